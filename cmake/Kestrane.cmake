@@ -1,0 +1,16 @@
+# Compiler settings for the project's own targets.
+function(kestrane_code target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# One test executable per source folder; each test case runs as its own ctest test.
+function(kestrane_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    kestrane_code(${name})
+    target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}")
+endfunction()

@@ -1,0 +1,156 @@
+#include "platform/Profile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+std::string trim(const std::string &s)
+{
+    std::size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return {};
+    std::size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool same(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
+
+std::vector<std::string> readLines(const char *path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The section a line opens, or "" with isSection false.
+bool sectionOf(const std::string &line, std::string &name)
+{
+    std::string t = trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+        return false;
+    name = trim(t.substr(1, t.size() - 2));
+    return true;
+}
+
+bool keyOf(const std::string &line, std::string &key, std::string &value)
+{
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos || trim(line).empty() || trim(line)[0] == ';')
+        return false;
+    key = trim(line.substr(0, eq));
+    value = trim(line.substr(eq + 1));
+    return true;
+}
+} // namespace
+
+DWORD GetPrivateProfileStringA(const char *section, const char *key, const char *defaultValue,
+                               char *buffer, DWORD size, const char *path)
+{
+    if (!buffer || size == 0)
+        return 0;
+    std::string result = defaultValue ? defaultValue : "";
+    if (section && key && path)
+    {
+        bool inSection = false;
+        for (const std::string &line : readLines(path))
+        {
+            std::string name, k, v;
+            if (sectionOf(line, name))
+                inSection = same(name, section);
+            else if (inSection && keyOf(line, k, v) && same(k, key))
+            {
+                result = v;
+                break;
+            }
+        }
+    }
+    DWORD n = static_cast<DWORD>(result.size() < size ? result.size() : size - 1);
+    std::memcpy(buffer, result.data(), n);
+    buffer[n] = 0;
+    return n;
+}
+
+UINT GetPrivateProfileIntA(const char *section, const char *key, int defaultValue, const char *path)
+{
+    char buffer[64];
+    if (GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path) == 0)
+        return static_cast<UINT>(defaultValue);
+    return static_cast<UINT>(std::strtol(buffer, nullptr, 10));
+}
+
+BOOL WritePrivateProfileStringA(const char *section, const char *key, const char *value, const char *path)
+{
+    if (!section || !path)
+        return FALSE;
+    std::vector<std::string> lines = readLines(path);
+    std::vector<std::string> out;
+    bool inSection = false, sectionSeen = false, written = false;
+    auto emitKey = [&] {
+        if (!written && key && value)
+            out.push_back(std::string(key) + "=" + value);
+        written = true;
+    };
+    for (const std::string &line : lines)
+    {
+        std::string name, k, v;
+        if (sectionOf(line, name))
+        {
+            if (inSection)
+                emitKey();
+            inSection = same(name, section);
+            sectionSeen = sectionSeen || inSection;
+            if (inSection && !key)
+                continue;
+            out.push_back(line);
+            continue;
+        }
+        if (inSection)
+        {
+            if (!key)
+                continue;
+            if (keyOf(line, k, v) && same(k, key))
+            {
+                emitKey();
+                continue;
+            }
+        }
+        out.push_back(line);
+    }
+    if (inSection)
+        emitKey();
+    if (!sectionSeen && key && value)
+    {
+        out.push_back(std::string("[") + section + "]");
+        out.push_back(std::string(key) + "=" + value);
+    }
+
+    // Replace the file as a whole, so a failed write never leaves half a file behind.
+    std::string temp = std::string(path) + ".tmp";
+    {
+        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
+        for (const std::string &line : out)
+            o << line << "\r\n";
+        o.flush();
+        if (!o)
+        {
+            std::remove(temp.c_str());
+            return FALSE;
+        }
+    }
+    return std::rename(temp.c_str(), path) == 0 ? TRUE : FALSE;
+}
