@@ -1,0 +1,27 @@
+#pragma once
+// The documents open when the main frame closed, kept in "ZAF.ini" beside the program, section
+// "OpenDocuments", keys File0 to File9, so the next start reopens them.
+
+#include "platform/OrxString.h"
+
+#include <string>
+#include <vector>
+
+class OpenDocumentsList
+{
+public:
+    static constexpr int kMaxDocuments = 10;
+
+    // The ini file "ZAF.ini" in the given folder (the program's folder in the running host).
+    explicit OpenDocumentsList(const std::string &folder);
+
+    // The stored paths in key order, empty values skipped.
+    void ReadOpenDocuments(std::vector<ORX::String> &paths) const;
+    // Writes the first ten paths and empties the keys beyond the list.
+    void WriteOpenDocuments(const std::vector<ORX::String> &paths) const;
+
+    const std::string &Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};

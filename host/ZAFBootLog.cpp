@@ -1,0 +1,103 @@
+#include "host/ZAFBootLog.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int OpenLogFile(const std::string &path)
+{
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+ZAFBootLog::ZAFBootLog(const std::string &path) : mFd(OpenLogFile(path)) {}
+
+ZAFBootLog::~ZAFBootLog()
+{
+    if (mFd >= 0)
+        close(mFd);
+}
+
+HRESULT ZAFBootLog::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid != IID_IUnknown && iid != IZAFBootLog::iid)
+        return E_NOINTERFACE;
+    *out = static_cast<IZAFBootLog *>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG ZAFBootLog::AddRef() { return ++mRefs; }
+
+ULONG ZAFBootLog::Release()
+{
+    ULONG refs = --mRefs;
+    if (refs == 0)
+        delete this;
+    return refs;
+}
+
+HRESULT ZAFBootLog::WriteLine(IAutoORXString *text)
+{
+    if (mFd < 0)
+        return S_OK;
+    std::string line = text ? text->narrow() : std::string();
+    line += "\r\n";
+    const char *p = line.data();
+    std::size_t left = line.size();
+    while (left > 0)
+    {
+        ssize_t n = write(mFd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return S_OK;
+}
+
+namespace
+{
+bool makePrivateFolder(const std::string &path)
+{
+    std::size_t pos = 0;
+    while ((pos = path.find('/', pos + 1)) != std::string::npos)
+        mkdir(path.substr(0, pos).c_str(), 0700);
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st{};
+    // The folder must be a real folder of this user: a link or someone else's folder is not used.
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+std::string stateFolder()
+{
+    const char *state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/kestrane";
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : "") + "/.local/state/kestrane";
+}
+} // namespace
+
+std::string FindBootLogPath(const std::string &programFolder)
+{
+    std::string besideProgram = programFolder + "BootLog.txt";
+    int fd = OpenLogFile(besideProgram);
+    if (fd >= 0)
+    {
+        close(fd);
+        return besideProgram;
+    }
+    std::string folder = stateFolder();
+    if (!makePrivateFolder(folder))
+        return std::string();
+    return folder + "/BootLog.txt";
+}

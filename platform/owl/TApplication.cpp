@@ -1,0 +1,72 @@
+#include "platform/owl/TApplication.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+// Turns SIGTERM and SIGINT into a quit of the event loop through a self-pipe: a signal handler may
+// only write to a descriptor, never touch Qt.
+class TerminationSignals
+{
+public:
+    TerminationSignals()
+    {
+        if (pipe2(sPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        mNotifier = new QSocketNotifier(sPipe[0], QSocketNotifier::Read);
+        QObject::connect(mNotifier, &QSocketNotifier::activated, [] {
+            char c;
+            while (read(sPipe[0], &c, 1) == 1)
+            {
+            }
+            QCoreApplication::exit(0);
+        });
+        struct sigaction action{};
+        action.sa_handler = [](int) {
+            char c = 1;
+            [[maybe_unused]] ssize_t n = write(sPipe[1], &c, 1);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, &mOldTerm);
+        sigaction(SIGINT, &action, &mOldInt);
+    }
+    ~TerminationSignals()
+    {
+        if (!mNotifier)
+            return;
+        sigaction(SIGTERM, &mOldTerm, nullptr);
+        sigaction(SIGINT, &mOldInt, nullptr);
+        delete mNotifier;
+        close(sPipe[0]);
+        close(sPipe[1]);
+    }
+
+private:
+    static inline int sPipe[2] = {-1, -1};
+    QSocketNotifier *mNotifier = nullptr;
+    struct sigaction mOldTerm{};
+    struct sigaction mOldInt{};
+};
+
+TApplication::TApplication(const char *name) : mArgv{strdup(name), nullptr}
+{
+    mQt = std::make_unique<QApplication>(mArgc, mArgv);
+    mQt->setQuitOnLastWindowClosed(false);
+    mSignals = new TerminationSignals;
+}
+
+TApplication::~TApplication()
+{
+    delete mSignals;
+    mQt.reset();
+    free(mArgv[0]);
+}
+
+int TApplication::MessageLoop() { return mQt->exec(); }
+
+void TApplication::Quit(int result) { QCoreApplication::exit(result); }
