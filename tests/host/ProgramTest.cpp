@@ -1,0 +1,163 @@
+// Starts the real program, copied with its libraries into a private folder, so its boot log,
+// lock and socket belong to this test alone.
+
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Program
+{
+public:
+    Program(const std::string &folder, const std::string &runtime, std::vector<std::string> args,
+            const std::string &errors)
+    {
+        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime,
+                                        "HOME=" + runtime, "XDG_STATE_HOME=" + runtime + "/state"};
+        if (const char *preload = std::getenv("LD_PRELOAD"))
+            env.push_back(std::string("LD_PRELOAD=") + preload);
+        args.insert(args.begin(), folder + "/kestrane");
+        std::vector<char *> argv, envp;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program()
+    {
+        if (mPid > 0 && !mDone)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when the program has not ended within the time.
+    int Wait(std::chrono::milliseconds limit = 20s)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid)
+            {
+                mDone = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+    void Signal(int sig) { kill(mPid, sig); }
+    bool Started() const { return mPid > 0; }
+
+private:
+    pid_t mPid = -1;
+    bool mDone = false;
+};
+
+bool waitForText(const std::string &path, const std::string &text, std::chrono::milliseconds limit = 20s)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (ReadFile(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+class ProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(BinDir().empty());
+        for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so"})
+            fs::copy_file(BinDir() + "/" + file, folder.file(file));
+    }
+    TempDir folder{"program"};
+    TempDir runtime{"runtime"};
+};
+
+TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
+{
+    std::string log = folder.file("BootLog.txt");
+    Program first(folder.path(), runtime.path(), {}, runtime.file("first.err"));
+    ASSERT_TRUE(first.Started());
+    ASSERT_TRUE(waitForText(log, "ZAF DLL file size : ")) << ReadFile(runtime.file("first.err"));
+
+    std::string content = ReadFile(log);
+    std::string library = fs::canonical(folder.file("libZafCore.so")).string();
+    std::string expectedStart = "ZAF FrameWork Initialized\r\nZAF DLL path: " + library + "\r\nZAF DLL compiled on: ";
+    EXPECT_EQ(content.substr(0, expectedStart.size()), expectedStart);
+    std::string sizeLine = "ZAF DLL file size : " + std::to_string(fs::file_size(library)) + "\r\n";
+    EXPECT_NE(content.find(sizeLine), std::string::npos) << content;
+
+    TempDir shows("shows");
+    WriteFile(shows.file("first show.ksshow"), "");
+    WriteFile(shows.file("second show.ksshow"), "");
+    Program second(folder.path(), runtime.path(), {shows.file("first show.ksshow"), shows.file("second show.ksshow")},
+                   runtime.file("second.err"));
+    EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+    ASSERT_TRUE(waitForText(log, "second show.ksshow\r\n"));
+    content = ReadFile(log);
+    std::string folderPath = fs::canonical(shows.path()).string();
+    std::size_t one = content.find("Open file: " + folderPath + "/first show.ksshow\r\n");
+    std::size_t two = content.find("Open file: " + folderPath + "/second show.ksshow\r\n");
+    EXPECT_NE(one, std::string::npos) << content;
+    EXPECT_LT(one, two) << content;
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_TRUE(ReadFile(log).ends_with("ZAFFrameWork::Cleanup\r\n")) << ReadFile(log);
+}
+
+TEST_F(ProgramTest, ASecondInstanceWhoseFirstDoesNotAnswerSaysSoAndFails)
+{
+    // A lock held by a process that never listens stands for a hung first instance.
+    std::string lock = runtime.file("kestrane-TexorinZorbelAppMutex.lock");
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    Program second(folder.path(), runtime.path(), {}, runtime.file("second.err"));
+    EXPECT_EQ(second.Wait(30s), 1);
+    EXPECT_NE(ReadFile(runtime.file("second.err")).find("does not answer"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+    close(fd);
+}
+
+TEST_F(ProgramTest, WithoutTheFrameworkLibraryTheProgramEndsNamingTheFile)
+{
+    fs::remove(folder.file("libZafCore.so"));
+    Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_NE(ReadFile(runtime.file("err")).find("libZafCore.so"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+}
+} // namespace

@@ -1,0 +1,144 @@
+#include "tests/zafcore/ZafTestObjects.h"
+
+#include "platform/Files.h"
+#include "platform/Profile.h"
+#include "tests/common/TestSupport.h"
+#include "zafcore/core/BroadCastSubject.h"
+#include "zafcore/core/LogObserver.h"
+#include "zafcore/interfaces/ZafDiagnostics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Lines : LogLineSink
+{
+    void WriteLine(const ORX::String &line) override { lines.push_back(line.narrow()); }
+    std::vector<std::string> lines;
+};
+
+struct Boxes : LogMessageBox
+{
+    void Show(const ORX::String &text, const ORX::String &caption) override
+    {
+        shown.push_back({text.narrow(), caption.narrow()});
+    }
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+
+class LogObserverTest : public testing::Test
+{
+protected:
+    std::string ini(const char *section, const char *key)
+    {
+        char value[512];
+        GetPrivateProfileStringA(section, key, "(missing)", value, sizeof value, iniPath.c_str());
+        return value;
+    }
+    COMPtr<LogObserver> make(std::shared_ptr<LogMessageBox> box = nullptr)
+    {
+        return COMPtr<LogObserver>(new LogObserver(sink, iniPath, logPath, std::move(box)));
+    }
+
+    TempDir dir{"logobserver"};
+    std::string iniPath = dir.file("ZAFLog.ini");
+    std::string logPath = dir.file("ZAF.log");
+    std::shared_ptr<Lines> sink = std::make_shared<Lines>();
+};
+
+TEST_F(LogObserverTest, ANewCategoryIsLoggedToTheSinkOnlyAndGainsItsDefaults)
+{
+    auto log = make();
+    log->TraceLine("Commands", "executed 7");
+    EXPECT_EQ(sink->lines, std::vector<std::string>{"[Commands] executed 7"});
+    EXPECT_FALSE(FileExists(logPath));
+    EXPECT_EQ(ini("Commands", "Enabled"), "1");
+    EXPECT_EQ(ini("Commands", "LogToFile"), "0");
+}
+
+TEST_F(LogObserverTest, OnlyTheValueOneSwitchesOn)
+{
+    WritePrivateProfileStringA("Loud", "Enabled", "yes", iniPath.c_str());
+    WritePrivateProfileStringA("Filed", "Enabled", "1", iniPath.c_str());
+    WritePrivateProfileStringA("Filed", "LogToFile", "1", iniPath.c_str());
+    auto log = make();
+    log->TraceLine("Loud", "dropped");
+    log->TraceLine("Filed", "first");
+    log->TraceLine("Filed", "second");
+    EXPECT_EQ(sink->lines, (std::vector<std::string>{"[Filed] first", "[Filed] second"}));
+    EXPECT_EQ(ReadFile(logPath), "[Filed] first\r\n[Filed] second\r\n");
+    EXPECT_EQ(ini("Loud", "Enabled"), "yes");
+    EXPECT_EQ(ini("Loud", "LogToFile"), "0");
+}
+
+TEST_F(LogObserverTest, SwitchesAreReadOncePerCategory)
+{
+    auto log = make();
+    log->TraceLine("Engine", "one");
+    WritePrivateProfileStringA("Engine", "Enabled", "0", iniPath.c_str());
+    WritePrivateProfileStringA("Engine", "LogToFile", "1", iniPath.c_str());
+    log->TraceLine("Engine", "two");
+    EXPECT_EQ(sink->lines, (std::vector<std::string>{"[Engine] one", "[Engine] two"}));
+    EXPECT_FALSE(FileExists(logPath));
+}
+
+TEST_F(LogObserverTest, ErrorsAndFailedResultsGoToTheSinkAndToAMessageBox)
+{
+    auto boxes = std::make_shared<Boxes>();
+    auto log = make(boxes);
+    log->Error("Cannot read the show");
+    log->FailedHResult(E_FAIL, "Save failed");
+    EXPECT_EQ(sink->lines,
+              (std::vector<std::string>{"[ERROR] Cannot read the show", "[HRESULT FAILED] Save failed"}));
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(boxes->shown, (std::vector<Box>{{"Cannot read the show", "ZAF Error"},
+                                              {"Save failed", "HRESULT failed Error"}}));
+}
+
+TEST_F(LogObserverTest, WithoutAMessageBoxTheLinesStillReachTheSink)
+{
+    auto log = make();
+    log->Error("quiet");
+    log->FailedHResult(E_FAIL, "quieter");
+    EXPECT_EQ(sink->lines, (std::vector<std::string>{"[ERROR] quiet", "[HRESULT FAILED] quieter"}));
+}
+
+TEST_F(LogObserverTest, TakesTheDiagnosticMessagesOfTheBroadcastSubject)
+{
+    TestController controller;
+    BroadCastSubject subject(&controller);
+    auto boxes = std::make_shared<Boxes>();
+    auto log = make(boxes);
+    subject.Attach(log.get());
+    ZafDiag::TraceRecord trace{"Boot", "started"};
+    ZafDiag::ErrorRecord error{"bad"};
+    ZafDiag::FailedHResultRecord failed{E_OUTOFMEMORY, "worse"};
+    subject.Notify(ZafDiag::Trace, &trace);
+    subject.Notify(ZafDiag::Error, &error);
+    subject.Notify(ZafDiag::FailedHResult, &failed);
+    subject.Notify(ZafDiag::ObjectCreated, &controller); // not a row of its table
+    subject.Notify(ZafDiag::Trace, nullptr);
+    EXPECT_EQ(sink->lines,
+              (std::vector<std::string>{"[Boot] started", "[ERROR] bad", "[HRESULT FAILED] worse"}));
+    EXPECT_EQ(boxes->shown.size(), 2u);
+}
+
+TEST_F(LogObserverTest, SubscribesToItsThreeEventsOnASubject)
+{
+    struct Subject final : ComObject<ISubject>
+    {
+        HRESULT Notify(DWORD, void *) override { return S_OK; }
+        HRESULT Attach(IObserver *) override { return S_OK; }
+        HRESULT Detach(IObserver *) override { return S_OK; }
+        HRESULT Subscribe(IObserver *, DWORD eventId, DWORD) override
+        {
+            ids.push_back(eventId);
+            return S_OK;
+        }
+        std::vector<DWORD> ids;
+    };
+    COMPtr<Subject> subject(new Subject);
+    auto log = make();
+    ASSERT_EQ(log->Subscribe(subject.get()), S_OK);
+    EXPECT_EQ(subject->ids, (std::vector<DWORD>{ZafDiag::Trace, ZafDiag::Error, ZafDiag::FailedHResult}));
+}
+} // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// The framework's own class objects that Initialize registers with the object factory.
+
+#include "zafcore/interfaces/IObjectFactory.h"
+
+// Creates the framework's class objects in their fixed order and registers each (results ignored),
+// then the settings classes.
+void RegisterBuiltInClasses(IObjectFactory *factory);

@@ -1,0 +1,100 @@
+#include "zafcore/core/ZAFFrameWork.h"
+
+#include "kscore/lib/client/Diagnostics.h"
+#include "platform/Files.h"
+#include "zafcore/core/BuiltInClasses.h"
+#include "zafcore/core/ZafCoreModule.h"
+#include "zafcore/interfaces/ISettingsRegistrar.h"
+#include "zafcore/settings/SettingsRegistrar.h"
+
+namespace {
+// References taken and dropped while the singleton is destroyed must not destroy it again.
+constexpr ULONG kDestroying = 0x40000000;
+} // namespace
+
+ZAFFrameWork::ZAFFrameWork()
+    : mDynamicIds(this), mEventMap(this), mUniqueIds(this), mObjectServices(this), mObjectFactory(this),
+      mMsgProcessor(this), mRunningComponents(this)
+{
+    mSettingsRegistrar = CreateFrameworkSettingsRegistrar(this);
+}
+
+ZAFFrameWork::~ZAFFrameWork()
+{
+    mSettingsRegistrar->Release();
+    mSettingsRegistrar = nullptr;
+}
+
+HRESULT ZAFFrameWork::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IZAFFrameWork::iid)
+        return HandOut<IZAFFrameWork>(this, out);
+    if (iid == IDynamicIdFactory::iid)
+        return HandOut<IDynamicIdFactory>(&mDynamicIds, out);
+    if (iid == IZAFEventMap::iid)
+        return HandOut<IZAFEventMap>(&mEventMap, out);
+    if (iid == IUniqueIdAllocator::iid)
+        return HandOut<IUniqueIdAllocator>(&mUniqueIds, out);
+    if (iid == IObjectServices::iid)
+        return HandOut<IObjectServices>(&mObjectServices, out);
+    if (iid == ISubject::iid)
+        return HandOut<ISubject>(&mObjectServices.Subject(), out);
+    if (iid == IObjectFactory::iid)
+        return HandOut<IObjectFactory>(&mObjectFactory, out);
+    if (iid == IMessageProcessor::iid)
+        return HandOut<IMessageProcessor>(&mMsgProcessor, out);
+    if (iid == IRunningComponentRegistry::iid)
+        return HandOut<IRunningComponentRegistry>(&mRunningComponents, out);
+    // Blind aggregation: the settings registrar answers every other interface id, or refuses it.
+    return mSettingsRegistrar ? mSettingsRegistrar->QueryInterface(iid, out) : E_NOINTERFACE;
+}
+
+ULONG ZAFFrameWork::AddRef()
+{
+    const ULONG count = ++mRefs;
+    if (count == 2)
+        ZafModuleLock();
+    return count;
+}
+
+ULONG ZAFFrameWork::Release()
+{
+    const ULONG count = --mRefs;
+    if (count == 1)
+        ZafModuleUnlock();
+    else if (count == 0)
+    {
+        mRefs = kDestroying;
+        delete this;
+    }
+    return count;
+}
+
+HRESULT ZAFFrameWork::Initialize()
+{
+    RegisterBuiltInClasses(&mObjectFactory);
+
+    const std::string path = ZafModulePath();
+    WriteDiagnosticLine("ZAF FrameWork Initialized");
+    WriteDiagnosticLine("ZAF DLL path: ", path);
+    WriteDiagnosticLine("ZAF DLL compiled on: ", __TIME__, ", ", __DATE__);
+    WriteDiagnosticLine("ZAF DLL file size : ", FileSizeOf(path));
+    return S_OK;
+}
+
+HRESULT ZAFFrameWork::Cleanup()
+{
+    mEventMap.DropAllSubscriptions();
+    mObjectFactory.RemoveAll();
+    ISettingsRegistrar *settings = nullptr;
+    if (SUCCEEDED(QueryInterface(ISettingsRegistrar::iid, reinterpret_cast<void **>(&settings))))
+    {
+        settings->RemoveAll();
+        settings->Release();
+    }
+    WriteDiagnosticLine("ZAFFrameWork::Cleanup");
+    return S_OK;
+}
