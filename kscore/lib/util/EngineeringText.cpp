@@ -176,7 +176,8 @@ char16_t ChoosePrefix(double value, int minExp, int maxExp, double *scale)
 
 void WriteRounded(std::ostream &stream, double value, int resolutionExp)
 {
-    // The plain writer leaves a value with resolution 1 as it is (it only loses its decimals).
+    // Unlike the engineering writer, an exponent of 0 does not round the value down: the value is
+    // only written without decimals.
     const long long decimals = ApplyResolution(resolutionExp, 1, value);
     const double magnitude = std::fabs(value);
     if (magnitude > 1000000.0 || (magnitude > 0 && magnitude < 0.000001))
