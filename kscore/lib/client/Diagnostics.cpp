@@ -1,8 +1,6 @@
 #include "kscore/lib/client/Diagnostics.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "platform/ComRuntime.h"
-#include "zafcore/interfaces/IZAFBootLog.h"
+#include "kscore/lib/client/FrameworkServices.h"
 
 #include <streambuf>
 
@@ -63,9 +61,8 @@ CRITICAL_SECTION &DiagnosticsLock() { return diagnostics().lock; }
 // would dangle once the host revokes and frees its log at shut-down.
 void WriteBootLog(const char *line)
 {
-    COMPtr<IZAFBootLog> log;
-    if (FAILED(CoGetClassObject(CLSID_ZAFBootLog, CLSCTX_ALL, nullptr, IZAFBootLog::iid, log.putVoid())) ||
-        !log)
+    COMPtr<IZAFBootLog> log = GetBootLog();
+    if (!log)
         return;
     ORX::String text(line);
     log->WriteLine(&text);

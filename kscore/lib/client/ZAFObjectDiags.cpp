@@ -1,0 +1,38 @@
+#include "kscore/lib/client/ZAFObjectDiags.h"
+
+#include "kscore/lib/client/FrameworkServices.h"
+
+ZAFObjectDiags::ZAFObjectDiags() { NotifyCreated(); }
+
+ZAFObjectDiags::~ZAFObjectDiags()
+{
+    if (ISubject *subject = GetBroadcastSubject())
+        subject->Notify(ZafDiag::ObjectGone, static_cast<IObjInfo *>(this));
+}
+
+void ZAFObjectDiags::NotifyCreated()
+{
+    if (ISubject *subject = GetBroadcastSubject())
+        subject->Notify(ZafDiag::ObjectCreated, static_cast<IObjInfo *>(this));
+}
+
+HRESULT ZAFObjectDiags::GetName(const char **name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = mName.c_str();
+    return S_OK;
+}
+
+HRESULT TraceError(const char *text)
+{
+    ISubject *subject = GetBroadcastSubject();
+    if (!subject)
+        return E_FAIL;
+    // The error message's record: the one word is the text.
+    struct
+    {
+        const char *text;
+    } record{text};
+    return subject->Notify(ZafDiag::Error, &record);
+}
