@@ -1,7 +1,9 @@
 #include "platform/Guid.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <sys/random.h>
 
 std::string GuidToString(const GUID &g)
 {
@@ -59,4 +61,28 @@ GUID GuidFromBytes(const BYTE *b)
     for (int i = 0; i < 8; ++i)
         g.Data4[i] = b[8 + i];
     return g;
+}
+
+HRESULT CoCreateGuid(GUID *out)
+{
+    if (!out)
+        return E_POINTER;
+    BYTE bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes)
+    {
+        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return HResultFromErrno(errno);
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    GUID g = GuidFromBytes(bytes);
+    g.Data3 = static_cast<WORD>((g.Data3 & 0x0FFF) | 0x4000);
+    g.Data4[0] = static_cast<BYTE>((g.Data4[0] & 0x3F) | 0x80);
+    *out = g;
+    return S_OK;
 }

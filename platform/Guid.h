@@ -75,6 +75,10 @@ std::string GuidToString(const GUID &g);
 // Parses the registry text form; E_INVALIDARG (CO_E_CLASSSTRING on Windows) when malformed.
 HRESULT CLSIDFromString(const char *text, GUID *out);
 
+// A new random (version 4) GUID, as Windows makes one: the version in the top nibble of Data3 and the
+// variant bits 10 at the top of Data4[0]. The bits come from the kernel's random source (getrandom).
+HRESULT CoCreateGuid(GUID *out);
+
 // The 16 bytes of a GUID as Windows stores it in memory and in files: Data1..Data3 little-endian.
 std::array<BYTE, 16> GuidToBytes(const GUID &g);
 GUID GuidFromBytes(const BYTE *bytes);

@@ -1,0 +1,65 @@
+#include "kscore/lib/util/PrecisionTimer.h"
+
+#include "platform/PrecisionClock.h"
+
+#include <limits>
+
+namespace {
+std::int64_t systemCounter()
+{
+    std::int64_t count = 0;
+    QueryPerformanceCounter(&count);
+    return count;
+}
+
+std::int64_t systemFrequency()
+{
+    std::int64_t frequency = 0;
+    QueryPerformanceFrequency(&frequency);
+    return frequency;
+}
+
+std::int32_t saturate(std::int64_t value)
+{
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+} // namespace
+
+PrecisionTimer::PrecisionTimer() : PrecisionTimer(&systemCounter, systemFrequency()) {}
+
+PrecisionTimer::PrecisionTimer(Counter counter_, std::int64_t frequency) : counter(counter_)
+{
+    ticksPerMs = frequency / 1000;
+    if (ticksPerMs <= 0)
+        ticksPerMs = 1;
+    lastCount = counter();
+}
+
+std::int64_t PrecisionTimer::Read()
+{
+    std::int64_t now = counter();
+    std::int64_t difference = now - lastCount;
+    lastCount = now;
+    return difference;
+}
+
+std::int32_t PrecisionTimer::ElapsedMs()
+{
+    return saturate(Read() / ticksPerMs);
+}
+
+std::int32_t PrecisionTimer::ElapsedUs()
+{
+    std::int64_t difference = Read();
+    // difference * 1000 / ticksPerMs without overflow for any difference of the 64-bit counter.
+    std::int64_t whole = difference / ticksPerMs;
+    std::int64_t rest = difference % ticksPerMs;
+    if (whole > std::numeric_limits<std::int64_t>::max() / 1000 ||
+        whole < std::numeric_limits<std::int64_t>::min() / 1000)
+        return saturate(whole);
+    return saturate(whole * 1000 + rest * 1000 / ticksPerMs);
+}

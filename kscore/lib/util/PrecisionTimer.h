@@ -1,0 +1,30 @@
+#pragma once
+// A stopwatch on the performance counter. Each reading answers the time since the
+// previous reading (or construction) and restarts the stopwatch.
+//
+// The counter counts nanoseconds here, so the arithmetic is 64-bit throughout: the low 32 bits of
+// two readings (and their difference times 1000) would overflow after a fraction of a second.
+
+#include <cstdint>
+
+class PrecisionTimer
+{
+public:
+    // A counter and its frequency in counts per second; tests drive the stopwatch by hand with one.
+    using Counter = std::int64_t (*)();
+
+    PrecisionTimer();
+    PrecisionTimer(Counter counter, std::int64_t frequency);
+
+    // Whole milliseconds (microseconds) since the previous reading, truncated; a result beyond the
+    // 32-bit range saturates.
+    std::int32_t ElapsedMs();
+    std::int32_t ElapsedUs();
+
+private:
+    std::int64_t Read();
+
+    std::int64_t lastCount = 0;
+    std::int64_t ticksPerMs = 1;
+    Counter counter = nullptr;
+};

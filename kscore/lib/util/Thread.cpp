@@ -1,0 +1,44 @@
+#include "kscore/lib/util/Thread.h"
+
+namespace sys {
+Thread::Thread(bool startNow, void *argument_) : handle(INVALID_HANDLE_VALUE), argument(argument_)
+{
+    if (startNow)
+        Start();
+}
+
+Thread::~Thread()
+{
+    if (handle && handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+}
+
+void Thread::Start()
+{
+    if (started.load() != 0)
+        return;
+    started = 1;
+    if (handle && handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle); // the handle of an earlier, ended run
+    handle = reinterpret_cast<HANDLE>(BeginThreadEx(nullptr, 0, &Thread::ThreadProc, this, 0, &threadId));
+}
+
+unsigned Thread::ThreadProc(void *self)
+{
+    return static_cast<Thread *>(self)->Run();
+}
+
+bool Thread::WaitForExit(unsigned timeoutMs)
+{
+    if (started.load() == 0)
+        return true;
+    started = 0;
+    return WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool Thread::SetPriority(int priority)
+{
+    SetThreadPriority(handle, priority);
+    return GetThreadPriority(handle) == priority;
+}
+} // namespace sys

@@ -1,0 +1,220 @@
+#include "kscore/lib/util/Thread.h"
+#include "kscore/lib/util/CriticalSection.h"
+#include "kscore/lib/util/UniqueName.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// A gate the test opens by hand; waits have a deadline so a fault fails instead of hanging.
+class Gate
+{
+public:
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    bool Wait(std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        return mChanged.wait_for(lock, limit, [this] { return mOpen; });
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mOpen = false;
+};
+
+class GatedThread : public sys::Thread
+{
+public:
+    GatedThread() : sys::Thread(false) {}
+    ~GatedThread() { WaitForSingleObject(Handle(), 10000); }
+
+    unsigned Run() override
+    {
+        runs++;
+        runThread = GetCurrentThreadId();
+        entered.Open();
+        release.Wait();
+        return 42;
+    }
+
+    std::atomic<int> runs{0};
+    std::atomic<DWORD> runThread{0};
+    Gate entered;
+    Gate release;
+};
+
+// Loops while the running flag is set, as the drivers' threads do.
+class LoopingThread : public sys::Thread
+{
+public:
+    LoopingThread() { Start(); }
+    unsigned Run() override
+    {
+        while (IsRunning())
+        {
+            passes++;
+            std::this_thread::yield();
+        }
+        return 7;
+    }
+    std::atomic<long> passes{0};
+};
+
+TEST(Thread, RunsRunOnItsOwnThreadWithItsResultAsExitCode)
+{
+    GatedThread t;
+    EXPECT_EQ(t.Handle(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(t.IsRunning());
+    t.Start();
+    EXPECT_TRUE(t.IsRunning());
+    ASSERT_TRUE(t.entered.Wait());
+    EXPECT_NE(t.runThread.load(), GetCurrentThreadId());
+    EXPECT_EQ(t.runThread.load(), t.ThreadId());
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(t.Handle(), &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    t.release.Open();
+    EXPECT_TRUE(t.WaitForExit(10000));
+    ASSERT_TRUE(GetExitCodeThread(t.Handle(), &code));
+    EXPECT_EQ(code, 42u);
+}
+
+TEST(Thread, StartTwiceStartsOneThread)
+{
+    GatedThread t;
+    t.Start();
+    HANDLE first = t.Handle();
+    t.Start();
+    EXPECT_EQ(t.Handle(), first);
+    ASSERT_TRUE(t.entered.Wait());
+    t.release.Open();
+    EXPECT_TRUE(t.WaitForExit(10000));
+    EXPECT_EQ(t.runs, 1);
+}
+
+TEST(Thread, WaitForExitOfAThreadNeverStartedIsTrueAtOnce)
+{
+    GatedThread t;
+    auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(t.WaitForExit(10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_TRUE(t.Stop(0));
+}
+
+TEST(Thread, WaitForExitTimesOutOnARunningThreadAndClearsTheFlag)
+{
+    GatedThread t;
+    t.Start();
+    ASSERT_TRUE(t.entered.Wait());
+    EXPECT_FALSE(t.WaitForExit(0));
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_TRUE(t.WaitForExit(0)); // no longer counts as started
+    t.release.Open();
+    EXPECT_EQ(WaitForSingleObject(t.Handle(), 10000), WAIT_OBJECT_0);
+}
+
+TEST(Thread, StopEndsALoopThatWatchesTheRunningFlag)
+{
+    LoopingThread t;
+    while (t.passes < 10)
+        std::this_thread::yield();
+    EXPECT_TRUE(t.Stop(10000));
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(t.Handle(), &code));
+    EXPECT_EQ(code, 7u);
+}
+
+TEST(Thread, PrioritiesWhereTheSystemAllows)
+{
+    GatedThread t;
+    t.Start();
+    ASSERT_TRUE(t.entered.Wait());
+    EXPECT_TRUE(t.SetPriority(THREAD_PRIORITY_BELOW_NORMAL));
+    EXPECT_EQ(GetThreadPriority(t.Handle()), THREAD_PRIORITY_BELOW_NORMAL);
+    EXPECT_TRUE(t.SetPriority(THREAD_PRIORITY_LOWEST));
+    // Raising needs the right to; either way the answer matches what reading back gives.
+    bool raised = t.SetPriority(THREAD_PRIORITY_HIGHEST);
+    EXPECT_EQ(raised, GetThreadPriority(t.Handle()) == THREAD_PRIORITY_HIGHEST);
+    EXPECT_FALSE(t.SetPriority(12345));
+    t.release.Open();
+    EXPECT_TRUE(t.WaitForExit(10000));
+}
+
+TEST(CriticalSection, IsReentrantAndExcludesOtherThreads)
+{
+    sys::CriticalSection section;
+    CritSecLock outer(section);
+    {
+        CritSecLock inner(section.Get()); // the owner enters again
+        bool otherGotIn = true;
+        std::thread other([&] {
+            otherGotIn = section.TryEnter();
+            if (otherGotIn)
+                section.Leave();
+        });
+        other.join();
+        EXPECT_FALSE(otherGotIn);
+    }
+}
+
+TEST(CriticalSection, ProtectsACounterAcrossThreads)
+{
+    sys::CriticalSection section;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i)
+            {
+                CritSecLock lock(section);
+                ++counter;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(counter, 40000);
+}
+
+TEST(UniqueName, CountsUpFromAnyThreadWithoutRepeats)
+{
+    std::string first = MakeUniqueName();
+    ASSERT_EQ(first.rfind("PUNC", 0), 0u);
+    long n = std::stol(first.substr(4));
+    EXPECT_EQ(MakeUniqueName(), "PUNC" + std::to_string(n + 1));
+
+    std::mutex lock;
+    std::set<std::string> names;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i)
+            {
+                std::string name = MakeUniqueName();
+                std::lock_guard<std::mutex> guard(lock);
+                names.insert(name);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(names.size(), 2000u);
+}
+
+TEST(UniqueName, ProcessPrefix)
+{
+    EXPECT_EQ(MakeProcessPrefix(), "PID" + std::to_string(getpid()) + "_");
+}
+} // namespace
