@@ -32,6 +32,7 @@ std::atomic<IZAFEventMap *> sEventMap{nullptr};
 std::atomic<IObjectServices *> sObjectServices{nullptr};
 std::atomic<IRunningComponentRegistry *> sRunningComponents{nullptr};
 std::atomic<IStandardMsgFactory *> sStandardMsgFactory{nullptr};
+std::atomic<IZAFCommandClass *> sCommandClass{nullptr};
 std::atomic<IGenericClassObject *> sContainerClass{nullptr};
 
 // A registered class object of the framework, cached like the services.
@@ -64,6 +65,8 @@ IStandardMsgFactory *GetStandardMsgFactory()
 {
     return frameworkClassObject(sStandardMsgFactory, ZafClass::StandardMessage);
 }
+
+IZAFCommandClass *GetZAFCommandClass() { return frameworkClassObject(sCommandClass, ZafClass::CommandClass); }
 
 COMPtr<IZAFBootLog> GetBootLog()
 {

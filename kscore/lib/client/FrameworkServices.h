@@ -16,6 +16,7 @@
 #include "zafcore/interfaces/IObjectServices.h"
 #include "zafcore/interfaces/IStandardMsgFactory.h"
 #include "zafcore/interfaces/IZAFBootLog.h"
+#include "zafcore/interfaces/IZAFCommand.h"
 #include "zafcore/interfaces/IZAFEventMap.h"
 #include "zafcore/interfaces/IZAFFrameWork.h"
 
@@ -30,6 +31,8 @@ IObjectServices *GetObjectServices();
 IRunningComponentRegistry *GetRunningComponentRegistry();
 // The standard message factory, class object 0x80000007 of the object factory.
 IStandardMsgFactory *GetStandardMsgFactory();
+// The command class, class object 0x80000013 of the object factory.
+IZAFCommandClass *GetZAFCommandClass();
 
 // The host's boot log with a reference of the caller's own, or null while the host publishes none.
 // It is looked up on every call: the host revokes and frees its log before the process ends.

@@ -1,6 +1,7 @@
 #include "kscore/lib/client/ZAFObjectDiags.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/interfaces/ZafDiagnostics.h"
 
 ZAFObjectDiags::ZAFObjectDiags() { NotifyCreated(); }
 
@@ -29,10 +30,6 @@ HRESULT TraceError(const char *text)
     ISubject *subject = GetBroadcastSubject();
     if (!subject)
         return E_FAIL;
-    // The error message's record: the one word is the text.
-    struct
-    {
-        const char *text;
-    } record{text};
+    ZafDiag::ErrorRecord record{text};
     return subject->Notify(ZafDiag::Error, &record);
 }

@@ -30,6 +30,6 @@ private:
     ORX::String mName;
 };
 
-// Raises the framework's diagnostic error message (ZafDiag::Error with the address of a one-word
-// record holding the text); the broadcast subject's answer, E_FAIL when the framework cannot be reached.
+// Raises the framework's diagnostic error message (ZafDiag::Error with a ZafDiag::ErrorRecord); the broadcast
+// subject's answer, E_FAIL when the framework cannot be reached.
 HRESULT TraceError(const char *text);

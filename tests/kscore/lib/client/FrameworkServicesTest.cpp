@@ -79,6 +79,50 @@ IUnknown *containerClass()
     }();
     return classObject;
 }
+class FakeCommandClass final : public StaticObject<IZAFCommandClass>
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid != IID_IUnknown && iid != IZAFClassObject::iid && iid != IZAFCommandClass::iid)
+        {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<IZAFCommandClass *>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT GetClassId(ClassId *id) override { return *id = ZafClass::CommandClass, S_OK; }
+    HRESULT GetCategory(const GUID **category) override { return *category = nullptr, S_OK; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT CreateCommand(DWORD, const char16_t *, DWORD, HANDLE, const char16_t *, const char16_t *,
+                          const char16_t *, const char16_t *, IUnknown *, IZAFCommand **) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT CreateCommandFromResource(DWORD, HMODULE, const char16_t *, IUnknown *, IZAFCommand **) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT IsValidCommand(DWORD) override { return E_NOTIMPL; }
+    HRESULT ExecuteCommand(DWORD) override { return E_NOTIMPL; }
+    HRESULT UpdateCommand(DWORD, IZAFCommandEnabler *) override { return E_NOTIMPL; }
+    HRESULT GetStatusText(DWORD, ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetToolTipText(DWORD, ORX::String *) override { return E_NOTIMPL; }
+    HRESULT EnumCommands(IZAFContextDescription *, IZAFEnumCommand **) override { return E_NOTIMPL; }
+    HRESULT GetCommand(DWORD, IZAFCommand **) override { return E_NOTIMPL; }
+    HRESULT VisitCommands(IZAFContextDescription *, IZAFCommandVisitor *) override { return E_NOTIMPL; }
+    HRESULT GetCommandIdRange(DWORD *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetMessageId(DWORD, DWORD *) override { return E_NOTIMPL; }
+    DWORD CommandIdFromWindowId(DWORD windowId) override { return windowId >> 2; }
+    DWORD WindowIdFromCommandId(DWORD commandId) override { return commandId << 2; }
+    HRESULT BeginUpdate() override { return E_NOTIMPL; }
+    HRESULT EndUpdate() override { return E_NOTIMPL; }
+};
+
+// Kept borrowed by the client library for the life of the process.
+FakeCommandClass gCommandClass;
 } // namespace
 
 class FrameworkServicesTest : public FrameworkTest
@@ -165,6 +209,17 @@ TEST_F(FrameworkServicesTest, GetZAFClassObjectAsksTheObjectFactory)
     COMPtr<IUnknown> none;
     EXPECT_EQ(GetZAFClassObject(0x80000099, IID_IUnknown, none.putVoid()), E_FAIL);
     EXPECT_FALSE(none);
+}
+
+TEST_F(FrameworkServicesTest, TheCommandClassIsFetchedFromTheObjectFactoryOnce)
+{
+    fw.factory.classObjects[ZafClass::CommandClass] =
+        COMPtr<IUnknown>(static_cast<IZAFCommandClass *>(&gCommandClass));
+    const ULONG refs = gCommandClass.refs;
+    EXPECT_EQ(GetZAFCommandClass(), &gCommandClass);
+    EXPECT_EQ(GetZAFCommandClass(), &gCommandClass);
+    EXPECT_LE(fw.factory.getClassObjectCalls, 1);
+    EXPECT_EQ(gCommandClass.refs, refs) << "kept without a reference";
 }
 
 TEST_F(FrameworkServicesTest, CreateContainerMakesANewEmptyContainerWithOneReference)

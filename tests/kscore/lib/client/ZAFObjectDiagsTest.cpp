@@ -2,6 +2,7 @@
 
 #include "FakeFramework.h"
 #include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/interfaces/ZafDiagnostics.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(ZAFObjectDiagsTest, TraceErrorRaisesTheErrorMessageWithItsText)
     std::string seen;
     fw.broadcast.onNotify = [&seen](const Notification &n) {
         if (n.eventId == ZafDiag::Error)
-            seen = *static_cast<const char *const *>(n.data);
+            seen = static_cast<const ZafDiag::ErrorRecord *>(n.data)->text;
     };
     EXPECT_EQ(TraceError("Attempt to register class object twice"), S_OK);
     EXPECT_EQ(seen, "Attempt to register class object twice");
