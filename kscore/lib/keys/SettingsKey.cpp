@@ -1,19 +1,11 @@
 #include "kscore/lib/keys/SettingsKey.h"
 
-#include "platform/ComRuntime.h"
+#include "kscore/lib/client/FrameworkServices.h"
 
 #include <atomic>
 
 namespace {
 std::atomic<ISRKeyClass *> gSettingsKeyClass{nullptr};
-
-// Fetches the object factory of the framework class object published in this process.
-COMPtr<IObjectFactory> FrameworkObjectFactory()
-{
-    COMPtr<IObjectFactory> factory;
-    CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IObjectFactory::iid, factory.putVoid());
-    return factory;
-}
 
 // Runs one creating slot of the key class and keeps the key it made.
 template <class Key, class Create> COMPtr<ISettingsRegistrarKey> MakeKey(Create create)
@@ -32,12 +24,9 @@ ISRKeyClass *GetSettingsKeyClass()
 {
     if (ISRKeyClass *cached = gSettingsKeyClass.load())
         return cached;
-    const COMPtr<IObjectFactory> factory = FrameworkObjectFactory();
-    if (!factory)
-        return nullptr;
     ISRKeyClass *keyClass = nullptr;
-    if (FAILED(factory->GetClassObject(ZafClass::SettingsKeys, ISRKeyClass::iid,
-                                       reinterpret_cast<void **>(&keyClass))) ||
+    if (FAILED(GetZAFClassObject(ZafClass::SettingsKeys, ISRKeyClass::iid,
+                                 reinterpret_cast<void **>(&keyClass))) ||
         !keyClass)
         return nullptr;
     keyClass->Release();
