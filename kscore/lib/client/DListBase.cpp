@@ -1,4 +1,4 @@
-#include "kscore/lib/util/DListBase.h"
+#include "kscore/lib/client/DListBase.h"
 
 DListNode::~DListNode()
 {
