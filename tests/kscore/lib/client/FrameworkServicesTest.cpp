@@ -54,6 +54,16 @@ public:
     HRESULT FindFirstAs(IContainerPredicate *, REFIID, DWORD *, void **) override { return E_NOTIMPL; }
     HRESULT FindByName(IAutoORXString *, INameableObject **) override { return E_NOTIMPL; }
     HRESULT InsertAt(LONG, IUnknown *) override { return E_NOTIMPL; }
+    HRESULT Swap(DWORD, DWORD) override { return E_NOTIMPL; }
+    HRESULT SetComparer(IContainerCompare *) override { return E_NOTIMPL; }
+    HRESULT CreateSortedIndex(IContainer **) override { return E_NOTIMPL; }
+    HRESULT AddValidator(IContainerValidator *) override { return E_NOTIMPL; }
+    IAction *CreateInsertAction(IAutoORXString *, LONG, IUnknown *) override { return nullptr; }
+    IAction *CreateRemoveAction(IAutoORXString *, DWORD) override { return nullptr; }
+    IAction *CreateOrganizeAction(IAutoORXString *, DWORD, IUnknown *const *) override { return nullptr; }
+    HRESULT Shutdown() override { return E_NOTIMPL; }
+    HRESULT FillWithClassObjects(const GUID *) override { return E_NOTIMPL; }
+    HRESULT SetInitializer(IContainerInitializer *) override { return E_NOTIMPL; }
     IUnknown *outer;
     ULONG refs = 0;
 
