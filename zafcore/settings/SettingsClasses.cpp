@@ -1,10 +1,25 @@
 #include "zafcore/settings/SettingsClasses.h"
 
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/core/ClassObjectBase.h"
+#include "zafcore/settings/SRKeyFactory.h"
 #include "zafcore/settings/SettingsRegistrar.h"
+#include "zafcore/settings/SimpleData.h"
+
+namespace {
+// A value class object; it dies again when the factory refuses it (its class id is taken).
+template <class T> void RegisterValueClass(IObjectFactory *factory, ClassId id)
+{
+    COMPtr<IPersistClassObject> classObject(new ZAFPersistClass<T>(id));
+    factory->RegisterClassObject(classObject.get());
+}
+} // namespace
 
 void RegisterSettingsClasses(IObjectFactory *factory)
 {
-    // The value classes (uint32, int32, double) and the key class join here, before the registrar's
-    // class, when the settings keys and values are built.
+    RegisterValueClass<UInt32Data>(factory, ZafClass::SettingsUInt32);
+    RegisterValueClass<Int32Data>(factory, ZafClass::SettingsInt32);
+    RegisterValueClass<DoubleData>(factory, ZafClass::SettingsDouble);
+    factory->RegisterClassObject(&SRKeyFactory::Instance());
     factory->RegisterClassObject(&SettingsRegistrarClass::Instance());
 }

@@ -1,11 +1,16 @@
-#include "tests/zafcore/ZafTestObjects.h"
-
-#include "zafcore/core/ObjectFactoryImpl.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/settings/SettingsClasses.h"
 #include "zafcore/settings/SettingsRegistrar.h"
 
+#include "tests/zafcore/ZafTestObjects.h"
+#include "tests/zafcore/settings/SettingsTestSupport.h"
+#include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zafcore/settings/SimpleData.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr IID kOuterInterface = MakeGuid("{5E7A1D3C-0008-4000-8000-00000000F00D}");
@@ -40,9 +45,60 @@ SettingsRegistrar *impl(ISettingsRegistrar *r)
     return static_cast<SettingsRegistrar *>(r);
 }
 
-TEST(SettingsRegistrarTest, AStandaloneRegistrarIsItsOwnIdentity)
+COMPtr<IPersistObject> ValueOf(ISettingsRegistrar *r, IUnknown *key)
 {
+    COMPtr<IPersistObject> value;
+    r->GetValue(key, value.put());
+    return value;
+}
+
+DWORD UInt32Of(ISettingsRegistrar *r, IUnknown *key)
+{
+    DWORD value = 0;
+    r->GetUint32(key, &value);
+    return value;
+}
+
+// The values an enumeration hands out, one Next at a time.
+std::vector<COMPtr<IPersistObject>> Drain(IEnumData *values)
+{
+    std::vector<COMPtr<IPersistObject>> all;
+    IPersistObject *next = nullptr;
+    while (values->Next(1, &next, nullptr) == S_OK)
+        all.push_back(COMPtr<IPersistObject>::adopt(next));
+    return all;
+}
+
+// The u32 values of a category, in enumeration order.
+std::vector<DWORD> CategoryNumbers(ISettingsRegistrar *r, WORD category)
+{
+    COMPtr<IEnumData> values;
+    EXPECT_EQ(r->EnumCategory(category, values.put()), S_OK);
+    std::vector<DWORD> numbers;
+    for (const auto &value : Drain(values.get()))
+    {
+        DWORD number = 0;
+        if (auto data = QueryAs<ISettingsRegistrarData_uint32>(value.get()))
+            data->GetValue(&number);
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+COMPtr<IPersistObject> NewUInt32(DWORD value)
+{
+    return COMPtr<IPersistObject>(new UInt32Data(value));
+}
+
+class SettingsRegistrarTest : public testing::Test
+{
+protected:
+    void SetUp() override { TestFramework::Get(); }
     COMPtr<ISettingsRegistrar> r = SettingsRegistrar::CreateStandalone();
+};
+
+TEST_F(SettingsRegistrarTest, AStandaloneRegistrarIsItsOwnIdentity)
+{
     EXPECT_EQ(CountOf(r.get()), 1u);
     COMPtr<IPersistObject> persist = QueryAs<IPersistObject>(r.get());
     ASSERT_TRUE(persist);
@@ -56,23 +112,458 @@ TEST(SettingsRegistrarTest, AStandaloneRegistrarIsItsOwnIdentity)
     EXPECT_EQ(id, ZafClass::SettingsRegistrar);
 }
 
-TEST(SettingsRegistrarTest, AnAggregatedRegistrarAnswersThroughItsOuterObject)
+TEST_F(SettingsRegistrarTest, AnAggregatedRegistrarAnswersThroughItsOuterObject)
 {
     Outer outer;
-    COMPtr<ISettingsRegistrar> r;
-    ASSERT_EQ(outer.QueryInterface(ISettingsRegistrar::iid, r.putVoid()), S_OK);
+    COMPtr<ISettingsRegistrar> aggregated;
+    ASSERT_EQ(outer.QueryInterface(ISettingsRegistrar::iid, aggregated.putVoid()), S_OK);
     EXPECT_EQ(outer.refs, 1u);
     void *out = nullptr;
-    ASSERT_EQ(r->QueryInterface(kOuterInterface, &out), S_OK);
+    ASSERT_EQ(aggregated->QueryInterface(kOuterInterface, &out), S_OK);
     EXPECT_EQ(out, &outer);
     outer.Release();
-    COMPtr<IUnknown> identity(r.get(), IID_IUnknown);
+    COMPtr<IUnknown> identity(aggregated.get(), IID_IUnknown);
     EXPECT_EQ(identity.get(), &outer);
 }
 
-TEST(SettingsRegistrarTest, ParentsAreKeptInOrderWithAReferenceEach)
+TEST_F(SettingsRegistrarTest, AValueIsStoredUnderItsKeyAndHandedOutWithAReference)
 {
-    COMPtr<ISettingsRegistrar> r = SettingsRegistrar::CreateStandalone();
+    COMPtr<ISettingsRegistrarKey> key = IdKey(0x80110001);
+    COMPtr<IPersistObject> value = NewUInt32(5);
+    ASSERT_EQ(r->SetValue(key.get(), value.get()), S_OK);
+    // Held by the entries and by the category's pairs.
+    EXPECT_EQ(CountOf(value.get()), 3u);
+    EXPECT_EQ(CountOf(key.get()), 3u);
+
+    IPersistObject *got = nullptr;
+    ASSERT_EQ(r->GetValue(IdKey(0x80110001).get(), &got), S_OK); // an equal key, another object
+    EXPECT_EQ(got, value.get());
+    EXPECT_EQ(CountOf(value.get()), 4u);
+    got->Release();
+
+    got = value.get();
+    EXPECT_EQ(r->GetValue(IdKey(0x80110002).get(), &got), E_FAIL);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(r->GetValue(key.get(), nullptr), E_POINTER);
+
+    r.reset();
+    EXPECT_EQ(CountOf(value.get()), 1u);
+    EXPECT_EQ(CountOf(key.get()), 1u);
+}
+
+TEST_F(SettingsRegistrarTest, SetValueRefusesWhatIsNoKeyOrNoPersistableValue)
+{
+    struct OddKindKey final : ComObject<ISettingsRegistrarKey>
+    {
+        explicit OddKindKey(LONG k) : kind(k) {}
+        HRESULT GetKind(LONG *out) override
+        {
+            *out = kind;
+            return S_OK;
+        }
+        HRESULT GetDescription(IAutoORXString *) override { return E_NOTIMPL; }
+        HRESULT GetCategory(DWORD *category) override
+        {
+            *category = 0;
+            return S_OK;
+        }
+        LONG kind;
+    };
+    // A key whose GetKind does not answer counts as kind 6.
+    struct SilentKey final : ComObject<ISettingsRegistrarKey>
+    {
+        HRESULT GetKind(LONG *) override { return E_NOTIMPL; }
+        HRESULT GetDescription(IAutoORXString *) override { return E_NOTIMPL; }
+        HRESULT GetCategory(DWORD *) override { return E_NOTIMPL; }
+    };
+    COMPtr<ISettingsRegistrarKey> key = IdKey(1);
+    COMPtr<IPersistObject> value = NewUInt32(1);
+    TestController notAKey;
+    struct Case
+    {
+        const char *name;
+        std::function<COMPtr<IUnknown>()> key;
+        std::function<COMPtr<IUnknown>()> value;
+    };
+    const Case cases[] = {
+        {"null key", [] { return COMPtr<IUnknown>(); }, [&] { return COMPtr<IUnknown>(value.get()); }},
+        {"object that is no key", [&] { return COMPtr<IUnknown>(&notAKey); },
+         [&] { return COMPtr<IUnknown>(value.get()); }},
+        {"kind 6", [] { return COMPtr<IUnknown>(new OddKindKey(6)); },
+         [&] { return COMPtr<IUnknown>(value.get()); }},
+        {"kind -1", [] { return COMPtr<IUnknown>(new OddKindKey(-1)); },
+         [&] { return COMPtr<IUnknown>(value.get()); }},
+        {"no kind", [] { return COMPtr<IUnknown>(new SilentKey); },
+         [&] { return COMPtr<IUnknown>(value.get()); }},
+        {"value that is not persistable", [&] { return COMPtr<IUnknown>(key.get()); },
+         [&] { return COMPtr<IUnknown>(&notAKey); }},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IUnknown> k = c.key();
+        COMPtr<IUnknown> v = c.value();
+        EXPECT_EQ(r->SetValue(k.get(), v.get()), E_FAIL) << c.name;
+        EXPECT_EQ(impl(r.get())->EntryCount(), 0u) << c.name;
+    }
+    EXPECT_EQ(CountOf(value.get()), 1u);
+    EXPECT_EQ(r->SetValue(COMPtr<IUnknown>(new OddKindKey(0)).get(), value.get()), S_OK);
+}
+
+TEST_F(SettingsRegistrarTest, TheSameKeyTwiceKeepsOneEntryWithTheSecondValueAndTheNewKey)
+{
+    COMPtr<ISettingsRegistrarKey> first = IdNumberKey(0x80110001, 4, 3);
+    COMPtr<ISettingsRegistrarKey> second = IdNumberKey(0x80110001, 4, 3);
+    COMPtr<IPersistObject> one = NewUInt32(1), two = NewUInt32(2);
+    ASSERT_EQ(r->SetValue(first.get(), one.get()), S_OK);
+    ASSERT_EQ(r->SetValue(second.get(), two.get()), S_OK);
+    EXPECT_EQ(impl(r.get())->EntryCount(), 1u);
+    EXPECT_EQ(ValueOf(r.get(), first.get()).get(), two.get());
+    EXPECT_EQ(CategoryNumbers(r.get(), 3), std::vector<DWORD>{2});
+    // The old key and value are no longer held.
+    EXPECT_EQ(CountOf(first.get()), 1u);
+    EXPECT_EQ(CountOf(one.get()), 1u);
+    EXPECT_EQ(CountOf(second.get()), 3u);
+}
+
+TEST_F(SettingsRegistrarTest, ANullValueIsStoredAndReadsAsNoValue)
+{
+    COMPtr<ISettingsRegistrarKey> key = StringKey("empty");
+    ASSERT_EQ(r->SetValue(key.get(), nullptr), S_OK);
+    DWORD number = 7;
+    IPersistObject *got = reinterpret_cast<IPersistObject *>(&number);
+    EXPECT_EQ(r->GetValue(key.get(), &got), S_OK);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(r->GetUint32(key.get(), &number), E_FAIL);
+    EXPECT_EQ(number, 0u);
+    ISettingsMessage *message = reinterpret_cast<ISettingsMessage *>(&number);
+    EXPECT_EQ(r->GetMessage(key.get(), &message), E_FAIL);
+    EXPECT_EQ(message, nullptr);
+    COMPtr<IEnumData> values;
+    ASSERT_EQ(r->EnumCategory(0, values.put()), S_OK);
+    IPersistObject *next = reinterpret_cast<IPersistObject *>(&number);
+    EXPECT_EQ(values->Next(1, &next, nullptr), S_OK);
+    EXPECT_EQ(next, nullptr);
+}
+
+TEST_F(SettingsRegistrarTest, TypedSettersAndReadsMatchOnlyTheirOwnType)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(0x80110009);
+    ORX::String text("Grid");
+    const HRESULT mismatch = E_NOINTERFACE;
+    struct Case
+    {
+        const char *name;
+        std::function<HRESULT()> set;
+        DWORD u32;
+        LONG i32;
+        double d;
+        const char *string;
+        HRESULT u32Result, i32Result, dResult, stringResult;
+    };
+    const Case cases[] = {
+        {"uint32", [&] { return r->SetUint32(key.get(), 0xFFFFFFFE); }, 0xFFFFFFFE, 0, 0.0, "", S_OK,
+         mismatch, mismatch, mismatch},
+        {"unsigned", [&] { return r->SetUnsigned(key.get(), 12); }, 12, 0, 0.0, "", S_OK, mismatch, mismatch,
+         mismatch},
+        {"int32", [&] { return r->SetInt32(key.get(), -5); }, 0, -5, 0.0, "", mismatch, S_OK, mismatch,
+         mismatch},
+        {"signed", [&] { return r->SetSigned(key.get(), -6); }, 0, -6, 0.0, "", mismatch, S_OK, mismatch,
+         mismatch},
+        {"double", [&] { return r->SetDouble(key.get(), 2.5e-7); }, 0, 0, 2.5e-7, "", mismatch, mismatch,
+         S_OK, mismatch},
+        {"string", [&] { return r->SetString(key.get(), &text); }, 0, 0, 0.0, "Grid", mismatch, mismatch,
+         mismatch, S_OK},
+        {"wide string", [&] { return r->SetWideString(key.get(), L"Gr\u00fcn"); }, 0, 0, 0.0, "Gr\u00fcn",
+         mismatch, mismatch, mismatch, S_OK},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(c.set(), S_OK) << c.name;
+        DWORD u32 = 99, unsignedValue = 99;
+        LONG i32 = 99, signedValue = 99;
+        double d = 99.0;
+        ORX::String string("stale");
+        EXPECT_EQ(r->GetUint32(key.get(), &u32), c.u32Result) << c.name;
+        EXPECT_EQ(r->GetUnsigned(key.get(), &unsignedValue), c.u32Result) << c.name;
+        EXPECT_EQ(r->GetInt32(key.get(), &i32), c.i32Result) << c.name;
+        EXPECT_EQ(r->GetSigned(key.get(), &signedValue), c.i32Result) << c.name;
+        EXPECT_EQ(r->GetDouble(key.get(), &d), c.dResult) << c.name;
+        EXPECT_EQ(r->GetString(key.get(), &string), c.stringResult) << c.name;
+        EXPECT_EQ(u32, c.u32) << c.name;
+        EXPECT_EQ(unsignedValue, c.u32) << c.name;
+        EXPECT_EQ(i32, c.i32) << c.name;
+        EXPECT_EQ(signedValue, c.i32) << c.name;
+        EXPECT_EQ(d, c.d) << c.name;
+        EXPECT_EQ(string.narrow(), c.string) << c.name;
+    }
+    EXPECT_EQ(impl(r.get())->EntryCount(), 1u);
+}
+
+TEST_F(SettingsRegistrarTest, TypedReadsOfAnAbsentKeyFailWithZero)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(1);
+    double d = 1.0;
+    EXPECT_EQ(r->GetDouble(key.get(), &d), E_FAIL);
+    EXPECT_EQ(d, 0.0);
+    ORX::String text("stale");
+    EXPECT_EQ(r->GetString(key.get(), &text), E_FAIL);
+    EXPECT_TRUE(text.empty());
+    wchar_t *wide = reinterpret_cast<wchar_t *>(&d);
+    EXPECT_EQ(r->GetWideString(key.get(), &wide), E_FAIL);
+    EXPECT_EQ(wide, nullptr);
+    EXPECT_EQ(r->GetUint32(key.get(), nullptr), E_POINTER);
+    EXPECT_EQ(r->GetWideString(key.get(), nullptr), E_POINTER);
+    EXPECT_EQ(r->SetString(key.get(), nullptr), E_POINTER);
+    EXPECT_EQ(r->SetWideString(key.get(), nullptr), E_POINTER);
+    EXPECT_EQ(r->Reserved13(key.get(), nullptr), E_NOTIMPL);
+    EXPECT_EQ(r->Reserved14(key.get(), nullptr), E_NOTIMPL);
+}
+
+TEST_F(SettingsRegistrarTest, AWideStringIsACopyTheCallerFrees)
+{
+    COMPtr<ISettingsRegistrarKey> key = StringKey("title");
+    ORX::String text("K\u00e9");
+    ASSERT_EQ(r->SetString(key.get(), &text), S_OK);
+    wchar_t *first = nullptr, *second = nullptr;
+    ASSERT_EQ(r->GetWideString(key.get(), &first), S_OK);
+    ASSERT_EQ(r->GetWideString(key.get(), &second), S_OK);
+    EXPECT_EQ(std::wstring(first), L"K\u00e9");
+    EXPECT_NE(first, second);
+    std::free(first);
+    std::free(second);
+}
+
+TEST_F(SettingsRegistrarTest, AStringValueIsATextOfNoCategory)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(1, 9);
+    ORX::String text("Grid");
+    ASSERT_EQ(r->SetString(key.get(), &text), S_OK);
+    COMPtr<IPersistObject> value = ValueOf(r.get(), key.get());
+    COMPtr<ISettingsRegistrarKey> asKey = QueryAs<ISettingsRegistrarKey>(value.get());
+    ASSERT_TRUE(asKey);
+    DWORD category = 99;
+    asKey->GetCategory(&category);
+    EXPECT_EQ(category, 0u);
+}
+
+TEST_F(SettingsRegistrarTest, ASettingsMessageIsStoredUnderItsKeyAndReadThroughItsRecord)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(0x80110004);
+    COMPtr<ISettingsMessage> message(new FakeSettingsMessage(key.get(), RecordOfUInt32(42)));
+    ASSERT_EQ(r->SetMessage(message.get()), S_OK);
+    ISettingsMessage *got = nullptr;
+    ASSERT_EQ(r->GetMessage(IdKey(0x80110004).get(), &got), S_OK);
+    EXPECT_EQ(got, message.get());
+    got->Release();
+    EXPECT_EQ(UInt32Of(r.get(), key.get()), 42u);
+    LONG wrongType = 5;
+    EXPECT_EQ(r->GetInt32(key.get(), &wrongType), E_FAIL);
+    EXPECT_EQ(wrongType, 0);
+    EXPECT_EQ(r->SetMessage(nullptr), E_POINTER);
+
+    // A message whose key is null cannot be stored.
+    COMPtr<ISettingsMessage> keyless(new FakeSettingsMessage(nullptr, RecordOfUInt32(1)));
+    EXPECT_EQ(r->SetMessage(keyless.get()), E_FAIL);
+}
+
+TEST_F(SettingsRegistrarTest, TypedReadsOfMessagesNeedExactlyOneFieldOfTheWantedType)
+{
+    BinStruct twoFields(BinStruct::UInt32 | (BinStruct::UInt32 << 4));
+    twoFields.SetUInt32(0, 3);
+    struct Case
+    {
+        const char *name;
+        std::optional<BinStruct> record;
+        HRESULT u32Result, i32Result, dResult, stringResult;
+        DWORD u32;
+        LONG i32;
+        double d;
+        const char *string;
+    };
+    const Case cases[] = {
+        {"type 1", RecordOfUInt32(7), S_OK, E_FAIL, E_FAIL, E_FAIL, 7, 0, 0.0, ""},
+        {"type 2", RecordOfInt32(-7), E_FAIL, S_OK, E_FAIL, E_FAIL, 0, -7, 0.0, ""},
+        {"type 3", RecordOfDouble(0.125), E_FAIL, E_FAIL, S_OK, E_FAIL, 0, 0, 0.125, ""},
+        {"type 7", RecordOfString("Wash"), E_FAIL, E_FAIL, E_FAIL, S_OK, 0, 0, 0.0, "Wash"},
+        {"two fields", twoFields, E_FAIL, E_FAIL, E_FAIL, E_FAIL, 0, 0, 0.0, ""},
+        {"no record", std::nullopt, E_FAIL, E_FAIL, E_FAIL, E_FAIL, 0, 0, 0.0, ""},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<ISettingsRegistrarKey> key = IdKey(0x80110005);
+        COMPtr<ISettingsMessage> message(new FakeSettingsMessage(key.get(), c.record));
+        ASSERT_EQ(r->SetMessage(message.get()), S_OK) << c.name;
+        DWORD u32 = 99;
+        LONG i32 = 99;
+        double d = 99.0;
+        ORX::String string("stale");
+        EXPECT_EQ(r->GetUint32(key.get(), &u32), c.u32Result) << c.name;
+        EXPECT_EQ(r->GetInt32(key.get(), &i32), c.i32Result) << c.name;
+        EXPECT_EQ(r->GetDouble(key.get(), &d), c.dResult) << c.name;
+        EXPECT_EQ(r->GetString(key.get(), &string), c.stringResult) << c.name;
+        EXPECT_EQ(u32, c.u32) << c.name;
+        EXPECT_EQ(i32, c.i32) << c.name;
+        EXPECT_EQ(d, c.d) << c.name;
+        EXPECT_EQ(string.narrow(), c.string) << c.name;
+    }
+}
+
+TEST_F(SettingsRegistrarTest, GetMessageOfAValueThatIsNoMessageFails)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(1);
+    r->SetUint32(key.get(), 1);
+    ISettingsMessage *message = reinterpret_cast<ISettingsMessage *>(key.get());
+    EXPECT_EQ(r->GetMessage(key.get(), &message), E_NOINTERFACE);
+    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(r->GetMessage(IdKey(2).get(), &message), E_FAIL);
+    EXPECT_EQ(r->GetMessage(key.get(), nullptr), E_POINTER);
+}
+
+TEST_F(SettingsRegistrarTest, LookupsFallBackToTheParentsDepthFirstInOrder)
+{
+    COMPtr<ISettingsRegistrar> first = SettingsRegistrar::CreateStandalone();
+    COMPtr<ISettingsRegistrar> grand = SettingsRegistrar::CreateStandalone();
+    COMPtr<ISettingsRegistrar> second = SettingsRegistrar::CreateStandalone();
+    first->AddParent(grand.get());
+    r->AddParent(first.get());
+    r->AddParent(second.get());
+    COMPtr<ISettingsRegistrarKey> shared = IdKey(1), own = IdKey(2), deep = IdKey(3);
+    grand->SetUint32(shared.get(), 30);
+    second->SetUint32(shared.get(), 20);
+    second->SetUint32(deep.get(), 21);
+    r->SetUint32(own.get(), 10);
+    first->SetUint32(own.get(), 11);
+
+    EXPECT_EQ(UInt32Of(r.get(), own.get()), 10u);    // own entry shadows the parent's
+    EXPECT_EQ(UInt32Of(r.get(), shared.get()), 30u); // the first parent's parent before the second parent
+    EXPECT_EQ(UInt32Of(r.get(), deep.get()), 21u);
+    DWORD none = 5;
+    EXPECT_EQ(r->GetUint32(IdKey(4).get(), &none), E_FAIL);
+    EXPECT_EQ(none, 0u);
+
+    // Removing here leaves the parents alone; the parent's value then shows.
+    EXPECT_EQ(r->Remove(own.get()), S_OK);
+    EXPECT_EQ(UInt32Of(r.get(), own.get()), 11u);
+    EXPECT_EQ(r->Remove(shared.get()), S_OK);
+    EXPECT_EQ(UInt32Of(r.get(), shared.get()), 30u);
+}
+
+TEST_F(SettingsRegistrarTest, ACycleOfParentsEndsTheSearchInsteadOfRecursingForever)
+{
+    COMPtr<ISettingsRegistrar> other = SettingsRegistrar::CreateStandalone();
+    r->AddParent(other.get());
+    other->AddParent(r.get());
+    r->AddParent(r.get());
+    COMPtr<ISettingsRegistrarKey> absent = IdKey(9), there = IdKey(8);
+    other->SetUint32(there.get(), 8);
+    IPersistObject *value = nullptr;
+    EXPECT_EQ(r->GetValue(absent.get(), &value), E_FAIL);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(UInt32Of(r.get(), there.get()), 8u);
+    EXPECT_EQ(UInt32Of(other.get(), there.get()), 8u);
+    r->SetUint32(IdKey(7, 2).get(), 7);
+    other->SetUint32(IdKey(6, 2).get(), 6);
+    EXPECT_EQ(CategoryNumbers(r.get(), 2), (std::vector<DWORD>{6, 7}));
+    // The cycle of references is the owner's to break.
+    r->RemoveParent(r.get());
+    other->RemoveParent(r.get());
+}
+
+TEST_F(SettingsRegistrarTest, EnumerationShowsTheChildsEntryOverTheParentsSortedByKey)
+{
+    COMPtr<ISettingsRegistrar> parent = SettingsRegistrar::CreateStandalone();
+    COMPtr<ISettingsRegistrar> later = SettingsRegistrar::CreateStandalone();
+    r->AddParent(parent.get());
+    r->AddParent(later.get());
+    constexpr WORD kCategory = 4;
+    parent->SetUint32(IdKey(5, kCategory).get(), 105);
+    parent->SetUint32(IdKey(1, kCategory).get(), 101);
+    parent->SetUint32(IdKey(9, 0).get(), 900); // another category
+    later->SetUint32(IdKey(1, kCategory).get(), 201);
+    later->SetUint32(IdKey(7, kCategory).get(), 207);
+    r->SetUint32(IdKey(5, kCategory).get(), 5);
+    r->SetUint32(StringKey("a", kCategory).get(), 1000);
+    r->SetUint32(IdKey(3, kCategory).get(), 3);
+
+    EXPECT_EQ(CategoryNumbers(r.get(), kCategory), (std::vector<DWORD>{101, 3, 5, 207, 1000}));
+    EXPECT_EQ(CategoryNumbers(parent.get(), kCategory), (std::vector<DWORD>{101, 105}));
+}
+
+TEST_F(SettingsRegistrarTest, ACategoryThisRegistrarNeverFiledIsEmptyWhateverItsParentsHold)
+{
+    COMPtr<ISettingsRegistrar> parent = SettingsRegistrar::CreateStandalone();
+    r->AddParent(parent.get());
+    parent->SetUint32(IdKey(1, 6).get(), 1);
+    EXPECT_TRUE(CategoryNumbers(r.get(), 6).empty());
+    // Once filed (even if emptied again) the category consults the parents.
+    r->SetUint32(IdKey(2, 6).get(), 2);
+    r->Remove(IdKey(2, 6).get());
+    EXPECT_EQ(CategoryNumbers(r.get(), 6), std::vector<DWORD>{1});
+}
+
+TEST_F(SettingsRegistrarTest, TheEnumeratorWalksASnapshotThatOutlivesTheRegistrar)
+{
+    for (DWORD i = 1; i <= 4; ++i)
+        r->SetUint32(IdKey(i, 2).get(), i);
+    COMPtr<IEnumData> values;
+    ASSERT_EQ(r->EnumCategory(2, values.put()), S_OK);
+    r->RemoveAll();
+    r.reset();
+
+    IPersistObject *three[3] = {};
+    EXPECT_EQ(values->Next(3, three, nullptr), E_POINTER);
+    EXPECT_EQ(values->Next(1, nullptr, nullptr), E_POINTER);
+    ULONG fetched = 0;
+    ASSERT_EQ(values->Next(3, three, &fetched), S_OK);
+    EXPECT_EQ(fetched, 3u);
+    for (IPersistObject *value : three)
+        value->Release();
+
+    COMPtr<IEnumData> clone;
+    ASSERT_EQ(values->Clone(clone.put()), S_OK);
+    EXPECT_EQ(values->Clone(nullptr), E_POINTER);
+    EXPECT_EQ(Drain(clone.get()).size(), 1u);
+    EXPECT_EQ(values->Skip(2), S_FALSE);
+    EXPECT_EQ(values->Reset(), S_OK);
+    EXPECT_EQ(values->Skip(4), S_OK);
+    IPersistObject *none = nullptr;
+    EXPECT_EQ(values->Next(1, &none, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    values->Reset();
+    EXPECT_EQ(Drain(values.get()).size(), 4u);
+}
+
+TEST_F(SettingsRegistrarTest, RemoveTakesTheKeyOutOfItsCategoryAndAnswersOkWhenAbsent)
+{
+    r->SetUint32(IdKey(1, 3).get(), 1);
+    r->SetUint32(IdKey(2, 3).get(), 2);
+    EXPECT_EQ(r->Remove(IdKey(1, 3).get()), S_OK);
+    EXPECT_EQ(CategoryNumbers(r.get(), 3), std::vector<DWORD>{2});
+    EXPECT_EQ(impl(r.get())->EntryCount(), 1u);
+    EXPECT_EQ(r->Remove(IdKey(1, 3).get()), S_OK);
+    TestController notAKey;
+    EXPECT_EQ(r->Remove(&notAKey), E_FAIL);
+    EXPECT_EQ(r->Remove(nullptr), E_FAIL);
+}
+
+// The category takes no part in key equality, so an equal key may name another category than the
+// key stored; the pair still leaves the category it was filed under.
+TEST_F(SettingsRegistrarTest, AnEqualKeyOfAnotherCategoryMovesOrRemovesThePairWhereItWasFiled)
+{
+    r->SetUint32(IdKey(1, 3).get(), 1);
+    r->SetUint32(IdKey(2, 3).get(), 2);
+    r->SetUint32(IdKey(1, 4).get(), 10);
+    EXPECT_EQ(CategoryNumbers(r.get(), 3), std::vector<DWORD>{2});
+    EXPECT_EQ(CategoryNumbers(r.get(), 4), std::vector<DWORD>{10});
+    EXPECT_EQ(impl(r.get())->EntryCount(), 2u);
+
+    EXPECT_EQ(r->Remove(IdKey(2, 5).get()), S_OK);
+    EXPECT_TRUE(CategoryNumbers(r.get(), 3).empty());
+    EXPECT_EQ(impl(r.get())->EntryCount(), 1u);
+}
+
+TEST_F(SettingsRegistrarTest, ParentsAreKeptInOrderWithAReferenceEach)
+{
     COMPtr<ISettingsRegistrar> p1 = SettingsRegistrar::CreateStandalone();
     COMPtr<ISettingsRegistrar> p2 = SettingsRegistrar::CreateStandalone();
     EXPECT_EQ(r->AddParent(p1.get()), S_OK);
@@ -87,68 +578,57 @@ TEST(SettingsRegistrarTest, ParentsAreKeptInOrderWithAReferenceEach)
     EXPECT_EQ(r->RemoveParent(stranger.get()), E_FAIL);
     EXPECT_EQ(r->AddParent(nullptr), E_POINTER);
 
-    EXPECT_EQ(r->RemoveAll(), S_OK);
-    EXPECT_EQ(impl(r.get())->Parents().size(), 2u);
-
     r.reset();
     EXPECT_EQ(CountOf(p1.get()), 1u);
     EXPECT_EQ(CountOf(p2.get()), 1u);
 }
 
-TEST(SettingsRegistrarTest, CloneIsANewStandaloneRegistrarWithTheSameParents)
+TEST_F(SettingsRegistrarTest, RemoveAllEmptiesEntriesAndCategoriesButKeepsParents)
+{
+    COMPtr<ISettingsRegistrar> parent = SettingsRegistrar::CreateStandalone();
+    parent->SetUint32(IdKey(1, 2).get(), 100);
+    r->AddParent(parent.get());
+    COMPtr<IPersistObject> value = NewUInt32(1);
+    r->SetValue(IdKey(1, 2).get(), value.get());
+    r->SetUint32(IdKey(2, 2).get(), 2);
+    EXPECT_EQ(r->RemoveAll(), S_OK);
+    EXPECT_EQ(impl(r.get())->EntryCount(), 0u);
+    EXPECT_EQ(CountOf(value.get()), 1u);
+    EXPECT_EQ(UInt32Of(r.get(), IdKey(1).get()), 100u);
+    EXPECT_TRUE(CategoryNumbers(r.get(), 2).empty());
+    EXPECT_EQ(impl(r.get())->Parents().size(), 1u);
+}
+
+TEST_F(SettingsRegistrarTest, CloneIsANewStandaloneRegistrarSharingKeysValuesAndParents)
 {
     Outer outer;
-    COMPtr<ISettingsRegistrar> r;
-    outer.QueryInterface(ISettingsRegistrar::iid, r.putVoid());
+    COMPtr<ISettingsRegistrar> aggregated;
+    outer.QueryInterface(ISettingsRegistrar::iid, aggregated.putVoid());
     COMPtr<ISettingsRegistrar> parent = SettingsRegistrar::CreateStandalone();
-    r->AddParent(parent.get());
+    aggregated->AddParent(parent.get());
+    COMPtr<IPersistObject> value = NewUInt32(3);
+    aggregated->SetValue(IdKey(3, 1).get(), value.get());
 
     COMPtr<ISettingsRegistrar> clone;
-    ASSERT_EQ(r->Clone(clone.put()), S_OK);
-    EXPECT_NE(clone.get(), r.get());
+    ASSERT_EQ(aggregated->Clone(clone.put()), S_OK);
+    EXPECT_NE(clone.get(), aggregated.get());
     EXPECT_EQ(CountOf(clone.get()), 1u);
-    EXPECT_FALSE(QueryAs<IObjectFactory>(clone.get()));
     void *out = nullptr;
     EXPECT_EQ(clone->QueryInterface(kOuterInterface, &out), E_NOINTERFACE);
     ASSERT_EQ(impl(clone.get())->Parents().size(), 1u);
     EXPECT_EQ(impl(clone.get())->Parents()[0].get(), parent.get());
-    EXPECT_EQ(CountOf(parent.get()), 3u);
-    EXPECT_EQ(r->Clone(nullptr), E_POINTER);
+    EXPECT_EQ(ValueOf(clone.get(), IdKey(3).get()).get(), value.get());
+    EXPECT_EQ(CategoryNumbers(clone.get(), 1), std::vector<DWORD>{3});
+
+    // Afterwards each goes its own way.
+    clone->SetUint32(IdKey(4, 1).get(), 4);
+    aggregated->Remove(IdKey(3).get());
+    EXPECT_EQ(CategoryNumbers(clone.get(), 1), (std::vector<DWORD>{3, 4}));
+    EXPECT_TRUE(CategoryNumbers(aggregated.get(), 1).empty());
+    EXPECT_EQ(aggregated->Clone(nullptr), E_POINTER);
 }
 
-TEST(SettingsRegistrarTest, SlotsThatNeedKeysAreNotImplementedYetAndClearTheirOutValues)
-{
-    COMPtr<ISettingsRegistrar> r = SettingsRegistrar::CreateStandalone();
-    TestController key;
-    IPersistObject *value = reinterpret_cast<IPersistObject *>(&key);
-    EXPECT_EQ(r->GetValue(&key, &value), E_NOTIMPL);
-    EXPECT_EQ(value, nullptr);
-    ORX::String text("stale");
-    EXPECT_EQ(r->GetString(&key, &text), E_NOTIMPL);
-    EXPECT_TRUE(text.empty());
-    double d = 1.5;
-    EXPECT_EQ(r->GetDouble(&key, &d), E_NOTIMPL);
-    EXPECT_EQ(d, 0.0);
-    LONG i = 3;
-    EXPECT_EQ(r->GetSigned(&key, &i), E_NOTIMPL);
-    EXPECT_EQ(i, 0);
-    DWORD u = 3;
-    EXPECT_EQ(r->GetUnsigned(&key, &u), E_NOTIMPL);
-    EXPECT_EQ(u, 0u);
-    wchar_t *wide = reinterpret_cast<wchar_t *>(&key);
-    EXPECT_EQ(r->GetWideString(&key, &wide), E_NOTIMPL);
-    EXPECT_EQ(wide, nullptr);
-    IEnumData *values = reinterpret_cast<IEnumData *>(&key);
-    EXPECT_EQ(r->EnumCategory(1, &values), E_NOTIMPL);
-    EXPECT_EQ(values, nullptr);
-    EXPECT_EQ(r->SetValue(&key, nullptr), E_NOTIMPL);
-    EXPECT_EQ(r->SetUint32(&key, 1), E_NOTIMPL);
-    EXPECT_EQ(r->Remove(&key), E_NOTIMPL);
-    EXPECT_EQ(r->Reserved13(&key, nullptr), E_NOTIMPL);
-    EXPECT_EQ(r->Reserved14(&key, nullptr), E_NOTIMPL);
-}
-
-TEST(SettingsRegistrarTest, TheClassObjectMakesStandaloneAndAggregatedRegistrars)
+TEST_F(SettingsRegistrarTest, TheClassObjectMakesStandaloneAndAggregatedRegistrars)
 {
     SettingsRegistrarClass &cls = SettingsRegistrarClass::Instance();
     EXPECT_EQ(cls.AddRef(), 1u);
@@ -178,21 +658,7 @@ TEST(SettingsRegistrarTest, TheClassObjectMakesStandaloneAndAggregatedRegistrars
     EXPECT_EQ(inner->Release(), 0u);
 
     IPersistObject *read = reinterpret_cast<IPersistObject *>(&outer);
-    EXPECT_EQ(cls.CreateFromStream(ZafClass::SettingsRegistrar, nullptr, &read), E_NOTIMPL);
+    EXPECT_EQ(cls.CreateFromStream(ZafClass::SettingsRegistrar, nullptr, &read), E_POINTER);
     EXPECT_EQ(read, nullptr);
-}
-
-TEST(SettingsRegistrarTest, TheSettingsClassesRegisterTheRegistrarClass)
-{
-    TestController controller;
-    ObjectFactoryImpl factory(&controller);
-    RegisterSettingsClasses(&factory);
-    COMPtr<ISettingsRegistrar> r;
-    EXPECT_EQ(
-        factory.CreateInstance(nullptr, ZafClass::SettingsRegistrar, ISettingsRegistrar::iid, r.putVoid()),
-        S_OK);
-    COMPtr<IPersistClassObject> cls;
-    EXPECT_EQ(factory.GetClassObject(ZafClass::SettingsRegistrar, IPersistClassObject::iid, cls.putVoid()),
-              S_OK);
 }
 } // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// Helpers of the settings tests: the framework published for the test process (key categories and id
+// texts come from its dynamic-id factory), settings messages with a data record, and a client key of
+// kind 0 that compares itself.
+
+#include "kscore/lib/client/BinStruct.h"
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "zafcore/interfaces/IMessage.h"
+#include "zafcore/interfaces/IObjectFactory.h"
+#include "zafcore/interfaces/ISRKeyClass.h"
+
+#include <optional>
+
+// A framework singleton of this program, initialised and published as the framework class object
+// for the rest of the process (the client library keeps the services it fetched).
+struct TestFramework
+{
+    static const TestFramework &Get();
+
+    IObjectFactory *factory = nullptr;
+    IDynamicIdFactory *ids = nullptr;
+};
+
+// The framework's category of a GUID.
+WORD CategoryOf(const GUID &family);
+
+// A settings message under a key, with an optional data record; it answers IUnknown, IPersistObject,
+// IMessage and ISettingsMessage.
+class FakeSettingsMessage final : public ISettingsMessage
+{
+public:
+    FakeSettingsMessage(ISettingsRegistrarKey *key, std::optional<BinStruct> record);
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
+    HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetId(ZAFId *id) override;
+    HRESULT GetFlags(DWORD *flags) override;
+    HRESULT Clone(IMessage **) override { return E_NOTIMPL; }
+    // The record, or null and E_NOTIMPL without one.
+    HRESULT GetData(void **data) override;
+    HRESULT SetSender(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT IsFromSender(IMessageHandler *, SHORT *) override { return E_NOTIMPL; }
+    HRESULT Describe(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetSettingsKey(IUnknown **key) override;
+
+private:
+    ~FakeSettingsMessage() = default;
+    ULONG mRefs = 0;
+    COMPtr<ISettingsRegistrarKey> mKey;
+    std::optional<BinStruct> mRecord;
+};
+
+// A one-field data record.
+BinStruct RecordOfUInt32(DWORD value);
+BinStruct RecordOfInt32(LONG value);
+BinStruct RecordOfDouble(double value);
+BinStruct RecordOfString(const ORX::String &text);
+
+// A client key of kind 0 ordered by its number; it compares only with keys of its own class.
+class CustomKey final : public ComObject<ISettingsRegistrarKey_Custom>
+{
+public:
+    explicit CustomKey(int number, DWORD category = 0) : mNumber(number), mCategory(category) {}
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    HRESULT GetKind(LONG *kind) override;
+    HRESULT GetDescription(IAutoORXString *text) override;
+    HRESULT GetCategory(DWORD *category) override;
+    HRESULT Reserved6() override { return E_NOTIMPL; }
+    HRESULT IsEqual(ISettingsRegistrarKey *other, SHORT *result) override;
+    HRESULT IsLess(ISettingsRegistrarKey *other, SHORT *result) override;
+
+private:
+    int mNumber;
+    DWORD mCategory;
+};
+
+// Keys made directly, handed out as ISettingsRegistrarKey with one reference.
+COMPtr<ISettingsRegistrarKey> IdKey(ZAFId id, WORD category = 0);
+COMPtr<ISettingsRegistrarKey> StringKey(const char *text, WORD category = 0);
+COMPtr<ISettingsRegistrarKey> IdNumberKey(ZAFId id, DWORD number, WORD category = 0);
+COMPtr<ISettingsRegistrarKey> TwoIdsNumberKey(ZAFId first, ZAFId second, DWORD number, WORD category = 0);
+COMPtr<ISettingsRegistrarKey> IdStringKey(ZAFId id, const char *text, WORD category = 0);
