@@ -5,6 +5,7 @@
 
 #include "platform/Unknown.h"
 
+#include <cstddef>
 #include <cstdint>
 
 using ULARGE_INTEGER = std::uint64_t;
@@ -34,6 +35,12 @@ constexpr DWORD STATFLAG_NONAME = 1;
 
 constexpr DWORD STGC_DEFAULT = 0;
 
+constexpr DWORD STGMOVE_MOVE = 0;
+constexpr DWORD STGMOVE_COPY = 1;
+
+constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001);
+constexpr HRESULT STG_E_REVERTED = static_cast<HRESULT>(0x80030102);
+
 constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002);
 constexpr HRESULT STG_E_PATHNOTFOUND = static_cast<HRESULT>(0x80030003);
 constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005);
@@ -59,6 +66,7 @@ struct STATSTG
     CLSID clsid{};
 };
 
+void *CoTaskMemAlloc(std::size_t size);
 void CoTaskMemFree(void *memory);
 
 struct IStream : IUnknown
@@ -115,6 +123,9 @@ struct IStorage : IUnknown
 
 // Creates a compound file (STGM_CREATE replaces an existing one). Its contents reach the disk on
 // Commit of the root storage, by writing a new file beside the old one and renaming it over.
+// A writable root that still holds changes also writes them when the last reference to it and to
+// every element opened in it is released; only Commit can report a failure, so callers that must
+// know whether a save worked commit before they release.
 HRESULT StgCreateDocfile(const char16_t *path, DWORD mode, DWORD reserved, IStorage **out);
 // Opens a compound file; read into memory at once.
 HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, char16_t **exclude,

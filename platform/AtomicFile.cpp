@@ -1,0 +1,296 @@
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::size_t kWriteBlock = 64 * 1024;
+// Documents are read whole into memory; a compound file of version 3 cannot grow beyond 2 GiB.
+constexpr off_t kMaxReadSize = off_t(1) << 31;
+constexpr int kTemporaryNameAttempts = 16;
+// The part of the target's name that goes into the temporary name, so that long names still fit.
+constexpr std::size_t kTemporaryNameStem = 64;
+
+struct InjectedFailure
+{
+    bool armed = false;
+    unsigned operationsBeforeFailure = 0;
+    int error = 0;
+};
+
+std::mutex gInjectionMutex;
+InjectedFailure gInjection;
+
+// Counts the file operations of one ReplaceFile call against the failure a test injected.
+class FailurePlan
+{
+public:
+    FailurePlan()
+    {
+        std::lock_guard lock(gInjectionMutex);
+        mFailure = gInjection;
+        gInjection = {};
+    }
+    // The errno value to fail the next operation with, or 0 to let it run.
+    int Next()
+    {
+        if (!mFailure.armed)
+            return 0;
+        if (mFailure.operationsBeforeFailure > 0)
+        {
+            --mFailure.operationsBeforeFailure;
+            return 0;
+        }
+        mFailure.armed = false;
+        return mFailure.error;
+    }
+
+private:
+    InjectedFailure mFailure;
+};
+
+HRESULT ErrorFromErrno(int error, HRESULT otherwise)
+{
+    switch (error)
+    {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return STG_E_MEDIUMFULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return STG_E_ACCESSDENIED;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return STG_E_PATHNOTFOUND;
+    case ENOMEM:
+        return E_OUTOFMEMORY;
+    default:
+        return otherwise;
+    }
+}
+
+std::string FolderOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string &path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An existing target is replaced where it really lives, so a symbolic link keeps pointing at it.
+std::string ResolveTarget(const std::string &path)
+{
+    char *real = realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
+}
+
+// Creates a new, empty file beside target; answers its descriptor (or -1 with errno set).
+int CreateTemporaryBeside(const std::string &target, std::string &temporaryPath)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string stem = "." + NameOf(target).substr(0, kTemporaryNameStem) + ".";
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
+    {
+        unsigned char random[8];
+        if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        std::string suffix;
+        for (unsigned char r : random)
+            suffix += kLetters[r % (sizeof kLetters - 1)];
+        temporaryPath = FolderOf(target) + "/" + stem + suffix + "~";
+        int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const BYTE *data, std::size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Owns the temporary file of one ReplaceFile call until it has been renamed over the target.
+class TemporaryFile
+{
+public:
+    TemporaryFile(int fd, std::string path) : mFd(fd), mPath(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (mFd >= 0)
+            close(mFd);
+        if (!mPath.empty())
+            unlink(mPath.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return mFd; }
+    const std::string &path() const { return mPath; }
+    int Close()
+    {
+        int result = close(mFd);
+        mFd = -1;
+        return result;
+    }
+    void Renamed() { mPath.clear(); }
+
+private:
+    int mFd;
+    std::string mPath;
+};
+
+HRESULT WriteFailure(int error)
+{
+    return ErrorFromErrno(error, STG_E_WRITEFAULT);
+}
+} // namespace
+
+HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents)
+{
+    contents.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        int error = errno;
+        struct stat folder
+        {
+        };
+        if (error == ENOENT && stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+            return STG_E_FILENOTFOUND;
+        return ErrorFromErrno(error, STG_E_READFAULT);
+    }
+    struct stat info
+    {
+    };
+    HRESULT hr = S_OK;
+    if (fstat(fd, &info) != 0)
+        hr = ErrorFromErrno(errno, STG_E_READFAULT);
+    else if (!S_ISREG(info.st_mode))
+        hr = STG_E_ACCESSDENIED;
+    else if (info.st_size > kMaxReadSize)
+        hr = E_OUTOFMEMORY;
+    else
+    {
+        contents.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < contents.size())
+        {
+            ssize_t got = read(fd, contents.data() + done, contents.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+            {
+                hr = ErrorFromErrno(errno, STG_E_READFAULT);
+                break;
+            }
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        contents.resize(done);
+    }
+    close(fd);
+    if (FAILED(hr))
+        contents.clear();
+    return hr;
+}
+
+HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
+{
+    FailurePlan plan;
+    std::string target = ResolveTarget(path);
+    std::string temporaryPath;
+    int fd = CreateTemporaryBeside(target, temporaryPath);
+    if (fd < 0)
+        return WriteFailure(errno);
+    TemporaryFile temporary(fd, temporaryPath);
+
+    struct stat old
+    {
+    };
+    if (stat(target.c_str(), &old) == 0)
+        fchmod(temporary.fd(), old.st_mode & 07777);
+
+    for (std::size_t offset = 0; offset < contents.size(); offset += kWriteBlock)
+    {
+        std::size_t size = std::min(kWriteBlock, contents.size() - offset);
+        if (int injected = plan.Next())
+            return WriteFailure(injected);
+        if (!WriteAll(temporary.fd(), contents.data() + offset, size))
+            return WriteFailure(errno);
+    }
+    if (int injected = plan.Next())
+        return WriteFailure(injected);
+    if (fsync(temporary.fd()) != 0)
+        return WriteFailure(errno);
+    if (int injected = plan.Next())
+        return WriteFailure(injected);
+    if (temporary.Close() != 0)
+        return WriteFailure(errno);
+    if (int injected = plan.Next())
+        return WriteFailure(injected);
+    if (rename(temporary.path().c_str(), target.c_str()) != 0)
+        return WriteFailure(errno);
+    temporary.Renamed();
+
+    // Makes the rename itself durable. Should this fail, a crash leaves either the old file or the
+    // new one, each complete, so the save still stands.
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0)
+    {
+        fsync(folder);
+        close(folder);
+    }
+    return S_OK;
+}
+
+HRESULT CheckCanReplaceFile(const std::string &path)
+{
+    std::string temporaryPath;
+    int fd = CreateTemporaryBeside(ResolveTarget(path), temporaryPath);
+    if (fd < 0)
+        return WriteFailure(errno);
+    TemporaryFile temporary(fd, temporaryPath);
+    return S_OK;
+}
+
+void InjectReplaceFileFailure(unsigned operationsBeforeFailure, int error)
+{
+    std::lock_guard lock(gInjectionMutex);
+    gInjection = {true, operationsBeforeFailure, error};
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reads and replacing writes for documents. A replacing write never leaves the target
+// half written: the contents go to a new file in the same folder, reach the disk, and only then is
+// the new file renamed over the old one. Failures come back as structured-storage HRESULTs.
+
+#include "platform/Storage.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+// The whole contents of a regular file. STG_E_FILENOTFOUND when it is missing, STG_E_PATHNOTFOUND
+// when its folder is, STG_E_ACCESSDENIED when it cannot be read (or is a folder), STG_E_READFAULT.
+HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents);
+
+// Makes the file at path hold exactly contents. A failure at any step (STG_E_MEDIUMFULL,
+// STG_E_ACCESSDENIED, STG_E_PATHNOTFOUND, STG_E_WRITEFAULT) removes the new file and leaves the old
+// one as it was. A replaced file keeps its permission bits; a symbolic link is followed, so the
+// file it names is replaced.
+HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents);
+
+// Whether ReplaceFile could make its new file beside path: makes one and removes it again.
+HRESULT CheckCanReplaceFile(const std::string &path);
+
+// For tests: the next ReplaceFile lets that many of its file operations (each block written, the
+// flush to disk, the close, the rename) succeed, then fails the following one with the errno value
+// error. Only the next call is affected; later ones run normally.
+void InjectReplaceFileFailure(unsigned operationsBeforeFailure, int error);

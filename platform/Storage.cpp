@@ -1,0 +1,137 @@
+#include "platform/Storage.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/CompoundFile.h"
+#include "platform/OrxString.h"
+#include "platform/StorageObject.h"
+#include "platform/StorageStream.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The file's full path, so that the root's name and later saves do not depend on the working folder.
+HRESULT PathFromName(const char16_t *name, std::string &path)
+{
+    if (!name || !*name)
+        return STG_E_INVALIDNAME;
+    path = ORX::Utf16ToUtf8(name);
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(path, error);
+    if (!error)
+        path = absolute.string();
+    return S_OK;
+}
+
+HRESULT HandOutRoot(std::shared_ptr<StorageDocument> document, DWORD mode, IStorage **out)
+{
+    auto root = document->Root();
+    *out = new StorageObject(std::move(document), std::move(root), mode & ~STGM_CREATE, true);
+    return S_OK;
+}
+} // namespace
+
+void *CoTaskMemAlloc(std::size_t size)
+{
+    return std::malloc(size);
+}
+
+void CoTaskMemFree(void *memory)
+{
+    std::free(memory);
+}
+
+HRESULT StgCreateDocfile(const char16_t *path, DWORD mode, DWORD, IStorage **out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    std::string file;
+    if (HRESULT hr = PathFromName(path, file); FAILED(hr))
+        return hr;
+    if (HRESULT hr = CheckMode(mode, true); FAILED(hr))
+        return hr;
+    if (!ModeWrites(mode))
+        return STG_E_INVALIDFLAG;
+    return GuardAllocation([&] {
+        struct stat info
+        {
+        };
+        bool exists = stat(file.c_str(), &info) == 0;
+        if (exists && !(mode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        if (exists && !S_ISREG(info.st_mode))
+            return STG_E_ACCESSDENIED;
+        // A new file exists at once, as an empty compound file. An existing one is only checked
+        // for being replaceable: its contents give way when the new tree is committed, so a save
+        // that fails on the way never costs the old file.
+        auto root = StorageNode::MakeStorage();
+        HRESULT hr = exists ? CheckCanReplaceFile(file) : StorageDocument::Save(*root, file);
+        if (FAILED(hr))
+            return hr;
+        auto document = std::make_shared<StorageDocument>(std::move(root), file, true, exists);
+        return HandOutRoot(std::move(document), mode, out);
+    });
+}
+
+HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, char16_t **exclude, DWORD,
+                       IStorage **out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (priority || exclude)
+        return STG_E_INVALIDPARAMETER;
+    std::string file;
+    if (HRESULT hr = PathFromName(path, file); FAILED(hr))
+        return hr;
+    if (HRESULT hr = CheckMode(mode, false); FAILED(hr))
+        return hr;
+    return GuardAllocation([&] {
+        std::vector<BYTE> image;
+        HRESULT hr = ReadWholeFile(file, image);
+        if (FAILED(hr))
+            return hr;
+        std::shared_ptr<StorageNode> root;
+        hr = ReadCompoundFile(image, root);
+        if (FAILED(hr))
+            return hr;
+        if (ModeWrites(mode))
+        {
+            // Refuse a read-only file as a writable open would, and learn now (not at the first
+            // save) when the folder takes no new file.
+            if (access(file.c_str(), W_OK) != 0)
+                return STG_E_ACCESSDENIED;
+            hr = CheckCanReplaceFile(file);
+            if (FAILED(hr))
+                return hr;
+        }
+        auto document = std::make_shared<StorageDocument>(std::move(root), file, ModeWrites(mode), false);
+        return HandOutRoot(std::move(document), mode, out);
+    });
+}
+
+HRESULT StgCreateMemoryStorage(IStorage **out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    return GuardAllocation([&] {
+        return HandOutRoot(std::make_shared<StorageDocument>(StorageNode::MakeStorage()),
+                           STGM_READWRITE | STGM_SHARE_EXCLUSIVE, out);
+    });
+}
+
+HRESULT CreateStreamOnMemory(IStream **out)
+{
+    if (!out)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    return GuardAllocation([&] {
+        auto document = std::make_shared<StorageDocument>(StorageNode::MakeStorage());
+        *out = new StorageStream(std::move(document), StorageNode::MakeStream({}), STGM_READWRITE);
+        return S_OK;
+    });
+}

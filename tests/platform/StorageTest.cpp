@@ -1,0 +1,361 @@
+#include "platform/Storage.h"
+
+#include "platform/AtomicFile.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform/StorageTestSupport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+constexpr DWORD kOpenForReading = STGM_SHARE_DENY_WRITE | STGM_READ; // 0x20, as documents open files
+constexpr DWORD kSave = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;       // 0x12
+constexpr DWORD kSaveAs = STGM_CREATE | kSave;                       // 0x1012
+
+std::u16string U16(const std::string &path)
+{
+    return ORX::Utf8ToUtf16(path);
+}
+
+ino_t InodeOf(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+// A file holding a small show: a stream "Main" with the given text.
+void MakeShowFile(const std::string &path, const std::string &text)
+{
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), kSaveAs, 0, root.out()), S_OK);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Main", kCreate, 0, 0, stream.out()), S_OK);
+    WriteAll(stream.get(), Bytes(text));
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+}
+
+std::string MainOf(const std::string &path)
+{
+    Ref<IStorage> root;
+    if (FAILED(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out())))
+        return "<unreadable>";
+    Ref<IStream> stream;
+    if (FAILED(root->OpenStream(u"Main", nullptr, kRead, 0, stream.out())))
+        return "<missing>";
+    auto bytes = ReadRest(stream.get());
+    return {bytes.begin(), bytes.end()};
+}
+
+// Everything in the folder but the given file: a failed save must leave no temporary file behind.
+std::vector<std::string> OthersIn(const std::string &folder, const std::string &except)
+{
+    std::vector<std::string> others;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().string() != except)
+            others.push_back(entry.path().filename().string());
+    return others;
+}
+
+TEST(Storage, CreateWritesAnEmptyCompoundFileAtOnce)
+{
+    TempDir dir;
+    std::string path = dir.file("new.ksshow");
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), kSaveAs, 0, root.out()), S_OK);
+    std::string image = ReadFile(path);
+    ASSERT_GE(image.size(), 512u);
+    EXPECT_EQ(image.substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+
+    STATSTG stat;
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    ASSERT_NE(stat.pwcsName, nullptr);
+    EXPECT_EQ(std::u16string(stat.pwcsName), U16(path));
+    EXPECT_EQ(stat.grfMode, kSave);
+    CoTaskMemFree(stat.pwcsName);
+    root.reset();
+
+    ASSERT_EQ(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    EXPECT_EQ(CountElements(root.get()), 0u);
+}
+
+TEST(Storage, ATreeRoundTripsThroughAFileByteForByte)
+{
+    TempDir dir;
+    std::string path = dir.file("show.ksshow");
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(U16(path).c_str(), kSaveAs, 0, root.out()), S_OK);
+        WriteSample(root.get());
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(U16(path).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    ExpectSample(root.get());
+}
+
+TEST(Storage, OpeningReportsWhatIsWrongWithThePath)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "x");
+    WriteFile(dir.file("plain.txt"), "not a folder");
+    std::filesystem::create_directory(dir.file("folder"));
+
+    struct Case
+    {
+        const char *label;
+        std::string path;
+        DWORD mode;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"missing file", dir.file("missing.ksshow"), kOpenForReading, STG_E_FILENOTFOUND},
+        {"missing folder", dir.file("gone/show.ksshow"), kOpenForReading, STG_E_PATHNOTFOUND},
+        {"file as folder", dir.file("plain.txt/show.ksshow"), kOpenForReading, STG_E_PATHNOTFOUND},
+        {"folder", dir.file("folder"), kOpenForReading, STG_E_ACCESSDENIED},
+        {"not a compound file", dir.file("plain.txt"), kOpenForReading, STG_E_INVALIDHEADER},
+        {"create flag", show, kSaveAs, STG_E_INVALIDFLAG},
+        {"transacted", show, STGM_TRANSACTED | kSave, STG_E_INVALIDFLAG},
+        {"empty path", "", kOpenForReading, STG_E_INVALIDNAME},
+        {"readable", show, kOpenForReading, S_OK},
+    };
+    for (const auto &c : cases)
+    {
+        Ref<IStorage> root;
+        EXPECT_EQ(StgOpenStorage(U16(c.path).c_str(), nullptr, c.mode, nullptr, 0, root.out()), c.expected)
+            << c.label;
+        EXPECT_EQ(bool(root), c.expected == S_OK) << c.label;
+    }
+    Ref<IStorage> root;
+    EXPECT_EQ(StgOpenStorage(nullptr, nullptr, kOpenForReading, nullptr, 0, root.out()), STG_E_INVALIDNAME);
+    Ref<IStorage> priority;
+    ASSERT_EQ(StgCreateMemoryStorage(priority.out()), S_OK);
+    EXPECT_EQ(StgOpenStorage(U16(show).c_str(), priority.get(), kOpenForReading, nullptr, 0, root.out()),
+              STG_E_INVALIDPARAMETER);
+    EXPECT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kOpenForReading, nullptr, 0, nullptr),
+              STG_E_INVALIDPOINTER);
+}
+
+TEST(Storage, CreatingReportsExistingFilesAndMissingFolders)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "keep me");
+    std::string before = ReadFile(show);
+    WriteFile(dir.file("plain.txt"), "not a folder");
+
+    struct Case
+    {
+        const char *label;
+        std::string path;
+        DWORD mode;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"existing without create flag", show, kSave, STG_E_FILEALREADYEXISTS},
+        {"missing folder", dir.file("gone/new.ksshow"), kSaveAs, STG_E_PATHNOTFOUND},
+        {"file as folder", dir.file("plain.txt/new.ksshow"), kSaveAs, STG_E_PATHNOTFOUND},
+        {"folder in the way", dir.path(), kSaveAs, STG_E_ACCESSDENIED},
+        {"read-only mode", dir.file("new.ksshow"), STGM_CREATE | kRead, STG_E_INVALIDFLAG},
+    };
+    for (const auto &c : cases)
+    {
+        Ref<IStorage> root;
+        EXPECT_EQ(StgCreateDocfile(U16(c.path).c_str(), c.mode, 0, root.out()), c.expected) << c.label;
+        EXPECT_FALSE(root) << c.label;
+    }
+    EXPECT_EQ(ReadFile(show), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.ksshow")));
+}
+
+TEST(Storage, ReplacingAFileKeepsTheOldContentsUntilTheCommit)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "old show");
+    std::string before = ReadFile(show);
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(U16(show).c_str(), kSaveAs, 0, root.out()), S_OK);
+    EXPECT_EQ(CountElements(root.get()), 0u);
+    EXPECT_EQ(ReadFile(show), before);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Main", kCreate, 0, 0, stream.out()), S_OK);
+    WriteAll(stream.get(), Bytes("new show"));
+    stream.reset();
+    EXPECT_EQ(ReadFile(show), before);
+
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    EXPECT_EQ(MainOf(show), "new show");
+}
+
+TEST(Storage, TheLastReleaseOfAChangedWritableTreeSavesIt)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "first");
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->OpenStream(u"Main", nullptr, kReadWrite, 0, stream.out()), S_OK);
+    root.reset();
+    // The stream keeps the tree: what it writes after the root went still reaches the file.
+    WriteAll(stream.get(), Bytes("second"));
+    EXPECT_EQ(MainOf(show), "first");
+    stream.reset();
+    EXPECT_EQ(MainOf(show), "second");
+}
+
+TEST(Storage, AnUnchangedOrReadOnlyTreeLeavesTheFileAlone)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "show");
+    ino_t inode = InodeOf(show);
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+        Ref<IStream> stream;
+        EXPECT_EQ(root->CreateStream(u"Other", kCreate, 0, 0, stream.out()), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->OpenStream(u"Main", nullptr, kReadWrite, 0, stream.out()), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    // Saving renames a new file over the old one; the same inode shows nothing was written.
+    EXPECT_EQ(InodeOf(show), inode);
+}
+
+TEST(Storage, AReadOnlyFileCannotBeOpenedForWriting)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "show");
+    ASSERT_EQ(chmod(show.c_str(), 0444), 0);
+    Ref<IStorage> root;
+    HRESULT expected = geteuid() == 0 ? S_OK : STG_E_ACCESSDENIED; // root may write any file
+    EXPECT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), expected);
+}
+
+TEST(Storage, AFailedSaveLeavesThePreviousFileByteIdentical)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "the previous show");
+    std::string before = ReadFile(show);
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+    WriteSample(root.get());
+
+    // Fail each file operation of the save in turn (every block written, the flush, the close, the
+    // rename) until the save gets through.
+    unsigned failures = 0;
+    for (unsigned step = 0;; ++step)
+    {
+        ASSERT_LT(step, 1000u) << "the save never got through";
+        InjectReplaceFileFailure(step, step % 2 ? ENOSPC : EIO);
+        HRESULT hr = root->Commit(STGC_DEFAULT);
+        if (SUCCEEDED(hr))
+            break;
+        ++failures;
+        EXPECT_EQ(hr, step % 2 ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT) << "step " << step;
+        ASSERT_EQ(ReadFile(show), before) << "step " << step;
+        EXPECT_TRUE(OthersIn(dir.path(), show).empty()) << "step " << step;
+    }
+    // A few MB go out in many blocks, so failures struck the middle of the file as well.
+    EXPECT_GT(failures, 20u);
+    root.reset();
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    ExpectSample(root.get());
+}
+
+TEST(Storage, ASaveIntoAVanishedFolderFailsAndKeepsTheFile)
+{
+    TempDir dir;
+    std::string folder = dir.file("shows");
+    std::filesystem::create_directory(folder);
+    std::string show = folder + "/show.ksshow";
+    MakeShowFile(show, "the previous show");
+    std::string before = ReadFile(show);
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Main", kCreate, 0, 0, stream.out()), S_OK);
+    WriteAll(stream.get(), Bytes("never saved"));
+    stream.reset();
+
+    // The folder moves away (an unplugged drive, a renamed share): no file can be made where the
+    // show was, even by root.
+    std::string moved = dir.file("moved");
+    std::filesystem::rename(folder, moved);
+    EXPECT_EQ(root->Commit(STGC_DEFAULT), STG_E_PATHNOTFOUND);
+    root.reset();
+    EXPECT_EQ(ReadFile(moved + "/show.ksshow"), before);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(Storage, AFailedSaveAsKeepsTheFileItWouldReplace)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "the previous show");
+    std::string before = ReadFile(show);
+
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(U16(show).c_str(), kSaveAs, 0, root.out()), S_OK);
+    WriteSample(root.get());
+    InjectReplaceFileFailure(3, ENOSPC);
+    EXPECT_EQ(root->Commit(STGC_DEFAULT), STG_E_MEDIUMFULL);
+    EXPECT_EQ(ReadFile(show), before);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root.reset();
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    ExpectSample(root.get());
+}
+
+TEST(Storage, ARelativePathSavesWhereItWasOpened)
+{
+    TempDir dir;
+    std::string home = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    Ref<IStorage> root;
+    HRESULT created = StgCreateDocfile(u"relative.ksshow", kSaveAs, 0, root.out());
+    std::filesystem::current_path(home);
+    ASSERT_EQ(created, S_OK);
+
+    // The working folder is the folder's real path, whatever links lead to it.
+    std::string path = (std::filesystem::canonical(dir.path()) / "relative.ksshow").string();
+    STATSTG stat;
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    EXPECT_EQ(std::u16string(stat.pwcsName), U16(path));
+    CoTaskMemFree(stat.pwcsName);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Main", kCreate, 0, 0, stream.out()), S_OK);
+    WriteAll(stream.get(), Bytes("saved"));
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    EXPECT_EQ(MainOf(path), "saved");
+}
+
+TEST(Storage, MemoryStorageCommitsNowhere)
+{
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateMemoryStorage(root.out()), S_OK);
+    WriteSample(root.get());
+    EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    ExpectSample(root.get());
+    STATSTG stat;
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    EXPECT_EQ(stat.pwcsName, nullptr);
+}
+} // namespace
