@@ -1,6 +1,8 @@
 #include "zafcore/core/BuiltInClasses.h"
 
 #include "zafcore/settings/SettingsClasses.h"
+#include "zafcore/stream/BinStreamClasses.h"
+#include "zafcore/stream/StreamObjectMap.h"
 
 // The framework's class objects, registered in this order as their classes are built:
 //   1  CommandGroupClass                         0x80000014  command groups
@@ -19,5 +21,12 @@
 // the settings classes, which come last.
 void RegisterBuiltInClasses(IObjectFactory *factory)
 {
+    // Held while registering, so that a class object the registry refuses dies again.
+    COMPtr<IBinOutStreamClass> binOutStreams(new BinOutStreamClass(factory));
+    factory->RegisterClassObject(binOutStreams.get());
+    COMPtr<IBinInStreamClass> binInStreams(new BinInStreamClass(factory));
+    factory->RegisterClassObject(binInStreams.get());
+    COMPtr<IGenericClassObject> objectMaps(new ZAFClass<StreamObjectMap>(ZafClass::StreamObjectMap));
+    factory->RegisterClassObject(objectMaps.get());
     RegisterSettingsClasses(factory);
 }

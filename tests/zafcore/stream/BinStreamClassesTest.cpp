@@ -1,0 +1,399 @@
+// The two stream class objects and every creation operation: memory, the caller's buffer, IStreams, named
+// streams of a storage, the counting stream and files.
+
+#include "tests/zafcore/stream/StreamTestSupport.h"
+
+#include "kscore/lib/client/XORX.h"
+#include "tests/common/TestSupport.h"
+#include "tests/zafcore/ZafTestObjects.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr ClassId kUnregistered = 0x80770001;
+const std::string kEmptyStream = Hex("AA AA 09 55 03 00 00 00 00 00 00 00 00 00 00 00");
+
+std::u16string u16(const std::string &path)
+{
+    return ORX::String(path).u16();
+}
+
+class BinStreamClasses : public testing::Test
+{
+protected:
+    StreamWorld world;
+};
+
+TEST_F(BinStreamClasses, TheClassObjectsAnswerOnlyTheirOwnInterfaces)
+{
+    struct Case
+    {
+        const char *name;
+        ClassId id;
+        IID own;
+        IID other;
+        const char *className;
+    };
+    const Case cases[] = {
+        {"output", ZafClass::BinOutStream, IBinOutStreamClass::iid, IBinInStreamClass::iid,
+         "class BinOutStreamClass"},
+        {"input", ZafClass::BinInStream, IBinInStreamClass::iid, IBinOutStreamClass::iid,
+         "class BinInStreamClass"},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IZAFClassObject> classObject;
+        ASSERT_EQ(world.Factory()->GetClassObject(c.id, IZAFClassObject::iid, classObject.putVoid()), S_OK)
+            << c.name;
+        EXPECT_TRUE(COMPtr<IUnknown>(classObject.get(), c.own)) << c.name;
+        EXPECT_FALSE(COMPtr<IUnknown>(classObject.get(), c.other)) << c.name;
+        EXPECT_FALSE(QueryAs<IGenericClassObject>(classObject.get())) << c.name;
+        ClassId id = 0;
+        EXPECT_EQ(classObject->GetClassId(&id), S_OK);
+        EXPECT_EQ(id, c.id) << c.name;
+        ORX::String name;
+        classObject->GetClassName(&name);
+        EXPECT_EQ(name, c.className);
+        COMPtr<IUnknown> instance;
+        EXPECT_EQ(world.Factory()->CreateInstance(nullptr, c.id, IID_IUnknown, instance.putVoid()), E_FAIL)
+            << c.name;
+    }
+}
+
+TEST_F(BinStreamClasses, AMemoryStreamShowsTheHeaderAndTheDataWrittenSoFar)
+{
+    COMPtr<IBinOutStream> out;
+    ASSERT_EQ(world.Out()->CreateMemory(4, out.put()), S_OK);
+    COMPtr<IBinStreamBuffer> buffer = QueryAs<IBinStreamBuffer>(out.get());
+    ASSERT_TRUE(buffer);
+    for (DWORD i = 0; i < 1000; ++i)
+        out->WriteUInt32(i);
+    COMPtr<TestItem> item(new TestItem(kUnregistered));
+    out->WritePersistObject(item.get());
+    char *data = nullptr;
+    DWORD length = 0;
+    ASSERT_EQ(buffer->GetBuffer(&data, &length), S_OK);
+    // 16 + 4000 + the object; the tables come only with the last release.
+    ASSERT_EQ(length, 16u + 4000 + 25);
+    EXPECT_TRUE(SameBytes(std::string(data, 24), kEmptyStream + Hex("00 00 00 00 01 00 00 00")));
+    EXPECT_TRUE(SameBytes(std::string(data + 16 + 4 * 999, 8), Hex("E7 03 00 00 01 00 00 80")));
+    EXPECT_FALSE(QueryAs<IBinInStream>(out.get()));
+}
+
+TEST_F(BinStreamClasses, ABufferStreamWritesIntoExactlyTheCallersBlock)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD size;
+        HRESULT created;
+    };
+    const Case cases[] = {
+        {"room for the header", 16, S_OK},
+        {"smaller than the header", 15, E_FAIL},
+        {"empty block", 0, E_FAIL},
+    };
+    for (const Case &c : cases)
+    {
+        std::string block(32, '\x5A');
+        COMPtr<IBinOutStream> out;
+        EXPECT_EQ(world.Out()->CreateOnBuffer(block.data(), c.size, out.put()), c.created) << c.name;
+        EXPECT_EQ(static_cast<bool>(out), SUCCEEDED(c.created)) << c.name;
+        out.reset();
+        // Nothing beyond the block is touched.
+        EXPECT_EQ(block.substr(c.size), std::string(32 - c.size, '\x5A')) << c.name;
+    }
+    COMPtr<IBinOutStream> out;
+    EXPECT_EQ(world.Out()->CreateOnBuffer(nullptr, 16, out.put()), E_FAIL);
+    EXPECT_EQ(world.Out()->CreateOnBuffer(nullptr, 0, nullptr), E_POINTER);
+}
+
+TEST_F(BinStreamClasses, ABufferStreamIsCompletedIntoTheBlockAndReadsBack)
+{
+    COMPtr<TestItem> item = world.NewItem(12, "in the block");
+    std::string block(200, '\0');
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnBuffer(block.data(), 200, out.put()), S_OK);
+        out->WriteSharedPersistObject(item.get());
+        out->WriteSharedPersistObject(item.get());
+        ASSERT_EQ(out->GetStatus(), S_OK);
+    }
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnBuffer(block.data(), 200, in.put()), S_OK);
+    COMPtr<IPersistObject> first, second;
+    ASSERT_EQ(in->ReadSharedPersistObject(first.put()), S_OK);
+    ASSERT_EQ(in->ReadSharedPersistObject(second.put()), S_OK);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(AsItem(first.get())->name, "in the block");
+
+    COMPtr<IBinStreamBuffer> buffer = QueryAs<IBinStreamBuffer>(in.get());
+    ASSERT_TRUE(buffer);
+    char *data = nullptr;
+    DWORD position = 0;
+    EXPECT_EQ(buffer->GetBuffer(&data, &position), S_OK);
+    EXPECT_EQ(data, block.data());
+    EXPECT_EQ(position, 16u + 49 + 4);
+}
+
+TEST_F(BinStreamClasses, AnInputBufferIsExactlyTheSizeGiven)
+{
+    const std::string bytes = kEmptyStream + Hex("07 00 00 00") + std::string("\0junk", 5);
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnBuffer(bytes.data(), 20, in.put()), S_OK);
+    DWORD word = 0;
+    EXPECT_EQ(in->ReadUInt32(&word), S_OK);
+    EXPECT_EQ(word, 7u);
+    BYTE beyond = 0;
+    EXPECT_EQ(in->ReadUInt8(&beyond), E_FAIL);
+
+    // Size 0 is an empty buffer, not the text up to a NUL.
+    EXPECT_EQ(world.In()->CreateOnBuffer(bytes.data(), 0, in.put()), E_FAIL);
+    EXPECT_FALSE(in);
+    EXPECT_EQ(world.In()->CreateOnBuffer(nullptr, 4, in.put()), E_FAIL);
+}
+
+TEST_F(BinStreamClasses, ADamagedTableThrowsOutOfTheCreationAndLeavesNothingBehind)
+{
+    const std::string bytes = Bytes().header(0, 16).u32(1).u32(5).u32(5);
+    COMPtr<IBinInStream> in;
+    try
+    {
+        world.In()->CreateOnBuffer(bytes.data(), static_cast<DWORD>(bytes.size()), in.put());
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const XORX &e)
+    {
+        EXPECT_EQ(e.hr, static_cast<HRESULT>(0x80048203));
+    }
+    EXPECT_FALSE(in);
+}
+
+TEST_F(BinStreamClasses, AnIStreamStreamRoundTripsAndHoldsItsIStreamOnlyWhileItLives)
+{
+    COMPtr<TestIStream> device(new TestIStream);
+    COMPtr<TestItem> item = world.NewItem(3, "over an IStream");
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnIStream(device.get(), out.put()), S_OK);
+        EXPECT_FALSE(QueryAs<IBinStreamBuffer>(out.get()));
+        EXPECT_EQ(CountOf(device.get()), 2u);
+        for (DWORD i = 0; i < 300; ++i)
+            out->WriteUInt32(i);
+        out->WritePersistObject(item.get());
+    }
+    EXPECT_EQ(CountOf(device.get()), 1u);
+    // Written in the buffer's 512-byte steps.
+    EXPECT_EQ(device->writeSizes.front(), 512u);
+
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnIStream(device.get(), in.put()), S_OK);
+    EXPECT_EQ(in->GetObjectMap(), nullptr);
+    DWORD word = 0;
+    for (DWORD i = 0; i < 300; ++i)
+    {
+        in->ReadUInt32(&word);
+        ASSERT_EQ(word, i);
+    }
+    COMPtr<IPersistObject> object;
+    ASSERT_EQ(in->ReadPersistObject(object.put()), S_OK);
+    EXPECT_EQ(AsItem(object.get())->name, "over an IStream");
+}
+
+TEST_F(BinStreamClasses, AnIStreamGivesTheAccessThatItsStatReports)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD mode;
+        bool failStat;
+        HRESULT output;
+        HRESULT input;
+    };
+    const Case cases[] = {
+        {"read and write", STGM_READWRITE | STGM_SHARE_EXCLUSIVE, false, S_OK, S_OK},
+        {"write only", STGM_WRITE, false, S_OK, E_FAIL},
+        {"read only", STGM_READ | STGM_SHARE_EXCLUSIVE, false, E_FAIL, S_OK},
+        {"Stat fails", STGM_READWRITE, true, E_FAIL, E_FAIL},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<TestIStream> device(new TestIStream(kEmptyStream, c.mode));
+        device->failStat = c.failStat;
+        COMPtr<IBinOutStream> out;
+        EXPECT_EQ(world.Out()->CreateOnIStream(device.get(), out.put()), c.output) << c.name;
+        out.reset();
+        device->position = 0;
+        COMPtr<IBinInStream> in;
+        EXPECT_EQ(world.In()->CreateOnIStream(device.get(), in.put()), c.input) << c.name;
+        EXPECT_EQ(static_cast<bool>(in), SUCCEEDED(c.input)) << c.name;
+    }
+    COMPtr<IBinOutStream> out;
+    EXPECT_EQ(world.Out()->CreateOnIStream(nullptr, out.put()), E_FAIL);
+}
+
+TEST_F(BinStreamClasses, AStorageStreamIsOpenedOrCreatedWithTheModesOfItsAccess)
+{
+    COMPtr<TestStorage> storage(new TestStorage);
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Main", out.put()), S_OK);
+        out->WriteUInt32(0x01020304);
+    }
+    ASSERT_EQ(storage->calls.size(), 2u);
+    EXPECT_EQ(storage->calls[0].operation, "open");
+    EXPECT_EQ(storage->calls[0].mode, 0x11u);
+    EXPECT_EQ(storage->calls[1].operation, "create");
+    EXPECT_EQ(storage->calls[1].name, u"Main");
+    EXPECT_EQ(storage->calls[1].mode, 0x11u);
+    EXPECT_TRUE(SameBytes(storage->streams[u"Main"]->bytes, kEmptyStream + Hex("04 03 02 01")));
+
+    // Reading opens it with STGM_SHARE_EXCLUSIVE | STGM_READ and never creates it.
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"Main", in.put()), S_OK);
+    EXPECT_EQ(storage->calls.back().operation, "open");
+    EXPECT_EQ(storage->calls.back().mode, 0x10u);
+    DWORD word = 0;
+    EXPECT_EQ(in->ReadUInt32(&word), S_OK);
+    EXPECT_EQ(word, 0x01020304u);
+    in.reset();
+
+    const std::size_t calls = storage->calls.size();
+    EXPECT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"Missing", in.put()), E_FAIL);
+    EXPECT_EQ(storage->calls.size(), calls + 1);
+    EXPECT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"", in.put()), E_FAIL);
+    EXPECT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), nullptr, in.put()), E_FAIL);
+    EXPECT_EQ(storage->calls.size(), calls + 1);
+
+    storage->refuseCreate = true;
+    COMPtr<IBinOutStream> out;
+    EXPECT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Refused", out.put()), E_FAIL);
+    EXPECT_FALSE(out);
+}
+
+TEST_F(BinStreamClasses, AnExistingStorageStreamIsOverwrittenFromItsStartAndKeepsItsSize)
+{
+    COMPtr<TestStorage> storage(new TestStorage);
+    storage->streams[u"Main"] = COMPtr<TestIStream>(new TestIStream(std::string(40, '\x77')));
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Main", out.put()), S_OK);
+        out->WriteUInt32(9);
+    }
+    EXPECT_EQ(storage->calls.size(), 1u);
+    const std::string &bytes = storage->streams[u"Main"]->bytes;
+    EXPECT_TRUE(SameBytes(bytes, kEmptyStream + Hex("09 00 00 00") + std::string(20, '\x77')));
+    // The header bounds what the reader takes.
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"Main", in.put()), S_OK);
+    DWORD word = 0;
+    EXPECT_EQ(in->ReadUInt32(&word), S_OK);
+    EXPECT_EQ(word, 9u);
+}
+
+TEST_F(BinStreamClasses, AStorageInputStreamKeepsItsObjectMapForVersionedObjects)
+{
+    COMPtr<TestStorage> storage(new TestStorage);
+    COMPtr<TestItem> item = world.NewItem(17);
+    item->key = 0x77;
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"Doc", out.put()), S_OK);
+        out->WriteVersionedObject(static_cast<IPersistObject2 *>(item.get()));
+        out->WriteObjectVersion(static_cast<IPersistObject2 *>(item.get()));
+        out->WriteObjectVersion(nullptr);
+        out->WriteVersionedObject(static_cast<IPersistObject2 *>(item.get()));
+        out->WriteObjectVersion(static_cast<IPersistObject2 *>(item.get()));
+    }
+    COMPtr<IObjectMap> map;
+    ASSERT_EQ(
+        world.Factory()->CreateInstance(nullptr, ZafClass::StreamObjectMap, IObjectMap::iid, map.putVoid()),
+        S_OK);
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnStorage(map.get(), storage.get(), u"Doc", in.put()), S_OK);
+    EXPECT_EQ(in->GetObjectMap(), map.get());
+    COMPtr<IPersistObject2> read, found, none;
+    ASSERT_EQ(in->ReadVersionedObject(IPersistObject2::iid, read.putVoid()), S_OK);
+    ASSERT_EQ(in->ReadObjectVersion(IPersistObject2::iid, found.putVoid()), S_OK);
+    EXPECT_EQ(found.get(), read.get());
+    EXPECT_EQ(in->ReadObjectVersion(IPersistObject2::iid, none.putVoid()), S_OK);
+    EXPECT_FALSE(none);
+    COMPtr<IUnknown> kept;
+    EXPECT_EQ(map->Get(0x77, kept.put()), S_OK);
+
+    // Without a map the object still reads, but no key can be looked up.
+    const std::string bytes = storage->streams[u"Doc"]->bytes;
+    in = world.Open(bytes);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->GetObjectMap(), nullptr);
+    ASSERT_EQ(in->ReadVersionedObject(IPersistObject2::iid, read.putVoid()), S_OK);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(in->ReadObjectVersion(IPersistObject2::iid, found.putVoid()), E_FAIL);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(BinStreamClasses, ADummyStreamCountsTheBytesAnObjectWouldTake)
+{
+    COMPtr<TestItem> item = world.NewItem(1, "measured");
+    COMPtr<IBinOutStream> out;
+    ASSERT_EQ(world.Out()->CreateDummy(out.put()), S_OK);
+    ASSERT_EQ(out->WritePersistObject(item.get()), S_OK);
+    DWORD position = 0;
+    EXPECT_EQ(out->GetPosition(&position), S_OK);
+    EXPECT_EQ(position, 16u + 4 + 4 + 4 + 4 + 4 + 16 + 1 + 4);
+    EXPECT_EQ(out->Rewind(), S_OK);
+    EXPECT_EQ(out->GetPosition(&position), S_OK);
+    EXPECT_EQ(position, 16u);
+}
+
+TEST_F(BinStreamClasses, AFileStreamEmptiesItsFileAndReadsBack)
+{
+    TempDir dir("stream");
+    const std::string path = dir.file("objects.bin");
+    WriteFile(path, std::string(100, 'x'));
+    COMPtr<TestItem> item = world.NewItem(8, "on disk");
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnFile(u16(path).c_str(), out.put()), S_OK);
+        out->WriteSharedPersistObject(item.get());
+    }
+    const std::string bytes = ReadFile(path);
+    EXPECT_EQ(bytes.size(), 16u + 39 + 30 + 47);
+    EXPECT_TRUE(SameBytes(bytes.substr(0, 4), Hex("AA AA 09 55")));
+
+    COMPtr<IObjectMap> map;
+    world.Factory()->CreateInstance(nullptr, ZafClass::StreamObjectMap, IObjectMap::iid, map.putVoid());
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnFile(map.get(), u16(path).c_str(), in.put()), S_OK);
+    EXPECT_EQ(in->GetObjectMap(), map.get());
+    COMPtr<IPersistObject> object;
+    ASSERT_EQ(in->ReadSharedPersistObject(object.put()), S_OK);
+    EXPECT_EQ(AsItem(object.get())->name, "on disk");
+}
+
+TEST_F(BinStreamClasses, FilesThatCannotBeOpenedGiveNoStream)
+{
+    TempDir dir("stream");
+    WriteFile(dir.file("empty.bin"), "");
+    struct Case
+    {
+        const char *name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing file", dir.file("missing.bin")},
+        {"empty file", dir.file("empty.bin")},
+        {"folder", dir.path()},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IBinInStream> in;
+        EXPECT_EQ(world.In()->CreateOnFile(nullptr, u16(c.path).c_str(), in.put()), E_FAIL) << c.name;
+        EXPECT_FALSE(in) << c.name;
+    }
+    COMPtr<IBinOutStream> out;
+    EXPECT_EQ(world.Out()->CreateOnFile(u16(dir.file("no/such/folder.bin")).c_str(), out.put()), E_FAIL);
+    EXPECT_EQ(world.Out()->CreateOnFile(u"", out.put()), E_FAIL);
+    EXPECT_EQ(world.Out()->CreateOnFile(nullptr, out.put()), E_FAIL);
+}
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The object map of a stream: objects kept under 32-bit keys, one reference each, for the versioned-object
+// operations of the input streams (an object read once is found again by its key).
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/ZAFObjectDiags.h"
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IBinStream.h"
+
+#include <map>
+
+class StreamObjectMap final : public ComObject<IObjectMap>, public ZAFObjectDiags
+{
+public:
+    StreamObjectMap();
+
+    // Answers IUnknown and IObjectMap; the diagnostics face shares the count.
+    HRESULT QueryInterface(REFIID iid, void **out) override { return ComObject::QueryInterface(iid, out); }
+    ULONG AddRef() override { return ComObject::AddRef(); }
+    ULONG Release() override { return ComObject::Release(); }
+
+    // E_FAIL when the key is present (the object is not taken); else keeps the object.
+    HRESULT Add(DWORD key, IUnknown *object) override;
+    // E_FAIL when the key is absent; else the object with a reference.
+    HRESULT Get(DWORD key, IUnknown **out) override;
+    HRESULT RemoveAll() override;
+
+private:
+    std::map<DWORD, COMPtr<IUnknown>> mObjects;
+};
