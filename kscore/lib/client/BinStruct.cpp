@@ -1,5 +1,8 @@
 #include "kscore/lib/client/BinStruct.h"
 
+#include "kscore/lib/client/PropertyValue.h"
+
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -24,12 +27,54 @@ void dumpBytes(std::ostream &text, const BYTE *bytes, std::size_t count)
     text.flags(format);
 }
 
+// The stream forms of the plain values.
+HRESULT writeValue(IBinOutStream *stream, DWORD value) { return stream->WriteUInt32(value); }
+HRESULT writeValue(IBinOutStream *stream, LONG value) { return stream->WriteUInt32(static_cast<DWORD>(value)); }
+HRESULT writeValue(IBinOutStream *stream, double value) { return stream->WriteDouble(value); }
+HRESULT readValue(IBinInStream *stream, DWORD &value) { return stream->ReadUInt32(&value); }
+HRESULT readValue(IBinInStream *stream, double &value) { return stream->ReadDouble(&value); }
+HRESULT readValue(IBinInStream *stream, LONG &value)
+{
+    DWORD word = 0;
+    const HRESULT hr = stream->ReadUInt32(&word);
+    value = static_cast<LONG>(word);
+    return hr;
+}
+
+// Appends a field of fixed size read by read (stream, field address); bytes are as they were when
+// the read fails or the field does not fit the room.
+template <class Read>
+HRESULT appendFixed(const BinStruct::TypeHandler &handler, std::vector<BYTE> &bytes, DWORD storedRoom, Read read)
+{
+    if (handler.FixedStoredSize() > storedRoom)
+        return E_FAIL;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + handler.FixedSize(), 0);
+    const HRESULT hr = read(bytes.data() + at);
+    if (FAILED(hr))
+        bytes.resize(at);
+    return hr;
+}
+
 template <class T, DWORD Code> class NumberType final : public BinStruct::TypeHandler
 {
 public:
     DWORD TypeCode() const override { return Code; }
     DWORD FixedSize() const override { return sizeof(T); }
     void Dump(std::ostream &text, const BYTE *payload) const override { text << load<T>(payload); }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        return writeValue(stream, load<T>(payload));
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            T value{};
+            const HRESULT hr = readValue(stream, value);
+            store(field, value);
+            return hr;
+        });
+    }
 };
 
 class IdType final : public BinStruct::TypeHandler
@@ -41,8 +86,22 @@ public:
     {
         text << "ZAFId ( " << load<ZAFId>(payload) << ")";
     }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        return stream->WriteId(load<ZAFId>(payload));
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            ZAFId id = 0;
+            const HRESULT hr = stream->ReadId(&id);
+            store(field, id);
+            return hr;
+        });
+    }
 };
 
+// The 16-bit category of a dynamic id, carried through the stream's id table as category << 16.
 class DynamicIdType final : public BinStruct::TypeHandler
 {
 public:
@@ -52,10 +111,27 @@ public:
     {
         text << "DynId ( " << load<WORD>(payload) << ")";
     }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        return stream->WriteId(static_cast<DWORD>(load<WORD>(payload)) << 16);
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            ZAFId id = 0;
+            const HRESULT hr = stream->ReadId(&id);
+            store(field, static_cast<WORD>(id >> 16));
+            return hr;
+        });
+    }
 };
 
+// RECT and SIZE: signed 32-bit words, each written as a u32.
 template <class T, DWORD Code> class StructType final : public BinStruct::TypeHandler
 {
+    static_assert(sizeof(T) % sizeof(LONG) == 0, "a structure of 32-bit words");
+    static constexpr std::size_t kWords = sizeof(T) / sizeof(LONG);
+
 public:
     DWORD TypeCode() const override { return Code; }
     DWORD FixedSize() const override { return sizeof(T); }
@@ -65,29 +141,94 @@ public:
         dumpBytes(text, payload, sizeof(T));
         text << "} ";
     }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        for (std::size_t i = 0; i < kWords; ++i)
+        {
+            const HRESULT hr = stream->WriteUInt32(load<DWORD>(payload + i * sizeof(DWORD)));
+            if (FAILED(hr))
+                return hr;
+        }
+        return S_OK;
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            for (std::size_t i = 0; i < kWords; ++i)
+            {
+                DWORD word = 0;
+                const HRESULT hr = stream->ReadUInt32(&word);
+                if (FAILED(hr))
+                    return hr;
+                store(field + i * sizeof(DWORD), word);
+            }
+            return S_OK;
+        });
+    }
 };
 
 class BlobType final : public BinStruct::TypeHandler
 {
+    // A blob's bytes are read in steps of this size, so that a length word that promises more than
+    // the stream holds never sizes a buffer.
+    static constexpr DWORD kReadStep = 64 * 1024;
+
 public:
     DWORD TypeCode() const override { return BinStruct::Blob; }
     DWORD FixedSize() const override { return sizeof(DWORD); }
     DWORD Size(const BYTE *payload) const override { return sizeof(DWORD) + load<DWORD>(payload); }
+    DWORD StoredSize(const BYTE *payload) const override { return Size(payload); }
     void Dump(std::ostream &text, const BYTE *payload) const override
     {
         const DWORD length = load<DWORD>(payload);
         text << "Binary Blob: " << length << " bytes:";
         dumpBytes(text, payload + sizeof(DWORD), length);
     }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        const DWORD length = load<DWORD>(payload);
+        const HRESULT hr = stream->WriteUInt32(length);
+        if (FAILED(hr) || length == 0)
+            return hr;
+        return stream->WriteBytes(payload + sizeof(DWORD), length);
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        if (storedRoom < sizeof(DWORD))
+            return E_FAIL;
+        DWORD length = 0;
+        HRESULT hr = stream->ReadUInt32(&length);
+        if (FAILED(hr))
+            return hr;
+        if (length > storedRoom - sizeof(DWORD))
+            return E_FAIL;
+        const std::size_t at = bytes.size();
+        bytes.resize(at + sizeof(DWORD));
+        store(bytes.data() + at, length);
+        for (DWORD done = 0; done < length;)
+        {
+            const DWORD step = std::min(length - done, kReadStep);
+            const std::size_t end = bytes.size();
+            bytes.resize(end + step);
+            if (FAILED(hr = stream->ReadBytes(bytes.data() + end, step)))
+            {
+                bytes.resize(at);
+                return hr;
+            }
+            done += step;
+        }
+        return S_OK;
+    }
 };
 
-// Counted interface pointers: copies gain a reference, destruction releases it.
+// Counted interface pointers: copies gain a reference, destruction releases it. An interface field
+// has no stream form: nothing is written, and a field read back is null.
 class InterfaceType : public BinStruct::TypeHandler
 {
 public:
-    explicit constexpr InterfaceType(DWORD code) : mCode(code) {}
-    DWORD TypeCode() const override { return mCode; }
+    DWORD TypeCode() const override { return BinStruct::Interface; }
     DWORD FixedSize() const override { return sizeof(IUnknown *); }
+    DWORD FixedStoredSize() const override { return sizeof(DWORD); }
     void Copy(BYTE *destination, const BYTE *source) const override
     {
         IUnknown *object = load<IUnknown *>(source);
@@ -106,9 +247,38 @@ public:
     {
         text << static_cast<const void *>(load<IUnknown *>(payload));
     }
+    HRESULT Write(const BYTE *, IBinOutStream *) const override { return S_OK; }
+    HRESULT Read(IBinInStream *, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [](BYTE *) { return S_OK; });
+    }
+};
 
-private:
-    DWORD mCode;
+// A counted persistable object, carried as an object of the stream: a record never takes a pointer
+// from a stream.
+class PersistObjectType final : public InterfaceType
+{
+public:
+    DWORD TypeCode() const override { return BinStruct::PersistObject; }
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        return stream->WritePersistObject(static_cast<IPersistObject *>(load<IUnknown *>(payload)));
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            IPersistObject *object = nullptr;
+            const HRESULT hr = stream->ReadPersistObject(&object);
+            if (FAILED(hr))
+            {
+                if (object)
+                    object->Release();
+                return hr;
+            }
+            store<IUnknown *>(field, object);
+            return S_OK;
+        });
+    }
 };
 
 // A string of the record's own: copies are duplicates.
@@ -117,6 +287,7 @@ class StringType final : public BinStruct::TypeHandler
 public:
     DWORD TypeCode() const override { return BinStruct::String; }
     DWORD FixedSize() const override { return sizeof(ORX::String *); }
+    DWORD FixedStoredSize() const override { return sizeof(DWORD); }
     void Copy(BYTE *destination, const BYTE *source) const override
     {
         const ORX::String *text = load<const ORX::String *>(source);
@@ -132,6 +303,23 @@ public:
     {
         const ORX::String *value = load<const ORX::String *>(payload);
         text << '"' << (value ? value->c_str() : "") << '"';
+    }
+    // A null string is written as the empty one.
+    HRESULT Write(const BYTE *payload, IBinOutStream *stream) const override
+    {
+        const ORX::String *value = load<const ORX::String *>(payload);
+        ORX::String text = value ? *value : ORX::String();
+        return stream->WriteString(&text);
+    }
+    HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const override
+    {
+        return appendFixed(*this, bytes, storedRoom, [stream](BYTE *field) {
+            ORX::String text;
+            const HRESULT hr = stream->ReadString(&text);
+            if (SUCCEEDED(hr))
+                store<ORX::String *>(field, new ORX::String(std::move(text)));
+            return hr;
+        });
     }
 };
 
@@ -166,12 +354,12 @@ const BinStruct::TypeHandler *BinStruct::HandlerOf(DWORD code)
     static const NumberType<double, Double> doubleType;
     static const IdType idType;
     static const DynamicIdType dynamicIdType;
-    static const InterfaceType persistObjectType(PersistObject);
+    static const PersistObjectType persistObjectType;
     static const StringType stringType;
     static const StructType<RECT, Rect> rectType;
     static const StructType<SIZE, Size> sizeType;
     static const BlobType blobType;
-    static const InterfaceType interfaceType(Interface);
+    static const InterfaceType interfaceType;
     static const TypeHandler *const handlers[] = {
         nullptr,     &uint32Type, &int32Type, &doubleType, &idType,        &dynamicIdType, &persistObjectType,
         &stringType, &rectType,   &sizeType,  &blobType,   &interfaceType,
@@ -380,4 +568,73 @@ bool BinStruct::SetString(unsigned index, const ORX::String &text)
     store(mBytes.data() + offset, new ORX::String(text));
     delete old;
     return true;
+}
+
+DWORD BinStruct::GetStoredSize() const
+{
+    const BYTE *record = mBytes.data();
+    DWORD size = sizeof(DWORD);
+    forEachField(record, [&size, record](const TypeHandler &handler, std::size_t offset) {
+        size += handler.StoredSize(record + offset);
+    });
+    return size;
+}
+
+HRESULT BinStruct::Write(IBinOutStream *stream) const
+{
+    if (!stream)
+        return E_POINTER;
+    HRESULT hr = stream->WriteUInt32(TypeWord());
+    const BYTE *record = mBytes.data();
+    forEachField(record, [&hr, record, stream](const TypeHandler &handler, std::size_t offset) {
+        if (SUCCEEDED(hr))
+            hr = handler.Write(record + offset, stream);
+    });
+    return FAILED(hr) ? hr : stream->GetStatus();
+}
+
+HRESULT BinStruct::Read(IBinInStream *stream, DWORD maxStoredSize)
+{
+    if (!stream)
+        return E_POINTER;
+    if (maxStoredSize < sizeof(DWORD))
+        return E_FAIL;
+    DWORD typeWord = 0;
+    HRESULT hr = stream->ReadUInt32(&typeWord);
+    if (FAILED(hr))
+        return hr;
+    std::vector<BYTE> bytes(sizeof(DWORD));
+    store(bytes.data(), typeWord);
+    DWORD storedSize = sizeof(DWORD);
+    // Offsets of the fields read completely, so that a failure releases exactly those.
+    std::vector<std::size_t> offsets;
+    for (unsigned i = 0; i < FieldCount(typeWord) && SUCCEEDED(hr); ++i)
+    {
+        const TypeHandler &handler = *HandlerOf(FieldCode(typeWord, i));
+        const std::size_t offset = bytes.size();
+        hr = handler.Read(stream, bytes, maxStoredSize - storedSize);
+        if (SUCCEEDED(hr))
+        {
+            offsets.push_back(offset);
+            storedSize += handler.StoredSize(bytes.data() + offset);
+        }
+    }
+    // Id reads answer S_OK whatever happened; the stream's state tells.
+    if (SUCCEEDED(hr))
+        hr = stream->GetStatus();
+    if (FAILED(hr))
+    {
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+            HandlerOf(FieldCode(typeWord, static_cast<unsigned>(i)))->Destroy(bytes.data() + offsets[i]);
+        return hr;
+    }
+    Clear();
+    mBytes = std::move(bytes);
+    return S_OK;
+}
+
+PropertyValue BinStruct::GetField(unsigned index) const
+{
+    const DWORD code = FieldCode(index);
+    return code == None ? PropertyValue() : PropertyValue(code, mBytes.data() + FieldOffset(index, code));
 }

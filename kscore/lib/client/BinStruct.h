@@ -7,12 +7,20 @@
 //
 // A BinStruct holds one record; Data() is the record's memory as it crosses interfaces (the standard
 // message factory copies it, a message's GetData answers it).
+//
+// Stream form: the type word (u32), then each field: numbers, RECT and SIZE as 32-bit words and
+// doubles, ids through the stream's id writer (a dynamic id as its category << 16), objects as
+// persistable objects, strings in the stream's string form, blobs as the length word and the bytes.
+// Interface fields (code 11) have no stream form and read back as null. Files keep records in the
+// 32-bit layout, where every pointer field takes 4 bytes: GetStoredSize gives a record's size there.
 
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IPersistObject.h"
+#include "zafcore/interfaces/IBinStream.h"
 
 #include <ostream>
 #include <vector>
+
+class PropertyValue;
 
 class BinStruct
 {
@@ -34,7 +42,7 @@ public:
     };
     static constexpr unsigned kMaxFields = 8;
 
-    // What a field of one type needs: its size, copying, release and diagnostic text.
+    // What a field of one type needs: its size, copying, release, stream form and diagnostic text.
     class TypeHandler
     {
     public:
@@ -43,11 +51,19 @@ public:
         virtual DWORD FixedSize() const = 0;
         // The size of the field held at payload.
         virtual DWORD Size(const BYTE *) const { return FixedSize(); }
+        // The sizes in the stored 32-bit layout.
+        virtual DWORD FixedStoredSize() const { return FixedSize(); }
+        virtual DWORD StoredSize(const BYTE *) const { return FixedStoredSize(); }
         // Copies the field into raw memory: counted pointers gain a reference, strings are duplicated.
         virtual void Copy(BYTE *destination, const BYTE *source) const;
         // Releases what the field holds and nulls its pointers.
         virtual void Destroy(BYTE *) const {}
         virtual void Dump(std::ostream &text, const BYTE *payload) const = 0;
+        // Writes the field's stream form; the stream's answer.
+        virtual HRESULT Write(const BYTE *payload, IBinOutStream *stream) const = 0;
+        // Reads a field and appends it to bytes. A field whose stored size would pass storedRoom is
+        // refused with E_FAIL before its bytes are read. On failure bytes are as they were.
+        virtual HRESULT Read(IBinInStream *stream, std::vector<BYTE> &bytes, DWORD storedRoom) const = 0;
 
     protected:
         ~TypeHandler() = default;
@@ -77,6 +93,8 @@ public:
     DWORD FieldCode(unsigned index) const { return FieldCode(TypeWord(), index); }
     // 4 plus the fields' sizes.
     DWORD GetSize() const { return static_cast<DWORD>(mBytes.size()); }
+    // The size in the stored 32-bit layout.
+    DWORD GetStoredSize() const;
     const void *Data() const { return mBytes.data(); }
     void *Data() { return mBytes.data(); }
 
@@ -90,6 +108,17 @@ public:
 
     // Each field's text, ", " between fields.
     void Dump(std::ostream &text) const;
+
+    // The type word, then each field; the first failure, else the stream's status.
+    HRESULT Write(IBinOutStream *stream) const;
+    // Replaces the record by one read from the stream. A record whose stored size would pass
+    // maxStoredSize is refused (E_FAIL) before the bytes beyond that size are read. On failure the
+    // record is unchanged and the failure is answered.
+    HRESULT Read(IBinInStream *stream, DWORD maxStoredSize = 0xFFFFFFFF);
+
+    // Field index as a value of its code with a copy of its payload; an empty value past the last
+    // field (and for a blob longer than a value holds).
+    PropertyValue GetField(unsigned index) const;
 
     // Typed field access. A getter answers 0 (null) and a setter false when the field is absent
     // or of another type.

@@ -52,3 +52,29 @@ ORX::String ShortcutKey::GetText() const
         text += ORX::String::FromAnsi(std::string(1, static_cast<char>(mKey & 0xFF)));
     return text;
 }
+
+HRESULT ShortcutKey::Write(IBinOutStream *stream) const
+{
+    if (!stream)
+        return E_POINTER;
+    HRESULT hr = stream->WriteUInt32(mModifiers);
+    if (SUCCEEDED(hr))
+        hr = stream->WriteUInt32(mKey);
+    return FAILED(hr) ? hr : stream->GetStatus();
+}
+
+HRESULT ShortcutKey::Read(IBinInStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    DWORD modifiers = 0;
+    DWORD key = 0;
+    HRESULT hr = stream->ReadUInt32(&modifiers);
+    if (SUCCEEDED(hr))
+        hr = stream->ReadUInt32(&key);
+    if (FAILED(hr))
+        return hr;
+    mModifiers = modifiers;
+    mKey = key;
+    return S_OK;
+}

@@ -4,6 +4,7 @@
 
 #include "platform/OrxString.h"
 #include "platform/Types.h"
+#include "zafcore/interfaces/IBinStream.h"
 
 class ShortcutKey
 {
@@ -25,9 +26,18 @@ public:
     DWORD Modifiers() const { return mModifiers; }
     DWORD Key() const { return mKey; }
 
+    // The accelerator word of a command: key << 16 | modifiers, each cut to 16 bits.
+    DWORD Accelerator() const { return (mKey & 0xFFFF) << 16 | (mModifiers & 0xFFFF); }
+    static ShortcutKey FromAccelerator(DWORD accelerator) { return {accelerator & 0xFFFF, accelerator >> 16}; }
+
     // "Ctrl+", "Shift+", "Alt+" for the modifiers, then "F" and the number of a function key, the
     // name of a known virtual key (nothing for others), or the character (A to Z for 1 to 26).
     ORX::String GetText() const;
+
+    // Stream form: the modifier word, then the key word, each a u32. Write answers the first failure,
+    // else the stream's status; Read changes the key only when both words were read.
+    HRESULT Write(IBinOutStream *stream) const;
+    HRESULT Read(IBinInStream *stream);
 
     friend bool operator==(const ShortcutKey &, const ShortcutKey &) = default;
 

@@ -1,0 +1,302 @@
+#include "zafcore/messages/Macro.h"
+
+#include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/interfaces/IBinStream.h"
+
+#include <string>
+
+namespace {
+constexpr WORD kStoredVersion = 1;
+
+// The plain messages of a list, counted through the lists among them (a list never holds itself).
+DWORD countMessages(IMessageContainer *list)
+{
+    DWORD count = 0;
+    DWORD size = 0;
+    list->GetCount(&size);
+    for (DWORD i = 0; i < size; ++i)
+    {
+        COMPtr<IMessage> message;
+        if (FAILED(list->GetAt(i, message.put())) || !message)
+            continue;
+        if (COMPtr<IMessageContainer> inner = QueryAs<IMessageContainer>(message.get()))
+            count += countMessages(inner.get());
+        else
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
+Macro *Macro::sNewest = nullptr;
+
+Macro::Macro(Unnamed) : MessageContainer(nullptr), mNext(sNewest)
+{
+    sNewest = this;
+    SetDiagnosticName("Macro");
+}
+
+Macro::Macro() : Macro(Unnamed{})
+{
+    mName = MakeDefaultMacroName();
+}
+
+Macro::~Macro()
+{
+    for (Macro **link = &sNewest; *link; link = &(*link)->mNext)
+    {
+        if (*link == this)
+        {
+            *link = mNext;
+            break;
+        }
+    }
+}
+
+ORX::String Macro::MakeDefaultMacroName()
+{
+    for (unsigned n = 1;; ++n)
+    {
+        const ORX::String name = "Macro" + std::to_string(n);
+        bool taken = false;
+        for (const Macro *macro = sNewest; macro && !taken; macro = macro->mNext)
+            taken = macro->mName == name;
+        if (!taken)
+            return name;
+    }
+}
+
+HRESULT Macro::CreateFromStream(IBinInStream *stream, IPersistObject **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    auto *macro = new Macro(Unnamed{});
+    COMPtr<IUnknown> identity(macro->InnerUnknown());
+    const HRESULT hr = macro->Load(stream);
+    if (FAILED(hr))
+        return hr;
+    *out = static_cast<IPersistObject *>(macro);
+    (*out)->AddRef();
+    return S_OK;
+}
+
+IUnknown *Macro::FindInterface(REFIID iid)
+{
+    if (iid == IClonable::iid)
+        return static_cast<IClonable *>(this);
+    if (iid == IKSObject::iid)
+        return static_cast<IKSObject *>(this);
+    if (iid == IMacro::iid)
+        return static_cast<IMacro *>(this);
+    if (iid == IModifyMacro::iid)
+        return static_cast<IModifyMacro *>(this);
+    if (iid == INameableObject::iid)
+        return static_cast<INameableObject *>(this);
+    return MessageContainer::FindInterface(iid);
+}
+
+HRESULT Macro::Load(IBinInStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    WORD version = 0;
+    HRESULT hr = stream->ReadUInt16(&version);
+    if (FAILED(hr))
+        return hr;
+    if (version != kStoredVersion)
+        return ZAF_E_LIST_VERSION;
+    ORX::String name;
+    ORX::String secondText;
+    ORX::String menuPath;
+    ShortcutKey shortcut;
+    if (FAILED(hr = stream->ReadString(&name)) || FAILED(hr = stream->ReadString(&secondText)) ||
+        FAILED(hr = stream->ReadString(&menuPath)) || FAILED(hr = shortcut.Read(stream)) ||
+        FAILED(hr = stream->GetStatus()) || FAILED(hr = MessageContainer::Load(stream)))
+        return hr;
+    mName = std::move(name);
+    mSecondText = std::move(secondText);
+    mMenuPath = std::move(menuPath);
+    mShortcut = shortcut;
+    return S_OK;
+}
+
+HRESULT Macro::Save(IBinOutStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    stream->WriteUInt16(kStoredVersion);
+    stream->WriteString(&mName);
+    stream->WriteString(&mSecondText);
+    stream->WriteString(&mMenuPath);
+    HRESULT hr = mShortcut.Write(stream);
+    if (FAILED(hr))
+        return hr;
+    return MessageContainer::Save(stream);
+}
+
+HRESULT Macro::GetClassId(ClassId *id)
+{
+    if (!id)
+        return E_POINTER;
+    *id = ZafClass::Macro;
+    return S_OK;
+}
+
+HRESULT Macro::GetName(IAutoORXString *name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = mName;
+    return S_OK;
+}
+
+HRESULT Macro::GetSecondText(IAutoORXString *text)
+{
+    if (!text)
+        return E_POINTER;
+    *text = mSecondText;
+    return S_OK;
+}
+
+HRESULT Macro::GetMenuPath(IAutoORXString *path)
+{
+    if (!path)
+        return E_POINTER;
+    *path = mMenuPath;
+    return S_OK;
+}
+
+HRESULT Macro::Reserved6(IUnknown **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT Macro::GetAccelerator(DWORD *accelerator)
+{
+    if (!accelerator)
+        return E_POINTER;
+    *accelerator = (mShortcut.Key() << 16) | (mShortcut.Modifiers() & 0xFFFF);
+    return S_OK;
+}
+
+HRESULT Macro::GetMessageCount(DWORD *count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = countMessages(static_cast<IMessageContainer *>(this));
+    return S_OK;
+}
+
+HRESULT Macro::GetSavedSize(DWORD *size)
+{
+    if (!size)
+        return E_POINTER;
+    *size = 0;
+    COMPtr<IBinOutStreamClass> streams;
+    HRESULT hr = GetZAFClassObject(ZafClass::BinOutStream, IBinOutStreamClass::iid, streams.putVoid());
+    if (FAILED(hr))
+        return hr;
+    COMPtr<IBinOutStream> counter;
+    if (FAILED(hr = streams->CreateDummy(counter.put())))
+        return hr;
+    // The counting stream starts behind its header: the macro's size is what its Save adds.
+    DWORD start = 0;
+    DWORD end = 0;
+    if (FAILED(hr = counter->GetPosition(&start)) || FAILED(hr = Save(counter.get())) ||
+        FAILED(hr = counter->GetPosition(&end)))
+        return hr;
+    *size = end - start;
+    return S_OK;
+}
+
+HRESULT Macro::makeCopy(IMacro **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    auto *copy = new Macro(Unnamed{});
+    COMPtr<IUnknown> identity(copy->InnerUnknown());
+    const HRESULT hr = copy->CopyMessagesFrom(*this);
+    if (FAILED(hr))
+        return hr;
+    copy->mSecondText = mSecondText;
+    copy->mMenuPath = mMenuPath;
+    copy->mShortcut = mShortcut;
+    copy->mName = MakeDefaultMacroName();
+    *out = static_cast<IMacro *>(copy);
+    (*out)->AddRef();
+    return S_OK;
+}
+
+HRESULT Macro::Clone(IMacro **out)
+{
+    return makeCopy(out);
+}
+
+HRESULT Macro::Clone(IUnknown **out)
+{
+    if (!out)
+        return E_POINTER;
+    IMacro *copy = nullptr;
+    const HRESULT hr = makeCopy(&copy);
+    *out = copy;
+    return hr;
+}
+
+HRESULT Macro::SetName(IAutoORXString *name)
+{
+    if (!name)
+        return E_POINTER;
+    mName = *name;
+    return S_OK;
+}
+
+HRESULT Macro::SetSecondText(IAutoORXString *text)
+{
+    if (!text)
+        return E_POINTER;
+    mSecondText = *text;
+    return S_OK;
+}
+
+HRESULT Macro::SetMenuPath(IAutoORXString *path)
+{
+    if (!path)
+        return E_POINTER;
+    mMenuPath = *path;
+    return S_OK;
+}
+
+HRESULT Macro::SetAccelerator(DWORD accelerator)
+{
+    mShortcut = ShortcutKey(accelerator & 0xFFFF, accelerator >> 16);
+    return S_OK;
+}
+
+HRESULT Macro::Reserved7(IUnknown *)
+{
+    return E_NOTIMPL;
+}
+
+IAction *Macro::MakeRenameAction(IAutoORXString *)
+{
+    return nullptr;
+}
+
+HRESULT MacroClass::CreateInstance(IUnknown *outer, REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (outer)
+        return E_FAIL;
+    return zaf_detail::CreateAndQuery<Macro>(iid, out);
+}
+
+HRESULT MacroClass::CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out)
+{
+    return Macro::CreateFromStream(stream, out);
+}
