@@ -7,10 +7,29 @@
 #include "zafcore/interfaces/IObjectFactory.h"
 #include "zafcore/interfaces/IZAFCommandHandler.h"
 
-// Decides which commands a context admits (Contains answers S_OK for an admitted command).
+// Decides which commands a context admits (zafcore/interfaces/IZAFContext.h).
 struct IZAFContextDescription;
-// Visited with (menu path, command) for each command of the table.
-struct IZAFCommandVisitor;
+struct IZAFCommand;
+
+// Command ids: a command's slot in the command table + First. A menu item or accelerator carries the
+// window command id, command id × 4; menu pop-ups take window ids from FirstPopupWindowId up, so the
+// table hands out no command id above Last and every command id maps to a window id below them.
+namespace ZafCommandId
+{
+inline constexpr DWORD First = 1000;
+inline constexpr DWORD FirstPopupWindowId = 16384;
+inline constexpr DWORD Last = FirstPopupWindowId / 4 - 1;
+} // namespace ZafCommandId
+
+// Notified by the command class when commands were made or destroyed.
+inline constexpr DWORD CommandsChangedEvent = 0x08008001;
+
+// Visited with (menu path, command) for each command of the table that has a menu path. Its result is
+// not read. Visitors are handed over directly and never asked for by id, so the interface has none.
+struct IZAFCommandVisitor : IUnknown
+{
+    virtual HRESULT Visit(const char16_t *menuPath, IZAFCommand *command) = 0;
+};
 
 struct IZAFCommand : IUnknown
 {
@@ -41,10 +60,13 @@ struct IZAFEnumCommand : IUnknown
 struct IZAFCommandClass : IZAFClassObject
 {
     static constexpr IID iid = MakeGuid("{A013A08C-A025-48FD-A584-EC42F4F4C927}");
-    // Null texts are empty texts. The command comes back with one reference.
+    // Null texts are empty texts. The command comes back with one reference; E_OUTOFMEMORY when every
+    // command id is taken.
     virtual HRESULT CreateCommand(DWORD messageId, const char16_t *menuPath, DWORD accelerator, HANDLE bitmap,
                                   const char16_t *text1, const char16_t *text2, const char16_t *caption,
                                   const char16_t *description, IUnknown *handler, IZAFCommand **out) = 0;
+    // The same from the module's command resource of that name; E_FAIL when there is no such resource
+    // or it is damaged.
     virtual HRESULT CreateCommandFromResource(DWORD messageId, HMODULE module, const char16_t *resourceName,
                                               IUnknown *handler, IZAFCommand **out) = 0;
     // S_OK for a command id of the table, S_FALSE otherwise.
@@ -53,9 +75,14 @@ struct IZAFCommandClass : IZAFClassObject
     virtual HRESULT UpdateCommand(DWORD commandId, IZAFCommandEnabler *enabler) = 0;
     virtual HRESULT GetStatusText(DWORD commandId, ORX::String *text) = 0;
     virtual HRESULT GetToolTipText(DWORD commandId, ORX::String *text) = 0;
+    // A filter admits the commands whose context it contains; commands without a context and a null
+    // filter are always admitted. The enumeration is a snapshot of the admitted commands in table order.
     virtual HRESULT EnumCommands(IZAFContextDescription *filter, IZAFEnumCommand **out) = 0;
+    // Null (with S_OK) for an id of an emptied slot.
     virtual HRESULT GetCommand(DWORD commandId, IZAFCommand **out) = 0;
+    // Visits the admitted commands that have a menu path, in table order.
     virtual HRESULT VisitCommands(IZAFContextDescription *filter, IZAFCommandVisitor *visitor) = 0;
+    // ZafCommandId::First and ZafCommandId::Last.
     virtual HRESULT GetCommandIdRange(DWORD *first, DWORD *last) = 0;
     virtual HRESULT GetMessageId(DWORD commandId, DWORD *messageId) = 0;
     // Window command ids are command ids × 4; these two answer their values directly.

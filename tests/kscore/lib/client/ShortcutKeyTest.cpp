@@ -51,3 +51,25 @@ TEST(ShortcutKey, KeysCompareByBothWords)
     EXPECT_NE(ShortcutKey(1, 'O'), ShortcutKey(3, 'O'));
     EXPECT_NE(ShortcutKey(1, 'O'), ShortcutKey(1, 'P'));
 }
+
+TEST(ShortcutKey, AcceleratorWordsCarryTheKeyHighAndTheModifiersLow)
+{
+    struct Case
+    {
+        DWORD modifiers, key;
+        DWORD accelerator;
+    };
+    const Case cases[] = {
+        {1, 'O', 0x004F0001},
+        {3, 'Z', 0x005A0003},
+        {8, 4, 0x00040008},
+        {0, 0, 0},
+        {0x10, 0xBB, 0x00BB0010},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(ShortcutKey(c.modifiers, c.key).Accelerator(), c.accelerator) << c.modifiers << " " << c.key;
+        EXPECT_EQ(ShortcutKey::FromAccelerator(c.accelerator), ShortcutKey(c.modifiers, c.key)) << c.accelerator;
+    }
+    EXPECT_EQ(ShortcutKey('\xe9').Accelerator(), 0xFFE90001u) << "each word is cut to 16 bits";
+}
