@@ -53,6 +53,9 @@ void StorageStreamBuf::Close()
     if (!mStream)
         return;
     overflow(traits_type::eof());
+    // Nothing may be buffered any more: later transfers find no area and are refused.
+    setg(nullptr, nullptr, nullptr);
+    setp(nullptr, nullptr);
     mStream->Release();
     mStream = nullptr;
 }

@@ -332,6 +332,68 @@ TEST_F(BinStreamClasses, AStorageInputStreamKeepsItsObjectMapForVersionedObjects
     EXPECT_FALSE(found);
 }
 
+TEST_F(BinStreamClasses, StreamsOfACompoundFileReadBackAfterItIsSavedAndOpenedAgain)
+{
+    TempDir dir("stream");
+    const std::u16string path = u16(dir.file("show.ksshow"));
+    COMPtr<TestItem> item = world.NewItem(21, "in a compound file");
+    {
+        COMPtr<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                   root.put()),
+                  S_OK);
+        for (const char16_t *name : {u"Main", u"DocSettings"})
+        {
+            COMPtr<IBinOutStream> out;
+            ASSERT_EQ(world.Out()->CreateOnStorage(root.get(), name, out.put()), S_OK);
+            out->WriteSharedPersistObject(item.get());
+            out->WriteSharedPersistObject(item.get());
+            ASSERT_EQ(out->GetStatus(), S_OK);
+        }
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    COMPtr<IStorage> root;
+    ASSERT_EQ(
+        StgOpenStorage(path.c_str(), nullptr, STGM_SHARE_DENY_WRITE | STGM_READ, nullptr, 0, root.put()),
+        S_OK);
+    for (const char16_t *name : {u"Main", u"DocSettings"})
+    {
+        COMPtr<IBinInStream> in;
+        ASSERT_EQ(world.In()->CreateOnStorage(nullptr, root.get(), name, in.put()), S_OK);
+        COMPtr<IPersistObject> first, second;
+        ASSERT_EQ(in->ReadSharedPersistObject(first.put()), S_OK);
+        ASSERT_EQ(in->ReadSharedPersistObject(second.put()), S_OK);
+        EXPECT_EQ(first.get(), second.get());
+        EXPECT_EQ(AsItem(first.get())->name, "in a compound file");
+    }
+}
+
+TEST_F(BinStreamClasses, AMemoryStorageStreamRewindsToTheHeaderLength)
+{
+    COMPtr<IStorage> storage;
+    ASSERT_EQ(StgCreateMemoryStorage(storage.put()), S_OK);
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnStorage(storage.get(), u"WindS", out.put()), S_OK);
+        for (DWORD i = 0; i < 500; ++i)
+            out->WriteUInt32(i);
+        ASSERT_EQ(out->Rewind(), S_OK);
+        out->WriteUInt32(2);
+    }
+    COMPtr<IStream> stream;
+    ASSERT_EQ(storage->OpenStream(u"WindS", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, stream.put()),
+              S_OK);
+    STATSTG stat;
+    ASSERT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(stat.cbSize, 20u);
+    stream.reset();
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnStorage(nullptr, storage.get(), u"WindS", in.put()), S_OK);
+    DWORD word = 0;
+    EXPECT_EQ(in->ReadUInt32(&word), S_OK);
+    EXPECT_EQ(word, 2u);
+}
+
 TEST_F(BinStreamClasses, ADummyStreamCountsTheBytesAnObjectWouldTake)
 {
     COMPtr<TestItem> item = world.NewItem(1, "measured");
