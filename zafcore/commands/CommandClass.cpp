@@ -8,9 +8,16 @@
 #include "zafcore/interfaces/IZAFContext.h"
 
 #include <new>
+#include <vector>
 
 namespace {
-CommandClass *sCurrent = nullptr;
+// Live command classes, the newest last. A process has one; while a second one lives (a framework
+// made beside another, as tests do) it is the current one, and the first is current again after it.
+std::vector<CommandClass *> &liveClasses()
+{
+    static auto *classes = new std::vector<CommandClass *>;
+    return *classes;
+}
 
 ORX::String textOrEmpty(const char16_t *text)
 {
@@ -28,18 +35,17 @@ bool admitted(CommandImpl *command, IZAFContextDescription *filter)
 
 CommandClass::CommandClass() : ZAFClassObjectBase(ZafClass::CommandClass, ClassNameOf(typeid(CommandClass)))
 {
-    sCurrent = this;
+    liveClasses().push_back(this);
 }
 
 CommandClass::~CommandClass()
 {
-    if (sCurrent == this)
-        sCurrent = nullptr;
+    std::erase(liveClasses(), this);
 }
 
 CommandClass *CommandClass::Current()
 {
-    return sCurrent;
+    return liveClasses().empty() ? nullptr : liveClasses().back();
 }
 
 void CommandClass::OnTableChanged()

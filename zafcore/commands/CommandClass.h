@@ -2,8 +2,8 @@
 // The command class object (class 0x80000013): makes the commands, answers for them by command id and
 // walks and enumerates them for the menu, accelerator and tool-bar builders. Its subject face tells
 // observers (through the framework's event map) that the commands changed: when one is made or
-// destroyed outside an update bracket, and at the end of every outermost bracket. The object that was made
-// last is the process's current command class, which destroyed commands report to. GUI thread only.
+// destroyed outside an update bracket, and at the end of every outermost bracket. The newest live
+// command class is the process's current one, which commands report to. GUI thread only.
 
 #include "kscore/lib/client/ZAFSubject.h"
 #include "zafcore/core/ClassObjectBase.h"
@@ -14,7 +14,7 @@ class CommandClass final : public ZAFClassObjectBase<IZAFCommandClass>, public Z
 public:
     CommandClass();
 
-    // The current command class; null while none exists.
+    // The newest live command class; null while none exists.
     static CommandClass *Current();
     // A command was made or destroyed: CommandsChangedEvent unless an update bracket is open.
     void OnTableChanged();

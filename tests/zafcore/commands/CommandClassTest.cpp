@@ -282,3 +282,22 @@ TEST_F(CommandTest, ACommandIsReadFromItsModulesCommandResource)
         EXPECT_FALSE(none) << c.what;
     }
 }
+
+TEST_F(CommandTest, TheNewestLiveCommandClassHearsOfChanges)
+{
+    EventMap &events = PublishedFramework().Events();
+    COMPtr<RecordingObserver> registeredObserver(new RecordingObserver("registered"));
+    QueryAs<ISubject>(commands.get())->Subscribe(registeredObserver.get(), CommandsChangedEvent, 0);
+    {
+        COMPtr<IZAFCommandClass> newer(new CommandClass);
+        COMPtr<RecordingObserver> newerObserver(new RecordingObserver("newer"));
+        QueryAs<ISubject>(newer.get())->Subscribe(newerObserver.get(), CommandsChangedEvent, 0);
+        Make(1, u"A");
+        EXPECT_EQ(newerObserver->calls.size(), 2u) << "made and destroyed";
+        EXPECT_TRUE(registeredObserver->calls.empty());
+        events.RemoveObserverEverywhere(newerObserver.get());
+    }
+    Make(1, u"A");
+    EXPECT_EQ(registeredObserver->calls.size(), 2u) << "current again once the newer class is gone";
+    events.RemoveObserverEverywhere(registeredObserver.get());
+}
