@@ -12,8 +12,7 @@ namespace {
 constexpr ClassId kUnregistered = 0x80770001;
 constexpr HRESULT kDamaged = static_cast<HRESULT>(0x80048203);
 constexpr HRESULT kUnknownClass = static_cast<HRESULT>(0x80048209);
-// A class that the reader's world registers under a static class id.
-constexpr ClassId kStaticItem = 0x80770002;
+constexpr ClassId kStaticItem = StreamWorld::kStaticItemClass;
 
 class BinInStreamTest : public testing::Test
 {
@@ -21,11 +20,6 @@ protected:
     StreamWorld writer;
     // The reader's process knows other families first, so the test family has another category there.
     StreamWorld reader{3};
-    COMPtr<TestItemClass> staticItems = [this] {
-        COMPtr<TestItemClass> items(new TestItemClass(kStaticItem));
-        reader.Factory()->RegisterClassObject(static_cast<IPersistClassObject *>(items.get()));
-        return items;
-    }();
 };
 
 TEST_F(BinInStreamTest, HeadersAreAcceptedAsTheirVersionSays)
