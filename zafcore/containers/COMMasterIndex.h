@@ -82,4 +82,5 @@ private:
 // Made from a stream, a master container that fails to load is not handed out: the class object
 // answers the load's failure.
 template <>
-HRESULT ZAFPersistClass<COMMasterIndex>::CreateFromStream(ClassId id, IBinInStream *stream, IPersistObject **out);
+HRESULT ZAFPersistClass<COMMasterIndex>::CreateFromStream(ClassId id, IBinInStream *stream,
+                                                          IPersistObject **out);

@@ -14,7 +14,8 @@ class ContainerInsertItemAction final : public ActionBase
 {
 public:
     // Position -1 inserts at the end, fixed when first done so that Redo uses the same place.
-    ContainerInsertItemAction(const ORX::String &name, IContainer *container, LONG position, IUnknown *object);
+    ContainerInsertItemAction(const ORX::String &name, IContainer *container, LONG position,
+                              IUnknown *object);
 
 private:
     bool DoIt() override;

@@ -35,8 +35,7 @@ inline constexpr IdGetter RestoreViewMsgId = &FixedId<kRestoreViewMsg>;
 inline constexpr IdGetter MoveViewMsgId = &FixedId<kMoveViewMsg>;
 inline constexpr IdGetter ActivateViewMsgId = &FixedId<kActivateViewMsg>;
 
-namespace event_table_detail
-{
+namespace event_table_detail {
 // The words of a message's data record: word 0, word 1, and where the rest begins.
 struct MessageWords
 {

@@ -13,7 +13,8 @@ constexpr std::size_t RoundUp(std::size_t size)
 } // namespace
 
 EntryPool::EntryPool(std::size_t entrySize, DWORD entriesPerBlock)
-    : mEntrySize(RoundUp(std::max(entrySize, sizeof(Link)))), mEntriesPerBlock(std::max<DWORD>(entriesPerBlock, 1))
+    : mEntrySize(RoundUp(std::max(entrySize, sizeof(Link)))),
+      mEntriesPerBlock(std::max<DWORD>(entriesPerBlock, 1))
 {
 }
 

@@ -1,9 +1,9 @@
 // The master container: positions and store handles, notifications, lookups, validators, members,
 // shutdown and the class object.
 
+#include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/containers/ContainerTestObjects.h"
 #include "tests/zafcore/stream/StreamTestSupport.h"
-#include "tests/zafcore/ZafTestObjects.h"
 
 #include "zafcore/containers/COMMasterIndex.h"
 
@@ -77,12 +77,9 @@ TEST(COMMasterIndex, InsertAtTakesPositionsUpToTheCountAndMinusOneForTheEnd)
         HRESULT answer;
         Names names;
     } cases[] = {
-        {"-1 appends", -1, S_OK, {"a", "b", "c", "X"}},
-        {"the count appends", 3, S_OK, {"a", "b", "c", "X"}},
-        {"0 goes first", 0, S_OK, {"X", "a", "b", "c"}},
-        {"inside", 2, S_OK, {"a", "b", "X", "c"}},
-        {"past the count", 4, E_FAIL, {"a", "b", "c"}},
-        {"another negative", -2, E_FAIL, {"a", "b", "c"}},
+        {"-1 appends", -1, S_OK, {"a", "b", "c", "X"}},  {"the count appends", 3, S_OK, {"a", "b", "c", "X"}},
+        {"0 goes first", 0, S_OK, {"X", "a", "b", "c"}}, {"inside", 2, S_OK, {"a", "b", "X", "c"}},
+        {"past the count", 4, E_FAIL, {"a", "b", "c"}},  {"another negative", -2, E_FAIL, {"a", "b", "c"}},
     };
     for (const Case &c : cases)
     {
@@ -212,12 +209,14 @@ TEST(COMMasterIndex, LookupsFindTheFirstMatch)
     EXPECT_EQ(position, 0u);
     EXPECT_EQ(found.get(), nullptr);
     COMPtr<INameableObject> nameable;
-    EXPECT_EQ(f.container->FindFirstAs(none.get(), INameableObject::iid, &position, nameable.putVoid()), S_FALSE);
+    EXPECT_EQ(f.container->FindFirstAs(none.get(), INameableObject::iid, &position, nameable.putVoid()),
+              S_FALSE);
     EXPECT_EQ(nameable.get(), nullptr);
 
     COMPtr<FunctionPredicate> upper(new FunctionPredicate(
         [](IUnknown *o) { return QueryAs<INameableObject>(o)->GetName()->narrow() == "B"; }));
-    EXPECT_EQ(f.container->FindFirstAs(upper.get(), INameableObject::iid, &position, nameable.putVoid()), S_OK);
+    EXPECT_EQ(f.container->FindFirstAs(upper.get(), INameableObject::iid, &position, nameable.putVoid()),
+              S_OK);
     EXPECT_EQ(position, 2u);
     EXPECT_EQ(nameable.get(), static_cast<INameableObject *>(f.items[2].get()));
 
@@ -239,7 +238,8 @@ TEST(COMMasterIndex, ValidatorsAreAskedAndMayRefuse)
     Filled f({"a", "b"});
     COMPtr<TestValidator> validator(new TestValidator);
     ASSERT_EQ(f.container->AddValidator(validator.get()), S_OK);
-    validator->refuseInsert = validator->refuseRemove = validator->refuseReplace = validator->refuseSwap = true;
+    validator->refuseInsert = validator->refuseRemove = validator->refuseReplace = validator->refuseSwap =
+        true;
     COMPtr<NamedItem> x = MakeItem("x");
     COMPtr<IUnknown> out;
     EXPECT_EQ(f.container->Append(Identity(x.get())), E_FAIL);
@@ -432,12 +432,12 @@ COMPtr<IContainer> MasterOf(std::initializer_list<DWORD> values)
 
 // The bytes of a master container of two items (7 and 9) written as a shared object.
 const std::string kTwoItems = Hex("AA AA 09 55  03 00 00 00  00 00 00 00  48 00 00 00" // header
-                                  "01 00 00 80  1D 00 00 80"                             // master
-                                  "01 00 00 00  02 00 00 00  FE FF FF FF"                // version, count
-                                  "02 00 00 80  01 F0 00 80  07 00 00 00  28 00 00 00"   // item 7
-                                  "03 00 00 80  01 F0 00 80  09 00 00 00  38 00 00 00"   // item 9
-                                  "14 00 00 00"                                          // master's trailer
-                                  "01 00 00 00  03 00 00 00  FD FF FF FF"                // object table
+                                  "01 00 00 80  1D 00 00 80"                           // master
+                                  "01 00 00 00  02 00 00 00  FE FF FF FF"              // version, count
+                                  "02 00 00 80  01 F0 00 80  07 00 00 00  28 00 00 00" // item 7
+                                  "03 00 00 80  01 F0 00 80  09 00 00 00  38 00 00 00" // item 9
+                                  "14 00 00 00"                                        // master's trailer
+                                  "01 00 00 00  03 00 00 00  FD FF FF FF"              // object table
                                   "01 00 00 00  10 00 00 00  34 00 00 00  00 00 00 00"
                                   "01 00 00 00  24 00 00 00  0C 00 00 00  00 00 00 00"
                                   "01 00 00 00  34 00 00 00  0C 00 00 00  00 00 00 00"

@@ -1,7 +1,7 @@
 // Sorted views of a master container: their order, how they follow the master, what they refuse.
 
-#include "tests/zafcore/containers/ContainerTestObjects.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "tests/zafcore/containers/ContainerTestObjects.h"
 
 #include "zafcore/containers/COMSortedIndex.h"
 
@@ -73,13 +73,19 @@ TEST(COMSortedIndex, AViewFollowsItsMaster)
     } cases[] = {
         {"append", [](Viewed &v) { v.append("bb"); }, {"a", "b", "bb", "c"}, {"inserted 2 bb"}},
         {"remove", [](Viewed &v) { v.master->Delete(0); }, {"a", "c"}, {"removed 1 b"}},
-        {"replace", [](Viewed &v) { v.master->Replace(1, Identity(MakeItem("d").get())); }, {"b", "c", "d"},
+        {"replace",
+         [](Viewed &v) { v.master->Replace(1, Identity(MakeItem("d").get())); },
+         {"b", "c", "d"},
          {"reset"}},
-        {"swap in the master only", [](Viewed &v) { v.master->Swap(0, 2); }, {"a", "b", "c"},
+        {"swap in the master only",
+         [](Viewed &v) { v.master->Swap(0, 2); },
+         {"a", "b", "c"},
          {"changed 2 80000000", "changed 1 80000000"}},
         {"reset", [](Viewed &v) { v.master->NotifyReset(); }, {"a", "b", "c"}, {"reset"}},
         {"clear", [](Viewed &v) { v.master->Clear(); }, {}, {"reset"}},
-        {"a change that keeps the order", [](Viewed &v) { v.master->NotifyChanged(0, 3); }, {"a", "b", "c"},
+        {"a change that keeps the order",
+         [](Viewed &v) { v.master->NotifyChanged(0, 3); },
+         {"a", "b", "c"},
          {"changed 1 3"}},
         {"a change that breaks the order",
          [](Viewed &v) {

@@ -1,7 +1,7 @@
 // The containers' own undoable actions, run through an undo history.
 
-#include "tests/zafcore/containers/ContainerTestObjects.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "tests/zafcore/containers/ContainerTestObjects.h"
 
 #include "zafcore/undo/ZAFExecutor.h"
 
@@ -86,19 +86,20 @@ TEST_F(ContainerActionsTest, AChangeTheContainerRefusesIsNotRecorded)
         bool refuseInserts;
         bool refuseRemovals;
     } cases[] = {
-        {"insert refused by a validator", [&](IContainer *c) { return c->CreateInsertAction(nullptr, 1, Identity(x.get())); },
-         true, false},
-        {"insert past the end", [&](IContainer *c) { return c->CreateInsertAction(nullptr, 5, Identity(x.get())); },
-         false, false},
-        {"removal refused by a validator", [](IContainer *c) { return c->CreateRemoveAction(nullptr, 1); }, false,
-         true},
-        {"removal past the end", [](IContainer *c) { return c->CreateRemoveAction(nullptr, 3); }, false, false},
+        {"insert refused by a validator",
+         [&](IContainer *c) { return c->CreateInsertAction(nullptr, 1, Identity(x.get())); }, true, false},
+        {"insert past the end",
+         [&](IContainer *c) { return c->CreateInsertAction(nullptr, 5, Identity(x.get())); }, false, false},
+        {"removal refused by a validator", [](IContainer *c) { return c->CreateRemoveAction(nullptr, 1); },
+         false, true},
+        {"removal past the end", [](IContainer *c) { return c->CreateRemoveAction(nullptr, 3); }, false,
+         false},
         {"an order with a stranger",
          [&](IContainer *c) { return c->CreateOrganizeAction(nullptr, 3, wrongObjects); }, false, false},
-        {"an order with an object twice", [&](IContainer *c) { return c->CreateOrganizeAction(nullptr, 3, twice); },
+        {"an order with an object twice",
+         [&](IContainer *c) { return c->CreateOrganizeAction(nullptr, 3, twice); }, false, false},
+        {"an order too short", [&](IContainer *c) { return c->CreateOrganizeAction(nullptr, 2, tooFew); },
          false, false},
-        {"an order too short", [&](IContainer *c) { return c->CreateOrganizeAction(nullptr, 2, tooFew); }, false,
-         false},
     };
     COMPtr<TestValidator> validator(new TestValidator);
     container->AddValidator(validator.get());

@@ -204,7 +204,8 @@ IObjectFactory *TestFramework()
         ZAFFrameWork *framework = ZAFFrameWork::Create();
         framework->AddRef();
         DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, framework, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+        CoRegisterClassObject(CLSID_ZAFFrameWork, framework, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie);
         framework->Initialize();
         IObjectFactory &objects = framework->Factory();
         COMPtr<IUnknown> masters(new ZAFPersistClass<COMMasterIndex>(ZafClass::MasterContainer));

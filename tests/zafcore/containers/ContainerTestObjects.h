@@ -19,9 +19,9 @@ inline constexpr ClassId kNamedItemClass = 0x8000F001;
 
 // Persisted form: u32 value.
 class NamedItem final : public IPersistObject,
-                       public INameableObject,
-                       public IObjectDataBaseMember,
-                       public IObjectLifeTime
+                        public INameableObject,
+                        public IObjectDataBaseMember,
+                        public IObjectLifeTime
 {
 public:
     explicit NamedItem(const std::string &name = "", DWORD value = 0);
@@ -99,7 +99,8 @@ class TestValidator final : public ComObject<IContainerValidator>
 public:
     HRESULT CanInsert(IContainer *container, DWORD position, IUnknown *object) override;
     HRESULT CanRemove(IContainer *container, DWORD position, IUnknown *object) override;
-    HRESULT CanReplace(IContainer *container, DWORD position, IUnknown *oldObject, IUnknown *newObject) override;
+    HRESULT CanReplace(IContainer *container, DWORD position, IUnknown *oldObject,
+                       IUnknown *newObject) override;
     HRESULT CanSwap(IContainer *container, DWORD position1, IUnknown *object1, DWORD position2,
                     IUnknown *object2) override;
 

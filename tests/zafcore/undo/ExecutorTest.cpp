@@ -1,7 +1,7 @@
 // The undo history: what it records, what Undo and Redo do, its hooks and its boot-log lines.
 
-#include "tests/zafcore/undo/TestActions.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "tests/zafcore/undo/TestActions.h"
 
 #include "kscore/lib/client/CompositeAction.h"
 #include "zafcore/undo/Executor.h"

@@ -1,7 +1,7 @@
 // The framework's undo history class: made through its class object, alone, answering IUndoHistory only.
 
-#include "tests/zafcore/undo/TestActions.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "tests/zafcore/undo/TestActions.h"
 
 #include "zafcore/core/ClassObjectBase.h"
 #include "zafcore/undo/ZAFExecutor.h"

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 // Handlers that the table's class inherits through a virtual base, as window mix-ins are.
 class WindowMoves
 {
@@ -42,7 +41,7 @@ public:
     LONG Activate(DWORD viewClass, DWORD viewNumber, const ORX::String &title)
     {
         calls.push_back("activate " + std::to_string(viewClass) + " " + std::to_string(viewNumber) + " '" +
-                      title.narrow() + "'");
+                        title.narrow() + "'");
         return 1;
     }
     std::vector<std::string> calls;
@@ -122,8 +121,6 @@ TEST(EventEntryInvokers, WordsMissingFromAShortRecordReadAsZero)
     dispatch(table, 0x80010005, BinStruct());
     dispatch(table, 0x80010002, BinStruct());
     dispatch(table, 0x80010006, viewClassOnly);
-    EXPECT_EQ(table.log,
-              (std::vector<std::string>{"move 2147483663 0 0,0,0,0", "move 0 0 0,0,0,0"}));
-    EXPECT_EQ(table.calls,
-              (std::vector<std::string>{"maximise 0 0", "activate 2147483663 0 ''"}));
+    EXPECT_EQ(table.log, (std::vector<std::string>{"move 2147483663 0 0,0,0,0", "move 0 0 0,0,0,0"}));
+    EXPECT_EQ(table.calls, (std::vector<std::string>{"maximise 0 0", "activate 2147483663 0 ''"}));
 }

@@ -4,8 +4,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 // A key like the window table's: three words hashed together, plus a word that takes no part.
 struct ViewKey
 {
