@@ -64,30 +64,46 @@ TEST(EntryPool, AGivenBackEntryIsTakenAgainBeforeAnyNewBlock)
 
 TEST(PooledHashTable, HoldsManyEntriesAndFindsEachAgainAfterRemovals)
 {
-    constexpr DWORD kEntries = 1000;
-    ViewTable table(257, 20);
-    for (DWORD i = 0; i < kEntries; ++i)
-        ASSERT_TRUE(table.Insert(keyOf(i), valueOf(i))) << i;
-    EXPECT_EQ(table.Count(), kEntries);
-    EXPECT_EQ(table.Pool().BlockCount(), kEntries / 20);
-
-    // Every third entry leaves; the others stay findable and the removed ones are gone.
-    for (DWORD i = 0; i < kEntries; i += 3)
-        ASSERT_TRUE(table.Remove(keyOf(i))) << i;
-    EXPECT_EQ(table.Count(), kEntries - (kEntries + 2) / 3);
-    for (DWORD i = 0; i < kEntries; ++i)
+    struct Case
     {
-        const std::string *found = table.Find(keyOf(i));
-        if (i % 3 == 0)
-            EXPECT_EQ(found, nullptr) << i;
-        else
-            EXPECT_TRUE(found && *found == valueOf(i)) << i;
+        const char *name;
+        DWORD buckets;
+        DWORD entriesPerBlock;
+        DWORD entries;
+        // Every removeEvery-th entry (from the first) is removed.
+        DWORD removeEvery;
+    } cases[] = {
+        {"the window table's shape", 257, 20, 1000, 3}, {"one bucket: every key in one chain", 1, 20, 300, 2},
+        {"blocks of one entry", 257, 1, 100, 5},        {"more buckets than entries", 4096, 20, 50, 4},
+        {"no buckets asked for", 0, 7, 60, 1},
+    };
+    for (const Case &c : cases)
+    {
+        ViewTable table(c.buckets, c.entriesPerBlock);
+        for (DWORD i = 0; i < c.entries; ++i)
+            ASSERT_TRUE(table.Insert(keyOf(i), valueOf(i))) << c.name << ": " << i;
+        const DWORD blocks = (c.entries + c.entriesPerBlock - 1) / c.entriesPerBlock;
+        EXPECT_EQ(table.Count(), c.entries) << c.name;
+        EXPECT_EQ(table.Pool().BlockCount(), blocks) << c.name;
+
+        DWORD removed = 0;
+        for (DWORD i = 0; i < c.entries; i += c.removeEvery, ++removed)
+            ASSERT_TRUE(table.Remove(keyOf(i))) << c.name << ": " << i;
+        EXPECT_EQ(table.Count(), c.entries - removed) << c.name;
+        for (DWORD i = 0; i < c.entries; ++i)
+        {
+            const std::string *found = table.Find(keyOf(i));
+            if (i % c.removeEvery == 0)
+                EXPECT_EQ(found, nullptr) << c.name << ": " << i;
+            else
+                EXPECT_TRUE(found && *found == valueOf(i)) << c.name << ": " << i;
+        }
+        // The removed entries are recycled: putting them back takes no block.
+        for (DWORD i = 0; i < c.entries; i += c.removeEvery)
+            table.Insert(keyOf(i), valueOf(i));
+        EXPECT_EQ(table.Pool().BlockCount(), blocks) << c.name;
+        EXPECT_EQ(table.Count(), c.entries) << c.name;
     }
-    // The removed entries are recycled: putting them back takes no block.
-    for (DWORD i = 0; i < kEntries; i += 3)
-        table.Insert(keyOf(i), valueOf(i));
-    EXPECT_EQ(table.Pool().BlockCount(), kEntries / 20);
-    EXPECT_EQ(table.Count(), kEntries);
 }
 
 TEST(PooledHashTable, KeysCompareAsTheTableSays)
