@@ -18,8 +18,6 @@ public:
     // The handler sees the messages as they stood at the call, so it may change the set.
     HRESULT ForEach(ISimpleMessageHandler *handler) override;
 
-    std::size_t Count() const { return mEntries.size(); }
-
 private:
     struct Entry
     {

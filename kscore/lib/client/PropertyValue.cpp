@@ -26,7 +26,8 @@ PropertyValue::PropertyValue(DWORD code, const void *payload)
     makeEmpty();
     const BinStruct::TypeHandler *handler = BinStruct::HandlerOf(code);
     const BYTE *source = payload ? static_cast<const BYTE *>(payload) : kZeroPayload;
-    if (!handler || handler->Size(source) > kPayloadSize)
+    if (!handler || handler->FixedSize() > kPayloadSize ||
+        (code == BinStruct::Blob && load<DWORD>(source) > kPayloadSize - sizeof(DWORD)))
         return;
     setTypeWord(code);
     handler->Copy(this->payload(), source);
@@ -146,8 +147,9 @@ HRESULT PropertyValue::Write(IBinOutStream *stream) const
     return FAILED(hr) ? hr : stream->GetStatus();
 }
 
-HRESULT PropertyValue::Read(IBinInStream *stream)
+HRESULT PropertyValue::Read(const BinInStreamReader &context)
 {
+    IBinInStream *stream = context.Stream();
     if (!stream)
         return E_POINTER;
     WORD version = 0;

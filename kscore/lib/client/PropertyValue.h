@@ -11,6 +11,7 @@
 // Stream form: u16 version 1, the type word (u32), then the payload's BinStruct stream form; an empty
 // value writes nothing after its type word, a null value the form of a zero payload.
 
+#include "kscore/lib/client/BinInStreamReader.h"
 #include "kscore/lib/client/BinStruct.h"
 
 #include <cstddef>
@@ -53,10 +54,10 @@ public:
 
     // The first failure, else the stream's status.
     HRESULT Write(IBinOutStream *stream) const;
-    // Replaces the value by one read from the stream; the version is not checked. A code above 11
-    // or a field that does not fit the payload area is refused with E_FAIL. On failure the value is
-    // unchanged.
-    HRESULT Read(IBinInStream *stream);
+    // Replaces the value by one read from the reading context's stream; the version is not checked. A
+    // code above 11 or a field that does not fit the payload area is refused with E_FAIL. On failure
+    // the value is unchanged.
+    HRESULT Read(const BinInStreamReader &context);
 
     // Equal codes among 1 to 5 and 7 with equal values (a NaN is never equal); values of any other
     // code are never equal, so that a change of them is always reported.

@@ -1,9 +1,9 @@
 #include "kscore/lib/naming/StreamShorthands.h"
 
-DWORD ReadUInt32(IBinInStream *stream)
+DWORD ReadUInt32(const BinInStreamReader &context)
 {
     DWORD value = 0;
-    if (FAILED(stream->ReadUInt32(&value)))
+    if (!context.Stream() || FAILED(context.Stream()->ReadUInt32(&value)))
         return 0;
     return value;
 }

@@ -2,11 +2,13 @@
 // Shorthands for the values that readers and writers of the model put on the framework's binary
 // streams most often.
 
+#include "kscore/lib/client/BinInStreamReader.h"
 #include "platform/OrxString.h"
 #include "zafcore/interfaces/IBinStream.h"
 
-// The value read; 0 when the read fails (the stream keeps the failure in its state).
-DWORD ReadUInt32(IBinInStream *stream);
+// The value read from the reading context's stream; 0 when the read fails (the stream keeps the
+// failure in its state) or there is no stream.
+DWORD ReadUInt32(const BinInStreamReader &context);
 HRESULT WriteUInt32(IBinOutStream *stream, DWORD value);
 // The text in the stream's string form.
 HRESULT WriteString(IBinOutStream *stream, const ORX::String &text);
