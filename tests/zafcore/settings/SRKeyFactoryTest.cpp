@@ -2,6 +2,7 @@
 
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/settings/SettingsTestSupport.h"
+#include "tests/zafcore/stream/StreamTestSupport.h"
 #include "zafcore/settings/KeyOrder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ constexpr GUID kOtherFamily = MakeGuid("{5E7A1D3C-0106-4000-8000-00000000F00D}")
 class SRKeyFactoryTest : public testing::Test
 {
 protected:
-    void SetUp() override { TestFramework::Get(); }
+    void SetUp() override { World(); }
     SRKeyFactory &keys = SRKeyFactory::Instance();
 };
 
@@ -27,8 +28,8 @@ DWORD CategoryOfKey(ISettingsRegistrarKey *key)
 TEST_F(SRKeyFactoryTest, IsTheKeyClassObjectOfTheFramework)
 {
     ISRKeyClass *registered = nullptr;
-    ASSERT_EQ(TestFramework::Get().factory->GetClassObject(ZafClass::SettingsKeys, ISRKeyClass::iid,
-                                                           reinterpret_cast<void **>(&registered)),
+    ASSERT_EQ(World().Factory()->GetClassObject(ZafClass::SettingsKeys, ISRKeyClass::iid,
+                                                reinterpret_cast<void **>(&registered)),
               S_OK);
     EXPECT_EQ(registered, static_cast<ISRKeyClass *>(&keys));
     EXPECT_EQ(keys.AddRef(), 1u);
@@ -57,7 +58,7 @@ TEST_F(SRKeyFactoryTest, IsTheKeyClassObjectOfTheFramework)
 
 TEST_F(SRKeyFactoryTest, EachSlotMakesItsKindWithTheCategoryOfItsGuid)
 {
-    const DWORD category = CategoryOf(kFamily);
+    const DWORD category = FrameworkCategoryOf(kFamily);
     ASSERT_NE(category, 0u);
     ORX::String text("Layout");
 
@@ -127,5 +128,75 @@ TEST_F(SRKeyFactoryTest, MissingArgumentsAreRefused)
     IPersistObject *read = nullptr;
     EXPECT_EQ(keys.CreateFromStream(ZafClass::SettingsKeys, nullptr, &read), E_POINTER);
     EXPECT_EQ(keys.CreateFromStream(ZafClass::SettingsKeys, nullptr, nullptr), E_POINTER);
+}
+} // namespace
+
+namespace {
+TEST_F(SRKeyFactoryTest, CreateFromStreamReadsTheKindsOneToFiveOnly)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD kind;
+        bool complete;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"kind 1", 1, true, S_OK},
+        {"kind 4", 4, true, S_OK},
+        {"kind 0", 0, true, E_FAIL},
+        {"kind 6", 6, true, E_FAIL},
+        {"kind 9", 9, true, E_FAIL},
+        {"kind -1", 0xFFFFFFFF, true, E_FAIL},
+        {"fields missing", 1, false, E_FAIL},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string written = World().Write([&](IBinOutStream *out) {
+            out->WriteUInt32(7); // the format word is not checked
+            out->WriteUInt32(c.kind);
+            if (!c.complete)
+                return;
+            out->WriteUInt32(0);
+            out->WriteDynamicId(0x8001);
+            out->WriteId(0x80110003);
+            out->WriteId(0x80110004);
+            out->WriteUInt32(5);
+        });
+        COMPtr<IBinInStream> in = World().Open(written);
+        ASSERT_TRUE(in) << c.name;
+        IPersistObject *read = reinterpret_cast<IPersistObject *>(&keys);
+        EXPECT_EQ(keys.CreateFromStream(ZafClass::SettingsKeys, in.get(), &read), c.expected) << c.name;
+        EXPECT_EQ(read != nullptr, c.expected == S_OK) << c.name;
+        if (!read)
+            continue;
+        COMPtr<ISettingsRegistrarKey> key(read, ISettingsRegistrarKey::iid);
+        read->Release();
+        EXPECT_EQ(KeyKind(key.get()), static_cast<LONG>(c.kind)) << c.name;
+        DWORD category = 0;
+        key->GetCategory(&category);
+        EXPECT_EQ(category, 0x8001u) << c.name;
+    }
+}
+
+TEST_F(SRKeyFactoryTest, AKeyOfAnUnknownKindIsSkippedOnTheStreamAndTheNextObjectReads)
+{
+    COMPtr<ISettingsRegistrarKey> key = IdKey(0x80110003);
+    COMPtr<ISettingsRegistrarKey> next = StringKey("next");
+    std::string written = World().Write([&](IBinOutStream *out) {
+        out->WriteSharedPersistObject(QueryAs<IPersistObject>(key.get()).get());
+        out->WriteSharedPersistObject(QueryAs<IPersistObject>(next.get()).get());
+    });
+    // Tag at 16, class id at 20, format at 24, kind at 28.
+    ASSERT_EQ(WordAt(written, 28), 1u);
+    PutWord(written, 28, 9);
+    COMPtr<IBinInStream> in = World().Open(written);
+    ASSERT_TRUE(in);
+    COMPtr<ISettingsRegistrarKey> read;
+    EXPECT_EQ(in->ReadSharedObject(ISettingsRegistrarKey::iid, read.putVoid()),
+              static_cast<HRESULT>(0x80048209));
+    EXPECT_FALSE(read);
+    ASSERT_EQ(in->ReadSharedObject(ISettingsRegistrarKey::iid, read.putVoid()), S_OK);
+    EXPECT_TRUE(KeyEqual(read.get(), next.get()));
 }
 } // namespace

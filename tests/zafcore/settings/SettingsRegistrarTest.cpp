@@ -1,7 +1,9 @@
 #include "zafcore/settings/SettingsRegistrar.h"
 
+#include "kscore/lib/client/XORX.h"
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/settings/SettingsTestSupport.h"
+#include "tests/zafcore/stream/StreamTestSupport.h"
 #include "zafcore/interfaces/ISettingsRegistrarData.h"
 #include "zafcore/settings/SimpleData.h"
 
@@ -93,7 +95,7 @@ COMPtr<IPersistObject> NewUInt32(DWORD value)
 class SettingsRegistrarTest : public testing::Test
 {
 protected:
-    void SetUp() override { TestFramework::Get(); }
+    void SetUp() override { World(); }
     COMPtr<ISettingsRegistrar> r = SettingsRegistrar::CreateStandalone();
 };
 
@@ -660,5 +662,227 @@ TEST_F(SettingsRegistrarTest, TheClassObjectMakesStandaloneAndAggregatedRegistra
     IPersistObject *read = reinterpret_cast<IPersistObject *>(&outer);
     EXPECT_EQ(cls.CreateFromStream(ZafClass::SettingsRegistrar, nullptr, &read), E_POINTER);
     EXPECT_EQ(read, nullptr);
+}
+} // namespace
+
+namespace {
+constexpr GUID kFamily = MakeGuid("{5E7A1D3C-0108-4000-8000-00000000F00D}");
+constexpr HRESULT kObjectSkipped = static_cast<HRESULT>(0x80048209);
+
+// A persistable value of a class that no class object creates.
+class UnregisteredValue final : public ComObject<IPersistObject>
+{
+public:
+    HRESULT Load(IBinInStream *) override { return S_OK; }
+    HRESULT Save(IBinOutStream *stream) override { return stream->WriteUInt32(0x0BADC0DE); }
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = 0x8000FF01;
+        return S_OK;
+    }
+};
+
+std::string Saved(ISettingsRegistrar *registrar)
+{
+    return World().Write(
+        [&](IBinOutStream *out) { EXPECT_EQ(QueryAs<IPersistObject>(registrar)->Save(out), S_OK); });
+}
+
+// The registrar's Load over a stream of the bytes; E_FAIL when the stream refuses them.
+HRESULT LoadInto(ISettingsRegistrar *registrar, const std::string &bytes)
+{
+    try
+    {
+        COMPtr<IBinInStream> in = World().Open(bytes);
+        if (!in)
+            return E_FAIL;
+        return QueryAs<IPersistObject>(registrar)->Load(in.get());
+    }
+    catch (const XORX &damagedTable)
+    {
+        return damagedTable.hr;
+    }
+}
+
+// Offsets in a stream holding one saved registrar: version, count, then the first key's tag.
+constexpr std::size_t kVersionAt = 16;
+constexpr std::size_t kCountAt = 20;
+constexpr std::size_t kFirstKeyAt = 24;
+
+TEST_F(SettingsRegistrarTest, ARegistrarRoundTripsThroughAMemoryStream)
+{
+    const WORD category = WorldCategoryOf(kFamily);
+    ORX::String text("Wash \u00e9");
+    COMPtr<ISettingsRegistrar> nested = SettingsRegistrar::CreateStandalone();
+    nested->SetInt32(IdKey(1).get(), -1);
+    COMPtr<ISettingsRegistrarKey> textKey = StringKey("Layout", category);
+    r->SetUint32(IdKey(0x80110001, category).get(), 0xFFFFFFFF);
+    r->SetInt32(IdNumberKey(0x80110001, 2, category).get(), -20);
+    r->SetDouble(TwoIdsNumberKey(0x80110001, 0x80110002, 3, 0x8001).get(), 1.0 / 3.0);
+    r->SetString(IdStringKey((static_cast<DWORD>(category) << 16) | 4, "x").get(), &text);
+    r->SetValue(textKey.get(), textKey.get()); // a key that is its own value is written once
+    r->SetValue(StringKey("none").get(), nullptr);
+    r->SetValue(StringKey("nested").get(), QueryAs<IPersistObject>(nested.get()).get());
+    COMPtr<ISettingsRegistrar> parent = SettingsRegistrar::CreateStandalone();
+    r->AddParent(parent.get());
+
+    const std::string written = Saved(r.get());
+    EXPECT_TRUE(
+        SameBytes(written.substr(kVersionAt, kFirstKeyAt - kVersionAt), Hex("01 00 00 00 07 00 00 00")));
+
+    COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+    back->SetUint32(IdKey(99).get(), 99); // replaced by what is read
+    ASSERT_EQ(LoadInto(back.get(), written), S_OK);
+    EXPECT_EQ(impl(back.get())->EntryCount(), 7u);
+    EXPECT_TRUE(impl(back.get())->Parents().empty());
+    EXPECT_EQ(back->GetUint32(IdKey(99).get(), nullptr), E_POINTER);
+    DWORD u = 0;
+    LONG i = 0;
+    double d = 0;
+    ORX::String s;
+    EXPECT_EQ(back->GetUint32(IdKey(99).get(), &u), E_FAIL);
+    EXPECT_EQ(back->GetUint32(IdKey(0x80110001).get(), &u), S_OK);
+    EXPECT_EQ(u, 0xFFFFFFFFu);
+    EXPECT_EQ(back->GetInt32(IdNumberKey(0x80110001, 2).get(), &i), S_OK);
+    EXPECT_EQ(i, -20);
+    EXPECT_EQ(back->GetDouble(TwoIdsNumberKey(0x80110001, 0x80110002, 3).get(), &d), S_OK);
+    EXPECT_EQ(d, 1.0 / 3.0);
+    EXPECT_EQ(back->GetString(IdStringKey((static_cast<DWORD>(category) << 16) | 4, "x").get(), &s), S_OK);
+    EXPECT_EQ(s, text);
+    EXPECT_EQ(back->GetString(StringKey("Layout").get(), &s), S_OK);
+    EXPECT_EQ(s, "Layout");
+    IPersistObject *none = reinterpret_cast<IPersistObject *>(&u);
+    EXPECT_EQ(back->GetValue(StringKey("none").get(), &none), S_OK);
+    EXPECT_EQ(none, nullptr);
+    COMPtr<IPersistObject> nestedBack = ValueOf(back.get(), StringKey("nested").get());
+    COMPtr<ISettingsRegistrar> nestedRegistrar = QueryAs<ISettingsRegistrar>(nestedBack.get());
+    ASSERT_TRUE(nestedRegistrar);
+    EXPECT_EQ(nestedRegistrar->GetInt32(IdKey(1).get(), &i), S_OK);
+    EXPECT_EQ(i, -1);
+
+    // The categories are rebuilt from the keys read: an id, the text "Layout", an id and a number.
+    COMPtr<IEnumData> values;
+    ASSERT_EQ(back->EnumCategory(category, values.put()), S_OK);
+    const auto listed = Drain(values.get());
+    ASSERT_EQ(listed.size(), 3u);
+    // The text key that was its own value is one object again.
+    COMPtr<IPersistObject> layout = ValueOf(back.get(), StringKey("Layout").get());
+    EXPECT_EQ(listed[1].get(), layout.get());
+    COMPtr<ISettingsRegistrarKey> layoutKey = QueryAs<ISettingsRegistrarKey>(layout.get());
+    DWORD layoutCategory = 0;
+    layoutKey->GetCategory(&layoutCategory);
+    EXPECT_EQ(layoutCategory, category);
+}
+
+TEST_F(SettingsRegistrarTest, AStreamOfVersionTwoIsRefusedAndLeavesTheRegistrarEmpty)
+{
+    r->SetUint32(IdKey(1).get(), 1);
+    std::string written = Saved(r.get());
+    PutWord(written, kVersionAt, 2);
+    COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+    back->SetUint32(IdKey(2).get(), 2);
+    EXPECT_EQ(LoadInto(back.get(), written), E_FAIL);
+    EXPECT_EQ(impl(back.get())->EntryCount(), 0u);
+}
+
+TEST_F(SettingsRegistrarTest, ACountBeyondTheDataEndsTheLoadWithAFailureKeepingWhatWasRead)
+{
+    r->SetUint32(IdKey(1).get(), 1);
+    r->SetUint32(IdKey(2).get(), 2);
+    std::string written = Saved(r.get());
+    for (DWORD count : {3u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+    {
+        PutWord(written, kCountAt, count);
+        COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+        EXPECT_TRUE(FAILED(LoadInto(back.get(), written))) << count;
+        EXPECT_EQ(impl(back.get())->EntryCount(), 2u) << count;
+    }
+}
+
+TEST_F(SettingsRegistrarTest, EntriesWhoseKeyOrValueCannotBeReadAreDroppedAndTheRestKept)
+{
+    COMPtr<IPersistObject> unregistered(new UnregisteredValue);
+    r->SetValue(IdKey(1).get(), unregistered.get());
+    r->SetUint32(IdKey(2).get(), 2);
+    r->SetUint32(IdKey(3).get(), 3);
+    std::string written = Saved(r.get());
+    // The key of the third entry (id 3) gets a kind that the key class refuses: find its kind word after
+    // the second entry's bytes by its id.
+    const std::size_t idAt = DataEnd(written) - 4 - 16 - 4;
+    ASSERT_EQ(WordAt(written, idAt), 3u);
+    PutWord(written, idAt - 12, 9);
+
+    COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+    ASSERT_EQ(LoadInto(back.get(), written), S_OK);
+    EXPECT_EQ(impl(back.get())->EntryCount(), 1u);
+    EXPECT_EQ(UInt32Of(back.get(), IdKey(2).get()), 2u);
+}
+
+TEST_F(SettingsRegistrarTest, KeysThatCannotPersistThemselvesAreLeftOutOfTheSavedForm)
+{
+    r->SetUint32(COMPtr<ISettingsRegistrarKey>(new CustomKey(1)).get(), 1);
+    r->SetUint32(IdKey(2).get(), 2);
+    const std::string written = Saved(r.get());
+    EXPECT_EQ(WordAt(written, kCountAt), 1u);
+    COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+    ASSERT_EQ(LoadInto(back.get(), written), S_OK);
+    EXPECT_EQ(UInt32Of(back.get(), IdKey(2).get()), 2u);
+}
+
+TEST_F(SettingsRegistrarTest, ARegistrarIsReadBackAsAnObjectOfItsClassUnlessItIsDamaged)
+{
+    r->SetUint32(IdKey(1).get(), 1);
+    COMPtr<ISettingsRegistrar> damaged = SettingsRegistrar::CreateStandalone();
+    damaged->SetUint32(IdKey(2).get(), 2);
+    std::string written = World().Write([&](IBinOutStream *out) {
+        out->WriteSharedPersistObject(QueryAs<IPersistObject>(r.get()).get());
+        out->WriteSharedPersistObject(QueryAs<IPersistObject>(damaged.get()).get());
+        out->WriteUInt32(0x5A5A5A5A);
+    });
+    // The second registrar's version word: after the first object's tag, class id, version, count,
+    // key (tag, class id, 5 words, trailer), value (tag, class id, u32, trailer) and trailer.
+    const std::size_t secondVersionAt = 16 + 4 * (4 + 8 + 4 + 1) + 8;
+    ASSERT_EQ(WordAt(written, secondVersionAt), 1u);
+    PutWord(written, secondVersionAt, 2);
+
+    COMPtr<IBinInStream> in = World().Open(written);
+    ASSERT_TRUE(in);
+    COMPtr<ISettingsRegistrar> first, second;
+    ASSERT_EQ(in->ReadSharedObject(ISettingsRegistrar::iid, first.putVoid()), S_OK);
+    EXPECT_EQ(UInt32Of(first.get(), IdKey(1).get()), 1u);
+    EXPECT_EQ(CountOf(first.get()), 2u); // this reference and the stream's
+    EXPECT_EQ(in->ReadSharedObject(ISettingsRegistrar::iid, second.putVoid()), kObjectSkipped);
+    EXPECT_FALSE(second);
+    DWORD after = 0;
+    in->ReadUInt32(&after);
+    EXPECT_EQ(after, 0x5A5A5A5Au);
+}
+
+TEST_F(SettingsRegistrarTest, EveryTruncationAndEveryDamagedByteEndsInAnAnswerNeverACrash)
+{
+    ORX::String text("Layout");
+    r->SetString(IdStringKey(0x80110001, "a", WorldCategoryOf(kFamily)).get(), &text);
+    r->SetDouble(TwoIdsNumberKey(1, 2, 3).get(), 2.5);
+    r->SetValue(StringKey("none").get(), nullptr);
+    const std::string written = Saved(r.get());
+
+    for (std::size_t length = 0; length < written.size(); ++length)
+    {
+        const std::string cut = written.substr(0, length);
+        COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+        EXPECT_TRUE(FAILED(LoadInto(back.get(), cut))) << "cut to " << length;
+    }
+    for (std::size_t at = kVersionAt; at < DataEnd(written); ++at)
+    {
+        for (unsigned char damage : {0x01, 0x80, 0xFF})
+        {
+            std::string bytes = written;
+            bytes[at] = static_cast<char>(bytes[at] ^ damage);
+            COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+            const HRESULT hr = LoadInto(back.get(), bytes);
+            EXPECT_TRUE(hr == S_OK || FAILED(hr)) << "byte " << at << " ^ " << int(damage);
+            EXPECT_LE(impl(back.get())->EntryCount(), 3u);
+        }
+    }
 }
 } // namespace

@@ -1,32 +1,67 @@
 #include "tests/zafcore/settings/SettingsTestSupport.h"
 
+#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
-#include "zafcore/core/ZAFFrameWork.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 
-const TestFramework &TestFramework::Get()
+#include <algorithm>
+
+const StreamWorld &World()
 {
-    static const TestFramework framework = [] {
-        // The process keeps its reference: the services the client library fetched stay valid.
-        ZAFFrameWork *singleton = ZAFFrameWork::Create();
-        singleton->AddRef();
+    static const StreamWorld &world = []() -> const StreamWorld & {
+        // Kept for the life of the process, published as the framework.
+        const auto *published = new StreamWorld;
+        COMPtr<IUnknown> framework(published->Factory(), IID_IUnknown);
         DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, singleton, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+        CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                               &cookie);
-        singleton->Initialize();
-        TestFramework published;
-        published.factory = &singleton->Factory();
-        published.ids = QueryAs<IDynamicIdFactory>(singleton).get();
-        return published;
+        return *published;
     }();
-    return framework;
+    return world;
 }
 
-WORD CategoryOf(const GUID &family)
+WORD WorldCategoryOf(const GUID &family)
 {
+    return World().Category(family);
+}
+
+WORD FrameworkCategoryOf(const GUID &family)
+{
+    World();
     WORD category = 0;
-    TestFramework::Get().ids->GetId(&family, &category);
+    GetDynamicIdFactory()->GetId(&family, &category);
     return category;
+}
+
+std::size_t DataEnd(const std::string &stream)
+{
+    const DWORD idTable = WordAt(stream, 8);
+    const DWORD objectTable = WordAt(stream, 12);
+    if (idTable && objectTable)
+        return std::min(idTable, objectTable);
+    if (idTable || objectTable)
+        return idTable | objectTable;
+    return stream.size();
+}
+
+std::string DataOf(const std::string &stream)
+{
+    const std::size_t headerLength = 16;
+    return stream.substr(headerLength, DataEnd(stream) - headerLength);
+}
+
+DWORD WordAt(const std::string &bytes, std::size_t offset)
+{
+    DWORD value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<DWORD>(static_cast<unsigned char>(bytes.at(offset + i))) << (8 * i);
+    return value;
+}
+
+void PutWord(std::string &bytes, std::size_t offset, DWORD value)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<char>(value >> (8 * i));
 }
 
 FakeSettingsMessage::FakeSettingsMessage(ISettingsRegistrarKey *key, std::optional<BinStruct> record)

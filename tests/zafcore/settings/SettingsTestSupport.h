@@ -5,26 +5,33 @@
 
 #include "kscore/lib/client/BinStruct.h"
 #include "kscore/lib/client/COMPtr.h"
+#include "tests/zafcore/stream/StreamWorld.h"
 #include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
 #include "zafcore/interfaces/IMessage.h"
 #include "zafcore/interfaces/IObjectFactory.h"
 #include "zafcore/interfaces/ISRKeyClass.h"
 
 #include <optional>
+#include <string>
 
-// A framework singleton of this program, initialised and published as the framework class object
-// for the rest of the process (the client library keeps the services it fetched).
-struct TestFramework
-{
-    static const TestFramework &Get();
+// The stream tests' world (a framework of this program with the stream classes and the settings classes
+// registered), its framework published as the framework class object for the rest of the process: the
+// client library keeps the services it fetched, and key categories and id texts come from it.
+const StreamWorld &World();
 
-    IObjectFactory *factory = nullptr;
-    IDynamicIdFactory *ids = nullptr;
-};
+// The category of a GUID in the world, for keys written on the world's streams.
+WORD WorldCategoryOf(const GUID &family);
+// The category of a GUID as the key class object and the key descriptions get it: from the framework
+// that the client library reached first (other test folders of this program publish their own).
+WORD FrameworkCategoryOf(const GUID &family);
 
-// The framework's category of a GUID.
-WORD CategoryOf(const GUID &family);
+// Where the data of a completed stream ends: at its first table, else at its end.
+std::size_t DataEnd(const std::string &stream);
+// The data of a completed stream, its header and tables left out.
+std::string DataOf(const std::string &stream);
+// The little-endian u32 at offset, and writing one there.
+DWORD WordAt(const std::string &bytes, std::size_t offset);
+void PutWord(std::string &bytes, std::size_t offset, DWORD value);
 
 // A settings message under a key, with an optional data record; it answers IUnknown, IPersistObject,
 // IMessage and ISettingsMessage.

@@ -2,14 +2,18 @@
 
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/settings/SettingsTestSupport.h"
+#include "tests/zafcore/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 
 namespace {
 class SimpleDataTest : public testing::Test
 {
 protected:
-    void SetUp() override { TestFramework::Get(); }
+    void SetUp() override { World(); }
 };
 
 TEST_F(SimpleDataTest, EachValueAnswersItsOwnInterfaceAndClassId)
@@ -57,7 +61,7 @@ TEST_F(SimpleDataTest, EachValueAnswersItsOwnInterfaceAndClassId)
 
 TEST_F(SimpleDataTest, TheValueClassesMakeZeroValuesAndRefuseAggregation)
 {
-    IObjectFactory *factory = TestFramework::Get().factory;
+    IObjectFactory *factory = World().Factory();
     COMPtr<ISettingsRegistrarData_double> d;
     ASSERT_EQ(factory->CreateInstance(nullptr, ZafClass::SettingsDouble, ISettingsRegistrarData_double::iid,
                                       d.putVoid()),
@@ -80,5 +84,52 @@ TEST_F(SimpleDataTest, TheValueClassesMakeZeroValuesAndRefuseAggregation)
     ORX::String name;
     cls->GetClassName(&name);
     EXPECT_TRUE(name.StartsWith("class SimpleData<int")) << name.narrow();
+}
+} // namespace
+
+namespace {
+TEST_F(SimpleDataTest, AValueWritesItsBytesAloneAndReadsThemBack)
+{
+    const double pattern = std::bit_cast<double>(std::uint64_t{0x0102030405060708});
+    COMPtr<IPersistObject> values[] = {COMPtr<IPersistObject>(new UInt32Data(0xA1B2C3D4)),
+                                       COMPtr<IPersistObject>(new Int32Data(-2)),
+                                       COMPtr<IPersistObject>(new DoubleData(pattern))};
+    const std::string written = World().Write([&](IBinOutStream *out) {
+        for (const auto &value : values)
+            out->WritePersistObject(value.get());
+    });
+    // Each object: tag, class id, the value's bytes, trailer.
+    EXPECT_TRUE(
+        SameBytes(DataOf(written), Hex("01 00 00 80 0b 00 00 80 d4 c3 b2 a1 14 00 00 00 "
+                                       "02 00 00 80 0c 00 00 80 fe ff ff ff 24 00 00 00 "
+                                       "03 00 00 80 0d 00 00 80 08 07 06 05 04 03 02 01 34 00 00 00")));
+
+    COMPtr<IBinInStream> in = World().Open(written);
+    ASSERT_TRUE(in);
+    COMPtr<ISettingsRegistrarData_uint32> u32;
+    COMPtr<ISettingsRegistrarData_int32> i32;
+    COMPtr<ISettingsRegistrarData_double> d;
+    ASSERT_EQ(in->ReadObject(ISettingsRegistrarData_uint32::iid, u32.putVoid()), S_OK);
+    ASSERT_EQ(in->ReadObject(ISettingsRegistrarData_int32::iid, i32.putVoid()), S_OK);
+    ASSERT_EQ(in->ReadObject(ISettingsRegistrarData_double::iid, d.putVoid()), S_OK);
+    DWORD u = 0;
+    LONG i = 0;
+    double x = 0;
+    u32->GetValue(&u);
+    i32->GetValue(&i);
+    d->GetValue(&x);
+    EXPECT_EQ(u, 0xA1B2C3D4u);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x), std::uint64_t{0x0102030405060708});
+}
+
+TEST_F(SimpleDataTest, AValueCutShortFailsToLoad)
+{
+    const std::string written = World().Write([](IBinOutStream *out) { out->WriteUInt32(0x01020304); });
+    COMPtr<IBinInStream> in = World().Open(written);
+    ASSERT_TRUE(in);
+    COMPtr<IPersistObject> value(new DoubleData(1.0));
+    EXPECT_EQ(value->Load(in.get()), E_FAIL);
+    EXPECT_EQ(in->GetStatus(), E_FAIL);
 }
 } // namespace
