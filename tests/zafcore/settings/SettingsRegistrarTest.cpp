@@ -5,6 +5,7 @@
 #include "tests/zafcore/settings/SettingsTestSupport.h"
 #include "tests/zafcore/stream/StreamTestSupport.h"
 #include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SimpleData.h"
 
 #include <gtest/gtest.h>
@@ -772,6 +773,30 @@ TEST_F(SettingsRegistrarTest, ARegistrarRoundTripsThroughAMemoryStream)
     DWORD layoutCategory = 0;
     layoutKey->GetCategory(&layoutCategory);
     EXPECT_EQ(layoutCategory, category);
+}
+
+// A framework message that carries a setting and holds no key object is its own key (its id).
+TEST_F(SettingsRegistrarTest, AFrameworkSettingsMessageIsItsOwnKeyAndSurvivesARoundTrip)
+{
+    COMPtr<IMessage> message;
+    ASSERT_EQ(StandardMsgClass::Instance().CreateUInt32Message(0x80110010, MsgFlag::Setting, 0, 0, nullptr,
+                                                               42, message.put()),
+              S_OK);
+    COMPtr<ISettingsMessage> setting = QueryAs<ISettingsMessage>(message.get());
+    ASSERT_TRUE(setting);
+    ASSERT_EQ(r->SetMessage(setting.get()), S_OK);
+    EXPECT_EQ(UInt32Of(r.get(), IdKey(0x80110010).get()), 42u);
+
+    const std::string written = Saved(r.get());
+    COMPtr<ISettingsRegistrar> back = SettingsRegistrar::CreateStandalone();
+    ASSERT_EQ(LoadInto(back.get(), written), S_OK);
+    EXPECT_EQ(UInt32Of(back.get(), IdKey(0x80110010).get()), 42u);
+    COMPtr<ISettingsMessage> read;
+    ASSERT_EQ(back->GetMessage(IdKey(0x80110010).get(), read.put()), S_OK);
+    ZAFId id = 0;
+    read->GetId(&id);
+    EXPECT_EQ(id, 0x80110010u);
+    EXPECT_NE(read.get(), setting.get());
 }
 
 TEST_F(SettingsRegistrarTest, AStreamOfVersionTwoIsRefusedAndLeavesTheRegistrarEmpty)

@@ -2,6 +2,7 @@
 
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
+#include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@ const StreamWorld &World()
     static const StreamWorld &world = []() -> const StreamWorld & {
         // Kept for the life of the process, published as the framework.
         const auto *published = new StreamWorld;
+        // Standard messages are read back as settings values.
+        published->Factory()->RegisterClassObject(
+            static_cast<IStandardMsgFactory *>(&StandardMsgClass::Instance()));
         COMPtr<IUnknown> framework(published->Factory(), IID_IUnknown);
         DWORD cookie = 0;
         CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-// The stream tests' world (a framework of this program with the stream classes and the settings classes
-// registered), its framework published as the framework class object for the rest of the process: the
+// The stream tests' world (a framework of this program with the stream classes, the settings classes and
+// the standard messages registered), its framework published as the framework class object for the rest of the process: the
 // client library keeps the services it fetched, and key categories and id texts come from it.
 const StreamWorld &World();
 
