@@ -64,7 +64,8 @@ public:
 
     // ISettingsRegistrar. Keys are given as any interface of an object answering ISettingsRegistrarKey.
     // E_FAIL for a null key, an object that is no key, a kind outside 0 to 5, or a value that is not
-    // persistable.
+    // persistable. An equal key replaces the stored key object; when it names another category, the
+    // pair moves to that category.
     HRESULT SetValue(IUnknown *key, IUnknown *value) override;
     // The value here, else from the first parent that has it (depth first); E_FAIL and null when none
     // has it. A registrar reached again through a cycle of parents answers E_FAIL.
@@ -92,7 +93,8 @@ public:
     HRESULT SetMessage(ISettingsMessage *message) override;
     // E_FAIL for a null value; the QueryInterface failure for a value that is no settings message.
     HRESULT GetMessage(IUnknown *key, ISettingsMessage **out) override;
-    // S_OK whether or not the key was here; the parents are not touched.
+    // S_OK whether or not the key was here; the parents are not touched. The pair leaves the category of
+    // the key stored, whatever category the equal key given names; E_FAIL for an object that is no key.
     HRESULT Remove(IUnknown *key) override;
     // A new standalone registrar with the same entries, categories and parents (the same objects).
     HRESULT Clone(ISettingsRegistrar **out) override;
