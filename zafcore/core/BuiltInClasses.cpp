@@ -1,8 +1,12 @@
 #include "zafcore/core/BuiltInClasses.h"
 
+#include "zafcore/commands/CommandClass.h"
+#include "zafcore/commands/CommandGroup.h"
+#include "zafcore/containers/COMMasterIndex.h"
 #include "zafcore/settings/SettingsClasses.h"
 #include "zafcore/stream/BinStreamClasses.h"
 #include "zafcore/stream/StreamObjectMap.h"
+#include "zafcore/undo/ZAFExecutor.h"
 
 // The framework's class objects, registered in this order as their classes are built:
 //   1  CommandGroupClass                         0x80000014  command groups
@@ -18,10 +22,17 @@
 //   11 ZAFMessageClass<BlockMessage>             0x80000005  block messages
 //   12 class object of MessageContainer          0x80000003  message containers (aggregated only)
 // Each joins the function below, in its place in this order, as factory->RegisterClassObject(...), above
-// the settings classes, which come last.
+// the settings classes, which come last. The executor's class follows them: undo histories that other
+// modules make for themselves are created through the registry.
 void RegisterBuiltInClasses(IObjectFactory *factory)
 {
     // Held while registering, so that a class object the registry refuses dies again.
+    COMPtr<IZAFCommandGroupClass> commandGroups(new CommandGroupClass);
+    factory->RegisterClassObject(commandGroups.get());
+    COMPtr<IZAFCommandClass> commands(new CommandClass);
+    factory->RegisterClassObject(commands.get());
+    COMPtr<IPersistClassObject> masters(new ZAFPersistClass<COMMasterIndex>(ZafClass::MasterContainer));
+    factory->RegisterClassObject(masters.get());
     COMPtr<IBinOutStreamClass> binOutStreams(new BinOutStreamClass(factory));
     factory->RegisterClassObject(binOutStreams.get());
     COMPtr<IBinInStreamClass> binInStreams(new BinInStreamClass(factory));
@@ -29,4 +40,6 @@ void RegisterBuiltInClasses(IObjectFactory *factory)
     COMPtr<IGenericClassObject> objectMaps(new ZAFClass<StreamObjectMap>(ZafClass::StreamObjectMap));
     factory->RegisterClassObject(objectMaps.get());
     RegisterSettingsClasses(factory);
+    COMPtr<IGenericClassObject> executors(new ZAFClass<ZAFExecutor>(ZafClass::Executor));
+    factory->RegisterClassObject(executors.get());
 }
