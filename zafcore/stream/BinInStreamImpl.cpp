@@ -83,11 +83,12 @@ void BinInStreamImpl::Open()
     {
         // No stamp: a version-1 stream, whose first word is data.
         SetVersion(1);
-        Seek(0);
+        Seek(Origin());
+        mDataStart = Origin();
         return;
     }
     SetVersion((stamp >> 16) & 0xFF);
-    mDataStart = 4;
+    mDataStart = Origin() + 4;
     if (Version() <= kLastStampOnlyVersion)
         return;
     const DWORD form = ReadU32();
@@ -95,7 +96,7 @@ void BinInStreamImpl::Open()
     const DWORD objectPosition = ReadU32();
     if (!Good())
         return;
-    mDataStart = kHeaderLength;
+    mDataStart = Origin() + kHeaderLength;
     if (form == 1 && (idPosition || objectPosition))
     {
         SetState(kBad);
@@ -111,7 +112,7 @@ void BinInStreamImpl::readTables(DWORD form, DWORD idPosition, DWORD objectPosit
     {
         if (position == 0)
             continue;
-        if (position < kHeaderLength || position >= mSize)
+        if (position < Origin() + kHeaderLength || position >= mSize)
             damagedTable();
         // The data ends where the first table begins.
         mDataEnd = std::min<std::uint64_t>(mDataEnd, position);
@@ -241,7 +242,7 @@ HRESULT BinInStreamImpl::Reset()
     }
     mFailedObjects = 0;
     ClearState();
-    return Seek(0) ? S_OK : E_FAIL;
+    return Seek(Origin()) ? S_OK : E_FAIL;
 }
 
 HRESULT BinInStreamImpl::ReadUInt8(BYTE *value)

@@ -50,7 +50,7 @@ void BinOutStreamImpl::close()
             writeObjectTable();
         }
         const std::uint64_t end = Tell();
-        if (Seek(8) && WriteU32(idPosition) && WriteU32(objectPosition))
+        if (Seek(Origin() + 8) && WriteU32(idPosition) && WriteU32(objectPosition))
             Seek(end);
     }
     Sync();
@@ -120,7 +120,7 @@ HRESULT BinOutStreamImpl::Rewind()
     mEntries.clear();
     mSharedIndex.clear();
     mSharedHeld.clear();
-    if (Seek(0))
+    if (Seek(Origin()))
     {
         writeHeader();
         SetWrittenEnd(Tell());

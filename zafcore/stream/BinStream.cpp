@@ -23,6 +23,11 @@ template <class F> auto guarded(F &&operation) -> decltype(operation())
 BinStream::BinStream(std::unique_ptr<std::streambuf> buffer, std::ios_base::openmode side)
     : mBuffer(std::move(buffer)), mSide(side), mState(mBuffer ? 0 : kBad)
 {
+    if (!mBuffer)
+        return;
+    const pos_type start = guarded([&] { return mBuffer->pubseekoff(0, std::ios_base::cur, mSide); });
+    if (start != kInvalidPosition)
+        mOrigin = mPosition = mWrittenEnd = static_cast<std::uint64_t>(std::streambuf::off_type(start));
 }
 
 BinStream::~BinStream()

@@ -29,6 +29,9 @@ public:
     void ClearState() { mState = mBuffer ? 0 : kBad; }
 
     std::uint64_t Tell() const { return mPosition; }
+    // Where the buffer stood when the stream was made: the stream's offset 0 inside its device (0 but for an
+    // IStream handed over at another position). Positions in the stream stay those of the device.
+    std::uint64_t Origin() const { return mOrigin; }
     // The furthest position written so far; SetWrittenEnd moves it (a rewound stream starts again).
     std::uint64_t WrittenEnd() const { return mWrittenEnd; }
     void SetWrittenEnd(std::uint64_t end) { mWrittenEnd = end; }
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<std::streambuf> mBuffer;
     std::ios_base::openmode mSide;
     DWORD mState;
+    std::uint64_t mOrigin = 0;
     std::uint64_t mPosition = 0;
     std::uint64_t mWrittenEnd = 0;
 };

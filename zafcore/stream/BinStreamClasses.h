@@ -18,7 +18,8 @@ public:
     // registry owns this class object).
     explicit BinOutStreamClass(IObjectFactory *factory);
 
-    // Over any IStream, with the access its Stat reports.
+    // Over any IStream, with the access its Stat reports, from where the IStream stands: the header goes
+    // there and the stream's positions (table positions, GetPosition) are those of the IStream.
     HRESULT CreateOnIStream(IStream *stream, IBinOutStream **out) override;
     // Over the named stream of a storage, opened for writing (created when missing); an existing stream is
     // written from its start and keeps its size.
@@ -41,7 +42,7 @@ class BinInStreamClass final : public ZAFClassObjectBase<IBinInStreamClass>
 public:
     explicit BinInStreamClass(IObjectFactory *factory);
 
-    // Over any IStream; no object map.
+    // Over any IStream, whose header is read from where the IStream stands; no object map.
     HRESULT CreateOnIStream(IStream *stream, IBinInStream **out) override;
     // Over the named stream of a storage, opened for reading; the stream keeps a reference on map (may be
     // null) for the versioned-object operations.

@@ -34,6 +34,6 @@ StorageBinOutStream::StorageBinOutStream(std::unique_ptr<std::filebuf> file, IOb
 
 void StorageBinOutStream::Rewound()
 {
-    if (mStorageBuffer && !mStorageBuffer->SetSize(StreamFormat::kHeaderLength))
+    if (mStorageBuffer && !mStorageBuffer->SetSize(Origin() + StreamFormat::kHeaderLength))
         SetState(kBad);
 }

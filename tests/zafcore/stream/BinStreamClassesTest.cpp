@@ -186,6 +186,8 @@ TEST_F(BinStreamClasses, AnIStreamStreamRoundTripsAndHoldsItsIStreamOnlyWhileItL
     // Written in the buffer's 512-byte steps.
     EXPECT_EQ(device->writeSizes.front(), 512u);
 
+    // A stream starts where its IStream stands.
+    device->position = 0;
     COMPtr<IBinInStream> in;
     ASSERT_EQ(world.In()->CreateOnIStream(device.get(), in.put()), S_OK);
     EXPECT_EQ(in->GetObjectMap(), nullptr);
@@ -198,6 +200,40 @@ TEST_F(BinStreamClasses, AnIStreamStreamRoundTripsAndHoldsItsIStreamOnlyWhileItL
     COMPtr<IPersistObject> object;
     ASSERT_EQ(in->ReadPersistObject(object.put()), S_OK);
     EXPECT_EQ(AsItem(object.get())->name, "over an IStream");
+}
+
+TEST_F(BinStreamClasses, AStreamStartsWhereItsIStreamStandsAndLeavesWhatLiesBefore)
+{
+    COMPtr<TestIStream> device(new TestIStream("prefix...."));
+    device->position = 10;
+    COMPtr<TestItem> item = world.NewItem(6, "after a prefix");
+    {
+        COMPtr<IBinOutStream> out;
+        ASSERT_EQ(world.Out()->CreateOnIStream(device.get(), out.put()), S_OK);
+        DWORD position = 0;
+        out->GetPosition(&position);
+        EXPECT_EQ(position, 26u);
+        out->WriteSharedPersistObject(item.get());
+        out->WriteSharedPersistObject(item.get());
+        ASSERT_EQ(out->Rewind(), S_OK);
+        EXPECT_EQ(device->sizesSet, std::vector<std::uint64_t>{26});
+        out->WriteSharedPersistObject(item.get());
+    }
+    EXPECT_EQ(device->bytes.substr(0, 10), "prefix....");
+    // The header stands at 10; its table positions count from the start of the IStream.
+    EXPECT_TRUE(
+        SameBytes(device->bytes.substr(10, 16), Hex("AA AA 09 55 03 00 00 00 4F 00 00 00 6D 00 00 00")));
+
+    device->position = 10;
+    COMPtr<IBinInStream> in;
+    ASSERT_EQ(world.In()->CreateOnIStream(device.get(), in.put()), S_OK);
+    COMPtr<IPersistObject> object;
+    ASSERT_EQ(in->ReadSharedPersistObject(object.put()), S_OK);
+    EXPECT_EQ(AsItem(object.get())->name, "after a prefix");
+    ASSERT_EQ(in->Reset(), S_OK);
+    DWORD stamp = 0;
+    EXPECT_EQ(in->ReadUInt32(&stamp), S_OK);
+    EXPECT_EQ(stamp, 0x5509AAAAu);
 }
 
 TEST_F(BinStreamClasses, AnIStreamGivesTheAccessThatItsStatReports)
