@@ -603,12 +603,16 @@ HRESULT BinStruct::Read(IBinInStream *stream, DWORD maxStoredSize)
     HRESULT hr = stream->ReadUInt32(&typeWord);
     if (FAILED(hr))
         return hr;
+    // A code without a handler before the first zero nibble is no record of this program's.
+    const unsigned fields = FieldCount(typeWord);
+    if (fields < kMaxFields && ((typeWord >> (4 * fields)) & 0xF) != None)
+        return E_FAIL;
     std::vector<BYTE> bytes(sizeof(DWORD));
     store(bytes.data(), typeWord);
     DWORD storedSize = sizeof(DWORD);
     // Offsets of the fields read completely, so that a failure releases exactly those.
     std::vector<std::size_t> offsets;
-    for (unsigned i = 0; i < FieldCount(typeWord) && SUCCEEDED(hr); ++i)
+    for (unsigned i = 0; i < fields && SUCCEEDED(hr); ++i)
     {
         const TypeHandler &handler = *HandlerOf(FieldCode(typeWord, i));
         const std::size_t offset = bytes.size();

@@ -111,9 +111,10 @@ public:
 
     // The type word, then each field; the first failure, else the stream's status.
     HRESULT Write(IBinOutStream *stream) const;
-    // Replaces the record by one read from the stream. A record whose stored size would pass
-    // maxStoredSize is refused (E_FAIL) before the bytes beyond that size are read. On failure the
-    // record is unchanged and the failure is answered.
+    // Replaces the record by one read from the stream. A type word with a code above 11 before its
+    // first zero nibble, and a record whose stored size would pass maxStoredSize, are refused (E_FAIL),
+    // the latter before the bytes beyond that size are read. On failure the record is unchanged and the
+    // failure is answered.
     HRESULT Read(IBinInStream *stream, DWORD maxStoredSize = 0xFFFFFFFF);
 
     // Field index as a value of its code with a copy of its payload; an empty value past the last

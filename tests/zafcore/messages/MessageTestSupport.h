@@ -1,79 +1,21 @@
 #pragma once
-// What the tests of messages, message lists, macros and typed values share: the framework of the test
-// process with the message classes registered, the framework's binary streams over memory and files,
-// and exact-byte comparison with a readable diff.
+// What the tests of messages, message lists, macros and typed values share beyond their world
+// (MessageWorld.h): complete streams written into memory, and exact-byte comparison with a readable diff.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "tests/zafcore/ZafTestObjects.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "tests/zafcore/messages/MessageWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string_view>
-#include <vector>
 
-using Bytes = std::vector<BYTE>;
-
-// The framework of the test process: made, initialised and published under CLSID_ZAFFrameWork on first
-// use, with the class objects of messages, message lists and macros registered. It is never torn down:
-// the client library keeps the services it fetched for the life of the process.
-IObjectFactory *TestFramework();
-
-// Registers the class objects of standard, composite and block messages, macros and message lists;
-// class ids already registered keep their class objects.
-void RegisterMessageClasses(IObjectFactory *factory);
-
-// A persistable settings key made of one id (kind 1), registered by TestFramework under kTestKeyClass.
-// Stored form: the id as a u32.
-class TestKey final : public ComObject<ISettingsRegistrarKey_PersistID>, public IPersistObject
-{
-public:
-    static constexpr ClassId kTestKeyClass = 0x8F000001;
-
-    explicit TestKey(ZAFId id = 0) : mId(id) {}
-    explicit TestKey(IBinInStream *stream) { Load(stream); }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
-    HRESULT GetKind(LONG *kind) override;
-    HRESULT GetDescription(IAutoORXString *text) override;
-    HRESULT GetCategory(DWORD *category) override;
-    HRESULT GetId(ZAFId *id) override;
-    HRESULT Load(IBinInStream *stream) override;
-    HRESULT Save(IBinOutStream *stream) override;
-    HRESULT GetClassId(ClassId *id) override;
-
-private:
-    ZAFId mId = 0;
-};
-
-// A new test key with one reference, as its key face.
-COMPtr<IUnknown> NewTestKey(ZAFId id);
-
-// A new output stream over growing memory.
-COMPtr<IBinOutStream> NewMemoryStream();
-// The bytes written so far on a memory output stream after its 16-byte header.
-Bytes DataBytes(IBinOutStream *stream);
-// Every byte of a complete stream (header, data and tables) that write filled.
+// A complete stream (header, data and tables, written when the stream is released) that write filled,
+// written into a memory block of kCompleteStreamBlock bytes; the block's unused bytes follow it. Writes
+// that reach half the block throw, so the tables always fit.
+inline constexpr std::size_t kCompleteStreamBlock = 256 * 1024;
 Bytes CompleteStream(const std::function<void(IBinOutStream *)> &write);
-// An input stream over the bytes, which must outlive it; null when the stream refuses them (also when
-// opening them throws).
-COMPtr<IBinInStream> InputStream(const Bytes &bytes);
-// A complete stream's bytes holding data: the 16-byte header without tables, then data.
-Bytes StreamOf(const Bytes &data);
 
-// Bytes from hexadecimal text: pairs of digits, blanks ignored ("01 03 00 00 00").
-Bytes Hex(std::string_view text);
 // Compares byte sequences; a failure shows both in rows of 16 and marks the first difference.
 ::testing::AssertionResult SameBytes(const char *actualText, const char *expectedText, const Bytes &actual,
                                      const Bytes &expected);
 #define EXPECT_BYTES(actual, expected) EXPECT_PRED_FORMAT2(SameBytes, actual, expected)
-
-// The u32 little-endian bytes of a value, for building expected streams.
-Bytes U32(DWORD value);
-Bytes operator+(Bytes a, const Bytes &b);

@@ -175,6 +175,8 @@ TEST(BinStructStream, AFailedReadLeavesTheRecordAsItWas)
         {"a blob longer than the stream", U32(0xA) + U32(0x7FFFFFFF) + Hex("01"), 0xFFFFFFFF, E_FAIL},
         {"a fixed field beyond the limit", U32(0x31) + U32(1) + Hex("0000000000000440"), 12, E_FAIL},
         {"a limit below the type word", U32(0x1) + U32(1), 3, E_FAIL},
+        {"an unknown type code", U32(0x1C1) + U32(1), 0xFFFFFFFF, E_FAIL},
+        {"an unknown code above a zero nibble", U32(0xC01) + U32(1), 0xFFFFFFFF, S_OK},
         {"within the limit", U32(0x31) + U32(1) + Hex("0000000000000440"), 16, S_OK},
     };
     for (const Case &c : cases)
