@@ -3,6 +3,11 @@
 #include "zafcore/commands/CommandClass.h"
 #include "zafcore/commands/CommandGroup.h"
 #include "zafcore/containers/COMMasterIndex.h"
+#include "zafcore/messages/BlockMessage.h"
+#include "zafcore/messages/CompositeMessage.h"
+#include "zafcore/messages/Macro.h"
+#include "zafcore/messages/MessageContainer.h"
+#include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SettingsClasses.h"
 #include "zafcore/stream/BinStreamClasses.h"
 #include "zafcore/stream/StreamObjectMap.h"
@@ -39,6 +44,15 @@ void RegisterBuiltInClasses(IObjectFactory *factory)
     factory->RegisterClassObject(binInStreams.get());
     COMPtr<IGenericClassObject> objectMaps(new ZAFClass<StreamObjectMap>(ZafClass::StreamObjectMap));
     factory->RegisterClassObject(objectMaps.get());
+    // The two message classes live as long as the process.
+    factory->RegisterClassObject(static_cast<IStandardMsgFactory *>(&StandardMsgClass::Instance()));
+    factory->RegisterClassObject(&CompositeMessageClass::Instance());
+    COMPtr<IPersistClassObject> macros(new MacroClass);
+    factory->RegisterClassObject(macros.get());
+    COMPtr<IMessageClass> blocks(new BlockMessageClass(ZafClass::BlockMessage));
+    factory->RegisterClassObject(blocks.get());
+    COMPtr<IGenericClassObject> lists(new MessageContainerClass(ZafClass::MessageList));
+    factory->RegisterClassObject(lists.get());
     RegisterSettingsClasses(factory);
     COMPtr<IGenericClassObject> executors(new ZAFClass<ZAFExecutor>(ZafClass::Executor));
     factory->RegisterClassObject(executors.get());

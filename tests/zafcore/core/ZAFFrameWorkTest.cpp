@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 constexpr IID kNoSuchInterface = MakeGuid("{0BADF00D-0000-4000-8000-000000000002}");
 
@@ -55,6 +57,34 @@ TEST(ZAFFrameWork, ClientsBeyondTheFirstReferenceLockTheModule)
     EXPECT_EQ(ZafModuleLockCount(), locks);
     framework->Release();
     EXPECT_EQ(ZafModuleLockCount(), locks);
+}
+
+TEST(ZAFFrameWork, InitializeRegistersEveryBuiltInClassInClassIdOrder)
+{
+    ZAFFrameWork *framework = ZAFFrameWork::Create();
+    framework->AddRef();
+    ASSERT_EQ(framework->Initialize(), S_OK);
+    COMPtr<IEnumClassObjects> all;
+    ASSERT_EQ(framework->Factory().EnumClassObjects(nullptr, all.put()), S_OK);
+    std::vector<ClassId> ids;
+    IZAFClassObject *classObject = nullptr;
+    while (all->Next(1, &classObject, nullptr) == S_OK)
+    {
+        ClassId id = 0;
+        classObject->GetClassId(&id);
+        ids.push_back(id);
+        classObject->Release();
+    }
+    const std::vector<ClassId> expected = {
+        ZafClass::SettingsRegistrar, ZafClass::MessageList,    ZafClass::Macro,
+        ZafClass::BlockMessage,      ZafClass::StandardMessage, ZafClass::BinInStream,
+        ZafClass::BinOutStream,      ZafClass::SettingsKeys,    ZafClass::SettingsUInt32,
+        ZafClass::SettingsInt32,     ZafClass::SettingsDouble,  ZafClass::CommandClass,
+        ZafClass::CommandGroupClass, ZafClass::CompositeMessage, ZafClass::StreamObjectMap,
+        ZafClass::MasterContainer,   ZafClass::Executor};
+    EXPECT_EQ(ids, expected);
+    all.reset();
+    framework->Release();
 }
 
 TEST(ZAFFrameWork, CleanupDropsSubscriptionsClassesAndSettingsButKeepsAttachments)
