@@ -4,7 +4,7 @@
 #include "zafcore/commands/CommandImpl.h"
 #include "zafcore/commands/CommandResource.h"
 #include "zafcore/commands/CommandTable.h"
-#include "zafcore/commands/InterfaceSnapshot.h"
+#include "zafcore/core/InterfaceSnapshot.h"
 #include "zafcore/interfaces/IZAFContext.h"
 
 #include <new>

@@ -5,6 +5,8 @@
 
 #include "platform/Unknown.h"
 
+#include <type_traits>
+
 template <class I> class ComPart : public I
 {
 public:
@@ -32,7 +34,7 @@ template <class I> HRESULT HandOut(I *object, void **out)
     return S_OK;
 }
 
-// A standalone object answering IUnknown and one interface, with its own reference count; it deletes
+// A standalone object answering IUnknown and one interface (or IUnknown alone), with its own reference count; it deletes
 // itself when the count returns to 0. Objects are created with a count of 0.
 template <class I> class ComObject : public I
 {
@@ -46,8 +48,13 @@ public:
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        if (iid != IID_IUnknown && iid != I::iid)
-            return E_NOINTERFACE;
+        if (iid != IID_IUnknown)
+        {
+            if constexpr (std::is_same_v<I, IUnknown>)
+                return E_NOINTERFACE;
+            else if (iid != I::iid)
+                return E_NOINTERFACE;
+        }
         return HandOut(static_cast<I *>(this), out);
     }
     ULONG AddRef() override { return ++mRefs; }

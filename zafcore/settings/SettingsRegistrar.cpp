@@ -1,7 +1,7 @@
 #include "zafcore/settings/SettingsRegistrar.h"
 
 #include "kscore/lib/client/BinStruct.h"
-#include "kscore/lib/client/IterAtlEnum.h"
+#include "zafcore/core/InterfaceSnapshot.h"
 #include "zafcore/interfaces/IBinStream.h"
 #include "zafcore/interfaces/IMessage.h"
 #include "zafcore/interfaces/ISettingsRegistrarData.h"
@@ -17,37 +17,6 @@
 namespace {
 // The stream's answer for an object whose class did not create it; the stream has skipped its bytes.
 constexpr HRESULT kObjectSkipped = static_cast<HRESULT>(0x80048209);
-
-// The values of one enumeration, kept alive by the enumerator and its clones.
-class ValueSnapshot final : public IUnknown
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown)
-            return E_NOINTERFACE;
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    InterfaceArray<IPersistObject> values;
-
-private:
-    ~ValueSnapshot() = default;
-    ULONG mRefs = 0;
-};
 
 HRESULT ReadData(ISettingsRegistrarData_uint32 *data, DWORD *out)
 {
@@ -438,10 +407,11 @@ HRESULT SettingsRegistrar::EnumCategory(WORD category, IEnumData **out)
     std::vector<const SettingsRegistrar *> visited;
     CollectCategory(category, result, visited);
 
-    COMPtr<ValueSnapshot> snapshot(new ValueSnapshot);
+    // The values of one enumeration, kept alive by the enumerator and its clones.
+    COMPtr<InterfaceSnapshot<IPersistObject>> snapshot(new InterfaceSnapshot<IPersistObject>);
     for (const CategoryPairs::Pair &pair : result.Pairs())
-        snapshot->values.Add(pair.value.get());
-    return ORXCOM::IterAtlEnum<IEnumData, IPersistObject>::Create(snapshot.get(), snapshot->values, out);
+        snapshot->Items().Add(pair.value.get());
+    return snapshot->Enumerate(out);
 }
 
 HRESULT SettingsRegistrar::AddParent(ISettingsRegistrar *parent)
