@@ -30,7 +30,9 @@ endif
 
 netguard: $(NETGUARD_LIB)
 
-run: build netguard
+# The program and the libraries it loads; the tests are not needed to run it.
+run: configure netguard
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kestrane
 	$(PRELOAD) $(BUILD_DIR)/bin/kestrane
 
 test: build netguard
