@@ -1,0 +1,98 @@
+#pragma once
+// Named show objects for the naming tests, kept in the framework's real master container.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/naming/NameableObject.h"
+#include "zafcore/containers/COMMasterIndex.h"
+#include "zafcore/interfaces/IClonable.h"
+#include "zafcore/interfaces/IKSObject.h"
+
+#include <string>
+#include <vector>
+
+namespace naming_test {
+// A nameable object of one type that copies itself when it is clonable.
+class TestNamed final : public NameableObject, public IKSObject, public IClonable
+{
+public:
+    TestNamed(const std::string &name, LONG type, bool clonable)
+        : NameableObject(ORX::String(name)), mType(type), mClonable(clonable)
+    {
+    }
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid == IID_IUnknown || iid == INameableObject::iid)
+            *out = static_cast<INameableObject *>(this);
+        else if (iid == IKSObject::iid)
+            *out = static_cast<IKSObject *>(this);
+        else if (iid == IClonable::iid && mClonable)
+            *out = static_cast<IClonable *>(this);
+        else
+        {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override
+    {
+        const ULONG left = --mRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    LONG GetObjectType() override { return mType; }
+    HRESULT Clone(IUnknown **out) override
+    {
+        *out = static_cast<INameableObject *>(new TestNamed(Name().narrow(), mType, mClonable));
+        (*out)->AddRef();
+        return S_OK;
+    }
+    std::string Text() const { return Name().narrow(); }
+
+private:
+    ~TestNamed() = default;
+    LONG mType;
+    bool mClonable;
+    ULONG mRefs = 0;
+};
+
+inline COMPtr<TestNamed> MakeNamed(const std::string &name, LONG type, bool clonable = true)
+{
+    return COMPtr<TestNamed>(new TestNamed(name, type, clonable));
+}
+
+inline IUnknown *Identity(TestNamed *item)
+{
+    return static_cast<INameableObject *>(item);
+}
+
+inline COMPtr<IContainer> NewContainer()
+{
+    return COMPtr<IContainer>(new COMMasterIndex);
+}
+
+inline void Fill(IContainer *container, const std::vector<std::string> &names, LONG type)
+{
+    for (const std::string &name : names)
+        container->Append(Identity(MakeNamed(name, type).get()));
+}
+
+// The names of the container's items in position order.
+inline std::vector<std::string> NamesIn(IIndex *container)
+{
+    std::vector<std::string> names;
+    DWORD count = 0;
+    container->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<INameableObject> item;
+        container->GetItemAs(i, INameableObject::iid, item.putVoid());
+        names.push_back(item ? item->GetName()->narrow() : "-");
+    }
+    return names;
+}
+} // namespace naming_test

@@ -1,0 +1,106 @@
+// Renames as undoable actions: of an object on its own and of an item of a container.
+
+#include "tests/kscore/lib/naming/NamingTestObjects.h"
+
+#include "kscore/lib/naming/ReNameAction.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using namespace naming_test;
+
+class ChangeLog final : public IContainerObserver
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid != IID_IUnknown && iid != IContainerObserver::iid)
+        {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+    HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override { return S_OK; }
+    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override { return S_OK; }
+    HRESULT OnReset(IContainer *) override { return S_OK; }
+    HRESULT OnItemChanged(IContainer *, DWORD position, DWORD) override
+    {
+        changed.push_back(position);
+        return S_OK;
+    }
+    ULONG refs = 1;
+    std::vector<DWORD> changed;
+};
+
+std::string ActionName(IAction *action)
+{
+    ORX::String name;
+    action->GetName(&name);
+    return name.narrow();
+}
+} // namespace
+
+TEST(ReNameAction, UndoGivesBackTheExactOldNameAndRedoTheNewOne)
+{
+    COMPtr<TestNamed> object = MakeNamed("Front Wash ", 1);
+    ORX::String newName("Back");
+    COMPtr<IAction> action(object->MakeRenameAction(&newName));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(ActionName(action.get()), "Re-name object");
+    newName = "changed after the action was made";
+
+    SHORT flags = 0;
+    EXPECT_EQ(action->Execute(&flags), S_OK);
+    EXPECT_EQ(object->Text(), "Back");
+    action->Undo(&flags);
+    EXPECT_EQ(object->Text(), "Front Wash ");
+    EXPECT_EQ(action->Execute(&flags), S_OK);
+    EXPECT_EQ(object->Text(), "Back");
+}
+
+TEST(ReNameAction, TheOldNameIsTheNameWhenTheActionIsMade)
+{
+    COMPtr<TestNamed> object = MakeNamed("First", 1);
+    COMPtr<IAction> action(new ReNameAction(object.get(), ORX::String("Third")));
+    ORX::String second("Second");
+    object->SetName(&second);
+    action->Execute(nullptr);
+    action->Undo(nullptr);
+    EXPECT_EQ(object->Text(), "First");
+}
+
+TEST(ReNameIndexItemAction, TheContainerReportsTheItemChangedOnDoAndUndo)
+{
+    COMPtr<IContainer> container = NewContainer();
+    Fill(container.get(), {"A", "B", "C"}, 1);
+    ChangeLog log;
+    container->AddObserver(&log);
+
+    COMPtr<IAction> action(new ReNameIndexItemAction(container.get(), 1, "Bee"));
+    EXPECT_EQ(ActionName(action.get()), "Re-name object");
+    EXPECT_EQ(action->Execute(nullptr), S_OK);
+    EXPECT_EQ(NamesIn(container.get()), (std::vector<std::string>{"A", "Bee", "C"}));
+    EXPECT_EQ(log.changed, (std::vector<DWORD>{1}));
+    action->Undo(nullptr);
+    EXPECT_EQ(NamesIn(container.get()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(log.changed, (std::vector<DWORD>{1, 1}));
+    container->RemoveObserver(&log);
+}
+
+TEST(ReNameIndexItemAction, APositionWithoutAnItemGivesAnActionThatDoesNothing)
+{
+    COMPtr<IContainer> container = NewContainer();
+    Fill(container.get(), {"A"}, 1);
+    COMPtr<IAction> action(new ReNameIndexItemAction(container.get(), 5, "Nobody"));
+    EXPECT_EQ(action->Execute(nullptr), S_FALSE);
+    action->Undo(nullptr);
+    EXPECT_EQ(NamesIn(container.get()), std::vector<std::string>{"A"});
+}
