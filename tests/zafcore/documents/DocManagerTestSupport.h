@@ -1,0 +1,292 @@
+#pragma once
+// Small documents, document classes, file types, views and sites that the document-manager tests
+// hand to the framework, and the framework they run in.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/InterfaceArray.h"
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zafcore/interfaces/ICustomDocument.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IMessage.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+#include <string>
+#include <vector>
+
+namespace doctest {
+// The framework of the process, published once (an earlier published one is used as it is).
+IObjectFactory *Framework();
+
+// File types answer no interface id but IUnknown's.
+class FakeFileType final : public IDocFileDescr
+{
+public:
+    FakeFileType(ORX::String extension, DWORD flags) : mExtension(std::move(extension)), mFlags(flags) {}
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+    HRESULT GetExtension(IAutoORXString *extension) override;
+    HRESULT GetDescription(IAutoORXString *description) override;
+    HRESULT GetFlags(DWORD *flags) override;
+    HRESULT GetFormat(DWORD *format) override;
+    HRESULT GetSecondFlags(DWORD *flags) override;
+
+private:
+    ~FakeFileType() = default;
+
+    ULONG mRefs = 0;
+    ORX::String mExtension;
+    DWORD mFlags;
+};
+
+class FakeDocClass;
+
+// A document with a file face, a client part and a site for its child documents. Its Close tells its
+// client part, closes its children and leaves its site, as the framework's document part does.
+class FakeDocument final : public IDocument, public IFileDocument, public IDocumentSite, public IMessageHandler
+{
+public:
+    FakeDocument(FakeDocClass *documentClass, IDocumentSite *site, std::vector<std::string> *log);
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+
+    HRESULT GetDocumentClass(IDocumentClass **out) override;
+    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetParent(IDocument **out) override;
+    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
+    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
+    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateDefaultView() override;
+    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT Reserved14(void *) override { return E_FAIL; }
+    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
+    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
+    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT Close() override;
+    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
+    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
+    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
+    HRESULT MakeCurrent() override { return E_NOTIMPL; }
+    HRESULT Reserved25(void *, void *, void *) override { return E_FAIL; }
+    HRESULT Reserved26(void *) override { return E_FAIL; }
+    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT RestoreViews() override;
+    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
+    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
+
+    HRESULT GetFileName(ORX::String *path) override;
+    HRESULT SetUntitledNumber(DWORD number) override;
+    HRESULT Open(ORX::String path, IDocFileDescr *fileType, DWORD flags) override;
+    HRESULT Save() override { return E_NOTIMPL; }
+    HRESULT SaveAs(ORX::String, DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
+
+    HRESULT AddDocument(IDocument *document) override;
+    HRESULT RemoveDocument(IDocument *document) override;
+    HRESULT EnumDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
+    HRESULT SetCurrentDocument(IDocument *) override { return S_OK; }
+    HRESULT ConnectDocument(IDocument *) override { return S_OK; }
+    HRESULT DisconnectDocument(IDocument *) override { return S_OK; }
+
+    // Logs "<title>:message" and answers `handles`.
+    LONG HandleMessage(IMessage *message) override;
+    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT SetParent(IMessageHandler *) override { return S_OK; }
+    HRESULT GetParent(IMessageHandler **) override { return E_NOTIMPL; }
+
+    ORX::String title;
+    ORX::String fileName;
+    DWORD untitledNumber = 0;
+    // What Open answers; on success the path becomes the file name.
+    HRESULT openResult = S_OK;
+    IDocFileDescr *openedAs = nullptr;
+    DWORD openFlags = 0;
+    SHORT mayClose = 1;
+    LONG handles = 0;
+    bool closed = false;
+    IDocument *parent = nullptr;
+    InterfaceArray<IDocument> children{8};
+
+private:
+    // The client part: its Close is the client's notification, not the framework document's Close.
+    class Custom final : public ComPart<ICustomDocument>
+    {
+    public:
+        explicit Custom(FakeDocument &owner) : ComPart(static_cast<IDocument *>(&owner)), mOwner(owner) {}
+        HRESULT GetTitle(ORX::String *title) override;
+        HRESULT QueryClose(SHORT *mayClose) override;
+        HRESULT Close() override;
+        HRESULT Reserved6(IUnknown **) override { return E_NOTIMPL; }
+        HRESULT Reserved7(IUnknown **) override { return S_OK; }
+        HRESULT GetUndoHistory(IUndoHistory **out) override;
+        HRESULT InitNew() override;
+        HRESULT OnActionExecuted(IAction *) override { return S_OK; }
+
+    private:
+        FakeDocument &mOwner;
+    };
+
+    ~FakeDocument() = default;
+    void Log(const std::string &event);
+
+    ULONG mRefs = 0;
+    COMPtr<IDocumentClass> mClass;
+    COMPtr<IDocumentSite> mSite;
+    std::vector<std::string> *mLog;
+    Custom mCustom{*this};
+};
+
+// A document class (its framework and client faces in one object) that makes FakeDocuments.
+class FakeDocClass final : public IDocumentClass, public ICustomDocClass2
+{
+public:
+    FakeDocClass(ORX::String name, DWORD flags, DWORD maxDocuments, std::vector<std::string> *log = nullptr);
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetViewClass(DWORD, IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT VisitViewClasses(IViewClassAction *action) override;
+    HRESULT EnumViewClasses(IEnumViewClasses **) override { return E_NOTIMPL; }
+    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
+    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT EnumCustomClasses(IEnumDocumentClasses **out) override;
+    HRESULT EnumFileTypes(DWORD mask, IEnumDocFileDescr **out) override;
+    HRESULT AddFileType(IDocFileDescr *fileType) override;
+    HRESULT ReleaseClasses() override;
+    HRESULT SetCurrentDocument(IUnknown *) override { return S_OK; }
+    HRESULT PublishClassObject(SHORT publish) override;
+    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
+    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
+    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
+
+    HRESULT GetClassId(ClassId *id) override;
+    HRESULT GetCategory(const GUID **category) override;
+    HRESULT GetClassName(ORX::String *name) override;
+    HRESULT GetName(ORX::String *name) override;
+    HRESULT GetFlags(DWORD *flags) override;
+    HRESULT CreateDocument(IDocManager *manager, IDocumentSite *site, DWORD argument, IUnknown **out) override;
+    HRESULT OnClassesRegistered(IDocumentClass *owner) override;
+    HRESULT OnShutdown() override;
+    HRESULT GetMaxDocuments(DWORD *count) override;
+    HRESULT ClassNotify() override;
+    HRESULT GetClassGuid(const GUID **guid) override;
+
+    GUID guid{};
+    ClassId classId = 0x70000001;
+    const GUID *category = nullptr;
+    // The documents it made, in order.
+    std::vector<COMPtr<FakeDocument>> made;
+    // Open results given to the documents it makes.
+    HRESULT nextOpenResult = S_OK;
+    bool makesNothing = false;
+    DWORD lastArgument = 0;
+    std::vector<COMPtr<FakeDocClass>> childClasses;
+    std::vector<COMPtr<IDocViewClass>> viewClasses;
+
+private:
+    ~FakeDocClass() = default;
+    void Log(const std::string &event);
+
+    ULONG mRefs = 0;
+    ORX::String mName;
+    DWORD mFlags;
+    DWORD mMax;
+    InterfaceArray<IDocFileDescr> mFileTypes{8};
+    std::vector<std::string> *mLog;
+};
+
+// A view of a document.
+class FakeView final : public ComObject<IDocView>
+{
+public:
+    explicit FakeView(IDocument *document) : mDocument(document) {}
+    HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT SetViewNumber(DWORD) override { return E_NOTIMPL; }
+    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetViewId(ViewId *id) override;
+    HRESULT ActivateView() override { return E_NOTIMPL; }
+    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocument(IDocument **out) override;
+    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
+
+    ViewId id;
+
+private:
+    COMPtr<IDocument> mDocument;
+};
+
+// The host's site class as the manager sees it: one active site, or none. Registered once under
+// class id 0x80000010; `Sites()` gives the one instance.
+class FakeSiteClass final : public IZAFClassObject, public IClientWindowSiteClass
+{
+public:
+    static FakeSiteClass &Sites();
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+
+    HRESULT GetClassId(ClassId *id) override;
+    HRESULT GetCategory(const GUID **category) override;
+    HRESULT GetClassName(ORX::String *name) override;
+
+    HRESULT CreateSite(BYTE, IUnknown *, IClientWindowSite **) override { return E_NOTIMPL; }
+    HRESULT GetSiteCount(DWORD *) override { return E_NOTIMPL; }
+    HRESULT EnumSites(IEnumClientWindowSite **) override { return E_NOTIMPL; }
+    HRESULT FindSite(DWORD, DWORD, IUnknown *, IClientWindowSite **) override { return E_NOTIMPL; }
+    HRESULT GetActiveSite(IClientWindowSite **out) override;
+
+    // No active site when false; else a site holding `window` (which may be null).
+    bool hasActiveSite = false;
+    COMPtr<IUnknown> window;
+};
+
+// The host application as the manager and the framework parts see it.
+class FakeApplication final : public ComObject<IZAFApplication>
+{
+public:
+    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetFileVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetCompanyName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetRegistryRoot(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetApplicationFolder(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetInstance(HINSTANCE *) override { return E_NOTIMPL; }
+    HRESULT GetMainWindow(HWND *) override { return E_NOTIMPL; }
+    HRESULT GetMDIClient(HWND *) override { return E_NOTIMPL; }
+    HRESULT GetObjectFactory(IObjectFactory **) override { return E_NOTIMPL; }
+    HRESULT GetDynamicIdFactory(IDynamicIdFactory **) override { return E_NOTIMPL; }
+    HRESULT GetDocManager(IDocManager **out) override;
+    HRESULT GetGlobalViewManager(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetExtensionManager(IExtensionManager **) override { return E_NOTIMPL; }
+    HRESULT CollectConfigInfo(IZAFConfigDialog *) override { return E_NOTIMPL; }
+    HRESULT GetSettings(ISettingsRegistrar **) override { return E_NOTIMPL; }
+    HRESULT AddPostRegNotify(IUnknown *object) override;
+    HRESULT GetPrinter(IZAFPrinter **) override { return E_NOTIMPL; }
+    HRESULT ActivateContext(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT DeactivateContext(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetApplicationUI(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT SetApplicationUI(IUnknown *) override { return E_NOTIMPL; }
+
+    std::vector<IUnknown *> postRegistered;
+    COMPtr<IDocManager> manager;
+};
+} // namespace doctest
