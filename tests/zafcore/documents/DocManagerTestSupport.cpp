@@ -217,7 +217,9 @@ HRESULT FakeDocument::Custom::Close()
 
 HRESULT FakeDocument::Custom::GetUndoHistory(IUndoHistory **out)
 {
-    *out = nullptr;
+    *out = mOwner.history.get();
+    if (*out)
+        (*out)->AddRef();
     return S_OK;
 }
 
@@ -463,6 +465,19 @@ HRESULT FakeSiteClass::GetActiveSite(IClientWindowSite **out)
         (*out)->AddRef();
     }
     return S_OK;
+}
+
+HRESULT FakeApplication::QueryInterface(REFIID iid, void **out)
+{
+    if (iid == IMessageHandler::iid)
+        return HandOut(static_cast<IMessageHandler *>(&mHandler), out);
+    return ComObject<IZAFApplication>::QueryInterface(iid, out);
+}
+
+LONG FakeApplication::Handler::HandleMessage(IMessage *message)
+{
+    mOwner.messages.push_back(COMPtr<IMessage>(message));
+    return 1;
 }
 
 HRESULT FakeApplication::GetDocManager(IDocManager **out)

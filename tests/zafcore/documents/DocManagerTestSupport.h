@@ -118,6 +118,8 @@ public:
     bool closed = false;
     IDocument *parent = nullptr;
     InterfaceArray<IDocument> children{8};
+    // What the client part gives as the document's undo history (may be null).
+    COMPtr<IUndoHistory> history;
 
 private:
     // The client part: its Close is the client's notification, not the framework document's Close.
@@ -259,10 +261,13 @@ public:
     COMPtr<IUnknown> window;
 };
 
-// The host application as the manager and the framework parts see it.
+// The host application as the manager and the framework parts see it. Its message handler keeps
+// the messages it is given.
 class FakeApplication final : public ComObject<IZAFApplication>
 {
 public:
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+
     HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
     HRESULT GetFileVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
     HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
@@ -288,5 +293,22 @@ public:
 
     std::vector<IUnknown *> postRegistered;
     COMPtr<IDocManager> manager;
+    std::vector<COMPtr<IMessage>> messages;
+
+private:
+    class Handler final : public ComPart<IMessageHandler>
+    {
+    public:
+        explicit Handler(FakeApplication &owner) : ComPart(static_cast<IZAFApplication *>(&owner)), mOwner(owner) {}
+        LONG HandleMessage(IMessage *message) override;
+        HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+        HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+        HRESULT SetParent(IMessageHandler *) override { return E_NOTIMPL; }
+        HRESULT GetParent(IMessageHandler **) override { return E_NOTIMPL; }
+
+    private:
+        FakeApplication &mOwner;
+    };
+    Handler mHandler{*this};
 };
 } // namespace doctest
