@@ -43,11 +43,11 @@ WindowPositions Sample()
     return positions;
 }
 
-const Bytes kSampleTable = U32(1) + U32(3) +                                           //
-                           U32(kPlanView) + U32(1) + U32(1) + U32(10) + U32(300) +     //
-                           U32(20) + U32(400) + U32(0x80000001) +                      //
-                           U32(kPlanView) + U32(7) + U32(1) + U32(50) + U32(700) +     //
-                           U32(60) + U32(800) + U32(2) +                               //
+const Bytes kSampleTable = U32(1) + U32(3) +                                            //
+                           U32(kPlanView) + U32(1) + U32(1) + U32(10) + U32(300) +      //
+                           U32(20) + U32(400) + U32(0x80000001) +                       //
+                           U32(kPlanView) + U32(7) + U32(1) + U32(50) + U32(700) +      //
+                           U32(60) + U32(800) + U32(2) +                                //
                            U32(kCueView) + U32(0) + U32(1) + U32(1) + U32(3) + U32(2) + //
                            U32(4) + U32(0x80000003);
 } // namespace
