@@ -106,16 +106,46 @@ HRESULT Adjuster::GetValue(PropertyValue *value)
     return S_OK;
 }
 
-HRESULT Adjuster::GetSelectedData(DWORD *) { return E_NOTIMPL; }
-HRESULT Adjuster::SelectData(DWORD) { return E_NOTIMPL; }
-HRESULT Adjuster::GetFirstChoice(DWORD *, ORX::String *) { return E_NOTIMPL; }
-HRESULT Adjuster::GetNextChoice(DWORD *, ORX::String *) { return E_NOTIMPL; }
-HRESULT Adjuster::GetChoice(LONG, DWORD *, ORX::String *) { return E_NOTIMPL; }
-HRESULT Adjuster::SelectIndex(LONG) { return E_NOTIMPL; }
-HRESULT Adjuster::GetSelectedIndex(LONG *) { return E_NOTIMPL; }
-HRESULT Adjuster::GetSelectedChoice(DWORD *, ORX::String *) { return E_NOTIMPL; }
-IAction *Adjuster::MakeSelectDataAction(DWORD, DWORD) { return nullptr; }
-HRESULT Adjuster::Configure(const ORX::String &) { return S_OK; }
+HRESULT Adjuster::GetSelectedData(DWORD *)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::SelectData(DWORD)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::GetFirstChoice(DWORD *, ORX::String *)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::GetNextChoice(DWORD *, ORX::String *)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::GetChoice(LONG, DWORD *, ORX::String *)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::SelectIndex(LONG)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::GetSelectedIndex(LONG *)
+{
+    return E_NOTIMPL;
+}
+HRESULT Adjuster::GetSelectedChoice(DWORD *, ORX::String *)
+{
+    return E_NOTIMPL;
+}
+IAction *Adjuster::MakeSelectDataAction(DWORD, DWORD)
+{
+    return nullptr;
+}
+HRESULT Adjuster::Configure(const ORX::String &)
+{
+    return S_OK;
+}
 
 void Adjuster::SetIds(DWORD adjusterId, DWORD messageId)
 {
@@ -153,7 +183,10 @@ LONG FirstInt32(const PropertyValue &value)
     return number;
 }
 
-DWORD FirstUInt32(const PropertyValue &value) { return static_cast<DWORD>(FirstInt32(value)); }
+DWORD FirstUInt32(const PropertyValue &value)
+{
+    return static_cast<DWORD>(FirstInt32(value));
+}
 
 double PayloadDouble(const PropertyValue &value)
 {

@@ -1,7 +1,7 @@
 #include "kscore/lib/adjust/AdjusterAction.h"
 
-AdjusterSiteAction::AdjusterSiteAction(const ORX::String &name, IAdjusterSite *site, IAdjusterSiteState *before,
-                                       IAdjusterSiteState *after)
+AdjusterSiteAction::AdjusterSiteAction(const ORX::String &name, IAdjusterSite *site,
+                                       IAdjusterSiteState *before, IAdjusterSiteState *after)
     : ActionBase(name), mBefore(before), mAfter(after), mSite(site)
 {
     SetDiagnosticName("AdjusterSiteAction");
@@ -9,7 +9,10 @@ AdjusterSiteAction::AdjusterSiteAction(const ORX::String &name, IAdjusterSite *s
 
 AdjusterSiteAction::~AdjusterSiteAction() = default;
 
-bool AdjusterSiteAction::DoIt() { return mSite && mSite->RestoreState(mAfter.get()) == S_OK; }
+bool AdjusterSiteAction::DoIt()
+{
+    return mSite && mSite->RestoreState(mAfter.get()) == S_OK;
+}
 
 void AdjusterSiteAction::UndoIt()
 {

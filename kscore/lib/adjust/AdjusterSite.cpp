@@ -29,7 +29,10 @@ public:
     {
     }
 
-    HRESULT QueryInterface(REFIID iid, void **out) override { return AnswerOnly<IEnumIAdjuster>(this, iid, out); }
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        return AnswerOnly<IEnumIAdjuster>(this, iid, out);
+    }
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override
     {
@@ -93,7 +96,10 @@ private:
 };
 } // namespace
 
-SimpleObservers::SimpleObservers() { SetDiagnosticName("SimpleObservers"); }
+SimpleObservers::SimpleObservers()
+{
+    SetDiagnosticName("SimpleObservers");
+}
 
 SimpleObservers::~SimpleObservers() = default;
 
@@ -102,7 +108,10 @@ HRESULT SimpleObservers::QueryInterface(REFIID iid, void **out)
     return AnswerOnly<ISimpleObservers>(this, iid, out);
 }
 
-ULONG SimpleObservers::AddRef() { return ++mRefs; }
+ULONG SimpleObservers::AddRef()
+{
+    return ++mRefs;
+}
 
 ULONG SimpleObservers::Release()
 {
@@ -136,7 +145,10 @@ HRESULT SimpleObservers::NotifyAll()
     return S_OK;
 }
 
-AdjusterSiteState::AdjusterSiteState() { SetDiagnosticName("AdjusterSiteState"); }
+AdjusterSiteState::AdjusterSiteState()
+{
+    SetDiagnosticName("AdjusterSiteState");
+}
 
 AdjusterSiteState::~AdjusterSiteState() = default;
 
@@ -145,7 +157,10 @@ HRESULT AdjusterSiteState::QueryInterface(REFIID iid, void **out)
     return AnswerOnly<IAdjusterSiteState>(this, iid, out);
 }
 
-ULONG AdjusterSiteState::AddRef() { return ++mRefs; }
+ULONG AdjusterSiteState::AddRef()
+{
+    return ++mRefs;
+}
 
 ULONG AdjusterSiteState::Release()
 {
@@ -155,11 +170,17 @@ ULONG AdjusterSiteState::Release()
     return left;
 }
 
-AdjusterSite::AdjusterSite() : mObservers(new SimpleObservers) { mObservers->AddRef(); }
+AdjusterSite::AdjusterSite() : mObservers(new SimpleObservers)
+{
+    mObservers->AddRef();
+}
 
 AdjusterSite::AdjusterSite(const AdjusterSite &) : AdjusterSite() {}
 
-AdjusterSite::~AdjusterSite() { mObservers->Release(); }
+AdjusterSite::~AdjusterSite()
+{
+    mObservers->Release();
+}
 
 HRESULT AdjusterSite::GetAdjuster(DWORD id, IAdjuster **out)
 {
@@ -296,7 +317,10 @@ Adjuster *AdjusterSite::FindAdjuster(DWORD id) const
     return nullptr;
 }
 
-void AdjusterSite::NotifySiteObservers() { mObservers->NotifyAll(); }
+void AdjusterSite::NotifySiteObservers()
+{
+    mObservers->NotifyAll();
+}
 
 namespace {
 COMPtr<IAdjuster> AdjusterOf(IUnknown *object, DWORD id)

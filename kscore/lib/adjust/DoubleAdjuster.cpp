@@ -53,7 +53,10 @@ void Double::SetPrefixRange(char16_t smallest, char16_t largest)
     mLargestExponent = PrefixExponent(largest);
 }
 
-void Double::SetDouble(double value, bool final) { store(value, final); }
+void Double::SetDouble(double value, bool final)
+{
+    store(value, final);
+}
 
 void Double::SetText(const ORX::String &text, bool final)
 {
@@ -68,9 +71,15 @@ HRESULT Double::SetPosition(double position, bool final)
     return S_OK;
 }
 
-void Double::Increment(LONG, bool final) { store(mValue + mStep, final); }
+void Double::Increment(LONG, bool final)
+{
+    store(mValue + mStep, final);
+}
 
-void Double::Decrement(LONG, bool final) { store(mValue - mStep, final); }
+void Double::Decrement(LONG, bool final)
+{
+    store(mValue - mStep, final);
+}
 
 double Double::Position()
 {
@@ -117,17 +126,29 @@ IAction *Double::makeAction(double newValue)
     return newValue == mValue ? nullptr : new DoubleAction(this, mValue, newValue);
 }
 
-IAction *Double::MakeSetTextAction(const ORX::String &text, DWORD) { return makeAction(parsed(text)); }
+IAction *Double::MakeSetTextAction(const ORX::String &text, DWORD)
+{
+    return makeAction(parsed(text));
+}
 
-IAction *Double::MakeSetDoubleAction(double value, DWORD) { return makeAction(constrained(value)); }
+IAction *Double::MakeSetDoubleAction(double value, DWORD)
+{
+    return makeAction(constrained(value));
+}
 
 IAction *Double::MakeSetPositionAction(double position, DWORD)
 {
     return makeAction(constrained(fromPosition(position)));
 }
 
-IAction *Double::MakeIncrementAction(DWORD) { return makeAction(constrained(mValue + mStep)); }
+IAction *Double::MakeIncrementAction(DWORD)
+{
+    return makeAction(constrained(mValue + mStep));
+}
 
-IAction *Double::MakeDecrementAction(DWORD) { return makeAction(constrained(mValue - mStep)); }
+IAction *Double::MakeDecrementAction(DWORD)
+{
+    return makeAction(constrained(mValue - mStep));
+}
 
 } // namespace ADJ

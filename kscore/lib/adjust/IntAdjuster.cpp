@@ -58,14 +58,20 @@ void IntBase::SetClampedValue(LONG value, bool final)
     NotifyChanged(final);
 }
 
-LONG IntBase::rounded(double value) const { return Clamp(Saturated(std::floor(value + 0.5))); }
+LONG IntBase::rounded(double value) const
+{
+    return Clamp(Saturated(std::floor(value + 0.5)));
+}
 
 LONG IntBase::fromPosition(double position) const
 {
     return Clamp(Saturated(position * (static_cast<double>(mMaximum) - mMinimum) + mMinimum));
 }
 
-void IntBase::SetDouble(double value, bool final) { SetClampedValue(rounded(value), final); }
+void IntBase::SetDouble(double value, bool final)
+{
+    SetClampedValue(rounded(value), final);
+}
 
 void IntBase::SetText(const ORX::String &text, bool final)
 {
@@ -80,9 +86,15 @@ HRESULT IntBase::SetPosition(double position, bool final)
     return S_OK;
 }
 
-void IntBase::Increment(LONG count, bool final) { SetClampedValue(Clamp(static_cast<long long>(mValue) + count), final); }
+void IntBase::Increment(LONG count, bool final)
+{
+    SetClampedValue(Clamp(static_cast<long long>(mValue) + count), final);
+}
 
-void IntBase::Decrement(LONG count, bool final) { SetClampedValue(Clamp(static_cast<long long>(mValue) - count), final); }
+void IntBase::Decrement(LONG count, bool final)
+{
+    SetClampedValue(Clamp(static_cast<long long>(mValue) - count), final);
+}
 
 double IntBase::Position()
 {
@@ -125,22 +137,40 @@ HRESULT IntBase::Configure(const ORX::String &parameters)
     return S_OK;
 }
 
-LONG IntBase::ParseText(const ORX::String &text) const { return Clamp(LeadingInt(text.narrow())); }
+LONG IntBase::ParseText(const ORX::String &text) const
+{
+    return Clamp(LeadingInt(text.narrow()));
+}
 
 IAction *IntBase::makeAction(LONG newValue)
 {
     return newValue == mValue ? nullptr : new IntAction(this, mValue, newValue);
 }
 
-IAction *IntBase::MakeSetTextAction(const ORX::String &text, DWORD) { return makeAction(ParseText(text)); }
+IAction *IntBase::MakeSetTextAction(const ORX::String &text, DWORD)
+{
+    return makeAction(ParseText(text));
+}
 
-IAction *IntBase::MakeSetDoubleAction(double value, DWORD) { return makeAction(rounded(value)); }
+IAction *IntBase::MakeSetDoubleAction(double value, DWORD)
+{
+    return makeAction(rounded(value));
+}
 
-IAction *IntBase::MakeSetPositionAction(double position, DWORD) { return makeAction(fromPosition(position)); }
+IAction *IntBase::MakeSetPositionAction(double position, DWORD)
+{
+    return makeAction(fromPosition(position));
+}
 
-IAction *IntBase::MakeIncrementAction(DWORD) { return makeAction(Clamp(static_cast<long long>(mValue) + 1)); }
+IAction *IntBase::MakeIncrementAction(DWORD)
+{
+    return makeAction(Clamp(static_cast<long long>(mValue) + 1));
+}
 
-IAction *IntBase::MakeDecrementAction(DWORD) { return makeAction(Clamp(static_cast<long long>(mValue) - 1)); }
+IAction *IntBase::MakeDecrementAction(DWORD)
+{
+    return makeAction(Clamp(static_cast<long long>(mValue) - 1));
+}
 
 Int::Int(LONG lifetime, DWORD adjusterId, DWORD messageId)
     : IntBase(lifetime, AdjusterKindInteger, adjusterId, messageId)
@@ -166,6 +196,9 @@ Bool::Bool(DWORD adjusterId, bool initial) : Bool(StaticLifetime, adjusterId, ad
 
 Bool::Bool() : Bool(StaticLifetime, 0, 0, false) {}
 
-LONG Bool::ParseText(const ORX::String &text) const { return text.ToUpper() == "TRUE" ? 1 : 0; }
+LONG Bool::ParseText(const ORX::String &text) const
+{
+    return text.ToUpper() == "TRUE" ? 1 : 0;
+}
 
 } // namespace ADJ

@@ -24,7 +24,10 @@ void StringAdjuster::SetText(const ORX::String &text, bool final)
     NotifyChanged(final);
 }
 
-ORX::String StringAdjuster::Text() const { return IsValid() ? mValue : ORX::String(); }
+ORX::String StringAdjuster::Text() const
+{
+    return IsValid() ? mValue : ORX::String();
+}
 
 IAction *StringAdjuster::MakeSetTextAction(const ORX::String &text, DWORD)
 {

@@ -14,13 +14,15 @@ bool EnsureRealFramework()
         if (!library)
             return false;
         using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void **);
-        auto getClassObject = reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
+        auto getClassObject =
+            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
         COMPtr<IZAFFrameWork> framework;
-        if (!getClassObject || getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
+        if (!getClassObject ||
+            getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
             return false;
         DWORD cookie = 0;
-        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                  &cookie) != S_OK)
+        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
+                                  REGCLS_MULTIPLEUSE, &cookie) != S_OK)
             return false;
         // The framework stays published and initialised for the rest of the process.
         framework.detach();
@@ -55,7 +57,10 @@ HRESULT RecordingObserver::Notify(IUnknown *, DWORD eventId, DWORD, void *)
     return S_OK;
 }
 
-void RecordingObserver::Watch(ISubject *subject, DWORD eventId) { subject->Subscribe(this, eventId, 0); }
+void RecordingObserver::Watch(ISubject *subject, DWORD eventId)
+{
+    subject->Subscribe(this, eventId, 0);
+}
 
 HRESULT RecordingSite::QueryInterface(REFIID iid, void **out)
 {
@@ -88,7 +93,10 @@ RecordingSite::~RecordingSite()
         *destroyed = true;
 }
 
-COMPtr<IUndoHistory> NewUndoHistory() { return CreateUndoHistory(); }
+COMPtr<IUndoHistory> NewUndoHistory()
+{
+    return CreateUndoHistory();
+}
 
 ORX::String UndoName(IUndoHistory *history)
 {

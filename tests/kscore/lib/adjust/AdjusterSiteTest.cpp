@@ -159,8 +159,9 @@ TEST_F(AdjusterSiteTest, RestoringASavedStateGivesEveryValueBackWithOneReportEac
     sub->reports.clear();
     auto *observer = new RecordingObserver;
     COMPtr<IObserver> observerRef(observer);
-    for (Adjuster *adjuster : {static_cast<Adjuster *>(&fixture->level), static_cast<Adjuster *>(&fixture->name),
-                               static_cast<Adjuster *>(&fixture->time), static_cast<Adjuster *>(&subLevel)})
+    for (Adjuster *adjuster :
+         {static_cast<Adjuster *>(&fixture->level), static_cast<Adjuster *>(&fixture->name),
+          static_cast<Adjuster *>(&fixture->time), static_cast<Adjuster *>(&subLevel)})
         observer->Watch(adjuster, adjuster->MessageId());
 
     ASSERT_EQ(fixture->RestoreState(saved.get()), S_OK);

@@ -50,7 +50,10 @@ public:
     void Increment(LONG, bool) override {}
     void Decrement(LONG, bool) override {}
     ORX::String Units() const override { return {}; }
-    ORX::String Text() const override { return IsValid() ? (text.empty() ? ORX::String("n") : text) : ORX::String(); }
+    ORX::String Text() const override
+    {
+        return IsValid() ? (text.empty() ? ORX::String("n") : text) : ORX::String();
+    }
     bool CanIncrement() const override { return false; }
     bool CanDecrement() const override { return false; }
 

@@ -124,7 +124,8 @@ struct TextCase
 TEST_F(IntAdjusterTest, TextIsReadAsAtoiReadsItAndClamped)
 {
     const TextCase cases[] = {
-        {"42", 42}, {"  -12abc", -12}, {"+7", 7}, {"abc", 0}, {"", 0}, {"3.9", 3}, {"99999999999", 100}, {"-500", -100},
+        {"42", 42}, {"  -12abc", -12},    {"+7", 7},      {"abc", 0}, {"", 0},
+        {"3.9", 3}, {"99999999999", 100}, {"-500", -100},
     };
     ADJ::Int adjuster(Adjuster::StaticLifetime, 1, 1);
     adjuster.SetRange(-100, 100, 0, "");
@@ -137,7 +138,8 @@ TEST_F(IntAdjusterTest, TextIsReadAsAtoiReadsItAndClamped)
 
 TEST_F(IntAdjusterTest, BoolTakesOnlyTrueInAnyCase)
 {
-    const TextCase cases[] = {{"true", 1}, {"TRUE", 1}, {"True", 1}, {"1", 0}, {"yes", 0}, {" true", 0}, {"", 0}};
+    const TextCase cases[] = {{"true", 1}, {"TRUE", 1},  {"True", 1}, {"1", 0},
+                              {"yes", 0},  {" true", 0}, {"", 0}};
     for (const TextCase &c : cases)
     {
         ADJ::Bool adjuster(3, true);

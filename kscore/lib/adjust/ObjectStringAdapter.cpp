@@ -1,0 +1,13 @@
+#include "kscore/lib/adjust/ObjectStringAdapter.h"
+
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/interfaces/INameableObject.h"
+
+ORX::String NamedObjectStringAdapter::ItemText(DWORD, IUnknown *item)
+{
+    COMPtr<INameableObject> named = QueryAs<INameableObject>(item);
+    if (!named)
+        return {};
+    const IAutoORXString *name = named->GetName();
+    return name ? *name : ORX::String();
+}
