@@ -87,7 +87,10 @@ HRESULT IndexAdjusterClass::QueryInterface(REFIID iid, void **out)
     return S_OK;
 }
 
-ULONG IndexAdjusterClass::AddRef() { return ++mRefs; }
+ULONG IndexAdjusterClass::AddRef()
+{
+    return ++mRefs;
+}
 
 ULONG IndexAdjusterClass::Release()
 {
@@ -136,11 +139,13 @@ HRESULT IndexAdjusterClass::CreateAdjuster(DWORD flags, DWORD adjusterId, DWORD 
     {
         UTIL::RefPtr<ADJ::DiscreteData> snapshot(new ADJ::DiscreteData);
         Fill(*snapshot);
-        adjuster = new DiscreteIndexAdjuster(Adjuster::CountedLifetime, snapshot.get(), adjusterId, messageId);
+        adjuster =
+            new DiscreteIndexAdjuster(Adjuster::CountedLifetime, snapshot.get(), adjusterId, messageId);
     }
     else
     {
-        adjuster = new DiscreteIndexAdjuster(Adjuster::CountedLifetime, mChoices.get(), adjusterId, messageId);
+        adjuster =
+            new DiscreteIndexAdjuster(Adjuster::CountedLifetime, mChoices.get(), adjusterId, messageId);
         mLive.AddTail(adjuster);
     }
     adjuster->AddRef();
