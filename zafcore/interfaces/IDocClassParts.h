@@ -31,3 +31,11 @@ struct IViewClassAggBase : IUnknown
     // Releases the application.
     virtual HRESULT Detach() = 0;
 };
+
+// A class object published for activation by class id (CoRegisterClassObject).
+struct IClassFactory : IUnknown
+{
+    static constexpr IID iid = IID_IClassFactory;
+    virtual HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) = 0;
+    virtual HRESULT LockServer(BOOL lock) = 0;
+};

@@ -192,7 +192,10 @@ HRESULT FakeDocument::RemoveDocument(IDocument *document)
 LONG FakeDocument::HandleMessage(IMessage *message)
 {
     if (message)
+    {
         Log("message");
+        messages.push_back(COMPtr<IMessage>(message));
+    }
     return handles;
 }
 

@@ -5,6 +5,7 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/InterfaceArray.h"
 #include "zafcore/core/ComPart.h"
+#include "zafcore/documents/ViewClassAggBase.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
 #include "zafcore/interfaces/ICustomDocument.h"
 #include "zafcore/interfaces/IDocManager.h"
@@ -118,6 +119,7 @@ public:
     bool closed = false;
     IDocument *parent = nullptr;
     InterfaceArray<IDocument> children{8};
+    std::vector<COMPtr<IMessage>> messages;
     // What the client part gives as the document's undo history (may be null).
     COMPtr<IUndoHistory> history;
 
@@ -259,6 +261,73 @@ public:
     // No active site when false; else a site holding `window` (which may be null).
     bool hasActiveSite = false;
     COMPtr<IUnknown> window;
+};
+
+// A client view class that aggregates the framework's view-class part; it lives on the stack of its
+// test, so its references are counted but never free it.
+class FakeViewClass final : public IViewClass
+{
+public:
+    FakeViewClass(ORX::String name, DWORD flags, IZAFApplication *application, ClassId id = 0x70001000)
+        : mId(id), mName(std::move(name)), mFlags(flags)
+    {
+        ViewClassAggBaseClass parts(application);
+        parts.AddRef();
+        parts.CreateInstance(static_cast<IViewClass *>(this), IID_IUnknown, mPart.putVoid());
+    }
+    ~FakeViewClass() { mPart.reset(); }
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IDocViewClass::iid || iid == IViewClass::iid)
+            return HandOut(static_cast<IViewClass *>(this), out);
+        return mPart->QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = mId;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **category) override
+    {
+        *category = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassName(ORX::String *name) override { return GetName(name); }
+    HRESULT GetName(IAutoORXString *name) override
+    {
+        *name = mName;
+        return S_OK;
+    }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *info) override
+    {
+        *info = menuInfo;
+        return menuInfoResult;
+    }
+    HRESULT GetFlags(DWORD *flags) override
+    {
+        *flags = mFlags;
+        return S_OK;
+    }
+    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
+
+    COMPtr<IViewClassAggBase> Part() { return QueryAs<IViewClassAggBase>(static_cast<IViewClass *>(this)); }
+    COMPtr<IZAFCommandHandler> Handler() { return QueryAs<IZAFCommandHandler>(static_cast<IViewClass *>(this)); }
+
+    ViewMenuInfo menuInfo;
+    HRESULT menuInfoResult = E_NOTIMPL;
+
+private:
+    ClassId mId;
+    ULONG mRefs = 1;
+    ORX::String mName;
+    DWORD mFlags;
+    COMPtr<IUnknown> mPart;
 };
 
 // The host application as the manager and the framework parts see it. Its message handler keeps

@@ -15,63 +15,6 @@
 using namespace doctest;
 
 namespace {
-// A client view class that aggregates the framework's view-class part.
-class FakeViewClass final : public IViewClass
-{
-public:
-    FakeViewClass(ORX::String name, DWORD flags, IZAFApplication *application) : mName(std::move(name)), mFlags(flags)
-    {
-        ViewClassAggBaseClass parts(application);
-        parts.AddRef();
-        parts.CreateInstance(static_cast<IViewClass *>(this), IID_IUnknown, mPart.putVoid());
-    }
-    ~FakeViewClass() { mPart.reset(); }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IDocViewClass::iid || iid == IViewClass::iid)
-            return HandOut(static_cast<IViewClass *>(this), out);
-        return mPart->QueryInterface(iid, out);
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
-
-    HRESULT GetClassId(ClassId *id) override
-    {
-        *id = 0x70001000;
-        return S_OK;
-    }
-    HRESULT GetCategory(const GUID **category) override
-    {
-        *category = nullptr;
-        return S_OK;
-    }
-    HRESULT GetClassName(ORX::String *name) override { return GetName(name); }
-    HRESULT GetName(IAutoORXString *name) override
-    {
-        *name = mName;
-        return S_OK;
-    }
-    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
-    HRESULT GetFlags(DWORD *flags) override
-    {
-        *flags = mFlags;
-        return S_OK;
-    }
-    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
-
-    COMPtr<IViewClassAggBase> Part() { return QueryAs<IViewClassAggBase>(static_cast<IViewClass *>(this)); }
-    COMPtr<IZAFCommandHandler> Handler() { return QueryAs<IZAFCommandHandler>(static_cast<IViewClass *>(this)); }
-
-private:
-    ULONG mRefs = 1;
-    ORX::String mName;
-    DWORD mFlags;
-    COMPtr<IUnknown> mPart;
-};
-
 class RecordingEnabler final : public ComObject<IZAFCommandEnabler>
 {
 public:
