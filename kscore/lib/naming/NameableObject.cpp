@@ -1,6 +1,7 @@
 #include "kscore/lib/naming/NameableObject.h"
 
 #include "kscore/lib/naming/ReNameAction.h"
+#include "kscore/lib/naming/StreamShorthands.h"
 
 HRESULT NameableObject::SetName(IAutoORXString *name)
 {
@@ -13,4 +14,18 @@ HRESULT NameableObject::SetName(IAutoORXString *name)
 IAction *NameableObject::MakeRenameAction(IAutoORXString *newName)
 {
     return new ReNameAction(this, newName);
+}
+
+HRESULT NameableObject::SaveName(IBinOutStream *stream) const
+{
+    const HRESULT written = WriteUInt32(stream, kVersion);
+    if (FAILED(written))
+        return written;
+    return WriteString(stream, mName);
+}
+
+void NameableObject::LoadName(const BinInStreamReader &reader)
+{
+    ReadVersion(reader, kVersion);
+    mName = reader.ReadString();
 }

@@ -1,6 +1,11 @@
 #pragma once
 // The plain name of a nameable object: a mix-in whose owner supplies IUnknown.
+//
+// Persisted form: u32 version 1, then the name in the stream's string form. Version 0 reads the
+// same; a newer version throws NeedAppUpdate.
 
+#include "kscore/lib/client/BinInStreamReader.h"
+#include "zafcore/interfaces/IBinStream.h"
 #include "zafcore/interfaces/INameableObject.h"
 
 class NameableObject : public INameableObject
@@ -16,6 +21,10 @@ public:
     IAction *MakeRenameAction(IAutoORXString *newName) override;
 
     const ORX::String &Name() const { return mName; }
+
+    static constexpr DWORD kVersion = 1;
+    HRESULT SaveName(IBinOutStream *stream) const;
+    void LoadName(const BinInStreamReader &reader);
 
 protected:
     ~NameableObject() = default;

@@ -3,7 +3,10 @@
 
 #include "tests/kscore/lib/naming/NamingTestObjects.h"
 
+#include "tests/zafcore/messages/MessageTestSupport.h"
+
 #include "kscore/lib/naming/KSObjects.h"
+#include "zafcore/core/ClassObjectBase.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,22 @@ TEST(KSObjects, ObjectsThatCannotBeCopiedOrNamedGetNoCopy)
     EXPECT_FALSE(w.registry.GiveCopyName(static_cast<INameableObject *>(stray.get())))
         << "no container holds the copy";
     EXPECT_EQ(NamesIn(w.container.get()), Names{});
+}
+
+TEST(KSObjects, NewObjectsGetAUniqueNameAndJoinTheirTypesContainer)
+{
+    constexpr ClassId kProfileClass = 0x8F00A125;
+    IObjectFactory *factory = TestFramework();
+    ASSERT_TRUE(factory);
+    factory->RegisterClassObject(static_cast<IZAFClassObject *>(new ZAFClass<TestNamed>(kProfileClass)));
+
+    World w({"Unnamed (1) "});
+    EXPECT_EQ(w.registry.AddWithUniqueName(kType, kProfileClass), S_OK);
+    EXPECT_EQ(NamesIn(w.container.get()), (Names{"Unnamed (1) ", "Unnamed (2) "}));
+
+    // An object of another type than asked for, or of a class that does not exist, is not added.
+    w.registry.SetContainer(kType + 1, "Modulator", NewContainer().get());
+    EXPECT_EQ(w.registry.AddWithUniqueName(kType + 1, kProfileClass), E_FAIL);
+    EXPECT_EQ(w.registry.AddWithUniqueName(kType, 0x8F00A126), E_FAIL);
+    EXPECT_EQ(NamesIn(w.container.get()), (Names{"Unnamed (1) ", "Unnamed (2) "}));
 }

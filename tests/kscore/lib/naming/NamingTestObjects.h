@@ -15,7 +15,8 @@ namespace naming_test {
 class TestNamed final : public NameableObject, public IKSObject, public IClonable
 {
 public:
-    TestNamed(const std::string &name, LONG type, bool clonable)
+    // Default: a clonable profile (type 4) without a name, as the object factory makes it.
+    explicit TestNamed(const std::string &name = "", LONG type = 4, bool clonable = true)
         : NameableObject(ORX::String(name)), mType(type), mClonable(clonable)
     {
     }
