@@ -60,10 +60,10 @@ public:
 
     // The operations that subclasses supply, with the final flag handed on to the site.
     virtual void SetDouble(double value, bool final) = 0;
-    virtual void SetText(const ORX::String &text, bool final) = 0;
+    virtual ORX::String Name() const { return mName; }
     virtual void Increment(LONG count, bool final) = 0;
     virtual void Decrement(LONG count, bool final) = 0;
-    virtual ORX::String Name() const { return mName; }
+    virtual void SetText(const ORX::String &text, bool final) = 0;
     virtual ORX::String Units() const = 0;
     // The value as display text; the empty text while the adjuster is not valid.
     virtual ORX::String Text() const = 0;

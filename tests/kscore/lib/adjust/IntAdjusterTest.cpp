@@ -192,6 +192,17 @@ TEST_F(IntAdjusterTest, NBasedIntegerCrossesOneLower)
     EXPECT_EQ(crossed, PropertyValue::OfInt32(4));
 }
 
+TEST_F(IntAdjusterTest, NullRecordSetsZeroClampedToTheLimits)
+{
+    ADJ::Int adjuster(Adjuster::StaticLifetime, 1, 1);
+    adjuster.SetRange(1, 100, 50, "");
+    adjuster.SetValue(PropertyValue::Null(BinStruct::Int32));
+    EXPECT_EQ(adjuster.Value(), 1);
+    adjuster.SetRange(-5, 5, 3, "");
+    adjuster.SetValue(PropertyValue::Null(BinStruct::Int32));
+    EXPECT_EQ(adjuster.Value(), 0);
+}
+
 TEST_F(IntAdjusterTest, ActionsAreNamedBySiteAndUndoRedoThroughTheHistory)
 {
     ADJ::Int level(Adjuster::StaticLifetime, 4, 40);
