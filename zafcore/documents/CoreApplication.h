@@ -1,0 +1,30 @@
+#pragma once
+// The framework's half of the application object, aggregated into the host's application object. Its
+// Initialize makes the one document manager of the process and registers the class objects from
+// which clients build their document classes and view classes.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/core/PolyObject.h"
+#include "zafcore/documents/DocManager.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+class ZafCoreApplication final : public PolyObject, public IZAFCoreApplication
+{
+public:
+    // Only ever aggregated: the outer object is the host's application object.
+    explicit ZafCoreApplication(IUnknown *outer) : PolyObject(outer) {}
+
+    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
+    ULONG AddRef() override { return Controller()->AddRef(); }
+    ULONG Release() override { return Controller()->Release(); }
+
+    HRESULT GetDocManager(IDocManager **out) override;
+    // Failures to find the application or to register a class go unnoticed: S_OK.
+    HRESULT Initialize() override;
+
+private:
+    ~ZafCoreApplication() override = default;
+    IUnknown *FindInterface(REFIID iid) override;
+
+    COMPtr<ZafCoreDocManager> mDocManager;
+};
