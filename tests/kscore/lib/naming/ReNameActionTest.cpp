@@ -1,7 +1,9 @@
 // Renames as undoable actions: of an object on its own and of an item of a container.
 
 #include "tests/kscore/lib/naming/NamingTestObjects.h"
+#include "tests/zafcore/messages/MessageTestSupport.h"
 
+#include "kscore/lib/client/FrameworkServices.h"
 #include "kscore/lib/naming/ReNameAction.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +105,23 @@ TEST(ReNameIndexItemAction, APositionWithoutAnItemGivesAnActionThatDoesNothing)
     EXPECT_EQ(action->Execute(nullptr), S_FALSE);
     action->Undo(nullptr);
     EXPECT_EQ(NamesIn(container.get()), std::vector<std::string>{"A"});
+}
+
+TEST(ReNameAction, AHistoryUndoesAndRedoesTheRename)
+{
+    TestFramework();
+    COMPtr<IUndoHistory> history = CreateUndoHistory();
+    ASSERT_TRUE(history);
+    COMPtr<TestNamed> object = MakeNamed("Cyc", 9);
+    ORX::String newName("Cyclorama");
+    history->Execute(object->MakeRenameAction(&newName));
+    EXPECT_EQ(object->Text(), "Cyclorama");
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Re-name object");
+    history->Undo();
+    EXPECT_EQ(object->Text(), "Cyc");
+    history->Redo();
+    EXPECT_EQ(object->Text(), "Cyclorama");
+    history->Clear();
 }
