@@ -336,7 +336,8 @@ RootDocClassBase::RootDocClassBase(IUnknown *outer, IZAFApplication *application
       mWindowCommands(&kWindowMenuGuid, static_cast<IZAFCommandHandler *>(this), Self())
 {
     if (IObjectFactory *factory = GetObjectFactory())
-        factory->CreateInstance(nullptr, ZafClass::SettingsRegistrar, IID_IUnknown, mSettingsRegistrar.putVoid());
+        factory->CreateInstance(nullptr, ZafClass::SettingsRegistrar, IID_IUnknown,
+                                mSettingsRegistrar.putVoid());
     SetApplication();
 }
 
@@ -379,8 +380,8 @@ IUnknown *RootDocClassBase::FindInterface(REFIID iid)
         return static_cast<ISubject *>(this);
     // Everything else is the settings registrar's; the reference it adds is the caller's again below.
     IUnknown *found = nullptr;
-    if (mSettingsRegistrar && SUCCEEDED(mSettingsRegistrar->QueryInterface(iid, reinterpret_cast<void **>(&found))) &&
-        found)
+    if (mSettingsRegistrar &&
+        SUCCEEDED(mSettingsRegistrar->QueryInterface(iid, reinterpret_cast<void **>(&found))) && found)
     {
         found->Release();
         return found;

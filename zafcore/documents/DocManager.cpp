@@ -139,7 +139,7 @@ HRESULT ZafCoreDocManager::GetActiveView(IDocView **out)
     if (FAILED(site->GetClientWindow(window.put())) || !window)
         return S_FALSE;
     return SUCCEEDED(window->QueryInterface(IDocView::iid, reinterpret_cast<void **>(out))) && *out ? S_OK
-                                                                                                      : S_FALSE;
+                                                                                                    : S_FALSE;
 }
 
 HRESULT ZafCoreDocManager::GetActiveDocument(IDocument **out)

@@ -75,15 +75,16 @@ HRESULT ViewClassAggBase::AttachToDocumentClass(IDocumentClass *)
     viewClass->GetFlags(&flags);
     for (const StandardCommandRow &row : StandardCommandTable())
     {
-        const bool offered = (flags & row.availability) != 0 ||
-                             (row.availability == ViewClassCommandFlag::Undo && !(flags & ViewClassCommandFlag::Clear));
+        const bool offered =
+            (flags & row.availability) != 0 ||
+            (row.availability == ViewClassCommandFlag::Undo && !(flags & ViewClassCommandFlag::Clear));
         if (!offered)
             continue;
-        mCommands.Add(new ZAFCommand(row.messageId, row.MenuPath(name), ShortcutKey(row.modifiers, row.key), nullptr,
-                                     nullptr));
+        mCommands.Add(new ZAFCommand(row.messageId, row.MenuPath(name), ShortcutKey(row.modifiers, row.key),
+                                     nullptr, nullptr));
         if (row.options & StandardCommandOption::SeparatorAfter)
-            mCommands.Add(new ZAFCommand(kSeparatorMessage, ORX::String(row.menu) + "-", ShortcutKey(), nullptr,
-                                         nullptr));
+            mCommands.Add(new ZAFCommand(kSeparatorMessage, ORX::String(row.menu) + "-", ShortcutKey(),
+                                         nullptr, nullptr));
     }
     return S_OK;
 }
@@ -190,7 +191,8 @@ void ViewClassAggBase::OnViewCommand(DWORD messageId)
 }
 
 ViewClassAggBaseClass::ViewClassAggBaseClass(IZAFApplication *application)
-    : ZAFClassObjectBase(ZafClass::ViewClassPart, ClassNameOf(typeid(ViewClassAggBase))), mApplication(application)
+    : ZAFClassObjectBase(ZafClass::ViewClassPart, ClassNameOf(typeid(ViewClassAggBase))),
+      mApplication(application)
 {
 }
 

@@ -38,7 +38,8 @@ class CoreApplicationTest : public ::testing::Test
 protected:
     void SetUp() override { Framework(); }
 
-    COMPtr<IGenericClassObject> classObject{new ZAFAggregatableClass<ZafCoreApplication>(ZafClass::CoreApplication)};
+    COMPtr<IGenericClassObject> classObject{
+        new ZAFAggregatableClass<ZafCoreApplication>(ZafClass::CoreApplication)};
 };
 } // namespace
 
@@ -83,10 +84,12 @@ TEST_F(CoreApplicationTest, InitializeMakesTheDocumentManagerAndRegistersTheFram
     EXPECT_EQ(itsApplication.get(), host.application.get());
 
     COMPtr<IDocClassBaseClass> documentClassParts;
-    EXPECT_EQ(GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, documentClassParts.putVoid()),
-              S_OK);
+    EXPECT_EQ(
+        GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, documentClassParts.putVoid()),
+        S_OK);
     COMPtr<IGenericClassObject> viewClassParts;
-    EXPECT_EQ(GetZAFClassObject(ZafClass::ViewClassPart, IGenericClassObject::iid, viewClassParts.putVoid()), S_OK);
+    EXPECT_EQ(GetZAFClassObject(ZafClass::ViewClassPart, IGenericClassObject::iid, viewClassParts.putVoid()),
+              S_OK);
     ClassId id = 0;
     viewClassParts->GetClassId(&id);
     EXPECT_EQ(id, 0x8000000Fu);

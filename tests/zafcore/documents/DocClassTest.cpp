@@ -34,7 +34,8 @@ public:
     ~ClientDocClass()
     {
         if (mManagerHandler)
-            mManagerHandler->RemoveHandler(QueryAs<IMessageHandler>(static_cast<ICustomDocClass2 *>(this)).get());
+            mManagerHandler->RemoveHandler(
+                QueryAs<IMessageHandler>(static_cast<ICustomDocClass2 *>(this)).get());
         mPart.reset();
     }
 
@@ -242,7 +243,8 @@ TEST_F(DocClassTest, OwnViewClassesAreVisitedBeforeThoseOfChildClassesAndAWalkCa
         HRESULT result;
         std::vector<std::string> visited;
     };
-    const Case cases[] = {{"", S_OK, {"A", "C", "B"}}, {"C", S_FALSE, {"A", "C"}}, {"B", S_FALSE, {"A", "C", "B"}}};
+    const Case cases[] = {
+        {"", S_OK, {"A", "C", "B"}}, {"C", S_FALSE, {"A", "C"}}, {"B", S_FALSE, {"A", "C", "B"}}};
     for (const Case &c : cases)
     {
         NamingAction walk;
@@ -273,7 +275,8 @@ TEST_F(DocClassTest, FileTypesAreListedByMask)
         DWORD mask;
         std::vector<std::string> extensions;
     };
-    const Case cases[] = {{0, {"ksshow", "old", "none"}}, {1, {"ksshow", "old"}}, {2, {"ksshow"}}, {3, {"ksshow"}}};
+    const Case cases[] = {
+        {0, {"ksshow", "old", "none"}}, {1, {"ksshow", "old"}}, {2, {"ksshow"}}, {3, {"ksshow"}}};
     for (const Case &c : cases)
     {
         COMPtr<IEnumDocFileDescr> types;
@@ -381,8 +384,9 @@ TEST_F(DocClassTest, APublishedClassMakesDocumentsThroughTheManagerButRefusesAgg
     documents->guid = kClassGuid;
     manager->RegisterDocumentClass(documents.get());
     COMPtr<IClassFactory> published;
-    ASSERT_EQ(CoGetClassObject(kClassGuid, CLSCTX_LOCAL_SERVER, nullptr, IClassFactory::iid, published.putVoid()),
-              S_OK);
+    ASSERT_EQ(
+        CoGetClassObject(kClassGuid, CLSCTX_LOCAL_SERVER, nullptr, IClassFactory::iid, published.putVoid()),
+        S_OK);
     COMPtr<IUnknown> made;
     EXPECT_EQ(published->CreateInstance(application.get(), IDocument::iid, made.putVoid()),
               CLASS_E_NOAGGREGATION);
@@ -390,8 +394,9 @@ TEST_F(DocClassTest, APublishedClassMakesDocumentsThroughTheManagerButRefusesAgg
     EXPECT_EQ(made.get(), static_cast<IDocument *>(documents->made.back().get()));
 
     EXPECT_EQ(show.Part()->PublishClassObject(0), S_OK);
-    EXPECT_EQ(CoGetClassObject(kClassGuid, CLSCTX_LOCAL_SERVER, nullptr, IClassFactory::iid, published.putVoid()),
-              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(
+        CoGetClassObject(kClassGuid, CLSCTX_LOCAL_SERVER, nullptr, IClassFactory::iid, published.putVoid()),
+        REGDB_E_CLASSNOTREG);
     EXPECT_EQ(show.Part()->PublishClassObject(0), S_FALSE);
 }
 

@@ -72,7 +72,8 @@ protected:
         documentClass->guid = guid;
         if (extension)
         {
-            COMPtr<IDocFileDescr> fileType(new FakeFileType(extension, FileTypeFlag::Open | FileTypeFlag::Save));
+            COMPtr<IDocFileDescr> fileType(
+                new FakeFileType(extension, FileTypeFlag::Open | FileTypeFlag::Save));
             documentClass->AddFileType(fileType.get());
         }
         EXPECT_EQ(manager->RegisterDocumentClass(documentClass.get()), S_OK);
@@ -171,16 +172,11 @@ TEST_F(DocManagerTest, AFileExtensionMatchesItsTypeWithoutRegardToCase)
         FakeDocClass *madeBy;
     };
     const Case cases[] = {
-        {"/a/one.ksshow", S_OK, show.get()},
-        {"/a/two.KSSHOW", S_OK, show.get()},
-        {"/a/three.KsShow", S_OK, show.get()},
-        {"/a/lib.ksflib", S_OK, library.get()},
-        {"/a/lib2.KsFlib", S_OK, library.get()},
-        {"/a/notes.txt", E_FAIL, nullptr},
-        {"/a/noextension", E_FAIL, nullptr},
-        {"/a.ksshow/noextension", E_FAIL, nullptr},
-        {"/a/show.ksshow.bak", E_FAIL, nullptr},
-        {"", E_FAIL, nullptr},
+        {"/a/one.ksshow", S_OK, show.get()},     {"/a/two.KSSHOW", S_OK, show.get()},
+        {"/a/three.KsShow", S_OK, show.get()},   {"/a/lib.ksflib", S_OK, library.get()},
+        {"/a/lib2.KsFlib", S_OK, library.get()}, {"/a/notes.txt", E_FAIL, nullptr},
+        {"/a/noextension", E_FAIL, nullptr},     {"/a.ksshow/noextension", E_FAIL, nullptr},
+        {"/a/show.ksshow.bak", E_FAIL, nullptr}, {"", E_FAIL, nullptr},
     };
     for (const Case &c : cases)
     {
@@ -405,8 +401,9 @@ TEST_F(DocManagerTest, ShutdownClosesEveryDocumentWithoutAskingAndReleasesTheCla
     show->made[0]->mayClose = 0;
     log.clear();
     EXPECT_EQ(manager->Shutdown(), S_OK);
-    EXPECT_EQ(log, (std::vector<std::string>{"Untitled 1:custom close", "Show:shutdown", "Show:release classes",
-                                             "Library:shutdown", "Library:release classes"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Untitled 1:custom close", "Show:shutdown", "Show:release classes",
+                                        "Library:shutdown", "Library:release classes"}));
     EXPECT_TRUE(Listed().empty());
     DWORD count = 1;
     manager->GetDocumentClassCount(&count);
@@ -472,7 +469,8 @@ TEST_F(DocManagerTest, AMessageWithoutFlag0x10GoesToTheActiveRootDocumentOnly)
     COMPtr<FlagMessage> toAll(new FlagMessage(0x10));
     log.clear();
     EXPECT_EQ(manager->HandleMessage(toAll.get()), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"Untitled 1:message", "Untitled 2:message", "Untitled 3:message"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Untitled 1:message", "Untitled 2:message", "Untitled 3:message"}));
 }
 
 TEST_F(DocManagerTest, ADocumentIsFoundByItsExactTitle)
@@ -495,13 +493,14 @@ TEST_F(DocManagerTest, ClassesAreToldOfRegistrationNotificationAndPublication)
     log.clear();
     EXPECT_EQ(manager->RegisterDocumentClasses(&kShowGuid), S_OK);
     EXPECT_EQ(manager->NotifyDocumentClasses(), S_OK);
-    COMPtr<IObjectRegistration> registration = QueryAs<IObjectRegistration>(static_cast<IDocManager *>(manager.get()));
+    COMPtr<IObjectRegistration> registration =
+        QueryAs<IObjectRegistration>(static_cast<IDocManager *>(manager.get()));
     ASSERT_TRUE(registration);
     registration->PublishDocumentClasses();
     registration->RevokeDocumentClasses();
     EXPECT_EQ(log, (std::vector<std::string>{"Show:registered", "Library:registered", "Show:notify",
-                                             "Library:notify", "Show:publish", "Library:publish", "Show:revoke",
-                                             "Library:revoke"}));
+                                             "Library:notify", "Show:publish", "Library:publish",
+                                             "Show:revoke", "Library:revoke"}));
 }
 
 TEST_F(DocManagerTest, TheManagerAnswersItsInterfacesAndIsTheSiteOfItsDocuments)

@@ -45,7 +45,10 @@ class FakeDocClass;
 
 // A document with a file face, a client part and a site for its child documents. Its Close tells its
 // client part, closes its children and leaves its site, as the framework's document part does.
-class FakeDocument final : public IDocument, public IFileDocument, public IDocumentSite, public IMessageHandler
+class FakeDocument final : public IDocument,
+                           public IFileDocument,
+                           public IDocumentSite,
+                           public IMessageHandler
 {
 public:
     FakeDocument(FakeDocClass *documentClass, IDocumentSite *site, std::vector<std::string> *log);
@@ -184,7 +187,8 @@ public:
     HRESULT GetClassName(ORX::String *name) override;
     HRESULT GetName(ORX::String *name) override;
     HRESULT GetFlags(DWORD *flags) override;
-    HRESULT CreateDocument(IDocManager *manager, IDocumentSite *site, DWORD argument, IUnknown **out) override;
+    HRESULT CreateDocument(IDocManager *manager, IDocumentSite *site, DWORD argument,
+                           IUnknown **out) override;
     HRESULT OnClassesRegistered(IDocumentClass *owner) override;
     HRESULT OnShutdown() override;
     HRESULT GetMaxDocuments(DWORD *count) override;
@@ -317,7 +321,10 @@ public:
     HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
 
     COMPtr<IViewClassAggBase> Part() { return QueryAs<IViewClassAggBase>(static_cast<IViewClass *>(this)); }
-    COMPtr<IZAFCommandHandler> Handler() { return QueryAs<IZAFCommandHandler>(static_cast<IViewClass *>(this)); }
+    COMPtr<IZAFCommandHandler> Handler()
+    {
+        return QueryAs<IZAFCommandHandler>(static_cast<IViewClass *>(this));
+    }
 
     ViewMenuInfo menuInfo;
     HRESULT menuInfoResult = E_NOTIMPL;
@@ -368,7 +375,10 @@ private:
     class Handler final : public ComPart<IMessageHandler>
     {
     public:
-        explicit Handler(FakeApplication &owner) : ComPart(static_cast<IZAFApplication *>(&owner)), mOwner(owner) {}
+        explicit Handler(FakeApplication &owner)
+            : ComPart(static_cast<IZAFApplication *>(&owner)), mOwner(owner)
+        {
+        }
         LONG HandleMessage(IMessage *message) override;
         HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
         HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }

@@ -72,7 +72,10 @@ std::map<DWORD, MadeCommand> AllCommands()
     return collector.commands;
 }
 
-constexpr DWORD kCtrlKey(char key) { return DWORD(key) << 16 | 1; }
+constexpr DWORD kCtrlKey(char key)
+{
+    return DWORD(key) << 16 | 1;
+}
 
 class ViewClassAggBaseTest : public ::testing::Test
 {
@@ -106,8 +109,14 @@ const MadeCommand kPaste{"Edit|&Paste^DATA", 0x800E0004, kCtrlKey('V')};
 const MadeCommand kClear{"Edit|&Clear^DATA", 0x800E0005, 0};
 const MadeCommand kSelectAll{"Edit|&Select All^DATA", 0x800E0008, kCtrlKey('A')};
 const MadeCommand kPrintPreview{"File|&Print Preview^PRINT", 0x800E0007, 0};
-MadeCommand CopyOf(const std::string &name) { return {"Edit|&Copy " + name + "^DATA", 0x800E0003, kCtrlKey('C')}; }
-MadeCommand PrintOf(const std::string &name) { return {"File|&Print " + name + "^PRINT", 0x800E0006, kCtrlKey('P')}; }
+MadeCommand CopyOf(const std::string &name)
+{
+    return {"Edit|&Copy " + name + "^DATA", 0x800E0003, kCtrlKey('C')};
+}
+MadeCommand PrintOf(const std::string &name)
+{
+    return {"File|&Print " + name + "^PRINT", 0x800E0006, kCtrlKey('P')};
+}
 } // namespace
 
 TEST_F(ViewClassAggBaseTest, TheViewClassFlagsChooseTheStandardCommands)
@@ -210,7 +219,8 @@ TEST_F(ViewClassAggBaseTest, AChildDocumentWithoutAHistoryUsesItsNearestAncestor
     std::vector<std::string> log;
     COMPtr<FakeDocClass> documents(new FakeDocClass("Show", 0, 5));
     COMPtr<FakeDocument> root(new FakeDocument(documents.get(), nullptr, nullptr));
-    COMPtr<FakeDocument> child(new FakeDocument(documents.get(), static_cast<IDocumentSite *>(root.get()), nullptr));
+    COMPtr<FakeDocument> child(
+        new FakeDocument(documents.get(), static_cast<IDocumentSite *>(root.get()), nullptr));
     COMPtr<FakeDocument> grandChild(
         new FakeDocument(documents.get(), static_cast<IDocumentSite *>(child.get()), nullptr));
     root->history = CreateUndoHistory();
@@ -247,7 +257,8 @@ TEST_F(ViewClassAggBaseTest, ViewCommandsBecomeMessagesAddressedToTheCurrentView
         ZAFId id = 0;
         application->messages[0]->GetId(&id);
         EXPECT_EQ(id, c.message);
-        COMPtr<IViewSpecificMessage> addressed = QueryAs<IViewSpecificMessage>(application->messages[0].get());
+        COMPtr<IViewSpecificMessage> addressed =
+            QueryAs<IViewSpecificMessage>(application->messages[0].get());
         ASSERT_TRUE(addressed);
         DWORD viewClassId = 0, viewNumber = 0;
         addressed->GetViewTarget(&viewClassId, &viewNumber);

@@ -35,7 +35,8 @@ TEST(ZAFFileDesriptor, ATypeWithoutItsDotMatchesAFileOfItsExtensionInAnyCase)
     Framework();
     COMPtr<ZafCoreDocManager> manager(new ZafCoreDocManager);
     COMPtr<FakeDocClass> show(new FakeDocClass("Show", 0, 5));
-    COMPtr<IDocFileDescr> type(new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open, 0));
+    COMPtr<IDocFileDescr> type(
+        new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open, 0));
     show->AddFileType(type.get());
     manager->RegisterDocumentClass(show.get());
     COMPtr<IDocument> document;
