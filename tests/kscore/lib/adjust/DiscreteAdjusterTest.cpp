@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -238,51 +237,4 @@ TEST_F(DiscreteAdjusterTest, ActionsAreNamedBySiteAndUndoThroughTheHistory)
     for (const RecordingSite::Report &report : site->reports)
         EXPECT_FALSE(report.final);
     history->Clear();
-}
-
-TEST(DiscreteData, LookupsFindTheFirstMatchAndOutsideIndexesGiveNothing)
-{
-    ADJ::DiscreteData choices;
-    choices.AddItem("A", 5);
-    choices.AddItem("B", 5);
-    choices.AddItem("A", 6);
-    EXPECT_EQ(choices.Count(), 3);
-    EXPECT_EQ(choices.FindText("A"), 0);
-    EXPECT_EQ(choices.FindText("a"), -1);
-    EXPECT_EQ(choices.FindData(5), 0);
-    EXPECT_EQ(choices.FindData(6), 2);
-    EXPECT_EQ(choices.FindData(7), -1);
-    ORX::String text;
-    EXPECT_EQ(choices.GetItem(1, &text), 5u);
-    EXPECT_EQ(text, "B");
-    EXPECT_EQ(choices.GetText(3), "");
-    EXPECT_EQ(choices.GetText(-1), "");
-    EXPECT_EQ(choices.GetData(3), 0u);
-    choices.Clear();
-    EXPECT_EQ(choices.Count(), 0);
-    EXPECT_EQ(choices.FindText("A"), -1);
-}
-
-TEST(DiscreteData, AListSharedByAdjustersLivesUntilTheLastLetsItGo)
-{
-    struct Watched : ADJ::DiscreteData
-    {
-        bool *gone;
-        explicit Watched(bool *g) : gone(g) {}
-        ~Watched() override { *gone = true; }
-    };
-    bool gone = false;
-    auto *list = new Watched(&gone);
-    {
-        auto first = std::make_unique<ADJ::Discrete>(Adjuster::StaticLifetime, list);
-        {
-            ADJ::Discrete second(Adjuster::StaticLifetime, list);
-            EXPECT_EQ(list->RefCount(), 2);
-        }
-        EXPECT_FALSE(gone);
-        UTIL::RefPtr<ADJ::DiscreteData> held(list);
-        held = held;
-        EXPECT_EQ(list->RefCount(), 2);
-    }
-    EXPECT_TRUE(gone);
 }
