@@ -108,6 +108,29 @@ TEST_F(AdjusterActionTest, SiteActionRestoresTheAfterStateAndUndoTheBeforeState)
     history->Clear();
 }
 
+TEST_F(AdjusterActionTest, SiteActionKeepsItsSiteAndStatesAlive)
+{
+    bool destroyed = false;
+    auto *cue = new Cue;
+    cue->destroyed = &destroyed;
+    COMPtr<IAdjusterSite> owner(cue);
+    COMPtr<IAdjusterSiteState> before;
+    cue->SaveState(before.put());
+    cue->level.SetDouble(9, true);
+    COMPtr<IAdjusterSiteState> after;
+    cue->SaveState(after.put());
+    COMPtr<IUndoHistory> history = NewUndoHistory();
+    history->Execute(new AdjusterSiteAction("Cue Properties", owner.get(), before.get(), after.get()));
+    owner.reset();
+    before.reset();
+    after.reset();
+    EXPECT_FALSE(destroyed);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(cue->level.Value(), 5);
+    history->Clear();
+    EXPECT_TRUE(destroyed);
+}
+
 struct ChangeCase
 {
     const char *what;
