@@ -264,6 +264,10 @@ void ClampToStep(double minimum, double maximum, double step, double &value)
     if (!(step > 0))
         return;
     value = std::trunc((value - minimum) / step + 0.5) * step + minimum;
+    // When the range is not a whole number of steps, rounding up can pass the maximum: take the
+    // highest step inside the range instead.
+    if (value > maximum && value - step >= minimum)
+        value -= step;
     if (std::fabs(value) < step / 10)
         value = 0;
 }

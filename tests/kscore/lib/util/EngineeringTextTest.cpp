@@ -275,6 +275,7 @@ TEST(EngineeringText, ClampToStepClampsAndSnaps)
         {"half rounds up", 0, 10, 1, 2.5, 3},
         {"steps count from the minimum", 0.25, 10, 1, 2.5, 2.25},
         {"above the maximum", 0, 10, 1, 12, 10},
+        {"snapping never passes the maximum", 0, 10.6, 1, 10.6, 10},
         {"below the minimum", 0, 10, 1, -3, 0},
         {"maximum applied first", 5, 3, 1, 4, 5},
         {"near zero is zero", -1, 1, 0.1, 0.04, 0},
