@@ -2,6 +2,7 @@
 
 #include "kscore/lib/adjust/AdjusterAction.h"
 #include "kscore/lib/util/EngineeringText.h"
+#include "kscore/lib/util/RegionalSettings.h"
 
 #include <cmath>
 #include <sstream>
@@ -106,9 +107,10 @@ ORX::String Double::Text() const
 {
     if (!IsValid())
         return {};
-    // Texts are written independent of the process's locale.
+    // Shown with the user's decimal separator; reading a text back takes '.' and ',' alike.
+    const char separator = GetRegionalSettings().decimalSeparator[0];
     std::ostringstream text;
-    text.imbue(std::locale::classic());
+    text.imbue(DecimalSeparatorLocale(separator ? separator : '.'));
     if (mPrefixAllowed)
     {
         WriteEngineeringToStep(text, mValue, mStep, mSmallestExponent, mLargestExponent);
