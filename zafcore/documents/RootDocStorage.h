@@ -10,7 +10,9 @@
 // Saving reports the first failure of any creation or writer, so that a caller never takes a failed
 // save for a good one. Loading skips a section that is missing, but a section that is present and
 // damaged (bad header or table, short, a count that does not fit, a position table with bytes left
-// over) fails the load with its error.
+// over) fails the load with its error. Sections are read in the order above; the position table and
+// the macros container take what they read only when they read all of it, while the settings registrar
+// empties itself before it reads. A caller discards a document whose load failed.
 
 #include "zafcore/documents/WindowPositions.h"
 #include "zafcore/interfaces/IBinStream.h"
