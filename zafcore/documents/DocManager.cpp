@@ -320,10 +320,10 @@ IDocumentClass *ZafCoreDocManager::DefaultClass() const
 HRESULT ZafCoreDocManager::CheckLimit(IDocumentClass *documentClass) const
 {
     DWORD open = 0;
-    for (DWORD i = 0; i < mSite.documents.GetSize(); ++i)
+    for (DWORD i = 0; i < mSite.Documents().GetSize(); ++i)
     {
         COMPtr<IDocumentClass> itsClass;
-        if (SUCCEEDED(mSite.documents[i]->GetDocumentClass(itsClass.put())) &&
+        if (SUCCEEDED(mSite.Documents()[i]->GetDocumentClass(itsClass.put())) &&
             SameObject(itsClass.get(), documentClass))
             ++open;
     }
@@ -395,10 +395,10 @@ HRESULT ZafCoreDocManager::OpenDocument(ORX::String path, DWORD argument, DWORD 
     *out = nullptr;
     if (path.empty())
         return E_FAIL;
-    for (DWORD i = 0; i < mSite.documents.GetSize(); ++i)
+    for (DWORD i = 0; i < mSite.Documents().GetSize(); ++i)
     {
         ORX::String open;
-        COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSite.documents[i]);
+        COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSite.Documents()[i]);
         if (file && SUCCEEDED(file->GetFileName(&open)) && open == path)
             return ZAF_E_ALREADYOPEN;
     }
@@ -455,7 +455,7 @@ void ZafCoreDocManager::CloseAndUnlist(IDocument *document)
 {
     COMPtr<IDocument> keep(document);
     document->Close();
-    if (mSite.documents.Find(document) >= 0)
+    if (mSite.Documents().Find(document) >= 0)
         mSite.RemoveDocument(document);
 }
 
@@ -482,8 +482,8 @@ HRESULT ZafCoreDocManager::CloseActiveDocument()
 
 HRESULT ZafCoreDocManager::CloseAllDocuments()
 {
-    while (mSite.documents.GetSize() > 0)
-        if (!CloseDocument(mSite.documents[0]))
+    while (mSite.Documents().GetSize() > 0)
+        if (!CloseDocument(mSite.Documents()[0]))
             return S_FALSE;
     return S_OK;
 }
@@ -532,12 +532,12 @@ HRESULT ZafCoreDocManager::FindDocumentByTitle(ORX::String title, IDocument **ou
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    for (DWORD i = 0; i < mSite.documents.GetSize(); ++i)
+    for (DWORD i = 0; i < mSite.Documents().GetSize(); ++i)
     {
         ORX::String itsTitle;
-        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(mSite.documents[i]);
+        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(mSite.Documents()[i]);
         if (custom && SUCCEEDED(custom->GetTitle(&itsTitle)) && itsTitle == title)
-            return HandOutOrNull(mSite.documents[i], out);
+            return HandOutOrNull(mSite.Documents()[i], out);
     }
     return S_OK;
 }
@@ -577,63 +577,4 @@ LONG ZafCoreDocManager::HandleMessage(IMessage *message)
         return 0;
     COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(root.get());
     return handler ? handler->HandleMessage(message) : 0;
-}
-
-HRESULT ZafCoreDocManager::Site::AddDocument(IDocument *document)
-{
-    if (!document)
-        return E_POINTER;
-    if (documents.Find(document) >= 0)
-        return E_FAIL;
-    ConnectDocument(document);
-    documents.Add(document);
-    return S_OK;
-}
-
-HRESULT ZafCoreDocManager::Site::RemoveDocument(IDocument *document)
-{
-    if (!document)
-        return E_POINTER;
-    COMPtr<IDocument> keep(document);
-    DisconnectDocument(document);
-    if (current == document)
-        current = nullptr;
-    return documents.Remove(document) ? S_OK : E_FAIL;
-}
-
-HRESULT ZafCoreDocManager::Site::EnumDocuments(IEnumDocuments **out)
-{
-    return EnumerateDocuments(documents, out);
-}
-
-HRESULT ZafCoreDocManager::Site::SetCurrentDocument(IDocument *document)
-{
-    current = document;
-    return S_OK;
-}
-
-HRESULT ZafCoreDocManager::Site::ConnectDocument(IDocument *document)
-{
-    COMPtr<IMessageHandler> own = QueryAs<IMessageHandler>(controller());
-    COMPtr<IMessageHandler> its = QueryAs<IMessageHandler>(document);
-    return own && its ? own->AddHandler(its.get()) : S_FALSE;
-}
-
-HRESULT ZafCoreDocManager::Site::DisconnectDocument(IDocument *document)
-{
-    COMPtr<IMessageHandler> own = QueryAs<IMessageHandler>(controller());
-    COMPtr<IMessageHandler> its = QueryAs<IMessageHandler>(document);
-    return own && its ? own->RemoveHandler(its.get()) : S_FALSE;
-}
-
-void ZafCoreDocManager::Site::CloseAll()
-{
-    while (documents.GetSize() > 0)
-    {
-        COMPtr<IDocument> first(documents[0]);
-        first->Close();
-        // A document that did not leave the list itself must not hold the loop forever.
-        if (documents.GetSize() > 0 && documents[0] == first.get())
-            RemoveDocument(first.get());
-    }
 }

@@ -8,7 +8,7 @@
 #include "kscore/lib/client/InterfaceArray.h"
 #include "kscore/lib/client/ZAFEventHandler.h"
 #include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/ComPart.h"
+#include "zafcore/documents/DocumentSite.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
 #include "zafcore/interfaces/ICustomDocument.h"
 #include "zafcore/interfaces/IDocManager.h"
@@ -64,27 +64,6 @@ public:
     LONG HandleMessage(IMessage *message) override;
 
 private:
-    // The list of open top-level documents, answering IDocumentSite for the manager.
-    class Site final : public ComPart<IDocumentSite>
-    {
-    public:
-        explicit Site(ZafCoreDocManager &manager) : ComPart(static_cast<IDocManager *>(&manager)) {}
-        ~Site() = default;
-
-        HRESULT AddDocument(IDocument *document) override;
-        HRESULT RemoveDocument(IDocument *document) override;
-        HRESULT EnumDocuments(IEnumDocuments **out) override;
-        HRESULT SetCurrentDocument(IDocument *document) override;
-        HRESULT ConnectDocument(IDocument *document) override;
-        HRESULT DisconnectDocument(IDocument *document) override;
-
-        // Closes the first listed document until none is left, without asking.
-        void CloseAll();
-
-        InterfaceArray<IDocument> documents{8};
-        IDocument *current = nullptr;
-    };
-
     ~ZafCoreDocManager() override = default;
 
     // The client face of a registered class; null when it has none.
@@ -107,5 +86,6 @@ private:
     InterfaceArray<IDocumentClass> mClasses{32};
     DWORD mUntitledCounter = 0;
     COMPtr<IClientWindowSiteClass> mSiteClass;
-    Site mSite{*this};
+    // The open top-level documents, answering IDocumentSite for the manager.
+    DocumentSite mSite{static_cast<IDocManager *>(this)};
 };
