@@ -3,6 +3,7 @@
 #include "zafcore/commands/CommandClass.h"
 #include "zafcore/commands/CommandGroup.h"
 #include "zafcore/containers/COMMasterIndex.h"
+#include "zafcore/documents/CoreApplication.h"
 #include "zafcore/messages/BlockMessage.h"
 #include "zafcore/messages/CompositeMessage.h"
 #include "zafcore/messages/Macro.h"
@@ -36,6 +37,9 @@ void RegisterBuiltInClasses(IObjectFactory *factory)
     factory->RegisterClassObject(commandGroups.get());
     COMPtr<IZAFCommandClass> commands(new CommandClass);
     factory->RegisterClassObject(commands.get());
+    COMPtr<IGenericClassObject> applications(
+        new ZAFAggregatableClass<ZafCoreApplication>(ZafClass::CoreApplication));
+    factory->RegisterClassObject(applications.get());
     COMPtr<IPersistClassObject> masters(new ZAFPersistClass<COMMasterIndex>(ZafClass::MasterContainer));
     factory->RegisterClassObject(masters.get());
     COMPtr<IBinOutStreamClass> binOutStreams(new BinOutStreamClass(factory));

@@ -81,7 +81,7 @@ TEST(ZAFFrameWork, InitializeRegistersEveryBuiltInClassInClassIdOrder)
         ZafClass::BinOutStream,      ZafClass::SettingsKeys,    ZafClass::SettingsUInt32,
         ZafClass::SettingsInt32,     ZafClass::SettingsDouble,  ZafClass::CommandClass,
         ZafClass::CommandGroupClass, ZafClass::CompositeMessage, ZafClass::StreamObjectMap,
-        ZafClass::MasterContainer,   ZafClass::Executor};
+        ZafClass::MasterContainer,   ZafClass::Executor,        ZafClass::CoreApplication};
     EXPECT_EQ(ids, expected);
     all.reset();
     framework->Release();
