@@ -1,0 +1,592 @@
+// The framework part of documents: its interface map and aggregation, the document tree, views and
+// their numbering, closing of the whole tree with its last view, activation, the undo history's hooks
+// and the undo and redo messages of each document's own class.
+
+#include "zafcore/documents/CDocBase.h"
+
+#include "kscore/lib/client/FrameworkServices.h"
+#include "tests/zafcore/documents/DocManagerTestSupport.h"
+#include "zafcore/documents/DocEnumerators.h"
+#include "zafcore/documents/DocManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace doctest;
+
+namespace {
+constexpr GUID kTextGuid = MakeGuid("{8A1C2E40-1B2D-4C3E-9F40-5A6B7C8D9E01}");
+constexpr GUID kSheetGuid = MakeGuid("{8A1C2E40-1B2D-4C3E-9F40-5A6B7C8D9E02}");
+constexpr ClassId kPageViewId = 0x70002001;
+constexpr ClassId kSingleViewId = 0x70002002;
+
+WORD CategoryOf(const GUID &guid)
+{
+    WORD category = 0;
+    GetDynamicIdFactory()->GetId(&guid, &category);
+    return category;
+}
+
+class TestView;
+
+// A view class whose views remove themselves from their document when they close. It lives in its
+// test, so its references are counted but never free it.
+class TestViewClass final : public IDocViewClass
+{
+public:
+    TestViewClass(ClassId id, DWORD flags) : mId(id), mFlags(flags) {}
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        *out = nullptr;
+        return iid == IID_IUnknown || iid == IDocViewClass::iid ? HandOut(this, out) : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = mId;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **category) override
+    {
+        *category = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *flags) override
+    {
+        *flags = mFlags;
+        return S_OK;
+    }
+    HRESULT CreateView(IUnknown *document, IDocView **out) override;
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
+
+    bool makesViews = true;
+
+private:
+    ClassId mId;
+    DWORD mFlags;
+    ULONG mRefs = 1;
+};
+
+class TestView final : public ComObject<IDocView>
+{
+public:
+    TestView(IDocument *document, IDocViewClass *viewClass) : mDocument(document), mClass(viewClass) {}
+    HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override
+    {
+        COMPtr<IDocument> document = std::move(mDocument);
+        return document ? document->RemoveView(this) : S_OK;
+    }
+    HRESULT SetViewNumber(DWORD itsNumber) override
+    {
+        number = itsNumber;
+        return S_OK;
+    }
+    HRESULT GetViewNumber(DWORD *itsNumber) override
+    {
+        *itsNumber = number;
+        return S_OK;
+    }
+    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
+    HRESULT ActivateView() override { return E_NOTIMPL; }
+    HRESULT GetViewClass(IDocViewClass **out) override
+    {
+        *out = COMPtr<IDocViewClass>(mClass).detach();
+        return S_OK;
+    }
+    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
+
+    DWORD number = 0xFFFF;
+
+private:
+    COMPtr<IDocument> mDocument;
+    COMPtr<IDocViewClass> mClass;
+};
+
+HRESULT TestViewClass::CreateView(IUnknown *document, IDocView **out)
+{
+    *out = nullptr;
+    if (!makesViews)
+        return E_FAIL;
+    *out = COMPtr<IDocView>(new TestView(QueryAs<IDocument>(document).get(), this)).detach();
+    return S_OK;
+}
+
+// A document class with a GUID and view classes; it records the documents made current.
+class TestDocClass final : public IDocumentClass, public ICustomDocClass2
+{
+public:
+    explicit TestDocClass(const GUID &guid) : mGuid(guid) {}
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IDocumentClass::iid)
+            return HandOut(static_cast<IDocumentClass *>(this), out);
+        if (iid == ICustomDocClass2::iid)
+            return HandOut(static_cast<ICustomDocClass2 *>(this), out);
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
+    {
+        for (TestViewClass *viewClass : viewClasses)
+        {
+            ClassId id = 0;
+            viewClass->GetClassId(&id);
+            if (id == viewClassId)
+                return HandOut(static_cast<IDocViewClass *>(viewClass), reinterpret_cast<void **>(out));
+        }
+        *out = nullptr;
+        return E_FAIL;
+    }
+    HRESULT VisitViewClasses(IViewClassAction *) override { return E_NOTIMPL; }
+    HRESULT EnumViewClasses(IEnumViewClasses **out) override
+    {
+        InterfaceArray<IDocViewClass> classes;
+        for (TestViewClass *viewClass : viewClasses)
+            classes.Add(viewClass);
+        return EnumerateViewClasses(classes, out);
+    }
+    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
+    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT EnumCustomClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
+    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
+    HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
+    HRESULT ReleaseClasses() override { return E_NOTIMPL; }
+    HRESULT SetCurrentDocument(IUnknown *document) override
+    {
+        current = document;
+        return S_OK;
+    }
+    HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
+    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
+    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
+    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
+
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
+    HRESULT CreateDocument(IDocManager *, IDocumentSite *, DWORD, IUnknown **) override { return E_NOTIMPL; }
+    HRESULT OnClassesRegistered(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT OnShutdown() override { return E_NOTIMPL; }
+    HRESULT GetMaxDocuments(DWORD *) override { return E_NOTIMPL; }
+    HRESULT ClassNotify() override { return E_NOTIMPL; }
+    HRESULT GetClassGuid(const GUID **guid) override
+    {
+        *guid = &mGuid;
+        return S_OK;
+    }
+
+    std::vector<TestViewClass *> viewClasses;
+    IUnknown *current = nullptr;
+
+private:
+    GUID mGuid;
+    ULONG mRefs = 1;
+};
+
+// The client document: it aggregates the framework part and answers ICustomDocument itself.
+class ClientDocument final : public ComObject<ICustomDocument>
+{
+public:
+    ClientDocument() : part(new CDocBase(this)) { part->InnerUnknown()->AddRef(); }
+    ~ClientDocument() override { part->InnerUnknown()->Release(); }
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid == IID_IUnknown || iid == ICustomDocument::iid)
+            return ComObject::QueryInterface(iid, out);
+        return part->InnerUnknown()->QueryInterface(iid, out);
+    }
+
+    HRESULT GetTitle(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override
+    {
+        ++closes;
+        return S_OK;
+    }
+    HRESULT Reserved6(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT Reserved7(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetUndoHistory(IUndoHistory **) override { return E_NOTIMPL; }
+    HRESULT InitNew() override { return E_NOTIMPL; }
+    HRESULT OnActionExecuted(IAction *) override
+    {
+        ++actionsHeard;
+        return S_OK;
+    }
+
+    IDocument *Document() { return static_cast<IDocument *>(part); }
+
+    CDocBase *part;
+    int closes = 0;
+    int actionsHeard = 0;
+};
+
+// An action that counts how often it was done and undone.
+class CountingAction final : public ComObject<IAction>
+{
+public:
+    HRESULT Execute(SHORT *flags) override
+    {
+        *flags = 1;
+        ++done;
+        return S_OK;
+    }
+    HRESULT Undo(SHORT *flags) override
+    {
+        *flags = 1;
+        --done;
+        return S_OK;
+    }
+    HRESULT GetName(ORX::String *name) override
+    {
+        *name = "Count";
+        return S_OK;
+    }
+    HRESULT GetSubAction(IAction **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+
+    int done = 0;
+};
+
+// A message with an id and an optional 32-bit field.
+class IdMessage final : public ComObject<IMessage>
+{
+public:
+    IdMessage(ZAFId id, DWORD field) : mId(id), mRecord{sizeof(mRecord), field} {}
+    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
+    HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetId(ZAFId *id) override
+    {
+        *id = mId;
+        return S_OK;
+    }
+    HRESULT GetFlags(DWORD *flags) override
+    {
+        *flags = 0;
+        return S_OK;
+    }
+    HRESULT Clone(IMessage **) override { return E_NOTIMPL; }
+    HRESULT GetData(void **data) override
+    {
+        *data = mRecord;
+        return S_OK;
+    }
+    HRESULT SetSender(IMessageHandler *) override { return S_OK; }
+    HRESULT IsFromSender(IMessageHandler *, SHORT *answer) override
+    {
+        *answer = 0;
+        return S_OK;
+    }
+    HRESULT Describe(ORX::String *) override { return E_NOTIMPL; }
+
+private:
+    ZAFId mId;
+    DWORD mRecord[2];
+};
+
+// Where top-level documents are listed in these tests.
+class TopSite final : public ComObject<IUnknown>
+{
+public:
+    DocumentSite site{this};
+};
+
+class CDocBaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Framework();
+        manager = COMPtr<ZafCoreDocManager>(new ZafCoreDocManager);
+        application->manager = manager.get();
+        manager->SetApplication(application.get());
+        textClass.viewClasses = {&pageViews, &singleViews};
+    }
+    void TearDown() override
+    {
+        for (auto it = documents.rbegin(); it != documents.rend(); ++it)
+            (*it)->Document()->Close();
+        documents.clear();
+        manager->Shutdown();
+        application->manager.reset();
+    }
+
+    // A document of the class listed at the site: the top-level site, or a parent document's.
+    ClientDocument *MakeDocument(TestDocClass &documentClass, IDocument *parent = nullptr)
+    {
+        COMPtr<ClientDocument> document(new ClientDocument);
+        COMPtr<IDocumentSite> site =
+            parent ? QueryAs<IDocumentSite>(parent) : COMPtr<IDocumentSite>(&top->site);
+        EXPECT_EQ(document->part->Init(manager.get(), &documentClass, site.get()), S_OK);
+        site->AddDocument(document->Document());
+        documents.push_back(document);
+        return document.get();
+    }
+
+    static COMPtr<TestView> MakeView(IDocument *document, ClassId viewClassId)
+    {
+        COMPtr<IDocView> view;
+        EXPECT_EQ(document->CreateView(viewClassId, nullptr, view.put()), S_OK);
+        return COMPtr<TestView>(static_cast<TestView *>(view.get()));
+    }
+
+    static DWORD ViewCount(IDocument *document)
+    {
+        DWORD count = 0;
+        document->GetViewCount(&count);
+        return count;
+    }
+
+    static LONG Send(IDocument *document, ZAFId id, DWORD field = 0)
+    {
+        COMPtr<IMessage> message(new IdMessage(id, field));
+        return QueryAs<IMessageHandler>(document)->HandleMessage(message.get());
+    }
+
+    COMPtr<FakeApplication> application{new FakeApplication};
+    COMPtr<ZafCoreDocManager> manager;
+    COMPtr<TopSite> top{new TopSite};
+    TestViewClass pageViews{kPageViewId, 0};
+    TestViewClass singleViews{kSingleViewId, ViewClassFlag::SingleView};
+    TestDocClass textClass{kTextGuid};
+    TestDocClass sheetClass{kSheetGuid};
+    std::vector<COMPtr<ClientDocument>> documents;
+};
+
+TEST_F(CDocBaseTest, AnswersItsInterfacesThroughTheClientDocument)
+{
+    ClientDocument *client = MakeDocument(textClass);
+    const IID answered[] = {ISubject::iid,        IDocument::iid, IDocumentSite::iid,
+                            IMessageHandler::iid, IObserver::iid, IZAFCommandHandler::iid};
+    for (const IID &iid : answered)
+    {
+        COMPtr<IUnknown> face;
+        ASSERT_EQ(client->QueryInterface(iid, face.putVoid()), S_OK);
+        COMPtr<ICustomDocument> outer;
+        EXPECT_EQ(face->QueryInterface(ICustomDocument::iid, outer.putVoid()), S_OK);
+        EXPECT_EQ(outer.get(), static_cast<ICustomDocument *>(client));
+    }
+    COMPtr<IUnknown> history;
+    EXPECT_EQ(client->QueryInterface(IUndoHistory::iid, history.putVoid()), E_NOINTERFACE);
+}
+
+TEST_F(CDocBaseTest, KnowsItsPlaceInTheTree)
+{
+    IDocument *root = MakeDocument(textClass)->Document();
+    IDocument *child = MakeDocument(sheetClass, root)->Document();
+    IDocument *grandChild = MakeDocument(textClass, child)->Document();
+
+    COMPtr<IDocument> parent;
+    root->GetParent(parent.put());
+    EXPECT_EQ(parent.get(), nullptr);
+    child->GetParent(parent.put());
+    EXPECT_EQ(parent.get(), root);
+    COMPtr<IDocument> found;
+    grandChild->GetRootDocument(found.put());
+    EXPECT_EQ(found.get(), root);
+    COMPtr<IZAFApplication> itsApplication;
+    grandChild->GetApplication(itsApplication.put());
+    EXPECT_EQ(itsApplication.get(), application.get());
+    const char *name = nullptr;
+    child->GetTypeName(&name);
+    EXPECT_STREQ(name, "class CDocBase *");
+}
+
+TEST_F(CDocBaseTest, ModifiedFlagReadsAllBitsSet)
+{
+    IDocument *document = MakeDocument(textClass)->Document();
+    const struct
+    {
+        SHORT given;
+        SHORT read;
+    } cases[] = {{1, static_cast<SHORT>(0xFFFF)}, {0, 0}, {7, static_cast<SHORT>(0xFFFF)}};
+    for (const auto &c : cases)
+    {
+        document->SetModified(c.given);
+        SHORT modified = 3;
+        document->IsModified(&modified);
+        EXPECT_EQ(modified, c.read) << c.given;
+    }
+}
+
+TEST_F(CDocBaseTest, ViewsAreNumberedAndSingleViewClassesGetOne)
+{
+    IDocument *document = MakeDocument(textClass)->Document();
+    COMPtr<TestView> first = MakeView(document, kPageViewId);
+    COMPtr<TestView> second = MakeView(document, kPageViewId);
+    COMPtr<TestView> single = MakeView(document, kSingleViewId);
+    EXPECT_EQ(first->number, 0u);
+    EXPECT_EQ(second->number, 1u);
+    EXPECT_EQ(single->number, 2u);
+
+    COMPtr<IDocView> again;
+    EXPECT_EQ(document->CreateView(kSingleViewId, nullptr, again.put()), S_OK);
+    EXPECT_EQ(again.get(), nullptr);
+    EXPECT_EQ(ViewCount(document), 3u);
+
+    EXPECT_EQ(document->RemoveView(first.get()), S_OK);
+    EXPECT_EQ(second->number, 1u);
+    COMPtr<IDocView> found;
+    EXPECT_EQ(document->FindView(kSingleViewId, found.put()), S_OK);
+    EXPECT_EQ(found.get(), single.get());
+    SHORT has = 5;
+    EXPECT_EQ(document->HasViewOf(0x7000FFFF, &has), S_FALSE);
+    EXPECT_EQ(has, 0);
+}
+
+TEST_F(CDocBaseTest, ViewRequestsGoToChildrenWhenTheClassMakesNone)
+{
+    IDocument *root = MakeDocument(sheetClass)->Document();
+    IDocument *child = MakeDocument(textClass, root)->Document();
+    COMPtr<IDocView> view;
+    EXPECT_EQ(root->CreateView(kPageViewId, nullptr, view.put()), S_OK);
+    EXPECT_EQ(child->HasView(view.get()), S_OK);
+    EXPECT_EQ(root->HasView(view.get()), S_FALSE);
+
+    pageViews.makesViews = false;
+    COMPtr<IDocView> none;
+    EXPECT_EQ(root->CreateView(kPageViewId, nullptr, none.put()), S_FALSE);
+    EXPECT_EQ(none.get(), nullptr);
+}
+
+TEST_F(CDocBaseTest, FindsViewsTwoLevelsDown)
+{
+    IDocument *root = MakeDocument(textClass)->Document();
+    IDocument *child = MakeDocument(textClass, root)->Document();
+    IDocument *grandChild = MakeDocument(textClass, child)->Document();
+    COMPtr<TestView> view = MakeView(grandChild, kPageViewId);
+    EXPECT_EQ(root->HasViewInChildren(view.get()), S_OK);
+    EXPECT_EQ(grandChild->HasViewInChildren(view.get()), S_FALSE);
+}
+
+TEST_F(CDocBaseTest, RemovingAForeignViewFails)
+{
+    IDocument *document = MakeDocument(textClass)->Document();
+    IDocument *other = MakeDocument(textClass)->Document();
+    COMPtr<TestView> view = MakeView(other, kPageViewId);
+    EXPECT_EQ(document->RemoveView(view.get()), E_FAIL);
+    EXPECT_EQ(ViewCount(other), 1u);
+}
+
+TEST_F(CDocBaseTest, ClosingTheLastViewClosesTheRootAndItsChildren)
+{
+    ClientDocument *root = MakeDocument(textClass);
+    ClientDocument *child = MakeDocument(textClass, root->Document());
+    ClientDocument *grandChild = MakeDocument(textClass, child->Document());
+    COMPtr<TestView> rootView = MakeView(root->Document(), kPageViewId);
+    COMPtr<TestView> childView = MakeView(grandChild->Document(), kPageViewId);
+
+    rootView->Close();
+    EXPECT_EQ(root->closes, 0);
+    childView->Close();
+    EXPECT_EQ(root->closes, 1);
+    EXPECT_EQ(child->closes, 1);
+    EXPECT_EQ(grandChild->closes, 1);
+    EXPECT_EQ(top->site.Documents().GetSize(), 0u);
+    COMPtr<IEnumDocuments> children;
+    root->Document()->EnumChildDocuments(children.put());
+    COMPtr<IDocument> first;
+    ULONG fetched = 0;
+    EXPECT_EQ(children->Next(1, first.put(), &fetched), S_FALSE);
+}
+
+TEST_F(CDocBaseTest, CloseRunsOnceAndClosesViewsAndReleasesTheAttachedObject)
+{
+    ClientDocument *client = MakeDocument(textClass);
+    IDocument *document = client->Document();
+    COMPtr<TestView> view = MakeView(document, kPageViewId);
+    COMPtr<ComObject<IUnknown>> attached(new ComObject<IUnknown>);
+    document->SetAttachedObject(attached.get());
+
+    EXPECT_EQ(document->Close(), S_OK);
+    EXPECT_EQ(document->Close(), S_OK);
+    EXPECT_EQ(client->closes, 1);
+    EXPECT_EQ(ViewCount(document), 0u);
+    COMPtr<IUnknown> left;
+    document->GetAttachedObject(left.put());
+    EXPECT_EQ(left.get(), nullptr);
+}
+
+TEST_F(CDocBaseTest, ActivateMakesTheDocumentCurrentAndItsTreeCurrentInItsClasses)
+{
+    IDocument *root = MakeDocument(sheetClass)->Document();
+    IDocument *child = MakeDocument(textClass, root)->Document();
+    COMPtr<TestView> view = MakeView(child, kPageViewId);
+    EXPECT_EQ(child->Activate(view.get()), S_OK);
+    EXPECT_EQ(sheetClass.current, root);
+    EXPECT_EQ(textClass.current, child);
+}
+
+TEST_F(CDocBaseTest, ExecutedActionsMarkTheDocumentAndReachTheClient)
+{
+    ClientDocument *client = MakeDocument(textClass);
+    COMPtr<CountingAction> action(new CountingAction);
+    client->part->Execute(action.get());
+    EXPECT_EQ(action->done, 1);
+    EXPECT_EQ(client->actionsHeard, 1);
+    SHORT modified = 0;
+    client->Document()->IsModified(&modified);
+    EXPECT_EQ(modified, static_cast<SHORT>(0xFFFF));
+}
+
+TEST_F(CDocBaseTest, UndoAndRedoMessagesCarryEachDocumentsOwnCategory)
+{
+    ClientDocument *text = MakeDocument(textClass);
+    ClientDocument *sheet = MakeDocument(sheetClass);
+    COMPtr<CountingAction> textAction(new CountingAction);
+    COMPtr<CountingAction> sheetAction(new CountingAction);
+    text->part->Execute(textAction.get());
+    sheet->part->Execute(sheetAction.get());
+    const DWORD textUndo = (static_cast<DWORD>(CategoryOf(kTextGuid)) << 16) | 0xF000;
+    const DWORD sheetUndo = (static_cast<DWORD>(CategoryOf(kSheetGuid)) << 16) | 0xF000;
+    ASSERT_NE(textUndo, sheetUndo);
+
+    EXPECT_EQ(Send(sheet->Document(), textUndo), 0);
+    EXPECT_EQ(sheetAction->done, 1);
+    EXPECT_EQ(Send(sheet->Document(), sheetUndo), 0);
+    EXPECT_EQ(sheetAction->done, 0);
+    EXPECT_EQ(Send(text->Document(), textUndo), 0);
+    EXPECT_EQ(textAction->done, 0);
+    EXPECT_EQ(Send(text->Document(), textUndo + 1), 0);
+    EXPECT_EQ(textAction->done, 1);
+}
+
+TEST_F(CDocBaseTest, CreateViewMessageIsHandledWhenAViewWasMade)
+{
+    IDocument *document = MakeDocument(textClass)->Document();
+    EXPECT_EQ(Send(document, kCreateViewMessage, kPageViewId), 1);
+    EXPECT_EQ(ViewCount(document), 1u);
+    pageViews.makesViews = false;
+    EXPECT_EQ(Send(document, kCreateViewMessage, kPageViewId), 0);
+    EXPECT_EQ(ViewCount(document), 1u);
+}
+
+TEST_F(CDocBaseTest, DefaultViewNeedsADefaultViewClass)
+{
+    IDocument *document = MakeDocument(textClass)->Document();
+    EXPECT_EQ(document->CreateDefaultView(), E_FAIL);
+    TestViewClass defaults{0x70002003, ViewClassFlag::DefaultView};
+    textClass.viewClasses.push_back(&defaults);
+    EXPECT_EQ(document->CreateDefaultView(), S_OK);
+    EXPECT_EQ(ViewCount(document), 1u);
+    document->Close();
+}
+} // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// The framework part of every document, aggregated into the client document: its place in the
+// document tree (manager, class, site, parent, child documents), its views, its modified flag, its
+// undo history, its subject and its message handling. Close takes down its views, its child documents
+// and its references, so that the last release of the client document frees it.
+//
+// Its messages: (category of the class GUID << 16) | 0xF000 undoes, | 0xF001 redoes (both let the
+// message go on), 0x80010000 makes a view of the class id it carries. The category is the one of the
+// document's own class.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/InterfaceArray.h"
+#include "kscore/lib/client/ZAFEventHandler.h"
+#include "kscore/lib/client/ZAFSubject.h"
+#include "zafcore/core/PolyObject.h"
+#include "zafcore/documents/DocumentSite.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/undo/Executor.h"
+
+// Events the document's subject notifies.
+namespace DocumentEvent {
+inline constexpr DWORD HistoryChanged = 0x80050002;
+inline constexpr DWORD ViewRemoving = 0x80050003;
+} // namespace DocumentEvent
+
+inline constexpr DWORD kCreateViewMessage = 0x80010000;
+
+class CDocBase : public PolyObject,
+                 public IDocument,
+                 public ZAFEventHandler,
+                 public ZAFSubject,
+                 public Executor
+{
+public:
+    // Aggregated into the client document (outer, required).
+    explicit CDocBase(IUnknown *outer);
+
+    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
+    ULONG AddRef() override { return Controller()->AddRef(); }
+    ULONG Release() override { return Controller()->Release(); }
+
+    // Once, by the class object: keeps the manager, the class and the site, takes the parent from the
+    // site and the message category from the class's GUID.
+    HRESULT Init(IDocManager *manager, IDocumentClass *documentClass, IDocumentSite *site);
+
+    HRESULT GetDocumentClass(IDocumentClass **out) override;
+    HRESULT GetDocManager(IDocManager **out) override;
+    HRESULT GetApplication(IZAFApplication **out) override;
+    HRESULT GetParent(IDocument **out) override;
+    HRESULT GetRootDocument(IDocument **out) override;
+    HRESULT IsModified(SHORT *modified) override;
+    HRESULT SetModified(SHORT modified) override;
+    HRESULT CreateView(DWORD viewClassId, IClientWindowSiteClass *siteClass, IDocView **out) override;
+    HRESULT CreateViewDefault(DWORD viewClassId, IDocView **out) override;
+    HRESULT CreateDefaultView() override;
+    HRESULT QueryCloseView(DWORD reserved, SHORT *mayClose) override;
+    HRESULT Reserved14(void *) override { return E_FAIL; }
+    HRESULT RemoveView(IDocView *view) override;
+    HRESULT EnumChildDocuments(IEnumDocuments **out) override;
+    HRESULT EnumViews(IEnumViews **out) override;
+    HRESULT HasViewOf(DWORD viewClassId, SHORT *has) override;
+    HRESULT FindView(DWORD viewClassId, IDocView **out) override;
+    HRESULT Close() override;
+    HRESULT Activate(IDocView *view) override;
+    HRESULT GetViewCount(DWORD *count) override;
+    HRESULT Visit(IDocumentAction *action) override;
+    HRESULT MakeCurrent() override;
+    HRESULT Reserved25(void *, void *, void *) override { return E_FAIL; }
+    HRESULT Reserved26(void *) override { return E_FAIL; }
+    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT RestoreViews() override { return E_NOTIMPL; }
+    HRESULT HasView(IDocView *view) override;
+    HRESULT HasViewInChildren(IDocView *view) override;
+    HRESULT SetAttachedObject(IUnknown *object) override;
+    HRESULT GetAttachedObject(IUnknown **out) override;
+    HRESULT GetTypeName(const char **name) override;
+
+    // The history's own execution, then the client document hears of the action.
+    HRESULT Execute(IAction *action) override;
+
+    const EventTableEntry *FindEventEntry(const EventTrigger &trigger) override;
+    void ForEachEventEntry(TableEntryAction &action) override;
+
+protected:
+    ~CDocBase() override = default;
+    IUnknown *FindInterface(REFIID iid) override;
+
+private:
+    void OnActionFlagged() override;
+    void OnFirstExecute() override {}
+    void OnForward(SHORT forward) override;
+
+    LONG OnUndo();
+    LONG OnRedo();
+    LONG OnCreateView(DWORD viewClassId);
+
+    // Makes a view of the view class, lists and numbers it and connects it; S_FALSE when the view
+    // class made none.
+    HRESULT AddView(IDocViewClass *viewClass, IClientWindowSiteClass *siteClass, IDocView **out);
+    // The host's client-window site class, or null.
+    static COMPtr<IClientWindowSiteClass> HostSiteClass();
+
+    DocumentSite mChildren;
+    COMPtr<IDocument> mParent;
+    COMPtr<IDocManager> mManager;
+    IZAFApplication *mApplication = nullptr;
+    COMPtr<IDocumentClass> mClass;
+    COMPtr<IDocumentSite> mSite;
+    COMPtr<IUnknown> mAttached;
+    InterfaceArray<IDocView> mViews{8};
+    IDocView *mActivation = nullptr;
+    bool mModified = false;
+    bool mClosing = false;
+    EventTableEntry mTable[5];
+};
