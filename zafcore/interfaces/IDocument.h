@@ -99,6 +99,17 @@ struct IDocumentSite : IUnknown
     virtual HRESULT DisconnectDocument(IDocument *document) = 0;
 };
 
+// The class object that makes the framework parts of documents.
+struct IDocumentBaseClass : IZAFClassObject
+{
+    static constexpr IID iid = MakeGuid("{D6F52E82-B34D-11D3-80C7-005004AD3C53}");
+    // A document part for the framework document class (any of its interfaces), listed at the site and
+    // aggregated into the outer object; root non-zero asks for the part of a top-level document that
+    // keeps its file. out receives the part's inner IUnknown with one reference.
+    virtual HRESULT CreateDocumentBase(IUnknown *documentClass, IDocumentSite *site, IUnknown *outer,
+                                       BYTE root, IUnknown **out) = 0;
+};
+
 // Flag bits of a file type (IDocFileDescr::GetFlags).
 namespace FileTypeFlag {
 inline constexpr DWORD Open = 0x1; // offered for opening

@@ -3,6 +3,7 @@
 // and the undo and redo messages of each document's own class.
 
 #include "zafcore/documents/CDocBase.h"
+#include "zafcore/documents/CDocBaseClass.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
@@ -135,7 +136,11 @@ public:
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }
 
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetApplication(IZAFApplication **out) override
+    {
+        *out = COMPtr<IZAFApplication>(application).detach();
+        return S_OK;
+    }
     HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
     {
@@ -191,6 +196,7 @@ public:
 
     std::vector<TestViewClass *> viewClasses;
     IUnknown *current = nullptr;
+    IZAFApplication *application = nullptr;
 
 private:
     GUID mGuid;
@@ -233,6 +239,20 @@ public:
     CDocBase *part;
     int closes = 0;
     int actionsHeard = 0;
+};
+
+// A client document that has the class object make its framework part.
+class AssembledDocument final : public ComObject<IUnknown>
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid == IID_IUnknown || !inner)
+            return ComObject::QueryInterface(iid, out);
+        return inner->QueryInterface(iid, out);
+    }
+
+    COMPtr<IUnknown> inner;
 };
 
 // An action that counts how often it was done and undone.
@@ -319,6 +339,7 @@ protected:
         application->manager = manager.get();
         manager->SetApplication(application.get());
         textClass.viewClasses = {&pageViews, &singleViews};
+        textClass.application = application.get();
     }
     void TearDown() override
     {
@@ -588,5 +609,62 @@ TEST_F(CDocBaseTest, DefaultViewNeedsADefaultViewClass)
     EXPECT_EQ(document->CreateDefaultView(), S_OK);
     EXPECT_EQ(ViewCount(document), 1u);
     document->Close();
+}
+} // namespace
+
+namespace {
+TEST_F(CDocBaseTest, ClassObjectMakesPartsAggregatedIntoTheClientDocument)
+{
+    COMPtr<CDocBaseClass> parts(new CDocBaseClass);
+    ClassId id = 0;
+    parts->GetClassId(&id);
+    EXPECT_EQ(id, 0x80000011u);
+    EXPECT_TRUE(QueryAs<IDocumentBaseClass>(static_cast<IDocumentBaseClass *>(parts.get())));
+    EXPECT_TRUE(QueryAs<IZAFClassObject>(static_cast<IDocumentBaseClass *>(parts.get())));
+
+    IDocument *parent = MakeDocument(textClass)->Document();
+    COMPtr<IDocumentSite> site = QueryAs<IDocumentSite>(parent);
+    COMPtr<AssembledDocument> client(new AssembledDocument);
+    ASSERT_EQ(parts->CreateDocumentBase(static_cast<IDocumentClass *>(&textClass), site.get(), client.get(),
+                                        0, client->inner.put()),
+              S_OK);
+    COMPtr<IDocument> document = QueryAs<IDocument>(client.get());
+    ASSERT_TRUE(document);
+    COMPtr<IUnknown> identity;
+    document->QueryInterface(IID_IUnknown, identity.putVoid());
+    EXPECT_EQ(identity.get(), static_cast<IUnknown *>(client.get()));
+    COMPtr<IDocument> itsParent;
+    document->GetParent(itsParent.put());
+    EXPECT_EQ(itsParent.get(), parent);
+    COMPtr<IDocManager> itsManager;
+    document->GetDocManager(itsManager.put());
+    EXPECT_EQ(itsManager.get(), static_cast<IDocManager *>(manager.get()));
+    document->Close();
+}
+
+TEST_F(CDocBaseTest, ClassObjectRefusesIncompleteRequests)
+{
+    COMPtr<CDocBaseClass> parts(new CDocBaseClass);
+    COMPtr<AssembledDocument> client(new AssembledDocument);
+    COMPtr<IDocumentSite> site(&top->site);
+    IUnknown *documentClass = static_cast<IDocumentClass *>(&textClass);
+    const struct
+    {
+        const char *name;
+        IUnknown *outer;
+        BYTE root;
+        HRESULT result;
+    } cases[] = {
+        {"no outer object", nullptr, 0, E_POINTER},
+        {"top-level part with a file", client.get(), 1, E_NOTIMPL},
+    };
+    for (const auto &c : cases)
+    {
+        COMPtr<IUnknown> inner;
+        EXPECT_EQ(parts->CreateDocumentBase(documentClass, site.get(), c.outer, c.root, inner.put()),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(inner.get(), nullptr) << c.name;
+    }
 }
 } // namespace
