@@ -255,6 +255,20 @@ public:
     COMPtr<IUnknown> inner;
 };
 
+// Records the events it is notified of.
+class RecordingObserver final : public ComObject<IObserver>
+{
+public:
+    HRESULT Subscribe(IUnknown *) override { return S_OK; }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
+    {
+        events.push_back(eventId);
+        return S_OK;
+    }
+
+    std::vector<DWORD> events;
+};
+
 // An action that counts how often it was done and undone.
 class CountingAction final : public ComObject<IAction>
 {
@@ -666,5 +680,49 @@ TEST_F(CDocBaseTest, ClassObjectRefusesIncompleteRequests)
             << c.name;
         EXPECT_EQ(inner.get(), nullptr) << c.name;
     }
+}
+} // namespace
+
+namespace {
+TEST_F(CDocBaseTest, SubjectTellsOfHistoryChangesAndOfViewsThatGo)
+{
+    ClientDocument *client = MakeDocument(textClass);
+    IDocument *document = client->Document();
+    COMPtr<TestView> view = MakeView(document, kPageViewId);
+    COMPtr<RecordingObserver> observer(new RecordingObserver);
+    COMPtr<ISubject> subject = QueryAs<ISubject>(document);
+    subject->Subscribe(observer.get(), DocumentEvent::HistoryChanged, 0);
+    subject->Subscribe(observer.get(), DocumentEvent::ViewRemoving, 0);
+
+    COMPtr<CountingAction> action(new CountingAction);
+    client->part->Execute(action.get());
+    ASSERT_EQ(observer->events.size(), 1u);
+    EXPECT_EQ(observer->events[0], DocumentEvent::HistoryChanged);
+
+    COMPtr<TestView> foreign = MakeView(MakeDocument(textClass)->Document(), kPageViewId);
+    EXPECT_EQ(document->RemoveView(foreign.get()), E_FAIL);
+    ASSERT_EQ(observer->events.size(), 2u);
+    EXPECT_EQ(observer->events[1], DocumentEvent::ViewRemoving);
+}
+
+TEST_F(CDocBaseTest, UnhandledMessagesReachChildDocumentsInTheirOwnCategory)
+{
+    ClientDocument *root = MakeDocument(textClass);
+    ClientDocument *child = MakeDocument(sheetClass, root->Document());
+    COMPtr<CountingAction> action(new CountingAction);
+    child->part->Execute(action.get());
+    const DWORD sheetUndo = (static_cast<DWORD>(CategoryOf(kSheetGuid)) << 16) | 0xF000;
+    Send(root->Document(), sheetUndo);
+    EXPECT_EQ(action->done, 0);
+}
+
+TEST_F(CDocBaseTest, CloseClearsTheHistory)
+{
+    ClientDocument *client = MakeDocument(textClass);
+    COMPtr<CountingAction> action(new CountingAction);
+    client->part->Execute(action.get());
+    ASSERT_EQ(client->part->CanUndo(), S_OK);
+    client->Document()->Close();
+    EXPECT_EQ(client->part->CanUndo(), S_FALSE);
 }
 } // namespace
