@@ -118,6 +118,87 @@ HRESULT TestViewClass::CreateView(IUnknown *document, IDocView **out)
     return S_OK;
 }
 
+// A view that is also a message handler; it counts the messages it is offered.
+class HandlerView final : public IDocView, public IMessageHandler
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IDocView::iid)
+            return HandOut(static_cast<IDocView *>(this), out);
+        if (iid == IMessageHandler::iid)
+            return HandOut(static_cast<IMessageHandler *>(this), out);
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+
+    HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT SetViewNumber(DWORD) override { return S_OK; }
+    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
+    HRESULT ActivateView() override { return E_NOTIMPL; }
+    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
+
+    LONG HandleMessage(IMessage *) override
+    {
+        ++offered;
+        return 0;
+    }
+    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT SetParent(IMessageHandler *) override { return S_OK; }
+    HRESULT GetParent(IMessageHandler **) override { return E_NOTIMPL; }
+
+    int offered = 0;
+
+private:
+    ULONG mRefs = 1;
+};
+
+// Hands out the one HandlerView it was given.
+class HandlerViewClass final : public IDocViewClass
+{
+public:
+    explicit HandlerViewClass(HandlerView &view) : mView(view) {}
+    HRESULT QueryInterface(REFIID, void **out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = 0x70002004;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *flags) override
+    {
+        *flags = ViewClassFlag::DefaultView;
+        return S_OK;
+    }
+    HRESULT CreateView(IUnknown *, IDocView **out) override
+    {
+        *out = &mView;
+        mView.AddRef();
+        return S_OK;
+    }
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
+
+private:
+    HandlerView &mView;
+};
+
 // A document class with a GUID and view classes; it records the documents made current.
 class TestDocClass final : public IDocumentClass, public ICustomDocClass2
 {
@@ -144,12 +225,12 @@ public:
     HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
     {
-        for (TestViewClass *viewClass : viewClasses)
+        for (IDocViewClass *viewClass : viewClasses)
         {
             ClassId id = 0;
             viewClass->GetClassId(&id);
             if (id == viewClassId)
-                return HandOut(static_cast<IDocViewClass *>(viewClass), reinterpret_cast<void **>(out));
+                return HandOut(viewClass, reinterpret_cast<void **>(out));
         }
         *out = nullptr;
         return E_FAIL;
@@ -158,7 +239,7 @@ public:
     HRESULT EnumViewClasses(IEnumViewClasses **out) override
     {
         InterfaceArray<IDocViewClass> classes;
-        for (TestViewClass *viewClass : viewClasses)
+        for (IDocViewClass *viewClass : viewClasses)
             classes.Add(viewClass);
         return EnumerateViewClasses(classes, out);
     }
@@ -194,7 +275,7 @@ public:
         return S_OK;
     }
 
-    std::vector<TestViewClass *> viewClasses;
+    std::vector<IDocViewClass *> viewClasses;
     IUnknown *current = nullptr;
     IZAFApplication *application = nullptr;
 
@@ -724,5 +805,23 @@ TEST_F(CDocBaseTest, CloseClearsTheHistory)
     ASSERT_EQ(client->part->CanUndo(), S_OK);
     client->Document()->Close();
     EXPECT_EQ(client->part->CanUndo(), S_FALSE);
+}
+} // namespace
+
+namespace {
+TEST_F(CDocBaseTest, ViewsThatHandleMessagesAreOfferedThemUntilTheyAreRemoved)
+{
+    HandlerView view;
+    HandlerViewClass viewClass(view);
+    textClass.viewClasses = {&viewClass};
+    IDocument *document = MakeDocument(textClass)->Document();
+    COMPtr<IDocView> made;
+    ASSERT_EQ(document->CreateView(0x70002004, nullptr, made.put()), S_OK);
+
+    Send(document, 0x80110001);
+    EXPECT_EQ(view.offered, 1);
+    EXPECT_EQ(document->RemoveView(made.get()), S_OK);
+    Send(document, 0x80110001);
+    EXPECT_EQ(view.offered, 1);
 }
 } // namespace
