@@ -86,11 +86,13 @@ HRESULT CDocBase::Init(IDocManager *manager, IDocumentClass *documentClass, IDoc
     mParent = QueryAs<IDocument>(site);
 
     const GUID *classGuid = nullptr;
-    if (COMPtr<ICustomDocClass2> custom = QueryAs<ICustomDocClass2>(documentClass))
-        custom->GetClassGuid(&classGuid);
-    const WORD category = CategoryOf(classGuid);
-    mTable[1].id = (static_cast<DWORD>(category) << 16) | kUndoIndex;
-    mTable[2].id = (static_cast<DWORD>(category) << 16) | kRedoIndex;
+    COMPtr<ICustomDocClass2> custom = QueryAs<ICustomDocClass2>(documentClass);
+    if (custom && SUCCEEDED(custom->GetClassGuid(&classGuid)) && classGuid)
+    {
+        const WORD category = CategoryOf(classGuid);
+        mTable[1].id = (static_cast<DWORD>(category) << 16) | kUndoIndex;
+        mTable[2].id = (static_cast<DWORD>(category) << 16) | kRedoIndex;
+    }
     return S_OK;
 }
 
