@@ -1,6 +1,7 @@
 #include "zafcore/documents/CoreApplication.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/documents/CDocBaseClass.h"
 #include "zafcore/documents/DocClass.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 
@@ -30,6 +31,8 @@ HRESULT ZafCoreApplication::Initialize()
 
     if (IObjectFactory *factory = GetObjectFactory())
     {
+        COMPtr<IDocumentBaseClass> documentParts(new CDocBaseClass);
+        factory->RegisterClassObject(documentParts.get());
         COMPtr<IDocClassBaseClass> documentClassParts(new DocumentClassAggBaseClass(application.get()));
         factory->RegisterClassObject(documentClassParts.get());
         COMPtr<IGenericClassObject> viewClassParts(new ViewClassAggBaseClass(application.get()));

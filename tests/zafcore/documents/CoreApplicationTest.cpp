@@ -83,6 +83,8 @@ TEST_F(CoreApplicationTest, InitializeMakesTheDocumentManagerAndRegistersTheFram
     manager->GetApplication(itsApplication.put());
     EXPECT_EQ(itsApplication.get(), host.application.get());
 
+    COMPtr<IDocumentBaseClass> documentParts;
+    EXPECT_EQ(GetZAFClassObject(ZafClass::DocumentPart, IDocumentBaseClass::iid, documentParts.putVoid()), S_OK);
     COMPtr<IDocClassBaseClass> documentClassParts;
     EXPECT_EQ(
         GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, documentClassParts.putVoid()),
