@@ -10,33 +10,6 @@ StorageEnumerator::StorageEnumerator(std::shared_ptr<const std::vector<StorageEn
 {
 }
 
-HRESULT StorageEnumerator::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IEnumSTATSTG::iid)
-    {
-        *out = static_cast<IEnumSTATSTG *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG StorageEnumerator::AddRef()
-{
-    return mRefs.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-ULONG StorageEnumerator::Release()
-{
-    ULONG left = mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT StorageEnumerator::Next(ULONG count, STATSTG *out, ULONG *fetched)
 {
     if (fetched)

@@ -2,9 +2,9 @@
 // The enumerator of a storage's elements: a snapshot of names, kinds, sizes and classes taken when
 // the enumeration began, shared by its clones.
 
+#include "platform/SharedComObject.h"
 #include "platform/Storage.h"
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,15 +17,12 @@ struct StorageEntry
     CLSID clsid{};
 };
 
-class StorageEnumerator final : public IEnumSTATSTG
+class StorageEnumerator final : public SharedComObject<IEnumSTATSTG>
 {
 public:
     explicit StorageEnumerator(std::shared_ptr<const std::vector<StorageEntry>> entries,
                                std::size_t position = 0);
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // Each STATSTG handed out owns its name (free it with CoTaskMemFree). S_FALSE when fewer than
     // count were left; fetched may be null only when count is 1.
@@ -35,9 +32,8 @@ public:
     HRESULT Clone(IEnumSTATSTG **out) override;
 
 private:
-    ~StorageEnumerator() = default;
+    ~StorageEnumerator() override = default;
 
-    std::atomic<ULONG> mRefs{1};
     std::shared_ptr<const std::vector<StorageEntry>> mEntries;
     std::size_t mPosition;
 };

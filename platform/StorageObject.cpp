@@ -78,33 +78,6 @@ StorageObject::StorageObject(std::shared_ptr<StorageDocument> document, std::sha
 {
 }
 
-HRESULT StorageObject::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IStorage::iid)
-    {
-        *out = static_cast<IStorage *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG StorageObject::AddRef()
-{
-    return mRefs.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-ULONG StorageObject::Release()
-{
-    ULONG left = mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT StorageObject::CheckUsable() const
 {
     return mNode->detached ? STG_E_REVERTED : S_OK;

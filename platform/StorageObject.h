@@ -4,20 +4,17 @@
 // the tree reaches its file when the root commits (or when the last object of a changed, writable
 // file tree is released).
 
+#include "platform/SharedComObject.h"
 #include "platform/StorageDocument.h"
 
-#include <atomic>
 #include <memory>
 
-class StorageObject final : public IStorage
+class StorageObject final : public SharedComObject<IStorage>
 {
 public:
     StorageObject(std::shared_ptr<StorageDocument> document, std::shared_ptr<StorageNode> node, DWORD mode,
                   bool isRoot);
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // STGM_CREATE replaces an element of the same name (whatever its kind); without it an existing
     // name is STG_E_FILEALREADYEXISTS. A missing element is STG_E_FILENOTFOUND. An element never
@@ -54,7 +51,7 @@ public:
     HRESULT Stat(STATSTG *stat, DWORD flags) override;
 
 private:
-    ~StorageObject() = default;
+    ~StorageObject() override = default;
     // S_OK, or STG_E_REVERTED once this storage was destroyed or replaced. Mutex held.
     HRESULT CheckUsable() const;
     // Checks the name, the mode and this storage's access for a new or opened element.
@@ -62,7 +59,6 @@ private:
     // Adds a new element, replacing one of the same name when the mode holds STGM_CREATE.
     HRESULT AddElement(const char16_t *name, DWORD mode, std::shared_ptr<StorageNode> element);
 
-    std::atomic<ULONG> mRefs{1};
     std::shared_ptr<StorageDocument> mDocument;
     std::shared_ptr<StorageNode> mNode;
     DWORD mMode;

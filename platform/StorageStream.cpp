@@ -14,33 +14,6 @@ StorageStream::StorageStream(std::shared_ptr<StorageDocument> document, std::sha
 {
 }
 
-HRESULT StorageStream::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IStream::iid)
-    {
-        *out = static_cast<IStream *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG StorageStream::AddRef()
-{
-    return mRefs.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
-ULONG StorageStream::Release()
-{
-    ULONG left = mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT StorageStream::CheckUsable() const
 {
     return mNode->detached ? STG_E_REVERTED : S_OK;

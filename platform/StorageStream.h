@@ -2,20 +2,17 @@
 // A stream of a storage tree, or a stream standing alone in memory: a view with its own seek
 // position on bytes that every object opened on the same element shares.
 
+#include "platform/SharedComObject.h"
 #include "platform/StorageDocument.h"
 
-#include <atomic>
 #include <memory>
 
-class StorageStream final : public IStream
+class StorageStream final : public SharedComObject<IStream>
 {
 public:
     StorageStream(std::shared_ptr<StorageDocument> document, std::shared_ptr<StorageNode> node, DWORD mode,
                   std::uint64_t position = 0);
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // Reads stop at the end of the stream (S_OK with fewer bytes). Writes past the end grow the
     // stream, filling any gap with zeros.
@@ -37,11 +34,10 @@ public:
     HRESULT Clone(IStream **out) override;
 
 private:
-    ~StorageStream() = default;
+    ~StorageStream() override = default;
     // S_OK, or STG_E_REVERTED once the element was destroyed or replaced. Mutex held.
     HRESULT CheckUsable() const;
 
-    std::atomic<ULONG> mRefs{1};
     std::shared_ptr<StorageDocument> mDocument;
     std::shared_ptr<StorageNode> mNode;
     DWORD mMode;
