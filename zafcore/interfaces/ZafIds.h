@@ -32,7 +32,7 @@ inline constexpr ClassId DocumentPart = 0x80000011;
 inline constexpr ClassId DocumentClassPart = 0x80000012;
 inline constexpr ClassId CommandClass = 0x80000013;
 inline constexpr ClassId CommandGroupClass = 0x80000014;
-inline constexpr ClassId MacroPlayerClass = 0x80000015;
+inline constexpr ClassId MacroPlayer = 0x80000015;
 inline constexpr ClassId ContextClass = 0x80000016;
 inline constexpr ClassId CompositeMessage = 0x80000018;
 inline constexpr ClassId ClipboardDataObject = 0x8000001A;
@@ -43,6 +43,7 @@ inline constexpr ClassId MessageEditor = 0x80000021;
 inline constexpr ClassId MacroRecorder = 0x80000022;
 inline constexpr ClassId CoreApplication = 0x80000023;
 inline constexpr ClassId CoreDocManager = 0x80000024;
+inline constexpr ClassId MacroPlayerClass = 0x80000025;
 } // namespace ZafClass
 
 // Broadcast codes of the diagnostics messages.
