@@ -6,6 +6,11 @@
 #include "platform/OrxString.h"
 #include "zafcore/interfaces/IObjectFactory.h"
 
+// Notifications of the application's subject; the data points to the context pointer (a view site or
+// null).
+inline constexpr DWORD ContextActivatedEvent = 0x80010000;
+inline constexpr DWORD ContextDeactivatedEvent = 0x80010001;
+
 struct IZAFContextDescription : IUnknown
 {
     static constexpr IID iid = MakeGuid("{9DD3F75A-2845-406C-9191-58D2747ABEBE}");
