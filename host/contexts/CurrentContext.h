@@ -1,0 +1,32 @@
+#pragma once
+// The context whose commands the main frame shows, following the application's notifications: an
+// activated context becomes current and the frame rebuilds its menu bar and accelerators; a
+// deactivated context stops being current only when it is the current one, and nothing is rebuilt.
+// The frame attaches this observer to the application's subject.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IZAFEventMap.h"
+
+#include <functional>
+
+class CurrentContext final : public ComObject<IObserver>
+{
+public:
+    explicit CurrentContext(std::function<void()> rebuild) : mRebuild(std::move(rebuild)) {}
+
+    HRESULT Subscribe(IUnknown *) override { return S_OK; }
+    // The data of a context notification points to the context pointer; other notifications are
+    // ignored.
+    HRESULT Notify(IUnknown *subject, DWORD eventId, DWORD cookie, void *data) override;
+
+    // The current context, or null for none.
+    IUnknown *Get() const { return mContext.get(); }
+
+private:
+    ~CurrentContext() override = default;
+
+    std::function<void()> mRebuild;
+    // Held with a reference, so a site that goes away while it is current leaves no dangling pointer.
+    COMPtr<IUnknown> mContext;
+};
