@@ -1,6 +1,7 @@
 #include "zafcore/documents/CDocBaseClass.h"
 
 #include "zafcore/documents/CDocBase.h"
+#include "zafcore/documents/RootDocBase.h"
 #include "zafcore/interfaces/IZAFApplication.h"
 
 CDocBaseClass::CDocBaseClass()
@@ -16,15 +17,14 @@ HRESULT CDocBaseClass::CreateDocumentBase(IUnknown *documentClass, IDocumentSite
     *out = nullptr;
     if (!documentClass || !site || !outer)
         return E_POINTER;
-    if (root)
-        return E_NOTIMPL;
     COMPtr<IDocumentClass> frameworkClass = QueryAs<IDocumentClass>(documentClass);
     COMPtr<IZAFApplication> application;
     COMPtr<IDocManager> manager;
     if (!frameworkClass || FAILED(frameworkClass->GetApplication(application.put())) || !application ||
         FAILED(application->GetDocManager(manager.put())) || !manager)
         return E_FAIL;
-    CDocBase *part = new CDocBase(outer);
+    CDocBase *part = root ? new CRootDocBase(outer) : new CDocBase(outer);
+    // The part's own reference keeps it alive while it joins the tree.
     COMPtr<IUnknown> inner(part->InnerUnknown());
     const HRESULT result = part->Init(manager.get(), frameworkClass.get(), site);
     if (FAILED(result))

@@ -751,7 +751,7 @@ TEST_F(CDocBaseTest, ClassObjectRefusesIncompleteRequests)
         HRESULT result;
     } cases[] = {
         {"no outer object", nullptr, 0, E_POINTER},
-        {"top-level part with a file", client.get(), 1, E_NOTIMPL},
+        {"top-level part without an outer object", nullptr, 1, E_POINTER},
     };
     for (const auto &c : cases)
     {

@@ -1,0 +1,175 @@
+#include "zafcore/documents/MacrosUIManager.h"
+
+#include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IMacro.h"
+
+namespace {
+// Positions from here on would run into the next category's ids.
+constexpr DWORD kPositionsPerCategory = 0x10000;
+
+// Groups the removal and creation of commands into one change of the command table.
+class CommandUpdate
+{
+public:
+    CommandUpdate() : mCommands(GetZAFCommandClass())
+    {
+        if (mCommands)
+            mCommands->BeginUpdate();
+    }
+    ~CommandUpdate()
+    {
+        if (mCommands)
+            mCommands->EndUpdate();
+    }
+    CommandUpdate(const CommandUpdate &) = delete;
+    CommandUpdate &operator=(const CommandUpdate &) = delete;
+
+private:
+    IZAFCommandClass *mCommands;
+};
+} // namespace
+
+HRESULT MacrosUIManagerEventSink::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
+        return HandOut(static_cast<IZAFCommandHandler *>(this), out);
+    if (iid == IContainerObserver::iid)
+        return HandOut(static_cast<IContainerObserver *>(this), out);
+    if (iid == IObserver::iid)
+        return HandOut(static_cast<IObserver *>(this), out);
+    if (iid == IMessageHandler::iid)
+        return HandOut(static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this)), out);
+    return E_NOINTERFACE;
+}
+
+ULONG MacrosUIManagerEventSink::Release()
+{
+    const ULONG left = --mRefs;
+    if (left == 0)
+    {
+        mRefs = 0x40000000;
+        delete this;
+    }
+    return left;
+}
+
+HRESULT MacrosUIManagerEventSink::ExecuteCommand(DWORD commandId)
+{
+    if (mManager)
+        mManager->RunMacroCommand(commandId);
+    return S_OK;
+}
+
+HRESULT MacrosUIManagerEventSink::UpdateCommand(DWORD, IZAFCommandEnabler *enabler)
+{
+    if (enabler)
+        enabler->Enable(-1);
+    return S_OK;
+}
+
+HRESULT MacrosUIManagerEventSink::Rebuild()
+{
+    if (mManager)
+        mManager->RebuildCommands();
+    return S_OK;
+}
+
+HRESULT MacrosUIManagerEventSink::OnItemInserted(IContainer *, DWORD, IUnknown *)
+{
+    return Rebuild();
+}
+HRESULT MacrosUIManagerEventSink::OnItemRemoved(IContainer *, DWORD, IUnknown *)
+{
+    return Rebuild();
+}
+HRESULT MacrosUIManagerEventSink::OnReset(IContainer *)
+{
+    return Rebuild();
+}
+HRESULT MacrosUIManagerEventSink::OnItemChanged(IContainer *, DWORD, DWORD)
+{
+    return Rebuild();
+}
+
+MacrosUIManager::MacrosUIManager(ZAFMessageSender *sender) : mSender(sender)
+{
+    CreateContainer(mMacros.put());
+    GUID family{};
+    if (SUCCEEDED(CoCreateGuid(&family)))
+        if (IDynamicIdFactory *ids = GetDynamicIdFactory())
+            ids->GetId(&family, &mCategory);
+    mSink = COMPtr<MacrosUIManagerEventSink>(new MacrosUIManagerEventSink(this));
+    mObserver = COMPtr<IContainerObserver>(static_cast<IContainerObserver *>(mSink.get()));
+    if (mMacros)
+        mMacros->AddObserver(mObserver.get());
+}
+
+MacrosUIManager::~MacrosUIManager()
+{
+    StopObserving();
+    CommandUpdate update;
+    mCommands.clear();
+}
+
+void MacrosUIManager::StopObserving()
+{
+    if (mMacros && mObserver)
+        mMacros->RemoveObserver(mObserver.get());
+    if (mSink)
+        mSink->Forget();
+}
+
+void MacrosUIManager::RebuildCommands()
+{
+    CommandUpdate update;
+    mCommands.clear();
+    DWORD count = 0;
+    if (!mMacros || FAILED(mMacros->GetCount(&count)))
+        return;
+    for (DWORD position = 0; position < count && position < kPositionsPerCategory; ++position)
+    {
+        COMPtr<IMacro> macro;
+        if (FAILED(mMacros->GetItemAs(position, IMacro::iid, macro.putVoid())) || !macro)
+            continue;
+        ORX::String menuPath;
+        DWORD accelerator = 0;
+        macro->GetMenuPath(&menuPath);
+        macro->GetAccelerator(&accelerator);
+        mCommands.emplace_back(CommandIdOf(position), menuPath, ShortcutKey::FromAccelerator(accelerator),
+                               nullptr, static_cast<IZAFCommandHandler *>(mSink.get()));
+    }
+}
+
+void MacrosUIManager::RunMacroCommand(DWORD commandId)
+{
+    COMPtr<IMacro> macro;
+    if (!mMacros || !mSender ||
+        FAILED(mMacros->GetItemAs(commandId & 0xFFFF, IMacro::iid, macro.putVoid())) || !macro)
+        return;
+    ORX::String name;
+    if (FAILED(macro->GetName(&name)))
+        return;
+    BinStruct record(BinStruct::String);
+    record.SetString(0, name);
+    mSender->SendData(mSender->Target(), kPlayMacroByNameMessage, record, 0);
+}
+
+void MacrosUIManager::Shutdown()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    StopObserving();
+    if (mMacros)
+        mMacros->Clear();
+    {
+        CommandUpdate update;
+        mCommands.clear();
+    }
+    mObserver.reset();
+    mSink.reset();
+}

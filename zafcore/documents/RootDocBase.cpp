@@ -1,0 +1,278 @@
+#include "zafcore/documents/RootDocBase.h"
+
+#include "kscore/lib/client/EventEntryInvokers.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "zafcore/core/ComPart.h"
+
+namespace {
+constexpr DWORD kCloseViewMsg = 0x80010001;
+constexpr IdGetter CloseViewMsgId = &FixedId<kCloseViewMsg>;
+
+// Show states that the window messages record.
+constexpr DWORD kMinimised = 1;
+constexpr DWORD kMaximised = 2;
+constexpr DWORD kRestored = 3;
+
+// A macro block that plays once: asked whether to start, it says yes; asked after a pass whether to
+// play again, it says no.
+class PlayOnce final : public ComObject<IMacroBlockTerminationCondition>
+{
+public:
+    HRESULT ShouldPlay(DWORD flags, SHORT *play) override
+    {
+        if (!play)
+            return E_POINTER;
+        *play = static_cast<SHORT>(flags & 1);
+        return S_OK;
+    }
+};
+} // namespace
+
+EventTableEntry CRootDocBase::sEventTable[] = {
+    EventTableHead(),
+    InvokerMessageEntry(MoveViewMsgId, &EventEntryInvoker<CRootDocBase, &CRootDocBase::OnMoveView>),
+    InvokerMessageEntry(CloseViewMsgId, &EventEntryInvoker2<CRootDocBase, &CRootDocBase::OnCloseView>),
+    InvokerMessageEntry(MaximiseViewMsgId, &EventEntryInvoker2<CRootDocBase, &CRootDocBase::OnMaximiseView>),
+    InvokerMessageEntry(MinimiseViewMsgId, &EventEntryInvoker2<CRootDocBase, &CRootDocBase::OnMinimiseView>),
+    InvokerMessageEntry(RestoreViewMsgId, &EventEntryInvoker2<CRootDocBase, &CRootDocBase::OnRestoreView>),
+    MessageEntry<&CRootDocBase::OnPlayMacroByName>(&FixedId<kPlayMacroByNameMessage>),
+    EventTableEnd(),
+};
+
+CRootDocBase::CRootDocBase(IUnknown *outer) : CDocBase(outer), mMacros(static_cast<ZAFMessageSender *>(this))
+{
+    COMPtr<IGenericClassObject> registrars;
+    if (SUCCEEDED(
+            GetZAFClassObject(ZafClass::SettingsRegistrar, IGenericClassObject::iid, registrars.putVoid())) &&
+        registrars)
+        registrars->CreateInstance(Controller(), IID_IUnknown, mSettings.putVoid());
+}
+
+IUnknown *CRootDocBase::FindInterface(REFIID iid)
+{
+    if (iid == IWindowPositions::iid)
+        return static_cast<IWindowPositions *>(this);
+    if (iid == IUndoHistory::iid)
+        return static_cast<IUndoHistory *>(static_cast<Executor *>(this));
+    if (iid == IRootDocument::iid)
+        return static_cast<IRootDocument *>(this);
+    if (mSettings)
+    {
+        IUnknown *face = nullptr;
+        if (SUCCEEDED(mSettings->QueryInterface(iid, reinterpret_cast<void **>(&face))) && face)
+        {
+            // The registrar counts its faces on the document, and the caller's query adds the
+            // reference it hands out: the registrar's own goes back.
+            face->Release();
+            return face;
+        }
+    }
+    return CDocBase::FindInterface(iid);
+}
+
+LONG CRootDocBase::OnMoveView(DWORD viewClassId, DWORD number, const RECT *rect)
+{
+    const DWORD words[4] = {static_cast<DWORD>(rect->left), static_cast<DWORD>(rect->top),
+                            static_cast<DWORD>(rect->right), static_cast<DWORD>(rect->bottom)};
+    mPositions.SetRect(viewClassId, number, words);
+    return 1;
+}
+
+LONG CRootDocBase::OnCloseView(DWORD viewClassId, DWORD number)
+{
+    mPositions.MarkClosed(viewClassId, number);
+    return 1;
+}
+
+LONG CRootDocBase::OnMaximiseView(DWORD viewClassId, DWORD number)
+{
+    mPositions.MarkShown(viewClassId, number, kMaximised);
+    return 1;
+}
+
+LONG CRootDocBase::OnMinimiseView(DWORD viewClassId, DWORD number)
+{
+    mPositions.MarkShown(viewClassId, number, kMinimised);
+    return 1;
+}
+
+LONG CRootDocBase::OnRestoreView(DWORD viewClassId, DWORD number)
+{
+    mPositions.MarkShown(viewClassId, number, kRestored);
+    return 1;
+}
+
+LONG CRootDocBase::OnPlayMacroByName(const void *record)
+{
+    // Only a string field is taken for a name; any other record plays nothing.
+    const BinStruct fields = BinStruct::CopyOf(record);
+    if (const ORX::String *name = fields.GetString(0))
+        PlayMacroByName(*name);
+    return 1;
+}
+
+HRESULT CRootDocBase::GetMacros(IContainer **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<IContainer>(mMacros.Macros()).detach();
+    return S_OK;
+}
+
+HRESULT CRootDocBase::GetMacroPlayer(IMacroPlayer **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!mPlayer)
+    {
+        COMPtr<IMacroPlayerClass> players;
+        if (FAILED(
+                GetZAFClassObject(ZafClass::MacroPlayerClass, IMacroPlayerClass::iid, players.putVoid())) ||
+            !players)
+            return E_FAIL;
+        const HRESULT hr = players->CreatePlayer(
+            static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this)), mPlayer.put());
+        if (FAILED(hr) || !mPlayer)
+        {
+            mPlayer.reset();
+            return FAILED(hr) ? hr : E_FAIL;
+        }
+    }
+    *out = COMPtr<IMacroPlayer>(mPlayer).detach();
+    return S_OK;
+}
+
+LONG CRootDocBase::PlayMacro(IUnknown *messages)
+{
+    if (!messages)
+        return 0;
+    COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(messages);
+    COMPtr<IMacroPlayer> player;
+    if (!list || FAILED(GetZAFClassObject(ZafClass::MacroPlayer, IMacroPlayer::iid, player.putVoid())) ||
+        !player)
+        return 0;
+    SHORT playing = 0;
+    player->IsPlaying(&playing);
+    if (playing)
+    {
+        COMPtr<IMacroBlockTerminationCondition> once(new PlayOnce);
+        player->PlayBlock(list.get(), once.get());
+        return 1;
+    }
+    player->Play(list.get(), 0);
+    return 0;
+}
+
+COMPtr<IMacro> CRootDocBase::FindMacro(const ORX::String &name) const
+{
+    IContainer *macros = mMacros.Macros();
+    DWORD count = 0;
+    if (!macros || FAILED(macros->GetCount(&count)))
+        return {};
+    for (DWORD position = 0; position < count; ++position)
+    {
+        COMPtr<IMacro> macro;
+        ORX::String itsName;
+        if (SUCCEEDED(macros->GetItemAs(position, IMacro::iid, macro.putVoid())) && macro &&
+            SUCCEEDED(macro->GetName(&itsName)) && itsName == name)
+            return macro;
+    }
+    return {};
+}
+
+void CRootDocBase::PlayMacroByName(const ORX::String &name)
+{
+    COMPtr<IMacroRecorder> recorder;
+    if (SUCCEEDED(GetZAFClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid, recorder.putVoid())) &&
+        recorder)
+    {
+        SHORT recording = 0;
+        if (SUCCEEDED(recorder->IsRecording(&recording)) && recording)
+            return;
+    }
+    if (COMPtr<IMacro> macro = FindMacro(name))
+        PlayMacro(macro.get());
+}
+
+HRESULT CRootDocBase::GetPosition(DWORD viewClassId, DWORD number, WindowPositionEntry *entry)
+{
+    return mPositions.GetPosition(viewClassId, number, entry);
+}
+
+HRESULT CRootDocBase::SetPosition(DWORD viewClassId, DWORD number, const WindowPositionEntry *entry)
+{
+    if (!entry)
+        return E_POINTER;
+    return mPositions.SetPosition(viewClassId, number, *entry);
+}
+
+HRESULT CRootDocBase::Close()
+{
+    COMPtr<IUnknown> keep(Controller());
+    CDocBase::Close();
+    mMacros.Shutdown();
+    mPlayer.reset();
+    return S_OK;
+}
+
+RootDocSections CRootDocBase::Sections(std::vector<COMPtr<IDocument>> &children,
+                                       COMPtr<IPersistObject> &settings)
+{
+    RootDocSections sections;
+    sections.positions = &mPositions;
+    settings = QueryAs<IPersistObject>(mSettings.get());
+    sections.settings = settings.get();
+    sections.macros = mMacros.Macros();
+    COMPtr<IEnumDocuments> documents;
+    if (SUCCEEDED(EnumChildDocuments(documents.put())) && documents)
+        for (;;)
+        {
+            COMPtr<IDocument> child;
+            ULONG fetched = 0;
+            if (documents->Next(1, child.put(), &fetched) != S_OK || !child)
+                break;
+            sections.children.push_back(child.get());
+            children.push_back(std::move(child));
+        }
+    return sections;
+}
+
+HRESULT CRootDocBase::SaveToStorage(IStorage *storage)
+{
+    if (!storage)
+        return E_POINTER;
+    ZAFSubject::Notify(kRootDocSavingEvent, nullptr);
+    std::vector<COMPtr<IDocument>> children;
+    COMPtr<IPersistObject> settings;
+    return SaveRootDocSections(storage, Sections(children, settings));
+}
+
+HRESULT CRootDocBase::LoadFromStorage(IStorage *storage)
+{
+    if (!storage)
+        return E_POINTER;
+    std::vector<COMPtr<IDocument>> children;
+    COMPtr<IPersistObject> settings;
+    RootDocSections sections = Sections(children, settings);
+    return LoadRootDocSections(storage, sections);
+}
+
+HRESULT CRootDocBase::RestoreViews()
+{
+    // Making a view records its window here, so the open views are listed before any is made.
+    std::vector<DWORD> openViewClasses;
+    for (const auto &[key, entry] : mPositions.Entries())
+        if (entry.flags & WindowPositionEntry::kOpen)
+            openViewClasses.push_back(key.first);
+    bool made = false;
+    for (DWORD viewClassId : openViewClasses)
+    {
+        COMPtr<IDocView> view;
+        if (CreateViewDefault(viewClassId, view.put()) == S_OK && view)
+            made = true;
+    }
+    if (!made)
+        CreateDefaultView();
+    return S_OK;
+}
