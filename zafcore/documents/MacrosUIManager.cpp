@@ -111,8 +111,7 @@ MacrosUIManager::MacrosUIManager(ZAFMessageSender *sender) : mSender(sender)
 MacrosUIManager::~MacrosUIManager()
 {
     StopObserving();
-    CommandUpdate update;
-    mCommands.clear();
+    DropCommands();
 }
 
 void MacrosUIManager::StopObserving()
@@ -121,6 +120,15 @@ void MacrosUIManager::StopObserving()
         mMacros->RemoveObserver(mObserver.get());
     if (mSink)
         mSink->Forget();
+}
+
+void MacrosUIManager::DropCommands()
+{
+    // A document without commands leaves the command class alone, also at the end of the process.
+    if (mCommands.empty())
+        return;
+    CommandUpdate update;
+    mCommands.clear();
 }
 
 void MacrosUIManager::RebuildCommands()
@@ -166,10 +174,7 @@ void MacrosUIManager::Shutdown()
     StopObserving();
     if (mMacros)
         mMacros->Clear();
-    {
-        CommandUpdate update;
-        mCommands.clear();
-    }
+    DropCommands();
     mObserver.reset();
     mSink.reset();
 }

@@ -82,6 +82,8 @@ public:
 
 private:
     void StopObserving();
+    // Drops every command inside one update of the command class.
+    void DropCommands();
 
     COMPtr<IContainer> mMacros;
     COMPtr<MacrosUIManagerEventSink> mSink;

@@ -912,3 +912,28 @@ TEST_F(RootDocBaseTest, CloseEmptiesTheMacrosAndReleasesThePlayerOnce)
     EXPECT_EQ(client->closes, 1);
 }
 } // namespace
+
+namespace {
+TEST_F(RootDocBaseTest, ADocumentDroppedWithoutClosingLetsGoOfItsMacrosAndCommands)
+{
+    COMPtr<IContainer> macros;
+    {
+        COMPtr<ShowDocument> client(new ShowDocument);
+        COMPtr<CDocBaseClass> parts(new CDocBaseClass);
+        COMPtr<TopSite> site(new TopSite);
+        ASSERT_EQ(parts->CreateDocumentBase(static_cast<IDocumentClass *>(&showClass), &site->site,
+                                            client.get(), 1, client->inner.put()),
+                  S_OK);
+        macros = Macros(client.get());
+        macros->Append(NewMacro("Blackout", "Macro|Dropped").get());
+        ASSERT_EQ(Part(client.get())->MacroCommands().Commands().size(), 1u);
+    }
+    MenuPathVisitor visitor;
+    GetZAFCommandClass()->VisitCommands(nullptr, &visitor);
+    for (const auto &[commandId, path] : visitor.paths)
+        EXPECT_NE(path, "Macro|Dropped") << commandId;
+    // The container outlives the document; changing it reaches no document any more.
+    EXPECT_EQ(macros->Append(NewMacro("Late").get()), S_OK);
+    EXPECT_EQ(MacroNames(macros.get()), (std::vector<std::string>{"Blackout", "Late"}));
+}
+} // namespace
