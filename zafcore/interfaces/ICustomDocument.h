@@ -37,6 +37,13 @@ struct ICustomDocClass2 : ICustomDocClass
     virtual HRESULT GetClassGuid(const GUID **guid) = 0;
 };
 
+// Events that a client document's subject notifies (IDocument answers ISubject).
+namespace DocumentEvent {
+inline constexpr DWORD NameChanged = 0x80050000;
+inline constexpr DWORD PathChanged = 0x80050001;
+inline constexpr DWORD ReadFromFile = 0x80050005;
+} // namespace DocumentEvent
+
 // The client part of every document.
 struct ICustomDocument : IUnknown
 {

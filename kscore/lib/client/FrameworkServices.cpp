@@ -31,6 +31,7 @@ std::atomic<IZAFFrameWork *> sFrameWork{nullptr};
 std::atomic<IZAFEventMap *> sEventMap{nullptr};
 std::atomic<IObjectServices *> sObjectServices{nullptr};
 std::atomic<IRunningComponentRegistry *> sRunningComponents{nullptr};
+std::atomic<IUniqueIdAllocator *> sUniqueIds{nullptr};
 std::atomic<IStandardMsgFactory *> sStandardMsgFactory{nullptr};
 std::atomic<IZAFCommandClass *> sCommandClass{nullptr};
 std::atomic<IGenericClassObject *> sContainerClass{nullptr};
@@ -60,6 +61,7 @@ IZAFFrameWork *GetZAFFrameWork() { return frameworkService(sFrameWork); }
 IZAFEventMap *GetEventMap() { return frameworkService(sEventMap); }
 IObjectServices *GetObjectServices() { return frameworkService(sObjectServices); }
 IRunningComponentRegistry *GetRunningComponentRegistry() { return frameworkService(sRunningComponents); }
+IUniqueIdAllocator *GetUniqueIdAllocator() { return frameworkService(sUniqueIds); }
 
 IStandardMsgFactory *GetStandardMsgFactory()
 {

@@ -29,6 +29,8 @@ IZAFFrameWork *GetZAFFrameWork();
 IZAFEventMap *GetEventMap();
 IObjectServices *GetObjectServices();
 IRunningComponentRegistry *GetRunningComponentRegistry();
+// The framework's allocator of process-unique ids (documents hold one for their lifetime).
+IUniqueIdAllocator *GetUniqueIdAllocator();
 // The standard message factory, class object 0x80000007 of the object factory.
 IStandardMsgFactory *GetStandardMsgFactory();
 // The command class, class object 0x80000013 of the object factory.
