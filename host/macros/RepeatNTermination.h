@@ -1,0 +1,26 @@
+#pragma once
+// The termination condition of a repeat block: a block with count N plays N times, and a count of 0
+// plays it no times.
+
+#include "zafcore/interfaces/IMacroPlayer.h"
+
+class RepeatNTermination final : public IMacroBlockTerminationCondition
+{
+public:
+    explicit RepeatNTermination(DWORD count) : mCount(count) {}
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+    // Asked to start (flags 1): go on while the count is not 0. Asked again (flags 0): the count
+    // goes down by one when it is not 0; go on while it is then not 0.
+    HRESULT ShouldPlay(DWORD flags, SHORT *play) override;
+
+    DWORD Count() const { return mCount; }
+
+private:
+    ~RepeatNTermination() = default;
+
+    ULONG mRefs = 0;
+    DWORD mCount;
+};
