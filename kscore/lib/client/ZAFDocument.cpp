@@ -7,7 +7,7 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
       mFrameworkClass(QueryAs<IDocumentClass>(documentClass))
 {
     // The framework part takes and drops references on this object while it is made.
-    mRefs = 1;
+    ++mRefs;
     if (IUniqueIdAllocator *ids = GetUniqueIdAllocator())
         ids->AllocateId(&mUniqueId);
     COMPtr<IDocumentBaseClass> parts;
@@ -19,7 +19,8 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
                                              mFrameworkDocument.put())))
             mFrameworkDocument.reset();
     }
-    mRefs = 0;
+    // References the part keeps stay; the creator takes its own.
+    --mRefs;
 }
 
 ZAFDocument::~ZAFDocument()

@@ -11,7 +11,7 @@ ZAFDocumentClassBase::ZAFDocumentClassBase(const ORX::String &typeName, const GU
 {
     SetDiagnosticName(typeName);
     // The framework part takes and drops references on this object while it is made.
-    mRefs = 1;
+    ++mRefs;
     COMPtr<IDocClassBaseClass> parts;
     if (SUCCEEDED(GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, parts.putVoid())) &&
         parts)
@@ -19,7 +19,8 @@ ZAFDocumentClassBase::ZAFDocumentClassBase(const ORX::String &typeName, const GU
         if (FAILED(parts->CreateDocumentClassBase(mFrameworkClass.put(), Identity(), root)))
             mFrameworkClass.reset();
     }
-    mRefs = 0;
+    // References the part keeps stay; the creator takes its own.
+    --mRefs;
 }
 
 ZAFDocumentClassBase::~ZAFDocumentClassBase()

@@ -43,6 +43,27 @@ private:
     DWORD mValue;
 };
 
+// Replaces a child document's text.
+class SetTextAction final : public ActionBase
+{
+public:
+    SetTextAction(std::string &text, std::string newText)
+        : ActionBase("Set text"), mText(text), mOther(std::move(newText))
+    {
+    }
+
+private:
+    bool DoIt() override
+    {
+        std::swap(mText, mOther);
+        return true;
+    }
+    void UndoIt() override { std::swap(mText, mOther); }
+
+    std::string &mText;
+    std::string mOther;
+};
+
 // A view that leaves its document when it closes.
 class TstViewImpl final : public ComObject<IDocView>
 {
@@ -240,6 +261,11 @@ HRESULT TstChildDocument::Load(IStorage *storage)
         return hr;
     text = std::move(read);
     return S_OK;
+}
+
+HRESULT TstChildDocument::SetText(const std::string &newText)
+{
+    return Execute(new SetTextAction(text, newText));
 }
 
 HRESULT TstChildDocument::Close()

@@ -95,6 +95,9 @@ public:
     HRESULT Load(IStorage *storage) override;
     HRESULT Close() override;
 
+    // Replaces the text through the undo history that the document shares with its root.
+    HRESULT SetText(const std::string &newText);
+
     std::string text;
     int closes = 0;
 
