@@ -1,5 +1,8 @@
 #include "platform/owl/TApplication.h"
 
+#include "platform/owl/TWindow.h"
+
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
 
@@ -25,7 +28,9 @@ public:
             }
             QCoreApplication::exit(0);
         });
-        struct sigaction action{};
+        struct sigaction action
+        {
+        };
         action.sa_handler = [](int) {
             char c = 1;
             [[maybe_unused]] ssize_t n = write(sPipe[1], &c, 1);
@@ -49,24 +54,94 @@ public:
 private:
     static inline int sPipe[2] = {-1, -1};
     QSocketNotifier *mNotifier = nullptr;
-    struct sigaction mOldTerm{};
-    struct sigaction mOldInt{};
+    struct sigaction mOldTerm
+    {
+    };
+    struct sigaction mOldInt
+    {
+    };
 };
 
-TApplication::TApplication(const char *name) : mArgv{strdup(name), nullptr}
+namespace {
+TApplication *gApplication = nullptr;
+} // namespace
+
+TApplication *GetApplicationObject()
+{
+    return gApplication;
+}
+
+TApplication::TApplication(const char *name, HINSTANCE instance)
+    : TModule(name, instance), mArgv{strdup(name), nullptr}
 {
     mQt = std::make_unique<QApplication>(mArgc, mArgv);
     mQt->setQuitOnLastWindowClosed(false);
     mSignals = new TerminationSignals;
+    gApplication = this;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, mQt.get(),
+                     [this] { RunIdle(); });
 }
 
 TApplication::~TApplication()
 {
+    // Windows go while Qt is still there.
+    delete SetMainWindow(nullptr);
+    gApplication = nullptr;
     delete mSignals;
     mQt.reset();
     free(mArgv[0]);
 }
 
-int TApplication::MessageLoop() { return mQt->exec(); }
+int TApplication::Start()
+{
+    InitMainWindow();
+    if (!mMainWindow)
+        return 0;
+    if (!mMainWindow->Create())
+        return -1;
+    mMainWindow->Show(mCmdShow);
+    return 0;
+}
 
-void TApplication::Quit(int result) { QCoreApplication::exit(result); }
+int TApplication::MessageLoop()
+{
+    return mQt->exec();
+}
+
+void TApplication::Quit(int result)
+{
+    QCoreApplication::exit(result);
+}
+
+TWindow *TApplication::SetMainWindow(TWindow *window)
+{
+    TWindow *previous = mMainWindow;
+    mMainWindow = window;
+    return previous;
+}
+
+void TApplication::ForgetMainWindow(TWindow *window)
+{
+    if (mMainWindow == window)
+        mMainWindow = nullptr;
+}
+
+bool TApplication::CanClose()
+{
+    return !mMainWindow || mMainWindow->CanClose();
+}
+
+bool TApplication::IdleAction(long idleCount)
+{
+    return mMainWindow && mMainWindow->IdleAction(idleCount);
+}
+
+void TApplication::RunIdle()
+{
+    // Idle work that opens a modal loop must not start the same work again inside it.
+    if (mInIdle)
+        return;
+    mInIdle = true;
+    IdleAction(0);
+    mInIdle = false;
+}

@@ -1,31 +1,72 @@
 #pragma once
-// The application object of the window layer: owns the process's one Qt application and runs its
-// event loop. SIGTERM and SIGINT end the loop like a close of the program, so shut-down runs.
+// The application object of the window layer: the program's module, the owner of the process's one Qt
+// application and of the main window, the last stop of command routing (its own response table) and the
+// source of the idle tick, on which windows update their command enablers. It runs the event loop;
+// SIGTERM and SIGINT end the loop like a close of the program, so shut-down runs.
+
+#include "platform/Module.h"
+#include "platform/owl/ResponseTable.h"
+#include "platform/owl/TModule.h"
+#include "platform/owl/WindowMessages.h"
 
 #include <memory>
 
 class QApplication;
 class TerminationSignals;
+class TWindow;
 
-class TApplication
+class TApplication : public TModule, public TEventHandler
 {
 public:
-    // The Qt application sees only the program name, never the real command line.
-    explicit TApplication(const char *name);
-    virtual ~TApplication();
+    // The Qt application sees only the program name, never the real command line. The name is the
+    // module's name too.
+    explicit TApplication(const char *name, HINSTANCE instance = kProgramModule);
+    ~TApplication() override;
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
+    // Makes the main window (InitMainWindow), creates it and shows it with the show command. 0 on
+    // success, -1 when the main window could not be created.
+    virtual int Start();
     // Runs the event loop until the program is asked to end; answers the loop's result.
     int MessageLoop();
     // Ends the running loop with the given result.
     static void Quit(int result);
 
+    // The main window, owned by the application; setting one hands the previous one to the caller.
+    TWindow *GetMainWindow() const { return mMainWindow; }
+    TWindow *SetMainWindow(TWindow *window);
+    // Called when the main window is deleted by someone else.
+    void ForgetMainWindow(TWindow *window);
+
+    // How Start shows the main window (SW_xxx); SW_SHOWNORMAL unless changed.
+    int GetCmdShow() const { return mCmdShow; }
+    void SetCmdShow(int cmdShow) { mCmdShow = cmdShow; }
+
+    // Whether the program may end: asks the main window.
+    virtual bool CanClose();
+    // Work done when the event loop has nothing else to do, with the number of idle calls since the last
+    // event (always 0: the loop is asked again only after the next event). The default passes it to the
+    // main window, whose command enablers are updated there.
+    virtual bool IdleAction(long idleCount);
+
     QApplication *Qt() const { return mQt.get(); }
 
+protected:
+    // Makes the main window with SetMainWindow; the default makes none.
+    virtual void InitMainWindow() {}
+
 private:
+    void RunIdle();
+
     int mArgc = 1;
     char *mArgv[2];
     std::unique_ptr<QApplication> mQt;
     TerminationSignals *mSignals = nullptr;
+    TWindow *mMainWindow = nullptr;
+    int mCmdShow = SW_SHOWNORMAL;
+    bool mInIdle = false;
 };
+
+// The process's application object, or null when none exists.
+TApplication *GetApplicationObject();

@@ -1,0 +1,55 @@
+#pragma once
+// The one way into a modal loop: message boxes and modal dialogs go through here. In the program they
+// are real Qt modal loops; a responder installed by a test (or a headless run) answers them instead,
+// without showing anything, and can see what was asked.
+
+#include "platform/OrxString.h"
+#include "platform/owl/WindowMessages.h"
+
+#include <vector>
+
+class TDialog;
+
+struct MessageBoxRequest
+{
+    HWND owner = nullptr;
+    ORX::String text;
+    ORX::String caption;
+    UINT flags = MB_OK;
+};
+
+class ModalResponder
+{
+public:
+    virtual ~ModalResponder() = default;
+    // The answer to a message box: one of its buttons' results (IDOK, IDYES, ...).
+    virtual int AnswerMessageBox(const MessageBoxRequest &request) = 0;
+    // Works a modal dialog that is created and set up but not shown, and answers the result the dialog
+    // ended with.
+    virtual int RunDialog(TDialog &dialog) = 0;
+};
+
+// The responder that answers modal loops now, or null when they are real.
+ModalResponder *CurrentModalResponder();
+
+// Installs a responder for the life of the object; the previous one comes back after. GUI thread.
+class ScopedModalResponder
+{
+public:
+    explicit ScopedModalResponder(ModalResponder &responder);
+    ~ScopedModalResponder();
+    ScopedModalResponder(const ScopedModalResponder &) = delete;
+    ScopedModalResponder &operator=(const ScopedModalResponder &) = delete;
+
+private:
+    ModalResponder *mPrevious;
+};
+
+// A message box with the buttons and icon of the flags (MB_xxx); answers the result of the button
+// chosen. Closing the box without a button answers MessageBoxCloseAnswer.
+int MessageBox(HWND owner, const ORX::String &text, const ORX::String &caption, UINT flags);
+
+// The results of a message box's buttons, in their order on the box.
+std::vector<int> MessageBoxButtons(UINT flags);
+// What closing the box (Escape, the close box) answers: its Cancel, else No, else its only button.
+int MessageBoxCloseAnswer(UINT flags);

@@ -1,0 +1,194 @@
+#pragma once
+// The window class of the window layer. A TWindow owns one widget of ours; Qt's events on that widget
+// become window messages (WM_PAINT, WM_SIZE, mouse, keys, focus, timers, close, show, activation) that go
+// through the class's response table first. What the table does not handle, or what a handler passes on
+// with DefaultProcessing (or by calling the base class's EvXxx), gets the widget's normal Qt handling.
+//
+// The window object and its widget have separate lives, as in Windows: Create makes the widget (and the
+// widgets of the child windows), Destroy ends it, and the object can be created again. Deleting a window
+// destroys it and deletes its child window objects. GUI thread only, except PostMessage.
+
+#include "platform/OrxString.h"
+#include "platform/owl/Geometry.h"
+#include "platform/owl/ResponseTable.h"
+#include "platform/owl/WindowMessages.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QEvent;
+class QWidget;
+class TApplication;
+class TModule;
+
+// The creation attributes of a window; they count when the window is created.
+struct TWindowAttr
+{
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int W = 0;
+    int H = 0;
+    int Id = 0;
+};
+
+class TWindow : public TEventHandler
+{
+public:
+    // A window with a parent is a child window (WS_CHILD | WS_VISIBLE) placed at 0, 0 with no size; one
+    // without is an overlapped top-level window placed by the system. The module defaults to the
+    // application's.
+    explicit TWindow(TWindow *parent = nullptr, const ORX::String &title = {}, TModule *module = nullptr);
+    ~TWindow() override;
+    TWindow(const TWindow &) = delete;
+    TWindow &operator=(const TWindow &) = delete;
+
+    TWindowAttr Attr;
+
+    // Makes the widget, runs SetupWindow (which creates the child windows) and shows the window when its
+    // style has WS_VISIBLE. False when the parent has no widget yet.
+    virtual bool Create();
+    // Sends WM_DESTROY to the child windows and to this one and ends their widgets. The objects stay.
+    virtual void Destroy(int retVal = 0);
+
+    HWND GetHandle() const { return mHandle; }
+    QWidget *GetWidget() const { return mWidget; }
+    bool IsCreated() const { return mWidget != nullptr; }
+    TWindow *GetParent() const { return mParent; }
+    TModule *GetModule() const { return mModule; }
+    void SetModule(TModule *module) { mModule = module; }
+    static TApplication *GetApplication();
+    int GetId() const { return Attr.Id; }
+    // The child windows, in creation order of their objects.
+    const std::vector<TWindow *> &GetChildren() const { return mChildren; }
+    TWindow *ChildWithId(int id) const;
+
+    // ShowWindow's commands (SW_xxx); answers whether the window was visible. Before the window exists
+    // this only sets or clears WS_VISIBLE in its style.
+    bool Show(int cmdShow);
+    bool IsWindowVisible() const;
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    void SetCaption(const ORX::String &title);
+    const ORX::String &GetCaption() const { return mTitle; }
+    // Gives the window the keyboard focus; answers the handle that had it.
+    HWND SetFocus();
+
+    // The window's rectangle in screen coordinates and its client rectangle (origin 0, 0).
+    TRect GetWindowRect() const;
+    TRect GetClientRect() const;
+    // Moves a child window within its parent's client area, a top-level window on the screen.
+    bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
+    bool MoveWindow(const TRect &rect, bool repaint = false);
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const TRect &rect, bool erase = true);
+
+    // Window timers: WM_TIMER with the id every elapse milliseconds (at least 10) until KillTimer. Setting
+    // an id again restarts it. Answers the id, or 0 when the window has no widget.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse);
+    bool KillTimer(UINT_PTR id);
+
+    // Handles the message now, through the response table.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message for the window; it is handled by the event loop in posting order. Any thread.
+    bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // The message's handler from the response table, or its default processing.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Inside a handler: the default processing of the message being handled (done once; later calls
+    // answer the same result). For a message that came from a Qt event this is the widget's Qt handling.
+    LRESULT DefaultProcessing();
+
+    // WM_COMMAND: the command's or the control notification's handler in this window's table.
+    virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);
+    // WM_COMMAND_ENABLE: the command's enable handler in this window's table; a command with a handler
+    // and no enable handler is enabled.
+    virtual void EvCommandEnable(TCommandEnabler &commandEnabler);
+
+    // Whether the window may close; the default asks every child window.
+    virtual bool CanClose();
+    // Closes the window when CanClose agrees: destroys it.
+    virtual void CloseWindow(int retVal = 0);
+    // The application's idle work; the default passes it to every child window. True asks for more.
+    virtual bool IdleAction(long idleCount);
+
+    // A message box owned by this window; an empty caption is the application's name.
+    int MessageBox(const ORX::String &text, const ORX::String &caption = {}, UINT type = MB_OK);
+
+    // Handlers with the default behaviour, for derived handlers to pass a message on.
+    void EvPaint() { DefaultProcessing(); }
+    void EvSize(UINT, const TSize &) { DefaultProcessing(); }
+    void EvMove(const TPoint &) { DefaultProcessing(); }
+    void EvMouseMove(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvLButtonDown(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvLButtonUp(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvLButtonDblClk(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvRButtonDown(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvRButtonUp(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvRButtonDblClk(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvMButtonDown(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvMButtonUp(UINT, const TPoint &) { DefaultProcessing(); }
+    void EvMouseWheel(UINT, int, const TPoint &) { DefaultProcessing(); }
+    void EvKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvChar(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvSysKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvSysKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvSetFocus(HWND) { DefaultProcessing(); }
+    void EvKillFocus(HWND) { DefaultProcessing(); }
+    void EvTimer(UINT_PTR) { DefaultProcessing(); }
+    void EvClose() { DefaultProcessing(); }
+    void EvDestroy() { DefaultProcessing(); }
+    void EvShowWindow(bool, UINT) { DefaultProcessing(); }
+    void EvActivate(UINT, bool, HWND) { DefaultProcessing(); }
+    void EvContextMenu(HWND, const TPoint &) { DefaultProcessing(); }
+
+    // Called by the window's widget: translates one Qt event into its messages and answers whether they
+    // were handled (false leaves the event to Qt).
+    bool ReceiveQtEvent(QEvent &event);
+    // Called by the window's widget when Qt deletes it under the window.
+    void WidgetDeleted();
+
+protected:
+    // Runs once the widget exists, before it is shown; the default creates the child windows.
+    virtual void SetupWindow();
+    // Makes the widget of this window class; a subclass of ours so that its events reach the window.
+    virtual QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags);
+    // Processing of a message that no handler took: closing on WM_CLOSE, the end of the event loop when
+    // the main window is destroyed, Qt's handling for messages that came from Qt events, else 0.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateChildren();
+
+private:
+    struct Dispatch;
+
+    LRESULT Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault);
+    bool DispatchQt(UINT message, WPARAM wParam, LPARAM lParam);
+    bool TranslateQtEvent(QEvent &event);
+    bool TranslateMouse(QEvent &event);
+    bool TranslateKey(QEvent &event);
+    void ApplyAttributes();
+    void ReleaseWidget();
+
+    TWindow *mParent;
+    TModule *mModule;
+    ORX::String mTitle;
+    std::vector<TWindow *> mChildren;
+    QWidget *mWidget = nullptr;
+    HWND mHandle = nullptr;
+    Dispatch *mDispatch = nullptr;
+    // Window timer ids by Qt's timer ids.
+    std::map<int, UINT_PTR> mTimers;
+    // Expires with the object, so a dispatch that deleted its window touches nothing after the handler.
+    std::shared_ptr<char> mLife = std::make_shared<char>();
+};
+
+// Sends a message to a window now; GUI thread only (0 from any other thread or for a stale handle).
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// Queues a message for a window; false for a stale handle. Any thread. The message is dropped if the
+// window is gone when its turn comes.
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
