@@ -44,6 +44,26 @@ struct IEnumExtensionInfo : IUnknown
     virtual HRESULT Clone(IEnumExtensionInfo **out) = 0;
 };
 
+struct IZAFApplication;
+
+// The object an extension library makes through its export "GetZAFExtensionClass". The host calls it
+// through the pointers it is given, never through QueryInterface.
+struct IZAFExtension : IUnknown
+{
+    virtual HRESULT Attach(IZAFApplication *application) = 0;
+    virtual HRESULT Install() = 0;
+};
+
+// The class object that "GetZAFExtensionClass" hands out.
+struct IZAFExtensionClass : IUnknown
+{
+    virtual HRESULT CreateExtension(IZAFApplication *application, IZAFExtension **out) = 0;
+};
+
+// The optional exports of an extension library, looked up by name once it is loaded.
+using GetZAFExtensionClassFunction = HRESULT (*)(IZAFExtensionClass **out);
+using RegisterClassesFunction = HRESULT (*)();
+
 struct IExtensionManager : IUnknown
 {
     static constexpr IID iid = MakeGuid("{33176225-EB82-40B1-9453-6E65C02797DD}");

@@ -1,0 +1,187 @@
+#include "host/extensions/ExtensionManager.h"
+
+#include "host/extensions/ExtensionInfo.h"
+#include "platform/FileFind.h"
+#include "platform/Module.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+#include <algorithm>
+
+namespace {
+// Backslash-separated names become '/' ones; a relative name is taken from the folder.
+std::string absoluteName(const wchar_t *name, const std::string &folder)
+{
+    std::string text = ORX::String(name).narrow();
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text.starts_with('/') ? text : folder + text;
+}
+} // namespace
+
+ExtensionManager::ExtensionManager(IZAFApplication *application, std::string folder)
+    : mApplication(application), mFolder(std::move(folder))
+{
+    SetDiagnosticName("ExtensionManager");
+    if (mApplication)
+        mApplication->GetFileVersion(&mHostVersion.high, &mHostVersion.low);
+}
+
+ExtensionManager::~ExtensionManager()
+{
+    // The last installed goes first.
+    while (!mEntries.empty())
+        mEntries.pop_back();
+}
+
+HRESULT ExtensionManager::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown || iid == IExtensionManager::iid)
+        *out = static_cast<IExtensionManager *>(this);
+    else if (iid == IZAFConfigInfo::iid)
+        *out = static_cast<IZAFConfigInfo *>(this);
+    else
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+ULONG ExtensionManager::AddRef()
+{
+    return ++mRefs;
+}
+
+ULONG ExtensionManager::Release()
+{
+    ULONG left = --mRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT ExtensionManager::EnumExtensions(IEnumExtensionInfo **out)
+{
+    if (!out)
+        return E_POINTER;
+    std::vector<COMPtr<IExtensionInfo>> infos;
+    infos.reserve(mEntries.size());
+    for (const auto &entry : mEntries)
+        infos.push_back(COMPtr<IExtensionInfo>::adopt(new ExtensionInfo(*entry)));
+    *out = new ExtensionInfoEnumerator(std::move(infos));
+    return S_OK;
+}
+
+HRESULT ExtensionManager::SetShowErrors(SHORT show)
+{
+    mShowErrors = show != 0;
+    return S_OK;
+}
+
+HRESULT ExtensionManager::InstallExtension(const wchar_t *fileName, DWORD requiredMostSignificant,
+                                           DWORD requiredLeastSignificant)
+{
+    if (!fileName)
+        return E_POINTER;
+    installFile(absoluteName(fileName, mFolder), {requiredLeastSignificant, requiredMostSignificant});
+    return S_OK;
+}
+
+HRESULT ExtensionManager::InstallExtensions(const wchar_t *pattern, DWORD requiredMostSignificant,
+                                            DWORD requiredLeastSignificant)
+{
+    if (!pattern)
+        return E_POINTER;
+    const std::string fullPattern = absoluteName(pattern, mFolder);
+    const std::string folder = fullPattern.substr(0, fullPattern.rfind('/') + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(fullPattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return S_OK;
+    do
+    {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            installFile(folder + found.cFileName, {requiredLeastSignificant, requiredMostSignificant});
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return S_OK;
+}
+
+HRESULT ExtensionManager::Shutdown()
+{
+    return S_OK;
+}
+
+void ExtensionManager::installFile(const std::string &path, AppVersion required)
+{
+    auto entry = std::make_unique<ExtensionEntry>(*this, mApplication, path);
+    entry->Install(required);
+    auto after = std::upper_bound(mEntries.begin(), mEntries.end(), entry->Title(),
+                                  [](const ORX::String &title, const auto &e) { return title < e->Title(); });
+    mEntries.insert(after, std::move(entry));
+}
+
+HRESULT ExtensionManager::GetName(ORX::String *name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = "Extensions";
+    return S_OK;
+}
+
+HRESULT ExtensionManager::GetText(ORX::String *text, DWORD)
+{
+    if (!text)
+        return E_POINTER;
+    if (mEntries.empty())
+    {
+        *text = "No Extensions Installed\n";
+        return S_OK;
+    }
+    ORX::String lines;
+    for (const auto &entry : mEntries)
+    {
+        lines += entry->Title() + "\t";
+        if (entry->VersionInfo())
+            lines += ORX::String(WriteVersion(entry->FileVersion()));
+        lines += "\t";
+        if (entry->Failed())
+            lines += "Disabled";
+        lines += "\n";
+    }
+    *text = lines;
+    return S_OK;
+}
+
+ORX::String ExtensionManager::ProductName() const
+{
+    ORX::String name;
+    if (mApplication)
+        mApplication->GetName(&name);
+    return name;
+}
+
+ORX::String ExtensionManager::CompanyName() const
+{
+    ORX::String name;
+    if (mApplication)
+        mApplication->GetCompanyName(&name);
+    return name;
+}
+
+const ExtensionEntry *ExtensionManager::FindByClassId(const GUID &classId) const
+{
+    for (const auto &entry : mEntries)
+        if (entry->ClassId() == classId)
+            return entry.get();
+    return nullptr;
+}
+
+HRESULT CreateExtensionManager(IZAFApplication *application, IExtensionManager **out,
+                               const std::string &folder)
+{
+    if (!out)
+        return E_POINTER;
+    *out = new ExtensionManager(application, folder.empty() ? ProgramFolder() : folder);
+    return S_OK;
+}
