@@ -1,0 +1,40 @@
+#pragma once
+// The data-object part that a client aggregates into its own clipboard data object. It keeps the
+// formats the client offers and hands out enumerators over them; rendering the data is the client's
+// business, so every other IDataObject operation refuses.
+
+#include "kscore/lib/client/CArrayCtor.h"
+#include "zafcore/core/PolyObject.h"
+#include "zafcore/interfaces/IZAFDataObject.h"
+
+class DataObjectAggBase final : public PolyObject, public IZAFDataObjectInner
+{
+public:
+    // Aggregated in the outer (controlling) object, which must be given.
+    explicit DataObjectAggBase(IUnknown *outer);
+
+    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
+    ULONG AddRef() override { return Controller()->AddRef(); }
+    ULONG Release() override { return Controller()->Release(); }
+
+    HRESULT GetData(FORMATETC *format, STGMEDIUM *medium) override;
+    HRESULT GetDataHere(FORMATETC *format, STGMEDIUM *medium) override;
+    HRESULT QueryGetData(FORMATETC *format) override;
+    HRESULT GetCanonicalFormatEtc(FORMATETC *format, FORMATETC *canonical) override;
+    HRESULT SetData(FORMATETC *format, STGMEDIUM *medium, BOOL release) override;
+    // An enumerator over the formats added so far; E_FAIL and null for DATADIR_SET.
+    HRESULT EnumFormatEtc(DWORD direction, IEnumFORMATETC **out) override;
+    HRESULT DAdvise(FORMATETC *format, DWORD flags, IAdviseSink *sink, DWORD *connection) override;
+    HRESULT DUnadvise(DWORD connection) override;
+    HRESULT EnumDAdvise(IEnumSTATDATA **out) override;
+
+    // Formats for a target device are refused (E_INVALIDARG): data here is rendered for no device,
+    // and a kept device pointer would outlive the caller's record.
+    HRESULT AddFormat(FORMATETC *format) override;
+
+private:
+    ~DataObjectAggBase() override = default;
+    IUnknown *FindInterface(REFIID iid) override;
+
+    CArrayCtor<tagFORMATETC> mFormats{0, 8};
+};
