@@ -51,7 +51,6 @@ public:
     // The version record, once read.
     const std::optional<VersionBlock> &VersionInfo() const { return mVersionInfo; }
     AppVersion FileVersion() const { return mFileVersion; }
-    IZAFExtension *ExtensionObject() const { return mExtensionObject.get(); }
 
 private:
     bool ReadVersionInfo();

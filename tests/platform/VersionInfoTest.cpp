@@ -1,4 +1,5 @@
 #include "platform/VersionInfo.h"
+#include "platform/Module.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,8 +147,12 @@ TEST(VersionInfo, ASoundFileWithoutARecordSaysSo)
 {
     VersionBlock block;
     EXPECT_EQ(readBytes(elf64(recordNote(), ".note.other"), &block), VERSION_E_NORECORD);
-    // The test program itself is built without a record.
+    // The test program and the platform library are built without a record.
     EXPECT_EQ(ReadProgramVersionBlock(&block), VERSION_E_NORECORD);
+    EXPECT_EQ(ReadModuleVersionBlock(kProgramModule, &block), VERSION_E_NORECORD);
+    HMODULE platform = ModuleFromAddress(reinterpret_cast<const void *>(&ReadVersionBlock));
+    ASSERT_NE(platform, kProgramModule);
+    EXPECT_EQ(ReadModuleVersionBlock(platform, &block), VERSION_E_NORECORD);
 }
 
 TEST(VersionInfo, MissingFilesAndNonElfFilesAreErrors)

@@ -405,6 +405,16 @@ TEST_F(ExtensionManagerTest, TheConfigurationPageListsTheExtensionsByTitle)
               "Alpha\tv1.0.3\t\nInterface15\tv1.0.3\tDisabled\nNoRecord\t\tDisabled\nPlain\tv1.0.3\t\n");
 }
 
+TEST_F(ExtensionManagerTest, TheShowErrorsFlagIsRecorded)
+{
+    auto *manager = static_cast<ExtensionManager *>(mManager.get());
+    EXPECT_FALSE(manager->ShowErrors());
+    EXPECT_EQ(mManager->SetShowErrors(-1), S_OK);
+    EXPECT_TRUE(manager->ShowErrors());
+    EXPECT_EQ(mManager->SetShowErrors(0), S_OK);
+    EXPECT_FALSE(manager->ShowErrors());
+}
+
 TEST_F(ExtensionManagerTest, AMissingExtensionsFolderInstallsNothing)
 {
     ASSERT_EQ(mManager->InstallExtensions(L"Extensions\\*.so", kInterface10, 0), S_OK);
