@@ -4,6 +4,7 @@
 
 #include "kscore/lib/client/ZAFDocument.h"
 
+#include "kscore/lib/client/BinStreamClassObjects.h"
 #include "platform/AtomicFile.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/lib/client/TstDocument.h"
@@ -381,18 +382,16 @@ TEST_F(FileDocumentTest, AFileThatDoesNotReadFailsToOpenAndLeavesNoDocument)
     SaveValues(path, {1, 2, 3});
     TstDocument *opened = OpenDocument(path);
     ASSERT_TRUE(opened);
-    // A value list that claims more than it holds.
+    // A value list that claims more values than it holds.
     COMPtr<IStorage> storage;
     ASSERT_EQ(StgCreateDocfile(Path(path).utf16(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                storage.put()),
               S_OK);
-    COMPtr<IStream> data;
-    ASSERT_EQ(storage->CreateStream(kDataStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                    data.put()),
-              S_OK);
-    ULONG written = 0;
-    const char header[] = "\xAA\xAA\x09\x55\x03\x00\x00\x00";
-    data->Write(header, 8, &written);
+    COMPtr<IBinOutStream> data;
+    ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(storage.get(), kDataStream, data.put()), S_OK);
+    for (DWORD word : {kDataVersion, 5u, 1u, 2u})
+        data->WriteUInt32(word);
+    ASSERT_EQ(data->GetStatus(), S_OK);
     data.reset();
     ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
     storage.reset();
