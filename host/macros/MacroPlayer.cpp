@@ -2,6 +2,8 @@
 
 #include "host/macros/MacroMsgFlags.h"
 
+#include <utility>
+
 namespace {
 constexpr DWORD kAskStart = 1;
 constexpr DWORD kAskAgain = 0;
@@ -13,6 +15,9 @@ bool isAfter(DWORD now, DWORD mark)
 {
     return static_cast<LONG>(now - mark) > 0;
 }
+
+// GUI thread only, as every player.
+MacroPlayer *sSending = nullptr;
 
 template <class I> HRESULT handOut(I *object, void **out)
 {
@@ -345,11 +350,18 @@ bool MacroPlayer::executeStep()
     message->SetSender(nullptr);
     DWORD flags = 0;
     message->GetFlags(&flags);
+    MacroPlayer *const outer = std::exchange(sSending, this);
     mSender.Send(mSender.Target(), message.get());
+    sSending = outer;
     mInStep = false;
     if (mStack.empty())
         return true;
     return (flags & MacroMsgFlag::EndsSlice) != 0;
+}
+
+MacroPlayer *MacroPlayer::Sending()
+{
+    return sSending;
 }
 
 COMPtr<IMessage> MacroPlayer::nextMessage()

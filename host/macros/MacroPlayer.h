@@ -87,6 +87,11 @@ public:
     // One tick of the tick source.
     void Tick();
 
+    // The player whose step is being sent right now (the innermost one), or null. The host's own steps
+    // (wait, repeat, message box) act on the player that plays them, which is not always the
+    // process-wide one: a root document plays its macros with a player of its own.
+    static MacroPlayer *Sending();
+
     bool Waiting() const { return mWaiting; }
     size_t StackDepth() const { return mStack.size(); }
     unsigned QueuedCount() const { return mQueue.Count(); }

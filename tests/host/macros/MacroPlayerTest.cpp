@@ -451,6 +451,16 @@ TEST_F(MacroPlayerTest, WaitForRefusesAnObjectThatIsNoWaitCondition)
     EXPECT_FALSE(player->Waiting());
 }
 
+TEST_F(MacroPlayerTest, WhileAStepIsSentThePlayerIsKnownAsTheSendingOne)
+{
+    std::vector<MacroPlayer *> seen;
+    target.onMessage = [&](IMessage *) { seen.push_back(MacroPlayer::Sending()); };
+    EXPECT_EQ(MacroPlayer::Sending(), nullptr);
+    player->Play(MakeList({1, 2}).get(), 0);
+    EXPECT_EQ(seen, (std::vector<MacroPlayer *>{player.get(), player.get()}));
+    EXPECT_EQ(MacroPlayer::Sending(), nullptr);
+}
+
 TEST_F(MacroPlayerTest, PlayingFromInsideAStepQueuesTheList)
 {
     hooks[1] = [&] { player->Play(MakeList({20}).get(), 0); };
