@@ -9,7 +9,7 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
     // The framework part takes and drops references on this object while it is made.
     ++mRefs;
     if (IUniqueIdAllocator *ids = GetUniqueIdAllocator())
-        ids->AllocateId(&mUniqueId);
+        mHoldsUniqueId = SUCCEEDED(ids->AllocateId(&mUniqueId));
     COMPtr<IDocumentBaseClass> parts;
     if (site && documentClass &&
         SUCCEEDED(GetZAFClassObject(ZafClass::DocumentPart, IDocumentBaseClass::iid, parts.putVoid())) &&
@@ -25,7 +25,7 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
 
 ZAFDocument::~ZAFDocument()
 {
-    if (mUniqueId)
+    if (mHoldsUniqueId)
         if (IUniqueIdAllocator *ids = GetUniqueIdAllocator())
             ids->ReleaseId(mUniqueId);
     mClass.reset();

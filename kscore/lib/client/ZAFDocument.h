@@ -111,4 +111,5 @@ private:
     COMPtr<ICustomDocClass> mClass;
     COMPtr<IDocumentClass> mFrameworkClass;
     DWORD mUniqueId = 0;
+    bool mHoldsUniqueId = false;
 };
