@@ -2,7 +2,15 @@
 
 #include "host/clipboard/IEnumDirectImp.h"
 
-DataObjectAggBase::DataObjectAggBase(IUnknown *outer) : PolyObject(outer) {}
+DataObjectAggBase::DataObjectAggBase(IUnknown *outer, ServerLock &lock) : PolyObject(outer), mLock(lock)
+{
+    mLock.Lock();
+}
+
+DataObjectAggBase::~DataObjectAggBase()
+{
+    mLock.Unlock(false);
+}
 
 IUnknown *DataObjectAggBase::FindInterface(REFIID iid)
 {

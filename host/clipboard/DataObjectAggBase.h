@@ -3,6 +3,7 @@
 // formats the client offers and hands out enumerators over them; rendering the data is the client's
 // business, so every other IDataObject operation refuses.
 
+#include "host/app/ExternalConnection.h"
 #include "kscore/lib/client/CArrayCtor.h"
 #include "zafcore/core/PolyObject.h"
 #include "zafcore/interfaces/IZAFDataObject.h"
@@ -10,8 +11,9 @@
 class DataObjectAggBase final : public PolyObject, public IZAFDataObjectInner
 {
 public:
-    // Aggregated in the outer (controlling) object, which must be given.
-    explicit DataObjectAggBase(IUnknown *outer);
+    // Aggregated in the outer (controlling) object, which must be given. Like the program's other
+    // served objects, the part holds the process's server lock while it lives.
+    explicit DataObjectAggBase(IUnknown *outer, ServerLock &lock = ServerLock::Get());
 
     HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
     ULONG AddRef() override { return Controller()->AddRef(); }
@@ -33,8 +35,9 @@ public:
     HRESULT AddFormat(FORMATETC *format) override;
 
 private:
-    ~DataObjectAggBase() override = default;
+    ~DataObjectAggBase() override;
     IUnknown *FindInterface(REFIID iid) override;
 
+    ServerLock &mLock;
     CArrayCtor<tagFORMATETC> mFormats{0, 8};
 };

@@ -1,5 +1,6 @@
 #include "host/clipboard/DataObjectBaseClass.h"
 
+#include "host/app/ExternalConnection.h"
 #include "tests/host/clipboard/TestDataObject.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,18 @@ TEST_F(DataObjectAggBaseTest, OuterObjectAnswersDataObjectThroughThePart)
     // The inner IUnknown answers itself for IUnknown.
     COMPtr<IUnknown> inner(mOuter->Inner(), IID_IUnknown);
     EXPECT_EQ(inner.get(), mOuter->Inner());
+}
+
+TEST_F(DataObjectAggBaseTest, PartHoldsTheServerLockWhileItLives)
+{
+    const LONG held = ServerLock::Get().Count();
+    COMPtr<PlainOuter> second(new PlainOuter(mClass.get()));
+    EXPECT_EQ(ServerLock::Get().Count(), held + 1);
+    second.reset();
+    EXPECT_EQ(ServerLock::Get().Count(), held);
+    mPart.reset();
+    mOuter.reset();
+    EXPECT_EQ(ServerLock::Get().Count(), held - 1);
 }
 
 TEST_F(DataObjectAggBaseTest, PartRendersNothingItself)
