@@ -1,0 +1,283 @@
+#pragma once
+// The context tests' world: the real framework server (its command and command-group classes), loaded
+// once from the program's folder unless the process has a framework already, and small stand-ins for
+// the objects of a context chain: application, document manager, documents with their classes, views
+// with their view classes, and view sites.
+
+#include "host/contexts/ZAFContextDescription.h"
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "platform/ComRuntime.h"
+#include "platform/Module.h"
+#include "tests/common/TestSupport.h"
+#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IDocument.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+#include "zafcore/interfaces/IZAFFrameWork.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace contexttest {
+// Publishes the framework server for the rest of the process; false when it cannot be had.
+inline bool EnsureFramework()
+{
+    static const bool ready = [] {
+        COMPtr<IZAFFrameWork> published;
+        if (SUCCEEDED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IZAFFrameWork::iid,
+                                       published.putVoid())))
+            return true;
+        HMODULE library = LoadLibraryA((BinDir() + "/libZafCore.so").c_str());
+        if (!library)
+            return false;
+        using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void **);
+        auto getClassObject =
+            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
+        COMPtr<IZAFFrameWork> framework;
+        if (!getClassObject ||
+            getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
+            return false;
+        DWORD cookie = 0;
+        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
+                                  REGCLS_MULTIPLEUSE, &cookie) != S_OK)
+            return false;
+        // The client library keeps borrowed service pointers, so the framework stays for the process.
+        return framework->Initialize() == S_OK;
+    }();
+    return ready;
+}
+
+// The current reference count of an object.
+inline ULONG RefsOf(IUnknown *object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// Interfaces whose operations answer E_NOTIMPL, for the stand-ins to override what a chain needs.
+class ApplicationStub : public ComObject<IZAFApplication>
+{
+public:
+    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetFileVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetCompanyName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetRegistryRoot(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetApplicationFolder(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetInstance(HINSTANCE *) override { return E_NOTIMPL; }
+    HRESULT GetMainWindow(HWND *) override { return E_NOTIMPL; }
+    HRESULT GetMDIClient(HWND *) override { return E_NOTIMPL; }
+    HRESULT GetObjectFactory(IObjectFactory **) override { return E_NOTIMPL; }
+    HRESULT GetDynamicIdFactory(IDynamicIdFactory **) override { return E_NOTIMPL; }
+    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
+    HRESULT GetGlobalViewManager(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetExtensionManager(IExtensionManager **) override { return E_NOTIMPL; }
+    HRESULT CollectConfigInfo(IZAFConfigDialog *) override { return E_NOTIMPL; }
+    HRESULT GetSettings(ISettingsRegistrar **) override { return E_NOTIMPL; }
+    HRESULT AddPostRegNotify(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetPrinter(IZAFPrinter **) override { return E_NOTIMPL; }
+    HRESULT ActivateContext(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT DeactivateContext(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetApplicationUI(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT SetApplicationUI(IUnknown *) override { return E_NOTIMPL; }
+};
+
+class DocManagerStub : public ComObject<IDocManager>
+{
+public:
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetActiveView(IDocView **) override { return E_NOTIMPL; }
+    HRESULT GetActiveRootDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT GetActiveDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT RegisterDocumentClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT RegisterDocumentClasses(const GUID *) override { return E_NOTIMPL; }
+    HRESULT GetDocumentClassCount(DWORD *) override { return E_NOTIMPL; }
+    HRESULT FindDocumentClass(ORX::String, IDocumentClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocumentClass(const GUID *, IDocumentClass **) override { return E_NOTIMPL; }
+    HRESULT EnumDocumentClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
+    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
+    HRESULT NewDocument(const GUID *, IDocument **) override { return E_NOTIMPL; }
+    HRESULT OpenDocument(ORX::String, DWORD, DWORD, IDocument **) override { return E_NOTIMPL; }
+    HRESULT CloseActiveDocument() override { return E_NOTIMPL; }
+    HRESULT CloseAllDocuments() override { return E_NOTIMPL; }
+    HRESULT Shutdown() override { return E_NOTIMPL; }
+    HRESULT EnumDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
+    HRESULT FindViewClass(ORX::String, IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT FindDocumentByTitle(ORX::String, IDocument **) override { return E_NOTIMPL; }
+    HRESULT NotifyDocumentClasses() override { return E_NOTIMPL; }
+};
+
+class DocumentStub : public ComObject<IDocument>
+{
+public:
+    HRESULT GetDocumentClass(IDocumentClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetParent(IDocument **) override { return E_NOTIMPL; }
+    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
+    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
+    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateDefaultView() override { return E_NOTIMPL; }
+    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT Reserved14(void *) override { return E_NOTIMPL; }
+    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
+    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
+    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
+    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
+    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
+    HRESULT MakeCurrent() override { return E_NOTIMPL; }
+    HRESULT Reserved25(void *, void *, void *) override { return E_NOTIMPL; }
+    HRESULT Reserved26(void *) override { return E_NOTIMPL; }
+    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT RestoreViews() override { return E_NOTIMPL; }
+    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
+    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
+};
+
+class DocumentClassStub : public ComObject<IDocumentClass>
+{
+public:
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetViewClass(DWORD, IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT VisitViewClasses(IViewClassAction *) override { return E_NOTIMPL; }
+    HRESULT EnumViewClasses(IEnumViewClasses **) override { return E_NOTIMPL; }
+    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
+    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT EnumCustomClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
+    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
+    HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
+    HRESULT ReleaseClasses() override { return E_NOTIMPL; }
+    HRESULT SetCurrentDocument(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
+    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
+    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
+    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
+};
+
+class DocViewStub : public ComObject<IDocView>
+{
+public:
+    HRESULT GetCaption(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT SetViewNumber(DWORD) override { return E_NOTIMPL; }
+    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
+    HRESULT ActivateView() override { return E_NOTIMPL; }
+    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
+};
+
+class ViewClassStub : public ComObject<IDocViewClass>
+{
+public:
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
+    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
+};
+
+class SiteStub : public ComObject<IClientWindowSite>
+{
+public:
+    HRESULT GetOwner(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetClientWindow(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetParentWindow(HWND *) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT DetachClientWindow() override { return E_NOTIMPL; }
+};
+
+// Hands out a held object with one reference (null when none), as the getters of a chain do.
+template <class I, class T> HRESULT HandOutHeld(const COMPtr<T> &held, I **out)
+{
+    *out = held.get();
+    if (*out)
+        (*out)->AddRef();
+    return S_OK;
+}
+
+class FakeDocManager final : public DocManagerStub
+{
+};
+
+class FakeApplication final : public ApplicationStub
+{
+public:
+    HRESULT GetDocManager(IDocManager **out) override { return HandOutHeld(documents, out); }
+
+    COMPtr<FakeDocManager> documents{new FakeDocManager};
+};
+
+class FakeDocumentClass final : public DocumentClassStub
+{
+};
+
+class FakeDocument final : public DocumentStub
+{
+public:
+    HRESULT GetDocumentClass(IDocumentClass **out) override { return HandOutHeld(documentClass, out); }
+    HRESULT GetParent(IDocument **out) override { return HandOutHeld(parent, out); }
+
+    COMPtr<FakeDocumentClass> documentClass{new FakeDocumentClass};
+    COMPtr<IDocument> parent;
+};
+
+class FakeViewClass final : public ViewClassStub
+{
+};
+
+class FakeView final : public DocViewStub
+{
+public:
+    HRESULT GetViewClass(IDocViewClass **out) override { return HandOutHeld(viewClass, out); }
+    HRESULT GetDocument(IDocument **out) override { return HandOutHeld(document, out); }
+
+    COMPtr<FakeViewClass> viewClass{new FakeViewClass};
+    COMPtr<FakeDocument> document;
+};
+
+class FakeSite final : public SiteStub
+{
+public:
+    HRESULT GetOwner(IUnknown **out) override { return HandOutHeld(owner, out); }
+    HRESULT GetClientWindow(IUnknown **out) override { return HandOutHeld(clientWindow, out); }
+
+    COMPtr<IUnknown> owner;
+    COMPtr<IUnknown> clientWindow;
+};
+
+// The identity of an object: its IUnknown.
+inline IUnknown *IdentityOf(IUnknown *object)
+{
+    COMPtr<IUnknown> identity(object, IID_IUnknown);
+    return identity.get();
+}
+
+// The identities of a description in order.
+inline std::vector<IUnknown *> IdentitiesOf(IZAFContextDescription *description)
+{
+    const auto *made = static_cast<ZAFContextDescription *>(description);
+    std::vector<IUnknown *> identities;
+    for (DWORD i = 0; i < made->Count(); ++i)
+        identities.push_back(made->At(i));
+    return identities;
+}
+} // namespace contexttest
