@@ -64,6 +64,26 @@ UINT buttonMessage(QEvent::Type type, Qt::MouseButton button)
 }
 } // namespace
 
+namespace {
+// One count for the process, also for widgets of ours that other libraries make.
+int gEventDepth = 0;
+} // namespace
+
+owl_detail::EventScope::EventScope()
+{
+    ++gEventDepth;
+}
+
+owl_detail::EventScope::~EventScope()
+{
+    --gEventDepth;
+}
+
+bool owl_detail::EventScope::Active()
+{
+    return gEventDepth > 0;
+}
+
 // The message being handled, for DefaultProcessing; dispatches nest when a handler sends a message.
 struct TWindow::Dispatch
 {
@@ -175,7 +195,7 @@ void TWindow::CreateChildren()
     std::vector<TWindow *> children = mChildren;
     for (TWindow *child : children)
     {
-        if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
+        if (child->IsAutoCreate() && std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
             child->Create();
     }
 }
@@ -209,9 +229,9 @@ void TWindow::ReleaseWidget()
     auto *link = dynamic_cast<owl_detail::WidgetLink *>(widget);
     if (link)
         link->Detach();
-    // A widget must not be deleted inside one of its own event handlers; it goes when control is back in
-    // the event loop, hidden and without its window until then.
-    if (link && link->IsDispatching())
+    // A widget may not be deleted while one of its events (or a child's) is being handled; it goes when
+    // control is back in the event loop, hidden and without its window until then.
+    if (owl_detail::EventScope::Active())
     {
         widget->hide();
         widget->deleteLater();

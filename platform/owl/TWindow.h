@@ -66,6 +66,11 @@ public:
     // The child windows, in creation order of their objects.
     const std::vector<TWindow *> &GetChildren() const { return mChildren; }
     TWindow *ChildWithId(int id) const;
+    // Whether the parent's SetupWindow creates this window with itself (true unless switched off; dialogs
+    // switch it off).
+    void EnableAutoCreate() { mAutoCreate = true; }
+    void DisableAutoCreate() { mAutoCreate = false; }
+    bool IsAutoCreate() const { return mAutoCreate; }
 
     // ShowWindow's commands (SW_xxx); answers whether the window was visible. Before the window exists
     // this only sets or clears WS_VISIBLE in its style.
@@ -154,7 +159,8 @@ public:
     void WidgetDeleted();
 
 protected:
-    // Runs once the widget exists, before it is shown; the default creates the child windows.
+    // Runs once the widget exists, before it is shown; the default creates the child windows that are
+    // created with their parent.
     virtual void SetupWindow();
     // Makes the widget of this window class; a subclass of ours so that its events reach the window.
     virtual QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags);
@@ -180,6 +186,7 @@ private:
     std::vector<TWindow *> mChildren;
     QWidget *mWidget = nullptr;
     HWND mHandle = nullptr;
+    bool mAutoCreate = true;
     Dispatch *mDispatch = nullptr;
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;

@@ -9,6 +9,19 @@
 #include <utility>
 
 namespace owl_detail {
+// Counts the window-layer events and control notifications being handled on the GUI thread. While one
+// is, a widget that a handler destroys may still be on the stack (the button whose click closed its
+// dialog), so it is deleted later, from the event loop.
+class EventScope
+{
+public:
+    EventScope();
+    ~EventScope();
+    EventScope(const EventScope &) = delete;
+    EventScope &operator=(const EventScope &) = delete;
+    static bool Active();
+};
+
 class WidgetLink
 {
 public:
@@ -16,12 +29,9 @@ public:
     virtual ~WidgetLink() = default;
     // The window lets go of its widget; events reach Qt alone from then on.
     void Detach() { mOwner = nullptr; }
-    // True while the widget is handling one of its events; it must then not be deleted at once.
-    bool IsDispatching() const { return mDepth > 0; }
 
 protected:
     TWindow *mOwner;
-    int mDepth = 0;
 };
 } // namespace owl_detail
 
@@ -44,9 +54,11 @@ protected:
     {
         if (!mOwner)
             return Base::event(event);
-        ++mDepth;
-        bool handled = mOwner->ReceiveQtEvent(*event);
-        --mDepth;
+        bool handled;
+        {
+            owl_detail::EventScope scope;
+            handled = mOwner->ReceiveQtEvent(*event);
+        }
         // A window destroyed by its own handler leaves the event handled.
         if (handled || !mOwner)
             return true;

@@ -1,0 +1,44 @@
+#include "platform/owl/ScriptedModalResponder.h"
+
+#include "platform/owl/TDialog.h"
+
+#include <algorithm>
+
+int ScriptedModalResponder::AnswerMessageBox(const MessageBoxRequest &request)
+{
+    mMessageBoxes.push_back(request);
+    int closeAnswer = MessageBoxCloseAnswer(request.flags);
+    if (mSteps.empty() || !std::holds_alternative<int>(mSteps.front()))
+    {
+        mSurprises.push_back("unscripted message box: " + request.text.narrow());
+        return closeAnswer;
+    }
+    int answer = std::get<int>(mSteps.front());
+    mSteps.pop_front();
+    std::vector<int> buttons = MessageBoxButtons(request.flags);
+    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end())
+    {
+        mSurprises.push_back("answer " + std::to_string(answer) +
+                             " is no button of: " + request.text.narrow());
+        return closeAnswer;
+    }
+    return answer;
+}
+
+int ScriptedModalResponder::RunDialog(TDialog &dialog)
+{
+    mDialogs.push_back(dialog.GetCaption());
+    if (mSteps.empty() || !std::holds_alternative<DialogStep>(mSteps.front()))
+        mSurprises.push_back("unscripted dialog: " + dialog.GetCaption().narrow());
+    else
+    {
+        DialogStep step = std::move(std::get<DialogStep>(mSteps.front()));
+        mSteps.pop_front();
+        step(dialog);
+    }
+    if (!dialog.IsModalEnded() && dialog.IsCreated())
+        dialog.HandleMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!dialog.IsModalEnded())
+        dialog.EndDialog(IDCANCEL);
+    return dialog.GetModalResult();
+}

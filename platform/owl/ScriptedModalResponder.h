@@ -1,0 +1,40 @@
+#pragma once
+// A modal responder that plays a script: each message box takes the next scripted answer, each modal
+// dialog the next scripted step, which works the dialog (sets texts, clicks buttons) as a user would.
+// Everything asked is recorded. What the script did not foresee (no step left, a dialog where a box was
+// expected, an answer that is not one of the box's buttons) is answered as closing the box or cancelling
+// the dialog would be, and listed in Surprises.
+
+#include "platform/owl/ModalService.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+class ScriptedModalResponder : public ModalResponder
+{
+public:
+    using DialogStep = std::function<void(TDialog &dialog)>;
+
+    void AnswerMessageBox(int answer) { mSteps.emplace_back(answer); }
+    void WorkDialog(DialogStep step) { mSteps.emplace_back(std::move(step)); }
+
+    int AnswerMessageBox(const MessageBoxRequest &request) override;
+    // Runs the step on the dialog; when the step did not end it, the dialog is cancelled (its Cancel
+    // command, and if that keeps it open, ended with IDCANCEL).
+    int RunDialog(TDialog &dialog) override;
+
+    const std::vector<MessageBoxRequest> &MessageBoxes() const { return mMessageBoxes; }
+    // The captions of the dialogs run, in order.
+    const std::vector<ORX::String> &Dialogs() const { return mDialogs; }
+    const std::vector<std::string> &Surprises() const { return mSurprises; }
+    bool Finished() const { return mSteps.empty(); }
+
+private:
+    std::deque<std::variant<int, DialogStep>> mSteps;
+    std::vector<MessageBoxRequest> mMessageBoxes;
+    std::vector<ORX::String> mDialogs;
+    std::vector<std::string> mSurprises;
+};

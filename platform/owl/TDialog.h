@@ -1,0 +1,67 @@
+#pragma once
+// A dialog over QDialog, built from a dialog resource table: its controls are Qt widgets placed at the
+// resource's dialog units scaled by the dialog font's base units and found by their ids. A control's
+// notifications reach the dialog as WM_COMMAND with the control's id, the notification code and the
+// control's handle; IDOK and IDCANCEL end the dialog. Execute runs it modally through the modal-loop
+// service; Create makes it modeless.
+
+#include "platform/owl/DialogResource.h"
+#include "platform/owl/TWindow.h"
+
+class TDialog : public TWindow
+{
+public:
+    TDialog(TWindow *parent, const DialogResource &resource, TModule *module = nullptr);
+
+    // Makes the dialog and its controls, then SetupWindow. False when the parent has no widget or the
+    // resource names a control class that does not exist.
+    bool Create() override;
+    // Runs the dialog modally and destroys it after; answers the result it ended with (IDOK, IDCANCEL,
+    // ...), or -1 when it could not be created.
+    virtual int Execute();
+    // Ends a modal dialog with the result; a modeless dialog is destroyed.
+    void EndDialog(int result);
+    bool IsModalEnded() const { return mEnded; }
+    int GetModalResult() const { return mResult; }
+
+    // A modal dialog ends with the result when CanClose agrees; a modeless one is destroyed.
+    void CloseWindow(int retVal = 0) override;
+    // The OK and Cancel buttons (and Escape, and closing the dialog).
+    virtual void CmOk();
+    virtual void CmCancel();
+
+    const DialogResource &GetResource() const { return mResource; }
+    // The size in pixels of 4 horizontal and 8 vertical dialog units of the dialog font.
+    TSize GetBaseUnits() const;
+    // Dialog units to pixels.
+    TRect MapDialogRect(const TRect &dialogUnits) const;
+
+    QWidget *GetDlgItemWidget(int id) const;
+    HWND GetDlgItem(int id) const;
+    // Text of edits, buttons, statics, group boxes and the edit text or selection of combo boxes.
+    void SetDlgItemText(int id, const ORX::String &text);
+    ORX::String GetDlgItemText(int id) const;
+    void SetDlgItemInt(int id, UINT value, bool isSigned = true);
+    // The control's text as a number; translated (when given) says whether the whole text was one.
+    UINT GetDlgItemInt(int id, bool *translated = nullptr, bool isSigned = true) const;
+    // Check boxes and radio buttons: BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE. No BN_CLICKED.
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+
+    DECLARE_RESPONSE_TABLE(TDialog);
+
+protected:
+    QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags) override;
+    // WM_CLOSE cancels the dialog, as its Cancel button does.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildControls(QWidget *dialog);
+    void Notify(int id, UINT code, QWidget *control);
+
+    const DialogResource &mResource;
+    std::map<int, QWidget *> mControls;
+    bool mModal = false;
+    bool mEnded = false;
+    int mResult = IDCANCEL;
+};
