@@ -15,6 +15,8 @@ StorageDocument::StorageDocument(std::shared_ptr<StorageNode> root, std::string 
 
 StorageDocument::~StorageDocument()
 {
+    if (mCommitFailed)
+        return;
     HRESULT hr = Commit();
     if (FAILED(hr))
         std::fprintf(stderr, "Kestrane: %s was not saved (error 0x%08X); the file on disk is unchanged\n",
@@ -26,6 +28,7 @@ HRESULT StorageDocument::Commit()
     if (mPath.empty() || !mWritable || !mChanged)
         return S_OK;
     HRESULT hr = Save(*mRoot, mPath);
+    mCommitFailed = FAILED(hr);
     if (SUCCEEDED(hr))
         mChanged = false;
     return hr;

@@ -17,7 +17,9 @@ public:
     // A tree bound to a compound file; changed means the file does not hold the tree yet.
     StorageDocument(std::shared_ptr<StorageNode> root, std::string path, bool writable, bool changed);
     // A writable tree whose changes have not reached its file writes them now. Nothing can report a
-    // failure here: the old file then stays as it was and a line goes to stderr.
+    // failure here: the old file then stays as it was and a line goes to stderr. A tree whose last
+    // commit failed, or whose changes were discarded, is not written: its owner has been told that
+    // the file was not saved, and a later write behind its back would replace the file after all.
     ~StorageDocument();
     StorageDocument(const StorageDocument &) = delete;
     StorageDocument &operator=(const StorageDocument &) = delete;
@@ -34,6 +36,13 @@ public:
     // Writes a changed tree to its file (a new file renamed over the old one); S_OK when there is
     // nothing to write. Called with the mutex held.
     HRESULT Commit();
+    // The pending changes are not to reach the file (a save that failed half-way); a later change
+    // makes the tree pending again. Called with the mutex held.
+    void Discard()
+    {
+        mChanged = false;
+        mCommitFailed = false;
+    }
 
     // Writes a tree to a compound file through ReplaceFile.
     static HRESULT Save(const StorageNode &root, const std::string &path);
@@ -44,4 +53,5 @@ private:
     std::string mPath;
     bool mWritable = true;
     bool mChanged = false;
+    bool mCommitFailed = false;
 };

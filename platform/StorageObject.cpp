@@ -284,7 +284,11 @@ HRESULT StorageObject::Commit(DWORD)
 HRESULT StorageObject::Revert()
 {
     std::lock_guard lock(mDocument->Mutex());
-    return CheckUsable();
+    if (HRESULT hr = CheckUsable(); FAILED(hr))
+        return hr;
+    if (mIsRoot)
+        mDocument->Discard();
+    return S_OK;
 }
 
 HRESULT StorageObject::EnumElements(DWORD, void *, DWORD, IEnumSTATSTG **out)

@@ -37,7 +37,8 @@ public:
                           DWORD flags) override;
     // On the root of a file: writes the tree to the file. Elsewhere nothing is pending.
     HRESULT Commit(DWORD flags) override;
-    // Direct mode: there is nothing to revert.
+    // On the root of a file: the changes not yet committed never reach the file (unless the tree
+    // changes again); the tree in memory keeps them. Elsewhere nothing is pending.
     HRESULT Revert() override;
     HRESULT EnumElements(DWORD reserved1, void *reserved2, DWORD reserved3, IEnumSTATSTG **out) override;
     HRESULT DestroyElement(const char16_t *name) override;

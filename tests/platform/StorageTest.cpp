@@ -324,6 +324,29 @@ TEST(Storage, AFailedSaveAsKeepsTheFileItWouldReplace)
     ExpectSample(root.get());
 }
 
+TEST(Storage, ATreeWhoseCommitFailedOrWasRevertedIsNotWrittenWhenLetGo)
+{
+    TempDir dir;
+    std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "the previous show");
+    std::string before = ReadFile(show);
+
+    Ref<IStorage> failed;
+    ASSERT_EQ(StgCreateDocfile(U16(show).c_str(), kSaveAs, 0, failed.out()), S_OK);
+    WriteSample(failed.get());
+    InjectReplaceFileFailure(3, ENOSPC);
+    EXPECT_EQ(failed->Commit(STGC_DEFAULT), STG_E_MEDIUMFULL);
+    failed.reset();
+    EXPECT_EQ(ReadFile(show), before);
+
+    Ref<IStorage> reverted;
+    ASSERT_EQ(StgCreateDocfile(U16(show).c_str(), kSaveAs, 0, reverted.out()), S_OK);
+    WriteSample(reverted.get());
+    EXPECT_EQ(reverted->Revert(), S_OK);
+    reverted.reset();
+    EXPECT_EQ(ReadFile(show), before);
+}
+
 TEST(Storage, ARelativePathSavesWhereItWasOpened)
 {
     TempDir dir;

@@ -77,5 +77,8 @@ HRESULT ZAFFileStorageDocument::WriteToFile(IStorage *staged, const ORX::String 
         hr = staged->CopyTo(0, nullptr, nullptr, file.get());
     if (SUCCEEDED(hr))
         hr = file->Commit(STGC_DEFAULT);
+    // A half-made file must not be written when it is let go: the old file stays.
+    if (FAILED(hr) && file)
+        file->Revert();
     return hr;
 }

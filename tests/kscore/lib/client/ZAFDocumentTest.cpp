@@ -364,9 +364,12 @@ TEST_F(FileDocumentTest, AFailedCommitIsAnsweredAsAFailureAndKeepsTheModifiedFla
     document->values = {8};
     document->SetModified(true);
 
+    const std::string before = ReadFile(path);
     InjectReplaceFileFailure(0, ENOSPC);
     EXPECT_EQ(document->Save(), STG_E_MEDIUMFULL);
     EXPECT_TRUE(document->IsModified());
+    // Every storage of the failed save has been let go by now: none may write the file later.
+    EXPECT_EQ(ReadFile(path), before);
 
     const std::string renamed = dir.file("renamed.tst");
     InjectReplaceFileFailure(0, ENOSPC);
