@@ -399,6 +399,10 @@ HRESULT CDocBase::Close()
     if (COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(Controller()))
         custom->Close();
     mParent.reset();
+    // The class keeps its current document without a reference: a closed document must not stay
+    // there. Until another document of the class is made current, its commands reach none.
+    if (mClass)
+        mClass->SetCurrentDocument(nullptr);
     if (mSite)
         mSite->RemoveDocument(static_cast<IDocument *>(this));
     return S_OK;

@@ -131,7 +131,9 @@ TEST_F(DocumentClassTest, ACommandTheTableLeavesGoesToTheFrameworkClassAndItsCur
     EXPECT_EQ(rootClass->ExecuteCommand(CommandOf(kTstGuid, TstDocumentClass::kPingCommand)), S_OK);
     EXPECT_EQ(rootClass->pings, 1);
     document->Close();
-    EXPECT_EQ(rootClass->GetFrameworkDocClass()->SetCurrentDocument(nullptr), S_OK);
+    document.reset();
+    // The closed document is gone from the class: its commands reach no document now.
+    EXPECT_EQ(rootClass->ExecuteCommand(touch), S_FALSE);
 }
 
 TEST_F(DocumentClassTest, TheClassesObserversHearItsSubject)
