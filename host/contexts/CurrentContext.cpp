@@ -1,6 +1,16 @@
 #include "host/contexts/CurrentContext.h"
 
+#include "kscore/lib/client/FrameworkServices.h"
 #include "zafcore/interfaces/IZAFContext.h"
+
+HRESULT CurrentContext::Subscribe(IUnknown *subject)
+{
+    IZAFEventMap *events = GetEventMap();
+    if (!events)
+        return E_FAIL;
+    const HRESULT hr = events->Subscribe(subject, this, ContextActivatedEvent, 0);
+    return FAILED(hr) ? hr : events->Subscribe(subject, this, ContextDeactivatedEvent, 0);
+}
 
 HRESULT CurrentContext::Notify(IUnknown *, DWORD eventId, DWORD, void *data)
 {

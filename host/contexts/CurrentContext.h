@@ -2,7 +2,8 @@
 // The context whose commands the main frame shows, following the application's notifications: an
 // activated context becomes current and the frame rebuilds its menu bar and accelerators; a
 // deactivated context stops being current only when it is the current one, and nothing is rebuilt.
-// The frame attaches this observer to the application's subject.
+// The frame attaches this observer to the application's subject (ISubject::Attach), which subscribes it
+// to the two context notifications.
 
 #include "kscore/lib/client/COMPtr.h"
 #include "zafcore/core/ComPart.h"
@@ -15,7 +16,8 @@ class CurrentContext final : public ComObject<IObserver>
 public:
     explicit CurrentContext(std::function<void()> rebuild) : mRebuild(std::move(rebuild)) {}
 
-    HRESULT Subscribe(IUnknown *) override { return S_OK; }
+    // Subscribes to the context notifications of the subject; E_FAIL without the framework's event map.
+    HRESULT Subscribe(IUnknown *subject) override;
     // The data of a context notification points to the context pointer; other notifications are
     // ignored.
     HRESULT Notify(IUnknown *subject, DWORD eventId, DWORD cookie, void *data) override;
