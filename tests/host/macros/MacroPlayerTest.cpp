@@ -498,15 +498,23 @@ TEST_F(MacroPlayerTest, ThePlayerClassMakesPlayersForTheirOwnTargets)
     EXPECT_TRUE(target.ids.empty());
 }
 
-TEST_F(MacroPlayerTest, ThePlayerAndItsClassAreRegisteredByTheirClassIds)
+// A tick source for players that outlive a test: it never ticks.
+class SilentTicks final : public IMacroTickSource
+{
+public:
+    void SetInterval(DWORD) override {}
+};
+
+TEST(MacroPlayerRegistrationTest, ThePlayerAndItsClassAreRegisteredByTheirClassIds)
 {
     IObjectFactory *factory = Framework();
+    ASSERT_NE(factory, nullptr);
+    // The registered objects live as long as the process; so does what they hold.
+    static NotingHandler application;
     MacroPlayerServices services;
-    services.ticks = [this](MacroTickFunction) {
-        return std::unique_ptr<IMacroTickSource>(new FakeTicks(&intervals));
-    };
+    services.ticks = [](MacroTickFunction) { return std::unique_ptr<IMacroTickSource>(new SilentTicks); };
     COMPtr<IMacroPlayer> global;
-    ASSERT_EQ(CreateMacroPlayer(factory, nullptr, &target, global.put(), services), S_OK);
+    ASSERT_EQ(CreateMacroPlayer(factory, nullptr, &application, global.put(), services), S_OK);
     ASSERT_EQ(RegisterMacroPlayerClass(factory, nullptr, services), S_OK);
 
     COMPtr<IMacroPlayer> found;
@@ -518,6 +526,8 @@ TEST_F(MacroPlayerTest, ThePlayerAndItsClassAreRegisteredByTheirClassIds)
     ORX::String name;
     players->GetClassName(&name);
     EXPECT_EQ(name, "MacroPlayerClass");
+    global->Play(MakeList({8}).get(), 0);
+    EXPECT_EQ(application.ids, std::vector<ZAFId>{8});
 }
 
 TEST(RepeatNTerminationTest, CountsDownOnEachRepeat)

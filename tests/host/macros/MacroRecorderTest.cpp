@@ -219,11 +219,14 @@ TEST(MacroRecorderRegistrationTest, TheRegisteredRecorderIsFoundByItsClassId)
 {
     IObjectFactory *factory = Framework();
     ASSERT_NE(factory, nullptr);
-    COMPtr<IMacroRecorder> registered;
-    ASSERT_EQ(RegisterMacroRecorder(factory, registered.put()), S_OK);
-    ASSERT_TRUE(registered);
+    HRESULT registration = E_FAIL;
+    IMacroRecorder *registered = ProcessRecorder(&registration);
+    ASSERT_EQ(registration, S_OK);
+    ASSERT_NE(registered, nullptr);
     COMPtr<IMacroRecorder> found;
     ASSERT_EQ(factory->GetClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid, found.putVoid()), S_OK);
-    EXPECT_EQ(found.get(), registered.get());
+    EXPECT_EQ(found.get(), registered);
+    // A second recorder is refused: the class id is taken.
+    EXPECT_EQ(RegisterMacroRecorder(factory, nullptr), E_FAIL);
 }
 } // namespace

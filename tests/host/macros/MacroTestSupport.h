@@ -4,6 +4,7 @@
 // lists. Header-only, as the host's test list takes only the test files of this folder.
 
 #include "host/FrameworkServerBinding.h"
+#include "host/macros/MacroRecorder.h"
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
@@ -43,6 +44,21 @@ inline IObjectFactory *Framework()
         return GetObjectFactory();
     }();
     return factory;
+}
+
+// The process's recorder, registered as class object 0x80000022 on first use (Shift always up);
+// *registration receives the result of that registration.
+inline IMacroRecorder *ProcessRecorder(HRESULT *registration = nullptr)
+{
+    static HRESULT result = E_FAIL;
+    static IMacroRecorder *const recorder = [] {
+        IMacroRecorder *made = nullptr;
+        result = RegisterMacroRecorder(Framework(), &made, [] { return false; });
+        return made;
+    }();
+    if (registration)
+        *registration = result;
+    return recorder;
 }
 
 inline ZAFId IdOf(IMessage *message)

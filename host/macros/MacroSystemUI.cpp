@@ -1,0 +1,352 @@
+#include "host/macros/MacroSystemUI.h"
+
+#include "host/macros/MacroMsgFlags.h"
+#include "host/macros/MacroPlayer.h"
+#include "host/macros/MacroRepeatMessage.h"
+#include "host/macros/RepeatNTermination.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "kscore/lib/client/ShortcutKey.h"
+#include "zafcore/interfaces/IContainer.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IMacro.h"
+#include "zafcore/interfaces/IRootDocument.h"
+
+namespace {
+template <WORD Index> DWORD *macroCommandId(DWORD *id)
+{
+    *id = MacroSystemUI::CommandMessageId(Index);
+    return id;
+}
+
+// The menu of the commands, in creation order.
+struct CommandSpec
+{
+    WORD index;
+    const char *path;
+};
+const CommandSpec kCommands[] = {
+    {MacroCommand::Record, "Tools^WINDOW|Macros^MACRO|Start Recording"},
+    {MacroCommand::Record, "Tools|Macros|-"},
+    {MacroCommand::Message, "Tools|Macros|Message..."},
+    {MacroCommand::PlaySound, "Tools|Macros|Play Sound..."},
+    {MacroCommand::BeginRepeat, "Tools|Macros|Begin Repeat..."},
+    {MacroCommand::EndRepeat, "Tools|Macros|End Repeat..."},
+    {MacroCommand::Wait, "Tools|Macros|Wait..."},
+};
+
+constexpr DWORD kDefaultRepeatCount = 2;
+} // namespace
+
+WORD GetMacroMessageBase()
+{
+    static WORD base = 0;
+    if (base == 0)
+    {
+        if (IDynamicIdFactory *ids = GetDynamicIdFactory())
+        {
+            WORD category = 0;
+            if (SUCCEEDED(ids->GetId(&kMacroMessageFamily, &category)))
+                base = category;
+        }
+    }
+    return base;
+}
+
+EventTableEntry MacroSystemUI::sEventTable[] = {
+    EventTableHead(),
+    CommandEntry<&MacroSystemUI::OnRecord>(&macroCommandId<MacroCommand::Record>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateRecord>(&macroCommandId<MacroCommand::Record>),
+    CommandEntry<&MacroSystemUI::OnMessage>(&macroCommandId<MacroCommand::Message>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::Message>),
+    CommandEntry<&MacroSystemUI::OnPlaySound>(&macroCommandId<MacroCommand::PlaySound>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::PlaySound>),
+    CommandEntry<&MacroSystemUI::OnBeginRepeat>(&macroCommandId<MacroCommand::BeginRepeat>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::BeginRepeat>),
+    CommandEntry<&MacroSystemUI::OnEndRepeat>(&macroCommandId<MacroCommand::EndRepeat>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::EndRepeat>),
+    CommandEntry<&MacroSystemUI::OnWait>(&macroCommandId<MacroCommand::Wait>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::Wait>),
+    MessageEntry<&MacroSystemUI::OnWaitStep>(&FixedId<MacroStepId::Wait>),
+    MessageEntry<&MacroSystemUI::OnMessageBoxStep>(&FixedId<MacroStepId::MessageBox>),
+    MessageEntry<&MacroSystemUI::OnPlaySoundStep>(&FixedId<MacroStepId::PlaySound>),
+    EventTableEnd(),
+};
+
+ZAFId MacroSystemUI::CommandMessageId(WORD index)
+{
+    return (static_cast<ZAFId>(GetMacroMessageBase()) << 16) | index;
+}
+
+MacroSystemUI::MacroSystemUI(IZAFApplication *application, MacroSystemServices services)
+    : mApplication(application), mServices(std::move(services)),
+      mCommands(&kMacroMessageFamily, static_cast<IZAFCommandHandler *>(this), nullptr)
+{
+    SetDiagnosticName("MacroSystemUI");
+    if (!mServices.localNow)
+        mServices.localNow = &CurrentLocalTime;
+    for (const CommandSpec &spec : kCommands)
+    {
+        auto *command = new ZAFCommand(spec.index, ORX::String(spec.path), ShortcutKey(), nullptr, nullptr);
+        mCommandList.push_back(command->GetCommand());
+        mCommands.Add(command);
+    }
+}
+
+MacroSystemUI::~MacroSystemUI() = default;
+
+COMPtr<MacroSystemUI> MacroSystemUI::Create(IZAFApplication *application, MacroSystemServices services)
+{
+    COMPtr<MacroSystemUI> ui(new MacroSystemUI(application, std::move(services)));
+    ui->join();
+    return ui;
+}
+
+void MacroSystemUI::join()
+{
+    if (COMPtr<IMessageHandler> chain = QueryAs<IMessageHandler>(mApplication.get()))
+        chain->AddHandler(static_cast<IMessageHandler *>(this));
+    GetZAFClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid, mRecorder.putVoid());
+    COMPtr<IMessageHandler> recorder = QueryAs<IMessageHandler>(mRecorder.get());
+    if (IMessageProcessor *processor = GetMessageProcessor(); processor && recorder)
+        processor->AddProcessor(recorder.get());
+}
+
+HRESULT MacroSystemUI::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
+        *out = static_cast<IZAFCommandHandler *>(this);
+    else if (iid == IMessageHandler::iid)
+        *out = static_cast<IMessageHandler *>(this);
+    else
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG MacroSystemUI::Release()
+{
+    const ULONG left = --mRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+LONG MacroSystemUI::HandleMessage(IMessage *message)
+{
+    ZAFId id = 0;
+    if (message && ShouldHandle(message) && SUCCEEDED(message->GetId(&id)) && id == MacroStepId::Repeat &&
+        OnRepeatStep(message) == 0)
+        return 1;
+    return ZAFEventHandler::HandleMessage(message);
+}
+
+HWND MacroSystemUI::parentWindow()
+{
+    if (!mParent && mApplication)
+        mApplication->GetMainWindow(&mParent);
+    return mParent;
+}
+
+COMPtr<IMacroPlayer> MacroSystemUI::player() const
+{
+    if (MacroPlayer *sending = MacroPlayer::Sending())
+        return COMPtr<IMacroPlayer>(sending);
+    COMPtr<IMacroPlayer> global;
+    GetZAFClassObject(ZafClass::MacroPlayer, IMacroPlayer::iid, global.putVoid());
+    return global;
+}
+
+bool MacroSystemUI::recording() const
+{
+    SHORT answer = 0;
+    return mRecorder && SUCCEEDED(mRecorder->IsRecording(&answer)) && answer != 0;
+}
+
+HRESULT MacroSystemUI::sendStep(ZAFId id, const BinStruct &record)
+{
+    return SendData(Target(), id, record, MacroMsgFlag::RecordOnly);
+}
+
+COMPtr<IContainer> MacroSystemUI::macroList() const
+{
+    COMPtr<IDocManager> documents;
+    COMPtr<IDocument> active;
+    COMPtr<IContainer> macros;
+    if (mApplication && SUCCEEDED(mApplication->GetDocManager(documents.put())) && documents &&
+        documents->GetActiveRootDocument(active.put()) == S_OK && active)
+    {
+        if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(active.get()))
+            root->GetMacros(macros.put());
+    }
+    return macros;
+}
+
+void MacroSystemUI::OnRecord()
+{
+    if (!mRecorder)
+        return;
+    if (!recording())
+    {
+        COMPtr<IMacro> macro;
+        if (IObjectFactory *factory = GetObjectFactory())
+            factory->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
+        COMPtr<IModifyMacro> modify = QueryAs<IModifyMacro>(macro.get());
+        COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
+        if (!modify || !list)
+            return;
+        ORX::String menuPath("Macro|");
+        modify->SetMenuPath(&menuPath);
+        if (SUCCEEDED(mRecorder->StartRecording(list.get())))
+            mMacro = macro;
+        return;
+    }
+
+    DWORD steps = 0;
+    if (mMacro)
+        mMacro->GetMessageCount(&steps);
+    int result = NewMacroResult::Discard;
+    if (steps > 0)
+        result = mServices.dialogs ? mServices.dialogs->RunNewMacroDialog(parentWindow(), mMacro.get())
+                                   : NewMacroResult::Ok;
+    if (result == NewMacroResult::Cancel)
+        return;
+    COMPtr<IContainer> macros;
+    if (result == NewMacroResult::Ok)
+    {
+        macros = macroList();
+        if (!macros)
+        {
+            // Nowhere to keep the macro: the recording goes on, so nothing is lost.
+            if (mServices.dialogs)
+            {
+                ORX::String caption;
+                mApplication->GetName(&caption);
+                mServices.dialogs->ShowMessageBox(
+                    parentWindow(),
+                    ORX::String("The macro can only be kept in an open show; the recording goes on."),
+                    caption, MacroMessageIcon::Exclamation, false);
+            }
+            return;
+        }
+    }
+    COMPtr<IMessageContainer> recorded;
+    mRecorder->StopRecording(recorded.put());
+    if (macros && mMacro)
+        macros->Append(mMacro.get());
+    mMacro.reset();
+}
+
+void MacroSystemUI::OnUpdateRecord(IZAFCommandEnabler *enabler)
+{
+    if (!enabler)
+        return;
+    enabler->SetText(recording() ? u"Stop Recording" : u"Start Recording");
+    enabler->Enable(1);
+}
+
+void MacroSystemUI::OnUpdateWhileRecording(IZAFCommandEnabler *enabler)
+{
+    if (enabler)
+        enabler->Enable(recording() ? 1 : 0);
+}
+
+void MacroSystemUI::OnMessage()
+{
+    MacroMessageBoxData data;
+    if (!mServices.dialogs || !mServices.dialogs->RunMessageDialog(parentWindow(), data))
+        return;
+    BinStruct record(MacroStepRecord::MessageBox);
+    record.SetString(0, data.text);
+    record.SetUInt32(1, data.icon);
+    record.SetUInt32(2, data.showCancel);
+    sendStep(MacroStepId::MessageBox, record);
+}
+
+void MacroSystemUI::OnPlaySound()
+{
+    ORX::String path;
+    if (!mServices.dialogs || !mServices.dialogs->RunSoundFileDialog(parentWindow(), path) || path.empty())
+        return;
+    BinStruct record(MacroStepRecord::PlaySound);
+    record.SetString(0, path);
+    sendStep(MacroStepId::PlaySound, record);
+}
+
+void MacroSystemUI::OnBeginRepeat()
+{
+    DWORD count = kDefaultRepeatCount;
+    if (!mRecorder || !mServices.dialogs || !mServices.dialogs->RunRepeatDialog(parentWindow(), count))
+        return;
+    COMPtr<IMessage> repeat;
+    if (SUCCEEDED(MacroRepeatMessage::Create(count, repeat.put())))
+        mRecorder->BeginBlock(repeat.get());
+}
+
+void MacroSystemUI::OnEndRepeat()
+{
+    if (mRecorder)
+        mRecorder->EndBlock();
+}
+
+void MacroSystemUI::OnWait()
+{
+    MacroWaitData data;
+    if (!mServices.dialogs || !mServices.dialogs->RunWaitDialog(parentWindow(), data))
+        return;
+    BinStruct record(MacroStepRecord::Wait);
+    record.SetDouble(0, data.seconds);
+    record.SetDouble(1, data.secondComponent);
+    record.SetUInt32(2, data.mode);
+    record.SetUInt32(3, data.showDialog);
+    sendStep(MacroStepId::Wait, record);
+}
+
+LONG MacroSystemUI::OnWaitStep(double seconds, double secondComponent, DWORD mode, DWORD showDialog)
+{
+    MacroWaitPlan plan = PlanMacroWait(MacroWaitData{seconds, secondComponent, mode, showDialog},
+                                       mServices.localNow(), mServices.timeFormat);
+    if (COMPtr<IMacroPlayer> playing = player())
+        playing->Wait(plan.milliseconds, &plan.text);
+    return 0;
+}
+
+LONG MacroSystemUI::OnMessageBoxStep(const ORX::String *text, DWORD icon, DWORD showCancel)
+{
+    if (!mServices.dialogs)
+        return 0;
+    ORX::String caption;
+    if (mApplication)
+        mApplication->GetName(&caption);
+    const bool cancelled = mServices.dialogs->ShowMessageBox(parentWindow(), text ? *text : ORX::String(),
+                                                             caption, icon, showCancel != 0);
+    if (cancelled)
+    {
+        if (COMPtr<IMacroPlayer> playing = player())
+            playing->Stop();
+    }
+    return 0;
+}
+
+LONG MacroSystemUI::OnPlaySoundStep(const ORX::String *path)
+{
+    if (mServices.playSound && path && !path->empty())
+        mServices.playSound(*path);
+    return 0;
+}
+
+LONG MacroSystemUI::OnRepeatStep(IMessage *message)
+{
+    auto *repeat = dynamic_cast<MacroRepeatMessage *>(message);
+    COMPtr<IMessageContainer> inner = QueryAs<IMessageContainer>(message);
+    COMPtr<IMacroPlayer> playing = player();
+    if (!repeat || !inner || !playing)
+        return 1;
+    COMPtr<IMacroBlockTerminationCondition> condition(new RepeatNTermination(repeat->Count()));
+    playing->PlayBlock(inner.get(), condition.get());
+    return 0;
+}
