@@ -125,8 +125,6 @@ public:
     ORX::String GetText() const override;
 
     DWORD CommandId() const { return mCommandId; }
-    DWORD Modifiers() const { return mModifiers; }
-    DWORD Key() const { return mKey; }
     void SetAccelerator(DWORD modifiers, DWORD key)
     {
         mModifiers = modifiers;

@@ -18,10 +18,8 @@ public:
     // Renders the menu's children, in menu order, at the end of the target (the bar or a popup).
     void RenderChildren(const Menu &menu, QWidget &target);
 
-    // The id that the next popup takes.
-    DWORD NextPopupId() const { return mNextPopupId; }
-
 private:
+    // The id that the next popup takes.
     DWORD mNextPopupId = ZafCommandId::FirstPopupWindowId;
 };
 

@@ -20,7 +20,8 @@ struct IZAFMenu : IUnknown
     virtual HRESULT AddItem(const char16_t *path, IZAFCommand *command) = 0;
     // E_FAIL when the path names nothing or a submenu.
     virtual HRESULT RemoveItem(const char16_t *path) = 0;
-    // E_FAIL unless the path names a submenu's or an entry's text item and the property fits it.
+    // E_FAIL unless the path names an entry and the property is one of ZafMenuProperty; also for a null
+    // value.
     virtual HRESULT SetItemProperty(const char16_t *path, DWORD property, const DWORD *value) = 0;
     // Not supported: E_NOTIMPL.
     virtual HRESULT Reserved6(const char16_t *path, DWORD, DWORD) = 0;
