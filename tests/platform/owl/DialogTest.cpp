@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -299,4 +300,27 @@ TEST(ScriptedModalResponderTest, MessageBoxAnswersAreCheckedAgainstTheButtons)
     ASSERT_EQ(script.MessageBoxes().size(), 3u);
     EXPECT_EQ(script.MessageBoxes()[1].text, "Delete?");
     EXPECT_EQ(script.Surprises().size(), 2u);
+}
+
+TEST_F(DialogTest, WithoutAResponderExecuteRunsARealModalLoop)
+{
+    PropertiesDialog dialog(&owner);
+    bool shown = false;
+    QTimer work;
+    work.setSingleShot(true);
+    QObject::connect(&work, &QTimer::timeout, [&] {
+        shown = dialog.GetWidget() && dialog.GetWidget()->isVisible();
+        dialog.SetDlgItemText(IDC_NAME, "Followspot");
+        qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(IDOK))->click();
+    });
+    work.start(0);
+    // A guard that ends a dialog left open, so a failing test ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { dialog.EndDialog(-2); });
+    guard.start(5000);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialog.nameAtOk, "Followspot");
+    EXPECT_FALSE(dialog.IsCreated());
 }

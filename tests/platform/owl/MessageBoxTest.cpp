@@ -2,6 +2,13 @@
 #include "platform/owl/TWindow.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -85,4 +92,50 @@ TEST_F(MessageBoxTest, ButtonsAndTheCloseAnswerFollowTheFlags)
         EXPECT_EQ(MessageBoxButtons(c.flags), c.buttons) << "flags 0x" << std::hex << c.flags;
         EXPECT_EQ(MessageBoxCloseAnswer(c.flags), c.closeAnswer) << "flags 0x" << std::hex << c.flags;
     }
+}
+
+namespace {
+// Works the message box that opens next, from inside its modal loop. The guard closes a box left open,
+// so a failing test ends; it stops when the test drops it.
+std::unique_ptr<QTimer> workOpenBox(std::function<void(QMessageBox &)> work)
+{
+    QTimer::singleShot(0, QApplication::instance(), [work] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            work(*box);
+    });
+    auto guard = std::make_unique<QTimer>();
+    guard->setSingleShot(true);
+    QObject::connect(guard.get(), &QTimer::timeout, [] {
+        if (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    guard->start(5000);
+    return guard;
+}
+} // namespace
+
+TEST_F(MessageBoxTest, WithoutAResponderARealBoxShowsTheTextButtonsAndIcon)
+{
+    QString shownText;
+    QString shownTitle;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    auto guard = workOpenBox([&](QMessageBox &box) {
+        shownText = box.text();
+        shownTitle = box.windowTitle();
+        shownIcon = box.icon();
+        buttonCount = static_cast<int>(box.buttons().size());
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Save changes to Show1?", "Kestrane", MB_YESNOCANCEL | MB_ICONSTOP), IDNO);
+    EXPECT_EQ(shownText, QStringLiteral("Save changes to Show1?"));
+    EXPECT_EQ(shownTitle, QStringLiteral("Kestrane"));
+    EXPECT_EQ(shownIcon, QMessageBox::Critical);
+    EXPECT_EQ(buttonCount, 3);
+}
+
+TEST_F(MessageBoxTest, ARealBoxClosedWithoutAButtonAnswersItsCloseAnswer)
+{
+    auto guard = workOpenBox([](QMessageBox &box) { box.reject(); });
+    EXPECT_EQ(MessageBox(nullptr, "Retry?", "Kestrane", MB_RETRYCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
 }

@@ -4,8 +4,11 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -261,4 +264,74 @@ TEST_F(WindowEventsTest, ShowAndHideBecomeWmShowWindow)
     std::vector<std::string> names = window.Names();
     std::erase(names, "size");
     EXPECT_EQ(names, (std::vector<std::string>{"shown", "hidden"}));
+}
+
+namespace {
+class StateWindow : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    std::vector<std::string> log;
+
+    void EvPaint() { log.push_back("paint"); }
+    void EvMove(const TPoint &origin)
+    {
+        log.push_back("move " + std::to_string(origin.x) + "," + std::to_string(origin.y));
+    }
+    void EvSetFocus(HWND) { log.push_back("setfocus"); }
+    void EvKillFocus(HWND next) { log.push_back(next ? "killfocus to window" : "killfocus"); }
+    void EvActivate(UINT state, bool, HWND) { log.push_back("activate " + std::to_string(state)); }
+    void EvContextMenu(HWND window, const TPoint &p)
+    {
+        log.push_back(std::string(window == GetHandle() ? "menu " : "menu elsewhere ") + std::to_string(p.x) +
+                      "," + std::to_string(p.y));
+    }
+
+    DECLARE_RESPONSE_TABLE(StateWindow);
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(StateWindow, TWindow)
+    EV_WM_PAINT,
+    EV_WM_MOVE,
+    EV_WM_SETFOCUS,
+    EV_WM_KILLFOCUS,
+    EV_WM_ACTIVATE,
+    EV_WM_CONTEXTMENU,
+END_RESPONSE_TABLE;
+// clang-format on
+
+using WindowStateEventsTest = OwlTest;
+} // namespace
+
+TEST_F(WindowStateEventsTest, PaintMoveFocusActivationAndContextMenuBecomeMessages)
+{
+    TWindow parent;
+    parent.Attr.W = 300;
+    parent.Attr.H = 200;
+    auto *window = new StateWindow(&parent);
+    ASSERT_TRUE(parent.Create());
+    parent.Show(SW_SHOW);
+    window->MoveWindow(10, 10, 100, 50);
+    window->log.clear();
+
+    // An invalidated window is painted by the event loop.
+    window->Invalidate();
+    ASSERT_TRUE(RunUntil([&] { return !window->log.empty() && window->log.back() == "paint"; }));
+    window->log.clear();
+    QMoveEvent move(QPoint(12, 34), QPoint(10, 10));
+    QCoreApplication::sendEvent(window->GetWidget(), &move);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(window->GetWidget(), &in);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window->GetWidget(), &out);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window->GetWidget(), &activate);
+    QContextMenuEvent mouseMenu(QContextMenuEvent::Mouse, QPoint(1, 2), QPoint(101, 202));
+    QCoreApplication::sendEvent(window->GetWidget(), &mouseMenu);
+    QContextMenuEvent keyMenu(QContextMenuEvent::Keyboard, QPoint(1, 2), QPoint(101, 202));
+    QCoreApplication::sendEvent(window->GetWidget(), &keyMenu);
+
+    EXPECT_EQ(window->log, (std::vector<std::string>{"move 12,34", "setfocus", "killfocus", "activate 1",
+                                                     "menu 101,202", "menu -1,-1"}));
 }
