@@ -456,14 +456,15 @@ TEST(MenuModelTest, TheMenuClassMakesEmptyTreesAndRefusesAggregation)
 
 TEST(MenuModelTest, TheMenuClassIsOnTheHostsRegistrationList)
 {
-    bool listed = false;
+    ZAFClassObject *menuRecord = nullptr;
     for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
-    {
-        COMPtr<IUnknown> classObject(record->CreateClassObject());
-        COMPtr<IGenericClassObject> generic = QueryAs<IGenericClassObject>(classObject.get());
-        ClassId id = 0;
-        if (generic && generic->GetClassId(&id) == S_OK && id == ZafClass::Menu)
-            listed = true;
-    }
-    EXPECT_TRUE(listed);
+        if (dynamic_cast<RegisterClassObject<ZAFMenuClass> *>(record))
+            menuRecord = record;
+    ASSERT_NE(menuRecord, nullptr);
+    COMPtr<IUnknown> classObject(menuRecord->CreateClassObject());
+    COMPtr<IGenericClassObject> menus = QueryAs<IGenericClassObject>(classObject.get());
+    ASSERT_TRUE(menus);
+    ClassId id = 0;
+    EXPECT_EQ(menus->GetClassId(&id), S_OK);
+    EXPECT_EQ(id, ZafClass::Menu);
 }
