@@ -116,7 +116,6 @@ private:
     COMPtr<IZAFApplication> mApplication;
     MacroSystemServices mServices;
     HWND mParent = nullptr;
-    bool mParentKnown = false;
     COMPtr<IMacro> mMacro;
     COMPtr<IMacroRecorder> mRecorder;
     ZAFCommandGroup mCommands;
