@@ -19,12 +19,12 @@ template <WORD Index> DWORD *macroCommandId(DWORD *id)
 }
 
 // The menu of the commands, in creation order.
-struct CommandSpec
+struct MenuCommand
 {
     WORD index;
     const char *path;
 };
-const CommandSpec kCommands[] = {
+const MenuCommand kCommands[] = {
     {MacroCommand::Record, "Tools^WINDOW|Macros^MACRO|Start Recording"},
     {MacroCommand::Record, "Tools|Macros|-"},
     {MacroCommand::Message, "Tools|Macros|Message..."},
@@ -84,9 +84,9 @@ MacroSystemUI::MacroSystemUI(IZAFApplication *application, MacroSystemServices s
     SetDiagnosticName("MacroSystemUI");
     if (!mServices.localNow)
         mServices.localNow = &CurrentLocalTime;
-    for (const CommandSpec &spec : kCommands)
+    for (const MenuCommand &entry : kCommands)
     {
-        auto *command = new ZAFCommand(spec.index, ORX::String(spec.path), ShortcutKey(), nullptr, nullptr);
+        auto *command = new ZAFCommand(entry.index, ORX::String(entry.path), ShortcutKey(), nullptr, nullptr);
         mCommandList.push_back(command->GetCommand());
         mCommands.Add(command);
     }

@@ -6,7 +6,7 @@
 #include <utility>
 
 namespace {
-constexpr unsigned kSpecFields = 4;
+constexpr unsigned kDefinitionFields = 4;
 
 const std::array<std::pair<const char *, DWORD>, 10> kTypeNames = {{
     {"uint32", BinStruct::UInt32},
@@ -53,16 +53,16 @@ MessageParamControl MessageParam::ControlKind() const
     return MessageParamControlKind(control);
 }
 
-MessageParam ParseMessageParam(const ORX::String &spec)
+MessageParam ParseMessageParam(const ORX::String &definition)
 {
-    std::array<std::u16string, kSpecFields> fields;
+    std::array<std::u16string, kDefinitionFields> fields;
     unsigned field = 0;
     int depth = 0;
-    for (char16_t c : spec.u16())
+    for (char16_t c : definition.u16())
     {
         if (c == u',' && depth == 0)
         {
-            if (++field == kSpecFields)
+            if (++field == kDefinitionFields)
                 break;
             continue;
         }
@@ -107,11 +107,11 @@ ULONG MessageParams::Release()
     return left;
 }
 
-HRESULT MessageParams::AddParam(IAutoORXString *spec)
+HRESULT MessageParams::AddParam(IAutoORXString *definition)
 {
-    if (!spec)
+    if (!definition)
         return E_POINTER;
-    mParams.push_back(ParseMessageParam(*spec));
+    mParams.push_back(ParseMessageParam(*definition));
     return S_OK;
 }
 

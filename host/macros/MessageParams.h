@@ -1,8 +1,8 @@
 #pragma once
 // The parameter list of a macro command: for each parameter its type code, the label shown beside
-// its control, the adjuster spec its value is edited with and the kind of control. Built from spec
-// texts "type,label,adjuster,control"; commas inside parentheses do not separate, so an adjuster
-// spec with arguments such as IADJ(0,255) stays one field.
+// its control, the adjuster text its value is edited with and the kind of control. Built from
+// definition texts "type,label,adjuster,control"; commas inside parentheses do not separate, so an adjuster
+// text with arguments such as IADJ(0,255) stays one field.
 
 #include "kscore/lib/client/ZAFObjectDiags.h"
 #include "platform/OrxString.h"
@@ -37,9 +37,9 @@ struct MessageParam
 // The type code of a parameter type name ("uint32" 1 ... "BinaryBlob" 10); 0 for any other name.
 DWORD MessageParamTypeCode(const ORX::String &name);
 MessageParamControl MessageParamControlKind(const ORX::String &name);
-// Splits a spec text into its parameter; fields are taken as they stand, fields after the fourth
+// Splits a definition text into its parameter; fields are taken as they stand, fields after the fourth
 // are ignored and missing ones are empty.
-MessageParam ParseMessageParam(const ORX::String &spec);
+MessageParam ParseMessageParam(const ORX::String &definition);
 
 class MessageParams final : public IMessageParams, public ZAFObjectDiags
 {
@@ -49,8 +49,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;
-    // Parses the spec and appends the parameter.
-    HRESULT AddParam(IAutoORXString *spec) override;
+    // Parses the definition and appends the parameter.
+    HRESULT AddParam(IAutoORXString *definition) override;
 
     const std::vector<MessageParam> &Params() const { return mParams; }
     // The type word of a new record: parameter i's type code in bits 4i to 4i+3 (eight at most).

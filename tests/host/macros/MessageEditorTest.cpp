@@ -8,23 +8,23 @@
 using namespace macrotest;
 
 namespace {
-COMPtr<IMessageParams> paramsOf(MessageEditor &editor, std::initializer_list<const char *> specs)
+COMPtr<IMessageParams> paramsOf(MessageEditor &editor, std::initializer_list<const char *> definitions)
 {
     COMPtr<IMessageParams> params;
     editor.NewParams(params.put());
-    for (const char *spec : specs)
+    for (const char *definition : definitions)
     {
-        ORX::String text(spec);
+        ORX::String text(definition);
         params->AddParam(&text);
     }
     return params;
 }
 
-TEST(MessageParamsTest, ASpecSplitsIntoFourFieldsKeepingBracketedCommas)
+TEST(MessageParamsTest, ADefinitionSplitsIntoFourFieldsKeepingBracketedCommas)
 {
     struct Case
     {
-        const char *spec;
+        const char *definition;
         DWORD type;
         const char *label;
         const char *adjuster;
@@ -41,8 +41,8 @@ TEST(MessageParamsTest, ASpecSplitsIntoFourFieldsKeepingBracketedCommas)
     };
     for (const Case &c : cases)
     {
-        SCOPED_TRACE(c.spec);
-        const MessageParam param = ParseMessageParam(ORX::String(c.spec));
+        SCOPED_TRACE(c.definition);
+        const MessageParam param = ParseMessageParam(ORX::String(c.definition));
         EXPECT_EQ(param.type, c.type);
         EXPECT_EQ(param.label, c.label);
         EXPECT_EQ(param.adjuster, c.adjuster);
@@ -215,8 +215,8 @@ TEST_F(MessageEditorTest, StandardMessagesDescribeThemselvesThroughTheRegistered
 
     COMPtr<IMessageParams> params;
     registered->NewParams(params.put());
-    ORX::String spec("uint32,Cue,IADJ,Edit");
-    params->AddParam(&spec);
+    ORX::String definition("uint32,Cue,IADJ,Edit");
+    params->AddParam(&definition);
     registered->RegisterMessage(0x80120007, "Go To Cue", "", "Cues", TRUE, params.get());
 
     COMPtr<IMessage> message;
