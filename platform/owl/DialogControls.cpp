@@ -56,6 +56,26 @@ private:
     ControlNotify mNotify;
 };
 
+// Check boxes and radio buttons without the AUTO style keep their state when clicked: the dialog sets it
+// on BN_CLICKED, so a change by the button itself would be undone or doubled.
+class ManualCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class ManualRadioButton : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
 QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
     QAbstractButton *button = nullptr;
@@ -67,8 +87,10 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
     case BS_AUTO3STATE: {
-        auto *check = new QCheckBox(textOf(item), parent);
         DWORD type = item.style & BS_TYPEMASK;
+        bool automatic = type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE;
+        QCheckBox *check =
+            automatic ? new QCheckBox(textOf(item), parent) : new ManualCheckBox(textOf(item), parent);
         check->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
         button = check;
         break;
@@ -76,7 +98,10 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
         // Radio buttons are grouped by the dialog, from WS_GROUP to WS_GROUP, as their resource orders them.
-        button = new QRadioButton(textOf(item), parent);
+        if ((item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+            button = new QRadioButton(textOf(item), parent);
+        else
+            button = new ManualRadioButton(textOf(item), parent);
         button->setAutoExclusive(false);
         break;
     default: {

@@ -102,12 +102,10 @@ public:
 };
 
 namespace owl_detail {
+// A table's handlers run on objects of the table's class; virtual bases rule out a static cast.
 template <class T> T &Target(TEventHandler &handler)
 {
-    if constexpr (std::is_base_of_v<TEventHandler, T> && !std::is_polymorphic_v<T>)
-        return static_cast<T &>(handler);
-    else
-        return dynamic_cast<T &>(handler);
+    return dynamic_cast<T &>(handler);
 }
 template <class F> LRESULT Invoke(F &&call)
 {

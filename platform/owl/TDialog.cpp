@@ -298,7 +298,16 @@ void TDialog::CheckDlgButton(int id, UINT check)
                            : check == BST_INDETERMINATE ? Qt::PartiallyChecked
                                                         : Qt::Unchecked);
     else if (auto *button = qobject_cast<QAbstractButton *>(GetDlgItemWidget(id)))
+    {
+        // A group of radio buttons may have none checked, as the program leaves it.
+        QButtonGroup *group = button->group();
+        bool exclusive = group && group->exclusive();
+        if (exclusive && check != BST_CHECKED)
+            group->setExclusive(false);
         button->setChecked(check == BST_CHECKED);
+        if (exclusive)
+            group->setExclusive(true);
+    }
 }
 
 UINT TDialog::IsDlgButtonChecked(int id) const

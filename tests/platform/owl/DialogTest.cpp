@@ -30,6 +30,7 @@ constexpr int IDC_FIRST = 1005;
 constexpr int IDC_SECOND = 1006;
 constexpr int IDC_COPY = 1007;
 constexpr int IDC_TITLE = 1008;
+constexpr int IDC_MANUAL = 1009;
 
 const DialogItem kItems[] = {
     {"static", IDC_TITLE, "&Name:", 8, 6, 40, 8, SS_LEFT},
@@ -40,6 +41,7 @@ const DialogItem kItems[] = {
     {"button", IDC_FIRST, "First", 8, 66, 50, 10, WS_GROUP | BS_AUTORADIOBUTTON},
     {"button", IDC_SECOND, "Second", 60, 66, 50, 10, BS_AUTORADIOBUTTON},
     {"button", IDC_COPY, "Copy to Clipboard", 100, 80, 62, 14, WS_TABSTOP},
+    {"button", IDC_MANUAL, "Manual", 120, 36, 60, 10, WS_TABSTOP | BS_CHECKBOX},
     {"button", IDOK, "OK", 168, 80, 44, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
     {"button", IDCANCEL, "Cancel", 216, 80, 44, 14, WS_TABSTOP},
 };
@@ -175,11 +177,25 @@ TEST_F(DialogTest, ItemTextNumbersAndChecksCanBeSetAndRead)
     EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_LOCKED), BST_CHECKED);
     dialog.CheckDlgButton(IDC_FIRST, BST_CHECKED);
     dialog.CheckDlgButton(IDC_SECOND, BST_CHECKED);
-    // Radio buttons of one group exclude each other.
+    // Radio buttons of one group exclude each other, and the program may leave none checked.
     EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_FIRST), BST_UNCHECKED);
     EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_SECOND), BST_CHECKED);
+    dialog.CheckDlgButton(IDC_SECOND, BST_UNCHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_SECOND), BST_UNCHECKED);
     // Setting a check is no click.
     EXPECT_TRUE(std::find(dialog.log.begin(), dialog.log.end(), "copy") == dialog.log.end());
+}
+
+TEST_F(DialogTest, AClickChangesOnlyAutomaticButtons)
+{
+    PropertiesDialog dialog(&owner);
+    ASSERT_TRUE(dialog.Create());
+    qobject_cast<QAbstractButton *>(dialog.GetDlgItemWidget(IDC_LOCKED))->click();
+    qobject_cast<QAbstractButton *>(dialog.GetDlgItemWidget(IDC_MANUAL))->click();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_LOCKED), BST_CHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_MANUAL), BST_UNCHECKED);
+    qobject_cast<QAbstractButton *>(dialog.GetDlgItemWidget(IDC_SECOND))->click();
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_SECOND), BST_CHECKED);
 }
 
 TEST_F(DialogTest, ControlSignalsBecomeWmCommandWithIdAndNotificationCode)
