@@ -62,6 +62,21 @@ protected:
         // A window destroyed by its own handler leaves the event handled.
         if (handled || !mOwner)
             return true;
-        return Base::event(event);
+        bool result = Base::event(event);
+        // Mouse buttons and moves belong to the window under the mouse: they never reach its parent
+        // window, as Qt would pass on an event the widget ignored. Wheels, keys and context menus do go on
+        // to the parent, as their default processing passes them in Windows and in dialogs.
+        switch (event->type())
+        {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            event->accept();
+            break;
+        default:
+            break;
+        }
+        return result;
     }
 };

@@ -11,3 +11,9 @@ TEST_F(ClipboardTest, TextPutOnTheClipboardComesBackWhole)
     ASSERT_TRUE(SetClipboardText(""));
     EXPECT_TRUE(GetClipboardText().empty());
 }
+
+TEST(ClipboardWithoutApplicationTest, WithoutAGuiApplicationThereIsNoClipboard)
+{
+    EXPECT_FALSE(SetClipboardText("text"));
+    EXPECT_TRUE(GetClipboardText().empty());
+}

@@ -335,3 +335,19 @@ TEST_F(WindowStateEventsTest, PaintMoveFocusActivationAndContextMenuBecomeMessag
     EXPECT_EQ(window->log, (std::vector<std::string>{"move 12,34", "setfocus", "killfocus", "activate 1",
                                                      "menu 101,202", "menu -1,-1"}));
 }
+
+TEST_F(WindowEventsTest, AClickAChildWindowLeavesGoesNoFurther)
+{
+    auto *child = new TWindow(&window);
+    child->Attr.W = 50;
+    child->Attr.H = 50;
+    ASSERT_TRUE(child->Create());
+    window.Show(SW_SHOW);
+    window.calls.clear();
+    QWidget *target = child->GetWidget();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_TRUE(window.calls.empty());
+}
