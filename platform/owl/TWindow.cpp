@@ -202,8 +202,10 @@ void TWindow::CreateChildren()
 
 void TWindow::Destroy(int)
 {
-    if (!mWidget)
+    // A WM_DESTROY handler that destroys its window again finds it on its way out.
+    if (!mWidget || mDestroying)
         return;
+    mDestroying = true;
     std::weak_ptr<char> alive = mLife;
     std::vector<TWindow *> children = mChildren;
     for (TWindow *child : children)
@@ -211,12 +213,13 @@ void TWindow::Destroy(int)
         if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
             child->Destroy();
     }
-    if (!mWidget)
+    if (mWidget)
+        HandleMessage(WM_DESTROY);
+    if (alive.expired())
         return;
-    HandleMessage(WM_DESTROY);
-    if (alive.expired() || !mWidget)
-        return;
-    ReleaseWidget();
+    mDestroying = false;
+    if (mWidget)
+        ReleaseWidget();
 }
 
 void TWindow::ReleaseWidget()

@@ -187,6 +187,7 @@ private:
     QWidget *mWidget = nullptr;
     HWND mHandle = nullptr;
     bool mAutoCreate = true;
+    bool mDestroying = false;
     Dispatch *mDispatch = nullptr;
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;

@@ -82,6 +82,26 @@ DEFINE_RESPONSE_TABLE1(TwiceDefault, TWindow)
 END_RESPONSE_TABLE;
 // clang-format on
 
+// Destroys itself again from its WM_DESTROY handler, as a window that closes what it hosts may.
+class DestroysAgain : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    int destroys = 0;
+    void EvDestroy()
+    {
+        ++destroys;
+        Destroy();
+    }
+    DECLARE_RESPONSE_TABLE(DestroysAgain);
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(DestroysAgain, TWindow)
+    EV_WM_DESTROY,
+END_RESPONSE_TABLE;
+// clang-format on
+
 class WindowLifecycleTest : public OwlTest
 {
 protected:
@@ -174,6 +194,15 @@ TEST_F(WindowLifecycleTest, AWindowMayDeleteItselfInsideAQtEvent)
     // The widget goes when the event loop gets control back.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(widget.isNull());
+}
+
+TEST_F(WindowLifecycleTest, DestroyingAgainFromWmDestroyEndsTheWindowOnce)
+{
+    DestroysAgain window;
+    ASSERT_TRUE(window.Create());
+    window.Destroy();
+    EXPECT_EQ(window.destroys, 1);
+    EXPECT_FALSE(window.IsCreated());
 }
 
 TEST_F(WindowLifecycleTest, DefaultProcessingRunsOncePerMessage)
