@@ -86,6 +86,22 @@ TEST_F(CustomAppTest, AllFacesShareOneCountAndTheLastReleaseDestroysAllThree)
     EXPECT_TRUE(managerDestroyed);
 }
 
+TEST_F(CustomAppTest, AReferenceTakenAndDroppedWhileThePartsAreMadeLeavesTheObjectAlive)
+{
+    AppServices services = FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"));
+    const auto makeManager = services.makeExtensionManager;
+    services.makeExtensionManager = [makeManager](IZAFApplication *application) {
+        COMPtr<IZAFApplication> held(application);
+        return makeManager(application);
+    };
+    COMPtr<ICustomApplication> app(new CustomApp(services, lock));
+    EXPECT_EQ(CountOf(app.get()), 1u);
+    COMPtr<IZAFApplication> application = QueryAs<IZAFApplication>(app.get());
+    ORX::String name;
+    EXPECT_EQ(application->GetName(&name), S_OK);
+    EXPECT_EQ(name, "Kestrane");
+}
+
 TEST_F(CustomAppTest, TheCoreApplicationMakesItsDocumentManagerForTheApplication)
 {
     COMPtr<ICustomApplication> app = MakeApp();

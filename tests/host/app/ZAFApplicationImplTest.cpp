@@ -228,6 +228,18 @@ TEST_F(ZAFApplicationImplTest, TheDocumentManagerJoinsTheChainAndThePostRegistra
     privateFace->Shutdown();
 }
 
+TEST_F(ZAFApplicationImplTest, AReplacedGlobalViewManagerLeavesTheChain)
+{
+    COMPtr<RecordingPart> first(new RecordingPart("first", &log));
+    COMPtr<RecordingPart> second(new RecordingPart("second", &log));
+    privateFace->SetGlobalViewManager(first->Identity());
+    privateFace->SetGlobalViewManager(second->Identity());
+    log.clear();
+    QueryAs<IMessageHandler>(app.get())->HandleMessage(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"second:message"}));
+    EXPECT_EQ(CountOf(first->Identity()), 2u); // the test's and the post-registration list's
+}
+
 TEST_F(ZAFApplicationImplTest, ShutdownTakesTheServicesDownAndEmptiesTheChain)
 {
     COMPtr<RecordingPart> views(new RecordingPart("views", &log));
