@@ -1,14 +1,16 @@
 #pragma once
-// The one way into a modal loop: message boxes and modal dialogs go through here. In the program they
-// are real Qt modal loops; a responder installed by a test (or a headless run) answers them instead,
-// without showing anything, and can see what was asked.
+// The one way into a modal loop: message boxes, modal dialogs and pop-up menus go through here. In the
+// program they are real Qt modal loops; a responder installed by a test (or a headless run) answers them
+// instead, without showing anything, and can see what was asked.
 
 #include "platform/OrxString.h"
+#include "platform/owl/Geometry.h"
 #include "platform/owl/WindowMessages.h"
 
 #include <vector>
 
 class TDialog;
+class TPopupMenu;
 
 struct MessageBoxRequest
 {
@@ -16,6 +18,14 @@ struct MessageBoxRequest
     ORX::String text;
     ORX::String caption;
     UINT flags = MB_OK;
+};
+
+struct PopupMenuRequest
+{
+    HWND owner = nullptr;
+    TPoint point; // screen coordinates
+    const TPopupMenu *menu = nullptr;
+    UINT flags = 0; // TPM_xxx
 };
 
 class ModalResponder
@@ -27,6 +37,8 @@ public:
     // Works a modal dialog that is created and set up but not shown, and answers the result the dialog
     // ended with.
     virtual int RunDialog(TDialog &dialog) = 0;
+    // The command id of the entry chosen from a pop-up menu, 0 to dismiss it.
+    virtual UINT ChoosePopupMenuItem(const PopupMenuRequest &request) = 0;
 };
 
 // The responder that answers modal loops now, or null when they are real.

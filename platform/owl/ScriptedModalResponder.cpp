@@ -42,3 +42,21 @@ int ScriptedModalResponder::RunDialog(TDialog &dialog)
         dialog.EndDialog(IDCANCEL);
     return dialog.GetModalResult();
 }
+
+UINT ScriptedModalResponder::ChoosePopupMenuItem(const PopupMenuRequest &request)
+{
+    mPopupMenus.push_back(*request.menu);
+    if (mSteps.empty() || !std::holds_alternative<MenuChoice>(mSteps.front()))
+    {
+        mSurprises.push_back("unscripted pop-up menu");
+        return 0;
+    }
+    UINT id = std::get<MenuChoice>(mSteps.front()).id;
+    mSteps.pop_front();
+    if (id != 0 && !request.menu->HasEnabledCommand(id))
+    {
+        mSurprises.push_back("the pop-up menu offers no command " + std::to_string(id));
+        return 0;
+    }
+    return id;
+}

@@ -1,11 +1,13 @@
 #pragma once
 // A modal responder that plays a script: each message box takes the next scripted answer, each modal
-// dialog the next scripted step, which works the dialog (sets texts, clicks buttons) as a user would.
-// Everything asked is recorded. What the script did not foresee (no step left, a dialog where a box was
-// expected, an answer that is not one of the box's buttons) is answered as closing the box or cancelling
-// the dialog would be, and listed in Surprises.
+// dialog the next scripted step, which works the dialog (sets texts, clicks buttons) as a user would, each
+// pop-up menu the next scripted choice. Everything asked is recorded. What the script did not foresee (no
+// step left, a dialog where a box was expected, an answer that is not one of the box's buttons, a choice
+// the menu does not offer) is answered as closing the box, cancelling the dialog or dismissing the menu
+// would be, and listed in Surprises.
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/TPopupMenu.h"
 
 #include <deque>
 #include <functional>
@@ -20,20 +22,31 @@ public:
 
     void AnswerMessageBox(int answer) { mSteps.emplace_back(answer); }
     void WorkDialog(DialogStep step) { mSteps.emplace_back(std::move(step)); }
+    // The command id to choose from the next pop-up menu; 0 dismisses it.
+    void ChooseMenuItem(UINT id) { mSteps.emplace_back(MenuChoice{id}); }
 
     int AnswerMessageBox(const MessageBoxRequest &request) override;
     // Runs the step on the dialog; when the step did not end it, the dialog is cancelled (its Cancel
     // command, and if that keeps it open, ended with IDCANCEL).
     int RunDialog(TDialog &dialog) override;
+    UINT ChoosePopupMenuItem(const PopupMenuRequest &request) override;
 
     const std::vector<MessageBoxRequest> &MessageBoxes() const { return mMessageBoxes; }
     // The captions of the dialogs run, in order.
     const std::vector<ORX::String> &Dialogs() const { return mDialogs; }
+    // The entries of the pop-up menus shown, in order.
+    const std::vector<TPopupMenu> &PopupMenus() const { return mPopupMenus; }
     const std::vector<std::string> &Surprises() const { return mSurprises; }
     bool Finished() const { return mSteps.empty(); }
 
 private:
-    std::deque<std::variant<int, DialogStep>> mSteps;
+    struct MenuChoice
+    {
+        UINT id;
+    };
+
+    std::deque<std::variant<int, DialogStep, MenuChoice>> mSteps;
+    std::vector<TPopupMenu> mPopupMenus;
     std::vector<MessageBoxRequest> mMessageBoxes;
     std::vector<ORX::String> mDialogs;
     std::vector<std::string> mSurprises;

@@ -22,6 +22,7 @@ public:
         return mAnswer;
     }
     int RunDialog(TDialog &) override { return IDCANCEL; }
+    UINT ChoosePopupMenuItem(const PopupMenuRequest &) override { return 0; }
     std::vector<MessageBoxRequest> asked;
 
 private:
