@@ -1,0 +1,633 @@
+#include "host/ui/ApplicationUI.h"
+
+#include "host/config/ShowConfigDlg.h"
+#include "host/ui/MdiArrangement.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "kscore/lib/client/ShortcutKey.h"
+#include "platform/Resources.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/TWindow.h"
+#include "platform/owl/WindowHandles.h"
+#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zafcore/interfaces/ICustomApplication.h"
+#include "zafcore/interfaces/ICustomDocument.h"
+#include "zafcore/interfaces/IObjectServices.h"
+#include "zafcore/interfaces/IZAFPrinter.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace {
+constexpr DWORD kNoLocalNumber = 0xFFFFFFFF;
+
+template <WORD Local> DWORD *uiId(DWORD *id)
+{
+    *id = ApplicationUIMessageId(Local);
+    return id;
+}
+
+// Past the last local number of the category: the File|New type entries run up to here.
+DWORD *uiEndId(DWORD *id)
+{
+    *id = (static_cast<DWORD>(GetApplicationUICategory()) << 16) + 0x10000;
+    return id;
+}
+
+// The commands that the constructor declares, in declaration order; the Open command comes from
+// the host's command resource instead.
+struct CommandDeclaration
+{
+    DWORD localNumber;
+    const char *menuPath;
+    ShortcutKey accelerator;
+    WORD bitmap;
+};
+
+const CommandDeclaration kCommands[] = {
+    {ApplicationUICommand::New, "File^FILE|New^CREATE|^DOCTYPES", {ShortcutKey::Ctrl, 'N'},
+     ApplicationUIResource::NewBitmap},
+    {ApplicationUICommand::Open, nullptr, {ShortcutKey::Ctrl, 'O'}, ApplicationUIResource::OpenBitmap},
+    {ApplicationUICommand::Close, "File|Close^CLOSE", {}, 0},
+    {ApplicationUICommand::Save, "File|Save^SAVE", {ShortcutKey::Ctrl, 'S'}, ApplicationUIResource::SaveBitmap},
+    {ApplicationUICommand::SaveAs, "File|Save As...^SAVE", {}, 0},
+    {ApplicationUICommand::PrintSetup, "File|Print Setup...^PRINTSETUP", {}, 0},
+    {ApplicationUICommand::PageSetup, "File|Page Setup...^PRINTSETUP", {}, 0},
+    {ApplicationUICommand::Exit, "File|Exit^EXIT", {ShortcutKey::Alt | ShortcutKey::FunctionKey, 4}, 0},
+    {ApplicationUICommand::Cascade, "Window|Cascade^MDI", {}, 0},
+    {ApplicationUICommand::Tile, "Window|Tile^MDI", {}, 0},
+    {ApplicationUICommand::ArrangeIcons, "Window|Arrange Icons^MDI", {}, 0},
+    {ApplicationUICommand::CloseAll, "Window|Close All^MDI", {}, 0},
+    {ApplicationUICommand::Configuration, "Help|Configuration", {}, 0},
+    {ApplicationUICommand::Custom, "Help|-", {}, 0},
+    {ApplicationUICommand::Custom, "Help|^SUPPORT", {}, 0},
+    {kNoLocalNumber, "Help|-", {}, 0},
+    {kNoLocalNumber, "Help|^ABOUT", {}, 0},
+};
+
+// The document classes of the manager in registration order.
+std::vector<COMPtr<IDocumentClass>> documentClasses(IDocManager *manager)
+{
+    std::vector<COMPtr<IDocumentClass>> classes;
+    COMPtr<IEnumDocumentClasses> all;
+    if (!manager || FAILED(manager->EnumDocumentClasses(all.put())) || !all)
+        return classes;
+    for (;;)
+    {
+        COMPtr<IDocumentClass> next;
+        ULONG fetched = 0;
+        if (all->Next(1, next.put(), &fetched) != S_OK || fetched != 1 || !next)
+            break;
+        classes.push_back(next);
+    }
+    return classes;
+}
+
+DWORD classFlags(IDocumentClass *documentClass)
+{
+    DWORD flags = 0;
+    if (COMPtr<ICustomDocClass> custom = QueryAs<ICustomDocClass>(documentClass))
+        custom->GetFlags(&flags);
+    return flags;
+}
+
+std::vector<COMPtr<IDocFileDescr>> fileTypesOf(IEnumDocFileDescr *fileTypes)
+{
+    std::vector<COMPtr<IDocFileDescr>> types;
+    if (!fileTypes)
+        return types;
+    fileTypes->Reset();
+    for (;;)
+    {
+        COMPtr<IDocFileDescr> next;
+        ULONG fetched = 0;
+        if (fileTypes->Next(1, next.put(), &fetched) != S_OK || fetched != 1 || !next)
+            break;
+        types.push_back(next);
+    }
+    fileTypes->Reset();
+    return types;
+}
+
+ORX::String extensionOf(IDocFileDescr *fileType)
+{
+    ORX::String extension;
+    fileType->GetExtension(&extension);
+    return extension;
+}
+
+// The extension of the path's file name, without its dot; empty when the name has none.
+ORX::String pathExtension(const ORX::String &path)
+{
+    const std::size_t slash = path.ReverseFind(u'/');
+    const std::size_t dot = path.ReverseFind(u'.');
+    if (dot == ORX::String::npos || (slash != ORX::String::npos && dot < slash))
+        return {};
+    return path.Mid(dot + 1);
+}
+
+bool fileExists(const ORX::String &path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+} // namespace
+
+WORD GetApplicationUICategory()
+{
+    static WORD category = 0;
+    if (category == 0)
+    {
+        if (IDynamicIdFactory *ids = GetDynamicIdFactory())
+        {
+            WORD id = 0;
+            if (SUCCEEDED(ids->GetId(&kApplicationUIMessages, &id)))
+                category = id;
+        }
+    }
+    return category;
+}
+
+DWORD ApplicationUIMessageId(WORD localNumber)
+{
+    return static_cast<DWORD>(GetApplicationUICategory()) << 16 | localNumber;
+}
+
+ORX::String BuildFileFilter(IEnumDocFileDescr *fileTypes)
+{
+    ORX::String filter;
+    for (const COMPtr<IDocFileDescr> &type : fileTypesOf(fileTypes))
+    {
+        ORX::String description;
+        type->GetDescription(&description);
+        const ORX::String extension = extensionOf(type.get());
+        filter += description + " (*." + extension + ")|*." + extension + "|";
+    }
+    filter += u'|';
+    return filter;
+}
+
+// clang-format off
+EventTableEntry ApplicationUI::sEventTable[] = {
+    EventTableHead(),
+    CommandEntry<&ApplicationUI::OnCustomCommand>(&uiId<ApplicationUICommand::Custom>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::Custom>),
+    CommandEntry<&ApplicationUI::OnConfiguration>(&uiId<ApplicationUICommand::Configuration>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::Configuration>),
+    CommandEntry<&ApplicationUI::OnCascade>(&uiId<ApplicationUICommand::Cascade>),
+    CommandStateEntry<&ApplicationUI::OnUpdateWindowCommand>(&uiId<ApplicationUICommand::Cascade>),
+    MessageEntry<&ApplicationUI::DoCascade>(&uiId<ApplicationUIMessage::Cascade>),
+    CommandEntry<&ApplicationUI::OnTile>(&uiId<ApplicationUICommand::Tile>),
+    CommandStateEntry<&ApplicationUI::OnUpdateWindowCommand>(&uiId<ApplicationUICommand::Tile>),
+    MessageEntry<&ApplicationUI::DoTile>(&uiId<ApplicationUIMessage::Tile>),
+    CommandEntry<&ApplicationUI::OnArrangeIcons>(&uiId<ApplicationUICommand::ArrangeIcons>),
+    CommandStateEntry<&ApplicationUI::OnUpdateWindowCommand>(&uiId<ApplicationUICommand::ArrangeIcons>),
+    MessageEntry<&ApplicationUI::DoArrangeIcons>(&uiId<ApplicationUIMessage::ArrangeIcons>),
+    CommandEntry<&ApplicationUI::OnCloseAll>(&uiId<ApplicationUICommand::CloseAll>),
+    CommandStateEntry<&ApplicationUI::OnUpdateWindowCommand>(&uiId<ApplicationUICommand::CloseAll>),
+    MessageEntry<&ApplicationUI::DoCloseAll>(&uiId<ApplicationUIMessage::CloseAll>),
+    CommandEntry<&ApplicationUI::OnNew>(&uiId<ApplicationUICommand::New>),
+    CommandStateEntry<&ApplicationUI::OnUpdateNew>(&uiId<ApplicationUICommand::New>),
+    CommandEntry<&ApplicationUI::OnOpen>(&uiId<ApplicationUICommand::Open>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::Open>),
+    CommandEntry<&ApplicationUI::OnClose>(&uiId<ApplicationUICommand::Close>),
+    CommandStateEntry<&ApplicationUI::OnUpdateRootDocumentCommand>(&uiId<ApplicationUICommand::Close>),
+    CommandEntry<&ApplicationUI::OnSave>(&uiId<ApplicationUICommand::Save>),
+    CommandStateEntry<&ApplicationUI::OnUpdateSave>(&uiId<ApplicationUICommand::Save>),
+    CommandEntry<&ApplicationUI::OnSaveAs>(&uiId<ApplicationUICommand::SaveAs>),
+    CommandStateEntry<&ApplicationUI::OnUpdateRootDocumentCommand>(&uiId<ApplicationUICommand::SaveAs>),
+    CommandEntry<&ApplicationUI::OnPrintSetup>(&uiId<ApplicationUICommand::PrintSetup>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::PrintSetup>),
+    CommandEntry<&ApplicationUI::OnExit>(&uiId<ApplicationUICommand::Exit>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::Exit>),
+    CommandEntry<&ApplicationUI::OnPageSetup>(&uiId<ApplicationUICommand::PageSetup>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::PageSetup>),
+    CommandEntry<&ApplicationUI::OnTouchAllObjects>(&uiId<ApplicationUICommand::TouchAllObjects>),
+    CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::TouchAllObjects>),
+    CommandRangeEntry<&ApplicationUI::OnNewOfType>(&uiId<ApplicationUICommand::FirstNewOfType>, &uiEndId),
+    CommandStateRangeEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::FirstNewOfType>, &uiEndId),
+    EventTableEnd(),
+};
+// clang-format on
+
+ApplicationUI *ApplicationUI::Create(IZAFApplication *application, ApplicationUIServices services)
+{
+    return new ApplicationUI(application, std::move(services));
+}
+
+ApplicationUI::ApplicationUI(IZAFApplication *application, ApplicationUIServices services)
+    : mApplication(application), mServices(std::move(services)),
+      mCommands(&kApplicationUIMessages, static_cast<IZAFCommandHandler *>(this), application)
+{
+    SetDiagnosticName("ApplicationUI");
+    if (!mServices.fileDialog)
+        mServices.fileDialog = &RunPlatformFileDialog;
+    // The macro menu keeps itself alive in the application's handler chain.
+    MacroSystemUI::Create(mApplication, mServices.macros);
+    if (mApplication)
+        mApplication->GetDocManager(mDocManager.put());
+    declareCommands();
+}
+
+ApplicationUI::~ApplicationUI() = default;
+
+void ApplicationUI::declareCommands()
+{
+    HINSTANCE module = nullptr;
+    if (mApplication)
+        mApplication->GetInstance(&module);
+    for (const CommandDeclaration &declaration : kCommands)
+    {
+        if (!declaration.menuPath)
+        {
+            mCommands.Add(new ZAFCommand(declaration.localNumber, module, ApplicationUIResource::FileOpenCommand,
+                                         nullptr));
+            continue;
+        }
+        HANDLE bitmap = declaration.bitmap ? LoadBitmapW(module, ResourceName(declaration.bitmap)) : nullptr;
+        mCommands.Add(new ZAFCommand(declaration.localNumber, ORX::String(declaration.menuPath),
+                                     declaration.accelerator, bitmap, nullptr));
+    }
+}
+
+HRESULT ApplicationUI::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
+        *out = static_cast<IZAFCommandHandler *>(this);
+    else if (iid == IMessageHandler::iid)
+        *out = static_cast<IMessageHandler *>(this);
+    else if (iid == IApplicationUI::iid)
+        *out = static_cast<IApplicationUI *>(this);
+    else if (iid == IObserver::iid)
+        *out = static_cast<IObserver *>(this);
+    else if (iid == IPostRegNotify::iid)
+        *out = static_cast<IPostRegNotify *>(this);
+    else
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG ApplicationUI::Release()
+{
+    const ULONG left = --mRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT ApplicationUI::OnPostRegistration()
+{
+    DWORD next = ApplicationUICommand::FirstNewOfType;
+    for (const COMPtr<IDocumentClass> &documentClass : documentClasses(mDocManager.get()))
+    {
+        COMPtr<ICustomDocClass> custom = QueryAs<ICustomDocClass>(documentClass.get());
+        if (!custom || (classFlags(documentClass.get()) & DocClassFlag::NoFileTypes))
+            continue;
+        ORX::String name;
+        custom->GetName(&name);
+        mCommands.Add(new ZAFCommand(next++, ORX::String("File|New^CREATE|") + name, ShortcutKey(), nullptr,
+                                     nullptr));
+        mTypeClasses.Add(documentClass.get());
+    }
+    return S_OK;
+}
+
+COMPtr<IDocument> ApplicationUI::activeRootDocument() const
+{
+    COMPtr<IDocument> active;
+    if (mDocManager)
+        mDocManager->GetActiveRootDocument(active.put());
+    return active;
+}
+
+int ApplicationUI::showMessage(const ORX::String &text, UINT flags)
+{
+    HWND owner = nullptr;
+    ORX::String caption;
+    if (mApplication)
+    {
+        mApplication->GetMainWindow(&owner);
+        mApplication->GetName(&caption);
+    }
+    return ::MessageBox(owner, text, caption, flags);
+}
+
+void ApplicationUI::reportDocumentError(HRESULT hr, bool opening)
+{
+    if (hr == ZAF_E_TOOMANYDOCUMENTS)
+        showMessage(ApplicationUIText::TooManyDocuments, MB_ICONSTOP);
+    else if (hr == ZAF_E_ALREADYOPEN)
+        showMessage(ApplicationUIText::AlreadyOpen, MB_ICONSTOP);
+    else if (opening && FAILED(hr))
+        showMessage(ApplicationUIText::ReadError, MB_ICONSTOP);
+}
+
+void ApplicationUI::clearUndoHistory(IUnknown *document)
+{
+    COMPtr<IUndoHistory> history = QueryAs<IUndoHistory>(document);
+    if (!history)
+    {
+        if (COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document))
+            custom->GetUndoHistory(history.put());
+    }
+    if (history)
+        history->Clear();
+}
+
+bool ApplicationUI::runFileDialog(DWORD flags, bool save, IEnumDocFileDescr *fileTypes, ORX::String &path,
+                                  COMPtr<IDocFileDescr> &fileType)
+{
+    fileType.reset();
+    const std::vector<COMPtr<IDocFileDescr>> types = fileTypesOf(fileTypes);
+    FileDialogRequest request;
+    if (mApplication)
+        mApplication->GetMainWindow(&request.owner);
+    request.save = save;
+    request.flags = flags;
+    request.filter = BuildFileFilter(fileTypes);
+    FileDialogAnswer answer;
+    if (!mServices.fileDialog(request, answer) || answer.path.empty())
+        return false;
+    path = answer.path;
+    const ORX::String extension = pathExtension(path);
+    if (!extension.empty())
+    {
+        for (const COMPtr<IDocFileDescr> &type : types)
+        {
+            if (extensionOf(type.get()).EqualsNoCase(extension))
+                fileType = type;
+        }
+    }
+    if (!fileType && save && answer.filterIndex >= 0 && static_cast<std::size_t>(answer.filterIndex) < types.size())
+    {
+        fileType = types[static_cast<std::size_t>(answer.filterIndex)];
+        if (extension.empty())
+            path += ORX::String(".") + extensionOf(fileType.get());
+    }
+    return true;
+}
+
+HRESULT ApplicationUI::SaveDocument(IDocument *document)
+{
+    COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document);
+    if (!file)
+        return E_NOINTERFACE;
+    ORX::String name;
+    file->GetFileName(&name);
+    if (name.empty())
+        return SaveDocumentAs(document);
+    const HRESULT hr = file->Save();
+    if (FAILED(hr))
+    {
+        showMessage(ApplicationUIText::WriteError, MB_ICONSTOP);
+        return hr;
+    }
+    clearUndoHistory(file.get());
+    return S_OK;
+}
+
+HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
+{
+    COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document);
+    if (!file)
+        return E_NOINTERFACE;
+    COMPtr<IDocumentClass> documentClass;
+    COMPtr<IEnumDocFileDescr> types;
+    if (SUCCEEDED(document->GetDocumentClass(documentClass.put())) && documentClass)
+        documentClass->EnumFileTypes(FileTypeFlag::Save, types.put());
+    ORX::String path;
+    COMPtr<IDocFileDescr> fileType;
+    if (!runFileDialog(FileDialogFlag::Explorer, true, types.get(), path, fileType))
+        return S_FALSE;
+    if (fileExists(path) &&
+        showMessage(path + ApplicationUIText::ReplaceQuestion, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
+        return S_FALSE;
+    DWORD format = 0;
+    if (fileType)
+        fileType->GetFormat(&format);
+    const HRESULT hr = file->SaveAs(path, 1, 1, format);
+    if (FAILED(hr))
+    {
+        showMessage(ApplicationUIText::WriteError, MB_ICONSTOP);
+        return hr;
+    }
+    clearUndoHistory(file.get());
+    return S_OK;
+}
+
+void ApplicationUI::newDocumentOfClass(IDocumentClass *documentClass)
+{
+    COMPtr<ICustomDocClass2> custom = QueryAs<ICustomDocClass2>(documentClass);
+    const GUID *guid = nullptr;
+    if (!custom || FAILED(custom->GetClassGuid(&guid)) || !mDocManager)
+        return;
+    COMPtr<IDocument> made;
+    const HRESULT hr = mDocManager->NewDocument(guid, made.put());
+    if (FAILED(hr))
+    {
+        reportDocumentError(hr, false);
+        return;
+    }
+    if (made)
+        made->CreateDefaultView();
+}
+
+void ApplicationUI::OnCustomCommand()
+{
+    if (COMPtr<ICustomApplication> custom = QueryAs<ICustomApplication>(mApplication))
+        custom->OnCustomCommand();
+}
+
+void ApplicationUI::OnConfiguration()
+{
+    HWND main = nullptr;
+    if (mApplication)
+        mApplication->GetMainWindow(&main);
+    ShowConfigDlg dialog(mApplication, GetWindowPtr(main));
+    if (mApplication)
+        mApplication->CollectConfigInfo(&dialog);
+    dialog.Execute();
+}
+
+void ApplicationUI::OnCascade()
+{
+    SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::Cascade), 0);
+}
+
+void ApplicationUI::OnTile()
+{
+    SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::Tile), 0);
+}
+
+void ApplicationUI::OnArrangeIcons()
+{
+    SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::ArrangeIcons), 0);
+}
+
+void ApplicationUI::OnCloseAll()
+{
+    SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::CloseAll), 0);
+}
+
+void ApplicationUI::OnNew()
+{
+    for (const COMPtr<IDocumentClass> &documentClass : documentClasses(mDocManager.get()))
+    {
+        if (classFlags(documentClass.get()) & DocClassFlag::DefaultClass)
+        {
+            newDocumentOfClass(documentClass.get());
+            return;
+        }
+    }
+}
+
+void ApplicationUI::OnNewOfType(DWORD messageId)
+{
+    const DWORD index = messageId - ApplicationUIMessageId(ApplicationUICommand::FirstNewOfType);
+    if (index < mTypeClasses.GetSize())
+        newDocumentOfClass(mTypeClasses.At(index));
+}
+
+void ApplicationUI::OnOpen()
+{
+    if (!mDocManager)
+        return;
+    COMPtr<IEnumDocFileDescr> types;
+    mDocManager->EnumFileTypes(FileTypeFlag::Open, types.put());
+    ORX::String path;
+    COMPtr<IDocFileDescr> fileType;
+    if (!runFileDialog(FileDialogFlag::Explorer | FileDialogFlag::FileMustExist, false, types.get(), path,
+                       fileType))
+        return;
+    COMPtr<IDocument> opened;
+    const HRESULT hr = mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, opened.put());
+    if (FAILED(hr))
+        reportDocumentError(hr, true);
+}
+
+void ApplicationUI::OnClose()
+{
+    if (mDocManager)
+        mDocManager->CloseActiveDocument();
+}
+
+void ApplicationUI::OnSave()
+{
+    if (COMPtr<IDocument> active = activeRootDocument())
+        SaveDocument(active.get());
+}
+
+void ApplicationUI::OnSaveAs()
+{
+    if (COMPtr<IDocument> active = activeRootDocument())
+        SaveDocumentAs(active.get());
+}
+
+void ApplicationUI::OnPrintSetup()
+{
+    COMPtr<IZAFPrinter> printer;
+    if (mApplication && SUCCEEDED(mApplication->GetPrinter(printer.put())) && printer)
+        printer->PrinterSetup();
+}
+
+void ApplicationUI::OnPageSetup()
+{
+    COMPtr<IZAFPrinter> printer;
+    if (mApplication && SUCCEEDED(mApplication->GetPrinter(printer.put())) && printer)
+        printer->PageSetup();
+}
+
+void ApplicationUI::OnExit()
+{
+    HWND main = nullptr;
+    if (mApplication && SUCCEEDED(mApplication->GetMainWindow(&main)) && main)
+        ::PostMessage(main, WM_CLOSE, 0, 0);
+}
+
+void ApplicationUI::OnTouchAllObjects()
+{
+    if (IObjectServices *services = GetObjectServices())
+        services->TouchAll();
+}
+
+void ApplicationUI::EnableAlways(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(1);
+}
+
+void ApplicationUI::OnUpdateWindowCommand(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(ViewSiteCount() != 0 ? 1 : 0);
+}
+
+void ApplicationUI::OnUpdateNew(IZAFCommandEnabler *enabler)
+{
+    DWORD count = 0;
+    if (mDocManager)
+        mDocManager->GetDocumentClassCount(&count);
+    enabler->Enable(count != 0 ? 1 : 0);
+}
+
+void ApplicationUI::OnUpdateRootDocumentCommand(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(activeRootDocument() ? 1 : 0);
+}
+
+void ApplicationUI::OnUpdateSave(IZAFCommandEnabler *enabler)
+{
+    COMPtr<IDocument> active = activeRootDocument();
+    if (!active)
+    {
+        enabler->Enable(0);
+        return;
+    }
+    if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(active.get()))
+    {
+        ORX::String name;
+        file->GetFileName(&name);
+        if (name.empty())
+        {
+            enabler->Enable(1);
+            return;
+        }
+    }
+    SHORT modified = 0;
+    active->IsModified(&modified);
+    enabler->Enable(modified != 0 ? 1 : 0);
+}
+
+LONG ApplicationUI::DoCascade()
+{
+    HWND client = nullptr;
+    if (mApplication && SUCCEEDED(mApplication->GetMDIClient(&client)))
+        CascadeChildren(client);
+    return 1;
+}
+
+LONG ApplicationUI::DoTile()
+{
+    HWND client = nullptr;
+    if (mApplication && SUCCEEDED(mApplication->GetMDIClient(&client)))
+        TileChildren(client);
+    return 1;
+}
+
+LONG ApplicationUI::DoArrangeIcons()
+{
+    HWND client = nullptr;
+    if (mApplication && SUCCEEDED(mApplication->GetMDIClient(&client)))
+        ArrangeIconicChildren(client);
+    return 1;
+}
+
+LONG ApplicationUI::DoCloseAll()
+{
+    CloseAllViewSites();
+    return 1;
+}
