@@ -4,6 +4,8 @@
 
 #include "platform/Unknown.h"
 
+struct IClientWindowSite;
+
 struct IClientWindowSite : IUnknown
 {
     static constexpr IID iid = MakeGuid("{061C7971-0A14-11D1-8CC0-00C0D1570D74}");
@@ -13,6 +15,28 @@ struct IClientWindowSite : IUnknown
     virtual HRESULT GetParentWindow(HWND *window) = 0;
     virtual HRESULT Close() = 0;
     virtual HRESULT DetachClientWindow() = 0;
+};
+
+// The window part of a view: it makes its window inside a site and hears when that window is gone.
+struct IClientWindow : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{168D30B1-30B5-11D1-8CEB-00C0D1570D74}");
+    // Makes the view's window as a child of the site's parent window and gives its handle.
+    virtual HRESULT CreateInSite(IClientWindowSite *site, HWND *window) = 0;
+    // The window is gone (the site was destroyed or closed it).
+    virtual HRESULT OnClosed() = 0;
+    // Adjusts the size limits of a WM_GETMINMAXINFO request; record is the request's record.
+    virtual HRESULT AdjustMinMaxInfo(void *record) = 0;
+    virtual HRESULT GetSite(IClientWindowSite **out) = 0;
+};
+
+// The face of the site class object that each site it made tells when it closes. The class object
+// hands it to its sites directly, so it has no interface id.
+struct IClientWindowSiteServerClientNotify : IUnknown
+{
+    // Announces the closing site, then drops it from the class object's list; E_FAIL when the site
+    // was not listed (the announcement is made all the same).
+    virtual HRESULT OnSiteClosed(IClientWindowSite *site) = 0;
 };
 
 struct IEnumClientWindowSite : IUnknown

@@ -68,9 +68,10 @@ struct IEnumViewClasses : IUnknown
     virtual HRESULT Clone(IEnumViewClasses **out) = 0;
 };
 
-struct IDocView : IUnknown
+// What a site asks of any view it hosts, a document view or a global one.
+struct IView : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{CD8A64F2-48D2-11D1-8D03-00C0D1570D74}");
+    static constexpr IID iid = MakeGuid("{BB2BB384-D4ED-11D1-B2EF-00600894D72A}");
     // S_FALSE when the view gives no caption.
     virtual HRESULT GetCaption(ORX::String *caption) = 0;
     // Non-zero when the view may close.
@@ -82,6 +83,11 @@ struct IDocView : IUnknown
     virtual HRESULT GetViewId(ViewId *id) = 0;
     // Makes the view the current one of its view class and activates its document.
     virtual HRESULT ActivateView() = 0;
+};
+
+struct IDocView : IView
+{
+    static constexpr IID iid = MakeGuid("{CD8A64F2-48D2-11D1-8D03-00C0D1570D74}");
     virtual HRESULT GetViewClass(IDocViewClass **out) = 0;
     virtual HRESULT GetDocument(IDocument **out) = 0;
     virtual HRESULT Reserved12(IUnknown **out) = 0;
