@@ -2,26 +2,19 @@
 
 #include "host/BootLogRegistration.h"
 #include "host/SingleInstance.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "host/framework/ZAFFramework.h"
 #include "kscore/lib/client/Diagnostics.h"
-#include "platform/ComRuntime.h"
 #include "platform/CommandLine.h"
 #include "platform/Module.h"
-#include "platform/owl/TApplication.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace
 {
 constexpr const char *kInstanceMutexName = "TexorinZorbelAppMutex";
-
-// A file handed over by a second instance is opened as a file of the command line.
-void openHandedOverFile(const ORX::String &path)
-{
-    WriteDiagnosticLine("Open file: ", path.c_str());
-}
 
 void bringToFront()
 {
@@ -48,15 +41,20 @@ int OwlMain(int, char **)
 int RunApplication(SingleInstance &instance)
 {
     BootLogRegistration bootLog(ProgramFolder());
-    int result = 0;
+    ZAFFramework application;
+    if (!application.ProcessCommandLineOptions(GetCommandLineA()))
+        return application.ExitStatus();
+    // A file handed over by a second instance is opened as a file of the command line.
+    instance.Listen(
+        [&application](const ORX::String &path) {
+            WriteDiagnosticLine("Open file: ", path.c_str());
+            application.OpenFile(path);
+        },
+        bringToFront);
+    if (const int status = application.Start(GetCommandLineA()); status != 0)
     {
-        TApplication application("kestrane");
-        instance.Listen(openHandedOverFile, bringToFront);
-        result = application.MessageLoop();
+        std::fprintf(stderr, "kestrane: the main window could not be opened (status %d)\n", status);
+        return 1;
     }
-    COMPtr<IZAFFrameWork> framework;
-    if (SUCCEEDED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IZAFFrameWork::iid,
-                                   framework.putVoid())))
-        framework->Cleanup();
-    return result;
+    return application.MessageLoop();
 }

@@ -98,7 +98,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(BinDir().empty());
-        for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so"})
+        for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so"})
             fs::copy_file(BinDir() + "/" + file, folder.file(file));
     }
     TempDir folder{"program"};
@@ -159,5 +159,40 @@ TEST_F(ProgramTest, WithoutTheFrameworkLibraryTheProgramEndsNamingTheFile)
     EXPECT_EQ(program.Wait(), 1);
     EXPECT_NE(ReadFile(runtime.file("err")).find("libZafCore.so"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+}
+
+TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
+{
+    struct Case
+    {
+        const char *option;
+        int exitCode;
+    };
+    const Case cases[] = {{"-register", 0}, {"-REGister", 0}, {"-reg", 0}, {"-Unregister", 0}, {"-un", 0},
+                          {"-automation", 1}, {"-auto", 1}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        fs::remove(folder.file("BootLog.txt"));
+        Program program(folder.path(), runtime.path(), {c.option}, runtime.file("err"));
+        EXPECT_EQ(program.Wait(), c.exitCode) << ReadFile(runtime.file("err"));
+        const std::string log = ReadFile(folder.file("BootLog.txt"));
+        // The extensions were installed, but no main window was ever made.
+        EXPECT_NE(log.find("Start Install: "), std::string::npos) << log;
+        EXPECT_EQ(log.find("main window"), std::string::npos) << log;
+        EXPECT_TRUE(log.ends_with("ZAFFrameWork::Cleanup\r\n")) << log;
+    }
+}
+
+TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
+{
+    const std::string log = folder.file("BootLog.txt");
+    Program program(folder.path(), runtime.path(), {"-", "-verbose"}, runtime.file("err"));
+    ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
+    const std::string content = ReadFile(log);
+    const std::string core = fs::canonical(folder.file("libKSCore.so")).string();
+    EXPECT_NE(content.find("Start Install: " + core), std::string::npos) << content;
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
 }
 } // namespace

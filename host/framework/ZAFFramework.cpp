@@ -1,0 +1,252 @@
+#include "host/framework/ZAFFramework.h"
+
+#include "host/CommandLineFiles.h"
+#include "host/OpenDocumentsList.h"
+#include "host/app/CustomApp.h"
+#include "host/clipboard/DataObjectBaseClass.h"
+#include "host/contexts/ZAFContextClass.h"
+#include "host/extensions/ExtensionManager.h"
+#include "host/macros/MacroRecorder.h"
+#include "host/macros/MessageEditor.h"
+#include "kscore/lib/client/Diagnostics.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "kscore/lib/client/ZAFClassObject.h"
+#include "platform/Module.h"
+#include "platform/RunningObjects.h"
+#include "platform/VersionInfo.h"
+#include "platform/owl/TFrameWindow.h"
+#include "zafcore/interfaces/ICustomDocument.h"
+#include "zafcore/interfaces/IObjectServices.h"
+#include "zafcore/interfaces/IZAFAppPrivate.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+namespace
+{
+// Opens each file of the command line through the application object.
+class LoadFilesOnCommandLine final : public FilesOnCommandLine
+{
+public:
+    explicit LoadFilesOnCommandLine(ZAFFramework &application) : mApplication(application) {}
+    bool OnFile(const char *path) override { return mApplication.OpenFile(ORX::String(path)); }
+
+private:
+    ZAFFramework &mApplication;
+};
+
+// An option names a keyword when the keyword begins with the option's text, whatever its case.
+bool OptionNames(const char *option, const char *keyword)
+{
+    const size_t length = std::strlen(option);
+    return length <= std::strlen(keyword) && strncasecmp(option, keyword, length) == 0;
+}
+} // namespace
+
+ZAFFramework::ZAFFramework(const std::string &folder)
+    : TApplication(""), mFolder(folder.empty() ? ProgramFolder() : folder)
+{
+    SetHostApplication(this);
+    IObjectFactory *factory = GetObjectFactory();
+
+    RegisterMessageEditor(factory, nullptr);
+
+    AppServices services;
+    ReadProgramVersionBlock(&services.version);
+    services.makeExtensionManager = [folder = mFolder](IZAFApplication *application) {
+        COMPtr<IExtensionManager> manager;
+        CreateExtensionManager(application, manager.put(), folder);
+        return manager;
+    };
+    COMPtr<IUnknown> customApp;
+    (new CustomApp(services))->QueryInterface(IID_IUnknown, customApp.putVoid());
+    if (COMPtr<IZAFCoreApplication> core = QueryAs<IZAFCoreApplication>(customApp.get()))
+    {
+        core->Initialize();
+        core->GetDocManager(mDocManager.put());
+    }
+    mApplication = QueryAs<IZAFApplication>(customApp.get());
+
+    RegisterContextClass(factory, mApplication.get());
+    factory->RegisterClassObject(CreateDataObjectClass());
+    RegisterMacroRecorder(factory, nullptr);
+    RegisterStaticClassObjects();
+
+    if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
+        application->SetDocumentManager(mDocManager.get());
+
+    RegisterActiveObject(mApplication.get(), CLSID_ZAFApplication, ACTIVEOBJECT_WEAK, &mRunningObjectCookie);
+
+    ORX::String company, product;
+    mApplication->GetCompanyName(&company);
+    mApplication->GetName(&product);
+    mRegistryRoot = ORX::String("SOFTWARE\\") + company + ORX::String("\\") + product;
+    mApplication->GetExtensionManager(mExtensionManager.put());
+    SetName(product);
+
+    LoadExtensions();
+}
+
+ZAFFramework::~ZAFFramework()
+{
+    // The windows go first, while every service they talk to is still there.
+    delete SetMainWindow(nullptr);
+    RevokeClassObjects();
+    if (IRunningComponentRegistry *components = GetRunningComponentRegistry())
+        components->RemoveAll();
+    if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
+        application->Shutdown();
+    mApplication.reset();
+    // Every class object is released while all libraries are still loaded.
+    GetObjectFactory()->RemoveAll();
+    if (IObjectServices *services = GetObjectServices())
+        services->TouchAll();
+    if (mExtensionManager)
+        mExtensionManager->Shutdown();
+    mExtensionManager.reset();
+    GetZAFFrameWork()->Cleanup();
+    mDocManager.reset();
+    SetHostApplication(nullptr);
+}
+
+void ZAFFramework::LoadExtensions()
+{
+    if (mExtensionManager)
+    {
+        mExtensionManager->SetShowErrors(0);
+        mExtensionManager->InstallExtension(L"libKSCore.so", kRequiredInterfaceVersion, 0);
+        mExtensionManager->InstallExtensions(L"Extensions/*.so", kRequiredInterfaceVersion, 0);
+    }
+    if (mDocManager)
+        mDocManager->RegisterDocumentClasses(&DocumentClassCategory);
+    if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
+        application->NotifyPostRegistration();
+}
+
+bool ZAFFramework::ProcessCommandLineOptions(const char *commandLine)
+{
+    const char *position = commandLine ? commandLine : "";
+    char token[MAX_PATH];
+    while (NextCommandLineToken(position, token, false))
+    {
+        // Only '-' starts an option: a '/' starts an absolute path here. A bare "-" names nothing.
+        if (token[0] != '-' || token[1] == '\0')
+            continue;
+        const char *option = token + 1;
+        if (OptionNames(option, "register") || OptionNames(option, "unregister"))
+        {
+            // Nothing is entered in any registry: the program's classes live in its own process.
+            WriteDiagnosticLine("Nothing to register or unregister: ", option);
+            mNormalRun = false;
+            mExitStatus = 0;
+            return false;
+        }
+        if (OptionNames(option, "automation"))
+        {
+            // There is no automation object to publish, and a hidden program that no client can
+            // reach would only linger: say so and end.
+            std::fprintf(stderr, "kestrane: automation is not available\n");
+            WriteBootLog("Automation is not available");
+            mMainWindowVisible = false;
+            mNormalRun = false;
+            mExitStatus = 1;
+            return false;
+        }
+    }
+    return true;
+}
+
+void ZAFFramework::RegisterClassObjects()
+{
+    mClassObjectsPublished = true;
+    if (COMPtr<IObjectRegistration> registration = QueryAs<IObjectRegistration>(mDocManager.get()))
+        registration->PublishDocumentClasses();
+}
+
+void ZAFFramework::RevokeClassObjects()
+{
+    if (mRunningObjectCookie)
+        RevokeActiveObject(mRunningObjectCookie, nullptr);
+    mRunningObjectCookie = 0;
+    if (!mClassObjectsPublished || !mNormalRun)
+        return;
+    if (COMPtr<IObjectRegistration> registration = QueryAs<IObjectRegistration>(mDocManager.get()))
+        registration->RevokeDocumentClasses();
+    mClassObjectsPublished = false;
+}
+
+int ZAFFramework::Start(const char *commandLine)
+{
+    RegisterClassObjects();
+    if (const int status = TApplication::Start(); status != 0)
+        return status;
+    if (mDocManager)
+        mDocManager->NotifyDocumentClasses();
+
+    LoadFilesOnCommandLine walker(*this);
+    if (ForEachFileOnCommandLine(walker, commandLine ? commandLine : "") > 0)
+        return 0;
+
+    std::vector<ORX::String> paths;
+    OpenDocumentsList(mFolder).ReadOpenDocuments(paths);
+    if (!paths.empty())
+    {
+        for (const ORX::String &path : paths)
+            OpenFile(path);
+        return 0;
+    }
+
+    if (mDocManager)
+    {
+        COMPtr<IDocument> document;
+        if (SUCCEEDED(mDocManager->NewDocument(nullptr, document.put())) && document)
+            document->CreateDefaultView();
+    }
+    return 0;
+}
+
+bool ZAFFramework::OpenFile(const ORX::String &path)
+{
+    if (path.empty() || !mDocManager)
+        return false;
+    COMPtr<IDocument> document;
+    return SUCCEEDED(mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put()));
+}
+
+void ZAFFramework::OnDropFiles(const std::vector<ORX::String> &paths)
+{
+    for (const ORX::String &path : paths)
+        OpenFile(path);
+}
+
+void ZAFFramework::InitMainWindow()
+{
+    if (mMainWindowVisible)
+        WriteBootLog("Showing main window");
+    else
+    {
+        WriteBootLog("Hiding main window");
+        SetCmdShow(SW_HIDE);
+    }
+    ORX::String caption;
+    if (mApplication)
+        mApplication->GetName(&caption);
+    SetMainWindow(new TFrameWindow(nullptr, caption));
+}
+
+HINSTANCE ZAFFramework::GetModuleHandle()
+{
+    return TModule::GetHandle();
+}
+
+HWND ZAFFramework::GetMainWindowHandle()
+{
+    return GetMainWindow() ? GetMainWindow()->GetHandle() : nullptr;
+}
+
+HWND ZAFFramework::GetClientWindowHandle()
+{
+    auto *frame = dynamic_cast<TFrameWindow *>(GetMainWindow());
+    return frame && frame->GetClientWindow() ? frame->GetClientWindow()->GetHandle() : nullptr;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The host's one application object: the window layer's application that also answers the host's two
+// small application faces. Its constructor wires the host together in a fixed order (the framework's
+// application and document manager, the host's class objects, the running-object entry, the registry
+// root and the installation of the extensions); Start opens the main frame and the first documents;
+// its destructor takes everything down in the order the framework's clean-up relies on.
+
+#include "host/app/AppFrameWorkApplication.h"
+#include "kscore/lib/client/COMPtr.h"
+#include "platform/OrxString.h"
+#include "platform/owl/TApplication.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IExtensionManager.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+#include <string>
+
+// The category under which extensions register their document classes.
+inline constexpr GUID DocumentClassCategory = MakeGuid("{0AE13F61-6A62-11D3-80B3-005004AD3C53}");
+// The application's running-object entry.
+inline constexpr CLSID CLSID_ZAFApplication = MakeGuid("{A9EEAAD6-CD80-43CB-AE24-859BBFBDBD6D}");
+
+class ZAFFramework : public AppFrameWorkApplication, public TApplication
+{
+public:
+    // The interface version every extension must implement: 1.0.
+    static constexpr DWORD kRequiredInterfaceVersion = 0x00010000;
+
+    // folder: the program's folder as the host sees it (with a trailing '/'): the lighting core, the
+    // "Extensions" folder and "ZAF.ini" are found there. The program's own folder when empty.
+    explicit ZAFFramework(const std::string &folder = {});
+    ~ZAFFramework() override;
+
+    // Reads the options of the command line; false means the program must end now with ExitStatus().
+    bool ProcessCommandLineOptions(const char *commandLine);
+    // Publishes the class objects, opens the main frame and the first documents: the files of the
+    // command line, else the documents open at the last end, else a new document. 0 on success.
+    int Start(const char *commandLine);
+    // true when the document manager opened the document at the path (with its recorded views).
+    bool OpenFile(const ORX::String &path);
+    // Called by the main frame for files dropped on it, in the order they were dropped.
+    void OnDropFiles(const std::vector<ORX::String> &paths);
+
+    // The exit code of a run that the options ended: 0 after register or unregister, non-zero when the
+    // program cannot do what the options asked.
+    int ExitStatus() const { return mExitStatus; }
+    bool IsNormalRun() const { return mNormalRun; }
+    bool IsMainWindowVisible() const { return mMainWindowVisible; }
+    const ORX::String &RegistryRoot() const { return mRegistryRoot; }
+
+    IZAFApplication *Application() const { return mApplication.get(); }
+    IDocManager *DocManager() const { return mDocManager.get(); }
+    IExtensionManager *ExtensionManager() const { return mExtensionManager.get(); }
+
+    HINSTANCE GetModuleHandle() override;
+    HWND GetMainWindowHandle() override;
+    HWND GetClientWindowHandle() override;
+
+protected:
+    void InitMainWindow() override;
+
+private:
+    void LoadExtensions();
+    void RegisterClassObjects();
+    void RevokeClassObjects();
+
+    std::string mFolder;
+    COMPtr<IZAFApplication> mApplication;
+    COMPtr<IDocManager> mDocManager;
+    COMPtr<IExtensionManager> mExtensionManager;
+    DWORD mRunningObjectCookie = 0;
+    int mExitStatus = 0;
+    ORX::String mRegistryRoot;
+    bool mNormalRun = true;
+    bool mMainWindowVisible = true;
+    bool mClassObjectsPublished = false;
+};
