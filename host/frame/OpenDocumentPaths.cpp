@@ -1,0 +1,32 @@
+#include "host/frame/OpenDocumentPaths.h"
+
+#include "kscore/lib/client/COMPtr.h"
+#include "zafcore/interfaces/ICustomDocument.h"
+
+std::vector<ORX::String> CollectOpenDocumentPaths(IDocManager *manager)
+{
+    std::vector<ORX::String> paths;
+    COMPtr<IEnumDocuments> documents;
+    if (!manager || FAILED(manager->EnumDocuments(documents.put())) || !documents)
+        return paths;
+    for (;;)
+    {
+        COMPtr<IDocument> document;
+        ULONG fetched = 0;
+        if (documents->Next(1, document.put(), &fetched) != S_OK || fetched != 1 || !document)
+            break;
+        COMPtr<IDocumentClass> documentClass;
+        document->GetDocumentClass(documentClass.put());
+        DWORD flags = 0;
+        if (COMPtr<ICustomDocClass> custom = QueryAs<ICustomDocClass>(documentClass.get()))
+            custom->GetFlags(&flags);
+        if (flags & DocClassFlag::NoFileTypes)
+            continue;
+        COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document.get());
+        ORX::String path;
+        // An untitled document has no file to reopen; it would only take one of the ten places.
+        if (file && SUCCEEDED(file->GetFileName(&path)) && !path.empty())
+            paths.push_back(path);
+    }
+    return paths;
+}

@@ -1,0 +1,400 @@
+// The application UI against the real framework and document manager: its commands with their menu
+// paths and keys, File|New of the default class and of each creatable class, Save and Save As with
+// the save dialog scripted (cancelling, a name without extension, replacing a file, a failing write),
+// Open's error boxes, the file filter and the enabling of the commands.
+
+#include "host/ui/ApplicationUI.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "platform/Resources.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "tests/host/ui/UiTestWorld.h"
+
+#include <QFile>
+
+#include <deque>
+#include <fstream>
+#include <map>
+
+using namespace uitest;
+
+namespace {
+class RecordingEnabler final : public ComObject<IZAFCommandEnabler>
+{
+public:
+    HRESULT SetText(const char16_t *text) override
+    {
+        this->text = ORX::String(text);
+        return S_OK;
+    }
+    HRESULT Enable(SHORT flag) override
+    {
+        enabled = flag != 0;
+        asked = true;
+        return S_OK;
+    }
+    HRESULT SetCheck(DWORD) override { return S_OK; }
+
+    ORX::String text;
+    bool enabled = false;
+    bool asked = false;
+};
+
+struct DeclaredCommand
+{
+    std::string path;
+    DWORD messageId = 0;
+    DWORD accelerator = 0;
+};
+
+// The commands of the application UI's category with a menu path, in command table order.
+class CommandCollector final : public IZAFCommandVisitor
+{
+public:
+    HRESULT QueryInterface(REFIID, void **out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    // It lives on its test's stack.
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT Visit(const char16_t *menuPath, IZAFCommand *command) override
+    {
+        DWORD commandId = 0;
+        DeclaredCommand declared;
+        command->GetCommandId(&commandId);
+        command->GetAccelerator(&declared.accelerator);
+        GetZAFCommandClass()->GetMessageId(commandId, &declared.messageId);
+        declared.path = ORX::String(menuPath).narrow();
+        if (declared.messageId >> 16 == GetApplicationUICategory() || declared.messageId == 0xFFFFFFFF)
+            commands.push_back(declared);
+        return S_OK;
+    }
+    std::vector<DeclaredCommand> commands;
+};
+
+class ApplicationUITest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureRealFramework());
+        ASSERT_TRUE(World().documents);
+        ApplicationUIServices services;
+        services.fileDialog = [this](const FileDialogRequest &request, FileDialogAnswer &answer) {
+            requests.push_back(request);
+            if (dialogAnswers.empty())
+                return false;
+            answer = dialogAnswers.front();
+            dialogAnswers.pop_front();
+            return true;
+        };
+        ui = COMPtr<ApplicationUI>(ApplicationUI::Create(World().application.get(), services));
+    }
+
+    void TearDown() override
+    {
+        for (const COMPtr<IDocument> &document : OpenDocuments())
+            document->Close();
+        EXPECT_TRUE(responder.Surprises().empty());
+    }
+
+    // The command id of the command that carries the message id.
+    static DWORD CommandIdOf(DWORD messageId)
+    {
+        IZAFCommandClass *commands = GetZAFCommandClass();
+        COMPtr<IZAFEnumCommand> all;
+        commands->EnumCommands(nullptr, all.put());
+        for (;;)
+        {
+            COMPtr<IZAFCommand> command;
+            ULONG fetched = 0;
+            if (!all || all->Next(1, command.put(), &fetched) != S_OK || fetched != 1)
+                return 0;
+            DWORD commandId = 0;
+            DWORD carried = 0;
+            command->GetCommandId(&commandId);
+            commands->GetMessageId(commandId, &carried);
+            if (carried == messageId)
+                return commandId;
+        }
+    }
+
+    static void Run(WORD localNumber)
+    {
+        const DWORD commandId = CommandIdOf(ApplicationUIMessageId(localNumber));
+        ASSERT_NE(commandId, 0u) << localNumber;
+        GetZAFCommandClass()->ExecuteCommand(commandId);
+    }
+
+    static bool Enabled(WORD localNumber)
+    {
+        COMPtr<RecordingEnabler> enabler(new RecordingEnabler);
+        GetZAFCommandClass()->UpdateCommand(CommandIdOf(ApplicationUIMessageId(localNumber)), enabler.get());
+        EXPECT_TRUE(enabler->asked) << localNumber;
+        return enabler->enabled;
+    }
+
+    COMPtr<IDocument> NewDocument(const GUID &classGuid)
+    {
+        COMPtr<IDocument> made;
+        EXPECT_EQ(World().documents->NewDocument(&classGuid, made.put()), S_OK);
+        return made;
+    }
+
+    void AnswerDialog(const std::string &path, int filterIndex = 0)
+    {
+        FileDialogAnswer answer;
+        answer.path = path;
+        answer.filterIndex = filterIndex;
+        dialogAnswers.push_back(answer);
+    }
+
+    TestHostApplication host;
+    ScriptedModalResponder responder;
+    ScopedModalResponder scoped{responder};
+    TempDir folder{"appui"};
+    std::deque<FileDialogAnswer> dialogAnswers;
+    std::vector<FileDialogRequest> requests;
+    COMPtr<ApplicationUI> ui;
+};
+
+TEST_F(ApplicationUITest, TheCommandsStandInTheSkeletonWithTheirKeys)
+{
+    CommandCollector collector;
+    GetZAFCommandClass()->VisitCommands(nullptr, &collector);
+    struct Case
+    {
+        std::string path;
+        DWORD localNumber;
+        DWORD accelerator;
+    };
+    const std::vector<Case> expected = {
+        {"File^FILE|New^CREATE|^DOCTYPES", 6, 'N' << 16 | 1},
+        {"File^FILE|Open...^CREATE", 7, 'O' << 16 | 1},
+        {"File|Close^CLOSE", 8, 0},
+        {"File|Save^SAVE", 9, 'S' << 16 | 1},
+        {"File|Save As...^SAVE", 10, 0},
+        {"File|Print Setup...^PRINTSETUP", 11, 0},
+        {"File|Page Setup...^PRINTSETUP", 12, 0},
+        {"File|Exit^EXIT", 13, 4 << 16 | 0xC},
+        {"Window|Cascade^MDI", 2, 0},
+        {"Window|Tile^MDI", 3, 0},
+        {"Window|Arrange Icons^MDI", 4, 0},
+        {"Window|Close All^MDI", 5, 0},
+        {"Help|Configuration", 1, 0},
+        {"Help|-", 0, 0},
+        {"Help|^SUPPORT", 0, 0},
+        {"Help|-", 0xFFFFFFFF, 0},
+        {"Help|^ABOUT", 0xFFFFFFFF, 0},
+    };
+    ASSERT_EQ(collector.commands.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const DeclaredCommand &declared = collector.commands[i];
+        EXPECT_EQ(declared.path, expected[i].path) << i;
+        const DWORD messageId = expected[i].localNumber == 0xFFFFFFFF
+                                    ? 0xFFFFFFFF
+                                    : ApplicationUIMessageId(static_cast<WORD>(expected[i].localNumber));
+        EXPECT_EQ(declared.messageId, messageId) << expected[i].path;
+        EXPECT_EQ(declared.accelerator, expected[i].accelerator) << expected[i].path;
+    }
+}
+
+TEST_F(ApplicationUITest, CtrlNMakesADocumentOfTheFirstDefaultClass)
+{
+    COMPtr<UiDocumentClass> plain = RegisterClass("Plain", &kPlainDocGuid, kPlainDocClassId, 0, "pln");
+    COMPtr<UiDocumentClass> chosen =
+        RegisterClass("Chosen", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "uit");
+    Run(ApplicationUICommand::New);
+    std::vector<COMPtr<IDocument>> open = OpenDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    COMPtr<IDocumentClass> madeBy;
+    open[0]->GetDocumentClass(madeBy.put());
+    EXPECT_EQ(IdentityOf(madeBy.get()), IdentityOf(chosen->GetFrameworkDocClass()));
+}
+
+TEST_F(ApplicationUITest, TheNewSubmenuListsTheCreatableClassesInRegistrationOrder)
+{
+    COMPtr<UiDocumentClass> first = RegisterClass("Alpha", &kUiDocGuid, kUiDocClassId, 0, "alp");
+    COMPtr<UiDocumentClass> hidden =
+        RegisterClass("Hidden", &kPlainDocGuid, kPlainDocClassId, DocClassFlag::NoFileTypes);
+    COMPtr<UiDocumentClass> second = RegisterClass("Beta", &kOtherDocGuid, kOtherDocClassId, 0, "bet");
+    ASSERT_EQ(ui->OnPostRegistration(), S_OK);
+
+    CommandCollector collector;
+    GetZAFCommandClass()->VisitCommands(nullptr, &collector);
+    std::vector<std::string> typeEntries;
+    for (const DeclaredCommand &declared : collector.commands)
+    {
+        if ((declared.messageId & 0xFFFF) >= ApplicationUICommand::FirstNewOfType &&
+            declared.messageId != 0xFFFFFFFF)
+            typeEntries.push_back(declared.path);
+    }
+    EXPECT_EQ(typeEntries, (std::vector<std::string>{"File|New^CREATE|Alpha", "File|New^CREATE|Beta"}));
+
+    Run(ApplicationUICommand::FirstNewOfType + 1);
+    std::vector<COMPtr<IDocument>> open = OpenDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    COMPtr<IDocumentClass> madeBy;
+    open[0]->GetDocumentClass(madeBy.put());
+    EXPECT_EQ(IdentityOf(madeBy.get()), IdentityOf(second->GetFrameworkDocClass()));
+}
+
+TEST_F(ApplicationUITest, TheFilterListsEachTypeAndEndsWithAnEmptyField)
+{
+    COMPtr<UiDocumentClass> texts = RegisterClass("Text", &kUiDocGuid, kUiDocClassId, 0, "txt");
+    COMPtr<IEnumDocFileDescr> types;
+    ASSERT_EQ(texts->GetFrameworkDocClass()->EnumFileTypes(FileTypeFlag::Save, types.put()), S_OK);
+    EXPECT_EQ(BuildFileFilter(types.get()), "Text File (*.txt)|*.txt||");
+    EXPECT_EQ(BuildFileFilter(nullptr), "|");
+}
+
+TEST_F(ApplicationUITest, CancellingTheFirstSaveKeepsTheDocumentAndItsUndoHistory)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(7)));
+    ASSERT_TRUE(CanUndo(document.get()));
+
+    EXPECT_EQ(ui->SaveDocument(document.get()), S_FALSE);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].save);
+    EXPECT_EQ(requests[0].filter, "Show File (*.uit)|*.uit||");
+    EXPECT_TRUE(CanUndo(document.get()));
+    SHORT modified = 0;
+    document->IsModified(&modified);
+    EXPECT_NE(modified, 0);
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_TRUE(path.empty());
+}
+
+TEST_F(ApplicationUITest, ANameWithoutExtensionTakesTheChosenFiltersExtension)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(3)));
+    AnswerDialog(folder.file("first"));
+    EXPECT_EQ(ui->SaveDocument(document.get()), S_OK);
+
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_EQ(path, folder.file("first.uit"));
+    EXPECT_FALSE(ReadFile(folder.file("first.uit")).empty());
+    EXPECT_FALSE(CanUndo(document.get()));
+    SHORT modified = 1;
+    document->IsModified(&modified);
+    EXPECT_EQ(modified, 0);
+    // A saved document is saved over its file without asking.
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(4)));
+    EXPECT_EQ(ui->SaveDocument(document.get()), S_OK);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(CanUndo(document.get()));
+}
+
+TEST_F(ApplicationUITest, SaveAsAsksBeforeItReplacesAFile)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(9)));
+    const std::string target = folder.file("existing.UIT");
+    WriteFile(target, "keep me");
+
+    AnswerDialog(target);
+    responder.AnswerMessageBox(IDNO);
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_FALSE);
+    EXPECT_EQ(ReadFile(target), "keep me");
+    EXPECT_TRUE(CanUndo(document.get()));
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text, target + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Kestrane");
+
+    AnswerDialog(target);
+    responder.AnswerMessageBox(IDYES);
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
+    EXPECT_NE(ReadFile(target), "keep me");
+    EXPECT_FALSE(CanUndo(document.get()));
+}
+
+TEST_F(ApplicationUITest, AFailedSaveIsReportedAndKeepsTheUndoHistory)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    UiDocument *client = ClientOf(document.get());
+    ASSERT_TRUE(SUCCEEDED(client->AddNumber(1)));
+    AnswerDialog(folder.file("show.uit"));
+    ASSERT_EQ(ui->SaveDocument(document.get()), S_OK);
+    ASSERT_TRUE(SUCCEEDED(client->AddNumber(2)));
+
+    client->failWrites = true;
+    responder.AnswerMessageBox(IDOK);
+    EXPECT_TRUE(FAILED(ui->SaveDocument(document.get())));
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text, ApplicationUIText::WriteError);
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Kestrane");
+    EXPECT_EQ(responder.MessageBoxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(CanUndo(document.get()));
+    SHORT modified = 0;
+    document->IsModified(&modified);
+    EXPECT_NE(modified, 0);
+
+    AnswerDialog(folder.file("other.uit"));
+    responder.AnswerMessageBox(IDOK);
+    EXPECT_TRUE(FAILED(ui->SaveDocumentAs(document.get())));
+    EXPECT_TRUE(CanUndo(document.get()));
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_EQ(path, folder.file("show.uit"));
+}
+
+TEST_F(ApplicationUITest, OpeningAnOpenFileOrAnUnreadableFileIsReported)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    AnswerDialog(folder.file("open.uit"));
+    ASSERT_EQ(ui->SaveDocument(document.get()), S_OK);
+
+    AnswerDialog(folder.file("open.uit"));
+    responder.AnswerMessageBox(IDOK);
+    Run(ApplicationUICommand::Open);
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text, ApplicationUIText::AlreadyOpen);
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Kestrane");
+    EXPECT_EQ(responder.MessageBoxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(requests.back().flags, FileDialogFlag::Explorer | FileDialogFlag::FileMustExist);
+    EXPECT_FALSE(requests.back().save);
+
+    WriteFile(folder.file("damaged.uit"), "not a compound file");
+    AnswerDialog(folder.file("damaged.uit"));
+    responder.AnswerMessageBox(IDOK);
+    Run(ApplicationUICommand::Open);
+    ASSERT_EQ(responder.MessageBoxes().size(), 2u);
+    EXPECT_EQ(responder.MessageBoxes()[1].text, ApplicationUIText::ReadError);
+    EXPECT_EQ(OpenDocuments().size(), 1u);
+}
+
+TEST_F(ApplicationUITest, DocumentCommandsFollowTheActiveDocumentAndWindowCommandsTheSites)
+{
+    EXPECT_FALSE(Enabled(ApplicationUICommand::Close));
+    EXPECT_FALSE(Enabled(ApplicationUICommand::SaveAs));
+    EXPECT_FALSE(Enabled(ApplicationUICommand::Save));
+    EXPECT_TRUE(Enabled(ApplicationUICommand::Open));
+    EXPECT_TRUE(Enabled(ApplicationUICommand::Exit));
+    // No view site exists: nothing to arrange or close.
+    for (WORD windowCommand : {ApplicationUICommand::Cascade, ApplicationUICommand::Tile,
+                               ApplicationUICommand::ArrangeIcons, ApplicationUICommand::CloseAll})
+        EXPECT_FALSE(Enabled(windowCommand)) << windowCommand;
+}
+
+TEST_F(ApplicationUITest, TheOpenCommandsBitmapsAndResourceComeFromTheProgram)
+{
+    for (WORD bitmap : {ApplicationUIResource::NewBitmap, ApplicationUIResource::OpenBitmap,
+                        ApplicationUIResource::SaveBitmap})
+    {
+        HBITMAP handle = LoadBitmapW(kProgramModule, ResourceName(bitmap));
+        ASSERT_NE(handle, nullptr) << bitmap;
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(BitmapLocation(handle)))) << bitmap;
+    }
+}
+} // namespace
