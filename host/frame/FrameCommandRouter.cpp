@@ -1,0 +1,125 @@
+#include "host/frame/FrameCommandRouter.h"
+
+#include "host/frame/CommandEnabler.h"
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/ShortcutKey.h"
+#include "platform/owl/TCommandEnabler.h"
+#include "zafcore/interfaces/IZAFCommand.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+FrameCommandRouter::FrameCommandRouter(IZAFCommandClass *commands) : mCommands(commands)
+{
+    if (mCommands)
+        mCommands->GetCommandIdRange(&mFirst, &mLast);
+}
+
+bool FrameCommandRouter::IsFrameworkWindowId(UINT windowId) const
+{
+    if (!mCommands || (windowId & 3) != 0)
+        return false;
+    const DWORD commandId = windowId / 4;
+    return commandId >= mFirst && commandId <= mLast;
+}
+
+DWORD FrameCommandRouter::messageIdOf(DWORD commandId) const
+{
+    DWORD messageId = 0;
+    mCommands->GetMessageId(commandId, &messageId);
+    return messageId;
+}
+
+bool FrameCommandRouter::isEditCommand(DWORD messageId)
+{
+    return messageId == EditCommandMessage::Cut || messageId == EditCommandMessage::Copy ||
+           messageId == EditCommandMessage::Paste;
+}
+
+QWidget *FrameCommandRouter::FocusedTextField()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+        return focus;
+    return nullptr;
+}
+
+namespace {
+void runEditCommand(QWidget *field, DWORD messageId)
+{
+    const auto act = [messageId](auto *edit) {
+        if (messageId == EditCommandMessage::Cut)
+            edit->cut();
+        else if (messageId == EditCommandMessage::Copy)
+            edit->copy();
+        else
+            edit->paste();
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        act(line);
+    else if (auto *text = qobject_cast<QTextEdit *>(field))
+        act(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        act(plain);
+}
+} // namespace
+
+bool FrameCommandRouter::Execute(UINT windowId)
+{
+    if (!IsFrameworkWindowId(windowId))
+        return false;
+    const DWORD commandId = mCommands->CommandIdFromWindowId(windowId);
+    const DWORD messageId = messageIdOf(commandId);
+    if (isEditCommand(messageId))
+    {
+        if (QWidget *field = FocusedTextField())
+        {
+            runEditCommand(field, messageId);
+            return true;
+        }
+    }
+    if (mCommands->IsValidCommand(commandId) == S_OK)
+        mCommands->ExecuteCommand(commandId);
+    return true;
+}
+
+bool FrameCommandRouter::Enable(TCommandEnabler &enabler)
+{
+    if (!IsFrameworkWindowId(enabler.GetId()))
+        return false;
+    const DWORD commandId = mCommands->CommandIdFromWindowId(enabler.GetId());
+    if (isEditCommand(messageIdOf(commandId)) && FocusedTextField())
+    {
+        enabler.Enable(true);
+        return true;
+    }
+    if (mCommands->IsValidCommand(commandId) != S_OK)
+        return false;
+    CommandEnabler answer;
+    mCommands->UpdateCommand(commandId, &answer);
+    if (!answer.Text().empty())
+    {
+        COMPtr<IZAFCommand> command;
+        DWORD accelerator = 0;
+        if (SUCCEEDED(mCommands->GetCommand(commandId, command.put())) && command)
+            command->GetAccelerator(&accelerator);
+        enabler.SetText(answer.Text() + "\t" + ShortcutKey::FromAccelerator(accelerator).GetText());
+    }
+    enabler.Enable(answer.Enabled());
+    return true;
+}
+
+ORX::String FrameCommandRouter::HintText(UINT windowId, int hintType) const
+{
+    ORX::String text;
+    if (!IsFrameworkWindowId(windowId))
+        return text;
+    const DWORD commandId = mCommands->CommandIdFromWindowId(windowId);
+    if (hintType == HintType::StatusBar)
+        mCommands->GetStatusText(commandId, &text);
+    else if (hintType == HintType::ToolTip)
+        mCommands->GetToolTipText(commandId, &text);
+    return text;
+}
