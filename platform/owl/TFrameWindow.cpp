@@ -42,7 +42,7 @@ void TFrameWindow::EvSize(UINT sizeType, const TSize &size)
 void TFrameWindow::FitClientWindow()
 {
     if (mClientWindow && mClientWindow->IsCreated() && IsCreated())
-        mClientWindow->MoveWindow(GetClientRect());
+        mClientWindow->MoveWindow(GetClientWindowArea());
 }
 
 TWindow *TFrameWindow::GetCommandTarget()

@@ -29,9 +29,12 @@ public:
 protected:
     void SetupWindow() override;
     void EvSize(UINT sizeType, const TSize &size);
+    // The part of the frame's client area that the client window fills; frames with decorations (menu
+    // bar, status bar, a caption of their own) keep those outside it. Refit after it changes.
+    virtual TRect GetClientWindowArea() const { return GetClientRect(); }
+    void FitClientWindow();
 
 private:
-    void FitClientWindow();
     // The command target and its parents up to the frame, then the frame.
     std::vector<TWindow *> RouteFromTarget();
 

@@ -123,6 +123,30 @@ TWindow::~TWindow()
         application->ForgetMainWindow(this);
 }
 
+bool TWindow::SetParent(TWindow *parent)
+{
+    if (mWidget)
+        return false;
+    if (mParent)
+        std::erase(mParent->mChildren, this);
+    mParent = parent;
+    if (parent)
+    {
+        parent->mChildren.push_back(this);
+        if (!(Attr.Style & WS_CHILD))
+        {
+            Attr.Style = WS_CHILD | WS_VISIBLE;
+            Attr.X = Attr.Y = Attr.W = Attr.H = 0;
+        }
+    }
+    else if (Attr.Style & WS_CHILD)
+    {
+        Attr.Style = WS_OVERLAPPEDWINDOW;
+        Attr.X = Attr.Y = Attr.W = Attr.H = CW_USEDEFAULT;
+    }
+    return true;
+}
+
 TApplication *TWindow::GetApplication()
 {
     return GetApplicationObject();

@@ -59,6 +59,9 @@ public:
     QWidget *GetWidget() const { return mWidget; }
     bool IsCreated() const { return mWidget != nullptr; }
     TWindow *GetParent() const { return mParent; }
+    // Moves a window that is not created yet under another parent (null: none), as the constructor would
+    // have placed it: a window with a parent becomes a child window. False once the window exists.
+    bool SetParent(TWindow *parent);
     TModule *GetModule() const { return mModule; }
     void SetModule(TModule *module) { mModule = module; }
     static TApplication *GetApplication();

@@ -1,0 +1,297 @@
+#include "platform/owl/TDecoratedFrame.h"
+
+#include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/TModule.h"
+#include "platform/owl/TStatusBar.h"
+#include "platform/owl/WindowWidget.h"
+
+#include <QAction>
+#include <QActionEvent>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+
+namespace {
+// Marks a menu whose signals already reach the frame, so a menu added again is not connected twice.
+constexpr const char *kHookedProperty = "ksOwlFrameMenu";
+
+// The enabler of one menu entry: what the handler says shows on the entry's action.
+class TMenuItemEnabler : public TCommandEnabler
+{
+public:
+    TMenuItemEnabler(UINT id, HWND receiver, QAction &action) : TCommandEnabler(id, receiver), mAction(action)
+    {
+    }
+
+    void Enable(bool enable) override
+    {
+        TCommandEnabler::Enable(enable);
+        mAction.setEnabled(enable);
+    }
+    void SetText(const ORX::String &text) override { mAction.setText(QString::fromStdU16String(text.u16())); }
+    void SetCheck(int state) override
+    {
+        mAction.setCheckable(state != Unchecked);
+        mAction.setChecked(state == Checked);
+    }
+
+private:
+    QAction &mAction;
+};
+
+// Follows the menus of a frame's menu bar: each menu (also one added later, and submenus) updates its
+// entries before it opens, shows hints while the mouse moves over them and clears them when it closes.
+class MenuTracker : public QObject
+{
+public:
+    MenuTracker(TDecoratedFrame &frame, QMenuBar &bar) : QObject(&bar), mFrame(frame)
+    {
+        bar.installEventFilter(this);
+        // The bar's own entries; each menu reports the entries it holds, and only those, so that an entry
+        // of a submenu, which Qt reports to every menu it opened from as well, counts once.
+        connect(&bar, &QMenuBar::hovered, this, [this, &bar](QAction *action) {
+            if (bar.actions().contains(action))
+                mFrame.MenuEntryHovered(action);
+        });
+        connect(&bar, &QMenuBar::triggered, this, [this, &bar](QAction *action) {
+            if (bar.actions().contains(action))
+                mFrame.MenuEntryChosen(action);
+        });
+        for (QAction *action : bar.actions())
+            Hook(action->menu());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionAdded)
+            Hook(static_cast<QActionEvent *>(event)->action()->menu());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Hook(QMenu *menu)
+    {
+        if (!menu || menu->property(kHookedProperty).toBool())
+            return;
+        menu->setProperty(kHookedProperty, true);
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { mFrame.UpdateMenuCommands(*menu); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { mFrame.MenusClosed(); });
+        connect(menu, &QMenu::hovered, this, [this, menu](QAction *action) {
+            if (menu->actions().contains(action))
+                mFrame.MenuEntryHovered(action);
+        });
+        connect(menu, &QMenu::triggered, this, [this, menu](QAction *action) {
+            if (menu->actions().contains(action))
+                mFrame.MenuEntryChosen(action);
+        });
+        for (QAction *action : menu->actions())
+            Hook(action->menu());
+    }
+
+    TDecoratedFrame &mFrame;
+};
+
+UINT commandIdOf(const QAction *action)
+{
+    if (!action || action->menu() || action->isSeparator())
+        return 0;
+    bool ok = false;
+    UINT id = action->data().toUInt(&ok);
+    return ok ? id : 0;
+}
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(TDecoratedFrame, TFrameWindow)
+    EV_WM_SIZE,
+END_RESPONSE_TABLE;
+// clang-format on
+
+TDecoratedFrame::TDecoratedFrame(TWindow *parent, const ORX::String &title, TWindow *clientWindow,
+                                 bool trackMenuSelection, TModule *module)
+    : TFrameWindow(parent, title, clientWindow, module), mTrackMenuSelection(trackMenuSelection)
+{
+}
+
+TDecoratedFrame::~TDecoratedFrame() = default;
+
+QWidget *TDecoratedFrame::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
+{
+    QWidget *widget = TFrameWindow::CreateWidget(parent, flags);
+    mMenuBar = new QMenuBar(widget);
+    // The bar stays inside the frame, also where the desktop would take it into a global menu.
+    mMenuBar->setNativeMenuBar(false);
+    ConnectMenuBar();
+    return widget;
+}
+
+void TDecoratedFrame::ConnectMenuBar()
+{
+    new MenuTracker(*this, *mMenuBar);
+}
+
+void TDecoratedFrame::MenuEntryChosen(QAction *action)
+{
+    // Posted: the command may close the frame, whose menu is still on the stack.
+    if (UINT id = commandIdOf(action))
+        PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
+}
+
+void TDecoratedFrame::SetupWindow()
+{
+    TFrameWindow::SetupWindow();
+    LayoutDecorations();
+}
+
+void TDecoratedFrame::EvSize(UINT sizeType, const TSize &size)
+{
+    TFrameWindow::EvSize(sizeType, size);
+    LayoutDecorations();
+}
+
+bool TDecoratedFrame::Insert(TWindow &decoration, TLocation location)
+{
+    if (decoration.GetParent() != this)
+        return false;
+    auto known = std::find_if(mDecorations.begin(), mDecorations.end(),
+                              [&](const Decoration &d) { return d.window == &decoration; });
+    if (known != mDecorations.end())
+        known->location = location;
+    else
+        mDecorations.push_back({&decoration, location});
+    if (IsCreated())
+    {
+        decoration.Create();
+        LayoutDecorations();
+    }
+    return true;
+}
+
+TStatusBar *TDecoratedFrame::GetStatusBar() const
+{
+    for (const Decoration &decoration : mDecorations)
+    {
+        if (auto *bar = dynamic_cast<TStatusBar *>(decoration.window))
+            return bar;
+    }
+    return nullptr;
+}
+
+void TDecoratedFrame::LayoutDecorations()
+{
+    if (!IsCreated())
+        return;
+    // A decoration deleted by its owner leaves the frame's children, and the layout with it.
+    std::erase_if(mDecorations, [this](const Decoration &d) {
+        return std::find(GetChildren().begin(), GetChildren().end(), d.window) == GetChildren().end();
+    });
+    TRect client = GetClientRect();
+    int top = 0;
+    if (mMenuBar)
+    {
+        int height = mMenuBar->sizeHint().height();
+        mMenuBar->setGeometry(0, 0, client.Width(), height);
+        top = height;
+    }
+    int bottom = client.bottom;
+    for (const Decoration &decoration : mDecorations)
+    {
+        QWidget *widget = decoration.window->GetWidget();
+        if (!widget || !widget->isVisibleTo(GetWidget()))
+            continue;
+        int height = widget->sizeHint().height();
+        if (decoration.location == Top)
+        {
+            decoration.window->MoveWindow(0, top, client.Width(), height);
+            top += height;
+        }
+        else
+        {
+            bottom -= height;
+            decoration.window->MoveWindow(0, bottom, client.Width(), height);
+        }
+    }
+    FitClientWindow();
+}
+
+TRect TDecoratedFrame::GetClientWindowArea() const
+{
+    TRect client = GetClientRect();
+    int top = mMenuBar ? mMenuBar->geometry().bottom() + 1 : 0;
+    int bottom = client.bottom;
+    for (const Decoration &decoration : mDecorations)
+    {
+        QWidget *widget = decoration.window->GetWidget();
+        if (!widget || !widget->isVisibleTo(GetWidget()))
+            continue;
+        if (decoration.location == Top)
+            top = std::max(top, widget->geometry().bottom() + 1);
+        else
+            bottom = std::min(bottom, widget->geometry().top());
+    }
+    return {0, top, client.right, std::max(top, bottom)};
+}
+
+int TDecoratedFrame::GetHintText(UINT id, char16_t *buffer, int size, THintText hintType) const
+{
+    ORX::String resource = GetModule() ? GetModule()->LoadString(id) : ORX::String();
+    std::u16string text = resource.u16();
+    std::size_t lineBreak = text.find(u'\n');
+    if (hintType == htStatus)
+        text = text.substr(0, lineBreak);
+    else if (hintType == htTooltip)
+        text = lineBreak == std::u16string::npos ? std::u16string() : text.substr(lineBreak + 1);
+    else
+        text.clear();
+    if (buffer && size > 0)
+    {
+        std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size - 1));
+        std::copy_n(text.begin(), copied, buffer);
+        buffer[copied] = u'\0';
+    }
+    return static_cast<int>(text.size());
+}
+
+ORX::String TDecoratedFrame::HintText(UINT id, THintText hintType) const
+{
+    int length = GetHintText(id, nullptr, 0, hintType);
+    if (length <= 0)
+        return {};
+    std::u16string buffer(static_cast<std::size_t>(length) + 1, u'\0');
+    int copied = std::min(GetHintText(id, buffer.data(), length + 1, hintType), length);
+    buffer.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return ORX::String(std::move(buffer));
+}
+
+void TDecoratedFrame::UpdateMenuCommands(QMenu &menu)
+{
+    for (QAction *action : menu.actions())
+    {
+        UINT id = commandIdOf(action);
+        if (id == 0)
+            continue;
+        TMenuItemEnabler enabler(id, GetHandle(), *action);
+        HandleMessage(WM_COMMAND_ENABLE, 0, reinterpret_cast<LPARAM>(&enabler));
+        if (!enabler.GetHandled())
+            action->setEnabled(false);
+    }
+}
+
+void TDecoratedFrame::MenuEntryHovered(QAction *action)
+{
+    TStatusBar *bar = GetStatusBar();
+    if (!mTrackMenuSelection || !bar)
+        return;
+    UINT id = commandIdOf(action);
+    bar->SetHintText(id ? HintText(id, htStatus) : ORX::String());
+}
+
+void TDecoratedFrame::MenusClosed()
+{
+    if (TStatusBar *bar = GetStatusBar(); bar && mTrackMenuSelection)
+        bar->ClearHintText();
+}

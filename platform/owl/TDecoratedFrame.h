@@ -1,0 +1,92 @@
+#pragma once
+// A frame with decorations around its client window: a menu bar at the top that the program fills with
+// actions whose data is their command id, then decorations inserted at the top and at the bottom (a
+// status bar), and the client window in the space left between them.
+//
+// Choosing a menu entry posts WM_COMMAND with the entry's id to the frame; opening a menu asks the
+// frame's command enabling (WM_COMMAND_ENABLE) for each of its entries, and an entry that nobody enables
+// is disabled. With menu-selection tracking on, the entry under the mouse shows its hint text
+// (GetHintText) in the frame's status bar until the menus close.
+
+#include "platform/owl/TFrameWindow.h"
+
+#include <QMenuBar>
+#include <QPointer>
+
+#include <vector>
+
+class QAction;
+class QMenu;
+class TStatusBar;
+
+// What a hint text is for.
+enum THintText
+{
+    htStatus = 1,
+    htTooltip = 2,
+    htUser = 3,
+};
+
+class TDecoratedFrame : public TFrameWindow
+{
+public:
+    enum TLocation
+    {
+        Top,
+        Bottom,
+    };
+
+    TDecoratedFrame(TWindow *parent, const ORX::String &title, TWindow *clientWindow = nullptr,
+                    bool trackMenuSelection = false, TModule *module = nullptr);
+    ~TDecoratedFrame() override;
+
+    // Adds a decoration, a child window of this frame, at the top (below the menu bar and the earlier
+    // top decorations) or at the bottom (above the earlier bottom decorations). A decoration takes the
+    // height its widget asks for and the frame's width. False for a window whose parent is not the frame.
+    bool Insert(TWindow &decoration, TLocation location = Top);
+    // The first status bar inserted, or null.
+    TStatusBar *GetStatusBar() const;
+
+    // The menu bar, while the frame's window exists (null before and after).
+    QMenuBar *GetMenuBar() const { return mMenuBar; }
+    bool IsTrackingMenuSelection() const { return mTrackMenuSelection; }
+
+    // The hint of a command for the status bar or a tool tip, copied into the buffer cut to fit (at most
+    // size - 1 characters and a terminating 0); answers the hint's full length, 0 for no hint. The
+    // default takes the module's string of that id: the status hint before its first line break, the
+    // tool tip after it.
+    virtual int GetHintText(UINT id, char16_t *buffer, int size, THintText hintType) const;
+    // The hint as a string, through GetHintText.
+    ORX::String HintText(UINT id, THintText hintType) const;
+
+    // Fills the command enablers of a menu's entries (a menu of the menu bar is updated this way before it
+    // opens). Entries with a submenu and entries without an id are left alone.
+    void UpdateMenuCommands(QMenu &menu);
+    // What the menu bar does when an entry is chosen, when the mouse moves over an entry, and when its
+    // menus close.
+    void MenuEntryChosen(QAction *action);
+    void MenuEntryHovered(QAction *action);
+    void MenusClosed();
+
+protected:
+    QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags) override;
+    void SetupWindow() override;
+    TRect GetClientWindowArea() const override;
+    void EvSize(UINT sizeType, const TSize &size);
+
+    DECLARE_RESPONSE_TABLE(TDecoratedFrame);
+
+private:
+    struct Decoration
+    {
+        TWindow *window;
+        TLocation location;
+    };
+
+    void LayoutDecorations();
+    void ConnectMenuBar();
+
+    bool mTrackMenuSelection;
+    QPointer<QMenuBar> mMenuBar;
+    std::vector<Decoration> mDecorations;
+};

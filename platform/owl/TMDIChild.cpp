@@ -1,0 +1,252 @@
+#include "platform/owl/TMDIChild.h"
+
+#include "platform/owl/FrameMessages.h"
+#include "platform/owl/TMDIClient.h"
+#include "platform/owl/WindowWidget.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+namespace {
+// The sub window of an MDI child: the clicks on its caption become WM_SYSCOMMAND for the child, and its
+// moves and sizes while normal are the child's normal rectangle.
+class MdiChildWidget : public TWindowWidget<QMdiSubWindow>
+{
+public:
+    explicit MdiChildWidget(TMDIChild *owner) : TWindowWidget<QMdiSubWindow>(owner), mChild(owner) {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (mOwner && CaptionEvent(*event))
+            return true;
+        bool result = TWindowWidget<QMdiSubWindow>::event(event);
+        if (mOwner && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            mChild->RememberNormalRect(geometry());
+        return result;
+    }
+
+private:
+    QStyleOptionTitleBar TitleBarOption() const
+    {
+        QStyleOptionTitleBar option;
+        option.initFrom(this);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = windowFlags();
+        option.titleBarState = windowState();
+        option.text = windowTitle();
+        QStyle *style = this->style();
+        int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+        int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
+        option.rect = QRect(border, border, width() - 2 * border, height);
+        return option;
+    }
+
+    QStyle::SubControl HitCaption(const QPoint &point) const
+    {
+        QStyleOptionTitleBar option = TitleBarOption();
+        if (!option.rect.contains(point))
+            return QStyle::SC_None;
+        QStyle::SubControl control =
+            style()->hitTestComplexControl(QStyle::CC_TitleBar, &option, point, this);
+        // Anywhere else on the caption counts as the caption itself.
+        return control == QStyle::SC_None ? QStyle::SC_TitleBarLabel : control;
+    }
+
+    static WPARAM CommandOf(QStyle::SubControl control)
+    {
+        switch (control)
+        {
+        case QStyle::SC_TitleBarMaxButton:
+            return SC_MAXIMIZE;
+        case QStyle::SC_TitleBarMinButton:
+            return SC_MINIMIZE;
+        case QStyle::SC_TitleBarNormalButton:
+            return SC_RESTORE;
+        case QStyle::SC_TitleBarCloseButton:
+            return SC_CLOSE;
+        default:
+            return 0;
+        }
+    }
+
+    // Takes the caption's clicks from Qt so that the child decides on them; answers whether it did.
+    bool CaptionEvent(QEvent &event)
+    {
+        if (event.type() != QEvent::MouseButtonDblClick && event.type() != QEvent::MouseButtonPress &&
+            event.type() != QEvent::MouseButtonRelease)
+            return false;
+        auto &mouse = static_cast<QMouseEvent &>(event);
+        if (mouse.button() != Qt::LeftButton)
+            return false;
+        // The command may close the child: its widget then goes once this event is over.
+        owl_detail::EventScope scope;
+        QStyle::SubControl control = HitCaption(mouse.position().toPoint());
+        WPARAM command = CommandOf(control);
+        if (event.type() == QEvent::MouseButtonDblClick)
+        {
+            if (control != QStyle::SC_TitleBarLabel)
+                return false;
+            WPARAM doubleClick = (windowState() & Qt::WindowMaximized) ? SC_RESTORE : SC_MAXIMIZE;
+            event.accept();
+            mChild->SendMessage(WM_SYSCOMMAND, doubleClick | HTCAPTION, 0);
+            return true;
+        }
+        if (event.type() == QEvent::MouseButtonPress)
+        {
+            mPressed = command;
+            return command != 0 && (event.accept(), true);
+        }
+        WPARAM pressed = mPressed;
+        mPressed = 0;
+        if (pressed == 0)
+            return false;
+        event.accept();
+        if (pressed == command)
+            mChild->SendMessage(WM_SYSCOMMAND, command, 0);
+        return true;
+    }
+
+    TMDIChild *mChild;
+    WPARAM mPressed = 0;
+};
+} // namespace
+
+TMDIChild::TMDIChild(TMDIClient &parent, const ORX::String &title, TWindow *clientWindow, bool,
+                     TModule *module)
+    : TFrameWindow(&parent, title, clientWindow, module)
+{
+    // The client places a new child where the next one cascades.
+    Attr.Style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+    Attr.X = Attr.Y = Attr.W = Attr.H = CW_USEDEFAULT;
+}
+
+TMDIChild::~TMDIChild()
+{
+    mDeleting = true;
+    Destroy();
+}
+
+TMDIClient *TMDIChild::GetMDIClient() const
+{
+    return dynamic_cast<TMDIClient *>(GetParent());
+}
+
+QWidget *TMDIChild::CreateWidget(QWidget *parent, Qt::WindowFlags)
+{
+    auto *window = new MdiChildWidget(this);
+    auto *area = qobject_cast<QMdiArea *>(parent);
+    if (area)
+        area->addSubWindow(window);
+    else
+        window->setParent(parent);
+    if (Attr.W == CW_USEDEFAULT || Attr.H == CW_USEDEFAULT)
+    {
+        QSize room = area ? area->viewport()->size() : parent->size();
+        window->resize(std::max(room.width() * 2 / 3, 1), std::max(room.height() * 2 / 3, 1));
+    }
+    mNormalRect = window->geometry();
+    return window;
+}
+
+TRect TMDIChild::GetClientWindowArea() const
+{
+    QWidget *widget = GetWidget();
+    if (!widget)
+        return {};
+    QRect inner = widget->contentsRect();
+    return {inner.left(), inner.top(), inner.left() + inner.width(), inner.top() + inner.height()};
+}
+
+bool TMDIChild::IsMaximized() const
+{
+    return GetWidget() && (GetWidget()->windowState() & Qt::WindowMaximized);
+}
+
+bool TMDIChild::IsMinimized() const
+{
+    return GetWidget() && (GetWidget()->windowState() & Qt::WindowMinimized);
+}
+
+TRect TMDIChild::GetNormalRect() const
+{
+    return {mNormalRect.left(), mNormalRect.top(), mNormalRect.left() + mNormalRect.width(),
+            mNormalRect.top() + mNormalRect.height()};
+}
+
+void TMDIChild::SetNormalRect(const TRect &rect)
+{
+    mNormalRect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    if (!GetWidget())
+    {
+        Attr.X = rect.left;
+        Attr.Y = rect.top;
+        Attr.W = rect.Width();
+        Attr.H = rect.Height();
+        return;
+    }
+    if (IsMaximized() || IsMinimized())
+    {
+        // Qt restores the geometry it saved when the state changed; the child passes through the normal
+        // state to take the new one.
+        Qt::WindowStates state = GetWidget()->windowState();
+        GetWidget()->setWindowState(Qt::WindowNoState);
+        GetWidget()->setGeometry(mNormalRect);
+        GetWidget()->setWindowState(state);
+        mNormalRect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    else
+        GetWidget()->setGeometry(mNormalRect);
+}
+
+void TMDIChild::RememberNormalRect(const QRect &geometry)
+{
+    mNormalRect = geometry;
+}
+
+void TMDIChild::Destroy(int retVal)
+{
+    if (IsCreated())
+    {
+        if (TMDIClient *client = GetMDIClient())
+            client->ChildDestroying(*this);
+    }
+    TFrameWindow::Destroy(retVal);
+}
+
+void TMDIChild::CloseWindow(int retVal)
+{
+    if (!CanClose())
+        return;
+    Destroy(retVal);
+    if (!mDeleting)
+        delete this;
+}
+
+LRESULT TMDIChild::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_SYSCOMMAND)
+        return TFrameWindow::DefWindowProc(message, wParam, lParam);
+    switch (wParam & SC_COMMAND_MASK)
+    {
+    case SC_MAXIMIZE:
+        Show(SW_SHOWMAXIMIZED);
+        break;
+    case SC_MINIMIZE:
+        Show(SW_MINIMIZE);
+        break;
+    case SC_RESTORE:
+        Show(SW_RESTORE);
+        break;
+    case SC_CLOSE:
+        SendMessage(WM_CLOSE);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
