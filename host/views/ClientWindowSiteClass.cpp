@@ -1,0 +1,173 @@
+#include "host/views/ClientWindowSiteClass.h"
+
+#include "host/views/FrameViewSite.h"
+#include "host/views/ViewSite.h"
+#include "kscore/lib/client/FrameworkServices.h"
+#include "kscore/lib/client/IterAtlEnum.h"
+#include "zafcore/interfaces/ZafIds.h"
+
+ClientWindowSiteClass::ClientWindowSiteClass(TWindow *mdiClient, IZAFApplication *application, TModule *module)
+    : mMdiClient(mdiClient), mApplication(application), mModule(module)
+{
+}
+
+HRESULT ClientWindowSiteClass::Register(TWindow *mdiClient, IZAFApplication *application, TModule *module,
+                                        ClientWindowSiteClass **out)
+{
+    COMPtr<ClientWindowSiteClass> sites(new ClientWindowSiteClass(mdiClient, application, module));
+    IObjectFactory *factory = GetObjectFactory();
+    const HRESULT registered = factory ? factory->RegisterClassObject(static_cast<IZAFClassObject *>(sites.get())) : E_FAIL;
+    if (out)
+        *out = sites.detach();
+    return registered;
+}
+
+HRESULT ClientWindowSiteClass::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IZAFClassObject::iid)
+        *out = static_cast<IZAFClassObject *>(this);
+    else if (iid == IClientWindowSiteClass::iid)
+        *out = static_cast<IClientWindowSiteClass *>(this);
+    else if (iid == ISubject::iid)
+        *out = static_cast<ISubject *>(this);
+    else
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG ClientWindowSiteClass::Release()
+{
+    const ULONG left = --mRefs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT ClientWindowSiteClass::GetClassId(ClassId *id)
+{
+    if (!id)
+        return E_POINTER;
+    *id = ZafClass::ViewSiteClass;
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::GetCategory(const GUID **category)
+{
+    if (!category)
+        return E_POINTER;
+    *category = nullptr;
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::GetClassName(ORX::String *name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = "ZAF View Site";
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::CreateSite(BYTE frame, IUnknown *view, IClientWindowSite **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!view)
+        return E_FAIL;
+    auto *mainFrame = dynamic_cast<TFrameWindow *>(mMdiClient ? mMdiClient->GetParent() : nullptr);
+    ViewSite *site = nullptr;
+    if (frame)
+    {
+        auto *frameSite = new FrameViewSite(mainFrame, this, mApplication.get(), view);
+        frameSite->Register();
+        frameSite->Create();
+        frameSite->Show(SW_SHOW);
+        site = frameSite;
+    }
+    else
+        return E_NOTIMPL;
+    *out = site;
+    site->AddRef();
+    mSites.Add(site);
+    NotifySite(ViewSiteEvent::Created, site);
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::GetSiteCount(DWORD *count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = mSites.GetSize();
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::EnumSites(IEnumClientWindowSite **out)
+{
+    return ORXCOM::IterAtlEnum<IEnumClientWindowSite, IClientWindowSite>::Create(
+        static_cast<IZAFClassObject *>(this), mSites, out);
+}
+
+HRESULT ClientWindowSiteClass::FindSite(DWORD viewClassId, DWORD viewNumber, IUnknown *document,
+                                        IClientWindowSite **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    for (DWORD i = 0; i < mSites.GetSize(); ++i)
+    {
+        IClientWindowSite *site = mSites[i];
+        COMPtr<IUnknown> view;
+        site->GetClientWindow(view.put());
+        ViewId id;
+        COMPtr<IView> face(view.get(), IView::iid);
+        if (!face || FAILED(face->GetViewId(&id)))
+            id = ViewId();
+        if (id.viewClassId != viewClassId || id.viewNumber != viewNumber)
+            continue;
+        if (document)
+        {
+            COMPtr<IDocView> docView(view.get(), IDocView::iid);
+            COMPtr<IDocument> viewDocument;
+            if (!docView || FAILED(docView->GetDocument(viewDocument.put())) ||
+                static_cast<IUnknown *>(viewDocument.get()) != document)
+                continue;
+        }
+        // The last match in order of creation is the answer.
+        if (*out)
+            (*out)->Release();
+        *out = site;
+        site->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::GetActiveSite(IClientWindowSite **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = ViewSite::ActiveSite();
+    if (*out)
+        (*out)->AddRef();
+    return S_OK;
+}
+
+HRESULT ClientWindowSiteClass::OnSiteClosed(IClientWindowSite *site)
+{
+    NotifySite(ViewSiteEvent::Closed, site);
+    const LONG index = mSites.Find(site);
+    if (index < 0)
+        return E_FAIL;
+    mSites.RemoveAt(static_cast<DWORD>(index));
+    return S_OK;
+}
+
+void ClientWindowSiteClass::NotifySite(DWORD eventId, IClientWindowSite *site)
+{
+    ZAFSubject::Notify(eventId, &site);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The class object of the view sites (class 0x80000010, "ZAF View Site"): it makes sites for views (MDI
+// children of the main frame's MDI client, or frames of their own), lists the live sites in order of
+// creation, finds the site of a view id and gives the active site. Its subject announces new, closed and
+// activated sites (ViewSiteEvent). The main frame makes it for its MDI client and registers it with the
+// object factory. GUI thread only.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/InterfaceArray.h"
+#include "kscore/lib/client/ZAFSubject.h"
+#include "platform/owl/TWindow.h"
+#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zafcore/interfaces/IObjectFactory.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+class TModule;
+
+class ClientWindowSiteClass final : public IZAFClassObject,
+                                    public IClientWindowSiteClass,
+                                    public IClientWindowSiteServerClientNotify,
+                                    public ZAFSubject
+{
+public:
+    // The MDI client is the main frame's (not owned); the application is held; the module is kept only.
+    ClientWindowSiteClass(TWindow *mdiClient, IZAFApplication *application, TModule *module);
+
+    // Makes a site class for the MDI client and registers it with the framework's object factory; the
+    // factory's result. out, when given, receives the class object with one reference.
+    static HRESULT Register(TWindow *mdiClient, IZAFApplication *application, TModule *module,
+                            ClientWindowSiteClass **out = nullptr);
+
+    // Answers IZAFClassObject (also for IUnknown), IClientWindowSiteClass and ISubject.
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override;
+
+    HRESULT GetClassId(ClassId *id) override;
+    HRESULT GetCategory(const GUID **category) override;
+    HRESULT GetClassName(ORX::String *name) override;
+
+    HRESULT CreateSite(BYTE frame, IUnknown *view, IClientWindowSite **out) override;
+    HRESULT GetSiteCount(DWORD *count) override;
+    HRESULT EnumSites(IEnumClientWindowSite **out) override;
+    HRESULT FindSite(DWORD viewClassId, DWORD viewNumber, IUnknown *document, IClientWindowSite **out) override;
+    HRESULT GetActiveSite(IClientWindowSite **out) override;
+
+    HRESULT OnSiteClosed(IClientWindowSite *site) override;
+
+    TWindow *MdiClient() const { return mMdiClient; }
+
+private:
+    ~ClientWindowSiteClass() override = default;
+
+    void NotifySite(DWORD eventId, IClientWindowSite *site);
+
+    ULONG mRefs = 0;
+    TWindow *mMdiClient;
+    COMPtr<IZAFApplication> mApplication;
+    TModule *mModule;
+    InterfaceArray<IClientWindowSite> mSites{32};
+};

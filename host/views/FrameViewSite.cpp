@@ -1,0 +1,156 @@
+#include "host/views/FrameViewSite.h"
+
+#include "host/views/ViewWindowMessages.h"
+
+#include <QtGui/QScreen>
+#include <QtWidgets/QWidget>
+
+namespace {
+IUnknown *RootDocumentOf(IUnknown *view)
+{
+    COMPtr<IDocView> docView(view, IDocView::iid);
+    COMPtr<IDocument> document;
+    COMPtr<IDocument> root;
+    if (docView && SUCCEEDED(docView->GetDocument(document.put())) && document &&
+        SUCCEEDED(document->GetRootDocument(root.put())))
+        return root.get();
+    return nullptr;
+}
+
+ViewId ViewIdOf(IUnknown *view)
+{
+    ViewId id;
+    COMPtr<IView> face(view, IView::iid);
+    if (!face || FAILED(face->GetViewId(&id)))
+        id = ViewId();
+    return id;
+}
+} // namespace
+
+// clang-format off
+EventTableEntry FrameViewSite::sEventTable[] = {
+    EventTableHead(),
+    ObserverEntry<&FrameViewSite::RefreshWindowCaption>(&FixedId<kDocumentTitleChangedEvent>),
+    EventTableEnd(),
+};
+
+DEFINE_RESPONSE_TABLE1(FrameViewSite, TFrameWindow)
+    EV_MESSAGE(ViewWindowMsg::MdiActivate, EvMDIActivate),
+    EV_WM_DESTROY,
+    EV_WM_CLOSE,
+    EV_MESSAGE(ViewWindowMsg::GetMinMaxInfo, EvGetMinMaxInfo),
+    EV_MESSAGE(WM_USER, EvFullScreen),
+    EV_MESSAGE(ViewWindowMsg::EnterSizeMove, EvEnterSizeMove),
+    EV_MESSAGE(ViewWindowMsg::ExitSizeMove, EvExitSizeMove),
+    EV_MESSAGE(ViewWindowMsg::SysCommand, EvSysCommand),
+END_RESPONSE_TABLE;
+// clang-format on
+
+FrameViewSite::FrameViewSite(TFrameWindow *mainFrame, IClientWindowSiteServerClientNotify *notify,
+                             IZAFApplication *application, IUnknown *view)
+    : TFrameWindow(nullptr, ORX::String()), ViewSite(application, nullptr, notify, view),
+      PersistentWnd(*this, RootDocumentOf(view), ViewIdOf(view).viewClassId, ViewIdOf(view).viewNumber,
+                    kPlacementFlags),
+      mMainFrame(mainFrame)
+{
+    Attr.Style |= WS_VISIBLE;
+}
+
+FrameViewSite::~FrameViewSite()
+{
+    Unregister();
+    Destroy();
+}
+
+bool FrameViewSite::Create()
+{
+    if (!TFrameWindow::Create())
+        return false;
+    CreateViewWindow();
+    return true;
+}
+
+void FrameViewSite::SetupWindow()
+{
+    TFrameWindow::SetupWindow();
+    SetupPlacement();
+    SetCaption(Caption());
+}
+
+LRESULT FrameViewSite::EvMDIActivate(WPARAM, LPARAM activated)
+{
+    DefaultProcessing();
+    OnMdiActivate(reinterpret_cast<HWND>(activated));
+    return 0;
+}
+
+void FrameViewSite::EvClose()
+{
+    if (!OnClose())
+        return;
+    DefaultProcessing();
+    // The window is gone once the window layer closed it, and the site goes with it.
+    if (!IsCreated())
+        delete this;
+}
+
+void FrameViewSite::EvDestroy()
+{
+    DefaultProcessing();
+    FollowMessage(WM_DESTROY, 0, 0);
+    OnDestroyed();
+}
+
+LRESULT FrameViewSite::EvGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    const LRESULT result = DefaultProcessing();
+    OnGetMinMaxInfo(reinterpret_cast<void *>(lParam));
+    return result;
+}
+
+LRESULT FrameViewSite::EvFullScreen(WPARAM wParam, LPARAM)
+{
+    QWidget *widget = GetWidget();
+    if (!widget)
+        return 1;
+    if (wParam == 1 && !mFullScreen)
+    {
+        mFullScreen = true;
+        mSavedStyle = Attr.Style;
+        // The frame's inner geometry, which is what comes back exactly.
+        const QRect saved = widget->geometry();
+        mSavedRect = TRect(saved.left(), saved.top(), saved.left() + saved.width(), saved.top() + saved.height());
+        const QRect monitor = widget->screen()->geometry();
+        Attr.Style = WS_VISIBLE;
+        widget->setWindowFlag(Qt::FramelessWindowHint, true);
+        widget->setGeometry(monitor);
+        widget->show();
+    }
+    else if (wParam != 1 && mFullScreen)
+    {
+        Attr.Style = mSavedStyle;
+        widget->setWindowFlag(Qt::FramelessWindowHint, false);
+        widget->setGeometry(mSavedRect.left, mSavedRect.top, mSavedRect.Width(), mSavedRect.Height());
+        widget->show();
+        mFullScreen = false;
+    }
+    return 1;
+}
+
+LRESULT FrameViewSite::EvEnterSizeMove(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::EnterSizeMove, wParam, lParam);
+    return DefaultProcessing();
+}
+
+LRESULT FrameViewSite::EvExitSizeMove(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::ExitSizeMove, wParam, lParam);
+    return DefaultProcessing();
+}
+
+LRESULT FrameViewSite::EvSysCommand(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::SysCommand, wParam, lParam);
+    return DefaultProcessing();
+}

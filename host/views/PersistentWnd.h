@@ -1,0 +1,49 @@
+#pragma once
+// The placement part of the host's windows that remember where the user put them (the view sites): at
+// construction it asks the window manager for the stored placement of its view and makes it the
+// window's creation position, size and show state; once the window exists it has the window manager
+// track it, moves it to the stored corner and marks the view open in the root document's positions.
+// It is a part of the window, not a window: the window it serves is given to it.
+
+#include "platform/owl/TWindow.h"
+#include "zafcore/interfaces/IWindowManager.h"
+
+// Which window this is to the window manager: its root document, view id and placement flags.
+class WindowContextInfo : public tagWindowContext
+{
+public:
+    WindowContextInfo(IUnknown *document, DWORD viewClassId, DWORD viewNumber, DWORD flags);
+};
+
+class PersistentWnd
+{
+public:
+    // The placement record before the window manager fills it: no rectangle, no flags.
+    static WindowPositionEntry EmptyPlacement();
+    // The process's window manager, fetched on first use and kept; null while none is published.
+    static IWindowManager *WindowManager();
+
+    PersistentWnd(const PersistentWnd &) = delete;
+    PersistentWnd &operator=(const PersistentWnd &) = delete;
+
+    const WindowContextInfo &Context() const { return mContext; }
+
+protected:
+    // document is the view's root document (null for a view of no document); the window's creation
+    // attributes take the stored placement.
+    PersistentWnd(TWindow &window, IUnknown *document, DWORD viewClassId, DWORD viewNumber, DWORD flags);
+    ~PersistentWnd() = default;
+
+    // Run from the window's SetupWindow, after the window layer's own setup.
+    void SetupPlacement();
+    // Hands a message that the window manager follows (moves, system commands, destruction) to it.
+    void FollowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    // The window's top-left corner where the positions keep it: in the parent's client area, or on the
+    // screen for a window without a parent or one that reports screen coordinates.
+    TPoint StoredCorner() const;
+
+    TWindow &mWindow;
+    WindowContextInfo mContext;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// What every view site does whatever its window: it hosts one view, names it in its caption ("Untitled
+// 1: Patch"), lists it in the Window menu, tells the application and the view when it becomes the
+// active site, keeps the view's caption in step with its document's title, and leaves the site class's
+// list when it is destroyed. The process's sites form one list in order of creation. GUI thread only.
+
+#include "kscore/lib/client/COMPtr.h"
+#include "kscore/lib/client/ZAFCommand.h"
+#include "kscore/lib/client/ZAFEventHandler.h"
+#include "kscore/lib/client/ZAFSubject.h"
+#include "platform/owl/TWindow.h"
+#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IDocument.h"
+#include "zafcore/interfaces/IZAFApplication.h"
+
+#include <vector>
+
+// Notifications of the site class's subject; the data points to a word holding the site (or null).
+namespace ViewSiteEvent {
+inline constexpr DWORD Created = 0x08006000;
+inline constexpr DWORD Closed = 0x08006001;
+inline constexpr DWORD Activated = 0x08006002;
+} // namespace ViewSiteEvent
+
+// A document's title changed (a notification of the document's subject).
+inline constexpr DWORD kDocumentTitleChangedEvent = 0x80050000;
+
+class ViewSite : public IClientWindowSite, public ZAFSubject, public ZAFEventHandler
+{
+    ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
+
+public:
+    // The longest Window-menu path; a longer one is cut.
+    static constexpr std::size_t kMaxMenuPath = 255;
+
+    // The sites in order of creation.
+    static std::vector<ViewSite *> Sites();
+    // The site that was activated last, or null.
+    static ViewSite *ActiveSite();
+    // The Window-menu commands of the sites, one per site in order of creation.
+    static const std::vector<ZAFCommand> &WindowMenuCommands();
+
+    // Answers IClientWindowSite (also for IUnknown), IObserver and IZAFCommandHandler. The count only
+    // counts: the site lives as long as its window.
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+
+    HRESULT GetOwner(IUnknown **out) override;
+    HRESULT GetClientWindow(IUnknown **out) override;
+    HRESULT GetParentWindow(HWND *window) override;
+    // Deletes the site (and so its window) unless it is closing already.
+    HRESULT Close() override;
+    HRESULT DetachClientWindow() override;
+
+    // The site's own window.
+    virtual TWindow &SiteWindow() = 0;
+
+    // After construction and before the window exists: messages go to the application's handler chain,
+    // the site observes its document, and the Window menu lists it.
+    void Register();
+
+    const ORX::String &Caption() const { return mCaption; }
+    bool IsClosing() const { return mClosing; }
+    IDocument *Document() const { return mDocument.get(); }
+    IUnknown *View() const { return mView.get(); }
+    // The view's view id, (0, 0) without a view that answers IView.
+    ViewId GetViewId() const;
+    // The view's root document, null for a view of no document.
+    COMPtr<IDocument> RootDocument() const;
+
+    // A Window-menu command of this site was chosen: the window manager is asked to activate it.
+    void ActivateViewCommand();
+    // The caption from the view, else from its document's title and view class.
+    void RefreshCaption();
+    // The same, and the window shows it.
+    void RefreshWindowCaption();
+
+protected:
+    ViewSite(IZAFApplication *application, IUnknown *owner, IClientWindowSiteServerClientNotify *notify,
+             IUnknown *view);
+    // Leaves the site class and the document, destroys the window and leaves the site list.
+    ~ViewSite() override;
+
+    // WM_MDIACTIVATE as the site's window receives it: the window that became active (or none).
+    void OnMdiActivate(HWND activated);
+    // WM_CLOSE: true when the view agreed and the window may close.
+    bool OnClose();
+    // WM_DESTROY after the window layer's handling: the view hears that its window is gone.
+    void OnDestroyed();
+    // WM_GETMINMAXINFO after the window layer's handling.
+    void OnGetMinMaxInfo(void *record);
+    // Has the view make its window in the site and makes that window the frame's client.
+    TWindow *CreateViewWindow();
+
+    // The first step of destroying a site, before its window goes: it leaves the site class's list and
+    // stops observing its document. Done once.
+    void Unregister();
+
+    static void RebuildWindowMenu();
+
+    TWindow *mClientWindow = nullptr;
+
+private:
+    void NotifyClass(DWORD eventId, IClientWindowSite *site);
+
+    ViewSite *mNext = nullptr;
+    ULONG mRefs = 0;
+    COMPtr<IZAFApplication> mApplication;
+    COMPtr<IDocument> mDocument;
+    COMPtr<IUnknown> mView;
+    COMPtr<IDocManager> mDocManager;
+    ZAFCommand mCommand;
+    ORX::String mCaption;
+    IClientWindowSiteServerClientNotify *mNotify;
+    ISubject *mClassSubject = nullptr;
+    IUnknown *mOwner;
+    bool mClosing = false;
+};
