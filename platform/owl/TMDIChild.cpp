@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QWindowStateChangeEvent>
 
 namespace {
 // The sub window of an MDI child: the clicks on its caption become WM_SYSCOMMAND for the child, and its
@@ -24,10 +25,28 @@ protected:
         if (mOwner && CaptionEvent(*event))
             return true;
         bool result = TWindowWidget<QMdiSubWindow>::event(event);
-        if (mOwner && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        if (mOwner && !mChangingState && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !(windowState() & kSpecialStates))
             mChild->RememberNormalRect(geometry());
         return result;
+    }
+
+    // A child restored from maximised or minimised goes back to its own normal rectangle, which may have
+    // been set while it was not normal; the geometry Qt passes through on the way does not count.
+    void changeEvent(QEvent *event) override
+    {
+        if (!mOwner || event->type() != QEvent::WindowStateChange)
+        {
+            TWindowWidget<QMdiSubWindow>::changeEvent(event);
+            return;
+        }
+        Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        TRect normal = mChild->GetNormalRect();
+        mChangingState = true;
+        TWindowWidget<QMdiSubWindow>::changeEvent(event);
+        mChangingState = false;
+        if ((old & kSpecialStates) && !(windowState() & kSpecialStates))
+            setGeometry(normal.left, normal.top, normal.Width(), normal.Height());
     }
 
 private:
@@ -111,8 +130,11 @@ private:
         return true;
     }
 
+    static constexpr Qt::WindowStates kSpecialStates = Qt::WindowMaximized | Qt::WindowMinimized;
+
     TMDIChild *mChild;
     WPARAM mPressed = 0;
+    bool mChangingState = false;
 };
 } // namespace
 
@@ -189,17 +211,8 @@ void TMDIChild::SetNormalRect(const TRect &rect)
         Attr.H = rect.Height();
         return;
     }
-    if (IsMaximized() || IsMinimized())
-    {
-        // Qt restores the geometry it saved when the state changed; the child passes through the normal
-        // state to take the new one.
-        Qt::WindowStates state = GetWidget()->windowState();
-        GetWidget()->setWindowState(Qt::WindowNoState);
-        GetWidget()->setGeometry(mNormalRect);
-        GetWidget()->setWindowState(state);
-        mNormalRect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
-    }
-    else
+    // A maximised or minimised child takes the rectangle when it is restored.
+    if (!IsMaximized() && !IsMinimized())
         GetWidget()->setGeometry(mNormalRect);
 }
 
