@@ -1,17 +1,18 @@
 #include "host/views/ClientWindowSiteClass.h"
 
+#include "host/views/ChildViewSite.h"
 #include "host/views/FrameViewSite.h"
 #include "host/views/ViewSite.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "kscore/lib/client/IterAtlEnum.h"
 #include "zafcore/interfaces/ZafIds.h"
 
-ClientWindowSiteClass::ClientWindowSiteClass(TWindow *mdiClient, IZAFApplication *application, TModule *module)
+ClientWindowSiteClass::ClientWindowSiteClass(TMDIClient *mdiClient, IZAFApplication *application, TModule *module)
     : mMdiClient(mdiClient), mApplication(application), mModule(module)
 {
 }
 
-HRESULT ClientWindowSiteClass::Register(TWindow *mdiClient, IZAFApplication *application, TModule *module,
+HRESULT ClientWindowSiteClass::Register(TMDIClient *mdiClient, IZAFApplication *application, TModule *module,
                                         ClientWindowSiteClass **out)
 {
     COMPtr<ClientWindowSiteClass> sites(new ClientWindowSiteClass(mdiClient, application, module));
@@ -78,7 +79,7 @@ HRESULT ClientWindowSiteClass::CreateSite(BYTE frame, IUnknown *view, IClientWin
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (!view)
+    if (!view || (!frame && !mMdiClient))
         return E_FAIL;
     auto *mainFrame = dynamic_cast<TFrameWindow *>(mMdiClient ? mMdiClient->GetParent() : nullptr);
     ViewSite *site = nullptr;
@@ -91,7 +92,13 @@ HRESULT ClientWindowSiteClass::CreateSite(BYTE frame, IUnknown *view, IClientWin
         site = frameSite;
     }
     else
-        return E_NOTIMPL;
+    {
+        auto *childSite = new ChildViewSite(mainFrame, *mMdiClient, this, mApplication.get(), view);
+        childSite->Register();
+        // An MDI child shows itself.
+        childSite->Create();
+        site = childSite;
+    }
     *out = site;
     site->AddRef();
     mSites.Add(site);

@@ -8,7 +8,7 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/InterfaceArray.h"
 #include "kscore/lib/client/ZAFSubject.h"
-#include "platform/owl/TWindow.h"
+#include "platform/owl/TMDIClient.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
 #include "zafcore/interfaces/IObjectFactory.h"
 #include "zafcore/interfaces/IZAFApplication.h"
@@ -22,11 +22,11 @@ class ClientWindowSiteClass final : public IZAFClassObject,
 {
 public:
     // The MDI client is the main frame's (not owned); the application is held; the module is kept only.
-    ClientWindowSiteClass(TWindow *mdiClient, IZAFApplication *application, TModule *module);
+    ClientWindowSiteClass(TMDIClient *mdiClient, IZAFApplication *application, TModule *module);
 
     // Makes a site class for the MDI client and registers it with the framework's object factory; the
     // factory's result. out, when given, receives the class object with one reference.
-    static HRESULT Register(TWindow *mdiClient, IZAFApplication *application, TModule *module,
+    static HRESULT Register(TMDIClient *mdiClient, IZAFApplication *application, TModule *module,
                             ClientWindowSiteClass **out = nullptr);
 
     // Answers IZAFClassObject (also for IUnknown), IClientWindowSiteClass and ISubject.
@@ -38,6 +38,7 @@ public:
     HRESULT GetCategory(const GUID **category) override;
     HRESULT GetClassName(ORX::String *name) override;
 
+    // E_FAIL for a null view, and for an MDI child site when there is no MDI client.
     HRESULT CreateSite(BYTE frame, IUnknown *view, IClientWindowSite **out) override;
     HRESULT GetSiteCount(DWORD *count) override;
     HRESULT EnumSites(IEnumClientWindowSite **out) override;
@@ -46,7 +47,7 @@ public:
 
     HRESULT OnSiteClosed(IClientWindowSite *site) override;
 
-    TWindow *MdiClient() const { return mMdiClient; }
+    TMDIClient *MdiClient() const { return mMdiClient; }
 
 private:
     ~ClientWindowSiteClass() override = default;
@@ -54,7 +55,7 @@ private:
     void NotifySite(DWORD eventId, IClientWindowSite *site);
 
     ULONG mRefs = 0;
-    TWindow *mMdiClient;
+    TMDIClient *mMdiClient;
     COMPtr<IZAFApplication> mApplication;
     TModule *mModule;
     InterfaceArray<IClientWindowSite> mSites{32};

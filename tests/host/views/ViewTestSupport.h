@@ -13,6 +13,7 @@
 #include "kscore/lib/client/ZAFEventHandler.h"
 #include "kscore/lib/client/ZAFSubject.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/TMDIFrame.h"
 #include "platform/owl/WindowHandles.h"
 #include "zafcore/interfaces/IZAFAppPrivate.h"
 #include "tests/host/app/AppTestSupport.h"
@@ -206,6 +207,9 @@ public:
 struct World
 {
     TApplication owl{"viewtests"};
+    // The main frame and its MDI client, in which the MDI child sites open.
+    TMDIClient *client = new TMDIClient;
+    TMDIFrame frame{"Kestrane", 0, *client};
     COMPtr<ICustomApplication> app;
     COMPtr<IZAFApplication> application;
     COMPtr<TestDocManager> documents{new TestDocManager};
@@ -464,12 +468,18 @@ inline World *TheWorld()
         if (!EnsureRealFramework())
             return nullptr;
         auto *made = new World;
+        made->frame.Attr.X = 0;
+        made->frame.Attr.Y = 0;
+        made->frame.Attr.W = 900;
+        made->frame.Attr.H = 700;
+        made->frame.Attr.Style |= WS_VISIBLE;
+        made->frame.Create();
         made->app = COMPtr<ICustomApplication>(new CustomApp(FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"))));
         made->application = QueryAs<IZAFApplication>(made->app.get());
         COMPtr<IZAFAppPrivate> privateFace = QueryAs<IZAFAppPrivate>(made->app.get());
         privateFace->SetDocumentManager(made->documents.get());
         ClientWindowSiteClass *sites = nullptr;
-        ClientWindowSiteClass::Register(nullptr, made->application.get(), nullptr, &sites);
+        ClientWindowSiteClass::Register(made->client, made->application.get(), nullptr, &sites);
         made->sites = COMPtr<ClientWindowSiteClass>::adopt(sites);
         made->windows = WindowPositionController::Create(made->documents.get(), made->application.get());
         DWORD cookie = 0;

@@ -1,0 +1,147 @@
+#include "host/views/ChildViewSite.h"
+
+#include "host/views/FrameViewSite.h"
+#include "host/views/ViewWindowMessages.h"
+
+namespace {
+IUnknown *RootDocumentOf(IUnknown *view)
+{
+    COMPtr<IDocView> docView(view, IDocView::iid);
+    COMPtr<IDocument> document;
+    COMPtr<IDocument> root;
+    if (docView && SUCCEEDED(docView->GetDocument(document.put())) && document &&
+        SUCCEEDED(document->GetRootDocument(root.put())))
+        return root.get();
+    return nullptr;
+}
+
+ViewId ViewIdOf(IUnknown *view)
+{
+    ViewId id;
+    COMPtr<IView> face(view, IView::iid);
+    if (!face || FAILED(face->GetViewId(&id)))
+        id = ViewId();
+    return id;
+}
+} // namespace
+
+// clang-format off
+EventTableEntry ChildViewSite::sEventTable[] = {
+    EventTableHead(),
+    ObserverEntry<&ChildViewSite::RefreshWindowCaption>(&FixedId<kDocumentTitleChangedEvent>),
+    EventTableEnd(),
+};
+
+DEFINE_RESPONSE_TABLE1(ChildViewSite, TMDIChild)
+    EV_MESSAGE(ViewWindowMsg::MdiActivate, EvMDIActivate),
+    EV_WM_DESTROY,
+    EV_WM_CLOSE,
+    EV_MESSAGE(ViewWindowMsg::GetMinMaxInfo, EvGetMinMaxInfo),
+    EV_MESSAGE(ViewWindowMsg::EnterSizeMove, EvEnterSizeMove),
+    EV_MESSAGE(ViewWindowMsg::ExitSizeMove, EvExitSizeMove),
+    EV_MESSAGE(ViewWindowMsg::SysCommand, EvSysCommand),
+    EV_WM_MOVE,
+    EV_WM_SIZE,
+END_RESPONSE_TABLE;
+// clang-format on
+
+ChildViewSite::ChildViewSite(TFrameWindow *mainFrame, TMDIClient &mdiClient,
+                             IClientWindowSiteServerClientNotify *notify, IZAFApplication *application,
+                             IUnknown *view)
+    : TMDIChild(mdiClient), ViewSite(application, nullptr, notify, view),
+      PersistentWnd(*this, RootDocumentOf(view), ViewIdOf(view).viewClassId, ViewIdOf(view).viewNumber,
+                    FrameViewSite::kPlacementFlags),
+      mMainFrame(mainFrame)
+{
+}
+
+ChildViewSite::~ChildViewSite()
+{
+    Unregister();
+    Destroy();
+}
+
+bool ChildViewSite::Create()
+{
+    if (!TMDIChild::Create())
+        return false;
+    CreateViewWindow();
+    mFollowing = true;
+    FollowMessage(ViewWindowMsg::EnterSizeMove, 0, 0);
+    return true;
+}
+
+void ChildViewSite::SetupWindow()
+{
+    TMDIChild::SetupWindow();
+    SetupPlacement();
+    SetCaption(Caption());
+}
+
+LRESULT ChildViewSite::EvMDIActivate(WPARAM, LPARAM activated)
+{
+    DefaultProcessing();
+    OnMdiActivate(reinterpret_cast<HWND>(activated));
+    return 0;
+}
+
+void ChildViewSite::EvClose()
+{
+    if (!OnClose())
+        return;
+    // The MDI child destroys its window and deletes itself, and the site goes with it.
+    DefaultProcessing();
+}
+
+void ChildViewSite::EvDestroy()
+{
+    mFollowing = false;
+    DefaultProcessing();
+    FollowMessage(WM_DESTROY, 0, 0);
+    OnDestroyed();
+}
+
+LRESULT ChildViewSite::EvGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    const LRESULT result = DefaultProcessing();
+    OnGetMinMaxInfo(reinterpret_cast<void *>(lParam));
+    return result;
+}
+
+LRESULT ChildViewSite::EvEnterSizeMove(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::EnterSizeMove, wParam, lParam);
+    return DefaultProcessing();
+}
+
+LRESULT ChildViewSite::EvExitSizeMove(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::ExitSizeMove, wParam, lParam);
+    return DefaultProcessing();
+}
+
+LRESULT ChildViewSite::EvSysCommand(WPARAM wParam, LPARAM lParam)
+{
+    FollowMessage(ViewWindowMsg::SysCommand, wParam, lParam);
+    return DefaultProcessing();
+}
+
+void ChildViewSite::EvMove(const TPoint &)
+{
+    DefaultProcessing();
+    FollowPlacement();
+}
+
+void ChildViewSite::EvSize(UINT sizeType, const TSize &size)
+{
+    TMDIChild::EvSize(sizeType, size);
+    FollowPlacement();
+}
+
+void ChildViewSite::FollowPlacement()
+{
+    if (!mFollowing || IsMaximized() || IsMinimized())
+        return;
+    FollowMessage(ViewWindowMsg::ExitSizeMove, 0, 0);
+    FollowMessage(ViewWindowMsg::EnterSizeMove, 0, 0);
+}

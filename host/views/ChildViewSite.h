@@ -1,0 +1,47 @@
+#pragma once
+// A view site that is an MDI child of the main frame's MDI client: the usual home of a view. The user's
+// moves and sizes of the child reach the window manager as moves (the window layer reports none of its
+// own yet), and its system commands before they act.
+
+#include "host/views/PersistentWnd.h"
+#include "host/views/ViewSite.h"
+#include "platform/owl/TMDIChild.h"
+#include "platform/owl/TMDIClient.h"
+
+class ChildViewSite final : public TMDIChild, public ViewSite, public PersistentWnd
+{
+    ZAF_DECLARE_EVENT_TABLE(ViewSite)
+
+public:
+    ChildViewSite(TFrameWindow *mainFrame, TMDIClient &mdiClient, IClientWindowSiteServerClientNotify *notify,
+                  IZAFApplication *application, IUnknown *view);
+    ~ChildViewSite() override;
+
+    TWindow &SiteWindow() override { return *this; }
+    // The child, then the view's window inside it.
+    bool Create() override;
+
+    TFrameWindow *MainFrame() const { return mMainFrame; }
+
+    LRESULT EvMDIActivate(WPARAM deactivated, LPARAM activated);
+    void EvClose();
+    void EvDestroy();
+    LRESULT EvGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT EvEnterSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT EvExitSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT EvSysCommand(WPARAM wParam, LPARAM lParam);
+    void EvMove(const TPoint &origin);
+    void EvSize(UINT sizeType, const TSize &size);
+
+    DECLARE_RESPONSE_TABLE(ChildViewSite);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    // A move or size of the normal child ends one move for the window manager and starts the next.
+    void FollowPlacement();
+
+    TFrameWindow *mMainFrame;
+    bool mFollowing = false;
+};
