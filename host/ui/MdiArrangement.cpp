@@ -2,12 +2,10 @@
 
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/FrameworkServices.h"
+#include "platform/owl/TMDIClient.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <vector>
 
@@ -17,17 +15,6 @@ COMPtr<IClientWindowSiteClass> siteClass()
     COMPtr<IClientWindowSiteClass> sites;
     GetZAFClassObject(ZafClass::ViewSiteClass, IClientWindowSiteClass::iid, sites.putVoid());
     return sites;
-}
-
-// The Qt MDI area behind the MDI client's handle: the client's own widget or the area inside it.
-QMdiArea *areaOf(HWND mdiClient)
-{
-    QWidget *widget = WidgetFromHandle(mdiClient);
-    if (!widget)
-        return nullptr;
-    if (auto *area = qobject_cast<QMdiArea *>(widget))
-        return area;
-    return widget->findChild<QMdiArea *>();
 }
 } // namespace
 
@@ -67,28 +54,15 @@ void CloseAllViewSites()
 
 void CascadeChildren(HWND mdiClient)
 {
-    if (QMdiArea *area = areaOf(mdiClient))
-        area->cascadeSubWindows();
+    CascadeWindows(mdiClient);
 }
 
 void TileChildren(HWND mdiClient)
 {
-    if (QMdiArea *area = areaOf(mdiClient))
-        area->tileSubWindows();
+    TileWindows(mdiClient, MDITILE_VERTICAL);
 }
 
 void ArrangeIconicChildren(HWND mdiClient)
 {
-    QMdiArea *area = areaOf(mdiClient);
-    if (!area)
-        return;
-    const int bottom = area->viewport()->height();
-    int left = 0;
-    for (QMdiSubWindow *child : area->subWindowList(QMdiArea::CreationOrder))
-    {
-        if (!child->isMinimized())
-            continue;
-        child->move(left, bottom - child->height());
-        left += child->width();
-    }
+    ArrangeIconicWindows(mdiClient);
 }

@@ -10,9 +10,8 @@ DWORD ViewSiteCount();
 // Asks every view site's window to close, as the user would: a view that refuses keeps its window.
 void CloseAllViewSites();
 
-// Overlaps the client's child windows from its top-left corner.
+// The MDI client's arrangements of its child windows: overlapped from the top-left corner, side by
+// side, and the minimised ones in a row along the bottom.
 void CascadeChildren(HWND mdiClient);
-// Shares the client's area among its child windows that are not minimised.
 void TileChildren(HWND mdiClient);
-// Lines the minimised child windows up along the bottom of the client, from the left.
 void ArrangeIconicChildren(HWND mdiClient);
