@@ -72,6 +72,11 @@ int showMessageBox(const MessageBoxRequest &request)
 }
 } // namespace
 
+int ModalResponder::RunCommonDialog(TCommonDialog &)
+{
+    return IDCANCEL;
+}
+
 ModalResponder *CurrentModalResponder()
 {
     return gResponder;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class TCommonDialog;
 class TDialog;
 class TPopupMenu;
 
@@ -39,6 +40,9 @@ public:
     virtual int RunDialog(TDialog &dialog) = 0;
     // The command id of the entry chosen from a pop-up menu, 0 to dismiss it.
     virtual UINT ChoosePopupMenuItem(const PopupMenuRequest &request) = 0;
+    // Works a common dialog (file open and save, print, page setup) as the user would: changes what the
+    // dialog shows and answers IDOK or IDCANCEL. A responder that knows no common dialogs cancels them.
+    virtual int RunCommonDialog(TCommonDialog &dialog);
 };
 
 // The responder that answers modal loops now, or null when they are real.

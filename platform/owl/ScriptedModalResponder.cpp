@@ -1,5 +1,6 @@
 #include "platform/owl/ScriptedModalResponder.h"
 
+#include "platform/owl/TCommonDialog.h"
 #include "platform/owl/TDialog.h"
 
 #include <algorithm>
@@ -59,4 +60,23 @@ UINT ScriptedModalResponder::ChoosePopupMenuItem(const PopupMenuRequest &request
         return 0;
     }
     return id;
+}
+
+int ScriptedModalResponder::RunCommonDialog(TCommonDialog &dialog)
+{
+    mDialogs.push_back(dialog.GetTitle());
+    if (mSteps.empty() || !std::holds_alternative<CommonDialogStep>(mSteps.front()))
+    {
+        mSurprises.push_back("unscripted common dialog: " + dialog.GetTitle().narrow());
+        return IDCANCEL;
+    }
+    CommonDialogStep step = std::move(std::get<CommonDialogStep>(mSteps.front()));
+    mSteps.pop_front();
+    int answer = step(dialog);
+    if (answer != IDOK && answer != IDCANCEL)
+    {
+        mSurprises.push_back("answer " + std::to_string(answer) + " ends no common dialog");
+        return IDCANCEL;
+    }
+    return answer;
 }

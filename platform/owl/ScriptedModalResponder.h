@@ -4,7 +4,8 @@
 // pop-up menu the next scripted choice. Everything asked is recorded. What the script did not foresee (no
 // step left, a dialog where a box was expected, an answer that is not one of the box's buttons, a choice
 // the menu does not offer) is answered as closing the box, cancelling the dialog or dismissing the menu
-// would be, and listed in Surprises.
+// would be, and listed in Surprises. Common dialogs (file, print, page setup) take the next common-dialog
+// step in the same way.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
@@ -19,20 +20,24 @@ class ScriptedModalResponder : public ModalResponder
 {
 public:
     using DialogStep = std::function<void(TDialog &dialog)>;
+    // Works a common dialog and answers IDOK or IDCANCEL, as its OK or Cancel button would.
+    using CommonDialogStep = std::function<int(TCommonDialog &dialog)>;
 
     void AnswerMessageBox(int answer) { mSteps.emplace_back(answer); }
     void WorkDialog(DialogStep step) { mSteps.emplace_back(std::move(step)); }
     // The command id to choose from the next pop-up menu; 0 dismisses it.
     void ChooseMenuItem(UINT id) { mSteps.emplace_back(MenuChoice{id}); }
+    void WorkCommonDialog(CommonDialogStep step) { mSteps.emplace_back(std::move(step)); }
 
     int AnswerMessageBox(const MessageBoxRequest &request) override;
     // Runs the step on the dialog; when the step did not end it, the dialog is cancelled (its Cancel
     // command, and if that keeps it open, ended with IDCANCEL).
     int RunDialog(TDialog &dialog) override;
     UINT ChoosePopupMenuItem(const PopupMenuRequest &request) override;
+    int RunCommonDialog(TCommonDialog &dialog) override;
 
     const std::vector<MessageBoxRequest> &MessageBoxes() const { return mMessageBoxes; }
-    // The captions of the dialogs run, in order.
+    // The captions of the dialogs run, in order; common dialogs too.
     const std::vector<ORX::String> &Dialogs() const { return mDialogs; }
     // The entries of the pop-up menus shown, in order.
     const std::vector<TPopupMenu> &PopupMenus() const { return mPopupMenus; }
@@ -45,7 +50,7 @@ private:
         UINT id;
     };
 
-    std::deque<std::variant<int, DialogStep, MenuChoice>> mSteps;
+    std::deque<std::variant<int, DialogStep, MenuChoice, CommonDialogStep>> mSteps;
     std::vector<TPopupMenu> mPopupMenus;
     std::vector<MessageBoxRequest> mMessageBoxes;
     std::vector<ORX::String> mDialogs;

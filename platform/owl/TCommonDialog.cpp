@@ -1,0 +1,31 @@
+#include "platform/owl/TCommonDialog.h"
+
+#include "platform/owl/ModalService.h"
+#include "platform/owl/TWindow.h"
+
+#include <QWidget>
+
+TCommonDialog::TCommonDialog(TWindow *parent, const ORX::String &title, TModule *module)
+    : mParent(parent), mTitle(title), mModule(module ? module : (parent ? parent->GetModule() : nullptr))
+{
+}
+
+int TCommonDialog::Execute()
+{
+    for (;;)
+    {
+        ModalResponder *responder = CurrentModalResponder();
+        int answer;
+        if (responder)
+            answer = responder->RunCommonDialog(*this);
+        else
+        {
+            QWidget *owner = mParent ? mParent->GetWidget() : nullptr;
+            answer = RunQtDialog(owner ? owner->window() : nullptr);
+        }
+        if (answer != IDOK)
+            return IDCANCEL;
+        if (Accept())
+            return IDOK;
+    }
+}
