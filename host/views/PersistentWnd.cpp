@@ -72,14 +72,19 @@ void PersistentWnd::SetupPlacement()
     if (!positions)
         return;
     WindowPositionEntry stored = EmptyPlacement();
-    if (positions->GetPosition(mContext.viewClassId, mContext.viewNumber, &stored) != S_OK)
-        return;
-    const TPoint storedCorner(static_cast<LONG>(stored.rect[0]), static_cast<LONG>(stored.rect[1]));
-    if (storedCorner.x > 0 && !(StoredCorner() == storedCorner))
+    if (positions->GetPosition(mContext.viewClassId, mContext.viewNumber, &stored) == S_OK)
     {
-        const TRect now = mWindow.GetWindowRect();
-        mWindow.MoveWindow(storedCorner.x, storedCorner.y, now.Width(), now.Height(), true);
+        const TPoint storedCorner(static_cast<LONG>(stored.rect[0]), static_cast<LONG>(stored.rect[1]));
+        if (storedCorner.x > 0 && !(StoredCorner() == storedCorner))
+        {
+            const TRect now = mWindow.GetWindowRect();
+            mWindow.MoveWindow(storedCorner.x, storedCorner.y, now.Width(), now.Height(), true);
+        }
     }
+    else
+        stored = EmptyPlacement();
+    // A view without a stored placement is recorded as open too, so that it is reopened with its
+    // document.
     stored.flags |= WindowPositionEntry::kOpen;
     positions->SetPosition(mContext.viewClassId, mContext.viewNumber, &stored);
 }

@@ -2,7 +2,8 @@
 // The placement part of the host's windows that remember where the user put them (the view sites): at
 // construction it asks the window manager for the stored placement of its view and makes it the
 // window's creation position, size and show state; once the window exists it has the window manager
-// track it, moves it to the stored corner and marks the view open in the root document's positions.
+// track it, moves it to the stored corner and marks the view open in the root document's positions
+// (with no rectangle when none was stored).
 // It is a part of the window, not a window: the window it serves is given to it.
 
 #include "platform/owl/TWindow.h"

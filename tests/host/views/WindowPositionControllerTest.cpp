@@ -1,0 +1,318 @@
+// The window manager: what tracked windows report to their document, what it carries out for the
+// window messages of the application's chain, and the placement a new site starts with.
+
+#include "host/views/ChildViewSite.h"
+#include "host/views/FrameViewSite.h"
+#include "host/views/PersistentWndAlias.h"
+#include "host/views/ViewWindowMessages.h"
+#include "host/views/WindowMessageTaps.h"
+#include "tests/host/views/ViewTestSupport.h"
+
+#include <QtCore/QPoint>
+#include <QtWidgets/QWidget>
+
+namespace {
+using namespace viewtest;
+
+class WindowPositionControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = TheWorld();
+        ASSERT_NE(world, nullptr);
+        document = COMPtr<TestDocument>(new TestDocument("Untitled 1"));
+        world->documents->active = document;
+        world->documents->open = {document};
+    }
+
+    void TearDown() override
+    {
+        CloseAllSites();
+        for (TWindow *window : plainWindows)
+            delete window;
+        world->documents->active.reset();
+        world->documents->open.clear();
+    }
+
+    ViewSite *Site(TestDocument *owner, DWORD number, BYTE frame = 0)
+    {
+        COMPtr<TestView> view(new TestView(owner, world->patchClass.get(), number));
+        COMPtr<IClientWindowSite> site;
+        EXPECT_EQ(world->sites->CreateSite(frame, view->Unknown(), site.put()), S_OK);
+        return static_cast<ViewSite *>(site.get());
+    }
+
+    ChildViewSite *ChildSite(DWORD number) { return static_cast<ChildViewSite *>(Site(document.get(), number)); }
+
+    // A plain child window of the main frame at (x, y), tracked under the context.
+    TWindow *TrackedPlainWindow(IUnknown *owner, DWORD number, DWORD flags, int x, int y)
+    {
+        auto *window = new TWindow(&world->frame);
+        window->Attr.X = x;
+        window->Attr.Y = y;
+        window->Attr.W = 100;
+        window->Attr.H = 80;
+        window->Create();
+        plainWindows.push_back(window);
+        tagWindowContext context;
+        context.document = owner;
+        context.viewClassId = kPatchViewClass;
+        context.viewNumber = number;
+        context.flags = flags;
+        EXPECT_EQ(world->windows->TrackWindow(window->GetHandle(), &context), S_OK);
+        return window;
+    }
+
+    // Sends a window message through the application's handler chain, as a macro plays it.
+    void SendThroughApplication(ZAFId id, DWORD number, const RECT *rect = nullptr)
+    {
+        BinStruct record(rect ? ViewWindowMessage::MoveRecord : ViewWindowMessage::ViewRecord);
+        record.SetId(0, kPatchViewClass);
+        record.SetUInt32(1, number);
+        if (rect)
+            record.SetRect(2, *rect);
+        COMPtr<IMessageHandler> chain(world->application.get(), IMessageHandler::iid);
+        ZAFMessageSender sender;
+        ASSERT_EQ(sender.SendData(chain.get(), id, record, 0), S_OK);
+    }
+
+    std::vector<DWORD> ReceivedIds() const
+    {
+        std::vector<DWORD> ids;
+        for (const ReceivedMessage &message : document->received)
+            ids.push_back(message.id);
+        return ids;
+    }
+
+    World *world = nullptr;
+    COMPtr<TestDocument> document;
+    std::vector<TWindow *> plainWindows;
+};
+
+TEST_F(WindowPositionControllerTest, MovingAnMdiChildSiteStoresItsRectangleInTheClientAreasCoordinates)
+{
+    ChildViewSite *site = ChildSite(1);
+    document->received.clear();
+    site->MoveWindow(20, 30, 300, 200);
+    ASSERT_FALSE(document->received.empty());
+    for (const ReceivedMessage &message : document->received)
+    {
+        EXPECT_EQ(message.id, ViewWindowMessage::Move);
+        EXPECT_EQ(message.viewClassId, kPatchViewClass);
+        EXPECT_EQ(message.viewNumber, 1u);
+    }
+    const RECT last = document->received.back().rect;
+    EXPECT_EQ(TRect(last.left, last.top, last.right, last.bottom), TRect(20, 30, 320, 230));
+    const WindowPositionEntry &entry = document->positions[{kPatchViewClass, 1}];
+    EXPECT_EQ(entry.rect[0], 20u);
+    EXPECT_EQ(entry.rect[3], 230u);
+}
+
+TEST_F(WindowPositionControllerTest, AMoveThatEndsWhereItBeganReportsNothing)
+{
+    ChildViewSite *site = ChildSite(1);
+    document->received.clear();
+    site->SendMessage(ViewWindowMsg::EnterSizeMove);
+    site->SendMessage(ViewWindowMsg::ExitSizeMove);
+    EXPECT_TRUE(document->received.empty());
+}
+
+TEST_F(WindowPositionControllerTest, AWindowReportsInItsParentsCoordinatesUnlessItsFlagsAskForTheScreens)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD flags;
+        bool screen;
+    };
+    const Case cases[] = {{"parent", 3, false}, {"screen", kWindowScreenCoordinates | 2, true}};
+    DWORD number = 10;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        document->received.clear();
+        TWindow *window = TrackedPlainWindow(document->AsDocument(), ++number, c.flags, 10, 20);
+        TapWindowMessage(window->GetHandle(), ViewWindowMsg::EnterSizeMove, 0, 0);
+        window->MoveWindow(40, 50, 120, 90);
+        TapWindowMessage(window->GetHandle(), ViewWindowMsg::ExitSizeMove, 0, 0);
+        ASSERT_EQ(document->received.size(), 1u);
+        const RECT got = document->received[0].rect;
+        const QPoint origin = window->GetWidget()->parentWidget()->mapToGlobal(QPoint(0, 0));
+        const TRect expected = c.screen ? TRect(40 + origin.x(), 50 + origin.y(), 160 + origin.x(), 140 + origin.y())
+                                        : TRect(40, 50, 160, 140);
+        EXPECT_EQ(TRect(got.left, got.top, got.right, got.bottom), expected);
+        EXPECT_EQ(document->received[0].viewNumber, number);
+    }
+}
+
+TEST_F(WindowPositionControllerTest, SystemCommandsAreReportedWithTheSystemsLowBitsMaskedOff)
+{
+    constexpr WPARAM kCaption = 2;
+    ChildViewSite *site = ChildSite(1);
+    document->received.clear();
+    const WPARAM commands[] = {ViewWindowMsg::Minimize, ViewWindowMsg::Restore, ViewWindowMsg::Maximize,
+                               ViewWindowMsg::Restore | kCaption, ViewWindowMsg::Maximize | kCaption,
+                               0xF010 /* move: not followed */};
+    for (WPARAM command : commands)
+        site->SendMessage(ViewWindowMsg::SysCommand, command);
+    EXPECT_EQ(ReceivedIds(), (std::vector<DWORD>{ViewWindowMessage::Minimise, ViewWindowMessage::Restore,
+                                                 ViewWindowMessage::Maximise, ViewWindowMessage::Restore,
+                                                 ViewWindowMessage::Maximise}));
+    // The double click's maximise acted and was recorded.
+    EXPECT_TRUE(site->IsMaximized());
+    EXPECT_EQ(document->positions[std::make_pair(kPatchViewClass, 1u)].flags, WindowPositionEntry::kOpen | 2);
+
+    const HWND handle = site->GetHandle();
+    site->SendMessage(ViewWindowMsg::SysCommand, ViewWindowMsg::Close);
+    EXPECT_EQ(document->received.back().id, ViewWindowMessage::Close);
+    EXPECT_TRUE(ViewSite::Sites().empty());
+    EXPECT_FALSE(document->positions[std::make_pair(kPatchViewClass, 1u)].flags & WindowPositionEntry::kOpen);
+    // The follower went with its window.
+    EXPECT_EQ(WindowMessageTapCount(handle), 0u);
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 1, nullptr), nullptr);
+}
+
+TEST_F(WindowPositionControllerTest, WindowMessagesOfTheApplicationsChainActOnTheTrackedWindow)
+{
+    ChildViewSite *site = ChildSite(1);
+    SendThroughApplication(ViewWindowMessage::Maximise, 1);
+    EXPECT_TRUE(site->IsMaximized());
+    SendThroughApplication(ViewWindowMessage::Minimise, 1);
+    EXPECT_TRUE(site->IsMinimized());
+    SendThroughApplication(ViewWindowMessage::Restore, 1);
+    EXPECT_FALSE(site->IsMaximized() || site->IsMinimized());
+    const RECT to{15, 25, 215, 175};
+    SendThroughApplication(ViewWindowMessage::Move, 1, &to);
+    const QRect geometry = site->GetWidget()->geometry();
+    EXPECT_EQ(TRect(geometry.left(), geometry.top(), geometry.right() + 1, geometry.bottom() + 1),
+              TRect(15, 25, 215, 175));
+    SendThroughApplication(ViewWindowMessage::Close, 1);
+    EXPECT_TRUE(ViewSite::Sites().empty());
+}
+
+TEST_F(WindowPositionControllerTest, AMoveForAnUntrackedWindowStopsAtTheWindowManager)
+{
+    ChildSite(1);
+    const RECT to{15, 25, 215, 175};
+    EXPECT_EQ(world->windows->MoveTrackedWindow(kPatchViewClass, 7, &to), 0);
+    EXPECT_EQ(world->windows->MoveTrackedWindow(kPatchViewClass, 1, &to), 1);
+    EXPECT_EQ(world->windows->CloseTrackedWindow(kPatchViewClass, 7), 1);
+    EXPECT_EQ(ViewSite::Sites().size(), 1u);
+}
+
+TEST_F(WindowPositionControllerTest, WindowCommandsMaximiseMinimiseRestoreAndCloseAndIgnoreOthers)
+{
+    ChildViewSite *site = ChildSite(1);
+    EXPECT_EQ(world->windows->WindowCommand(WindowManagerCommand::Maximise, 0, kPatchViewClass, 1, 0), S_OK);
+    EXPECT_TRUE(site->IsMaximized());
+    EXPECT_EQ(world->windows->WindowCommand(WindowManagerCommand::Minimise, 0, kPatchViewClass, 1, 0), S_OK);
+    EXPECT_TRUE(site->IsMinimized());
+    EXPECT_EQ(world->windows->WindowCommand(WindowManagerCommand::Restore, 0, kPatchViewClass, 1, 0), S_OK);
+    EXPECT_FALSE(site->IsMinimized());
+    EXPECT_EQ(world->windows->WindowCommand(4, 0, kPatchViewClass, 1, 0), S_OK);
+    EXPECT_EQ(ViewSite::Sites().size(), 1u);
+    EXPECT_EQ(world->windows->WindowCommand(WindowManagerCommand::Close, 0, kPatchViewClass, 9, 0), S_OK);
+    EXPECT_EQ(ViewSite::Sites().size(), 1u);
+    EXPECT_EQ(world->windows->WindowCommand(WindowManagerCommand::Close, 0, kPatchViewClass, 1, 0), S_OK);
+    EXPECT_TRUE(ViewSite::Sites().empty());
+}
+
+TEST_F(WindowPositionControllerTest, AWindowOfNoDocumentIsFoundWhenTheActiveDocumentHasNone)
+{
+    TWindow *loose = TrackedPlainWindow(nullptr, 5, 3, 0, 0);
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), loose->GetHandle());
+    TWindow *own = TrackedPlainWindow(document->AsDocument(), 5, 3, 0, 0);
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), own->GetHandle());
+    TapWindowMessage(own->GetHandle(), WM_DESTROY, 0, 0);
+    TapWindowMessage(loose->GetHandle(), WM_DESTROY, 0, 0);
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), nullptr);
+}
+
+TEST_F(WindowPositionControllerTest, OfTwoWindowsWithOneViewIdTheFirstIsTrackedUntilItIsDestroyed)
+{
+    ViewSite *first = Site(document.get(), 1);
+    ViewSite *second = Site(document.get(), 1);
+    const HWND firstHandle = first->SiteWindow().GetHandle();
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 1, nullptr), firstHandle);
+    // Destroying the untracked one leaves the first tracked.
+    second->Close();
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 1, nullptr), firstHandle);
+    first->Close();
+    EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 1, nullptr), nullptr);
+}
+
+TEST_F(WindowPositionControllerTest, TheStoredPlacementComesFromTheRootDocumentsPositions)
+{
+    WindowPositionEntry stored;
+    stored.rect[0] = 40;
+    stored.rect[1] = 50;
+    stored.rect[2] = 440;
+    stored.rect[3] = 350;
+    document->positions[{kPatchViewClass, 1}] = stored;
+    tagWindowContext context;
+    context.document = document->AsDocument();
+    context.viewClassId = kPatchViewClass;
+    context.viewNumber = 1;
+    WindowPositionEntry got;
+    ASSERT_EQ(world->windows->GetWindowPlacement(&context, &got), S_OK);
+    EXPECT_EQ(got.rect[2], 440u);
+    context.viewNumber = 2;
+    EXPECT_EQ(world->windows->GetWindowPlacement(&context, &got), E_FAIL);
+    context.document = nullptr;
+    EXPECT_EQ(world->windows->GetWindowPlacement(&context, &got), E_FAIL);
+}
+
+TEST_F(WindowPositionControllerTest, ASiteOpensAtItsStoredPlacementAndMarksItsViewOpen)
+{
+    WindowPositionEntry stored;
+    stored.rect[0] = 40;
+    stored.rect[1] = 50;
+    stored.rect[2] = 440;
+    stored.rect[3] = 350;
+    stored.flags = 3;
+    document->positions[{kPatchViewClass, 1}] = stored;
+    ChildViewSite *site = ChildSite(1);
+    const QRect geometry = site->GetWidget()->geometry();
+    EXPECT_EQ(geometry, QRect(40, 50, 400, 300));
+    const WindowPositionEntry &now = document->positions[{kPatchViewClass, 1}];
+    EXPECT_EQ(now.flags, WindowPositionEntry::kOpen | 3);
+    EXPECT_EQ(now.rect[0], 40u);
+}
+
+TEST_F(WindowPositionControllerTest, AStoredLeftEdgeOfZeroIsNotApplied)
+{
+    WindowPositionEntry stored;
+    stored.rect[0] = 0;
+    stored.rect[1] = 50;
+    stored.rect[2] = 100;
+    stored.rect[3] = 350;
+    stored.flags = 3;
+    document->positions[{kPatchViewClass, 1}] = stored;
+    ChildViewSite *site = ChildSite(1);
+    EXPECT_NE(site->GetWidget()->geometry().size(), QSize(100, 300));
+}
+
+TEST_F(WindowPositionControllerTest, ASiteWithNoStoredPlacementLeavesAnOpenEntryWithoutARectangle)
+{
+    ChildSite(3);
+    const WindowPositionEntry &entry = document->positions[{kPatchViewClass, 3}];
+    EXPECT_EQ(entry.flags, WindowPositionEntry::kOpen);
+    EXPECT_EQ(entry.rect[0], 0xFFFFFFFFu);
+    EXPECT_EQ(entry.rect[3], 0xFFFFFFFFu);
+}
+
+TEST_F(WindowPositionControllerTest, AStoredMaximisedStateOpensTheSiteMaximised)
+{
+    WindowPositionEntry stored;
+    stored.rect[0] = 40;
+    stored.rect[1] = 50;
+    stored.rect[2] = 440;
+    stored.rect[3] = 350;
+    stored.flags = 2;
+    document->positions[{kPatchViewClass, 1}] = stored;
+    ChildViewSite *site = ChildSite(1);
+    EXPECT_TRUE(site->Attr.Style & WS_MAXIMIZE);
+    EXPECT_TRUE(site->IsMaximized());
+}
+} // namespace
