@@ -1,0 +1,248 @@
+#include "platform/owl/TPrintDialog.h"
+
+#include "platform/owl/ModalService.h"
+#include "platform/owl/TWindow.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+QString toQString(const ORX::String &text)
+{
+    return QString::fromStdU16String(text.u16());
+}
+
+ORX::String fromQString(const QString &text)
+{
+    return ORX::String(text.toStdU16String());
+}
+
+const char16_t *const kPdf = u"PDF";
+const char16_t *const kCups = u"CUPS";
+
+// Page-setup units in a millimetre.
+double unitsPerMillimetre(DWORD pageSetupFlags)
+{
+    return (pageSetupFlags & PSD_INTHOUSANDTHSOFINCHES) ? 1000.0 / 25.4 : 100.0;
+}
+
+int toUnits(double millimetres, DWORD pageSetupFlags)
+{
+    return static_cast<int>(std::lround(millimetres * unitsPerMillimetre(pageSetupFlags)));
+}
+
+double toMillimetres(int units, DWORD pageSetupFlags)
+{
+    return units / unitsPerMillimetre(pageSetupFlags);
+}
+
+SHORT paperCodeOf(QPageSize::PageSizeId id)
+{
+    switch (id)
+    {
+    case QPageSize::Letter:
+        return DMPAPER_LETTER;
+    case QPageSize::Legal:
+        return DMPAPER_LEGAL;
+    case QPageSize::A3:
+        return DMPAPER_A3;
+    case QPageSize::A4:
+        return DMPAPER_A4;
+    case QPageSize::A5:
+        return DMPAPER_A5;
+    default:
+        return DMPAPER_USER;
+    }
+}
+
+QPrinter::PrintRange rangeOf(DWORD flags)
+{
+    if (flags & PD_PAGENUMS)
+        return QPrinter::PageRange;
+    if (flags & PD_SELECTION)
+        return QPrinter::Selection;
+    return QPrinter::AllPages;
+}
+} // namespace
+
+void TPrintDialog::TData::SetDevNames(const ORX::String &driver, const ORX::String &device,
+                                      const ORX::String &output)
+{
+    mDriver = driver;
+    mDevice = device;
+    mOutput = output;
+}
+
+void TPrintDialog::TData::SetDevMode(const DEVMODE &devMode)
+{
+    mDevMode = devMode;
+    mHasDevMode = true;
+}
+
+bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
+{
+    if (Error != 0)
+        return false;
+    if (mDevice.empty() || mDevice == ORX::String(kPdf))
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(toQString(mOutput));
+    }
+    else
+    {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(toQString(mDevice));
+    }
+    // The paper as it lies; Qt keeps it in portrait with an orientation.
+    QSizeF paper;
+    bool landscape = mHasDevMode && mDevMode.dmOrientation == DMORIENT_LANDSCAPE;
+    if (PaperSize.x > 0 && PaperSize.y > 0)
+    {
+        paper =
+            QSizeF(toMillimetres(PaperSize.x, PageSetupFlags), toMillimetres(PaperSize.y, PageSetupFlags));
+        landscape = paper.width() > paper.height();
+        if (landscape)
+            paper.transpose();
+    }
+    else if (mHasDevMode && mDevMode.dmPaperWidth > 0 && mDevMode.dmPaperLength > 0)
+        paper = QSizeF(mDevMode.dmPaperWidth / 10.0, mDevMode.dmPaperLength / 10.0);
+    if (!paper.isEmpty())
+        printer.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (PageSetupFlags & PSD_MARGINS)
+    {
+        QMarginsF margins(
+            toMillimetres(Margin.left, PageSetupFlags), toMillimetres(Margin.top, PageSetupFlags),
+            toMillimetres(Margin.right, PageSetupFlags), toMillimetres(Margin.bottom, PageSetupFlags));
+        printer.setPageMargins(margins, QPageLayout::Millimeter);
+    }
+    printer.setCopyCount(std::max(Copies, 1));
+    printer.setPrintRange(rangeOf(Flags));
+    if (Flags & PD_PAGENUMS)
+        printer.setFromTo(std::max(FromPage, 1), std::max(ToPage, std::max(FromPage, 1)));
+    return true;
+}
+
+void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetup)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        SetDevNames(kPdf, kPdf, fromQString(printer.outputFileName()));
+    else
+        SetDevNames(kCups, fromQString(printer.printerName()), fromQString(printer.printerName()));
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    QSizeF portrait = layout.pageSize().size(QPageSize::Millimeter);
+    DEVMODE devMode;
+    devMode.dmOrientation =
+        layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    devMode.dmPaperSize = paperCodeOf(layout.pageSize().id());
+    devMode.dmPaperWidth = static_cast<SHORT>(std::lround(portrait.width() * 10));
+    devMode.dmPaperLength = static_cast<SHORT>(std::lround(portrait.height() * 10));
+    devMode.dmCopies = static_cast<SHORT>(printer.copyCount());
+    SetDevMode(devMode);
+    Copies = printer.copyCount();
+    QMarginsF minimum = layout.minimumMargins();
+    MinMargin = TRect(toUnits(minimum.left(), PageSetupFlags), toUnits(minimum.top(), PageSetupFlags),
+                      toUnits(minimum.right(), PageSetupFlags), toUnits(minimum.bottom(), PageSetupFlags));
+    if (!withPageSetup)
+        return;
+    QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    PaperSize = TPoint(toUnits(full.width(), PageSetupFlags), toUnits(full.height(), PageSetupFlags));
+    QMarginsF margins = layout.margins();
+    Margin = TRect(toUnits(margins.left(), PageSetupFlags), toUnits(margins.top(), PageSetupFlags),
+                   toUnits(margins.right(), PageSetupFlags), toUnits(margins.bottom(), PageSetupFlags));
+}
+
+TPrintDialog::TPrintDialog(TWindow *parent, TData &data, const ORX::String &title, TModule *module)
+    : TCommonDialog(parent,
+                    !title.empty()                 ? title
+                    : (data.Flags & PD_PRINTSETUP) ? ORX::String("Print Setup")
+                                                   : ORX::String("Print"),
+                    module),
+      mData(data), mWork(data)
+{
+}
+
+int TPrintDialog::RunQtDialog(QWidget *parent)
+{
+    QPrinter printer;
+    mWork.ConfigurePrinter(printer);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(toQString(GetTitle()));
+    if (mWork.MinPage > 0 && mWork.MaxPage >= mWork.MinPage)
+        dialog.setMinMax(mWork.MinPage, mWork.MaxPage);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(mWork.Flags & PD_NOPAGENUMS));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, !(mWork.Flags & PD_NOSELECTION));
+    if (dialog.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    mWork.ReadPrinter(printer, false);
+    mWork.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
+    if (printer.printRange() == QPrinter::PageRange)
+    {
+        mWork.Flags |= PD_PAGENUMS;
+        mWork.FromPage = printer.fromPage();
+        mWork.ToPage = printer.toPage();
+    }
+    else if (printer.printRange() == QPrinter::Selection)
+        mWork.Flags |= PD_SELECTION;
+    return IDOK;
+}
+
+bool TPrintDialog::Accept()
+{
+    if (mWork.Flags & PD_PAGENUMS)
+    {
+        bool bounded = mWork.MinPage > 0 && mWork.MaxPage >= mWork.MinPage;
+        bool valid = mWork.FromPage >= 1 && mWork.ToPage >= mWork.FromPage &&
+                     (!bounded || (mWork.FromPage >= mWork.MinPage && mWork.ToPage <= mWork.MaxPage));
+        if (!valid)
+        {
+            ORX::String text("The page range is not valid.");
+            if (bounded)
+                text += ORX::String("\nEnter pages from " + std::to_string(mWork.MinPage) + " to " +
+                                    std::to_string(mWork.MaxPage) + ".");
+            MessageBox(GetParent() ? GetParent()->GetHandle() : nullptr, text, GetTitle(),
+                       MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    mWork.Error = 0;
+    mData = mWork;
+    return true;
+}
+
+TPageSetupDialog::TPageSetupDialog(TWindow *parent, TPrintDialog::TData &data, const ORX::String &title,
+                                   TModule *module)
+    : TCommonDialog(parent, title.empty() ? ORX::String("Page Setup") : title, module), mData(data),
+      mWork(data)
+{
+}
+
+int TPageSetupDialog::RunQtDialog(QWidget *parent)
+{
+    QPrinter printer;
+    mWork.ConfigurePrinter(printer);
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.setWindowTitle(toQString(GetTitle()));
+    if (dialog.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    mWork.ReadPrinter(printer, true);
+    return IDOK;
+}
+
+bool TPageSetupDialog::Accept()
+{
+    if (mWork.PageSetupFlags & PSD_MINMARGINS)
+    {
+        TRect &margin = mWork.Margin;
+        const TRect &minimum = mWork.MinMargin;
+        margin = TRect(std::max(margin.left, minimum.left), std::max(margin.top, minimum.top),
+                       std::max(margin.right, minimum.right), std::max(margin.bottom, minimum.bottom));
+    }
+    mWork.Error = 0;
+    mData = mWork;
+    return true;
+}

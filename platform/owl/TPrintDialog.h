@@ -1,0 +1,133 @@
+#pragma once
+// The print-dialog data that a printer keeps, and the print and page-setup dialogs that work on it.
+//
+// The data: the print flags (PD_xxx), an error code (0: none), the page range and copies, the page-setup
+// flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths of an
+// inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
+// lies, so a landscape paper is wider than high), the printer's names (driver, device, output) and its
+// device mode (the paper in portrait in tenths of a millimetre, and the orientation). On this system a
+// printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file (driver and
+// device "PDF", output the file's path).
+
+#include "platform/owl/Geometry.h"
+#include "platform/owl/TCommonDialog.h"
+
+class QPrinter;
+
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+
+constexpr DWORD PSD_DEFAULTMINMARGINS = 0x00000000;
+constexpr DWORD PSD_MINMARGINS = 0x00000001;
+constexpr DWORD PSD_MARGINS = 0x00000002;
+constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
+constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
+constexpr DWORD PSD_DISABLEMARGINS = 0x00000010;
+constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
+constexpr DWORD PSD_DISABLEORIENTATION = 0x00000100;
+constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
+
+constexpr SHORT DMORIENT_PORTRAIT = 1;
+constexpr SHORT DMORIENT_LANDSCAPE = 2;
+constexpr SHORT DMPAPER_LETTER = 1;
+constexpr SHORT DMPAPER_LEGAL = 5;
+constexpr SHORT DMPAPER_A3 = 8;
+constexpr SHORT DMPAPER_A4 = 9;
+constexpr SHORT DMPAPER_A5 = 11;
+constexpr SHORT DMPAPER_USER = 256;
+
+// The part of a printer's device mode that the program reads.
+struct DEVMODE
+{
+    SHORT dmOrientation = DMORIENT_PORTRAIT;
+    SHORT dmPaperSize = DMPAPER_USER;
+    // Tenths of a millimetre, the paper in portrait.
+    SHORT dmPaperLength = 0;
+    SHORT dmPaperWidth = 0;
+    SHORT dmCopies = 1;
+};
+
+class TPrintDialog : public TCommonDialog
+{
+public:
+    class TData
+    {
+    public:
+        DWORD Flags = PD_ALLPAGES;
+        DWORD Error = 0;
+        int FromPage = -1;
+        int ToPage = -1;
+        int MinPage = -1;
+        int MaxPage = -1;
+        int Copies = 1;
+        DWORD PageSetupFlags = PSD_DEFAULTMINMARGINS;
+        TPoint PaperSize;
+        TRect MinMargin;
+        TRect Margin;
+
+        const ORX::String &GetDriverName() const { return mDriver; }
+        const ORX::String &GetDeviceName() const { return mDevice; }
+        const ORX::String &GetOutputName() const { return mOutput; }
+        void SetDevNames(const ORX::String &driver, const ORX::String &device, const ORX::String &output);
+        // Null while no printer has been read.
+        const DEVMODE *GetDevMode() const { return mHasDevMode ? &mDevMode : nullptr; }
+        void SetDevMode(const DEVMODE &devMode);
+
+        // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
+        // (the page setup's paper size, else the device mode's), the margins when PSD_MARGINS is set,
+        // copies and page range. False, and the printer untouched, when the data carries an error.
+        bool ConfigurePrinter(QPrinter &printer) const;
+        // Takes the names, device mode, copies and minimum margins from the printer and, with
+        // withPageSetup, its paper size and margins in the page setup's unit.
+        void ReadPrinter(const QPrinter &printer, bool withPageSetup);
+
+    private:
+        ORX::String mDriver;
+        ORX::String mDevice;
+        ORX::String mOutput;
+        DEVMODE mDevMode;
+        bool mHasDevMode = false;
+    };
+
+    // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. An empty title
+    // is "Print" or "Print Setup".
+    TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
+
+    // What the dialog shows, as the user changes it; the caller's data gets it on OK.
+    TData &GetData() { return mWork; }
+
+protected:
+    int RunQtDialog(QWidget *parent) override;
+    // A page range outside the pages offered, or backwards, is refused with a message.
+    bool Accept() override;
+
+private:
+    TData &mData;
+    TData mWork;
+};
+
+// The page-setup dialog: paper, orientation and margins. On OK margins below the minimum margins are
+// raised to them when PSD_MINMARGINS is set.
+class TPageSetupDialog : public TCommonDialog
+{
+public:
+    // An empty title is "Page Setup".
+    TPageSetupDialog(TWindow *parent, TPrintDialog::TData &data, const ORX::String &title = {},
+                     TModule *module = nullptr);
+
+    TPrintDialog::TData &GetData() { return mWork; }
+
+protected:
+    int RunQtDialog(QWidget *parent) override;
+    bool Accept() override;
+
+private:
+    TPrintDialog::TData &mData;
+    TPrintDialog::TData mWork;
+};

@@ -1,0 +1,211 @@
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TPrinter.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+#include <sstream>
+
+namespace {
+// A step that changes the page setup or print data the dialog shows and presses OK.
+template <class Dialog, class Change> ScriptedModalResponder::CommonDialogStep Edit(Change change)
+{
+    return [change](TCommonDialog &dialog) {
+        change(dynamic_cast<Dialog &>(dialog).GetData());
+        return IDOK;
+    };
+}
+
+class PrinterTest : public OwlTest
+{
+protected:
+    TempDir mFolder{"printer"};
+    ScriptedModalResponder mResponder;
+    ScopedModalResponder mScope{mResponder};
+};
+
+TEST_F(PrinterTest, NewPrinterHasTheDevicesModeAndAnEmptyPageSetup)
+{
+    TPrinter printer;
+    const TPrintDialog::TData &data = printer.GetSetup();
+    EXPECT_EQ(data.Error, 0u);
+    EXPECT_EQ(data.PaperSize, TPoint(0, 0));
+    EXPECT_EQ(data.Margin, TRect(0, 0, 0, 0));
+    EXPECT_EQ(data.Copies, 1);
+    ASSERT_NE(data.GetDevMode(), nullptr);
+    EXPECT_GT(data.GetDevMode()->dmPaperWidth, 0);
+    EXPECT_GT(data.GetDevMode()->dmPaperLength, data.GetDevMode()->dmPaperWidth);
+    EXPECT_EQ(data.GetDevMode()->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_TRUE(data.GetDriverName() == ORX::String("PDF") || data.GetDriverName() == ORX::String("CUPS"));
+    EXPECT_FALSE(data.GetDeviceName().empty());
+}
+
+TEST_F(PrinterTest, PageSetupTakesWhatTheDialogChangedAndRaisesMarginsToTheMinimum)
+{
+    TPrinter printer;
+    printer.GetSetup().PageSetupFlags = PSD_MARGINS | PSD_MINMARGINS;
+    printer.GetSetup().MinMargin = TRect(500, 500, 500, 500);
+    mResponder.WorkCommonDialog(Edit<TPageSetupDialog>([](TPrintDialog::TData &data) {
+        data.PaperSize = TPoint(21000, 29700);
+        data.Margin = TRect(200, 1000, 2500, 1500);
+    }));
+    EXPECT_EQ(printer.Setup(nullptr), IDOK);
+    EXPECT_EQ(printer.GetSetup().PaperSize, TPoint(21000, 29700));
+    EXPECT_EQ(printer.GetSetup().Margin, TRect(500, 1000, 2500, 1500));
+    EXPECT_EQ(mResponder.Dialogs(), (std::vector<ORX::String>{"Page Setup"}));
+}
+
+TEST_F(PrinterTest, CancelledPageSetupChangesNothing)
+{
+    TPrinter printer;
+    mResponder.WorkCommonDialog([](TCommonDialog &dialog) {
+        dynamic_cast<TPageSetupDialog &>(dialog).GetData().PaperSize = TPoint(1, 2);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(printer.Setup(nullptr), IDCANCEL);
+    EXPECT_EQ(printer.GetSetup().PaperSize, TPoint(0, 0));
+}
+
+TEST_F(PrinterTest, PageSetupInThousandthsOfAnInchSetsUpLetterPaper)
+{
+    TPrintDialog::TData data;
+    data.PageSetupFlags = PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS;
+    data.PaperSize = TPoint(8500, 11000);
+    data.Margin = TRect(1000, 1000, 1000, 1000);
+    QPrinter printer;
+    ASSERT_TRUE(data.ConfigurePrinter(printer));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    TPrintDialog::TData back;
+    back.PageSetupFlags = PSD_INTHOUSANDTHSOFINCHES;
+    back.ReadPrinter(printer, true);
+    EXPECT_EQ(back.PaperSize, TPoint(8500, 11000));
+    EXPECT_EQ(back.Margin, TRect(1000, 1000, 1000, 1000));
+    EXPECT_EQ(back.GetDevMode()->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_EQ(back.GetDevMode()->dmPaperWidth, 2159);
+}
+
+TEST_F(PrinterTest, DeviceModeSetsThePaperWhenThePageSetupHasNone)
+{
+    TPrintDialog::TData data;
+    DEVMODE a4;
+    a4.dmPaperWidth = 2100;
+    a4.dmPaperLength = 2970;
+    a4.dmOrientation = DMORIENT_LANDSCAPE;
+    data.SetDevMode(a4);
+    QPrinter printer;
+    ASSERT_TRUE(data.ConfigurePrinter(printer));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+TEST_F(PrinterTest, DataWithAnErrorSetsUpNoPrinter)
+{
+    TPrinter printer;
+    printer.GetSetup().Error = 0x1007;
+    QPrinter qtPrinter;
+    qtPrinter.setCopyCount(3);
+    EXPECT_FALSE(printer.ConfigurePrinter(qtPrinter));
+    EXPECT_EQ(qtPrinter.copyCount(), 3);
+}
+
+TEST_F(PrinterTest, PrintsALandscapePageIntoAPdfFile)
+{
+    TPrinter printer;
+    std::string path = mFolder.file("out.pdf");
+    printer.SetOutputFile(ORX::String(path));
+    EXPECT_EQ(printer.GetSetup().GetDeviceName(), ORX::String("PDF"));
+    EXPECT_EQ(printer.GetSetup().GetOutputName(), ORX::String(path));
+    printer.GetSetup().PaperSize = TPoint(29700, 21000);
+    QPrinter qtPrinter(QPrinter::HighResolution);
+    ASSERT_TRUE(printer.ConfigurePrinter(qtPrinter));
+    EXPECT_EQ(qtPrinter.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(qtPrinter.pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(qtPrinter.pageLayout().orientation(), QPageLayout::Landscape);
+    {
+        QPainter painter(&qtPrinter);
+        painter.drawText(100, 100, "Cue 1");
+    }
+    std::string pdf = ReadFile(path);
+    EXPECT_EQ(pdf.substr(0, 4), "%PDF");
+    // A4 lying on its side: 297 by 210 millimetres in points.
+    std::size_t box = pdf.find("/MediaBox [");
+    ASSERT_NE(box, std::string::npos);
+    std::istringstream numbers(pdf.substr(box + 11, 40));
+    double left = -1, top = -1, width = 0, height = 0;
+    numbers >> left >> top >> width >> height;
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+    EXPECT_NEAR(width, 297 / 25.4 * 72, 1);
+    EXPECT_NEAR(height, 210 / 25.4 * 72, 1);
+}
+
+TEST_F(PrinterTest, PrintDialogRefusesAPageRangeOutsideThePagesOffered)
+{
+    TPrinter printer;
+    TPrintDialog::TData &data = printer.GetSetup();
+    data.MinPage = 1;
+    data.MaxPage = 5;
+    mResponder.WorkCommonDialog(Edit<TPrintDialog>([](TPrintDialog::TData &shown) {
+        shown.Flags |= PD_PAGENUMS;
+        shown.FromPage = 2;
+        shown.ToPage = 9;
+    }));
+    mResponder.AnswerMessageBox(IDOK);
+    mResponder.WorkCommonDialog(Edit<TPrintDialog>([](TPrintDialog::TData &shown) {
+        shown.ToPage = 4;
+        shown.Copies = 2;
+    }));
+    EXPECT_EQ(TPrintDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_TRUE(data.Flags & PD_PAGENUMS);
+    EXPECT_EQ(data.FromPage, 2);
+    EXPECT_EQ(data.ToPage, 4);
+    EXPECT_EQ(data.Copies, 2);
+    ASSERT_EQ(mResponder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(mResponder.MessageBoxes()[0].text,
+              ORX::String("The page range is not valid.\nEnter pages from 1 to 5."));
+    EXPECT_EQ(mResponder.Dialogs().front(), ORX::String("Print"));
+    EXPECT_TRUE(mResponder.Surprises().empty());
+}
+
+TEST_F(PrinterTest, PrintSetupFlagNamesTheDialog)
+{
+    TPrintDialog::TData data;
+    data.Flags = PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(nullptr, data).GetTitle(), ORX::String("Print Setup"));
+}
+
+TEST(RealPageSetupTest, QtPageSetupDialogGivesBackThePaperAndMargins)
+{
+    TApplication application("owltests");
+    TempDir folder("realpagesetup");
+    TPrinter printer;
+    printer.SetOutputFile(ORX::String(folder.file("page.pdf")));
+    printer.GetSetup().PaperSize = TPoint(21000, 29700);
+    printer.GetSetup().PageSetupFlags = PSD_MARGINS;
+    printer.GetSetup().Margin = TRect(1000, 1500, 2000, 2500);
+    bool shown = false;
+    QTimer::singleShot(0, QApplication::instance(), [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        {
+            shown = true;
+            dialog->accept();
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *open = QApplication::activeModalWidget())
+            open->close();
+    });
+    guard.start(5000);
+    EXPECT_EQ(printer.Setup(nullptr), IDOK);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(printer.GetSetup().PaperSize, TPoint(21000, 29700));
+    EXPECT_EQ(printer.GetSetup().Margin, TRect(1000, 1500, 2000, 2500));
+}
+} // namespace
