@@ -1,8 +1,10 @@
 #include "platform/owl/TFrameWindow.h"
 
+#include "platform/Resources.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowHandles.h"
 
+#include <QIcon>
 #include <QWidget>
 
 // clang-format off
@@ -30,7 +32,45 @@ TWindow *TFrameWindow::SetClientWindow(TWindow *clientWindow)
 void TFrameWindow::SetupWindow()
 {
     TWindow::SetupWindow();
+    ApplyIcons();
     FitClientWindow();
+}
+
+namespace {
+std::string iconLocation(TModule *module, UINT resourceId)
+{
+    if (!module)
+        module = TWindow::GetApplication();
+    HMODULE handle = module ? module->GetHandle() : kProgramModule;
+    return BitmapLocation(LoadBitmapW(handle, ResourceName(static_cast<WORD>(resourceId))));
+}
+} // namespace
+
+bool TFrameWindow::SetIcon(TModule *module, UINT resourceId)
+{
+    mIconLocation = iconLocation(module, resourceId);
+    ApplyIcons();
+    return !mIconLocation.empty();
+}
+
+bool TFrameWindow::SetIconSm(TModule *module, UINT resourceId)
+{
+    mSmallIconLocation = iconLocation(module, resourceId);
+    ApplyIcons();
+    return !mSmallIconLocation.empty();
+}
+
+void TFrameWindow::ApplyIcons()
+{
+    if (!IsCreated() || (mIconLocation.empty() && mSmallIconLocation.empty()))
+        return;
+    QIcon icon;
+    for (const std::string &location : {mIconLocation, mSmallIconLocation})
+    {
+        if (!location.empty())
+            icon.addFile(QString::fromStdString(location));
+    }
+    GetWidget()->setWindowIcon(icon);
 }
 
 void TFrameWindow::EvSize(UINT sizeType, const TSize &size)

@@ -6,6 +6,8 @@
 
 #include "platform/owl/TWindow.h"
 
+#include <string>
+
 class TFrameWindow : public TWindow
 {
 public:
@@ -16,6 +18,11 @@ public:
     // The client window (a child of the frame) is kept filling the frame's client area; the previous one
     // is handed back to the caller.
     TWindow *SetClientWindow(TWindow *clientWindow);
+
+    // The frame's icons (the caption's and the task bar's): the module's bitmap resource of that id, the
+    // application's module when none is given. False when the module has no such bitmap.
+    bool SetIcon(TModule *module, UINT resourceId);
+    bool SetIconSm(TModule *module, UINT resourceId);
 
     LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) override;
     void EvCommandEnable(TCommandEnabler &commandEnabler) override;
@@ -35,8 +42,12 @@ protected:
     void FitClientWindow();
 
 private:
+    void ApplyIcons();
     // The command target and its parents up to the frame, then the frame.
     std::vector<TWindow *> RouteFromTarget();
 
     TWindow *mClientWindow = nullptr;
+    // Where the images of the large and the small icon live; empty for none.
+    std::string mIconLocation;
+    std::string mSmallIconLocation;
 };
