@@ -1,0 +1,100 @@
+#pragma once
+// Runs the real program as a child process with a private runtime folder, standard error going to a
+// file, and waits for it or for a text in a file it writes.
+
+#include "tests/common/TestSupport.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace program_runner {
+using namespace std::chrono_literals;
+
+class Program
+{
+public:
+    // display: an X display to run on (":1"), else the offscreen platform.
+    Program(const std::string &folder, const std::string &runtime, std::vector<std::string> args,
+            const std::string &errors, const std::string &display = {})
+    {
+        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + runtime,
+                                        "XDG_STATE_HOME=" + runtime + "/state",
+                                        "XDG_CONFIG_HOME=" + runtime + "/config"};
+        if (display.empty())
+            env.push_back("QT_QPA_PLATFORM=offscreen");
+        else
+        {
+            env.push_back("QT_QPA_PLATFORM=xcb");
+            env.push_back("DISPLAY=" + display);
+        }
+        if (const char *preload = std::getenv("LD_PRELOAD"))
+            env.push_back(std::string("LD_PRELOAD=") + preload);
+        args.insert(args.begin(), folder + "/kestrane");
+        std::vector<char *> argv, envp;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program()
+    {
+        if (mPid > 0 && !mDone)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    // The exit code, or -1 when the program has not ended within the time.
+    int Wait(std::chrono::milliseconds limit = 20s)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid)
+            {
+                mDone = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+    void Signal(int sig) { kill(mPid, sig); }
+    bool Started() const { return mPid > 0; }
+
+private:
+    pid_t mPid = -1;
+    bool mDone = false;
+};
+
+inline bool waitForText(const std::string &path, const std::string &text, std::chrono::milliseconds limit = 20s)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (ReadFile(path).find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+} // namespace program_runner
