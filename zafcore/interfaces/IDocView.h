@@ -93,6 +93,13 @@ struct IDocView : IView
     virtual HRESULT Reserved12(IUnknown **out) = 0;
 };
 
+// A view that shows one object given to it from outside (a site that hosts it chooses the object).
+struct IObjectView : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{051B49A4-0134-470C-AF54-17D0E164729A}");
+    virtual HRESULT SetObject(IUnknown *object) = 0;
+};
+
 struct IEnumViews : IUnknown
 {
     static constexpr IID iid = MakeGuid("{AEE2AE50-5F2E-11D2-B3D7-008048E6CE18}");
