@@ -1,0 +1,129 @@
+#pragma once
+// Documents and view classes that note what the views of the client library tell them.
+
+#include "zafcore/core/ComPart.h"
+#include "zafcore/interfaces/IDocClassParts.h"
+#include "zafcore/interfaces/IDocument.h"
+
+#include <functional>
+#include <vector>
+
+namespace viewfakes {
+inline constexpr ClassId kPatchClass = 0x70400001;
+
+// IDocument with every operation unsupported, for the recording document below.
+class DocumentStub : public ComObject<IDocument>
+{
+public:
+    HRESULT GetDocumentClass(IDocumentClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetParent(IDocument **) override { return E_NOTIMPL; }
+    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
+    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
+    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateDefaultView() override { return E_NOTIMPL; }
+    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT Reserved14(void *) override { return E_NOTIMPL; }
+    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
+    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
+    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
+    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
+    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
+    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
+    HRESULT MakeCurrent() override { return E_NOTIMPL; }
+    HRESULT Reserved25(void *, void *, void *) override { return E_NOTIMPL; }
+    HRESULT Reserved26(void *) override { return E_NOTIMPL; }
+    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
+    HRESULT RestoreViews() override { return E_NOTIMPL; }
+    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
+    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
+    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
+    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
+};
+
+// A document that notes what its views tell it.
+class RecordingDocument final : public DocumentStub
+{
+public:
+    HRESULT QueryCloseView(DWORD, SHORT *mayClose) override
+    {
+        *mayClose = allowClose ? 1 : 0;
+        return S_OK;
+    }
+    HRESULT RemoveView(IDocView *view) override
+    {
+        removed.push_back(view);
+        return S_OK;
+    }
+    HRESULT Activate(IDocView *view) override
+    {
+        activated.push_back(view);
+        return S_OK;
+    }
+
+    bool allowClose = true;
+    std::vector<IDocView *> removed;
+    std::vector<IDocView *> activated;
+};
+
+// A view class that answers its aggregate part's face and notes the current view.
+class RecordingViewClass final : public IDocViewClass, public IViewClassAggBase
+{
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IDocViewClass::iid)
+            *out = static_cast<IDocViewClass *>(this);
+        else if (iid == IViewClassAggBase::iid)
+            *out = static_cast<IViewClassAggBase *>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++refs; }
+    ULONG Release() override { return --refs; }
+
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = kPatchClass;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
+    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateSiteView(DWORD argument, IUnknown *, IDocView **out) override
+    {
+        lastArgument = argument;
+        *out = makeView ? makeView() : nullptr;
+        return *out ? S_OK : E_FAIL;
+    }
+
+    HRESULT AttachToDocumentClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT SetCurrentView(IUnknown *view) override
+    {
+        current = view;
+        return S_OK;
+    }
+    HRESULT Detach() override { return E_NOTIMPL; }
+
+    ULONG refs = 1;
+    IUnknown *current = nullptr;
+    // Makes the views that sites ask for, with one reference; none without it.
+    std::function<IDocView *()> makeView;
+    DWORD lastArgument = 0;
+};
+
+} // namespace viewfakes
