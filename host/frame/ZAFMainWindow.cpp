@@ -13,10 +13,9 @@
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Module.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/WindowPlacement.h"
 #include "zafcore/interfaces/IDocManager.h"
 #include "zafcore/interfaces/IMessage.h"
-
-#include <QWidget>
 
 #include <algorithm>
 
@@ -157,19 +156,16 @@ void ZAFMainWindow::StorePlacement()
     placement.y = Attr.Y;
     placement.w = Attr.W;
     placement.h = Attr.H;
-    if (QWidget *widget = GetWidget())
+    placement.maximized = IsZoomed(GetHandle()) != FALSE;
+    // The normal placement, also while the frame is maximised.
+    WINDOWPLACEMENT current;
+    if (GetWindowPlacement(GetHandle(), &current))
     {
-        placement.maximized = widget->isMaximized();
-        // The normal placement, also while the frame is maximised.
-        const QRect normal = widget->isMaximized() || widget->isMinimized() ? widget->normalGeometry()
-                                                                            : widget->geometry();
-        if (normal.isValid())
-        {
-            placement.x = normal.x();
-            placement.y = normal.y();
-            placement.w = normal.width();
-            placement.h = normal.height();
-        }
+        const RECT &normal = current.rcNormalPosition;
+        placement.x = normal.left;
+        placement.y = normal.top;
+        placement.w = normal.right - normal.left;
+        placement.h = normal.bottom - normal.top;
     }
     StoreFramePlacement(mRegistryRoot, placement);
 }

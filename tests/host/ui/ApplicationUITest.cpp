@@ -96,7 +96,8 @@ protected:
     {
         for (const COMPtr<IDocument> &document : OpenDocuments())
             document->Close();
-        EXPECT_TRUE(responder.Surprises().empty());
+        for (const std::string &surprise : responder.Surprises())
+            ADD_FAILURE() << surprise;
     }
 
     // The command id of the command that carries the message id.

@@ -1,0 +1,281 @@
+// The main frame as the host makes it: the menu bar and keys of the current context, commands routed
+// to their handlers and enabled by them, the placement in "Position", the open document files written
+// to "ZAF.ini" when it closes, power queries, dropped files and the context it follows.
+
+#include "host/OpenDocumentsList.h"
+#include "host/frame/FramePlacement.h"
+#include "tests/host/frame/FrameTestSupport.h"
+#include "zafcore/interfaces/IZAFContext.h"
+
+#include "host/frame/NotificationObserver.h"
+#include "platform/Registry.h"
+#include "platform/owl/TMDIChild.h"
+#include "platform/owl/WindowPlacement.h"
+
+#include <QDir>
+#include <QPixmap>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+const char kRegistryRoot[] = "SOFTWARE\\Texorin Zorbel\\Kestrane";
+
+std::vector<std::string> Ordered(const std::vector<std::string> &titles, const std::vector<std::string> &wanted)
+{
+    std::vector<std::string> found;
+    for (const std::string &title : titles)
+    {
+        if (std::find(wanted.begin(), wanted.end(), title) != wanted.end())
+            found.push_back(title);
+    }
+    return found;
+}
+
+TEST_F(MainWindowTest, TheMenuBarShowsTheSkeletonsMenusInOrder)
+{
+    MakeFrame();
+    EXPECT_EQ(Ordered(MenuTitles(), {"File", "Edit", "Window", "Help"}),
+              (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
+    const std::vector<std::string> file = Entries("File");
+    for (const char *entry : {"Open...", "Close", "Save", "Save As...", "Print Setup...", "Page Setup...", "Exit"})
+        EXPECT_NE(std::find(file.begin(), file.end(), entry), file.end()) << entry;
+    EXPECT_NE(Entry("Window", "Close All"), nullptr);
+    EXPECT_NE(Entry("Help", "Configuration"), nullptr);
+}
+
+TEST_F(MainWindowTest, MenuItemsCarryWindowCommandIdsAndShowTheirKeys)
+{
+    MakeFrame();
+    QAction *save = Entry("File", "Save");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text().section(QLatin1Char('\t'), 1).toStdString(), "Ctrl+S");
+    const UINT windowId = save->data().toUInt();
+    EXPECT_EQ(windowId % 4, 0u);
+    DWORD messageId = 0;
+    GetZAFCommandClass()->GetMessageId(windowId / 4, &messageId);
+    EXPECT_EQ(messageId, ApplicationUIMessageId(ApplicationUICommand::Save));
+    EXPECT_NE(Shortcut(QKeySequence(Qt::CTRL | Qt::Key_S)), nullptr);
+    EXPECT_NE(Shortcut(QKeySequence(Qt::ALT | Qt::Key_F4)), nullptr);
+}
+
+TEST_F(MainWindowTest, AMenuCommandRunsItsHandlerAndItsEnablingComesFromIt)
+{
+    MakeFrame();
+    // No document: Close is disabled when the File menu opens.
+    EXPECT_FALSE(IsEnabled("File", "Close"));
+    EXPECT_TRUE(IsEnabled("File", "Open..."));
+
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    ASSERT_EQ(OpenDocuments().size(), 1u);
+    EXPECT_TRUE(IsEnabled("File", "Close"));
+
+    ASSERT_TRUE(Choose("File", "Close"));
+    EXPECT_TRUE(OpenDocuments().empty());
+    EXPECT_TRUE(client->GetMDIChildren().empty());
+}
+
+TEST_F(MainWindowTest, CtrlNOpensAViewCaptionedWithTheDocumentAndListedInTheWindowMenu)
+{
+    MakeFrame();
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    ASSERT_EQ(client->GetMDIChildren().size(), 1u);
+    EXPECT_EQ(client->GetMDIChildren()[0]->GetCaption().narrow(), "Untitled 1: Numbers");
+    EXPECT_NE(Entry("Window", "&1 Untitled 1: Numbers"), nullptr);
+
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    ASSERT_EQ(client->GetMDIChildren().size(), 2u);
+    EXPECT_NE(Entry("Window", "&2 Untitled 2: Numbers"), nullptr);
+
+    client->GetMDIChildren()[0]->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_EQ(client->GetMDIChildren().size(), 1u);
+    EXPECT_NE(Entry("Window", "&1 Untitled 2: Numbers"), nullptr);
+    EXPECT_EQ(Entry("Window", "&2 Untitled 2: Numbers"), nullptr);
+}
+
+TEST_F(MainWindowTest, EveryWindowMenuEntryWorksBeyondTheTwentieth)
+{
+    MakeFrame();
+    for (int i = 0; i < 22; ++i)
+        ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N))) << i;
+    ASSERT_EQ(client->GetMDIChildren().size(), 22u);
+    EXPECT_TRUE(IsEnabled("Window", "&22 Untitled 22: Numbers"));
+
+    client->ActivateChild(*client->GetMDIChildren()[0]);
+    QApplication::processEvents();
+    ASSERT_TRUE(Choose("Window", "&22 Untitled 22: Numbers"));
+    EXPECT_EQ(client->GetActiveMDIChild(), client->GetMDIChildren()[21]);
+    ASSERT_TRUE(Choose("Window", "&21 Untitled 21: Numbers"));
+    EXPECT_EQ(client->GetActiveMDIChild(), client->GetMDIChildren()[20]);
+}
+
+TEST_F(MainWindowTest, CloseAllClosesEveryView)
+{
+    MakeFrame();
+    EXPECT_FALSE(IsEnabled("Window", "Close All"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    EXPECT_TRUE(IsEnabled("Window", "Close All"));
+    ASSERT_TRUE(Choose("Window", "Close All"));
+    EXPECT_TRUE(client->GetMDIChildren().empty());
+    EXPECT_TRUE(OpenDocuments().empty());
+    EXPECT_FALSE(IsEnabled("Window", "Close All"));
+}
+
+TEST_F(MainWindowTest, CancellingTheFirstSaveKeepsTheUndoHistory)
+{
+    MakeFrame();
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    std::vector<COMPtr<IDocument>> open = OpenDocuments();
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(open[0].get())->AddNumber(5)));
+    EXPECT_TRUE(IsEnabled("File", "Save"));
+
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_S)));
+    EXPECT_TRUE(CanUndo(open[0].get()));
+    ORX::String path;
+    QueryAs<IFileDocument>(open[0].get())->GetFileName(&path);
+    EXPECT_TRUE(path.empty());
+
+    dialogAnswers.push_back(folder.file("saved"));
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_S)));
+    EXPECT_FALSE(CanUndo(open[0].get()));
+    EXPECT_FALSE(IsEnabled("File", "Save"));
+    EXPECT_EQ(client->GetMDIChildren()[0]->GetCaption().narrow(), folder.file("saved.uit") + ": Numbers");
+}
+
+TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
+{
+    MakeFrame();
+    EXPECT_EQ(application.GetCmdShow(), SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(frame->GetWidget()->isMaximized());
+    FramePlacement stored;
+    stored.maximized = false;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_READ, &key), ERROR_SUCCESS);
+    std::array<BYTE, kFramePositionSize> record{};
+    DWORD size = static_cast<DWORD>(record.size());
+    ASSERT_EQ(RegQueryValueExA(key, kFramePositionValue, nullptr, nullptr, record.data(), &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(record, EncodeFramePlacement(FramePlacement()));
+}
+
+TEST_F(MainWindowTest, ClosingWhileMaximisedStoresTheRestoredPlacement)
+{
+    MakeFrame();
+    // The user restores the frame, places it, and maximises it again.
+    WINDOWPLACEMENT placement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = {50, 60, 750, 560};
+    ASSERT_TRUE(SetWindowPlacement(frame->GetHandle(), &placement));
+    QApplication::processEvents();
+    ShowWindow(frame->GetHandle(), SW_SHOWMAXIMIZED);
+    QApplication::processEvents();
+    ASSERT_TRUE(IsZoomed(frame->GetHandle()));
+
+    frame->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    FramePlacement expected;
+    expected.maximized = true;
+    expected.x = 50;
+    expected.y = 60;
+    expected.w = 700;
+    expected.h = 500;
+    EXPECT_EQ(RestoreFramePlacement(kRegistryRoot), expected);
+}
+
+TEST_F(MainWindowTest, ClosingWithTwelveFilesRecordsTheFirstTen)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i)
+    {
+        COMPtr<IDocument> made;
+        ASSERT_EQ(World().documents->NewDocument(&kUiDocGuid, made.put()), S_OK);
+        paths.push_back(folder.file("show" + std::to_string(i) + ".uit"));
+        ASSERT_EQ(QueryAs<IFileDocument>(made.get())->SaveAs(ORX::String(paths.back()), 1, 1, 0), S_OK);
+    }
+    MakeFrame();
+    frame->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+
+    const std::string ini = ReadFile(folder.file("ZAF.ini"));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(ini.find("File" + std::to_string(i) + "=" + paths[static_cast<std::size_t>(i)]), std::string::npos)
+            << i;
+    EXPECT_EQ(ini.find(paths[10]), std::string::npos);
+    std::vector<ORX::String> read;
+    OpenDocumentsList(folder.path() + "/").ReadOpenDocuments(read);
+    ASSERT_EQ(read.size(), 10u);
+    EXPECT_EQ(read[9], paths[9]);
+    EXPECT_TRUE(OpenDocuments().empty());
+}
+
+TEST_F(MainWindowTest, ThePowerQueryIsRefusedWhileTheFrameLives)
+{
+    MakeFrame();
+    struct Case
+    {
+        WPARAM event;
+        LRESULT answer;
+    };
+    for (const Case &c : {Case{PBT_APMQUERYSUSPEND, BROADCAST_QUERY_DENY}, Case{PBT_APMSUSPEND, BROADCAST_QUERY_DENY},
+                          Case{7, 1}})
+        EXPECT_EQ(frame->SendMessage(WM_POWERBROADCAST, c.event, 0), c.answer) << c.event;
+}
+
+TEST_F(MainWindowTest, FilesDroppedOnTheClientReachTheFrameInOrder)
+{
+    MakeFrame();
+    DroppedFiles paths = {ORX::String("/shows/a.uit"), ORX::String("/shows/b.uit")};
+    client->SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&paths));
+    EXPECT_EQ(dropped, paths);
+}
+
+TEST_F(MainWindowTest, TheClientLeavesTheLayersOwnArrangementCommandsAlone)
+{
+    MakeFrame();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    std::vector<QRect> before;
+    for (TMDIChild *child : client->GetMDIChildren())
+        before.push_back(child->GetWidget()->geometry());
+    for (UINT command : {CM_CASCADECHILDREN, CM_TILECHILDREN, CM_ARRANGEICONS})
+        client->SendMessage(WM_COMMAND, command, 0);
+    std::vector<QRect> after;
+    for (TMDIChild *child : client->GetMDIChildren())
+        after.push_back(child->GetWidget()->geometry());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(MainWindowTest, DeactivatingAnotherContextKeepsTheCurrentOne)
+{
+    MakeFrame();
+    COMPtr<IUnknown> first(new NotificationObserver({}, nullptr));
+    COMPtr<IUnknown> second(new NotificationObserver({}, nullptr));
+    World().application->ActivateContext(first.get());
+    EXPECT_EQ(frame->CurrentContextObject(), first.get());
+    World().application->DeactivateContext(second.get());
+    EXPECT_EQ(frame->CurrentContextObject(), first.get());
+    World().application->DeactivateContext(first.get());
+    EXPECT_EQ(frame->CurrentContextObject(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheFrameWithTwoViewsRendersToAnImage)
+{
+    MakeFrame();
+    QWidget *widget = frame->GetWidget();
+    widget->showNormal();
+    widget->resize(900, 600);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    ASSERT_TRUE(Choose("Window", "Tile"));
+    const QPixmap image = widget->grab();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), widget->size() * image.devicePixelRatio());
+    const std::string folderPath = BinDir() + "/../artifacts";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folderPath)));
+    EXPECT_TRUE(image.save(QString::fromStdString(folderPath + "/main-frame.png")));
+}
+} // namespace
