@@ -316,3 +316,67 @@ TEST_F(WindowPositionControllerTest, AStoredMaximisedStateOpensTheSiteMaximised)
     EXPECT_TRUE(site->IsMaximized());
 }
 } // namespace
+
+namespace {
+// An application whose MDI client is the world's, for the activation that the window manager asks of it.
+class MdiApplication final : public contexttest::ApplicationStub
+{
+public:
+    explicit MdiApplication(HWND client) : mClient(client) {}
+    HRESULT GetMDIClient(HWND *window) override
+    {
+        *window = mClient;
+        return S_OK;
+    }
+
+private:
+    HWND mClient;
+};
+
+TEST_F(WindowPositionControllerTest, AMovedAndClosedViewReopensWhereItWasLeft)
+{
+    ChildViewSite *site = ChildSite(1);
+    site->MoveWindow(60, 40, 280, 190);
+    site->SendMessage(ViewWindowMsg::SysCommand, ViewWindowMsg::Close);
+    ASSERT_TRUE(ViewSite::Sites().empty());
+    const WindowPositionEntry &closed = document->positions[std::make_pair(kPatchViewClass, 1u)];
+    EXPECT_FALSE(closed.flags & WindowPositionEntry::kOpen);
+
+    ChildViewSite *again = ChildSite(1);
+    EXPECT_EQ(again->GetWidget()->geometry(), QRect(60, 40, 280, 190));
+    EXPECT_TRUE(document->positions[std::make_pair(kPatchViewClass, 1u)].flags & WindowPositionEntry::kOpen);
+}
+
+TEST_F(WindowPositionControllerTest, ActivatingAViewMakesItsChildTheMdiClientsActiveOne)
+{
+    COMPtr<TestDocument> other(new TestDocument("Untitled 2"));
+    world->documents->open.push_back(other);
+    ChildViewSite *mine = ChildSite(1);
+    auto *theirs = static_cast<ChildViewSite *>(Site(other.get(), 1));
+    ASSERT_EQ(world->client->GetActiveMDIChild(), theirs);
+
+    COMPtr<MdiApplication> application(new MdiApplication(world->client->GetHandle()));
+    COMPtr<WindowPositionController> windows =
+        WindowPositionController::Create(world->documents.get(), application.get());
+    // No title: the view of the active root document.
+    EXPECT_EQ(windows->ActivateTrackedView(kPatchViewClass, 1, ORX::String()), 1);
+    EXPECT_EQ(world->client->GetActiveMDIChild(), mine);
+    EXPECT_EQ(ViewSite::ActiveSite(), mine);
+    // By title: the other document's view.
+    EXPECT_EQ(windows->ActivateTrackedView(kPatchViewClass, 1, "Untitled 2"), 1);
+    EXPECT_EQ(world->client->GetActiveMDIChild(), theirs);
+    EXPECT_EQ(ViewSite::ActiveSite(), theirs);
+}
+
+TEST_F(WindowPositionControllerTest, ClosingTheLastActiveChildLeavesNoActiveSite)
+{
+    ChildViewSite *site = ChildSite(1);
+    world->client->ActivateChild(*site);
+    ASSERT_EQ(ViewSite::ActiveSite(), site);
+    site->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ViewSite::ActiveSite(), nullptr);
+    COMPtr<IClientWindowSite> active;
+    ASSERT_EQ(world->sites->GetActiveSite(active.put()), S_OK);
+    EXPECT_EQ(active.get(), nullptr);
+}
+} // namespace
