@@ -118,7 +118,26 @@ private:
         if (event.type() == QEvent::MouseButtonPress)
         {
             mPressed = command;
-            return command != 0 && (event.accept(), true);
+            if (command != 0)
+            {
+                event.accept();
+                return true;
+            }
+            // A press on the caption or the border starts Qt's move or resize, which the child hears of
+            // as Windows tells it: WM_ENTERSIZEMOVE now, WM_EXITSIZEMOVE when the button is released.
+            if (!contentsRect().contains(mouse.position().toPoint()) &&
+                !(windowState() & Qt::WindowMaximized))
+            {
+                mSizingOrMoving = true;
+                mChild->SendMessage(WM_ENTERSIZEMOVE, 0, 0);
+            }
+            return false;
+        }
+        if (mSizingOrMoving)
+        {
+            mSizingOrMoving = false;
+            mChild->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+            return false;
         }
         WPARAM pressed = mPressed;
         mPressed = 0;
@@ -135,6 +154,7 @@ private:
     TMDIChild *mChild;
     WPARAM mPressed = 0;
     bool mChangingState = false;
+    bool mSizingOrMoving = false;
 };
 } // namespace
 

@@ -4,7 +4,8 @@
 // WM_SYSCOMMAND before they act: a click on the caption's maximise, minimise, restore or close button
 // gives SC_MAXIMIZE, SC_MINIMIZE, SC_RESTORE or SC_CLOSE, and a double click on the caption gives
 // SC_MAXIMIZE (or SC_RESTORE when maximised) with HTCAPTION in the four low bits, as Windows sends it.
-// The default processing carries the command out. A child closed through WM_CLOSE (or CloseChildren)
+// The default processing carries the command out. A move or resize with the mouse is bracketed by
+// WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE. A child closed through WM_CLOSE (or CloseChildren)
 // deletes its own object once its window is destroyed.
 
 #include "platform/owl/TFrameWindow.h"

@@ -35,6 +35,17 @@ public:
         return DefaultProcessing();
     }
 
+    LRESULT EvEnterSizeMove(WPARAM, LPARAM)
+    {
+        gLog.push_back(mName + " enter size move");
+        return 0;
+    }
+    LRESULT EvExitSizeMove(WPARAM, LPARAM)
+    {
+        gLog.push_back(mName + " exit size move");
+        return 0;
+    }
+
     static std::string NameOf(WPARAM handle)
     {
         TWindow *window = GetWindowPtr(reinterpret_cast<HWND>(handle));
@@ -53,6 +64,8 @@ private:
 DEFINE_RESPONSE_TABLE1(NamedChild, TMDIChild)
     EV_MESSAGE(WM_MDIACTIVATE, EvMDIActivate),
     EV_MESSAGE(WM_SYSCOMMAND, EvSysCommand),
+    EV_MESSAGE(WM_ENTERSIZEMOVE, EvEnterSizeMove),
+    EV_MESSAGE(WM_EXITSIZEMOVE, EvExitSizeMove),
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -89,6 +102,11 @@ TEST_F(MDITest, ClientFillsTheFrameAndHoldsItsChildren)
 {
     EXPECT_EQ(mFrame->GetClientWindow(), mClient);
     EXPECT_EQ(mClient->GetParent(), mFrame.get());
+    // A window that exists keeps its parent.
+    EXPECT_FALSE(mClient->SetParent(nullptr));
+    EXPECT_EQ(
+        mClient->GetWidget()->geometry(),
+        QRect(QPoint(0, 0), mFrame->GetWidget()->size()).adjusted(0, mFrame->GetMenuBar()->height(), 0, 0));
     ASSERT_NE(mClient->GetMdiArea(), nullptr);
     NamedChild *a = AddChild("a");
     NamedChild *b = AddChild("b");
@@ -301,6 +319,29 @@ TEST_F(MDITest, DoubleClickOnTheCaptionSendsMaximiseWithTheCaptionHitCode)
     EXPECT_EQ(gLog, (std::vector<std::string>{"a syscommand " + std::to_string(SC_MAXIMIZE | HTCAPTION)}));
     EXPECT_TRUE(a->IsMaximized());
     EXPECT_EQ(SC_MAXIMIZE | HTCAPTION, 0xF032u);
+}
+
+void Click(QWidget *widget, QEvent::Type type, QPoint where)
+{
+    QPointF point(where);
+    QMouseEvent event(type, point, widget->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(MDITest, DraggingTheCaptionIsBracketedBySizeMoveMessages)
+{
+    NamedChild *a = AddChild("a");
+    a->MoveWindow(0, 0, 300, 200);
+    QMdiSubWindow *window = SubWindow(*a);
+    QPoint caption(40, window->contentsRect().top() / 2);
+    gLog.clear();
+    Click(window, QEvent::MouseButtonPress, caption);
+    Click(window, QEvent::MouseButtonRelease, caption);
+    // A press inside the client area moves nothing.
+    Click(window, QEvent::MouseButtonPress, window->contentsRect().center());
+    Click(window, QEvent::MouseButtonRelease, window->contentsRect().center());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a enter size move", "a exit size move"}));
 }
 
 TEST_F(MDITest, ClosingThroughTheSystemCommandDeletesTheChild)
