@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// Dialog flags as the application UI passes them.
+// Dialog flags as the application UI passes them (the window layer's OFN_EXPLORER and
+// OFN_FILEMUSTEXIST).
 namespace FileDialogFlag {
 inline constexpr DWORD Explorer = 0x80000;
 inline constexpr DWORD FileMustExist = 0x1000;

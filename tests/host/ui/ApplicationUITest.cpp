@@ -7,6 +7,7 @@
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Resources.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TOpenSaveDialog.h"
 #include "tests/host/ui/UiTestWorld.h"
 
 #include <QFile>
@@ -397,5 +398,48 @@ TEST_F(ApplicationUITest, TheOpenCommandsBitmapsAndResourceComeFromTheProgram)
         ASSERT_NE(handle, nullptr) << bitmap;
         EXPECT_TRUE(QFile::exists(QString::fromStdString(BitmapLocation(handle)))) << bitmap;
     }
+}
+} // namespace
+
+namespace {
+TEST_F(ApplicationUITest, TheWindowLayersSaveDialogGivesABareNameTheFiltersExtension)
+{
+    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    COMPtr<ApplicationUI> platformUI(ApplicationUI::Create(World().application.get()));
+    ORX::String filter;
+    bool save = false;
+    responder.WorkCommonDialog([&](TCommonDialog &dialog) {
+        auto &files = static_cast<TOpenSaveDialog &>(dialog);
+        save = files.IsSaveDialog();
+        filter = files.GetData().Filter;
+        files.SetFolder(ORX::String(folder.path()));
+        files.SetFileNameText("plain");
+        return IDOK;
+    });
+    EXPECT_EQ(platformUI->SaveDocumentAs(document.get()), S_OK);
+    EXPECT_TRUE(save);
+    EXPECT_EQ(filter, "Show File (*.uit)|*.uit||");
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_EQ(path, folder.file("plain.uit"));
+
+    responder.WorkCommonDialog([](TCommonDialog &) { return IDCANCEL; });
+    EXPECT_EQ(platformUI->SaveDocumentAs(document.get()), S_FALSE);
+}
+
+TEST_F(ApplicationUITest, ANewDocumentBeyondTheClassesLimitIsReported)
+{
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Single", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "uit", 1);
+    Run(ApplicationUICommand::New);
+    ASSERT_EQ(OpenDocuments().size(), 1u);
+    responder.AnswerMessageBox(IDOK);
+    Run(ApplicationUICommand::New);
+    EXPECT_EQ(OpenDocuments().size(), 1u);
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text, ApplicationUIText::TooManyDocuments);
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Kestrane");
+    EXPECT_EQ(responder.MessageBoxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
 }
 } // namespace
