@@ -9,6 +9,7 @@
 
 #include "host/frame/NotificationObserver.h"
 #include "platform/Registry.h"
+#include "platform/owl/TDialog.h"
 #include "platform/owl/TMDIChild.h"
 #include "platform/owl/WindowPlacement.h"
 
@@ -210,6 +211,27 @@ TEST_F(MainWindowTest, ClosingWithTwelveFilesRecordsTheFirstTen)
     ASSERT_EQ(read.size(), 10u);
     EXPECT_EQ(read[9], paths[9]);
     EXPECT_TRUE(OpenDocuments().empty());
+}
+
+TEST_F(MainWindowTest, ExitAsksTheFrameToCloseThroughItsQueue)
+{
+    MakeFrame();
+    QAction *exit = Entry("File", "Exit");
+    ASSERT_NE(exit, nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(exit->data().toUInt()), 0), 0);
+    EXPECT_TRUE(frame->IsCreated());
+    Settle();
+    EXPECT_FALSE(frame->IsCreated());
+}
+
+TEST_F(MainWindowTest, ConfigurationShowsTheConfigurationDialogOverTheFrame)
+{
+    MakeFrame();
+    TWindow *parent = nullptr;
+    responder.WorkDialog([&](TDialog &dialog) { parent = dialog.GetParent(); });
+    ASSERT_TRUE(Choose("Help", "Configuration"));
+    EXPECT_EQ(responder.Dialogs().size(), 1u);
+    EXPECT_EQ(parent, frame);
 }
 
 TEST_F(MainWindowTest, ThePowerQueryIsRefusedWhileTheFrameLives)
