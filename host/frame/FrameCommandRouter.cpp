@@ -41,7 +41,8 @@ bool FrameCommandRouter::isEditCommand(DWORD messageId)
 QWidget *FrameCommandRouter::FocusedTextField()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
+        qobject_cast<QPlainTextEdit *>(focus))
         return focus;
     return nullptr;
 }

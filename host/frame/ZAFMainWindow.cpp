@@ -30,8 +30,8 @@ END_RESPONSE_TABLE;
 ZAFMainWindow::ZAFMainWindow(IZAFApplication *application, const ORX::String &title, UINT menuResourceId,
                              TTestAppMDIClient &client, bool trackMenuSelection, TModule *module,
                              MainWindowServices services)
-    : TDecoratedMDIFrame(title, menuResourceId, client, trackMenuSelection, module), mApplication(application),
-      mServices(std::move(services)), mRouter(GetZAFCommandClass())
+    : TDecoratedMDIFrame(title, menuResourceId, client, trackMenuSelection, module),
+      mApplication(application), mServices(std::move(services)), mRouter(GetZAFCommandClass())
 {
     ClientWindowSiteClass *sites = nullptr;
     if (IObjectFactory *factory = GetObjectFactory(); factory && application)
@@ -93,7 +93,8 @@ void ZAFMainWindow::Rebuild()
     if (!IsCreated() || !GetMenuBar())
         return;
     CommandsInEffect effect;
-    if (FAILED(CollectCommandsInEffect(GetZAFContextClass(), GetZAFCommandClass(), CurrentContextObject(), effect)))
+    if (FAILED(CollectCommandsInEffect(GetZAFContextClass(), GetZAFCommandClass(), CurrentContextObject(),
+                                       effect)))
         return;
     SetMenuFromTree(*GetMenuBar(), *effect.menu.get());
     // A key is an accelerator: WM_COMMAND with notification code 1, as the system sends it.

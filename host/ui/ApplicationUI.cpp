@@ -45,11 +45,16 @@ struct CommandDeclaration
 };
 
 const CommandDeclaration kCommands[] = {
-    {ApplicationUICommand::New, "File^FILE|New^CREATE|^DOCTYPES", {ShortcutKey::Ctrl, 'N'},
+    {ApplicationUICommand::New,
+     "File^FILE|New^CREATE|^DOCTYPES",
+     {ShortcutKey::Ctrl, 'N'},
      ApplicationUIResource::NewBitmap},
     {ApplicationUICommand::Open, nullptr, {ShortcutKey::Ctrl, 'O'}, ApplicationUIResource::OpenBitmap},
     {ApplicationUICommand::Close, "File|Close^CLOSE", {}, 0},
-    {ApplicationUICommand::Save, "File|Save^SAVE", {ShortcutKey::Ctrl, 'S'}, ApplicationUIResource::SaveBitmap},
+    {ApplicationUICommand::Save,
+     "File|Save^SAVE",
+     {ShortcutKey::Ctrl, 'S'},
+     ApplicationUIResource::SaveBitmap},
     {ApplicationUICommand::SaveAs, "File|Save As...^SAVE", {}, 0},
     {ApplicationUICommand::PrintSetup, "File|Print Setup...^PRINTSETUP", {}, 0},
     {ApplicationUICommand::PageSetup, "File|Page Setup...^PRINTSETUP", {}, 0},
@@ -240,8 +245,8 @@ void ApplicationUI::declareCommands()
     {
         if (!declaration.menuPath)
         {
-            mCommands.Add(new ZAFCommand(declaration.localNumber, module, ApplicationUIResource::FileOpenCommand,
-                                         nullptr));
+            mCommands.Add(new ZAFCommand(declaration.localNumber, module,
+                                         ApplicationUIResource::FileOpenCommand, nullptr));
             continue;
         }
         HANDLE bitmap = declaration.bitmap ? LoadBitmapW(module, ResourceName(declaration.bitmap)) : nullptr;
@@ -291,8 +296,8 @@ HRESULT ApplicationUI::OnPostRegistration()
             continue;
         ORX::String name;
         custom->GetName(&name);
-        mCommands.Add(new ZAFCommand(next++, ORX::String("File|New^CREATE|") + name, ShortcutKey(), nullptr,
-                                     nullptr));
+        mCommands.Add(
+            new ZAFCommand(next++, ORX::String("File|New^CREATE|") + name, ShortcutKey(), nullptr, nullptr));
         mTypeClasses.Add(documentClass.get());
     }
     return S_OK;
@@ -364,7 +369,8 @@ bool ApplicationUI::runFileDialog(DWORD flags, bool save, IEnumDocFileDescr *fil
                 fileType = type;
         }
     }
-    if (!fileType && save && answer.filterIndex >= 0 && static_cast<std::size_t>(answer.filterIndex) < types.size())
+    if (!fileType && save && answer.filterIndex >= 0 &&
+        static_cast<std::size_t>(answer.filterIndex) < types.size())
     {
         fileType = types[static_cast<std::size_t>(answer.filterIndex)];
         if (extension.empty())
@@ -405,8 +411,8 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
     COMPtr<IDocFileDescr> fileType;
     if (!runFileDialog(FileDialogFlag::Explorer, true, types.get(), path, fileType))
         return S_FALSE;
-    if (fileExists(path) &&
-        showMessage(path + ApplicationUIText::ReplaceQuestion, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
+    if (fileExists(path) && showMessage(path + ApplicationUIText::ReplaceQuestion,
+                                        MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
         return S_FALSE;
     DWORD format = 0;
     if (fileType)

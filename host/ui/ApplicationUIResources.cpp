@@ -11,7 +11,8 @@ const ModuleResources kApplicationUIResources(
     {
         CommandResource(ApplicationUIResource::FileOpenCommand, ApplicationUIResource::OpenBitmap, 'O', 1,
                         u"File^FILE|Open...^CREATE", u"", u"Open a doument on disk"),
-        BitmapResource(ApplicationUIResource::NewBitmap, ":/qt-project.org/styles/commonstyle/images/file-16.png"),
+        BitmapResource(ApplicationUIResource::NewBitmap,
+                       ":/qt-project.org/styles/commonstyle/images/file-16.png"),
         BitmapResource(ApplicationUIResource::OpenBitmap,
                        ":/qt-project.org/styles/commonstyle/images/standardbutton-open-16.png"),
         BitmapResource(ApplicationUIResource::SaveBitmap,

@@ -79,7 +79,7 @@ TEST_F(FrameCommandRouterTest, OnlyMultiplesOfFourInTheCommandRangeAreFrameworkC
         UINT windowId;
         bool framework;
     };
-    const Case cases[] = {{4000, true},         {4002, false},         {3996, false}, {last * 4, true},
+    const Case cases[] = {{4000, true},          {4002, false},         {3996, false}, {last * 4, true},
                           {last * 4 + 4, false}, {last * 4 + 1, false}, {24337, false}};
     for (const Case &c : cases)
         EXPECT_EQ(router.IsFrameworkWindowId(c.windowId), c.framework) << c.windowId;

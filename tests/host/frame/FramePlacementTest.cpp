@@ -31,7 +31,8 @@ void StoreRaw(const char *root, const std::vector<BYTE> &bytes)
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, root, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, kFramePositionValue, 0, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size())),
+    ASSERT_EQ(RegSetValueExA(key, kFramePositionValue, 0, REG_BINARY, bytes.data(),
+                             static_cast<DWORD>(bytes.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
 }
@@ -44,8 +45,8 @@ TEST(FramePlacementTest, TheRecordIsLittleEndianWithThePaddingAfterTheMaximisedW
     placement.y = -20;
     placement.w = 0x0304;
     placement.h = 0x01020304;
-    const std::array<BYTE, kFramePositionSize> expected = {0, 0, 0, 0, 10, 0, 0, 0, 0xEC, 0xFF, 0xFF, 0xFF,
-                                                           4, 3, 0, 0, 4, 3, 2,    1};
+    const std::array<BYTE, kFramePositionSize> expected = {0,    0,    0, 0, 10, 0, 0, 0, 0xEC, 0xFF,
+                                                           0xFF, 0xFF, 4, 3, 0,  0, 4, 3, 2,    1};
     EXPECT_EQ(EncodeFramePlacement(placement), expected);
     EXPECT_EQ(DecodeFramePlacement(expected.data(), expected.size()), placement);
 }

@@ -23,8 +23,8 @@
 #include <QShortcut>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frametest {
@@ -227,7 +227,8 @@ protected:
         chain->AddHandler(QueryAs<IMessageHandler>(static_cast<IWindowManager *>(windowManager.get())).get());
         chain->AddHandler(static_cast<IMessageHandler *>(ui.get()));
         windowManager->Publish(&windowManagerCookie);
-        documentClass = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "uit", 30);
+        documentClass =
+            RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "uit", 30);
         // Made once the framework's view-class parts are registered.
         viewClass = std::make_unique<NumbersViewClass>();
         ASSERT_EQ(documentClass->GetFrameworkDocClass()->AddViewClass(viewClass.get()), S_OK);
@@ -239,7 +240,8 @@ protected:
             World().documents->CloseAllDocuments();
         COMPtr<IMessageHandler> chain = QueryAs<IMessageHandler>(World().application.get());
         chain->RemoveHandler(static_cast<IMessageHandler *>(ui.get()));
-        chain->RemoveHandler(QueryAs<IMessageHandler>(static_cast<IWindowManager *>(windowManager.get())).get());
+        chain->RemoveHandler(
+            QueryAs<IMessageHandler>(static_cast<IWindowManager *>(windowManager.get())).get());
         CoRevokeClassObject(windowManagerCookie);
         for (const std::string &surprise : responder.Surprises())
             ADD_FAILURE() << surprise;
@@ -250,7 +252,9 @@ protected:
         client = new TTestAppMDIClient;
         MainWindowServices services;
         services.iniFolder = folder.path() + "/";
-        services.dropFiles = [this](const DroppedFiles &paths) { dropped.insert(dropped.end(), paths.begin(), paths.end()); };
+        services.dropFiles = [this](const DroppedFiles &paths) {
+            dropped.insert(dropped.end(), paths.begin(), paths.end());
+        };
         frame = new ZAFMainWindow(World().application.get(), "Kestrane", 0, *client, true, nullptr, services);
         application.SetMainWindow(frame);
         ASSERT_EQ(application.Start(), 0);

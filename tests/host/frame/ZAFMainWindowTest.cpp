@@ -14,7 +14,11 @@
 #include "platform/owl/WindowPlacement.h"
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QPixmap>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -23,7 +27,8 @@ using namespace frametest;
 namespace {
 const char kRegistryRoot[] = "SOFTWARE\\Texorin Zorbel\\Kestrane";
 
-std::vector<std::string> Ordered(const std::vector<std::string> &titles, const std::vector<std::string> &wanted)
+std::vector<std::string> Ordered(const std::vector<std::string> &titles,
+                                 const std::vector<std::string> &wanted)
 {
     std::vector<std::string> found;
     for (const std::string &title : titles)
@@ -40,7 +45,8 @@ TEST_F(MainWindowTest, TheMenuBarShowsTheSkeletonsMenusInOrder)
     EXPECT_EQ(Ordered(MenuTitles(), {"File", "Edit", "Window", "Help"}),
               (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
     const std::vector<std::string> file = Entries("File");
-    for (const char *entry : {"Open...", "Close", "Save", "Save As...", "Print Setup...", "Page Setup...", "Exit"})
+    for (const char *entry :
+         {"Open...", "Close", "Save", "Save As...", "Print Setup...", "Page Setup...", "Exit"})
         EXPECT_NE(std::find(file.begin(), file.end(), entry), file.end()) << entry;
     EXPECT_NE(Entry("Window", "Close All"), nullptr);
     EXPECT_NE(Entry("Help", "Configuration"), nullptr);
@@ -158,7 +164,8 @@ TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_READ, &key), ERROR_SUCCESS);
     std::array<BYTE, kFramePositionSize> record{};
     DWORD size = static_cast<DWORD>(record.size());
-    ASSERT_EQ(RegQueryValueExA(key, kFramePositionValue, nullptr, nullptr, record.data(), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key, kFramePositionValue, nullptr, nullptr, record.data(), &size),
+              ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(record, EncodeFramePlacement(FramePlacement()));
 }
@@ -203,7 +210,8 @@ TEST_F(MainWindowTest, ClosingWithTwelveFilesRecordsTheFirstTen)
 
     const std::string ini = ReadFile(folder.file("ZAF.ini"));
     for (int i = 0; i < 10; ++i)
-        EXPECT_NE(ini.find("File" + std::to_string(i) + "=" + paths[static_cast<std::size_t>(i)]), std::string::npos)
+        EXPECT_NE(ini.find("File" + std::to_string(i) + "=" + paths[static_cast<std::size_t>(i)]),
+                  std::string::npos)
             << i;
     EXPECT_EQ(ini.find(paths[10]), std::string::npos);
     std::vector<ORX::String> read;
@@ -242,8 +250,8 @@ TEST_F(MainWindowTest, ThePowerQueryIsRefusedWhileTheFrameLives)
         WPARAM event;
         LRESULT answer;
     };
-    for (const Case &c : {Case{PBT_APMQUERYSUSPEND, BROADCAST_QUERY_DENY}, Case{PBT_APMSUSPEND, BROADCAST_QUERY_DENY},
-                          Case{7, 1}})
+    for (const Case &c : {Case{PBT_APMQUERYSUSPEND, BROADCAST_QUERY_DENY},
+                          Case{PBT_APMSUSPEND, BROADCAST_QUERY_DENY}, Case{7, 1}})
         EXPECT_EQ(frame->SendMessage(WM_POWERBROADCAST, c.event, 0), c.answer) << c.event;
 }
 
@@ -253,6 +261,28 @@ TEST_F(MainWindowTest, FilesDroppedOnTheClientReachTheFrameInOrder)
     DroppedFiles paths = {ORX::String("/shows/a.uit"), ORX::String("/shows/b.uit")};
     client->SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&paths));
     EXPECT_EQ(dropped, paths);
+
+    // A drop of the desktop's files on the client area.
+    dropped.clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/shows/c.uit"), QUrl("https://example.invalid/d.uit"),
+                   QUrl::fromLocalFile("/shows/e.uit")});
+    QWidget *area = client->GetMdiArea()->viewport();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_EQ(dropped, (DroppedFiles{ORX::String("/shows/c.uit"), ORX::String("/shows/e.uit")}));
+}
+
+TEST_F(MainWindowTest, TheStatusHintOfACommandIsItsDescription)
+{
+    MakeFrame();
+    QAction *open = Entry("File", "Open...");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(frame->HintText(open->data().toUInt(), htStatus), "Open a doument on disk");
+    EXPECT_TRUE(frame->HintText(CM_CASCADECHILDREN, htStatus).empty());
 }
 
 TEST_F(MainWindowTest, TheClientLeavesTheLayersOwnArrangementCommandsAlone)

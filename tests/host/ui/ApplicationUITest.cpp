@@ -254,7 +254,8 @@ TEST_F(ApplicationUITest, TheFilterListsEachTypeAndEndsWithAnEmptyField)
 
 TEST_F(ApplicationUITest, CancellingTheFirstSaveKeepsTheDocumentAndItsUndoHistory)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(7)));
     ASSERT_TRUE(CanUndo(document.get()));
@@ -274,7 +275,8 @@ TEST_F(ApplicationUITest, CancellingTheFirstSaveKeepsTheDocumentAndItsUndoHistor
 
 TEST_F(ApplicationUITest, ANameWithoutExtensionTakesTheChosenFiltersExtension)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(3)));
     AnswerDialog(folder.file("first"));
@@ -297,7 +299,8 @@ TEST_F(ApplicationUITest, ANameWithoutExtensionTakesTheChosenFiltersExtension)
 
 TEST_F(ApplicationUITest, SaveAsAsksBeforeItReplacesAFile)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(9)));
     const std::string target = folder.file("existing.UIT");
@@ -321,7 +324,8 @@ TEST_F(ApplicationUITest, SaveAsAsksBeforeItReplacesAFile)
 
 TEST_F(ApplicationUITest, AFailedSaveIsReportedAndKeepsTheUndoHistory)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     UiDocument *client = ClientOf(document.get());
     ASSERT_TRUE(SUCCEEDED(client->AddNumber(1)));
@@ -352,7 +356,8 @@ TEST_F(ApplicationUITest, AFailedSaveIsReportedAndKeepsTheUndoHistory)
 
 TEST_F(ApplicationUITest, OpeningAnOpenFileOrAnUnreadableFileIsReported)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     AnswerDialog(folder.file("open.uit"));
     ASSERT_EQ(ui->SaveDocument(document.get()), S_OK);
@@ -404,7 +409,8 @@ TEST_F(ApplicationUITest, TheOpenCommandsBitmapsAndResourceComeFromTheProgram)
 namespace {
 TEST_F(ApplicationUITest, TheWindowLayersSaveDialogGivesABareNameTheFiltersExtension)
 {
-    COMPtr<UiDocumentClass> documents = RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     COMPtr<ApplicationUI> platformUI(ApplicationUI::Create(World().application.get()));
     ORX::String filter;

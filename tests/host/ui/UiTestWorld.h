@@ -89,8 +89,8 @@ protected:
         COMPtr<IStream> stream;
         ULONG written = 0;
         const ULONG size = static_cast<ULONG>(numbers.size() * sizeof(DWORD));
-        if (FAILED(storage->CreateStream(kValuesStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                                         stream.put())) ||
+        if (FAILED(storage->CreateStream(kValuesStream, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                         0, 0, stream.put())) ||
             FAILED(stream->Write(numbers.data(), size, &written)) || written != size)
             return false;
         return SUCCEEDED(GetDocument()->SaveToStorage(storage));
@@ -98,7 +98,8 @@ protected:
     bool ReadStorage(IStorage *storage) override
     {
         COMPtr<IStream> stream;
-        if (FAILED(storage->OpenStream(kValuesStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put())))
+        if (FAILED(storage->OpenStream(kValuesStream, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                       stream.put())))
             return false;
         std::vector<DWORD> read;
         DWORD number = 0;
@@ -219,7 +220,7 @@ inline UiWorld &World()
 
 // A new document class registered with the document manager, with one file type.
 inline COMPtr<UiDocumentClass> RegisterClass(const char *name, const GUID *guid, ClassId id, DWORD flags,
-                                              const char *extension = "uit", DWORD maxDocuments = 20)
+                                             const char *extension = "uit", DWORD maxDocuments = 20)
 {
     COMPtr<UiDocumentClass> made(new UiDocumentClass(name, guid, id, flags, maxDocuments));
     if (!(flags & DocClassFlag::NoFileTypes))
