@@ -7,7 +7,8 @@
 #include "kscore/lib/client/IterAtlEnum.h"
 #include "zafcore/interfaces/ZafIds.h"
 
-ClientWindowSiteClass::ClientWindowSiteClass(TMDIClient *mdiClient, IZAFApplication *application, TModule *module)
+ClientWindowSiteClass::ClientWindowSiteClass(TMDIClient *mdiClient, IZAFApplication *application,
+                                             TModule *module)
     : mMdiClient(mdiClient), mApplication(application), mModule(module)
 {
 }
@@ -17,7 +18,8 @@ HRESULT ClientWindowSiteClass::Register(TMDIClient *mdiClient, IZAFApplication *
 {
     COMPtr<ClientWindowSiteClass> sites(new ClientWindowSiteClass(mdiClient, application, module));
     IObjectFactory *factory = GetObjectFactory();
-    const HRESULT registered = factory ? factory->RegisterClassObject(static_cast<IZAFClassObject *>(sites.get())) : E_FAIL;
+    const HRESULT registered =
+        factory ? factory->RegisterClassObject(static_cast<IZAFClassObject *>(sites.get())) : E_FAIL;
     if (out)
         *out = sites.detach();
     return registered;

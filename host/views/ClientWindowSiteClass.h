@@ -42,7 +42,8 @@ public:
     HRESULT CreateSite(BYTE frame, IUnknown *view, IClientWindowSite **out) override;
     HRESULT GetSiteCount(DWORD *count) override;
     HRESULT EnumSites(IEnumClientWindowSite **out) override;
-    HRESULT FindSite(DWORD viewClassId, DWORD viewNumber, IUnknown *document, IClientWindowSite **out) override;
+    HRESULT FindSite(DWORD viewClassId, DWORD viewNumber, IUnknown *document,
+                     IClientWindowSite **out) override;
     HRESULT GetActiveSite(IClientWindowSite **out) override;
 
     HRESULT OnSiteClosed(IClientWindowSite *site) override;

@@ -119,7 +119,8 @@ LRESULT FrameViewSite::EvFullScreen(WPARAM wParam, LPARAM)
         mSavedStyle = Attr.Style;
         // The frame's inner geometry, which is what comes back exactly.
         const QRect saved = widget->geometry();
-        mSavedRect = TRect(saved.left(), saved.top(), saved.left() + saved.width(), saved.top() + saved.height());
+        mSavedRect =
+            TRect(saved.left(), saved.top(), saved.left() + saved.width(), saved.top() + saved.height());
         const QRect monitor = widget->screen()->geometry();
         Attr.Style = WS_VISIBLE;
         widget->setWindowFlag(Qt::FramelessWindowHint, true);

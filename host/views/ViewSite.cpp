@@ -240,7 +240,8 @@ void ViewSite::RefreshCaption()
             root.reset();
         ORX::String name;
         COMPtr<IDocViewClass> viewClass;
-        if (SUCCEEDED(docView->GetViewClass(viewClass.put())) && viewClass && FAILED(viewClass->GetName(&name)))
+        if (SUCCEEDED(docView->GetViewClass(viewClass.put())) && viewClass &&
+            FAILED(viewClass->GetName(&name)))
             name = ORX::String();
         mCaption = TitleOf(root.get()) + ORX::String(": ") + name;
     }
@@ -339,8 +340,8 @@ void ViewSite::RebuildWindowMenu()
                               site->mCaption.u16() + u"^DOCUMENTS";
         if (path.size() > kMaxMenuPath)
             path.resize(kMaxMenuPath);
-        commands.emplace_back(0, ORX::String(path), 0, 0, nullptr, ORX::String(), ORX::String(), ORX::String(),
-                              ORX::String(), static_cast<IClientWindowSite *>(site));
+        commands.emplace_back(0, ORX::String(path), 0, 0, nullptr, ORX::String(), ORX::String(),
+                              ORX::String(), ORX::String(), static_cast<IClientWindowSite *>(site));
     }
 }
 

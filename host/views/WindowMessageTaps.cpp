@@ -14,7 +14,8 @@ std::map<HWND, std::vector<WindowMessageTap *>> &Taps()
 bool IsTapped(HWND window, WindowMessageTap *tap)
 {
     const auto found = Taps().find(window);
-    return found != Taps().end() && std::find(found->second.begin(), found->second.end(), tap) != found->second.end();
+    return found != Taps().end() &&
+           std::find(found->second.begin(), found->second.end(), tap) != found->second.end();
 }
 } // namespace
 

@@ -77,7 +77,8 @@ HRESULT WindowPositionController::TrackWindow(HWND window, const tagWindowContex
     return S_OK;
 }
 
-HRESULT WindowPositionController::GetWindowPlacement(const tagWindowContext *context, WindowPositionEntry *entry)
+HRESULT WindowPositionController::GetWindowPlacement(const tagWindowContext *context,
+                                                     WindowPositionEntry *entry)
 {
     if (!context)
         return E_FAIL;
@@ -93,7 +94,8 @@ HRESULT WindowPositionController::GetWindowPlacement(const tagWindowContext *con
     return positions->GetPosition(context->viewClassId, context->viewNumber, entry);
 }
 
-HRESULT WindowPositionController::WindowCommand(DWORD command, DWORD, DWORD viewClassId, DWORD viewNumber, DWORD)
+HRESULT WindowPositionController::WindowCommand(DWORD command, DWORD, DWORD viewClassId, DWORD viewNumber,
+                                                DWORD)
 {
     switch (command)
     {
@@ -166,7 +168,8 @@ LONG WindowPositionController::RestoreTrackedWindow(DWORD viewClassId, DWORD vie
     return 1;
 }
 
-LONG WindowPositionController::ActivateTrackedView(DWORD viewClassId, DWORD viewNumber, const ORX::String &title)
+LONG WindowPositionController::ActivateTrackedView(DWORD viewClassId, DWORD viewNumber,
+                                                   const ORX::String &title)
 {
     COMPtr<IDocument> document;
     if (mDocuments && FAILED(mDocuments->FindDocumentByTitle(title, document.put())))

@@ -2,7 +2,8 @@
 
 #include "platform/owl/WindowHandles.h"
 
-ClientSite::ClientSite(TWindow *parent, IClientWindow *clientWindow) : mClientWindow(clientWindow), mParent(parent)
+ClientSite::ClientSite(TWindow *parent, IClientWindow *clientWindow)
+    : mClientWindow(clientWindow), mParent(parent)
 {
 }
 

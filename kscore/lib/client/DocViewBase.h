@@ -9,7 +9,11 @@
 #include "zafcore/interfaces/IDocument.h"
 #include "zafcore/interfaces/IProperties.h"
 
-class DocViewBase : public IDocView, public IProperties, public IZAFCommandHandler, public IObserver, public IMessageHandler
+class DocViewBase : public IDocView,
+                    public IProperties,
+                    public IZAFCommandHandler,
+                    public IObserver,
+                    public IMessageHandler
 {
 public:
     // The view class and the document are held; the proxy has no table handler yet.

@@ -25,7 +25,8 @@ HRESULT OwlDocViewClassBase::QueryInterface(REFIID iid, void **out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IDocViewClass::iid || iid == IViewClass::iid)
+    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IDocViewClass::iid ||
+        iid == IViewClass::iid)
     {
         *out = static_cast<IViewClass *>(this);
         AddRef();

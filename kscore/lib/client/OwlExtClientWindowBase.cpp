@@ -2,9 +2,7 @@
 
 #include "platform/owl/WindowHandles.h"
 
-OwlExtClientWindowBase::OwlExtClientWindowBase(TModule *module) : mModule(module)
-{
-}
+OwlExtClientWindowBase::OwlExtClientWindowBase(TModule *module) : mModule(module) {}
 
 HRESULT OwlExtClientWindowBase::CreateInSite(IClientWindowSite *site, HWND *window)
 {

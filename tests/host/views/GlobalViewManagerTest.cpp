@@ -2,8 +2,8 @@
 // message, which sites a global view in an MDI child and always goes on to the later handlers.
 
 #include "host/views/GlobalViewManager.h"
-#include "platform/owl/TMDIChild.h"
 #include "kscore/lib/client/FrameworkServices.h"
+#include "platform/owl/TMDIChild.h"
 #include "tests/host/views/ViewTestSupport.h"
 #include "zafcore/interfaces/IStandardMsgFactory.h"
 
@@ -178,7 +178,8 @@ protected:
         record.SetId(0, viewClassId);
         COMPtr<IMessage> message;
         IStandardMsgFactory *factory = nullptr;
-        GetZAFClassObject(ZafClass::StandardMessage, IStandardMsgFactory::iid, reinterpret_cast<void **>(&factory));
+        GetZAFClassObject(ZafClass::StandardMessage, IStandardMsgFactory::iid,
+                          reinterpret_cast<void **>(&factory));
         EXPECT_NE(factory, nullptr);
         factory->CreateMessage(kOpenViewClassMsg, 0, 0, 0, nullptr, record.Data(), message.put());
         factory->Release();
@@ -273,7 +274,8 @@ TEST_F(GlobalViewManagerTest, RemovingAllClassesReleasesThem)
 
 TEST_F(GlobalViewManagerTest, TheManagerAnswersItsFaces)
 {
-    for (const IID &iid : {IGlobalViewManager::iid, IGlobalViewFactory::iid, IMessageHandler::iid, IObjInfo::iid})
+    for (const IID &iid :
+         {IGlobalViewManager::iid, IGlobalViewFactory::iid, IMessageHandler::iid, IObjInfo::iid})
     {
         COMPtr<IUnknown> face;
         EXPECT_EQ(manager->QueryInterface(iid, face.putVoid()), S_OK);

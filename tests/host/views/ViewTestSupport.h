@@ -15,12 +15,12 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TMDIFrame.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
 #include "tests/host/app/AppTestSupport.h"
 #include "tests/host/contexts/ContextTestSupport.h"
 #include "zafcore/interfaces/ICustomDocument.h"
 #include "zafcore/interfaces/IGlobalViewManager.h"
 #include "zafcore/interfaces/IRootDocument.h"
+#include "zafcore/interfaces/IZAFAppPrivate.h"
 
 #include <map>
 #include <string>
@@ -464,7 +464,7 @@ inline HRESULT SiteEventLog::Notify(IUnknown *, DWORD eventId, DWORD, void *data
 
 inline World *TheWorld()
 {
-    static World *world = [] () -> World * {
+    static World *world = []() -> World * {
         if (!EnsureRealFramework())
             return nullptr;
         auto *made = new World;
@@ -474,7 +474,8 @@ inline World *TheWorld()
         made->frame.Attr.H = 700;
         made->frame.Attr.Style |= WS_VISIBLE;
         made->frame.Create();
-        made->app = COMPtr<ICustomApplication>(new CustomApp(FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"))));
+        made->app =
+            COMPtr<ICustomApplication>(new CustomApp(FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"))));
         made->application = QueryAs<IZAFApplication>(made->app.get());
         COMPtr<IZAFAppPrivate> privateFace = QueryAs<IZAFAppPrivate>(made->app.get());
         privateFace->SetDocumentManager(made->documents.get());

@@ -43,7 +43,10 @@ protected:
         return static_cast<ViewSite *>(site.get());
     }
 
-    ChildViewSite *ChildSite(DWORD number) { return static_cast<ChildViewSite *>(Site(document.get(), number)); }
+    ChildViewSite *ChildSite(DWORD number)
+    {
+        return static_cast<ChildViewSite *>(Site(document.get(), number));
+    }
 
     // A plain child window of the main frame at (x, y), tracked under the context.
     TWindow *TrackedPlainWindow(IUnknown *owner, DWORD number, DWORD flags, int x, int y)
@@ -139,8 +142,9 @@ TEST_F(WindowPositionControllerTest, AWindowReportsInItsParentsCoordinatesUnless
         ASSERT_EQ(document->received.size(), 1u);
         const RECT got = document->received[0].rect;
         const QPoint origin = window->GetWidget()->parentWidget()->mapToGlobal(QPoint(0, 0));
-        const TRect expected = c.screen ? TRect(40 + origin.x(), 50 + origin.y(), 160 + origin.x(), 140 + origin.y())
-                                        : TRect(40, 50, 160, 140);
+        const TRect expected =
+            c.screen ? TRect(40 + origin.x(), 50 + origin.y(), 160 + origin.x(), 140 + origin.y())
+                     : TRect(40, 50, 160, 140);
         EXPECT_EQ(TRect(got.left, got.top, got.right, got.bottom), expected);
         EXPECT_EQ(document->received[0].viewNumber, number);
     }
@@ -151,8 +155,11 @@ TEST_F(WindowPositionControllerTest, SystemCommandsAreReportedWithTheSystemsLowB
     constexpr WPARAM kCaption = 2;
     ChildViewSite *site = ChildSite(1);
     document->received.clear();
-    const WPARAM commands[] = {ViewWindowMsg::Minimize, ViewWindowMsg::Restore, ViewWindowMsg::Maximize,
-                               ViewWindowMsg::Restore | kCaption, ViewWindowMsg::Maximize | kCaption,
+    const WPARAM commands[] = {ViewWindowMsg::Minimize,
+                               ViewWindowMsg::Restore,
+                               ViewWindowMsg::Maximize,
+                               ViewWindowMsg::Restore | kCaption,
+                               ViewWindowMsg::Maximize | kCaption,
                                0xF010 /* move: not followed */};
     for (WPARAM command : commands)
         site->SendMessage(ViewWindowMsg::SysCommand, command);

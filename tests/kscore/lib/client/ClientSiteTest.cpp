@@ -18,7 +18,10 @@ using namespace viewfakes;
 class PlainWindowView final : public DocWindowViewBase
 {
 public:
-    PlainWindowView(IDocViewClass *viewClass, IDocument *document) : DocWindowViewBase(viewClass, document, nullptr) {}
+    PlainWindowView(IDocViewClass *viewClass, IDocument *document)
+        : DocWindowViewBase(viewClass, document, nullptr)
+    {
+    }
 
     int windowsMade = 0;
     bool makeWindows = true;
@@ -47,7 +50,10 @@ protected:
         ASSERT_TRUE(frame.Create());
     }
 
-    COMPtr<PlainWindowView> NewView() { return COMPtr<PlainWindowView>(new PlainWindowView(&viewClass, document.get())); }
+    COMPtr<PlainWindowView> NewView()
+    {
+        return COMPtr<PlainWindowView>(new PlainWindowView(&viewClass, document.get()));
+    }
 
     TApplication application{"clientsite"};
     TWindow frame{nullptr, "Library"};

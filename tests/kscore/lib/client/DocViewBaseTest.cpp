@@ -191,8 +191,8 @@ TEST_F(DocViewBaseTest, ActivationMakesTheViewItsClassesCurrentViewAndActivatesI
 TEST_F(DocViewBaseTest, TheViewAnswersItsFacesAsOneObject)
 {
     COMPtr<PatchView> view(new PatchView(&viewClass, document.get(), 1));
-    for (const IID &iid : {IDocView::iid, IView::iid, IProperties::iid, IZAFCommandHandler::iid, IObserver::iid,
-                           IMessageHandler::iid})
+    for (const IID &iid : {IDocView::iid, IView::iid, IProperties::iid, IZAFCommandHandler::iid,
+                           IObserver::iid, IMessageHandler::iid})
     {
         COMPtr<IUnknown> face;
         ASSERT_EQ(view->QueryInterface(iid, face.putVoid()), S_OK);

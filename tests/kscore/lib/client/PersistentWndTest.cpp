@@ -1,8 +1,8 @@
 // Persistent windows of the core: the stored placement they start at, the window manager that tracks
 // them, and the open mark they leave in their document's window positions.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/PersistentWnd.h"
+#include "kscore/lib/client/COMPtr.h"
 #include "platform/ComRuntime.h"
 #include "platform/owl/TApplication.h"
 #include "zafcore/interfaces/IDocument.h"
@@ -89,7 +89,8 @@ FakeWindowManager &Manager()
     static FakeWindowManager *manager = [] {
         auto *made = new FakeWindowManager;
         DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFWindowManager, made, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+        CoRegisterClassObject(CLSID_ZAFWindowManager, made, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie);
         return made;
     }();
     return *manager;
@@ -99,7 +100,10 @@ FakeWindowManager &Manager()
 class LibraryWindow final : public PersistentWnd
 {
 public:
-    LibraryWindow(IUnknown *document, DWORD index) : TWindow(nullptr), PersistentWnd(document, kLibraryKey, index) {}
+    LibraryWindow(IUnknown *document, DWORD index)
+        : TWindow(nullptr), PersistentWnd(document, kLibraryKey, index)
+    {
+    }
 };
 
 class PersistentWndTest : public ::testing::Test
