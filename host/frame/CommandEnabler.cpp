@@ -26,8 +26,7 @@ HRESULT CommandEnabler::Enable(SHORT enabled)
     return S_OK;
 }
 
-HRESULT CommandEnabler::SetCheck(DWORD state)
+HRESULT CommandEnabler::SetCheck(DWORD)
 {
-    mCheck = state;
     return S_OK;
 }

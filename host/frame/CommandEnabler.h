@@ -1,6 +1,6 @@
 #pragma once
-// What a framework command's handler says about the command when the main frame asks: its text, its
-// check state and whether it is enabled. It lives on the stack for one question: its references only
+// What a framework command's handler says about the command when the main frame asks: its text and
+// whether it is enabled. It lives on the stack for one question: its references only
 // count.
 
 #include "platform/OrxString.h"
@@ -20,16 +20,15 @@ public:
 
     HRESULT SetText(const char16_t *text) override;
     HRESULT Enable(SHORT enabled) override;
+    // Menu items never show check marks: the state is not kept.
     HRESULT SetCheck(DWORD state) override;
 
     const ORX::String &Text() const { return mText; }
-    DWORD Check() const { return mCheck; }
     // A command that nobody enabled stays disabled.
     bool Enabled() const { return mEnabled; }
 
 private:
     ULONG mRefs = 0;
     ORX::String mText;
-    DWORD mCheck = 0;
     bool mEnabled = false;
 };

@@ -57,8 +57,6 @@ public:
 
     // The context whose commands the menu bar shows, or null.
     IUnknown *CurrentContextObject() const;
-    ClientWindowSiteClass *SiteClass() const { return mSiteClass.get(); }
-    const FrameCommandRouter &Router() const { return mRouter; }
 
     DECLARE_RESPONSE_TABLE(ZAFMainWindow);
 

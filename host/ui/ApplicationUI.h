@@ -110,9 +110,6 @@ public:
     // cancelled, the save's failure otherwise.
     HRESULT SaveDocumentAs(IDocument *document);
 
-    // The classes of the File|New type entries, in entry order.
-    const InterfaceArray<IDocumentClass> &TypeClasses() const { return mTypeClasses; }
-
 private:
     ApplicationUI(IZAFApplication *application, ApplicationUIServices services);
     ~ApplicationUI() override;
