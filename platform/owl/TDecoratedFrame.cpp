@@ -171,9 +171,21 @@ bool TDecoratedFrame::Insert(TWindow &decoration, TLocation location)
     return true;
 }
 
+std::vector<TDecoratedFrame::Decoration> TDecoratedFrame::LiveDecorations() const
+{
+    // A decoration deleted by its owner has left the frame's children; its pointer is not followed.
+    std::vector<Decoration> live;
+    for (const Decoration &decoration : mDecorations)
+    {
+        if (std::find(GetChildren().begin(), GetChildren().end(), decoration.window) != GetChildren().end())
+            live.push_back(decoration);
+    }
+    return live;
+}
+
 TStatusBar *TDecoratedFrame::GetStatusBar() const
 {
-    for (const Decoration &decoration : mDecorations)
+    for (const Decoration &decoration : LiveDecorations())
     {
         if (auto *bar = dynamic_cast<TStatusBar *>(decoration.window))
             return bar;
@@ -185,10 +197,7 @@ void TDecoratedFrame::LayoutDecorations()
 {
     if (!IsCreated())
         return;
-    // A decoration deleted by its owner leaves the frame's children, and the layout with it.
-    std::erase_if(mDecorations, [this](const Decoration &d) {
-        return std::find(GetChildren().begin(), GetChildren().end(), d.window) == GetChildren().end();
-    });
+    mDecorations = LiveDecorations();
     TRect client = GetClientRect();
     int top = 0;
     if (mMenuBar)
@@ -223,7 +232,7 @@ TRect TDecoratedFrame::GetClientWindowArea() const
     TRect client = GetClientRect();
     int top = mMenuBar ? mMenuBar->geometry().bottom() + 1 : 0;
     int bottom = client.bottom;
-    for (const Decoration &decoration : mDecorations)
+    for (const Decoration &decoration : LiveDecorations())
     {
         QWidget *widget = decoration.window->GetWidget();
         if (!widget || !widget->isVisibleTo(GetWidget()))

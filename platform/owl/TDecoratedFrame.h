@@ -83,6 +83,7 @@ private:
         TLocation location;
     };
 
+    std::vector<Decoration> LiveDecorations() const;
     void LayoutDecorations();
     void ConnectMenuBar();
 

@@ -92,6 +92,9 @@ void TMDIClient::ActivateChild(TMDIChild &child)
 
 void TMDIClient::SubWindowActivated(QMdiSubWindow *window)
 {
+    // Qt activates the next child when one goes; while the client goes with all its children, none is.
+    if (mDestroying)
+        return;
     QMdiArea *area = GetMdiArea();
     // Qt reports no active child while another application is active; in MDI terms the current child
     // stays active then.
@@ -118,7 +121,8 @@ void TMDIClient::ChildDestroying(TMDIChild &child)
     // The child that was active before this one takes over, as the window system hands activation on
     // before an active child goes; the child going is told first.
     TMDIChild *next = nullptr;
-    if (QMdiArea *area = GetMdiArea())
+    QMdiArea *area = mDestroying ? nullptr : GetMdiArea();
+    if (area)
     {
         QList<QMdiSubWindow *> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.rbegin(); it != history.rend() && !next; ++it)
@@ -136,10 +140,17 @@ void TMDIClient::ChildDestroying(TMDIChild &child)
     ::SendMessage(going, WM_MDIACTIVATE, wParam, lParam);
     if (next && IsWindow(coming))
     {
-        if (QMdiArea *area = GetMdiArea())
-            area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(next->GetWidget()));
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(next->GetWidget()));
         ::SendMessage(coming, WM_MDIACTIVATE, wParam, lParam);
     }
+}
+
+void TMDIClient::Destroy(int retVal)
+{
+    // The children go with the client: none of them is activated on the way.
+    mDestroying = true;
+    TWindow::Destroy(retVal);
+    mDestroying = false;
 }
 
 TRect TMDIClient::ArrangeArea() const

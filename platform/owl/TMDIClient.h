@@ -44,8 +44,11 @@ public:
     // The Window-menu commands are enabled while there is a child.
     void CmChildActionEnable(TCommandEnabler &commandEnabler);
 
-    // Called by a child whose window is going: the client stops counting it as active.
+    // Called by a child whose window is going: the client stops counting it as active and, unless the
+    // client itself is going, activates the child that was active before it.
     void ChildDestroying(TMDIChild &child);
+
+    void Destroy(int retVal = 0) override;
 
     DECLARE_RESPONSE_TABLE(TMDIClient);
 
@@ -60,6 +63,7 @@ private:
     std::vector<TMDIChild *> ChildrenInState(bool minimized) const;
 
     HWND mActive = nullptr;
+    bool mDestroying = false;
 };
 
 // Sends the MDI arrangement messages to an MDI client window.

@@ -137,6 +137,16 @@ TEST_F(MDITest, ActivationTellsTheChildDeactivatedThenTheChildActivated)
     EXPECT_TRUE(mClient->GetMDIChildren().empty());
 }
 
+TEST_F(MDITest, ClosingTheFrameActivatesNoOtherChildOnTheWay)
+{
+    NamedChild *a = AddChild("a");
+    AddChild("b");
+    mClient->ActivateChild(*a);
+    gLog.clear();
+    mFrame->Destroy();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a a>none"}));
+}
+
 TEST_F(MDITest, ActivatingTheActiveChildAgainSendsNothing)
 {
     NamedChild *a = AddChild("a");
