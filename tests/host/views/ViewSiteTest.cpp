@@ -128,6 +128,39 @@ TEST_F(ViewSiteTest, TheSiteClassAnnouncesNewAndClosedSitesAndCountsThem)
     EXPECT_TRUE(ViewSite::Sites().empty());
 }
 
+TEST_F(ViewSiteTest, ASiteThatTheClassDoesNotListIsAnnouncedAsClosedAndRefused)
+{
+    COMPtr<TestView> view = MakeView(document.get(), world->patchClass.get(), 1);
+    FrameViewSite *site = Site(view.get());
+    EXPECT_EQ(world->sites->OnSiteClosed(site), S_OK);
+    EXPECT_EQ(world->sites->OnSiteClosed(site), E_FAIL);
+    DWORD count = 1;
+    ASSERT_EQ(world->sites->GetSiteCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    // The site's own closing is refused in the same way and still announced.
+    site->Close();
+    EXPECT_EQ(world->siteEvents->events,
+              (std::vector<std::string>{"created Untitled 1: Patch", "closed Untitled 1: Patch",
+                                        "closed Untitled 1: Patch", "closed Untitled 1: Patch"}));
+}
+
+TEST_F(ViewSiteTest, TheSiteClassIsRegisteredUnderItsClassId)
+{
+    COMPtr<IClientWindowSiteClass> registered;
+    ASSERT_EQ(GetZAFClassObject(ZafClass::ViewSiteClass, IClientWindowSiteClass::iid, registered.putVoid()),
+              S_OK);
+    EXPECT_EQ(registered.get(), static_cast<IClientWindowSiteClass *>(world->sites.get()));
+    ClassId id = 0;
+    ASSERT_EQ(world->sites->GetClassId(&id), S_OK);
+    EXPECT_EQ(id, 0x80000010u);
+    ORX::String name;
+    ASSERT_EQ(world->sites->GetClassName(&name), S_OK);
+    EXPECT_EQ(name, "ZAF View Site");
+    const GUID *category = &IID_IUnknown;
+    ASSERT_EQ(world->sites->GetCategory(&category), S_OK);
+    EXPECT_EQ(category, nullptr);
+}
+
 TEST_F(ViewSiteTest, ANullViewGetsNoSite)
 {
     COMPtr<IClientWindowSite> site;
