@@ -4,6 +4,8 @@
 #include "host/views/ViewWindowMessages.h"
 
 namespace {
+constexpr UINT kSiteIcon = 1;
+
 IUnknown *RootDocumentOf(IUnknown *view)
 {
     COMPtr<IDocView> docView(view, IDocView::iid);
@@ -53,6 +55,9 @@ ChildViewSite::ChildViewSite(TFrameWindow *mainFrame, TMDIClient &mdiClient,
                     FrameViewSite::kPlacementFlags),
       mMainFrame(mainFrame)
 {
+    // The application's icon; a program without that resource keeps the default.
+    SetIcon(nullptr, kSiteIcon);
+    SetIconSm(nullptr, kSiteIcon);
 }
 
 ChildViewSite::~ChildViewSite()
