@@ -13,8 +13,9 @@
 namespace {
 // The category of the Window-menu commands.
 constexpr GUID kWindowMenuGuid = MakeGuid("{F43FECF0-DDB0-11D3-80E6-005004AD3C53}");
-// The Window-menu commands that the root table handles: indexes 0 to 19.
-constexpr DWORD kWindowMenuEntries = 0x14;
+// The Window-menu commands that the root table handles: every index of the category, so that each
+// listed view class opens, however many there are.
+constexpr DWORD kWindowMenuEntries = 0x10000;
 constexpr DWORD kOpenViewMessage = 0x80010000;
 constexpr DWORD kFrameworkIdField = 4;
 constexpr int kMaxResourceText = 256;

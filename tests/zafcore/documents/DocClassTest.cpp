@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 using namespace doctest;
 
 namespace {
@@ -333,7 +336,8 @@ TEST_F(DocClassTest, TheWindowMenuHasACommandForEachListedViewClassAndOpensItsVi
     EXPECT_EQ(data.FieldCode(0), 4u);
     EXPECT_EQ(data.GetId(0), 0x70001003u);
 
-    // The state entry enables the table's range; ids outside it go nowhere without a current document.
+    // The state entry enables the table's range; an index without a view class sends nothing, and ids
+    // outside the range go nowhere without a current document.
     struct Enabler final : ComObject<IZAFCommandEnabler>
     {
         HRESULT SetText(const char16_t *) override { return S_OK; }
@@ -348,8 +352,40 @@ TEST_F(DocClassTest, TheWindowMenuHasACommandForEachListedViewClassAndOpensItsVi
     COMPtr<Enabler> enabler(new Enabler);
     EXPECT_EQ(show.Handler()->UpdateCommand(category << 16 | 19, enabler.get()), S_OK);
     EXPECT_EQ(enabler->enabled, 1);
-    EXPECT_EQ(show.Handler()->ExecuteCommand(category << 16 | 20), S_FALSE);
+    EXPECT_EQ(show.Handler()->ExecuteCommand(category << 16 | 20), S_OK);
+    EXPECT_EQ(active->messages.size(), 1u);
     EXPECT_EQ(show.Handler()->ExecuteCommand(0x80110005), S_FALSE);
+    show.Part()->ReleaseClasses();
+}
+
+TEST_F(DocClassTest, WindowMenuCommandsBeyondTheTwentiethOpenTheirViews)
+{
+    ClientDocClass show("Show", true, application.get(), nullptr);
+    std::vector<std::unique_ptr<FakeViewClass>> viewClasses;
+    for (DWORD i = 0; i < 22; ++i)
+    {
+        viewClasses.push_back(std::make_unique<FakeViewClass>("View " + std::to_string(i), 0x2,
+                                                              application.get(), 0x70002000 + i));
+        show.Part()->AddViewClass(viewClasses.back().get());
+    }
+    COMPtr<IPostRegNotify> notify = QueryAs<IPostRegNotify>(static_cast<ICustomDocClass2 *>(&show));
+    ASSERT_EQ(notify->OnPostRegistration(), S_OK);
+    COMPtr<FakeDocClass> documents(new FakeDocClass("Docs", DocClassFlag::DefaultClass, 5));
+    manager->RegisterDocumentClass(documents.get());
+    COMPtr<IDocument> document;
+    ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+    FakeSiteClass::Sites().hasActiveSite = true;
+    COMPtr<FakeView> view(new FakeView(document.get()));
+    FakeSiteClass::Sites().window = COMPtr<IUnknown>(static_cast<IDocView *>(view.get()));
+
+    const DWORD category = RootDocClassBase::WindowMenuCategory();
+    EXPECT_EQ(show.Handler()->ExecuteCommand(category << 16 | 21), S_OK);
+    FakeDocument *active = documents->made.back().get();
+    ASSERT_EQ(active->messages.size(), 1u);
+    void *record = nullptr;
+    active->messages[0]->GetData(&record);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(BinStruct::CopyOf(record).GetId(0), 0x70002015u);
     show.Part()->ReleaseClasses();
 }
 
