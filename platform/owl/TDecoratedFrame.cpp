@@ -212,7 +212,8 @@ void TDecoratedFrame::LayoutDecorations()
         QWidget *widget = decoration.window->GetWidget();
         if (!widget || !widget->isVisibleTo(GetWidget()))
             continue;
-        int height = widget->sizeHint().height();
+        // A widget without a size hint keeps the height it was given.
+        int height = widget->sizeHint().isValid() ? widget->sizeHint().height() : widget->height();
         if (decoration.location == Top)
         {
             decoration.window->MoveWindow(0, top, client.Width(), height);

@@ -42,7 +42,8 @@ public:
 
     // Adds a decoration, a child window of this frame, at the top (below the menu bar and the earlier
     // top decorations) or at the bottom (above the earlier bottom decorations). A decoration takes the
-    // height its widget asks for and the frame's width. False for a window whose parent is not the frame.
+    // frame's width and the height its widget asks for (a widget that asks for none keeps its height).
+    // False for a window whose parent is not the frame.
     bool Insert(TWindow &decoration, TLocation location = Top);
     // The first status bar inserted, or null.
     TStatusBar *GetStatusBar() const;

@@ -108,6 +108,18 @@ TEST_F(DecoratedFrameTest, MenuBarStatusBarAndClientShareTheFrame)
     EXPECT_EQ(mClient->GetWidget()->geometry().bottom() + 1, mStatusBar->GetWidget()->geometry().top());
 }
 
+TEST_F(DecoratedFrameTest, TopDecorationsStackBelowTheMenuBar)
+{
+    Build(false);
+    auto *ruler = new TWindow(mFrame.get());
+    ruler->Attr.H = 30;
+    EXPECT_TRUE(mFrame->Insert(*ruler, TDecoratedFrame::Top));
+    QRect bar = mFrame->GetMenuBar()->geometry();
+    EXPECT_EQ(ruler->GetWidget()->geometry(), QRect(0, bar.bottom() + 1, 600, 30));
+    EXPECT_EQ(mClient->GetWidget()->geometry().top(), bar.bottom() + 31);
+    EXPECT_EQ(mClient->GetWidget()->geometry().bottom() + 1, mStatusBar->GetWidget()->geometry().top());
+}
+
 TEST_F(DecoratedFrameTest, InsertRefusesAWindowOfAnotherParent)
 {
     Build(false);
