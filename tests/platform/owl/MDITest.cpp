@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <string>
 #include <vector>
@@ -352,6 +353,53 @@ TEST_F(MDITest, DraggingTheCaptionIsBracketedBySizeMoveMessages)
     Click(window, QEvent::MouseButtonPress, window->contentsRect().center());
     Click(window, QEvent::MouseButtonRelease, window->contentsRect().center());
     EXPECT_EQ(gLog, (std::vector<std::string>{"a enter size move", "a exit size move"}));
+}
+
+// Where the style draws a caption button of the sub window, or an empty rectangle.
+QRect CaptionButton(QMdiSubWindow &window, QStyle::SubControl button)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(&window);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = window.windowFlags();
+    option.titleBarState = window.windowState();
+    int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    int height = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &window);
+    option.rect = QRect(border, border, window.width() - 2 * border, height);
+    return window.style()->subControlRect(QStyle::CC_TitleBar, &option, button, &window);
+}
+
+TEST_F(MDITest, CaptionButtonsSendTheirSystemCommandsUnmarked)
+{
+    struct Case
+    {
+        QStyle::SubControl button;
+        WPARAM command;
+    };
+    const Case cases[] = {
+        {QStyle::SC_TitleBarMaxButton, SC_MAXIMIZE},
+        {QStyle::SC_TitleBarMinButton, SC_MINIMIZE},
+        {QStyle::SC_TitleBarCloseButton, SC_CLOSE},
+    };
+    for (const Case &c : cases)
+    {
+        NamedChild *child = AddChild("a");
+        child->refuseSysCommands = true;
+        child->MoveWindow(0, 0, 300, 200);
+        QMdiSubWindow *window = SubWindow(*child);
+        QRect button = CaptionButton(*window, c.button);
+        ASSERT_FALSE(button.isEmpty()) << c.command;
+        gLog.clear();
+        Click(window, QEvent::MouseButtonPress, button.center());
+        Click(window, QEvent::MouseButtonRelease, button.center());
+        EXPECT_EQ(gLog, (std::vector<std::string>{"a syscommand " + std::to_string(c.command)}));
+        // The child kept the command: Qt did not carry it out behind its back.
+        EXPECT_FALSE(child->IsMaximized());
+        EXPECT_FALSE(child->IsMinimized());
+        EXPECT_TRUE(child->IsCreated());
+        child->Destroy();
+        delete child;
+    }
 }
 
 TEST_F(MDITest, ClosingThroughTheSystemCommandDeletesTheChild)
