@@ -448,4 +448,29 @@ TEST_F(ApplicationUITest, ANewDocumentBeyondTheClassesLimitIsReported)
     EXPECT_EQ(responder.MessageBoxes()[0].caption, "Kestrane");
     EXPECT_EQ(responder.MessageBoxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
 }
+
+TEST_F(ApplicationUITest, TheLastTypeOfTheNamesExtensionGivesTheFormatIgnoringCase)
+{
+    COMPtr<UiDocumentClass> texts =
+        RegisterClass("Text", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "txt");
+    COMPtr<IDocFileDescr> other(new UiFileType("txt", "Other Text", 7));
+    texts->GetFrameworkDocClass()->AddFileType(other.get());
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    UiDocument *client = ClientOf(document.get());
+
+    AnswerDialog(folder.file("notes.TXT"));
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
+    EXPECT_EQ(requests.back().filter, "Text File (*.txt)|*.txt|Other Text (*.txt)|*.txt||");
+    EXPECT_EQ(client->savedFormat, 7u);
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_EQ(path, folder.file("notes.TXT"));
+
+    // An extension of no offered type keeps the name and takes the chosen filter's type.
+    AnswerDialog(folder.file("notes.bak"), 0);
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
+    EXPECT_EQ(client->savedFormat, kUiDocClassId);
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_EQ(path, folder.file("notes.bak"));
+}
 } // namespace

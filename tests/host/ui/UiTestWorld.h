@@ -76,8 +76,15 @@ public:
 
     HRESULT AddNumber(DWORD number) { return Execute(new AddNumberAction(numbers, number)); }
     HRESULT Close() override { return S_OK; }
+    // Notes the format that the file type gave.
+    HRESULT SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD format) override
+    {
+        savedFormat = format;
+        return ZAFFileStorageDocument::SaveAs(std::move(path), fileType, flags, format);
+    }
 
     std::vector<DWORD> numbers;
+    DWORD savedFormat = 0;
     // Makes the next writes fail, as a document that cannot write its contents.
     bool failWrites = false;
 
