@@ -6,15 +6,23 @@
 #include "host/clipboard/DataObjectBaseClass.h"
 #include "host/contexts/ZAFContextClass.h"
 #include "host/extensions/ExtensionManager.h"
+#include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"
 #include "host/macros/MessageEditor.h"
+#include "host/ui/ApplicationUI.h"
+#include "host/ui/MdiArrangement.h"
+#include "host/views/GlobalViewManager.h"
+#include "host/views/WindowPositionController.h"
 #include "kscore/lib/client/Diagnostics.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "kscore/lib/client/ZAFClassObject.h"
+#include "platform/ComRuntime.h"
 #include "platform/Module.h"
 #include "platform/RunningObjects.h"
 #include "platform/VersionInfo.h"
-#include "platform/owl/TFrameWindow.h"
+#include "platform/owl/FrameMessages.h"
+#include "platform/owl/TMDIClient.h"
+#include "platform/owl/TStatusBar.h"
 #include "zafcore/interfaces/ICustomDocument.h"
 #include "zafcore/interfaces/IObjectServices.h"
 #include "zafcore/interfaces/IZAFAppPrivate.h"
@@ -74,9 +82,30 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     RegisterStaticClassObjects();
 
     if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
+    {
         application->SetDocumentManager(mDocManager.get());
+        COMPtr<GlobalViewManager> views = GlobalViewManager::Create(mApplication.get());
+        application->SetGlobalViewManager(static_cast<IGlobalViewManager *>(views.get()));
+    }
+    if (mDocManager)
+    {
+        mApplicationUI = ApplicationUI::Create(mApplication.get());
+        mApplication->AddPostRegNotify(static_cast<IApplicationUI *>(mApplicationUI.get()));
+        mApplication->SetApplicationUI(static_cast<IApplicationUI *>(mApplicationUI.get()));
+    }
 
     RegisterActiveObject(mApplication.get(), CLSID_ZAFApplication, ACTIVEOBJECT_WEAK, &mRunningObjectCookie);
+
+    mWindowManager = WindowPositionController::Create(mDocManager.get(), mApplication.get());
+    if (COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(mApplication.get()))
+    {
+        if (mWindowManager)
+            handler->AddHandler(QueryAs<IMessageHandler>(static_cast<IWindowManager *>(mWindowManager.get())).get());
+        if (mApplicationUI)
+            handler->AddHandler(QueryAs<IMessageHandler>(static_cast<IApplicationUI *>(mApplicationUI.get())).get());
+    }
+    if (mWindowManager)
+        mWindowManager->Publish(&mWindowManagerCookie);
 
     ORX::String company, product;
     mApplication->GetCompanyName(&company);
@@ -98,6 +127,10 @@ ZAFFramework::~ZAFFramework()
     if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
         application->Shutdown();
     mApplication.reset();
+    if (mApplicationUI)
+        mApplicationUI->Reserved3();
+    mApplicationUI.reset();
+    mWindowManager.reset();
     // Every class object is released while all libraries are still loaded.
     GetObjectFactory()->RemoveAll();
     if (IObjectServices *services = GetObjectServices())
@@ -106,6 +139,7 @@ ZAFFramework::~ZAFFramework()
         mExtensionManager->Shutdown();
     mExtensionManager.reset();
     GetZAFFrameWork()->Cleanup();
+    mPrinter.reset();
     mDocManager.reset();
     SetHostApplication(nullptr);
 }
@@ -169,6 +203,9 @@ void ZAFFramework::RevokeClassObjects()
     if (mRunningObjectCookie)
         RevokeActiveObject(mRunningObjectCookie, nullptr);
     mRunningObjectCookie = 0;
+    if (mWindowManagerCookie)
+        CoRevokeClassObject(mWindowManagerCookie);
+    mWindowManagerCookie = 0;
     if (!mClassObjectsPublished || !mNormalRun)
         return;
     if (COMPtr<IObjectRegistration> registration = QueryAs<IObjectRegistration>(mDocManager.get()))
@@ -203,6 +240,8 @@ int ZAFFramework::Start(const char *commandLine)
         if (SUCCEEDED(mDocManager->NewDocument(nullptr, document.put())) && document)
             document->CreateDefaultView();
     }
+    if (HWND client = GetClientWindowHandle())
+        TileWindows(client, MDITILE_VERTICAL);
     return 0;
 }
 
@@ -232,7 +271,38 @@ void ZAFFramework::InitMainWindow()
     ORX::String caption;
     if (mApplication)
         mApplication->GetName(&caption);
-    SetMainWindow(new TFrameWindow(nullptr, caption));
+    MainWindowServices services;
+    services.iniFolder = mFolder;
+    services.dropFiles = [this](const DroppedFiles &paths) { OnDropFiles(paths); };
+    auto *frame = new ZAFMainWindow(mApplication.get(), caption, 0, *new TTestAppMDIClient(this), true, this,
+                                    std::move(services));
+    frame->Insert(*new TStatusBar(frame), TDecoratedFrame::Bottom);
+    SetMainWindow(frame);
+}
+
+TPrinter *ZAFFramework::GetPrinter()
+{
+    if (!mPrinter)
+        mPrinter = std::make_unique<TPrinter>();
+    TakeDevicePaperSize(mPrinter->GetSetup());
+    return mPrinter.get();
+}
+
+void TakeDevicePaperSize(TPrintDialog::TData &setup)
+{
+    const DEVMODE *device = setup.GetDevMode();
+    if (setup.PaperSize.x != 0 || setup.PaperSize.y != 0 || !device)
+        return;
+    if (setup.PageSetupFlags & PSD_INTHOUSANDTHSOFINCHES)
+    {
+        setup.PaperSize.x = static_cast<int>(device->dmPaperWidth * 100 / 25.4);
+        setup.PaperSize.y = static_cast<int>(device->dmPaperLength * 100 / 25.4);
+    }
+    else
+    {
+        setup.PaperSize.x = device->dmPaperWidth * 10;
+        setup.PaperSize.y = device->dmPaperLength * 10;
+    }
 }
 
 HINSTANCE ZAFFramework::GetModuleHandle()

@@ -9,10 +9,12 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "platform/OrxString.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/TPrinter.h"
 #include "zafcore/interfaces/IDocManager.h"
 #include "zafcore/interfaces/IExtensionManager.h"
 #include "zafcore/interfaces/IZAFApplication.h"
 
+#include <memory>
 #include <string>
 
 // The category under which extensions register their document classes.
@@ -20,7 +22,27 @@ inline constexpr GUID DocumentClassCategory = MakeGuid("{0AE13F61-6A62-11D3-80B3
 // The application's running-object entry.
 inline constexpr CLSID CLSID_ZAFApplication = MakeGuid("{A9EEAAD6-CD80-43CB-AE24-859BBFBDBD6D}");
 
-class ZAFFramework : public AppFrameWorkApplication, public TApplication
+class ApplicationUI;
+class GlobalViewManager;
+class WindowPositionController;
+
+// The printer face of the host application object.
+class OwlApp
+{
+public:
+    // The application's printer, made on first use.
+    virtual TPrinter *GetPrinter() = 0;
+
+protected:
+    OwlApp() = default;
+    ~OwlApp() = default;
+};
+
+// A page setup without a paper size takes the device's paper (tenths of a millimetre) in the page
+// setup's unit: thousandths of an inch or hundredths of a millimetre.
+void TakeDevicePaperSize(TPrintDialog::TData &setup);
+
+class ZAFFramework : public AppFrameWorkApplication, public OwlApp, public TApplication
 {
 public:
     // The interface version every extension must implement: 1.0.
@@ -52,6 +74,8 @@ public:
     IDocManager *DocManager() const { return mDocManager.get(); }
     IExtensionManager *ExtensionManager() const { return mExtensionManager.get(); }
 
+    TPrinter *GetPrinter() override;
+
     HINSTANCE GetModuleHandle() override;
     HWND GetMainWindowHandle() override;
     HWND GetClientWindowHandle() override;
@@ -68,7 +92,11 @@ private:
     COMPtr<IZAFApplication> mApplication;
     COMPtr<IDocManager> mDocManager;
     COMPtr<IExtensionManager> mExtensionManager;
+    COMPtr<ApplicationUI> mApplicationUI;
+    COMPtr<WindowPositionController> mWindowManager;
+    std::unique_ptr<TPrinter> mPrinter;
     DWORD mRunningObjectCookie = 0;
+    DWORD mWindowManagerCookie = 0;
     int mExitStatus = 0;
     ORX::String mRegistryRoot;
     bool mNormalRun = true;
