@@ -14,7 +14,8 @@ function(kestrane_test name)
     if(T_XVFB)
         target_link_libraries(${name} PRIVATE KsXvfbTestMain ${T_LIBS})
         target_compile_definitions(${name} PRIVATE KESTRANE_ARTIFACT_DIR="${KESTRANE_ARTIFACT_DIR}")
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        # The prefix keeps them apart from the same tests run offscreen by another executable.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "OnX."
             PROPERTIES ENVIRONMENT "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}" FIXTURES_REQUIRED Xvfb)
     else()
         target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})

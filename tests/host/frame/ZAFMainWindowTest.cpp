@@ -328,6 +328,8 @@ TEST_F(MainWindowTest, TheFrameWithTwoViewsRendersToAnImage)
     EXPECT_EQ(image.size(), widget->size() * image.devicePixelRatio());
     const std::string folderPath = BinDir() + "/../artifacts";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folderPath)));
-    EXPECT_TRUE(image.save(QString::fromStdString(folderPath + "/main-frame.png")));
+    // One picture per platform: the offscreen run and the run on the X server keep theirs apart.
+    EXPECT_TRUE(image.save(QString::fromStdString(folderPath + "/main-frame-") + QGuiApplication::platformName() +
+                           ".png"));
 }
 } // namespace
