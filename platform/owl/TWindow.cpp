@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QThread>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -556,8 +557,11 @@ bool TWindow::TranslateQtEvent(QEvent &event)
 {
     switch (event.type())
     {
-    case QEvent::Paint:
+    case QEvent::Paint: {
+        QRect area = static_cast<QPaintEvent &>(event).rect();
+        mPaintRect = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
         return DispatchQt(WM_PAINT, 0, 0);
+    }
     case QEvent::Resize: {
         UINT kind = SIZE_RESTORED;
         if (mWidget->isWindow() && mWidget->isMinimized())

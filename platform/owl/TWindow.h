@@ -155,6 +155,10 @@ public:
     void EvActivate(UINT, bool, HWND) { DefaultProcessing(); }
     void EvContextMenu(HWND, const TPoint &) { DefaultProcessing(); }
 
+    // The part of the client area that the widget's latest paint event asked for: what a WM_PAINT handler
+    // paints (a paint DC's update rectangle).
+    const TRect &GetPaintRect() const { return mPaintRect; }
+
     // Called by the window's widget: translates one Qt event into its messages and answers whether they
     // were handled (false leaves the event to Qt).
     bool ReceiveQtEvent(QEvent &event);
@@ -194,6 +198,7 @@ private:
     Dispatch *mDispatch = nullptr;
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;
+    TRect mPaintRect;
     // Expires with the object, so a dispatch that deleted its window touches nothing after the handler.
     std::shared_ptr<char> mLife = std::make_shared<char>();
 };
