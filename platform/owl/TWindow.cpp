@@ -1,5 +1,6 @@
 #include "platform/owl/TWindow.h"
 
+#include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/VirtualKeys.h"
@@ -250,6 +251,7 @@ void TWindow::Destroy(int)
 void TWindow::ReleaseWidget()
 {
     QWidget *widget = mWidget;
+    HWND handle = mHandle;
     owl_detail::ForgetWindowWidget(mHandle);
     mWidget = nullptr;
     mHandle = nullptr;
@@ -266,14 +268,17 @@ void TWindow::ReleaseWidget()
     }
     else
         delete widget;
+    owl_detail::DropMessageHooks(handle);
 }
 
 void TWindow::WidgetDeleted()
 {
+    HWND handle = mHandle;
     owl_detail::ForgetWindowWidget(mHandle);
     mWidget = nullptr;
     mHandle = nullptr;
     mTimers.clear();
+    owl_detail::DropMessageHooks(handle);
 }
 
 bool TWindow::Show(int cmdShow)
@@ -432,6 +437,16 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT TWindow::Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault)
+{
+    // The window's hooks see the message before its own handling.
+    if (mHandle && owl_detail::HasMessageHooks(mHandle))
+        return owl_detail::CallMessageHooks(mHandle, message, wParam, lParam, [&] {
+            return RunHandlers(message, wParam, lParam, fromQt, qtDefault);
+        });
+    return RunHandlers(message, wParam, lParam, fromQt, qtDefault);
+}
+
+LRESULT TWindow::RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault)
 {
     Dispatch dispatch{message, wParam, lParam, fromQt};
     dispatch.outer = mDispatch;

@@ -3,6 +3,7 @@
 // become window messages (WM_PAINT, WM_SIZE, mouse, keys, focus, timers, close, show, activation) that go
 // through the class's response table first. What the table does not handle, or what a handler passes on
 // with DefaultProcessing (or by calling the base class's EvXxx), gets the widget's normal Qt handling.
+// Hooks on the window (MessageHook.h) see every message before the table does.
 //
 // The window object and its widget have separate lives, as in Windows: Create makes the widget (and the
 // widgets of the child windows), Destroy ends it, and the object can be created again. Deleting a window
@@ -180,6 +181,7 @@ private:
     struct Dispatch;
 
     LRESULT Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault);
+    LRESULT RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault);
     bool DispatchQt(UINT message, WPARAM wParam, LPARAM lParam);
     bool TranslateQtEvent(QEvent &event);
     bool TranslateMouse(QEvent &event);
