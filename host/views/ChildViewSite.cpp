@@ -1,7 +1,7 @@
 #include "host/views/ChildViewSite.h"
 
 #include "host/views/FrameViewSite.h"
-#include "host/views/ViewWindowMessages.h"
+#include "platform/owl/FrameMessages.h"
 
 namespace {
 constexpr UINT kSiteIcon = 1;
@@ -35,13 +35,10 @@ EventTableEntry ChildViewSite::sEventTable[] = {
 };
 
 DEFINE_RESPONSE_TABLE1(ChildViewSite, TMDIChild)
-    EV_MESSAGE(ViewWindowMsg::MdiActivate, EvMDIActivate),
+    EV_MESSAGE(WM_MDIACTIVATE, EvMDIActivate),
     EV_WM_DESTROY,
     EV_WM_CLOSE,
-    EV_MESSAGE(ViewWindowMsg::GetMinMaxInfo, EvGetMinMaxInfo),
-    EV_MESSAGE(ViewWindowMsg::EnterSizeMove, EvEnterSizeMove),
-    EV_MESSAGE(ViewWindowMsg::ExitSizeMove, EvExitSizeMove),
-    EV_MESSAGE(ViewWindowMsg::SysCommand, EvSysCommand),
+    EV_MESSAGE(WM_GETMINMAXINFO, EvGetMinMaxInfo),
     EV_WM_MOVE,
     EV_WM_SIZE,
 END_RESPONSE_TABLE;
@@ -72,7 +69,7 @@ bool ChildViewSite::Create()
         return false;
     CreateViewWindow();
     mFollowing = true;
-    FollowMessage(ViewWindowMsg::EnterSizeMove, 0, 0);
+    SendMessage(WM_ENTERSIZEMOVE);
     return true;
 }
 
@@ -102,7 +99,6 @@ void ChildViewSite::EvDestroy()
 {
     mFollowing = false;
     DefaultProcessing();
-    FollowMessage(WM_DESTROY, 0, 0);
     OnDestroyed();
 }
 
@@ -111,24 +107,6 @@ LRESULT ChildViewSite::EvGetMinMaxInfo(WPARAM, LPARAM lParam)
     const LRESULT result = DefaultProcessing();
     OnGetMinMaxInfo(reinterpret_cast<void *>(lParam));
     return result;
-}
-
-LRESULT ChildViewSite::EvEnterSizeMove(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::EnterSizeMove, wParam, lParam);
-    return DefaultProcessing();
-}
-
-LRESULT ChildViewSite::EvExitSizeMove(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::ExitSizeMove, wParam, lParam);
-    return DefaultProcessing();
-}
-
-LRESULT ChildViewSite::EvSysCommand(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::SysCommand, wParam, lParam);
-    return DefaultProcessing();
 }
 
 void ChildViewSite::EvMove(const TPoint &)
@@ -147,6 +125,6 @@ void ChildViewSite::FollowPlacement()
 {
     if (!mFollowing || IsMaximized() || IsMinimized())
         return;
-    FollowMessage(ViewWindowMsg::ExitSizeMove, 0, 0);
-    FollowMessage(ViewWindowMsg::EnterSizeMove, 0, 0);
+    SendMessage(WM_EXITSIZEMOVE);
+    SendMessage(WM_ENTERSIZEMOVE);
 }

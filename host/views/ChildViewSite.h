@@ -1,7 +1,8 @@
 #pragma once
-// A view site that is an MDI child of the main frame's MDI client: the usual home of a view. The user's
-// moves and sizes of the child reach the window manager as moves (the window layer reports none of its
-// own yet), and its system commands before they act.
+// A view site that is an MDI child of the main frame's MDI client: the usual home of a view. Qt moves and
+// sizes MDI children itself as well (tiling, cascading, a restored geometry) without a move loop, so every
+// move and size of the normal child is told to the window's hooks as a move loop of its own, and the
+// window manager keeps the placement however the child got there.
 
 #include "host/views/PersistentWnd.h"
 #include "host/views/ViewSite.h"
@@ -27,9 +28,6 @@ public:
     void EvClose();
     void EvDestroy();
     LRESULT EvGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
-    LRESULT EvEnterSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT EvExitSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT EvSysCommand(WPARAM wParam, LPARAM lParam);
     void EvMove(const TPoint &origin);
     void EvSize(UINT sizeType, const TSize &size);
 
@@ -39,7 +37,7 @@ protected:
     void SetupWindow() override;
 
 private:
-    // A move or size of the normal child ends one move for the window manager and starts the next.
+    // A move or size of the normal child ends one move loop (WM_EXITSIZEMOVE) and starts the next.
     void FollowPlacement();
 
     TFrameWindow *mMainFrame;

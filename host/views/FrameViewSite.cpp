@@ -1,6 +1,6 @@
 #include "host/views/FrameViewSite.h"
 
-#include "host/views/ViewWindowMessages.h"
+#include "platform/owl/FrameMessages.h"
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
@@ -35,14 +35,11 @@ EventTableEntry FrameViewSite::sEventTable[] = {
 };
 
 DEFINE_RESPONSE_TABLE1(FrameViewSite, TFrameWindow)
-    EV_MESSAGE(ViewWindowMsg::MdiActivate, EvMDIActivate),
+    EV_MESSAGE(WM_MDIACTIVATE, EvMDIActivate),
     EV_WM_DESTROY,
     EV_WM_CLOSE,
-    EV_MESSAGE(ViewWindowMsg::GetMinMaxInfo, EvGetMinMaxInfo),
+    EV_MESSAGE(WM_GETMINMAXINFO, EvGetMinMaxInfo),
     EV_MESSAGE(WM_USER, EvFullScreen),
-    EV_MESSAGE(ViewWindowMsg::EnterSizeMove, EvEnterSizeMove),
-    EV_MESSAGE(ViewWindowMsg::ExitSizeMove, EvExitSizeMove),
-    EV_MESSAGE(ViewWindowMsg::SysCommand, EvSysCommand),
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -97,7 +94,6 @@ void FrameViewSite::EvClose()
 void FrameViewSite::EvDestroy()
 {
     DefaultProcessing();
-    FollowMessage(WM_DESTROY, 0, 0);
     OnDestroyed();
 }
 
@@ -136,22 +132,4 @@ LRESULT FrameViewSite::EvFullScreen(WPARAM wParam, LPARAM)
         mFullScreen = false;
     }
     return 1;
-}
-
-LRESULT FrameViewSite::EvEnterSizeMove(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::EnterSizeMove, wParam, lParam);
-    return DefaultProcessing();
-}
-
-LRESULT FrameViewSite::EvExitSizeMove(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::ExitSizeMove, wParam, lParam);
-    return DefaultProcessing();
-}
-
-LRESULT FrameViewSite::EvSysCommand(WPARAM wParam, LPARAM lParam)
-{
-    FollowMessage(ViewWindowMsg::SysCommand, wParam, lParam);
-    return DefaultProcessing();
 }

@@ -30,10 +30,6 @@ public:
     void EvDestroy();
     LRESULT EvGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
     LRESULT EvFullScreen(WPARAM wParam, LPARAM lParam);
-    // Moves and system commands go to the window manager, then on to the frame's own handling.
-    LRESULT EvEnterSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT EvExitSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT EvSysCommand(WPARAM wParam, LPARAM lParam);
 
     DECLARE_RESPONSE_TABLE(FrameViewSite);
 

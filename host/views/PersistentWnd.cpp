@@ -1,6 +1,5 @@
 #include "host/views/PersistentWnd.h"
 
-#include "host/views/WindowMessageTaps.h"
 #include "kscore/lib/client/COMPtr.h"
 #include "platform/ComRuntime.h"
 #include "platform/owl/WindowHandles.h"
@@ -87,11 +86,6 @@ void PersistentWnd::SetupPlacement()
     // document.
     stored.flags |= WindowPositionEntry::kOpen;
     positions->SetPosition(mContext.viewClassId, mContext.viewNumber, &stored);
-}
-
-void PersistentWnd::FollowMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    TapWindowMessage(mWindow.GetHandle(), message, wParam, lParam);
 }
 
 TPoint PersistentWnd::StoredCorner() const

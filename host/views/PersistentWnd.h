@@ -35,10 +35,9 @@ protected:
     PersistentWnd(TWindow &window, IUnknown *document, DWORD viewClassId, DWORD viewNumber, DWORD flags);
     ~PersistentWnd() = default;
 
-    // Run from the window's SetupWindow, after the window layer's own setup.
+    // Run from the window's SetupWindow, after the window layer's own setup: from then on the window
+    // manager follows the window's moves, system commands and destruction through a hook on it.
     void SetupPlacement();
-    // Hands a message that the window manager follows (moves, system commands, destruction) to it.
-    void FollowMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     // The window's top-left corner where the positions keep it: in the parent's client area, or on the

@@ -1,52 +1,60 @@
 #include "host/views/PersistentWndAlias.h"
 
 #include "host/views/TrackedWindows.h"
-#include "host/views/ViewWindowMessages.h"
 #include "kscore/lib/client/COMPtr.h"
+#include "platform/owl/FrameMessages.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
+#include "zafcore/interfaces/IDocument.h"
 
 #include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
 
-PersistentWndAlias *PersistentWndAlias::Attach(HWND window, const tagWindowContext &context)
+#include <memory>
+
+bool PersistentWndAlias::Attach(HWND window, const tagWindowContext &context)
 {
-    if (!IsWindow(window))
-        return nullptr;
-    return new PersistentWndAlias(window, context);
+    if (!GetWindowPtr(window))
+        return false;
+    std::shared_ptr<PersistentWndAlias> alias(new PersistentWndAlias(window, context));
+    if (!AddMessageHook(window, alias))
+        return false;
+    TrackedWindows::Instance().Insert(context, window);
+    return true;
 }
 
 PersistentWndAlias::PersistentWndAlias(HWND window, const tagWindowContext &context)
     : mWindow(window), mContext(context)
 {
-    AddWindowMessageTap(mWindow, this);
-    TrackedWindows::Instance().Insert(mContext, mWindow);
 }
 
-PersistentWndAlias::~PersistentWndAlias()
+LRESULT PersistentWndAlias::HookMessage(HWND, UINT message, WPARAM wParam, LPARAM, TMessageChain &next)
 {
-    RemoveWindowMessageTap(mWindow, this);
-}
-
-void PersistentWndAlias::OnWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM)
-{
+    // The window manager hears of a message before the window acts on it, as a sub-classing window
+    // procedure would.
     switch (message)
     {
-    case ViewWindowMsg::EnterSizeMove:
+    case WM_ENTERSIZEMOVE:
         OnEnterSizeMove();
         break;
-    case ViewWindowMsg::ExitSizeMove:
+    case WM_EXITSIZEMOVE:
         OnExitSizeMove();
         break;
-    case ViewWindowMsg::SysCommand:
+    case WM_SYSCOMMAND:
         OnSysCommand(wParam);
         break;
     case WM_DESTROY:
-        OnDestroy();
+        Forget();
         break;
     default:
         break;
     }
+    return next();
+}
+
+void PersistentWndAlias::WindowDestroyed(HWND)
+{
+    Forget();
 }
 
 void PersistentWndAlias::OnEnterSizeMove()
@@ -78,18 +86,18 @@ void PersistentWndAlias::OnExitSizeMove()
 void PersistentWndAlias::OnSysCommand(WPARAM command)
 {
     ZAFId messageId = 0;
-    switch (command & ViewWindowMsg::CommandMask)
+    switch (command & SC_COMMAND_MASK)
     {
-    case ViewWindowMsg::Close:
+    case SC_CLOSE:
         messageId = ViewWindowMessage::Close;
         break;
-    case ViewWindowMsg::Minimize:
+    case SC_MINIMIZE:
         messageId = ViewWindowMessage::Minimise;
         break;
-    case ViewWindowMsg::Maximize:
+    case SC_MAXIMIZE:
         messageId = ViewWindowMessage::Maximise;
         break;
-    case ViewWindowMsg::Restore:
+    case SC_RESTORE:
         messageId = ViewWindowMessage::Restore;
         break;
     default:
@@ -99,10 +107,9 @@ void PersistentWndAlias::OnSysCommand(WPARAM command)
     SendToDocument(messageId, record);
 }
 
-void PersistentWndAlias::OnDestroy()
+void PersistentWndAlias::Forget()
 {
     TrackedWindows::Instance().RemoveWindow(mContext, mWindow);
-    delete this;
 }
 
 TRect PersistentWndAlias::WindowRect() const
@@ -113,7 +120,14 @@ TRect PersistentWndAlias::WindowRect() const
 
 void PersistentWndAlias::SendToDocument(ZAFId messageId, BinStruct &record)
 {
-    COMPtr<IMessageHandler> handler(mContext.document, IMessageHandler::iid);
+    // The root document keeps the placement of its whole tree, so a window of a child document reports
+    // to the root; a document that is not a document of the framework hears of its windows itself.
+    COMPtr<IDocument> document(mContext.document, IDocument::iid);
+    COMPtr<IDocument> root;
+    if (!document || FAILED(document->GetRootDocument(root.put())))
+        root.reset();
+    COMPtr<IMessageHandler> handler(root ? static_cast<IUnknown *>(root.get()) : mContext.document,
+                                    IMessageHandler::iid);
     if (!handler)
         return;
     record.SetId(0, mContext.viewClassId);

@@ -1,13 +1,12 @@
 #pragma once
-// What the window manager attaches to a tracked window: it follows the window's moves and system
-// commands and reports them as framework window messages to the window's document (where the root
-// document keeps the placement and a macro recorder may record them), and takes the window out of the
-// tracked-window table when it is destroyed. It lives as long as its window: it frees itself on the
-// window's WM_DESTROY.
+// What the window manager attaches to a tracked window: a hook on the window that follows its moves and
+// system commands and reports them as framework window messages to the window's root document (where
+// the placement is kept and a macro recorder may record them), and takes the window out of the
+// tracked-window table when it is destroyed. The window's hooks own it, so it goes with its window.
 
-#include "host/views/WindowMessageTaps.h"
 #include "kscore/lib/client/ZAFMessageSender.h"
 #include "platform/owl/Geometry.h"
+#include "platform/owl/MessageHook.h"
 #include "zafcore/interfaces/IWindowManager.h"
 
 // Framework messages to the window of a view; the record starts with the view class id (an id field)
@@ -28,27 +27,28 @@ inline constexpr DWORD MoveRecord = 0x814;
 inline constexpr DWORD ActivateRecord = 0x714;
 } // namespace ViewWindowMessage
 
-class PersistentWndAlias final : private WindowMessageTap, private ZAFMessageSender
+class PersistentWndAlias final : public TMessageHook, private ZAFMessageSender
 {
 public:
     // Follows the window from now on and tracks it under the context unless another window is tracked
-    // under it already. Null for a handle that names no window.
-    static PersistentWndAlias *Attach(HWND window, const tagWindowContext &context);
+    // under it already. False, and nothing done, for a handle that names no window.
+    static bool Attach(HWND window, const tagWindowContext &context);
 
     PersistentWndAlias(const PersistentWndAlias &) = delete;
     PersistentWndAlias &operator=(const PersistentWndAlias &) = delete;
 
-    const tagWindowContext &Context() const { return mContext; }
+    LRESULT HookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                        TMessageChain &next) override;
+    // A window whose widget Qt deleted sends no WM_DESTROY; it is forgotten here all the same.
+    void WindowDestroyed(HWND window) override;
 
 private:
     PersistentWndAlias(HWND window, const tagWindowContext &context);
-    ~PersistentWndAlias() override;
 
-    void OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnEnterSizeMove();
     void OnExitSizeMove();
     void OnSysCommand(WPARAM command);
-    void OnDestroy();
+    void Forget();
 
     // The window's rectangle in screen coordinates.
     TRect WindowRect() const;

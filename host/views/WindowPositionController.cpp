@@ -2,9 +2,9 @@
 
 #include "host/views/PersistentWndAlias.h"
 #include "host/views/TrackedWindows.h"
-#include "host/views/ViewWindowMessages.h"
 #include "kscore/lib/client/EventEntryInvokers.h"
 #include "platform/ComRuntime.h"
+#include "platform/owl/FrameMessages.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 #include "zafcore/interfaces/IDocument.h"
@@ -179,7 +179,7 @@ LONG WindowPositionController::ActivateTrackedView(DWORD viewClassId, DWORD view
         return 1;
     HWND client = nullptr;
     if (mApplication && SUCCEEDED(mApplication->GetMDIClient(&client)) && client)
-        ::SendMessage(client, ViewWindowMsg::MdiActivate, reinterpret_cast<WPARAM>(window), 0);
+        ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
     return 1;
 }
 

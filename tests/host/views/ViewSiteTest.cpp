@@ -2,7 +2,6 @@
 // activation through the application, closing, and the frame site's full-screen mode.
 
 #include "host/views/FrameViewSite.h"
-#include "host/views/ViewWindowMessages.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "tests/host/views/ViewTestSupport.h"
 #include "zafcore/interfaces/IZAFCommand.h"
@@ -204,7 +203,7 @@ TEST_F(ViewSiteTest, ActivationGoesThroughTheApplicationOnceAndDeactivationClear
     world->siteEvents->events.clear();
     const auto handle = reinterpret_cast<LPARAM>(site->GetHandle());
 
-    site->SendMessage(ViewWindowMsg::MdiActivate, 0, handle);
+    site->SendMessage(WM_MDIACTIVATE, 0, handle);
     // The site announces itself, then the application announces the new context.
     EXPECT_EQ(world->siteEvents->events,
               (std::vector<std::string>{"activated Untitled 1: Patch", "activated Untitled 1: Patch"}));
@@ -214,12 +213,12 @@ TEST_F(ViewSiteTest, ActivationGoesThroughTheApplicationOnceAndDeactivationClear
     EXPECT_EQ(active.get(), static_cast<IClientWindowSite *>(site));
 
     // Already active: nothing new.
-    site->SendMessage(ViewWindowMsg::MdiActivate, 0, handle);
+    site->SendMessage(WM_MDIACTIVATE, 0, handle);
     EXPECT_EQ(world->siteEvents->events.size(), 2u);
     EXPECT_EQ(view->activations, 1);
 
     world->siteEvents->events.clear();
-    site->SendMessage(ViewWindowMsg::MdiActivate, handle, 0);
+    site->SendMessage(WM_MDIACTIVATE, handle, 0);
     EXPECT_EQ(world->siteEvents->events, (std::vector<std::string>{"activated none", "activated none"}));
     ASSERT_EQ(world->sites->GetActiveSite(active.put()), S_OK);
     EXPECT_EQ(active.get(), nullptr);
@@ -229,7 +228,7 @@ TEST_F(ViewSiteTest, AClosedActiveSiteIsNoLongerActive)
 {
     COMPtr<TestView> view = MakeView(document.get(), world->patchClass.get(), 1);
     FrameViewSite *site = Site(view.get());
-    site->SendMessage(ViewWindowMsg::MdiActivate, 0, reinterpret_cast<LPARAM>(site->GetHandle()));
+    site->SendMessage(WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(site->GetHandle()));
     site->Close();
     COMPtr<IClientWindowSite> active;
     ASSERT_EQ(world->sites->GetActiveSite(active.put()), S_OK);

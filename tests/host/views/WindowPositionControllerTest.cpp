@@ -4,8 +4,8 @@
 #include "host/views/ChildViewSite.h"
 #include "host/views/FrameViewSite.h"
 #include "host/views/PersistentWndAlias.h"
-#include "host/views/ViewWindowMessages.h"
-#include "host/views/WindowMessageTaps.h"
+#include "platform/owl/FrameMessages.h"
+#include "platform/owl/MessageHook.h"
 #include "tests/host/views/ViewTestSupport.h"
 
 #include <QtCore/QPoint>
@@ -116,8 +116,8 @@ TEST_F(WindowPositionControllerTest, AMoveThatEndsWhereItBeganReportsNothing)
 {
     ChildViewSite *site = ChildSite(1);
     document->received.clear();
-    site->SendMessage(ViewWindowMsg::EnterSizeMove);
-    site->SendMessage(ViewWindowMsg::ExitSizeMove);
+    site->SendMessage(WM_ENTERSIZEMOVE);
+    site->SendMessage(WM_EXITSIZEMOVE);
     EXPECT_TRUE(document->received.empty());
 }
 
@@ -136,9 +136,9 @@ TEST_F(WindowPositionControllerTest, AWindowReportsInItsParentsCoordinatesUnless
         SCOPED_TRACE(c.name);
         document->received.clear();
         TWindow *window = TrackedPlainWindow(document->AsDocument(), ++number, c.flags, 10, 20);
-        TapWindowMessage(window->GetHandle(), ViewWindowMsg::EnterSizeMove, 0, 0);
+        window->SendMessage(WM_ENTERSIZEMOVE);
         window->MoveWindow(40, 50, 120, 90);
-        TapWindowMessage(window->GetHandle(), ViewWindowMsg::ExitSizeMove, 0, 0);
+        window->SendMessage(WM_EXITSIZEMOVE);
         ASSERT_EQ(document->received.size(), 1u);
         const RECT got = document->received[0].rect;
         const QPoint origin = window->GetWidget()->parentWidget()->mapToGlobal(QPoint(0, 0));
@@ -152,17 +152,13 @@ TEST_F(WindowPositionControllerTest, AWindowReportsInItsParentsCoordinatesUnless
 
 TEST_F(WindowPositionControllerTest, SystemCommandsAreReportedWithTheSystemsLowBitsMaskedOff)
 {
-    constexpr WPARAM kCaption = 2;
     ChildViewSite *site = ChildSite(1);
     document->received.clear();
-    const WPARAM commands[] = {ViewWindowMsg::Minimize,
-                               ViewWindowMsg::Restore,
-                               ViewWindowMsg::Maximize,
-                               ViewWindowMsg::Restore | kCaption,
-                               ViewWindowMsg::Maximize | kCaption,
-                               0xF010 /* move: not followed */};
+    const WPARAM commands[] = {
+        SC_MINIMIZE, SC_RESTORE, SC_MAXIMIZE, SC_RESTORE | HTCAPTION, SC_MAXIMIZE | HTCAPTION,
+        SC_MOVE /* not followed */};
     for (WPARAM command : commands)
-        site->SendMessage(ViewWindowMsg::SysCommand, command);
+        site->SendMessage(WM_SYSCOMMAND, command);
     EXPECT_EQ(ReceivedIds(), (std::vector<DWORD>{ViewWindowMessage::Minimise, ViewWindowMessage::Restore,
                                                  ViewWindowMessage::Maximise, ViewWindowMessage::Restore,
                                                  ViewWindowMessage::Maximise}));
@@ -171,12 +167,12 @@ TEST_F(WindowPositionControllerTest, SystemCommandsAreReportedWithTheSystemsLowB
     EXPECT_EQ(document->positions[std::make_pair(kPatchViewClass, 1u)].flags, WindowPositionEntry::kOpen | 2);
 
     const HWND handle = site->GetHandle();
-    site->SendMessage(ViewWindowMsg::SysCommand, ViewWindowMsg::Close);
+    site->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
     EXPECT_EQ(document->received.back().id, ViewWindowMessage::Close);
     EXPECT_TRUE(ViewSite::Sites().empty());
     EXPECT_FALSE(document->positions[std::make_pair(kPatchViewClass, 1u)].flags & WindowPositionEntry::kOpen);
     // The follower went with its window.
-    EXPECT_EQ(WindowMessageTapCount(handle), 0u);
+    EXPECT_EQ(MessageHookCount(handle), 0u);
     EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 1, nullptr), nullptr);
 }
 
@@ -231,8 +227,8 @@ TEST_F(WindowPositionControllerTest, AWindowOfNoDocumentIsFoundWhenTheActiveDocu
     EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), loose->GetHandle());
     TWindow *own = TrackedPlainWindow(document->AsDocument(), 5, 3, 0, 0);
     EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), own->GetHandle());
-    TapWindowMessage(own->GetHandle(), WM_DESTROY, 0, 0);
-    TapWindowMessage(loose->GetHandle(), WM_DESTROY, 0, 0);
+    own->Destroy();
+    loose->Destroy();
     EXPECT_EQ(world->windows->FindTrackedWindow(kPatchViewClass, 5, nullptr), nullptr);
 }
 
@@ -344,7 +340,7 @@ TEST_F(WindowPositionControllerTest, AMovedAndClosedViewReopensWhereItWasLeft)
 {
     ChildViewSite *site = ChildSite(1);
     site->MoveWindow(60, 40, 280, 190);
-    site->SendMessage(ViewWindowMsg::SysCommand, ViewWindowMsg::Close);
+    site->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
     ASSERT_TRUE(ViewSite::Sites().empty());
     const WindowPositionEntry &closed = document->positions[std::make_pair(kPatchViewClass, 1u)];
     EXPECT_FALSE(closed.flags & WindowPositionEntry::kOpen);
