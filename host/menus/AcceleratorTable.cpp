@@ -2,6 +2,7 @@
 
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/ShortcutKey.h"
+#include "platform/owl/VirtualKeys.h"
 #include "zafcore/interfaces/IZAFCommand.h"
 
 #include <QChar>
@@ -19,21 +20,44 @@ struct VirtualKey
     int qtKey;
 };
 
-// Virtual-key codes with a key of their own; letters, digits, the keypad and F1 to F24 are ranges.
+// The reverse of the window layer's translation of Qt keys (VirtualKeyFromQt) for the virtual-key codes
+// with a key of their own: where several Qt keys give one code, the key that types it unshifted.
+// Letters, digits, the keypad and F1 to F24 are ranges.
 constexpr VirtualKey kVirtualKeys[] = {
-    {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},          {0x0C, Qt::Key_Clear},
-    {0x0D, Qt::Key_Return},    {0x13, Qt::Key_Pause},        {0x1B, Qt::Key_Escape},
-    {0x20, Qt::Key_Space},     {0x21, Qt::Key_PageUp},       {0x22, Qt::Key_PageDown},
-    {0x23, Qt::Key_End},       {0x24, Qt::Key_Home},         {0x25, Qt::Key_Left},
-    {0x26, Qt::Key_Up},        {0x27, Qt::Key_Right},        {0x28, Qt::Key_Down},
-    {0x2C, Qt::Key_Print},     {0x2D, Qt::Key_Insert},       {0x2E, Qt::Key_Delete},
-    {0x2F, Qt::Key_Help},      {0xBA, Qt::Key_Semicolon},    {0xBB, Qt::Key_Equal},
-    {0xBC, Qt::Key_Comma},     {0xBD, Qt::Key_Minus},        {0xBE, Qt::Key_Period},
-    {0xBF, Qt::Key_Slash},     {0xC0, Qt::Key_QuoteLeft},    {0xDB, Qt::Key_BracketLeft},
-    {0xDC, Qt::Key_Backslash}, {0xDD, Qt::Key_BracketRight}, {0xDE, Qt::Key_Apostrophe},
+    {VK_BACK, Qt::Key_Backspace},
+    {VK_TAB, Qt::Key_Tab},
+    {VK_CLEAR, Qt::Key_Clear},
+    {VK_RETURN, Qt::Key_Return},
+    {VK_PAUSE, Qt::Key_Pause},
+    {VK_ESCAPE, Qt::Key_Escape},
+    {VK_SPACE, Qt::Key_Space},
+    {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},
+    {VK_END, Qt::Key_End},
+    {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},
+    {VK_UP, Qt::Key_Up},
+    {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},
+    {VK_SNAPSHOT, Qt::Key_Print},
+    {VK_INSERT, Qt::Key_Insert},
+    {VK_DELETE, Qt::Key_Delete},
+    {VK_HELP, Qt::Key_Help},
+    {VK_OEM_1, Qt::Key_Semicolon},
+    {VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_COMMA, Qt::Key_Comma},
+    {VK_OEM_MINUS, Qt::Key_Minus},
+    {VK_OEM_PERIOD, Qt::Key_Period},
+    {VK_OEM_2, Qt::Key_Slash},
+    {VK_OEM_3, Qt::Key_QuoteLeft},
+    {VK_OEM_4, Qt::Key_BracketLeft},
+    {VK_OEM_5, Qt::Key_Backslash},
+    {VK_OEM_6, Qt::Key_BracketRight},
+    {VK_OEM_7, Qt::Key_Apostrophe},
 };
 
-// The keypad's operator keys, 0x6A to 0x6F (0x6C, the separator, has no key of its own).
+// The keypad's operator keys, VK_MULTIPLY to VK_DIVIDE (the separator between them has no key of its
+// own).
 constexpr int kKeypadOperators[] = {Qt::Key_Asterisk, Qt::Key_Plus,   0,
                                     Qt::Key_Minus,    Qt::Key_Period, Qt::Key_Slash};
 
@@ -42,12 +66,13 @@ QKeyCombination virtualKey(DWORD code)
 {
     if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
         return QKeyCombination(static_cast<Qt::Key>(code));
-    if (code >= 0x60 && code <= 0x69)
-        return QKeyCombination(Qt::KeypadModifier, static_cast<Qt::Key>(Qt::Key_0 + (code - 0x60)));
-    if (code >= 0x6A && code <= 0x6F && kKeypadOperators[code - 0x6A] != 0)
-        return QKeyCombination(Qt::KeypadModifier, static_cast<Qt::Key>(kKeypadOperators[code - 0x6A]));
-    if (code >= 0x70 && code < 0x70 + kLastFunctionKey)
-        return QKeyCombination(static_cast<Qt::Key>(Qt::Key_F1 + (code - 0x70)));
+    if (code >= VK_NUMPAD0 && code <= VK_NUMPAD0 + 9)
+        return QKeyCombination(Qt::KeypadModifier, static_cast<Qt::Key>(Qt::Key_0 + (code - VK_NUMPAD0)));
+    if (code >= VK_MULTIPLY && code <= VK_DIVIDE && kKeypadOperators[code - VK_MULTIPLY] != 0)
+        return QKeyCombination(Qt::KeypadModifier,
+                               static_cast<Qt::Key>(kKeypadOperators[code - VK_MULTIPLY]));
+    if (code >= VK_F1 && code < VK_F1 + kLastFunctionKey)
+        return QKeyCombination(static_cast<Qt::Key>(Qt::Key_F1 + (code - VK_F1)));
     for (const VirtualKey &known : kVirtualKeys)
         if (known.code == code)
             return QKeyCombination(static_cast<Qt::Key>(known.qtKey));
