@@ -5,8 +5,8 @@
 
 #include "host/app/AppServices.h"
 #include "kscore/lib/client/FrameworkServices.h"
-#include "platform/ComRuntime.h"
 #include "platform/Module.h"
+#include "tests/common/RealFramework.h"
 #include "tests/common/TestSupport.h"
 #include "zafcore/core/ComPart.h"
 #include "zafcore/interfaces/IDocManager.h"
@@ -20,31 +20,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// Loads, publishes and initialises the framework the first time; false when it cannot be loaded.
-inline bool EnsureRealFramework()
-{
-    static const bool loaded = [] {
-        HMODULE library = LoadLibraryA((BinDir() + "/libZafCore.so").c_str());
-        if (!library)
-            return false;
-        using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void **);
-        auto getClassObject =
-            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
-        COMPtr<IZAFFrameWork> framework;
-        if (!getClassObject ||
-            getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
-            return false;
-        DWORD cookie = 0;
-        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
-                                  REGCLS_MULTIPLEUSE, &cookie) != S_OK)
-            return false;
-        // Published and initialised for the rest of the process.
-        framework.detach();
-        return GetZAFFrameWork()->Initialize() == S_OK;
-    }();
-    return loaded;
-}
 
 // The reference count an object has now.
 inline ULONG CountOf(IUnknown *object)

@@ -8,8 +8,7 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
-#include "platform/Module.h"
-#include "tests/common/TestSupport.h"
+#include "tests/common/RealFramework.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
 #include "zafcore/interfaces/IDocManager.h"
 #include "zafcore/interfaces/IDocument.h"
@@ -21,30 +20,15 @@
 #include <vector>
 
 namespace contexttest {
-// Publishes the framework server for the rest of the process; false when it cannot be had.
+// The framework server: the one the process has published already, or the real one; false when it
+// cannot be had.
 inline bool EnsureFramework()
 {
     static const bool ready = [] {
         COMPtr<IZAFFrameWork> published;
-        if (SUCCEEDED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IZAFFrameWork::iid,
-                                       published.putVoid())))
-            return true;
-        HMODULE library = LoadLibraryA((BinDir() + "/libZafCore.so").c_str());
-        if (!library)
-            return false;
-        using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void **);
-        auto getClassObject =
-            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
-        COMPtr<IZAFFrameWork> framework;
-        if (!getClassObject ||
-            getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
-            return false;
-        DWORD cookie = 0;
-        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
-                                  REGCLS_MULTIPLEUSE, &cookie) != S_OK)
-            return false;
-        // The client library keeps borrowed service pointers, so the framework stays for the process.
-        return framework->Initialize() == S_OK;
+        return SUCCEEDED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IZAFFrameWork::iid,
+                                          published.putVoid())) ||
+               EnsureRealFramework();
     }();
     return ready;
 }

@@ -3,13 +3,10 @@
 // program loads it, a message handler that notes what reaches it, and small builders of messages and
 // lists. Header-only, as the host's test list takes only the test files of this folder.
 
-#include "host/FrameworkServerBinding.h"
 #include "host/macros/MacroRecorder.h"
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/FrameworkServices.h"
-#include "platform/ComRuntime.h"
-#include "platform/Module.h"
-#include "tests/common/TestSupport.h"
+#include "tests/common/RealFramework.h"
 #include "zafcore/interfaces/IMacro.h"
 #include "zafcore/interfaces/IMessageClass.h"
 #include "zafcore/interfaces/IZAFFrameWork.h"
@@ -19,28 +16,12 @@
 #include <vector>
 
 namespace macrotest {
-// The framework of the test process: the one published already, or libZafCore.so from the bin
-// folder, published and initialised once.
+// The framework of the test process: the one published already, or the real one.
 inline IObjectFactory *Framework()
 {
     static IObjectFactory *const factory = [] {
         if (!GetObjectFactory())
-        {
-            const std::string path = BinDir() + "/" + kFrameworkLibraryName;
-            HMODULE library = LoadLibraryA(path.c_str());
-            if (!library)
-                return static_cast<IObjectFactory *>(nullptr);
-            auto getClassObject =
-                reinterpret_cast<DllGetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
-            COMPtr<IZAFFrameWork> framework;
-            if (!getClassObject ||
-                FAILED(getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid())))
-                return static_cast<IObjectFactory *>(nullptr);
-            DWORD cookie = 0;
-            CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
-                                  REGCLS_MULTIPLEUSE, &cookie);
-            framework->Initialize();
-        }
+            EnsureRealFramework();
         return GetObjectFactory();
     }();
     return factory;

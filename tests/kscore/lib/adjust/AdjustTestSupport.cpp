@@ -1,35 +1,6 @@
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
-#include "platform/ComRuntime.h"
-#include "platform/Module.h"
-#include "tests/common/TestSupport.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
-
-bool EnsureRealFramework()
-{
-    static const bool loaded = [] {
-        const std::string path = BinDir() + "/libZafCore.so";
-        HMODULE library = LoadLibraryA(path.c_str());
-        if (!library)
-            return false;
-        using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void **);
-        auto getClassObject =
-            reinterpret_cast<GetClassObjectFn>(GetProcAddress(library, "DllGetClassObject"));
-        COMPtr<IZAFFrameWork> framework;
-        if (!getClassObject ||
-            getClassObject(CLSID_ZAFFrameWork, IZAFFrameWork::iid, framework.putVoid()) != S_OK)
-            return false;
-        DWORD cookie = 0;
-        if (CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER,
-                                  REGCLS_MULTIPLEUSE, &cookie) != S_OK)
-            return false;
-        // The framework stays published and initialised for the rest of the process.
-        framework.detach();
-        return GetZAFFrameWork()->Initialize() == S_OK;
-    }();
-    return loaded;
-}
 
 HRESULT RecordingObserver::QueryInterface(REFIID iid, void **out)
 {

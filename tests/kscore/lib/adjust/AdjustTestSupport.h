@@ -6,14 +6,12 @@
 
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/client/COMPtr.h"
+#include "tests/common/RealFramework.h"
 #include "zafcore/interfaces/IAction.h"
 #include "zafcore/interfaces/IZAFEventMap.h"
 
 #include <gtest/gtest.h>
 #include <vector>
-
-// Loads and initialises the framework the first time; false when it cannot be loaded.
-bool EnsureRealFramework();
 
 // Tests that need the framework's event map or undo history.
 class RealFrameworkTest : public ::testing::Test
