@@ -5,26 +5,6 @@
 
 namespace {
 constexpr UINT kSiteIcon = 1;
-
-IUnknown *RootDocumentOf(IUnknown *view)
-{
-    COMPtr<IDocView> docView(view, IDocView::iid);
-    COMPtr<IDocument> document;
-    COMPtr<IDocument> root;
-    if (docView && SUCCEEDED(docView->GetDocument(document.put())) && document &&
-        SUCCEEDED(document->GetRootDocument(root.put())))
-        return root.get();
-    return nullptr;
-}
-
-ViewId ViewIdOf(IUnknown *view)
-{
-    ViewId id;
-    COMPtr<IView> face(view, IView::iid);
-    if (!face || FAILED(face->GetViewId(&id)))
-        id = ViewId();
-    return id;
-}
 } // namespace
 
 // clang-format off
@@ -48,7 +28,7 @@ ChildViewSite::ChildViewSite(TFrameWindow *mainFrame, TMDIClient &mdiClient,
                              IClientWindowSiteServerClientNotify *notify, IZAFApplication *application,
                              IUnknown *view)
     : TMDIChild(mdiClient), ViewSite(application, nullptr, notify, view),
-      PersistentWnd(*this, RootDocumentOf(view), ViewIdOf(view).viewClassId, ViewIdOf(view).viewNumber,
+      PersistentWnd(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
                     FrameViewSite::kPlacementFlags),
       mMainFrame(mainFrame)
 {

@@ -5,28 +5,6 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
 
-namespace {
-IUnknown *RootDocumentOf(IUnknown *view)
-{
-    COMPtr<IDocView> docView(view, IDocView::iid);
-    COMPtr<IDocument> document;
-    COMPtr<IDocument> root;
-    if (docView && SUCCEEDED(docView->GetDocument(document.put())) && document &&
-        SUCCEEDED(document->GetRootDocument(root.put())))
-        return root.get();
-    return nullptr;
-}
-
-ViewId ViewIdOf(IUnknown *view)
-{
-    ViewId id;
-    COMPtr<IView> face(view, IView::iid);
-    if (!face || FAILED(face->GetViewId(&id)))
-        id = ViewId();
-    return id;
-}
-} // namespace
-
 // clang-format off
 EventTableEntry FrameViewSite::sEventTable[] = {
     EventTableHead(),
@@ -46,7 +24,7 @@ END_RESPONSE_TABLE;
 FrameViewSite::FrameViewSite(TFrameWindow *mainFrame, IClientWindowSiteServerClientNotify *notify,
                              IZAFApplication *application, IUnknown *view)
     : TFrameWindow(nullptr, ORX::String()), ViewSite(application, nullptr, notify, view),
-      PersistentWnd(*this, RootDocumentOf(view), ViewIdOf(view).viewClassId, ViewIdOf(view).viewNumber,
+      PersistentWnd(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
                     kPlacementFlags),
       mMainFrame(mainFrame)
 {
