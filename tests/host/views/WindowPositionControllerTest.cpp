@@ -80,6 +80,17 @@ protected:
         ASSERT_EQ(sender.SendData(chain.get(), id, record, 0), S_OK);
     }
 
+    // A placement for the view number in the document's positions.
+    void Store(DWORD number, DWORD left, DWORD top, DWORD right, DWORD bottom, DWORD flags)
+    {
+        WindowPositionEntry &stored = document->positions[{kPatchViewClass, number}];
+        stored.rect[0] = left;
+        stored.rect[1] = top;
+        stored.rect[2] = right;
+        stored.rect[3] = bottom;
+        stored.flags = flags;
+    }
+
     std::vector<DWORD> ReceivedIds() const
     {
         std::vector<DWORD> ids;
@@ -247,12 +258,7 @@ TEST_F(WindowPositionControllerTest, OfTwoWindowsWithOneViewIdTheFirstIsTrackedU
 
 TEST_F(WindowPositionControllerTest, TheStoredPlacementComesFromTheRootDocumentsPositions)
 {
-    WindowPositionEntry stored;
-    stored.rect[0] = 40;
-    stored.rect[1] = 50;
-    stored.rect[2] = 440;
-    stored.rect[3] = 350;
-    document->positions[{kPatchViewClass, 1}] = stored;
+    Store(1, 40, 50, 440, 350, 0);
     tagWindowContext context;
     context.document = document->AsDocument();
     context.viewClassId = kPatchViewClass;
@@ -268,13 +274,7 @@ TEST_F(WindowPositionControllerTest, TheStoredPlacementComesFromTheRootDocuments
 
 TEST_F(WindowPositionControllerTest, ASiteOpensAtItsStoredPlacementAndMarksItsViewOpen)
 {
-    WindowPositionEntry stored;
-    stored.rect[0] = 40;
-    stored.rect[1] = 50;
-    stored.rect[2] = 440;
-    stored.rect[3] = 350;
-    stored.flags = 3;
-    document->positions[{kPatchViewClass, 1}] = stored;
+    Store(1, 40, 50, 440, 350, 3);
     ChildViewSite *site = ChildSite(1);
     const QRect geometry = site->GetWidget()->geometry();
     EXPECT_EQ(geometry, QRect(40, 50, 400, 300));
@@ -285,13 +285,7 @@ TEST_F(WindowPositionControllerTest, ASiteOpensAtItsStoredPlacementAndMarksItsVi
 
 TEST_F(WindowPositionControllerTest, AStoredLeftEdgeOfZeroIsNotApplied)
 {
-    WindowPositionEntry stored;
-    stored.rect[0] = 0;
-    stored.rect[1] = 50;
-    stored.rect[2] = 100;
-    stored.rect[3] = 350;
-    stored.flags = 3;
-    document->positions[{kPatchViewClass, 1}] = stored;
+    Store(1, 0, 50, 100, 350, 3);
     ChildViewSite *site = ChildSite(1);
     EXPECT_NE(site->GetWidget()->geometry().size(), QSize(100, 300));
 }
@@ -307,13 +301,7 @@ TEST_F(WindowPositionControllerTest, ASiteWithNoStoredPlacementLeavesAnOpenEntry
 
 TEST_F(WindowPositionControllerTest, AStoredMaximisedStateOpensTheSiteMaximised)
 {
-    WindowPositionEntry stored;
-    stored.rect[0] = 40;
-    stored.rect[1] = 50;
-    stored.rect[2] = 440;
-    stored.rect[3] = 350;
-    stored.flags = 2;
-    document->positions[{kPatchViewClass, 1}] = stored;
+    Store(1, 40, 50, 440, 350, 2);
     ChildViewSite *site = ChildSite(1);
     EXPECT_TRUE(site->Attr.Style & WS_MAXIMIZE);
     EXPECT_TRUE(site->IsMaximized());
