@@ -47,7 +47,8 @@ public:
     virtual LRESULT HookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                 TMessageChain &next) = 0;
     // The window is gone and its handle names nothing any more; the hook is dropped right after. The
-    // default does nothing.
+    // window's object may be on its way out already, so the hook must not delete it. The default does
+    // nothing.
     virtual void WindowDestroyed(HWND window);
 };
 
