@@ -118,6 +118,14 @@ protected:
         handle = window->GetHandle();
     }
 
+    // The test's window, made again where a case destroyed or deleted it; its handle.
+    HWND LiveWindow()
+    {
+        if (!window)
+            window = std::make_unique<LoggingWindow>(nullptr, "hooked");
+        return window->Create() ? window->GetHandle() : nullptr;
+    }
+
     std::unique_ptr<LoggingWindow> window;
     HWND handle = nullptr;
 };
@@ -259,10 +267,8 @@ TEST_F(MessageHookTest, HooksSeeTheDestroyMessageAreToldOnceTheWindowIsGoneAndAr
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
-        if (!window)
-            window = std::make_unique<LoggingWindow>(nullptr, "hooked");
-        ASSERT_TRUE(window->Create());
-        const HWND hooked = window->GetHandle();
+        const HWND hooked = LiveWindow();
+        ASSERT_NE(hooked, nullptr);
         std::weak_ptr<TestHook> watch;
         {
             auto hook = std::make_shared<TestHook>("hook");
@@ -306,10 +312,8 @@ TEST_F(MessageHookTest, AWindowDestroyedInsideAHookTakesNoMoreOfTheMessage)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
-        if (!window)
-            window = std::make_unique<LoggingWindow>(nullptr, "hooked");
-        ASSERT_TRUE(window->Create());
-        const HWND hooked = window->GetHandle();
+        const HWND hooked = LiveWindow();
+        ASSERT_NE(hooked, nullptr);
         auto older = std::make_shared<TestHook>("older");
         std::weak_ptr<TestHook> olderWatch = older;
         ASSERT_TRUE(AddMessageHook(hooked, std::move(older)));
