@@ -8,6 +8,7 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
+#include "tests/common/FrameworkStubs.h"
 #include "tests/common/RealFramework.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
 #include "zafcore/interfaces/IDocManager.h"
@@ -40,95 +41,11 @@ inline ULONG RefsOf(IUnknown *object)
     return object->Release();
 }
 
-// Interfaces whose operations answer E_NOTIMPL, for the stand-ins to override what a chain needs.
-class ApplicationStub : public ComObject<IZAFApplication>
-{
-public:
-    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetFileVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetCompanyName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetRegistryRoot(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationFolder(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetInstance(HINSTANCE *) override { return E_NOTIMPL; }
-    HRESULT GetMainWindow(HWND *) override { return E_NOTIMPL; }
-    HRESULT GetMDIClient(HWND *) override { return E_NOTIMPL; }
-    HRESULT GetObjectFactory(IObjectFactory **) override { return E_NOTIMPL; }
-    HRESULT GetDynamicIdFactory(IDynamicIdFactory **) override { return E_NOTIMPL; }
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetGlobalViewManager(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetExtensionManager(IExtensionManager **) override { return E_NOTIMPL; }
-    HRESULT CollectConfigInfo(IZAFConfigDialog *) override { return E_NOTIMPL; }
-    HRESULT GetSettings(ISettingsRegistrar **) override { return E_NOTIMPL; }
-    HRESULT AddPostRegNotify(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetPrinter(IZAFPrinter **) override { return E_NOTIMPL; }
-    HRESULT ActivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT DeactivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationUI(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT SetApplicationUI(IUnknown *) override { return E_NOTIMPL; }
-};
-
-class DocManagerStub : public ComObject<IDocManager>
-{
-public:
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
-    HRESULT GetActiveView(IDocView **) override { return E_NOTIMPL; }
-    HRESULT GetActiveRootDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT GetActiveDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT RegisterDocumentClass(IDocumentClass *) override { return E_NOTIMPL; }
-    HRESULT RegisterDocumentClasses(const GUID *) override { return E_NOTIMPL; }
-    HRESULT GetDocumentClassCount(DWORD *) override { return E_NOTIMPL; }
-    HRESULT FindDocumentClass(ORX::String, IDocumentClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocumentClass(const GUID *, IDocumentClass **) override { return E_NOTIMPL; }
-    HRESULT EnumDocumentClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
-    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
-    HRESULT NewDocument(const GUID *, IDocument **) override { return E_NOTIMPL; }
-    HRESULT OpenDocument(ORX::String, DWORD, DWORD, IDocument **) override { return E_NOTIMPL; }
-    HRESULT CloseActiveDocument() override { return E_NOTIMPL; }
-    HRESULT CloseAllDocuments() override { return E_NOTIMPL; }
-    HRESULT Shutdown() override { return E_NOTIMPL; }
-    HRESULT EnumDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
-    HRESULT FindViewClass(ORX::String, IDocViewClass **) override { return E_NOTIMPL; }
-    HRESULT FindDocumentByTitle(ORX::String, IDocument **) override { return E_NOTIMPL; }
-    HRESULT NotifyDocumentClasses() override { return E_NOTIMPL; }
-};
-
-class DocumentStub : public ComObject<IDocument>
-{
-public:
-    HRESULT GetDocumentClass(IDocumentClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
-    HRESULT GetParent(IDocument **) override { return E_NOTIMPL; }
-    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
-    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
-    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateDefaultView() override { return E_NOTIMPL; }
-    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT Reserved14(void *) override { return E_NOTIMPL; }
-    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
-    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
-    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
-    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
-    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
-    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
-    HRESULT MakeCurrent() override { return E_NOTIMPL; }
-    HRESULT Reserved25(void *, void *, void *) override { return E_NOTIMPL; }
-    HRESULT Reserved26(void *) override { return E_NOTIMPL; }
-    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT RestoreViews() override { return E_NOTIMPL; }
-    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
-    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
-};
+// Interfaces whose operations answer E_NOTIMPL, as counted objects, for the stand-ins to override what
+// a chain needs.
+using ApplicationStub = ComObject<::ApplicationStub>;
+using DocManagerStub = ComObject<::DocManagerStub>;
+using DocumentStub = ComObject<::DocumentStub>;
 
 class DocumentClassStub : public ComObject<IDocumentClass>
 {

@@ -1,6 +1,7 @@
 #include "host/extensions/ExtensionManager.h"
 #include "host/ZAFBootLog.h"
 #include "platform/ComRuntime.h"
+#include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
 #include "zafcore/interfaces/IZAFApplication.h"
 
@@ -65,7 +66,7 @@ public:
 };
 
 // The host application as the manager sees it: names, file version and the object factory.
-class FakeApplication final : public Counted<IZAFApplication>
+class FakeApplication final : public Counted<ApplicationStub>
 {
 public:
     HRESULT GetName(ORX::String *name) override
@@ -79,35 +80,17 @@ public:
         *ls = fileVersionLS;
         return S_OK;
     }
-    HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
     HRESULT GetCompanyName(ORX::String *name) override
     {
         *name = "Texorin Zorbel";
         return S_OK;
     }
-    HRESULT GetRegistryRoot(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationFolder(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetInstance(HINSTANCE *) override { return E_NOTIMPL; }
-    HRESULT GetMainWindow(HWND *) override { return E_NOTIMPL; }
-    HRESULT GetMDIClient(HWND *) override { return E_NOTIMPL; }
     HRESULT GetObjectFactory(IObjectFactory **out) override
     {
         factory.AddRef();
         *out = &factory;
         return S_OK;
     }
-    HRESULT GetDynamicIdFactory(IDynamicIdFactory **) override { return E_NOTIMPL; }
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetGlobalViewManager(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetExtensionManager(IExtensionManager **) override { return E_NOTIMPL; }
-    HRESULT CollectConfigInfo(IZAFConfigDialog *) override { return E_NOTIMPL; }
-    HRESULT GetSettings(ISettingsRegistrar **) override { return E_NOTIMPL; }
-    HRESULT AddPostRegNotify(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetPrinter(IZAFPrinter **) override { return E_NOTIMPL; }
-    HRESULT ActivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT DeactivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationUI(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT SetApplicationUI(IUnknown *) override { return E_NOTIMPL; }
 
     // 1.0.2.34
     DWORD fileVersionMS = 0x00010000;

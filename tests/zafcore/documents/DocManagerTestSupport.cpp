@@ -474,7 +474,7 @@ HRESULT FakeApplication::QueryInterface(REFIID iid, void **out)
 {
     if (iid == IMessageHandler::iid)
         return HandOut(static_cast<IMessageHandler *>(&mHandler), out);
-    return ComObject<IZAFApplication>::QueryInterface(iid, out);
+    return ComObject<ApplicationStub>::QueryInterface(iid, out);
 }
 
 LONG FakeApplication::Handler::HandleMessage(IMessage *message)

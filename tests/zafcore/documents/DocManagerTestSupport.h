@@ -4,6 +4,7 @@
 
 #include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/client/InterfaceArray.h"
+#include "tests/common/FrameworkStubs.h"
 #include "zafcore/core/ComPart.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 #include "zafcore/interfaces/IClientWindowSite.h"
@@ -45,7 +46,7 @@ class FakeDocClass;
 
 // A document with a file face, a client part and a site for its child documents. Its Close tells its
 // client part, closes its children and leaves its site, as the framework's document part does.
-class FakeDocument final : public IDocument,
+class FakeDocument final : public DocumentStub,
                            public IFileDocument,
                            public IDocumentSite,
                            public IMessageHandler
@@ -58,37 +59,13 @@ public:
     ULONG Release() override;
 
     HRESULT GetDocumentClass(IDocumentClass **out) override;
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
     HRESULT GetParent(IDocument **out) override;
-    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
-    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
-    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
     HRESULT CreateDefaultView() override;
-    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
     HRESULT Reserved14(void *) override { return E_FAIL; }
-    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
-    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
-    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
     HRESULT Close() override;
-    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
-    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
-    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
-    HRESULT MakeCurrent() override { return E_NOTIMPL; }
     HRESULT Reserved25(void *, void *, void *) override { return E_FAIL; }
     HRESULT Reserved26(void *) override { return E_FAIL; }
-    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
     HRESULT RestoreViews() override;
-    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
-    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
 
     HRESULT GetFileName(ORX::String *path) override;
     HRESULT SetUntitledNumber(DWORD number) override;
@@ -339,33 +316,13 @@ private:
 
 // The host application as the manager and the framework parts see it. Its message handler keeps
 // the messages it is given.
-class FakeApplication final : public ComObject<IZAFApplication>
+class FakeApplication final : public ComObject<ApplicationStub>
 {
 public:
     HRESULT QueryInterface(REFIID iid, void **out) override;
 
-    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetFileVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetInternalVersion(DWORD *, DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetCompanyName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetRegistryRoot(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationFolder(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetInstance(HINSTANCE *) override { return E_NOTIMPL; }
-    HRESULT GetMainWindow(HWND *) override { return E_NOTIMPL; }
-    HRESULT GetMDIClient(HWND *) override { return E_NOTIMPL; }
-    HRESULT GetObjectFactory(IObjectFactory **) override { return E_NOTIMPL; }
-    HRESULT GetDynamicIdFactory(IDynamicIdFactory **) override { return E_NOTIMPL; }
     HRESULT GetDocManager(IDocManager **out) override;
-    HRESULT GetGlobalViewManager(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetExtensionManager(IExtensionManager **) override { return E_NOTIMPL; }
-    HRESULT CollectConfigInfo(IZAFConfigDialog *) override { return E_NOTIMPL; }
-    HRESULT GetSettings(ISettingsRegistrar **) override { return E_NOTIMPL; }
     HRESULT AddPostRegNotify(IUnknown *object) override;
-    HRESULT GetPrinter(IZAFPrinter **) override { return E_NOTIMPL; }
-    HRESULT ActivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT DeactivateContext(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetApplicationUI(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT SetApplicationUI(IUnknown *) override { return E_NOTIMPL; }
 
     std::vector<IUnknown *> postRegistered;
     COMPtr<IDocManager> manager;

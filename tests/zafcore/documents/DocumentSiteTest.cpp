@@ -1,6 +1,7 @@
 #include "zafcore/documents/DocumentSite.h"
 
 #include "kscore/lib/client/COMPtr.h"
+#include "tests/common/FrameworkStubs.h"
 #include "zafcore/interfaces/IMessage.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace {
 // A document that is also a message handler; its Close leaves its site unless told not to.
-class SiteDoc final : public IDocument, public IMessageHandler
+class SiteDoc final : public DocumentStub, public IMessageHandler
 {
 public:
     SiteDoc(std::string name, std::vector<std::string> *log) : name(std::move(name)), mLog(log) {}
@@ -30,23 +31,7 @@ public:
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override { return --refs; }
 
-    HRESULT GetDocumentClass(IDocumentClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
-    HRESULT GetParent(IDocument **) override { return E_NOTIMPL; }
-    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
-    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
-    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateDefaultView() override { return E_NOTIMPL; }
-    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
     HRESULT Reserved14(void *) override { return E_FAIL; }
-    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
-    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
-    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
     HRESULT Close() override
     {
         mLog->push_back("close " + name);
@@ -54,20 +39,8 @@ public:
             site->RemoveDocument(this);
         return S_OK;
     }
-    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
-    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
-    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
-    HRESULT MakeCurrent() override { return E_NOTIMPL; }
     HRESULT Reserved25(void *, void *, void *) override { return E_FAIL; }
     HRESULT Reserved26(void *) override { return E_FAIL; }
-    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT RestoreViews() override { return E_NOTIMPL; }
-    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
-    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
 
     LONG HandleMessage(IMessage *) override { return 0; }
     HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }

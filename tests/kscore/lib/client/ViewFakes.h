@@ -1,6 +1,7 @@
 #pragma once
 // Documents and view classes that note what the views of the client library tell them.
 
+#include "tests/common/FrameworkStubs.h"
 #include "zafcore/core/ComPart.h"
 #include "zafcore/interfaces/IDocClassParts.h"
 #include "zafcore/interfaces/IDocument.h"
@@ -11,46 +12,8 @@
 namespace viewfakes {
 inline constexpr ClassId kPatchClass = 0x70400001;
 
-// IDocument with every operation unsupported, for the recording document below.
-class DocumentStub : public ComObject<IDocument>
-{
-public:
-    HRESULT GetDocumentClass(IDocumentClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocManager(IDocManager **) override { return E_NOTIMPL; }
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
-    HRESULT GetParent(IDocument **) override { return E_NOTIMPL; }
-    HRESULT GetRootDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT IsModified(SHORT *) override { return E_NOTIMPL; }
-    HRESULT SetModified(SHORT) override { return E_NOTIMPL; }
-    HRESULT CreateView(DWORD, IClientWindowSiteClass *, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateViewDefault(DWORD, IDocView **) override { return E_NOTIMPL; }
-    HRESULT CreateDefaultView() override { return E_NOTIMPL; }
-    HRESULT QueryCloseView(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT Reserved14(void *) override { return E_NOTIMPL; }
-    HRESULT RemoveView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT EnumChildDocuments(IEnumDocuments **) override { return E_NOTIMPL; }
-    HRESULT EnumViews(IEnumViews **) override { return E_NOTIMPL; }
-    HRESULT HasViewOf(DWORD, SHORT *) override { return E_NOTIMPL; }
-    HRESULT FindView(DWORD, IDocView **) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
-    HRESULT Activate(IDocView *) override { return E_NOTIMPL; }
-    HRESULT GetViewCount(DWORD *) override { return E_NOTIMPL; }
-    HRESULT Visit(IDocumentAction *) override { return E_NOTIMPL; }
-    HRESULT MakeCurrent() override { return E_NOTIMPL; }
-    HRESULT Reserved25(void *, void *, void *) override { return E_NOTIMPL; }
-    HRESULT Reserved26(void *) override { return E_NOTIMPL; }
-    HRESULT SaveToStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT LoadFromStorage(IStorage *) override { return E_NOTIMPL; }
-    HRESULT RestoreViews() override { return E_NOTIMPL; }
-    HRESULT HasView(IDocView *) override { return E_NOTIMPL; }
-    HRESULT HasViewInChildren(IDocView *) override { return E_NOTIMPL; }
-    HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
-    HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
-    HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
-};
-
 // A document that notes what its views tell it.
-class RecordingDocument final : public DocumentStub
+class RecordingDocument final : public ComObject<DocumentStub>
 {
 public:
     HRESULT QueryCloseView(DWORD, SHORT *mayClose) override
