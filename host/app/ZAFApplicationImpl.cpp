@@ -23,6 +23,18 @@ template <class I> HRESULT handOutHeld(I *held, I **out)
     return S_OK;
 }
 
+// What the host application answers through get, in *out; E_FAIL while there is none.
+template <class T> HRESULT askHost(T (AppFrameWorkApplication::*get)(), T *out)
+{
+    if (!out)
+        return E_POINTER;
+    AppFrameWorkApplication *host = GetHostApplication();
+    if (!host)
+        return E_FAIL;
+    *out = (host->*get)();
+    return S_OK;
+}
+
 void registerComponent(const char *name, IUnknown *component)
 {
     IRunningComponentRegistry *registry = GetRunningComponentRegistry();
@@ -164,35 +176,17 @@ HRESULT ZAFApplicationImpl::GetApplicationFolder(ORX::String *folder)
 
 HRESULT ZAFApplicationImpl::GetInstance(HINSTANCE *instance)
 {
-    if (!instance)
-        return E_POINTER;
-    AppFrameWorkApplication *host = GetHostApplication();
-    if (!host)
-        return E_FAIL;
-    *instance = host->GetModuleHandle();
-    return S_OK;
+    return askHost(&AppFrameWorkApplication::GetModuleHandle, instance);
 }
 
 HRESULT ZAFApplicationImpl::GetMainWindow(HWND *window)
 {
-    if (!window)
-        return E_POINTER;
-    AppFrameWorkApplication *host = GetHostApplication();
-    if (!host)
-        return E_FAIL;
-    *window = host->GetMainWindowHandle();
-    return S_OK;
+    return askHost(&AppFrameWorkApplication::GetMainWindowHandle, window);
 }
 
 HRESULT ZAFApplicationImpl::GetMDIClient(HWND *window)
 {
-    if (!window)
-        return E_POINTER;
-    AppFrameWorkApplication *host = GetHostApplication();
-    if (!host)
-        return E_FAIL;
-    *window = host->GetClientWindowHandle();
-    return S_OK;
+    return askHost(&AppFrameWorkApplication::GetClientWindowHandle, window);
 }
 
 HRESULT ZAFApplicationImpl::GetObjectFactory(IObjectFactory **out)
