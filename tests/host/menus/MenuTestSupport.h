@@ -3,6 +3,7 @@
 // skeleton that the application declares first, a Qt application for the menu-bar tests, and readable
 // outlines of trees and menu bars.
 
+#include "host/app/StandardMenuSkeleton.h"
 #include "host/menus/ZAFMenu.h"
 #include "kscore/lib/client/COMPtr.h"
 
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,28 +56,11 @@ struct CommandRow
     DWORD accelerator = 0;
 };
 
-// The 33 paths of the standard menu skeleton, in the order the application creates them.
+// The paths of the standard menu skeleton, in the order the application creates them.
 inline const std::vector<std::u16string> &SkeletonPaths()
 {
-    static const std::vector<std::u16string> paths = {
-        u"^FILE",          u"File^FILE|",
-        u"^EDIT",          u"Edit^EDIT|",
-        u"^CONTAINER",     u"^OBJECT",
-        u"^WINDOW",        u"^MACRO",
-        u"Window^WINDOW|", u"^HELP",
-        u"File|^CREATE",   u"File|-",
-        u"File|^CLOSE",    u"File|-",
-        u"File|^SAVE",     u"File|-",
-        u"File|^PRINT",    u"File|^PRINTSETUP",
-        u"File|-",         u"File|^DOCPROPS",
-        u"File|-",         u"File|^EXIT",
-        u"Edit|^UNDO",     u"Edit|-",
-        u"Edit|^DATA",     u"Edit|-",
-        u"Edit|^SETTINGS", u"Window|^VIEWS",
-        u"Window|-",       u"Window|^MDI",
-        u"Window|-",       u"Window|^DOCUMENTS",
-        u"Help^HELP|",
-    };
+    static const std::vector<std::u16string> paths(std::begin(kStandardMenuSkeleton),
+                                                   std::end(kStandardMenuSkeleton));
     return paths;
 }
 
