@@ -6,6 +6,7 @@
 #include "zafcore/documents/CDocBaseClass.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/IdMessage.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/DocManager.h"
@@ -378,43 +379,6 @@ public:
     }
 
     int done = 0;
-};
-
-// A message with an id and an optional 32-bit field.
-class IdMessage final : public ComObject<IMessage>
-{
-public:
-    IdMessage(ZAFId id, DWORD field) : mId(id), mRecord{sizeof(mRecord), field} {}
-    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
-    HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
-    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
-    HRESULT GetId(ZAFId *id) override
-    {
-        *id = mId;
-        return S_OK;
-    }
-    HRESULT GetFlags(DWORD *flags) override
-    {
-        *flags = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IMessage **) override { return E_NOTIMPL; }
-    HRESULT GetData(void **data) override
-    {
-        *data = mRecord;
-        return S_OK;
-    }
-    HRESULT SetSender(IMessageHandler *) override { return S_OK; }
-    HRESULT IsFromSender(IMessageHandler *, SHORT *answer) override
-    {
-        *answer = 0;
-        return S_OK;
-    }
-    HRESULT Describe(ORX::String *) override { return E_NOTIMPL; }
-
-private:
-    ZAFId mId;
-    DWORD mRecord[2];
 };
 
 // Where top-level documents are listed in these tests.

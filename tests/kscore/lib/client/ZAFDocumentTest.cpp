@@ -6,6 +6,7 @@
 
 #include "kscore/lib/client/BinStreamClassObjects.h"
 #include "platform/AtomicFile.h"
+#include "tests/common/IdMessage.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/lib/client/TstDocument.h"
 
@@ -17,43 +18,6 @@
 using namespace tstdoc;
 
 namespace {
-// A message with an id and one 32-bit field.
-class IdMessage final : public ComObject<IMessage>
-{
-public:
-    IdMessage(ZAFId id, DWORD field) : mId(id), mRecord{sizeof(mRecord), field} {}
-    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
-    HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
-    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
-    HRESULT GetId(ZAFId *id) override
-    {
-        *id = mId;
-        return S_OK;
-    }
-    HRESULT GetFlags(DWORD *flags) override
-    {
-        *flags = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IMessage **) override { return E_NOTIMPL; }
-    HRESULT GetData(void **data) override
-    {
-        *data = mRecord;
-        return S_OK;
-    }
-    HRESULT SetSender(IMessageHandler *) override { return S_OK; }
-    HRESULT IsFromSender(IMessageHandler *, SHORT *answer) override
-    {
-        *answer = 0;
-        return S_OK;
-    }
-    HRESULT Describe(ORX::String *) override { return E_NOTIMPL; }
-
-private:
-    ZAFId mId;
-    DWORD mRecord[2];
-};
-
 // Records the document events it is notified of.
 class EventLog final : public ComObject<IObserver>
 {
