@@ -1,7 +1,11 @@
 #pragma once
 // Helpers shared by the tests.
 
+#include "platform/Types.h"
+
+#include <map>
 #include <string>
+#include <vector>
 
 // A fresh folder under the temporary folder, removed with everything in it when it goes.
 class TempDir
@@ -22,3 +26,14 @@ std::string ReadFile(const std::string &path);
 void WriteFile(const std::string &path, const std::string &content);
 // The folder of the built program and libraries (build/bin).
 std::string BinDir();
+
+// Runs a shell command and gathers what it writes to stdout; answers its exit status, -1 when it
+// could not run or did not exit.
+int RunCommand(const std::string &command, std::string &output);
+// Whether gsf (libgsf-bin), an independent reader of compound files, is installed.
+bool HaveGsf();
+// 'd' or 'f' for each element that `gsf list` shows of a compound file, by its path
+// ("ChildDocs/Cues/Notes").
+std::map<std::string, char> GsfList(const std::string &path);
+// The bytes of one stream of a compound file as `gsf cat` reads them.
+std::vector<BYTE> GsfCat(const std::string &path, const std::string &element);

@@ -3,36 +3,13 @@
 #include "tests/common/TestSupport.h"
 #include "tests/platform/StorageTestSupport.h"
 
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 constexpr const char *kPython = "/usr/bin/python3";
-
-// Runs a shell command and gathers what it writes to stdout; answers its exit status.
-int RunCommand(const std::string &command, std::string &output)
-{
-    output.clear();
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0)
-        output.append(block, got);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveGsf()
-{
-    std::string ignored;
-    return RunCommand("command -v gsf >/dev/null 2>&1", ignored) == 0;
-}
 
 bool HaveOlefile()
 {

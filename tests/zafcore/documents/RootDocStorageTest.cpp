@@ -8,12 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 constexpr DWORD kPlanView = 0x80000100;
@@ -22,57 +18,12 @@ constexpr ZAFId kFadeSetting = 0x80000077;
 constexpr DWORD kRootReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kRootCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
-int RunCommand(const std::string &command, std::string &output)
-{
-    output.clear();
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0)
-        output.append(block, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveGsf()
-{
-    std::string ignored;
-    return RunCommand("command -v gsf >/dev/null 2>&1", ignored) == 0;
-}
-
 constexpr char kPython[] = "/usr/bin/python3";
 
 bool HaveOlefile()
 {
     std::string ignored;
     return RunCommand(std::string(kPython) + " -c 'import olefile' 2>/dev/null", ignored) == 0;
-}
-
-// "d ChildDocs" or "f ChildDocs/Cues/Notes" for each element that `gsf list` shows.
-std::map<std::string, char> GsfList(const std::string &path)
-{
-    std::string listing;
-    EXPECT_EQ(RunCommand("gsf list '" + path + "'", listing), 0);
-    const std::regex entry(R"(^([df])\s+(?:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+)?\d+ (.*)$)");
-    std::map<std::string, char> listed;
-    std::istringstream lines(listing);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::smatch match;
-        if (std::regex_match(line, match, entry) && match[2] != "*root*")
-            listed[match[2]] = match[1].str()[0];
-    }
-    return listed;
-}
-
-Bytes GsfCat(const std::string &path, const std::string &element)
-{
-    std::string content;
-    EXPECT_EQ(RunCommand("gsf cat '" + path + "' '" + element + "'", content), 0) << element;
-    return Bytes(content.begin(), content.end());
 }
 
 std::u16string Utf16(const std::string &text)

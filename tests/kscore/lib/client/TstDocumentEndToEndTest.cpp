@@ -12,11 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <regex>
-#include <sstream>
-#include <sys/wait.h>
 
 using namespace tstdoc;
 
@@ -29,51 +25,6 @@ constexpr std::size_t kStreamHeader = 16;
 constexpr char kStreamStamp[] = "\xAA\xAA\x09\x55";
 constexpr DWORD kUndo = 0x800E0000;
 constexpr DWORD kRedo = 0x800E0001;
-
-int RunCommand(const std::string &command, std::string &output)
-{
-    output.clear();
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char block[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, pipe)) > 0)
-        output.append(block, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveGsf()
-{
-    std::string ignored;
-    return RunCommand("command -v gsf >/dev/null 2>&1", ignored) == 0;
-}
-
-// 'd' or 'f' for each element that `gsf list` shows, by its path ("ChildDocs/TstChild/Text").
-std::map<std::string, char> GsfList(const std::string &path)
-{
-    std::string listing;
-    EXPECT_EQ(RunCommand("gsf list '" + path + "'", listing), 0);
-    const std::regex entry(R"(^([df])\s+(?:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+)?\d+ (.*)$)");
-    std::map<std::string, char> listed;
-    std::istringstream lines(listing);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        std::smatch match;
-        if (std::regex_match(line, match, entry) && match[2] != "*root*")
-            listed[match[2]] = match[1].str()[0];
-    }
-    return listed;
-}
-
-Bytes GsfCat(const std::string &path, const std::string &element)
-{
-    std::string content;
-    EXPECT_EQ(RunCommand("gsf cat '" + path + "' '" + element + "'", content), 0) << element;
-    return Bytes(content.begin(), content.end());
-}
 
 Bytes Slice(const Bytes &bytes, std::size_t from, std::size_t count)
 {
