@@ -1,5 +1,6 @@
 #include "platform/owl/TWindow.h"
 
+#include "platform/owl/FrameMessages.h"
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TApplication.h"
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -256,6 +258,7 @@ void TWindow::ReleaseWidget()
     mWidget = nullptr;
     mHandle = nullptr;
     mTimers.clear();
+    mUserSizeMove = false;
     auto *link = dynamic_cast<owl_detail::WidgetLink *>(widget);
     if (link)
         link->Detach();
@@ -278,6 +281,7 @@ void TWindow::WidgetDeleted()
     mWidget = nullptr;
     mHandle = nullptr;
     mTimers.clear();
+    mUserSizeMove = false;
     owl_detail::DropMessageHooks(handle);
 }
 
@@ -355,6 +359,8 @@ TRect TWindow::GetWindowRect() const
 {
     if (!mWidget)
         return {};
+    if (mEnteringSizeMove)
+        return mRectBeforeSizeMove;
     QRect rect = mWidget->isWindow() ? mWidget->frameGeometry()
                                      : QRect(mWidget->mapToGlobal(QPoint(0, 0)), mWidget->size());
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -577,21 +583,9 @@ bool TWindow::TranslateQtEvent(QEvent &event)
         mPaintRect = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
         return DispatchQt(WM_PAINT, 0, 0);
     }
-    case QEvent::Resize: {
-        UINT kind = SIZE_RESTORED;
-        if (mWidget->isWindow() && mWidget->isMinimized())
-            kind = SIZE_MINIMIZED;
-        else if (mWidget->isWindow() && mWidget->isMaximized())
-            kind = SIZE_MAXIMIZED;
-        QSize size = static_cast<QResizeEvent &>(event).size();
-        return DispatchQt(WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
-    }
-    case QEvent::Move: {
-        // The client area's origin: in screen coordinates for a top-level window, else in the parent's.
-        QPoint origin =
-            mWidget->isWindow() ? mWidget->geometry().topLeft() : static_cast<QMoveEvent &>(event).pos();
-        return DispatchQt(WM_MOVE, 0, pointParam(origin));
-    }
+    case QEvent::Resize:
+    case QEvent::Move:
+        return TranslateGeometry(event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -700,6 +694,89 @@ bool TWindow::TranslateKey(QEvent &event)
         handled = DispatchQt(WM_CHAR, c.unicode(), lParam) || handled;
     }
     return handled || alive.expired();
+}
+
+bool TWindow::TranslateGeometry(QEvent &event)
+{
+    std::weak_ptr<char> alive = mLife;
+    bool userSizeMove = IsUserSizeMove(event);
+    if (userSizeMove && !mUserSizeMove)
+    {
+        mUserSizeMove = true;
+        mRectBeforeSizeMove = RectBefore(event);
+        mEnteringSizeMove = true;
+        HandleMessage(WM_ENTERSIZEMOVE);
+        if (alive.expired())
+            return true;
+        mEnteringSizeMove = false;
+        if (!mWidget)
+            return true;
+    }
+    bool handled;
+    if (event.type() == QEvent::Resize)
+    {
+        UINT kind = SIZE_RESTORED;
+        if (mWidget->isWindow() && mWidget->isMinimized())
+            kind = SIZE_MINIMIZED;
+        else if (mWidget->isWindow() && mWidget->isMaximized())
+            kind = SIZE_MAXIMIZED;
+        QSize size = static_cast<QResizeEvent &>(event).size();
+        handled = DispatchQt(WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
+    }
+    else
+    {
+        // The client area's origin: in screen coordinates for a top-level window, else in the parent's.
+        QPoint origin =
+            mWidget->isWindow() ? mWidget->geometry().topLeft() : static_cast<QMoveEvent &>(event).pos();
+        handled = DispatchQt(WM_MOVE, 0, pointParam(origin));
+    }
+    if (alive.expired() || !mWidget)
+        return true;
+    if (userSizeMove)
+    {
+        // Each move puts the end off to the turn of the event loop after it.
+        unsigned burst = ++mSizeMoveBurst;
+        QTimer::singleShot(0, mWidget, [this, alive, burst] {
+            if (!alive.expired())
+                EndUserSizeMove(burst);
+        });
+    }
+    return handled;
+}
+
+bool TWindow::IsUserSizeMove(const QEvent &event) const
+{
+    // Only the window system moves a window with a spontaneous event; a maximised, minimised or full-screen
+    // window is placed by its state.
+    return event.spontaneous() && !mParent && mWidget->isWindow() &&
+           !(mWidget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
+TRect TWindow::RectBefore(const QEvent &event) const
+{
+    // The event tells the one change it brings; the window has it already.
+    TRect rect = GetWindowRect();
+    if (event.type() == QEvent::Move)
+    {
+        const auto &move = static_cast<const QMoveEvent &>(event);
+        QPoint shift = move.oldPos() - move.pos();
+        return {rect.left + shift.x(), rect.top + shift.y(), rect.right + shift.x(), rect.bottom + shift.y()};
+    }
+    const auto &resize = static_cast<const QResizeEvent &>(event);
+    if (resize.oldSize().isValid())
+    {
+        rect.right += resize.oldSize().width() - resize.size().width();
+        rect.bottom += resize.oldSize().height() - resize.size().height();
+    }
+    return rect;
+}
+
+void TWindow::EndUserSizeMove(unsigned burst)
+{
+    if (!mUserSizeMove || burst != mSizeMoveBurst || !mWidget)
+        return;
+    mUserSizeMove = false;
+    HandleMessage(WM_EXITSIZEMOVE);
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

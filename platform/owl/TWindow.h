@@ -5,6 +5,12 @@
 // with DefaultProcessing (or by calling the base class's EvXxx), gets the widget's normal Qt handling.
 // Hooks on the window (MessageHook.h) see every message before the table does.
 //
+// A top-level window (one with no parent) that the window system moves or sizes in its normal state,
+// which is what the user's dragging does, hears of it as Windows tells it: WM_ENTERSIZEMOVE before the
+// first WM_MOVE or WM_SIZE, and WM_EXITSIZEMOVE once the moves have settled, on the next turn of the event
+// loop after the last of them. While WM_ENTERSIZEMOVE is handled, the window's rectangle is still the one
+// it had before the move. The program's own moves and sizes are not bracketed.
+//
 // The window object and its widget have separate lives, as in Windows: Create makes the widget (and the
 // widgets of the child windows), Destroy ends it, and the object can be created again. Deleting a window
 // destroys it and deletes its child window objects. GUI thread only, except PostMessage.
@@ -186,6 +192,10 @@ private:
     bool TranslateQtEvent(QEvent &event);
     bool TranslateMouse(QEvent &event);
     bool TranslateKey(QEvent &event);
+    bool TranslateGeometry(QEvent &event);
+    bool IsUserSizeMove(const QEvent &event) const;
+    TRect RectBefore(const QEvent &event) const;
+    void EndUserSizeMove(unsigned burst);
     void ApplyAttributes();
     void ReleaseWidget();
 
@@ -201,6 +211,12 @@ private:
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;
     TRect mPaintRect;
+    // The user's move or resize under way: the window's rectangle before it, its number (the end put off
+    // by an earlier move ends no later one) and whether WM_ENTERSIZEMOVE is being handled.
+    TRect mRectBeforeSizeMove;
+    bool mUserSizeMove = false;
+    unsigned mSizeMoveBurst = 0;
+    bool mEnteringSizeMove = false;
     // Expires with the object, so a dispatch that deleted its window touches nothing after the handler.
     std::shared_ptr<char> mLife = std::make_shared<char>();
 };
