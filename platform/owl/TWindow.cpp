@@ -748,7 +748,7 @@ bool TWindow::IsUserSizeMove(const QEvent &event) const
 {
     // Only the window system moves a window with a spontaneous event; a maximised, minimised or full-screen
     // window is placed by its state.
-    return event.spontaneous() && !mParent && mWidget->isWindow() &&
+    return event.spontaneous() && mWidget->isWindow() &&
            !(mWidget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 

@@ -159,6 +159,19 @@ TEST_F(UserSizeMoveTest, ProgramMovesAreNotBracketed)
     }
 }
 
+TEST_F(UserSizeMoveTest, OwnedTopLevelWindowsAreBracketed)
+{
+    auto *owned = new TWindow(mWindow.get(), "owned");
+    owned->Attr = {WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 60, 70, 200, 100, 0};
+    ASSERT_TRUE(owned->Create());
+    ASSERT_TRUE(owned->GetWidget()->isWindow());
+    auto log = std::make_shared<SizeMoveLog>();
+    ASSERT_TRUE(AddMessageHook(owned->GetHandle(), log));
+    owned->GetWidget()->windowHandle()->setPosition(90, 100);
+    ASSERT_TRUE(RunUntil([&] { return !log->mMessages.empty() && log->mMessages.back() == "exit"; }));
+    EXPECT_EQ(log->mMessages, (std::vector<std::string>{"enter", "move", "exit"}));
+}
+
 TEST_F(UserSizeMoveTest, ChildWindowsAreNotBracketed)
 {
     auto *child = new TWindow(mWindow.get(), "child");
