@@ -1,9 +1,10 @@
 #pragma once
-// Faces of the framework's application, document manager and document whose every operation answers
-// E_NOTIMPL, for test doubles to override what they need. IUnknown is left to the double: ComObject
+// Faces of the framework's application, document manager, document, document class, view and view
+// class whose every operation answers E_NOTIMPL, for test doubles to override what they need. IUnknown is left to the double: ComObject
 // over a stub for a counted object, or the double's own for one with more faces.
 
 #include "zafcore/interfaces/IDocManager.h"
+#include "zafcore/interfaces/IDocView.h"
 #include "zafcore/interfaces/IDocument.h"
 #include "zafcore/interfaces/IZAFApplication.h"
 
@@ -94,4 +95,53 @@ public:
     HRESULT SetAttachedObject(IUnknown *) override { return E_NOTIMPL; }
     HRESULT GetAttachedObject(IUnknown **) override { return E_NOTIMPL; }
     HRESULT GetTypeName(const char **) override { return E_NOTIMPL; }
+};
+
+class DocumentClassStub : public IDocumentClass
+{
+public:
+    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
+    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetViewClass(DWORD, IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT VisitViewClasses(IViewClassAction *) override { return E_NOTIMPL; }
+    HRESULT EnumViewClasses(IEnumViewClasses **) override { return E_NOTIMPL; }
+    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
+    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
+    HRESULT EnumCustomClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
+    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
+    HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
+    HRESULT ReleaseClasses() override { return E_NOTIMPL; }
+    HRESULT SetCurrentDocument(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
+    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
+    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
+    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
+};
+
+class DocViewStub : public IDocView
+{
+public:
+    HRESULT GetCaption(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
+    HRESULT Close() override { return E_NOTIMPL; }
+    HRESULT SetViewNumber(DWORD) override { return E_NOTIMPL; }
+    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
+    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
+    HRESULT ActivateView() override { return E_NOTIMPL; }
+    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
+    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
+    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
+};
+
+class ViewClassStub : public IDocViewClass
+{
+public:
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
+    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
+    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
+    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
+    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
 };

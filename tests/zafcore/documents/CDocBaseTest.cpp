@@ -3,6 +3,7 @@
 // and the undo and redo messages of each document's own class.
 
 #include "zafcore/documents/CDocBase.h"
+#include "tests/common/FrameworkStubs.h"
 #include "zafcore/documents/CDocBaseClass.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
@@ -32,7 +33,7 @@ class TestView;
 
 // A view class whose views remove themselves from their document when they close. It lives in its
 // test, so its references are counted but never free it.
-class TestViewClass final : public IDocViewClass
+class TestViewClass final : public ViewClassStub
 {
 public:
     TestViewClass(ClassId id, DWORD flags) : mId(id), mFlags(flags) {}
@@ -53,16 +54,12 @@ public:
         *category = nullptr;
         return S_OK;
     }
-    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
-    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
     HRESULT GetFlags(DWORD *flags) override
     {
         *flags = mFlags;
         return S_OK;
     }
     HRESULT CreateView(IUnknown *document, IDocView **out) override;
-    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
 
     bool makesViews = true;
 
@@ -72,12 +69,11 @@ private:
     ULONG mRefs = 1;
 };
 
-class TestView final : public ComObject<IDocView>
+class TestView final : public ComObject<DocViewStub>
 {
 public:
     TestView(IDocument *document, IDocViewClass *viewClass) : mDocument(document), mClass(viewClass) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
     HRESULT Close() override
     {
         COMPtr<IDocument> document = std::move(mDocument);
@@ -93,15 +89,11 @@ public:
         *itsNumber = number;
         return S_OK;
     }
-    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
     HRESULT GetViewClass(IDocViewClass **out) override
     {
         *out = COMPtr<IDocViewClass>(mClass).detach();
         return S_OK;
     }
-    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
     DWORD number = 0xFFFF;
 
@@ -120,7 +112,7 @@ HRESULT TestViewClass::CreateView(IUnknown *document, IDocView **out)
 }
 
 // A view that is also a message handler; it counts the messages it is offered.
-class HandlerView final : public IDocView, public IMessageHandler
+class HandlerView final : public DocViewStub, public IMessageHandler
 {
 public:
     HRESULT QueryInterface(REFIID iid, void **out) override
@@ -136,15 +128,7 @@ public:
     ULONG Release() override { return --mRefs; }
 
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
     HRESULT SetViewNumber(DWORD) override { return S_OK; }
-    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
-    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
     LONG HandleMessage(IMessage *) override
     {
@@ -163,7 +147,7 @@ private:
 };
 
 // Hands out the one HandlerView it was given.
-class HandlerViewClass final : public IDocViewClass
+class HandlerViewClass final : public ViewClassStub
 {
 public:
     explicit HandlerViewClass(HandlerView &view) : mView(view) {}
@@ -179,10 +163,6 @@ public:
         *id = 0x70002004;
         return S_OK;
     }
-    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
-    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
-    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
     HRESULT GetFlags(DWORD *flags) override
     {
         *flags = ViewClassFlag::DefaultView;
@@ -194,14 +174,13 @@ public:
         mView.AddRef();
         return S_OK;
     }
-    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
 
 private:
     HandlerView &mView;
 };
 
 // A document class with a GUID and view classes; it records the documents made current.
-class TestDocClass final : public IDocumentClass, public ICustomDocClass2
+class TestDocClass final : public DocumentClassStub, public ICustomDocClass2
 {
 public:
     explicit TestDocClass(const GUID &guid) : mGuid(guid) {}
@@ -223,7 +202,6 @@ public:
         *out = COMPtr<IZAFApplication>(application).detach();
         return S_OK;
     }
-    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
     {
         for (IDocViewClass *viewClass : viewClasses)
@@ -236,7 +214,6 @@ public:
         *out = nullptr;
         return E_FAIL;
     }
-    HRESULT VisitViewClasses(IViewClassAction *) override { return E_NOTIMPL; }
     HRESULT EnumViewClasses(IEnumViewClasses **out) override
     {
         InterfaceArray<IDocViewClass> classes;
@@ -244,21 +221,11 @@ public:
             classes.Add(viewClass);
         return EnumerateViewClasses(classes, out);
     }
-    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
-    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
-    HRESULT EnumCustomClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
-    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
-    HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
-    HRESULT ReleaseClasses() override { return E_NOTIMPL; }
     HRESULT SetCurrentDocument(IUnknown *document) override
     {
         current = document;
         return S_OK;
     }
-    HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
-    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
-    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
-    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
 
     HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
     HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }

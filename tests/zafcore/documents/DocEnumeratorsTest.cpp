@@ -4,19 +4,18 @@
 #include "zafcore/documents/DocEnumerators.h"
 
 #include "kscore/lib/client/COMPtr.h"
+#include "tests/common/FrameworkStubs.h"
 #include "zafcore/core/ComPart.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 // A view that only knows its number.
-class FakeView final : public ComObject<IDocView>
+class FakeView final : public ComObject<DocViewStub>
 {
 public:
     explicit FakeView(DWORD number) : mNumber(number) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
     HRESULT SetViewNumber(DWORD number) override
     {
         mNumber = number;
@@ -27,11 +26,6 @@ public:
         *number = mNumber;
         return S_OK;
     }
-    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
-    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
 private:
     DWORD mNumber;

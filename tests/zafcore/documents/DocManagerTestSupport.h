@@ -133,7 +133,7 @@ private:
 };
 
 // A document class (its framework and client faces in one object) that makes FakeDocuments.
-class FakeDocClass final : public IDocumentClass, public ICustomDocClass2
+class FakeDocClass final : public DocumentClassStub, public ICustomDocClass2
 {
 public:
     FakeDocClass(ORX::String name, DWORD flags, DWORD maxDocuments, std::vector<std::string> *log = nullptr);
@@ -142,22 +142,13 @@ public:
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;
 
-    HRESULT GetApplication(IZAFApplication **) override { return E_NOTIMPL; }
-    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
-    HRESULT GetViewClass(DWORD, IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT VisitViewClasses(IViewClassAction *action) override;
-    HRESULT EnumViewClasses(IEnumViewClasses **) override { return E_NOTIMPL; }
-    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
-    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
     HRESULT EnumCustomClasses(IEnumDocumentClasses **out) override;
     HRESULT EnumFileTypes(DWORD mask, IEnumDocFileDescr **out) override;
     HRESULT AddFileType(IDocFileDescr *fileType) override;
     HRESULT ReleaseClasses() override;
     HRESULT SetCurrentDocument(IUnknown *) override { return S_OK; }
     HRESULT PublishClassObject(SHORT publish) override;
-    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
-    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
-    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
 
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
@@ -197,20 +188,13 @@ private:
 };
 
 // A view of a document.
-class FakeView final : public ComObject<IDocView>
+class FakeView final : public ComObject<DocViewStub>
 {
 public:
     explicit FakeView(IDocument *document) : mDocument(document) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
-    HRESULT SetViewNumber(DWORD) override { return E_NOTIMPL; }
-    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
     HRESULT GetViewId(ViewId *id) override;
-    HRESULT ActivateView() override { return E_NOTIMPL; }
-    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetDocument(IDocument **out) override;
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
     ViewId id;
 

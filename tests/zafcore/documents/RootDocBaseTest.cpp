@@ -5,6 +5,7 @@
 #include "zafcore/documents/RootDocBase.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "tests/zafcore/documents/RootDocTestSupport.h"
@@ -43,24 +44,17 @@ std::u16string Utf16(const std::string &text)
 }
 
 // A view that records its view class and removes itself from its document when it closes.
-class ShowView final : public ComObject<IDocView>
+class ShowView final : public ComObject<DocViewStub>
 {
 public:
     ShowView(IDocument *document, ClassId viewClassId) : viewClassId(viewClassId), mDocument(document) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
     HRESULT Close() override
     {
         COMPtr<IDocument> document = std::move(mDocument);
         return document ? document->RemoveView(this) : S_OK;
     }
     HRESULT SetViewNumber(DWORD) override { return S_OK; }
-    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
-    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
-    HRESULT GetDocument(IDocument **) override { return E_NOTIMPL; }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
     const ClassId viewClassId;
 
@@ -69,7 +63,7 @@ private:
 };
 
 // A view class of the tests; it lives in its test, so its references never free it.
-class ShowViewClass final : public IDocViewClass
+class ShowViewClass final : public ViewClassStub
 {
 public:
     ShowViewClass(ClassId id, DWORD flags) : mId(id), mFlags(flags) {}
@@ -90,9 +84,6 @@ public:
         *category = nullptr;
         return S_OK;
     }
-    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
-    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
     HRESULT GetFlags(DWORD *flags) override
     {
         *flags = mFlags;
@@ -103,7 +94,6 @@ public:
         *out = COMPtr<IDocView>(new ShowView(QueryAs<IDocument>(document).get(), mId)).detach();
         return S_OK;
     }
-    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
 
 private:
     ClassId mId;
@@ -111,7 +101,7 @@ private:
 };
 
 // The framework document class of the show documents, with its view classes.
-class ShowDocClass final : public IDocumentClass, public ICustomDocClass2
+class ShowDocClass final : public DocumentClassStub, public ICustomDocClass2
 {
 public:
     HRESULT QueryInterface(REFIID iid, void **out) override
@@ -131,7 +121,6 @@ public:
         *out = COMPtr<IZAFApplication>(application).detach();
         return S_OK;
     }
-    HRESULT GetDefaultViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
     {
         *out = nullptr;
@@ -144,7 +133,6 @@ public:
         }
         return E_FAIL;
     }
-    HRESULT VisitViewClasses(IViewClassAction *) override { return E_NOTIMPL; }
     HRESULT EnumViewClasses(IEnumViewClasses **out) override
     {
         InterfaceArray<IDocViewClass> classes;
@@ -152,17 +140,7 @@ public:
             classes.Add(viewClass);
         return EnumerateViewClasses(classes, out);
     }
-    HRESULT AddCustomClasses(const GUID *) override { return E_NOTIMPL; }
-    HRESULT AttachCustomClass(IDocumentClass *) override { return E_NOTIMPL; }
-    HRESULT EnumCustomClasses(IEnumDocumentClasses **) override { return E_NOTIMPL; }
-    HRESULT EnumFileTypes(DWORD, IEnumDocFileDescr **) override { return E_NOTIMPL; }
-    HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
-    HRESULT ReleaseClasses() override { return E_NOTIMPL; }
     HRESULT SetCurrentDocument(IUnknown *) override { return S_OK; }
-    HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
-    HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
-    HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }
-    HRESULT AddViewClasses(const GUID *) override { return E_NOTIMPL; }
 
     HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
     HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }

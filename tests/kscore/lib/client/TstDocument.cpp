@@ -2,6 +2,7 @@
 
 #include "kscore/lib/client/BinStreamClassObjects.h"
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/FrameworkStubs.h"
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zafcore/documents/CDocBaseClass.h"
 #include "zafcore/documents/DocClass.h"
@@ -65,26 +66,23 @@ private:
 };
 
 // A view that leaves its document when it closes.
-class TstViewImpl final : public ComObject<IDocView>
+class TstViewImpl final : public ComObject<DocViewStub>
 {
 public:
     TstViewImpl(IDocument *document, IDocViewClass *viewClass) : mDocument(document), mClass(viewClass) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
     HRESULT Close() override
     {
         COMPtr<IDocument> document = std::move(mDocument);
         return document ? document->RemoveView(this) : S_OK;
     }
     HRESULT SetViewNumber(DWORD) override { return S_OK; }
-    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
     HRESULT GetViewId(ViewId *id) override
     {
         id->viewClassId = kTstViewClassId;
         id->viewNumber = 0;
         return S_OK;
     }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
     HRESULT GetViewClass(IDocViewClass **out) override
     {
         *out = COMPtr<IDocViewClass>(mClass).detach();
@@ -95,7 +93,6 @@ public:
         *out = COMPtr<IDocument>(mDocument).detach();
         return S_OK;
     }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
 private:
     COMPtr<IDocument> mDocument;

@@ -3,6 +3,7 @@
 // the framework's sections and the child document, damaged files leave no document behind, and the
 // document tree lives and dies with its views; the Edit menu's Undo and Redo act on its history.
 
+#include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/lib/client/TstDocument.h"
 #include "tests/zafcore/messages/MessageWorld.h"
@@ -66,24 +67,16 @@ std::vector<std::string> MacroNames(IContainer *macros)
 }
 
 // A view of a document that is not made by a view class: it only names its document.
-class PlainView final : public ComObject<IDocView>
+class PlainView final : public ComObject<DocViewStub>
 {
 public:
     explicit PlainView(IDocument *document) : mDocument(document) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
-    HRESULT QueryClose(SHORT *) override { return E_NOTIMPL; }
-    HRESULT Close() override { return E_NOTIMPL; }
-    HRESULT SetViewNumber(DWORD) override { return E_NOTIMPL; }
-    HRESULT GetViewNumber(DWORD *) override { return E_NOTIMPL; }
-    HRESULT GetViewId(ViewId *) override { return E_NOTIMPL; }
-    HRESULT ActivateView() override { return E_NOTIMPL; }
-    HRESULT GetViewClass(IDocViewClass **) override { return E_NOTIMPL; }
     HRESULT GetDocument(IDocument **out) override
     {
         *out = COMPtr<IDocument>(mDocument).detach();
         return S_OK;
     }
-    HRESULT Reserved12(IUnknown **) override { return E_NOTIMPL; }
 
 private:
     COMPtr<IDocument> mDocument;

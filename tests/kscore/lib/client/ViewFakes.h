@@ -38,7 +38,7 @@ public:
 };
 
 // A view class that answers its aggregate part's face and notes the current view.
-class RecordingViewClass final : public IDocViewClass, public IViewClassAggBase
+class RecordingViewClass final : public ViewClassStub, public IViewClassAggBase
 {
 public:
     HRESULT QueryInterface(REFIID iid, void **out) override
@@ -61,12 +61,6 @@ public:
         *id = kPatchClass;
         return S_OK;
     }
-    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
-    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
-    HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
-    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
-    HRESULT CreateView(IUnknown *, IDocView **) override { return E_NOTIMPL; }
     HRESULT CreateSiteView(DWORD argument, IUnknown *, IDocView **out) override
     {
         lastArgument = argument;
