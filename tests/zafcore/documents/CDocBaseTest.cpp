@@ -3,10 +3,10 @@
 // and the undo and redo messages of each document's own class.
 
 #include "zafcore/documents/CDocBase.h"
-#include "tests/common/FrameworkStubs.h"
 #include "zafcore/documents/CDocBaseClass.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/FrameworkStubs.h"
 #include "tests/common/IdMessage.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "zafcore/documents/DocEnumerators.h"
