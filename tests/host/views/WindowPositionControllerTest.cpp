@@ -8,11 +8,44 @@
 #include "platform/owl/MessageHook.h"
 #include "tests/host/views/ViewTestSupport.h"
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QPoint>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
+
+#include <functional>
 
 namespace {
 using namespace viewtest;
+
+// Runs the event loop until the condition holds or the deadline passes (a guard against a hang, not a
+// timing the test depends on); answers the condition.
+bool RunUntil(const std::function<bool()> &condition)
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    deadline.start(5000);
+    poll.start(1);
+    if (!condition())
+        loop.exec();
+    return condition();
+}
+
+// Lets the event loop turn twice, so that what a move puts off to the next turn has come.
+bool LetTheLoopTurn()
+{
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { QTimer::singleShot(0, [&turned] { turned = true; }); });
+    return RunUntil([&turned] { return turned; });
+}
 
 class WindowPositionControllerTest : public ::testing::Test
 {
@@ -121,6 +154,30 @@ TEST_F(WindowPositionControllerTest, MovingAnMdiChildSiteStoresItsRectangleInThe
     const WindowPositionEntry &entry = document->positions[{kPatchViewClass, 1}];
     EXPECT_EQ(entry.rect[0], 20u);
     EXPECT_EQ(entry.rect[3], 230u);
+}
+
+TEST_F(WindowPositionControllerTest, AFrameSiteMovedByTheUserStoresItsScreenRectangleOnce)
+{
+    auto *site = static_cast<FrameViewSite *>(Site(document.get(), 1, 1));
+    document->received.clear();
+    // The program's own move is no move of the user's.
+    site->MoveWindow(30, 40, 300, 200);
+    ASSERT_TRUE(LetTheLoopTurn());
+    EXPECT_TRUE(document->received.empty());
+
+    // The window system moves the window, as the user's dragging of its caption does.
+    site->GetWidget()->windowHandle()->setPosition(120, 90);
+    ASSERT_TRUE(RunUntil([&] { return !document->received.empty(); }));
+    ASSERT_TRUE(LetTheLoopTurn());
+    ASSERT_EQ(document->received.size(), 1u);
+    EXPECT_EQ(document->received[0].id, ViewWindowMessage::Move);
+    const RECT got = document->received[0].rect;
+    const TRect moved = site->GetWindowRect();
+    EXPECT_EQ(TRect(got.left, got.top, got.right, got.bottom), moved);
+    EXPECT_EQ(site->GetWidget()->geometry().topLeft(), QPoint(120, 90));
+    const WindowPositionEntry &entry = document->positions[{kPatchViewClass, 1}];
+    EXPECT_EQ(entry.rect[0], static_cast<DWORD>(moved.left));
+    EXPECT_EQ(entry.rect[1], static_cast<DWORD>(moved.top));
 }
 
 TEST_F(WindowPositionControllerTest, AMoveThatEndsWhereItBeganReportsNothing)
