@@ -1,0 +1,356 @@
+// The host application object in the test process: made with a private program folder over the real
+// framework, bound and initialised first as the run function does it, with a small "uit" document type
+// (and its default view class) registered before it starts. Its destructor cleans the framework up, so
+// each test makes one and only one.
+
+#include "host/framework/ZAFFramework.h"
+#include "host/BootLogRegistration.h"
+#include "host/OpenDocumentsList.h"
+#include "host/frame/OpenDocumentPaths.h"
+#include "platform/owl/TMDIChild.h"
+#include "tests/host/frame/FrameTestSupport.h"
+
+#include <QMdiArea>
+
+#include <optional>
+#include <utility>
+
+using namespace frametest;
+
+namespace {
+class ZAFFrameworkTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureRealFramework());
+        bootLog.emplace(Folder());
+        framework = std::make_unique<ZAFFramework>(Folder());
+        ASSERT_NE(framework->DocManager(), nullptr);
+        documentClass = COMPtr<UiDocumentClass>(
+            new UiDocumentClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass));
+        COMPtr<IDocFileDescr> type(new UiFileType("uit", "Show File", kUiDocClassId));
+        documentClass->GetFrameworkDocClass()->AddFileType(type.get());
+        viewClass = std::make_unique<NumbersViewClass>();
+        ASSERT_EQ(documentClass->GetFrameworkDocClass()->AddViewClass(viewClass.get()), S_OK);
+        ASSERT_EQ(framework->DocManager()->RegisterDocumentClass(documentClass->GetFrameworkDocClass()),
+                  S_OK);
+    }
+
+    void TearDown() override
+    {
+        for (const std::string &surprise : responder.Surprises())
+            ADD_FAILURE() << surprise;
+    }
+
+    std::string Folder() const { return folder.path() + "/"; }
+    std::string BootLogText() const { return ReadFile(folder.file("BootLog.txt")); }
+
+    // A show saved in the folder and closed again.
+    std::string SaveShow(const std::string &name)
+    {
+        COMPtr<IDocument> made;
+        EXPECT_EQ(framework->DocManager()->NewDocument(&kUiDocGuid, made.put()), S_OK);
+        const std::string path = folder.file(name);
+        EXPECT_EQ(QueryAs<IFileDocument>(made.get())->SaveAs(ORX::String(path), 1, 1, 0), S_OK);
+        EXPECT_EQ(framework->DocManager()->CloseAllDocuments(), S_OK);
+        EXPECT_EQ(DocumentCount(), 0u);
+        return path;
+    }
+
+    // The number of the manager's documents, saved or not.
+    DWORD DocumentCount() const
+    {
+        DWORD count = 0;
+        COMPtr<IEnumDocuments> all;
+        if (FAILED(framework->DocManager()->EnumDocuments(all.put())) || !all)
+            return count;
+        for (;;)
+        {
+            COMPtr<IDocument> next;
+            ULONG fetched = 0;
+            if (all->Next(1, next.put(), &fetched) != S_OK || fetched != 1)
+                return count;
+            ++count;
+        }
+    }
+
+    // The files of the open documents in the manager's order, which is the order they were opened in.
+    std::vector<ORX::String> OpenPaths() const { return CollectOpenDocumentPaths(framework->DocManager()); }
+
+    TMDIClient *Client() const
+    {
+        auto *frame = dynamic_cast<TFrameWindow *>(framework->GetMainWindow());
+        return frame ? dynamic_cast<TMDIClient *>(frame->GetClientWindow()) : nullptr;
+    }
+
+    TempDir folder{"zafw"};
+    ScriptedModalResponder responder;
+    ScopedModalResponder scoped{responder};
+    std::optional<BootLogRegistration> bootLog;
+    COMPtr<UiDocumentClass> documentClass;
+    std::unique_ptr<NumbersViewClass> viewClass;
+    std::unique_ptr<ZAFFramework> framework;
+};
+
+using Paths = std::vector<ORX::String>;
+
+TEST_F(ZAFFrameworkTest, AnOpenedFileArgumentIsTheOnlyDocument)
+{
+    const std::string show = SaveShow("show.uit");
+    const std::string listed = SaveShow("listed.uit");
+    OpenDocumentsList(Folder()).WriteOpenDocuments({ORX::String(listed)});
+
+    ASSERT_EQ(framework->Start(("kestrane " + show).c_str()), 0);
+    EXPECT_EQ(OpenPaths(), Paths{ORX::String(show)});
+    EXPECT_EQ(DocumentCount(), 1u);
+}
+
+// A file argument that does not name a document the manager can open.
+struct UnopenedArgument
+{
+    const char *name;
+    const char *content;
+};
+
+void PrintTo(const UnopenedArgument &argument, std::ostream *out)
+{
+    *out << argument.name;
+}
+
+class ZAFFrameworkUnopenedArgumentTest : public ZAFFrameworkTest,
+                                         public testing::WithParamInterface<UnopenedArgument>
+{
+};
+
+TEST_P(ZAFFrameworkUnopenedArgumentTest, MakesOneNewDocumentWhoseWindowIsTiled)
+{
+    const std::string argument = folder.file(GetParam().name);
+    if (GetParam().content)
+        WriteFile(argument, GetParam().content);
+
+    ASSERT_EQ(framework->Start(("kestrane " + argument).c_str()), 0);
+    EXPECT_EQ(DocumentCount(), 1u);
+    EXPECT_TRUE(OpenPaths().empty());
+    // Tiled, the one window takes the client's whole area.
+    TMDIClient *client = Client();
+    ASSERT_NE(client, nullptr);
+    const std::vector<TMDIChild *> children = client->GetMDIChildren();
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children.front()->GetWidget()->geometry(), client->GetMdiArea()->viewport()->rect());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ZAFFrameworkUnopenedArgumentTest,
+                         testing::Values(UnopenedArgument{"missing.uit", nullptr},
+                                         UnopenedArgument{"notes.txt", "a text of no document type"},
+                                         UnopenedArgument{"damaged.uit", "not a compound file"}));
+
+TEST_F(ZAFFrameworkTest, TheReopenListOpensItsFilesInListOrderPastAnEmptyEntry)
+{
+    const std::string first = SaveShow("zeta.uit");
+    const std::string second = SaveShow("alpha.uit");
+    WriteFile(folder.file("ZAF.ini"), "[OpenDocuments]\nFile0=" + first + "\nFile1=\nFile2=" + second + "\n");
+
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    EXPECT_EQ(OpenPaths(), (Paths{ORX::String(first), ORX::String(second)}));
+    EXPECT_EQ(DocumentCount(), 2u);
+}
+
+TEST_F(ZAFFrameworkTest, AReopenListWhoseFilesAllFailMakesNoNewDocument)
+{
+    OpenDocumentsList(Folder()).WriteOpenDocuments({ORX::String(folder.file("gone.uit"))});
+
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    EXPECT_EQ(DocumentCount(), 0u);
+}
+
+TEST_F(ZAFFrameworkTest, DroppedFilesOpenInDropOrder)
+{
+    const std::string a = SaveShow("a.uit");
+    const std::string b = SaveShow("b.uit");
+    const std::string c = SaveShow("c.uit");
+    const std::string d = SaveShow("d.uit");
+    const std::string e = SaveShow("e.uit");
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(DocumentCount(), 1u);
+
+    framework->OnDropFiles({ORX::String(c), ORX::String(a), ORX::String(b)});
+    EXPECT_EQ(OpenPaths(), (Paths{ORX::String(c), ORX::String(a), ORX::String(b)}));
+
+    // Dropped on the main frame, and one of them not a document: the others still open.
+    DroppedFiles dropped = {ORX::String(e), ORX::String(folder.file("gone.uit")), ORX::String(d)};
+    SendMessage(framework->GetMainWindowHandle(), WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&dropped));
+    EXPECT_EQ(OpenPaths(),
+              (Paths{ORX::String(c), ORX::String(a), ORX::String(b), ORX::String(e), ORX::String(d)}));
+    EXPECT_EQ(DocumentCount(), 6u);
+}
+
+TEST_F(ZAFFrameworkTest, OpenFileAnswersWhetherTheDocumentOpened)
+{
+    const std::string show = SaveShow("show.uit");
+    EXPECT_TRUE(framework->OpenFile(ORX::String(show)));
+    // Open already, or nothing to open.
+    EXPECT_FALSE(framework->OpenFile(ORX::String(show)));
+    EXPECT_FALSE(framework->OpenFile(ORX::String()));
+    EXPECT_FALSE(framework->OpenFile(ORX::String(folder.file("gone.uit"))));
+    EXPECT_EQ(OpenPaths(), Paths{ORX::String(show)});
+}
+
+TEST_F(ZAFFrameworkTest, TheHostFacesNameTheFrameAndItsClientOnceStarted)
+{
+    EXPECT_EQ(GetHostApplication(), static_cast<AppFrameWorkApplication *>(framework.get()));
+    EXPECT_EQ(GetApplicationObject(), static_cast<TApplication *>(framework.get()));
+    EXPECT_EQ(framework->GetModuleHandle(), kProgramModule);
+    EXPECT_EQ(framework->GetMainWindowHandle(), nullptr);
+    EXPECT_EQ(framework->GetClientWindowHandle(), nullptr);
+
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    auto *frame = dynamic_cast<ZAFMainWindow *>(framework->GetMainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(framework->GetMainWindowHandle(), frame->GetHandle());
+    EXPECT_TRUE(frame->IsWindowVisible());
+    ASSERT_NE(Client(), nullptr);
+    EXPECT_EQ(framework->GetClientWindowHandle(), Client()->GetHandle());
+    EXPECT_NE(BootLogText().find("Showing main window\r\n"), std::string::npos);
+}
+
+TEST_F(ZAFFrameworkTest, TheRegistryRootAndModuleNameComeFromTheApplication)
+{
+    ORX::String company, product, root;
+    ASSERT_EQ(framework->Application()->GetCompanyName(&company), S_OK);
+    ASSERT_EQ(framework->Application()->GetName(&product), S_OK);
+    ASSERT_EQ(framework->Application()->GetRegistryRoot(&root), S_OK);
+    EXPECT_EQ(framework->RegistryRoot(), ORX::String("SOFTWARE\\") + company + ORX::String("\\") + product);
+    EXPECT_EQ(framework->RegistryRoot(), root);
+    EXPECT_EQ(framework->GetName(), product);
+}
+
+TEST_F(ZAFFrameworkTest, TheDestructorCleansTheFrameworkUpAndLeavesNoHost)
+{
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    framework.reset();
+    EXPECT_EQ(GetHostApplication(), nullptr);
+    EXPECT_EQ(GetApplicationObject(), nullptr);
+    EXPECT_TRUE(BootLogText().ends_with("ZAFFrameWork::Cleanup\r\n")) << BootLogText();
+}
+
+TEST_F(ZAFFrameworkTest, AfterTheAutomationOptionTheFrameStartsHidden)
+{
+    EXPECT_FALSE(framework->ProcessCommandLineOptions("kestrane -auto"));
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_NE(framework->GetMainWindow(), nullptr);
+    EXPECT_FALSE(framework->GetMainWindow()->IsWindowVisible());
+    EXPECT_NE(BootLogText().find("Hiding main window\r\n"), std::string::npos);
+    EXPECT_EQ(BootLogText().find("Showing main window"), std::string::npos);
+}
+
+// What the options of one command line leave behind.
+struct OptionsCase
+{
+    const char *commandLine;
+    bool goOn;
+    int exitStatus;
+    bool normalRun;
+    bool mainWindowVisible;
+};
+
+void PrintTo(const OptionsCase &c, std::ostream *out)
+{
+    *out << c.commandLine;
+}
+
+class ZAFFrameworkOptionsTest : public ZAFFrameworkTest, public testing::WithParamInterface<OptionsCase>
+{
+};
+
+TEST_P(ZAFFrameworkOptionsTest, DecideWhetherTheProgramGoesOn)
+{
+    const OptionsCase &c = GetParam();
+    EXPECT_EQ(framework->ProcessCommandLineOptions(c.commandLine), c.goOn);
+    EXPECT_EQ(framework->ExitStatus(), c.exitStatus);
+    EXPECT_EQ(framework->IsNormalRun(), c.normalRun);
+    EXPECT_EQ(framework->IsMainWindowVisible(), c.mainWindowVisible);
+    EXPECT_EQ(BootLogText().find("Automation is not available") != std::string::npos, !c.mainWindowVisible);
+    EXPECT_EQ(framework->GetMainWindow(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ZAFFrameworkOptionsTest,
+                         testing::Values(OptionsCase{"kestrane", true, 0, true, true},
+                                         OptionsCase{"kestrane - x.show", true, 0, true, true},
+                                         OptionsCase{"kestrane -zzz /register x.show", true, 0, true, true},
+                                         OptionsCase{"kestrane -register", false, 0, false, true},
+                                         OptionsCase{"kestrane x.show -ReGiStEr", false, 0, false, true},
+                                         OptionsCase{"kestrane -un", false, 0, false, true},
+                                         OptionsCase{"kestrane -auto", false, 1, false, false},
+                                         OptionsCase{"kestrane -AUTOMATION -register", false, 1, false,
+                                                     false},
+                                         OptionsCase{"kestrane -reg -auto", false, 0, false, true}));
+
+// The page setup's paper size in its unit from a device's paper in tenths of a millimetre, only while
+// the page setup has none.
+struct PaperCase
+{
+    DWORD pageSetupFlags;
+    std::optional<std::pair<SHORT, SHORT>> devicePaper;
+    std::pair<int, int> paperBefore;
+    std::pair<int, int> paperAfter;
+};
+
+TEST(TakeDevicePaperSize, FillsAMissingPaperSizeInThePageSetupsUnit)
+{
+    const PaperCase cases[] = {
+        {PSD_DEFAULTMINMARGINS, std::pair<SHORT, SHORT>{2100, 2970}, {0, 0}, {21000, 29700}},
+        {PSD_INHUNDREDTHSOFMILLIMETERS, std::pair<SHORT, SHORT>{2159, 2794}, {0, 0}, {21590, 27940}},
+        {PSD_INTHOUSANDTHSOFINCHES, std::pair<SHORT, SHORT>{2100, 2970}, {0, 0}, {8267, 11692}},
+        {PSD_INTHOUSANDTHSOFINCHES | PSD_DEFAULTMINMARGINS,
+         std::pair<SHORT, SHORT>{2159, 2794},
+         {0, 0},
+         {8500, 11000}},
+        {PSD_DEFAULTMINMARGINS, std::pair<SHORT, SHORT>{2100, 2970}, {14800, 0}, {14800, 0}},
+        {PSD_DEFAULTMINMARGINS, std::pair<SHORT, SHORT>{2100, 2970}, {0, 21000}, {0, 21000}},
+        {PSD_DEFAULTMINMARGINS, std::nullopt, {0, 0}, {0, 0}},
+    };
+    for (const PaperCase &c : cases)
+    {
+        TPrintDialog::TData setup;
+        setup.PageSetupFlags = c.pageSetupFlags;
+        setup.PaperSize = TPoint(c.paperBefore.first, c.paperBefore.second);
+        if (c.devicePaper)
+        {
+            DEVMODE device;
+            device.dmPaperWidth = c.devicePaper->first;
+            device.dmPaperLength = c.devicePaper->second;
+            setup.SetDevMode(device);
+        }
+        TakeDevicePaperSize(setup);
+        EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y), c.paperAfter)
+            << c.pageSetupFlags << " " << c.paperBefore.first << "," << c.paperBefore.second;
+    }
+}
+
+TEST_F(ZAFFrameworkTest, TheFirstPrinterTakesTheDevicesPaperAndStaysTheApplicationsPrinter)
+{
+    TPrinter *printer = framework->GetPrinter();
+    ASSERT_NE(printer, nullptr);
+    TPrintDialog::TData &setup = printer->GetSetup();
+    const DEVMODE *device = setup.GetDevMode();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y),
+              std::make_pair(device->dmPaperWidth * 10, device->dmPaperLength * 10));
+
+    // An A4 device behind a page setup without paper, metric and then in inches.
+    DEVMODE a4;
+    a4.dmPaperWidth = 2100;
+    a4.dmPaperLength = 2970;
+    setup.SetDevMode(a4);
+    setup.PaperSize = TPoint(0, 0);
+    EXPECT_EQ(framework->GetPrinter(), printer);
+    EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y), std::make_pair(21000, 29700));
+    setup.PageSetupFlags |= PSD_INTHOUSANDTHSOFINCHES;
+    EXPECT_EQ(framework->GetPrinter(), printer);
+    EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y), std::make_pair(21000, 29700));
+    setup.PaperSize = TPoint(0, 0);
+    EXPECT_EQ(framework->GetPrinter(), printer);
+    EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y), std::make_pair(8267, 11692));
+}
+} // namespace
