@@ -389,22 +389,6 @@ protected:
         return macro;
     }
 
-    static std::vector<std::string> MacroNames(IContainer *macros)
-    {
-        std::vector<std::string> names;
-        DWORD count = 0;
-        macros->GetCount(&count);
-        for (DWORD i = 0; i < count; ++i)
-        {
-            COMPtr<IMacro> macro;
-            ORX::String name;
-            if (SUCCEEDED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) && macro &&
-                SUCCEEDED(macro->GetName(&name)))
-                names.push_back(name.narrow());
-        }
-        return names;
-    }
-
     static std::vector<ClassId> ViewClassesOf(IUnknown *client)
     {
         std::vector<ClassId> classes;

@@ -116,21 +116,7 @@ struct TestRootDoc
         ASSERT_EQ(macros->Append(macro.get()), S_OK);
     }
 
-    std::vector<std::string> MacroNames() const
-    {
-        std::vector<std::string> names;
-        DWORD count = 0;
-        macros->GetCount(&count);
-        for (DWORD i = 0; i < count; ++i)
-        {
-            COMPtr<IMacro> macro;
-            ORX::String name;
-            if (SUCCEEDED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) && macro &&
-                SUCCEEDED(macro->GetName(&name)))
-                names.push_back(name.narrow());
-        }
-        return names;
-    }
+    std::vector<std::string> MacroNames() const { return ::MacroNames(macros.get()); }
 
     COMPtr<ISettingsRegistrar> Registrar() const { return QueryAs<ISettingsRegistrar>(settings.get()); }
 

@@ -4,6 +4,7 @@
 #include "platform/ComRuntime.h"
 #include "zafcore/core/ClassObjectBase.h"
 #include "zafcore/core/ZAFFrameWork.h"
+#include "zafcore/interfaces/IMacro.h"
 #include "zafcore/messages/BlockMessage.h"
 #include "zafcore/messages/CompositeMessage.h"
 #include "zafcore/messages/Macro.h"
@@ -136,6 +137,22 @@ COMPtr<IBinInStream> InputStream(const Bytes &bytes)
 Bytes StreamOf(const Bytes &data)
 {
     return U32(0x5509AAAA) + U32(3) + U32(0) + U32(0) + data;
+}
+
+std::vector<std::string> MacroNames(IContainer *macros)
+{
+    std::vector<std::string> names;
+    DWORD count = 0;
+    macros->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IMacro> macro;
+        ORX::String name;
+        if (SUCCEEDED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) && macro &&
+            SUCCEEDED(macro->GetName(&name)))
+            names.push_back(name.narrow());
+    }
+    return names;
 }
 
 Bytes Hex(std::string_view text)

@@ -6,9 +6,11 @@
 #include "kscore/lib/client/COMPtr.h"
 #include "zafcore/core/ComPart.h"
 #include "zafcore/interfaces/IBinStream.h"
+#include "zafcore/interfaces/IContainer.h"
 #include "zafcore/interfaces/IMessage.h"
 #include "zafcore/interfaces/ISRKeyClass.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,9 @@ Bytes DataBytes(IBinOutStream *stream);
 COMPtr<IBinInStream> InputStream(const Bytes &bytes);
 // A complete stream's bytes holding data: the 16-byte header without tables, then data.
 Bytes StreamOf(const Bytes &data);
+
+// The names of the macros in a list, in order; items that are not macros or have no name are left out.
+std::vector<std::string> MacroNames(IContainer *macros);
 
 // Bytes from hexadecimal text: pairs of digits, blanks ignored ("01 03 00 00 00").
 Bytes Hex(std::string_view text);

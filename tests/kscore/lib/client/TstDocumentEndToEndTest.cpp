@@ -50,22 +50,6 @@ COMPtr<IDocument> FirstChild(IDocument *document)
     return child;
 }
 
-std::vector<std::string> MacroNames(IContainer *macros)
-{
-    std::vector<std::string> names;
-    DWORD count = 0;
-    macros->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IMacro> macro;
-        ORX::String name;
-        if (SUCCEEDED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) && macro &&
-            SUCCEEDED(macro->GetName(&name)))
-            names.push_back(name.narrow());
-    }
-    return names;
-}
-
 // A view of a document that is not made by a view class: it only names its document.
 class PlainView final : public ComObject<DocViewStub>
 {
