@@ -9,6 +9,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "tests/zafcore/documents/RootDocTestSupport.h"
+#include "tests/zafcore/documents/TestDocClass.h"
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zafcore/core/BuiltInClasses.h"
 #include "zafcore/core/ClassObjectBase.h"
@@ -98,68 +99,6 @@ public:
 private:
     ClassId mId;
     DWORD mFlags;
-};
-
-// The framework document class of the show documents, with its view classes.
-class ShowDocClass final : public DocumentClassStub, public ICustomDocClass2
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IDocumentClass::iid)
-            return HandOut(static_cast<IDocumentClass *>(this), out);
-        if (iid == ICustomDocClass2::iid)
-            return HandOut(static_cast<ICustomDocClass2 *>(this), out);
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-
-    HRESULT GetApplication(IZAFApplication **out) override
-    {
-        *out = COMPtr<IZAFApplication>(application).detach();
-        return S_OK;
-    }
-    HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override
-    {
-        *out = nullptr;
-        for (IDocViewClass *viewClass : viewClasses)
-        {
-            ClassId id = 0;
-            viewClass->GetClassId(&id);
-            if (id == viewClassId)
-                return HandOut(viewClass, reinterpret_cast<void **>(out));
-        }
-        return E_FAIL;
-    }
-    HRESULT EnumViewClasses(IEnumViewClasses **out) override
-    {
-        InterfaceArray<IDocViewClass> classes;
-        for (IDocViewClass *viewClass : viewClasses)
-            classes.Add(viewClass);
-        return EnumerateViewClasses(classes, out);
-    }
-    HRESULT SetCurrentDocument(IUnknown *) override { return S_OK; }
-
-    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
-    HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
-    HRESULT GetClassName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetName(ORX::String *) override { return E_NOTIMPL; }
-    HRESULT GetFlags(DWORD *) override { return E_NOTIMPL; }
-    HRESULT CreateDocument(IDocManager *, IDocumentSite *, DWORD, IUnknown **) override { return E_NOTIMPL; }
-    HRESULT OnClassesRegistered(IDocumentClass *) override { return E_NOTIMPL; }
-    HRESULT OnShutdown() override { return E_NOTIMPL; }
-    HRESULT GetMaxDocuments(DWORD *) override { return E_NOTIMPL; }
-    HRESULT ClassNotify() override { return E_NOTIMPL; }
-    HRESULT GetClassGuid(const GUID **guid) override
-    {
-        *guid = &kShowGuid;
-        return S_OK;
-    }
-
-    std::vector<IDocViewClass *> viewClasses;
-    IZAFApplication *application = nullptr;
 };
 
 // The client document: the framework part is aggregated into it; it answers ICustomDocument itself.
@@ -420,7 +359,7 @@ protected:
     ShowViewClass planViews{kPlanView, 0};
     ShowViewClass cueViews{kCueView, 0};
     ShowViewClass overviews{kOverview, ViewClassFlag::DefaultView};
-    ShowDocClass showClass;
+    TestDocClass showClass{kShowGuid};
     std::vector<COMPtr<ShowDocument>> documents;
 };
 
