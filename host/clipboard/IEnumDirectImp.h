@@ -3,13 +3,13 @@
 // It enumerates its own copy of the records as they stood when it was made, so records added to the
 // source afterwards do not appear and the source may grow or go while the enumerator lives.
 
-#include "platform/Unknown.h"
+#include "zafcore/core/ComPart.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
-template <class T, class TEnum> class IEnumDirectImp final : public TEnum
+template <class T, class TEnum> class IEnumDirectImp final : public ComObject<TEnum>
 {
 public:
     // A new enumerator over [first, last) at its first record, with one reference in *out.
@@ -22,28 +22,6 @@ public:
             return E_OUTOFMEMORY;
         (*out)->AddRef();
         return S_OK;
-    }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != TEnum::iid)
-        {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<TEnum *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     // Copies up to count records and advances past them; S_FALSE when fewer were left.
@@ -86,9 +64,8 @@ public:
 
 private:
     IEnumDirectImp(const T *first, const T *last) : mItems(first, last) {}
-    ~IEnumDirectImp() = default;
+    ~IEnumDirectImp() override = default;
 
     std::vector<T> mItems;
     std::size_t mPosition = 0;
-    ULONG mRefs = 0;
 };
