@@ -7,6 +7,7 @@
 #include "host/BootLogRegistration.h"
 #include "host/OpenDocumentsList.h"
 #include "host/frame/OpenDocumentPaths.h"
+#include "platform/RunningObjects.h"
 #include "platform/owl/TMDIChild.h"
 #include "tests/host/frame/FrameTestSupport.h"
 
@@ -156,6 +157,21 @@ TEST_F(ZAFFrameworkTest, TheReopenListOpensItsFilesInListOrderPastAnEmptyEntry)
     EXPECT_EQ(DocumentCount(), 2u);
 }
 
+TEST_F(ZAFFrameworkTest, ClosingTheFrameRecordsTheOpenDocumentsInTheFoldersList)
+{
+    const std::string first = SaveShow("zeta.uit");
+    const std::string second = SaveShow("alpha.uit");
+    ASSERT_EQ(framework->Start(("kestrane " + first).c_str()), 0);
+    ASSERT_TRUE(framework->OpenFile(ORX::String(second)));
+
+    SendMessage(framework->GetMainWindowHandle(), WM_CLOSE, 0, 0);
+    std::vector<ORX::String> recorded;
+    OpenDocumentsList(Folder()).ReadOpenDocuments(recorded);
+    EXPECT_EQ(recorded, (Paths{ORX::String(first), ORX::String(second)}));
+    EXPECT_EQ(DocumentCount(), 0u);
+    EXPECT_EQ(framework->GetMainWindowHandle(), nullptr);
+}
+
 TEST_F(ZAFFrameworkTest, AReopenListWhoseFilesAllFailMakesNoNewDocument)
 {
     OpenDocumentsList(Folder()).WriteOpenDocuments({ORX::String(folder.file("gone.uit"))});
@@ -212,6 +228,31 @@ TEST_F(ZAFFrameworkTest, TheHostFacesNameTheFrameAndItsClientOnceStarted)
     ASSERT_NE(Client(), nullptr);
     EXPECT_EQ(framework->GetClientWindowHandle(), Client()->GetHandle());
     EXPECT_NE(BootLogText().find("Showing main window\r\n"), std::string::npos);
+}
+
+// Whether a class object is published for the class id.
+bool IsPublished(REFCLSID id)
+{
+    COMPtr<IUnknown> classObject;
+    return SUCCEEDED(CoGetClassObject(id, CLSCTX_ALL, nullptr, IID_IUnknown, classObject.putVoid()));
+}
+
+TEST_F(ZAFFrameworkTest, TheApplicationEntryAndClassObjectsLastFromTheirStepToTheEnd)
+{
+    COMPtr<IUnknown> running;
+    ASSERT_EQ(GetActiveObject(CLSID_ZAFApplication, nullptr, running.put()), S_OK);
+    EXPECT_EQ(IdentityOf(running.get()), IdentityOf(framework->Application()));
+    running.reset();
+    EXPECT_TRUE(IsPublished(CLSID_ZAFWindowManager));
+    // The document classes are published by the start.
+    EXPECT_FALSE(IsPublished(kUiDocGuid));
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    EXPECT_TRUE(IsPublished(kUiDocGuid));
+
+    framework.reset();
+    EXPECT_NE(GetActiveObject(CLSID_ZAFApplication, nullptr, running.put()), S_OK);
+    EXPECT_FALSE(IsPublished(CLSID_ZAFWindowManager));
+    EXPECT_FALSE(IsPublished(kUiDocGuid));
 }
 
 TEST_F(ZAFFrameworkTest, TheRegistryRootAndModuleNameComeFromTheApplication)
