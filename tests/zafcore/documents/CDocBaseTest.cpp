@@ -6,6 +6,7 @@
 #include "zafcore/documents/CDocBaseClass.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/EventIdRecorder.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/IdMessage.h"
 #include "tests/zafcore/documents/TestDocClass.h"
@@ -230,20 +231,6 @@ public:
     }
 
     COMPtr<IUnknown> inner;
-};
-
-// Records the events it is notified of.
-class RecordingObserver final : public ComObject<IObserver>
-{
-public:
-    HRESULT Subscribe(IUnknown *) override { return S_OK; }
-    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
-    {
-        events.push_back(eventId);
-        return S_OK;
-    }
-
-    std::vector<DWORD> events;
 };
 
 // An action that counts how often it was done and undone.
@@ -629,7 +616,7 @@ TEST_F(CDocBaseTest, SubjectTellsOfHistoryChangesAndOfViewsThatGo)
     ClientDocument *client = MakeDocument(textClass);
     IDocument *document = client->Document();
     COMPtr<TestView> view = MakeView(document, kPageViewId);
-    COMPtr<RecordingObserver> observer(new RecordingObserver);
+    COMPtr<EventIdRecorder> observer(new EventIdRecorder);
     COMPtr<ISubject> subject = QueryAs<ISubject>(document);
     subject->Subscribe(observer.get(), DocumentEvent::HistoryChanged, 0);
     subject->Subscribe(observer.get(), DocumentEvent::ViewRemoving, 0);

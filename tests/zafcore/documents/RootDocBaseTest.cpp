@@ -5,6 +5,7 @@
 #include "zafcore/documents/RootDocBase.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/EventIdRecorder.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
@@ -156,22 +157,6 @@ public:
     }
 
     std::vector<COMPtr<IMessage>> messages;
-};
-
-class RecordingObserver final : public ComObject<IObserver>
-{
-public:
-    HRESULT Subscribe(IUnknown *) override { return S_OK; }
-    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
-    {
-        events.push_back(eventId);
-        if (onNotify)
-            onNotify(eventId);
-        return S_OK;
-    }
-
-    std::vector<DWORD> events;
-    std::function<void(DWORD)> onNotify;
 };
 
 class RecordingEnabler final : public ComObject<IZAFCommandEnabler>
@@ -481,7 +466,7 @@ TEST_F(RootDocBaseTest, SavedDocumentReopensWithItsSettingMacrosAndPositions)
 
         COMPtr<IStorage> storage;
         ASSERT_EQ(StgCreateDocfile(Utf16(path).c_str(), kCreateMode, 0, storage.put()), S_OK);
-        COMPtr<RecordingObserver> observer(new RecordingObserver);
+        COMPtr<EventIdRecorder> observer(new EventIdRecorder);
         bool sectionsWrittenBeforeTheViewsHeard = false;
         observer->onNotify = [&](DWORD) {
             COMPtr<IStream> stream;

@@ -2,37 +2,6 @@
 
 #include "kscore/lib/client/FrameworkServices.h"
 
-HRESULT RecordingObserver::QueryInterface(REFIID iid, void **out)
-{
-    if (iid != IID_IUnknown && iid != IObserver::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IObserver *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG RecordingObserver::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT RecordingObserver::Notify(IUnknown *, DWORD eventId, DWORD, void *)
-{
-    events.push_back(eventId);
-    return S_OK;
-}
-
-void RecordingObserver::Watch(ISubject *subject, DWORD eventId)
-{
-    subject->Subscribe(this, eventId, 0);
-}
-
 HRESULT RecordingSite::QueryInterface(REFIID iid, void **out)
 {
     if (iid != IID_IUnknown && iid != IAdjusterSite::iid)

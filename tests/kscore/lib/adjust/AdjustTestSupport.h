@@ -1,11 +1,12 @@
 #pragma once
 // The world the adjuster tests run in: the real framework, loaded once per process by path and
 // published as the host publishes it (the client library caches its services for the life of the
-// process), an observer that records what an adjuster's subject face sends, a site that records
-// what its adjusters report, and a private undo history.
+// process), an observer that records what an adjuster's subject face sends, a site that records what
+// its adjusters report, and a private undo history.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/client/COMPtr.h"
+#include "tests/common/EventIdRecorder.h"
 #include "tests/common/RealFramework.h"
 #include "zafcore/interfaces/IAction.h"
 #include "zafcore/interfaces/IZAFEventMap.h"
@@ -18,25 +19,6 @@ class RealFrameworkTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(EnsureRealFramework()); }
-};
-
-// Records the event ids it receives; reference counted, deleted at its last Release.
-class RecordingObserver final : public IObserver
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
-    HRESULT Subscribe(IUnknown *) override { return S_OK; }
-    HRESULT Notify(IUnknown *subject, DWORD eventId, DWORD cookie, void *data) override;
-
-    // Subscribes this observer to one event id of the subject.
-    void Watch(ISubject *subject, DWORD eventId);
-    std::vector<DWORD> events;
-
-private:
-    ~RecordingObserver() = default;
-    ULONG mRefs = 0;
 };
 
 // A counted model object that is nothing but an adjuster site, recording each change report.

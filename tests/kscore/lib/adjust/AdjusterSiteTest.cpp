@@ -157,7 +157,7 @@ TEST_F(AdjusterSiteTest, RestoringASavedStateGivesEveryValueBackWithOneReportEac
     subLevel.SetDouble(2, true);
     fixture->reports.clear();
     sub->reports.clear();
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     for (Adjuster *adjuster :
          {static_cast<Adjuster *>(&fixture->level), static_cast<Adjuster *>(&fixture->name),

@@ -72,12 +72,12 @@ protected:
         RealFrameworkTest::SetUp();
         site = new RecordingSite;
         siteRef = COMPtr<IAdjusterSite>(site);
-        observer = new RecordingObserver;
+        observer = new EventIdRecorder;
         observerRef = COMPtr<IObserver>(observer);
     }
     RecordingSite *site = nullptr;
     COMPtr<IAdjusterSite> siteRef;
-    RecordingObserver *observer = nullptr;
+    EventIdRecorder *observer = nullptr;
     COMPtr<IObserver> observerRef;
 };
 

@@ -99,7 +99,7 @@ TEST_F(DiscreteAdjusterTest, SelectionsReachTheSiteEvenWhileReportingIsSuspended
     UTIL::RefPtr<ADJ::DiscreteData> choices = MakeChoices({"A", "B"});
     ADJ::Discrete adjuster(Adjuster::StaticLifetime, choices.get(), 5, 50);
     site->AddAdjuster(&adjuster);
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     observer->Watch(&adjuster, 50);
 

@@ -96,7 +96,7 @@ TEST_F(DoubleAdjusterTest, SetRangeReappliesTheValueAndAnnouncesTheRange)
 {
     ADJ::Double adjuster(Adjuster::StaticLifetime, 1, 11);
     site->AddAdjuster(&adjuster);
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     observer->Watch(&adjuster, 11);
     observer->Watch(&adjuster, kAdjusterRangeChanged);

@@ -143,7 +143,7 @@ TEST_F(IndexAdjusterClassTest, AContainerChangeRebuildsTheListAndTellsEveryLiveA
     macros->CreateAdjuster(kAdjusterSnapshotChoices, 3, 30, snapshot.put());
     for (IAdjuster *adjuster : {first.get(), second.get(), snapshot.get()})
         site->AddAdjuster(dynamic_cast<Adjuster *>(adjuster));
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     observer->Watch(dynamic_cast<Adjuster *>(first.get()), kAdjusterRangeChanged);
     observer->Watch(dynamic_cast<Adjuster *>(first.get()), 10);

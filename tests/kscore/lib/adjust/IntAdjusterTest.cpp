@@ -104,7 +104,7 @@ TEST_F(IntAdjusterTest, SetRangeStoresAsGivenAndTheNextSetterClamps)
 {
     ADJ::Int adjuster(Adjuster::StaticLifetime, 1, 1);
     site->AddAdjuster(&adjuster);
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     observer->Watch(&adjuster, kAdjusterRangeChanged);
     adjuster.SetRange(0, 10, 50, "");
@@ -158,7 +158,7 @@ TEST_F(IntAdjusterTest, ConfigureTakesTheFirstTwoPiecesAsLimits)
 {
     ADJ::Int adjuster(Adjuster::StaticLifetime, 1, 1);
     adjuster.SetRange(0, 100, 50, "%");
-    auto *observer = new RecordingObserver;
+    auto *observer = new EventIdRecorder;
     COMPtr<IObserver> observerRef(observer);
     observer->Watch(&adjuster, kAdjusterRangeChanged);
     observer->Watch(&adjuster, 1);
