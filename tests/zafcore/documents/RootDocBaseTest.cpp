@@ -5,6 +5,7 @@
 #include "zafcore/documents/RootDocBase.h"
 
 #include "kscore/lib/client/FrameworkServices.h"
+#include "tests/common/EnableRecorder.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
@@ -157,20 +158,6 @@ public:
     }
 
     std::vector<COMPtr<IMessage>> messages;
-};
-
-class RecordingEnabler final : public ComObject<IZAFCommandEnabler>
-{
-public:
-    HRESULT SetText(const char16_t *) override { return S_OK; }
-    HRESULT Enable(SHORT enabled) override
-    {
-        enables.push_back(enabled);
-        return S_OK;
-    }
-    HRESULT SetCheck(DWORD) override { return S_OK; }
-
-    std::vector<SHORT> enables;
 };
 
 // Collects the menu path of every command it visits; it lives on the stack of its test.
@@ -630,7 +617,7 @@ TEST_F(RootDocBaseTest, MacroCommandsFollowTheirMacrosPositions)
     DWORD accelerator = 0;
     first->GetAccelerator(&accelerator);
     EXPECT_EQ(accelerator, static_cast<DWORD>('B' << 16 | 1));
-    COMPtr<RecordingEnabler> enabler(new RecordingEnabler);
+    COMPtr<EnableRecorder> enabler(new EnableRecorder);
     EXPECT_EQ(commands->UpdateCommand(firstId, enabler.get()), S_OK);
     EXPECT_EQ(enabler->enables, std::vector<SHORT>{-1});
 

@@ -1,21 +1,9 @@
 #include "kscore/lib/client/ZAFCommand.h"
 
 #include "CommandFakes.h"
+#include "tests/common/EnableRecorder.h"
 
 namespace {
-class RecordingEnabler final : public ComObject<IZAFCommandEnabler>
-{
-public:
-    HRESULT SetText(const char16_t *) override { return S_OK; }
-    HRESULT Enable(SHORT enabled) override
-    {
-        enables.push_back(enabled);
-        return S_OK;
-    }
-    HRESULT SetCheck(DWORD) override { return S_OK; }
-    std::vector<SHORT> enables;
-};
-
 int moduleTag;
 } // namespace
 
@@ -78,7 +66,7 @@ TEST_F(ClientCommandTest, CopiesShareTheCommandAndTheLastOneReleasesIt)
 TEST_F(ClientCommandTest, TheDefaultHooksDoNothingAndEnable)
 {
     ZAFCommand command("Edit|Cut");
-    COMPtr<RecordingEnabler> enabler(new RecordingEnabler);
+    COMPtr<EnableRecorder> enabler(new EnableRecorder);
     EXPECT_EQ(command.Execute(), S_OK);
     EXPECT_EQ(command.Update(enabler.get()), S_OK);
     EXPECT_EQ(enabler->enables, std::vector<SHORT>{1});
