@@ -107,11 +107,10 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     if (mWindowManager)
         mWindowManager->Publish(&mWindowManagerCookie);
 
-    ORX::String company, product;
-    mApplication->GetCompanyName(&company);
-    mApplication->GetName(&product);
-    mRegistryRoot = ORX::String("SOFTWARE\\") + company + ORX::String("\\") + product;
+    mApplication->GetRegistryRoot(&mRegistryRoot);
     mApplication->GetExtensionManager(mExtensionManager.put());
+    ORX::String product;
+    mApplication->GetName(&product);
     SetName(product);
 
     LoadExtensions();
