@@ -2,12 +2,12 @@
 // memory (the caller's block) and inside a compound file saved to disk and opened again. Reported as objects
 // per second (items processed); every object is checked as it is read.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/Storage.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IBinStream.h"
 #include "zafcore/core/ZAFFrameWork.h"
-#include "zafcore/interfaces/IBinStream.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

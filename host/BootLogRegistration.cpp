@@ -1,9 +1,9 @@
 #include "host/BootLogRegistration.h"
 
 #include "host/ZAFBootLog.h"
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/ComRuntime.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 BootLogRegistration::BootLogRegistration(const std::string &programFolder)
     : mPath(FindBootLogPath(programFolder))

@@ -33,8 +33,7 @@ bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd)
     return buffer[0] != 0;
 }
 
-namespace
-{
+namespace {
 // The token's folder made absolute: the receiving process may run in another working folder.
 std::string absoluteFolder(const std::string &folder)
 {

@@ -3,7 +3,7 @@
 #include "host/XHResult.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 FrameworkServerBinding::FrameworkServerBinding(const std::string &libraryFileName, REFCLSID clsid)
     : mPath(ProgramFolder() + libraryFileName)
@@ -11,7 +11,8 @@ FrameworkServerBinding::FrameworkServerBinding(const std::string &libraryFileNam
     mLibrary = LoadLibraryA(mPath.c_str());
     if (!mLibrary)
         throw XHResult(E_FAIL, "Cannot load the framework library " + mPath + ": " + LastLoaderError());
-    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(GetProcAddress(mLibrary, "DllGetClassObject"));
+    auto getClassObject =
+        reinterpret_cast<DllGetClassObjectFn>(GetProcAddress(mLibrary, "DllGetClassObject"));
     if (!getClassObject)
         throw XHResult(E_FAIL, "The framework library " + mPath + " has no DllGetClassObject");
 

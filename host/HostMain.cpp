@@ -3,17 +3,16 @@
 #include "host/BootLogRegistration.h"
 #include "host/SingleInstance.h"
 #include "host/framework/ZAFFramework.h"
-#include "kscore/lib/client/Diagnostics.h"
 #include "platform/CommandLine.h"
 #include "platform/Module.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 constexpr const char *kInstanceMutexName = "TexorinZorbelAppMutex";
 
 void bringToFront()

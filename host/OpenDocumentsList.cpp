@@ -2,11 +2,13 @@
 
 #include "platform/Profile.h"
 
-namespace
-{
+namespace {
 constexpr const char *kSection = "OpenDocuments";
 
-std::string keyName(int index) { return "File" + std::to_string(index); }
+std::string keyName(int index)
+{
+    return "File" + std::to_string(index);
+}
 } // namespace
 
 OpenDocumentsList::OpenDocumentsList(const std::string &folder) : mPath(folder + "ZAF.ini") {}
@@ -17,7 +19,8 @@ void OpenDocumentsList::ReadOpenDocuments(std::vector<ORX::String> &paths) const
     for (int i = 0; i < kMaxDocuments; ++i)
     {
         char buffer[4096];
-        if (GetPrivateProfileStringA(kSection, keyName(i).c_str(), "", buffer, sizeof buffer, mPath.c_str()) > 0)
+        if (GetPrivateProfileStringA(kSection, keyName(i).c_str(), "", buffer, sizeof buffer, mPath.c_str()) >
+            0)
             paths.emplace_back(buffer);
     }
 }

@@ -25,8 +25,7 @@
 // Hand-off records: a 32-bit little-endian length and that many bytes of UTF-8 path; a record of
 // length 0 asks for activation and ends the hand-off, which the first instance acknowledges with
 // one byte.
-namespace
-{
+namespace {
 constexpr char kAck = 'K';
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
 // A second instance started while the first is still starting up waits this long for its socket.
@@ -36,7 +35,9 @@ bool privateFolder(const std::string &path)
 {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            (st.st_mode & 0077) == 0;
 }
@@ -47,7 +48,9 @@ std::string runtimeFolder()
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/')
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
             return runtime;
     }
@@ -234,7 +237,8 @@ void SingleInstance::serve(QLocalSocket *peer)
                 return;
             }
             if (mOnFile)
-                mOnFile(ORX::String(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+                mOnFile(
+                    ORX::String(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
         }
     });
 }

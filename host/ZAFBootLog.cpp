@@ -32,7 +32,10 @@ HRESULT ZAFBootLog::QueryInterface(REFIID iid, void **out)
     return S_OK;
 }
 
-ULONG ZAFBootLog::AddRef() { return ++mRefs; }
+ULONG ZAFBootLog::AddRef()
+{
+    return ++mRefs;
+}
 
 ULONG ZAFBootLog::Release()
 {
@@ -63,8 +66,7 @@ HRESULT ZAFBootLog::WriteLine(IAutoORXString *text)
     return S_OK;
 }
 
-namespace
-{
+namespace {
 bool makePrivateFolder(const std::string &path)
 {
     std::size_t pos = 0;
@@ -72,7 +74,9 @@ bool makePrivateFolder(const std::string &path)
         mkdir(path.substr(0, pos).c_str(), 0700);
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     // The folder must be a real folder of this user: a link or someone else's folder is not used.
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }

@@ -3,7 +3,7 @@
 // CR LF and flushed at once, so the file holds every line written before a crash. The host
 // publishes it as its own class object under CLSID_ZAFBootLog.
 
-#include "zafcore/interfaces/IZAFBootLog.h"
+#include "zaf/interfaces/IZAFBootLog.h"
 
 #include <string>
 

@@ -3,8 +3,7 @@
 #include <mutex>
 #include <vector>
 
-namespace
-{
+namespace {
 struct Registration
 {
     DWORD cookie;

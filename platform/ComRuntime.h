@@ -14,8 +14,7 @@ constexpr DWORD REGCLS_SINGLEUSE = 0;
 constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 
 // Publishes a class object. The table holds one reference until the registration is revoked.
-HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown *object, DWORD context, DWORD flags,
-                              DWORD *cookie);
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown *object, DWORD context, DWORD flags, DWORD *cookie);
 HRESULT CoRevokeClassObject(DWORD cookie);
 
 // Finds the newest registration of the class whose context overlaps the one asked for and hands out

@@ -2,8 +2,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 std::string &commandLine()
 {
     static std::string line;
@@ -27,4 +26,7 @@ void SetCommandLineFromArgs(int argc, const char *const *argv)
     commandLine() = line;
 }
 
-const char *GetCommandLineA() { return commandLine().c_str(); }
+const char *GetCommandLineA()
+{
+    return commandLine().c_str();
+}

@@ -10,6 +10,15 @@ struct CRITICAL_SECTION
 
 inline void InitializeCriticalSection(CRITICAL_SECTION *) {}
 inline void DeleteCriticalSection(CRITICAL_SECTION *) {}
-inline void EnterCriticalSection(CRITICAL_SECTION *cs) { cs->mutex.lock(); }
-inline void LeaveCriticalSection(CRITICAL_SECTION *cs) { cs->mutex.unlock(); }
-inline bool TryEnterCriticalSection(CRITICAL_SECTION *cs) { return cs->mutex.try_lock(); }
+inline void EnterCriticalSection(CRITICAL_SECTION *cs)
+{
+    cs->mutex.lock();
+}
+inline void LeaveCriticalSection(CRITICAL_SECTION *cs)
+{
+    cs->mutex.unlock();
+}
+inline bool TryEnterCriticalSection(CRITICAL_SECTION *cs)
+{
+    return cs->mutex.try_lock();
+}

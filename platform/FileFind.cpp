@@ -8,8 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 struct Search
 {
     std::string folder;
@@ -24,7 +23,9 @@ bool fill(Search &s, WIN32_FIND_DATAA *data)
     const std::string &name = s.names[s.next++];
     *data = WIN32_FIND_DATAA{};
     std::strncpy(data->cFileName, name.c_str(), MAX_PATH - 1);
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (stat((s.folder + name).c_str(), &st) == 0)
     {
         data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;

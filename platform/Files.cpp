@@ -23,7 +23,9 @@ long long FileSizeOf(const std::string &path)
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st{};
+    struct stat st
+    {
+    };
     long long size = fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
     close(fd);
     return size;
@@ -31,6 +33,8 @@ long long FileSizeOf(const std::string &path)
 
 bool FileExists(const std::string &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return stat(path.c_str(), &st) == 0;
 }

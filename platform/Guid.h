@@ -26,17 +26,22 @@ inline bool operator==(const GUID &a, const GUID &b)
 {
     return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
-inline bool operator!=(const GUID &a, const GUID &b) { return !(a == b); }
+inline bool operator!=(const GUID &a, const GUID &b)
+{
+    return !(a == b);
+}
 inline bool operator<(const GUID &a, const GUID &b)
 {
     return std::memcmp(&a, &b, sizeof(GUID)) < 0;
 }
-inline bool IsEqualGUID(const GUID &a, const GUID &b) { return a == b; }
+inline bool IsEqualGUID(const GUID &a, const GUID &b)
+{
+    return a == b;
+}
 
 inline constexpr GUID GUID_NULL{};
 
-namespace guid_detail
-{
+namespace guid_detail {
 constexpr unsigned hexValue(char c)
 {
     return (c >= '0' && c <= '9')   ? unsigned(c - '0')

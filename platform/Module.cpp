@@ -1,14 +1,13 @@
 #include "platform/Module.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
-#include <climits>
-#include <cstdlib>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 thread_local std::string tLoaderError;
 
 std::string programPath()
@@ -55,7 +54,10 @@ BOOL FreeLibrary(HMODULE module)
     return module && dlclose(module) == 0 ? TRUE : FALSE;
 }
 
-std::string LastLoaderError() { return tLoaderError; }
+std::string LastLoaderError()
+{
+    return tLoaderError;
+}
 
 std::string ModuleFileName(HMODULE module)
 {

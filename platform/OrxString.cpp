@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-namespace ORX
-{
-namespace
-{
+namespace ORX {
+namespace {
 // Windows-1252 code points 0x80..0x9F; 0 marks the five unassigned bytes.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string &out, char32_t c)
 {
@@ -220,13 +218,25 @@ std::size_t String::Find(const String &what, std::size_t start) const
     return mText.find(what.mText, start);
 }
 
-std::size_t String::Find(char16_t c, std::size_t start) const { return mText.find(c, start); }
+std::size_t String::Find(char16_t c, std::size_t start) const
+{
+    return mText.find(c, start);
+}
 
-std::size_t String::ReverseFind(char16_t c) const { return mText.rfind(c); }
+std::size_t String::ReverseFind(char16_t c) const
+{
+    return mText.rfind(c);
+}
 
-bool String::StartsWith(const String &prefix) const { return mText.starts_with(prefix.mText); }
+bool String::StartsWith(const String &prefix) const
+{
+    return mText.starts_with(prefix.mText);
+}
 
-bool String::EndsWith(const String &suffix) const { return mText.ends_with(suffix.mText); }
+bool String::EndsWith(const String &suffix) const
+{
+    return mText.ends_with(suffix.mText);
+}
 
 String String::Mid(std::size_t start, std::size_t count) const
 {

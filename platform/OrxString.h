@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ORX
-{
+namespace ORX {
 class String
 {
 public:
@@ -67,10 +66,7 @@ public:
 
     friend bool operator==(const String &a, const String &b) { return a.mText == b.mText; }
     friend bool operator==(const String &a, const char *b) { return a == String(b); }
-    friend std::strong_ordering operator<=>(const String &a, const String &b)
-    {
-        return a.mText <=> b.mText;
-    }
+    friend std::strong_ordering operator<=>(const String &a, const String &b) { return a.mText <=> b.mText; }
 
 private:
     std::u16string mText;

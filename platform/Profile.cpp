@@ -10,8 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
+namespace {
 std::string trim(const std::string &s)
 {
     std::size_t b = s.find_first_not_of(" \t\r");
@@ -21,7 +20,10 @@ std::string trim(const std::string &s)
     return s.substr(b, e - b + 1);
 }
 
-bool same(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
+bool same(const std::string &a, const char *b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 std::vector<std::string> readLines(const char *path)
 {
@@ -58,8 +60,8 @@ bool keyOf(const std::string &line, std::string &key, std::string &value)
 }
 } // namespace
 
-DWORD GetPrivateProfileStringA(const char *section, const char *key, const char *defaultValue,
-                               char *buffer, DWORD size, const char *path)
+DWORD GetPrivateProfileStringA(const char *section, const char *key, const char *defaultValue, char *buffer,
+                               DWORD size, const char *path)
 {
     if (!buffer || size == 0)
         return 0;

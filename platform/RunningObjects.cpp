@@ -3,8 +3,7 @@
 #include <mutex>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr HRESULT MK_E_UNAVAILABLE = static_cast<HRESULT>(0x800401E3);
 
 struct ActiveEntry

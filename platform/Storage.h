@@ -106,7 +106,8 @@ struct IStorage : IUnknown
                                   IStorage **out) = 0;
     virtual HRESULT OpenStorage(const char16_t *name, IStorage *priority, DWORD mode, char16_t **exclude,
                                 DWORD reserved, IStorage **out) = 0;
-    virtual HRESULT CopyTo(DWORD excludeCount, const IID *exclude, char16_t **excludeNames, IStorage *target) = 0;
+    virtual HRESULT CopyTo(DWORD excludeCount, const IID *exclude, char16_t **excludeNames,
+                           IStorage *target) = 0;
     virtual HRESULT MoveElementTo(const char16_t *name, IStorage *target, const char16_t *newName,
                                   DWORD flags) = 0;
     virtual HRESULT Commit(DWORD flags) = 0;

@@ -2,8 +2,8 @@
 // The enumerator of a storage's elements: a snapshot of names, kinds, sizes and classes taken when
 // the enumeration began, shared by its clones.
 
-#include "platform/SharedComObject.h"
 #include "platform/Storage.h"
+#include "platform/com/SharedComObject.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,6 @@ class StorageEnumerator final : public SharedComObject<IEnumSTATSTG>
 public:
     explicit StorageEnumerator(std::shared_ptr<const std::vector<StorageEntry>> entries,
                                std::size_t position = 0);
-
 
     // Each STATSTG handed out owns its name (free it with CoTaskMemFree). S_FALSE when fewer than
     // count were left; fetched may be null only when count is 1.

@@ -4,8 +4,8 @@
 // the tree reaches its file when the root commits (or when the last object of a changed, writable
 // file tree is released).
 
-#include "platform/SharedComObject.h"
 #include "platform/StorageDocument.h"
+#include "platform/com/SharedComObject.h"
 
 #include <memory>
 
@@ -14,7 +14,6 @@ class StorageObject final : public SharedComObject<IStorage>
 public:
     StorageObject(std::shared_ptr<StorageDocument> document, std::shared_ptr<StorageNode> node, DWORD mode,
                   bool isRoot);
-
 
     // STGM_CREATE replaces an element of the same name (whatever its kind); without it an existing
     // name is STG_E_FILEALREADYEXISTS. A missing element is STG_E_FILENOTFOUND. An element never

@@ -2,8 +2,8 @@
 // A stream of a storage tree, or a stream standing alone in memory: a view with its own seek
 // position on bytes that every object opened on the same element shares.
 
-#include "platform/SharedComObject.h"
 #include "platform/StorageDocument.h"
+#include "platform/com/SharedComObject.h"
 
 #include <memory>
 
@@ -12,7 +12,6 @@ class StorageStream final : public SharedComObject<IStream>
 public:
     StorageStream(std::shared_ptr<StorageDocument> document, std::shared_ptr<StorageNode> node, DWORD mode,
                   std::uint64_t position = 0);
-
 
     // Reads stop at the end of the stream (S_OK with fewer bytes). Writes past the end grow the
     // stream, filling any gap with zeros.

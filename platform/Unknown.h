@@ -18,8 +18,7 @@ protected:
 };
 
 // Every interface names its id once, as a static member, so templates can ask for it.
-template <class I>
-inline constexpr const IID &IidOf()
+template <class I> inline constexpr const IID &IidOf()
 {
     return I::iid;
 }

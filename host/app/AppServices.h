@@ -3,11 +3,11 @@
 // makers of the services it owns. The host application object passes the real ones; tests pass
 // their own.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/VersionInfo.h"
-#include "zafcore/interfaces/IExtensionManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
-#include "zafcore/interfaces/IZAFPrinter.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IExtensionManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFPrinter.h"
 
 #include <functional>
 

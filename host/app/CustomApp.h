@@ -7,8 +7,8 @@
 
 #include "host/app/AppServices.h"
 #include "host/app/ExternalConnection.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
+#include "zaf/client/ZAFCommandGroup.h"
+#include "zaf/client/ZAFObjectDiags.h"
 
 class CustomApp final : public ICustomApplication,
                         public ExternalConnection,

@@ -2,7 +2,7 @@
 // Strong connections of clients to the application. The application stays inside this process, so
 // only in-process clients ever connect; the lock counts them and nothing ends when the count drops.
 
-#include "zafcore/interfaces/ICustomApplication.h"
+#include "zaf/interfaces/ICustomApplication.h"
 
 #include <atomic>
 

@@ -3,12 +3,12 @@
 #include "host/app/AppFrameWorkApplication.h"
 #include "host/config/ApplicationConfig.h"
 #include "host/config/SystemConfig.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Module.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IGlobalViewManager.h"
-#include "zafcore/interfaces/IZAFConfigDialog.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IGlobalViewManager.h"
+#include "zaf/interfaces/IZAFConfigDialog.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 #include <sstream>
 

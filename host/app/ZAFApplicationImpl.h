@@ -9,13 +9,13 @@
 
 #include "host/app/AppServices.h"
 #include "host/app/AppVersion.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFMessageHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IAppResources.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFMessageHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IAppResources.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/IZAFAppPrivate.h"
 
 class ZAFApplicationImpl final : public PolyObject,
                                  public IZAFApplication,

@@ -4,8 +4,8 @@
 // reference on the data object; the clipboard owns the QMimeData and deletes it when other data
 // replaces it, which lets the data object go.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/DataObject.h"
+#include "platform/com/COMPtr.h"
 
 #include <QMimeData>
 

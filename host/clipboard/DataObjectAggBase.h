@@ -4,9 +4,9 @@
 // business, so every other IDataObject operation refuses.
 
 #include "host/app/ExternalConnection.h"
-#include "kscore/lib/client/CArrayCtor.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IZAFDataObject.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/CArrayCtor.h"
+#include "zaf/interfaces/IZAFDataObject.h"
 
 class DataObjectAggBase final : public PolyObject, public IZAFDataObjectInner
 {

@@ -2,7 +2,7 @@
 
 #include "host/clipboard/DataObjectAggBase.h"
 #include "host/clipboard/OleClipboard.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <new>
 

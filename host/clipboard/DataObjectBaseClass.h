@@ -3,9 +3,9 @@
 // data-object parts that clients aggregate, puts a client's data object on the clipboard and keeps
 // it, and at the end lets it go, flushed onto the clipboard or with the clipboard emptied.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IZAFDataObject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IZAFDataObject.h"
 
 class DataObjectBaseClass final : public ZAFClassObjectBase<IZAFDataObjectClass>
 {

@@ -3,7 +3,7 @@
 // It enumerates its own copy of the records as they stood when it was made, so records added to the
 // source afterwards do not appear and the source may grow or go while the enumerator lives.
 
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
 
 #include <algorithm>
 #include <new>

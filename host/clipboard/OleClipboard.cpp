@@ -1,7 +1,7 @@
 #include "host/clipboard/OleClipboard.h"
 
 #include "host/clipboard/ClipboardMimeData.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // Base of the host's configuration pages: it answers IZAFConfigInfo and leaves the page's title and
 // text to the page. Pages are made with new, with a count of 0, and owned by their references.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFConfigInfo.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFConfigInfo.h"
 
 #include <ostream>
 

@@ -2,8 +2,8 @@
 // The pages of the configuration dialog in the order they were added, and the plain text of all of
 // them that the dialog puts on the clipboard.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/interfaces/IZAFConfigInfo.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IZAFConfigInfo.h"
 
 #include <string>
 

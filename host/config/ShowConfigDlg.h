@@ -7,8 +7,8 @@
 #include "host/config/ConfigPages.h"
 #include "platform/VersionInfo.h"
 #include "platform/owl/TDialog.h"
-#include "zafcore/interfaces/IZAFApplication.h"
-#include "zafcore/interfaces/IZAFConfigDialog.h"
+#include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFConfigDialog.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "host/contexts/CommandsInEffect.h"
 
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 HRESULT CollectCommandsInEffect(IZAFContextClass *contexts, IZAFCommandClass *commands, IUnknown *context,
                                 CommandsInEffect &out)

@@ -6,7 +6,7 @@
 
 #include "host/menus/AcceleratorTable.h"
 #include "host/menus/ZAFMenu.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 struct IZAFContextClass;
 

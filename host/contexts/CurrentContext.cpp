@@ -1,7 +1,7 @@
 #include "host/contexts/CurrentContext.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 HRESULT CurrentContext::Subscribe(IUnknown *subject)
 {

@@ -5,9 +5,9 @@
 // The frame attaches this observer to the application's subject (ISubject::Attach), which subscribes it
 // to the two context notifications.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <functional>
 

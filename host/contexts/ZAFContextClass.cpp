@@ -1,8 +1,8 @@
 #include "host/contexts/ZAFContextClass.h"
 
 #include "host/contexts/ZAFContextDescription.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClientWindowSite.h"
 
 ZAFContextClass::ZAFContextClass(IZAFApplication *application)
     : ZAFClassObjectBase(ZafClass::ContextClass, "ZAFContextDescription"), mApplication(application)

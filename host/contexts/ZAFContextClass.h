@@ -3,8 +3,8 @@
 // at start-up with the application and registers it; the main frame asks it for the description of
 // the current context whenever it rebuilds its menu bar and accelerators.
 
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 struct IZAFApplication;
 

@@ -1,10 +1,10 @@
 #include "host/contexts/ZAFContextDescription.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <algorithm>
 #include <vector>

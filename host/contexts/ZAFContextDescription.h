@@ -3,9 +3,9 @@
 // view site is the active one, from the site down to the application. Equal descriptions are shared:
 // every live description is listed in one process-wide registry (GUI thread only).
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 struct IClientWindowSite;
 struct IZAFApplication;

@@ -1,9 +1,9 @@
 #include "host/extensions/ExtensionEntry.h"
 
 #include "host/extensions/ExtensionManager.h"
-#include "kscore/lib/client/Diagnostics.h"
 #include "platform/Module.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <sstream>
 

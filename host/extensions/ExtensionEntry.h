@@ -4,10 +4,10 @@
 // optional exports. A failed installation leaves the entry disabled with an explanation.
 
 #include "host/app/AppVersion.h"
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/OrxString.h"
 #include "platform/VersionInfo.h"
-#include "zafcore/interfaces/IExtensionManager.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IExtensionManager.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 // the enumerator over a collection of them.
 
 #include "host/extensions/ExtensionEntry.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "platform/SharedComObject.h"
+#include "platform/com/SharedComObject.h"
+#include "zaf/client/ZAFObjectDiags.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "host/extensions/ExtensionInfo.h"
 #include "platform/FileFind.h"
 #include "platform/Module.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <algorithm>
 

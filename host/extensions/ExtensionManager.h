@@ -7,9 +7,9 @@
 // is taken from the manager's folder, the program's own folder unless a caller names another.
 
 #include "host/extensions/ExtensionEntry.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IExtensionManager.h"
-#include "zafcore/interfaces/IZAFConfigInfo.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IExtensionManager.h"
+#include "zaf/interfaces/IZAFConfigInfo.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 // count.
 
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IZAFCommandHandler.h"
+#include "zaf/interfaces/IZAFCommandHandler.h"
 
 class CommandEnabler final : public IZAFCommandEnabler
 {

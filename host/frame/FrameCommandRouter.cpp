@@ -1,10 +1,10 @@
 #include "host/frame/FrameCommandRouter.h"
 
 #include "host/frame/CommandEnabler.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ShortcutKey.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TCommandEnabler.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 #include <QApplication>
 #include <QLineEdit>

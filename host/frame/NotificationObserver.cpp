@@ -1,6 +1,6 @@
 #include "host/frame/NotificationObserver.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // An observer that runs a callback for chosen notifications of the subjects it is attached to.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <functional>
 #include <vector>

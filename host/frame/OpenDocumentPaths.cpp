@@ -1,7 +1,7 @@
 #include "host/frame/OpenDocumentPaths.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/ICustomDocument.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/ICustomDocument.h"
 
 std::vector<ORX::String> CollectOpenDocumentPaths(IDocManager *manager)
 {

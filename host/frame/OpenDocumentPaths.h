@@ -2,7 +2,7 @@
 // The files of the open documents, as the main frame records them for the next start.
 
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocManager.h"
 
 #include <vector>
 

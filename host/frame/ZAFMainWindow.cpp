@@ -9,13 +9,13 @@
 #include "host/frame/OpenDocumentPaths.h"
 #include "host/menus/OwlMenu.h"
 #include "host/views/ClientWindowSiteClass.h"
-#include "kscore/lib/client/Diagnostics.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Module.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowPlacement.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IMessage.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IMessage.h"
 
 #include <algorithm>
 

@@ -10,10 +10,10 @@
 #include "host/frame/FrameCommandRouter.h"
 #include "host/frame/TTestAppMDIClient.h"
 #include "host/macros/MacroPlayer.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TMDIFrame.h"
-#include "zafcore/interfaces/IZAFApplication.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <functional>
 #include <string>

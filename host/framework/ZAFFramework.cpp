@@ -13,9 +13,6 @@
 #include "host/ui/MdiArrangement.h"
 #include "host/views/GlobalViewManager.h"
 #include "host/views/WindowPositionController.h"
-#include "kscore/lib/client/Diagnostics.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/ZAFClassObject.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
 #include "platform/RunningObjects.h"
@@ -23,16 +20,18 @@
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TStatusBar.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IObjectServices.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFClassObject.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IObjectServices.h"
+#include "zaf/interfaces/IZAFAppPrivate.h"
 
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
-namespace
-{
+namespace {
 // Opens each file of the command line through the application object.
 class LoadFilesOnCommandLine final : public FilesOnCommandLine
 {
@@ -100,9 +99,11 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     if (COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(mApplication.get()))
     {
         if (mWindowManager)
-            handler->AddHandler(QueryAs<IMessageHandler>(static_cast<IWindowManager *>(mWindowManager.get())).get());
+            handler->AddHandler(
+                QueryAs<IMessageHandler>(static_cast<IWindowManager *>(mWindowManager.get())).get());
         if (mApplicationUI)
-            handler->AddHandler(QueryAs<IMessageHandler>(static_cast<IApplicationUI *>(mApplicationUI.get())).get());
+            handler->AddHandler(
+                QueryAs<IMessageHandler>(static_cast<IApplicationUI *>(mApplicationUI.get())).get());
     }
     if (mWindowManager)
         mWindowManager->Publish(&mWindowManagerCookie);

@@ -6,13 +6,13 @@
 // its destructor takes everything down in the order the framework's clean-up relies on.
 
 #include "host/app/AppFrameWorkApplication.h"
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/OrxString.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TPrinter.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IExtensionManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IExtensionManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <memory>
 #include <string>

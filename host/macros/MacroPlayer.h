@@ -11,10 +11,10 @@
 
 #include "host/macros/MacroPlayerSchedular.h"
 #include "host/macros/QueueIUnknown.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFMessageSender.h"
-#include "zafcore/interfaces/IMacroPlayer.h"
-#include "zafcore/interfaces/IMacroPlayerProgress.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFMessageSender.h"
+#include "zaf/interfaces/IMacroPlayer.h"
+#include "zaf/interfaces/IMacroPlayerProgress.h"
 
 #include <memory>
 #include <vector>

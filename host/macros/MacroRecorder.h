@@ -6,9 +6,9 @@
 // whether the message still reaches its handler during a recording.
 
 #include "host/macros/MacroMsgFlags.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFMessageHandler.h"
-#include "zafcore/interfaces/IMacroPlayer.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFMessageHandler.h"
+#include "zaf/interfaces/IMacroPlayer.h"
 
 #include <functional>
 #include <vector>

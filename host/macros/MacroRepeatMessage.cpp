@@ -1,7 +1,7 @@
 #include "host/macros/MacroRepeatMessage.h"
 
-#include "kscore/lib/client/ZAFClassObject.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/ZAFClassObject.h"
+#include "zaf/interfaces/IBinStream.h"
 
 namespace {
 RegisterClassObject<MacroRepeatMessageClass> sRepeatMessageClass;

@@ -4,7 +4,7 @@
 //
 // Stored form: the block's form (id message, inner list), then the repeat count as u32.
 
-#include "host/messages/BlockMessageBase.h"
+#include "zaf/messages/BlockMessageBase.h"
 
 inline constexpr ClassId kMacroRepeatMessageClassId = 0x80000006;
 inline constexpr ZAFId kMacroRepeatMessageId = 0x80010018;

@@ -5,7 +5,7 @@
 
 #include "host/macros/MacroWaitClock.h"
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IMacro.h"
+#include "zaf/interfaces/IMacro.h"
 
 // Results of the new-macro dialog.
 namespace NewMacroResult {

@@ -4,12 +4,12 @@
 #include "host/macros/MacroPlayer.h"
 #include "host/macros/MacroRepeatMessage.h"
 #include "host/macros/RepeatNTermination.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/ShortcutKey.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/IRootDocument.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IRootDocument.h"
 
 namespace {
 template <WORD Index> DWORD *macroCommandId(DWORD *id)

@@ -6,13 +6,13 @@
 
 #include "host/macros/MacroSystemDialogs.h"
 #include "host/macros/MacroWaitClock.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/IMacroPlayer.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFCommandGroup.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IMacroPlayer.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <functional>
 #include <memory>

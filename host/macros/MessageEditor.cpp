@@ -1,7 +1,7 @@
 #include "host/macros/MessageEditor.h"
 
-#include "kscore/lib/client/BinStruct.h"
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <sstream>
 

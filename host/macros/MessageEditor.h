@@ -9,8 +9,8 @@
 // with parameters answers E_NOTIMPL.
 
 #include "host/macros/MessageParams.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IObjectFactory.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IObjectFactory.h"
 
 #include <functional>
 #include <map>

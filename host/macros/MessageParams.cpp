@@ -1,6 +1,6 @@
 #include "host/macros/MessageParams.h"
 
-#include "kscore/lib/client/BinStruct.h"
+#include "zaf/client/BinStruct.h"
 
 #include <array>
 #include <utility>

@@ -4,9 +4,9 @@
 // definition texts "type,label,adjuster,control"; commas inside parentheses do not separate, so an adjuster
 // text with arguments such as IADJ(0,255) stays one field.
 
-#include "kscore/lib/client/ZAFObjectDiags.h"
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IStandardMsgEditor.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IStandardMsgEditor.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The termination condition of a repeat block: a block with count N plays N times, and a count of 0
 // plays it no times.
 
-#include "zafcore/interfaces/IMacroPlayer.h"
+#include "zaf/interfaces/IMacroPlayer.h"
 
 class RepeatNTermination final : public IMacroBlockTerminationCondition
 {

@@ -1,9 +1,9 @@
 #include "host/menus/AcceleratorTable.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ShortcutKey.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/VirtualKeys.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 #include <QChar>
 #include <QShortcut>

@@ -1,6 +1,6 @@
 #include "host/menus/Menu.h"
 
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 namespace {
 // The form under which names are compared: upper case, without the first "&".

@@ -1,6 +1,6 @@
 #include "host/menus/MenuItem.h"
 
-#include "kscore/lib/client/ShortcutKey.h"
+#include "zaf/client/ShortcutKey.h"
 
 void MenuItem::Dump(std::ostream &text, unsigned indent) const
 {

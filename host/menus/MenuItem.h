@@ -5,9 +5,9 @@
 // place-holders and separators (a separator draws its line through its separator-before flag) shape
 // the menu.
 
-#include "kscore/lib/client/DListBase.h"
 #include "platform/OrxString.h"
 #include "platform/Types.h"
+#include "zaf/client/DListBase.h"
 
 #include <memory>
 #include <ostream>

@@ -6,7 +6,7 @@
 // the id from the action's data.
 
 #include "platform/Types.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 class Menu;
 class QMenuBar;

@@ -1,6 +1,6 @@
 #include "host/menus/ZAFMenu.h"
 
-#include "kscore/lib/client/ZAFClassObject.h"
+#include "zaf/client/ZAFClassObject.h"
 
 #include <string_view>
 

@@ -4,9 +4,9 @@
 // every rebuild; the macro tools fill one to offer the top-level menu names.
 
 #include "host/menus/Menu.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFMenu.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IZAFMenu.h"
 
 class ZAFMenu final : public ComObject<IZAFMenu>, public Menu
 {

@@ -2,17 +2,17 @@
 
 #include "host/config/ShowConfigDlg.h"
 #include "host/ui/MdiArrangement.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/ShortcutKey.h"
 #include "platform/Resources.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/ICustomApplication.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IObjectServices.h"
-#include "zafcore/interfaces/IZAFPrinter.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ICustomApplication.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IObjectServices.h"
+#include "zaf/interfaces/IZAFPrinter.h"
 
 #include <sys/stat.h>
 

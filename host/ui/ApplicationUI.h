@@ -7,14 +7,14 @@
 
 #include "host/macros/MacroSystemUI.h"
 #include "host/ui/FileDialogRequest.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IApplicationUI.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFCommandGroup.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IApplicationUI.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 // The message set of the application UI; its dynamic id is the category of the commands' and the
 // window operations' message ids.

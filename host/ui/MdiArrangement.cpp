@@ -1,11 +1,11 @@
 #include "host/ui/MdiArrangement.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClientWindowSite.h"
 
 #include <vector>
 

@@ -28,7 +28,7 @@ ChildViewSite::ChildViewSite(TFrameWindow *mainFrame, TMDIClient &mdiClient,
                              IClientWindowSiteServerClientNotify *notify, IZAFApplication *application,
                              IUnknown *view)
     : TMDIChild(mdiClient), ViewSite(application, nullptr, notify, view),
-      PersistentWnd(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
+      SitePlacement(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
                     FrameViewSite::kPlacementFlags),
       mMainFrame(mainFrame)
 {

@@ -4,12 +4,12 @@
 // move and size of the normal child is told to the window's hooks as a move loop of its own, and the
 // window manager keeps the placement however the child got there.
 
-#include "host/views/PersistentWnd.h"
+#include "host/views/SitePlacement.h"
 #include "host/views/ViewSite.h"
 #include "platform/owl/TMDIChild.h"
 #include "platform/owl/TMDIClient.h"
 
-class ChildViewSite final : public TMDIChild, public ViewSite, public PersistentWnd
+class ChildViewSite final : public TMDIChild, public ViewSite, public SitePlacement
 {
     ZAF_DECLARE_EVENT_TABLE(ViewSite)
 

@@ -3,9 +3,9 @@
 #include "host/views/ChildViewSite.h"
 #include "host/views/FrameViewSite.h"
 #include "host/views/ViewSite.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/IterAtlEnum.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/IterAtlEnum.h"
+#include "zaf/interfaces/ZafIds.h"
 
 ClientWindowSiteClass::ClientWindowSiteClass(TMDIClient *mdiClient, IZAFApplication *application,
                                              TModule *module)

@@ -5,13 +5,13 @@
 // activated sites (ViewSiteEvent). The main frame makes it for its MDI client and registers it with the
 // object factory. GUI thread only.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFSubject.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TMDIClient.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/IObjectFactory.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 class TModule;
 

@@ -24,7 +24,7 @@ END_RESPONSE_TABLE;
 FrameViewSite::FrameViewSite(TFrameWindow *mainFrame, IClientWindowSiteServerClientNotify *notify,
                              IZAFApplication *application, IUnknown *view)
     : TFrameWindow(nullptr, ORX::String()), ViewSite(application, nullptr, notify, view),
-      PersistentWnd(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
+      SitePlacement(*this, RootDocument().get(), GetViewId().viewClassId, GetViewId().viewNumber,
                     kPlacementFlags),
       mMainFrame(mainFrame)
 {

@@ -2,11 +2,11 @@
 // A view site that is a top-level frame window of its own, beside the main frame. It can cover its
 // whole screen without frame or caption (WM_USER with wParam 1) and come back (any other wParam).
 
-#include "host/views/PersistentWnd.h"
+#include "host/views/SitePlacement.h"
 #include "host/views/ViewSite.h"
 #include "platform/owl/TFrameWindow.h"
 
-class FrameViewSite final : public TFrameWindow, public ViewSite, public PersistentWnd
+class FrameViewSite final : public TFrameWindow, public ViewSite, public SitePlacement
 {
     ZAF_DECLARE_EVENT_TABLE(ViewSite)
 

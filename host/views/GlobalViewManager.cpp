@@ -1,8 +1,8 @@
 #include "host/views/GlobalViewManager.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ZafIds.h"
 
 // clang-format off
 EventTableEntry GlobalViewManager::sEventTable[] = {

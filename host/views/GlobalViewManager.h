@@ -4,12 +4,12 @@
 // class" (0x80010000) by making that view and siting it in an MDI child view site. The application
 // object keeps it and chains its message handler into the application's chain. GUI thread only.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IGlobalViewManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IGlobalViewManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 // The message that asks for the view of a view class; its record's first field is the view class id.
 inline constexpr ZAFId kOpenViewClassMsg = 0x80010000;

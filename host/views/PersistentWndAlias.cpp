@@ -1,11 +1,11 @@
 #include "host/views/PersistentWndAlias.h"
 
 #include "host/views/TrackedWindows.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/interfaces/IDocument.h"
 
 #include <QtCore/QPoint>
 #include <QtWidgets/QWidget>

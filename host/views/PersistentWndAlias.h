@@ -4,10 +4,10 @@
 // the placement is kept and a macro recorder may record them), and takes the window out of the
 // tracked-window table when it is destroyed. The window's hooks own it, so it goes with its window.
 
-#include "kscore/lib/client/ZAFMessageSender.h"
 #include "platform/owl/Geometry.h"
 #include "platform/owl/MessageHook.h"
-#include "zafcore/interfaces/IWindowManager.h"
+#include "zaf/client/ZAFMessageSender.h"
+#include "zaf/interfaces/IWindowManager.h"
 
 // Framework messages to the window of a view; the record starts with the view class id (an id field)
 // and the view number.

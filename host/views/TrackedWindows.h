@@ -3,8 +3,8 @@
 // document and view id; its flags are neither hashed nor compared. A context is in the table at most
 // once, so of two windows with one context the first is the tracked one. GUI thread only.
 
-#include "kscore/lib/client/PooledHashTable.h"
-#include "zafcore/interfaces/IWindowManager.h"
+#include "zaf/client/PooledHashTable.h"
+#include "zaf/interfaces/IWindowManager.h"
 
 class TrackedWindows
 {

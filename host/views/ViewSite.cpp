@@ -1,11 +1,11 @@
 #include "host/views/ViewSite.h"
 
 #include "host/views/PersistentWndAlias.h"
-#include "kscore/lib/client/BinStruct.h"
 #include "platform/owl/TFrameWindow.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IGlobalViewManager.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IGlobalViewManager.h"
 
 #include <string>
 #include <utility>

@@ -4,15 +4,15 @@
 // active site, keeps the view's caption in step with its document's title, and leaves the site class's
 // list when it is destroyed. The process's sites form one list in order of creation. GUI thread only.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFCommand.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TWindow.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/client/ZAFCommand.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 
 #include "host/views/PersistentWndAlias.h"
 #include "host/views/TrackedWindows.h"
-#include "kscore/lib/client/EventEntryInvokers.h"
 #include "platform/ComRuntime.h"
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/client/EventEntryInvokers.h"
+#include "zaf/interfaces/IDocument.h"
 
 namespace {
 constexpr IdGetter CloseViewMsgId = &FixedId<ViewWindowMessage::Close>;

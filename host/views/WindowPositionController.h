@@ -5,13 +5,13 @@
 // view's window: close, maximise, minimise, restore, move and activate. It sits in the application's
 // message-handler chain and is published as the class object CLSID_ZAFWindowManager. GUI thread only.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IWindowManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IWindowManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 class WindowPositionController final : public ZAFEventHandler, public IWindowManager, public ZAFObjectDiags
 {

@@ -5,11 +5,11 @@
 // with DefaultProcessing (or by calling the base class's EvXxx), gets the widget's normal Qt handling.
 // Hooks on the window (MessageHook.h) see every message before the table does.
 //
-// A top-level window (one without WS_CHILD, also when it has an owner) that the window system moves or sizes in its normal state,
-// which is what the user's dragging does, hears of it as Windows tells it: WM_ENTERSIZEMOVE before the
-// first WM_MOVE or WM_SIZE, and WM_EXITSIZEMOVE once the moves have settled, on the next turn of the event
-// loop after the last of them. While WM_ENTERSIZEMOVE is handled, the window's rectangle is still the one
-// it had before the move. The program's own moves and sizes are not bracketed.
+// A top-level window (one without WS_CHILD, also when it has an owner) that the window system moves or sizes
+// in its normal state, which is what the user's dragging does, hears of it as Windows tells it:
+// WM_ENTERSIZEMOVE before the first WM_MOVE or WM_SIZE, and WM_EXITSIZEMOVE once the moves have settled, on
+// the next turn of the event loop after the last of them. While WM_ENTERSIZEMOVE is handled, the window's
+// rectangle is still the one it had before the move. The program's own moves and sizes are not bracketed.
 //
 // The window object and its widget have separate lives, as in Windows: Create makes the widget (and the
 // widgets of the child windows), Destroy ends it, and the object can be created again. Deleting a window

@@ -2,8 +2,8 @@
 // A command enabler that records each enable flag it is given, in order, and takes text and check
 // marks without noting them; counted, it deletes itself at its last Release.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFCommandHandler.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFCommandHandler.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // An observer that records the ids of the events it is notified of, in order, and runs an optional hook
 // on each; counted, it deletes itself at its last Release.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <functional>
 #include <vector>

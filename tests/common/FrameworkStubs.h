@@ -1,12 +1,13 @@
 #pragma once
 // Faces of the framework's application, document manager, document, document class, view and view
-// class whose every operation answers E_NOTIMPL, for test doubles to override what they need. IUnknown is left to the double: ComObject
-// over a stub for a counted object, or the double's own for one with more faces.
+// class whose every operation answers E_NOTIMPL, for test doubles to override what they need. IUnknown is
+// left to the double: ComObject over a stub for a counted object, or the double's own for one with more
+// faces.
 
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IDocView.h"
-#include "zafcore/interfaces/IDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocView.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 class ApplicationStub : public IZAFApplication
 {

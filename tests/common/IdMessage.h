@@ -2,8 +2,8 @@
 // A message for the tests that only carries an id and one 32-bit field, its data being the record
 // {size, field}; everything else it refuses or answers with nothing.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMessage.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IMessage.h"
 
 class IdMessage final : public ComObject<IMessage>
 {

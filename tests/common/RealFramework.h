@@ -3,12 +3,12 @@
 // and initialised as the host does it, once per process. Header-only, as the test-main libraries do
 // not link the client library.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/TestSupport.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 // Loads, publishes and initialises the framework the first time; false when it cannot be loaded.
 inline bool EnsureRealFramework()

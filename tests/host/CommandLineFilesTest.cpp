@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<std::string> tokens(const char *line)
 {
     std::vector<std::string> out;
@@ -81,7 +80,7 @@ TEST(CommandLineFiles, ExistingFilesAfterTheProgramInOrderWithAbsolutePaths)
     Collect walker;
     EXPECT_EQ(ForEachFileOnCommandLine(walker, line.c_str()), 3);
     EXPECT_EQ(walker.files, (std::vector<std::string>{realFolder + "a.ksshow", realFolder + "b show.ksshow",
-                                                       realFolder + "a.txt"}));
+                                                      realFolder + "a.txt"}));
 }
 
 TEST(CommandLineFiles, RelativeNamesBecomeAbsolute)

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 std::vector<std::string> narrow(const std::vector<ORX::String> &paths)
 {
     std::vector<std::string> out;

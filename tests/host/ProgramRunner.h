@@ -85,7 +85,8 @@ private:
     bool mDone = false;
 };
 
-inline bool waitForText(const std::string &path, const std::string &text, std::chrono::milliseconds limit = 20s)
+inline bool waitForText(const std::string &path, const std::string &text,
+                        std::chrono::milliseconds limit = 20s)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline)

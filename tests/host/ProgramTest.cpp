@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <sys/file.h>
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using program_runner::Program;
@@ -22,7 +21,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(BinDir().empty());
-        for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so"})
+        for (const char *file :
+             {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so"})
             fs::copy_file(BinDir() + "/" + file, folder.file(file));
     }
     TempDir folder{"program"};
@@ -38,7 +38,8 @@ TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
 
     std::string content = ReadFile(log);
     std::string library = fs::canonical(folder.file("libZafCore.so")).string();
-    std::string expectedStart = "ZAF FrameWork Initialized\r\nZAF DLL path: " + library + "\r\nZAF DLL compiled on: ";
+    std::string expectedStart =
+        "ZAF FrameWork Initialized\r\nZAF DLL path: " + library + "\r\nZAF DLL compiled on: ";
     EXPECT_EQ(content.substr(0, expectedStart.size()), expectedStart);
     std::string sizeLine = "ZAF DLL file size : " + std::to_string(fs::file_size(library)) + "\r\n";
     EXPECT_NE(content.find(sizeLine), std::string::npos) << content;
@@ -46,7 +47,8 @@ TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
     TempDir shows("shows");
     WriteFile(shows.file("first show.ksshow"), "");
     WriteFile(shows.file("second show.ksshow"), "");
-    Program second(folder.path(), runtime.path(), {shows.file("first show.ksshow"), shows.file("second show.ksshow")},
+    Program second(folder.path(), runtime.path(),
+                   {shows.file("first show.ksshow"), shows.file("second show.ksshow")},
                    runtime.file("second.err"));
     EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
     ASSERT_TRUE(waitForText(log, "second show.ksshow\r\n"));
@@ -92,8 +94,8 @@ TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
         const char *option;
         int exitCode;
     };
-    const Case cases[] = {{"-register", 0}, {"-REGister", 0}, {"-reg", 0}, {"-Unregister", 0}, {"-un", 0},
-                          {"-automation", 1}, {"-auto", 1}};
+    const Case cases[] = {{"-register", 0}, {"-REGister", 0},   {"-reg", 0}, {"-Unregister", 0},
+                          {"-un", 0},       {"-automation", 1}, {"-auto", 1}};
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.option);

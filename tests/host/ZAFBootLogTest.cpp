@@ -7,8 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 TEST(ZAFBootLog, LinesEndInCrLfInCallOrderAndAStartEmptiesTheFile)
 {
     TempDir dir;
@@ -59,7 +58,9 @@ TEST(FindBootLogPath, ElseInAPrivatePerUserFolder)
     setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     std::string path = FindBootLogPath("/proc/");
     EXPECT_EQ(path, state.path() + "/kestrane/BootLog.txt");
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(stat((state.path() + "/kestrane").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }

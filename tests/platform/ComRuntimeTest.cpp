@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 constexpr CLSID kClass = MakeGuid("{11111111-2222-3333-4444-555555555555}");
 constexpr IID kOther = MakeGuid("{99999999-2222-3333-4444-555555555555}");
 
@@ -27,11 +26,13 @@ TEST(ComRuntime, RegistrationHoldsAReferenceUntilRevoked)
 {
     CountedObject object;
     DWORD cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(kClass, &object, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    ASSERT_EQ(CoRegisterClassObject(kClass, &object, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
     EXPECT_EQ(object.refs, 1u);
 
     IUnknown *found = nullptr;
-    ASSERT_EQ(CoGetClassObject(kClass, CLSCTX_ALL, nullptr, IID_IUnknown, reinterpret_cast<void **>(&found)), S_OK);
+    ASSERT_EQ(CoGetClassObject(kClass, CLSCTX_ALL, nullptr, IID_IUnknown, reinterpret_cast<void **>(&found)),
+              S_OK);
     EXPECT_EQ(found, &object);
     EXPECT_EQ(object.refs, 2u);
     found->Release();
@@ -52,7 +53,8 @@ TEST(ComRuntime, LocalServerRegistrationAnswersTheFullContextOnly)
     DWORD cookie = 0;
     ASSERT_EQ(CoRegisterClassObject(kClass, &object, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
     void *out = nullptr;
-    EXPECT_EQ(CoGetClassObject(kClass, CLSCTX_INPROC_SERVER, nullptr, IID_IUnknown, &out), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoGetClassObject(kClass, CLSCTX_INPROC_SERVER, nullptr, IID_IUnknown, &out),
+              REGDB_E_CLASSNOTREG);
     ASSERT_EQ(CoGetClassObject(kClass, CLSCTX_ALL, nullptr, IID_IUnknown, &out), S_OK);
     static_cast<IUnknown *>(out)->Release();
     CoRevokeClassObject(cookie);

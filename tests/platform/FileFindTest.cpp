@@ -5,8 +5,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 std::vector<std::string> findAll(const std::string &pattern)
 {
     std::vector<std::string> names;

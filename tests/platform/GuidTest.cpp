@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 constexpr GUID kFramework = MakeGuid("{B5B0C144-97CD-4481-BD74-DB8ABE81C8F8}");
 
 TEST(Guid, TextFormRoundTripsInUpperCase)

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 TEST(OrxString, NarrowWideAndUtf16AccessAgree)
 {
-    ORX::String s("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+    ORX::String s("Gr\xC3\xBC\xC3\x9F"
+                  "e \xE2\x82\xAC");
     EXPECT_EQ(s.length(), 7u);
     EXPECT_EQ(std::u16string(s.utf16()), u"Grüße €");
     EXPECT_EQ(s.wide(), L"Grüße €");
-    EXPECT_STREQ(s.c_str(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");
+    EXPECT_STREQ(s.c_str(), "Gr\xC3\xBC\xC3\x9F"
+                            "e \xE2\x82\xAC");
     EXPECT_EQ(ORX::String(L"Grüße €"), s);
 }
 

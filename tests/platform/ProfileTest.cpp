@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 std::string get(const char *section, const char *key, const std::string &path, const char *def = "DEFAULT")
 {
     char buffer[512];
@@ -32,8 +31,9 @@ TEST(Profile, WritesKeepOtherSectionsAndMatchWithoutCase)
     EXPECT_EQ(get("OpenDocuments", "File1", path), "");
     EXPECT_EQ(get("Other", "keep", path), "me");
     EXPECT_EQ(get("TRACE", "enabled", path), "1");
-    EXPECT_EQ(ReadFile(path), "; comment\r\n[Other]\r\nkeep=me\r\n[OpenDocuments]\r\nfile0=/new show.ksshow\r\n"
-                              "File1=\r\n[Trace]\r\nEnabled=1\r\n");
+    EXPECT_EQ(ReadFile(path),
+              "; comment\r\n[Other]\r\nkeep=me\r\n[OpenDocuments]\r\nfile0=/new show.ksshow\r\n"
+              "File1=\r\n[Trace]\r\nEnabled=1\r\n");
 }
 
 TEST(Profile, RemovingKeysAndSections)

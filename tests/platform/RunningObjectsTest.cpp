@@ -1,10 +1,9 @@
-#include "platform/Guid.h"
 #include "platform/RunningObjects.h"
+#include "platform/Guid.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 constexpr CLSID kFirst = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000001}");
 constexpr CLSID kSecond = MakeGuid("{0A1B2C3D-0000-4000-8000-000000000002}");
 

@@ -13,8 +13,7 @@
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using program_runner::Program;
@@ -52,7 +51,8 @@ TEST(MainWindowOnScreen, TheProgramShowsItsMainWindowAndItCanBePictured)
         fs::copy_file(BinDir() + "/" + file, folder.file(file));
     Program program(folder.path(), runtime.path(), {}, runtime.file("err"), qgetenv("DISPLAY").toStdString());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(waitForText(folder.file("BootLog.txt"), "Showing main window\r\n")) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(waitForText(folder.file("BootLog.txt"), "Showing main window\r\n"))
+        << ReadFile(runtime.file("err"));
 
     // The window reaches the screen a moment after the program says it shows it.
     QImage shown;

@@ -2,12 +2,12 @@
 // Small COM objects the framework tests hand to ZafCore: a controlling object for parts tested alone,
 // recording observers, message handlers and messages, a boot log, and the library loaded by path.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/IZAFBootLog.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/IZAFBootLog.h"
+#include "zaf/interfaces/IZAFEventMap.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "zafcore/commands/CommandClass.h"
 
 #include "platform/Resources.h"
+#include "zaf/client/InterfaceSnapshot.h"
+#include "zaf/interfaces/IZAFContext.h"
 #include "zafcore/commands/CommandImpl.h"
 #include "zafcore/commands/CommandResource.h"
 #include "zafcore/commands/CommandTable.h"
-#include "zafcore/core/InterfaceSnapshot.h"
-#include "zafcore/interfaces/IZAFContext.h"
 
 #include <new>
 #include <vector>

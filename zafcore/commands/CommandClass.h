@@ -5,9 +5,9 @@
 // destroyed outside an update bracket, and at the end of every outermost bracket. The newest live
 // command class is the process's current one, which commands report to. GUI thread only.
 
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 class CommandClass final : public ZAFClassObjectBase<IZAFCommandClass>, public ZAFSubject
 {

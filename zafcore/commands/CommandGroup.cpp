@@ -1,6 +1,6 @@
 #include "zafcore/commands/CommandGroup.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/commands/CommandImpl.h"
 
 #include <new>

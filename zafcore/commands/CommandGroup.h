@@ -3,10 +3,10 @@
 // group holds a reference on each of its commands and stamps each with the owner's handler, context
 // and id category as it joins. CommandGroupClass (class 0x80000014) makes them.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 class CommandGroupImpl final : public ComObject<IZAFCommandGroup>
 {

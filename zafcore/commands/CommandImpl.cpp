@@ -1,6 +1,6 @@
 #include "zafcore/commands/CommandImpl.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "zafcore/commands/CommandClass.h"
 #include "zafcore/commands/CommandTable.h"
 

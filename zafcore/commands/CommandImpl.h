@@ -3,7 +3,7 @@
 // only by the command class, which enters it in the command table; its command id is fixed for its life.
 
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 template <class T> class CIArray;
 

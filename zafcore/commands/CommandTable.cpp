@@ -1,6 +1,6 @@
 #include "zafcore/commands/CommandTable.h"
 
-#include "kscore/lib/client/CIArray.h"
+#include "zaf/client/CIArray.h"
 #include "zafcore/commands/CommandImpl.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // ZafCommandId::First. A destroyed command's slot is emptied and handed to the next new command, so
 // the table's count only grows. It holds no references. GUI thread only.
 
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 class CommandImpl;
 

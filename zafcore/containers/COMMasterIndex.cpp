@@ -1,7 +1,7 @@
 #include "zafcore/containers/COMMasterIndex.h"
 
+#include "zaf/interfaces/IBinStream.h"
 #include "zafcore/containers/COMSortedIndex.h"
-#include "zafcore/interfaces/IBinStream.h"
 
 #include <vector>
 

@@ -10,9 +10,9 @@
 // Loading checks that count and check add up to 0 and reads the objects one by one, so a damaged
 // count costs no memory up front; a failed load leaves the container as it was.
 
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
 #include "zafcore/containers/ContainerImpl.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
 
 class COMMasterIndex final : public ContainerImpl,
                              private IndexItemValidator,

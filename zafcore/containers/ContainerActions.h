@@ -3,10 +3,10 @@
 // position and reordering. Each keeps its container (and the objects it needs) alive while it lives.
 // DoIt answers what the container answered, so a change the container refuses is not recorded.
 
-#include "kscore/lib/client/ActionBase.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ActionBase.h"
+#include "zaf/interfaces/IContainer.h"
 #include "zafcore/containers/Index.h"
-#include "zafcore/interfaces/IContainer.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "zafcore/containers/ContainerImpl.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/containers/ContainerActions.h"
-#include "zafcore/core/ComPart.h"
 
 #include <new>
 #include <vector>

@@ -6,10 +6,10 @@
 // Beyond what the index itself refuses: positions at or past the count are refused (E_FAIL) by every
 // operation that names one, except Swap, which answers S_OK for every refusal.
 
-#include "kscore/lib/client/InterfaceArray.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IPersistObject.h"
 #include "zafcore/containers/Index.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/IPersistObject.h"
 
 class ContainerImpl : public IContainer, public IPersistObject, protected IndexObserver
 {

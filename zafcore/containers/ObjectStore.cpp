@@ -1,6 +1,6 @@
 #include "zafcore/containers/ObjectStore.h"
 
-#include "kscore/lib/client/ZAFObjectDiags.h"
+#include "zaf/client/ZAFObjectDiags.h"
 
 #include <algorithm>
 

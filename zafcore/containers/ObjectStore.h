@@ -4,8 +4,8 @@
 // takes it. The store holds one reference on every object it keeps and tells its observers of each
 // addition, removal, clearing and change by handle.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/InterfaceArray.h"
 
 #include <vector>
 

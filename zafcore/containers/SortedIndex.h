@@ -6,9 +6,9 @@
 // from the view); Replace, Swap, InsertAt and Reorder are refused; SetCount does nothing; Clear empties
 // the view alone until the master's next reset. Without a comparer the view keeps the master's order.
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IContainer.h"
 #include "zafcore/containers/Index.h"
-#include "zafcore/interfaces/IContainer.h"
 
 class SortedIndex final : public Index, private IndexObserver
 {

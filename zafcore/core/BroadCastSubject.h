@@ -3,9 +3,9 @@
 // kBroadcastCookie. Diagnostic messages (trace, error, failed HRESULT, object created and gone) travel
 // this way. Observers attached or detached during a broadcast follow WalkableList's rules.
 
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 #include "zafcore/core/WalkableList.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
 
 class BroadCastSubject final : public ComPart<ISubject>
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide 16-bit categories of id families, each family named by a GUID, and run-time ids.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 
 #include <deque>
 #include <map>

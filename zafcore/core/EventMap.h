@@ -11,9 +11,9 @@
 // notification ends, so it still receives the rest of it; one dropped at once (RemoveSubject,
 // RemoveObserverEverywhere) is skipped; one subscribed during the walk waits for the next notification.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <deque>
 #include <map>

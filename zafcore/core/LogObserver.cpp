@@ -1,8 +1,8 @@
 #include "zafcore/core/LogObserver.h"
 
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/Profile.h"
-#include "zafcore/interfaces/ZafDiagnostics.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/ZafDiagnostics.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // file the first time the category is logged and kept from then on; a missing switch is written back
 // with its default. The framework itself creates no log observer.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include "platform/OrxString.h"
 

@@ -2,9 +2,9 @@
 // The chain of message pre-processors that sees every framework message before its target handler
 // (the macro recorder registers itself here).
 
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IMessage.h"
 #include "zafcore/core/WalkableList.h"
-#include "zafcore/interfaces/IMessage.h"
 
 class MsgProcessor final : public ComPart<IMessageProcessor>
 {

@@ -2,9 +2,9 @@
 // The framework's class registry: class objects by 32-bit class id, each tagged with the category it
 // reported and with the extension that was being loaded when it was registered.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IObjectFactory.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IObjectFactory.h"
 
 #include <map>
 #include <vector>

@@ -2,8 +2,8 @@
 // The object services: the broadcast subject, and the object-information list attached to it as its
 // first observer, with an enumerator over that list.
 
+#include "zaf/interfaces/IObjectServices.h"
 #include "zafcore/core/BroadCastSubject.h"
-#include "zafcore/interfaces/IObjectServices.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // Process-wide lookup of live components by GUID or by name (the host keeps "AppSettings" and
 // "Printer" here).
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IObjectServices.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IObjectServices.h"
 
 #include <vector>
 

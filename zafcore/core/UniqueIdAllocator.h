@@ -2,8 +2,8 @@
 // Process-wide unique 32-bit ids: (range << 16) | index from 255 ranges, each with a use count.
 // Ids are never reused: a range's next index only grows.
 
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 // the walk ends; it skips elements removed before their turn came, and elements added during the walk
 // wait for the next one.
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "zafcore/core/ZAFFrameWork.h"
 
-#include "kscore/lib/client/Diagnostics.h"
 #include "platform/Files.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/core/BuiltInClasses.h"
 #include "zafcore/core/ZafCoreModule.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
 #include "zafcore/settings/SettingsRegistrar.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // its reference count, and which aggregates the process-wide settings registrar: every interface id
 // that no part answers goes to the registrar's inner IUnknown.
 
+#include "zaf/interfaces/IZAFFrameWork.h"
 #include "zafcore/core/DynamicIdFactoryImpl.h"
 #include "zafcore/core/EventMap.h"
 #include "zafcore/core/MsgProcessor.h"
@@ -10,7 +11,6 @@
 #include "zafcore/core/ObjectServices.h"
 #include "zafcore/core/RunningComponentRegistry.h"
 #include "zafcore/core/UniqueIdAllocator.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
 
 class ZAFFrameWork final : public IZAFFrameWork
 {

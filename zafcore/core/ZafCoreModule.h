@@ -2,7 +2,7 @@
 // The library's exports and its module state: the class-object table with the one cached framework
 // singleton, and the module lock count.
 
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <string>
 

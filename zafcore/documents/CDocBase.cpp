@@ -1,10 +1,10 @@
 #include "zafcore/documents/CDocBase.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocEnumerators.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
 
 namespace {
 // The GUID whose category the document messages carry before they take their class's.

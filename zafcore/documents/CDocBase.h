@@ -8,13 +8,13 @@
 // message go on), 0x80010000 makes a view of the class id it carries. The category is the one of the
 // document's own class.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/PolyObject.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IDocManager.h"
 #include "zafcore/documents/DocumentSite.h"
-#include "zafcore/interfaces/IDocManager.h"
 #include "zafcore/undo/Executor.h"
 
 // Events the document's subject notifies.

@@ -1,8 +1,8 @@
 #include "zafcore/documents/CDocBaseClass.h"
 
+#include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/CDocBase.h"
 #include "zafcore/documents/RootDocBase.h"
-#include "zafcore/interfaces/IZAFApplication.h"
 
 CDocBaseClass::CDocBaseClass()
     : ZAFClassObjectBase(ZafClass::DocumentPart, ClassNameOf(typeid(CDocBaseClass)))

@@ -3,8 +3,8 @@
 // client document (a CRootDocBase for a top-level document, else a CDocBase) and joins it to the manager
 // of the document class's application, the class and the site.
 
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IDocument.h"
 
 class CDocBaseClass final : public ZAFClassObjectBase<IDocumentBaseClass>
 {

@@ -1,6 +1,6 @@
 #include "zafcore/documents/CoreApplication.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/documents/CDocBaseClass.h"
 #include "zafcore/documents/DocClass.h"
 #include "zafcore/documents/ViewClassAggBase.h"

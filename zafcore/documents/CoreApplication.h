@@ -3,10 +3,10 @@
 // Initialize makes the one document manager of the process and registers the class objects from
 // which clients build their document classes and view classes.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/PolyObject.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
 
 class ZafCoreApplication final : public PolyObject, public IZAFCoreApplication
 {

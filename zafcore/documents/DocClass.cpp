@@ -1,14 +1,14 @@
 #include "zafcore/documents/DocClass.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
 #include "platform/Resources.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IDocManager.h"
 #include "zafcore/core/ZafCoreModule.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/FileTypeCollection.h"
 #include "zafcore/documents/ViewClassAggBase.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IDocManager.h"
 
 namespace {
 // The category of the Window-menu commands.

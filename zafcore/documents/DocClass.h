@@ -6,15 +6,15 @@
 // into the document manager's message handlers and the class's publication as a class object.
 // DocumentClassAggBaseClass (class 0x80000012) makes the parts.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IDocClassParts.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFCommandGroup.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IDocClassParts.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <vector>
 

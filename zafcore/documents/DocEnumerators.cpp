@@ -1,6 +1,6 @@
 #include "zafcore/documents/DocEnumerators.h"
 
-#include "zafcore/core/InterfaceSnapshot.h"
+#include "zaf/client/InterfaceSnapshot.h"
 
 HRESULT EnumerateDocuments(const InterfaceArray<IDocument> &documents, IEnumDocuments **out)
 {

@@ -5,8 +5,8 @@
 // at its first element and comes out with one reference; E_POINTER for a null out pointer,
 // E_OUTOFMEMORY (and null) when none can be made.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IDocument.h"
 
 HRESULT EnumerateDocuments(const InterfaceArray<IDocument> &documents, IEnumDocuments **out);
 HRESULT EnumerateViews(const InterfaceArray<IDocView> &views, IEnumViews **out);

@@ -1,6 +1,6 @@
 #include "zafcore/documents/DocManager.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/FileTypeCollection.h"
 

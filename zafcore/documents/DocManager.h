@@ -4,15 +4,15 @@
 // answers which view and document are active, lists the file types of every class and hands framework
 // messages to the active root document. It is the site of the top-level documents.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocumentSite.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IZAFApplication.h"
 
 class ZafCoreDocManager final : public IDocManager,
                                 public IDocumentManagerUI,

@@ -1,8 +1,8 @@
 #include "zafcore/documents/DocumentSite.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IMessage.h"
 #include "zafcore/documents/DocEnumerators.h"
-#include "zafcore/interfaces/IMessage.h"
 
 HRESULT DocumentSite::AddDocument(IDocument *document)
 {

@@ -4,9 +4,9 @@
 // owner answers its QueryInterface, AddRef and Release, and when the owner is a message handler the
 // listed documents' handlers become its child handlers.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IDocument.h"
 
 class DocumentSite final : public ComPart<IDocumentSite>
 {

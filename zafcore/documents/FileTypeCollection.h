@@ -3,8 +3,8 @@
 // one reference on each, that is its own enumerator. It answers no interface id through QueryInterface
 // (not even IUnknown's) and cannot be cloned; the last Release destroys it with its references.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IDocument.h"
 
 class FileTypeCollection final : public IEnumDocFileDescr
 {

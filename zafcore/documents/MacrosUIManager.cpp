@@ -1,8 +1,8 @@
 #include "zafcore/documents/MacrosUIManager.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMacro.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
 
 namespace {
 // Positions from here on would run into the next category's ids.

@@ -8,10 +8,10 @@
 // macro's name through the document's sender, so that the message travels the handler chain like any
 // other and a recording macro recorder records it.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFCommand.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "zafcore/interfaces/IContainer.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFCommand.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "zafcore/documents/RootDocBase.h"
 
-#include "kscore/lib/client/EventEntryInvokers.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/EventEntryInvokers.h"
+#include "zaf/client/FrameworkServices.h"
 
 namespace {
 constexpr DWORD kCloseViewMsg = 0x80010001;

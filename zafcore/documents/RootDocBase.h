@@ -15,13 +15,13 @@
 //              minimised or restored (it is open)
 //   0x8001000F macro name (a string field): play the document's macro of that name
 
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMacroPlayer.h"
+#include "zaf/interfaces/IRootDocument.h"
 #include "zafcore/documents/CDocBase.h"
 #include "zafcore/documents/MacrosUIManager.h"
 #include "zafcore/documents/RootDocStorage.h"
 #include "zafcore/documents/WindowPositions.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/IMacroPlayer.h"
-#include "zafcore/interfaces/IRootDocument.h"
 
 // Told by the document's subject before the document saves, so that views commit pending edits; the
 // same event tells of a view that is about to go.

@@ -1,9 +1,9 @@
 #include "zafcore/documents/RootDocStorage.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/XORX.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/XORX.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <new>
 

@@ -14,9 +14,9 @@
 // the macros container take what they read only when they read all of it, while the settings registrar
 // empties itself before it reads. A caller discards a document whose load failed.
 
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
 #include "zafcore/documents/WindowPositions.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IContainer.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "zafcore/documents/ViewClassAggBase.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ICustomDocument.h"
 #include "zafcore/commands/StandardCommandTable.h"
-#include "zafcore/interfaces/ICustomDocument.h"
 
 namespace {
 // The message that each view command becomes.

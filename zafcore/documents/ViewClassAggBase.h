@@ -4,15 +4,15 @@
 // the current document's undo history; the other commands become messages addressed to the view.
 // ViewClassAggBaseClass (class 0x8000000F) makes the part.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
-#include "kscore/lib/client/ZAFEventHandler.h"
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IAction.h"
-#include "zafcore/interfaces/IDocClassParts.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/ZAFCommandGroup.h"
+#include "zaf/client/ZAFEventHandler.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/IDocClassParts.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 namespace ViewClassCommandFlag {
 // A view class with this flag and without Undo's offers no Undo and Redo.

@@ -9,8 +9,8 @@
 //   u32 rect word 1, rect word 3, rect word 2, rect word 4 (the historical order), u32 flags.
 // The two extra words of an entry are not stored.
 
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IRootDocument.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IRootDocument.h"
 
 #include <map>
 #include <utility>

@@ -3,7 +3,7 @@
 // extension (without the dot), its description, its flags (FileTypeFlag: offered for opening, for
 // saving), the format value handed on to the document, and a second value.
 
-#include "zafcore/interfaces/IDocument.h"
+#include "zaf/interfaces/IDocument.h"
 
 class ZAFFileDesriptor final : public IDocFileDescr
 {

@@ -2,7 +2,7 @@
 // The framework's block message (class id 0x80000005): a message that owns an ordered list of inner
 // messages and adds nothing to its base.
 
-#include "host/messages/BlockMessageBase.h"
+#include "zaf/messages/BlockMessageBase.h"
 #include "zafcore/messages/ZAFMessageClass.h"
 
 class BlockMessage final : public BlockMessageBase

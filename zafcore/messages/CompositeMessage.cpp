@@ -1,6 +1,6 @@
 #include "zafcore/messages/CompositeMessage.h"
 
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/interfaces/IBinStream.h"
 
 namespace {
 constexpr DWORD kStoredVersion = 1;

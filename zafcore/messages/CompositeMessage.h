@@ -4,9 +4,9 @@
 //
 // Stored form: u32 version (written 1, not checked when read), the block's form, then the second id.
 
-#include "host/messages/BlockMessageBase.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IMessageClass.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IMessageClass.h"
+#include "zaf/messages/BlockMessageBase.h"
 
 class CompositeMessage final : public BlockMessageBase
 {

@@ -1,7 +1,7 @@
 #include "zafcore/messages/Macro.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IBinStream.h"
 
 #include <string>
 

@@ -6,12 +6,12 @@
 // Stored form: u16 version 1, name, second text, menu path (each in the stream's string form), u32
 // shortcut modifiers, u32 shortcut key, then the message list's form.
 
-#include "kscore/lib/client/ShortcutKey.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IClonable.h"
-#include "zafcore/interfaces/IKSObject.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/INameableObject.h"
+#include "zaf/client/ShortcutKey.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IClonable.h"
+#include "zaf/interfaces/IKSObject.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/INameableObject.h"
 #include "zafcore/messages/MessageContainer.h"
 
 class Macro final : public MessageContainer,

@@ -1,7 +1,7 @@
 #include "zafcore/messages/MessageContainer.h"
 
-#include "kscore/lib/client/IterAtlEnum.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/IterAtlEnum.h"
+#include "zaf/interfaces/IBinStream.h"
 
 namespace {
 constexpr BYTE kStoredVersion = 1;

@@ -7,10 +7,10 @@
 // Stored form: u8 version 1, u32 count, u32 check word (the two's complement of the count), then each
 // message as a persistable object of the stream.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IMessageContainer.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IMessageContainer.h"
 
 class MessageContainer : public PolyObject,
                          public IMessageContainer,

@@ -3,10 +3,10 @@
 // settings keys in the settings registrar's key order, each holding one reference. A message replaces
 // the one whose key equals its own.
 
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMessageContainer.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IMessageContainer.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 #include <vector>
 

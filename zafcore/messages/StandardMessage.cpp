@@ -1,7 +1,7 @@
 #include "zafcore/messages/StandardMessage.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IStandardMsgEditor.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IStandardMsgEditor.h"
 
 namespace {
 constexpr DWORD kStoredVersion = 1;

@@ -6,8 +6,8 @@
 // Stored form: u32 version 1, u32 data size (the record's size in the stored 32-bit layout), the id
 // message's form, then the record.
 
-#include "host/messages/ZAFIdMessage.h"
-#include "kscore/lib/client/BinStruct.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/messages/ZAFIdMessage.h"
 
 class StandardMessage final : public ZAFIdMessage
 {

@@ -4,7 +4,7 @@
 // primary face) and IPersistClassObject. There is one, made on first use and never freed; its
 // reference count only counts.
 
-#include "zafcore/interfaces/IStandardMsgFactory.h"
+#include "zaf/interfaces/IStandardMsgFactory.h"
 
 class StandardMsgClass final : public IStandardMsgFactory, public IPersistClassObject
 {

@@ -5,9 +5,9 @@
 // It answers IPersistClassObject as well as IMessageClass, so that a stream reader that meets a
 // message of the class can create it: without that a block message once saved could not be read back.
 
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IMessageClass.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IMessageClass.h"
 
 template <class T> class ZAFMessageClass final : public ZAFClassObjectBase<IMessageClass>
 {

@@ -4,8 +4,8 @@
 // with each other. Keys of different kinds order by kind; within a kind by their fields. The category
 // takes no part in either.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 // The kind a key reports; 6 (no kind) when it does not answer.
 LONG KeyKind(ISettingsRegistrarKey *key);

@@ -1,6 +1,6 @@
 #include "zafcore/settings/SRKeyFactory.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and reads keys and string values back from streams. It lives as long as the process (AddRef and
 // Release answer 1), since clients keep it without a reference.
 
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 class SRKeyFactory final : public ISRKeyClass
 {

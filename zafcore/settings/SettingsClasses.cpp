@@ -1,7 +1,7 @@
 #include "zafcore/settings/SettingsClasses.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ClassObjectBase.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ClassObjectBase.h"
 #include "zafcore/settings/SRKeyFactory.h"
 #include "zafcore/settings/SettingsRegistrar.h"
 #include "zafcore/settings/SimpleData.h"

@@ -1,10 +1,10 @@
 #include "zafcore/settings/SettingsRegistrar.h"
 
-#include "kscore/lib/client/BinStruct.h"
-#include "zafcore/core/InterfaceSnapshot.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/InterfaceSnapshot.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/ISettingsRegistrarData.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 #include "zafcore/settings/SimpleData.h"
 

@@ -12,11 +12,11 @@
 // times the key and the value, each written as a shared object. Only the entries are written; the
 // categories are rebuilt from the keys on load, the parents belong to the owner.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/PolyObject.h"
-#include "zafcore/interfaces/IObjectFactory.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/interfaces/ISRKeyClass.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/settings/KeyOrder.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <cstdio>
 

@@ -10,10 +10,10 @@
 // strings, numbers as u32). The key class object reads the format and kind words; a key's own Load
 // reads the rest.
 
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
-#include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/ISRKeyClass.h"
+#include "zaf/interfaces/ISettingsRegistrarData.h"
 
 // What every key class holds: object diagnostics, the reference count and the category.
 class SRKeyBase : public ZAFObjectDiags

@@ -3,9 +3,9 @@
 // each with its own class id. A value persists as its bytes alone (4 or 8, little-endian), with no
 // version word. Values never change once made: a setting is changed by storing a new value.
 
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/ISettingsRegistrarData.h"
 
 #include <bit>
 #include <cstdint>

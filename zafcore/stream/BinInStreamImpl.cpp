@@ -1,6 +1,6 @@
 #include "zafcore/stream/BinInStreamImpl.h"
 
-#include "kscore/lib/client/XORX.h"
+#include "zaf/client/XORX.h"
 #include "zafcore/stream/StreamFormat.h"
 
 #include <algorithm>

@@ -16,9 +16,9 @@
 // - An object of a class that cannot be created answers 0x80048209; the stream steps over it by its
 //   recorded length and stays good.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zafcore/stream/BinStream.h"
 
 #include <unordered_map>

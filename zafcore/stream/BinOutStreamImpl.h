@@ -6,9 +6,9 @@
 // Writers report failures: every operation answers E_FAIL once the stream is not good; an object whose
 // class id cannot be had writes nothing; a shared object answers its body's result.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zafcore/stream/BinStream.h"
 
 #include <unordered_map>

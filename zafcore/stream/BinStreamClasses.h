@@ -8,8 +8,8 @@
 // out is null and the answer is E_FAIL. An input stream reads its header and tables while it is created; a
 // damaged table throws XORX(0x80048203) out of the creation.
 
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IBinStream.h"
 
 class BinOutStreamClass final : public ZAFClassObjectBase<IBinOutStreamClass>
 {

@@ -3,7 +3,7 @@
 // so that an output stream over it learns how many bytes its contents would take. It cannot be read.
 
 #include "platform/Storage.h"
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
 
 #include <cstdint>
 

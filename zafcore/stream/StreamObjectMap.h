@@ -2,10 +2,10 @@
 // The object map of a stream: objects kept under 32-bit keys, one reference each, for the versioned-object
 // operations of the input streams (an object read once is found again by its key).
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IBinStream.h"
 
 #include <map>
 

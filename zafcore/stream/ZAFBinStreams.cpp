@@ -1,6 +1,6 @@
 #include "zafcore/stream/ZAFBinStreams.h"
 
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
 
 namespace {
 // References taken and dropped while an object is destroyed must not destroy it again.

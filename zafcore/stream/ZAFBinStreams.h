@@ -8,7 +8,7 @@
 //   ZAFBinOutMemStream      IUnknown, IBinOutStream, IBinStreamBuffer  memory
 //   ZAFBinInMemStream       IUnknown, IBinInStream, IBinStreamBuffer   memory
 
-#include "kscore/lib/client/ZAFObjectDiags.h"
+#include "zaf/client/ZAFObjectDiags.h"
 #include "zafcore/stream/MemoryStreamBuf.h"
 #include "zafcore/stream/StorageBinStream.h"
 

@@ -1,7 +1,7 @@
 #include "zafcore/undo/Executor.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/Diagnostics.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <algorithm>
 

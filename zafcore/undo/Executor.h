@@ -6,8 +6,8 @@
 //
 // Every Execute writes the line "Executing <name>" to the boot log; Undo and Redo write nothing.
 
-#include "kscore/lib/client/InterfaceArray.h"
-#include "zafcore/interfaces/IAction.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IAction.h"
 
 class Executor : public IUndoHistory
 {

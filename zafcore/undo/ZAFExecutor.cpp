@@ -1,6 +1,6 @@
 #include "zafcore/undo/ZAFExecutor.h"
 
-#include "zafcore/core/ComPart.h"
+#include "platform/com/ComPart.h"
 
 HRESULT ZAFExecutor::QueryInterface(REFIID iid, void **out)
 {

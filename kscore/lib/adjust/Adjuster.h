@@ -7,9 +7,9 @@
 // (unless reporting to the site is suspended), then the observers receive the message id with data 0.
 // Limit changes send kAdjusterRangeChanged instead and do not report to the site.
 
-#include "kscore/lib/client/PropertyValue.h"
-#include "kscore/lib/client/ZAFSubject.h"
-#include "zafcore/interfaces/IAdjusterSite.h"
+#include "zaf/client/PropertyValue.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IAdjusterSite.h"
 
 class Adjuster : public IAdjuster, public ZAFSubject
 {

@@ -10,8 +10,8 @@
 // does nothing and reports that nothing was done.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
-#include "kscore/lib/client/ActionBase.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ActionBase.h"
 
 // T is the adjuster class, V its value type; T::ApplyActionValue (const V &) applies a value by
 // T's change protocol.

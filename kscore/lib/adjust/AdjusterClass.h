@@ -4,8 +4,8 @@
 // (n-based integer).
 
 #include "kscore/lib/adjust/Adjuster.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IAdjusterFactory.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
 
 #include <type_traits>
 

@@ -2,8 +2,8 @@
 // The adjuster factory: registered adjuster classes by key and by class id. A mix-in of the show
 // document, which supplies IUnknown; it registers the five standard classes when it is made.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IAdjusterFactory.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "kscore/lib/adjust/AdjusterSite.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <new>
 #include <vector>

@@ -8,9 +8,9 @@
 // deletes its adjusters (they are members of the model object or counted objects of their own).
 
 #include "kscore/lib/adjust/Adjuster.h"
-#include "kscore/lib/client/CIArray.h"
-#include "kscore/lib/client/InterfaceArray.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
+#include "zaf/client/CIArray.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFObjectDiags.h"
 
 #include <map>
 

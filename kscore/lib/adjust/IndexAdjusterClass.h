@@ -10,11 +10,11 @@
 
 #include "kscore/lib/adjust/DiscreteAdjuster.h"
 #include "kscore/lib/adjust/ObjectStringAdapter.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/DListBase.h"
-#include "kscore/lib/client/ZAFObjectDiags.h"
-#include "zafcore/interfaces/IAdjusterFactory.h"
-#include "zafcore/interfaces/IContainer.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/DListBase.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <memory>
 

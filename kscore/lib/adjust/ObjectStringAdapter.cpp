@@ -1,7 +1,7 @@
 #include "kscore/lib/adjust/ObjectStringAdapter.h"
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/INameableObject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/INameableObject.h"
 
 ORX::String NamedObjectStringAdapter::ItemText(DWORD, IUnknown *item)
 {

@@ -1,6 +1,6 @@
 #include "kscore/lib/keys/SettingsKey.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <atomic>
 

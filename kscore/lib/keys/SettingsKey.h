@@ -4,9 +4,9 @@
 // carries the category of the GUID it was made with, or no category (0) when the GUID is null.
 // Keys never change, so copies share the key object.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 // The framework's settings-key class object, fetched on first use and kept without a reference:
 // the framework keeps it alive for the life of the process. Null while it cannot be fetched (the

@@ -1,7 +1,7 @@
 #include "kscore/lib/naming/KSObjects.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
-#include "zafcore/interfaces/IClonable.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClonable.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // show document and of the lighting engine, which supply IUnknown; the document's registry asks
 // the engine's, its child, for the types it does not hold itself.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IKSObject.h"
-#include "zafcore/interfaces/IKSObjects.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IKSObject.h"
+#include "zaf/interfaces/IKSObjects.h"
 
 #include <vector>
 

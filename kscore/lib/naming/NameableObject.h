@@ -4,9 +4,9 @@
 // Persisted form: u32 version 1, then the name in the stream's string form. Version 0 reads the
 // same; a newer version throws NeedAppUpdate.
 
-#include "kscore/lib/client/BinInStreamReader.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/INameableObject.h"
+#include "zaf/client/BinInStreamReader.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/INameableObject.h"
 
 class NameableObject : public INameableObject
 {

@@ -2,10 +2,10 @@
 // The undoable renames: of a nameable object on its own, and of an item of a container, whose
 // container then tells its observers that the item changed.
 
-#include "kscore/lib/client/ActionBase.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/INameableObject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ActionBase.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/INameableObject.h"
 
 class ReNameAction : public ActionBase
 {

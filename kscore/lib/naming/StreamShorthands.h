@@ -2,9 +2,9 @@
 // Shorthands for the values that readers and writers of the model put on the framework's binary
 // streams most often.
 
-#include "kscore/lib/client/BinInStreamReader.h"
 #include "platform/OrxString.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/BinInStreamReader.h"
+#include "zaf/interfaces/IBinStream.h"
 
 // The value read from the reading context's stream; 0 when the read fails (the stream keeps the
 // failure in its state) or there is no stream.

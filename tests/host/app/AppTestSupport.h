@@ -4,16 +4,16 @@
 // application is built with, and small recording objects.
 
 #include "host/app/AppServices.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Module.h"
+#include "platform/com/ComPart.h"
 #include "tests/common/RealFramework.h"
 #include "tests/common/TestSupport.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IGlobalViewManager.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
-#include "zafcore/interfaces/IZAFConfigInfo.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IGlobalViewManager.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/IZAFConfigInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "host/app/CustomApp.h"
 #include "tests/host/app/AppTestSupport.h"
-#include "zafcore/interfaces/IAppResources.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IAppResources.h"
+#include "zaf/interfaces/IZAFAppPrivate.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 namespace {
 class CustomAppTest : public ::testing::Test

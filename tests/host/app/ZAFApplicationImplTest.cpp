@@ -6,11 +6,11 @@
 #include "host/app/CustomApp.h"
 #include "host/config/ConfigPages.h"
 #include "tests/host/app/AppTestSupport.h"
-#include "zafcore/interfaces/IAppResources.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
-#include "zafcore/interfaces/IZAFConfigDialog.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IAppResources.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IZAFAppPrivate.h"
+#include "zaf/interfaces/IZAFConfigDialog.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 namespace {
 class ZAFApplicationImplTest : public ::testing::Test

@@ -2,7 +2,7 @@
 
 #include "host/clipboard/OleClipboard.h"
 #include "tests/host/clipboard/TestDataObject.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

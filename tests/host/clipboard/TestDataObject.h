@@ -2,8 +2,8 @@
 // A client data object for the clipboard tests: it aggregates the host's data-object part for its
 // formats, renders its own data from a table and tells the test when it is gone.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/interfaces/IZAFDataObject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IZAFDataObject.h"
 
 #include <cstring>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "host/config/ConfigPages.h"
 #include "host/config/ConfigInfo.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <gtest/gtest.h>
 

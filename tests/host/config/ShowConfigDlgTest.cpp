@@ -4,7 +4,7 @@
 
 #include "host/config/ShowConfigDlg.h"
 #include "host/config/ConfigInfo.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/Clipboard.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"

@@ -5,9 +5,9 @@
 #include "host/contexts/CommandsInEffect.h"
 #include "host/contexts/CurrentContext.h"
 #include "host/contexts/ZAFContextClass.h"
-#include "kscore/lib/client/ZAFCommandGroup.h"
 #include "tests/host/contexts/ContextTestSupport.h"
 #include "tests/host/menus/MenuTestSupport.h"
+#include "zaf/client/ZAFCommandGroup.h"
 
 #include <map>
 #include <memory>

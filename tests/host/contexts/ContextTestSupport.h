@@ -5,16 +5,16 @@
 // with their view classes, and view sites.
 
 #include "host/contexts/ZAFContextDescription.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/RealFramework.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 #include <gtest/gtest.h>
 

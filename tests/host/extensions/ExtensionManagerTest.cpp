@@ -3,7 +3,7 @@
 #include "platform/ComRuntime.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 #include <gtest/gtest.h>
 

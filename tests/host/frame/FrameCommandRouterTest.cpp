@@ -3,11 +3,11 @@
 // Copy and Paste going to a focused text field.
 
 #include "host/frame/FrameCommandRouter.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TCommandEnabler.h"
 #include "tests/host/app/AppTestSupport.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -13,8 +13,8 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowHandles.h"
 #include "tests/host/ui/UiTestWorld.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/IDocView.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/IDocView.h"
 
 #include <QApplication>
 #include <QLabel>

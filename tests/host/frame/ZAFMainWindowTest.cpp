@@ -5,7 +5,7 @@
 #include "host/OpenDocumentsList.h"
 #include "host/frame/FramePlacement.h"
 #include "tests/host/frame/FrameTestSupport.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 #include "host/frame/NotificationObserver.h"
 #include "platform/Registry.h"
@@ -329,7 +329,7 @@ TEST_F(MainWindowTest, TheFrameWithTwoViewsRendersToAnImage)
     const std::string folderPath = BinDir() + "/../artifacts";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folderPath)));
     // One picture per platform: the offscreen run and the run on the X server keep theirs apart.
-    EXPECT_TRUE(image.save(QString::fromStdString(folderPath + "/main-frame-") + QGuiApplication::platformName() +
-                           ".png"));
+    EXPECT_TRUE(image.save(QString::fromStdString(folderPath + "/main-frame-") +
+                           QGuiApplication::platformName() + ".png"));
 }
 } // namespace

@@ -3,14 +3,14 @@
 // window, whose document manager has at most one active root document with a macro list. Every other
 // operation answers E_NOTIMPL. Header-only, as the host's test list takes only the test files.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
-#include "kscore/lib/client/ZAFMessageHandler.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/FrameworkStubs.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IRootDocument.h"
-#include "zafcore/interfaces/IZAFApplication.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFMessageHandler.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/IZAFApplication.h"
 
 namespace macrotest {
 // A root document whose macro list is a framework container.

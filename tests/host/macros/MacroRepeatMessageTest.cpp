@@ -1,8 +1,8 @@
 #include "host/macros/MacroRepeatMessage.h"
 
-#include "kscore/lib/client/ZAFClassObject.h"
 #include "tests/host/macros/MacroTestSupport.h"
-#include "zafcore/interfaces/IBinStream.h"
+#include "zaf/client/ZAFClassObject.h"
+#include "zaf/interfaces/IBinStream.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "host/macros/MacroPlayer.h"
 #include "host/macros/MacroRepeatMessage.h"
-#include "kscore/lib/client/BinStruct.h"
 #include "tests/host/macros/MacroAppFakes.h"
 #include "tests/host/macros/MacroTestSupport.h"
+#include "zaf/client/BinStruct.h"
 
 #include <gtest/gtest.h>
 

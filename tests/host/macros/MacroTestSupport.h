@@ -4,12 +4,12 @@
 // lists. Header-only, as the host's test list takes only the test files of this folder.
 
 #include "host/macros/MacroRecorder.h"
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/FrameworkServices.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/RealFramework.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/IMessageClass.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMessageClass.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 #include <functional>
 #include <string>

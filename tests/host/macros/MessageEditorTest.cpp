@@ -1,7 +1,7 @@
 #include "host/macros/MessageEditor.h"
 
-#include "kscore/lib/client/BinStruct.h"
 #include "tests/host/macros/MacroTestSupport.h"
+#include "zaf/client/BinStruct.h"
 
 #include <gtest/gtest.h>
 

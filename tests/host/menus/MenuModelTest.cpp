@@ -1,8 +1,8 @@
 // The menu model: paths and groups merged into the standard skeleton, lookups, properties, the
 // outline dump and the menu class object.
 
-#include "kscore/lib/client/ZAFClassObject.h"
 #include "tests/host/menus/MenuTestSupport.h"
+#include "zaf/client/ZAFClassObject.h"
 
 using namespace menutest;
 

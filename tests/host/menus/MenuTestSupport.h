@@ -5,7 +5,7 @@
 
 #include "host/app/StandardMenuSkeleton.h"
 #include "host/menus/ZAFMenu.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // Open's error boxes, the file filter and the enabling of the commands.
 
 #include "host/ui/ApplicationUI.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/Resources.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "tests/host/ui/UiTestWorld.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QFile>
 

@@ -7,14 +7,14 @@
 
 #include "host/app/AppFrameWorkApplication.h"
 #include "host/app/CustomApp.h"
-#include "kscore/lib/client/ActionBase.h"
-#include "kscore/lib/client/ZAFDocumentClass.h"
-#include "kscore/lib/client/ZAFFileStorageDocument.h"
 #include "platform/Module.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
 #include "tests/host/app/AppTestSupport.h"
-#include "zafcore/interfaces/IZAFAppPrivate.h"
+#include "zaf/client/ActionBase.h"
+#include "zaf/client/ZAFDocumentClass.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
+#include "zaf/interfaces/IZAFAppPrivate.h"
 
 #include <cstring>
 #include <vector>

@@ -2,10 +2,10 @@
 // message, which sites a global view in an MDI child and always goes on to the later handlers.
 
 #include "host/views/GlobalViewManager.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/owl/TMDIChild.h"
 #include "tests/host/views/ViewTestSupport.h"
-#include "zafcore/interfaces/IStandardMsgFactory.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IStandardMsgFactory.h"
 
 namespace {
 using namespace viewtest;

@@ -2,9 +2,9 @@
 // activation through the application, closing, and the frame site's full-screen mode.
 
 #include "host/views/FrameViewSite.h"
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/host/views/ViewTestSupport.h"
-#include "zafcore/interfaces/IZAFCommand.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IZAFCommand.h"
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>

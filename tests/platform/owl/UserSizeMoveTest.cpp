@@ -79,7 +79,10 @@ protected:
 
     void WaitForBrackets(std::size_t count)
     {
-        ASSERT_TRUE(RunUntil([&] { return static_cast<std::size_t>(std::count(Messages().begin(), Messages().end(), "exit")) >= count; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return static_cast<std::size_t>(std::count(Messages().begin(), Messages().end(), "exit")) >=
+                   count;
+        }));
         LetTheLoopTurn();
     }
 

@@ -3,8 +3,8 @@
 
 #include "tests/zafcore/commands/CommandTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/commands/CommandImpl.h"
 
 using namespace commandtest;

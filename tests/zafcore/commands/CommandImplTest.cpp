@@ -2,7 +2,7 @@
 
 #include "tests/zafcore/commands/CommandTestSupport.h"
 
-#include "kscore/lib/client/ShortcutKey.h"
+#include "zaf/client/ShortcutKey.h"
 #include "zafcore/commands/CommandImpl.h"
 
 using namespace commandtest;

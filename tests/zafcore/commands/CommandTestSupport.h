@@ -3,10 +3,10 @@
 // because the client library keeps borrowed service pointers for the life of the process) with the
 // command and command-group classes registered in its class registry, and small recording objects.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IZAFCommand.h"
-#include "zafcore/interfaces/IZAFContext.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IZAFCommand.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "zafcore/commands/StandardCommandTable.h"
 
-#include "kscore/lib/client/ShortcutKey.h"
+#include "zaf/client/ShortcutKey.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // record what their container tells them, observers that log every notification, and small
 // comparers, predicates, validators and initializers.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IContainer.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <functional>
 #include <string>

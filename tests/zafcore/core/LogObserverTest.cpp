@@ -3,9 +3,9 @@
 #include "platform/Files.h"
 #include "platform/Profile.h"
 #include "tests/common/TestSupport.h"
+#include "zaf/interfaces/ZafDiagnostics.h"
 #include "zafcore/core/BroadCastSubject.h"
 #include "zafcore/core/LogObserver.h"
-#include "zafcore/interfaces/ZafDiagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "tests/zafcore/ZafTestObjects.h"
 
-#include "zafcore/core/ClassObjectBase.h"
+#include "platform/com/PolyObject.h"
+#include "zaf/client/ClassObjectBase.h"
 #include "zafcore/core/ObjectFactoryImpl.h"
-#include "zafcore/core/PolyObject.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "tests/zafcore/ZafTestObjects.h"
 
+#include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/core/ZAFFrameWork.h"
 #include "zafcore/core/ZafCoreModule.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
 #include "zafcore/settings/SettingsRegistrar.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +76,12 @@ TEST(ZAFFrameWork, InitializeRegistersEveryBuiltInClassInClassIdOrder)
         classObject->Release();
     }
     const std::vector<ClassId> expected = {
-        ZafClass::SettingsRegistrar, ZafClass::MessageList,    ZafClass::Macro,
-        ZafClass::BlockMessage,      ZafClass::StandardMessage, ZafClass::BinInStream,
-        ZafClass::BinOutStream,      ZafClass::SettingsKeys,    ZafClass::SettingsUInt32,
-        ZafClass::SettingsInt32,     ZafClass::SettingsDouble,  ZafClass::CommandClass,
+        ZafClass::SettingsRegistrar, ZafClass::MessageList,      ZafClass::Macro,
+        ZafClass::BlockMessage,      ZafClass::StandardMessage,  ZafClass::BinInStream,
+        ZafClass::BinOutStream,      ZafClass::SettingsKeys,     ZafClass::SettingsUInt32,
+        ZafClass::SettingsInt32,     ZafClass::SettingsDouble,   ZafClass::CommandClass,
         ZafClass::CommandGroupClass, ZafClass::CompositeMessage, ZafClass::StreamObjectMap,
-        ZafClass::MasterContainer,   ZafClass::Executor,        ZafClass::CoreApplication};
+        ZafClass::MasterContainer,   ZafClass::Executor,         ZafClass::CoreApplication};
     EXPECT_EQ(ids, expected);
     all.reset();
     framework->Release();

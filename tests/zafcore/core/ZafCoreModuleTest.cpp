@@ -2,10 +2,10 @@
 
 #include "tests/zafcore/ZafTestObjects.h"
 
-#include "zafcore/interfaces/IDynamicIdFactory.h"
-#include "zafcore/interfaces/IObjectFactory.h"
-#include "zafcore/interfaces/IObjectServices.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
+#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/interfaces/IObjectServices.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 
 #include <gtest/gtest.h>
 

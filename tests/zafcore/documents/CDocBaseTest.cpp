@@ -5,12 +5,12 @@
 #include "zafcore/documents/CDocBase.h"
 #include "zafcore/documents/CDocBaseClass.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/IdMessage.h"
-#include "tests/zafcore/documents/TestDocClass.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
+#include "tests/zafcore/documents/TestDocClass.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/DocManager.h"
 

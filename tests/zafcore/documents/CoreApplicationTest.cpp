@@ -3,9 +3,9 @@
 
 #include "zafcore/documents/CoreApplication.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
-#include "zafcore/core/ClassObjectBase.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ TEST_F(CoreApplicationTest, InitializeMakesTheDocumentManagerAndRegistersTheFram
     EXPECT_EQ(itsApplication.get(), host.application.get());
 
     COMPtr<IDocumentBaseClass> documentParts;
-    EXPECT_EQ(GetZAFClassObject(ZafClass::DocumentPart, IDocumentBaseClass::iid, documentParts.putVoid()), S_OK);
+    EXPECT_EQ(GetZAFClassObject(ZafClass::DocumentPart, IDocumentBaseClass::iid, documentParts.putVoid()),
+              S_OK);
     COMPtr<IDocClassBaseClass> documentClassParts;
     EXPECT_EQ(
         GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, documentClassParts.putVoid()),

@@ -3,11 +3,11 @@
 
 #include "zafcore/documents/DocClass.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/documents/DocManager.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
 
 #include <gtest/gtest.h>
 

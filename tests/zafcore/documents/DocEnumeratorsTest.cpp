@@ -3,9 +3,9 @@
 
 #include "zafcore/documents/DocEnumerators.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
 #include "tests/common/FrameworkStubs.h"
-#include "zafcore/core/ComPart.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/core/ZAFFrameWork.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/FileTypeCollection.h"

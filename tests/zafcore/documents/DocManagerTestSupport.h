@@ -2,16 +2,16 @@
 // Small documents, document classes, file types, views and sites that the document-manager tests
 // hand to the framework, and the framework they run in.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
 #include "tests/common/FrameworkStubs.h"
-#include "zafcore/core/ComPart.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/ViewClassAggBase.h"
-#include "zafcore/interfaces/IClientWindowSite.h"
-#include "zafcore/interfaces/ICustomDocument.h"
-#include "zafcore/interfaces/IDocManager.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/IZAFApplication.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "zafcore/documents/DocumentSite.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/FrameworkStubs.h"
-#include "zafcore/interfaces/IMessage.h"
+#include "zaf/interfaces/IMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "zafcore/documents/FileTypeCollection.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "zafcore/documents/RootDocBase.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/common/EnableRecorder.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/FrameworkStubs.h"
@@ -13,12 +12,13 @@
 #include "tests/zafcore/documents/RootDocTestSupport.h"
 #include "tests/zafcore/documents/TestDocClass.h"
 #include "tests/zafcore/messages/MessageWorld.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/core/BuiltInClasses.h"
-#include "zafcore/core/ClassObjectBase.h"
 #include "zafcore/documents/CDocBaseClass.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/DocManager.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
 
 #include <gtest/gtest.h>
 

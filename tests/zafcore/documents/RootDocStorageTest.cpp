@@ -2,9 +2,9 @@
 
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/messages/MessageWorld.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
-#include "zafcore/interfaces/ZafIds.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <gtest/gtest.h>
 

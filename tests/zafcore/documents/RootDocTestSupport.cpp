@@ -1,6 +1,6 @@
 #include "tests/zafcore/documents/RootDocTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <map>
 #include <memory>

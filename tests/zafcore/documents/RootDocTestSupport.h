@@ -6,9 +6,9 @@
 // for good; a test installs its fake in the StandIn and takes it out again afterwards, and while no
 // fake is installed the class answers none of its interfaces, as if nothing were registered.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMacroPlayer.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IMacroPlayer.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 // A document class for the document-base tests: it answers its GUID and its view classes, and records
 // the document made current. It lives in its test, so its references are counted but never free it.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "kscore/lib/client/InterfaceArray.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
 #include "tests/common/FrameworkStubs.h"
-#include "zafcore/core/ComPart.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/ICustomDocument.h"
 #include "zafcore/documents/DocEnumerators.h"
-#include "zafcore/interfaces/ICustomDocument.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 
 #include "zafcore/documents/ViewClassAggBase.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "tests/zafcore/undo/TestActions.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/commands/StandardCommandTable.h"
 
 #include <gtest/gtest.h>

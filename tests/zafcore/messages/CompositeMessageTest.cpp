@@ -1,8 +1,8 @@
 #include "zafcore/messages/CompositeMessage.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
-#include "zafcore/interfaces/IMessageContainer.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMessageContainer.h"
 
 namespace {
 COMPtr<IMessage> composite(ZAFId id, DWORD flags, ZAFId secondId)

@@ -1,7 +1,7 @@
 #include "zafcore/messages/MessageContainer.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/messages/BlockMessage.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "tests/zafcore/messages/MessageReaderExercise.h"
 
-#include "kscore/lib/client/XORX.h"
 #include "tests/zafcore/messages/MessageWorld.h"
-#include "zafcore/interfaces/IMacro.h"
-#include "zafcore/interfaces/IMessageDescription.h"
+#include "zaf/client/XORX.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMessageDescription.h"
 #include "zafcore/messages/Macro.h"
 #include "zafcore/messages/MessageContainer.h"
 #include "zafcore/messages/StandardMsgClass.h"

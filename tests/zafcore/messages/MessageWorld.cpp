@@ -1,10 +1,10 @@
 #include "tests/zafcore/messages/MessageWorld.h"
 
-#include "kscore/lib/client/XORX.h"
 #include "platform/ComRuntime.h"
-#include "zafcore/core/ClassObjectBase.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/XORX.h"
+#include "zaf/interfaces/IMacro.h"
 #include "zafcore/core/ZAFFrameWork.h"
-#include "zafcore/interfaces/IMacro.h"
 #include "zafcore/messages/BlockMessage.h"
 #include "zafcore/messages/CompositeMessage.h"
 #include "zafcore/messages/Macro.h"

@@ -3,12 +3,12 @@
 // message classes registered, a persistable test key, and the framework's binary streams over memory.
 // Nothing here depends on a test framework.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IContainer.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 #include <string>
 #include <string_view>

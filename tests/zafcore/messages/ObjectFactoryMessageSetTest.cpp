@@ -1,7 +1,7 @@
 #include "zafcore/messages/ObjectFactoryMessageSet.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
 
 namespace {
 COMPtr<IMessageSet> newSet()

@@ -1,9 +1,9 @@
 #include "zafcore/messages/StandardMessage.h"
 
-#include "kscore/lib/client/BinStruct.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/interfaces/IStandardMsgEditor.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IStandardMsgEditor.h"
 #include "zafcore/messages/StandardMsgClass.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "zafcore/messages/StandardMsgClass.h"
 
-#include "kscore/lib/client/BinStruct.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
+#include "zaf/client/BinStruct.h"
 
 namespace {
 constexpr ZAFId kId = 0x80110001;

@@ -1,10 +1,10 @@
 #include "zafcore/settings/SettingsRegistrar.h"
 
-#include "kscore/lib/client/XORX.h"
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/settings/SettingsTestSupport.h"
 #include "tests/zafcore/stream/StreamTestSupport.h"
-#include "zafcore/interfaces/ISettingsRegistrarData.h"
+#include "zaf/client/XORX.h"
+#include "zaf/interfaces/ISettingsRegistrarData.h"
 #include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SimpleData.h"
 

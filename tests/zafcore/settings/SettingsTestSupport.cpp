@@ -1,7 +1,7 @@
 #include "tests/zafcore/settings/SettingsTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "platform/ComRuntime.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
 

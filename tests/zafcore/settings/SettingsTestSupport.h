@@ -3,20 +3,21 @@
 // texts come from its dynamic-id factory), settings messages with a data record, and a client key of
 // kind 0 that compares itself.
 
-#include "kscore/lib/client/BinStruct.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
 #include "tests/zafcore/stream/StreamWorld.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IMessage.h"
-#include "zafcore/interfaces/IObjectFactory.h"
-#include "zafcore/interfaces/ISRKeyClass.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/interfaces/IMessage.h"
+#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/interfaces/ISRKeyClass.h"
 
 #include <optional>
 #include <string>
 
 // The stream tests' world (a framework of this program with the stream classes, the settings classes and
-// the standard messages registered), its framework published as the framework class object for the rest of the process: the
-// client library keeps the services it fetched, and key categories and id texts come from it.
+// the standard messages registered), its framework published as the framework class object for the rest of
+// the process: the client library keeps the services it fetched, and key categories and id texts come from
+// it.
 const StreamWorld &World();
 
 // The category of a GUID in the world, for keys written on the world's streams.

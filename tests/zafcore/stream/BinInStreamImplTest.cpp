@@ -3,7 +3,7 @@
 
 #include "tests/zafcore/stream/StreamTestSupport.h"
 
-#include "kscore/lib/client/XORX.h"
+#include "zaf/client/XORX.h"
 #include "zafcore/stream/BinInStreamImpl.h"
 
 #include <gtest/gtest.h>

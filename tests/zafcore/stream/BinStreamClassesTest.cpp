@@ -3,9 +3,9 @@
 
 #include "tests/zafcore/stream/StreamTestSupport.h"
 
-#include "kscore/lib/client/XORX.h"
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/ZafTestObjects.h"
+#include "zaf/client/XORX.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "zafcore/stream/DummyIStream.h"
 
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/zafcore/stream/StreamReaderExercise.h"
 
-#include "kscore/lib/client/XORX.h"
 #include "tests/zafcore/stream/StreamWorld.h"
+#include "zaf/client/XORX.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,11 +3,11 @@
 // a persisted test object and its classes, a framework of their own for writers and readers, and small
 // IStream and IStorage doubles that record what is asked of them. Nothing here depends on a test framework.
 
-#include "kscore/lib/client/COMPtr.h"
-#include "zafcore/core/ClassObjectBase.h"
-#include "zafcore/core/ComPart.h"
-#include "zafcore/interfaces/IBinStream.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 
 #include <functional>
 #include <map>

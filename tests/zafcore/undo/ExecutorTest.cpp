@@ -3,7 +3,7 @@
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/undo/TestActions.h"
 
-#include "kscore/lib/client/CompositeAction.h"
+#include "zaf/client/CompositeAction.h"
 #include "zafcore/undo/Executor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Actions for the undo tests: each logs what it is asked to do into a shared log.
 
-#include "kscore/lib/client/ActionBase.h"
+#include "zaf/client/ActionBase.h"
 
 #include <functional>
 #include <string>

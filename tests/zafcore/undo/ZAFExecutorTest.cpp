@@ -3,7 +3,7 @@
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/undo/TestActions.h"
 
-#include "zafcore/core/ClassObjectBase.h"
+#include "zaf/client/ClassObjectBase.h"
 #include "zafcore/undo/ZAFExecutor.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 HRESULT RecordingSite::QueryInterface(REFIID iid, void **out)
 {

@@ -5,11 +5,11 @@
 // its adjusters report, and a private undo history.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
-#include "kscore/lib/client/COMPtr.h"
+#include "platform/com/COMPtr.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/RealFramework.h"
-#include "zafcore/interfaces/IAction.h"
-#include "zafcore/interfaces/IZAFEventMap.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <gtest/gtest.h>
 #include <vector>

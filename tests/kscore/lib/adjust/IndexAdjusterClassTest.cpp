@@ -4,7 +4,7 @@
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 
 #include "kscore/lib/adjust/AdjusterFactory.h"
-#include "kscore/lib/client/FrameworkServices.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 

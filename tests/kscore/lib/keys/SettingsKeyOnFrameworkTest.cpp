@@ -7,9 +7,9 @@
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
 #include "tests/common/TestSupport.h"
-#include "zafcore/interfaces/IDynamicIdFactory.h"
-#include "zafcore/interfaces/ISettingsRegistrar.h"
-#include "zafcore/interfaces/IZAFFrameWork.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
+#include "zaf/interfaces/IZAFFrameWork.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "tests/zafcore/messages/MessageTestSupport.h"
 
 #include "kscore/lib/naming/KSObjects.h"
-#include "zafcore/core/ClassObjectBase.h"
+#include "zaf/client/ClassObjectBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Named show objects for the naming tests, kept in the framework's real master container.
 
-#include "kscore/lib/client/COMPtr.h"
 #include "kscore/lib/naming/NameableObject.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IClonable.h"
+#include "zaf/interfaces/IKSObject.h"
 #include "zafcore/containers/COMMasterIndex.h"
-#include "zafcore/interfaces/IClonable.h"
-#include "zafcore/interfaces/IKSObject.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "tests/kscore/lib/naming/NamingTestObjects.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 
-#include "kscore/lib/client/FrameworkServices.h"
 #include "kscore/lib/naming/ReNameAction.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
 

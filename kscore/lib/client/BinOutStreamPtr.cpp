@@ -1,8 +1,0 @@
-#include "kscore/lib/client/BinOutStreamPtr.h"
-
-HRESULT BinOutStreamPtr::WriteObject(IUnknown *object) const
-{
-    if (!get())
-        return E_FAIL;
-    return get()->WritePersistObject(QueryAs<IPersistObject>(object).get());
-}

@@ -1,0 +1,239 @@
+#include "zaf/client/DListBase.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+// A node that records its destruction.
+class Item : public DListNode
+{
+public:
+    Item(int id, std::vector<int> *deaths = nullptr) : id(id), deaths(deaths) {}
+    ~Item() override
+    {
+        if (deaths)
+            deaths->push_back(id);
+    }
+    int id;
+    std::vector<int> *deaths;
+};
+
+std::vector<int> Forward(const DList<Item> &list)
+{
+    std::vector<int> ids;
+    for (Item *i = list.Head(); i; i = DList<Item>::Next(i))
+        ids.push_back(i->id);
+    return ids;
+}
+
+std::vector<int> Backward(const DList<Item> &list)
+{
+    std::vector<int> ids;
+    for (Item *i = list.Tail(); i; i = DList<Item>::Prev(i))
+        ids.insert(ids.begin(), i->id);
+    return ids;
+}
+
+// Both directions agree with the expected order and the count.
+void ExpectOrder(const DList<Item> &list, const std::vector<int> &ids)
+{
+    EXPECT_EQ(Forward(list), ids);
+    EXPECT_EQ(Backward(list), ids);
+    EXPECT_EQ(list.Count(), ids.size());
+}
+
+class DListTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list.SetOwnsNodes(false);
+        for (Item &i : items)
+            list.AddTail(&i);
+    }
+    Item items[3] = {Item(1), Item(2), Item(3)};
+    DList<Item> list;
+};
+
+TEST_F(DListTest, InsertionsKeepBothDirectionsInStep)
+{
+    Item before(0), after(4), middle(5);
+    list.InsertBefore(&before, &items[0]);
+    list.InsertAfter(&after, &items[2]);
+    list.InsertAfter(&middle, &items[0]);
+    ExpectOrder(list, {0, 1, 5, 2, 3, 4});
+    EXPECT_EQ(list.Head(), &before);
+    EXPECT_EQ(list.Tail(), &after);
+    EXPECT_EQ(middle.List(), &list);
+}
+
+TEST_F(DListTest, InsertBeforeNothingAppends)
+{
+    Item extra(9);
+    list.InsertBefore(&extra, nullptr);
+    ExpectOrder(list, {1, 2, 3, 9});
+}
+
+TEST(DList, InsertAfterNothingOnAnEmptyListMakesHeadAndTail)
+{
+    DList<Item> list;
+    list.SetOwnsNodes(false);
+    Item only(1);
+    list.InsertAfter(&only, nullptr);
+    EXPECT_EQ(list.Head(), &only);
+    EXPECT_EQ(list.Tail(), &only);
+    ExpectOrder(list, {1});
+    Item first(0);
+    list.InsertAfter(&first, nullptr);
+    ExpectOrder(list, {0, 1});
+}
+
+TEST_F(DListTest, UnlinkFixesHeadTailAndTheNode)
+{
+    list.Unlink(&items[0]);
+    ExpectOrder(list, {2, 3});
+    EXPECT_EQ(items[0].Next(), nullptr);
+    EXPECT_EQ(items[0].List(), nullptr);
+    items[2].Unlink();
+    ExpectOrder(list, {2});
+    // Unlinking twice changes nothing.
+    items[2].Unlink();
+    list.Unlink(&items[2]);
+    ExpectOrder(list, {2});
+}
+
+TEST_F(DListTest, AddingALinkedNodeMovesIt)
+{
+    list.AddTail(&items[0]);
+    ExpectOrder(list, {2, 3, 1});
+    DList<Item> other;
+    other.SetOwnsNodes(false);
+    other.AddTail(&items[1]);
+    ExpectOrder(list, {3, 1});
+    ExpectOrder(other, {2});
+}
+
+TEST(DList, NullNodesAreIgnored)
+{
+    DList<Item> list;
+    list.AddTail(nullptr);
+    list.InsertAfter(nullptr, nullptr);
+    list.InsertBefore(nullptr, nullptr);
+    list.Unlink(nullptr);
+    list.Remove(nullptr, true);
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Head(), nullptr);
+}
+
+TEST(DList, OwningListDeletesEveryNodeOnce)
+{
+    std::vector<int> deaths;
+    {
+        DList<Item> list;
+        EXPECT_TRUE(list.OwnsNodes());
+        for (int id = 1; id <= 3; ++id)
+            list.AddTail(new Item(id, &deaths));
+        list.Remove(list.Head(), true);
+        EXPECT_EQ(deaths, std::vector<int>({1}));
+    }
+    EXPECT_EQ(deaths, std::vector<int>({1, 2, 3}));
+}
+
+TEST(DList, DeletedNodeLeavesItsList)
+{
+    std::vector<int> deaths;
+    DList<Item> list;
+    Item *a = new Item(1, &deaths);
+    Item *b = new Item(2, &deaths);
+    Item *c = new Item(3, &deaths);
+    list.AddTail(a);
+    list.AddTail(b);
+    list.AddTail(c);
+    delete b;
+    ExpectOrder(list, {1, 3});
+    list.RemoveAll();
+    EXPECT_EQ(deaths, std::vector<int>({2, 1, 3}));
+    EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST_F(DListTest, NonOwningRemoveAllLeavesNodesAliveWithNullLinks)
+{
+    list.RemoveAll();
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Head(), nullptr);
+    EXPECT_EQ(list.Tail(), nullptr);
+    for (const Item &i : items)
+    {
+        EXPECT_EQ(i.Next(), nullptr);
+        EXPECT_EQ(i.Prev(), nullptr);
+        EXPECT_EQ(i.List(), nullptr);
+    }
+}
+
+TEST_F(DListTest, ForEachVisitsInOrderAndStopsOnOne)
+{
+    std::vector<int> seen;
+    EXPECT_EQ(list.ForEach([&](Item *i) {
+        seen.push_back(i->id);
+        return 0u;
+    }),
+              0u);
+    EXPECT_EQ(seen, std::vector<int>({1, 2, 3}));
+    seen.clear();
+    EXPECT_EQ(list.ForEach([&](Item *i) {
+        seen.push_back(i->id);
+        return i->id == 2 ? 1u : 0u;
+    }),
+              1u);
+    EXPECT_EQ(seen, std::vector<int>({1, 2}));
+}
+
+TEST_F(DListTest, ForEachSurvivesUnlinksByTheCallback)
+{
+    struct Case
+    {
+        const char *name;
+        int unlinkAt; // the id whose visit unlinks
+        int unlinkId; // the node it unlinks
+        std::vector<int> seen;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"the first node itself", 1, 1, {1, 2, 3}, {2, 3}}, {"a middle node itself", 2, 2, {1, 2, 3}, {1, 3}},
+        {"the last node itself", 3, 3, {1, 2, 3}, {1, 2}},  {"the node ahead", 1, 2, {1, 3}, {1, 3}},
+        {"the node behind", 2, 1, {1, 2, 3}, {2, 3}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        list.RemoveAll();
+        for (Item &i : items)
+            list.AddTail(&i);
+        std::vector<int> seen;
+        list.ForEach([&](Item *i) {
+            seen.push_back(i->id);
+            if (i->id == c.unlinkAt)
+                items[c.unlinkId - 1].Unlink();
+            return 0u;
+        });
+        EXPECT_EQ(seen, c.seen);
+        ExpectOrder(list, c.left);
+    }
+}
+
+TEST(DList, ForEachCanDeleteEveryNodeOfAnOwningList)
+{
+    std::vector<int> deaths;
+    DList<Item> list;
+    for (int id = 1; id <= 4; ++id)
+        list.AddTail(new Item(id, &deaths));
+    list.ForEach([](Item *i) {
+        delete i;
+        return 0u;
+    });
+    EXPECT_EQ(deaths, std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(list.Count(), 0u);
+    EXPECT_EQ(list.Head(), nullptr);
+}
+} // namespace

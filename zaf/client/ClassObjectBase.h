@@ -1,0 +1,161 @@
+#pragma once
+// Bases of the framework's own class objects. ZAFClassObjectBase<I> answers IUnknown, IZAFClassObject,
+// the class-object interfaces that I derives from and I itself; it counts its references and deletes
+// itself at 0. Its class name is the instance class's name as "class Name"; its category is null.
+//
+// Flavours over an instance class T:
+//   ZAFClass<T>              CreateInstance makes a T (no aggregation) and asks it for the interface.
+//   ZAFAggregatableClass<T>  CreateInstance makes a T aggregated under the outer object (required) and
+//                            hands out its inner IUnknown; T derives from PolyObject with T(IUnknown *outer).
+//   ZAFPersistClass<T>       as ZAFClass<T>; CreateFromStream makes a T(IBinInStream *) that loads itself.
+// T of ZAFClass and ZAFPersistClass is a COM object created with a count of 0.
+
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IObjectFactory.h"
+
+#include <type_traits>
+#include <typeinfo>
+
+// "class " and the undecorated name of the type.
+ORX::String ClassNameOf(const std::type_info &type);
+
+template <class I> class ZAFClassObjectBase : public I
+{
+    static_assert(std::is_base_of_v<IZAFClassObject, I>,
+                  "a class object's interface begins with IZAFClassObject");
+
+public:
+    ZAFClassObjectBase(ClassId id, ORX::String name) : mClassId(id), mClassName(std::move(name)) {}
+    ZAFClassObjectBase(const ZAFClassObjectBase &) = delete;
+    ZAFClassObjectBase &operator=(const ZAFClassObjectBase &) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (!answers(iid))
+            return E_NOINTERFACE;
+        *out = static_cast<I *>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override
+    {
+        const ULONG left = --mRefs;
+        if (left == 0)
+        {
+            mRefs = kDestroying;
+            delete this;
+        }
+        return left;
+    }
+
+    HRESULT GetClassId(ClassId *id) override
+    {
+        if (!id)
+            return E_POINTER;
+        *id = mClassId;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **category) override
+    {
+        if (!category)
+            return E_POINTER;
+        *category = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassName(ORX::String *name) override
+    {
+        if (!name)
+            return E_POINTER;
+        *name = mClassName;
+        return S_OK;
+    }
+
+protected:
+    virtual ~ZAFClassObjectBase() = default;
+
+private:
+    static bool answers(REFIID iid)
+    {
+        return iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == I::iid ||
+               (std::is_base_of_v<IGenericClassObject, I> && iid == IGenericClassObject::iid) ||
+               (std::is_base_of_v<IPersistClassObject, I> && iid == IPersistClassObject::iid);
+    }
+
+    static constexpr ULONG kDestroying = 0x40000000;
+    ULONG mRefs = 0;
+    ClassId mClassId;
+    ORX::String mClassName;
+};
+
+namespace zaf_detail {
+// A new T asked for iid; the T dies again when it does not answer it.
+template <class T> HRESULT CreateAndQuery(REFIID iid, void **out)
+{
+    COMPtr<T> object(new T);
+    return object->QueryInterface(iid, out);
+}
+} // namespace zaf_detail
+
+template <class T> class ZAFClass : public ZAFClassObjectBase<IGenericClassObject>
+{
+public:
+    explicit ZAFClass(ClassId id) : ZAFClassObjectBase(id, ClassNameOf(typeid(T))) {}
+
+    HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (outer)
+            return E_FAIL;
+        return zaf_detail::CreateAndQuery<T>(iid, out);
+    }
+};
+
+template <class T> class ZAFAggregatableClass : public ZAFClassObjectBase<IGenericClassObject>
+{
+public:
+    explicit ZAFAggregatableClass(ClassId id) : ZAFClassObjectBase(id, ClassNameOf(typeid(T))) {}
+
+    // The interface id is not consulted: the outer object gets the inner IUnknown.
+    HRESULT CreateInstance(IUnknown *outer, REFIID, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (!outer)
+            return E_FAIL;
+        IUnknown *inner = (new T(outer))->InnerUnknown();
+        inner->AddRef();
+        *out = inner;
+        return S_OK;
+    }
+};
+
+template <class T> class ZAFPersistClass : public ZAFClassObjectBase<IPersistClassObject>
+{
+public:
+    explicit ZAFPersistClass(ClassId id) : ZAFClassObjectBase(id, ClassNameOf(typeid(T))) {}
+
+    HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (outer)
+            return E_FAIL;
+        return zaf_detail::CreateAndQuery<T>(iid, out);
+    }
+    HRESULT CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        COMPtr<T> object(new T(stream));
+        return object->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
+    }
+};

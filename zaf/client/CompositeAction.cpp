@@ -1,0 +1,43 @@
+#include "zaf/client/CompositeAction.h"
+
+CompositeAction::CompositeAction(const ORX::String &name) : ActionBase(name), mSubActions(32) {}
+
+CompositeAction::~CompositeAction() = default;
+
+HRESULT CompositeAction::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IExecutor::iid)
+    {
+        *out = static_cast<IExecutor *>(this);
+        AddRef();
+        return S_OK;
+    }
+    return ActionBase::QueryInterface(iid, out);
+}
+
+HRESULT CompositeAction::Execute(IAction *action)
+{
+    if (!action)
+        return E_POINTER;
+    SHORT flags = 0;
+    action->Execute(&flags);
+    mSubActions.Add(action);
+    return S_OK;
+}
+
+bool CompositeAction::DoIt()
+{
+    SHORT flags = 0;
+    for (DWORD i = 0; i < mSubActions.GetSize(); ++i)
+        mSubActions[i]->Execute(&flags);
+    return true;
+}
+
+void CompositeAction::UndoIt()
+{
+    SHORT flags = 0;
+    for (DWORD i = mSubActions.GetSize(); i > 0; --i)
+        mSubActions[i - 1]->Undo(&flags);
+}

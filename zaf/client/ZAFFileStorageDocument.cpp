@@ -1,0 +1,84 @@
+#include "zaf/client/ZAFFileStorageDocument.h"
+
+namespace {
+constexpr DWORD kOpenForReading = STGM_READ | STGM_SHARE_DENY_WRITE;
+constexpr DWORD kOpenForWriting = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kCreateForWriting = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+} // namespace
+
+HRESULT ZAFFileStorageDocument::Open(ORX::String path, IDocFileDescr *, DWORD flags)
+{
+    COMPtr<IStorage> storage;
+    HRESULT hr = StgOpenStorage(path.utf16(), nullptr, kOpenForReading, nullptr, 0, storage.put());
+    if (hr == STG_E_FILENOTFOUND && (flags & OpenFlag::CreateMissing))
+    {
+        COMPtr<IStorage> created;
+        hr = StgCreateDocfile(path.utf16(), kCreateForWriting, 0, created.put());
+        if (FAILED(hr))
+            return hr;
+        SetFileName(path);
+        return S_OK;
+    }
+    if (FAILED(hr))
+        return hr;
+    SetFileName(path);
+    if (!ReadStorage(storage.get()))
+        return E_FAIL;
+    NotifyObservers(DocumentEvent::ReadFromFile, nullptr);
+    return S_OK;
+}
+
+HRESULT ZAFFileStorageDocument::Save()
+{
+    COMPtr<IStorage> file;
+    HRESULT hr = StgOpenStorage(GetPath().utf16(), nullptr, kOpenForWriting, nullptr, 0, file.put());
+    if (FAILED(hr))
+        return hr;
+    // The document is written over a copy of the file, so the elements it does not write stay.
+    COMPtr<IStorage> staged;
+    hr = StgCreateMemoryStorage(staged.put());
+    if (SUCCEEDED(hr))
+        hr = file->CopyTo(0, nullptr, nullptr, staged.get());
+    // Nothing was changed in the file's own storage, so letting it go writes nothing.
+    file.reset();
+    if (FAILED(hr))
+        return hr;
+    hr = WriteToFile(staged.get(), GetPath());
+    if (SUCCEEDED(hr))
+        SetModified(false);
+    return hr;
+}
+
+HRESULT ZAFFileStorageDocument::SaveAs(ORX::String path, DWORD, DWORD flags, DWORD)
+{
+    COMPtr<IStorage> staged;
+    HRESULT hr = StgCreateMemoryStorage(staged.put());
+    if (FAILED(hr))
+        return hr;
+    hr = WriteToFile(staged.get(), path);
+    if (FAILED(hr))
+        return hr;
+    // Only the document's own file makes it unmodified; a copy leaves it as it was.
+    if (flags & kSaveAsTakePath)
+    {
+        SetFileName(path);
+        SetModified(false);
+    }
+    return S_OK;
+}
+
+HRESULT ZAFFileStorageDocument::WriteToFile(IStorage *staged, const ORX::String &path)
+{
+    if (!WriteStorage(staged))
+        return E_FAIL;
+    COMPtr<IStorage> file;
+    HRESULT hr = StgCreateDocfile(path.utf16(), kCreateForWriting, 0, file.put());
+    if (SUCCEEDED(hr))
+        hr = staged->CopyTo(0, nullptr, nullptr, file.get());
+    if (SUCCEEDED(hr))
+        hr = file->Commit(STGC_DEFAULT);
+    // A half-made file must not be written when it is let go: the old file stays.
+    if (FAILED(hr) && file)
+        file->Revert();
+    return hr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Object diagnostics: the mix-in that lets the framework follow live objects. It answers IObjInfo
+// with a diagnostic name and announces its object on the framework's broadcast subject when it is
+// made (ZafDiag::ObjectCreated) and when it goes (ZafDiag::ObjectGone), with the address of its
+// IObjInfo face as the data. QueryInterface, AddRef and Release are the embedding object's; the
+// face is not reachable through the embedding object's QueryInterface.
+
+#include "platform/OrxString.h"
+#include "zaf/interfaces/IObjectServices.h"
+
+class ZAFObjectDiags : public IObjInfo
+{
+public:
+    ZAFObjectDiags(const ZAFObjectDiags &) = delete;
+    ZAFObjectDiags &operator=(const ZAFObjectDiags &) = delete;
+
+    // The name's UTF-8 text, valid while the name is unchanged.
+    HRESULT GetName(const char **name) override;
+
+    void SetDiagnosticName(const ORX::String &name) { mName = name; }
+    const ORX::String &DiagnosticName() const { return mName; }
+
+protected:
+    ZAFObjectDiags();
+    // An object made before the broadcast subject can be reached is not announced.
+    void NotifyCreated();
+    virtual ~ZAFObjectDiags();
+
+private:
+    ORX::String mName;
+};
+
+// Raises the framework's diagnostic error message (ZafDiag::Error with a ZafDiag::ErrorRecord); the broadcast
+// subject's answer, E_FAIL when the framework cannot be reached.
+HRESULT TraceError(const char *text);

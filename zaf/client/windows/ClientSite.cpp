@@ -1,0 +1,174 @@
+#include "zaf/client/windows/ClientSite.h"
+
+#include "platform/owl/WindowHandles.h"
+
+ClientSite::ClientSite(TWindow *parent, IClientWindow *clientWindow)
+    : mClientWindow(clientWindow), mParent(parent)
+{
+}
+
+HRESULT ClientSite::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (iid != IID_IUnknown && iid != IClientWindowSite::iid)
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    *out = static_cast<IClientWindowSite *>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT ClientSite::GetOwner(IUnknown **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return S_OK;
+}
+
+HRESULT ClientSite::GetClientWindow(IUnknown **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mClientWindow.get();
+    if (*out)
+        (*out)->AddRef();
+    return S_OK;
+}
+
+HRESULT ClientSite::GetParentWindow(HWND *window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = mParent ? mParent->GetHandle() : nullptr;
+    return S_OK;
+}
+
+HRESULT ClientSite::DetachClientWindow()
+{
+    mClientWindow.reset();
+    mHostedWindow = nullptr;
+    return S_OK;
+}
+
+void ClientSite::SetPlacement(const TRect &rect)
+{
+    mPlacement = rect;
+    PlaceHostedWindow();
+}
+
+void ClientSite::AttachClientWindow(IClientWindow *clientWindow)
+{
+    if (mClientWindow)
+        CloseHostedView();
+    mClientWindow = clientWindow;
+    mHostedWindow = nullptr;
+    HostWindowOf(clientWindow);
+    PlaceHostedWindow();
+}
+
+void ClientSite::CreateClientWindow()
+{
+    HostWindowOf(mClientWindow.get());
+}
+
+void ClientSite::CloseHostedView()
+{
+    if (COMPtr<IDocView> view{mClientWindow.get(), IDocView::iid})
+        view->Close();
+}
+
+void ClientSite::CloseClientWindow()
+{
+    if (mClientWindow)
+        mClientWindow->OnClosed();
+    CloseHostedView();
+}
+
+void ClientSite::ActivateHostedView()
+{
+    if (COMPtr<IView> view{mClientWindow.get(), IView::iid})
+        view->ActivateView();
+}
+
+void ClientSite::SetObjectViewTarget(IUnknown *object)
+{
+    if (COMPtr<IObjectView> view{mClientWindow.get(), IObjectView::iid})
+        view->SetObject(object);
+}
+
+void ClientSite::CreateView(IDocViewClass *viewClass, DWORD argument, IDocView **view)
+{
+    if (!view)
+        return;
+    if (*view)
+    {
+        (*view)->Release();
+        *view = nullptr;
+    }
+    if (!viewClass || FAILED(viewClass->CreateSiteView(argument, nullptr, view)) || !*view)
+        return;
+    if (COMPtr<IClientWindow> clientWindow{*view, IClientWindow::iid})
+        AttachClientWindow(clientWindow.get());
+}
+
+IDocView *ClientSite::CreateViewWithObject(IDocViewClass *viewClass, DWORD argument, IUnknown *object)
+{
+    IDocView *view = nullptr;
+    CreateView(viewClass, argument, &view);
+    if (view && object)
+        SetObjectViewTarget(object);
+    return view;
+}
+
+void ClientSite::PlaceHostedWindow()
+{
+    if (mHostedWindow)
+        mHostedWindow->MoveWindow(mPlacement, false);
+}
+
+void ClientSite::HostWindowOf(IClientWindow *clientWindow)
+{
+    HWND handle = nullptr;
+    if (!clientWindow || FAILED(clientWindow->CreateInSite(this, &handle)))
+        return;
+    // Every window of the window layer has its object; a handle without one is not hosted.
+    mHostedWindow = GetWindowPtr(handle);
+}
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(WindowSite, TWindow)
+    EV_WM_SIZE,
+    EV_WM_DESTROY,
+END_RESPONSE_TABLE;
+// clang-format on
+
+WindowSite::WindowSite(TWindow *parent, IClientWindow *clientWindow)
+    : TWindow(parent, ORX::String()), ClientSite(this, clientWindow)
+{
+}
+
+WindowSite::~WindowSite()
+{
+    // The window goes first, so that the view hears of it before it is let go: a view left holding its
+    // window would reach it after this object deleted it.
+    Destroy();
+    ReleaseClientWindow();
+}
+
+void WindowSite::EvSize(UINT sizeType, const TSize &size)
+{
+    TWindow::EvSize(sizeType, size);
+    SetPlacement(TRect(0, 0, size.cx, size.cy));
+}
+
+void WindowSite::EvDestroy()
+{
+    if (ClientWindow())
+        ClientWindow()->OnClosed();
+    CloseHostedView();
+    TWindow::EvDestroy();
+}

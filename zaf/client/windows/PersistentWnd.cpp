@@ -1,0 +1,93 @@
+#include "zaf/client/windows/PersistentWnd.h"
+
+#include "platform/ComRuntime.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IDocument.h"
+
+namespace {
+constexpr DWORD kNoEdge = 0xFFFFFFFF;
+constexpr DWORD kMinimised = 1;
+constexpr DWORD kMaximised = 2;
+
+WindowPlacement NoPlacement()
+{
+    WindowPlacement placement;
+    for (DWORD &edge : placement.rect)
+        edge = kNoEdge;
+    placement.flags = 0;
+    return placement;
+}
+
+// The window positions of the document's root document (or of the document itself).
+COMPtr<IWindowPositions> PositionsOf(IUnknown *document)
+{
+    COMPtr<IDocument> face(document, IDocument::iid);
+    COMPtr<IDocument> root;
+    if (face && SUCCEEDED(face->GetRootDocument(root.put())) && root)
+        return COMPtr<IWindowPositions>(root.get(), IWindowPositions::iid);
+    return COMPtr<IWindowPositions>(document, IWindowPositions::iid);
+}
+
+const tagWindowContext *ContextOf(const WindowIdentity &identity)
+{
+    return reinterpret_cast<const tagWindowContext *>(&identity);
+}
+} // namespace
+
+IWindowManager *PersistentWnd::WindowManager()
+{
+    // Kept for the life of the module once it could be had: the manager outlives every window.
+    static IWindowManager *manager = nullptr;
+    if (!manager)
+        CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
+                         reinterpret_cast<void **>(&manager));
+    return manager;
+}
+
+PersistentWnd::PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent) : TWindow(parent)
+{
+    mIdentity.document = document;
+    mIdentity.key = key;
+    mIdentity.index = index;
+    IWindowManager *manager = WindowManager();
+    WindowPlacement stored = NoPlacement();
+    if (!manager || FAILED(manager->GetWindowPlacement(ContextOf(mIdentity), &stored)))
+        return;
+    const auto left = static_cast<LONG>(stored.rect[0]);
+    if (left <= 0)
+        return;
+    const auto top = static_cast<LONG>(stored.rect[1]);
+    Attr.X = left;
+    Attr.Y = top;
+    Attr.W = static_cast<LONG>(stored.rect[2]) - left;
+    Attr.H = static_cast<LONG>(stored.rect[3]) - top;
+    const DWORD state = stored.flags & 0xFF;
+    if (state == kMinimised)
+        Attr.Style |= WS_MINIMIZE;
+    else if (state == kMaximised)
+        Attr.Style |= WS_MAXIMIZE;
+}
+
+void PersistentWnd::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (IWindowManager *manager = WindowManager())
+        manager->TrackWindow(GetHandle(), ContextOf(mIdentity));
+    COMPtr<IWindowPositions> positions = PositionsOf(mIdentity.document);
+    if (!positions)
+        return;
+    WindowPlacement stored = NoPlacement();
+    if (positions->GetPosition(mIdentity.key, mIdentity.index, &stored) == S_OK)
+    {
+        const auto left = static_cast<LONG>(stored.rect[0]);
+        const auto top = static_cast<LONG>(stored.rect[1]);
+        const TRect now = GetWindowRect();
+        // Screen coordinates, as the kind word says; the size stays.
+        if (left > 0 && (now.left != left || now.top != top))
+            MoveWindow(left, top, now.Width(), now.Height(), true);
+    }
+    else
+        stored = NoPlacement();
+    stored.flags |= WindowPositionEntry::kOpen;
+    positions->SetPosition(mIdentity.key, mIdentity.index, &stored);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A window of the core that remembers where the user put it. When it is built it asks the host's
+// window manager for the placement stored for it and starts there (position, size, minimised or
+// maximised); when its window exists it has the window manager track it, moves to the stored corner and
+// marks itself open in its document's window positions, so that the placement is saved with the show.
+// The window layer's TWindow is a virtual base, so dialogs and frames of the core can add it.
+
+#include "platform/owl/TWindow.h"
+#include "zaf/interfaces/IWindowManager.h"
+
+// Which window this is to the window manager. The layout is the window manager's window context: the
+// key takes the place of the view class id and the index that of the view number.
+struct WindowIdentity
+{
+    // The kind word of every persistent window of the core: moves are reported in screen coordinates.
+    static constexpr DWORD kKind = 6;
+
+    // The document whose root document keeps the placement; not reference counted.
+    IUnknown *document = nullptr;
+    // Tells the kinds of window apart within the store.
+    DWORD key = 0;
+    // Tells windows of one kind apart; 0 for a single window.
+    DWORD index = 0;
+    DWORD kind = kKind;
+};
+static_assert(sizeof(WindowIdentity) == sizeof(tagWindowContext), "a window identity is a window context");
+
+// Where a window stood, as the window positions keep it; no rectangle is -1 on every edge.
+using WindowPlacement = WindowPositionEntry;
+
+class PersistentWnd : public virtual TWindow
+{
+public:
+    // Takes the stored placement into the window's creation attributes. The parent counts only where
+    // this class builds the window base itself.
+    PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent = nullptr);
+    ~PersistentWnd() override = default;
+
+    const WindowIdentity &Identity() const { return mIdentity; }
+
+    // The module's window manager, fetched on first use and kept; null while none is published.
+    static IWindowManager *WindowManager();
+
+protected:
+    // The window layer's setup, then tracking, the stored corner and the open mark.
+    void SetupWindow() override;
+
+private:
+    WindowIdentity mIdentity;
+};
