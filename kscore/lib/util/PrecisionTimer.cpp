@@ -1,23 +1,9 @@
 #include "kscore/lib/util/PrecisionTimer.h"
 
-#include "platform/PrecisionClock.h"
-
 #include <limits>
 
 namespace {
-std::int64_t systemCounter()
-{
-    std::int64_t count = 0;
-    QueryPerformanceCounter(&count);
-    return count;
-}
-
-std::int64_t systemFrequency()
-{
-    std::int64_t frequency = 0;
-    QueryPerformanceFrequency(&frequency);
-    return frequency;
-}
+constexpr std::int64_t kMicrosPerMs = 1000;
 
 std::int32_t saturate(std::int64_t value)
 {
@@ -29,7 +15,12 @@ std::int32_t saturate(std::int64_t value)
 }
 } // namespace
 
-PrecisionTimer::PrecisionTimer() : PrecisionTimer(&systemCounter, systemFrequency()) {}
+PrecisionTimer::PrecisionTimer() : PrecisionTimer(MonotonicClock::Instance()) {}
+
+PrecisionTimer::PrecisionTimer(const IClock &clock_) : ticksPerMs(kMicrosPerMs), clock(&clock_)
+{
+    lastCount = clock->NowMicros();
+}
 
 PrecisionTimer::PrecisionTimer(Counter counter_, std::int64_t frequency) : counter(counter_)
 {
@@ -41,7 +32,7 @@ PrecisionTimer::PrecisionTimer(Counter counter_, std::int64_t frequency) : count
 
 std::int64_t PrecisionTimer::Read()
 {
-    std::int64_t now = counter();
+    std::int64_t now = clock ? clock->NowMicros() : counter();
     std::int64_t difference = now - lastCount;
     lastCount = now;
     return difference;

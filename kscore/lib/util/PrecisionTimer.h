@@ -1,9 +1,11 @@
 #pragma once
-// A stopwatch on the performance counter. Each reading answers the time since the
-// previous reading (or construction) and restarts the stopwatch.
+// A stopwatch on a clock (the monotonic clock unless one is given) or on a counter. Each reading answers
+// the time since the previous reading (or construction) and restarts the stopwatch.
 //
 // The counter counts nanoseconds here, so the arithmetic is 64-bit throughout: the low 32 bits of
 // two readings (and their difference times 1000) would overflow after a fraction of a second.
+
+#include "platform/Clock.h"
 
 #include <cstdint>
 
@@ -14,6 +16,8 @@ public:
     using Counter = std::int64_t (*)();
 
     PrecisionTimer();
+    // The clock must outlive the stopwatch.
+    explicit PrecisionTimer(const IClock &clock);
     PrecisionTimer(Counter counter, std::int64_t frequency);
 
     // Whole milliseconds (microseconds) since the previous reading, truncated; a result beyond the
@@ -27,4 +31,5 @@ private:
     std::int64_t lastCount = 0;
     std::int64_t ticksPerMs = 1;
     Counter counter = nullptr;
+    const IClock *clock = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "kscore/lib/util/PrecisionTimer.h"
+#include "platform/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,27 @@ TEST(PrecisionTimer, SystemCounterMovesForward)
     EXPECT_GE(timer.ElapsedUs(), 0);
     EXPECT_GE(timer.ElapsedMs(), 0);
 }
+TEST(PrecisionTimer, ReadsTheClockItIsGiven)
+{
+    FakeClock clock(7000000);
+    PrecisionTimer timer(clock);
+    clock.Advance(2500);
+    EXPECT_EQ(timer.ElapsedUs(), 2500);
+    clock.Advance(12999);
+    EXPECT_EQ(timer.ElapsedMs(), 12); // truncated
+    EXPECT_EQ(timer.ElapsedUs(), 0);
+    clock.Advance(3600LL * 1000000);
+    EXPECT_EQ(timer.ElapsedUs(), 2147483647);
+}
+
+TEST(PrecisionTimer, WithoutAClockReadsTheMonotonicClock)
+{
+    PrecisionTimer timer;
+    std::int64_t start = MonotonicClock::Instance().NowMicros();
+    while (MonotonicClock::Instance().NowMicros() - start < 2000)
+    {
+    }
+    EXPECT_GE(timer.ElapsedUs(), 2000);
+}
+
 } // namespace
