@@ -1,0 +1,41 @@
+#pragma once
+// An IUdpSocket in memory: it keeps what is sent for the test to compare, and hands out datagrams the test
+// injects. Any thread may inject while another receives.
+
+#include "platform/IUdpSocket.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+class FakeUdpSocket : public IUdpSocket
+{
+public:
+    bool Bind(const SocketAddress &local) override;
+    bool SetBroadcast(bool on) override;
+    using IUdpSocket::SendTo;
+    bool SendTo(const SocketAddress &to, const std::uint8_t *bytes, std::size_t count) override;
+    // The oldest injected datagram; with none waiting, waits for one up to the time-out.
+    ReceiveResult Receive(Datagram &datagram, std::int64_t timeoutMicros) override;
+    SocketAddress LocalAddress() const override;
+
+    // A datagram from a peer, for the next Receive.
+    void Inject(const SocketAddress &from, std::vector<std::uint8_t> bytes);
+    // Everything sent so far, oldest first, each with its receiver; TakeSent empties the record.
+    std::vector<Datagram> Sent() const;
+    std::vector<Datagram> TakeSent();
+    bool Broadcast() const;
+    bool Bound() const;
+    // Makes the next sends fail, as a network that is down.
+    void FailSends(bool fail);
+
+private:
+    mutable std::mutex mLock;
+    std::condition_variable mArrived;
+    std::deque<Datagram> mIncoming;
+    std::vector<Datagram> mSent;
+    SocketAddress mLocal;
+    bool mBound = false;
+    bool mBroadcast = false;
+    bool mFailSends = false;
+};
