@@ -174,6 +174,18 @@ bool SerialPort::GetOutputQueueCount(DWORD &count)
     return true;
 }
 
+bool SerialPort::Write(const void *bytes, DWORD count, DWORD &done)
+{
+    done = 0;
+    return IsOpen() && WriteFile(handle, bytes, count, &done, nullptr) != FALSE;
+}
+
+bool SerialPort::Read(void *bytes, DWORD count, DWORD &done)
+{
+    done = 0;
+    return IsOpen() && ReadFile(handle, bytes, count, &done, nullptr) != FALSE;
+}
+
 void SerialPort::DiscardInput(DWORD byteCount)
 {
     Sleep(500);

@@ -6,20 +6,12 @@
 // The object closes a port that is still open when it goes; an owner that closes the handle itself
 // sets it back to INVALID_HANDLE_VALUE (or calls Close) as before.
 
-#include "platform/Comm.h"
+#include "kscore/lib/util/ISerialPort.h"
 
 #include <string>
 #include <vector>
 
-struct SerialSettings
-{
-    DWORD baud = 0;
-    DWORD dataBits = 8;
-    DWORD parity = NOPARITY;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    DWORD stopBits = ONESTOPBIT; // 0 one, 1 one and a half, 2 two
-};
-
-class SerialPort
+class SerialPort : public ISerialPort
 {
 public:
     static constexpr DWORD kReadWrite = GENERIC_READ | GENERIC_WRITE;
@@ -30,7 +22,7 @@ public:
     // For overlapped ports: the two values are kept for the owner.
     SerialPort(int portNumber, const SerialSettings &settings, DWORD access, DWORD shareMode,
                DWORD ownerValue1, DWORD ownerValue2);
-    ~SerialPort();
+    ~SerialPort() override;
     SerialPort(SerialPort &&other) noexcept;
     SerialPort &operator=(SerialPort &&other) noexcept;
     SerialPort(const SerialPort &) = delete;
@@ -44,23 +36,26 @@ public:
     bool Open(int portNumber, const SerialSettings &settings, bool overlapped = false,
               DWORD access = kReadWrite, DWORD shareMode = 0);
     // Closes an open port; nothing for a closed one.
-    void Close();
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    void Close() override;
+    bool IsOpen() const override { return handle != INVALID_HANDLE_VALUE; }
 
     // Line parameters from the settings; flow control off, DTR and RTS on. The SetCommState result.
-    BOOL ApplySettings(const SerialSettings &settings);
+    BOOL ApplySettings(const SerialSettings &settings) override;
     // 8N1 at the baud rate; flow mode 0 none, 1 XON/XOFF, 2 hardware (CTS/DSR with DTR and RTS
     // handshaking), other values leave the flow flags as they are. The SetCommState result.
-    BOOL SetBaudAndFlow(DWORD baud, int flowMode);
+    BOOL SetBaudAndFlow(DWORD baud, int flowMode) override;
     // Changes the settings by a mode text (BuildCommDCBA); false when refused.
     bool SetupFromText(const char *definition);
-    bool SetTimeouts(const COMMTIMEOUTS &timeouts);
+    bool SetTimeouts(const COMMTIMEOUTS &timeouts) override;
     BOOL ClearError(DWORD *errors, COMSTAT *status);
-    bool GetInputQueueCount(DWORD &count);
-    bool GetOutputQueueCount(DWORD &count);
+    bool GetInputQueueCount(DWORD &count) override;
+    bool GetOutputQueueCount(DWORD &count) override;
+    // WriteFile and ReadFile on the port; false (nothing moved) when it is closed.
+    bool Write(const void *bytes, DWORD count, DWORD &done) override;
+    bool Read(void *bytes, DWORD count, DWORD &done) override;
     // Waits 500 ms, then reads and drops up to byteCount bytes, 256 at a time, stopping at the first
     // short read. With zero time-outs a read waits for its bytes: set time-outs first.
-    void DiscardInput(DWORD byteCount);
+    void DiscardInput(DWORD byteCount) override;
 
     // Opens the port for reading and writing, exclusively, without applying settings.
     static HANDLE OpenPortHandle(int portNumber);

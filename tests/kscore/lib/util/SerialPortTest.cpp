@@ -1,4 +1,5 @@
 #include "kscore/lib/util/SerialPort.h"
+#include "kscore/lib/util/FakeSerialPort.h"
 #include "tests/platform/SocatPair.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,78 @@ TEST_F(SerialPortOverPty, ExchangesBytesWithTheOtherEnd)
     ASSERT_TRUE(ReadFile(port.handle, in.data(), static_cast<DWORD>(in.size()), &got, nullptr));
     EXPECT_EQ(got, back.size());
     EXPECT_EQ(in, back);
+}
+
+// A driver's exchange written against the interface: a command out, then the reply's bytes.
+std::string Exchange(ISerialPort &port, const std::string &command, DWORD replyLength)
+{
+    DWORD done = 0;
+    if (!port.Write(command.data(), static_cast<DWORD>(command.size()), done) || done != command.size())
+        return "write failed";
+    std::string reply(replyLength, '\0');
+    if (!port.Read(reply.data(), replyLength, done))
+        return "read failed";
+    reply.resize(done);
+    return reply;
+}
+
+TEST_F(SerialPortOverPty, TheInterfaceMovesTheSameBytesAsTheHandle)
+{
+    SerialPort port(kPort, k19200_8N1);
+    ASSERT_TRUE(port.IsOpen());
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = 5000;
+    timeouts.WriteTotalTimeoutConstant = 5000;
+    ISerialPort &lines = port;
+    ASSERT_TRUE(lines.SetTimeouts(timeouts));
+    PtyEnd far(pair.b());
+    ASSERT_TRUE(far.ok());
+    ASSERT_TRUE(far.write(std::string("OK\r\x00", 4)));
+    EXPECT_EQ(Exchange(lines, std::string("ID?\r\xFF", 5), 4), std::string("OK\r\x00", 4));
+    EXPECT_EQ(far.read(5), std::string("ID?\r\xFF", 5));
+
+    lines.Close();
+    DWORD done = 7;
+    EXPECT_FALSE(lines.Write("x", 1, done));
+    EXPECT_EQ(done, 0u);
+    EXPECT_EQ(Exchange(lines, "ID?", 1), "write failed");
+}
+
+TEST(FakeSerialPort, KeepsWhatIsWrittenAndHandsOutWhatIsFed)
+{
+    FakeSerialPort port;
+    ISerialPort &lines = port;
+    ASSERT_TRUE(lines.ApplySettings(k19200_8N1));
+    EXPECT_EQ(port.Settings().baud, 19200u);
+    ASSERT_TRUE(lines.SetBaudAndFlow(38400, 2));
+    EXPECT_EQ(port.Settings().baud, 38400u);
+    EXPECT_EQ(port.FlowMode(), 2);
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadTotalTimeoutConstant = 20;
+    ASSERT_TRUE(lines.SetTimeouts(timeouts));
+    EXPECT_EQ(port.Timeouts().ReadTotalTimeoutConstant, 20u);
+
+    port.Feed({'O', 'K', '\r'});
+    // Fewer bytes than asked for: what there is, as a read whose time-out ran out.
+    EXPECT_EQ(Exchange(lines, "ID?\r", 8), "OK\r");
+    EXPECT_EQ(Exchange(lines, "GO\r", 8), "");
+    EXPECT_EQ(port.TakeWritten(), (std::vector<std::uint8_t>{'I', 'D', '?', '\r', 'G', 'O', '\r'}));
+    EXPECT_TRUE(port.Written().empty());
+
+    port.Feed({1, 2, 3, 4, 5});
+    DWORD count = 0;
+    ASSERT_TRUE(lines.GetInputQueueCount(count));
+    EXPECT_EQ(count, 5u);
+    lines.DiscardInput(3);
+    ASSERT_TRUE(lines.GetInputQueueCount(count));
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(Exchange(lines, "", 8), std::string("\x04\x05", 2));
+
+    lines.Close();
+    EXPECT_FALSE(lines.IsOpen());
+    EXPECT_EQ(Exchange(lines, "ID?", 1), "write failed");
+    EXPECT_FALSE(lines.GetInputQueueCount(count));
+    EXPECT_FALSE(lines.ApplySettings(k19200_8N1));
 }
 
 TEST_F(SerialPortOverPty, ReadTimesOutWithWhatArrived)

@@ -1,0 +1,43 @@
+#pragma once
+// An ISerialPort in memory: it keeps every byte written and the settings asked for, and hands out the bytes
+// a test feeds it. A read never waits: it answers what has been fed, as a port whose time-out ran out.
+
+#include "kscore/lib/util/ISerialPort.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+class FakeSerialPort : public ISerialPort
+{
+public:
+    bool IsOpen() const override;
+    void Close() override;
+    BOOL ApplySettings(const SerialSettings &settings) override;
+    BOOL SetBaudAndFlow(DWORD baud, int flowMode) override;
+    bool SetTimeouts(const COMMTIMEOUTS &timeouts) override;
+    bool GetInputQueueCount(DWORD &count) override;
+    bool GetOutputQueueCount(DWORD &count) override;
+    bool Write(const void *bytes, DWORD count, DWORD &done) override;
+    bool Read(void *bytes, DWORD count, DWORD &done) override;
+    void DiscardInput(DWORD byteCount) override;
+
+    // Bytes from the other end, for the next reads.
+    void Feed(const std::vector<std::uint8_t> &bytes);
+    // Everything written so far; TakeWritten empties the record.
+    std::vector<std::uint8_t> Written() const;
+    std::vector<std::uint8_t> TakeWritten();
+    SerialSettings Settings() const;
+    int FlowMode() const;
+    COMMTIMEOUTS Timeouts() const;
+
+private:
+    mutable std::mutex mLock;
+    bool mOpen = true;
+    std::deque<std::uint8_t> mInput;
+    std::vector<std::uint8_t> mWritten;
+    SerialSettings mSettings;
+    int mFlowMode = 0;
+    COMMTIMEOUTS mTimeouts;
+};
