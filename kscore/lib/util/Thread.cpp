@@ -9,6 +9,7 @@ Thread::Thread(bool startNow, void *argument_) : handle(INVALID_HANDLE_VALUE), a
 
 Thread::~Thread()
 {
+    StopAndJoin();
     if (handle && handle != INVALID_HANDLE_VALUE)
         CloseHandle(handle);
 }
@@ -25,7 +26,10 @@ void Thread::Start()
 
 unsigned Thread::ThreadProc(void *self)
 {
-    return static_cast<Thread *>(self)->Run();
+    auto *thread = static_cast<Thread *>(self);
+    // Known before Run starts, so a stop from inside Run never waits for itself.
+    thread->runningOn = GetCurrentThreadId();
+    return thread->Run();
 }
 
 bool Thread::WaitForExit(unsigned timeoutMs)
@@ -34,6 +38,16 @@ bool Thread::WaitForExit(unsigned timeoutMs)
         return true;
     started = 0;
     return WaitForSingleObject(handle, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void Thread::StopAndJoin()
+{
+    started = 0;
+    if (runningOn.load() == GetCurrentThreadId())
+        return;
+    if (!handle || handle == INVALID_HANDLE_VALUE)
+        return;
+    WaitForSingleObject(handle, INFINITE);
 }
 
 bool Thread::SetPriority(int priority)

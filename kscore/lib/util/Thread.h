@@ -3,9 +3,12 @@
 // object's first virtual operation, Run.
 //
 // A derived class passes false to the constructor and calls Start once its own constructor has
-// finished, so the thread never runs against a half-built object. To stop it, the owner signals the
-// thread's loop (Run loops while IsRunning()) and calls WaitForExit (or Stop), which clears the
-// running flag and waits for the thread with a time-out. No thread is ever killed.
+// finished, so the thread never runs against a half-built object. To stop it, the owner calls
+// StopAndJoin: it clears the running flag (Run loops while IsRunning()) and waits until the thread has
+// ended, so nothing the thread uses can go away under it. The destructor does the same; a derived class
+// whose Run uses its own members calls StopAndJoin in its own destructor, before those members go.
+// WaitForExit and Stop wait with a time-out only, for callers that must not block; on a time-out the
+// thread runs on and is still joined later. No thread is ever killed.
 
 #include "platform/Threads.h"
 
@@ -29,6 +32,9 @@ public:
     void Start();
     // The stop operation of the drivers' and servers' threads: the same as WaitForExit.
     bool Stop(unsigned timeoutMs) { return WaitForExit(timeoutMs); }
+    // Clears the running flag and waits for the thread to end, however long Run takes to notice. Nothing
+    // for a thread never started or ended already; called from the thread itself, only clears the flag.
+    void StopAndJoin();
     // A Win32 thread priority; true when reading it back gives the requested value.
     bool SetPriority(int priority);
 
@@ -39,8 +45,8 @@ public:
     void *Argument() const { return argument; }
 
 protected:
-    // Not virtual: owners destroy their threads by their own type. Closes the thread handle (the
-    // thread itself is not touched; the owner has stopped it).
+    // Not virtual: owners destroy their threads by their own type. Stops and joins the thread, then
+    // closes its handle.
     ~Thread();
 
     HANDLE handle;
@@ -50,5 +56,8 @@ protected:
 
 private:
     static unsigned ThreadProc(void *self);
+
+    // The kernel id of the thread running Run, set by that thread itself.
+    std::atomic<DWORD> runningOn{0};
 };
 } // namespace sys

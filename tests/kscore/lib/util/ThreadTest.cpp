@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -152,6 +153,127 @@ TEST(Thread, PrioritiesWhereTheSystemAllows)
     EXPECT_FALSE(t.SetPriority(12345));
     t.release.Open();
     EXPECT_TRUE(t.WaitForExit(10000));
+}
+
+// Steps counted across threads, so a test can tell which of two things happened first.
+std::atomic<long> gStep{0};
+
+// What a worker did, kept outside the objects that die.
+struct WorkerProbe
+{
+    std::atomic<long> lastAccess{0};
+    std::atomic<long> exitStep{0};
+};
+
+// Works on its owner's data (handed over as the thread's argument) until told to stop, as a driver's
+// output loop does; touches nothing of its own object but the running flag.
+class OwnersWorker : public sys::Thread
+{
+public:
+    OwnersWorker(std::vector<long> *data, WorkerProbe &probe) : sys::Thread(false, data), probe(probe) {}
+
+    unsigned Run() override
+    {
+        WorkerProbe &seen = probe;
+        auto *data = static_cast<std::vector<long> *>(Argument());
+        while (IsRunning())
+        {
+            (*data)[data->size() - 1]++;
+            seen.lastAccess = ++gStep;
+            std::this_thread::yield();
+        }
+        seen.exitStep = ++gStep;
+        return 0;
+    }
+
+    WorkerProbe &probe;
+};
+
+// The worker is declared after the data, so it goes first.
+struct WorkerOwner
+{
+    explicit WorkerOwner(WorkerProbe &probe) : worker(&data, probe) { worker.Start(); }
+    std::vector<long> data = std::vector<long>(16);
+    OwnersWorker worker;
+};
+
+TEST(Thread, AnOwnerDestroyedWhileItsThreadWorksOutlivesTheThreadsLastAccess)
+{
+    WorkerProbe probe;
+    auto owner = std::make_unique<WorkerOwner>(probe);
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (probe.lastAccess == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    ASSERT_NE(probe.lastAccess, 0) << "the worker never got going";
+
+    owner.reset(); // while the worker is in its loop
+    long freed = ++gStep;
+    // The destructor returned only after the thread had ended, so its last touch came before the free.
+    ASSERT_NE(probe.exitStep, 0) << "the thread still ran when its owner was gone";
+    EXPECT_LT(probe.lastAccess, probe.exitStep);
+    EXPECT_LT(probe.exitStep, freed);
+}
+
+// Stops when it sees the flag cleared, a while after: a slow loop.
+class SlowToStopThread : public sys::Thread
+{
+public:
+    ~SlowToStopThread() { StopAndJoin(); }
+    unsigned Run() override
+    {
+        while (IsRunning())
+            std::this_thread::yield();
+        for (int i = 0; i < 1000; ++i)
+            std::this_thread::yield();
+        ended = true;
+        return 3;
+    }
+    std::atomic<bool> ended{false};
+};
+
+TEST(Thread, StopAndJoinReturnsOnlyOnceTheThreadHasEnded)
+{
+    SlowToStopThread t;
+    t.StopAndJoin(); // never started: nothing to wait for
+    t.Start();
+    t.StopAndJoin();
+    EXPECT_TRUE(t.ended);
+    EXPECT_FALSE(t.IsRunning());
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeThread(t.Handle(), &code));
+    EXPECT_EQ(code, 3u);
+    t.StopAndJoin(); // ended already
+}
+
+TEST(Thread, AJoinAfterATimedOutWaitStillWaitsForTheThread)
+{
+    SlowToStopThread t;
+    t.Start();
+    t.WaitForExit(0); // may time out; the thread runs on
+    t.StopAndJoin();
+    EXPECT_TRUE(t.ended);
+}
+
+// Stops itself from inside Run: the join must not wait for itself.
+class SelfStoppingThread : public sys::Thread
+{
+public:
+    ~SelfStoppingThread() { StopAndJoin(); }
+    unsigned Run() override
+    {
+        StopAndJoin();
+        stoppedItself = !IsRunning();
+        return 0;
+    }
+    std::atomic<bool> stoppedItself{false};
+};
+
+TEST(Thread, StopAndJoinFromTheThreadItselfOnlyClearsTheFlag)
+{
+    SelfStoppingThread t;
+    t.Start();
+    ASSERT_EQ(WaitForSingleObject(t.Handle(), 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(t.stoppedItself);
 }
 
 TEST(CriticalSection, IsReentrantAndExcludesOtherThreads)
