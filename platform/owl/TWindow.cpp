@@ -1,6 +1,7 @@
 #include "platform/owl/TWindow.h"
 
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/GuiThreadCheck.h"
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TApplication.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -781,9 +781,14 @@ void TWindow::EndUserSizeMove(unsigned burst)
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
+    // Without an application there are no windows to send to.
+    if (!QCoreApplication::instance())
         return 0;
+    if (!OnGuiThread())
+    {
+        ReportWrongThread("SendMessage", message);
+        return 0;
+    }
     TWindow *target = GetWindowPtr(window);
     return target ? target->HandleMessage(message, wParam, lParam) : 0;
 }
