@@ -7,6 +7,8 @@
 namespace {
 constexpr int kPort = 7;
 const SerialSettings k19200_8N1{19200, 8, NOPARITY, ONESTOPBIT};
+// Reads and writes that wait for their bytes, with a guard against a hang.
+const COMMTIMEOUTS kPatient{0, 0, 5000, 0, 5000};
 
 class SerialPortOverPty : public testing::Test
 {
@@ -83,10 +85,7 @@ TEST_F(SerialPortOverPty, ExchangesBytesWithTheOtherEnd)
 {
     SerialPort port(kPort, k19200_8N1);
     ASSERT_TRUE(port.IsOpen());
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadTotalTimeoutConstant = 5000;
-    timeouts.WriteTotalTimeoutConstant = 5000;
-    ASSERT_TRUE(port.SetTimeouts(timeouts));
+    ASSERT_TRUE(port.SetTimeouts(kPatient));
     PtyEnd far(pair.b());
     ASSERT_TRUE(far.ok());
 
@@ -122,11 +121,8 @@ TEST_F(SerialPortOverPty, TheInterfaceMovesTheSameBytesAsTheHandle)
 {
     SerialPort port(kPort, k19200_8N1);
     ASSERT_TRUE(port.IsOpen());
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadTotalTimeoutConstant = 5000;
-    timeouts.WriteTotalTimeoutConstant = 5000;
     ISerialPort &lines = port;
-    ASSERT_TRUE(lines.SetTimeouts(timeouts));
+    ASSERT_TRUE(lines.SetTimeouts(kPatient));
     PtyEnd far(pair.b());
     ASSERT_TRUE(far.ok());
     ASSERT_TRUE(far.write(std::string("OK\r\x00", 4)));
