@@ -1,6 +1,8 @@
 #!/bin/sh
 # Starts or stops the X server that the window tests run on: Xvfb on the first free display, reachable
 # only through its local socket. The state file holds the display number and the server's process id.
+# -noreset: by default the server resets when its last client leaves, and a test connecting during the
+# reset fails to open the display.
 #   xvfb.sh start <state file>
 #   xvfb.sh stop <state file>
 set -eu
@@ -8,7 +10,7 @@ state=$2
 case $1 in
 start)
     rm -f "$state" "$state.display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$state.display" >"$state.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$state.display" >"$state.log" 2>&1 &
     pid=$!
     tries=0
     while [ ! -s "$state.display" ]; do
