@@ -1,0 +1,29 @@
+#pragma once
+// A device thread that can be woken from its waits: Run loops while IsRunning() and waits between rounds
+// with WaitForStop, so Shutdown (clear the flag, wake, join) ends it at once instead of after its longest
+// wait. The owner calls Shutdown in its own destructor, before anything Run uses goes.
+
+#include "kscore/lib/util/Thread.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class WorkerThread : public sys::Thread
+{
+public:
+    WorkerThread() : sys::Thread(false) {}
+
+    // Signals the thread to stop and joins it. Nothing for a thread never started or ended already.
+    void Shutdown();
+
+protected:
+    ~WorkerThread() = default;
+
+    // Waits up to the given microseconds; true as soon as a stop is asked (also when asked before).
+    bool WaitForStop(std::int64_t micros);
+
+private:
+    std::mutex mWaitLock;
+    std::condition_variable mWake;
+};
