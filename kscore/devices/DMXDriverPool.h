@@ -1,0 +1,39 @@
+#pragma once
+// One live driver per interface: spec strings that differ only in spaces name the same entry, so every
+// user of an interface shares one driver and one device connection. A spec string whose driver could
+// not be made keeps its null entry until the pool is emptied. Drivers live until DestroyAll, whatever
+// their reference counts. Used on the GUI thread only; no lock.
+
+#include "kscore/devices/DMXDriverRef.h"
+#include "kscore/devices/DMXDriverRegistry.h"
+
+#include <map>
+#include <memory>
+
+class DMXDriverPool
+{
+public:
+    explicit DMXDriverPool(const DMXDriverRegistry &registry) : mRegistry(registry) {}
+    ~DMXDriverPool() { DestroyAll(); }
+    DMXDriverPool(const DMXDriverPool &) = delete;
+    DMXDriverPool &operator=(const DMXDriverPool &) = delete;
+
+    // The process's pool, over the process's registry.
+    static DMXDriverPool &Global();
+
+    // The pool's driver for the spec string, made on first use; null when it cannot be made. The
+    // reference count is not touched.
+    DMXDriver *GetDriver(const ORX::String &spec);
+    // GetDriver with the count raised for the holder.
+    DMXDriverRef AcquireDriver(const ORX::String &spec);
+    // Stops and deletes every driver and forgets every entry, failed ones too.
+    void DestroyAll();
+    std::size_t EntryCount() const { return mDrivers.size(); }
+
+private:
+    const DMXDriverRegistry &mRegistry;
+    std::map<ORX::String, std::unique_ptr<DMXDriver>> mDrivers;
+};
+
+// AcquireDriver on the process's pool.
+DMXDriverRef AcquireDriverBySpec(const ORX::String &spec);
