@@ -1,0 +1,78 @@
+#pragma once
+// The process's Art-Net side: the two sockets that carry DMX (one per Art-Net network), the sequence
+// counter shared by every output, the poll and the node table. The show document class makes one at
+// start-up and starts its threads; Art-Net drivers find it through Current().
+//
+// Sockets and clock are handed in, so tests pin the exact datagrams on fake sockets and step the clock;
+// Open() gives the real sockets. Destinations come from ArtNetSettings.
+
+#include "kscore/devices/ArtNetNodeTable.h"
+#include "kscore/devices/ArtNetSettings.h"
+#include "kscore/devices/ArtNetThreads.h"
+
+#include <memory>
+#include <mutex>
+
+struct ArtNetSockets
+{
+    std::unique_ptr<IUdpSocket> firstOutput;
+    std::unique_ptr<IUdpSocket> secondOutput;
+    std::unique_ptr<IUdpSocket> poll;
+    std::unique_ptr<IUdpSocket> receive;
+
+    static ArtNetSockets Open();
+};
+
+// Which of the two networks a universe reached.
+struct ArtDmxSendResult
+{
+    bool first = false;
+    bool second = false;
+    bool All() const { return first && second; }
+    bool Any() const { return first || second; }
+};
+
+class ArtNetManager
+{
+public:
+    ArtNetManager(const ArtNetSettings &settings, ArtNetSockets sockets,
+                  const IClock &clock = MonotonicClock::Instance());
+    ~ArtNetManager();
+    ArtNetManager(const ArtNetManager &) = delete;
+    ArtNetManager &operator=(const ArtNetManager &) = delete;
+
+    // The manager drivers send through; null while there is none.
+    static ArtNetManager *Current();
+
+    // One ArtDmx of the 512 slots to each network. The sequence moves on when the universe went out on
+    // at least one of them, so receivers see no gap for a universe nobody got.
+    ArtDmxSendResult SendDmx(std::uint16_t portAddress, const std::uint8_t *universe);
+    // One ArtPoll to the poll address; false when it did not go.
+    bool SendPoll();
+    // Waits up to the time-out for one datagram on the receive socket and takes it into the node table
+    // when it is a reply.
+    ReceiveResult ReceiveOnce(std::int64_t timeoutMicros);
+
+    // Starts the receive thread (when the receive socket is bound) and then the poll thread; Stop
+    // signals and joins both.
+    void Start();
+    void Stop();
+
+    // Whether the receive socket could be bound to the listen address.
+    bool Listening() const { return mListening; }
+    const ArtNetSettings &Settings() const { return mSettings; }
+    std::vector<ArtNetNode> Nodes() const { return mNodes.Nodes(); }
+    // The sequence byte the next universe will carry.
+    std::uint8_t NextSequence() const;
+
+private:
+    const ArtNetSettings mSettings;
+    ArtNetSockets mSockets;
+    ArtNetNodeTable mNodes;
+    bool mListening = false;
+    // Engines of several shows may send at once; the sequence and the packet order stay one.
+    mutable std::mutex mSendLock;
+    std::uint16_t mSequence = 0;
+    ARTNetRxThread mReceiveThread;
+    ARTNetPollThread mPollThread;
+};
