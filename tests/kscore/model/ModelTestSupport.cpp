@@ -1,0 +1,1 @@
+#include "tests/kscore/model/ModelTestSupport.h"
