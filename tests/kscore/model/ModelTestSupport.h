@@ -1,14 +1,40 @@
 #pragma once
-// What the model tests share: the framework of the test process (its streams and event map), and
-// byte helpers of the message tests.
+// What the model tests share: the framework of the test process (its streams and event map), byte
+// helpers of the message tests, streams whose object map knows an object, and an observer of values.
 
+#include "kscore/model/ICVObserver.h"
+#include "platform/com/ComPart.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
+#include "zaf/client/BinInStreamReader.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 // Tests whose objects report through the framework (adjusters) or use its streams.
 class ModelTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(TestFramework(), nullptr); }
+};
+
+// A reader over a complete stream's bytes (read from a file in the test's HOME) whose object map knows
+// the object under the key, as a show's streams know its channel map.
+class MappedInput
+{
+public:
+    MappedInput(const Bytes &bytes, DWORD key, IUnknown *object);
+    BinInStreamReader reader;
+    bool opened = false;
+};
+
+// Records every range a block reports.
+class RecordingValuesObserver final : public ComObject<ICVObserver>
+{
+public:
+    void OnChannelValuesChanged(std::uintptr_t start, std::uintptr_t end) override
+    {
+        ranges.emplace_back(start, end);
+    }
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The attribute table of a fixture type: one slot for each of the 256 attribute types saying whether
+// the type is present (its Impl code), where its value sits in the fixture's block of values, which DMX
+// channel offsets it drives; optional named values (choices with texts) and control overrides.
+
+#include "kscore/lib/adjust/DiscreteData.h"
+#include "kscore/lib/adjust/RefCountBase.h"
+#include "kscore/model/AttributeTypes.h"
+#include "platform/OrxString.h"
+
+#include <array>
+#include <memory>
+
+struct AttributeSlot
+{
+    // Offset of the value inside the fixture's block; kNoOffset until laid out.
+    static constexpr DWORD kNoOffset = 0xFFFFFFFF;
+    DWORD byteOffset = kNoOffset;
+    // 0 when the type is not present.
+    DWORD impl = kImplNone;
+    // DMX0..DMX3, relative to the fixture's start address.
+    DWORD dmx[4] = {0, 0, 0, 0};
+
+    bool operator==(const AttributeSlot &) const = default;
+};
+
+class FixtureAttributes
+{
+public:
+    // The control that edits one attribute instead of the default one.
+    struct ControlEntry
+    {
+        ORX::String kind;
+        ORX::String parameters;
+    };
+
+    // A fresh table: every slot empty except type 1, an 8-bit intensity at offset 0 driven by DMX0 = 0.
+    FixtureAttributes();
+    // Named-value lists are shared (one more reference each); control entries are copied.
+    FixtureAttributes(const FixtureAttributes &other);
+    FixtureAttributes &operator=(const FixtureAttributes &other);
+
+    // Every slot empty, type 1 included.
+    void Empty();
+
+    // The slot of a type; types outside 0..255 have none (null).
+    AttributeSlot *Slot(DWORD type) { return type < kAttributeTypeCount ? &mSlots[type] : nullptr; }
+    const AttributeSlot *Slot(DWORD type) const
+    {
+        return type < kAttributeTypeCount ? &mSlots[type] : nullptr;
+    }
+    // The present slot's Impl code, 0 for an absent type or one outside the table.
+    DWORD Impl(DWORD type) const { return type < kAttributeTypeCount ? mSlots[type].impl : kImplNone; }
+
+    // Gives every present slot of types 1..255, in type order, the running offset and answers the
+    // block size in bytes. Slot 0 and absent slots keep their offsets.
+    DWORD AssignByteOffsets();
+    // Present slots among 0..255.
+    DWORD CountImplemented() const;
+    bool HasAttribute(DWORD type) const { return Impl(type) != kImplNone; }
+
+    // Null when the type has none (no reference added).
+    ADJ::DiscreteData *GetNamedValues(DWORD type) const;
+    // The slot keeps a reference on the list and lets the old one go; ignored outside the table.
+    void SetNamedValues(DWORD type, ADJ::DiscreteData *values);
+    // Replaces the type's entry; ignored outside the table.
+    void SetControlEntry(DWORD type, const ORX::String &kind, const ORX::String &parameters);
+    const ControlEntry *GetControlEntry(DWORD type) const;
+    // The entry's kind, else "ComboBox" for a type with named values, else "HorzontalSlider".
+    ORX::String GetControlKind(DWORD type) const;
+    // The entry's parameters, else empty.
+    ORX::String GetControlParameters(DWORD type) const;
+
+private:
+    std::array<AttributeSlot, kAttributeTypeCount> mSlots;
+    std::array<UTIL::RefPtr<ADJ::DiscreteData>, kAttributeTypeCount> mNamedValues;
+    std::array<std::unique_ptr<ControlEntry>, kAttributeTypeCount> mControls;
+};
