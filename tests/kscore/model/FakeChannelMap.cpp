@@ -4,26 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-// The channel object of a fake channel: its power and its id.
-class FakeChannel final : public ComObject<IChannel>
-{
-public:
-    FakeChannel(DWORD id, const std::vector<DWORD> &powers) : mId(id), mPowers(powers) {}
-    ORX::String *GetName(ORX::String *out) override { return out; }
-    void SetName(const ORX::String &) override {}
-    DWORD GetId() override { return mId; }
-    void GetCompartments(IContainer **out) override { *out = nullptr; }
-    DWORD GetPower() override { return mId < mPowers.size() ? mPowers[mId] : 0; }
-    ORX::String *GetDescription(ORX::String *out) override { return out; }
-    IFixtureClass *GetFixtureClass() override { return nullptr; }
-
-private:
-    DWORD mId;
-    const std::vector<DWORD> &mPowers;
-};
-} // namespace
-
 FakeChannelMap::FakeChannelMap() : mDescriptors(kMaxAttributes), mEntries(kMaxChannels) {}
 
 FakeChannelMap::~FakeChannelMap() = default;
@@ -83,15 +63,8 @@ DWORD FakeChannelMap::AddChannel(const std::vector<Attribute> &attributes)
     entry.endAttribute = mAttributeCount;
     mNextOffset += size;
     mTables.push_back(std::move(table));
-    mChannels.emplace_back(new FakeChannel(index, mPowers));
+    mChannels.emplace_back(new FakeChannel(index));
     return index;
-}
-
-void FakeChannelMap::SetChannelPower(DWORD index, DWORD watts)
-{
-    if (mPowers.size() <= index)
-        mPowers.resize(index + 1);
-    mPowers[index] = watts;
 }
 
 HRESULT FakeChannelMap::GetCompartmentOffsets(DWORD *count, const DWORD **offsets)

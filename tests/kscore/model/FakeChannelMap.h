@@ -4,6 +4,7 @@
 // records the scene-data blocks registered with it and can be named in streams (its version key).
 
 #include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
@@ -12,6 +13,26 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+// The channel object of a fake channel: its id, power and fixture type.
+class FakeChannel final : public ComObject<IChannel>
+{
+public:
+    explicit FakeChannel(DWORD id) : mId(id) {}
+    ORX::String *GetName(ORX::String *out) override { return out; }
+    void SetName(const ORX::String &) override {}
+    DWORD GetId() override { return mId; }
+    void GetCompartments(IContainer **out) override { *out = nullptr; }
+    DWORD GetPower() override { return power; }
+    ORX::String *GetDescription(ORX::String *out) override { return out; }
+    IFixtureClass *GetFixtureClass() override { return type.get(); }
+
+    DWORD power = 0;
+    COMPtr<IFixtureClass> type;
+
+private:
+    DWORD mId;
+};
 
 class FakeChannelMap final : public ComObject<IChannelMap>, public IPersistObject2
 {
@@ -29,8 +50,8 @@ public:
     // Appends a channel with these attributes in type order (its ChannelId is its index) and answers its
     // index. The channel's block starts where the previous one ended.
     DWORD AddChannel(const std::vector<Attribute> &attributes);
-    // The power answered for a channel (watts), 0 unless set.
-    void SetChannelPower(DWORD index, DWORD watts);
+    // The channel object of an added channel.
+    FakeChannel &Channel(DWORD index) { return *mChannels[index].get(); }
 
     std::vector<SceneData *> registered;
 
@@ -91,8 +112,7 @@ private:
     std::vector<AttributeDescriptor> mDescriptors;
     std::vector<ChannelsDefnStruct> mEntries;
     std::vector<std::unique_ptr<FixtureAttributes>> mTables;
-    std::vector<DWORD> mPowers;
-    std::vector<COMPtr<IChannel>> mChannels;
+    std::vector<COMPtr<FakeChannel>> mChannels;
     DWORD mChannelCount = 0;
     DWORD mAttributeCount = 0;
     DWORD mNextOffset = 0;

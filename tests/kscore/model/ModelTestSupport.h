@@ -4,8 +4,8 @@
 
 #include "kscore/model/ICVObserver.h"
 #include "platform/com/ComPart.h"
+#include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
-#include "zaf/client/BinInStreamReader.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -16,16 +16,6 @@ class ModelTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(TestFramework(), nullptr); }
-};
-
-// A reader over a complete stream's bytes (read from a file in the test's HOME) whose object map knows
-// the object under the key, as a show's streams know its channel map.
-class MappedInput
-{
-public:
-    MappedInput(const Bytes &bytes, DWORD key, IUnknown *object);
-    BinInStreamReader reader;
-    bool opened = false;
 };
 
 // Records every range a block reports.

@@ -1,0 +1,17 @@
+// Fuzz target: any bytes read as the data of a stream holding a scene-data block's raw form, on a channel
+// map the stream knows. A crash, a sanitizer report, or a block that does not read back as written, is a
+// finding.
+
+#include "tests/kscore/model/ModelReaderExercise.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const ModelReadOutcome outcome = ExerciseSceneRaw(Bytes(data, data + size));
+    if (SUCCEEDED(outcome.read) && !outcome.roundTripped)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,346 @@
+#include "kscore/model/FixtureClass.h"
+
+#include "kscore/model/FixtureClassRegistry.h"
+#include "kscore/model/SymbolCache.h"
+#include "zaf/client/BinInStreamReader.h"
+
+namespace {
+FixtureTypeEditor gEditor = nullptr;
+
+// A text adjuster handed out with one reference, holding a copy of a text.
+IAdjuster *NewTextAdjuster(DWORD id, const ORX::String &text)
+{
+    auto *adjuster = new ADJ::StringAdjuster(Adjuster::CountedLifetime, id, id);
+    adjuster->SetText(text, false);
+    adjuster->AddRef();
+    return adjuster;
+}
+} // namespace
+
+void SetFixtureTypeEditor(FixtureTypeEditor editor)
+{
+    gEditor = editor;
+}
+
+FixtureClass::FixtureClass(DWORD kind, DWORD compartments) : mCompartments(compartments), mKind(kind)
+{
+    CoCreateGuid(&mId);
+    mName.SetText("Un-named", false);
+    setUpAdjusters();
+    enrol();
+}
+
+FixtureClass::FixtureClass(const FixtureClass &source)
+    : ComObject(), IDataObject(), IPersistObject(), AdjusterSite(source), mAttributes(source.mAttributes),
+      mName(source.mName), mManufacturer(source.mManufacturer), mCategory(source.mCategory),
+      mWeight(source.mWeight), mPower(source.mPower), mSymbolDrawing(source.mSymbolDrawing), mId(source.mId),
+      mGelSize(source.mGelSize), mBeamKind(source.mBeamKind), mBeamMax(source.mBeamMax),
+      mBeamMin(source.mBeamMin), mFieldMax(source.mFieldMax), mFieldMin(source.mFieldMin),
+      mBeamVertical(source.mBeamVertical), mFieldVertical(source.mFieldVertical), mPanRange(source.mPanRange),
+      mTiltRange(source.mTiltRange), mCompartments(source.mCompartments), mKind(source.mKind),
+      mImage(source.mImage), mSymbol(source.mSymbol), mAccessories(source.mAccessories),
+      mHomeTilt(source.mHomeTilt), mHomePan(source.mHomePan)
+{
+    // The ranges are on no site (as in a fresh type), not on the source's.
+    mPanRange.SetSite(nullptr);
+    mTiltRange.SetSite(nullptr);
+    enrol();
+}
+
+FixtureClass::FixtureClass(IBinInStream *stream)
+{
+    CoCreateGuid(&mId);
+    mName.SetText("Un-named", false);
+    setUpAdjusters();
+    enrol();
+    mReadResult = Load(stream);
+}
+
+FixtureClass::FixtureClass(const FixtureTextProperties &properties)
+{
+    CoCreateGuid(&mId);
+    mName.SetText("Un-named", false);
+    setUpAdjusters();
+    enrol();
+    mReadResult = ReadProperties(properties);
+}
+
+FixtureClass::~FixtureClass()
+{
+    FixtureClassRegistry::Remove(this);
+}
+
+void FixtureClass::setUpAdjusters()
+{
+    mWeight.SetRange(100.0, 100000.0, 100.0);
+    mWeight.SetUnits("g");
+    mWeight.SetPrefixRange(0, u'K');
+    mWeight.SetPrefixAllowed(true);
+    mWeight.SetDefaultPrefix(u'K');
+    mWeight.SetDouble(1000.0, false);
+    struct Angle
+    {
+        Adjuster *adjuster;
+        DWORD id;
+    };
+    const Angle angles[] = {{&mBeamMax, kBeamMaxId},           {&mBeamMin, kBeamMinId},
+                            {&mFieldMax, kFieldMaxId},         {&mFieldMin, kFieldMinId},
+                            {&mBeamVertical, kBeamVerticalId}, {&mFieldVertical, kFieldVerticalId},
+                            {&mPanRange, kPanRangeId},         {&mTiltRange, kTiltRangeId}};
+    for (const Angle &a : angles)
+        a.adjuster->SetIds(a.id, 0x82000000 | (a.id & 0xFF));
+}
+
+void FixtureClass::enrol()
+{
+    FixtureClassRegistry::Add(this);
+    for (Adjuster *adjuster : std::initializer_list<Adjuster *>{&mWeight, &mBeamMax, &mBeamMin, &mFieldMax,
+                                                                &mFieldMin, &mBeamVertical, &mFieldVertical,
+                                                                &mName, &mManufacturer, &mCategory})
+        AddAdjuster(adjuster);
+}
+
+HRESULT FixtureClass::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid == IDataObject::iid)
+        return HandOut(static_cast<IDataObject *>(this), out);
+    if (iid == IPersistObject::iid)
+        return HandOut(static_cast<IPersistObject *>(this), out);
+    if (iid == IAdjusterSite::iid)
+        return HandOut(static_cast<IAdjusterSite *>(this), out);
+    return ComObject::QueryInterface(iid, out);
+}
+
+HRESULT FixtureClass::Clone(IFixtureClass **out)
+{
+    if (!out)
+        return E_POINTER;
+    return HandOut(static_cast<IFixtureClass *>(new FixtureClass(*this)), reinterpret_cast<void **>(out));
+}
+
+HRESULT FixtureClass::GetIdPtr(const GUID **id)
+{
+    if (!id)
+        return E_POINTER;
+    *id = &mId;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetName(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mName.Value();
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetManufacturer(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mManufacturer.Value();
+    return S_OK;
+}
+
+HRESULT FixtureClass::CreateFixture(IUnknown *, IFixture **out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT FixtureClass::GetSymbol(IDrawing **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (!mSymbolDrawing)
+        RefreshSymbol();
+    COMPtr<IDrawing> symbol = mSymbolDrawing ? mSymbolDrawing : SymbolCache::DefaultSymbol();
+    *out = symbol.detach();
+    return *out ? S_OK : E_FAIL;
+}
+
+HRESULT FixtureClass::ShowEditor(HWND parent, DWORD argument)
+{
+    return gEditor ? gEditor(parent, this, argument) : E_NOTIMPL;
+}
+
+HRESULT FixtureClass::GetCategory(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mCategory.Value();
+    return S_OK;
+}
+
+HRESULT FixtureClass::SetCategory(const ORX::String &category)
+{
+    mCategory.SetText(category, false);
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetGelSize(DWORD *packed)
+{
+    if (!packed)
+        return E_POINTER;
+    *packed = mGelSize;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetGuid(GUID *id)
+{
+    if (!id)
+        return E_POINTER;
+    *id = mId;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetAttributeTable(FixtureAttributes **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = &mAttributes;
+    return S_OK;
+}
+
+bool FixtureClass::IsMultiAttribute()
+{
+    return mAttributes.CountImplemented() > 1;
+}
+
+HRESULT FixtureClass::GetImage(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mImage;
+    return S_OK;
+}
+
+HRESULT FixtureClass::SetImage(const ORX::String &image)
+{
+    if (!image.empty() && !IsBareFileName(image))
+        return E_INVALIDARG;
+    mImage = image;
+    return S_OK;
+}
+
+HRESULT FixtureClass::RefreshSymbol()
+{
+    mSymbolDrawing = SymbolCache::Lookup(mSymbol);
+    return S_OK;
+}
+
+HRESULT FixtureClass::SetSymbolName(const ORX::String &name)
+{
+    if (!name.empty() && !IsBareFileName(name))
+        return E_INVALIDARG;
+    const bool changed = name != mSymbol;
+    mSymbol = name;
+    if (changed && mSymbolDrawing)
+        mSymbolDrawing = SymbolCache::Lookup(mSymbol);
+    return S_OK;
+}
+
+HRESULT FixtureClass::SetBeamKind(DWORD kind)
+{
+    mBeamKind = kind;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetBeamKind(DWORD *kind)
+{
+    if (!kind)
+        return E_POINTER;
+    *kind = mBeamKind;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetSummary(FixtureClassSummary *out)
+{
+    if (!out)
+        return E_POINTER;
+    out->panRange = static_cast<float>(mPanRange.Value());
+    out->tiltRange = static_cast<float>(mTiltRange.Value());
+    out->power = mPower;
+    out->multiAttribute = IsMultiAttribute() ? 1 : 0;
+    out->weight = static_cast<float>(mWeight.Value());
+    out->gelFrameHolder = mAccessories.gelFrameHolder ? 1 : 0;
+    out->compartments = mCompartments;
+    return S_OK;
+}
+
+HRESULT FixtureClass::GetHomePanTilt(DWORD *pan, DWORD *tilt)
+{
+    if (!pan || !tilt)
+        return E_POINTER;
+    *pan = mHomePan;
+    *tilt = mHomeTilt;
+    return S_OK;
+}
+
+HRESULT FixtureClass::SetHomePanTilt(DWORD pan, DWORD tilt)
+{
+    mHomePan = pan;
+    mHomeTilt = tilt;
+    return S_OK;
+}
+
+AngleAdjuster &FixtureClass::BeamAngle(DWORD adjusterId)
+{
+    switch (adjusterId)
+    {
+    case kBeamMinId:
+        return mBeamMin;
+    case kFieldMaxId:
+        return mFieldMax;
+    case kFieldMinId:
+        return mFieldMin;
+    case kBeamVerticalId:
+        return mBeamVertical;
+    case kFieldVerticalId:
+        return mFieldVertical;
+    default:
+        return mBeamMax;
+    }
+}
+
+HRESULT FixtureClass::GetAdjuster(DWORD id, IAdjuster **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    Adjuster *offered = nullptr;
+    switch (id)
+    {
+    case kBeamMinId:
+    case kFieldMinId:
+        offered = mBeamKind == kBeamAdjustable ? &BeamAngle(id) : nullptr;
+        break;
+    case kBeamVerticalId:
+    case kFieldVerticalId:
+        offered = mBeamKind == kBeamAsymmetric ? &BeamAngle(id) : nullptr;
+        break;
+    case kImageId:
+        *out = NewTextAdjuster(kImageId, mImage);
+        return S_OK;
+    case kSymbolId:
+        *out = NewTextAdjuster(kSymbolId, mSymbol);
+        return S_OK;
+    case kPanRangeId:
+        offered = mAttributes.HasAttribute(kAttributePan) ? &mPanRange : nullptr;
+        break;
+    case kTiltRangeId:
+        offered = mAttributes.HasAttribute(kAttributeTilt) ? &mTiltRange : nullptr;
+        break;
+    default:
+        return AdjusterSite::GetAdjuster(id, out);
+    }
+    if (!offered)
+        return S_FALSE;
+    offered->AddRef();
+    *out = offered;
+    return S_OK;
+}

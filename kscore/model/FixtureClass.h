@@ -1,0 +1,210 @@
+#pragma once
+// A fixture type (see IFixtureClass): its editable properties are adjusters on its own site, its
+// attribute table says which attributes its fixtures have and how they are laid out. Every living type
+// is listed in the fixture-type registry (FixtureClassRegistry.h), through which fixtures find their type
+// by GUID when a show loads. It persists in a versioned binary form and writes and reads a text form.
+
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/DoubleAdjuster.h"
+#include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/lib/util/PropertyRecord.h"
+#include "kscore/model/AngleAdjuster.h"
+#include "kscore/model/ChannelLayout.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/IDrawing.h"
+#include "kscore/model/IFixtureClass.h"
+#include "platform/DataObject.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IPersistObject.h"
+
+#include <array>
+#include <ostream>
+
+// What one text block gives a fixture type: its general keys and, for each attribute type, the keys of
+// that type's lines and the choices of its "Values.Add" lines.
+struct FixtureTextProperties
+{
+    PropertyRecord general;
+    std::array<PropertyRecord, kAttributeTypeCount> attributes;
+    std::array<UTIL::RefPtr<ADJ::DiscreteData>, kAttributeTypeCount> namedValues;
+};
+
+class FixtureClass final : public ComObject<IFixtureClass>,
+                           public IDataObject,
+                           public IPersistObject,
+                           public AdjusterSite
+{
+public:
+    // Adjuster ids of the type's site; message ids are 0x82000000 | the low byte of these.
+    enum : DWORD
+    {
+        kWeightId = 0x80118000,
+        kCategoryId = 0x80118001,
+        kBeamMaxId = 0x80118037,
+        kBeamMinId = 0x80118038,
+        kFieldMaxId = 0x80118039,
+        kFieldMinId = 0x8011803A,
+        kBeamVerticalId = 0x8011803B,
+        kFieldVerticalId = 0x8011803C,
+        kNameId = 0x8011803D,
+        kManufacturerId = 0x8011803E,
+        kImageId = 0x8011803F,
+        kSymbolId = 0x80118040,
+        kPanRangeId = 0x80118041,
+        kTiltRangeId = 0x80118042,
+    };
+    enum BeamKind : DWORD
+    {
+        kBeamFixed = 0,
+        kBeamAdjustable = 1,
+        kBeamAsymmetric = 2,
+    };
+    // The newest binary form and attribute-table form.
+    static constexpr DWORD kVersion = 12;
+    static constexpr DWORD kTableVersion = 2;
+    // Most compartments one fixture can have: each is patched to a channel of its own.
+    static constexpr DWORD kMaxCompartments = 512;
+
+    // kind: 1 for an intelligent light, 0 for a plain or multi-compartment one.
+    FixtureClass(DWORD kind, DWORD compartments);
+    // A plain light of one compartment.
+    FixtureClass() : FixtureClass(0, 1) {}
+    // A copy with the source's GUID; named-value lists shared, control entries copied.
+    FixtureClass(const FixtureClass &source);
+    // A fresh type, then Read; a damaged stream leaves it fresh (see ReadResult).
+    explicit FixtureClass(IBinInStream *stream);
+    // A fresh type, then ReadProperties (see ReadResult).
+    explicit FixtureClass(const FixtureTextProperties &properties);
+    FixtureClass &operator=(const FixtureClass &) = delete;
+
+    // The answer of the reading constructors' read.
+    HRESULT ReadResult() const { return mReadResult; }
+
+    // IUnknown: the toolkit's count; answers IFixtureClass, IDataObject, IPersistObject, IAdjusterSite.
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ComObject::AddRef(); }
+    ULONG Release() override { return ComObject::Release(); }
+
+    // IFixtureClass
+    HRESULT Clone(IFixtureClass **out) override;
+    HRESULT GetIdPtr(const GUID **id) override;
+    HRESULT GetName(ORX::String *out) override;
+    HRESULT GetManufacturer(ORX::String *out) override;
+    HRESULT CreateFixture(IUnknown *showDocument, IFixture **out) override;
+    HRESULT GetSymbol(IDrawing **out) override;
+    HRESULT ShowEditor(HWND parent, DWORD argument) override;
+    HRESULT GetCategory(ORX::String *out) override;
+    HRESULT SetCategory(const ORX::String &category) override;
+    HRESULT GetGelSize(DWORD *packed) override;
+    HRESULT GetGuid(GUID *id) override;
+    HRESULT GetAttributeTable(FixtureAttributes **out) override;
+    bool IsMultiAttribute() override;
+    DWORD GetPower() override { return mPower; }
+    HRESULT GetImage(ORX::String *out) override;
+    HRESULT SetImage(const ORX::String &image) override;
+    HRESULT RefreshSymbol() override;
+    HRESULT SetBeamKind(DWORD kind) override;
+    HRESULT GetBeamKind(DWORD *kind) override;
+    HRESULT GetSummary(FixtureClassSummary *out) override;
+    IAdjuster *GetWeightAdjuster() override { return &mWeight; }
+    HRESULT GetHomePanTilt(DWORD *pan, DWORD *tilt) override;
+    HRESULT SetHomePanTilt(DWORD pan, DWORD tilt) override;
+
+    // IDataObject: a fixture type offers no clipboard data.
+    HRESULT GetData(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT GetDataHere(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC *, FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC **) override { return E_NOTIMPL; }
+    HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+
+    // IPersistObject: the binary form. Load reads all of it before it changes the type; a damaged form
+    // fails with STG_E_DOCFILECORRUPT (or the stream's failure) and changes nothing.
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) override;
+    HRESULT GetClassId(ClassId *id) override;
+
+    // IAdjusterSite: the beam angles that the beam kind does not use, and the pan and tilt ranges of a
+    // type without pan or tilt, are not offered; image and symbol are offered as new text adjusters.
+    HRESULT GetAdjuster(DWORD id, IAdjuster **out) override;
+
+    // The text form: one bracketed block, lines ended by "\r\n". A value with a line break is refused
+    // (E_INVALIDARG, nothing written); quotes and backslashes in choice texts are escaped with a
+    // backslash.
+    HRESULT WriteText(std::ostream &out);
+    // Fills the type from one text block's properties; refuses (nothing changed) an attribute of an Impl
+    // code that is no code, a layout longer than a value block, a malformed Id or a compartment count
+    // outside 1..kMaxCompartments. Symbol and image names that are not bare file names are dropped.
+    HRESULT ReadProperties(const FixtureTextProperties &properties);
+
+    // E_INVALIDARG for a name that is not a bare file name (nothing changes).
+    HRESULT SetSymbolName(const ORX::String &name);
+    const ORX::String &SymbolName() const { return mSymbol; }
+
+    // Plain access for the model and its tests.
+    const FixtureAttributes &Attributes() const { return mAttributes; }
+    FixtureAttributes &Attributes() { return mAttributes; }
+    const GUID &Guid() const { return mId; }
+    void SetGuid(const GUID &id) { mId = id; }
+    ADJ::StringAdjuster &Name() { return mName; }
+    ADJ::StringAdjuster &Manufacturer() { return mManufacturer; }
+    ADJ::StringAdjuster &Category() { return mCategory; }
+    ADJ::Double &Weight() { return mWeight; }
+    AngleAdjuster &BeamAngle(DWORD adjusterId);
+    TiltPanAngleAdjuster &PanRange() { return mPanRange; }
+    TiltPanAngleAdjuster &TiltRange() { return mTiltRange; }
+    void SetPower(DWORD watts) { mPower = watts; }
+    void SetGelSize(DWORD packed) { mGelSize = packed; }
+    DWORD Compartments() const { return mCompartments; }
+    void SetCompartments(DWORD count) { mCompartments = count; }
+    DWORD Kind() const { return mKind; }
+    void SetKind(DWORD kind) { mKind = kind; }
+    struct Accessories
+    {
+        bool hasBarnDoors = true;
+        bool gelFrameHolder = true;
+        bool goboHolder = true;
+    };
+    Accessories &AccessoryFlags() { return mAccessories; }
+
+private:
+    ~FixtureClass() override;
+    void setUpAdjusters();
+    void enrol();
+
+    FixtureAttributes mAttributes;
+    ADJ::StringAdjuster mName{Adjuster::StaticLifetime, kNameId, 0x8200003D};
+    ADJ::StringAdjuster mManufacturer{Adjuster::StaticLifetime, kManufacturerId, 0x8200003E};
+    ADJ::StringAdjuster mCategory{Adjuster::StaticLifetime, kCategoryId, 0x82000001};
+    ADJ::Double mWeight{Adjuster::StaticLifetime, kWeightId, 0x82000000};
+    DWORD mPower = 0;
+    COMPtr<IDrawing> mSymbolDrawing;
+    GUID mId;
+    DWORD mGelSize = 0;
+    DWORD mBeamKind = kBeamAdjustable;
+    AngleAdjuster mBeamMax;
+    AngleAdjuster mBeamMin;
+    AngleAdjuster mFieldMax;
+    AngleAdjuster mFieldMin;
+    AngleAdjuster mBeamVertical;
+    AngleAdjuster mFieldVertical;
+    TiltPanAngleAdjuster mPanRange;
+    TiltPanAngleAdjuster mTiltRange;
+    DWORD mCompartments = 1;
+    DWORD mKind = 0;
+    ORX::String mImage;
+    ORX::String mSymbol;
+    Accessories mAccessories;
+    DWORD mHomeTilt = 50;
+    DWORD mHomePan = 50;
+    HRESULT mReadResult = S_OK;
+};
+
+// Runs the fixture-type editor on a type; the editing dialogs install it. Until then ShowEditor answers
+// E_NOTIMPL.
+using FixtureTypeEditor = HRESULT (*)(HWND parent, IFixtureClass *type, DWORD argument);
+void SetFixtureTypeEditor(FixtureTypeEditor editor);

@@ -1,0 +1,391 @@
+// The binary form of a fixture type (version 12; older versions read with the values of a fresh type
+// for what they lack) and its persistent class object.
+
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/FixtureClassObject.h"
+#include "kscore/model/SymbolCache.h"
+#include "platform/Storage.h"
+#include "zaf/client/BinInStreamReader.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr HRESULT kDamaged = STG_E_DOCFILECORRUPT;
+constexpr DWORD kSlotWords = 6;
+constexpr DWORD kSlotBytes = kAttributeTypeCount * kSlotWords * 4;
+// The first version with each field.
+constexpr DWORD kCompartmentsSince = 3;
+constexpr DWORD kTableSince = 4;
+constexpr DWORD kWeightSince = 5;
+constexpr DWORD kImageSince = 6;
+constexpr DWORD kBeamSince = 7;
+constexpr DWORD kSymbolSince = 8;
+constexpr DWORD kNoDrawingSince = 11;
+constexpr DWORD kSymbolKeptSince = 12;
+
+bool IsImplCode(DWORD impl)
+{
+    return impl <= 5 || impl == kAttributeCheckSum || impl == kAttributeCheckSum2;
+}
+
+// Reads values from a stream, remembering the first failure; later reads do nothing.
+class FieldReader
+{
+public:
+    explicit FieldReader(IBinInStream *stream) : mStream(stream) {}
+    HRESULT Result() const { return mResult; }
+    bool Ok() const { return SUCCEEDED(mResult); }
+    void Fail(HRESULT hr)
+    {
+        if (Ok())
+            mResult = FAILED(hr) ? hr : E_FAIL;
+    }
+
+    DWORD U32()
+    {
+        DWORD v = 0;
+        if (Ok())
+            check(mStream->ReadUInt32(&v));
+        return Ok() ? v : 0;
+    }
+    WORD U16()
+    {
+        WORD v = 0;
+        if (Ok())
+            check(mStream->ReadUInt16(&v));
+        return Ok() ? v : 0;
+    }
+    BYTE U8()
+    {
+        BYTE v = 0;
+        if (Ok())
+            check(mStream->ReadUInt8(&v));
+        return Ok() ? v : 0;
+    }
+    // A finite number; NaN and infinities are damage.
+    double F64()
+    {
+        double v = 0.0;
+        if (Ok())
+            check(mStream->ReadDouble(&v));
+        if (Ok() && !std::isfinite(v))
+            Fail(kDamaged);
+        return Ok() ? v : 0.0;
+    }
+    ORX::String Text()
+    {
+        ORX::String text;
+        if (Ok())
+            check(mStream->ReadString(&text));
+        return Ok() ? text : ORX::String();
+    }
+    void Bytes(void *buffer, DWORD count)
+    {
+        if (Ok())
+            check(mStream->ReadBytes(buffer, count));
+    }
+    void DropObject(REFIID iid)
+    {
+        if (!Ok())
+            return;
+        COMPtr<IUnknown> object;
+        check(mStream->ReadObject(iid, object.putVoid()));
+    }
+
+private:
+    void check(HRESULT hr)
+    {
+        if (FAILED(hr))
+            Fail(hr);
+    }
+    IBinInStream *mStream;
+    HRESULT mResult = S_OK;
+};
+
+// Everything the form carries, read before the type is changed.
+struct BinaryFields
+{
+    ORX::String name, manufacturer, category, image, symbol;
+    DWORD power = 0;
+    GUID id;
+    FixtureClass::Accessories accessories;
+    DWORD gelSize = 0;
+    std::optional<DWORD> compartments;
+    DWORD kind = 0;
+    std::optional<FixtureAttributes> table;
+    std::optional<double> weight;
+    std::optional<DWORD> beamKind;
+    double angles[8] = {};
+};
+
+void ReadTable(FieldReader &in, FixtureAttributes &table)
+{
+    const DWORD tableVersion = in.U32();
+    if (in.Ok() && (tableVersion < 1 || tableVersion > FixtureClass::kTableVersion))
+        in.Fail(kDamaged);
+    std::vector<BYTE> bytes(kSlotBytes);
+    in.Bytes(bytes.data(), kSlotBytes);
+    if (!in.Ok())
+        return;
+    auto word = [&](DWORD type, DWORD field) {
+        const BYTE *at = &bytes[(type * kSlotWords + field) * 4];
+        return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
+    };
+    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+    {
+        AttributeSlot &slot = *table.Slot(type);
+        slot.byteOffset = word(type, 0);
+        slot.impl = word(type, 1);
+        for (DWORD i = 0; i < 4; ++i)
+            slot.dmx[i] = word(type, 2 + i);
+        if (!IsImplCode(slot.impl))
+            in.Fail(kDamaged);
+    }
+    // Offsets are the layout's, never the file's: recomputed, and the whole block must fit a value area.
+    if (table.AssignByteOffsets() > kSceneValueBytes)
+        in.Fail(kDamaged);
+    if (tableVersion < 2)
+        return;
+    for (DWORD type = in.U32(); in.Ok() && type != 0; type = in.U32())
+    {
+        if (type >= kAttributeTypeCount)
+            in.Fail(kDamaged);
+        const ORX::String kind = in.Text();
+        const ORX::String parameters = in.Text();
+        if (in.Ok())
+            table.SetControlEntry(type, kind, parameters);
+    }
+    for (DWORD type = in.U32(); in.Ok() && type != 0; type = in.U32())
+    {
+        if (type >= kAttributeTypeCount)
+            in.Fail(kDamaged);
+        const DWORD count = in.U32();
+        UTIL::RefPtr<ADJ::DiscreteData> values(new ADJ::DiscreteData);
+        // Each choice is read before it is kept: a count larger than the stream ends at its end.
+        for (DWORD i = 0; i < count && in.Ok(); ++i)
+        {
+            const DWORD value = in.U32();
+            const ORX::String text = in.Text();
+            if (in.Ok())
+                values->AddItem(text, value);
+        }
+        if (in.Ok())
+            table.SetNamedValues(type, values.get());
+    }
+}
+
+// A stored name that is not a bare file name is dropped, never followed.
+ORX::String BareOrEmpty(const ORX::String &name)
+{
+    return IsBareFileName(name) ? name : ORX::String();
+}
+
+void WriteDoubleField(IBinOutStream *out, const ADJ::Double &adjuster)
+{
+    out->WriteDouble(adjuster.Value());
+}
+
+} // namespace
+
+HRESULT FixtureClass::Load(IBinInStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    FieldReader in(stream);
+    BinaryFields f;
+    DWORD version = in.U32();
+    // A newer form is read as the newest this program knows.
+    if (version > kVersion)
+        version = kVersion;
+    f.name = in.Text();
+    f.manufacturer = in.Text();
+    f.power = in.U32();
+    BYTE id[16] = {};
+    in.Bytes(id, sizeof id);
+    f.id = GuidFromBytes(id);
+    if (version < kNoDrawingSince)
+        in.DropObject(IDrawing::iid);
+    f.accessories.hasBarnDoors = in.U8() != 0;
+    f.accessories.gelFrameHolder = in.U8() != 0;
+    f.accessories.goboHolder = in.U8() != 0;
+    f.gelSize = in.U32();
+    f.category = in.Text();
+    if (version >= kCompartmentsSince)
+    {
+        f.compartments = in.U32();
+        f.kind = in.U32();
+        if (in.Ok() && (*f.compartments < 1 || *f.compartments > kMaxCompartments))
+            in.Fail(kDamaged);
+    }
+    if (version >= kTableSince)
+    {
+        f.table.emplace();
+        f.table->Empty();
+        ReadTable(in, *f.table);
+    }
+    if (version >= kWeightSince)
+        f.weight = in.F64();
+    if (version >= kImageSince)
+        f.image = BareOrEmpty(in.Text());
+    if (version >= kBeamSince)
+    {
+        f.beamKind = in.U16();
+        for (double &angle : f.angles)
+            angle = in.F64();
+    }
+    if (version >= kSymbolSince)
+        f.symbol = BareOrEmpty(in.Text());
+    if (version < kSymbolKeptSince)
+        f.symbol = ORX::String();
+    if (!in.Ok())
+        return in.Result();
+
+    // Stored directly, without telling the site or the observers.
+    mName.SetText(f.name, false);
+    mManufacturer.SetText(f.manufacturer, false);
+    mPower = f.power;
+    mId = f.id;
+    mAccessories = f.accessories;
+    mGelSize = f.gelSize;
+    mCategory.SetText(f.category, false);
+    if (f.compartments)
+        mCompartments = *f.compartments;
+    mKind = f.kind;
+    if (f.table)
+        mAttributes = *f.table;
+    else
+    {
+        mAttributes = FixtureAttributes();
+    }
+    if (f.weight)
+        mWeight.SetDouble(*f.weight, true);
+    mImage = f.image;
+    if (f.beamKind)
+    {
+        mBeamKind = *f.beamKind;
+        Adjuster *angles[] = {&mBeamMax,      &mBeamMin,       &mFieldMax, &mFieldMin,
+                              &mBeamVertical, &mFieldVertical, &mPanRange, &mTiltRange};
+        for (int i = 0; i < 8; ++i)
+            angles[i]->SetDouble(f.angles[i], false);
+    }
+    mSymbol = f.symbol;
+    mSymbolDrawing.reset();
+    return S_OK;
+}
+
+HRESULT FixtureClass::Save(IBinOutStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    COMPtr<IBinOutStream> out(stream);
+    out->WriteUInt32(kVersion);
+    ORX::String text = mName.Value();
+    out->WriteString(&text);
+    text = mManufacturer.Value();
+    out->WriteString(&text);
+    out->WriteUInt32(mPower);
+    const auto id = GuidToBytes(mId);
+    out->WriteBytes(id.data(), static_cast<DWORD>(id.size()));
+    out->WriteUInt8(mAccessories.hasBarnDoors ? 1 : 0);
+    out->WriteUInt8(mAccessories.gelFrameHolder ? 1 : 0);
+    out->WriteUInt8(mAccessories.goboHolder ? 1 : 0);
+    out->WriteUInt32(mGelSize);
+    text = mCategory.Value();
+    out->WriteString(&text);
+    out->WriteUInt32(mCompartments);
+    out->WriteUInt32(mKind);
+
+    out->WriteUInt32(kTableVersion);
+    std::vector<BYTE> slots;
+    slots.reserve(kSlotBytes);
+    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+    {
+        const AttributeSlot &slot = *mAttributes.Slot(type);
+        for (DWORD word : {slot.byteOffset, slot.impl, slot.dmx[0], slot.dmx[1], slot.dmx[2], slot.dmx[3]})
+            for (int shift = 0; shift < 32; shift += 8)
+                slots.push_back(static_cast<BYTE>(word >> shift));
+    }
+    out->WriteBytes(slots.data(), kSlotBytes);
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+        if (const FixtureAttributes::ControlEntry *entry = mAttributes.GetControlEntry(type))
+        {
+            out->WriteUInt32(type);
+            text = entry->kind;
+            out->WriteString(&text);
+            text = entry->parameters;
+            out->WriteString(&text);
+        }
+    out->WriteUInt32(0);
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+    {
+        const ADJ::DiscreteData *values = mAttributes.GetNamedValues(type);
+        if (!values || values->Count() == 0)
+            continue;
+        out->WriteUInt32(type);
+        out->WriteUInt32(static_cast<DWORD>(values->Count()));
+        for (LONG i = 0; i < values->Count(); ++i)
+        {
+            out->WriteUInt32(values->GetData(i));
+            text = values->GetText(i);
+            out->WriteString(&text);
+        }
+    }
+    out->WriteUInt32(0);
+
+    WriteDoubleField(out.get(), mWeight);
+    text = mImage;
+    out->WriteString(&text);
+    out->WriteUInt16(static_cast<WORD>(mBeamKind));
+    for (const ADJ::Double *angle :
+         {static_cast<ADJ::Double *>(&mBeamMax), static_cast<ADJ::Double *>(&mBeamMin),
+          static_cast<ADJ::Double *>(&mFieldMax), static_cast<ADJ::Double *>(&mFieldMin),
+          static_cast<ADJ::Double *>(&mBeamVertical), static_cast<ADJ::Double *>(&mFieldVertical),
+          static_cast<ADJ::Double *>(&mPanRange), static_cast<ADJ::Double *>(&mTiltRange)})
+        WriteDoubleField(out.get(), *angle);
+    text = mSymbol;
+    out->WriteString(&text);
+    return out->GetStatus() == S_OK ? S_OK : E_FAIL;
+}
+
+HRESULT FixtureClass::GetClassId(ClassId *id)
+{
+    if (!id)
+        return E_POINTER;
+    *id = FixtureClassId();
+    return S_OK;
+}
+
+ClassId FixtureClassId()
+{
+    WORD category = 0;
+    GetKestraneIdCategory(&category);
+    return static_cast<ClassId>(category) << 16;
+}
+
+HRESULT FixtureClassObject::CreateFromStream(ClassId id, IBinInStream *stream, IPersistObject **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!stream)
+        return E_POINTER;
+    COMPtr<FixtureClass> type(new FixtureClass(stream));
+    // A damaged form gives no type at all, rather than a half-read one.
+    if (FAILED(type->ReadResult()))
+        return type->ReadResult();
+    (void)id;
+    return type->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
+}
+
+HRESULT RegisterFixtureClassObject(IObjectFactory *factory)
+{
+    if (!factory)
+        return E_POINTER;
+    COMPtr<IPersistClassObject> classObject(new FixtureClassObject(FixtureClassId()));
+    return factory->RegisterClassObject(classObject.get());
+}

@@ -1,0 +1,309 @@
+#include "kscore/model/FixtureClass.h"
+
+#include "kscore/model/FixtureClassRegistry.h"
+#include "kscore/model/SymbolCache.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+
+namespace {
+
+class FixtureClassTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        RegisterModelTestClasses();
+    }
+};
+
+COMPtr<FixtureClass> NewType(DWORD kind = 0, DWORD compartments = 1)
+{
+    return COMPtr<FixtureClass>(new FixtureClass(kind, compartments));
+}
+
+TEST_F(FixtureClassTest, AFreshTypeHasOneEightBitIntensityAndTheDefaults)
+{
+    COMPtr<FixtureClass> type = NewType(1, 3);
+    const FixtureAttributes &table = type->Attributes();
+    EXPECT_EQ(*table.Slot(1), (AttributeSlot{0, kImpl8, {0, 0, 0, 0}}));
+    for (DWORD t = 2; t < kAttributeTypeCount; ++t)
+        ASSERT_EQ(*table.Slot(t), AttributeSlot{}) << t;
+    EXPECT_EQ(*table.Slot(0), AttributeSlot{});
+    EXPECT_FALSE(type->IsMultiAttribute());
+    EXPECT_EQ(type->Name().Value(), "Un-named");
+    EXPECT_DOUBLE_EQ(type->Weight().Value(), 1000.0);
+    EXPECT_EQ(type->Compartments(), 3u);
+    EXPECT_EQ(type->Kind(), 1u);
+    DWORD beam = 0;
+    type->GetBeamKind(&beam);
+    EXPECT_EQ(beam, FixtureClass::kBeamAdjustable);
+    DWORD pan = 0, tilt = 0;
+    type->GetHomePanTilt(&pan, &tilt);
+    EXPECT_EQ(pan, 50u);
+    EXPECT_EQ(tilt, 50u);
+    EXPECT_DOUBLE_EQ(type->BeamAngle(FixtureClass::kFieldVerticalId).Value(), 10.0);
+    EXPECT_DOUBLE_EQ(type->PanRange().Value(), 360.0);
+    EXPECT_TRUE(type->AccessoryFlags().hasBarnDoors && type->AccessoryFlags().gelFrameHolder &&
+                type->AccessoryFlags().goboHolder);
+    EXPECT_NE(type->Guid(), GUID_NULL);
+    EXPECT_NE(NewType()->Guid(), type->Guid());
+
+    type->Attributes().Slot(kAttributePan)->impl = kImpl16;
+    EXPECT_TRUE(type->IsMultiAttribute());
+}
+
+TEST_F(FixtureClassTest, ByteOffsetsRunInTypeOrderBySize)
+{
+    FixtureAttributes table;
+    table.Slot(3)->impl = kImpl16;
+    table.Slot(4)->impl = kImpl16;
+    EXPECT_EQ(table.AssignByteOffsets(), 5u);
+    EXPECT_EQ(table.Slot(1)->byteOffset, 0u);
+    EXPECT_EQ(table.Slot(3)->byteOffset, 1u);
+    EXPECT_EQ(table.Slot(4)->byteOffset, 3u);
+    EXPECT_EQ(table.Slot(2)->byteOffset, AttributeSlot::kNoOffset);
+    table.Slot(5)->impl = 4;
+    table.Slot(6)->impl = 5;
+    table.Slot(80)->impl = 80;
+    table.Slot(7)->impl = kImpl32;
+    EXPECT_EQ(table.AssignByteOffsets(), 5u + 2 + 4 + 4);
+    EXPECT_EQ(table.Slot(7)->byteOffset, 11u);
+    EXPECT_EQ(table.Slot(80)->byteOffset, 15u);
+    EXPECT_EQ(table.CountImplemented(), 7u);
+}
+
+TEST_F(FixtureClassTest, ControlKindsFollowTheEntryThenTheNamedValues)
+{
+    FixtureAttributes table;
+    EXPECT_EQ(table.GetControlKind(8), "HorzontalSlider");
+    UTIL::RefPtr<ADJ::DiscreteData> gobos(new ADJ::DiscreteData);
+    gobos->AddItem("Open", 0);
+    table.SetNamedValues(8, gobos.get());
+    EXPECT_EQ(table.GetControlKind(8), "ComboBox");
+    EXPECT_EQ(table.GetControlParameters(8), "");
+    table.SetControlEntry(8, "Spinner", "0,10");
+    EXPECT_EQ(table.GetControlKind(8), "Spinner");
+    EXPECT_EQ(table.GetControlParameters(8), "0,10");
+    // Types outside the table have nothing and take nothing.
+    table.SetControlEntry(300, "X", "Y");
+    table.SetNamedValues(256, gobos.get());
+    EXPECT_EQ(table.GetControlEntry(300), nullptr);
+    EXPECT_EQ(table.GetNamedValues(256), nullptr);
+    EXPECT_EQ(table.Slot(256), nullptr);
+    EXPECT_EQ(table.Impl(1000), 0u);
+}
+
+struct SiteCase
+{
+    DWORD beamKind;
+    DWORD adjusterId;
+    bool offered;
+};
+
+TEST_F(FixtureClassTest, TheSiteOffersOnlyTheAnglesOfTheBeamKind)
+{
+    const SiteCase cases[] = {
+        {0, FixtureClass::kBeamMaxId, true},        {0, FixtureClass::kBeamMinId, false},
+        {0, FixtureClass::kFieldMinId, false},      {0, FixtureClass::kBeamVerticalId, false},
+        {1, FixtureClass::kBeamMinId, true},        {1, FixtureClass::kFieldMinId, true},
+        {1, FixtureClass::kFieldVerticalId, false}, {2, FixtureClass::kBeamVerticalId, true},
+        {2, FixtureClass::kFieldVerticalId, true},  {2, FixtureClass::kBeamMinId, false},
+        {2, FixtureClass::kFieldMaxId, true},       {0, FixtureClass::kWeightId, true},
+        {0, FixtureClass::kNameId, true},
+    };
+    COMPtr<FixtureClass> type = NewType();
+    for (const SiteCase &c : cases)
+    {
+        type->SetBeamKind(c.beamKind);
+        COMPtr<IAdjuster> adjuster;
+        const HRESULT hr = type->GetAdjuster(c.adjusterId, adjuster.put());
+        EXPECT_EQ(hr, c.offered ? S_OK : S_FALSE)
+            << "kind " << c.beamKind << " id " << std::hex << c.adjusterId;
+        EXPECT_EQ(bool(adjuster), c.offered) << "kind " << c.beamKind << " id " << std::hex << c.adjusterId;
+        if (adjuster)
+        {
+            EXPECT_EQ(adjuster->GetId(), c.adjusterId);
+        }
+    }
+}
+
+TEST_F(FixtureClassTest, PanAndTiltRangesComeWithPanAndTilt)
+{
+    COMPtr<FixtureClass> type = NewType();
+    COMPtr<IAdjuster> adjuster;
+    EXPECT_EQ(type->GetAdjuster(FixtureClass::kPanRangeId, adjuster.put()), S_FALSE);
+    type->Attributes().Slot(kAttributePan)->impl = kImpl8;
+    EXPECT_EQ(type->GetAdjuster(FixtureClass::kPanRangeId, adjuster.put()), S_OK);
+    EXPECT_EQ(type->GetAdjuster(FixtureClass::kTiltRangeId, adjuster.put()), S_FALSE);
+}
+
+TEST_F(FixtureClassTest, ImageAndSymbolAreOfferedAsCopies)
+{
+    COMPtr<FixtureClass> type = NewType();
+    ASSERT_EQ(type->SetImage("spot.png"), S_OK);
+    ASSERT_EQ(type->SetSymbolName("spot.kssym"), S_OK);
+    COMPtr<IAdjuster> image, symbol;
+    ASSERT_EQ(type->GetAdjuster(FixtureClass::kImageId, image.put()), S_OK);
+    ASSERT_EQ(type->GetAdjuster(FixtureClass::kSymbolId, symbol.put()), S_OK);
+    ORX::String text;
+    image->GetText(&text);
+    EXPECT_EQ(text, "spot.png");
+    symbol->GetText(&text);
+    EXPECT_EQ(text, "spot.kssym");
+    image->SetText("other.png", 0);
+    ORX::String kept;
+    type->GetImage(&kept);
+    EXPECT_EQ(kept, "spot.png");
+}
+
+TEST_F(FixtureClassTest, NamesThatLeaveTheirFolderAreRefused)
+{
+    const char *refused[] = {"../../x",     "..",         ".",         "/etc/passwd",
+                             "a/b.kssym",   "a\\b.kssym", "C:x.kssym", "http://host/x",
+                             "line\nbreak", "tab\tname"};
+    COMPtr<FixtureClass> type = NewType();
+    type->SetSymbolName("good.kssym");
+    type->SetImage("good.png");
+    for (const char *name : refused)
+    {
+        EXPECT_FALSE(IsBareFileName(name)) << name;
+        EXPECT_EQ(type->SetSymbolName(name), E_INVALIDARG) << name;
+        EXPECT_EQ(type->SetImage(name), E_INVALIDARG) << name;
+        EXPECT_FALSE(SymbolCache::Lookup(name)) << name;
+    }
+    EXPECT_EQ(type->SymbolName(), "good.kssym");
+    ORX::String image;
+    type->GetImage(&image);
+    EXPECT_EQ(image, "good.png");
+    for (const char *name : {"spot.kssym", "Wash 575.kssym", "..spot", "a..b"})
+        EXPECT_TRUE(IsBareFileName(name)) << name;
+}
+
+TEST_F(FixtureClassTest, AMissingSymbolGivesTheOneDefaultDrawing)
+{
+    COMPtr<FixtureClass> type = NewType();
+    type->SetSymbolName("nowhere.kssym");
+    COMPtr<IDrawing> first, second;
+    ASSERT_EQ(type->GetSymbol(first.put()), S_OK);
+    ASSERT_TRUE(first);
+    COMPtr<FixtureClass> other = NewType();
+    other->GetSymbol(second.put());
+    EXPECT_EQ(first.get(), second.get());
+}
+
+TEST_F(FixtureClassTest, TheRegistryFindsTheOldestTypeWithAGuid)
+{
+    COMPtr<FixtureClass> older = NewType();
+    COMPtr<FixtureClass> newer = NewType();
+    newer->SetGuid(older->Guid());
+    EXPECT_EQ(FindFixtureClassById(older->Guid()), older.get());
+    older.reset();
+    EXPECT_EQ(FindFixtureClassById(newer->Guid()), newer.get());
+    const GUID unknown = MakeGuid("{00000000-1111-2222-3333-444444444444}");
+    EXPECT_EQ(FindFixtureClassById(unknown), nullptr);
+}
+
+TEST_F(FixtureClassTest, AFixtureWhoseTypeIsMissingGetsAPlaceholderWithItsGuid)
+{
+    const GUID unknown = MakeGuid("{99999999-1111-2222-3333-444444444444}");
+    bool missing = false;
+    COMPtr<IFixtureClass> placeholder = ResolveFixtureClass(unknown, &missing);
+    ASSERT_TRUE(placeholder);
+    EXPECT_TRUE(missing);
+    GUID id;
+    placeholder->GetGuid(&id);
+    EXPECT_EQ(id, unknown);
+    ORX::String name;
+    placeholder->GetName(&name);
+    EXPECT_EQ(name, "Missing fixture type");
+    COMPtr<FixtureClass> known = NewType();
+    EXPECT_EQ(ResolveFixtureClass(known->Guid(), &missing).get(), static_cast<IFixtureClass *>(known.get()));
+    EXPECT_FALSE(missing);
+}
+
+TEST_F(FixtureClassTest, AnEmptyRegistryHasNoFirstType)
+{
+    // Other tests' types are gone by now; this process holds none but what a test keeps.
+    if (!FixtureClassRegistry::Types().empty())
+        GTEST_SKIP() << "types of this process are still alive";
+    EXPECT_EQ(FirstFixtureClass(), nullptr);
+    COMPtr<FixtureClass> type = NewType();
+    EXPECT_EQ(FirstFixtureClass(), type.get());
+}
+
+TEST_F(FixtureClassTest, ACopyKeepsEverythingAndOutlivesItsSource)
+{
+    COMPtr<FixtureClass> source = NewType(1, 2);
+    source->Name().SetText("Spot", false);
+    source->Weight().SetDouble(2500, true);
+    source->BeamAngle(FixtureClass::kBeamMaxId).SetDouble(12.5, true);
+    source->Attributes().Slot(kAttributePan)->impl = kImpl16;
+    UTIL::RefPtr<ADJ::DiscreteData> gobos(new ADJ::DiscreteData);
+    gobos->AddItem("Open", 0);
+    source->Attributes().SetNamedValues(8, gobos.get());
+    source->Attributes().SetControlEntry(3, "Spinner", "0,540");
+    COMPtr<IFixtureClass> copy;
+    ASSERT_EQ(source->Clone(copy.put()), S_OK);
+    GUID id;
+    copy->GetGuid(&id);
+    EXPECT_EQ(id, source->Guid());
+    gobos = UTIL::RefPtr<ADJ::DiscreteData>();
+    source.reset();
+
+    auto *type = static_cast<FixtureClass *>(copy.get());
+    EXPECT_EQ(type->Name().Value(), "Spot");
+    EXPECT_DOUBLE_EQ(type->Weight().Value(), 2500.0);
+    EXPECT_DOUBLE_EQ(type->BeamAngle(FixtureClass::kBeamMaxId).Value(), 12.5);
+    EXPECT_EQ(type->Attributes().Impl(kAttributePan), kImpl16);
+    ASSERT_NE(type->Attributes().GetNamedValues(8), nullptr);
+    EXPECT_EQ(type->Attributes().GetNamedValues(8)->GetText(0), "Open");
+    EXPECT_EQ(type->Attributes().GetControlKind(3), "Spinner");
+    COMPtr<IAdjuster> weight;
+    EXPECT_EQ(type->GetAdjuster(FixtureClass::kWeightId, weight.put()), S_OK);
+    EXPECT_EQ(weight.get(), static_cast<IAdjuster *>(&type->Weight()));
+    type->PanRange().SetDouble(400, true);
+}
+
+TEST_F(FixtureClassTest, TheSummaryReportsThePhysicalData)
+{
+    COMPtr<FixtureClass> type = NewType(0, 4);
+    type->SetPower(1000);
+    type->AccessoryFlags().gelFrameHolder = false;
+    FixtureClassSummary summary;
+    ASSERT_EQ(type->GetSummary(&summary), S_OK);
+    EXPECT_FLOAT_EQ(summary.panRange, 360.0f);
+    EXPECT_EQ(summary.power, 1000u);
+    EXPECT_EQ(summary.multiAttribute, 0);
+    EXPECT_FLOAT_EQ(summary.weight, 1000.0f);
+    EXPECT_EQ(summary.gelFrameHolder, 0);
+    EXPECT_EQ(summary.compartments, 4u);
+}
+
+TEST_F(FixtureClassTest, TheEditorIsTheDialogsOnceInstalled)
+{
+    COMPtr<FixtureClass> type = NewType();
+    EXPECT_EQ(type->ShowEditor(nullptr, 0), E_NOTIMPL);
+    static IFixtureClass *edited = nullptr;
+    SetFixtureTypeEditor([](HWND, IFixtureClass *t, DWORD) {
+        edited = t;
+        return S_OK;
+    });
+    EXPECT_EQ(type->ShowEditor(nullptr, 7), S_OK);
+    EXPECT_EQ(edited, static_cast<IFixtureClass *>(type.get()));
+    SetFixtureTypeEditor(nullptr);
+}
+
+TEST_F(FixtureClassTest, AnswersItsFourFaces)
+{
+    COMPtr<FixtureClass> type = NewType();
+    IUnknown *unknown = static_cast<IFixtureClass *>(type.get());
+    EXPECT_TRUE(QueryAs<IFixtureClass>(unknown));
+    EXPECT_TRUE(QueryAs<IDataObject>(unknown));
+    EXPECT_TRUE(QueryAs<IPersistObject>(unknown));
+    EXPECT_TRUE(QueryAs<IAdjusterSite>(unknown));
+    EXPECT_FALSE(QueryAs<IDrawing>(unknown));
+    COMPtr<IDataObject> data = QueryAs<IDataObject>(unknown);
+    EXPECT_EQ(data->QueryGetData(nullptr), E_NOTIMPL);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The hand-made inputs of tests/data/model (and whatever the fuzz targets find there), read exactly as
+// the fuzz targets read theirs: the bad ones are refused, the good ones read back as written, and
+// nothing crashes.
+
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+const std::string kCorpus = std::string(KESTRANE_TEST_DATA_DIR) + "/model";
+
+Bytes FileBytes(const std::string &path)
+{
+    const std::string text = ReadFile(path);
+    return Bytes(text.begin(), text.end());
+}
+
+struct Case
+{
+    const char *file;
+    bool read;
+};
+
+std::set<std::string> Listed(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(kCorpus + "/" + folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(ModelCorpus, FixtureBinaryFormsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"spot-v12.bin", true},
+        {"plain-v11.bin", true},
+        {"hostile-symbol.bin", true},
+        {"impl-code-7.bin", false},
+        {"control-entry-type-256.bin", false},
+        {"named-values-type-300.bin", false},
+        {"named-value-count-beyond-data.bin", false},
+        {"table-version-3.bin", false},
+        {"compartments-zero.bin", false},
+        {"weight-nan.bin", false},
+        {"string-count-beyond-data.bin", false},
+    };
+    std::set<std::string> unlisted = Listed("binary");
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = ExerciseFixtureBinary(FileBytes(kCorpus + "/binary/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
+        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
+    }
+    // Inputs the fuzz target found: whatever they do, they must not crash or fail to read back.
+    for (const std::string &file : unlisted)
+    {
+        const ModelReadOutcome outcome = ExerciseFixtureBinary(FileBytes(kCorpus + "/binary/" + file));
+        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
+    }
+}
+
+TEST(ModelCorpus, TextLibrariesAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"mover.txt", true},
+        {"hostile-names.txt", true},
+        {"impl-code-9.txt", true},
+        {"undefined-attribute.txt", false},
+        {"end-inside-block.txt", false},
+        {"malformed-choice.txt", false},
+    };
+    std::set<std::string> unlisted = Listed("text");
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = ExerciseFixtureText(ReadFile(kCorpus + "/text/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
+        EXPECT_TRUE(outcome.roundTripped) << c.file;
+    }
+    for (const std::string &file : unlisted)
+        EXPECT_TRUE(ExerciseFixtureText(ReadFile(kCorpus + "/text/" + file)).roundTripped) << file;
+}
+
+TEST(ModelCorpus, SceneRawFormsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"full-block.bin", true},  {"short-block.bin", true},  {"count-above-capacity.bin", false},
+        {"count-huge.bin", false}, {"unknown-map.bin", false}, {"values-cut-short.bin", false},
+    };
+    std::set<std::string> unlisted = Listed("scene");
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = ExerciseSceneRaw(FileBytes(kCorpus + "/scene/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
+        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
+    }
+    for (const std::string &file : unlisted)
+    {
+        const ModelReadOutcome outcome = ExerciseSceneRaw(FileBytes(kCorpus + "/scene/" + file));
+        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
+    }
+}
+
+} // namespace

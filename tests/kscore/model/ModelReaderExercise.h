@@ -1,0 +1,53 @@
+#pragma once
+// The model's readers run on any bytes, for the fuzz targets and for the tests that replay their
+// findings and hand-made bad inputs: a fixture type's binary form, a text library, a scene-data block's
+// raw form. Each exercise also writes back what it read and reads that again. Nothing here depends on a
+// test framework.
+
+#include "platform/com/COMPtr.h"
+#include "tests/zafcore/messages/MessageWorld.h"
+#include "zaf/client/BinInStreamReader.h"
+
+#include <string>
+
+// A reader over a complete stream's bytes (read from a temporary file) whose object map knows the object
+// under the key, as a show's streams know its channel map.
+class MappedInput
+{
+public:
+    MappedInput(const Bytes &bytes, DWORD key, IUnknown *object);
+    ~MappedInput();
+    MappedInput(const MappedInput &) = delete;
+    MappedInput &operator=(const MappedInput &) = delete;
+
+private:
+    // The framework is made before the reader asks it for an object map.
+    bool mFramework = TestFramework() != nullptr;
+
+public:
+    BinInStreamReader reader;
+    bool opened = false;
+
+private:
+    std::string mPath;
+};
+
+// Registers the persistent test drawing (the plan symbol that old fixture-type forms embed) and the
+// fixture-type class object with the test framework, once.
+void RegisterModelTestClasses();
+// The test drawing's class id and stored form: u32 version 1, u32 value.
+inline constexpr ClassId kTestDrawingClass = 0x8F000010;
+
+struct ModelReadOutcome
+{
+    HRESULT read = S_OK;
+    // Whether what was read was written and read back to the same form.
+    bool roundTripped = false;
+};
+
+// The bytes are the data of a stream (after its header): a fixture type read from them.
+ModelReadOutcome ExerciseFixtureBinary(const Bytes &data);
+// The bytes are a text library: its blocks read and made into fixture types.
+ModelReadOutcome ExerciseFixtureText(const std::string &text);
+// The bytes are the data of a stream: a scene-data block's raw form on a two-channel map.
+ModelReadOutcome ExerciseSceneRaw(const Bytes &data);
