@@ -44,6 +44,12 @@ void AttributeSelection::SelectRange(IChannelMap *map, DWORD firstChannel, DWORD
         }
 }
 
+void AttributeSelection::SelectRange(DWORD first, DWORD last)
+{
+    for (DWORD i = first; i <= last && i < kMaxAttributes; ++i)
+        mBits[i] = true;
+}
+
 void AttributeSelection::SelectChannelAttributes(DWORD channel)
 {
     if (!mChannelMap)

@@ -39,6 +39,8 @@ public:
     // has; endChannel is limited to the map's channel count.
     void SelectRange(IChannelMap *map, DWORD firstChannel, DWORD endChannel, DWORD firstType, DWORD endType,
                      bool on);
+    // Bits first .. last, both included (global attribute indices below 1024).
+    void SelectRange(DWORD first, DWORD last);
     // Every attribute of the channel but its first.
     void SelectChannelAttributes(DWORD channel);
     void SelectChannelsAttributes(const std::vector<DWORD> &channels);

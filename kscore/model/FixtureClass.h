@@ -134,7 +134,8 @@ public:
 
     // The text form: one bracketed block, lines ended by "\r\n". A value with a line break is refused
     // (E_INVALIDARG, nothing written); quotes and backslashes in choice texts are escaped with a
-    // backslash.
+    // backslash. A type without an intensity writes its intensity's Impl code 0, so that it reads back
+    // without one.
     HRESULT WriteText(std::ostream &out);
     // Fills the type from one text block's properties; refuses (nothing changed) an attribute of an Impl
     // code that is no code, a layout longer than a value block, a malformed Id or a compartment count

@@ -143,7 +143,8 @@ void ReadTable(FieldReader &in, FixtureAttributes &table)
         slot.impl = word(type, 1);
         for (DWORD i = 0; i < 4; ++i)
             slot.dmx[i] = word(type, 2 + i);
-        if (!IsImplCode(slot.impl))
+        // Type 0 is never an attribute.
+        if (!IsImplCode(slot.impl) || (type == 0 && slot.impl != kImplNone))
             in.Fail(kDamaged);
     }
     // Offsets are the layout's, never the file's: recomputed, and the whole block must fit a value area.

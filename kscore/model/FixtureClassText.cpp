@@ -61,12 +61,16 @@ HRESULT FixtureClass::WriteText(std::ostream &out)
     line("Power", std::to_string(mPower));
     line("Image", mImage.narrow());
     line("Symbol", mSymbol.narrow());
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+    // Slot 0 is never an attribute. A type without an intensity says so: a block that does not name the
+    // intensity reads back with the fresh 8-bit one.
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
     {
         const AttributeSlot &slot = *mAttributes.Slot(type);
+        const std::string prefix = "Attributes." + AttributeTypeName(type).narrow() + ".";
+        if (slot.impl == kImplNone && type == kAttributeIntensity)
+            line(prefix + "Impl", "0");
         if (slot.impl == kImplNone)
             continue;
-        const std::string prefix = "Attributes." + AttributeTypeName(type).narrow() + ".";
         line(prefix + "Impl", std::to_string(slot.impl));
         if (slot.impl <= 3)
             line(prefix + "DMX0", std::to_string(slot.dmx[0]));

@@ -58,6 +58,18 @@ TEST_F(AttributeSelectionTest, RangesSelectEveryTypeTheMapHas)
     EXPECT_EQ(selection.Count(), 2u);
 }
 
+TEST_F(AttributeSelectionTest, IndexRangesIncludeBothEnds)
+{
+    AttributeSelection selection(map.get());
+    selection.SelectRange(3, 5);
+    EXPECT_EQ(selection.Count(), 3u);
+    EXPECT_TRUE(selection.IsSelected(3) && selection.IsSelected(5));
+    selection.SelectRange(1020, 0xFFFFFFFF);
+    EXPECT_EQ(selection.Count(), 7u) << "stops at the last bit";
+    selection.SelectRange(9, 8);
+    EXPECT_EQ(selection.Count(), 7u);
+}
+
 TEST_F(AttributeSelectionTest, MergeAndTheNullSafeForms)
 {
     AttributeSelection a(map.get()), b(map.get());

@@ -370,6 +370,7 @@ TEST_F(FixtureClassStreamTest, ADamagedFormIsRefusedAndGivesNoType)
         {"table version 3", V12Until(U32(3) + goodSlots + U32(0) + U32(0)) + Tail()},
         {"table version 0", V12Until(U32(0) + goodSlots) + Tail()},
         {"Impl code 7", V12Until(U32(1) + Slots({{1, 0, 7, 0, 0}})) + Tail()},
+        {"an Impl code for type 0", V12Until(U32(1) + Slots({{0, 0, 3, 0, 0}})) + Tail()},
         {"Impl code above 255", V12Until(U32(1) + Slots({{9, 0, 0x103, 0, 0}})) + Tail()},
         {"control entry for type 256",
          V12Until(U32(2) + goodSlots + U32(256) + Str(u"a") + Str(u"b") + U32(0) + U32(0)) + Tail()},

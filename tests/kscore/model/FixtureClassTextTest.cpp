@@ -134,6 +134,21 @@ TEST_F(FixtureClassTextTest, AWrittenBlockReadsBackWithOffsetsRecomputed)
     EXPECT_EQ(read->Attributes().Slot(100)->byteOffset, 9u);
 }
 
+TEST_F(FixtureClassTextTest, ATypeWithoutIntensityReadsBackWithoutOne)
+{
+    COMPtr<FixtureClass> smoke(new FixtureClass(0, 1));
+    *smoke->Attributes().Slot(kAttributeIntensity) = AttributeSlot{};
+    *smoke->Attributes().Slot(60) = AttributeSlot{0, kImpl8, {0, 0, 0, 0}};
+    smoke->Attributes().AssignByteOffsets();
+    const std::string text = TextOf(*smoke.get());
+    EXPECT_NE(text.find("Attributes.Intensity.Impl = 0\r\nAttributes.Smoke.Impl = 3\r\n"), std::string::npos);
+    COMPtr<FixtureClass> read = ReadOne(text);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->Attributes().HasAttribute(kAttributeIntensity));
+    EXPECT_EQ(*read->Attributes().Slot(60), (AttributeSlot{0, kImpl8, {0, 0, 0, 0}}));
+    EXPECT_EQ(TextOf(*read.get()), text);
+}
+
 struct GelCase
 {
     DWORD packed;
