@@ -106,4 +106,25 @@ TEST(ModelCorpus, SceneRawFormsAreReadOrRefusedAsMarked)
     }
 }
 
+TEST(ModelCorpus, ProfileRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"straight-10.bin", true},      {"no-top-point.bin", true},     {"version-2.bin", false},
+        {"curve-version-2.bin", false}, {"flags-cut-short.bin", false}, {"name-count-beyond-data.bin", false},
+    };
+    std::set<std::string> unlisted = Listed("profile");
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = ExerciseProfile(FileBytes(kCorpus + "/profile/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
+        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
+    }
+    for (const std::string &file : unlisted)
+    {
+        const ModelReadOutcome outcome = ExerciseProfile(FileBytes(kCorpus + "/profile/" + file));
+        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/FixtureTextLibrary.h"
+#include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
 #include "platform/com/ComPart.h"
 #include "tests/kscore/model/FakeChannelMap.h"
@@ -193,5 +194,39 @@ ModelReadOutcome ExerciseSceneRaw(const Bytes &data)
     SceneDataPtr copy(SceneData::Create(map.get()));
     outcome.roundTripped = back.opened && SUCCEEDED(copy->ReadRaw(back.reader)) &&
                            std::memcmp(copy->Values(), block->Values(), block->ValueBytes()) == 0;
+    return outcome;
+}
+
+ModelReadOutcome ExerciseProfile(const Bytes &data)
+{
+    ModelReadOutcome outcome;
+    const Bytes stream = StreamOf(data);
+    COMPtr<IBinInStream> in = InputStream(stream);
+    if (!in)
+    {
+        outcome.read = E_FAIL;
+        return outcome;
+    }
+    COMPtr<Profile> profile;
+    try
+    {
+        profile = COMPtr<Profile>(new Profile(in.get()));
+    }
+    catch (const NeedAppUpdate &)
+    {
+        outcome.read = E_FAIL;
+        return outcome;
+    }
+    outcome.read = profile->ReadResult();
+    if (FAILED(outcome.read))
+        return outcome;
+    const Bytes first = Written([&](IBinOutStream *out) { profile->Save(out); });
+    const Bytes again = StreamOf(first);
+    COMPtr<IBinInStream> second = InputStream(again);
+    if (!second)
+        return outcome;
+    COMPtr<Profile> copy(new Profile(second.get()));
+    outcome.roundTripped = SUCCEEDED(copy->ReadResult()) && copy->Curve() == profile->Curve() &&
+                           Written([&](IBinOutStream *out) { copy->Save(out); }) == first;
     return outcome;
 }

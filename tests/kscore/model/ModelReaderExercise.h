@@ -51,3 +51,5 @@ ModelReadOutcome ExerciseFixtureBinary(const Bytes &data);
 ModelReadOutcome ExerciseFixtureText(const std::string &text);
 // The bytes are the data of a stream: a scene-data block's raw form on a two-channel map.
 ModelReadOutcome ExerciseSceneRaw(const Bytes &data);
+// The bytes are the data of a stream: a dimmer profile's record.
+ModelReadOutcome ExerciseProfile(const Bytes &data);
