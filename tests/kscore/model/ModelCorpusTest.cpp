@@ -127,4 +127,31 @@ TEST(ModelCorpus, ProfileRecordsAreReadOrRefusedAsMarked)
     }
 }
 
+TEST(ModelCorpus, ChannelMapRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"two-channels.bin", true},           {"record-version-7.bin", true},
+        {"duplicate-index.bin", true},        {"next-key-behind.bin", true},
+        {"offset-past-area.bin", false},      {"size-beyond-area.bin", false},
+        {"channel-index-512.bin", false},     {"channel-id-512.bin", false},
+        {"channel-id-twice.bin", false},      {"attribute-index-1024.bin", false},
+        {"attribute-index-twice.bin", false}, {"blocks-overlap.bin", false},
+        {"channel-count-huge.bin", false},    {"key-twice.bin", false},
+        {"compartment-count-513.bin", false},
+    };
+    std::set<std::string> unlisted = Listed("channelmap");
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = ExerciseChannelMap(FileBytes(kCorpus + "/channelmap/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
+        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
+    }
+    for (const std::string &file : unlisted)
+    {
+        const ModelReadOutcome outcome = ExerciseChannelMap(FileBytes(kCorpus + "/channelmap/" + file));
+        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/kscore/model/ModelReaderExercise.h"
 
+#include "kscore/model/ChannelMap.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/FixtureTextLibrary.h"
@@ -7,7 +8,9 @@
 #include "kscore/model/SceneData.h"
 #include "platform/com/ComPart.h"
 #include "tests/kscore/model/FakeChannelMap.h"
+#include "tests/kscore/model/FakeCompartment.h"
 #include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/ZafIds.h"
 
 #include <cstdio>
@@ -228,5 +231,80 @@ ModelReadOutcome ExerciseProfile(const Bytes &data)
     COMPtr<Profile> copy(new Profile(second.get()));
     outcome.roundTripped = SUCCEEDED(copy->ReadResult()) && copy->Curve() == profile->Curve() &&
                            Written([&](IBinOutStream *out) { copy->Save(out); }) == first;
+    return outcome;
+}
+
+Bytes WrittenCompleteStream(const std::function<void(IBinOutStream *)> &write)
+{
+    constexpr std::size_t kBlock = 1024 * 1024;
+    Bytes block(kBlock, 0);
+    {
+        COMPtr<IBinOutStreamClass> streams;
+        TestFramework()->GetClassObject(ZafClass::BinOutStream, IBinOutStreamClass::iid, streams.putVoid());
+        COMPtr<IBinOutStream> stream;
+        if (!streams || FAILED(streams->CreateOnBuffer(reinterpret_cast<char *>(block.data()),
+                                                       static_cast<DWORD>(block.size()), stream.put())))
+            return {};
+        write(stream.get());
+        DWORD end = 0;
+        // The tables follow the data when the stream goes; half the block leaves them room.
+        if (FAILED(stream->GetPosition(&end)) || end > kBlock / 2)
+            return {};
+    }
+    return block;
+}
+
+namespace {
+
+// Lays the map out from its own channels' compartments and answers its dump.
+std::string LaidOutDump(ChannelMap &map)
+{
+    COMPtr<IContainer> container;
+    CreateContainer(container.put());
+    if (!container)
+        return {};
+    for (const auto &channel : map.Channels())
+        for (const auto &compartment : channel->Compartments())
+            container->Append(compartment.get());
+    map.BuildAttributeLayout(container.get());
+    std::ostringstream dump;
+    map.Dump(dump);
+    return dump.str();
+}
+
+} // namespace
+
+ModelReadOutcome ExerciseChannelMap(const Bytes &stream)
+{
+    ModelReadOutcome outcome;
+    RegisterFakeCompartmentClass(TestFramework());
+    DimmerType();
+    MoverType();
+    COMPtr<ChannelMap> map(new ChannelMap);
+    MappedInput input(stream, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+    if (!input.opened)
+    {
+        outcome.read = E_FAIL;
+        return outcome;
+    }
+    try
+    {
+        outcome.read = map->Load(input.reader.Stream());
+    }
+    catch (const NeedAppUpdate &)
+    {
+        outcome.read = E_FAIL;
+    }
+    if (FAILED(outcome.read))
+        return outcome;
+    const std::string first = LaidOutDump(*map.get());
+    const Bytes written = WrittenCompleteStream([&](IBinOutStream *out) { map->Save(out); });
+    COMPtr<ChannelMap> copy(new ChannelMap);
+    MappedInput back(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(copy.get()));
+    if (!back.opened || FAILED(copy->Load(back.reader.Stream())))
+        return outcome;
+    const std::string second = LaidOutDump(*copy.get());
+    outcome.roundTripped =
+        second == first && WrittenCompleteStream([&](IBinOutStream *out) { copy->Save(out); }) == written;
     return outcome;
 }

@@ -8,6 +8,7 @@
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zaf/client/BinInStreamReader.h"
 
+#include <functional>
 #include <string>
 
 // A reader over a complete stream's bytes (read from a temporary file) whose object map knows the object
@@ -53,3 +54,9 @@ ModelReadOutcome ExerciseFixtureText(const std::string &text);
 ModelReadOutcome ExerciseSceneRaw(const Bytes &data);
 // The bytes are the data of a stream: a dimmer profile's record.
 ModelReadOutcome ExerciseProfile(const Bytes &data);
+// The bytes are a complete stream (header, data, tables) holding a channel map's record whose
+// compartments are the test compartments (FakeCompartment.h). Read back means: laid out, written, read
+// and laid out again, the same dump text and the same record.
+ModelReadOutcome ExerciseChannelMap(const Bytes &stream);
+// A complete stream that write filled; empty when it does not fit in a megabyte.
+Bytes WrittenCompleteStream(const std::function<void(IBinOutStream *)> &write);

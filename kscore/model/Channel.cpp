@@ -1,0 +1,294 @@
+#include "kscore/model/Channel.h"
+
+#include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/ChannelMap.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/IFixtureClass.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A read of a damaged record.
+constexpr HRESULT kCorrupt = STG_E_DOCFILECORRUPT;
+
+const FixtureAttributes *TableOf(IFixtureComp *compartment)
+{
+    return compartment ? compartment->GetAttributeTable() : nullptr;
+}
+
+} // namespace
+
+Channel::Channel(ChannelMap &map) : mMap(map) {}
+
+Channel::Channel(ChannelMap &map, IFixtureComp *compartment, DWORD channelId, DWORD offset, DWORD size,
+                 DWORD index)
+    : mName("Un-named"), mMap(map)
+{
+    mDefn.key = map.TakeNextKey();
+    mDefn.channelId = channelId;
+    mDefn.channelIndex = index;
+    mDefn.sceneDataOffset = offset;
+    mDefn.byteSize = size;
+    takeTable(compartment);
+    AllocateAttributeIndices();
+}
+
+Channel::~Channel()
+{
+    if (!mOwnsIndices)
+        return;
+    for (DWORD index : mAttributeIndices)
+        mMap.FreeAttributeIndex(index);
+}
+
+void Channel::takeTable(IFixtureComp *compartment)
+{
+    mDefn.intensityOffset = mDefn.sceneDataOffset;
+    mDefn.intensityWidth = 0;
+    mDefn.attributes = TableOf(compartment);
+    if (!mDefn.attributes)
+        return;
+    const AttributeSlot *intensity = mDefn.attributes->Slot(kAttributeIntensity);
+    mDefn.intensityWidth = intensity->impl;
+    if (intensity->impl != kImplNone && intensity->byteOffset != AttributeSlot::kNoOffset)
+        mDefn.intensityOffset = mDefn.sceneDataOffset + intensity->byteOffset;
+}
+
+std::vector<DWORD> Channel::LaidOutTypes(const FixtureAttributes *table)
+{
+    std::vector<DWORD> types;
+    if (!table)
+        return types;
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+        if (table->Impl(type) != kImplNone && type != kAttributeCheckSum && type != kAttributeCheckSum2)
+            types.push_back(type);
+    return types;
+}
+
+bool Channel::AllocateAttributeIndices()
+{
+    const std::size_t wanted = LaidOutTypes(mDefn.attributes).size();
+    if (mAttributeIndices.size() >= wanted)
+        return true;
+    if (mMap.FreeAttributeIndexCount() < wanted - mAttributeIndices.size())
+        return false;
+    while (mAttributeIndices.size() < wanted)
+        mAttributeIndices.push_back(mMap.AllocateAttributeIndex());
+    return true;
+}
+
+std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader &reader, HRESULT *hr)
+{
+    *hr = kCorrupt;
+    IBinInStream *stream = reader.Stream();
+    if (!stream)
+        return nullptr;
+    std::unique_ptr<Channel> channel(new Channel(map));
+    channel->mOwnsIndices = false;
+    ChannelsDefnStruct &defn = channel->mDefn;
+    const DWORD version = std::min(ReadUInt32(reader), kVersion);
+    defn.sceneDataOffset = ReadUInt32(reader);
+    defn.byteSize = ReadUInt32(reader);
+    if (FAILED(stream->GetStatus()))
+    {
+        *hr = stream->GetStatus();
+        return nullptr;
+    }
+    if (defn.sceneDataOffset > kSceneValueBytes || defn.byteSize > kSceneValueBytes - defn.sceneDataOffset)
+        return nullptr;
+    DWORD count = 1;
+    if (version >= 2)
+    {
+        defn.channelIndex = ReadUInt32(reader);
+        count = ReadUInt32(reader);
+        if (defn.channelIndex >= kMaxChannels || count > kMaxChannels)
+            return nullptr;
+    }
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> compartment;
+        if (FAILED(stream->ReadSharedObject(IFixtureComp::iid, compartment.putVoid())) || !compartment)
+            return nullptr;
+        channel->mReadCompartments.push_back(compartment);
+    }
+    if (version >= 3)
+        channel->mName = reader.ReadString();
+    if (version >= 4)
+    {
+        defn.channelId = ReadUInt32(reader);
+        if (defn.channelId >= kMaxChannels)
+            return nullptr;
+    }
+    if (version >= 5)
+    {
+        const DWORD indices = ReadUInt32(reader);
+        if (indices >= kAttributeTypeCount)
+            return nullptr;
+        std::set<DWORD> seen;
+        for (DWORD i = 0; i < indices; ++i)
+        {
+            const DWORD index = ReadUInt32(reader);
+            if (index >= kMaxAttributes || !seen.insert(index).second)
+                return nullptr;
+            channel->mAttributeIndices.push_back(index);
+        }
+    }
+    if (version >= 6)
+        defn.key = ReadUInt32(reader);
+    if (FAILED(stream->GetStatus()))
+    {
+        *hr = stream->GetStatus();
+        return nullptr;
+    }
+    if (!channel->mReadCompartments.empty())
+        channel->takeTable(channel->mReadCompartments.back().get());
+    // More indices than the type lays out would claim indices no descriptor uses.
+    if (channel->mAttributeIndices.size() > LaidOutTypes(defn.attributes).size())
+        return nullptr;
+    *hr = S_OK;
+    return channel;
+}
+
+void Channel::AttachReadCompartments()
+{
+    for (const COMPtr<IFixtureComp> &compartment : mReadCompartments)
+        Attach(compartment.get());
+    mReadCompartments.clear();
+}
+
+HRESULT Channel::Write(IBinOutStream *stream) const
+{
+    WriteUInt32(stream, kVersion);
+    WriteUInt32(stream, mDefn.sceneDataOffset);
+    WriteUInt32(stream, mDefn.byteSize);
+    WriteUInt32(stream, mDefn.channelIndex);
+    WriteUInt32(stream, CompartmentCount());
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+        stream->WriteSharedObject(compartment.get());
+    WriteString(stream, mName);
+    WriteUInt32(stream, mDefn.channelId);
+    WriteUInt32(stream, static_cast<DWORD>(mAttributeIndices.size()));
+    for (DWORD index : mAttributeIndices)
+        WriteUInt32(stream, index);
+    WriteUInt32(stream, mDefn.key);
+    return stream->GetStatus();
+}
+
+HRESULT Channel::QueryInterface(REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid != IChannel::iid)
+        return E_NOINTERFACE;
+    *out = static_cast<IChannel *>(this);
+    AddRef();
+    return S_OK;
+}
+
+ORX::String *Channel::GetName(ORX::String *out)
+{
+    if (mName.empty() && mCompartments.size() == 1)
+        mCompartments.front()->GetName(out);
+    else
+        *out = mName;
+    return out;
+}
+
+void Channel::SetName(const ORX::String &name)
+{
+    const ORX::String old = mName;
+    mName = name;
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+    {
+        ORX::String current;
+        compartment->GetName(&current);
+        if (current.empty() || current == old)
+            compartment->SetName(name);
+    }
+}
+
+void Channel::GetCompartments(IContainer **out)
+{
+    *out = nullptr;
+    CreateContainer(out);
+    if (!*out)
+        return;
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+        (*out)->Append(compartment.get());
+}
+
+DWORD Channel::GetPower()
+{
+    DWORD power = 0;
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+    {
+        COMPtr<IFixtureClass> type;
+        compartment->GetFixtureClass(type.put());
+        if (type)
+            power += type->GetPower();
+    }
+    return power;
+}
+
+ORX::String *Channel::GetDescription(ORX::String *out)
+{
+    ORX::String text;
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+    {
+        ORX::String name;
+        COMPtr<IFixture> fixture;
+        compartment->GetFixture(fixture.put());
+        if (fixture && fixture->GetFixtureClass())
+            fixture->GetFixtureClass()->GetName(&name);
+        if (!text.empty())
+            text += ", ";
+        text += name;
+    }
+    *out = text;
+    return out;
+}
+
+IFixtureClass *Channel::GetFixtureClass()
+{
+    if (mCompartments.empty())
+        return nullptr;
+    COMPtr<IFixtureClass> type;
+    mCompartments.front()->GetFixtureClass(type.put());
+    // Handed out without a reference: the compartment's fixture keeps the type alive.
+    return type.get();
+}
+
+void Channel::SetChannelIndex(DWORD index)
+{
+    mDefn.channelIndex = index;
+    for (const COMPtr<IFixtureComp> &compartment : mCompartments)
+        compartment->SetChannel(index, this);
+}
+
+bool Channel::HasCompartment(IFixtureComp *compartment) const
+{
+    return std::any_of(mCompartments.begin(), mCompartments.end(),
+                       [&](const COMPtr<IFixtureComp> &held) { return held.get() == compartment; });
+}
+
+void Channel::Attach(IFixtureComp *compartment)
+{
+    compartment->SetChannel(mDefn.channelIndex, this);
+    mCompartments.emplace_back(compartment);
+    compartment->SetValueOffset(mDefn.sceneDataOffset);
+}
+
+bool Channel::Detach(IFixtureComp *compartment)
+{
+    auto found = std::find_if(mCompartments.begin(), mCompartments.end(),
+                              [&](const COMPtr<IFixtureComp> &held) { return held.get() == compartment; });
+    if (found == mCompartments.end())
+        return false;
+    compartment->SetValueOffset(kNoIndex);
+    mCompartments.erase(found);
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// One numbered control channel: compartments of one fixture type patched together, set with one
+// channel number, whose values share one block of every scene-data block. The channel map makes, owns,
+// orders and deletes channels.
+//
+// Record (u32 numbers): version 6, scene-data offset, byte size, channel index, compartment count N,
+// N shared compartment references, name, ChannelId, persistent attribute index count M, M indices, key.
+// Version 1 holds offset, size and one compartment; 2 adds index and the list; 3 the name; 4 the id;
+// 5 the indices; 6 the key.
+
+#include "kscore/model/ChannelLayout.h"
+#include "kscore/model/IKSModel.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/BinInStreamReader.h"
+#include "zaf/interfaces/IBinStream.h"
+
+#include <memory>
+#include <vector>
+
+class ChannelMap;
+
+class Channel final : public IChannel
+{
+public:
+    static constexpr DWORD kVersion = 6;
+
+    // A new channel for a compartment: named "Un-named", the map's next key, its type's table and one
+    // persistent attribute index from the map for each laid-out type. The compartment is attached by the
+    // map afterwards.
+    Channel(ChannelMap &map, IFixtureComp *compartment, DWORD channelId, DWORD offset, DWORD size,
+            DWORD index);
+    ~Channel();
+    Channel(const Channel &) = delete;
+    Channel &operator=(const Channel &) = delete;
+
+    // A channel read from its record, checked before anything uses it: a block inside the value area,
+    // a channel index, ChannelId and persistent attribute indices inside their tables, compartments that
+    // are compartments. Null (and the failure in hr) for a damaged record. Fields an older record lacks
+    // stay unset (kNoIndex, no indices) for the map to fill; compartments are not yet attached.
+    static std::unique_ptr<Channel> Read(ChannelMap &map, const BinInStreamReader &reader, HRESULT *hr);
+    HRESULT Write(IBinOutStream *stream) const;
+
+    // IUnknown: only counts; the map deletes its channels, holders of IChannel never do.
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ++mRefs; }
+    ULONG Release() override { return --mRefs; }
+
+    // IChannel
+    ORX::String *GetName(ORX::String *out) override;
+    void SetName(const ORX::String &name) override;
+    DWORD GetId() override { return mDefn.channelId; }
+    void GetCompartments(IContainer **out) override;
+    DWORD GetPower() override;
+    ORX::String *GetDescription(ORX::String *out) override;
+    IFixtureClass *GetFixtureClass() override;
+
+    const ChannelsDefnStruct &Definition() const { return mDefn; }
+    ChannelsDefnStruct &Definition() { return mDefn; }
+    DWORD Key() const { return mDefn.key; }
+    DWORD Index() const { return mDefn.channelIndex; }
+    DWORD Offset() const { return mDefn.sceneDataOffset; }
+    DWORD Size() const { return mDefn.byteSize; }
+    DWORD EndOffset() const { return mDefn.sceneDataOffset + mDefn.byteSize; }
+    const ORX::String &StoredName() const { return mName; }
+
+    // Stores the index and tells every compartment its channel index and channel.
+    void SetChannelIndex(DWORD index);
+    void SetChannelId(DWORD id) { mDefn.channelId = id; }
+    void SetKey(DWORD key) { mDefn.key = key; }
+
+    const std::vector<COMPtr<IFixtureComp>> &Compartments() const { return mCompartments; }
+    DWORD CompartmentCount() const { return static_cast<DWORD>(mCompartments.size()); }
+    bool HasCompartment(IFixtureComp *compartment) const;
+    // Tells the compartment its channel and offset and keeps it (one reference).
+    void Attach(IFixtureComp *compartment);
+    // Tells the compartment offset -1 and lets it go; false when the channel does not hold it.
+    bool Detach(IFixtureComp *compartment);
+    // The compartments a record named, not yet attached.
+    const std::vector<COMPtr<IFixtureComp>> &ReadCompartments() const { return mReadCompartments; }
+    // Attaches the compartments read with the record.
+    void AttachReadCompartments();
+    // The indices a record listed are now marked taken in the map; the channel frees them when it goes.
+    void TakeReadIndices() { mOwnsIndices = true; }
+
+    const std::vector<DWORD> &AttributeIndices() const { return mAttributeIndices; }
+    // One index from the map for each laid-out type that the list does not yet cover; false (the list
+    // as it was) when the map has too few left.
+    bool AllocateAttributeIndices();
+
+    void SetExcluded(bool excluded) { mExcluded = excluded ? 1 : 0; }
+    BYTE IsExcluded() const { return mExcluded; }
+
+    // The laid-out types of a table in ascending order: a non-zero Impl code, neither 80 nor 81.
+    static std::vector<DWORD> LaidOutTypes(const FixtureAttributes *table);
+
+private:
+    explicit Channel(ChannelMap &map);
+    void takeTable(IFixtureComp *compartment);
+
+    ChannelsDefnStruct mDefn;
+    ULONG mRefs = 0;
+    ORX::String mName;
+    std::vector<COMPtr<IFixtureComp>> mCompartments;
+    // Compartments of a record, attached once the whole map has been checked.
+    std::vector<COMPtr<IFixtureComp>> mReadCompartments;
+    std::vector<DWORD> mAttributeIndices;
+    ChannelMap &mMap;
+    BYTE mExcluded = 0;
+    // False while the indices of a record are not yet marked in the map: a refused record frees nothing.
+    bool mOwnsIndices = true;
+};

@@ -1,0 +1,184 @@
+#pragma once
+// The show's channel table (see IChannelMap): it places each channel's block in the 1024-byte value area
+// of every scene-data block, keeps one descriptor for every laid-out attribute, and translates between
+// channel indices, ChannelIds, keys, attribute keys and attribute indices.
+//
+// The fixed tables never overflow: a channel that would end past the value area, a 513th ChannelId or
+// more persistent attribute indices than are free are refused (AddChannel answers kNoIndex and why).
+// A layout is built aside and swapped in under the engine's refresh lock, so the output thread, which
+// reads the entries and descriptors under that lock, never sees a half-built one.
+//
+// Record (u32 numbers): version 2, channel count N, N channel records (Channel.h), the next key.
+
+#include "kscore/lib/util/CriticalSection.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/Channel.h"
+#include "kscore/model/IKSModel.h"
+#include "kscore/model/IModelEngine.h"
+#include "platform/com/ComPart.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+class ChannelMap final : public ComObject<IChannelMap>, public IPersistObject2
+{
+public:
+    static constexpr DWORD kVersion = 2;
+    // The map's fixed object id in streams.
+    static constexpr DWORD kObjectId = 0x80000001;
+    // Why a channel was refused.
+    static constexpr HRESULT kValueAreaFull = static_cast<HRESULT>(0x80040201);
+    static constexpr HRESULT kChannelIdsUsedUp = static_cast<HRESULT>(0x80040202);
+    static constexpr HRESULT kAttributeIndicesUsedUp = static_cast<HRESULT>(0x80040203);
+    static constexpr HRESULT kChannelIndexOutOfRange = static_cast<HRESULT>(0x80040204);
+
+    ChannelMap();
+
+    HRESULT QueryInterface(REFIID iid, void **out) override;
+    ULONG AddRef() override { return ComObject::AddRef(); }
+    ULONG Release() override { return ComObject::Release(); }
+
+    // The engine whose refresh lock guards the swap of a new layout; none in a map of its own.
+    void SetEngine(IModelEngine *engine) { mEngine = engine; }
+
+    // IChannelMap
+    HRESULT GetCompartmentOffsets(DWORD *count, const DWORD **offsets) override;
+    HRESULT GetCompartment(DWORD position, IFixtureComp **out) override;
+    HRESULT GetCompartmentRangeByIndex(DWORD position, DWORD *offset, DWORD *size) override;
+    HRESULT GetCompartmentRange(IFixtureComp *compartment, DWORD *offset, DWORD *size) override;
+    DWORD ChannelIdToIndex(DWORD channelId) override;
+    DWORD KeyToChannelIndex(DWORD key) override;
+    DWORD GetChannelKey(DWORD index) override;
+    DWORD GetChannelKeyOfAttribute(DWORD persistentIndex) override;
+    DWORD GetAttributeIdOfPersistent(DWORD persistentIndex) override;
+    DWORD GetAttributeId(DWORD globalIndex) override;
+    DWORD UniqueIdToAttributeIndex(DWORD uniqueId) override;
+    DWORD PersistentToAttributeIndex(DWORD persistentIndex) override;
+    DWORD AttributeIndex(DWORD attributeKey) override;
+    DWORD AttributeIndexOfChannel(DWORD channelKey, DWORD type) override;
+    DWORD GetPersistentAttributeIndex(DWORD globalIndex) override;
+    DWORD GetUniqueAttributeId(DWORD globalIndex) override;
+    IChannel *GetChannel(DWORD index) override;
+    IChannel *GetChannelByKey(DWORD key) override;
+    const ChannelsDefnStruct *GetChannelEntries() override { return mLayout->entries.data(); }
+    const AttributeDescriptor *GetAttributeDescriptors() override { return mLayout->descriptors.data(); }
+    const AttributeDescriptor *const *GetDescriptorsByPersistentIndex() override
+    {
+        return mLayout->byPersistentIndex.data();
+    }
+    bool IsChannelAllocated(DWORD index) override;
+    bool AreChannelsFree(DWORD first, DWORD count) override;
+    DWORD GetChannelCount() override { return mLayout->channelCount; }
+    DWORD NextFreeChannel(DWORD from) override;
+    DWORD GetAttributeCount() override { return mLayout->attributeCount; }
+    DWORD GetFirstAttribute(DWORD index) override;
+    DWORD GetEndAttribute(DWORD index) override;
+    bool HasAttribute(DWORD attributeKey) override;
+    ORX::String GetAttributeTypeName(DWORD type) override;
+    ORX::String *GetAttributeName(ORX::String *out, DWORD globalIndex) override;
+    HRESULT RegisterSceneData(SceneData *block) override;
+    HRESULT UnregisterSceneData(SceneData *block) override;
+    ISchedular *GetSchedular() override { return nullptr; }
+    IAutoFadeAllocator *GetAutoFadeAllocator() override { return nullptr; }
+    DWORD FindCompartmentFromChannel(DWORD index) override;
+    HRESULT GetCompartmentContainer(DWORD index, IContainer **out) override;
+    DWORD GetAttributeTypeGroup(DWORD type) override;
+
+    // IPersistObject2: Load reads a whole record and checks it before the map changes; a damaged one
+    // fails with STG_E_DOCFILECORRUPT (or the stream's failure) and leaves the map empty.
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) override;
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetVersion(DWORD *key) override;
+
+    // Lays the map out again from the show's compartments (in the container's order).
+    void BuildAttributeLayout(IIndex *compartments);
+    // Places a new channel for the compartment (first fit) and answers its ChannelId, or kNoIndex with
+    // the reason in why when the value area, the ChannelIds or the attribute indices are used up or the
+    // channel index lies outside 0..511.
+    DWORD AddChannel(IFixtureComp *compartment, DWORD index, HRESULT *why = nullptr);
+    // AddChannel, then attaches the compartment; kNoIndex (and why) when the channel was refused.
+    DWORD PatchToNewChannel(IFixtureComp *compartment, DWORD index, HRESULT *why = nullptr);
+    // Attaches the compartment to the channel with that id; false when there is none.
+    bool PatchToChannel(IFixtureComp *compartment, DWORD channelId);
+    void Unpatch(IFixtureComp *compartment, bool removeEmptyChannel);
+    void RemoveChannel(DWORD channelId);
+    // Deletes every channel.
+    void Shutdown();
+    DWORD GetCompartmentCount(DWORD channelId);
+    DWORD GetCompartmentChannelId(IFixtureComp *compartment);
+    DWORD GetCompartmentOffset(IFixtureComp *compartment);
+    // The laid-out channel's compartments (not a copy); null when the index is free.
+    const std::vector<COMPtr<IFixtureComp>> *GetChannelCompartments(DWORD index);
+    IFixtureComp *GetFirstCompartment(DWORD index);
+    void SetChannelExcluded(DWORD index, bool excluded);
+    bool IsChannelExcluded(DWORD index);
+    // 512 ChannelIds by channel index, kNoIndex where no laid-out channel is.
+    std::vector<DWORD> GetChannelNumbering();
+    // Gives the channel of each listed ChannelId that index; entries outside the table are skipped.
+    void ApplyChannelNumbering(const std::vector<DWORD> &numbering);
+    DWORD AllocateAttributeIndex();
+    void FreeAttributeIndex(DWORD index);
+    // How many persistent attribute indices are free.
+    DWORD FreeAttributeIndexCount() const;
+    // The attribute type table's name for types below 92, else "Attr" and the type number.
+    static ORX::String AttributeTypeNameOf(DWORD type);
+    // The diagnostic text, lines ended by CR LF.
+    void Dump(std::ostream &out);
+
+    // For the channels: the lowest ChannelId no channel holds (kNoIndex when all are held), the key
+    // counter.
+    DWORD LowestFreeChannelId() const;
+    DWORD TakeNextKey() { return mNextKey++; }
+    DWORD NextKey() const { return mNextKey; }
+    // The channel list in offset order (not laid out).
+    const std::vector<std::unique_ptr<Channel>> &Channels() const { return mChannels; }
+
+private:
+    ~ChannelMap() override;
+
+    struct Layout
+    {
+        Layout();
+        std::array<Channel *, kMaxChannels> byIndex{};
+        std::array<Channel *, kMaxChannels> byId{};
+        std::array<ChannelsDefnStruct, kMaxChannels> entries;
+        std::array<AttributeDescriptor, kMaxAttributes> descriptors;
+        std::array<const AttributeDescriptor *, kMaxAttributes> byPersistentIndex{};
+        std::map<DWORD, Channel *> byKey;
+        std::vector<COMPtr<IFixtureComp>> compartments;
+        std::vector<DWORD> compartmentOffsets;
+        DWORD channelCount = 1;
+        DWORD attributeCount = 0;
+    };
+
+    void repairDuplicateIndices();
+    Channel *channelHolding(IFixtureComp *compartment) const;
+    Channel *channelWithId(DWORD channelId) const;
+    DWORD laidOutChannelIndex(DWORD channelId) const;
+    void deleteChannels();
+    HRESULT readChannels(const BinInStreamReader &reader, std::vector<std::unique_ptr<Channel>> &kept);
+
+    struct TypeName
+    {
+        ORX::String name;
+        DWORD group = 1;
+    };
+
+    IModelEngine *mEngine = nullptr;
+    std::unique_ptr<Layout> mLayout;
+    std::array<LONG, kMaxAttributes> mAttributeIndexUse;
+    std::vector<std::unique_ptr<Channel>> mChannels;
+    sys::CriticalSection mChannelLock;
+    sys::CriticalSection mRegistryLock;
+    DWORD mRegistryFreeHint = kNoIndex;
+    DWORD mRegisteredCount = 0;
+    std::vector<SceneData *> mRegistry;
+    std::array<TypeName, kAttributeTypeCount> mTypeNames;
+    DWORD mNextKey = 1;
+};

@@ -1,0 +1,385 @@
+// The channel map: first-fit placement, ids and keys, the attribute layout, duplicate-index repair, the
+// refusals when a fixed table would overflow, the scene-data registry, the record and its dump.
+
+#include "kscore/model/ChannelMap.h"
+#include "kscore/model/SceneData.h"
+#include "tests/kscore/model/FakeCompartment.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+class ChannelMapTest : public ModelTest
+{
+public:
+    static DWORD Dimmer() { return DimmerType(); }
+    static DWORD Mover() { return MoverType(); }
+
+    // A compartment of the type, its value size the type's unless given.
+    FakeCompartment *Make(DWORD type, DWORD size = kNoIndex, const char *name = "")
+    {
+        if (size == kNoIndex)
+            size = TestType(type)->Attributes().AssignByteOffsets();
+        made.emplace_back(new FakeCompartment(type, size, ORX::String(name)));
+        return made.back().get();
+    }
+    // A new compartment patched to a new channel at the index; its ChannelId.
+    DWORD Patch(DWORD type, DWORD index, DWORD size = kNoIndex)
+    {
+        return map->PatchToNewChannel(Make(type, size), index);
+    }
+    // Lays the map out from every compartment made, in the order made.
+    void Layout()
+    {
+        COMPtr<IContainer> container;
+        CreateContainer(container.put());
+        ASSERT_TRUE(container);
+        for (const auto &compartment : made)
+            container->Append(static_cast<IFixtureComp *>(compartment.get()));
+        map->BuildAttributeLayout(container.get());
+    }
+    DWORD OffsetOfId(DWORD channelId)
+    {
+        for (const auto &channel : map->Channels())
+            if (channel->GetId() == channelId)
+                return channel->Offset();
+        return kNoIndex;
+    }
+
+    COMPtr<ChannelMap> map{new ChannelMap};
+    std::vector<COMPtr<FakeCompartment>> made;
+};
+
+TEST_F(ChannelMapTest, ANewMapHasOneFreeChannelAndNoAttributes)
+{
+    Layout();
+    EXPECT_EQ(map->GetChannelCount(), 1u);
+    EXPECT_FALSE(map->IsChannelAllocated(0));
+    EXPECT_EQ(map->GetAttributeCount(), 0u);
+    EXPECT_EQ(map->NextKey(), 1u);
+    COMPtr<IContainer> container;
+    EXPECT_EQ(map->GetCompartmentContainer(0, container.put()), S_FALSE);
+    EXPECT_FALSE(container);
+}
+
+TEST_F(ChannelMapTest, NewChannelsGoIntoTheFirstGapThatFits)
+{
+    struct Case
+    {
+        DWORD size;
+        DWORD offset;
+    };
+    // Channels at 0 (10 bytes) and 30 (8 bytes), the 20 bytes between them free.
+    const Case cases[] = {{20, 10}, {21, 38}, {1, 10}, {8, 10}};
+    for (const Case &c : cases)
+    {
+        map = COMPtr<ChannelMap>(new ChannelMap);
+        Patch(Dimmer(), 0, 10);
+        FakeCompartment *middle = Make(Dimmer(), 20);
+        map->PatchToNewChannel(middle, 1);
+        Patch(Dimmer(), 2, 8);
+        map->Unpatch(middle, true);
+        ASSERT_EQ(map->Channels().size(), 2u);
+        ASSERT_EQ(map->Channels()[1]->Offset(), 30u);
+        const DWORD id = Patch(Dimmer(), 3, c.size);
+        ASSERT_NE(id, kNoIndex) << c.size;
+        EXPECT_EQ(OffsetOfId(id), c.offset) << c.size << " bytes";
+        for (std::size_t i = 1; i < map->Channels().size(); ++i)
+            EXPECT_LE(map->Channels()[i - 1]->EndOffset(), map->Channels()[i]->Offset())
+                << c.size << " bytes";
+    }
+}
+
+TEST_F(ChannelMapTest, ChannelIdsAreReusedAndKeysAreNot)
+{
+    std::vector<FakeCompartment *> compartments;
+    for (DWORD i = 0; i < 5; ++i)
+    {
+        compartments.push_back(Make(Dimmer()));
+        EXPECT_EQ(map->PatchToNewChannel(compartments.back(), i), i);
+    }
+    const DWORD keyOfThree = map->Channels()[3]->Key();
+    map->Unpatch(compartments[3], true);
+    const DWORD id = Patch(Dimmer(), 7);
+    EXPECT_EQ(id, 3u);
+    Layout();
+    EXPECT_NE(map->GetChannelKey(7), keyOfThree);
+    EXPECT_EQ(map->GetChannelKey(7), 6u);
+    EXPECT_EQ(map->KeyToChannelIndex(keyOfThree), kNoIndex);
+    EXPECT_EQ(map->ChannelIdToIndex(3), 7u);
+}
+
+TEST_F(ChannelMapTest, AttributesArePackedInTypeOrderInsideTheChannelBlock)
+{
+    Patch(Dimmer(), 0, 40);
+    const DWORD id = Patch(Mover(), 1);
+    Layout();
+    ASSERT_EQ(map->GetAttributeCount(), 4u);
+    ASSERT_EQ(map->GetFirstAttribute(1), 1u);
+    ASSERT_EQ(map->GetEndAttribute(1), 4u);
+    struct Case
+    {
+        DWORD type;
+        DWORD offset;
+        DWORD size;
+        const char *name;
+        float angle;
+    };
+    const Case cases[] = {{kAttributeIntensity, 40, 1, "2 (Mover): Intensity", 0.0f},
+                          {kAttributePan, 41, 2, "2 (Mover): Pan", 540.0f},
+                          {kAttributeTilt, 43, 2, "2 (Mover): Tilt",
+                           static_cast<float>(TestType(Mover())->TiltRange().Value())}};
+    const AttributeDescriptor *descriptors = map->GetAttributeDescriptors();
+    for (DWORD i = 0; i < 3; ++i)
+    {
+        const Case &c = cases[i];
+        const AttributeDescriptor &d = descriptors[1 + i];
+        EXPECT_EQ(d.mAttributeType, c.type) << c.name;
+        EXPECT_EQ(d.mByteOffset, c.offset) << c.name;
+        EXPECT_EQ(d.mAttributeSize, c.size) << c.name;
+        EXPECT_EQ(d.mName, ORX::String(c.name));
+        EXPECT_EQ(d.mAttributeID, (1u << 16) | c.type) << c.name;
+        EXPECT_EQ(d.mUniqueAttributeID, (id << 16) | c.type) << c.name;
+        EXPECT_EQ(d.mAngleRange, c.angle) << c.name;
+        EXPECT_EQ(d.globalIndex, 1 + i) << c.name;
+        EXPECT_EQ(map->AttributeIndex(MakeAttributeKey(1, c.type)), 1 + i) << c.name;
+        EXPECT_EQ(map->UniqueIdToAttributeIndex(d.mUniqueAttributeID), 1 + i) << c.name;
+        EXPECT_EQ(map->PersistentToAttributeIndex(d.persistentIndex), 1 + i) << c.name;
+        EXPECT_EQ(map->AttributeIndexOfChannel(map->GetChannelKey(1), c.type), d.persistentIndex) << c.name;
+    }
+    EXPECT_EQ(map->GetChannelEntries()[1].intensityOffset, 40u);
+    EXPECT_EQ(map->GetChannelEntries()[1].intensityWidth, kImpl8);
+}
+
+TEST_F(ChannelMapTest, ChecksumTypesTakeNeitherDescriptorsNorBytes)
+{
+    const DWORD type = RegisterTestType("Checked", {{kAttributeIntensity, kImpl8},
+                                                    {kAttributeCheckSum, kImpl8},
+                                                    {kAttributeCheckSum2, kImpl16},
+                                                    {kAttributeRed, kImpl8}});
+    Patch(type, 0, 2);
+    Layout();
+    ASSERT_EQ(map->GetAttributeCount(), 2u);
+    EXPECT_EQ(map->GetAttributeDescriptors()[1].mAttributeType, kAttributeRed);
+    EXPECT_EQ(map->GetAttributeDescriptors()[1].mByteOffset, 1u);
+    EXPECT_FALSE(map->HasAttribute(MakeAttributeKey(0, kAttributeCheckSum)));
+    EXPECT_FALSE(map->HasAttribute(MakeAttributeKey(0, kAttributeCheckSum2)));
+    EXPECT_TRUE(map->HasAttribute(MakeAttributeKey(0, kAttributeRed)));
+    EXPECT_EQ(map->Channels()[0]->AttributeIndices().size(), 2u);
+}
+
+TEST_F(ChannelMapTest, AFreeIndexBetweenChannelsStaysEmpty)
+{
+    Patch(Mover(), 0);
+    Patch(Mover(), 2);
+    Layout();
+    EXPECT_EQ(map->GetChannelCount(), 3u);
+    EXPECT_FALSE(map->IsChannelAllocated(1));
+    EXPECT_EQ(map->GetChannel(1), nullptr);
+    EXPECT_EQ(map->GetChannelKey(1), kNoIndex);
+    EXPECT_EQ(map->GetFirstAttribute(2), 3u);
+    EXPECT_EQ(map->GetAttributeDescriptors()[3].mChannelIndex, 2u);
+    EXPECT_TRUE(map->AreChannelsFree(1, 1));
+    EXPECT_FALSE(map->AreChannelsFree(1, 2));
+    EXPECT_TRUE(map->AreChannelsFree(5, 0));
+    EXPECT_EQ(map->NextFreeChannel(1), 1u);
+    EXPECT_EQ(map->NextFreeChannel(0), 1u);
+    EXPECT_EQ(map->NextFreeChannel(2), 3u);
+}
+
+TEST_F(ChannelMapTest, UnpatchedCompartmentsAndEmptyChannelsStayOutOfTheLayout)
+{
+    FakeCompartment *kept = Make(Dimmer());
+    map->PatchToNewChannel(kept, 0);
+    FakeCompartment *loose = Make(Dimmer());
+    map->PatchToNewChannel(loose, 1);
+    map->Unpatch(loose, false);
+    Make(Dimmer());
+    Layout();
+    EXPECT_EQ(map->Channels().size(), 2u) << "the empty channel keeps its place";
+    EXPECT_FALSE(map->IsChannelAllocated(1));
+    EXPECT_EQ(loose->valueOffset, kNoIndex);
+    DWORD count = 0;
+    const DWORD *offsets = nullptr;
+    map->GetCompartmentOffsets(&count, &offsets);
+    ASSERT_EQ(count, 3u);
+    EXPECT_EQ(offsets[0], 0u);
+    EXPECT_EQ(offsets[1], kNoIndex);
+    EXPECT_EQ(offsets[2], kNoIndex);
+    EXPECT_EQ(map->FindCompartmentFromChannel(0), 0u);
+}
+
+TEST_F(ChannelMapTest, DuplicateIndicesAreRepairedFromTheFreeSet)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD other;
+        DWORD expected;
+    };
+    // Two channels at index 4 and a third at `other`: the later duplicate moves one above the highest
+    // index, or to the lowest free index when that would leave the table.
+    const Case cases[] = {{"above the highest", 9, 10}, {"highest at the top", 511, 0}};
+    for (const Case &c : cases)
+    {
+        map = COMPtr<ChannelMap>(new ChannelMap);
+        made.clear();
+        FakeCompartment *first = Make(Dimmer());
+        map->PatchToNewChannel(first, 4);
+        FakeCompartment *second = Make(Dimmer());
+        map->PatchToNewChannel(second, 4);
+        Patch(Dimmer(), c.other);
+        Layout();
+        EXPECT_EQ(first->channelIndex, 4u) << c.name;
+        EXPECT_EQ(second->channelIndex, c.expected) << c.name;
+        EXPECT_EQ(second->toldIndices.back(), c.expected) << c.name;
+        EXPECT_TRUE(map->IsChannelAllocated(c.expected)) << c.name;
+        EXPECT_EQ(map->GetFirstCompartment(c.expected), second) << c.name;
+    }
+}
+
+TEST_F(ChannelMapTest, ChannelsThatWouldOverflowATableAreRefused)
+{
+    const DWORD wide = RegisterTestType("Wide", [] {
+        std::vector<TestTypeAttribute> attributes;
+        for (DWORD type = 100; type < 100 + 255; ++type)
+            attributes.push_back({type < 256 ? type : type - 255, 6});
+        return attributes;
+    }());
+    struct Case
+    {
+        const char *name;
+        std::function<void(ChannelMapTest &)> fill;
+        DWORD type;
+        DWORD size;
+        DWORD index;
+        HRESULT why;
+    };
+    const Case cases[] = {
+        {"value area", [](ChannelMapTest &t) { t.Patch(Dimmer(), 0, 1000); }, Dimmer(), 25, 1,
+         ChannelMap::kValueAreaFull},
+        {"ChannelIds",
+         [](ChannelMapTest &t) {
+             for (DWORD i = 0; i < 512; ++i)
+                 t.Patch(Dimmer(), i, 1);
+         },
+         Dimmer(), 1, 0, ChannelMap::kChannelIdsUsedUp},
+        // Four channels of 253 laid-out types (80 and 81 are not) leave 12 of the 1024 indices.
+        {"attribute indices",
+         [wide](ChannelMapTest &t) {
+             for (DWORD i = 0; i < 4; ++i)
+                 t.Patch(wide, i, 0);
+         },
+         wide, 0, 4, ChannelMap::kAttributeIndicesUsedUp},
+        {"channel index", [](ChannelMapTest &) {}, Dimmer(), 1, 512, ChannelMap::kChannelIndexOutOfRange},
+    };
+    for (const Case &c : cases)
+    {
+        map = COMPtr<ChannelMap>(new ChannelMap);
+        made.clear();
+        c.fill(*this);
+        const std::size_t before = map->Channels().size();
+        HRESULT why = S_OK;
+        FakeCompartment *refused = Make(c.type, c.size);
+        EXPECT_EQ(map->PatchToNewChannel(refused, c.index, &why), kNoIndex) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(map->Channels().size(), before) << c.name;
+        EXPECT_EQ(refused->channel, nullptr) << c.name;
+        Layout();
+        EXPECT_LE(map->GetAttributeCount(), kMaxAttributes) << c.name;
+    }
+}
+
+TEST_F(ChannelMapTest, DeletedChannelsGiveTheirAttributeIndicesBack)
+{
+    const DWORD checked = RegisterTestType(
+        "Four",
+        {{kAttributeIntensity, kImpl8}, {kAttributePan, kImpl16}, {kAttributeTilt, kImpl16}, {80, kImpl8}});
+    FakeCompartment *first = Make(checked);
+    map->PatchToNewChannel(first, 0);
+    EXPECT_EQ(map->Channels()[0]->AttributeIndices(), (std::vector<DWORD>{0, 1, 2}));
+    Patch(Dimmer(), 1);
+    map->Unpatch(first, true);
+    Patch(Dimmer(), 2);
+    EXPECT_EQ(map->Channels()[0]->AttributeIndices(), (std::vector<DWORD>{0}));
+}
+
+TEST_F(ChannelMapTest, TheSceneDataRegistryLendsFreedSlots)
+{
+    SceneDataPtr a(SceneData::Create(map.get()));
+    SceneDataPtr b(SceneData::Create(map.get()));
+    SceneDataPtr c(SceneData::Create(map.get()));
+    EXPECT_EQ(a->RegistryIndex(), 0);
+    EXPECT_EQ(b->RegistryIndex(), 1);
+    EXPECT_EQ(c->RegistryIndex(), 2);
+    b.reset();
+    SceneDataPtr d(SceneData::Create(map.get()));
+    EXPECT_EQ(d->RegistryIndex(), 1);
+}
+
+TEST_F(ChannelMapTest, ChannelsNameThemselvesAndTheirCompartments)
+{
+    FakeCompartment *carrying = Make(Dimmer(), kNoIndex, "Un-named");
+    const DWORD id = map->PatchToNewChannel(carrying, 0);
+    FakeCompartment *unnamed = Make(Dimmer(), kNoIndex, "");
+    map->PatchToChannel(unnamed, id);
+    FakeCompartment *own = Make(Dimmer(), kNoIndex, "Own");
+    map->PatchToChannel(own, id);
+    Layout();
+    IChannel *channel = map->GetChannel(0);
+    ASSERT_NE(channel, nullptr);
+    ORX::String name;
+    EXPECT_EQ(*channel->GetName(&name), ORX::String("Un-named"));
+    channel->SetName("Front");
+    EXPECT_EQ(*channel->GetName(&name), ORX::String("Front"));
+    ORX::String text;
+    carrying->GetName(&text);
+    EXPECT_EQ(text, ORX::String("Front"));
+    unnamed->GetName(&text);
+    EXPECT_EQ(text, ORX::String("Front"));
+    own->GetName(&text);
+    EXPECT_EQ(text, ORX::String("Own"));
+    EXPECT_EQ(channel->GetFixtureClass(), TestType(Dimmer()));
+    COMPtr<IContainer> container;
+    ASSERT_EQ(map->GetCompartmentContainer(0, container.put()), S_OK);
+    DWORD count = 0;
+    container->GetCount(&count);
+    EXPECT_EQ(count, 3u);
+}
+
+// A map written and read back lays out to the same dump.
+TEST_F(ChannelMapTest, AMapWrittenAndReadBackDumpsTheSame)
+{
+    RegisterFakeCompartmentClass(TestFramework());
+    Patch(Mover(), 3);
+    Patch(Dimmer(), 0, 4);
+    const DWORD id = Patch(Mover(), 7);
+    FakeCompartment *second = Make(Mover());
+    map->PatchToChannel(second, id);
+    map->Channels()[0]->SetName("Spots");
+    Layout();
+    std::ostringstream before;
+    map->Dump(before);
+
+    const Bytes written = CompleteStream([&](IBinOutStream *out) { EXPECT_EQ(map->Save(out), S_OK); });
+    MappedInput input(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+    ASSERT_TRUE(input.opened);
+    COMPtr<ChannelMap> copy(new ChannelMap);
+    ASSERT_EQ(copy->Load(input.reader.Stream()), S_OK);
+    COMPtr<IContainer> container;
+    CreateContainer(container.put());
+    for (const auto &channel : copy->Channels())
+        for (const auto &compartment : channel->Compartments())
+            container->Append(compartment.get());
+    copy->BuildAttributeLayout(container.get());
+    std::ostringstream after;
+    copy->Dump(after);
+    EXPECT_EQ(after.str(), before.str());
+    EXPECT_NE(before.str().find("mName: 8 (Mover): Pan\r\n"), std::string::npos);
+    EXPECT_EQ(copy->NextKey(), map->NextKey());
+}
+
+} // namespace
