@@ -3,7 +3,11 @@
 // context keeps a copy of what it selects, so an object may go before the context that drew with it.
 
 #include "platform/OrxString.h"
+#include "platform/owl/Geometry.h"
 #include "platform/owl/TColor.h"
+
+#include <initializer_list>
+#include <vector>
 
 // Pen styles.
 constexpr int PS_SOLID = 0;
@@ -80,4 +84,38 @@ private:
     int mWeight;
     bool mItalic;
     bool mUnderline;
+};
+
+// A region: the union of rectangles (each covering its pixels up to, not including, its right and bottom
+// edges). Empty rectangles add nothing.
+class TRegion
+{
+public:
+    TRegion() = default;
+    TRegion(const TRect &rect) { Add(rect); }
+    TRegion(std::initializer_list<TRect> rects)
+    {
+        for (const TRect &rect : rects)
+            Add(rect);
+    }
+
+    void Add(const TRect &rect)
+    {
+        if (!rect.IsEmpty())
+            mRects.push_back(rect);
+    }
+    const std::vector<TRect> &GetRects() const { return mRects; }
+    bool IsEmpty() const { return mRects.empty(); }
+    bool Contains(const TPoint &point) const
+    {
+        for (const TRect &rect : mRects)
+        {
+            if (rect.Contains(point))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<TRect> mRects;
 };

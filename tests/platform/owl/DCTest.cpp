@@ -540,3 +540,389 @@ TEST_F(DCTest, PaintDCOutsideAPaintMessageDrawsNothing)
     EXPECT_FALSE(dc.ExtTextOut(0, 0, ETO_OPAQUE, nullptr, "x"));
     EXPECT_EQ(dc.SaveDC(), 0);
 }
+
+namespace {
+// The bounding box of the pixels that are not the paper; empty when there are none.
+TRect InkBox(const QImage &image)
+{
+    TRect box(image.width(), image.height(), 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            if (At(image, x, y) == kPaper)
+                continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    }
+    return box.IsEmpty() ? TRect() : box;
+}
+
+std::string Describe(const TRect &rect)
+{
+    std::ostringstream text;
+    text << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
+    return text.str();
+}
+} // namespace
+
+TEST_F(DCTest, EllipseReachesTheRectanglesOuterPixelsAndNoFurther)
+{
+    constexpr TColor kFill{30, 160, 60};
+    const TRect cases[] = {{2, 3, 21, 14}, {5, 5, 15, 15}, {0, 0, 30, 8}, {10, 2, 14, 25}, {3, 3, 8, 8}};
+    for (const TRect &rect : cases)
+    {
+        QImage image = Canvas(32, 28);
+        {
+            TDC dc(image);
+            dc.SelectObject(TPen(kInk));
+            dc.SelectObject(TBrush(kFill));
+            EXPECT_TRUE(dc.Ellipse(rect));
+        }
+        std::string name = Describe(rect);
+        EXPECT_EQ(Describe(InkBox(image)), name) << "the ellipse's extent";
+        // The ends of the axes lie on the outline.
+        const int midX = (rect.left + rect.right - 1) / 2;
+        const int midY = (rect.top + rect.bottom - 1) / 2;
+        for (auto [x, y] : {std::pair{rect.left, midY}, std::pair{rect.right - 1, midY},
+                            std::pair{midX, rect.top}, std::pair{midX, rect.bottom - 1}})
+            EXPECT_EQ(At(image, x, y), kInk) << name << " end point (" << x << ", " << y << ")";
+        if (rect.Width() > 4 && rect.Height() > 4)
+            EXPECT_EQ(At(image, midX, midY), kFill) << name << " inside";
+        // The corners of the rectangle lie outside the ellipse.
+        EXPECT_EQ(At(image, rect.left, rect.top), kPaper) << name;
+        EXPECT_EQ(At(image, rect.right - 1, rect.bottom - 1), kPaper) << name;
+    }
+}
+
+TEST_F(DCTest, PolygonFillModeDecidesWhetherTheOverlapIsInside)
+{
+    constexpr TColor kFill{30, 160, 60};
+    // A five-pointed star drawn in one stroke: its centre is wound twice.
+    const TPoint star[] = {{20, 2}, {31, 36}, {2, 15}, {38, 15}, {9, 36}};
+    struct Case
+    {
+        int mode;
+        TColor centre;
+    };
+    for (const Case c : {Case{ALTERNATE, kPaper}, Case{WINDING, kFill}})
+    {
+        QImage image = Canvas(40, 40);
+        {
+            TDC dc(image);
+            dc.SelectObject(TPen(kInk));
+            dc.SelectObject(TBrush(kFill));
+            EXPECT_EQ(dc.SetPolyFillMode(c.mode), ALTERNATE);
+            EXPECT_TRUE(dc.Polygon(star));
+        }
+        EXPECT_EQ(At(image, 20, 22), c.centre) << "centre, mode " << c.mode;
+        EXPECT_EQ(At(image, 20, 8), kFill) << "a point of the star, mode " << c.mode;
+        for (const TPoint &corner : star)
+            EXPECT_EQ(At(image, corner.x, corner.y), kInk) << "corner, mode " << c.mode;
+        EXPECT_EQ(At(image, 3, 30), kPaper) << "outside, mode " << c.mode;
+    }
+}
+
+TEST_F(DCTest, XorDrawingTwiceRestoresThePicture)
+{
+    // A picture under the rubber band with more than one colour.
+    QImage original = Canvas(30, 30);
+    {
+        TDC dc(original);
+        dc.FillRect({0, 0, 15, 30}, TBrush(TColor(240, 200, 10)));
+        dc.FillRect({5, 20, 30, 25}, TBrush(TColor(0, 90, 255)));
+    }
+    using Draw = std::function<void(TDC &)>;
+    struct Case
+    {
+        const char *name;
+        int rop;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"rectangle outline", R2_XORPEN,
+         [](TDC &dc) {
+             dc.SelectObject(TBrush::Hollow());
+             dc.Rectangle(3, 4, 25, 22);
+         }},
+        {"filled rectangle", R2_XORPEN, [](TDC &dc) { dc.Rectangle(3, 4, 25, 22); }},
+        {"line", R2_XORPEN,
+         [](TDC &dc) {
+             dc.MoveTo(1, 28);
+             dc.LineTo(27, 2);
+         }},
+        {"ellipse", R2_NOTXORPEN, [](TDC &dc) { dc.Ellipse(4, 4, 26, 20); }},
+        {"inverted rectangle", R2_NOT, [](TDC &dc) { dc.Rectangle(3, 4, 25, 22); }},
+    };
+    for (const Case &c : cases)
+    {
+        QImage image = original.copy();
+        QImage once;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            {
+                TDC dc(image);
+                dc.SelectObject(TPen(kInk));
+                dc.SelectObject(TBrush(TColor(17, 34, 51)));
+                EXPECT_EQ(dc.SetROP2(c.rop), R2_COPYPEN);
+                c.draw(dc);
+            }
+            if (pass == 0)
+                once = image.copy();
+        }
+        EXPECT_NE(Mismatches(once, [&](int x, int y) { return At(original, x, y); }), "")
+            << c.name << " drew";
+        EXPECT_EQ(Mismatches(image, [&](int x, int y) { return At(original, x, y); }), "") << c.name;
+    }
+    // One XOR pass combines the pen with each pixel.
+    QImage image = Canvas(10, 10);
+    {
+        TDC dc(image);
+        dc.SelectObject(TPen(kInk));
+        dc.SetROP2(R2_XORPEN);
+        dc.MoveTo(1, 1);
+        dc.LineTo(5, 1);
+    }
+    EXPECT_EQ(At(image, 2, 1),
+              TColor(kPaper.Red() ^ kInk.Red(), kPaper.Green() ^ kInk.Green(), kPaper.Blue() ^ kInk.Blue()));
+}
+
+TEST_F(DCTest, TextIsClippedToTheClipRegion)
+{
+    QImage image = Canvas(80, 40);
+    const TRegion region{{5, 5, 20, 35}, {40, 5, 60, 35}};
+    {
+        TDC dc(image);
+        EXPECT_EQ(dc.SelectClipRgn(&region), COMPLEXREGION);
+        EXPECT_EQ(dc.GetClipBox(), TRect(5, 5, 60, 35));
+        dc.SelectObject(TFont("DejaVu Sans", -30, FW_BOLD));
+        dc.SetBkColor(TColor::White);
+        dc.SetTextColor(TColor::Black);
+        dc.TextOut(0, 2, "WWWWWWW");
+        EXPECT_EQ(dc.SelectClipRgn(nullptr), SIMPLEREGION);
+        EXPECT_EQ(dc.GetClipBox(), TRect(0, 0, 80, 40));
+    }
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+    {
+        for (int x = 0; x < image.width(); ++x)
+        {
+            if (region.Contains({x, y}))
+                inside += At(image, x, y) != kPaper;
+            else
+                EXPECT_EQ(At(image, x, y), kPaper) << "(" << x << ", " << y << ") outside the region";
+        }
+    }
+    EXPECT_EQ(inside, 15 * 30 + 20 * 30) << "the opaque cell fills both rectangles";
+}
+
+TEST_F(DCTest, ExcludedRectangleIsLeftAlone)
+{
+    QImage image = Canvas(20, 20);
+    {
+        TDC dc(image);
+        dc.IntersectClipRect({2, 2, 18, 18});
+        EXPECT_EQ(dc.ExcludeClipRect({6, 6, 10, 10}), COMPLEXREGION);
+        dc.FillRect({0, 0, 20, 20}, TBrush(kInk));
+    }
+    EXPECT_EQ(Mismatches(
+                  image,
+                  [](int x, int y) {
+                      bool in = TRect(2, 2, 18, 18).Contains({x, y}) && !TRect(6, 6, 10, 10).Contains({x, y});
+                      return in ? kInk : kPaper;
+                  }),
+              "");
+}
+
+TEST_F(DCTest, DrawTextPlacesASingleLineByItsFormat)
+{
+    const TRect box(10, 10, 190, 70);
+    struct Case
+    {
+        const char *name;
+        UINT format;
+        int horizontal; // -1 at the left edge, 0 centred, 1 at the right edge
+        int vertical;   // the same from top to bottom
+    };
+    const Case cases[] = {
+        {"top left", DT_SINGLELINE, -1, -1},
+        {"centred", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 0, 0},
+        {"bottom right", DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, 1, 1},
+        {"several lines ignore vertical placement", DT_CENTER | DT_VCENTER, 0, -1},
+    };
+    for (const Case &c : cases)
+    {
+        QImage image = Canvas(200, 80);
+        TSize cell;
+        int height = 0;
+        {
+            TDC dc(image);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(kInk);
+            dc.SelectObject(TFont("DejaVu Sans", -20, FW_BOLD));
+            cell = dc.GetTextExtent("HH");
+            TRect rect = box;
+            height = dc.DrawText("HH", rect, c.format);
+        }
+        EXPECT_EQ(height, cell.cy) << c.name;
+        TRect ink = InkBox(image);
+        ASSERT_FALSE(ink.IsEmpty()) << c.name;
+        const int slack = 4;
+        int cellLeft = c.horizontal < 0   ? box.left
+                       : c.horizontal > 0 ? box.right - cell.cx
+                                          : (box.left + box.right - cell.cx) / 2;
+        int cellTop = c.vertical < 0   ? box.top
+                      : c.vertical > 0 ? box.bottom - cell.cy
+                                       : (box.top + box.bottom - cell.cy) / 2;
+        EXPECT_GE(ink.left, cellLeft) << c.name;
+        EXPECT_LE(ink.left, cellLeft + slack) << c.name;
+        EXPECT_LE(ink.right, cellLeft + cell.cx) << c.name;
+        EXPECT_GE(ink.right, cellLeft + cell.cx - slack) << c.name;
+        EXPECT_GE(ink.top, cellTop) << c.name;
+        EXPECT_LE(ink.bottom, cellTop + cell.cy) << c.name;
+    }
+}
+
+TEST_F(DCTest, DrawTextClipsToItsRectangleUnlessToldNot)
+{
+    struct Case
+    {
+        UINT format;
+        bool spills;
+    };
+    for (const Case c : {Case{DT_SINGLELINE, false}, Case{DT_SINGLELINE | DT_NOCLIP, true}})
+    {
+        QImage image = Canvas(120, 40);
+        TRect rect(10, 5, 40, 35);
+        {
+            TDC dc(image);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(kInk);
+            dc.SelectObject(TFont("DejaVu Sans", -20));
+            dc.DrawText("WWWWWW", rect, c.format);
+        }
+        TRect ink = InkBox(image);
+        EXPECT_EQ(ink.right > 40, c.spills) << Describe(ink) << " format " << c.format;
+        EXPECT_GE(ink.left, 10);
+    }
+}
+
+TEST_F(DCTest, DrawTextCalcRectMeasuresWithoutDrawing)
+{
+    QImage image = Canvas(200, 100);
+    TDC dc(image);
+    dc.SelectObject(TFont("DejaVu Sans", -14));
+    const TSize line = dc.GetTextExtent("one two");
+    TRect rect(5, 6, 5, 6);
+    EXPECT_EQ(dc.DrawText("one two", rect, DT_SINGLELINE | DT_CALCRECT), line.cy);
+    EXPECT_EQ(rect, TRect(TPoint(5, 6), line));
+    TRect lines(5, 6, 5 + line.cx, 6);
+    EXPECT_EQ(dc.DrawText("one two\nthree four five", lines, DT_CALCRECT), 2 * line.cy);
+    // Broken at the width of "one two": "three" and "four" do not fit on one line.
+    TRect broken(5, 6, 5 + line.cx, 6);
+    EXPECT_EQ(dc.DrawText("one two three four", broken, DT_WORDBREAK | DT_CALCRECT), 3 * line.cy);
+    EXPECT_LE(broken.right, 5 + line.cx);
+    EXPECT_EQ(Describe(InkBox(image)), Describe(TRect()));
+}
+
+TEST_F(DCTest, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    constexpr TColor kFill{30, 160, 60};
+    const TRect rect(4, 4, 37, 37);
+    const TPoint east{40, 20}, north{20, 0}, west{0, 20}, south{20, 40};
+    struct Case
+    {
+        const char *name;
+        TPoint start;
+        TPoint end;
+        // Which quadrants (x right of centre, y above centre) hold ink.
+        bool ne, nw, sw, se;
+    };
+    const Case cases[] = {
+        {"east to north", east, north, true, false, false, false},
+        {"north to east", north, east, false, true, true, true},
+        {"west to east", west, east, false, false, true, true},
+        {"whole", east, east, true, true, true, true},
+    };
+    for (const Case &c : cases)
+    {
+        QImage image = Canvas(41, 41);
+        {
+            TDC dc(image);
+            dc.SelectObject(TPen(kInk));
+            EXPECT_TRUE(dc.Arc(rect, c.start, c.end));
+        }
+        bool quadrant[2][2] = {};
+        for (auto [x, y] : PixelsOf(image, kInk))
+        {
+            // Away from the axes, where the ends of the arc lie.
+            if (std::abs(x - 20) > 2 && std::abs(y - 20) > 2)
+                quadrant[y < 20][x > 20] = true;
+        }
+        EXPECT_EQ(quadrant[1][1], c.ne) << c.name << " north-east";
+        EXPECT_EQ(quadrant[1][0], c.nw) << c.name << " north-west";
+        EXPECT_EQ(quadrant[0][0], c.sw) << c.name << " south-west";
+        EXPECT_EQ(quadrant[0][1], c.se) << c.name << " south-east";
+    }
+    QImage image = Canvas(41, 41);
+    {
+        TDC dc(image);
+        dc.SelectObject(TPen(kInk));
+        dc.SelectObject(TBrush(kFill));
+        dc.Pie(rect, east, north);
+    }
+    EXPECT_EQ(At(image, 28, 12), kFill) << "the pie's inside";
+    EXPECT_EQ(At(image, 12, 28), kPaper) << "outside the pie";
+}
+
+TEST_F(DCTest, MappingScalesShapesButKeepsOnePixelPens)
+{
+    constexpr TColor kFill{30, 160, 60};
+    QImage image = Canvas(40, 40);
+    {
+        TDC dc(image);
+        EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+        dc.SetWindowExt(100, 100);
+        dc.SetViewportExt(300, 200);
+        dc.SetViewportOrg(4, 2);
+        EXPECT_EQ(dc.LPtoDP({10, 10}), TPoint(34, 22));
+        EXPECT_EQ(dc.DPtoLP({34, 22}), TPoint(10, 10));
+        dc.SelectObject(TPen(kInk));
+        dc.SelectObject(TBrush(kFill));
+        dc.Rectangle(0, 0, 10, 10);
+    }
+    // Device rectangle (4, 2) to (34, 22): a one-pixel outline around the fill.
+    EXPECT_EQ(Mismatches(image,
+                         [](int x, int y) {
+                             TRect outer(4, 2, 34, 22);
+                             if (!outer.Contains({x, y}))
+                                 return kPaper;
+                             bool edge = x == 4 || x == 33 || y == 2 || y == 21;
+                             return edge ? kInk : kFill;
+                         }),
+              "");
+
+    QImage iso = Canvas(10, 10);
+    TDC dc(iso);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(10, 10);
+    dc.SetViewportExt(30, 20);
+    EXPECT_EQ(dc.GetViewportExt(), TSize(20, 20)) << "both axes take the smaller scale";
+    EXPECT_EQ(dc.LPtoDP({5, 5}), TPoint(10, 10));
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_EQ(dc.LPtoDP({5, 5}), TPoint(5, 5));
+}
+
+TEST_F(DCTest, FontsScaleWithTheMapping)
+{
+    QImage image = Canvas(10, 10);
+    TDC dc(image);
+    dc.SelectObject(TFont("DejaVu Sans", -20));
+    const int plain = dc.GetTextExtent("Wide text").cx;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, 2);
+    // Twice as large on the device, so about the same in logical units.
+    EXPECT_NEAR(dc.GetTextExtent("Wide text").cx, plain, plain / 10);
+}
