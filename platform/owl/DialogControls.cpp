@@ -1,22 +1,79 @@
 #include "platform/owl/DialogControls.h"
 
+#include "platform/owl/ScrollBarWidget.h"
 #include "platform/owl/WindowMessages.h"
 
+#include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QString>
+#include <QTextOption>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
+void ControlNotify::operator()(UINT notifyCode) const
+{
+    Send(WM_COMMAND, MAKEWPARAM(mId, static_cast<int>(notifyCode)), reinterpret_cast<LPARAM>(Handle()));
+}
+
+LRESULT ControlNotify::Notify(NMHDR &header, UINT code) const
+{
+    header.hwndFrom = Handle();
+    header.idFrom = static_cast<UINT_PTR>(mId);
+    header.code = code;
+    return Send(WM_NOTIFY, static_cast<WPARAM>(mId), reinterpret_cast<LPARAM>(&header));
+}
+
+void ControlNotify::Scroll(UINT message, UINT code, int position) const
+{
+    Send(message, MAKEWPARAM(static_cast<int>(code), position), reinterpret_cast<LPARAM>(Handle()));
+}
+
+LRESULT owl_detail::CopyText(const std::string &text, char *buffer, std::size_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    std::size_t count = std::min(text.size(), size - 1);
+    // Never end inside a character: step back over continuation bytes.
+    while (count > 0 && count < text.size() && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
+        --count;
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = 0;
+    return static_cast<LRESULT>(count);
+}
+
 namespace {
+QString fromUtf8(LPARAM text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+std::string utf8Of(const QString &text)
+{
+    return text.toStdString();
+}
+
+// Index arguments of list messages: -1 (as a WPARAM) is "the end" where the message allows it.
+int indexOf(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<std::intptr_t>(wParam));
+}
+
 QString textOf(const DialogItem &item)
 {
     return QString::fromUtf8(item.text ? item.text : "");
@@ -42,7 +99,10 @@ QString staticText(const DialogItem &item)
 class FocusNotifier : public QObject
 {
 public:
-    FocusNotifier(QObject *parent, ControlNotify notify) : QObject(parent), mNotify(std::move(notify)) {}
+    FocusNotifier(QObject *parent, std::function<void(UINT)> notify)
+        : QObject(parent), mNotify(std::move(notify))
+    {
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn)
@@ -53,7 +113,7 @@ public:
     }
 
 private:
-    ControlNotify mNotify;
+    std::function<void(UINT)> mNotify;
 };
 
 // Check boxes and radio buttons without the AUTO style keep their state when clicked: the dialog sets it
@@ -165,31 +225,521 @@ QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify)
     return label;
 }
 
+// Combo boxes: the program's own selections are silent; the user's choice reports CBN_SELCHANGE and then
+// CBN_SELENDOK; opening and closing the list report CBN_DROPDOWN and CBN_CLOSEUP; typing CBN_EDITCHANGE.
+class ComboBoxWidget : public QComboBox, public ControlWidget
+{
+public:
+    ComboBoxWidget(const DialogItem &item, QWidget *parent, ControlNotify notify)
+        : QComboBox(parent), mNotify(std::move(notify)), mSorted(item.style & CBS_SORT)
+    {
+        setEditable((item.style & 0x3) != CBS_DROPDOWNLIST);
+        if (isEditable())
+        {
+            setEditText(textOf(item));
+            connect(lineEdit(), &QLineEdit::textEdited, this, [this] { mNotify(CBN_EDITCHANGE); });
+        }
+        setInsertPolicy(QComboBox::NoInsert);
+        connect(this, &QComboBox::activated, this, [this] {
+            mNotify(CBN_SELCHANGE);
+            mNotify(CBN_SELENDOK);
+        });
+    }
+
+    void showPopup() override
+    {
+        mNotify(CBN_DROPDOWN);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        mNotify(CBN_CLOSEUP);
+    }
+
+    bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override
+    {
+        const QSignalBlocker quiet(this);
+        int index = indexOf(wParam);
+        switch (message)
+        {
+        case CB_ADDSTRING: {
+            QString text = fromUtf8(lParam);
+            int at = count();
+            if (mSorted)
+            {
+                at = 0;
+                while (at < count() && QString::compare(itemText(at), text, Qt::CaseInsensitive) <= 0)
+                    ++at;
+            }
+            insertItem(at, text);
+            result = at;
+            return true;
+        }
+        case CB_INSERTSTRING:
+            if (index > count())
+            {
+                result = CB_ERR;
+                return true;
+            }
+            index = index < 0 ? count() : index;
+            insertItem(index, fromUtf8(lParam));
+            result = index;
+            return true;
+        case CB_DELETESTRING:
+            if (index < 0 || index >= count())
+            {
+                result = CB_ERR;
+                return true;
+            }
+            removeItem(index);
+            result = count();
+            return true;
+        case CB_RESETCONTENT:
+            clear();
+            result = 0;
+            return true;
+        case CB_GETCOUNT:
+            result = count();
+            return true;
+        case CB_GETCURSEL:
+            result = currentIndex();
+            return true;
+        case CB_SETCURSEL:
+            setCurrentIndex(index >= 0 && index < count() ? index : -1);
+            result = index >= 0 && index < count() ? index : CB_ERR;
+            return true;
+        case CB_GETLBTEXT:
+        case CB_GETLBTEXTLEN:
+            if (index < 0 || index >= count())
+            {
+                result = CB_ERR;
+                return true;
+            }
+            if (message == CB_GETLBTEXTLEN)
+                result = static_cast<LRESULT>(utf8Of(itemText(index)).size());
+            else
+            {
+                // The caller's buffer holds CB_GETLBTEXTLEN bytes and the 0, as Windows asks.
+                std::string text = utf8Of(itemText(index));
+                result = owl_detail::CopyText(text, reinterpret_cast<char *>(lParam), text.size() + 1);
+            }
+            return true;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+        case CB_SELECTSTRING: {
+            int found = Find(index, fromUtf8(lParam), message == CB_FINDSTRINGEXACT);
+            if (message == CB_SELECTSTRING && found >= 0)
+                setCurrentIndex(found);
+            result = found;
+            return true;
+        }
+        case CB_GETITEMDATA:
+            result =
+                index >= 0 && index < count() ? static_cast<LRESULT>(itemData(index).toLongLong()) : CB_ERR;
+            return true;
+        case CB_SETITEMDATA:
+            if (index < 0 || index >= count())
+            {
+                result = CB_ERR;
+                return true;
+            }
+            setItemData(index, static_cast<qlonglong>(lParam));
+            result = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The first item after start (-1: from the top, wrapping round) that begins with the text, or is it;
+    // without regard to case.
+    int Find(int start, const QString &text, bool exact) const
+    {
+        for (int step = 1; step <= count(); ++step)
+        {
+            int i = (std::max(start, -1) + step) % count();
+            QString item = itemText(i);
+            if (exact ? item.compare(text, Qt::CaseInsensitive) == 0
+                      : item.startsWith(text, Qt::CaseInsensitive))
+                return i;
+        }
+        return CB_ERR;
+    }
+
+    ControlNotify mNotify;
+    bool mSorted;
+};
+
 QWidget *makeComboBox(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setEditable((item.style & 0x3) != CBS_DROPDOWNLIST);
-    if (combo->isEditable())
-        combo->setEditText(textOf(item));
-    // Only a choice of the user is a selection change, not a selection made by the program.
-    QObject::connect(combo, &QComboBox::activated, combo, [notify] { notify(CBN_SELCHANGE); });
+    auto *combo = new ComboBoxWidget(item, parent, notify);
+    combo->installEventFilter(new FocusNotifier(
+        combo, [notify](UINT code) { notify(code == EN_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS); }));
     return combo;
+}
+
+// List boxes: LBN_SELCHANGE for the user's selections and LBN_DBLCLK for a double click, with LBS_NOTIFY;
+// the program's own selections are silent.
+class ListBoxWidget : public QListWidget, public ControlWidget
+{
+public:
+    ListBoxWidget(const DialogItem &item, QWidget *parent, ControlNotify notify)
+        : QListWidget(parent), mNotify(std::move(notify)), mSorted(item.style & LBS_SORT),
+          mMultiple(item.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+    {
+        setSelectionMode(item.style & LBS_EXTENDEDSEL   ? QAbstractItemView::ExtendedSelection
+                         : item.style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
+                                                        : QAbstractItemView::SingleSelection);
+        if (item.style & LBS_NOTIFY)
+        {
+            connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+                if (!mQuiet)
+                    mNotify(LBN_SELCHANGE);
+            });
+            connect(this, &QListWidget::itemDoubleClicked, this, [this] { mNotify(LBN_DBLCLK); });
+        }
+    }
+
+    bool ControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result) override
+    {
+        mQuiet = true;
+        bool known = Handle(message, indexOf(wParam), lParam, result);
+        mQuiet = false;
+        return known;
+    }
+
+private:
+    bool Valid(int index) const { return index >= 0 && index < count(); }
+
+    bool Handle(UINT message, int index, LPARAM lParam, LRESULT &result)
+    {
+        switch (message)
+        {
+        case LB_ADDSTRING: {
+            QString text = fromUtf8(lParam);
+            int at = count();
+            if (mSorted)
+            {
+                at = 0;
+                while (at < count() && QString::compare(item(at)->text(), text, Qt::CaseInsensitive) <= 0)
+                    ++at;
+            }
+            insertItem(at, text);
+            result = at;
+            return true;
+        }
+        case LB_INSERTSTRING:
+            if (index > count())
+            {
+                result = LB_ERR;
+                return true;
+            }
+            index = index < 0 ? count() : index;
+            insertItem(index, fromUtf8(lParam));
+            result = index;
+            return true;
+        case LB_DELETESTRING:
+            if (!Valid(index))
+            {
+                result = LB_ERR;
+                return true;
+            }
+            delete takeItem(index);
+            result = count();
+            return true;
+        case LB_RESETCONTENT:
+            clear();
+            result = 0;
+            return true;
+        case LB_GETCOUNT:
+            result = count();
+            return true;
+        case LB_SETCURSEL:
+            if (mMultiple)
+            {
+                result = LB_ERR;
+                return true;
+            }
+            clearSelection();
+            if (Valid(index))
+                setCurrentRow(index);
+            result = Valid(index) ? index : LB_ERR;
+            return true;
+        case LB_GETCURSEL: {
+            QList<QListWidgetItem *> selected = selectedItems();
+            result = mMultiple ? currentRow() : selected.isEmpty() ? LB_ERR : row(selected.front());
+            return true;
+        }
+        case LB_SETSEL: {
+            // wParam: select or not; lParam: the item, -1 for all.
+            bool select = index != 0;
+            int target = static_cast<int>(lParam);
+            if (!mMultiple || (target != -1 && !Valid(target)))
+            {
+                result = LB_ERR;
+                return true;
+            }
+            for (int i = 0; i < count(); ++i)
+            {
+                if (target == -1 || i == target)
+                    item(i)->setSelected(select);
+            }
+            result = 0;
+            return true;
+        }
+        case LB_GETSEL:
+            result = Valid(index) ? (item(index)->isSelected() ? 1 : 0) : LB_ERR;
+            return true;
+        case LB_GETSELCOUNT:
+            result = mMultiple ? static_cast<LRESULT>(selectedItems().size()) : LB_ERR;
+            return true;
+        case LB_GETSELITEMS: {
+            if (!mMultiple || !lParam)
+            {
+                result = LB_ERR;
+                return true;
+            }
+            int *out = reinterpret_cast<int *>(lParam);
+            int written = 0;
+            for (int i = 0; i < count() && written < index; ++i)
+            {
+                if (item(i)->isSelected())
+                    out[written++] = i;
+            }
+            result = written;
+            return true;
+        }
+        case LB_GETTEXT:
+        case LB_GETTEXTLEN:
+            if (!Valid(index))
+            {
+                result = LB_ERR;
+                return true;
+            }
+            if (message == LB_GETTEXTLEN)
+                result = static_cast<LRESULT>(utf8Of(item(index)->text()).size());
+            else
+            {
+                std::string text = utf8Of(item(index)->text());
+                result = owl_detail::CopyText(text, reinterpret_cast<char *>(lParam), text.size() + 1);
+            }
+            return true;
+        case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT:
+        case LB_SELECTSTRING: {
+            QString text = fromUtf8(lParam);
+            result = LB_ERR;
+            for (int step = 1; step <= count(); ++step)
+            {
+                int i = (std::max(index, -1) + step) % count();
+                QString candidate = item(i)->text();
+                if (message == LB_FINDSTRINGEXACT ? candidate.compare(text, Qt::CaseInsensitive) == 0
+                                                  : candidate.startsWith(text, Qt::CaseInsensitive))
+                {
+                    result = i;
+                    break;
+                }
+            }
+            if (message == LB_SELECTSTRING && result != LB_ERR && !mMultiple)
+            {
+                clearSelection();
+                setCurrentRow(static_cast<int>(result));
+            }
+            return true;
+        }
+        case LB_GETITEMDATA:
+            result =
+                Valid(index) ? static_cast<LRESULT>(item(index)->data(Qt::UserRole).toLongLong()) : LB_ERR;
+            return true;
+        case LB_SETITEMDATA:
+            if (!Valid(index))
+            {
+                result = LB_ERR;
+                return true;
+            }
+            item(index)->setData(Qt::UserRole, static_cast<qlonglong>(lParam));
+            result = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    ControlNotify mNotify;
+    bool mSorted;
+    bool mMultiple;
+    bool mQuiet = false;
+};
+
+QWidget *makeListBox(const DialogItem &item, QWidget *parent, ControlNotify notify)
+{
+    return new ListBoxWidget(item, parent, std::move(notify));
 }
 
 std::map<QString, DialogControlFactory> &classes()
 {
     static std::map<QString, DialogControlFactory> registry{
-        {QStringLiteral("button"), makeButton},
-        {QStringLiteral("edit"), makeEdit},
-        {QStringLiteral("static"), makeStatic},
-        {QStringLiteral("combobox"), makeComboBox},
+        {QStringLiteral("button"), makeButton},   {QStringLiteral("edit"), makeEdit},
+        {QStringLiteral("static"), makeStatic},   {QStringLiteral("combobox"), makeComboBox},
+        {QStringLiteral("listbox"), makeListBox}, {QStringLiteral("scrollbar"), owl_detail::MakeScrollBar},
     };
+    static bool common = false;
+    if (!common)
+    {
+        common = true;
+        owl_detail::RegisterCommonControlClasses();
+    }
     return registry;
 }
 
 QString keyOf(const char *className)
 {
     return QString::fromUtf8(className ? className : "").toCaseFolded();
+}
+
+// Button messages: the check of check boxes and radio buttons, and a click.
+bool buttonMessage(QAbstractButton *button, UINT message, WPARAM wParam, LRESULT &result)
+{
+    switch (message)
+    {
+    case BM_GETCHECK:
+        if (auto *box = qobject_cast<QCheckBox *>(button))
+        {
+            Qt::CheckState state = box->checkState();
+            result = state == Qt::Checked            ? BST_CHECKED
+                     : state == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                     : BST_UNCHECKED;
+        }
+        else
+            result = button->isCheckable() && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        return true;
+    case BM_SETCHECK:
+        if (auto *box = qobject_cast<QCheckBox *>(button))
+            box->setCheckState(wParam == BST_CHECKED         ? Qt::Checked
+                               : wParam == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                             : Qt::Unchecked);
+        else if (button->isCheckable())
+        {
+            // A group of radio buttons may have none checked, as the program leaves it.
+            QButtonGroup *group = button->group();
+            bool exclusive = group && group->exclusive();
+            if (exclusive && wParam != BST_CHECKED)
+                group->setExclusive(false);
+            button->setChecked(wParam == BST_CHECKED);
+            if (exclusive)
+                group->setExclusive(true);
+        }
+        result = 0;
+        return true;
+    case BM_CLICK:
+        button->click();
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The dialog-unit width of the edit's font: a quarter of its average character width.
+double dialogUnitWidth(const QWidget *widget)
+{
+    QFontMetrics metrics(widget->font());
+    int average =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return ((average / 26 + 1) / 2) / 4.0;
+}
+
+bool editMessage(QWidget *edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result)
+{
+    auto *line = qobject_cast<QLineEdit *>(edit);
+    auto *text = qobject_cast<QPlainTextEdit *>(edit);
+    if (!line && !text)
+        return false;
+    switch (message)
+    {
+    case EM_SETSEL: {
+        int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
+        int end = static_cast<int>(lParam);
+        int length =
+            line ? static_cast<int>(line->text().size()) : static_cast<int>(text->toPlainText().size());
+        // -1 as the start removes the selection; -1 as the end is the end of the text.
+        if (start < 0)
+            start = end = line ? line->cursorPosition() : text->textCursor().position();
+        if (end < 0 || end > length)
+            end = length;
+        start = std::min(start, length);
+        if (line)
+            line->setSelection(start, end - start);
+        else
+        {
+            QTextCursor cursor = text->textCursor();
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            text->setTextCursor(cursor);
+        }
+        result = 0;
+        return true;
+    }
+    case EM_GETSEL: {
+        int start, end;
+        if (line)
+        {
+            start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            end = line->hasSelectedText() ? line->selectionEnd() : start;
+        }
+        else
+        {
+            start = text->textCursor().selectionStart();
+            end = text->textCursor().selectionEnd();
+        }
+        if (wParam)
+            *reinterpret_cast<DWORD *>(wParam) = static_cast<DWORD>(start);
+        if (lParam)
+            *reinterpret_cast<DWORD *>(lParam) = static_cast<DWORD>(end);
+        result = MAKELPARAM(start, end);
+        return true;
+    }
+    case EM_LIMITTEXT:
+        if (line)
+            line->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(std::min<WPARAM>(wParam, 32767)));
+        result = 0;
+        return true;
+    case EM_SETREADONLY:
+        if (line)
+            line->setReadOnly(wParam != 0);
+        else
+            text->setReadOnly(wParam != 0);
+        result = TRUE;
+        return true;
+    case EM_SETTABSTOPS: {
+        if (!text)
+            return false;
+        // Stops in dialog units; none is every 32 units, one is the distance between all of them.
+        double unit = dialogUnitWidth(text);
+        const int *stops = reinterpret_cast<const int *>(lParam);
+        QTextOption option = text->document()->defaultTextOption();
+        if (wParam == 0 || !stops)
+            option.setTabStopDistance(32 * unit);
+        else if (wParam == 1)
+            option.setTabStopDistance(std::max(1, stops[0]) * unit);
+        else
+        {
+            QList<QTextOption::Tab> tabs;
+            for (WPARAM i = 0; i < wParam; ++i)
+                tabs.append(QTextOption::Tab(stops[i] * unit, QTextOption::LeftTab));
+            option.setTabs(tabs);
+            // Past the last stop, tabs go on at the last distance between two.
+            option.setTabStopDistance(std::max(1, stops[wParam - 1] - stops[wParam - 2]) * unit);
+        }
+        text->document()->setDefaultTextOption(option);
+        result = TRUE;
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -202,4 +752,76 @@ const DialogControlFactory *FindDialogControlClass(const char *className)
 {
     auto found = classes().find(keyOf(className));
     return found != classes().end() ? &found->second : nullptr;
+}
+
+ORX::String GetControlText(QWidget *control)
+{
+    QString value;
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        value = line->text();
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
+        value = edit->toPlainText();
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        value = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        value = label->text();
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        value = group->title();
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        value = combo->currentText();
+    else if (control)
+        value = control->windowTitle();
+    return ORX::String(value.toStdU16String());
+}
+
+void SetControlText(QWidget *control, const ORX::String &text)
+{
+    QString value = QString::fromStdU16String(text.u16());
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        line->setText(value);
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
+        edit->setPlainText(value);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(value);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(value);
+    else if (auto *group = qobject_cast<QGroupBox *>(control))
+        group->setTitle(value);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+    {
+        if (combo->isEditable())
+            combo->setEditText(value);
+        else
+            combo->setCurrentIndex(combo->findText(value));
+    }
+    else if (control)
+        control->setWindowTitle(value);
+}
+
+LRESULT SendControlMessage(QWidget *control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!control)
+        return 0;
+    LRESULT result = 0;
+    if (auto *own = dynamic_cast<ControlWidget *>(control);
+        own && own->ControlMessage(message, wParam, lParam, result))
+        return result;
+    if (auto *button = qobject_cast<QAbstractButton *>(control);
+        button && buttonMessage(button, message, wParam, result))
+        return result;
+    if (editMessage(control, message, wParam, lParam, result))
+        return result;
+    switch (message)
+    {
+    case WM_SETTEXT:
+        SetControlText(control, ORX::String(reinterpret_cast<const char *>(lParam)));
+        return TRUE;
+    case WM_GETTEXT:
+        return owl_detail::CopyText(GetControlText(control).narrow(), reinterpret_cast<char *>(lParam),
+                                    wParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(GetControlText(control).narrow().size());
+    default:
+        return 0;
+    }
 }

@@ -14,9 +14,10 @@ const TResponseEntry *TResponseTable::Find(TResponseEntry::Kind kind, UINT messa
     {
         if (entry.kind != kind || entry.message != message)
             continue;
-        if (kind != TResponseEntry::Kind::Message && entry.id != id)
+        if (kind != TResponseEntry::Kind::Message && !entry.Covers(id))
             continue;
-        if (kind == TResponseEntry::Kind::ChildNotify && entry.notifyCode != notifyCode)
+        if ((kind == TResponseEntry::Kind::ChildNotify || kind == TResponseEntry::Kind::Notify) &&
+            entry.notifyCode != notifyCode)
             continue;
         return &entry;
     }
@@ -77,6 +78,19 @@ bool TEventHandler::DispatchTableCommandEnable(TCommandEnabler &enabler)
         return true;
     }
     return false;
+}
+
+bool TEventHandler::DispatchTableNotify(WPARAM wParam, LPARAM lParam, LRESULT &result)
+{
+    const auto *header = reinterpret_cast<const NMHDR *>(lParam);
+    if (!header)
+        return false;
+    const TResponseEntry *entry = GetResponseTable().Find(TResponseEntry::Kind::Notify, WM_NOTIFY,
+                                                          static_cast<UINT>(wParam), header->code);
+    if (!entry)
+        return false;
+    result = entry->dispatch(*this, wParam, lParam);
+    return true;
 }
 
 UINT RegisterWindowMessage(const char *name)

@@ -22,11 +22,13 @@
 #include "platform/owl/Geometry.h"
 #include "platform/owl/WindowMessages.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
 
 class TCommandEnabler;
+class TDC;
 class TEventHandler;
 class TResponseTable;
 
@@ -39,6 +41,7 @@ struct TResponseEntry
         Command,       // WM_COMMAND from a menu, an accelerator or a button click with this id
         ChildNotify,   // WM_COMMAND from the control with this id, with this notification code
         CommandEnable, // a command enabler for this id
+        Notify,        // WM_NOTIFY from the control with this id, with this notification code
     };
     using Dispatcher = LRESULT (*)(TEventHandler &target, WPARAM wParam, LPARAM lParam);
 
@@ -47,6 +50,10 @@ struct TResponseEntry
     UINT id;
     UINT notifyCode;
     Dispatcher dispatch;
+    // Commands: the last id of a range that starts at id; 0 for the one id.
+    UINT lastId = 0;
+
+    bool Covers(UINT value) const { return value >= id && value <= std::max(id, lastId); }
 
     static TResponseEntry ForMessage(UINT message, Dispatcher d) { return {Kind::Message, message, 0, 0, d}; }
     static TResponseEntry ForCommand(UINT id, Dispatcher d) { return {Kind::Command, WM_COMMAND, id, 0, d}; }
@@ -57,6 +64,14 @@ struct TResponseEntry
     static TResponseEntry ForCommandEnable(UINT id, Dispatcher d)
     {
         return {Kind::CommandEnable, WM_COMMAND_ENABLE, id, 0, d};
+    }
+    static TResponseEntry ForCommandRange(UINT first, UINT last, Dispatcher d)
+    {
+        return {Kind::Command, WM_COMMAND, first, 0, d, last};
+    }
+    static TResponseEntry ForNotify(UINT id, UINT code, Dispatcher d)
+    {
+        return {Kind::Notify, WM_NOTIFY, id, code, d};
     }
 };
 
@@ -99,6 +114,8 @@ public:
     // Fills the enabler from the table: its enable handler, or else, when the table has a handler for the
     // command itself, enabled. False when the table knows nothing of the command.
     bool DispatchTableCommandEnable(TCommandEnabler &enabler);
+    // Runs the table's handler of the control's WM_NOTIFY (lParam the NMHDR); false when it has none.
+    bool DispatchTableNotify(WPARAM wParam, LPARAM lParam, LRESULT &result);
 };
 
 namespace owl_detail {
@@ -117,6 +134,9 @@ template <class F> LRESULT Invoke(F &&call)
     else
         return static_cast<LRESULT>(call());
 }
+// The full 32-bit thumb position of a WM_HSCROLL or WM_VSCROLL: asked of the control that sent it
+// (lParam), or of the window's own scroll bar; the 16 bits of wParam for other codes or without either.
+int ThumbPosition(TEventHandler &window, int bar, WPARAM wParam, LPARAM lParam);
 } // namespace owl_detail
 
 // Declares the class's table; the declaration leaves the class's access public.
@@ -172,6 +192,14 @@ public:                                                                         
         owl_detail::Target<TMyClass>(handler).method(*reinterpret_cast<TCommandEnabler *>(lParam));          \
         return 0;                                                                                            \
     })
+// A range of command ids (menu entries or buttons) for one handler that takes the id.
+#define EV_COMMAND_RANGE(first, last, method)                                                                \
+    TResponseEntry::ForCommandRange(                                                                         \
+        first, last, [](TEventHandler &handler, WPARAM wParam, LPARAM) -> LRESULT {                          \
+            owl_detail::Target<TMyClass>(handler).method(static_cast<UINT>(LOWORD(wParam)));                 \
+            return 0;                                                                                        \
+        })
+#define EV_COMMAND_AND_ID(id, method) EV_COMMAND_RANGE(id, id, method)
 #define EV_CHILD_NOTIFY(id, code, method)                                                                    \
     TResponseEntry::ForChildNotify(id, code, [](TEventHandler &handler, WPARAM, LPARAM) -> LRESULT {         \
         owl_detail::Target<TMyClass>(handler).method();                                                      \
@@ -181,6 +209,32 @@ public:                                                                         
 #define EV_EN_CHANGE(id, method) EV_CHILD_NOTIFY(id, EN_CHANGE, method)
 #define EV_EN_KILLFOCUS(id, method) EV_CHILD_NOTIFY(id, EN_KILLFOCUS, method)
 #define EV_CBN_SELCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_SELCHANGE, method)
+#define EV_CBN_SELENDOK(id, method) EV_CHILD_NOTIFY(id, CBN_SELENDOK, method)
+#define EV_CBN_EDITCHANGE(id, method) EV_CHILD_NOTIFY(id, CBN_EDITCHANGE, method)
+#define EV_CBN_DROPDOWN(id, method) EV_CHILD_NOTIFY(id, CBN_DROPDOWN, method)
+#define EV_LBN_SELCHANGE(id, method) EV_CHILD_NOTIFY(id, LBN_SELCHANGE, method)
+#define EV_LBN_DBLCLK(id, method) EV_CHILD_NOTIFY(id, LBN_DBLCLK, method)
+#define EV_EN_SETFOCUS(id, method) EV_CHILD_NOTIFY(id, EN_SETFOCUS, method)
+
+// WM_NOTIFY from the control with the id and the code; the handler takes the notification's record (the
+// header, or the record that starts with it) and may answer a value (UDN_DELTAPOS and TCN_SELCHANGING
+// refuse with true).
+#define EV_NOTIFY_AS(id, code, record, method)                                                               \
+    TResponseEntry::ForNotify(id, code, [](TEventHandler &handler, WPARAM, LPARAM lParam) -> LRESULT {       \
+        auto &self = owl_detail::Target<TMyClass>(handler);                                                  \
+        return owl_detail::Invoke([&] { return self.method(*reinterpret_cast<record *>(lParam)); });         \
+    })
+#define EV_NOTIFY(id, code, method) EV_NOTIFY_AS(id, code, NMHDR, method)
+#define EV_NM_CLICK(id, method) EV_NOTIFY(id, NM_CLICK, method)
+#define EV_NM_DBLCLK(id, method) EV_NOTIFY(id, NM_DBLCLK, method)
+#define EV_NM_RCLICK(id, method) EV_NOTIFY(id, NM_RCLICK, method)
+#define EV_TCN_SELCHANGE(id, method) EV_NOTIFY(id, TCN_SELCHANGE, method)
+#define EV_TCN_SELCHANGING(id, method) EV_NOTIFY(id, TCN_SELCHANGING, method)
+#define EV_LVN_ITEMCHANGED(id, method) EV_NOTIFY_AS(id, LVN_ITEMCHANGED, NMLISTVIEW, method)
+#define EV_LVN_COLUMNCLICK(id, method) EV_NOTIFY_AS(id, LVN_COLUMNCLICK, NMLISTVIEW, method)
+#define EV_TVN_SELCHANGED(id, method) EV_NOTIFY_AS(id, TVN_SELCHANGED, NMTREEVIEW, method)
+#define EV_TVN_ITEMEXPANDED(id, method) EV_NOTIFY_AS(id, TVN_ITEMEXPANDED, NMTREEVIEW, method)
+#define EV_UDN_DELTAPOS(id, method) EV_NOTIFY_AS(id, UDN_DELTAPOS, NMUPDOWN, method)
 
 // Any message, the handler taking (WPARAM, LPARAM); for messages of WM_USER and up.
 #define EV_MESSAGE(msg, method) OWL_MESSAGE_ENTRY(msg, method, (wParam, lParam))
@@ -188,6 +242,29 @@ public:                                                                         
 #define EV_REGISTERED(name, method) OWL_MESSAGE_ENTRY(RegisterWindowMessage(name), method, (wParam, lParam))
 
 #define EV_WM_PAINT OWL_MESSAGE_ENTRY(WM_PAINT, EvPaint, ())
+// Scroll handlers take (SB_ code, the 32-bit thumb position, the scrolling control or null for the
+// window's own bar).
+#define EV_WM_HSCROLL                                                                                        \
+    OWL_MESSAGE_ENTRY(WM_HSCROLL, EvHScroll,                                                                 \
+                      (static_cast<UINT>(LOWORD(wParam)),                                                    \
+                       owl_detail::ThumbPosition(self, SB_HORZ, wParam, lParam),                             \
+                       reinterpret_cast<HWND>(lParam)))
+#define EV_WM_VSCROLL                                                                                        \
+    OWL_MESSAGE_ENTRY(WM_VSCROLL, EvVScroll,                                                                 \
+                      (static_cast<UINT>(LOWORD(wParam)),                                                    \
+                       owl_detail::ThumbPosition(self, SB_VERT, wParam, lParam),                             \
+                       reinterpret_cast<HWND>(lParam)))
+// The cursor handler takes (the window under the mouse, hit-test code, mouse message) and answers true
+// when it set the cursor.
+#define EV_WM_SETCURSOR                                                                                      \
+    OWL_MESSAGE_ENTRY(WM_SETCURSOR, EvSetCursor,                                                             \
+                      (reinterpret_cast<HWND>(wParam), static_cast<UINT>(LOWORD(lParam)),                    \
+                       static_cast<UINT>(HIWORD(lParam))))
+#define EV_WM_MOUSELEAVE OWL_MESSAGE_ENTRY(WM_MOUSELEAVE, EvMouseLeave, ())
+// The erase handler takes the context to erase with and answers true when it erased.
+#define EV_WM_ERASEBKGND OWL_MESSAGE_ENTRY(WM_ERASEBKGND, EvEraseBkgnd, (*reinterpret_cast<TDC *>(wParam)))
+#define EV_WM_CAPTURECHANGED                                                                                 \
+    OWL_MESSAGE_ENTRY(WM_CAPTURECHANGED, EvCaptureChanged, (reinterpret_cast<HWND>(lParam)))
 #define EV_WM_SIZE                                                                                           \
     OWL_MESSAGE_ENTRY(WM_SIZE, EvSize, (static_cast<UINT>(wParam), TSize(LOWORD(lParam), HIWORD(lParam))))
 #define EV_WM_MOVE OWL_MESSAGE_ENTRY(WM_MOVE, EvMove, (TPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))

@@ -2,23 +2,24 @@
 
 #include "platform/owl/DialogControls.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/TControl.h"
 #include "platform/owl/WindowHandles.h"
 #include "platform/owl/WindowWidget.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
+
+const char *const kControlIdProperty = "owlControlId";
 
 namespace {
 QString toQString(const ORX::String &text)
@@ -115,11 +116,22 @@ void TDialog::BuildControls(QWidget *dialog)
 {
     mControls.clear();
     QButtonGroup *radios = nullptr;
+    std::vector<QWidget *> built;
     for (const DialogItem &item : mResource.items)
     {
         int id = item.id;
-        QWidget *control = (*FindDialogControlClass(item.className))(
-            item, dialog, [this, id, dialog](UINT code) { Notify(id, code, dialog); });
+        // The control's widget is known once it is made; its notifications come later.
+        auto made = std::make_shared<QPointer<QWidget>>();
+        ControlNotify notify(
+            id,
+            [this, dialog](UINT message, WPARAM wParam, LPARAM lParam) {
+                return Notify(message, wParam, lParam, dialog);
+            },
+            [made] { return HandleFromWidget(made->data()); });
+        QWidget *control = (*FindDialogControlClass(item.className))(item, dialog, notify);
+        *made = control;
+        control->setProperty(kControlIdProperty, id);
+        built.push_back(control);
         TRect place = MapDialogRect({item.x, item.y, item.x + item.cx, item.y + item.cy});
         int height = place.Height();
         // A combo box's resource height includes its dropped-down list.
@@ -127,7 +139,11 @@ void TDialog::BuildControls(QWidget *dialog)
             height = std::min(height, control->sizeHint().height());
         control->setGeometry(place.left, place.top, place.Width(), height);
         control->setEnabled(!(item.style & WS_DISABLED));
-        control->setFocusPolicy(item.style & WS_TABSTOP ? Qt::StrongFocus : control->focusPolicy());
+        if (item.style & WS_TABSTOP)
+            control->setFocusPolicy(Qt::StrongFocus);
+        else if (control->focusPolicy() != Qt::NoFocus)
+            // Tab passes over a control without WS_TABSTOP; a click still gives it the focus.
+            control->setFocusPolicy(Qt::ClickFocus);
         if (auto *radio = qobject_cast<QRadioButton *>(control))
         {
             if (!radios || (item.style & WS_GROUP))
@@ -139,17 +155,64 @@ void TDialog::BuildControls(QWidget *dialog)
         if (id != IDC_STATIC)
             mControls[id] = control;
     }
+    // Tab goes through the controls in the resource's order, and the first of them lies on top, as the
+    // first control of a dialog stands above the later ones.
+    QWidget *previous = nullptr;
+    for (QWidget *control : built)
+    {
+        if (control->focusPolicy() & Qt::TabFocus)
+        {
+            if (previous)
+                QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    for (auto it = built.rbegin(); it != built.rend(); ++it)
+        (*it)->raise();
 }
 
-void TDialog::Notify(int id, UINT code, QWidget *dialog)
+LRESULT TDialog::Notify(UINT message, WPARAM wParam, LPARAM lParam, QWidget *dialog)
 {
     // Controls speak only to their own live dialog.
     if (GetWidget() != dialog)
-        return;
+        return 0;
     owl_detail::EventScope scope;
-    QWidget *control = GetDlgItemWidget(id);
-    HandleMessage(WM_COMMAND, MAKEWPARAM(id, static_cast<int>(code)),
-                  reinterpret_cast<LPARAM>(HandleFromWidget(control)));
+    return HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND control = GetDlgItem(id);
+    // A control object that aliases the control hears the message through its response table.
+    if (TWindow *window = GetWindowPtr(control))
+        return window->HandleMessage(message, wParam, lParam);
+    return SendControlMessage(GetDlgItemWidget(id), message, wParam, lParam);
+}
+
+HWND TDialog::GetNextDlgTabItem(HWND control, bool previous) const
+{
+    std::vector<QWidget *> stops;
+    for (const DialogItem &item : mResource.items)
+    {
+        QWidget *widget = GetDlgItemWidget(item.id);
+        if (widget && (item.style & WS_TABSTOP) && widget->isEnabled() && widget->isVisible())
+            stops.push_back(widget);
+    }
+    if (stops.empty())
+        return nullptr;
+    auto at = std::find(stops.begin(), stops.end(), WidgetFromHandle(control));
+    if (at == stops.end())
+        return HandleFromWidget(previous ? stops.back() : stops.front());
+    std::ptrdiff_t index = at - stops.begin();
+    std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
+    index = (index + (previous ? count - 1 : 1)) % count;
+    return HandleFromWidget(stops[static_cast<std::size_t>(index)]);
+}
+
+void TDialog::GotoDlgItem(int id)
+{
+    if (QWidget *control = GetDlgItemWidget(id))
+        control->setFocus(Qt::TabFocusReason);
 }
 
 int TDialog::Execute()
@@ -188,11 +251,34 @@ void TDialog::CloseWindow(int retVal)
 {
     if (!mModal)
     {
-        TWindow::CloseWindow(retVal);
+        if (!CanClose())
+            return;
+        if (retVal == IDOK)
+            TransferData(tdGetData);
+        Destroy(retVal);
         return;
     }
     if (CanClose())
+    {
+        if (retVal == IDOK)
+            TransferData(tdGetData);
         EndDialog(retVal);
+    }
+}
+
+void TDialog::SetupWindow()
+{
+    TWindow::SetupWindow();
+    TransferData(tdSetData);
+}
+
+void TDialog::TransferData(int direction)
+{
+    for (TWindow *child : GetChildren())
+    {
+        if (auto *control = dynamic_cast<TControl *>(child); control && control->IsCreated())
+            control->Transfer(static_cast<TTransferDirection>(direction));
+    }
 }
 
 void TDialog::CmOk()
@@ -225,44 +311,12 @@ HWND TDialog::GetDlgItem(int id) const
 
 void TDialog::SetDlgItemText(int id, const ORX::String &text)
 {
-    QWidget *control = GetDlgItemWidget(id);
-    QString value = toQString(text);
-    if (auto *line = qobject_cast<QLineEdit *>(control))
-        line->setText(value);
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
-        edit->setPlainText(value);
-    else if (auto *button = qobject_cast<QAbstractButton *>(control))
-        button->setText(value);
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(value);
-    else if (auto *group = qobject_cast<QGroupBox *>(control))
-        group->setTitle(value);
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-    {
-        if (combo->isEditable())
-            combo->setEditText(value);
-        else
-            combo->setCurrentIndex(combo->findText(value));
-    }
+    SetControlText(GetDlgItemWidget(id), text);
 }
 
 ORX::String TDialog::GetDlgItemText(int id) const
 {
-    QWidget *control = GetDlgItemWidget(id);
-    QString value;
-    if (auto *line = qobject_cast<QLineEdit *>(control))
-        value = line->text();
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
-        value = edit->toPlainText();
-    else if (auto *button = qobject_cast<QAbstractButton *>(control))
-        value = button->text();
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        value = label->text();
-    else if (auto *group = qobject_cast<QGroupBox *>(control))
-        value = group->title();
-    else if (auto *combo = qobject_cast<QComboBox *>(control))
-        value = combo->currentText();
-    return ORX::String(value.toStdU16String());
+    return GetControlText(GetDlgItemWidget(id));
 }
 
 void TDialog::SetDlgItemInt(int id, UINT value, bool isSigned)
@@ -293,32 +347,18 @@ UINT TDialog::GetDlgItemInt(int id, bool *translated, bool isSigned) const
 
 void TDialog::CheckDlgButton(int id, UINT check)
 {
-    if (auto *box = qobject_cast<QCheckBox *>(GetDlgItemWidget(id)))
-        box->setCheckState(check == BST_CHECKED         ? Qt::Checked
-                           : check == BST_INDETERMINATE ? Qt::PartiallyChecked
-                                                        : Qt::Unchecked);
-    else if (auto *button = qobject_cast<QAbstractButton *>(GetDlgItemWidget(id)))
-    {
-        // A group of radio buttons may have none checked, as the program leaves it.
-        QButtonGroup *group = button->group();
-        bool exclusive = group && group->exclusive();
-        if (exclusive && check != BST_CHECKED)
-            group->setExclusive(false);
-        button->setChecked(check == BST_CHECKED);
-        if (exclusive)
-            group->setExclusive(true);
-    }
+    SendControlMessage(GetDlgItemWidget(id), BM_SETCHECK, check);
 }
 
 UINT TDialog::IsDlgButtonChecked(int id) const
 {
-    if (auto *box = qobject_cast<QCheckBox *>(GetDlgItemWidget(id)))
-    {
-        Qt::CheckState state = box->checkState();
-        return state == Qt::Checked            ? BST_CHECKED
-               : state == Qt::PartiallyChecked ? BST_INDETERMINATE
-                                               : BST_UNCHECKED;
-    }
-    auto *button = qobject_cast<QAbstractButton *>(GetDlgItemWidget(id));
-    return button && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return static_cast<UINT>(SendControlMessage(GetDlgItemWidget(id), BM_GETCHECK));
+}
+
+int GetDlgCtrlID(HWND control)
+{
+    if (TWindow *window = GetWindowPtr(control))
+        return window->GetId();
+    QWidget *widget = WidgetFromHandle(control);
+    return widget ? widget->property(kControlIdProperty).toInt() : 0;
 }

@@ -26,6 +26,10 @@ public:
 
     // A modal dialog ends with the result when CanClose agrees; a modeless one is destroyed.
     void CloseWindow(int retVal = 0) override;
+    // Copies between the control objects and their bound variables: tdSetData when the dialog is set up,
+    // tdGetData when it closes with OK.
+    void TransferData(int direction);
+
     // The OK and Cancel buttons (and Escape, and closing the dialog).
     virtual void CmOk();
     virtual void CmCancel();
@@ -47,17 +51,28 @@ public:
     // Check boxes and radio buttons: BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE. No BN_CLICKED.
     void CheckDlgButton(int id, UINT check);
     UINT IsDlgButtonChecked(int id) const;
+    // A message to a control: through the response table of a control object that aliases it, else to
+    // the control's class (DialogControls.h).
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Keyboard focus: the control after (or before) the given one that Tab stops at (WS_TABSTOP, enabled
+    // and visible), in the resource's order and round again; the first one for a handle of no control.
+    HWND GetNextDlgTabItem(HWND control, bool previous = false) const;
+    // Gives the control the keyboard focus, as Tab would.
+    void GotoDlgItem(int id);
 
     DECLARE_RESPONSE_TABLE(TDialog);
 
 protected:
     QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags) override;
+    // Creates the control objects (aliases find their controls) and transfers the bound values in.
+    void SetupWindow() override;
     // WM_CLOSE cancels the dialog, as its Cancel button does.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void BuildControls(QWidget *dialog);
-    void Notify(int id, UINT code, QWidget *control);
+    LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam, QWidget *dialog);
 
     const DialogResource &mResource;
     std::map<int, QWidget *> mControls;
@@ -65,3 +80,6 @@ private:
     bool mEnded = false;
     int mResult = IDCANCEL;
 };
+
+// The id of a control (a dialog's or one made in code), 0 for a handle of no control.
+int GetDlgCtrlID(HWND control);

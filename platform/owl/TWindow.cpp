@@ -1,19 +1,25 @@
 #include "platform/owl/TWindow.h"
 
+#include "platform/owl/DialogControls.h"
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/GuiThreadCheck.h"
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/ScrollBarWidget.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/TDC.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowHandles.h"
 #include "platform/owl/WindowWidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -71,6 +77,85 @@ UINT buttonMessage(QEvent::Type type, Qt::MouseButton button)
 namespace {
 // One count for the process, also for widgets of ours that other libraries make.
 int gEventDepth = 0;
+
+// The mouse capture: its window's widget and handle. GUI thread.
+QPointer<QWidget> gCaptureWidget;
+HWND gCaptureHandle = nullptr;
+// The window whose mouse message is being handled, where SetCursor shows its cursor.
+QPointer<QWidget> gCursorWidget;
+HCURSOR gCursor = nullptr;
+
+bool isMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+}
+
+// Sends the mouse events that Qt delivers to any other widget to the capture holder, in its coordinates.
+class CaptureFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (!gCaptureWidget || !isMouseEvent(event->type()) || target == gCaptureWidget ||
+            !target->isWidgetType())
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        QPointF global = mouse->globalPosition();
+        QPointF local = gCaptureWidget->mapFromGlobal(global);
+        QMouseEvent moved(mouse->type(), local, local, global, mouse->button(), mouse->buttons(),
+                          mouse->modifiers());
+        QCoreApplication::sendEvent(gCaptureWidget, &moved);
+        return true;
+    }
+};
+
+void installCaptureFilter()
+{
+    static CaptureFilter *filter = nullptr;
+    if (!filter && QCoreApplication::instance())
+    {
+        filter = new CaptureFilter;
+        filter->moveToThread(QCoreApplication::instance()->thread());
+        QCoreApplication::instance()->installEventFilter(filter);
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { filter = nullptr; });
+    }
+}
+
+Qt::CursorShape shapeOf(HCURSOR cursor)
+{
+    switch (static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)))
+    {
+    case IDC_IBEAM:
+        return Qt::IBeamCursor;
+    case IDC_WAIT:
+        return Qt::WaitCursor;
+    case IDC_CROSS:
+        return Qt::CrossCursor;
+    case IDC_UPARROW:
+        return Qt::UpArrowCursor;
+    case IDC_SIZENWSE:
+        return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW:
+        return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE:
+        return Qt::SizeHorCursor;
+    case IDC_SIZENS:
+        return Qt::SizeVerCursor;
+    case IDC_SIZEALL:
+        return Qt::SizeAllCursor;
+    case IDC_NO:
+        return Qt::ForbiddenCursor;
+    case IDC_HAND:
+        return Qt::PointingHandCursor;
+    case IDC_APPSTARTING:
+        return Qt::BusyCursor;
+    case IDC_HELP:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
 } // namespace
 
 owl_detail::EventScope::EventScope()
@@ -187,6 +272,7 @@ bool TWindow::Create()
     mWidget = CreateWidget(parentWidget, flags);
     mHandle = owl_detail::RegisterWindowWidget(mWidget, this);
     ApplyAttributes();
+    CreateScrollBars();
     SetupWindow();
     if (!mWidget)
         return false;
@@ -250,15 +336,53 @@ void TWindow::Destroy(int)
         ReleaseWidget();
 }
 
+void TWindow::AttachWidget(QWidget *widget)
+{
+    mWidget = widget;
+    mBorrowedWidget = true;
+    mHandle = owl_detail::RegisterWindowWidget(widget, this);
+    // The owner may delete the widget first.
+    QObject::connect(widget, &QObject::destroyed, widget, [this, alive = std::weak_ptr<char>(mLife), widget] {
+        if (!alive.expired() && mWidget == widget)
+            ForgetWidget();
+    });
+}
+
+void TWindow::ForgetWidget()
+{
+    HWND handle = mHandle;
+    if (mBorrowedWidget)
+    {
+        // The handle stays with the widget, which lives on without this window.
+        if (QWidget *widget = WidgetFromHandle(handle))
+            owl_detail::RegisterWindowWidget(widget, nullptr);
+    }
+    else
+        owl_detail::ForgetWindowWidget(mHandle);
+    if (gCaptureHandle == handle && handle)
+    {
+        gCaptureWidget = nullptr;
+        gCaptureHandle = nullptr;
+    }
+    mWidget = nullptr;
+    mHandle = nullptr;
+    mBorrowedWidget = false;
+    mScrollBars[0] = mScrollBars[1] = nullptr;
+    mBacking.reset();
+    mTimers.clear();
+    mUserSizeMove = false;
+    owl_detail::DropMessageHooks(handle);
+}
+
 void TWindow::ReleaseWidget()
 {
     QWidget *widget = mWidget;
-    HWND handle = mHandle;
-    owl_detail::ForgetWindowWidget(mHandle);
-    mWidget = nullptr;
-    mHandle = nullptr;
-    mTimers.clear();
-    mUserSizeMove = false;
+    bool borrowed = mBorrowedWidget;
+    if (widget->mouseGrabber() == widget)
+        widget->releaseMouse();
+    ForgetWidget();
+    if (borrowed)
+        return;
     auto *link = dynamic_cast<owl_detail::WidgetLink *>(widget);
     if (link)
         link->Detach();
@@ -271,18 +395,11 @@ void TWindow::ReleaseWidget()
     }
     else
         delete widget;
-    owl_detail::DropMessageHooks(handle);
 }
 
 void TWindow::WidgetDeleted()
 {
-    HWND handle = mHandle;
-    owl_detail::ForgetWindowWidget(mHandle);
-    mWidget = nullptr;
-    mHandle = nullptr;
-    mTimers.clear();
-    mUserSizeMove = false;
-    owl_detail::DropMessageHooks(handle);
+    ForgetWidget();
 }
 
 bool TWindow::Show(int cmdShow)
@@ -370,7 +487,159 @@ TRect TWindow::GetClientRect() const
 {
     if (!mWidget)
         return {};
-    return {0, 0, mWidget->width(), mWidget->height()};
+    // The window's own scroll bars take their strips from the client area.
+    int width = mWidget->width();
+    int height = mWidget->height();
+    if (mScrollBars[SB_VERT] && mScrollBars[SB_VERT]->isVisibleTo(mWidget))
+        width -= mScrollBars[SB_VERT]->sizeHint().width();
+    if (mScrollBars[SB_HORZ] && mScrollBars[SB_HORZ]->isVisibleTo(mWidget))
+        height -= mScrollBars[SB_HORZ]->sizeHint().height();
+    return {0, 0, std::max(width, 0), std::max(height, 0)};
+}
+
+void TWindow::CreateScrollBars()
+{
+    for (int bar : {SB_HORZ, SB_VERT})
+    {
+        if (!(Attr.Style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)))
+            continue;
+        std::weak_ptr<char> alive = mLife;
+        ControlNotify notify(
+            0,
+            [this, alive](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+                if (alive.expired() || !mWidget)
+                    return 0;
+                owl_detail::EventScope scope;
+                // The window's own bars report without a control handle.
+                return HandleMessage(message, wParam, 0);
+            },
+            [] { return static_cast<HWND>(nullptr); });
+        mScrollBars[bar] = new owl_detail::ScrollBarWidget(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical,
+                                                           mWidget, std::move(notify));
+        mScrollBars[bar]->setFocusPolicy(Qt::NoFocus);
+        mScrollBars[bar]->show();
+    }
+    LayoutScrollBars();
+}
+
+void TWindow::LayoutScrollBars()
+{
+    if (!mWidget)
+        return;
+    TRect client = GetClientRect();
+    if (auto *bar = mScrollBars[SB_VERT])
+        bar->setGeometry(client.right, 0, bar->sizeHint().width(), client.bottom);
+    if (auto *bar = mScrollBars[SB_HORZ])
+        bar->setGeometry(0, client.bottom, client.right, bar->sizeHint().height());
+}
+
+owl_detail::ScrollBarWidget *TWindow::ScrollBar(int bar) const
+{
+    return bar == SB_HORZ || bar == SB_VERT ? mScrollBars[bar] : nullptr;
+}
+
+int TWindow::SetScrollInfo(int bar, const SCROLLINFO &info, bool)
+{
+    auto *scroll = ScrollBar(bar);
+    return scroll ? scroll->SetInfo(info) : 0;
+}
+
+bool TWindow::GetScrollInfo(int bar, SCROLLINFO &info) const
+{
+    auto *scroll = ScrollBar(bar);
+    if (!scroll)
+        return false;
+    scroll->GetInfo(info);
+    return true;
+}
+
+int TWindow::SetScrollPos(int bar, int position, bool redraw)
+{
+    int previous = GetScrollPos(bar);
+    SetScrollInfo(bar, SCROLLINFO{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, position, 0}, redraw);
+    return previous;
+}
+
+int TWindow::GetScrollPos(int bar) const
+{
+    auto *scroll = ScrollBar(bar);
+    return scroll ? scroll->Position() : 0;
+}
+
+void TWindow::SetScrollRange(int bar, int minimum, int maximum, bool redraw)
+{
+    SetScrollInfo(bar, SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE, minimum, maximum, 0, 0, 0}, redraw);
+}
+
+void TWindow::GetScrollRange(int bar, int &minimum, int &maximum) const
+{
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, info);
+    minimum = info.nMin;
+    maximum = info.nMax;
+}
+
+int owl_detail::ThumbPosition(TEventHandler &handler, int bar, WPARAM wParam, LPARAM lParam)
+{
+    UINT code = LOWORD(wParam);
+    int low = static_cast<int>(HIWORD(wParam));
+    if (code != SB_THUMBTRACK && code != SB_THUMBPOSITION)
+        return low;
+    if (lParam)
+        return static_cast<int>(::SendMessage(reinterpret_cast<HWND>(lParam), WM_SCROLL_TRACKPOS));
+    auto *window = dynamic_cast<TWindow *>(&handler);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, low};
+    if (window)
+        window->GetScrollInfo(bar, info);
+    return info.nTrackPos;
+}
+
+QImage &TWindow::EnsureBackingImage()
+{
+    if (!mBacking)
+    {
+        QSize size = mWidget ? mWidget->size() : QSize(1, 1);
+        mBacking = std::make_unique<QImage>(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        mBacking->fill(mWidget ? mWidget->palette().color(mWidget->backgroundRole()) : QColor(Qt::white));
+        // What the window shows now is where drawing outside WM_PAINT starts.
+        if (mWidget)
+            mWidget->render(mBacking.get(), QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    }
+    return *mBacking;
+}
+
+bool TWindow::Paint(const QRect &area)
+{
+    mPaintRect = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+    std::weak_ptr<char> alive = mLife;
+    bool erases = GetResponseTable().Find(TResponseEntry::Kind::Message, WM_ERASEBKGND) != nullptr;
+    if (!mBacking && !erases)
+        return DispatchQt(WM_PAINT, 0, 0);
+    if (mBacking && mBacking->size() != mWidget->size())
+    {
+        QImage resized(mWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        resized.fill(mWidget->palette().color(mWidget->backgroundRole()));
+        QPainter(&resized).drawImage(0, 0, *mBacking);
+        *mBacking = std::move(resized);
+    }
+    if (erases)
+    {
+        // The background of the part being painted, on the image or on the widget.
+        std::unique_ptr<TDC> eraser =
+            mBacking ? std::make_unique<TDC>(*mBacking) : std::make_unique<TDC>(*mWidget);
+        eraser->IntersectClipRect(mPaintRect);
+        HandleMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(eraser.get()), 0);
+        if (alive.expired() || !mWidget)
+            return true;
+    }
+    if (!mBacking)
+        return DispatchQt(WM_PAINT, 0, 0);
+    HandleMessage(WM_PAINT);
+    if (alive.expired() || !mWidget || !mBacking)
+        return true;
+    QPainter painter(mWidget);
+    painter.drawImage(area, *mBacking, area);
+    return true;
 }
 
 bool TWindow::MoveWindow(int x, int y, int w, int h, bool repaint)
@@ -468,6 +737,10 @@ LRESULT TWindow::RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fr
         if (lParam)
             EvCommandEnable(*reinterpret_cast<TCommandEnabler *>(lParam));
         break;
+    case WM_NOTIFY:
+        if (!DispatchTableNotify(wParam, lParam, result))
+            result = DefaultProcessing();
+        break;
     default:
         if (!DispatchTableMessage(message, wParam, lParam, result))
             result = DefaultProcessing();
@@ -495,10 +768,29 @@ LRESULT TWindow::DefaultProcessing()
     return dispatch->defaultResult;
 }
 
-LRESULT TWindow::DefWindowProc(UINT message, WPARAM, LPARAM)
+LRESULT TWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
+    case WM_SETCURSOR:
+        // A parent that sets the cursor for its children wins; else the window's own cursor.
+        if ((Attr.Style & WS_CHILD) && mParent && mParent->HandleMessage(WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (LOWORD(lParam) == HTCLIENT)
+        {
+            ::SetCursor(mCursor ? mCursor : LoadCursor(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_ERASEBKGND:
+        if (auto *dc = reinterpret_cast<TDC *>(wParam); dc && mWidget)
+        {
+            QColor colour = mWidget->palette().color(mWidget->backgroundRole());
+            dc->FillRect(mPaintRect,
+                         TBrush(TColor(static_cast<BYTE>(colour.red()), static_cast<BYTE>(colour.green()),
+                                       static_cast<BYTE>(colour.blue()))));
+        }
+        return TRUE;
     case WM_CLOSE:
         CloseWindow();
         return 0;
@@ -578,14 +870,18 @@ bool TWindow::TranslateQtEvent(QEvent &event)
 {
     switch (event.type())
     {
-    case QEvent::Paint: {
-        QRect area = static_cast<QPaintEvent &>(event).rect();
-        mPaintRect = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
-        return DispatchQt(WM_PAINT, 0, 0);
-    }
+    case QEvent::Paint:
+        return Paint(static_cast<QPaintEvent &>(event).rect());
     case QEvent::Resize:
+        LayoutScrollBars();
+        return TranslateGeometry(event);
     case QEvent::Move:
         return TranslateGeometry(event);
+    case QEvent::Leave:
+        if (!mTrackLeave)
+            return false;
+        mTrackLeave = false;
+        return DispatchQt(WM_MOUSELEAVE, 0, 0);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -661,6 +957,17 @@ bool TWindow::TranslateMouse(QEvent &event)
         return false;
     // Windows reports the buttons down after the change: a press includes its button, a release not.
     UINT keys = keyStateOf(mouse.buttons(), mouse.modifiers());
+    gCursorWidget = mWidget;
+    // The window under the mouse chooses the cursor, unless a window holds the capture.
+    if (!gCaptureWidget && (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN ||
+                            message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN))
+    {
+        std::weak_ptr<char> alive = mLife;
+        HandleMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(mHandle),
+                      MAKELPARAM(static_cast<int>(HTCLIENT), static_cast<int>(message)));
+        if (alive.expired() || !mWidget)
+            return true;
+    }
     return DispatchQt(message, keys, pointParam(mouse.position().toPoint()));
 }
 
@@ -789,6 +1096,95 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ReportWrongThread("SendMessage", message);
         return 0;
     }
-    TWindow *target = GetWindowPtr(window);
-    return target ? target->HandleMessage(message, wParam, lParam) : 0;
+    if (TWindow *target = GetWindowPtr(window))
+        return target->HandleMessage(message, wParam, lParam);
+    return SendControlMessage(WidgetFromHandle(window), message, wParam, lParam);
+}
+
+HWND SetCapture(HWND window)
+{
+    QWidget *widget = WidgetFromHandle(window);
+    HWND previous = gCaptureHandle;
+    if (!widget || previous == window)
+        return previous;
+    installCaptureFilter();
+    if (gCaptureWidget && gCaptureWidget->mouseGrabber() == gCaptureWidget)
+        gCaptureWidget->releaseMouse();
+    gCaptureWidget = widget;
+    gCaptureHandle = window;
+    if (widget->isVisible())
+        widget->grabMouse();
+    if (previous)
+        ::SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return previous;
+}
+
+bool ReleaseCapture()
+{
+    HWND previous = gCaptureHandle;
+    if (gCaptureWidget && gCaptureWidget->mouseGrabber() == gCaptureWidget)
+        gCaptureWidget->releaseMouse();
+    gCaptureWidget = nullptr;
+    gCaptureHandle = nullptr;
+    if (previous)
+        ::SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+HWND GetCapture()
+{
+    return gCaptureWidget ? gCaptureHandle : nullptr;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, int id)
+{
+    if (instance)
+        return nullptr;
+    switch (id)
+    {
+    case IDC_ARROW:
+    case IDC_IBEAM:
+    case IDC_WAIT:
+    case IDC_CROSS:
+    case IDC_UPARROW:
+    case IDC_SIZENWSE:
+    case IDC_SIZENESW:
+    case IDC_SIZEWE:
+    case IDC_SIZENS:
+    case IDC_SIZEALL:
+    case IDC_NO:
+    case IDC_HAND:
+    case IDC_APPSTARTING:
+    case IDC_HELP:
+        return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(id));
+    default:
+        return nullptr;
+    }
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR previous = gCursor;
+    gCursor = cursor;
+    QWidget *widget = gCaptureWidget ? gCaptureWidget.data() : gCursorWidget.data();
+    if (widget)
+        widget->setCursor(cursor ? QCursor(shapeOf(cursor)) : QCursor(Qt::BlankCursor));
+    return previous;
+}
+
+HCURSOR GetCursor()
+{
+    return gCursor;
+}
+
+bool TrackMouseEvent(TRACKMOUSEEVENT *track)
+{
+    if (!track)
+        return false;
+    TWindow *window = GetWindowPtr(track->hwndTrack);
+    if (!window)
+        return false;
+    if (track->dwFlags & TME_LEAVE)
+        window->mTrackLeave = !(track->dwFlags & TME_CANCEL);
+    return true;
 }

@@ -27,9 +27,44 @@
 #include <vector>
 
 class QEvent;
+class QImage;
+class QRect;
 class QWidget;
 class TApplication;
+class TDC;
 class TModule;
+
+namespace owl_detail {
+class ScrollBarWidget;
+}
+
+// Cursors: a handle names a standard cursor (IDC_xxx), made by LoadCursor.
+using HCURSOR = struct HCURSOR__ *;
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_IBEAM = 32513;
+constexpr int IDC_WAIT = 32514;
+constexpr int IDC_CROSS = 32515;
+constexpr int IDC_UPARROW = 32516;
+constexpr int IDC_SIZENWSE = 32642;
+constexpr int IDC_SIZENESW = 32643;
+constexpr int IDC_SIZEWE = 32644;
+constexpr int IDC_SIZENS = 32645;
+constexpr int IDC_SIZEALL = 32646;
+constexpr int IDC_NO = 32648;
+constexpr int IDC_HAND = 32649;
+constexpr int IDC_APPSTARTING = 32650;
+constexpr int IDC_HELP = 32651;
+
+// TrackMouseEvent: WM_MOUSELEAVE once when the mouse leaves the window.
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+struct TRACKMOUSEEVENT
+{
+    DWORD cbSize;
+    DWORD dwFlags;
+    HWND hwndTrack;
+    DWORD dwHoverTime;
+};
 
 // The creation attributes of a window; they count when the window is created.
 struct TWindowAttr
@@ -161,10 +196,37 @@ public:
     void EvShowWindow(bool, UINT) { DefaultProcessing(); }
     void EvActivate(UINT, bool, HWND) { DefaultProcessing(); }
     void EvContextMenu(HWND, const TPoint &) { DefaultProcessing(); }
+    void EvHScroll(UINT, int, HWND) { DefaultProcessing(); }
+    void EvVScroll(UINT, int, HWND) { DefaultProcessing(); }
+    bool EvSetCursor(HWND, UINT, UINT) { return DefaultProcessing() != 0; }
+    void EvMouseLeave() { DefaultProcessing(); }
+    bool EvEraseBkgnd(TDC &) { return DefaultProcessing() != 0; }
+    void EvCaptureChanged(HWND) { DefaultProcessing(); }
+
+    // The window's own scroll bars, which WS_HSCROLL and WS_VSCROLL give it along the right and bottom
+    // edges of its client area; they report to the window as WM_HSCROLL and WM_VSCROLL with no control
+    // handle, and move only when the program sets their position. bar is SB_HORZ or SB_VERT. SetScrollInfo
+    // answers the position after the change; the getters answer false (or 0) for a bar the window lacks.
+    int SetScrollInfo(int bar, const SCROLLINFO &info, bool redraw = true);
+    bool GetScrollInfo(int bar, SCROLLINFO &info) const;
+    int SetScrollPos(int bar, int position, bool redraw = true);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int minimum, int maximum, bool redraw = true);
+    void GetScrollRange(int bar, int &minimum, int &maximum) const;
+
+    // The cursor shown over the client area when WM_SETCURSOR is left to the default processing (null:
+    // the arrow).
+    void SetCursor(HCURSOR cursor) { mCursor = cursor; }
+    HCURSOR GetClassCursor() const { return mCursor; }
 
     // The part of the client area that the widget's latest paint event asked for: what a WM_PAINT handler
     // paints (a paint DC's update rectangle).
     const TRect &GetPaintRect() const { return mPaintRect; }
+    // The image that the window's pixels are kept in once a client DC has drawn on it (TClientDC), or
+    // null: from then on WM_PAINT paints into it and the widget shows it, so drawing outside WM_PAINT
+    // stays until the next paint of that part.
+    QImage *GetBackingImage() const { return mBacking.get(); }
+    QImage &EnsureBackingImage();
 
     // Called by the window's widget: translates one Qt event into its messages and answers whether they
     // were handled (false leaves the event to Qt).
@@ -178,6 +240,9 @@ protected:
     virtual void SetupWindow();
     // Makes the widget of this window class; a subclass of ours so that its events reach the window.
     virtual QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags);
+    // Makes a widget that someone else owns (a dialog's control) this window's widget; the window lets
+    // go of it without deleting it.
+    void AttachWidget(QWidget *widget);
     // Processing of a message that no handler took: closing on WM_CLOSE, the end of the event loop when
     // the main window is destroyed, Qt's handling for messages that came from Qt events, else 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -198,6 +263,12 @@ private:
     void EndUserSizeMove(unsigned burst);
     void ApplyAttributes();
     void ReleaseWidget();
+    void ForgetWidget();
+    owl_detail::ScrollBarWidget *ScrollBar(int bar) const;
+    void CreateScrollBars();
+    void LayoutScrollBars();
+    bool Paint(const QRect &area);
+    friend bool TrackMouseEvent(TRACKMOUSEEVENT *track);
 
     TWindow *mParent;
     TModule *mModule;
@@ -211,6 +282,11 @@ private:
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;
     TRect mPaintRect;
+    bool mBorrowedWidget = false;
+    owl_detail::ScrollBarWidget *mScrollBars[2] = {nullptr, nullptr};
+    HCURSOR mCursor = nullptr;
+    bool mTrackLeave = false;
+    std::unique_ptr<QImage> mBacking;
     // The user's move or resize under way: the window's rectangle before it, its number (the end put off
     // by an earlier move ends no later one) and whether WM_ENTERSIZEMOVE is being handled.
     TRect mRectBeforeSizeMove;
@@ -221,8 +297,26 @@ private:
     std::shared_ptr<char> mLife = std::make_shared<char>();
 };
 
-// Sends a message to a window now; GUI thread only (0 from any other thread or for a stale handle).
+// Sends a message to a window now, or to a control's class when no window object has the handle; GUI
+// thread only (0 from any other thread or for a stale handle).
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Queues a message for a window; false for a stale handle. Any thread. The message is dropped if the
 // window is gone when its turn comes.
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Mouse capture: the window gets every mouse message, wherever the mouse is (its coordinates may then
+// lie outside the window), until ReleaseCapture or another window takes it. The window that loses it
+// hears WM_CAPTURECHANGED with the new one's handle. SetCapture answers the previous holder.
+HWND SetCapture(HWND window);
+bool ReleaseCapture();
+HWND GetCapture();
+
+// Standard cursors; an instance other than null (a module's own cursors) gives nothing.
+HCURSOR LoadCursor(HINSTANCE instance, int id);
+// Shows the cursor over the window whose WM_SETCURSOR or mouse message is being handled (the capture
+// holder while there is one); answers the cursor shown before. Null hides the cursor.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+
+// Asks for WM_MOUSELEAVE when the mouse leaves the window (TME_LEAVE), or no longer (TME_CANCEL).
+bool TrackMouseEvent(TRACKMOUSEEVENT *track);

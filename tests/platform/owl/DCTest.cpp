@@ -587,9 +587,13 @@ TEST_F(DCTest, EllipseReachesTheRectanglesOuterPixelsAndNoFurther)
         const int midY = (rect.top + rect.bottom - 1) / 2;
         for (auto [x, y] : {std::pair{rect.left, midY}, std::pair{rect.right - 1, midY},
                             std::pair{midX, rect.top}, std::pair{midX, rect.bottom - 1}})
+        {
             EXPECT_EQ(At(image, x, y), kInk) << name << " end point (" << x << ", " << y << ")";
+        }
         if (rect.Width() > 4 && rect.Height() > 4)
+        {
             EXPECT_EQ(At(image, midX, midY), kFill) << name << " inside";
+        }
         // The corners of the rectangle lie outside the ellipse.
         EXPECT_EQ(At(image, rect.left, rect.top), kPaper) << name;
         EXPECT_EQ(At(image, rect.right - 1, rect.bottom - 1), kPaper) << name;

@@ -1,0 +1,64 @@
+#pragma once
+// Combo boxes ("combobox"): a list of strings, each with a 32-bit value, with a selection and, unless
+// CBS_DROPDOWNLIST, an edit text. The user's choice reports CBN_SELCHANGE then CBN_SELENDOK; typing
+// CBN_EDITCHANGE. Indexes are CB_ERR (-1) when there is none. The selection may be bound for transfer.
+
+#include "platform/owl/TControl.h"
+
+class TComboBox : public TControl
+{
+public:
+    TComboBox(TWindow *parent, int id, int x, int y, int w, int h, DWORD style = CBS_DROPDOWNLIST)
+        : TControl(parent, "combobox", id, {}, x, y, w, h, WS_TABSTOP | WS_VSCROLL | style)
+    {
+    }
+    TComboBox(TWindow *parent, int resourceId) : TControl(parent, resourceId) {}
+
+    // Answers the new item's index (in order with CBS_SORT).
+    int AddString(const ORX::String &text) { return Int(CB_ADDSTRING, 0, text); }
+    // -1 appends.
+    int InsertString(const ORX::String &text, int index) { return Int(CB_INSERTSTRING, index, text); }
+    int DeleteString(int index)
+    {
+        return static_cast<int>(Send(CB_DELETESTRING, static_cast<WPARAM>(index)));
+    }
+    void ClearList() { Send(CB_RESETCONTENT); }
+    int GetCount() const { return static_cast<int>(Send(CB_GETCOUNT)); }
+    int GetSelIndex() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+    // Selects without notifying; -1 clears the selection.
+    int SetSelIndex(int index) { return static_cast<int>(Send(CB_SETCURSEL, static_cast<WPARAM>(index))); }
+    ORX::String GetString(int index) const { return ItemText(CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
+    // The first item after start (-1: from the top) beginning with the text, without regard to case.
+    int FindString(const ORX::String &text, int start = -1) const { return Int(CB_FINDSTRING, start, text); }
+    int FindStringExact(const ORX::String &text, int start = -1) const
+    {
+        return Int(CB_FINDSTRINGEXACT, start, text);
+    }
+    int SetSelString(const ORX::String &text, int start = -1) { return Int(CB_SELECTSTRING, start, text); }
+    LPARAM GetItemData(int index) const { return Send(CB_GETITEMDATA, static_cast<WPARAM>(index)); }
+    int SetItemData(int index, LPARAM data)
+    {
+        return static_cast<int>(Send(CB_SETITEMDATA, static_cast<WPARAM>(index), data));
+    }
+
+    void BindTransfer(int *selection) { mTransfer = selection; }
+    void Transfer(TTransferDirection direction) override
+    {
+        if (!mTransfer)
+            return;
+        if (direction == tdSetData)
+            SetSelIndex(*mTransfer);
+        else
+            *mTransfer = GetSelIndex();
+    }
+
+private:
+    int Int(UINT message, int index, const ORX::String &text) const
+    {
+        std::string utf8 = text.narrow();
+        return static_cast<int>(
+            Send(message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(utf8.c_str())));
+    }
+
+    int *mTransfer = nullptr;
+};
