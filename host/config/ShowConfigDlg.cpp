@@ -2,19 +2,12 @@
 
 #include "host/config/ConfigInfo.h"
 #include "platform/owl/Clipboard.h"
-#include "platform/owl/DialogControls.h"
-
-#include <QPlainTextEdit>
-#include <QTabBar>
+#include "platform/owl/CommonControls.h"
 
 namespace {
 // Dialog styles without an effect on Qt's dialogs, kept so the resource reads as the dialog is defined.
 constexpr DWORD kDs3dLook = 0x0004;
 constexpr DWORD kDsFixedSys = 0x0008;
-// Rows of tabs that do not fill the control's width.
-constexpr DWORD kTcsRaggedRight = 0x0800;
-
-const char *const kTabControlClass = "SysTabControl32";
 
 const DialogItem kConfigItems[] = {
     {"static", ConfigDialogId::ProductText, "", 40, 6, 188, 8, WS_GROUP | SS_NOPREFIX},
@@ -22,7 +15,7 @@ const DialogItem kConfigItems[] = {
     {"button", IDOK, "OK", 300, 156, 44, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
     {"edit", ConfigDialogId::PageText, "", 8, 43, 328, 104,
      WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY},
-    {kTabControlClass, ConfigDialogId::PagesTab, "TabControl1", 4, 27, 340, 124, kTcsRaggedRight},
+    {kTabControlClass, ConfigDialogId::PagesTab, "TabControl1", 4, 27, 340, 124, TCS_RAGGEDRIGHT},
     {"button", ConfigDialogId::CopyToClipboard, "Copy to Clipboard", 232, 156, 62, 14,
      WS_TABSTOP | BS_CENTER},
 };
@@ -39,26 +32,6 @@ const DialogResource kConfigDialog{"Configuration Information",
 
 constexpr std::size_t kProductTextLimit = 255;
 
-// The tab control of dialog resources: a row of tabs that reports the user's and the program's changes
-// of selection. Registered unless a control class of that name exists already.
-void registerTabControlClass()
-{
-    if (FindDialogControlClass(kTabControlClass))
-        return;
-    RegisterDialogControlClass(kTabControlClass,
-                               [](const DialogItem &, QWidget *parent, ControlNotify notify) {
-                                   auto *tabs = new QTabBar(parent);
-                                   tabs->setExpanding(false);
-                                   QObject::connect(tabs, &QTabBar::currentChanged, tabs,
-                                                    [notify](int) { notify(kTabSelectionChanged); });
-                                   return tabs;
-                               });
-}
-
-QTabBar *tabBarOf(const TDialog &dialog)
-{
-    return qobject_cast<QTabBar *>(dialog.GetDlgItemWidget(ConfigDialogId::PagesTab));
-}
 } // namespace
 
 ORX::String ConfigProductText(const VersionBlock &version)
@@ -84,14 +57,15 @@ std::array<int, 4> ConfigTabStops(int clientWidth, int sixteenUnitsWidth)
 // clang-format off
 DEFINE_RESPONSE_TABLE1(ShowConfigDlg, TDialog)
     EV_BN_CLICKED(ConfigDialogId::CopyToClipboard, CopyToClipboard),
-    EV_CHILD_NOTIFY(ConfigDialogId::PagesTab, kTabSelectionChanged, ShowSelectedPage),
+    EV_TCN_SELCHANGE(ConfigDialogId::PagesTab, TabChanged),
 END_RESPONSE_TABLE;
 // clang-format on
 
 ShowConfigDlg::ShowConfigDlg(IZAFApplication *application, TWindow *parent)
-    : TDialog(parent, kConfigDialog), mApplication(application)
+    : TDialog(parent, kConfigDialog), mApplication(application),
+      mTabs(new TTabControl(this, ConfigDialogId::PagesTab)),
+      mPageText(new TEdit(this, ConfigDialogId::PageText))
 {
-    registerTabControlClass();
 }
 
 ShowConfigDlg::ShowConfigDlg(IZAFApplication *application, TWindow *parent, VersionBlock version)
@@ -145,34 +119,25 @@ void ShowConfigDlg::SetupWindow()
     }
     SetDlgItemText(ConfigDialogId::ProductText, ConfigProductText(version));
 
-    // The text lies inside the tab control's rectangle: it stays above it, as the first control of a
-    // dialog stands above the later ones.
-    if (QWidget *text = GetDlgItemWidget(ConfigDialogId::PageText))
-        text->raise();
-
-    if (QTabBar *tabs = tabBarOf(*this))
-    {
-        const QSignalBlocker quiet(tabs);
-        for (DWORD i = 0; i < mPages.Count(); ++i)
-            tabs->addTab(QString::fromUtf8(mPages.Name(i).c_str()));
-        if (tabs->count() > 0)
-            tabs->setCurrentIndex(0);
-    }
+    for (DWORD i = 0; i < mPages.Count(); ++i)
+        mTabs->Add(ORX::String(mPages.Name(i)));
+    if (mTabs->GetCount() > 0)
+        mTabs->SetSel(0);
     ShowSelectedPage();
 
-    if (auto *text = qobject_cast<QPlainTextEdit *>(GetDlgItemWidget(ConfigDialogId::PageText)))
-    {
-        const int sixteenUnits = MapDialogRect(TRect(0, 0, 16, 8)).Width();
-        const std::array<int, 4> stops = ConfigTabStops(GetClientRect().Width(), sixteenUnits);
-        // The stops are evenly spaced: the distance between two of them, back in pixels.
-        text->setTabStopDistance(static_cast<qreal>(stops[1]) * sixteenUnits / 16);
-    }
+    const int sixteenUnits = MapDialogRect(TRect(0, 0, 16, 8)).Width();
+    const std::array<int, 4> stops = ConfigTabStops(GetClientRect().Width(), sixteenUnits);
+    mPageText->SetTabStops(static_cast<int>(stops.size()), stops.data());
+}
+
+void ShowConfigDlg::TabChanged(NMHDR &)
+{
+    ShowSelectedPage();
 }
 
 void ShowConfigDlg::ShowSelectedPage()
 {
-    QTabBar *tabs = tabBarOf(*this);
-    const int selected = tabs ? tabs->currentIndex() : -1;
+    const int selected = mTabs->IsCreated() ? mTabs->GetSel() : -1;
     if (selected < 0 || static_cast<DWORD>(selected) >= mPages.Count())
         return;
     SetDlgItemText(ConfigDialogId::PageText,

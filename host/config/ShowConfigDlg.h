@@ -7,6 +7,8 @@
 #include "host/config/ConfigPages.h"
 #include "platform/VersionInfo.h"
 #include "platform/owl/TDialog.h"
+#include "platform/owl/TEdit.h"
+#include "platform/owl/TTabControl.h"
 #include "zaf/interfaces/IZAFApplication.h"
 #include "zaf/interfaces/IZAFConfigDialog.h"
 
@@ -20,9 +22,6 @@ inline constexpr int PageText = 1001;
 inline constexpr int PagesTab = 1002;
 inline constexpr int CopyToClipboard = 1003;
 } // namespace ConfigDialogId
-
-// The tab control's selection-change notification, as the dialog's WM_COMMAND carries it (16 bits).
-inline constexpr UINT kTabSelectionChanged = 0xFDD9;
 
 // Name + ", " + version, cut to 255 characters; empty unless the record has both a product name and a
 // product version.
@@ -50,6 +49,7 @@ public:
 
     // Shows the page of the selected tab; nothing when no tab is selected.
     void ShowSelectedPage();
+    void TabChanged(NMHDR &);
     // Every page but "Addresses" as one text on the clipboard; a message box when the clipboard cannot
     // take it.
     void CopyToClipboard();
@@ -66,4 +66,7 @@ private:
     std::optional<VersionBlock> mVersion;
     ULONG mRefs = 0;
     ConfigPages mPages;
+    // Aliases of the resource's controls, deleted with the dialog.
+    TTabControl *mTabs;
+    TEdit *mPageText;
 };
