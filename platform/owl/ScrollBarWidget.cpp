@@ -15,12 +15,16 @@ ScrollBarWidget::ScrollBarWidget(Qt::Orientation orientation, QWidget *parent, C
     setTracking(false);
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { Action(action); });
     connect(this, &QAbstractSlider::sliderMoved, this, [this](int position) {
+        mDragging = true;
         mTrack = position;
         mReported = true;
         mNotify.Scroll(mMessage, SB_THUMBTRACK, position);
     });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        if (!mDragging)
+            return;
         mNotify.Scroll(mMessage, SB_THUMBPOSITION, mTrack);
+        mDragging = false;
         mNotify.Scroll(mMessage, SB_ENDSCROLL, 0);
         mReported = false;
     });
@@ -71,7 +75,7 @@ void ScrollBarWidget::GetInfo(SCROLLINFO &info) const
     if (info.fMask & SIF_POS)
         info.nPos = mPos;
     if (info.fMask & SIF_TRACKPOS)
-        info.nTrackPos = isSliderDown() ? mTrack : mPos;
+        info.nTrackPos = mDragging ? mTrack : mPos;
 }
 
 void ScrollBarWidget::Action(int action)
@@ -163,7 +167,7 @@ bool ScrollBarWidget::ControlMessage(UINT message, WPARAM wParam, LPARAM lParam,
         result = 0;
         return true;
     case WM_SCROLL_TRACKPOS:
-        result = isSliderDown() ? mTrack : mPos;
+        result = mDragging ? mTrack : mPos;
         return true;
     default:
         return false;

@@ -38,6 +38,8 @@ private:
     int mPos = 0;
     int mTrack = 0;
     bool mReported = false;
+    // From the thumb's first move to the end of the reports of its release.
+    bool mDragging = false;
 };
 
 QWidget *MakeScrollBar(const DialogItem &item, QWidget *parent, ControlNotify notify);

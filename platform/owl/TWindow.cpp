@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -271,6 +272,8 @@ bool TWindow::Create()
     Qt::WindowFlags flags = (Attr.Style & WS_CHILD) ? Qt::Widget : Qt::Window;
     mWidget = CreateWidget(parentWidget, flags);
     mHandle = owl_detail::RegisterWindowWidget(mWidget, this);
+    // A window hears the mouse move over it with no button down too (and chooses its cursor then).
+    mWidget->setMouseTracking(true);
     ApplyAttributes();
     CreateScrollBars();
     SetupWindow();
@@ -369,6 +372,7 @@ void TWindow::ForgetWidget()
     mBorrowedWidget = false;
     mScrollBars[0] = mScrollBars[1] = nullptr;
     mBacking.reset();
+    mInvalid = TRegion();
     mTimers.clear();
     mUserSizeMove = false;
     owl_detail::DropMessageHooks(handle);
@@ -599,11 +603,13 @@ QImage &TWindow::EnsureBackingImage()
     if (!mBacking)
     {
         QSize size = mWidget ? mWidget->size() : QSize(1, 1);
-        mBacking = std::make_unique<QImage>(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        mBacking->fill(mWidget ? mWidget->palette().color(mWidget->backgroundRole()) : QColor(Qt::white));
-        // What the window shows now is where drawing outside WM_PAINT starts.
+        auto image = std::make_unique<QImage>(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        image->fill(mWidget ? mWidget->palette().color(mWidget->backgroundRole()) : QColor(Qt::white));
+        // What the window shows now is where drawing outside WM_PAINT starts; painted before the window
+        // has its image, so WM_PAINT draws it.
         if (mWidget)
-            mWidget->render(mBacking.get(), QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            mWidget->render(image.get(), QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        mBacking = std::move(image);
     }
     return *mBacking;
 }
@@ -621,6 +627,25 @@ bool TWindow::Paint(const QRect &area)
         resized.fill(mWidget->palette().color(mWidget->backgroundRole()));
         QPainter(&resized).drawImage(0, 0, *mBacking);
         *mBacking = std::move(resized);
+        // A new size is painted afresh, as a window that redraws on sizing is.
+        mInvalid = TRegion(TRect(0, 0, mWidget->width(), mWidget->height()));
+    }
+    if (mBacking)
+    {
+        // Only what was invalidated is painted again; the rest of the image stands, drawing outside
+        // WM_PAINT included.
+        QRegion dirty;
+        for (const TRect &rect : mInvalid.GetRects())
+            dirty += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+        dirty &= area;
+        mInvalid = TRegion();
+        if (dirty.isEmpty())
+        {
+            QPainter(mWidget).drawImage(area, *mBacking, area);
+            return true;
+        }
+        QRect bounds = dirty.boundingRect();
+        mPaintRect = {bounds.x(), bounds.y(), bounds.x() + bounds.width(), bounds.y() + bounds.height()};
     }
     if (erases)
     {
@@ -660,14 +685,20 @@ bool TWindow::MoveWindow(const TRect &rect, bool repaint)
 
 void TWindow::Invalidate(bool)
 {
-    if (mWidget)
-        mWidget->update();
+    if (!mWidget)
+        return;
+    if (mBacking)
+        mInvalid = TRegion(TRect(0, 0, mWidget->width(), mWidget->height()));
+    mWidget->update();
 }
 
 void TWindow::InvalidateRect(const TRect &rect, bool)
 {
-    if (mWidget)
-        mWidget->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    if (!mWidget)
+        return;
+    if (mBacking)
+        mInvalid.Add(rect);
+    mWidget->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
 UINT_PTR TWindow::SetTimer(UINT_PTR id, UINT elapse)
@@ -776,7 +807,8 @@ LRESULT TWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // A parent that sets the cursor for its children wins; else the window's own cursor.
         if ((Attr.Style & WS_CHILD) && mParent && mParent->HandleMessage(WM_SETCURSOR, wParam, lParam))
             return TRUE;
-        if (LOWORD(lParam) == HTCLIENT)
+        // A parent asked about a child's cursor leaves it to the child.
+        if (reinterpret_cast<HWND>(wParam) == mHandle && LOWORD(lParam) == HTCLIENT)
         {
             ::SetCursor(mCursor ? mCursor : LoadCursor(nullptr, IDC_ARROW));
             return TRUE;
@@ -1112,7 +1144,8 @@ HWND SetCapture(HWND window)
         gCaptureWidget->releaseMouse();
     gCaptureWidget = widget;
     gCaptureHandle = window;
-    if (widget->isVisible())
+    // Platforms without pointer grabs (offscreen) leave it to the filter.
+    if (widget->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget->grabMouse();
     if (previous)
         ::SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));

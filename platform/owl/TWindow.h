@@ -16,6 +16,7 @@
 // destroys it and deletes its child window objects. GUI thread only, except PostMessage.
 
 #include "platform/OrxString.h"
+#include "platform/owl/GdiObjects.h"
 #include "platform/owl/Geometry.h"
 #include "platform/owl/ResponseTable.h"
 #include "platform/owl/WindowMessages.h"
@@ -287,6 +288,8 @@ private:
     HCURSOR mCursor = nullptr;
     bool mTrackLeave = false;
     std::unique_ptr<QImage> mBacking;
+    // With a backing image: the parts that need WM_PAINT; other paints only show the image.
+    TRegion mInvalid;
     // The user's move or resize under way: the window's rectangle before it, its number (the end put off
     // by an earlier move ends no later one) and whether WM_ENTERSIZEMOVE is being handled.
     TRect mRectBeforeSizeMove;
