@@ -350,6 +350,49 @@ TEST_F(ChannelMapTest, ChannelsNameThemselvesAndTheirCompartments)
     EXPECT_EQ(count, 3u);
 }
 
+TEST_F(ChannelMapTest, UnnamedTypesAreNamedOneHigherByTheMapThanByTheTextForm)
+{
+    struct Case
+    {
+        DWORD type;
+        const char *mapName;
+        const char *textName;
+    };
+    const Case cases[] = {{kAttributePan, "Pan", "Pan"},
+                          {91, nullptr, nullptr},
+                          {92, "Attr93", "Attr92"},
+                          {255, "Attr256", "Attr255"}};
+    for (const Case &c : cases)
+    {
+        if (!c.mapName)
+        {
+            EXPECT_EQ(map->GetAttributeTypeName(c.type), ORX::String(AttributeTypeTable[c.type].name))
+                << c.type;
+            EXPECT_EQ(map->GetAttributeTypeGroup(c.type), AttributeTypeTable[c.type].group) << c.type;
+            continue;
+        }
+        EXPECT_EQ(map->GetAttributeTypeName(c.type), ORX::String(c.mapName)) << c.type;
+        EXPECT_EQ(ChannelMap::AttributeTypeNameOf(c.type), ORX::String(c.textName)) << c.type;
+    }
+    EXPECT_EQ(map->GetAttributeTypeGroup(200), 1u);
+}
+
+TEST_F(ChannelMapTest, TheDumpListsChannelsThenAttributes)
+{
+    Patch(Dimmer(), 4);
+    Layout();
+    std::ostringstream dump;
+    map->Dump(dump);
+    const std::string expected =
+        "Allocated Channels:\r\nSceneData Entry: \r\nFixture Count: 1\r\n"
+        "Scene Data Offset0\r\nChannelId: 0\r\nChannel Index: 4\r\n"
+        "Channel Name: Un-named\r\nChannel Key: 1\r\n\r\nAttribute lookup:\r\n\r\n"
+        "Attribute: 0\r\nmByteOffset: 0\r\nmImpl: 3\r\nmAttributeSize: 1\r\n"
+        "mChannelIndex: 4\r\nmAttributeType: 1 Intensity\r\nmAttributeID: 262145\r\n"
+        "mName: 5 (Dimmer): Intensity\r\nmUniqueAttributeID: 1\r\nmAngleRange: 0\r\n\r\n";
+    EXPECT_EQ(dump.str(), expected);
+}
+
 // A map written and read back lays out to the same dump.
 TEST_F(ChannelMapTest, AMapWrittenAndReadBackDumpsTheSame)
 {
