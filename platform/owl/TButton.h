@@ -45,12 +45,8 @@ public:
     void BindTransfer(UINT *check) { mTransfer = check; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetCheck(*mTransfer);
-        else
-            *mTransfer = GetCheck();
+        TransferValue(
+            direction, mTransfer, [this] { return GetCheck(); }, [this](UINT check) { SetCheck(check); });
     }
 
 protected:

@@ -15,9 +15,9 @@ public:
     TComboBox(TWindow *parent, int resourceId) : TControl(parent, resourceId) {}
 
     // Answers the new item's index (in order with CBS_SORT).
-    int AddString(const ORX::String &text) { return Int(CB_ADDSTRING, 0, text); }
+    int AddString(const ORX::String &text) { return SendText(CB_ADDSTRING, 0, text); }
     // -1 appends.
-    int InsertString(const ORX::String &text, int index) { return Int(CB_INSERTSTRING, index, text); }
+    int InsertString(const ORX::String &text, int index) { return SendText(CB_INSERTSTRING, index, text); }
     int DeleteString(int index)
     {
         return static_cast<int>(Send(CB_DELETESTRING, static_cast<WPARAM>(index)));
@@ -29,12 +29,18 @@ public:
     int SetSelIndex(int index) { return static_cast<int>(Send(CB_SETCURSEL, static_cast<WPARAM>(index))); }
     ORX::String GetString(int index) const { return ItemText(CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
     // The first item after start (-1: from the top) beginning with the text, without regard to case.
-    int FindString(const ORX::String &text, int start = -1) const { return Int(CB_FINDSTRING, start, text); }
+    int FindString(const ORX::String &text, int start = -1) const
+    {
+        return SendText(CB_FINDSTRING, start, text);
+    }
     int FindStringExact(const ORX::String &text, int start = -1) const
     {
-        return Int(CB_FINDSTRINGEXACT, start, text);
+        return SendText(CB_FINDSTRINGEXACT, start, text);
     }
-    int SetSelString(const ORX::String &text, int start = -1) { return Int(CB_SELECTSTRING, start, text); }
+    int SetSelString(const ORX::String &text, int start = -1)
+    {
+        return SendText(CB_SELECTSTRING, start, text);
+    }
     LPARAM GetItemData(int index) const { return Send(CB_GETITEMDATA, static_cast<WPARAM>(index)); }
     int SetItemData(int index, LPARAM data)
     {
@@ -44,21 +50,11 @@ public:
     void BindTransfer(int *selection) { mTransfer = selection; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetSelIndex(*mTransfer);
-        else
-            *mTransfer = GetSelIndex();
+        TransferValue(
+            direction, mTransfer, [this] { return GetSelIndex(); },
+            [this](int index) { SetSelIndex(index); });
     }
 
 private:
-    int Int(UINT message, int index, const ORX::String &text) const
-    {
-        std::string utf8 = text.narrow();
-        return static_cast<int>(
-            Send(message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(utf8.c_str())));
-    }
-
     int *mTransfer = nullptr;
 };

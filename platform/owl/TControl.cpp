@@ -97,8 +97,14 @@ ORX::String TControl::GetText() const
 
 void TControl::SetText(const ORX::String &text)
 {
+    SendText(WM_SETTEXT, 0, text);
+}
+
+int TControl::SendText(UINT message, int index, const ORX::String &text) const
+{
     std::string utf8 = text.narrow();
-    Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
+    return static_cast<int>(
+        Send(message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(utf8.c_str())));
 }
 
 ORX::String TControl::ItemText(UINT lengthMessage, UINT textMessage, int index) const

@@ -49,6 +49,19 @@ protected:
     // An item's text by its length message and its text message (LB_GETTEXTLEN and LB_GETTEXT, ...);
     // empty when the index is out of range.
     ORX::String ItemText(UINT lengthMessage, UINT textMessage, int index) const;
+    // A message whose lParam is a text (CB_ADDSTRING, LB_FINDSTRING, ...), answered as an index.
+    int SendText(UINT message, int index, const ORX::String &text) const;
+    // Transfer through the control's getter and setter of a bound value, if one is bound.
+    template <class T, class Get, class Set>
+    static void TransferValue(TTransferDirection direction, T *bound, Get get, Set set)
+    {
+        if (!bound)
+            return;
+        if (direction == tdSetData)
+            set(*bound);
+        else
+            *bound = get();
+    }
 
 private:
     std::string mClassName;

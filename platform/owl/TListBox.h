@@ -16,8 +16,8 @@ public:
     }
     TListBox(TWindow *parent, int resourceId) : TControl(parent, resourceId) {}
 
-    int AddString(const ORX::String &text) { return Int(LB_ADDSTRING, 0, text); }
-    int InsertString(const ORX::String &text, int index) { return Int(LB_INSERTSTRING, index, text); }
+    int AddString(const ORX::String &text) { return SendText(LB_ADDSTRING, 0, text); }
+    int InsertString(const ORX::String &text, int index) { return SendText(LB_INSERTSTRING, index, text); }
     int DeleteString(int index)
     {
         return static_cast<int>(Send(LB_DELETESTRING, static_cast<WPARAM>(index)));
@@ -39,12 +39,18 @@ public:
         return indexes;
     }
     ORX::String GetString(int index) const { return ItemText(LB_GETTEXTLEN, LB_GETTEXT, index); }
-    int FindString(const ORX::String &text, int start = -1) const { return Int(LB_FINDSTRING, start, text); }
+    int FindString(const ORX::String &text, int start = -1) const
+    {
+        return SendText(LB_FINDSTRING, start, text);
+    }
     int FindStringExact(const ORX::String &text, int start = -1) const
     {
-        return Int(LB_FINDSTRINGEXACT, start, text);
+        return SendText(LB_FINDSTRINGEXACT, start, text);
     }
-    int SetSelString(const ORX::String &text, int start = -1) { return Int(LB_SELECTSTRING, start, text); }
+    int SetSelString(const ORX::String &text, int start = -1)
+    {
+        return SendText(LB_SELECTSTRING, start, text);
+    }
     LPARAM GetItemData(int index) const { return Send(LB_GETITEMDATA, static_cast<WPARAM>(index)); }
     int SetItemData(int index, LPARAM data)
     {
@@ -54,21 +60,11 @@ public:
     void BindTransfer(int *selection) { mTransfer = selection; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetSelIndex(*mTransfer);
-        else
-            *mTransfer = GetSelIndex();
+        TransferValue(
+            direction, mTransfer, [this] { return GetSelIndex(); },
+            [this](int index) { SetSelIndex(index); });
     }
 
 private:
-    int Int(UINT message, int index, const ORX::String &text) const
-    {
-        std::string utf8 = text.narrow();
-        return static_cast<int>(
-            Send(message, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(utf8.c_str())));
-    }
-
     int *mTransfer = nullptr;
 };

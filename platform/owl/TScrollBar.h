@@ -44,12 +44,9 @@ public:
     void BindTransfer(int *position) { mTransfer = position; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetPosition(*mTransfer);
-        else
-            *mTransfer = GetPosition();
+        TransferValue(
+            direction, mTransfer, [this] { return GetPosition(); },
+            [this](int value) { SetPosition(value); });
     }
 
 private:

@@ -17,12 +17,9 @@ public:
     void BindTransfer(ORX::String *text) { mTransfer = text; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetText(*mTransfer);
-        else
-            *mTransfer = GetText();
+        TransferValue(
+            direction, mTransfer, [this] { return GetText(); },
+            [this](const ORX::String &text) { SetText(text); });
     }
 
 protected:

@@ -34,12 +34,8 @@ public:
     void BindTransfer(int *position) { mTransfer = position; }
     void Transfer(TTransferDirection direction) override
     {
-        if (!mTransfer)
-            return;
-        if (direction == tdSetData)
-            SetPos(*mTransfer);
-        else
-            *mTransfer = GetPos();
+        TransferValue(
+            direction, mTransfer, [this] { return GetPos(); }, [this](int value) { SetPos(value); });
     }
 
 private:

@@ -24,7 +24,6 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_WININICHANGE = 0x001A;
 constexpr UINT WM_SETCURSOR = 0x0020;
-constexpr UINT WM_NEXTDLGCTL = 0x0028;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -155,9 +154,6 @@ constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 
 // WM_SETCURSOR: the hit-test code in the low word of lParam.
 constexpr UINT HTCLIENT = 1;
-
-// WM_NEXTDLGCTL and the dialog's keyboard focus.
-constexpr UINT DLGC_WANTARROWS = 0x0001;
 
 // Dialog and message-box results.
 constexpr int IDOK = 1;
