@@ -1,0 +1,48 @@
+#include "latticor/GridDataSource.h"
+
+namespace NKGrid {
+
+GridDataSource::~GridDataSource() = default;
+
+void GridDataSource::AttachObserver(GridDataSourceObserver *observer)
+{
+    mObserver = observer;
+    NotifyRevert();
+}
+
+void GridDataSource::DetachObserver(GridDataSourceObserver *)
+{
+    mObserver = nullptr;
+}
+
+void GridDataSource::OnBeginColumn(int) {}
+
+void GridDataSource::OnBeginRow(int) {}
+
+void GridDataSource::SortColumn(int, bool) {}
+
+void GridDataSource::NotifyInsertItem(int row)
+{
+    if (mObserver)
+        mObserver->OnDSInsertItem(row);
+}
+
+void GridDataSource::NotifyDeleteItem(int row)
+{
+    if (mObserver)
+        mObserver->OnDSDeleteItem(row);
+}
+
+void GridDataSource::NotifyItemInvalid(int row, int column)
+{
+    if (mObserver)
+        mObserver->OnDSItemInvalid(row, column);
+}
+
+void GridDataSource::NotifyRevert()
+{
+    if (mObserver)
+        mObserver->OnDSRevert();
+}
+
+} // namespace NKGrid

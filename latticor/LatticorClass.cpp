@@ -1,0 +1,7 @@
+#include "latticor/LatticorClass.h"
+
+namespace NKGrid {
+
+LatticorClass::~LatticorClass() = default;
+
+} // namespace NKGrid
