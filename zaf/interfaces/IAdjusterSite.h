@@ -7,6 +7,7 @@
 // Told by a site's observer list that the site must be read again.
 struct ISimpleObserver : IUnknown
 {
+    static constexpr IID iid = MakeGuid("{D0FBEC55-3CA8-4F9B-A62E-58A5A4EDF9BF}");
     virtual HRESULT OnChanged() = 0;
 };
 

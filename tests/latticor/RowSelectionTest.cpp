@@ -1,0 +1,120 @@
+#include "latticor/RowSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace NKGrid;
+
+struct Click
+{
+    int row;
+    bool ctrl = false;
+    bool shift = false;
+    bool right = false;
+    // The release after the press, as the row labels send it when no drag ran.
+    bool release = true;
+};
+
+struct Case
+{
+    const char *name;
+    std::vector<Click> clicks;
+    std::vector<int> selected;
+    int anchor;
+    int reported;
+    bool continuousOnly = false;
+};
+
+constexpr int kRows = 20;
+
+TEST(RowSelection, ClicksGiveTheSelectedRowsAndAnchor)
+{
+    const Case cases[] = {
+        {"plain click", {{4}}, {4}, 4, 1},
+        {"second plain click moves", {{4}, {7}}, {7}, 7, 2},
+        {"ctrl adds", {{4}, {7, true}, {9, true}}, {4, 7, 9}, 9, 3},
+        {"shift band to anchor", {{4}, {8, false, true}}, {4, 5, 6, 7, 8}, 4, 2},
+        {"shift again from the same anchor replaces the band",
+         {{6}, {9, false, true}, {3, false, true}},
+         {3, 4, 5, 6},
+         6,
+         3},
+        {"ctrl on a selected row removes it at release", {{4}, {5, true}, {4, true}}, {5}, -1, 4},
+        {"plain release on a row of a selection selects it alone", {{2}, {3, true}, {2}}, {2}, 2, 4},
+        {"right click inside a selection keeps it",
+         {{2}, {3, true}, {2, false, false, true, false}},
+         {2, 3},
+         3,
+         3},
+        {"right click outside selects it alone", {{2}, {3, true}, {9, false, false, true, false}}, {9}, 9, 3},
+        {"click below the rows clears unreported", {{2}, {kRows}}, {}, -1, 1},
+        {"continuous only refuses a gap", {{4}, {5, true}, {7, true}}, {4, 5}, 5, 2, true},
+        {"continuous only takes the next row",
+         {{4}, {5, true}, {6, true}, {3, true}},
+         {3, 4, 5, 6},
+         3,
+         4,
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        RowSelection selection;
+        selection.SetAllowContinuousSelectOnly(c.continuousOnly);
+        int reported = 0;
+        for (const Click &click : c.clicks)
+        {
+            const bool wasSelected = selection.IsSelected(click.row);
+            reported += selection.Press(click.row, kRows, click.ctrl, click.shift, click.right);
+            if (click.release)
+                reported += selection.Release(click.row, wasSelected, click.ctrl, click.shift);
+        }
+        EXPECT_EQ(selection.GetSelectedRows(kRows), c.selected) << c.name;
+        EXPECT_EQ(selection.GetAnchor(), c.anchor) << c.name;
+        EXPECT_EQ(reported, c.reported) << c.name;
+    }
+}
+
+TEST(RowSelection, SelectRowMovesTheAnchorOnlyForward)
+{
+    RowSelection selection;
+    selection.SelectRow(5, false);
+    selection.SelectRow(2, false);
+    EXPECT_EQ(selection.GetAnchor(), 5);
+    selection.SelectRow(8, false);
+    EXPECT_EQ(selection.GetAnchor(), 8);
+    EXPECT_EQ(selection.GetSelectedRows(kRows), (std::vector<int>{2, 5, 8}));
+    selection.SelectRow(1, true);
+    EXPECT_EQ(selection.GetSelectedRows(kRows), std::vector<int>{1});
+    EXPECT_EQ(selection.GetAnchor(), 1);
+}
+
+TEST(RowSelection, ContiguityAndRowsPastTheCount)
+{
+    RowSelection selection;
+    EXPECT_FALSE(selection.IsContiguous());
+    EXPECT_EQ(selection.First(), -1);
+    for (int row : {3, 4, 5})
+        selection.SelectRow(row, false);
+    EXPECT_TRUE(selection.IsContiguous());
+    selection.SelectRow(7, false);
+    EXPECT_FALSE(selection.IsContiguous());
+    EXPECT_EQ(selection.GetSelectedRows(6), (std::vector<int>{3, 4, 5}));
+}
+
+TEST(RowSelection, SelectAllOnlyWithMultipleSelection)
+{
+    RowSelection selection;
+    selection.SelectAll(4);
+    EXPECT_EQ(selection.GetSelectedRows(kRows), (std::vector<int>{0, 1, 2, 3}));
+    selection.Clear();
+    selection.SetMultiRowSelect(false);
+    selection.SelectAll(4);
+    EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
+    EXPECT_TRUE(selection.Press(2, kRows, true, false, false));
+    EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
+}
+
+} // namespace
