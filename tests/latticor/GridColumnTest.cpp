@@ -8,7 +8,7 @@ namespace {
 
 using namespace NKGrid;
 
-class DyingClass : public LatticorClass
+class DyingClass : public GridStaticText
 {
 public:
     explicit DyingClass(int &deaths) : mDeaths(deaths) {}
