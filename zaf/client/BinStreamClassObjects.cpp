@@ -1,22 +1,21 @@
 #include "zaf/client/BinStreamClassObjects.h"
 
+#include "zaf/client/FrameworkCache.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<IBinOutStreamClass *> sOutClass{nullptr};
-std::atomic<IBinInStreamClass *> sInClass{nullptr};
+FrameworkCache<IBinOutStreamClass> sOutClass;
+FrameworkCache<IBinInStreamClass> sInClass;
 
-template <class I> I *cachedClassObject(std::atomic<I *> &cache, ClassId id)
+template <class I> I *cachedClassObject(FrameworkCache<I> &cache, ClassId id)
 {
-    if (I *cached = cache.load(std::memory_order_acquire))
+    if (I *cached = cache.Load())
         return cached;
     I *classObject = nullptr;
     if (FAILED(GetZAFClassObject(id, I::iid, reinterpret_cast<void **>(&classObject))) || !classObject)
         return nullptr;
     classObject->Release();
-    cache.store(classObject, std::memory_order_release);
+    cache.Store(classObject);
     return classObject;
 }
 } // namespace

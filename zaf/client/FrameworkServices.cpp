@@ -1,16 +1,15 @@
 #include "zaf/client/FrameworkServices.h"
 
 #include "platform/ComRuntime.h"
-
-#include <atomic>
+#include "zaf/client/FrameworkCache.h"
 
 namespace {
 constexpr GUID kKestraneIdFamily = MakeGuid("{FE79A4F2-7DBB-11D3-9201-566D99000000}");
 
 // Fetches interface I of the framework class object into the cache while the cache is empty.
-template <class I> I *frameworkService(std::atomic<I *> &cache)
+template <class I> I *frameworkService(FrameworkCache<I> &cache)
 {
-    if (I *cached = cache.load(std::memory_order_acquire))
+    if (I *cached = cache.Load())
         return cached;
     I *service = nullptr;
     if (FAILED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, I::iid,
@@ -18,39 +17,44 @@ template <class I> I *frameworkService(std::atomic<I *> &cache)
         !service)
         return nullptr;
     service->Release();
-    cache.store(service, std::memory_order_release);
+    cache.Store(service);
     return service;
 }
 
-std::atomic<IObjectFactory *> sObjectFactory{nullptr};
-std::atomic<ISubject *> sBroadcastSubject{nullptr};
-std::atomic<IMessageProcessor *> sMessageProcessor{nullptr};
-std::atomic<IDynamicIdFactory *> sDynamicIdFactory{nullptr};
-std::atomic<IZAFFrameWork *> sFrameWork{nullptr};
-std::atomic<IZAFEventMap *> sEventMap{nullptr};
-std::atomic<IObjectServices *> sObjectServices{nullptr};
-std::atomic<IRunningComponentRegistry *> sRunningComponents{nullptr};
-std::atomic<IUniqueIdAllocator *> sUniqueIds{nullptr};
-std::atomic<IStandardMsgFactory *> sStandardMsgFactory{nullptr};
-std::atomic<IZAFCommandClass *> sCommandClass{nullptr};
-std::atomic<IGenericClassObject *> sContainerClass{nullptr};
+FrameworkCache<IObjectFactory> sObjectFactory;
+FrameworkCache<ISubject> sBroadcastSubject;
+FrameworkCache<IMessageProcessor> sMessageProcessor;
+FrameworkCache<IDynamicIdFactory> sDynamicIdFactory;
+FrameworkCache<IZAFFrameWork> sFrameWork;
+FrameworkCache<IZAFEventMap> sEventMap;
+FrameworkCache<IObjectServices> sObjectServices;
+FrameworkCache<IRunningComponentRegistry> sRunningComponents;
+FrameworkCache<IUniqueIdAllocator> sUniqueIds;
+FrameworkCache<IStandardMsgFactory> sStandardMsgFactory;
+FrameworkCache<IZAFCommandClass> sCommandClass;
+FrameworkCache<IGenericClassObject> sContainerClass;
 
 // A registered class object of the framework, cached like the services.
-template <class I> I *frameworkClassObject(std::atomic<I *> &cache, ClassId id)
+template <class I> I *frameworkClassObject(FrameworkCache<I> &cache, ClassId id)
 {
-    if (I *cached = cache.load(std::memory_order_acquire))
+    if (I *cached = cache.Load())
         return cached;
     I *object = nullptr;
     if (FAILED(GetZAFClassObject(id, I::iid, reinterpret_cast<void **>(&object))) || !object)
         return nullptr;
     object->Release();
-    cache.store(object, std::memory_order_release);
+    cache.Store(object);
     return object;
 }
 
-WORD sKestraneCategory = 0;
-bool sKestraneCategoryAsked = false;
+// The lighting core's id category, once the framework has answered it.
+FrameworkValueCache<WORD> sKestraneCategory;
 } // namespace
+
+void ForgetFrameworkServices()
+{
+    FrameworkCacheBase::ForgetAll();
+}
 
 IObjectFactory *GetObjectFactory()
 {
@@ -149,18 +153,14 @@ COMPtr<IUndoHistory> CreateUndoHistory()
 
 WORD *GetKestraneIdCategory(WORD *category)
 {
-    if (!sKestraneCategoryAsked)
-    {
-        IDynamicIdFactory *ids = GetDynamicIdFactory();
-        if (!ids)
-        {
-            *category = 0;
-            return category;
-        }
-        sKestraneCategoryAsked = true;
-        ids->GetId(&kKestraneIdFamily, &sKestraneCategory);
-    }
-    *category = sKestraneCategory;
+    if (sKestraneCategory.Load(category))
+        return category;
+    *category = 0;
+    IDynamicIdFactory *ids = GetDynamicIdFactory();
+    if (!ids)
+        return category;
+    ids->GetId(&kKestraneIdFamily, category);
+    sKestraneCategory.Store(*category);
     return category;
 }
 

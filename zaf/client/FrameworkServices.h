@@ -6,6 +6,7 @@
 // and the pointer is kept, because the framework keeps its services alive for the life of the
 // process. A getter answers null while the framework has not published its class object, and asks
 // again on the next call. The caches are atomic, so diagnostics may use them from any thread.
+// ForgetFrameworkServices empties them all, for a program that publishes another framework.
 
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IAction.h"
@@ -19,6 +20,12 @@
 #include "zaf/interfaces/IZAFCommand.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 #include "zaf/interfaces/IZAFFrameWork.h"
+
+// Empties every cache of framework services and class objects of this module (also those of the stream
+// and command-group classes, the lighting core's id category and the caches of higher libraries built
+// on FrameworkCache), so that the next getter asks the framework published then. Pointers handed out
+// before stay what they were; no other thread may ask the framework meanwhile.
+void ForgetFrameworkServices();
 
 IObjectFactory *GetObjectFactory();
 // The framework's broadcast subject (diagnostics and other process-wide notifications).

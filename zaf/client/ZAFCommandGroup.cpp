@@ -1,23 +1,22 @@
 #include "zaf/client/ZAFCommandGroup.h"
 
+#include "zaf/client/FrameworkCache.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<IZAFCommandGroupClass *> sGroupClass{nullptr};
+FrameworkCache<IZAFCommandGroupClass> sGroupClass;
 } // namespace
 
 IZAFCommandGroupClass *GetCommandGroupClass()
 {
-    if (IZAFCommandGroupClass *cached = sGroupClass.load(std::memory_order_acquire))
+    if (IZAFCommandGroupClass *cached = sGroupClass.Load())
         return cached;
     COMPtr<IZAFCommandGroupClass> groups;
     if (FAILED(
             GetZAFClassObject(ZafClass::CommandGroupClass, IZAFCommandGroupClass::iid, groups.putVoid())) ||
         !groups)
         return nullptr;
-    sGroupClass.store(groups.get(), std::memory_order_release);
+    sGroupClass.Store(groups.get());
     return groups.get();
 }
 

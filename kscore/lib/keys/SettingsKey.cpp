@@ -1,11 +1,10 @@
 #include "kscore/lib/keys/SettingsKey.h"
 
+#include "zaf/client/FrameworkCache.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <atomic>
-
 namespace {
-std::atomic<ISRKeyClass *> gSettingsKeyClass{nullptr};
+FrameworkCache<ISRKeyClass> gSettingsKeyClass;
 
 // Runs one creating slot of the key class and keeps the key it made.
 template <class Key, class Create> COMPtr<ISettingsRegistrarKey> MakeKey(Create create)
@@ -22,7 +21,7 @@ template <class Key, class Create> COMPtr<ISettingsRegistrarKey> MakeKey(Create 
 
 ISRKeyClass *GetSettingsKeyClass()
 {
-    if (ISRKeyClass *cached = gSettingsKeyClass.load())
+    if (ISRKeyClass *cached = gSettingsKeyClass.Load())
         return cached;
     ISRKeyClass *keyClass = nullptr;
     if (FAILED(GetZAFClassObject(ZafClass::SettingsKeys, ISRKeyClass::iid,
@@ -30,7 +29,7 @@ ISRKeyClass *GetSettingsKeyClass()
         !keyClass)
         return nullptr;
     keyClass->Release();
-    gSettingsKeyClass.store(keyClass);
+    gSettingsKeyClass.Store(keyClass);
     return keyClass;
 }
 

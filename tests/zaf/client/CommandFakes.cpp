@@ -87,8 +87,5 @@ void ClientCommandTest::SetUp()
         COMPtr<IUnknown>(static_cast<IZAFCommandClass *>(&commandClass));
     fw.factory.classObjects[ZafClass::CommandGroupClass] =
         COMPtr<IUnknown>(static_cast<IZAFCommandGroupClass *>(&groupClass));
-    // The client library keeps the first command class it fetched for the life of the process; ctest
-    // runs each test in its own process, a whole-program run may have cached another test's fake.
-    if (GetZAFCommandClass() != &commandClass)
-        GTEST_SKIP() << "another test's command class is cached in this process";
+    ASSERT_EQ(GetZAFCommandClass(), &commandClass);
 }

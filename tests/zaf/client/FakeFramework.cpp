@@ -1,6 +1,7 @@
 #include "FakeFramework.h"
 
 #include "platform/ComRuntime.h"
+#include "zaf/client/FrameworkServices.h"
 
 int FakeMessage::alive = 0;
 
@@ -301,6 +302,8 @@ FakeFramework &FakeFramework::Instance()
 
 void FakeFramework::Reset()
 {
+    // A reset framework is a new one to the client library: nothing it fetched before is kept.
+    ForgetFrameworkServices();
     object.asked.clear();
     factory.Clear();
     factory.classObjects[ZafClass::StandardMessage] =

@@ -177,19 +177,16 @@ TEST_F(FrameworkServicesTest, EachGetterAnswersItsServiceBorrowed)
 TEST_F(FrameworkServicesTest, AServiceIsFetchedOnlyOnce)
 {
     GetEventMap();
-    const int asked = fw.object.asked[IZAFEventMap::iid];
-    EXPECT_LE(asked, 1);
+    EXPECT_EQ(fw.object.asked[IZAFEventMap::iid], 1);
     GetEventMap();
     GetEventMap();
-    EXPECT_EQ(fw.object.asked[IZAFEventMap::iid], asked);
+    EXPECT_EQ(fw.object.asked[IZAFEventMap::iid], 1);
 }
 
 TEST(FrameworkServices, AGetterAsksAgainAfterAFailedFetch)
 {
     FakeFramework &fw = FakeFramework::Instance();
     fw.Reset();
-    if (GetObjectServices())
-        GTEST_SKIP() << "this process already keeps the service";
     EXPECT_EQ(GetObjectServices(), nullptr);
     fw.Publish();
     EXPECT_EQ(GetObjectServices(), &fw.objectServices);
@@ -227,7 +224,7 @@ TEST_F(FrameworkServicesTest, TheCommandClassIsFetchedFromTheObjectFactoryOnce)
     const ULONG refs = gCommandClass.refs;
     EXPECT_EQ(GetZAFCommandClass(), &gCommandClass);
     EXPECT_EQ(GetZAFCommandClass(), &gCommandClass);
-    EXPECT_LE(fw.factory.getClassObjectCalls, 1);
+    EXPECT_EQ(fw.factory.getClassObjectCalls, 1);
     EXPECT_EQ(gCommandClass.refs, refs) << "kept without a reference";
 }
 
@@ -288,10 +285,36 @@ TEST_F(FrameworkServicesTest, TheKestraneCategoryIsAskedForOnceAndAlwaysTheSame)
     EXPECT_EQ(GetKestraneIdCategory(&first), &first);
     GetKestraneIdCategory(&second);
     EXPECT_EQ(first, second);
-    const auto asks = std::count(fw.ids.asked.begin(), fw.ids.asked.end(), kKestraneFamily);
-    EXPECT_LE(asks, 1);
-    if (asks == 1)
-    {
-        EXPECT_EQ(first, 1) << "the factory's answer for the core's GUID";
-    }
+    EXPECT_EQ(std::count(fw.ids.asked.begin(), fw.ids.asked.end(), kKestraneFamily), 1);
+    EXPECT_EQ(first, 1) << "the factory's answer for the core's GUID";
+}
+
+TEST_F(FrameworkServicesTest, ForgottenCachesAskTheFrameworkPublishedThen)
+{
+    fw.factory.classObjects[ZafClass::CommandClass] =
+        COMPtr<IUnknown>(static_cast<IZAFCommandClass *>(&gCommandClass));
+    WORD category = 0;
+    ASSERT_EQ(GetEventMap(), &fw.eventMap);
+    ASSERT_EQ(GetZAFCommandClass(), &gCommandClass);
+    GetKestraneIdCategory(&category);
+
+    fw.Revoke();
+    EXPECT_EQ(GetEventMap(), &fw.eventMap) << "kept until forgotten";
+    ForgetFrameworkServices();
+    EXPECT_EQ(GetEventMap(), nullptr);
+    EXPECT_EQ(GetZAFCommandClass(), nullptr);
+    category = 0xFFFF;
+    GetKestraneIdCategory(&category);
+    EXPECT_EQ(category, 0) << "no framework, no category";
+
+    fw.object.asked.clear();
+    fw.factory.getClassObjectCalls = 0;
+    fw.ids.asked.clear();
+    fw.Publish();
+    EXPECT_EQ(GetEventMap(), &fw.eventMap);
+    EXPECT_EQ(fw.object.asked[IZAFEventMap::iid], 1);
+    EXPECT_EQ(GetZAFCommandClass(), &gCommandClass);
+    EXPECT_EQ(fw.factory.getClassObjectCalls, 1);
+    GetKestraneIdCategory(&category);
+    EXPECT_EQ(std::count(fw.ids.asked.begin(), fw.ids.asked.end(), kKestraneFamily), 1);
 }

@@ -62,8 +62,7 @@ TEST(ZAFObjectDiags, WithoutAFrameworkNothingIsAnnounced)
 {
     FakeFramework &fw = FakeFramework::Instance();
     fw.Reset();
-    if (GetBroadcastSubject())
-        GTEST_SKIP() << "this process already keeps a broadcast subject";
+    ASSERT_EQ(GetBroadcastSubject(), nullptr);
     {
         Diagnosed object;
     }

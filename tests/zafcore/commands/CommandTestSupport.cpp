@@ -1,6 +1,6 @@
 #include "tests/zafcore/commands/CommandTestSupport.h"
 
-#include "platform/ComRuntime.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zafcore/commands/CommandClass.h"
 #include "zafcore/commands/CommandGroup.h"
 #include "zafcore/commands/CommandTable.h"
@@ -9,16 +9,20 @@
 namespace commandtest {
 ZAFFrameWork &PublishedFramework()
 {
-    static ZAFFrameWork *framework = [] {
-        ZAFFrameWork *made = ZAFFrameWork::Create();
-        made->AddRef();
-        DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, made, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-        made->Factory().RegisterClassObject(static_cast<IZAFCommandClass *>(new CommandClass));
-        made->Factory().RegisterClassObject(static_cast<IZAFCommandGroupClass *>(new CommandGroupClass));
-        return made;
+    static ZAFFrameWork &framework = [] -> ZAFFrameWork & {
+        // The command classes the framework registered when it was initialised, else ones of the tests. A
+        // class made and not registered would still be the newest live one that hears of changes.
+        ZAFFrameWork &shared = ProcessFramework();
+        COMPtr<IUnknown> known;
+        if (FAILED(shared.Factory().GetClassObject(ZafClass::CommandClass, IID_IUnknown, known.putVoid())))
+            shared.Factory().RegisterClassObject(static_cast<IZAFCommandClass *>(new CommandClass));
+        known.reset();
+        if (FAILED(
+                shared.Factory().GetClassObject(ZafClass::CommandGroupClass, IID_IUnknown, known.putVoid())))
+            shared.Factory().RegisterClassObject(static_cast<IZAFCommandGroupClass *>(new CommandGroupClass));
+        return shared;
     }();
-    return *framework;
+    return framework;
 }
 
 void CommandTest::SetUp()

@@ -1,6 +1,6 @@
 #include "tests/zafcore/containers/ContainerTestObjects.h"
 
-#include "platform/ComRuntime.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zafcore/containers/COMMasterIndex.h"
 #include "zafcore/core/ZAFFrameWork.h"
 
@@ -201,18 +201,12 @@ COMPtr<IContainer> NewMasterContainer()
 IObjectFactory *TestFramework()
 {
     static IObjectFactory *const factory = [] {
-        ZAFFrameWork *framework = ZAFFrameWork::Create();
-        framework->AddRef();
-        DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, framework, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &cookie);
-        framework->Initialize();
-        IObjectFactory &objects = framework->Factory();
+        IObjectFactory *objects = ::TestFramework();
         COMPtr<IUnknown> masters(new ZAFPersistClass<COMMasterIndex>(ZafClass::MasterContainer));
-        objects.RegisterClassObject(masters.get());
+        objects->RegisterClassObject(masters.get());
         COMPtr<IUnknown> items(new ZAFPersistClass<NamedItem>(kNamedItemClass));
-        objects.RegisterClassObject(items.get());
-        return &objects;
+        objects->RegisterClassObject(items.get());
+        return objects;
     }();
     return factory;
 }

@@ -121,8 +121,7 @@ public:
 // A new, empty master container made through its class object.
 COMPtr<IContainer> NewMasterContainer();
 
-// The framework for the test process, published under CLSID_ZAFFrameWork and initialised once, with
-// the master container's and the test item's class objects registered. It lives as long as the process,
-// because the client library keeps borrowed pointers to its services.
+// The framework of the test process (ProcessFramework), with the master container's and the test item's
+// class objects registered once.
 IObjectFactory *TestFramework();
 } // namespace containers_test

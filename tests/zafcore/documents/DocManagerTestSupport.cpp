@@ -1,6 +1,6 @@
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 
-#include "platform/ComRuntime.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/core/ZAFFrameWork.h"
 #include "zafcore/documents/DocEnumerators.h"
@@ -10,16 +10,7 @@ namespace doctest {
 IObjectFactory *Framework()
 {
     static IObjectFactory *const factory = [] {
-        if (!GetObjectFactory())
-        {
-            ZAFFrameWork *framework = ZAFFrameWork::Create();
-            framework->AddRef();
-            DWORD cookie = 0;
-            CoRegisterClassObject(CLSID_ZAFFrameWork, static_cast<IZAFFrameWork *>(framework),
-                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-            framework->Initialize();
-        }
-        IObjectFactory *objects = GetObjectFactory();
+        IObjectFactory *objects = TestFramework();
         objects->RegisterClassObject(static_cast<IZAFClassObject *>(&FakeSiteClass::Sites()));
         return objects;
     }();

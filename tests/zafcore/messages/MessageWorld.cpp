@@ -2,6 +2,7 @@
 
 #include "platform/ComRuntime.h"
 #include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/client/XORX.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zafcore/core/ZAFFrameWork.h"
@@ -13,21 +14,28 @@
 
 #include <stdexcept>
 
+ZAFFrameWork &ProcessFramework()
+{
+    static ZAFFrameWork *const framework = [] {
+        ZAFFrameWork *made = ZAFFrameWork::Create();
+        made->AddRef();
+        made->Initialize();
+        DWORD cookie = 0;
+        CoRegisterClassObject(CLSID_ZAFFrameWork, static_cast<IZAFFrameWork *>(made), CLSCTX_INPROC_SERVER,
+                              REGCLS_MULTIPLEUSE, &cookie);
+        // Whatever the client library fetched before came from no framework or another one.
+        ForgetFrameworkServices();
+        RegisterMessageClasses(&made->Factory());
+        COMPtr<IPersistClassObject> keys(new ZAFPersistClass<TestKey>(TestKey::kTestKeyClass));
+        made->Factory().RegisterClassObject(keys.get());
+        return made;
+    }();
+    return *framework;
+}
+
 IObjectFactory *TestFramework()
 {
-    static IObjectFactory *const factory = [] {
-        ZAFFrameWork *framework = ZAFFrameWork::Create();
-        framework->AddRef();
-        framework->Initialize();
-        DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, static_cast<IZAFFrameWork *>(framework),
-                              CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-        RegisterMessageClasses(&framework->Factory());
-        COMPtr<IPersistClassObject> keys(new ZAFPersistClass<TestKey>(TestKey::kTestKeyClass));
-        framework->Factory().RegisterClassObject(keys.get());
-        return static_cast<IObjectFactory *>(&framework->Factory());
-    }();
-    return factory;
+    return &ProcessFramework().Factory();
 }
 
 void RegisterMessageClasses(IObjectFactory *factory)

@@ -5,6 +5,7 @@
 
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IMessage.h"
@@ -15,11 +16,6 @@
 #include <vector>
 
 using Bytes = std::vector<BYTE>;
-
-// The framework of the test process: made, initialised and published under CLSID_ZAFFrameWork on first
-// use, with the class objects of messages, message lists and macros registered. It is never torn down:
-// the client library keeps the services it fetched for the life of the process.
-IObjectFactory *TestFramework();
 
 // Registers the class objects of standard, composite and block messages, macros and message lists;
 // class ids already registered keep their class objects.

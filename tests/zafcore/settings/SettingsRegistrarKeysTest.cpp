@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -29,7 +30,10 @@ TEST_F(SettingsRegistrarKeys, DescriptionsNameTheKindAndTheFields)
     const WORD category = FrameworkCategoryOf(kFamily);
     const ZAFId dynamicId = (static_cast<DWORD>(category) << 16) | 0x1A;
     const std::string family = "{5E7A1D3C-0104-4000-8000-00000000F00D}";
-    const std::string dynamicText = "{" + family + " (" + std::to_string(category) + "), 1a} ";
+    // The framework writes the category in hexadecimal digits.
+    char categoryText[8];
+    std::snprintf(categoryText, sizeof categoryText, "%x", static_cast<unsigned>(category));
+    const std::string dynamicText = "{" + family + " (" + categoryText + "), 1a} ";
     struct Case
     {
         const char *name;

@@ -1,6 +1,6 @@
 #include "tests/zafcore/settings/SettingsTestSupport.h"
 
-#include "platform/ComRuntime.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/messages/StandardMsgClass.h"
 #include "zafcore/settings/SettingsRegistrarKeys.h"
@@ -10,16 +10,14 @@
 const StreamWorld &World()
 {
     static const StreamWorld &world = []() -> const StreamWorld & {
-        // Kept for the life of the process, published as the framework.
-        const auto *published = new StreamWorld;
+        // On the framework of the process, which the settings code asks for its dynamic ids and its key
+        // class; a framework of its own would keep a second command class alive. Kept for the life of the
+        // process.
+        const auto *world = new StreamWorld(ProcessFramework());
         // Standard messages are read back as settings values.
-        published->Factory()->RegisterClassObject(
+        world->Factory()->RegisterClassObject(
             static_cast<IStandardMsgFactory *>(&StandardMsgClass::Instance()));
-        COMPtr<IUnknown> framework(published->Factory(), IID_IUnknown);
-        DWORD cookie = 0;
-        CoRegisterClassObject(CLSID_ZAFFrameWork, framework.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                              &cookie);
-        return *published;
+        return *world;
     }();
     return world;
 }

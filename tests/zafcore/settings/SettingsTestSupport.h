@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the settings tests: the framework published for the test process (key categories and id
-// texts come from its dynamic-id factory), settings messages with a data record, and a client key of
+// Helpers of the settings tests: the stream world and the framework of the test process (key categories
+// and id texts come from its dynamic-id factory), settings messages with a data record, and a client key of
 // kind 0 that compares itself.
 
 #include "platform/com/COMPtr.h"
@@ -14,16 +14,15 @@
 #include <optional>
 #include <string>
 
-// The stream tests' world (a framework of this program with the stream classes, the settings classes and
-// the standard messages registered), its framework published as the framework class object for the rest of
-// the process: the client library keeps the services it fetched, and key categories and id texts come from
-// it.
+// The stream tests' world on the framework of the process (ProcessFramework, with the stream classes,
+// the settings classes and the standard messages registered), for the streams the settings are written
+// to and read from; key categories and id texts come from the same framework.
 const StreamWorld &World();
 
 // The category of a GUID in the world, for keys written on the world's streams.
 WORD WorldCategoryOf(const GUID &family);
-// The category of a GUID as the key class object and the key descriptions get it: from the framework
-// that the client library reached first (other test folders of this program publish their own).
+// The category of a GUID as the key class object and the key descriptions get it: from the framework of
+// the process.
 WORD FrameworkCategoryOf(const GUID &family);
 
 // Where the data of a completed stream ends: at its first table, else at its end.

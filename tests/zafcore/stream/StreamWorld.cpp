@@ -133,10 +133,21 @@ HRESULT TestItemClass::CreateFromStream(ClassId id, IBinInStream *stream, IPersi
     return S_OK;
 }
 
-StreamWorld::StreamWorld(int shift) : mFramework(ZAFFrameWork::Create())
+StreamWorld::StreamWorld(int shift) : mFramework(ZAFFrameWork::Create()), mOwnsFramework(true)
 {
     mFramework->AddRef();
     mFramework->Initialize();
+    Build(shift);
+}
+
+StreamWorld::StreamWorld(ZAFFrameWork &framework) : mFramework(&framework), mOwnsFramework(false)
+{
+    mFramework->AddRef();
+    Build(0);
+}
+
+void StreamWorld::Build(int shift)
+{
     mFactory = QueryAs<IObjectFactory>(static_cast<IZAFFrameWork *>(mFramework));
     mIds = QueryAs<IDynamicIdFactory>(mFactory.get());
     for (int i = 0; i < shift; ++i)
@@ -164,7 +175,8 @@ StreamWorld::~StreamWorld()
     mStaticItems.reset();
     mIds.reset();
     mFactory.reset();
-    mFramework->Cleanup();
+    if (mOwnsFramework)
+        mFramework->Cleanup();
     mFramework->Release();
 }
 

@@ -90,6 +90,9 @@ public:
 
     // shift: families asked for first, so that the test family's category differs from another world's.
     explicit StreamWorld(int shift = 0);
+    // A world on a framework made and initialised elsewhere (the framework of the process), which it
+    // neither initialises nor cleans up.
+    explicit StreamWorld(ZAFFrameWork &framework);
     ~StreamWorld();
     StreamWorld(const StreamWorld &) = delete;
     StreamWorld &operator=(const StreamWorld &) = delete;
@@ -111,7 +114,10 @@ public:
     COMPtr<IBinInStream> Open(const std::string &bytes, HRESULT *hr = nullptr) const;
 
 private:
+    void Build(int shift);
+
     ZAFFrameWork *mFramework;
+    bool mOwnsFramework;
     COMPtr<IObjectFactory> mFactory;
     COMPtr<IDynamicIdFactory> mIds;
     COMPtr<IBinOutStreamClass> mOut;
