@@ -10,6 +10,8 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -56,12 +58,22 @@ protected:
 };
 } // namespace
 
-// First in the file: it needs a table that nothing has filled yet in this process.
+// The table is the module's and read once, so only a process that has not read it yet shows the first
+// reading: the threadsafe style runs the check in a new run of this program.
 TEST_F(Draw3dTest, TheTableReadBeforeItsInitialisationIsFilledFromThePalette)
 {
-    SetPaletteColours(kDark, kShadow, kFace, kHighlight, kTopLeft);
-    const SystemColourTable expected = {kDark, kShadow, kFace, kHighlight, TColor::White, kTopLeft};
-    EXPECT_EQ(SystemColours(), expected);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto firstReading = [this] {
+        SetPaletteColours(kDark, kShadow, kFace, kHighlight, kTopLeft);
+        const SystemColourTable expected = {kDark, kShadow, kFace, kHighlight, TColor::White, kTopLeft};
+        if (SystemColours() != expected)
+        {
+            std::cerr << "the first reading is not the palette's";
+            std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(firstReading(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Draw3dTest, InitSystemColoursReadsTheSixColoursInTableOrder)
