@@ -1,6 +1,7 @@
 #include "host/contexts/ZAFContextClass.h"
 
 #include "host/contexts/ZAFContextDescription.h"
+#include "zaf/client/FrameworkCache.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 
@@ -34,14 +35,18 @@ HRESULT RegisterContextClass(IObjectFactory *factory, IZAFApplication *applicati
     return factory->RegisterClassObject(contexts.get());
 }
 
+namespace {
+// Kept without a reference, like the framework's own class objects, until the framework is cleaned up.
+FrameworkCache<IZAFContextClass> sContextClass;
+} // namespace
+
 IZAFContextClass *GetZAFContextClass()
 {
-    static IZAFContextClass *cached = nullptr;
-    if (!cached)
-    {
-        COMPtr<IZAFContextClass> found;
-        if (SUCCEEDED(GetZAFClassObject(ZafClass::ContextClass, IZAFContextClass::iid, found.putVoid())))
-            cached = found.get();
-    }
-    return cached;
+    if (IZAFContextClass *cached = sContextClass.Load())
+        return cached;
+    COMPtr<IZAFContextClass> found;
+    if (FAILED(GetZAFClassObject(ZafClass::ContextClass, IZAFContextClass::iid, found.putVoid())) || !found)
+        return nullptr;
+    sContextClass.Store(found.get());
+    return found.get();
 }

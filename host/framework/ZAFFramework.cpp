@@ -139,6 +139,8 @@ ZAFFramework::~ZAFFramework()
         mExtensionManager->Shutdown();
     mExtensionManager.reset();
     GetZAFFrameWork()->Cleanup();
+    // The class objects this module kept without a reference went with the cleanup.
+    ForgetFrameworkServices();
     mPrinter.reset();
     mDocManager.reset();
     SetHostApplication(nullptr);

@@ -3,6 +3,7 @@
 #include "platform/ComRuntime.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/WindowHandles.h"
+#include "zaf/client/FrameworkCache.h"
 
 #include <QtCore/QPoint>
 #include <QtWidgets/QWidget>
@@ -30,13 +31,21 @@ WindowPositionEntry SitePlacement::EmptyPlacement()
     return entry;
 }
 
+namespace {
+FrameworkCache<IWindowManager> sWindowManager;
+} // namespace
+
 IWindowManager *SitePlacement::WindowManager()
 {
-    // Kept for the life of the process once it could be had, as the manager outlives every window.
-    static IWindowManager *manager = nullptr;
-    if (!manager)
-        CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
-                         reinterpret_cast<void **>(&manager));
+    // Kept with the reference it was fetched with once it could be had, as the manager outlives every
+    // window; a host that ends forgets it with the framework's other services.
+    if (IWindowManager *cached = sWindowManager.Load())
+        return cached;
+    IWindowManager *manager = nullptr;
+    if (FAILED(CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
+                                reinterpret_cast<void **>(&manager))))
+        return nullptr;
+    sWindowManager.Store(manager);
     return manager;
 }
 

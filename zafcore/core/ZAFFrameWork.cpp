@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/core/BuiltInClasses.h"
 #include "zafcore/core/ZafCoreModule.h"
@@ -95,6 +96,9 @@ HRESULT ZAFFrameWork::Cleanup()
         settings->RemoveAll();
         settings->Release();
     }
+    // The class objects this library's own client code kept without a reference are gone; a framework
+    // initialised again hands out new ones.
+    ForgetFrameworkServices();
     WriteDiagnosticLine("ZAFFrameWork::Cleanup");
     return S_OK;
 }

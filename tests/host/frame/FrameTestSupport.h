@@ -208,6 +208,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRealFramework());
+        FreshDocumentManager();
         ASSERT_TRUE(World().documents);
         if (!GetZAFContextClass())
             RegisterContextClass(GetObjectFactory(), World().application.get());

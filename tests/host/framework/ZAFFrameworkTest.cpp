@@ -24,12 +24,12 @@ class ZAFFrameworkTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // The client library keeps the framework's class objects for the rest of the process, which the
-        // first application object's end cleans up: a second one in the same process would use them.
+        // An application object's end cleans the framework up, as the program's end does; the next one
+        // finds it initialised again, as a new run of the program would.
         static bool made = false;
-        if (std::exchange(made, true))
-            GTEST_SKIP() << "an application object of another test was made in this process";
         ASSERT_TRUE(EnsureRealFramework());
+        if (std::exchange(made, true))
+            ASSERT_EQ(GetZAFFrameWork()->Initialize(), S_OK);
         bootLog.emplace(Folder());
         framework = std::make_unique<ZAFFramework>(Folder());
         ASSERT_NE(framework->DocManager(), nullptr);

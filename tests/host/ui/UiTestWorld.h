@@ -3,7 +3,7 @@
 // application object with its document manager, a host application object that names the windows,
 // and a small "uit" document type (a list of numbers kept in a compound file) built on the client
 // document bases. The application is made once per process: the framework's document parts stay
-// bound to the first application that registers them.
+// bound to the first application that registers them. Each test takes a fresh document manager.
 
 #include "host/app/AppFrameWorkApplication.h"
 #include "host/app/CustomApp.h"
@@ -223,6 +223,20 @@ inline UiWorld &World()
         return made;
     }();
     return *world;
+}
+
+// Gives the application of the process a new, empty document manager, so that a test starts without the
+// document classes and documents of the tests before it (a manager keeps its classes for its life).
+inline void FreshDocumentManager()
+{
+    UiWorld &world = World();
+    if (!world.app)
+        return;
+    COMPtr<IZAFCoreApplication> core = QueryAs<IZAFCoreApplication>(world.app.get());
+    core->Initialize();
+    world.documents.reset();
+    core->GetDocManager(world.documents.put());
+    QueryAs<IZAFAppPrivate>(world.app.get())->SetDocumentManager(world.documents.get());
 }
 
 // A new document class registered with the document manager, with one file type.

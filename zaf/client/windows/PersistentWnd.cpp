@@ -2,6 +2,7 @@
 
 #include "platform/ComRuntime.h"
 #include "platform/com/COMPtr.h"
+#include "zaf/client/FrameworkCache.h"
 #include "zaf/interfaces/IDocument.h"
 
 namespace {
@@ -32,15 +33,21 @@ const tagWindowContext *ContextOf(const WindowIdentity &identity)
 {
     return reinterpret_cast<const tagWindowContext *>(&identity);
 }
+
+FrameworkCache<IWindowManager> sWindowManager;
 } // namespace
 
 IWindowManager *PersistentWnd::WindowManager()
 {
-    // Kept for the life of the module once it could be had: the manager outlives every window.
-    static IWindowManager *manager = nullptr;
-    if (!manager)
-        CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
-                         reinterpret_cast<void **>(&manager));
+    // Kept with the reference it was fetched with once it could be had, as the manager outlives every
+    // window; a host that ends forgets it with the framework's other services.
+    if (IWindowManager *cached = sWindowManager.Load())
+        return cached;
+    IWindowManager *manager = nullptr;
+    if (FAILED(CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
+                                reinterpret_cast<void **>(&manager))))
+        return nullptr;
+    sWindowManager.Store(manager);
     return manager;
 }
 
