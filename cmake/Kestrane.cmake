@@ -1,25 +1,82 @@
 # Compiler settings for the project's own targets.
+set(KESTRANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(kestrane_code target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# One test executable per source folder; each test case runs as its own ctest test. With XVFB the
-# tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
+# One test executable per source folder. ctest runs each program in a few processes rather than one per
+# test: the whole program (SHARDS n: n processes, gtest's own sharding, one ctest test per shard named
+# Program.i), or with SUITES one process per test suite (Program.Suite), for programs whose worlds are
+# made once per suite. The test names of a program are listed at build time only for SUITES.
+# Test sources are compiled in unity batches on the precompiled headers of KsTestSupport (tests/CMakeLists.txt).
+# With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
 function(kestrane_test name)
-    cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;SUITES" "SHARDS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    kestrane_code(${name})
+    kestrane_test_code(${name})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(environment "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}")
+    set(prefix "")
+    set(fixture "")
     if(T_XVFB)
         target_link_libraries(${name} PRIVATE KsXvfbTestMain ${T_LIBS})
         target_compile_definitions(${name} PRIVATE KESTRANE_ARTIFACT_DIR="${KESTRANE_ARTIFACT_DIR}")
         # The prefix keeps them apart from the same tests run offscreen by another executable.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "OnX."
-            PROPERTIES ENVIRONMENT "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}" FIXTURES_REQUIRED Xvfb)
+        set(prefix "OnX.")
+        set(fixture Xvfb)
     else()
         target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}")
     endif()
+    if(T_SUITES)
+        set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+        set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${prefix}${name}
+                -D OUTPUT=${listing} -D ENVIRONMENT=${environment} -D FIXTURE=${fixture}
+                -P ${KESTRANE_CMAKE_DIR}/KestraneTestSuites.cmake
+            BYPRODUCTS ${listing} VERBATIM)
+        file(WRITE ${include_file}
+            "if(EXISTS \"${listing}\")\n  include(\"${listing}\")\nelse()\n"
+            "  add_test(${prefix}${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+        return()
+    endif()
+    if(NOT T_SHARDS)
+        set(T_SHARDS 1)
+    endif()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        set(test ${prefix}${name})
+        set(shard_environment ${environment})
+        if(T_SHARDS GREATER 1)
+            set(test ${test}.${index})
+            list(APPEND shard_environment GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${index})
+        endif()
+        add_test(NAME ${test} COMMAND ${name})
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}")
+        if(fixture)
+            set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture})
+        endif()
+    endforeach()
+endfunction()
+
+# Compiler settings of test code: the project's, unity batches and the shared precompiled headers. Every
+# test target is compiled position-independent like KsTestSupport, so that its headers can be reused.
+function(kestrane_test_code target)
+    kestrane_code(${target})
+    # One unity file per source folder: the test files of a folder share their helpers and names.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "^\\$<")
+            get_filename_component(folder ${source} ABSOLUTE)
+            get_filename_component(folder ${folder} DIRECTORY)
+            string(MAKE_C_IDENTIFIER "${folder}" group)
+            set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+        endif()
+    endforeach()
+    # A fixture in an anonymous namespace is fine in a test file, also when a unity file includes it.
+    target_compile_options(${target} PRIVATE -fPIC -Wno-subobject-linkage)
+    target_precompile_headers(${target} REUSE_FROM KsTestSupport)
 endfunction()

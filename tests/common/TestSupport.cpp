@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 
 TempDir::TempDir(const std::string &tag)
@@ -66,19 +67,58 @@ bool HaveGsf()
     return RunCommand("command -v gsf >/dev/null 2>&1", ignored) == 0;
 }
 
+namespace {
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One line of `gsf list`: "d" or "f", blanks, an optional time "YYYY-MM-DD HH:MM:SS" and blanks, the
+// size in digits, one space and the path (which may be empty). False for any other line.
+bool ParseGsfListLine(const std::string &line, char &kind, std::string &name)
+{
+    if (line.size() < 2 || (line[0] != 'd' && line[0] != 'f') || !IsBlank(line[1]))
+        return false;
+    std::size_t at = line.find_first_not_of(" \t", 1);
+    if (at == std::string::npos)
+        return false;
+    constexpr std::string_view kTimeForm = "0000-00-00 00:00:00";
+    bool isTime = line.size() - at > kTimeForm.size() && IsBlank(line[at + kTimeForm.size()]);
+    for (std::size_t i = 0; isTime && i < kTimeForm.size(); ++i)
+    {
+        const char c = line[at + i];
+        isTime = kTimeForm[i] == '0' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == kTimeForm[i];
+    }
+    if (isTime)
+    {
+        at = line.find_first_not_of(" \t", at + kTimeForm.size());
+        if (at == std::string::npos)
+            return false;
+    }
+    std::size_t end = at;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])))
+        ++end;
+    if (end == at || end >= line.size() || line[end] != ' ')
+        return false;
+    kind = line[0];
+    name = line.substr(end + 1);
+    return true;
+}
+} // namespace
+
 std::map<std::string, char> GsfList(const std::string &path)
 {
     std::string listing;
     EXPECT_EQ(RunCommand("gsf list '" + path + "'", listing), 0);
-    const std::regex entry(R"(^([df])\s+(?:\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\s+)?\d+ (.*)$)");
     std::map<std::string, char> listed;
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line))
     {
-        std::smatch match;
-        if (std::regex_match(line, match, entry) && match[2] != "*root*")
-            listed[match[2]] = match[1].str()[0];
+        char kind = 0;
+        std::string name;
+        if (ParseGsfListLine(line, kind, name) && name != "*root*")
+            listed[name] = kind;
     }
     return listed;
 }

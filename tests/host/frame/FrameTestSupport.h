@@ -208,7 +208,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRealFramework());
-        FreshDocumentManager();
+        FreshFramework();
         ASSERT_TRUE(World().documents);
         if (!GetZAFContextClass())
             RegisterContextClass(GetObjectFactory(), World().application.get());

@@ -10,7 +10,7 @@ namespace {
 TEST(OpenDocumentPathsTest, OnlySavedDocumentsOfFileClassesAreRecordedInOrder)
 {
     ASSERT_TRUE(EnsureRealFramework());
-    FreshDocumentManager();
+    FreshFramework();
     ASSERT_TRUE(World().documents);
     TempDir folder("paths");
     COMPtr<UiDocumentClass> files =

@@ -29,7 +29,9 @@ protected:
         static bool made = false;
         ASSERT_TRUE(EnsureRealFramework());
         if (std::exchange(made, true))
+        {
             ASSERT_EQ(GetZAFFrameWork()->Initialize(), S_OK);
+        }
         bootLog.emplace(Folder());
         framework = std::make_unique<ZAFFramework>(Folder());
         ASSERT_NE(framework->DocManager(), nullptr);

@@ -80,7 +80,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRealFramework());
-        FreshDocumentManager();
+        FreshFramework();
         ASSERT_TRUE(World().documents);
         ApplicationUIServices services;
         services.fileDialog = [this](const FileDialogRequest &request, FileDialogAnswer &answer) {

@@ -239,6 +239,17 @@ inline void FreshDocumentManager()
     QueryAs<IZAFAppPrivate>(world.app.get())->SetDocumentManager(world.documents.get());
 }
 
+// Cleans the framework up and initialises it again, as a new run of the program finds it, then gives the
+// application of the process a fresh document manager (which registers its document parts again): the
+// class objects an earlier test's frame registered stay bound to that frame's windows.
+inline void FreshFramework()
+{
+    GetZAFFrameWork()->Cleanup();
+    ForgetFrameworkServices();
+    GetZAFFrameWork()->Initialize();
+    FreshDocumentManager();
+}
+
 // A new document class registered with the document manager, with one file type.
 inline COMPtr<UiDocumentClass> RegisterClass(const char *name, const GUID *guid, ClassId id, DWORD flags,
                                              const char *extension = "uit", DWORD maxDocuments = 20)

@@ -9,7 +9,7 @@
 namespace commandtest {
 ZAFFrameWork &PublishedFramework()
 {
-    static ZAFFrameWork &framework = [] -> ZAFFrameWork & {
+    static ZAFFrameWork &framework = []() -> ZAFFrameWork & {
         // The command classes the framework registered when it was initialised, else ones of the tests. A
         // class made and not registered would still be the newest live one that hears of changes.
         ZAFFrameWork &shared = ProcessFramework();
