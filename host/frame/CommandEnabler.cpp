@@ -26,7 +26,8 @@ HRESULT CommandEnabler::Enable(SHORT enabled)
     return S_OK;
 }
 
-HRESULT CommandEnabler::SetCheck(DWORD)
+HRESULT CommandEnabler::SetCheck(DWORD state)
 {
+    mCheck = state;
     return S_OK;
 }

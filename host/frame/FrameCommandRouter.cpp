@@ -109,6 +109,8 @@ bool FrameCommandRouter::Enable(TCommandEnabler &enabler)
         enabler.SetText(answer.Text() + "\t" + ShortcutKey::FromAccelerator(accelerator).GetText());
     }
     enabler.Enable(answer.Enabled());
+    if (answer.Check())
+        enabler.SetCheck(static_cast<int>(*answer.Check()));
     return true;
 }
 

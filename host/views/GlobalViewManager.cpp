@@ -58,10 +58,9 @@ COMPtr<GlobalViewManager> GlobalViewManager::Create(IZAFApplication *application
     return COMPtr<GlobalViewManager>(new GlobalViewManager(application));
 }
 
-GlobalViewManager::GlobalViewManager(IZAFApplication *application) : mApplication(application)
+GlobalViewManager::GlobalViewManager(IZAFApplication *application)
+    : ZAFObjectDiags("GlobalViewManager"), mApplication(application)
 {
-    SetDiagnosticName("GlobalViewManager");
-    NotifyCreated();
 }
 
 HRESULT GlobalViewManager::QueryInterface(REFIID iid, void **out)

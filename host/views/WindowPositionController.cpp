@@ -39,10 +39,8 @@ COMPtr<WindowPositionController> WindowPositionController::Create(IDocManager *d
 }
 
 WindowPositionController::WindowPositionController(IDocManager *documents, IZAFApplication *application)
-    : mDocuments(documents), mApplication(application)
+    : ZAFObjectDiags("WindowPositionController"), mDocuments(documents), mApplication(application)
 {
-    SetDiagnosticName("WindowPositionController");
-    NotifyCreated();
 }
 
 HRESULT WindowPositionController::QueryInterface(REFIID iid, void **out)

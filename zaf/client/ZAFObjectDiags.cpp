@@ -8,6 +8,11 @@ ZAFObjectDiags::ZAFObjectDiags()
     NotifyCreated();
 }
 
+ZAFObjectDiags::ZAFObjectDiags(const char *name) : mName(name)
+{
+    NotifyCreated();
+}
+
 ZAFObjectDiags::~ZAFObjectDiags()
 {
     if (ISubject *subject = GetBroadcastSubject())

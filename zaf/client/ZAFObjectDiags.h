@@ -21,12 +21,15 @@ public:
     const ORX::String &DiagnosticName() const { return mName; }
 
 protected:
+    // Both announce the object once; one named here is announced with its name. An object made before the
+    // broadcast subject can be reached is not announced.
     ZAFObjectDiags();
-    // An object made before the broadcast subject can be reached is not announced.
-    void NotifyCreated();
+    explicit ZAFObjectDiags(const char *name);
     virtual ~ZAFObjectDiags();
 
 private:
+    void NotifyCreated();
+
     ORX::String mName;
 };
 

@@ -118,15 +118,36 @@ TEST_F(FrameCommandRouterTest, TheHandlersTextIsShownWithTheCommandsKeys)
     EXPECT_EQ(status.GetText(), "Save\tCtrl+S");
 }
 
-TEST_F(FrameCommandRouterTest, AHandlerThatOnlyChecksLeavesTheItemDisabledAndItsText)
+TEST_F(FrameCommandRouterTest, AHandlerThatOnlyChecksLeavesTheItemDisabledAndItsTextAndGivesItsCheck)
 {
     const UINT windowId = MakeCommand(kSaveMessage);
-    handler->update = [](IZAFCommandEnabler *enabler) { enabler->SetCheck(1); };
+    struct Case
+    {
+        DWORD state;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, TCommandEnabler::Checked}, {2, TCommandEnabler::Indeterminate}, {0, TCommandEnabler::Unchecked}};
+    for (const Case &c : cases)
+    {
+        handler->update = [&c](IZAFCommandEnabler *enabler) { enabler->SetCheck(c.state); };
+        TCommandStatus status(windowId);
+        status.SetCheck((c.expected + 1) % 3);
+        ASSERT_TRUE(router.Enable(status)) << c.state;
+        EXPECT_FALSE(status.IsEnabled()) << c.state;
+        EXPECT_FALSE(status.HasText()) << c.state;
+        EXPECT_EQ(status.GetCheck(), c.expected) << c.state;
+    }
+}
+
+TEST_F(FrameCommandRouterTest, AHandlerThatDoesNotCheckLeavesTheCheckAsItWas)
+{
+    const UINT windowId = MakeCommand(kSaveMessage);
+    handler->update = [](IZAFCommandEnabler *enabler) { enabler->Enable(1); };
     TCommandStatus status(windowId);
+    status.SetCheck(TCommandEnabler::Checked);
     ASSERT_TRUE(router.Enable(status));
-    EXPECT_FALSE(status.IsEnabled());
-    EXPECT_FALSE(status.HasText());
-    EXPECT_EQ(status.GetCheck(), TCommandEnabler::Unchecked);
+    EXPECT_EQ(status.GetCheck(), TCommandEnabler::Checked);
 }
 
 TEST_F(FrameCommandRouterTest, TheStatusHintIsTheCommandsDescriptionAndNothingForOtherIds)

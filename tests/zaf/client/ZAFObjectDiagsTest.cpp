@@ -6,11 +6,15 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 class Diagnosed final : public ZAFObjectDiags
 {
 public:
+    Diagnosed() = default;
+    explicit Diagnosed(const char *name) : ZAFObjectDiags(name) {}
     HRESULT QueryInterface(REFIID, void **) override { return E_NOINTERFACE; }
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
@@ -33,6 +37,18 @@ TEST_F(ZAFObjectDiagsTest, AnObjectIsAnnouncedOnceWhenMadeAndOnceWhenGone)
     EXPECT_EQ(fw.broadcast.notifications[0].data, face);
     EXPECT_EQ(fw.broadcast.notifications[1].eventId, ZafDiag::ObjectGone);
     EXPECT_EQ(fw.broadcast.notifications[1].data, face);
+}
+
+TEST_F(ZAFObjectDiagsTest, AnObjectNamedWhenMadeIsAnnouncedOnceWithItsName)
+{
+    std::vector<std::string> announced;
+    fw.broadcast.onNotify = [&announced](const Notification &n) {
+        const char *name = nullptr;
+        if (n.eventId == ZafDiag::ObjectCreated && SUCCEEDED(static_cast<IObjInfo *>(n.data)->GetName(&name)))
+            announced.push_back(name);
+    };
+    Diagnosed object("DocWindowViewBase");
+    EXPECT_EQ(announced, std::vector<std::string>{"DocWindowViewBase"});
 }
 
 TEST_F(ZAFObjectDiagsTest, GetNameGivesTheDiagnosticName)

@@ -1,10 +1,8 @@
 #include "zaf/client/windows/DocWindowViewBase.h"
 
 DocWindowViewBase::DocWindowViewBase(IDocViewClass *viewClass, IDocument *document, TModule *module)
-    : OwlExtClientWindowBase(module), DocViewBase(viewClass, document)
+    : OwlExtClientWindowBase(module), DocViewBase(viewClass, document), ZAFObjectDiags("DocWindowViewBase")
 {
-    SetDiagnosticName("DocWindowViewBase");
-    NotifyCreated();
 }
 
 HRESULT DocWindowViewBase::Close()

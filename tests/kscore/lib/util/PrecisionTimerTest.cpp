@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 std::atomic<std::int64_t> gNow{0};
@@ -72,9 +73,21 @@ TEST(PrecisionTimer, OtherFrequencies)
 
 TEST(PrecisionTimer, SystemCounterMovesForward)
 {
+    // The system counter and the standard library's steady clock both count CLOCK_MONOTONIC: once the
+    // steady clock has seen 2 ms pass, the stopwatch must have seen them too. Waits on the clock with a
+    // deadline, never sleeps.
+    using Steady = std::chrono::steady_clock;
+    auto waitFor = [](std::chrono::microseconds span) {
+        const Steady::time_point end = Steady::now() + span;
+        while (Steady::now() < end)
+        {
+        }
+    };
     PrecisionTimer timer;
-    EXPECT_GE(timer.ElapsedUs(), 0);
-    EXPECT_GE(timer.ElapsedMs(), 0);
+    waitFor(std::chrono::milliseconds(2));
+    EXPECT_GE(timer.ElapsedUs(), 2000);
+    waitFor(std::chrono::milliseconds(3));
+    EXPECT_GE(timer.ElapsedMs(), 3) << "each reading starts the next";
 }
 TEST(PrecisionTimer, ReadsTheClockItIsGiven)
 {
