@@ -5,16 +5,21 @@ function(kestrane_code target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# One test executable per source folder. ctest runs each program in a few processes rather than one per
-# test: the whole program (SHARDS n: n processes, gtest's own sharding, one ctest test per shard named
-# Program.i), or with SUITES one process per test suite (Program.Suite), for programs whose worlds are
-# made once per suite. The test names of a program are listed at build time only for SUITES.
-# Test sources are compiled in unity batches on the precompiled headers of KsTestSupport (tests/CMakeLists.txt).
+# One test executable per source folder. ctest runs a program that passes as a whole in a few processes
+# rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest test per shard
+# named Program.i), SUITES in one per test suite (Program.Suite), for programs whose worlds are made once
+# per suite. Without any of them each test runs in a process of its own.
+# Test sources are compiled on the precompiled headers of KsTestSupport (tests/CMakeLists.txt); with UNITY
+# in one unity file per source folder (file-local names must then differ between the files of a folder).
 # With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
 function(kestrane_test name)
-    cmake_parse_arguments(T "XVFB;SUITES" "SHARDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;SUITES;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    kestrane_test_code(${name})
+    if(T_UNITY)
+        kestrane_test_code(${name} UNITY)
+    else()
+        kestrane_test_code(${name})
+    endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(environment "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}")
     set(prefix "")
@@ -42,6 +47,15 @@ function(kestrane_test name)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
         return()
     endif()
+    if(NOT T_SHARDS AND NOT T_WHOLE)
+        # A program not yet checked to pass as a whole: one process per test, as gtest lists them.
+        set(discovered_properties ENVIRONMENT "${environment}")
+        if(fixture)
+            list(APPEND discovered_properties FIXTURES_REQUIRED ${fixture})
+        endif()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}" PROPERTIES ${discovered_properties})
+        return()
+    endif()
     if(NOT T_SHARDS)
         set(T_SHARDS 1)
     endif()
@@ -64,18 +78,21 @@ endfunction()
 # Compiler settings of test code: the project's, unity batches and the shared precompiled headers. Every
 # test target is compiled position-independent like KsTestSupport, so that its headers can be reused.
 function(kestrane_test_code target)
+    cmake_parse_arguments(C "UNITY" "" "" ${ARGN})
     kestrane_code(${target})
-    # One unity file per source folder: the test files of a folder share their helpers and names.
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-    get_target_property(sources ${target} SOURCES)
-    foreach(source IN LISTS sources)
-        if(NOT source MATCHES "^\\$<")
-            get_filename_component(folder ${source} ABSOLUTE)
-            get_filename_component(folder ${folder} DIRECTORY)
-            string(MAKE_C_IDENTIFIER "${folder}" group)
-            set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
-        endif()
-    endforeach()
+    if(C_UNITY)
+        # One unity file per source folder: the test files of a folder share their helpers and names.
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+        get_target_property(sources ${target} SOURCES)
+        foreach(source IN LISTS sources)
+            if(NOT source MATCHES "^\\$<")
+                get_filename_component(folder ${source} ABSOLUTE)
+                get_filename_component(folder ${folder} DIRECTORY)
+                string(MAKE_C_IDENTIFIER "${folder}" group)
+                set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+            endif()
+        endforeach()
+    endif()
     # A fixture in an anonymous namespace is fine in a test file, also when a unity file includes it.
     target_compile_options(${target} PRIVATE -fPIC -Wno-subobject-linkage)
     target_precompile_headers(${target} REUSE_FROM KsTestSupport)
