@@ -3,7 +3,7 @@
 // the enumeration began, shared by its clones.
 
 #include "platform/Storage.h"
-#include "platform/com/SharedComObject.h"
+#include "platform/com/ComObject.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 // file tree is released).
 
 #include "platform/StorageDocument.h"
-#include "platform/com/SharedComObject.h"
+#include "platform/com/ComObject.h"
 
 #include <memory>
 

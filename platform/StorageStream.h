@@ -3,7 +3,7 @@
 // position on bytes that every object opened on the same element shares.
 
 #include "platform/StorageDocument.h"
-#include "platform/com/SharedComObject.h"
+#include "platform/com/ComObject.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // the enumerator over a collection of them.
 
 #include "host/extensions/ExtensionEntry.h"
-#include "platform/com/SharedComObject.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 
 #include <vector>

@@ -1,10 +1,14 @@
 #pragma once
-// Base of objects that live either alone or aggregated into an outer (controlling) object. The object
-// keeps a non-delegating inner IUnknown with its own reference count; its interfaces hand
-// QueryInterface, AddRef and Release to the controller: the outer object when aggregated, else the
-// inner IUnknown itself.
+// Objects that live either alone or aggregated into an outer (controlling) object. The object keeps a
+// non-delegating inner IUnknown with its own reference count; its interfaces hand QueryInterface, AddRef
+// and Release to the controller: the outer object when aggregated, else the inner IUnknown itself.
+//
+//   PolyObject                the inner IUnknown and the controller; the deriving class says which
+//                             interfaces it has (FindInterface).
+//   ComAggregate<I1, I2, ...> a PolyObject that answers the listed interfaces (Also<IBase> as for
+//                             ComObject) and delegates their IUnknown methods to the controller.
 
-#include "platform/Unknown.h"
+#include "platform/com/ComObject.h"
 
 class PolyObject
 {
@@ -36,37 +40,50 @@ private:
                 return E_POINTER;
             *out = nullptr;
             if (iid == IID_IUnknown)
-            {
-                *out = this;
-                AddRef();
-                return S_OK;
-            }
+                return HandOut(static_cast<IUnknown *>(this), out);
             IUnknown *found = mOwner.FindInterface(iid);
             if (!found)
                 return E_NOINTERFACE;
-            *out = found;
-            found->AddRef(); // through the controller, as every interface of the object counts
-            return S_OK;
+            return HandOut(found, out); // through the controller, as every interface of the object counts
         }
-        ULONG AddRef() override { return ++mRefs; }
+        ULONG AddRef() override { return mCount.Increment(); }
         ULONG Release() override
         {
-            const ULONG left = --mRefs;
+            const ULONG left = mCount.Decrement();
             if (left == 0)
             {
-                // References taken and dropped while the object is destroyed must not destroy it again.
-                mRefs = kDestroying;
+                mCount.MarkDestroying();
                 delete &mOwner;
             }
             return left;
         }
 
     private:
-        static constexpr ULONG kDestroying = 0x40000000;
         PolyObject &mOwner;
-        ULONG mRefs = 0;
+        ComSingleThreadCount mCount;
     };
 
     Inner mInner;
     IUnknown *mController;
+};
+
+template <class First, class... Rest>
+class ComAggregate : public PolyObject, public First, public com_detail::BaseFor<Rest>...
+{
+    static_assert(!com_detail::IsAlso<First>::value,
+                  "the first entry is an interface the object derives from");
+
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
+    ULONG AddRef() override { return Controller()->AddRef(); }
+    ULONG Release() override { return Controller()->Release(); }
+
+protected:
+    explicit ComAggregate(IUnknown *outer) : PolyObject(outer) {}
+    ~ComAggregate() override = default;
+
+    IUnknown *FindInterface(REFIID iid) override
+    {
+        return ComInterfaceTable<First, Rest...>::template Find<First>(this, iid);
+    }
 };

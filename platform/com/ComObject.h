@@ -1,0 +1,163 @@
+#pragma once
+// The project's COM objects: a class lists the interfaces it answers and the toolkit supplies
+// QueryInterface, AddRef and Release.
+//
+//   ComObject<I1, I2, ...>        a standalone object, born with a count of 0, deleted at 0.
+//   SharedComObject<I1, I2, ...>  the same with a count that any thread may move, born with one
+//                                 reference (its creator's).
+//
+// Each listed interface is answered by its own id, IUnknown by the first one. An interface that a
+// listed one derives from is answered only when it is listed as Also<IBase>: it names an id, not a
+// further base class.
+
+#include "platform/Unknown.h"
+
+#include <atomic>
+#include <type_traits>
+
+// Hands out an interface pointer with one reference, as QueryInterface does.
+template <class I> HRESULT HandOut(I *object, void **out)
+{
+    *out = object;
+    object->AddRef();
+    return S_OK;
+}
+
+// Names a base interface of a listed interface that QueryInterface answers too.
+template <class IBase> struct Also
+{
+};
+
+namespace com_detail {
+template <class T> struct IsAlso : std::false_type
+{
+};
+template <class IBase> struct IsAlso<Also<IBase>> : std::true_type
+{
+};
+
+// What the object derives from for a list entry: the interface itself, or nothing for Also<>.
+template <class T> struct EmptyBase
+{
+};
+template <class T> using BaseFor = std::conditional_t<IsAlso<T>::value, EmptyBase<T>, T>;
+
+template <class T> struct Answered
+{
+    using type = T;
+};
+template <class IBase> struct Answered<Also<IBase>>
+{
+    using type = IBase;
+};
+
+template <class Self, class First, class Entry> IUnknown *Match(Self *self, REFIID iid)
+{
+    using I = typename Answered<Entry>::type;
+    if constexpr (std::is_same_v<I, IUnknown>)
+        return nullptr;
+    else if (iid != I::iid)
+        return nullptr;
+    else if constexpr (IsAlso<Entry>::value)
+        return static_cast<I *>(static_cast<First *>(self));
+    else
+        return static_cast<I *>(self);
+}
+} // namespace com_detail
+
+// The interfaces of a list answered by id, as the IUnknown at the start of the interface found; null for
+// an id the list does not answer. IUnknown's own id is the caller's business.
+template <class... Entries> struct ComInterfaceTable
+{
+    template <class First, class Self> static IUnknown *Find(Self *self, REFIID iid)
+    {
+        IUnknown *found = nullptr;
+        ((found = found ? found : com_detail::Match<Self, First, Entries>(self, iid)), ...);
+        return found;
+    }
+};
+
+// A count that one thread moves; the object starts unreferenced.
+class ComSingleThreadCount
+{
+public:
+    static constexpr ULONG kInitial = 0;
+    ULONG Increment() { return ++mRefs; }
+    ULONG Decrement() { return --mRefs; }
+    void MarkDestroying() { mRefs = kDestroying; }
+
+private:
+    // References taken and dropped while the object is destroyed must not destroy it again.
+    static constexpr ULONG kDestroying = 0x40000000;
+    ULONG mRefs = kInitial;
+};
+
+// A count that any thread may move; the object starts with its creator's reference.
+class ComAtomicCount
+{
+public:
+    static constexpr ULONG kInitial = 1;
+    ULONG Increment() { return mRefs.fetch_add(1, std::memory_order_relaxed) + 1; }
+    ULONG Decrement() { return mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+    void MarkDestroying() { mRefs.store(kDestroying, std::memory_order_relaxed); }
+
+private:
+    static constexpr ULONG kDestroying = 0x40000000;
+    std::atomic<ULONG> mRefs{kInitial};
+};
+
+template <class Count, class First, class... Rest>
+class ComObjectWithCount : public First, public com_detail::BaseFor<Rest>...
+{
+    static_assert(!com_detail::IsAlso<First>::value,
+                  "the first entry is an interface the object derives from");
+
+public:
+    ComObjectWithCount() = default;
+    ComObjectWithCount(const ComObjectWithCount &) = delete;
+    ComObjectWithCount &operator=(const ComObjectWithCount &) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        IUnknown *found = iid == IID_IUnknown
+                              ? static_cast<First *>(this)
+                              : ComInterfaceTable<First, Rest...>::template Find<First>(this, iid);
+        if (!found)
+            return E_NOINTERFACE;
+        return HandOut(found, out);
+    }
+    ULONG AddRef() override { return mCount.Increment(); }
+    ULONG Release() override
+    {
+        const ULONG left = mCount.Decrement();
+        if (left == 0)
+        {
+            mCount.MarkDestroying();
+            delete this;
+        }
+        return left;
+    }
+
+protected:
+    virtual ~ComObjectWithCount() = default;
+
+private:
+    Count mCount;
+};
+
+template <class... Interfaces>
+class ComObject : public ComObjectWithCount<ComSingleThreadCount, Interfaces...>
+{
+protected:
+    ~ComObject() override = default;
+};
+
+template <class... Interfaces>
+class SharedComObject : public ComObjectWithCount<ComAtomicCount, Interfaces...>
+{
+protected:
+    ~SharedComObject() override = default;
+};

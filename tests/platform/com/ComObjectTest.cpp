@@ -1,0 +1,149 @@
+#include "platform/com/ComObject.h"
+
+#include "platform/com/COMPtr.h"
+#include "tests/platform/com/ComTestInterfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+class Disc final : public ComObject<IRoundShape, IColour, Also<IShape>>, Tracked
+{
+public:
+    explicit Disc(LiveCount &count) : Tracked(count) {}
+    int Corners() override { return 0; }
+    int Radius() override { return 7; }
+    int Hue() override { return 120; }
+};
+
+// An object whose destructor takes and drops references on itself, as a dying object that tells its
+// observers does.
+class Farewell final : public ComObject<IShape>, Tracked
+{
+public:
+    explicit Farewell(LiveCount &count) : Tracked(count) {}
+    ~Farewell() override
+    {
+        AddRef();
+        Release();
+    }
+    int Corners() override { return 3; }
+};
+
+class SharedSquare final : public SharedComObject<IShape>, Tracked
+{
+public:
+    explicit SharedSquare(LiveCount &count) : Tracked(count) {}
+    int Corners() override { return 4; }
+};
+
+struct IidCase
+{
+    const char *name;
+    IID iid;
+    bool answered;
+};
+
+TEST(ComObject, QueryInterfaceAnswersTheListedInterfacesTheNamedBaseAndIUnknown)
+{
+    LiveCount count;
+    COMPtr<IRoundShape> disc(new Disc(count));
+    const IidCase cases[] = {
+        {"IUnknown", IID_IUnknown, true},      {"IRoundShape", IRoundShape::iid, true},
+        {"IColour", IColour::iid, true},       {"IShape (Also)", IShape::iid, true},
+        {"unknown id", kUnansweredIid, false},
+    };
+    for (const IidCase &c : cases)
+    {
+        void *out = reinterpret_cast<void *>(0x1);
+        const HRESULT hr = disc->QueryInterface(c.iid, &out);
+        if (!c.answered)
+        {
+            EXPECT_EQ(hr, E_NOINTERFACE) << c.name;
+            EXPECT_EQ(out, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK) << c.name;
+        ASSERT_NE(out, nullptr) << c.name;
+        // The pointer handed out is the interface asked for, and it carries a reference of its own.
+        COMPtr<IUnknown> held = COMPtr<IUnknown>::adopt(static_cast<IUnknown *>(out));
+        EXPECT_EQ(disc->AddRef(), 3u) << c.name;
+        disc->Release();
+    }
+    EXPECT_EQ(QueryAs<IColour>(disc.get())->Hue(), 120);
+    EXPECT_EQ(QueryAs<IShape>(disc.get())->Corners(), 0);
+    EXPECT_EQ(QueryAs<IRoundShape>(QueryAs<IColour>(disc.get()).get())->Radius(), 7);
+    EXPECT_EQ(disc->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+TEST(ComObject, ABaseThatIsNotListedIsNotAnswered)
+{
+    class Plain final : public ComObject<IRoundShape>
+    {
+        int Corners() override { return 0; }
+        int Radius() override { return 1; }
+    };
+    COMPtr<IRoundShape> plain(new Plain);
+    EXPECT_FALSE(QueryAs<IShape>(plain.get()));
+    EXPECT_TRUE(QueryAs<IRoundShape>(plain.get()));
+}
+
+TEST(ComObject, EveryInterfaceAnswersForTheSameObjectIdentity)
+{
+    LiveCount count;
+    COMPtr<IRoundShape> disc(new Disc(count));
+    COMPtr<IUnknown> viaShape(QueryAs<IShape>(disc.get()).get(), IID_IUnknown);
+    COMPtr<IUnknown> viaColour(QueryAs<IColour>(disc.get()).get(), IID_IUnknown);
+    EXPECT_EQ(viaShape.get(), viaColour.get());
+}
+
+TEST(ComObject, StartsAtZeroCountsEveryReferenceAndDeletesAtZero)
+{
+    LiveCount count;
+    auto *disc = new Disc(count);
+    EXPECT_EQ(disc->AddRef(), 1u);
+    EXPECT_EQ(disc->AddRef(), 2u);
+    IColour *colour = nullptr;
+    ASSERT_EQ(disc->QueryInterface(IColour::iid, reinterpret_cast<void **>(&colour)), S_OK);
+    EXPECT_EQ(colour->Release(), 2u);
+    EXPECT_EQ(disc->Release(), 1u);
+    EXPECT_EQ(count.alive, 1);
+    EXPECT_EQ(disc->Release(), 0u);
+    EXPECT_EQ(count.alive, 0);
+}
+
+TEST(ComObject, ReferencesTakenWhileDyingDoNotDeleteTwice)
+{
+    LiveCount count;
+    COMPtr<IShape> shape(new Farewell(count));
+    shape.reset();
+    EXPECT_EQ(count.alive, 0);
+}
+
+TEST(SharedComObject, IsBornWithItsCreatorsReferenceAndSurvivesConcurrentCounting)
+{
+    LiveCount count;
+    auto *square = new SharedSquare(count);
+    COMPtr<IShape> shape = COMPtr<IShape>::adopt(square);
+    constexpr int kThreads = 3;
+    constexpr int kRounds = 10000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&shape] {
+            for (int i = 0; i < kRounds; ++i)
+            {
+                shape->AddRef();
+                shape->Release();
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(shape->AddRef(), 2u);
+    EXPECT_EQ(shape->Release(), 1u);
+    EXPECT_EQ(count.alive, 1);
+    shape.reset();
+    EXPECT_EQ(count.alive, 0);
+}
+} // namespace
