@@ -6,7 +6,8 @@
 // element, so a list that changes or dies while it is enumerated is neither read past its end nor after
 // it; for a plain record it holds copies. Each element handed out carries its own reference (or is a
 // copy). ComEnumItem<TStored> says how an element is handed out; a record that needs more than a copy
-// (a name to allocate) specialises it.
+// (a name to allocate) specialises it. ComEnumOver<TEnum, Source> is the same enumerator over another
+// source of elements, for an owner that enumerates a list of its own as it stands at each call.
 
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
@@ -50,61 +51,76 @@ template <class I> struct ComEnumItem<COMPtr<I>>
     }
 };
 
-template <class TEnum, class TStored, class Count = ComSingleThreadCount>
-class ComEnum final : public ComObjectWithCount<Count, TEnum>
+// The elements of a snapshot, shared by an enumerator and its clones, and the owner that they keep alive
+// (none when null). A null snapshot enumerates nothing.
+template <class TStored> class ComEnumSnapshot
 {
     using Item = ComEnumItem<TStored>;
 
 public:
-    using Snapshot = std::vector<TStored>;
+    using Items = std::vector<TStored>;
     using Out = typename Item::Out;
+    static constexpr HRESULT kInvalidPointer = Item::kInvalidPointer;
 
-    // A new enumerator at the first element of the snapshot, with one reference in *out. The owner, when
-    // given, is held as long as the enumerator or a clone lives.
-    static HRESULT Create(std::shared_ptr<const Snapshot> snapshot, TEnum **out, IUnknown *owner = nullptr)
+    ComEnumSnapshot(std::shared_ptr<const Items> items, IUnknown *owner = nullptr)
+        : mItems(items ? std::move(items) : std::make_shared<const Items>()), mOwner(owner)
     {
-        if (!out)
-            return Item::kInvalidPointer;
-        *out = nullptr;
-        if (!snapshot)
-            return E_INVALIDARG;
-        return make(std::move(snapshot), owner, 0, out);
     }
-    // The same over a snapshot taken now of the elements given.
-    static HRESULT Create(Snapshot items, TEnum **out, IUnknown *owner = nullptr)
+    // A snapshot taken now of the elements given.
+    ComEnumSnapshot(Items items, IUnknown *owner = nullptr)
+        : mItems(std::make_shared<const Items>(std::move(items))), mOwner(owner)
     {
-        if (!out)
-            return Item::kInvalidPointer;
-        *out = nullptr;
-        std::shared_ptr<const Snapshot> snapshot;
-        try
-        {
-            snapshot = std::make_shared<const Snapshot>(std::move(items));
-        }
-        catch (const std::bad_alloc &)
-        {
-            return E_OUTOFMEMORY;
-        }
-        return make(std::move(snapshot), owner, 0, out);
     }
+
+    std::size_t Size() const { return mItems->size(); }
+    HRESULT Copy(std::size_t index, Out *out) const { return Item::Copy((*mItems)[index], out); }
+    static void Drop(Out &out) { Item::Drop(out); }
+
+private:
+    std::shared_ptr<const Items> mItems;
+    COMPtr<IUnknown> mOwner;
+};
+
+// The same snapshot for an enumerator whose Clone refuses (E_NOTIMPL), as some callers were promised.
+template <class TStored> class ComEnumSnapshotNoClone : public ComEnumSnapshot<TStored>
+{
+public:
+    using ComEnumSnapshot<TStored>::ComEnumSnapshot;
+    static constexpr bool kRefusesClone = true;
+};
+
+namespace com_detail {
+template <class Source> constexpr bool kClones = !requires
+{
+    Source::kRefusesClone;
+};
+} // namespace com_detail
+
+// The position of an enumerator in its source and the walk of Next, Skip and Reset over it.
+template <class Source> class ComEnumCursor
+{
+public:
+    using Out = typename Source::Out;
+
+    explicit ComEnumCursor(std::size_t position = 0) : mPosition(position) {}
 
     // Up to count elements; S_FALSE when fewer were left. The fetched count may be omitted only when one
     // element is asked for. An element that cannot be handed out fails the call and takes back the ones
     // handed out before it.
-    HRESULT Next(ULONG count, Out *out, ULONG *fetched) override
+    HRESULT Next(const Source &source, ULONG count, Out *out, ULONG *fetched)
     {
         if (fetched)
             *fetched = 0;
         if (!out || (!fetched && count != 1))
-            return Item::kInvalidPointer;
+            return Source::kInvalidPointer;
         ULONG delivered = 0;
-        while (delivered < count && mPosition < mSnapshot->size())
+        while (delivered < count && mPosition < source.Size())
         {
-            const HRESULT hr = Item::Copy((*mSnapshot)[mPosition], &out[delivered]);
+            const HRESULT hr = source.Copy(mPosition, &out[delivered]);
             if (FAILED(hr))
             {
                 for (ULONG i = 0; i < delivered; ++i)
-                    Item::Drop(out[i]);
+                    Source::Drop(out[i]);
                 mPosition -= delivered;
                 return hr;
             }
@@ -115,43 +131,71 @@ public:
             *fetched = delivered;
         return delivered == count ? S_OK : S_FALSE;
     }
-    // S_FALSE when the skip ran off the end; the enumerator then stands at the end.
-    HRESULT Skip(ULONG count) override
+    // S_FALSE when the skip ran off the end; the cursor then stands at the end.
+    HRESULT Skip(const Source &source, ULONG count)
     {
-        const std::size_t left = mSnapshot->size() - mPosition;
-        if (count > left)
+        const std::size_t size = source.Size();
+        if (mPosition >= size || count > size - mPosition)
         {
-            mPosition = mSnapshot->size();
+            mPosition = size;
             return S_FALSE;
         }
         mPosition += count;
         return S_OK;
     }
-    HRESULT Reset() override
+    HRESULT Reset()
     {
         mPosition = 0;
         return S_OK;
     }
-    // A new enumerator at the same position over the same snapshot.
+    std::size_t Position() const { return mPosition; }
+
+private:
+    std::size_t mPosition;
+};
+
+// An enumerator over any source of elements: Size(), Copy(index, Out *) and Drop(Out &) as
+// ComEnumSnapshot has them; a clone gets a copy of the source, unless the source says kRefusesClone.
+template <class TEnum, class Source, class Count = ComSingleThreadCount>
+class ComEnumOver final : public ComObjectWithCount<Count, TEnum>
+{
+public:
+    using Out = typename Source::Out;
+
+    // A new enumerator at the first element, with one reference in *out.
+    static HRESULT Create(Source source, TEnum **out)
+    {
+        if (!out)
+            return Source::kInvalidPointer;
+        *out = nullptr;
+        return make(std::move(source), 0, out);
+    }
+
+    HRESULT Next(ULONG count, Out *out, ULONG *fetched) override
+    {
+        return mCursor.Next(mSource, count, out, fetched);
+    }
+    HRESULT Skip(ULONG count) override { return mCursor.Skip(mSource, count); }
+    HRESULT Reset() override { return mCursor.Reset(); }
+    // A new enumerator at the same position over the same elements.
     HRESULT Clone(TEnum **out) override
     {
         if (!out)
-            return Item::kInvalidPointer;
+            return Source::kInvalidPointer;
         *out = nullptr;
-        return make(mSnapshot, mOwner.get(), mPosition, out);
+        if constexpr (!com_detail::kClones<Source>)
+            return E_NOTIMPL;
+        else
+            return make(mSource, mCursor.Position(), out);
     }
 
 private:
-    ComEnum(std::shared_ptr<const Snapshot> snapshot, IUnknown *owner, std::size_t position)
-        : mSnapshot(std::move(snapshot)), mOwner(owner), mPosition(position)
-    {
-    }
-    ~ComEnum() override = default;
+    ComEnumOver(Source source, std::size_t position) : mSource(std::move(source)), mCursor(position) {}
+    ~ComEnumOver() override = default;
 
-    static HRESULT make(std::shared_ptr<const Snapshot> snapshot, IUnknown *owner, std::size_t position,
-                        TEnum **out)
+    static HRESULT make(Source source, std::size_t position, TEnum **out)
     {
-        ComEnum *made = new (std::nothrow) ComEnum(std::move(snapshot), owner, position);
+        ComEnumOver *made = new (std::nothrow) ComEnumOver(std::move(source), position);
         if (!made)
             return E_OUTOFMEMORY;
         if constexpr (Count::kInitial == 0)
@@ -160,10 +204,13 @@ private:
         return S_OK;
     }
 
-    std::shared_ptr<const Snapshot> mSnapshot;
-    COMPtr<IUnknown> mOwner;
-    std::size_t mPosition;
+    Source mSource;
+    ComEnumCursor<Source> mCursor;
 };
+
+// The enumerator over a snapshot.
+template <class TEnum, class TStored, class Count = ComSingleThreadCount>
+using ComEnum = ComEnumOver<TEnum, ComEnumSnapshot<TStored>, Count>;
 
 // A snapshot of interface pointers, one reference on each (null stays null).
 template <class I, class Range> std::vector<COMPtr<I>> ReferenceSnapshot(const Range &items)

@@ -8,7 +8,7 @@
 //
 // Each listed interface is answered by its own id, IUnknown by the first one. An interface that a
 // listed one derives from is answered only when it is listed as Also<IBase>: it names an id, not a
-// further base class.
+// further base class. Mixin<T> adds a base class whose id is not answered.
 
 #include "platform/Unknown.h"
 
@@ -28,6 +28,12 @@ template <class IBase> struct Also
 {
 };
 
+// A class the object derives from for its implementation (it may carry an interface of its own) whose id
+// QueryInterface does not answer; the object supplies its IUnknown methods.
+template <class T> struct Mixin
+{
+};
+
 namespace com_detail {
 template <class T> struct IsAlso : std::false_type
 {
@@ -37,10 +43,25 @@ template <class IBase> struct IsAlso<Also<IBase>> : std::true_type
 };
 
 // What the object derives from for a list entry: the interface itself, or nothing for Also<>.
+template <class T> struct IsMixin : std::false_type
+{
+};
+template <class T> struct IsMixin<Mixin<T>> : std::true_type
+{
+};
+
 template <class T> struct EmptyBase
 {
 };
-template <class T> using BaseFor = std::conditional_t<IsAlso<T>::value, EmptyBase<T>, T>;
+template <class T> struct BaseOf
+{
+    using type = std::conditional_t<IsAlso<T>::value, EmptyBase<T>, T>;
+};
+template <class T> struct BaseOf<Mixin<T>>
+{
+    using type = T;
+};
+template <class T> using BaseFor = typename BaseOf<T>::type;
 
 template <class T> struct Answered
 {
@@ -54,7 +75,7 @@ template <class IBase> struct Answered<Also<IBase>>
 template <class Self, class First, class Entry> IUnknown *Match(Self *self, REFIID iid)
 {
     using I = typename Answered<Entry>::type;
-    if constexpr (std::is_same_v<I, IUnknown>)
+    if constexpr (std::is_same_v<I, IUnknown> || IsMixin<Entry>::value)
         return nullptr;
     else if (iid != I::iid)
         return nullptr;

@@ -170,7 +170,7 @@ TEST_F(ComEnumTest, AnOwnerGivenLivesAsLongAsAnyClone)
     LiveCount owners;
     COMPtr<IShape> owner(new Polygon(0, owners));
     COMPtr<IEnumShapes> enumerator;
-    ASSERT_EQ(ShapeEnum::Create(mSource, enumerator.put(), owner.get()), S_OK);
+    ASSERT_EQ(ShapeEnum::Create({mSource, owner.get()}, enumerator.put()), S_OK);
     COMPtr<IEnumShapes> clone;
     ASSERT_EQ(enumerator->Clone(clone.put()), S_OK);
     owner.reset();
@@ -207,12 +207,16 @@ TEST(ComRecordEnum, CopiesTheRecordsAsTheyStoodWhenMade)
     EXPECT_EQ(walked, std::vector<Point>{(Point{5, 6})});
 }
 
-TEST(ComEnumCreate, RefusesANullOutAndANullSnapshot)
+TEST(ComEnumCreate, RefusesANullOutAndEnumeratesNothingFromANullSnapshot)
 {
     COMPtr<IEnumPoints> enumerator;
     EXPECT_EQ(PointEnum::Create(std::vector<Point>{}, nullptr), E_POINTER);
-    EXPECT_EQ(PointEnum::Create(std::shared_ptr<const std::vector<Point>>(), enumerator.put()), E_INVALIDARG);
-    EXPECT_FALSE(enumerator);
+    ASSERT_EQ(PointEnum::Create(std::shared_ptr<const std::vector<Point>>(), enumerator.put()), S_OK);
+    Point out;
+    ULONG fetched = 5;
+    EXPECT_EQ(enumerator->Next(1, &out, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(enumerator->Skip(1), S_FALSE);
 }
 } // namespace
 
@@ -262,7 +266,7 @@ TEST(ComEnumItemCopy, AFailedCopyTakesBackTheCallsElementsAndLeavesThePosition)
 {
     using LabelEnum = ComEnum<IEnumLabels, Label, ComAtomicCount>;
     COMPtr<IEnumLabels> enumerator;
-    ASSERT_EQ(LabelEnum::Create({{"a"}, {"b"}, {"c", true}}, enumerator.put()), S_OK);
+    ASSERT_EQ(LabelEnum::Create(std::vector<Label>{{"a"}, {"b"}, {"c", true}}, enumerator.put()), S_OK);
     // The atomic flavour is born with the creator's reference, which Create hands out.
     EXPECT_EQ(enumerator->AddRef(), 2u);
     enumerator->Release();

@@ -90,6 +90,29 @@ TEST(ComObject, ABaseThatIsNotListedIsNotAnswered)
     EXPECT_TRUE(QueryAs<IRoundShape>(plain.get()));
 }
 
+// An implementation class that carries an interface the object does not hand out.
+class Tint : public IColour
+{
+public:
+    int Hue() override { return 9; }
+};
+
+TEST(ComObject, AMixinsInterfaceIsImplementedButNotAnswered)
+{
+    class Tinted final : public ComObject<IShape, Mixin<Tint>>
+    {
+        int Corners() override { return 5; }
+    };
+    auto *tinted = new Tinted;
+    COMPtr<IShape> shape(tinted);
+    EXPECT_FALSE(QueryAs<IColour>(shape.get()));
+    // The mixin's IUnknown is the object's own count.
+    IColour *colour = tinted;
+    EXPECT_EQ(colour->AddRef(), 2u);
+    EXPECT_EQ(shape->Release(), 1u);
+    EXPECT_EQ(colour->Hue(), 9);
+}
+
 TEST(ComObject, EveryInterfaceAnswersForTheSameObjectIdentity)
 {
     LiveCount count;
