@@ -1,8 +1,8 @@
 #include "host/clipboard/DataObjectAggBase.h"
 
-#include "host/clipboard/IEnumDirectImp.h"
+#include "platform/com/ComEnum.h"
 
-DataObjectAggBase::DataObjectAggBase(IUnknown *outer, ServerLock &lock) : PolyObject(outer), mLock(lock)
+DataObjectAggBase::DataObjectAggBase(IUnknown *outer, ServerLock &lock) : ComAggregate(outer), mLock(lock)
 {
     mLock.Lock();
 }
@@ -10,13 +10,6 @@ DataObjectAggBase::DataObjectAggBase(IUnknown *outer, ServerLock &lock) : PolyOb
 DataObjectAggBase::~DataObjectAggBase()
 {
     mLock.Unlock(false);
-}
-
-IUnknown *DataObjectAggBase::FindInterface(REFIID iid)
-{
-    if (iid == IDataObject::iid || iid == IZAFDataObjectInner::iid)
-        return static_cast<IZAFDataObjectInner *>(this);
-    return nullptr;
 }
 
 HRESULT DataObjectAggBase::GetData(FORMATETC *, STGMEDIUM *)
@@ -51,7 +44,9 @@ HRESULT DataObjectAggBase::EnumFormatEtc(DWORD direction, IEnumFORMATETC **out)
     *out = nullptr;
     if (direction == DATADIR_SET)
         return E_FAIL;
-    return IEnumDirectImp<tagFORMATETC, IEnumFORMATETC>::Create(mFormats.Begin(), mFormats.End(), out);
+    // The formats as they are now: the enumerator may outlive the part, and it cannot be cloned.
+    using FormatEnum = ComEnumOver<IEnumFORMATETC, ComEnumSnapshotNoClone<tagFORMATETC>>;
+    return FormatEnum::Create(std::vector<tagFORMATETC>(mFormats.Begin(), mFormats.End()), out);
 }
 
 HRESULT DataObjectAggBase::DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *)

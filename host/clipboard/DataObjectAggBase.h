@@ -8,16 +8,12 @@
 #include "zaf/client/CArrayCtor.h"
 #include "zaf/interfaces/IZAFDataObject.h"
 
-class DataObjectAggBase final : public PolyObject, public IZAFDataObjectInner
+class DataObjectAggBase final : public ComAggregate<IZAFDataObjectInner, Also<IDataObject>>
 {
 public:
     // Aggregated in the outer (controlling) object, which must be given. Like the program's other
     // served objects, the part holds the process's server lock while it lives.
     explicit DataObjectAggBase(IUnknown *outer, ServerLock &lock = ServerLock::Get());
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     HRESULT GetData(FORMATETC *format, STGMEDIUM *medium) override;
     HRESULT GetDataHere(FORMATETC *format, STGMEDIUM *medium) override;
@@ -36,7 +32,6 @@ public:
 
 private:
     ~DataObjectAggBase() override;
-    IUnknown *FindInterface(REFIID iid) override;
 
     ServerLock &mLock;
     CArrayCtor<tagFORMATETC> mFormats{0, 8};

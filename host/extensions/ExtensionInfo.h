@@ -1,6 +1,6 @@
 #pragma once
 // The manager's answers about its extensions: one ExtensionInfo per entry, copied when asked, and
-// the enumerator over a collection of them.
+// the manager hands out an enumerator over a collection of them.
 
 #include "host/extensions/ExtensionEntry.h"
 #include "platform/com/ComObject.h"
@@ -8,17 +8,10 @@
 
 #include <vector>
 
-class ExtensionInfo final : public SharedComObject<IExtensionInfo>, public ZAFObjectDiags
+class ExtensionInfo final : public SharedComObject<IExtensionInfo, Mixin<ZAFObjectDiags>>
 {
 public:
     explicit ExtensionInfo(const ExtensionEntry &entry);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        return SharedComObject::QueryInterface(iid, out);
-    }
-    ULONG AddRef() override { return SharedComObject::AddRef(); }
-    ULONG Release() override { return SharedComObject::Release(); }
 
     HRESULT GetTitle(ORX::String *title) override;
     // The file version of the library, all ones when its record could not be read.
@@ -39,26 +32,4 @@ private:
     const GUID *mClassId;
     DWORD mFlags;
     AppVersion mVersion;
-};
-
-// Walks a collection of infos it owns; answers only IUnknown to QueryInterface.
-class ExtensionInfoEnumerator final : public IEnumExtensionInfo
-{
-public:
-    explicit ExtensionInfoEnumerator(std::vector<COMPtr<IExtensionInfo>> infos) : mInfos(std::move(infos)) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
-    HRESULT Next(ULONG count, IExtensionInfo **out, ULONG *fetched) override;
-    HRESULT Skip(ULONG count) override;
-    HRESULT Reset() override;
-    HRESULT Clone(IEnumExtensionInfo **out) override;
-
-private:
-    ~ExtensionInfoEnumerator() = default;
-
-    ULONG mRefs = 1;
-    std::vector<COMPtr<IExtensionInfo>> mInfos;
-    std::size_t mPosition = 0;
 };

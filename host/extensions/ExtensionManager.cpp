@@ -3,6 +3,7 @@
 #include "host/extensions/ExtensionInfo.h"
 #include "platform/FileFind.h"
 #include "platform/Module.h"
+#include "platform/com/ComEnum.h"
 #include "zaf/interfaces/IZAFApplication.h"
 
 #include <algorithm>
@@ -68,8 +69,9 @@ HRESULT ExtensionManager::EnumExtensions(IEnumExtensionInfo **out)
     infos.reserve(mEntries.size());
     for (const auto &entry : mEntries)
         infos.push_back(COMPtr<IExtensionInfo>::adopt(new ExtensionInfo(*entry)));
-    *out = new ExtensionInfoEnumerator(std::move(infos));
-    return S_OK;
+    // Copies of the entries as they are now; the walk cannot be cloned.
+    using InfoEnum = ComEnumOver<IEnumExtensionInfo, ComEnumSnapshotNoClone<COMPtr<IExtensionInfo>>>;
+    return InfoEnum::Create(std::move(infos), out);
 }
 
 HRESULT ExtensionManager::SetShowErrors(SHORT show)

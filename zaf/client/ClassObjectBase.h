@@ -11,6 +11,7 @@
 // T of ZAFClass and ZAFPersistClass is a COM object created with a count of 0.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IObjectFactory.h"
 
 #include <type_traits>
@@ -19,38 +20,24 @@
 // "class " and the undecorated name of the type.
 ORX::String ClassNameOf(const std::type_info &type);
 
-template <class I> class ZAFClassObjectBase : public I
+namespace zaf_detail {
+// The class object answers its interface and the class-object interfaces that it derives from.
+template <class I>
+using ClassObjectCom = std::conditional_t<
+    std::is_base_of_v<IPersistClassObject, I>,
+    ComObject<I, Also<IZAFClassObject>, Also<IGenericClassObject>, Also<IPersistClassObject>>,
+    std::conditional_t<std::is_base_of_v<IGenericClassObject, I>,
+                       ComObject<I, Also<IZAFClassObject>, Also<IGenericClassObject>>,
+                       ComObject<I, Also<IZAFClassObject>>>>;
+} // namespace zaf_detail
+
+template <class I> class ZAFClassObjectBase : public zaf_detail::ClassObjectCom<I>
 {
     static_assert(std::is_base_of_v<IZAFClassObject, I>,
                   "a class object's interface begins with IZAFClassObject");
 
 public:
     ZAFClassObjectBase(ClassId id, ORX::String name) : mClassId(id), mClassName(std::move(name)) {}
-    ZAFClassObjectBase(const ZAFClassObjectBase &) = delete;
-    ZAFClassObjectBase &operator=(const ZAFClassObjectBase &) = delete;
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!answers(iid))
-            return E_NOINTERFACE;
-        *out = static_cast<I *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-        {
-            mRefs = kDestroying;
-            delete this;
-        }
-        return left;
-    }
 
     HRESULT GetClassId(ClassId *id) override
     {
@@ -75,18 +62,9 @@ public:
     }
 
 protected:
-    virtual ~ZAFClassObjectBase() = default;
+    ~ZAFClassObjectBase() override = default;
 
 private:
-    static bool answers(REFIID iid)
-    {
-        return iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == I::iid ||
-               (std::is_base_of_v<IGenericClassObject, I> && iid == IGenericClassObject::iid) ||
-               (std::is_base_of_v<IPersistClassObject, I> && iid == IPersistClassObject::iid);
-    }
-
-    static constexpr ULONG kDestroying = 0x40000000;
-    ULONG mRefs = 0;
     ClassId mClassId;
     ORX::String mClassName;
 };

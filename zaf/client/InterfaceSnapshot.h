@@ -1,44 +1,18 @@
 #pragma once
-// The snapshot behind the framework's iterator enumerators (commands, documents, views, classes): a
-// reference-counted copy of an interface array, one reference on each element, that answers IUnknown
-// only. The enumerator holds the snapshot, so a list that changes while it is enumerated (a document
-// that closes and leaves its site's list) or that dies first is never read past its end or after it.
+// The framework's iterator enumerators (commands, documents, views, classes) walk a snapshot of an
+// interface array, one reference on each element, so a list that changes while it is enumerated (a
+// document that closes and leaves its site's list) or that dies first is never read past its end or
+// after it.
 
-#include "platform/com/COMPtr.h"
-#include "platform/com/ComPart.h"
+#include "platform/com/ComEnum.h"
 #include "zaf/client/InterfaceArray.h"
-#include "zaf/client/IterAtlEnum.h"
 
-#include <new>
-
-template <class T> class InterfaceSnapshot final : public ComObject<IUnknown>
-{
-public:
-    InterfaceSnapshot() = default;
-    explicit InterfaceSnapshot(const InterfaceArray<T> &items) : mItems(items) {}
-
-    InterfaceArray<T> &Items() { return mItems; }
-
-    // A new enumerator (one reference in *out) at the first element of the snapshot.
-    template <class TEnum> HRESULT Enumerate(TEnum **out)
-    {
-        return ORXCOM::IterAtlEnum<TEnum, T>::Create(this, mItems, out);
-    }
-
-private:
-    ~InterfaceSnapshot() override = default;
-    InterfaceArray<T> mItems{32};
-};
-
-// An enumerator over the elements that the array holds now; E_OUTOFMEMORY (and null) when none can be
-// made.
+// An enumerator over the elements that the array holds now.
 template <class TEnum, class T> HRESULT EnumerateSnapshot(const InterfaceArray<T> &items, TEnum **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    COMPtr<InterfaceSnapshot<T>> snapshot(new (std::nothrow) InterfaceSnapshot<T>(items));
-    if (!snapshot)
-        return E_OUTOFMEMORY;
-    return snapshot->template Enumerate<TEnum>(out);
+    std::vector<COMPtr<T>> snapshot;
+    snapshot.reserve(items.GetSize());
+    for (DWORD i = 0; i < items.GetSize(); ++i)
+        snapshot.emplace_back(items.At(i));
+    return ComEnum<TEnum, COMPtr<T>>::Create(std::move(snapshot), out);
 }

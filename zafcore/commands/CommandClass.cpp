@@ -1,7 +1,7 @@
 #include "zafcore/commands/CommandClass.h"
 
 #include "platform/Resources.h"
-#include "zaf/client/InterfaceSnapshot.h"
+#include "platform/com/ComEnum.h"
 #include "zaf/interfaces/IZAFContext.h"
 #include "zafcore/commands/CommandImpl.h"
 #include "zafcore/commands/CommandResource.h"
@@ -167,16 +167,14 @@ HRESULT CommandClass::EnumCommands(IZAFContextDescription *filter, IZAFEnumComma
         return E_POINTER;
     *out = nullptr;
     // The snapshot of the admitted commands lives as long as an enumerator uses it.
-    COMPtr<InterfaceSnapshot<IZAFCommand>> commands(new (std::nothrow) InterfaceSnapshot<IZAFCommand>);
-    if (!commands)
-        return E_OUTOFMEMORY;
+    std::vector<COMPtr<IZAFCommand>> commands;
     for (DWORD slot = 0; slot < CommandTable::Count(); ++slot)
     {
         CommandImpl *command = CommandTable::At(slot);
         if (command && admitted(command, filter))
-            commands->Items().Add(command);
+            commands.emplace_back(command);
     }
-    return commands->Enumerate(out);
+    return ComEnum<IZAFEnumCommand, COMPtr<IZAFCommand>>::Create(std::move(commands), out);
 }
 
 HRESULT CommandClass::GetCommand(DWORD commandId, IZAFCommand **out)

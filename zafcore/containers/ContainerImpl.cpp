@@ -1,5 +1,6 @@
 #include "zafcore/containers/ContainerImpl.h"
 
+#include "platform/com/ComEnum.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/containers/ContainerActions.h"
@@ -8,59 +9,28 @@
 #include <vector>
 
 namespace {
-// Enumerates a container's positions as they stand at each call, holding the container alive.
-class ContainerEnumerator final : public ComObject<IEnumUnknown>
+// A container's positions as they stand at each call of its enumerator, which holds the container alive.
+class ContainerPositions
 {
 public:
-    ContainerEnumerator(IUnknown *container, const Index &index, DWORD position)
-        : mContainer(container), mIndex(index), mPosition(position)
-    {
-    }
+    using Out = IUnknown *;
+    static constexpr HRESULT kInvalidPointer = E_POINTER;
 
-    // S_FALSE when fewer than count were left; fetched may be omitted only when one is asked for.
-    HRESULT Next(ULONG count, IUnknown **out, ULONG *fetched) override
+    ContainerPositions(IUnknown *container, const Index &index) : mContainer(container), mIndex(&index) {}
+
+    std::size_t Size() const { return mIndex->Count(); }
+    HRESULT Copy(std::size_t position, Out *out) const
     {
-        if (!out || (!fetched && count != 1))
-            return E_POINTER;
-        ULONG delivered = 0;
-        while (delivered < count && mPosition < mIndex.Count())
-            mIndex.GetAt(mPosition++, &out[delivered++]);
-        if (fetched)
-            *fetched = delivered;
-        return delivered == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        const DWORD size = mIndex.Count();
-        if (mPosition >= size || count > size - mPosition)
-        {
-            mPosition = size;
-            return S_FALSE;
-        }
-        mPosition += count;
+        mIndex->GetAt(static_cast<DWORD>(position), out);
         return S_OK;
     }
-    HRESULT Reset() override
-    {
-        mPosition = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumUnknown **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = new (std::nothrow) ContainerEnumerator(mContainer.get(), mIndex, mPosition);
-        if (!*out)
-            return E_OUTOFMEMORY;
-        (*out)->AddRef();
-        return S_OK;
-    }
+    static void Drop(Out &out) { ComEnumItem<COMPtr<IUnknown>>::Drop(out); }
 
 private:
     COMPtr<IUnknown> mContainer;
-    const Index &mIndex;
-    DWORD mPosition;
+    const Index *mIndex;
 };
+using ContainerEnumerator = ComEnumOver<IEnumUnknown, ContainerPositions>;
 
 ORX::String TextOf(const IAutoORXString *name)
 {
@@ -241,13 +211,7 @@ HRESULT ContainerImpl::GetItemAs(DWORD position, REFIID iid, void **out)
 
 HRESULT ContainerImpl::EnumItems(IEnumUnknown **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = new (std::nothrow) ContainerEnumerator(static_cast<IContainer *>(this), *mIndex, 0);
-    if (!*out)
-        return E_OUTOFMEMORY;
-    (*out)->AddRef();
-    return S_OK;
+    return ContainerEnumerator::Create({static_cast<IContainer *>(this), *mIndex}, out);
 }
 
 HRESULT ContainerImpl::IndexOf(IUnknown *object, LONG *position)

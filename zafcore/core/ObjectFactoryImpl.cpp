@@ -1,62 +1,12 @@
 #include "zafcore/core/ObjectFactoryImpl.h"
 
-#include <memory>
-
-namespace {
-using ClassObjectList = std::vector<COMPtr<IZAFClassObject>>;
-
-class ClassObjectEnumerator final : public ComObject<IEnumClassObjects>
-{
-public:
-    ClassObjectEnumerator(std::shared_ptr<const ClassObjectList> list, std::size_t position)
-        : mList(std::move(list)), mPosition(position)
-    {
-    }
-
-    HRESULT Next(ULONG count, IZAFClassObject **out, ULONG *fetched) override
-    {
-        if (!out || (count != 1 && !fetched))
-            return E_POINTER;
-        ULONG n = 0;
-        for (; n < count && mPosition < mList->size(); ++n, ++mPosition)
-        {
-            out[n] = (*mList)[mPosition].get();
-            out[n]->AddRef();
-        }
-        if (fetched)
-            *fetched = n;
-        return n == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override
-    {
-        const std::size_t left = mList->size() - mPosition;
-        mPosition += std::min<std::size_t>(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override
-    {
-        mPosition = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumClassObjects **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = new ClassObjectEnumerator(mList, mPosition);
-        (*out)->AddRef();
-        return S_OK;
-    }
-
-private:
-    std::shared_ptr<const ClassObjectList> mList;
-    std::size_t mPosition;
-};
-} // namespace
+#include "platform/com/ComEnum.h"
 
 COMPtr<IEnumClassObjects> MakeClassObjectEnumerator(std::vector<COMPtr<IZAFClassObject>> classObjects)
 {
-    return COMPtr<IEnumClassObjects>(
-        new ClassObjectEnumerator(std::make_shared<const ClassObjectList>(std::move(classObjects)), 0));
+    COMPtr<IEnumClassObjects> enumerator;
+    ComEnum<IEnumClassObjects, COMPtr<IZAFClassObject>>::Create(std::move(classObjects), enumerator.put());
+    return enumerator;
 }
 
 ObjectFactoryImpl::ObjectFactoryImpl(IUnknown *controller)

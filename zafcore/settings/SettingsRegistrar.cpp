@@ -1,7 +1,7 @@
 #include "zafcore/settings/SettingsRegistrar.h"
 
+#include "platform/com/ComEnum.h"
 #include "zaf/client/BinStruct.h"
-#include "zaf/client/InterfaceSnapshot.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/ISettingsRegistrarData.h"
@@ -408,10 +408,10 @@ HRESULT SettingsRegistrar::EnumCategory(WORD category, IEnumData **out)
     CollectCategory(category, result, visited);
 
     // The values of one enumeration, kept alive by the enumerator and its clones.
-    COMPtr<InterfaceSnapshot<IPersistObject>> snapshot(new InterfaceSnapshot<IPersistObject>);
+    std::vector<COMPtr<IPersistObject>> values;
     for (const CategoryPairs::Pair &pair : result.Pairs())
-        snapshot->Items().Add(pair.value.get());
-    return snapshot->Enumerate(out);
+        values.emplace_back(pair.value.get());
+    return ComEnum<IEnumData, COMPtr<IPersistObject>>::Create(std::move(values), out);
 }
 
 HRESULT SettingsRegistrar::AddParent(ISettingsRegistrar *parent)

@@ -1,100 +1,9 @@
 #include "kscore/lib/adjust/AdjusterSite.h"
 
-#include "platform/com/COMPtr.h"
+#include "platform/com/ComEnum.h"
 
 #include <new>
 #include <vector>
-
-namespace {
-template <class I> HRESULT AnswerOnly(I *self, REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != I::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = self;
-    self->AddRef();
-    return S_OK;
-}
-
-// Walks the site's adjusters as they were when the first enumerator was made; keeps the site alive.
-class AdjusterEnumerator final : public IEnumIAdjuster
-{
-public:
-    AdjusterEnumerator(IAdjusterSite *site, std::vector<Adjuster *> adjusters, std::size_t position)
-        : mSite(site), mAdjusters(std::move(adjusters)), mPosition(position)
-    {
-    }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        return AnswerOnly<IEnumIAdjuster>(this, iid, out);
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT Next(ULONG count, IAdjuster **adjusters, ULONG *fetched) override
-    {
-        if (!adjusters || (count != 1 && !fetched))
-            return E_POINTER;
-        ULONG copied = 0;
-        while (copied < count && mPosition < mAdjusters.size())
-        {
-            IAdjuster *adjuster = mAdjusters[mPosition++];
-            adjuster->AddRef();
-            adjusters[copied++] = adjuster;
-        }
-        if (fetched)
-            *fetched = copied;
-        return copied == count ? S_OK : S_FALSE;
-    }
-
-    HRESULT Skip(ULONG count) override
-    {
-        const std::size_t left = mAdjusters.size() - mPosition;
-        if (count > left)
-        {
-            mPosition = mAdjusters.size();
-            return S_FALSE;
-        }
-        mPosition += count;
-        return S_OK;
-    }
-
-    HRESULT Reset() override
-    {
-        mPosition = 0;
-        return S_OK;
-    }
-
-    HRESULT Clone(IEnumIAdjuster **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = new (std::nothrow) AdjusterEnumerator(mSite.get(), mAdjusters, mPosition);
-        if (!*out)
-            return E_OUTOFMEMORY;
-        (*out)->AddRef();
-        return S_OK;
-    }
-
-private:
-    ~AdjusterEnumerator() = default;
-    ULONG mRefs = 0;
-    COMPtr<IAdjusterSite> mSite;
-    std::vector<Adjuster *> mAdjusters;
-    std::size_t mPosition;
-};
-} // namespace
 
 SimpleObservers::SimpleObservers()
 {
@@ -102,24 +11,6 @@ SimpleObservers::SimpleObservers()
 }
 
 SimpleObservers::~SimpleObservers() = default;
-
-HRESULT SimpleObservers::QueryInterface(REFIID iid, void **out)
-{
-    return AnswerOnly<ISimpleObservers>(this, iid, out);
-}
-
-ULONG SimpleObservers::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG SimpleObservers::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 HRESULT SimpleObservers::Add(ISimpleObserver *observer)
 {
@@ -151,24 +42,6 @@ AdjusterSiteState::AdjusterSiteState()
 }
 
 AdjusterSiteState::~AdjusterSiteState() = default;
-
-HRESULT AdjusterSiteState::QueryInterface(REFIID iid, void **out)
-{
-    return AnswerOnly<IAdjusterSiteState>(this, iid, out);
-}
-
-ULONG AdjusterSiteState::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG AdjusterSiteState::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 AdjusterSite::AdjusterSite() : mObservers(new SimpleObservers)
 {
@@ -203,12 +76,12 @@ HRESULT AdjusterSite::EnumAdjusters(IEnumIAdjuster **out)
 {
     if (!out)
         return E_POINTER;
-    std::vector<Adjuster *> adjusters;
+    // The adjusters as they are now; the enumerator keeps the site alive.
+    std::vector<COMPtr<IAdjuster>> adjusters;
     for (DWORD i = 0; i < mAdjusters.GetSize(); ++i)
-        adjusters.push_back(mAdjusters.At(i));
-    *out = new AdjusterEnumerator(this, std::move(adjusters), 0);
-    (*out)->AddRef();
-    return S_OK;
+        adjusters.emplace_back(mAdjusters.At(i));
+    return ComEnum<IEnumIAdjuster, COMPtr<IAdjuster>>::Create(
+        {std::move(adjusters), static_cast<IAdjusterSite *>(this)}, out);
 }
 
 void AdjusterSite::saveInto(AdjusterSiteState &state) const

@@ -8,6 +8,7 @@
 // deletes its adjusters (they are members of the model object or counted objects of their own).
 
 #include "kscore/lib/adjust/Adjuster.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/CIArray.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFObjectDiags.h"
@@ -15,13 +16,10 @@
 #include <map>
 
 // The observers of a site, each held with a reference.
-class SimpleObservers final : public ISimpleObservers, public ZAFObjectDiags
+class SimpleObservers final : public ComObject<ISimpleObservers, Mixin<ZAFObjectDiags>>
 {
 public:
     SimpleObservers();
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Add(ISimpleObserver *observer) override;
     HRESULT Remove(ISimpleObserver *observer) override;
     // Tells every observer, in the order they were added.
@@ -29,25 +27,20 @@ public:
 
 private:
     ~SimpleObservers() override;
-    ULONG mRefs = 0;
     InterfaceArray<ISimpleObserver> mObservers{32};
 };
 
 // The values of a site's adjusters by adjuster id. It does not refer to the site: it may outlive it
 // and be restored into any site with adjusters of the same ids.
-class AdjusterSiteState final : public IAdjusterSiteState, public ZAFObjectDiags
+class AdjusterSiteState final : public ComObject<IAdjusterSiteState, Mixin<ZAFObjectDiags>>
 {
 public:
     AdjusterSiteState();
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     std::map<DWORD, PropertyValue> values;
 
 private:
     ~AdjusterSiteState() override;
-    ULONG mRefs = 0;
 };
 
 class AdjusterSite : public IAdjusterSite
