@@ -6,7 +6,8 @@
 //   SharedComObject<I1, I2, ...>  the same with a count that any thread may move, born with one
 //                                 reference (its creator's).
 //
-// Each listed interface is answered by its own id, IUnknown by the first one. An interface that a
+// Each listed interface is answered by its own id (one that has none, by IUnknown's alone), IUnknown by
+// the first one. An interface that a
 // listed one derives from is answered only when it is listed as Also<IBase>: it names an id, not a
 // further base class. Mixin<T> adds a base class whose id is not answered.
 
@@ -72,10 +73,16 @@ template <class IBase> struct Answered<Also<IBase>>
     using type = IBase;
 };
 
+// An interface without an id of its own is answered as IUnknown only.
+template <class I> constexpr bool HasIid = requires
+{
+    I::iid;
+};
+
 template <class Self, class First, class Entry> IUnknown *Match(Self *self, REFIID iid)
 {
     using I = typename Answered<Entry>::type;
-    if constexpr (std::is_same_v<I, IUnknown> || IsMixin<Entry>::value)
+    if constexpr (std::is_same_v<I, IUnknown> || IsMixin<Entry>::value || !HasIid<I>)
         return nullptr;
     else if (iid != I::iid)
         return nullptr;

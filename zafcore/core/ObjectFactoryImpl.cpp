@@ -100,7 +100,7 @@ HRESULT ObjectFactoryImpl::EnumClassObjects(const GUID *category, IEnumClassObje
     if (!out)
         return E_POINTER;
     // The registry is ordered by class id, so the list comes out sorted by class id ascending.
-    ClassObjectList matching;
+    std::vector<COMPtr<IZAFClassObject>> matching;
     for (const auto &[id, entry] : mRegistry)
         if (categoryMatches(category, entry.category))
             matching.push_back(entry.classObject);

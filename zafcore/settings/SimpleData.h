@@ -3,6 +3,7 @@
 // each with its own class id. A value persists as its bytes alone (4 or 8, little-endian), with no
 // version word. Values never change once made: a setting is changed by storing a new value.
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/ISettingsRegistrarData.h"
@@ -19,38 +20,15 @@ template <ClassId N> struct StaticTypeIdClass
 
 // A value of type T answering IUnknown, IPersistObject and DataInterface (whose GetValue hands it out).
 template <class T, class DataInterface, class TypeId>
-class SimpleData final : public DataInterface, public ZAFObjectDiags
+class SimpleData final : public ComObject<DataInterface, Also<IPersistObject>, Mixin<ZAFObjectDiags>>
 {
     static_assert(sizeof(T) == 4 || sizeof(T) == 8, "a scalar value persists as 4 or 8 bytes");
     using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
 
 public:
-    explicit SimpleData(T value = T{}) : mValue(value) { SetDiagnosticName(ClassName()); }
+    explicit SimpleData(T value = T{}) : mValue(value) { this->SetDiagnosticName(ClassName()); }
     // A value read from the stream (the stream's state shows a short read).
     explicit SimpleData(IBinInStream *stream) : SimpleData() { Load(stream); }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IPersistObject::iid && iid != DataInterface::iid)
-            return E_NOINTERFACE;
-        *out = static_cast<DataInterface *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-        {
-            mRefs = kDestroying;
-            delete this;
-        }
-        return left;
-    }
 
     HRESULT Load(IBinInStream *stream) override
     {
@@ -104,8 +82,6 @@ private:
             return "SimpleData<uint32>";
     }
 
-    static constexpr ULONG kDestroying = 0x40000000;
-    ULONG mRefs = 0;
     T mValue;
 };
 
