@@ -20,31 +20,6 @@ ZAFBootLog::~ZAFBootLog()
         close(mFd);
 }
 
-HRESULT ZAFBootLog::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IZAFBootLog::iid)
-        return E_NOINTERFACE;
-    *out = static_cast<IZAFBootLog *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG ZAFBootLog::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ZAFBootLog::Release()
-{
-    ULONG refs = --mRefs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
 HRESULT ZAFBootLog::WriteLine(IAutoORXString *text)
 {
     if (mFd < 0)

@@ -3,19 +3,17 @@
 // CR LF and flushed at once, so the file holds every line written before a crash. The host
 // publishes it as its own class object under CLSID_ZAFBootLog.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IZAFBootLog.h"
 
 #include <string>
 
-class ZAFBootLog final : public IZAFBootLog
+class ZAFBootLog final : public ComObject<IZAFBootLog>
 {
 public:
     // Opens (and empties) the file; a file that cannot be opened loses the lines.
     explicit ZAFBootLog(const std::string &path);
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT WriteLine(IAutoORXString *text) override;
 
     bool IsOpen() const { return mFd >= 0; }
@@ -23,7 +21,6 @@ public:
 private:
     ~ZAFBootLog();
 
-    ULONG mRefs = 0;
     int mFd = -1;
 };
 

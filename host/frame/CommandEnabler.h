@@ -15,7 +15,7 @@ public:
     CommandEnabler(const CommandEnabler &) = delete;
     CommandEnabler &operator=(const CommandEnabler &) = delete;
 
-    // IUnknown and IZAFCommandEnabler.
+    // IUnknown and IZAFCommandEnabler. Hand-written: a stack object, so the count never deletes it.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }

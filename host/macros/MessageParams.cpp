@@ -85,28 +85,6 @@ MessageParams::MessageParams()
     SetDiagnosticName("MessageParams");
 }
 
-HRESULT MessageParams::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IMessageParams::iid)
-    {
-        *out = static_cast<IMessageParams *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MessageParams::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT MessageParams::AddParam(IAutoORXString *definition)
 {
     if (!definition)

@@ -5,6 +5,7 @@
 // text with arguments such as IADJ(0,255) stays one field.
 
 #include "platform/OrxString.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IStandardMsgEditor.h"
 
@@ -41,14 +42,11 @@ MessageParamControl MessageParamControlKind(const ORX::String &name);
 // are ignored and missing ones are empty.
 MessageParam ParseMessageParam(const ORX::String &definition);
 
-class MessageParams final : public IMessageParams, public ZAFObjectDiags
+class MessageParams final : public ComObject<IMessageParams, Mixin<ZAFObjectDiags>>
 {
 public:
     MessageParams();
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
     // Parses the definition and appends the parameter.
     HRESULT AddParam(IAutoORXString *definition) override;
 
@@ -59,6 +57,5 @@ public:
 private:
     ~MessageParams() override = default;
 
-    ULONG mRefs = 0;
     std::vector<MessageParam> mParams;
 };

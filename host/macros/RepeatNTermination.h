@@ -2,16 +2,14 @@
 // The termination condition of a repeat block: a block with count N plays N times, and a count of 0
 // plays it no times.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 
-class RepeatNTermination final : public IMacroBlockTerminationCondition
+class RepeatNTermination final : public ComObject<IMacroBlockTerminationCondition>
 {
 public:
     explicit RepeatNTermination(DWORD count) : mCount(count) {}
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
     // Asked to start (flags 1): go on while the count is not 0. Asked again (flags 0): the count
     // goes down by one when it is not 0; go on while it is then not 0.
     HRESULT ShouldPlay(DWORD flags, SHORT *play) override;
@@ -21,6 +19,5 @@ public:
 private:
     ~RepeatNTermination() = default;
 
-    ULONG mRefs = 0;
     DWORD mCount;
 };

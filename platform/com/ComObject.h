@@ -6,15 +6,17 @@
 //   SharedComObject<I1, I2, ...>  the same with a count that any thread may move, born with one
 //                                 reference (its creator's).
 //
-// Each listed interface is answered by its own id (one that has none, by IUnknown's alone), IUnknown by
-// the first one. An interface that a
-// listed one derives from is answered only when it is listed as Also<IBase>: it names an id, not a
-// further base class. Mixin<T> adds a base class whose id is not answered.
+// The first entry may also be a class that implements an interface (its id is the interface's), with
+// constructor arguments passed through. Each listed interface is answered by its own id (one that has none,
+// by IUnknown's alone), IUnknown by the first one. An interface that a listed one derives from is answered
+// only when it is listed as Also<IBase>: it names an id, not a further base class. Mixin<T> adds a base class
+// whose id is not answered.
 
 #include "platform/Unknown.h"
 
 #include <atomic>
 #include <type_traits>
+#include <utility>
 
 // Hands out an interface pointer with one reference, as QueryInterface does.
 template <class I> HRESULT HandOut(I *object, void **out)
@@ -142,6 +144,12 @@ class ComObjectWithCount : public First, public com_detail::BaseFor<Rest>...
 
 public:
     ComObjectWithCount() = default;
+    // The first entry may be an implementation class: its constructor's arguments.
+    template <class... Args>
+    requires(sizeof...(Args) > 0) explicit ComObjectWithCount(Args &&...args)
+        : First(std::forward<Args>(args)...)
+    {
+    }
     ComObjectWithCount(const ComObjectWithCount &) = delete;
     ComObjectWithCount &operator=(const ComObjectWithCount &) = delete;
 
@@ -179,6 +187,14 @@ private:
 template <class... Interfaces>
 class ComObject : public ComObjectWithCount<ComSingleThreadCount, Interfaces...>
 {
+public:
+    ComObject() = default;
+    template <class... Args>
+    requires(sizeof...(Args) > 0) explicit ComObject(Args &&...args)
+        : ComObjectWithCount<ComSingleThreadCount, Interfaces...>(std::forward<Args>(args)...)
+    {
+    }
+
 protected:
     ~ComObject() override = default;
 };
@@ -186,6 +202,14 @@ protected:
 template <class... Interfaces>
 class SharedComObject : public ComObjectWithCount<ComAtomicCount, Interfaces...>
 {
+public:
+    SharedComObject() = default;
+    template <class... Args>
+    requires(sizeof...(Args) > 0) explicit SharedComObject(Args &&...args)
+        : ComObjectWithCount<ComAtomicCount, Interfaces...>(std::forward<Args>(args)...)
+    {
+    }
+
 protected:
     ~SharedComObject() override = default;
 };

@@ -5,8 +5,9 @@
 //
 //   PolyObject                the inner IUnknown and the controller; the deriving class says which
 //                             interfaces it has (FindInterface).
-//   ComAggregate<I1, I2, ...> a PolyObject that answers the listed interfaces (Also<IBase> as for
-//                             ComObject) and delegates their IUnknown methods to the controller.
+//   ComAggregate<I1, I2, ...> a PolyObject that answers the listed interfaces (Also<IBase> and Mixin<T> as
+//                             for ComObject) and delegates their IUnknown methods to the controller.
+//   ComAggregateMore<Base, I1, ...>  an aggregatable Base with more interfaces.
 
 #include "platform/com/ComObject.h"
 
@@ -85,5 +86,33 @@ protected:
     IUnknown *FindInterface(REFIID iid) override
     {
         return ComInterfaceTable<First, Rest...>::template Find<First>(this, iid);
+    }
+};
+
+// Adds interfaces to an aggregatable class (a ComAggregate or a class derived from one): the added ones
+// are answered first, then the base's; their IUnknown methods go to the controller as the base's do.
+template <class Base, class First, class... Rest>
+class ComAggregateMore : public Base, public First, public com_detail::BaseFor<Rest>...
+{
+    static_assert(!com_detail::IsAlso<First>::value,
+                  "the first entry is an interface the object derives from");
+
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        return this->Controller()->QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return this->Controller()->AddRef(); }
+    ULONG Release() override { return this->Controller()->Release(); }
+
+protected:
+    using Base::Base;
+    ~ComAggregateMore() override = default;
+
+    IUnknown *FindInterface(REFIID iid) override
+    {
+        if (IUnknown *found = ComInterfaceTable<First, Rest...>::template Find<First>(this, iid))
+            return found;
+        return Base::FindInterface(iid);
     }
 };

@@ -4,33 +4,6 @@ ActionBase::ActionBase(const ORX::String &name) : mName(name) {}
 
 ActionBase::~ActionBase() = default;
 
-HRESULT ActionBase::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IAction::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IAction *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG ActionBase::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ActionBase::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ActionBase::Execute(SHORT *flags)
 {
     const bool done = DoIt();

@@ -2,10 +2,11 @@
 // The base of every undoable action: a named, reference-counted IAction whose subclass supplies
 // DoIt and UndoIt. It carries object diagnostics, so every action is announced while it lives.
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IAction.h"
 
-class ActionBase : public IAction, public ZAFObjectDiags
+class ActionBase : public ComObject<IAction, Mixin<ZAFObjectDiags>>
 {
 public:
     // Every change bit: what an action reports after doing or undoing.
@@ -15,9 +16,6 @@ public:
     explicit ActionBase(const ORX::String &name);
 
     // Answers IUnknown and IAction.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // DoIt; S_OK when it did something, S_FALSE when not. Flags are every change bit.
     HRESULT Execute(SHORT *flags) override;
@@ -37,6 +35,5 @@ protected:
     virtual void UndoIt() = 0;
 
 private:
-    ULONG mRefs = 0;
     ORX::String mName;
 };

@@ -11,6 +11,7 @@ public:
     explicit CompositeAction(const ORX::String &name);
 
     // Answers IUnknown, IExecutor and IAction.
+    // Hand-written: its IUnknown is the IExecutor face, not its base action's IAction.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ActionBase::AddRef(); }
     ULONG Release() override { return ActionBase::Release(); }

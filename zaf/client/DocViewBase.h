@@ -22,6 +22,7 @@ public:
     DocViewBase &operator=(const DocViewBase &) = delete;
 
     // Answers IUnknown, IDocView, IView, IProperties, IZAFCommandHandler, IObserver and IMessageHandler.
+    // Hand-written: views add their own interfaces through the virtual FindInterface.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;

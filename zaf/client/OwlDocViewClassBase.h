@@ -16,6 +16,7 @@ public:
     OwlDocViewClassBase &operator=(const OwlDocViewClassBase &) = delete;
 
     // IUnknown, IZAFClassObject, IDocViewClass and IViewClass here; any other face is the part's.
+    // Hand-written: ids it does not answer go to the aggregated part, when there is one.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;

@@ -22,6 +22,7 @@ public:
     ZAFDocument(const ZAFDocument &) = delete;
     ZAFDocument &operator=(const ZAFDocument &) = delete;
 
+    // Hand-written: ids it does not answer go to the framework document it wraps, when there is one.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     ULONG Release() override;

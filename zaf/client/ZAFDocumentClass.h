@@ -24,6 +24,7 @@ public:
     ZAFDocumentClassBase(const ZAFDocumentClassBase &) = delete;
     ZAFDocumentClassBase &operator=(const ZAFDocumentClassBase &) = delete;
 
+    // Hand-written: ids it does not answer go to the framework class it wraps, when there is one.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     ULONG Release() override;

@@ -16,36 +16,6 @@ ZAFProxyEventHandler::~ZAFProxyEventHandler()
     }
 }
 
-HRESULT ZAFProxyEventHandler::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
-        *out = static_cast<IZAFCommandHandler *>(this);
-    else if (iid == IObserver::iid)
-        *out = static_cast<IObserver *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG ZAFProxyEventHandler::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ZAFProxyEventHandler::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 // Each forwarding call holds the proxy: a member may drop the last reference to it.
 HRESULT ZAFProxyEventHandler::ExecuteCommand(DWORD commandId)
 {

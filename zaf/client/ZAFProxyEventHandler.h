@@ -4,22 +4,20 @@
 // attached to it. The proxy can outlive its table handler: once detached it answers S_OK to
 // commands, command states, subscriptions and notifications and forwards nothing.
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFMessageHandler.h"
 #include "zaf/interfaces/IZAFCommandHandler.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
 class ZAFCppEventHandler;
 
-class ZAFProxyEventHandler final : public IZAFCommandHandler, public IObserver, public ZAFMessageHandler
+class ZAFProxyEventHandler final : public ComObject<IZAFCommandHandler, IObserver, ZAFMessageHandler>
 {
 public:
     // Made with no reference.
     ZAFProxyEventHandler();
 
     // Answers IUnknown, IMessageHandler, IZAFCommandHandler and IObserver.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT ExecuteCommand(DWORD commandId) override;
     HRESULT UpdateCommand(DWORD commandId, IZAFCommandEnabler *enabler) override;
@@ -38,5 +36,4 @@ private:
     ~ZAFProxyEventHandler() override;
 
     ZAFCppEventHandler *mTableHandler = nullptr;
-    ULONG mRefs = 0;
 };

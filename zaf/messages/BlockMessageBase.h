@@ -12,6 +12,7 @@ class BlockMessageBase : public ZAFIdMessage
 public:
     // IMessage, IPersistObject and IUnknown are the block's own; any other interface is first asked
     // of the inner list, then answered as an id message answers it.
+    // Hand-written: ids the block does not know are asked of its inner list at run time.
     HRESULT QueryInterface(REFIID iid, void **out) override;
 
     // The id message part, then the inner list. A failing part is answered and the load stops there.

@@ -31,6 +31,7 @@ public:
     ZAFIdMessage(ZAFId id, DWORD flags, ZAFId viewId, DWORD viewValue, IUnknown *settingsKey);
     ZAFIdMessage &operator=(const ZAFIdMessage &) = delete;
 
+    // Hand-written: which interfaces it answers depends on the message's flags and key at run time.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     // The last Release destroys the message.

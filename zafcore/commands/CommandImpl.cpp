@@ -56,30 +56,6 @@ CommandImpl::~CommandImpl()
         commands->OnTableChanged();
 }
 
-HRESULT CommandImpl::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IZAFCommand::iid)
-        return E_NOINTERFACE;
-    *out = static_cast<IZAFCommand *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG CommandImpl::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // Observers told of the change from the destructor may take and drop references.
-        mRefs = kDestroying;
-        delete this;
-    }
-    return left;
-}
-
 HRESULT CommandImpl::SetMenuPath(const char16_t *path)
 {
     mMenuPath = textOrEmpty(path);

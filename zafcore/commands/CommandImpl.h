@@ -3,6 +3,7 @@
 // only by the command class, which enters it in the command table; its command id is fixed for its life.
 
 #include "platform/OrxString.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IZAFCommand.h"
 
 template <class T> class CIArray;
@@ -24,7 +25,7 @@ struct CommandValues
     IUnknown *handler = nullptr;
 };
 
-class CommandImpl final : public IZAFCommand
+class CommandImpl final : public ComObject<IZAFCommand>
 {
 public:
     // A new command in the command table, with one reference in *out; E_OUTOFMEMORY (and null) when
@@ -32,10 +33,6 @@ public:
     static HRESULT Create(CommandValues values, IZAFCommand **out);
     // The command behind a framework command; null for a command that the command class did not make.
     static CommandImpl *From(IZAFCommand *command);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT SetMenuPath(const char16_t *path) override;
     HRESULT SetAccelerator(DWORD accelerator) override;
@@ -68,10 +65,9 @@ private:
 
     explicit CommandImpl(CommandValues values);
     // Empties the table slot and tells the command class that the commands changed.
-    virtual ~CommandImpl();
+    ~CommandImpl() override;
 
     static constexpr DWORD kNoSlot = 0xFFFFFFFF;
-    static constexpr ULONG kDestroying = 0x40000000;
 
     ORX::String mCaption;
     ORX::String mDescription;
@@ -87,5 +83,4 @@ private:
     IUnknown *mHandlerObject;
     IUnknown *mContextObject = nullptr;
     DWORD mSlot = kNoSlot;
-    ULONG mRefs = 0;
 };

@@ -48,35 +48,6 @@ COMPtr<IUnknown> IdentityOf(IUnknown *object)
 
 ContainerImpl::~ContainerImpl() = default;
 
-HRESULT ContainerImpl::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IContainer::iid)
-        return HandOut(static_cast<IContainer *>(this), out);
-    if (iid == IPersistObject::iid)
-        return HandOut(static_cast<IPersistObject *>(this), out);
-    return E_NOINTERFACE;
-}
-
-ULONG ContainerImpl::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ContainerImpl::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // References taken and dropped while the container is destroyed must not destroy it again.
-        mRefs = kDestroying;
-        delete this;
-    }
-    return left;
-}
-
 HRESULT ContainerImpl::GetCount(DWORD *count)
 {
     if (!count)

@@ -6,22 +6,19 @@
 // Beyond what the index itself refuses: positions at or past the count are refused (E_FAIL) by every
 // operation that names one, except Swap, which answers S_OK for every refusal.
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zafcore/containers/Index.h"
 
-class ContainerImpl : public IContainer, public IPersistObject, protected IndexObserver
+class ContainerImpl : public ComObject<IContainer, IPersistObject>, protected IndexObserver
 {
 public:
     ContainerImpl(const ContainerImpl &) = delete;
     ContainerImpl &operator=(const ContainerImpl &) = delete;
 
-    // Answers IUnknown, IContainer (and so IIndex) and IPersistObject.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
+    // Answers IUnknown, IContainer and IPersistObject (IIndex only as IContainer's base, not by its id).
     HRESULT GetCount(DWORD *count) override;
     HRESULT AddObserver(IContainerObserver *observer) override;
     HRESULT RemoveObserver(IContainerObserver *observer) override;
@@ -69,7 +66,7 @@ public:
 
 protected:
     ContainerImpl() = default;
-    virtual ~ContainerImpl();
+    ~ContainerImpl() override;
 
     // Makes the container show the index and listen to it; called once by the derived constructor.
     void Show(Index &index);
@@ -87,8 +84,6 @@ protected:
 private:
     template <class Call> void Tell(const Call &call);
 
-    static constexpr ULONG kDestroying = 0x40000000;
-    ULONG mRefs = 0;
     InterfaceArray<IContainerObserver> mObservers{32};
     Index *mIndex = nullptr;
     bool mShutDown = false;

@@ -18,6 +18,7 @@ public:
     // A new singleton with a reference count of 0.
     static ZAFFrameWork *Create() { return new ZAFFrameWork; }
 
+    // Hand-written: the count also locks the module while others than the class-object table hold it.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     // The first reference is the class-object table's; the module is locked while others exist.
     ULONG AddRef() override;

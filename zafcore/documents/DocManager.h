@@ -29,6 +29,7 @@ public:
     // Kept without a reference: the application owns the manager.
     void SetApplication(IZAFApplication *application) { mApplication = application; }
 
+    // Hand-written: IDocumentSite is answered by a member object sharing this count.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;

@@ -20,6 +20,7 @@ public:
     // enumerator out with one reference.
     HRESULT HandOut(IEnumDocFileDescr **out);
 
+    // Hand-written: it answers no id at all, not even IUnknown's, which every toolkit object answers.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override;

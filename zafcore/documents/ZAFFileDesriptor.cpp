@@ -7,26 +7,6 @@ ZAFFileDesriptor::ZAFFileDesriptor(DWORD format, ORX::String extension, ORX::Str
 {
 }
 
-HRESULT ZAFFileDesriptor::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown)
-        return E_NOINTERFACE;
-    *out = static_cast<IDocFileDescr *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG ZAFFileDesriptor::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ZAFFileDesriptor::GetExtension(IAutoORXString *extension)
 {
     if (!extension)

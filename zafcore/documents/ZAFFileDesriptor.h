@@ -3,9 +3,10 @@
 // extension (without the dot), its description, its flags (FileTypeFlag: offered for opening, for
 // saving), the format value handed on to the document, and a second value.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IDocument.h"
 
-class ZAFFileDesriptor final : public IDocFileDescr
+class ZAFFileDesriptor final : public ComObject<IDocFileDescr>
 {
 public:
     // A descriptor with a reference count of 0: hold it in a COMPtr.
@@ -14,9 +15,6 @@ public:
     ZAFFileDesriptor &operator=(const ZAFFileDesriptor &) = delete;
 
     // Descriptors are handed over directly: only IUnknown is answered.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // Each answers S_OK (E_POINTER for a null out pointer).
     HRESULT GetExtension(IAutoORXString *extension) override;
@@ -28,7 +26,6 @@ public:
 private:
     ~ZAFFileDesriptor() = default;
 
-    ULONG mRefs = 0;
     DWORD mFormat;
     ORX::String mExtension;
     ORX::String mDescription;

@@ -39,6 +39,7 @@ class CompositeMessageClass final : public ZAFClassObjectBase<ICompositeMessageC
 public:
     static CompositeMessageClass &Instance();
 
+    // Hand-written: the one class object is never deleted by its count.
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }
 

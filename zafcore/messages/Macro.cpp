@@ -30,7 +30,7 @@ DWORD countMessages(IMessageContainer *list)
 
 Macro *Macro::sNewest = nullptr;
 
-Macro::Macro(Unnamed) : MessageContainer(nullptr), mNext(sNewest)
+Macro::Macro(Unnamed) : ComAggregateMore(nullptr), mNext(sNewest)
 {
     sNewest = this;
     SetDiagnosticName("Macro");
@@ -79,21 +79,6 @@ HRESULT Macro::CreateFromStream(IBinInStream *stream, IPersistObject **out)
     *out = static_cast<IPersistObject *>(macro);
     (*out)->AddRef();
     return S_OK;
-}
-
-IUnknown *Macro::FindInterface(REFIID iid)
-{
-    if (iid == IClonable::iid)
-        return static_cast<IClonable *>(this);
-    if (iid == IKSObject::iid)
-        return static_cast<IKSObject *>(this);
-    if (iid == IMacro::iid)
-        return static_cast<IMacro *>(this);
-    if (iid == IModifyMacro::iid)
-        return static_cast<IModifyMacro *>(this);
-    if (iid == INameableObject::iid)
-        return static_cast<INameableObject *>(this);
-    return MessageContainer::FindInterface(iid);
 }
 
 HRESULT Macro::Load(IBinInStream *stream)

@@ -14,13 +14,8 @@
 #include "zaf/interfaces/INameableObject.h"
 #include "zafcore/messages/MessageContainer.h"
 
-class Macro final : public MessageContainer,
-                    public IMacro,
-                    public IModifyMacro,
-                    public INameableObject,
-                    public IClonable,
-                    public IKSObject,
-                    public ZAFObjectDiags
+class Macro final : public ComAggregateMore<MessageContainer, IMacro, IModifyMacro, INameableObject,
+                                            IClonable, IKSObject, Mixin<ZAFObjectDiags>>
 {
 public:
     // The type number that a macro reports through IKSObject.
@@ -28,10 +23,6 @@ public:
 
     // An empty macro with the first free default name.
     Macro();
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // IPersistObject. Load answers ZAF_E_LIST_VERSION for a version other than 1 and otherwise the
     // first failure; on failure the macro is unchanged.
@@ -84,7 +75,6 @@ private:
     explicit Macro(Unnamed);
     ~Macro() override;
 
-    IUnknown *FindInterface(REFIID iid) override;
     HRESULT makeCopy(IMacro **out);
 
     ORX::String mName;

@@ -54,18 +54,7 @@ HRESULT cloneInto(const InterfaceArray<IMessage> &source, InterfaceArray<IMessag
 }
 } // namespace
 
-MessageContainer::MessageContainer(IUnknown *outer) : PolyObject(outer) {}
-
-IUnknown *MessageContainer::FindInterface(REFIID iid)
-{
-    if (iid == IMessageContainer::iid)
-        return static_cast<IMessageContainer *>(this);
-    if (iid == IPersistObject::iid)
-        return static_cast<IPersistObject *>(this);
-    if (iid == IMessageHandler::iid)
-        return static_cast<IMessageHandler *>(this);
-    return nullptr;
-}
+MessageContainer::MessageContainer(IUnknown *outer) : ComAggregate(outer) {}
 
 HRESULT MessageContainer::EnumMessages(IEnumMessages **out)
 {

@@ -12,18 +12,11 @@
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/interfaces/IMessageContainer.h"
 
-class MessageContainer : public PolyObject,
-                         public IMessageContainer,
-                         public IPersistObject,
-                         public IMessageHandler
+class MessageContainer : public ComAggregate<IMessageContainer, IPersistObject, IMessageHandler>
 {
 public:
     // A null outer makes a stand-alone list.
     explicit MessageContainer(IUnknown *outer);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // IMessageContainer. The enumerator holds a reference on the list (through its controller), so
     // the list outlives every enumerator over it. Add and Insert refuse (E_FAIL) a message that is
@@ -58,8 +51,6 @@ public:
     static constexpr unsigned kMaxNesting = 128;
 
 protected:
-    IUnknown *FindInterface(REFIID iid) override;
-
     const InterfaceArray<IMessage> &Messages() const { return mMessages; }
     // Replaces the messages by clones of the source's messages; on failure the list is unchanged.
     HRESULT CopyMessagesFrom(const MessageContainer &source);

@@ -11,6 +11,7 @@ class StandardMsgClass final : public IStandardMsgFactory, public IPersistClassO
 public:
     static StandardMsgClass &Instance();
 
+    // Hand-written: the process-wide factory is never deleted by its count.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }

@@ -11,6 +11,7 @@ public:
     static SRKeyFactory &Instance();
 
     // IUnknown, IZAFClassObject, IPersistClassObject and ISRKeyClass.
+    // Hand-written: the class object lives as long as the process, so its count is fixed at 1.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }

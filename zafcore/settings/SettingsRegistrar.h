@@ -141,6 +141,7 @@ class SettingsRegistrarClass final : public IPersistClassObject
 public:
     static SettingsRegistrarClass &Instance();
 
+    // Hand-written: the class object lives as long as the process, so its count is fixed at 1.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }

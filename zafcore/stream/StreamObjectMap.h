@@ -9,15 +9,12 @@
 
 #include <map>
 
-class StreamObjectMap final : public ComObject<IObjectMap>, public ZAFObjectDiags
+class StreamObjectMap final : public ComObject<IObjectMap, Mixin<ZAFObjectDiags>>
 {
 public:
     StreamObjectMap();
 
     // Answers IUnknown and IObjectMap; the diagnostics face shares the count.
-    HRESULT QueryInterface(REFIID iid, void **out) override { return ComObject::QueryInterface(iid, out); }
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
 
     // E_FAIL when the key is present (the object is not taken); else keeps the object.
     HRESULT Add(DWORD key, IUnknown *object) override;

@@ -8,45 +8,28 @@
 //   ZAFBinOutMemStream      IUnknown, IBinOutStream, IBinStreamBuffer  memory
 //   ZAFBinInMemStream       IUnknown, IBinInStream, IBinStreamBuffer   memory
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zafcore/stream/MemoryStreamBuf.h"
 #include "zafcore/stream/StorageBinStream.h"
 
-class ZAFIStreamBinOutStream final : public StorageBinOutStream, public ZAFObjectDiags
+class ZAFIStreamBinOutStream final : public ComObject<StorageBinOutStream, Mixin<ZAFObjectDiags>>
 {
 public:
     ZAFIStreamBinOutStream(std::unique_ptr<StorageStreamBuf> buffer, IObjectFactory *factory);
     ZAFIStreamBinOutStream(std::unique_ptr<std::filebuf> file, IObjectFactory *factory);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
-private:
-    ULONG mRefs = 0;
 };
 
-class ZAFIStreamBinInStream final : public StorageBinInStream, public ZAFObjectDiags
+class ZAFIStreamBinInStream final : public ComObject<StorageBinInStream, Mixin<ZAFObjectDiags>>
 {
 public:
     ZAFIStreamBinInStream(std::unique_ptr<std::streambuf> buffer, IObjectFactory *factory, IObjectMap *map);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-
-private:
-    ULONG mRefs = 0;
 };
 
-class ZAFBinOutMemStream final : public BinOutStreamImpl, public IBinStreamBuffer, public ZAFObjectDiags
+class ZAFBinOutMemStream final : public ComObject<BinOutStreamImpl, IBinStreamBuffer, Mixin<ZAFObjectDiags>>
 {
 public:
     ZAFBinOutMemStream(std::unique_ptr<MemoryOutStreamBuf> buffer, IObjectFactory *factory);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // The start of the memory and the current position: the bytes written so far while the stream is at
     // its end. The header is there from the start; the tables only once the stream is complete.
@@ -54,22 +37,16 @@ public:
 
 private:
     MemoryOutStreamBuf *mMemory;
-    ULONG mRefs = 0;
 };
 
-class ZAFBinInMemStream final : public BinInStreamImpl, public IBinStreamBuffer, public ZAFObjectDiags
+class ZAFBinInMemStream final : public ComObject<BinInStreamImpl, IBinStreamBuffer, Mixin<ZAFObjectDiags>>
 {
 public:
     ZAFBinInMemStream(std::unique_ptr<MemoryInStreamBuf> buffer, IObjectFactory *factory);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // The caller's bytes and the current read position.
     HRESULT GetBuffer(char **data, DWORD *length) override;
 
 private:
     MemoryInStreamBuf *mMemory;
-    ULONG mRefs = 0;
 };

@@ -2,16 +2,13 @@
 // The framework's own undo history (class 0x8000001E): an Executor with a reference count and no
 // hooks. It answers IUnknown and IUndoHistory.
 
+#include "platform/com/ComObject.h"
 #include "zafcore/undo/Executor.h"
 
-class ZAFExecutor final : public Executor
+class ZAFExecutor final : public ComObject<Executor>
 {
 public:
     ZAFExecutor() = default;
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
 private:
     ~ZAFExecutor() override = default;
@@ -19,6 +16,4 @@ private:
     void OnActionFlagged() override {}
     void OnFirstExecute() override {}
     void OnForward(SHORT) override {}
-
-    ULONG mRefs = 0;
 };

@@ -34,6 +34,7 @@ public:
     ~Adjuster() override;
 
     // Answers IUnknown and ISubject, both with the subject face.
+    // Hand-written: whether the count is its own, its site's or none is chosen at run time.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     ULONG Release() override;

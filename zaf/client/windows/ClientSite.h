@@ -19,6 +19,7 @@ public:
     virtual ~ClientSite() = default;
 
     // Answers IUnknown and IClientWindowSite. The count only counts: the site lives in its window.
+    // Hand-written: the count never deletes the site, which its window owns.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }
