@@ -2,8 +2,17 @@
 
 #include "host/ZAFBootLog.h"
 #include "platform/ComRuntime.h"
+#include "platform/RegularFile.h"
 #include "platform/com/COMPtr.h"
+#include "zaf/client/Diagnostics.h"
 #include "zaf/interfaces/IZAFFrameWork.h"
+
+namespace {
+void logRefusedFile(const std::string &path, const std::string &reason)
+{
+    WriteDiagnosticLine("Refused file ", PrintableFileName(path), ": ", reason);
+}
+} // namespace
 
 BootLogRegistration::BootLogRegistration(const std::string &programFolder)
     : mPath(FindBootLogPath(programFolder))
@@ -16,10 +25,13 @@ BootLogRegistration::BootLogRegistration(const std::string &programFolder)
     if (SUCCEEDED(CoGetClassObject(CLSID_ZAFFrameWork, CLSCTX_ALL, nullptr, IZAFFrameWork::iid,
                                    framework.putVoid())))
         framework->Initialize();
+    // Files refused so far (the boot log's own place among them) are logged now, later ones at once.
+    SetRefusedFileReceiver(logRefusedFile);
 }
 
 BootLogRegistration::~BootLogRegistration()
 {
+    SetRefusedFileReceiver(nullptr);
     if (mCookie)
         CoRevokeClassObject(mCookie);
     mCookie = 0;

@@ -5,6 +5,8 @@
 #include "host/framework/ZAFFramework.h"
 #include "platform/CommandLine.h"
 #include "platform/Module.h"
+#include "platform/OrxString.h"
+#include "platform/RegularFile.h"
 #include "zaf/client/Diagnostics.h"
 
 #include <QApplication>
@@ -32,6 +34,18 @@ void bringToFront()
 int OwlMain(int, char **)
 {
     SingleInstance instance(kInstanceMutexName);
+    if (instance.GetRole() == SingleInstance::Role::Unavailable)
+    {
+        std::fprintf(stderr, "kestrane: cannot lock the single-instance lock: no usable folder for it\n");
+        for (const std::string &problem : instance.Problems())
+            std::fprintf(stderr, "kestrane:   %s\n", PrintableFileName(problem).c_str());
+        return 1;
+    }
+    for (const std::string &problem : instance.Problems())
+        std::fprintf(stderr, "kestrane: not using %s\n", PrintableFileName(problem).c_str());
+    if (!instance.Problems().empty())
+        std::fprintf(stderr, "kestrane: the single-instance lock is in %s\n",
+                     PrintableFileName(instance.Folder()).c_str());
     if (!instance.IsFirst())
         return instance.HandOff(GetCommandLineA());
     return RunApplication(instance);
@@ -43,13 +57,21 @@ int RunApplication(SingleInstance &instance)
     ZAFFramework application;
     if (!application.ProcessCommandLineOptions(GetCommandLineA()))
         return application.ExitStatus();
-    // A file handed over by a second instance is opened as a file of the command line.
-    instance.Listen(
-        [&application](const ORX::String &path) {
-            WriteDiagnosticLine("Open file: ", path.c_str());
-            application.OpenFile(path);
+    // A file handed over by a second instance is opened as a file of the command line. Without the
+    // socket no later start could hand its files over, and each would wait for us in vain.
+    const bool listening = instance.Listen(
+        [&application](const std::string &path) {
+            WriteDiagnosticLine("Open file: ", PrintableFileName(path));
+            application.OpenFile(ORX::String::FromBytes(path));
         },
         bringToFront);
+    if (!listening)
+    {
+        const std::string error = PrintableFileName(instance.ListenError());
+        WriteDiagnosticLine("Cannot take files from later starts: ", error);
+        std::fprintf(stderr, "kestrane: cannot take files from later starts: %s\n", error.c_str());
+        return 1;
+    }
     if (const int status = application.Start(GetCommandLineA()); status != 0)
     {
         std::fprintf(stderr, "kestrane: the main window could not be opened (status %d)\n", status);

@@ -2,6 +2,9 @@
 
 #include "platform/Profile.h"
 
+#include <algorithm>
+#include <strings.h>
+
 namespace {
 constexpr const char *kSection = "OpenDocuments";
 
@@ -16,12 +19,16 @@ OpenDocumentsList::OpenDocumentsList(const std::string &folder) : mPath(folder +
 void OpenDocumentsList::ReadOpenDocuments(std::vector<ORX::String> &paths) const
 {
     paths.clear();
+    // One read of the file for all the keys; of a key written twice the first counts.
+    const auto entries = ReadProfileSection(kSection, mPath.c_str());
     for (int i = 0; i < kMaxDocuments; ++i)
     {
-        char buffer[4096];
-        if (GetPrivateProfileStringA(kSection, keyName(i).c_str(), "", buffer, sizeof buffer, mPath.c_str()) >
-            0)
-            paths.emplace_back(buffer);
+        const std::string key = keyName(i);
+        auto found = std::find_if(entries.begin(), entries.end(), [&key](const auto &entry) {
+            return strcasecmp(entry.first.c_str(), key.c_str()) == 0;
+        });
+        if (found != entries.end() && !found->second.empty())
+            paths.push_back(ORX::String::FromBytes(found->second));
     }
 }
 

@@ -22,7 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
-// Hand-off records: a 32-bit little-endian length and that many bytes of UTF-8 path; a record of
+// Hand-off records: a 32-bit little-endian length and that many bytes of path, exactly as the
+// file system names the file (not necessarily UTF-8); a record of
 // length 0 asks for activation and ends the hand-off, which the first instance acknowledges with
 // one byte.
 namespace {
@@ -30,32 +31,69 @@ constexpr char kAck = 'K';
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
 // A second instance started while the first is still starting up waits this long for its socket.
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
+constexpr int kListenBacklog = 16;
 
-bool privateFolder(const std::string &path)
+std::string systemError(int error)
 {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+    return std::strerror(error);
+}
+
+std::string octalMode(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// Why a folder cannot hold the lock, or "" when it can. forbidden: the mode bits no one but the owner
+// may have. With create the folder (and its parents) are made first, private to the user.
+std::string folderProblem(const std::string &path, mode_t forbidden, bool create)
+{
+    if (path.empty() || path[0] != '/')
+        return "not an absolute path";
+    if (create)
+    {
+        for (std::size_t pos = 1; (pos = path.find('/', pos)) != std::string::npos; ++pos)
+            mkdir(path.substr(0, pos).c_str(), 0700);
+        if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot be made: " + systemError(errno);
+    }
     struct stat st
     {
     };
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 0077) == 0;
+    if (lstat(path.c_str(), &st) != 0)
+        return systemError(errno);
+    if (!S_ISDIR(st.st_mode))
+        return "not a folder";
+    if (st.st_uid != geteuid())
+        return "belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if (st.st_mode & forbidden)
+        return "has mode " + octalMode(st.st_mode) + ", which lets other users into it";
+    return {};
 }
 
-// The user's runtime folder, private to the user.
-std::string runtimeFolder()
+std::string tempFolder()
 {
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-    {
-        struct stat st
-        {
-        };
-        if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
-            return runtime;
-    }
-    std::string fallback = "/tmp/kestrane-" + std::to_string(geteuid());
-    return privateFolder(fallback) ? fallback : std::string();
+    const char *tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && tmp[0] == '/' ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder == "/" ? "/kestrane-" + std::to_string(geteuid())
+                         : folder + "/kestrane-" + std::to_string(geteuid());
+}
+
+std::string stateFolder()
+{
+    const char *state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/kestrane";
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : "") + "/.local/state/kestrane";
+}
+
+std::size_t maxSocketPath()
+{
+    return sizeof(sockaddr_un{}.sun_path) - 1;
 }
 
 QByteArray record(const QByteArray &payload)
@@ -112,7 +150,7 @@ public:
     explicit SendFilesOnCommandLine(int fd) : mFd(fd) {}
     bool OnFile(const char *path) override
     {
-        mOk = mOk && writeAll(mFd, record(QByteArray(path)));
+        mOk = mOk && writeAll(mFd, record(QByteArray(path, static_cast<qsizetype>(std::strlen(path)))));
         return mOk;
     }
     bool ok() const { return mOk; }
@@ -125,30 +163,92 @@ private:
 
 SingleInstance::SingleInstance(const std::string &mutexName)
 {
-    std::string folder = runtimeFolder();
-    if (folder.empty())
-        return;
-    mLockPath = folder + "/kestrane-" + mutexName + ".lock";
-    mSocketPath = folder + "/kestrane-" + mutexName + ".sock";
-    int fd = open(mLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct Candidate
+    {
+        std::string folder;
+        mode_t forbidden;
+        bool create;
+    };
+    std::vector<Candidate> candidates;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        candidates.push_back({runtime, 0022, false});
+    candidates.push_back({tempFolder(), 0077, true});
+    candidates.push_back({stateFolder(), 0022, true});
+    for (const Candidate &candidate : candidates)
+    {
+        if (std::string problem = folderProblem(candidate.folder, candidate.forbidden, candidate.create);
+            !problem.empty())
+        {
+            mProblems.push_back(candidate.folder + ": " + problem);
+            continue;
+        }
+        switch (tryFolder(candidate.folder, mutexName))
+        {
+        case Attempt::Locked:
+            mRole = Role::First;
+            return;
+        case Attempt::Busy:
+            mRole = Role::Second;
+            return;
+        case Attempt::Unusable:
+            break;
+        }
+    }
+}
+
+SingleInstance::Attempt SingleInstance::tryFolder(const std::string &folder, const std::string &mutexName)
+{
+    const std::string lockPath = folder + "/kestrane-" + mutexName + ".lock";
+    const std::string socketPath = folder + "/kestrane-" + mutexName + ".sock";
+    if (socketPath.size() > maxSocketPath())
+    {
+        mProblems.push_back(folder + ": the socket's path would be longer than a local socket address (" +
+                            std::to_string(maxSocketPath()) + " bytes)");
+        return Attempt::Unusable;
+    }
+    int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        mProblems.push_back(folder + ": cannot make the lock file: " + systemError(errno));
+        return Attempt::Unusable;
+    }
+    struct stat st
+    {
+    };
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
     {
         close(fd);
-        return;
+        mProblems.push_back(folder + ": the lock file is not a regular file of this user");
+        return Attempt::Unusable;
     }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const int error = errno;
+        close(fd);
+        if (error != EWOULDBLOCK)
+        {
+            mProblems.push_back(folder + ": cannot lock the lock file: " + systemError(error));
+            return Attempt::Unusable;
+        }
+        mFolder = folder;
+        mSocketPath = socketPath;
+        return Attempt::Busy;
+    }
+    mFolder = folder;
+    mLockPath = lockPath;
+    mSocketPath = socketPath;
     mLockFd = fd;
+    return Attempt::Locked;
 }
 
 SingleInstance::~SingleInstance()
 {
+    const bool listening = mServer && mServer->isListening();
     delete mServer;
-    if (mLockFd >= 0)
-    {
+    if (listening)
         unlink(mSocketPath.c_str());
+    if (mLockFd >= 0)
         close(mLockFd);
-    }
 }
 
 int SingleInstance::HandOff(const char *commandLine)
@@ -182,15 +282,57 @@ int SingleInstance::HandOff(const char *commandLine)
 bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate)
 {
     if (!IsFirst())
+    {
+        mListenError = "this instance does not hold the lock";
         return false;
+    }
     mOnFile = std::move(onFile);
     mOnActivate = std::move(onActivate);
-    // We hold the lock, so a socket file left at the path is a stale one of a crashed instance.
-    QLocalServer::removeServer(QString::fromStdString(mSocketPath));
-    mServer = new QLocalServer;
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(QString::fromStdString(mSocketPath)))
+    // We hold the lock, so a socket left at the path is a stale one of an instance that ended
+    // without removing it. Anything else there is not ours to remove.
+    struct stat st
+    {
+    };
+    if (lstat(mSocketPath.c_str(), &st) == 0)
+    {
+        if (!S_ISSOCK(st.st_mode))
+        {
+            mListenError = mSocketPath + ": something that is not a socket is in the way";
+            return false;
+        }
+        unlink(mSocketPath.c_str());
+    }
+    sockaddr_un address{};
+    if (mSocketPath.size() > maxSocketPath())
+    {
+        mListenError = mSocketPath + ": the path is too long for a local socket";
         return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, mSocketPath.c_str(), mSocketPath.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+    {
+        mListenError = mSocketPath + ": " + systemError(errno);
+        return false;
+    }
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        chmod(mSocketPath.c_str(), 0600) != 0 || listen(fd, kListenBacklog) != 0)
+    {
+        mListenError = mSocketPath + ": " + systemError(errno);
+        close(fd);
+        return false;
+    }
+    mServer = new QLocalServer;
+    if (!mServer->listen(static_cast<qintptr>(fd)))
+    {
+        mListenError = mSocketPath + ": " + mServer->errorString().toStdString();
+        delete mServer;
+        mServer = nullptr;
+        close(fd);
+        unlink(mSocketPath.c_str());
+        return false;
+    }
     QObject::connect(mServer, &QLocalServer::newConnection, [this] {
         while (QLocalSocket *peer = mServer->nextPendingConnection())
             serve(peer);
@@ -237,8 +379,7 @@ void SingleInstance::serve(QLocalSocket *peer)
                 return;
             }
             if (mOnFile)
-                mOnFile(
-                    ORX::String(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
+                mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
         }
     });
 }

@@ -2,42 +2,73 @@
 // One Kestrane per user. The first instance holds a per-user lock and listens on a per-user local
 // socket; a second instance hands the files of its command line to the first, in order, asks it to
 // come to the front and ends.
-
-#include "platform/OrxString.h"
+//
+// The lock and the socket live in the first usable of: $XDG_RUNTIME_DIR, a private
+// "$TMPDIR/kestrane-<uid>" (TMPDIR defaults to /tmp) and the private per-user state folder
+// ($XDG_STATE_HOME/kestrane). A folder is usable when it is a real folder of this user that no one
+// else can write to, the socket's path fits a local socket address, and the lock file can be made in
+// it. Every folder passed over is named with its reason.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLocalServer;
 
 class SingleInstance
 {
 public:
-    using FileHandler = std::function<void(const ORX::String &path)>;
+    // A handed-over path, as the bytes the second instance sent (not necessarily UTF-8).
+    using FileHandler = std::function<void(const std::string &path)>;
     using ActivateHandler = std::function<void()>;
 
-    // Takes the lock named after the mutex name in the user's runtime folder.
+    enum class Role
+    {
+        First,       // this instance holds the lock
+        Second,      // another instance holds it
+        Unavailable, // no folder could hold the lock: see Problems()
+    };
+
+    // Takes the lock named after the mutex name in the first usable folder.
     explicit SingleInstance(const std::string &mutexName);
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    bool IsFirst() const { return mLockFd >= 0; }
+    Role GetRole() const { return mRole; }
+    bool IsFirst() const { return mRole == Role::First; }
+    // The folders passed over, each "<folder>: <reason>", in the order they were tried.
+    const std::vector<std::string> &Problems() const { return mProblems; }
+    const std::string &Folder() const { return mFolder; }
 
     // Second instance: sends every existing file of the command line, then the activation. Answers
     // the process's exit code: 0 when the first instance took them, 1 when it did not answer.
     int HandOff(const char *commandLine);
 
-    // First instance: accepts hand-offs from instances of the same user on the Qt event loop.
+    // First instance: accepts hand-offs from instances of the same user on the Qt event loop. False
+    // when the socket cannot be set up; ListenError() says why.
     bool Listen(FileHandler onFile, ActivateHandler onActivate);
+    const std::string &ListenError() const { return mListenError; }
 
     const std::string &SocketPath() const { return mSocketPath; }
 
 private:
+    // The outcome of trying one folder: taken, held by another instance, or unusable.
+    enum class Attempt
+    {
+        Locked,
+        Busy,
+        Unusable,
+    };
+    Attempt tryFolder(const std::string &folder, const std::string &mutexName);
     void serve(class QLocalSocket *peer);
 
+    Role mRole = Role::Unavailable;
+    std::vector<std::string> mProblems;
+    std::string mFolder;
     std::string mLockPath;
     std::string mSocketPath;
+    std::string mListenError;
     int mLockFd = -1;
     QLocalServer *mServer = nullptr;
     FileHandler mOnFile;

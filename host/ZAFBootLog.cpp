@@ -1,5 +1,7 @@
 #include "host/ZAFBootLog.h"
 
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,7 +11,7 @@
 
 int OpenLogFile(const std::string &path)
 {
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return CreateRegularFile(path, 0644);
 }
 
 ZAFBootLog::ZAFBootLog(const std::string &path) : mFd(OpenLogFile(path)) {}

@@ -29,5 +29,6 @@ private:
 // fixed name in the shared temporary folder.
 std::string FindBootLogPath(const std::string &programFolder);
 
-// Opens a file for writing, emptied, refusing to follow a symbolic link at its name.
+// Opens a file for writing, emptied, refusing to follow a symbolic link at its name and refusing
+// (and reporting) anything but a regular file there, without waiting on a fifo.
 int OpenLogFile(const std::string &path);

@@ -1,10 +1,17 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +21,8 @@ constexpr std::size_t kWriteBlock = 64 * 1024;
 // Documents are read whole into memory; a compound file of version 3 cannot grow beyond 2 GiB.
 constexpr off_t kMaxReadSize = off_t(1) << 31;
 constexpr int kTemporaryNameAttempts = 16;
+// The random letters of a temporary name: ".<name>.<letters>~".
+constexpr std::size_t kTemporaryLetters = 8;
 // The part of the target's name that goes into the temporary name, so that long names still fit.
 constexpr std::size_t kTemporaryNameStem = 64;
 
@@ -104,14 +113,55 @@ std::string ResolveTarget(const std::string &path)
     return resolved;
 }
 
-// Creates a new, empty file beside target; answers its descriptor (or -1 with errno set).
+// The start of the target's temporary names: "." + its name + ".". A name longer than
+// kTemporaryNameStem is cut there and followed by a hash of the whole name, so that the temporaries
+// of two long names that start alike can still be told apart.
+std::string TemporaryStem(const std::string &target)
+{
+    std::string name = NameOf(target);
+    if (name.size() <= kTemporaryNameStem)
+        return "." + name + ".";
+    std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return "." + name.substr(0, kTemporaryNameStem) + "-" + hex + ".";
+}
+
+bool IsTemporaryLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether name is one of the temporary names of the target whose stem is given.
+bool IsTemporaryOf(std::string_view name, const std::string &stem)
+{
+    if (name.size() != stem.size() + kTemporaryLetters + 1 || !name.starts_with(stem) || !name.ends_with('~'))
+        return false;
+    std::string_view letters = name.substr(stem.size(), kTemporaryLetters);
+    return std::all_of(letters.begin(), letters.end(), IsTemporaryLetter);
+}
+
+// Whether the name in the folder still is the file open as fd.
+bool StillNamed(int folder, const char *name, int fd)
+{
+    struct stat named
+    {
+    }, open{};
+    return fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Creates a new, empty file beside target; answers its descriptor (or -1 with errno set). The file is
+// locked (flock) for as long as it is open, which tells a running save's file from one left behind.
 int CreateTemporaryBeside(const std::string &target, std::string &temporaryPath)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string stem = "." + NameOf(target).substr(0, kTemporaryNameStem) + ".";
+    const std::string stem = TemporaryStem(target);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt)
     {
-        unsigned char random[8];
+        unsigned char random[kTemporaryLetters];
         if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
         std::string suffix;
@@ -119,9 +169,17 @@ int CreateTemporaryBeside(const std::string &target, std::string &temporaryPath)
             suffix += kLetters[r % (sizeof kLetters - 1)];
         temporaryPath = FolderOf(target) + "/" + stem + suffix + "~";
         int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
             return fd;
+        // Another process clearing stale temporaries may have taken the new file for one between
+        // the open and the lock; then it is gone (or going), and another name is taken.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(AT_FDCWD, temporaryPath.c_str(), fd))
+            return fd;
+        close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -178,12 +236,29 @@ HRESULT WriteFailure(int error)
 {
     return ErrorFromErrno(error, STG_E_WRITEFAULT);
 }
+
+// Whether the file starts with the signature; reads nothing else.
+bool StartsWith(int fd, std::span<const BYTE> signature)
+{
+    std::vector<BYTE> head(signature.size());
+    std::size_t done = 0;
+    while (done < head.size())
+    {
+        ssize_t got = pread(fd, head.data() + done, head.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return std::equal(head.begin(), head.end(), signature.begin());
+}
 } // namespace
 
-HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents)
+HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents, std::span<const BYTE> signature)
 {
     contents.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
     {
         int error = errno;
@@ -201,7 +276,14 @@ HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents)
     if (fstat(fd, &info) != 0)
         hr = ErrorFromErrno(errno, STG_E_READFAULT);
     else if (!S_ISREG(info.st_mode))
+    {
+        ReportRefusedFile(path, S_ISDIR(info.st_mode) ? "a folder" : "not a regular file");
         hr = STG_E_ACCESSDENIED;
+    }
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        hr = ErrorFromErrno(errno, STG_E_READFAULT);
+    else if (!signature.empty() && !StartsWith(fd, signature))
+        hr = STG_E_INVALIDHEADER;
     else if (info.st_size > kMaxReadSize)
         hr = E_OUTOFMEMORY;
     else
@@ -234,6 +316,7 @@ HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
 {
     FailurePlan plan;
     std::string target = ResolveTarget(path);
+    RemoveStaleTemporaries(target);
     std::string temporaryPath;
     int fd = CreateTemporaryBeside(target, temporaryPath);
     if (fd < 0)
@@ -277,6 +360,38 @@ HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents)
         close(folder);
     }
     return S_OK;
+}
+
+std::string TemporaryNameStem(const std::string &path)
+{
+    return TemporaryStem(ResolveTarget(path));
+}
+
+void RemoveStaleTemporaries(const std::string &path)
+{
+    const std::string target = ResolveTarget(path);
+    const std::string stem = TemporaryStem(target);
+    DIR *folder = opendir(FolderOf(target).c_str());
+    if (!folder)
+        return;
+    const int folderFd = dirfd(folder);
+    while (const dirent *entry = readdir(folder))
+    {
+        if (!IsTemporaryOf(entry->d_name, stem))
+            continue;
+        int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info
+        {
+        };
+        // Only our own regular files, and only those no save holds locked (in this process or another).
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(folderFd, entry->d_name, fd))
+            unlinkat(folderFd, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(folder);
 }
 
 HRESULT CheckCanReplaceFile(const std::string &path)

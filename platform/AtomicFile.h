@@ -10,14 +10,26 @@
 #include <vector>
 
 // The whole contents of a regular file. STG_E_FILENOTFOUND when it is missing, STG_E_PATHNOTFOUND
-// when its folder is, STG_E_ACCESSDENIED when it cannot be read (or is a folder), STG_E_READFAULT.
-HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents);
+// when its folder is, STG_E_ACCESSDENIED when it cannot be read or is not a regular file (a fifo is
+// never waited on), STG_E_READFAULT. With a signature, a file that does not start with it is refused
+// with STG_E_INVALIDHEADER after reading only that many bytes.
+HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents,
+                      std::span<const BYTE> signature = {});
 
 // Makes the file at path hold exactly contents. A failure at any step (STG_E_MEDIUMFULL,
 // STG_E_ACCESSDENIED, STG_E_PATHNOTFOUND, STG_E_WRITEFAULT) removes the new file and leaves the old
 // one as it was. A replaced file keeps its permission bits; a symbolic link is followed, so the
 // file it names is replaced.
 HRESULT ReplaceFile(const std::string &path, std::span<const BYTE> contents);
+
+// The start of the names of the new files that saves of path make beside it: "." + the file's name +
+// "." (a long name is cut and followed by a hash of the whole name); a random part and "~" follow.
+std::string TemporaryNameStem(const std::string &path);
+
+// Removes the new files that saves of path left behind when they were killed midway: only the file's
+// own (by name), only this user's, and only those no running save (of any process) holds locked.
+// ReplaceFile does it before each save.
+void RemoveStaleTemporaries(const std::string &path);
 
 // Whether ReplaceFile could make its new file beside path: makes one and removes it again.
 HRESULT CheckCanReplaceFile(const std::string &path);

@@ -110,6 +110,11 @@ HRESULT WriteElements(GsfOutfile *output, const StorageNode &node)
 }
 } // namespace
 
+std::span<const BYTE> CompoundFileSignature()
+{
+    return kSignature;
+}
+
 HRESULT ReadCompoundFile(std::span<const BYTE> image, std::shared_ptr<StorageNode> &root)
 {
     root.reset();

@@ -13,5 +13,8 @@
 // holds two elements of one storage that only differ in case, which no reader could tell apart).
 HRESULT ReadCompoundFile(std::span<const BYTE> image, std::shared_ptr<StorageNode> &root);
 
+// The 8 bytes every compound file starts with, so a file can be refused before it is read.
+std::span<const BYTE> CompoundFileSignature();
+
 // The compound file image of a tree (storage classes included).
 HRESULT WriteCompoundFile(const StorageNode &root, std::vector<BYTE> &image);

@@ -20,7 +20,8 @@ DWORD GetTempPathA(DWORD size, char *buffer)
 
 long long FileSizeOf(const std::string &path)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a fifo or device at the name.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st

@@ -1,5 +1,10 @@
 #include "platform/Module.h"
 
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,15 @@ HMODULE LoadLibraryA(const char *path)
         tLoaderError = std::string("not an absolute path: ") + (path ? path : "(null)");
         return nullptr;
     }
+    // The loader would wait for ever on a fifo: only a regular file is handed to it.
+    int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0)
+    {
+        tLoaderError =
+            std::string(path) + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return nullptr;
+    }
+    close(fd);
     void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
     {

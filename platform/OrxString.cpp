@@ -94,6 +94,38 @@ std::u16string Utf8ToUtf16(std::string_view s)
     return out;
 }
 
+std::u16string BytesToUtf16(std::string_view s)
+{
+    static constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();)
+    {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k)
+        {
+            unsigned char n = static_cast<unsigned char>(s[i + k]);
+            ok = (n & 0xC0) == 0x80;
+            c = (c << 6) | (n & 0x3F);
+        }
+        // Only the shortest form of a scalar value is text; anything else is kept as its bytes, so
+        // that no other spelling of a character (an overlong "/") can come out of the conversion.
+        ok = ok && c >= kSmallest[extra] && c <= 0x10FFFF && (c < 0xD800 || c >= 0xE000);
+        if (!ok)
+        {
+            out += static_cast<char16_t>(0xDC00 | b);
+            ++i;
+            continue;
+        }
+        appendUtf16(out, c);
+        i += extra + 1;
+    }
+    return out;
+}
+
 std::string Utf16ToUtf8(std::u16string_view s)
 {
     std::string out;
@@ -105,6 +137,12 @@ std::string Utf16ToUtf8(std::u16string_view s)
         {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
+        }
+        else if (c >= 0xDC80 && c < 0xDD00)
+        {
+            // A byte that was not UTF-8 (BytesToUtf16) goes back as that byte.
+            out += static_cast<char>(c & 0xFF);
+            continue;
         }
         else if (c >= 0xD800 && c < 0xE000)
             c = 0xFFFD;
@@ -138,6 +176,11 @@ String String::FromAnsi(std::string_view text)
         out += mapped;
     }
     return String(std::move(out));
+}
+
+String String::FromBytes(std::string_view bytes)
+{
+    return String(BytesToUtf16(bytes));
 }
 
 String String::FromUtf16(const char16_t *text, std::size_t length)

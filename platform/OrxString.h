@@ -23,6 +23,9 @@ public:
     String(std::u16string utf16) : mText(std::move(utf16)) {}
 
     static String FromAnsi(std::string_view windows1252);
+    // Bytes that name a file: UTF-8 where they are, every other byte kept (as U+DC80 + the byte), so
+    // that narrow() gives back exactly the bytes (BytesToUtf16).
+    static String FromBytes(std::string_view bytes);
     static String FromUtf16(const char16_t *text, std::size_t length);
 
     // UTF-8 text, valid until the string changes.
@@ -74,8 +77,11 @@ private:
     mutable bool mNarrowValid = false;
 };
 
-// UTF conversions shared by the platform layer.
+// UTF conversions shared by the platform layer. Utf8ToUtf16 turns a byte that is not UTF-8 into
+// U+FFFD; BytesToUtf16 keeps it as U+DC80 + the byte (only shortest-form UTF-8 counts as text), and
+// Utf16ToUtf8 turns such a unit back into its byte, so any file name survives the round trip.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+std::u16string BytesToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 } // namespace ORX
 

@@ -1,9 +1,15 @@
 #include "platform/Profile.h"
 
-#include <cstdio>
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <strings.h>
@@ -25,10 +31,38 @@ bool same(const std::string &a, const char *b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-std::vector<std::string> readLines(const char *path)
+// The file's lines, or none when it is refused (not a regular file, or larger than a settings file
+// can be) or cannot be read. A missing file has no lines.
+std::optional<std::vector<std::string>> readLines(const char *path)
 {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    int fd = OpenRegularFile(path, O_RDONLY, kMaxSettingsFileSize);
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return lines;
+        return std::nullopt;
+    }
+    std::string text;
+    char block[16 * 1024];
+    bool failed = false;
+    // The size was checked at the open; the limit also holds should the file grow meanwhile.
+    while (static_cast<std::int64_t>(text.size()) <= kMaxSettingsFileSize)
+    {
+        ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            failed = got < 0;
+            break;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    if (failed || static_cast<std::int64_t>(text.size()) > kMaxSettingsFileSize)
+        return std::nullopt;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
     {
@@ -68,8 +102,9 @@ DWORD GetPrivateProfileStringA(const char *section, const char *key, const char 
     std::string result = defaultValue ? defaultValue : "";
     if (section && key && path)
     {
+        std::optional<std::vector<std::string>> lines = readLines(path);
         bool inSection = false;
-        for (const std::string &line : readLines(path))
+        for (const std::string &line : lines ? *lines : std::vector<std::string>())
         {
             std::string name, k, v;
             if (sectionOf(line, name))
@@ -99,7 +134,11 @@ BOOL WritePrivateProfileStringA(const char *section, const char *key, const char
 {
     if (!section || !path)
         return FALSE;
-    std::vector<std::string> lines = readLines(path);
+    // A file that is refused or unreadable is left alone: rewriting it would lose what it holds.
+    std::optional<std::vector<std::string>> read = readLines(path);
+    if (!read)
+        return FALSE;
+    const std::vector<std::string> &lines = *read;
     std::vector<std::string> out;
     bool inSection = false, sectionSeen = false, written = false;
     auto emitKey = [&] {
@@ -142,17 +181,29 @@ BOOL WritePrivateProfileStringA(const char *section, const char *key, const char
     }
 
     // Replace the file as a whole, so a failed write never leaves half a file behind.
-    std::string temp = std::string(path) + ".tmp";
+    std::string text;
+    for (const std::string &line : out)
+        text += line + "\r\n";
+    const auto *bytes = reinterpret_cast<const BYTE *>(text.data());
+    return SUCCEEDED(ReplaceFile(path, std::span<const BYTE>(bytes, text.size()))) ? TRUE : FALSE;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadProfileSection(const char *section, const char *path)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!section || !path)
+        return entries;
+    std::optional<std::vector<std::string>> lines = readLines(path);
+    if (!lines)
+        return entries;
+    bool inSection = false;
+    for (const std::string &line : *lines)
     {
-        std::ofstream o(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string &line : out)
-            o << line << "\r\n";
-        o.flush();
-        if (!o)
-        {
-            std::remove(temp.c_str());
-            return FALSE;
-        }
+        std::string name, k, v;
+        if (sectionOf(line, name))
+            inSection = same(name, section);
+        else if (inSection && keyOf(line, k, v))
+            entries.emplace_back(k, v);
     }
-    return std::rename(temp.c_str(), path) == 0 ? TRUE : FALSE;
+    return entries;
 }

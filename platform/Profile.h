@@ -1,8 +1,14 @@
 #pragma once
 // Ini ("profile") files: [section] headers and key=value lines, names matched without regard to
-// case as Windows does. Writes keep every other line of the file as it was.
+// case as Windows does. Writes keep every other line of the file as it was. A file that is not a
+// regular file or is larger than a settings file can be (kMaxSettingsFileSize) is refused: reads
+// answer the default, writes FALSE, and the file is left as it is.
 
 #include "platform/Types.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 // Copies the value (or the default when the key or file is missing) into the buffer, cut to
 // size - 1 characters; answers the number of characters copied.
@@ -11,3 +17,6 @@ DWORD GetPrivateProfileStringA(const char *section, const char *key, const char 
 UINT GetPrivateProfileIntA(const char *section, const char *key, int defaultValue, const char *path);
 // A null value removes the key; a null key removes the section. FALSE when the file cannot be written.
 BOOL WritePrivateProfileStringA(const char *section, const char *key, const char *value, const char *path);
+// Every key=value entry of a section, in file order, read with one pass over the file; empty when
+// the section, the file or its reading is missing.
+std::vector<std::pair<std::string, std::string>> ReadProfileSection(const char *section, const char *path);

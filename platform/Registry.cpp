@@ -1,16 +1,22 @@
 #include "platform/Registry.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QUrl>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,9 +50,18 @@ std::string registryFile()
     return folder + "/Kestrane/Registry.ini";
 }
 
+// The store, or none when its file is there but refused: not a regular file (a fifo would hang the
+// reader for good) or larger than a settings file. A refused file is left untouched.
 std::unique_ptr<QSettings> openStore()
 {
-    return std::make_unique<QSettings>(QString::fromStdString(registryFile()), QSettings::IniFormat);
+    const std::string path = registryFile();
+    int fd = OpenRegularFile(path, O_RDONLY, kMaxSettingsFileSize);
+    if (fd < 0 && errno != ENOENT)
+        return nullptr;
+    if (fd >= 0)
+        close(fd);
+    return std::make_unique<QSettings>(QFile::decodeName(QByteArray::fromStdString(path)),
+                                       QSettings::IniFormat);
 }
 
 // One name as it is stored: lower case (names compare without case), percent-encoded so that no
@@ -177,6 +192,8 @@ LONG openOrCreate(HKEY key, const char *subKey, REGSAM access, HKEY *result, boo
         return ERROR_INVALID_PARAMETER;
     std::string path = paths->empty() ? parent->path : paths->back();
     std::unique_ptr<QSettings> store = openStore();
+    if (!store)
+        return ERROR_ACCESS_DENIED;
     const bool existed = keyExists(*store, path);
     if (!existed && !create)
         return ERROR_FILE_NOT_FOUND;
@@ -228,6 +245,8 @@ LONG RegQueryValueExA(HKEY key, const char *name, DWORD *, DWORD *type, BYTE *da
     if (!(open->access & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
     std::unique_ptr<QSettings> store = openStore();
+    if (!store)
+        return ERROR_ACCESS_DENIED;
     QVariant stored = store->value(valueName(open->path, name));
     if (!stored.isValid())
         return ERROR_FILE_NOT_FOUND;
@@ -266,6 +285,8 @@ LONG RegSetValueExA(HKEY key, const char *name, DWORD, DWORD type, const BYTE *d
     if (!(open->access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     std::unique_ptr<QSettings> store = openStore();
+    if (!store)
+        return ERROR_ACCESS_DENIED;
     store->setValue(valueName(open->path, name), encodeValue(type, data, size));
     return commit(*store);
 }
@@ -279,6 +300,8 @@ LONG RegDeleteValueA(HKEY key, const char *name)
     if (!(open->access & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
     std::unique_ptr<QSettings> store = openStore();
+    if (!store)
+        return ERROR_ACCESS_DENIED;
     const QString stored = valueName(open->path, name);
     if (!store->contains(stored))
         return ERROR_FILE_NOT_FOUND;

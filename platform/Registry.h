@@ -4,6 +4,9 @@
 // paths are backslash-separated ("SOFTWARE\Texorin Zorbel\Kestrane"); key paths and value names are
 // compared without regard to case. Narrow text is UTF-8.
 //
+// A Registry.ini that is not a regular file, or is larger than a settings file can be
+// (kMaxSettingsFileSize), is refused and left alone: every call answers ERROR_ACCESS_DENIED.
+//
 // Values keep their type: strings (REG_SZ), 32-bit numbers (REG_DWORD) and byte strings of any other
 // type. A value whose stored form is damaged reads as ERROR_INVALID_DATA.
 

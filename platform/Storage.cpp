@@ -91,7 +91,8 @@ HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, cha
         return hr;
     return GuardAllocation([&] {
         std::vector<BYTE> image;
-        HRESULT hr = ReadWholeFile(file, image);
+        // A file that is not a compound file is refused before more than its signature is read.
+        HRESULT hr = ReadWholeFile(file, image, CompoundFileSignature());
         if (FAILED(hr))
             return hr;
         std::shared_ptr<StorageNode> root;
@@ -108,6 +109,8 @@ HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, cha
             if (FAILED(hr))
                 return hr;
         }
+        // What a save of this file killed midway left behind goes now.
+        RemoveStaleTemporaries(file);
         auto document = std::make_shared<StorageDocument>(std::move(root), file, ModeWrites(mode), false);
         return HandOutRoot(std::move(document), mode, out);
     });

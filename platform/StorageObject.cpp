@@ -382,7 +382,7 @@ HRESULT StorageObject::Stat(STATSTG *stat, DWORD flags)
     if (HRESULT hr = CheckUsable(); FAILED(hr))
         return hr;
     return GuardAllocation([&] {
-        std::u16string name = mIsRoot ? ORX::Utf8ToUtf16(mDocument->Path()) : mNode->name;
+        std::u16string name = mIsRoot ? ORX::BytesToUtf16(mDocument->Path()) : mNode->name;
         return FillStat(stat, flags, STGTY_STORAGE, name.empty() ? nullptr : &name, 0, mMode, mNode->clsid);
     });
 }

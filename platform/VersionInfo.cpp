@@ -1,6 +1,7 @@
 #include "platform/VersionInfo.h"
 
 #include "platform/Module.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,7 +35,8 @@ std::uint64_t align4(std::uint64_t n)
 class ElfFile
 {
 public:
-    explicit ElfFile(const char *path) : mFd(open(path, O_RDONLY | O_CLOEXEC)) {}
+    // Only a regular file is opened, without waiting on a fifo or device at the name.
+    explicit ElfFile(const char *path) : mFd(OpenRegularFile(path, O_RDONLY)) {}
     ~ElfFile()
     {
         if (mFd >= 0)

@@ -37,7 +37,7 @@ class LoadFilesOnCommandLine final : public FilesOnCommandLine
 {
 public:
     explicit LoadFilesOnCommandLine(ZAFFramework &application) : mApplication(application) {}
-    bool OnFile(const char *path) override { return mApplication.OpenFile(ORX::String(path)); }
+    bool OnFile(const char *path) override { return mApplication.OpenFile(ORX::String::FromBytes(path)); }
 
 private:
     ZAFFramework &mApplication;

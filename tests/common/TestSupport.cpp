@@ -5,12 +5,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 TempDir::TempDir(const std::string &tag)
 {
@@ -128,4 +131,30 @@ std::vector<BYTE> GsfCat(const std::string &path, const std::string &element)
     std::string content;
     EXPECT_EQ(RunCommand("gsf cat '" + path + "' '" + element + "'", content), 0) << element;
     return std::vector<BYTE>(content.begin(), content.end());
+}
+
+std::uint64_t BytesReadByProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return 0;
+}
+
+bool MakeSparseFile(const std::string &path, std::uint64_t size)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ftruncate(fd, static_cast<off_t>(size)) == 0;
+    close(fd);
+    return ok;
+}
+
+bool MakeFifo(const std::string &path)
+{
+    return mkfifo(path.c_str(), 0644) == 0;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,3 +38,11 @@ bool HaveGsf();
 std::map<std::string, char> GsfList(const std::string &path);
 // The bytes of one stream of a compound file as `gsf cat` reads them.
 std::vector<BYTE> GsfCat(const std::string &path, const std::string &element);
+
+// Bytes this process has read through read-type system calls so far (rchar of /proc/self/io): a
+// test proves that a large file was not read by how little this grows.
+std::uint64_t BytesReadByProcess();
+// Makes a sparse file of the given size (no disk blocks): answers false when it cannot.
+bool MakeSparseFile(const std::string &path, std::uint64_t size);
+// Makes a fifo; reading or writing it would block until a peer opens its other end.
+bool MakeFifo(const std::string &path);

@@ -22,13 +22,15 @@ using namespace std::chrono_literals;
 class Program
 {
 public:
-    // display: an X display to run on (":1"), else the offscreen platform.
+    // display: an X display to run on (":1"), else the offscreen platform. changes: "NAME=value"
+    // replaces or adds a variable, a bare "NAME" removes it.
     Program(const std::string &folder, const std::string &runtime, std::vector<std::string> args,
-            const std::string &errors, const std::string &display = {})
+            const std::string &errors, const std::string &display = {},
+            const std::vector<std::string> &changes = {})
     {
         std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + runtime,
                                         "XDG_STATE_HOME=" + runtime + "/state",
-                                        "XDG_CONFIG_HOME=" + runtime + "/config"};
+                                        "XDG_CONFIG_HOME=" + runtime + "/config", "TMPDIR=" + runtime};
         if (display.empty())
             env.push_back("QT_QPA_PLATFORM=offscreen");
         else
@@ -38,6 +40,17 @@ public:
         }
         if (const char *preload = std::getenv("LD_PRELOAD"))
             env.push_back(std::string("LD_PRELOAD=") + preload);
+        // A sanitizer build's settings reach the program as they reach the test.
+        for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+            if (const char *value = std::getenv(name))
+                env.push_back(std::string(name) + "=" + value);
+        for (const std::string &change : changes)
+        {
+            const std::string name = change.substr(0, change.find('='));
+            std::erase_if(env, [&name](const std::string &e) { return e.substr(0, e.find('=')) == name; });
+            if (change.find('=') != std::string::npos)
+                env.push_back(change);
+        }
         args.insert(args.begin(), folder + "/kestrane");
         std::vector<char *> argv, envp;
         for (std::string &a : args)

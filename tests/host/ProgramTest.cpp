@@ -7,7 +7,10 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -120,5 +123,210 @@ TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
     EXPECT_NE(content.find("Start Install: " + core), std::string::npos) << content;
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
+}
+
+// Nothing the program reads at start may hang it: a fifo in each place is refused with a boot-log line
+// naming it, and the program starts as it would without the file.
+TEST_F(ProgramTest, AFifoWhereTheProgramReadsAtStartIsRefusedAndNamed)
+{
+    fs::create_directories(folder.file("Extensions"));
+    fs::create_directories(runtime.file("config/Kestrane"));
+    const std::string programFolder = fs::canonical(folder.path()).string();
+    const std::string stateLog = runtime.file("state/kestrane/BootLog.txt");
+    struct Case
+    {
+        std::string fifo;
+        std::string named;
+        std::string log;
+    };
+    const Case cases[] = {
+        {folder.file("Extensions/libFifo.so"), programFolder + "/Extensions/libFifo.so",
+         folder.file("BootLog.txt")},
+        {folder.file("ZAF.ini"), programFolder + "/ZAF.ini", folder.file("BootLog.txt")},
+        {runtime.file("config/Kestrane/Registry.ini"), runtime.file("config/Kestrane/Registry.ini"),
+         folder.file("BootLog.txt")},
+        {folder.file("BootLog.txt"), programFolder + "/BootLog.txt", stateLog},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.fifo);
+        // The earlier runs wrote their settings there.
+        fs::remove(c.fifo);
+        ASSERT_TRUE(MakeFifo(c.fifo));
+        Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+        ASSERT_TRUE(waitForText(c.log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
+        EXPECT_TRUE(waitForText(c.log, "Refused file " + c.named + ": not a regular file\r\n"))
+            << ReadFile(c.log);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(), 0) << ReadFile(runtime.file("err"));
+        struct stat st
+        {
+        };
+        ASSERT_EQ(lstat(c.fifo.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        fs::remove(c.fifo);
+        fs::remove(c.log);
+    }
+}
+
+// A 2 GiB ZAF.ini (sparse: no disk) is refused unread, the program starts, and the file is not
+// rewritten when the program ends.
+TEST_F(ProgramTest, AHugeSettingsFileIsRefusedUnreadAndLeftAlone)
+{
+    const std::string ini = folder.file("ZAF.ini");
+    ASSERT_TRUE(MakeSparseFile(ini, std::uint64_t(2) << 30));
+    const std::string log = folder.file("BootLog.txt");
+    Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+    ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
+    const std::string named = fs::canonical(folder.path()).string() + "/ZAF.ini";
+    EXPECT_TRUE(waitForText(log, "Refused file " + named + ": larger than 1048576 bytes\r\n"))
+        << ReadFile(log);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(ini.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(2) << 30);
+    EXPECT_EQ(st.st_blocks, 0);
+}
+
+// An unusable runtime folder is named with its cause, never taken for a running instance; the lock
+// goes to the next safe folder, and a second start finds it there.
+TEST_F(ProgramTest, AnUnusableRuntimeFolderIsNamedAndTheLockFallsBack)
+{
+    const std::string uid = std::to_string(geteuid());
+    const std::string tmpFolder = runtime.file("kestrane-" + uid);
+    const std::string stateFolder = runtime.file("state/kestrane");
+    struct Case
+    {
+        const char *label;
+        std::vector<std::string> env;
+        std::function<bool()> prepare;
+        std::string cause;
+        std::string lockFolder;
+    };
+    const Case cases[] = {
+        {"read-only runtime folder",
+         {"XDG_RUNTIME_DIR=/proc/self/fdinfo"},
+         [] { return true; },
+         "not using /proc/self/fdinfo: cannot make the lock file: ",
+         tmpFolder},
+        {"runtime path too long for a socket",
+         {"XDG_RUNTIME_DIR=" + runtime.file(std::string(100, 'r'))},
+         [&] { return fs::create_directory(runtime.file(std::string(100, 'r'))); },
+         "the socket's path would be longer than a local socket address (107 bytes)",
+         tmpFolder},
+        {"private folder with a mode that lets others in",
+         {"XDG_RUNTIME_DIR"},
+         [&] { return fs::create_directory(tmpFolder) && chmod(tmpFolder.c_str(), 0777) == 0; },
+         "not using " + tmpFolder + ": has mode 0777, which lets other users into it",
+         stateFolder},
+        {"private folder of another user",
+         {"XDG_RUNTIME_DIR"},
+         [&] { return fs::create_directory(tmpFolder) && chown(tmpFolder.c_str(), 65534, 65534) == 0; },
+         "not using " + tmpFolder + ": belongs to another user (uid 65534)",
+         stateFolder},
+    };
+    TempDir shows("shows");
+    WriteFile(shows.file("handed.ksshow"), "");
+    const std::string log = folder.file("BootLog.txt");
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(tmpFolder);
+        fs::remove_all(runtime.file("state"));
+        fs::remove(log);
+        if (std::string(c.label) == "private folder of another user" && geteuid() != 0)
+            continue; // only root can make a folder of another user
+        ASSERT_TRUE(c.prepare());
+        Program first(folder.path(), runtime.path(), {}, runtime.file("first.err"), {}, c.env);
+        ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("first.err"));
+        const std::string errors = ReadFile(runtime.file("first.err"));
+        EXPECT_NE(errors.find(c.cause), std::string::npos) << errors;
+        EXPECT_NE(errors.find("the single-instance lock is in " + c.lockFolder + "\n"), std::string::npos)
+            << errors;
+        EXPECT_TRUE(fs::is_socket(c.lockFolder + "/kestrane-TexorinZorbelAppMutex.sock"));
+
+        Program second(folder.path(), runtime.path(), {shows.file("handed.ksshow")},
+                       runtime.file("second.err"), {}, c.env);
+        EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+        EXPECT_TRUE(waitForText(log, "handed.ksshow\r\n"));
+        first.Signal(SIGTERM);
+        EXPECT_EQ(first.Wait(), 0);
+    }
+    fs::remove_all(tmpFolder);
+}
+
+TEST_F(ProgramTest, WithNoUsableFolderForTheLockTheProgramSaysWhyAndEnds)
+{
+    const std::string tmpFolder = runtime.file("kestrane-" + std::to_string(geteuid()));
+    ASSERT_TRUE(fs::create_directory(tmpFolder));
+    ASSERT_EQ(chmod(tmpFolder.c_str(), 0777), 0);
+    Program program(folder.path(), runtime.path(), {}, runtime.file("err"), {},
+                    {"XDG_RUNTIME_DIR=/proc/self/fdinfo", "XDG_STATE_HOME=/proc/self/fdinfo"});
+    EXPECT_EQ(program.Wait(), 1);
+    const std::string errors = ReadFile(runtime.file("err"));
+    EXPECT_NE(errors.find("cannot lock the single-instance lock: no usable folder for it\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find(tmpFolder + ": has mode 0777"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("does not answer"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+}
+
+// With something that is not a socket at the socket's path no later start could hand its files over:
+// the first instance says so and ends instead of running deaf.
+TEST_F(ProgramTest, AFirstInstanceThatCannotListenSaysSoAndEnds)
+{
+    const std::string socket = runtime.file("kestrane-TexorinZorbelAppMutex.sock");
+    struct Case
+    {
+        const char *label;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directory(socket); }},
+        {"regular file", [&] { WriteFile(socket, "keep"); }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        c.make();
+        Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+        EXPECT_EQ(program.Wait(), 1);
+        const std::string errors = ReadFile(runtime.file("err"));
+        EXPECT_NE(errors.find("cannot take files from later starts: " + socket +
+                              ": something that is not a socket is in the way"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(ReadFile(folder.file("BootLog.txt")).find("Cannot take files from later starts: " + socket),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(socket));
+        fs::remove_all(socket);
+    }
+}
+
+// Names are handed over as bytes: one that is not UTF-8 arrives as itself, and a line break in a
+// name is written as an escape, so it cannot split the boot log's line.
+TEST_F(ProgramTest, HandedNamesArriveByteForByteAndAreLoggedOnOneLine)
+{
+    const std::string log = folder.file("BootLog.txt");
+    Program first(folder.path(), runtime.path(), {}, runtime.file("first.err"));
+    ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("first.err"));
+    TempDir shows("shows");
+    const std::string latin1 = "show \xe9t\xe9.ksshow";
+    const std::string twoLines = "two\nlines.ksshow";
+    WriteFile(shows.file(latin1), "");
+    WriteFile(shows.file(twoLines), "");
+    Program second(folder.path(), runtime.path(), {shows.file(latin1), shows.file(twoLines)},
+                   runtime.file("second.err"));
+    EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+    const std::string folderPath = fs::canonical(shows.path()).string();
+    EXPECT_TRUE(waitForText(log, "Open file: " + folderPath + "/two\\nlines.ksshow\r\n")) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("Open file: " + folderPath + "/" + latin1 + "\r\n"), std::string::npos)
+        << ReadFile(log);
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0);
 }
 } // namespace

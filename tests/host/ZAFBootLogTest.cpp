@@ -77,4 +77,19 @@ TEST(FindBootLogPath, NeverFollowsALinkAtTheLogsName)
     EXPECT_EQ(FindBootLogPath(program.path() + "/"), state.path() + "/kestrane/BootLog.txt");
     EXPECT_EQ(ReadFile(target), "precious");
 }
+// A fifo at the log's name would block the open until someone reads it: the log goes elsewhere.
+TEST(FindBootLogPath, NeverWaitsOnAFifoAtTheLogsName)
+{
+    TempDir program;
+    ASSERT_TRUE(MakeFifo(program.file("BootLog.txt")));
+    TempDir state;
+    setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+    EXPECT_EQ(OpenLogFile(program.file("BootLog.txt")), -1);
+    EXPECT_EQ(FindBootLogPath(program.path() + "/"), state.path() + "/kestrane/BootLog.txt");
+    struct stat st
+    {
+    };
+    ASSERT_EQ(lstat(program.file("BootLog.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
 } // namespace

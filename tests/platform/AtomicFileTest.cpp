@@ -3,9 +3,15 @@
 #include "tests/common/TestSupport.h"
 #include "tests/platform/StorageTestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 std::size_t EntriesIn(const std::string &folder)
@@ -109,5 +115,135 @@ TEST(AtomicFile, CheckingTheFolderLeavesNothingBehind)
     EXPECT_EQ(CheckCanReplaceFile(dir.file("missing/show.ksshow")), STG_E_PATHNOTFOUND);
     // Long names still leave room for the temporary name beside them.
     EXPECT_EQ(CheckCanReplaceFile(dir.file(std::string(250, 'n'))), S_OK);
+}
+} // namespace
+
+namespace {
+// A save killed midway leaves its hidden new file (".<name>.<8 letters>~") beside the document. The
+// next save of that document removes it, but never the new file of a save still running (it holds a
+// lock on it, in this process or another) and never the new files of other documents.
+class StaleTemporaries : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ReplaceFile(target, Bytes("first")), S_OK);
+        WriteFile(dir.file(".show.ksshow.abcd1234~"), std::string(1000, 'x'));
+        WriteFile(dir.file(".show.ksshow.zz99yy88~"), "");
+        WriteFile(dir.file(".other.ksshow.abcd1234~"), "another document's");
+        WriteFile(dir.file(".show.ksshow.abcd1234"), "not ours: no ~");
+        WriteFile(dir.file(".show.ksshow.ABCD1234~"), "not ours: capitals");
+        WriteFile(dir.file(".show.ksshow.x.abcd1234~"), "not ours: another name");
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir{"stale"};
+    std::string target = dir.file("show.ksshow");
+    const std::vector<std::string> kept = {".other.ksshow.abcd1234~", ".show.ksshow.ABCD1234~",
+                                           ".show.ksshow.abcd1234", ".show.ksshow.x.abcd1234~",
+                                           "show.ksshow"};
+};
+
+TEST_F(StaleTemporaries, TheNextSaveRemovesOnlyThisFilesLeftovers)
+{
+    ASSERT_EQ(ReplaceFile(target, Bytes("second")), S_OK);
+    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(Read(target), Bytes("second"));
+}
+
+TEST_F(StaleTemporaries, ALockedNewFileBelongsToARunningSaveAndStays)
+{
+    const std::string running = dir.file(".show.ksshow.run12345~");
+    WriteFile(running, "being written");
+    int fd = open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    RemoveStaleTemporaries(target);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".show.ksshow.run12345~");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected);
+    close(fd);
+    RemoveStaleTemporaries(target);
+    EXPECT_EQ(Names(), kept);
+}
+
+// The writer is a process killed while it holds its new file: its lock goes with it.
+TEST_F(StaleTemporaries, TheNewFileOfAKilledSaveIsRemovedOnceItsWriterIsGone)
+{
+    const std::string leftover = dir.file(".show.ksshow.kill1234~");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0)
+    {
+        int fd = open(leftover.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+        char answer = locked ? 'y' : 'n';
+        if (write(ready[1], &answer, 1) != 1 || !locked)
+            _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    ASSERT_EQ(ReplaceFile(target, Bytes("while it runs")), S_OK);
+    EXPECT_TRUE(std::filesystem::exists(leftover));
+
+    kill(writer, SIGKILL);
+    ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+    ASSERT_EQ(ReplaceFile(target, Bytes("after it died")), S_OK);
+    EXPECT_EQ(Names(), kept);
+}
+
+TEST(AtomicFile, LongNamesThatStartAlikeKeepTheirLeftoversApart)
+{
+    TempDir dir;
+    const std::string common(80, 'n');
+    const std::string first = dir.file(common + "-first.ksshow");
+    const std::string second = dir.file(common + "-second.ksshow");
+    const std::string firstStem = TemporaryNameStem(first);
+    const std::string secondStem = TemporaryNameStem(second);
+    EXPECT_NE(firstStem, secondStem);
+    EXPECT_TRUE(firstStem.starts_with("." + common.substr(0, 60)));
+    ASSERT_EQ(ReplaceFile(first, Bytes("1")), S_OK);
+    ASSERT_EQ(ReplaceFile(second, Bytes("2")), S_OK);
+    WriteFile(dir.file(firstStem + "abcd1234~"), "left by a save of the first");
+    WriteFile(dir.file(secondStem + "abcd1234~"), "left by a save of the second");
+
+    ASSERT_EQ(ReplaceFile(first, Bytes("1 again")), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(firstStem + "abcd1234~")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file(secondStem + "abcd1234~")));
+    ASSERT_EQ(ReplaceFile(second, Bytes("2 again")), S_OK);
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}
+
+// Opening a document clears what a killed save of it left, as saving it does.
+TEST(AtomicFile, OpeningADocumentRemovesItsLeftovers)
+{
+    TempDir dir;
+    const std::string show = dir.file("show.ksshow");
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(ORX::Utf8ToUtf16(show).c_str(),
+                               STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, root.out()),
+              S_OK);
+    root.reset();
+    WriteFile(dir.file(TemporaryNameStem(show) + "abcd1234~"), std::string(4096, 'x'));
+    ASSERT_EQ(StgOpenStorage(ORX::Utf8ToUtf16(show).c_str(), nullptr, STGM_SHARE_DENY_WRITE | STGM_READ,
+                             nullptr, 0, root.out()),
+              S_OK);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 } // namespace

@@ -63,3 +63,35 @@ TEST(OrxString, NarrowCacheFollowsChanges)
     EXPECT_STREQ(s.c_str(), "ab");
 }
 } // namespace
+
+namespace {
+// File names are bytes; one that is not UTF-8 must come back byte for byte from the string, and no
+// other spelling of a character (an overlong "/") may turn into that character on the way.
+TEST(OrxString, FileNameBytesSurviveTheRoundTrip)
+{
+    struct Case
+    {
+        const char *label;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"ascii", "/shows/a.ksshow", u"/shows/a.ksshow"},
+        {"utf-8", "/shows/\xc3\xa9t\xc3\xa9", u"/shows/\u00e9t\u00e9"},
+        {"latin-1 bytes", "/shows/\xe9t\xe9", u"/shows/\xdce9t\xdce9"},
+        {"truncated sequence", "a\xc3", u"a\xdcc3"},
+        {"overlong slash", "\xc0\xaf", u"\xdcc0\xdcaf"},
+        {"encoded surrogate", "\xed\xa0\x80", u"\xdced\xdca0\xdc80"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\xdcf4\xdc90\xdc80\xdc80"},
+        {"astral", "\xf0\x9f\x8e\xad", u"\U0001F3AD"},
+    };
+    for (const Case &c : cases)
+    {
+        ORX::String name = ORX::String::FromBytes(c.bytes);
+        EXPECT_EQ(name.u16(), c.text) << c.label;
+        EXPECT_EQ(name.narrow(), c.bytes) << c.label;
+    }
+    // A lone surrogate that no byte stands for still reads as the replacement character.
+    EXPECT_EQ(ORX::Utf16ToUtf8(u"\xd800x\xdc20"), "\xef\xbf\xbdx\xef\xbf\xbd");
+}
+} // namespace

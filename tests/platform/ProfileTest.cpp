@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 std::string get(const char *section, const char *key, const std::string &path, const char *def = "DEFAULT")
 {
@@ -56,5 +58,55 @@ TEST(Profile, ValuesAreCutToTheBuffer)
     char buffer[4];
     EXPECT_EQ(GetPrivateProfileStringA("A", "x", "", buffer, sizeof buffer, path.c_str()), 3u);
     EXPECT_STREQ(buffer, "abc");
+}
+} // namespace
+
+namespace {
+// A settings file that is not a regular file, or is far too large, is never read (a fifo would block
+// the reader for good, a 2 GiB file would be read whole for every key) and never rewritten.
+TEST(Profile, RefusedFilesGiveDefaultsAndAreNotWritten)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.ini");
+    const std::string huge = dir.file("huge.ini");
+    ASSERT_TRUE(MakeFifo(fifo));
+    ASSERT_TRUE(MakeSparseFile(huge, std::uint64_t(2) << 30));
+    for (const std::string &path : {fifo, huge})
+    {
+        const std::uint64_t before = BytesReadByProcess();
+        EXPECT_EQ(get("OpenDocuments", "File0", path), "DEFAULT") << path;
+        EXPECT_EQ(GetPrivateProfileIntA("Trace", "Enabled", 7, path.c_str()), 7u) << path;
+        EXPECT_TRUE(ReadProfileSection("OpenDocuments", path.c_str()).empty()) << path;
+        EXPECT_FALSE(WritePrivateProfileStringA("Trace", "Enabled", "1", path.c_str())) << path;
+        EXPECT_LT(BytesReadByProcess() - before, 64u * 1024) << path;
+    }
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(huge.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, off_t(2) << 30);
+    EXPECT_EQ(info.st_blocks, 0);
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(Profile, ASectionIsReadInOnePassInFileOrder)
+{
+    TempDir dir;
+    const std::string path = dir.file("ZAF.ini");
+    // Padding in another section makes each read of the file cost far more than the section itself.
+    std::string text = "[Padding]\n";
+    for (int i = 0; i < 4000; ++i)
+        text += "line" + std::to_string(i) + "=" + std::string(100, 'x') + "\n";
+    text +=
+        "[OpenDocuments]\nFile1=/b.ksshow\n; note\nfile0 = /a.ksshow\nFile1=/ignored\n[Other]\nFile2=/c\n";
+    WriteFile(path, text);
+
+    const std::uint64_t before = BytesReadByProcess();
+    const auto entries = ReadProfileSection("opendocuments", path.c_str());
+    EXPECT_LT(BytesReadByProcess() - before, 2 * text.size());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"File1", "/b.ksshow"}, {"file0", "/a.ksshow"}, {"File1", "/ignored"}};
+    EXPECT_EQ(entries, expected);
 }
 } // namespace

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 // Every test writes into a registry file of its own.
@@ -195,6 +197,56 @@ TEST_F(RegistryTest, ADamagedStoredValueReadsAsInvalidData)
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Kestrane", 0, KEY_READ, &key), ERROR_SUCCESS);
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueExA(key, "Good", nullptr, nullptr, nullptr, &size), ERROR_INVALID_DATA);
+    RegCloseKey(key);
+}
+} // namespace
+
+namespace {
+// A registry file that is a fifo (it would block the reader for good) or is far too large is refused
+// by every call and left as it is; once it is a proper file again the registry works.
+TEST_F(RegistryTest, ARefusedRegistryFileAnswersAccessDeniedAndStaysUntouched)
+{
+    ASSERT_EQ(mkdir(mConfig.file("Kestrane").c_str(), 0700), 0);
+    HKEY key = create("SOFTWARE\\Texorin Zorbel\\Kestrane");
+    ASSERT_NE(key, nullptr);
+    const DWORD one = 1;
+    struct Case
+    {
+        const char *what;
+        bool (*make)(const std::string &path);
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string &path) { return MakeFifo(path); }},
+        {"2 GiB", [](const std::string &path) { return MakeSparseFile(path, std::uint64_t(2) << 30); }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove(file().c_str());
+        ASSERT_TRUE(c.make(file()));
+        const std::uint64_t before = BytesReadByProcess();
+        HKEY other = nullptr;
+        EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Other", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &other, nullptr),
+                  ERROR_ACCESS_DENIED);
+        EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE", 0, KEY_READ, &other), ERROR_ACCESS_DENIED);
+        DWORD size = 0;
+        EXPECT_EQ(RegQueryValueExA(key, "Count", nullptr, nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(RegSetValueExA(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one), 4),
+                  ERROR_ACCESS_DENIED);
+        EXPECT_EQ(RegDeleteValueA(key, "Count"), ERROR_ACCESS_DENIED);
+        EXPECT_LT(BytesReadByProcess() - before, 64u * 1024);
+    }
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, off_t(2) << 30);
+    EXPECT_EQ(info.st_blocks, 0);
+
+    std::remove(file().c_str());
+    EXPECT_EQ(RegSetValueExA(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&one), 4),
+              ERROR_SUCCESS);
     RegCloseKey(key);
 }
 } // namespace

@@ -14,9 +14,10 @@ constexpr DWORD kOpenForReading = STGM_SHARE_DENY_WRITE | STGM_READ; // 0x20, as
 constexpr DWORD kSave = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;       // 0x12
 constexpr DWORD kSaveAs = STGM_CREATE | kSave;                       // 0x1012
 
+// Paths are bytes: one that is not UTF-8 keeps its bytes through the conversion.
 std::u16string U16(const std::string &path)
 {
-    return ORX::Utf8ToUtf16(path);
+    return ORX::BytesToUtf16(path);
 }
 
 ino_t InodeOf(const std::string &path)
@@ -105,6 +106,8 @@ TEST(Storage, OpeningReportsWhatIsWrongWithThePath)
     MakeShowFile(show, "x");
     WriteFile(dir.file("plain.txt"), "not a folder");
     std::filesystem::create_directory(dir.file("folder"));
+    // Nobody writes to the fifo: an open that waited for a writer would never return.
+    ASSERT_TRUE(MakeFifo(dir.file("fifo.ksshow")));
 
     struct Case
     {
@@ -118,6 +121,8 @@ TEST(Storage, OpeningReportsWhatIsWrongWithThePath)
         {"missing folder", dir.file("gone/show.ksshow"), kOpenForReading, STG_E_PATHNOTFOUND},
         {"file as folder", dir.file("plain.txt/show.ksshow"), kOpenForReading, STG_E_PATHNOTFOUND},
         {"folder", dir.file("folder"), kOpenForReading, STG_E_ACCESSDENIED},
+        {"fifo", dir.file("fifo.ksshow"), kOpenForReading, STG_E_ACCESSDENIED},
+        {"fifo for writing", dir.file("fifo.ksshow"), kSave, STG_E_ACCESSDENIED},
         {"not a compound file", dir.file("plain.txt"), kOpenForReading, STG_E_INVALIDHEADER},
         {"create flag", show, kSaveAs, STG_E_INVALIDFLAG},
         {"transacted", show, STGM_TRANSACTED | kSave, STG_E_INVALIDFLAG},
@@ -380,5 +385,41 @@ TEST(Storage, MemoryStorageCommitsNowhere)
     STATSTG stat;
     ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
     EXPECT_EQ(stat.pwcsName, nullptr);
+}
+} // namespace
+
+namespace {
+TEST(Storage, AFileThatIsNotACompoundFileIsRefusedBeforeItIsRead)
+{
+    TempDir dir;
+    const std::string huge = dir.file("huge.ksshow");
+    ASSERT_TRUE(MakeSparseFile(huge, std::uint64_t(2) << 30));
+    const std::uint64_t before = BytesReadByProcess();
+    Ref<IStorage> root;
+    EXPECT_EQ(StgOpenStorage(U16(huge).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()),
+              STG_E_INVALIDHEADER);
+    EXPECT_EQ(StgOpenStorage(U16(huge).c_str(), nullptr, kSave, nullptr, 0, root.out()), STG_E_INVALIDHEADER);
+    EXPECT_LT(BytesReadByProcess() - before, 64u * 1024);
+    EXPECT_FALSE(root);
+}
+
+// A name that is not UTF-8 reaches the file system byte for byte when it is carried as bytes.
+TEST(Storage, AFileNameThatIsNotUtf8OpensByItsBytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("show \xff\xfe\xc0\xaf.ksshow");
+    MakeShowFile(path, "cue 1");
+    const ORX::String name = ORX::String::FromBytes(path);
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(name.utf16(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+    STATSTG stat{};
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
+    EXPECT_EQ(ORX::Utf16ToUtf8(stat.pwcsName), path);
+    CoTaskMemFree(stat.pwcsName);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->CreateStream(u"Extra", kCreate, 0, 0, stream.out()), S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    EXPECT_EQ(MainOf(path), "cue 1");
+    EXPECT_EQ(OthersIn(dir.path(), path), std::vector<std::string>{});
 }
 } // namespace

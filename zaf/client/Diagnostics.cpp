@@ -69,6 +69,7 @@ void WriteBootLog(const char *line)
     COMPtr<IZAFBootLog> log = GetBootLog();
     if (!log)
         return;
-    ORX::String text(line);
+    // A line may carry a file name that is not UTF-8: its bytes go to the log as they are.
+    ORX::String text = ORX::String::FromBytes(line ? line : "");
     log->WriteLine(&text);
 }
