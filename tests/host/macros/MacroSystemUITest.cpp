@@ -212,8 +212,9 @@ protected:
     std::vector<std::string> sounds;
     std::vector<DWORD> intervals;
     FakeRootDocument show;
-    FakeApplication app;
+    // The application holds the observer in its chain until it goes: the observer must outlive it.
     NotingHandler observer;
+    FakeApplication app;
     COMPtr<MacroSystemUI> ui;
     COMPtr<MacroPlayer> player;
 };

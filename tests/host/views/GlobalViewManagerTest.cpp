@@ -7,6 +7,10 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IStandardMsgFactory.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace {
 using namespace viewtest;
 
@@ -169,6 +173,14 @@ protected:
     {
         CloseAllSites();
         manager->RemoveAllViewClasses();
+        classes.clear();
+    }
+
+    // A view class that outlives the test's body: the manager may still hold it until TearDown.
+    template <class... Args> TestGlobalViewClass &MakeClass(Args &&...args)
+    {
+        classes.push_back(std::make_unique<TestGlobalViewClass>(std::forward<Args>(args)...));
+        return *classes.back();
     }
 
     // The open-view message through the manager's handler, as the application's chain offers it.
@@ -188,11 +200,12 @@ protected:
 
     World *world = nullptr;
     COMPtr<GlobalViewManager> manager;
+    std::vector<std::unique_ptr<TestGlobalViewClass>> classes;
 };
 
 TEST_F(GlobalViewManagerTest, AClassIsRegisteredOnceAndUnregisteredOnce)
 {
-    TestGlobalViewClass mimic(kMimicViewClass, "Mimic");
+    TestGlobalViewClass &mimic = MakeClass(kMimicViewClass, "Mimic");
     EXPECT_EQ(manager->RegisterViewClass(&mimic), S_OK);
     EXPECT_EQ(manager->RegisterViewClass(&mimic), E_FAIL);
     EXPECT_EQ(manager->ViewClasses().GetSize(), 1u);
@@ -204,8 +217,8 @@ TEST_F(GlobalViewManagerTest, AClassIsRegisteredOnceAndUnregisteredOnce)
 
 TEST_F(GlobalViewManagerTest, TheFirstClassOfAnIdMakesTheViewEvenWhenItMakesNone)
 {
-    TestGlobalViewClass refusing(kMimicViewClass, "Mimic", false);
-    TestGlobalViewClass willing(kMimicViewClass, "Mimic too");
+    TestGlobalViewClass &refusing = MakeClass(kMimicViewClass, "Mimic", false);
+    TestGlobalViewClass &willing = MakeClass(kMimicViewClass, "Mimic too");
     manager->RegisterViewClass(&refusing);
     manager->RegisterViewClass(&willing);
     COMPtr<IUnknown> view;
@@ -222,7 +235,7 @@ TEST_F(GlobalViewManagerTest, TheFirstClassOfAnIdMakesTheViewEvenWhenItMakesNone
 
 TEST_F(GlobalViewManagerTest, AnIdThatNoClassHasGivesNoView)
 {
-    TestGlobalViewClass mimic(kMimicViewClass, "Mimic");
+    TestGlobalViewClass &mimic = MakeClass(kMimicViewClass, "Mimic");
     manager->RegisterViewClass(&mimic);
     COMPtr<IUnknown> view;
     EXPECT_EQ(manager->CreateGlobalView(kMimicViewClass + 1, nullptr, view.put()), E_FAIL);
@@ -233,7 +246,7 @@ TEST_F(GlobalViewManagerTest, AnIdThatNoClassHasGivesNoView)
 
 TEST_F(GlobalViewManagerTest, TheOpenMessageSitesTheViewInAnMdiChildNamedByItsClassAndGoesOn)
 {
-    TestGlobalViewClass mimic(kMimicViewClass, "Mimic");
+    TestGlobalViewClass &mimic = MakeClass(kMimicViewClass, "Mimic");
     manager->RegisterViewClass(&mimic);
     // Not consumed: the later handlers see it too.
     EXPECT_EQ(Open(kMimicViewClass), 0);
@@ -251,7 +264,7 @@ TEST_F(GlobalViewManagerTest, TheOpenMessageSitesTheViewInAnMdiChildNamedByItsCl
 
 TEST_F(GlobalViewManagerTest, AViewWithoutAWindowPartIsMadeAndLetGo)
 {
-    TestGlobalViewClass windowless(kMimicViewClass, "Mimic", true, false);
+    TestGlobalViewClass &windowless = MakeClass(kMimicViewClass, "Mimic", true, false);
     manager->RegisterViewClass(&windowless);
     EXPECT_EQ(Open(kMimicViewClass), 0);
     EXPECT_EQ(windowless.asked, 1);
@@ -261,8 +274,8 @@ TEST_F(GlobalViewManagerTest, AViewWithoutAWindowPartIsMadeAndLetGo)
 
 TEST_F(GlobalViewManagerTest, RemovingAllClassesReleasesThem)
 {
-    TestGlobalViewClass first(kMimicViewClass, "Mimic");
-    TestGlobalViewClass second(kMimicViewClass + 1, "Scope");
+    TestGlobalViewClass &first = MakeClass(kMimicViewClass, "Mimic");
+    TestGlobalViewClass &second = MakeClass(kMimicViewClass + 1, "Scope");
     manager->RegisterViewClass(&first);
     manager->RegisterViewClass(&second);
     EXPECT_EQ(manager->RemoveAllViewClasses(), S_OK);

@@ -770,7 +770,7 @@ TEST_F(RootDocBaseTest, CloseEmptiesTheMacrosAndReleasesThePlayerOnce)
     ASSERT_EQ(part->MacroCommands().Commands().size(), 1u);
 
     EXPECT_EQ(Document(client.get())->Close(), S_OK);
-    EXPECT_TRUE(players->playerDestroyed);
+    EXPECT_TRUE(*players->playerDestroyed);
     DWORD count = 7;
     macros->GetCount(&count);
     EXPECT_EQ(count, 0u);

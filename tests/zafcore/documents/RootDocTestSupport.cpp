@@ -96,7 +96,7 @@ HRESULT FakeMacroPlayerClass::GetClassName(ORX::String *name)
 
 HRESULT FakeMacroPlayerClass::CreatePlayer(IMessageHandler *target, IMacroPlayer **out)
 {
-    auto *player = new FakeMacroPlayer(target, &playerDestroyed);
+    auto *player = new FakeMacroPlayer(target, playerDestroyed);
     made.push_back(player);
     *out = player;
     player->AddRef();

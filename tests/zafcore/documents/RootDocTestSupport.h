@@ -10,6 +10,7 @@
 #include "platform/com/ComPart.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 
+#include <memory>
 #include <vector>
 
 namespace rootdoctest {
@@ -64,8 +65,9 @@ public:
         SHORT repeats = 0;
     };
 
-    explicit FakeMacroPlayer(IMessageHandler *target = nullptr, bool *destroyed = nullptr)
-        : target(target), mDestroyed(destroyed)
+    // destroyed is shared, so the player can say it died even after the class that made it.
+    explicit FakeMacroPlayer(IMessageHandler *target = nullptr, std::shared_ptr<bool> destroyed = nullptr)
+        : target(target), mDestroyed(std::move(destroyed))
     {
     }
     ~FakeMacroPlayer() override
@@ -93,7 +95,7 @@ public:
     std::vector<Block> blocks;
 
 private:
-    bool *mDestroyed;
+    std::shared_ptr<bool> mDestroyed;
 };
 
 // Makes FakeMacroPlayers and keeps them.
@@ -105,8 +107,8 @@ public:
     HRESULT GetClassName(ORX::String *name) override;
     HRESULT CreatePlayer(IMessageHandler *target, IMacroPlayer **out) override;
 
-    // Set by each player the class makes when it dies.
-    bool playerDestroyed = false;
+    // Set by each player the class makes when it dies (which may be after the class is gone).
+    std::shared_ptr<bool> playerDestroyed = std::make_shared<bool>(false);
     // The players made, held without a reference.
     std::vector<FakeMacroPlayer *> made;
 };
