@@ -26,10 +26,10 @@ FrameworkServerBinding::FrameworkServerBinding(const std::string &libraryFileNam
         throw XHResult(hr, "The framework class object could not be published");
 }
 
+// The library stays loaded until the process ends (its own destructor then lets its singleton go):
+// what it keeps for the whole run would otherwise be left behind, unreachable, by an early unload.
 FrameworkServerBinding::~FrameworkServerBinding()
 {
     if (mCookie)
         CoRevokeClassObject(mCookie);
-    if (mLibrary)
-        FreeLibrary(mLibrary);
 }

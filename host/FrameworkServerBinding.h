@@ -1,7 +1,7 @@
 #pragma once
 // Binds the framework server: loads the library from the program's own folder, takes its framework
 // class object and publishes it in-process, so every module reaches the framework through
-// CoGetClassObject. The binding lives until the program exits.
+// CoGetClassObject. The binding lives until the program exits; the library is never unloaded.
 
 #include "platform/Guid.h"
 #include "platform/Types.h"
