@@ -57,7 +57,10 @@ inline constexpr bool IsWidthCode(DWORD impl)
 }
 // Bytes a slot of that Impl code occupies in a value block: 1 -> 4, 2 -> 2, 3 -> 1, 4 -> 2, 5 -> 4,
 // every other code 0.
-DWORD ImplSize(DWORD impl);
+inline constexpr DWORD ImplSize(DWORD impl)
+{
+    return impl == 1 || impl == 5 ? 4 : impl == 2 || impl == 4 ? 2 : impl == 3 ? 1 : 0;
+}
 
 inline constexpr DWORD Narrow32To8(DWORD n)
 {
@@ -67,10 +70,57 @@ inline constexpr DWORD Narrow32To16(DWORD n)
 {
     return n / 0x10001u;
 }
-// The stored value of a width made normalised; 0 for a code that is not a width code.
-DWORD WidenValue(DWORD impl, DWORD stored);
+// The stored value of a width made normalised; 0 for a code that is not a width code. Inline: the merges
+// of every engine pass widen and narrow every attribute.
+inline constexpr DWORD WidenValue(DWORD impl, DWORD stored)
+{
+    return impl == kImpl32   ? stored
+           : impl == kImpl16 ? (stored & 0xFFFF) * 0x10001u
+           : impl == kImpl8  ? (stored & 0xFF) * 0x01010101u
+                             : 0;
+}
 // The normalised value made stored; 0 for a code that is not a width code (callers store nothing then).
-DWORD NarrowValue(DWORD impl, DWORD normalised);
+inline constexpr DWORD NarrowValue(DWORD impl, DWORD normalised)
+{
+    return impl == kImpl32   ? normalised
+           : impl == kImpl16 ? Narrow32To16(normalised)
+           : impl == kImpl8  ? Narrow32To8(normalised)
+                             : 0;
+}
+// Reads a stored value of a width code at an address (little-endian) and writes one; other codes read 0
+// and write nothing.
+inline DWORD ReadStoredValue(DWORD impl, const BYTE *at)
+{
+    switch (impl)
+    {
+    case kImpl32:
+        return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
+    case kImpl16:
+        return DWORD(at[0]) | DWORD(at[1]) << 8;
+    case kImpl8:
+        return at[0];
+    default:
+        return 0;
+    }
+}
+inline void WriteStoredValue(DWORD impl, BYTE *at, DWORD stored)
+{
+    switch (impl)
+    {
+    case kImpl32:
+        at[3] = BYTE(stored >> 24);
+        at[2] = BYTE(stored >> 16);
+        [[fallthrough]];
+    case kImpl16:
+        at[1] = BYTE(stored >> 8);
+        [[fallthrough]];
+    case kImpl8:
+        at[0] = BYTE(stored);
+        break;
+    default:
+        break;
+    }
+}
 
 // (level / 255.0) x n in double precision, truncated toward zero; level 255 leaves n, 0 gives 0.
 DWORD ScaleByLevel(DWORD n, BYTE level);
@@ -79,11 +129,6 @@ inline DWORD ScaleByFactor(DWORD n, double factor)
 {
     return static_cast<DWORD>(static_cast<long long>(factor * static_cast<double>(n)));
 }
-
-// Reads a stored value of a width code at an address (little-endian) and writes one; other codes read 0
-// and write nothing.
-DWORD ReadStoredValue(DWORD impl, const BYTE *at);
-void WriteStoredValue(DWORD impl, BYTE *at, DWORD stored);
 
 // (channel << 16) | type: an attribute key (channel index) or a unique attribute id (ChannelId).
 inline constexpr DWORD MakeAttributeKey(DWORD channel, DWORD type)
