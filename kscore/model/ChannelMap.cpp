@@ -48,16 +48,6 @@ ChannelMap::~ChannelMap()
     deleteChannels();
 }
 
-HRESULT ChannelMap::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IPersistObject2::iid || iid == IPersistObject::iid)
-        return HandOut(static_cast<IPersistObject2 *>(this), out);
-    return ComObject::QueryInterface(iid, out);
-}
-
 HRESULT ChannelMap::GetVersion(DWORD *key)
 {
     if (!key)

@@ -25,7 +25,7 @@
 #include <ostream>
 #include <vector>
 
-class ChannelMap final : public ComObject<IChannelMap>, public IPersistObject2
+class ChannelMap final : public ComObject<IChannelMap, IPersistObject2, Also<IPersistObject, IPersistObject2>>
 {
 public:
     static constexpr DWORD kVersion = 2;
@@ -38,10 +38,6 @@ public:
     static constexpr HRESULT kChannelIndexOutOfRange = static_cast<HRESULT>(0x80040204);
 
     ChannelMap();
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
 
     // The engine whose refresh lock guards the swap of a new layout; none in a map of its own.
     void SetEngine(IModelEngine *engine) { mEngine = engine; }

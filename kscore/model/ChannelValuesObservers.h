@@ -6,15 +6,10 @@
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFObjectDiags.h"
 
-class ChannelValuesObservers final : public ComObject<ICVObservers>, public ZAFObjectDiags
+class ChannelValuesObservers final : public ComObject<ICVObservers, Mixin<ZAFObjectDiags>>
 {
 public:
     ChannelValuesObservers();
-
-    // The diagnostics face is an IUnknown too: both bases' IUnknown slots are the counted object's.
-    HRESULT QueryInterface(REFIID iid, void **out) override { return ComObject::QueryInterface(iid, out); }
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
 
     DWORD Add(ICVObserver *observer) override;
     void Remove(ICVObserver *observer) override;

@@ -31,7 +31,7 @@ FixtureClass::FixtureClass(DWORD kind, DWORD compartments) : mCompartments(compa
 }
 
 FixtureClass::FixtureClass(const FixtureClass &source)
-    : ComObject(), IDataObject(), IPersistObject(), AdjusterSite(source), mAttributes(source.mAttributes),
+    : ComObject(static_cast<const AdjusterSite &>(source)), mAttributes(source.mAttributes),
       mName(source.mName), mManufacturer(source.mManufacturer), mCategory(source.mCategory),
       mWeight(source.mWeight), mPower(source.mPower), mSymbolDrawing(source.mSymbolDrawing), mId(source.mId),
       mGelSize(source.mGelSize), mBeamKind(source.mBeamKind), mBeamMax(source.mBeamMax),
@@ -98,20 +98,6 @@ void FixtureClass::enrol()
                                                                 &mFieldMin, &mBeamVertical, &mFieldVertical,
                                                                 &mName, &mManufacturer, &mCategory})
         AddAdjuster(adjuster);
-}
-
-HRESULT FixtureClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IDataObject::iid)
-        return HandOut(static_cast<IDataObject *>(this), out);
-    if (iid == IPersistObject::iid)
-        return HandOut(static_cast<IPersistObject *>(this), out);
-    if (iid == IAdjusterSite::iid)
-        return HandOut(static_cast<IAdjusterSite *>(this), out);
-    return ComObject::QueryInterface(iid, out);
 }
 
 HRESULT FixtureClass::Clone(IFixtureClass **out)

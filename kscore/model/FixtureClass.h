@@ -30,10 +30,7 @@ struct FixtureTextProperties
     std::array<UTIL::RefPtr<ADJ::DiscreteData>, kAttributeTypeCount> namedValues;
 };
 
-class FixtureClass final : public ComObject<IFixtureClass>,
-                           public IDataObject,
-                           public IPersistObject,
-                           public AdjusterSite
+class FixtureClass final : public ComObject<AdjusterSite, IFixtureClass, IDataObject, IPersistObject>
 {
 public:
     // Adjuster ids of the type's site; message ids are 0x82000000 | the low byte of these.
@@ -80,11 +77,6 @@ public:
 
     // The answer of the reading constructors' read.
     HRESULT ReadResult() const { return mReadResult; }
-
-    // IUnknown: the toolkit's count; answers IFixtureClass, IDataObject, IPersistObject, IAdjusterSite.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
 
     // IFixtureClass
     HRESULT Clone(IFixtureClass **out) override;

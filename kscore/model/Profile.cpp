@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
-Profile::Profile(const ORX::String &name, const ProfileCurve &curve) : NameableObject(name), mCurve(curve) {}
+Profile::Profile(const ORX::String &name, const ProfileCurve &curve) : ComObject(name), mCurve(curve) {}
 
-Profile::Profile(DWORD percent) : NameableObject(ORX::String("Straight 0-" + std::to_string(percent) + "%"))
+Profile::Profile(DWORD percent) : ComObject(ORX::String("Straight 0-" + std::to_string(percent) + "%"))
 {
     const unsigned long long top = (static_cast<unsigned long long>(percent) * 255 + 50) / 100;
     mCurve.SetPoint(255, static_cast<BYTE>(std::min<unsigned long long>(top, 255)));
@@ -22,25 +22,8 @@ Profile::Profile(IBinInStream *stream)
 }
 
 Profile::Profile(const Profile &other)
-    : ComObject(), IPersistObject(), NameableObject(other.Name()), IClonable(), IKSObject(),
-      mCurve(other.mCurve), mUseCount(other.mUseCount)
+    : ComObject(other.Name()), mCurve(other.mCurve), mUseCount(other.mUseCount)
 {
-}
-
-HRESULT Profile::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IPersistObject::iid)
-        return HandOut(static_cast<IPersistObject *>(this), out);
-    if (iid == INameableObject::iid)
-        return HandOut(static_cast<INameableObject *>(this), out);
-    if (iid == IClonable::iid)
-        return HandOut(static_cast<IClonable *>(this), out);
-    if (iid == IKSObject::iid)
-        return HandOut(static_cast<IKSObject *>(this), out);
-    return ComObject::QueryInterface(iid, out);
 }
 
 void Profile::SetPoint(BYTE input, BYTE value, bool rebuild)

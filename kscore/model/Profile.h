@@ -10,11 +10,7 @@
 #include "zaf/interfaces/IKSObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
-class Profile final : public ComObject<IProfile>,
-                      public IPersistObject,
-                      public NameableObject,
-                      public IClonable,
-                      public IKSObject
+class Profile final : public ComObject<NameableObject, IProfile, IPersistObject, IClonable, IKSObject>
 {
 public:
     static constexpr DWORD kVersion = 1;
@@ -32,10 +28,6 @@ public:
 
     HRESULT ReadResult() const { return mReadResult; }
     const ProfileCurve &Curve() const { return mCurve; }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ComObject::AddRef(); }
-    ULONG Release() override { return ComObject::Release(); }
 
     // IProfile
     DWORD GetSize() override { return ProfileCurve::kSize; }

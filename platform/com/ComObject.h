@@ -9,8 +9,8 @@
 // The first entry may also be a class that implements an interface (its id is the interface's), with
 // constructor arguments passed through. Each listed interface is answered by its own id (one that has none,
 // by IUnknown's alone), IUnknown by the first one. An interface that a listed one derives from is answered
-// only when it is listed as Also<IBase>: it names an id, not a further base class. Mixin<T> adds a base class
-// whose id is not answered.
+// only when it is listed as Also<IBase>: it names an id, not a further base class; Also<IBase, Via> reaches
+// it through the listed Via instead of the first entry. Mixin<T> adds a base class whose id is not answered.
 
 #include "platform/Unknown.h"
 
@@ -26,8 +26,9 @@ template <class I> HRESULT HandOut(I *object, void **out)
     return S_OK;
 }
 
-// Names a base interface of a listed interface that QueryInterface answers too.
-template <class IBase> struct Also
+// Names a base interface of a listed interface (the first one unless Via is given) that QueryInterface
+// answers too.
+template <class IBase, class Via = void> struct Also
 {
 };
 
@@ -41,8 +42,18 @@ namespace com_detail {
 template <class T> struct IsAlso : std::false_type
 {
 };
-template <class IBase> struct IsAlso<Also<IBase>> : std::true_type
+template <class IBase, class Via> struct IsAlso<Also<IBase, Via>> : std::true_type
 {
+};
+
+// The listed class an Also<> entry's interface is reached through.
+template <class Entry, class First> struct PathOf
+{
+    using type = First;
+};
+template <class IBase, class Via, class First> struct PathOf<Also<IBase, Via>, First>
+{
+    using type = std::conditional_t<std::is_void_v<Via>, First, Via>;
 };
 
 // What the object derives from for a list entry: the interface itself, or nothing for Also<>.
@@ -70,7 +81,7 @@ template <class T> struct Answered
 {
     using type = T;
 };
-template <class IBase> struct Answered<Also<IBase>>
+template <class IBase, class Via> struct Answered<Also<IBase, Via>>
 {
     using type = IBase;
 };
@@ -89,7 +100,7 @@ template <class Self, class First, class Entry> IUnknown *Match(Self *self, REFI
     else if (iid != I::iid)
         return nullptr;
     else if constexpr (IsAlso<Entry>::value)
-        return static_cast<I *>(static_cast<First *>(self));
+        return static_cast<I *>(static_cast<typename PathOf<Entry, First>::type *>(self));
     else
         return static_cast<I *>(self);
 }

@@ -18,6 +18,16 @@ public:
     int Hue() override { return 120; }
 };
 
+// The base interface belongs to the second listed interface, not the first.
+class Badge final : public ComObject<IColour, IRoundShape, Also<IShape, IRoundShape>>, Tracked
+{
+public:
+    explicit Badge(LiveCount &count) : Tracked(count) {}
+    int Corners() override { return 0; }
+    int Radius() override { return 2; }
+    int Hue() override { return 40; }
+};
+
 // An object whose destructor takes and drops references on itself, as a dying object that tells its
 // observers does.
 class Farewell final : public ComObject<IShape>, Tracked
@@ -76,6 +86,20 @@ TEST(ComObject, QueryInterfaceAnswersTheListedInterfacesTheNamedBaseAndIUnknown)
     EXPECT_EQ(QueryAs<IShape>(disc.get())->Corners(), 0);
     EXPECT_EQ(QueryAs<IRoundShape>(QueryAs<IColour>(disc.get()).get())->Radius(), 7);
     EXPECT_EQ(disc->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+TEST(ComObject, ABaseInterfaceIsReachedThroughTheListedInterfaceItNames)
+{
+    LiveCount count;
+    COMPtr<IColour> badge(new Badge(count));
+    COMPtr<IShape> shape = QueryAs<IShape>(badge.get());
+    ASSERT_TRUE(shape);
+    // The IShape handed out is the IRoundShape's own base part: calls reach the round shape.
+    EXPECT_EQ(static_cast<IShape *>(QueryAs<IRoundShape>(badge.get()).get()), shape.get());
+    EXPECT_EQ(shape->Corners(), 0);
+    shape.reset();
+    badge.reset();
+    EXPECT_EQ(count.alive, 0);
 }
 
 TEST(ComObject, ABaseThatIsNotListedIsNotAnswered)
