@@ -32,6 +32,27 @@ std::set<std::string> Listed(const std::string &folder)
     return names;
 }
 
+// Reads every input of a binary corpus folder: the listed ones are read or refused as marked and read
+// back only when read; the rest (inputs a fuzz target found) may do either but never fail to read back.
+template <std::size_t N>
+void CheckBinaryCorpus(const std::string &folder, const Case (&cases)[N],
+                       ModelReadOutcome (*exercise)(const Bytes &))
+{
+    std::set<std::string> unlisted = Listed(folder);
+    for (const Case &c : cases)
+    {
+        unlisted.erase(c.file);
+        const ModelReadOutcome outcome = exercise(FileBytes(kCorpus + "/" + folder + "/" + c.file));
+        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << folder << "/" << c.file;
+        EXPECT_EQ(outcome.roundTripped, c.read) << folder << "/" << c.file;
+    }
+    for (const std::string &file : unlisted)
+    {
+        const ModelReadOutcome outcome = exercise(FileBytes(kCorpus + "/" + folder + "/" + file));
+        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << folder << "/" << file;
+    }
+}
+
 TEST(ModelCorpus, FixtureBinaryFormsAreReadOrRefusedAsMarked)
 {
     const Case cases[] = {
@@ -47,20 +68,7 @@ TEST(ModelCorpus, FixtureBinaryFormsAreReadOrRefusedAsMarked)
         {"weight-nan.bin", false},
         {"string-count-beyond-data.bin", false},
     };
-    std::set<std::string> unlisted = Listed("binary");
-    for (const Case &c : cases)
-    {
-        unlisted.erase(c.file);
-        const ModelReadOutcome outcome = ExerciseFixtureBinary(FileBytes(kCorpus + "/binary/" + c.file));
-        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
-        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
-    }
-    // Inputs the fuzz target found: whatever they do, they must not crash or fail to read back.
-    for (const std::string &file : unlisted)
-    {
-        const ModelReadOutcome outcome = ExerciseFixtureBinary(FileBytes(kCorpus + "/binary/" + file));
-        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
-    }
+    CheckBinaryCorpus("binary", cases, ExerciseFixtureBinary);
 }
 
 TEST(ModelCorpus, TextLibrariesAreReadOrRefusedAsMarked)
@@ -91,19 +99,7 @@ TEST(ModelCorpus, SceneRawFormsAreReadOrRefusedAsMarked)
         {"full-block.bin", true},  {"short-block.bin", true},  {"count-above-capacity.bin", false},
         {"count-huge.bin", false}, {"unknown-map.bin", false}, {"values-cut-short.bin", false},
     };
-    std::set<std::string> unlisted = Listed("scene");
-    for (const Case &c : cases)
-    {
-        unlisted.erase(c.file);
-        const ModelReadOutcome outcome = ExerciseSceneRaw(FileBytes(kCorpus + "/scene/" + c.file));
-        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
-        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
-    }
-    for (const std::string &file : unlisted)
-    {
-        const ModelReadOutcome outcome = ExerciseSceneRaw(FileBytes(kCorpus + "/scene/" + file));
-        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
-    }
+    CheckBinaryCorpus("scene", cases, ExerciseSceneRaw);
 }
 
 TEST(ModelCorpus, ProfileRecordsAreReadOrRefusedAsMarked)
@@ -112,19 +108,7 @@ TEST(ModelCorpus, ProfileRecordsAreReadOrRefusedAsMarked)
         {"straight-10.bin", true},      {"no-top-point.bin", true},     {"version-2.bin", false},
         {"curve-version-2.bin", false}, {"flags-cut-short.bin", false}, {"name-count-beyond-data.bin", false},
     };
-    std::set<std::string> unlisted = Listed("profile");
-    for (const Case &c : cases)
-    {
-        unlisted.erase(c.file);
-        const ModelReadOutcome outcome = ExerciseProfile(FileBytes(kCorpus + "/profile/" + c.file));
-        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
-        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
-    }
-    for (const std::string &file : unlisted)
-    {
-        const ModelReadOutcome outcome = ExerciseProfile(FileBytes(kCorpus + "/profile/" + file));
-        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
-    }
+    CheckBinaryCorpus("profile", cases, ExerciseProfile);
 }
 
 TEST(ModelCorpus, ChannelMapRecordsAreReadOrRefusedAsMarked)
@@ -139,19 +123,7 @@ TEST(ModelCorpus, ChannelMapRecordsAreReadOrRefusedAsMarked)
         {"channel-count-huge.bin", false},    {"key-twice.bin", false},
         {"compartment-count-513.bin", false},
     };
-    std::set<std::string> unlisted = Listed("channelmap");
-    for (const Case &c : cases)
-    {
-        unlisted.erase(c.file);
-        const ModelReadOutcome outcome = ExerciseChannelMap(FileBytes(kCorpus + "/channelmap/" + c.file));
-        EXPECT_EQ(SUCCEEDED(outcome.read), c.read) << c.file;
-        EXPECT_EQ(outcome.roundTripped, c.read) << c.file;
-    }
-    for (const std::string &file : unlisted)
-    {
-        const ModelReadOutcome outcome = ExerciseChannelMap(FileBytes(kCorpus + "/channelmap/" + file));
-        EXPECT_TRUE(FAILED(outcome.read) || outcome.roundTripped) << file;
-    }
+    CheckBinaryCorpus("channelmap", cases, ExerciseChannelMap);
 }
 
 } // namespace
