@@ -3,6 +3,8 @@
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/KSAttributeAdjuster.h"
+#include "kscore/model/SimpleAdjusterSite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -471,4 +473,52 @@ bool AttributeValues::HasRGBAttributes(DWORD channel) const
 {
     return hasAttribute(channel, kAttributeRed) && hasAttribute(channel, kAttributeGreen) &&
            hasAttribute(channel, kAttributeBlue);
+}
+
+COMPtr<KSAttributeAdjuster> AttributeValues::CreateAttributeAdjuster(DWORD channel, DWORD type, bool inverted)
+{
+    if (!hasAttribute(channel, type))
+        return {};
+    markKey(MakeAttributeKey(channel, type));
+    const AttributeValueRef value = GetAttributeRef(channel, type);
+    if (value.IsEmpty())
+        return {};
+    COMPtr<KSAttributeAdjuster> adjuster(new KSAttributeAdjuster(
+        Adjuster::CountedLifetime, kAttributeAdjusterIdBase + type, kAttributeMessageIdBase + type, value,
+        ChannelMap()->GetAttributeTypeName(type)));
+    adjuster->SetInverted(inverted);
+    return adjuster;
+}
+
+COMPtr<KSAttributeAdjuster> AttributeValues::createColourAdjuster(DWORD channel, DWORD rgbType, DWORD cmyType)
+{
+    if (HasRGBAttributes(channel))
+        return CreateAttributeAdjuster(channel, rgbType, false);
+    if (HasCMYAttributes(channel))
+        return CreateAttributeAdjuster(channel, cmyType, true);
+    return {};
+}
+
+COMPtr<KSAttributeAdjuster> AttributeValues::CreateRedAdjuster(DWORD channel)
+{
+    return createColourAdjuster(channel, kAttributeRed, kAttributeCyan);
+}
+
+COMPtr<KSAttributeAdjuster> AttributeValues::CreateGreenAdjuster(DWORD channel)
+{
+    return createColourAdjuster(channel, kAttributeGreen, kAttributeMagenta);
+}
+
+COMPtr<KSAttributeAdjuster> AttributeValues::CreateBlueAdjuster(DWORD channel)
+{
+    return createColourAdjuster(channel, kAttributeBlue, kAttributeYellow);
+}
+
+COMPtr<SimpleAdjusterSite> AttributeValues::CreateChannelAdjusterSite(DWORD channel)
+{
+    COMPtr<SimpleAdjusterSite> site(new SimpleAdjusterSite);
+    for (DWORD type : GetAttributeTypes(channel))
+        if (COMPtr<KSAttributeAdjuster> adjuster = CreateAttributeAdjuster(channel, type, false))
+            site->Hold(adjuster.get());
+    return site;
 }

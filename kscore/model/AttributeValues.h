@@ -10,11 +10,15 @@
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/AttributeValueRef.h"
 #include "kscore/model/SceneData.h"
+#include "platform/com/COMPtr.h"
 
 #include <utility>
 #include <vector>
 
 // What an operator window applies to the selected values of a view (a level change, a fan, ...).
+class KSAttributeAdjuster;
+class SimpleAdjusterSite;
+
 struct IChannelOperator
 {
     virtual void Apply(AttributeValueRef &value) = 0;
@@ -96,12 +100,28 @@ public:
     bool HasCMYAttributes(DWORD channel) const;
     bool HasRGBAttributes(DWORD channel) const;
 
+    // Ids of the adjuster of attribute type t: adjuster kAttributeAdjusterIdBase + t, message
+    // kAttributeMessageIdBase + t.
+    static constexpr DWORD kAttributeAdjusterIdBase = 2048;
+    static constexpr DWORD kAttributeMessageIdBase = 0x1EE8800;
+    // A counted adjuster of the channel's attribute in this view's block, named after the attribute type;
+    // null when the channel does not have the type. Marks the attribute: the caller is about to edit it.
+    COMPtr<KSAttributeAdjuster> CreateAttributeAdjuster(DWORD channel, DWORD type, bool inverted);
+    // Red, Green or Blue when the channel mixes RGB, else the inverted Cyan, Magenta or Yellow when it
+    // mixes CMY, else null.
+    COMPtr<KSAttributeAdjuster> CreateRedAdjuster(DWORD channel);
+    COMPtr<KSAttributeAdjuster> CreateGreenAdjuster(DWORD channel);
+    COMPtr<KSAttributeAdjuster> CreateBlueAdjuster(DWORD channel);
+    // A new site holding the adjuster of every type the channel has, in type order, none inverted.
+    COMPtr<SimpleAdjusterSite> CreateChannelAdjusterSite(DWORD channel);
+
 private:
     const ChannelsDefnStruct *entry(DWORD channel) const;
     const AttributeDescriptor *descriptor(DWORD index) const;
     bool hasAttribute(DWORD channel, DWORD type) const;
     // The intensity's top byte, or nothing for a channel without an intensity of a width.
     bool intensityTopByte(const ChannelsDefnStruct &e, BYTE *top) const;
+    COMPtr<KSAttributeAdjuster> createColourAdjuster(DWORD channel, DWORD rgbType, DWORD cmyType);
     void mark(DWORD index);
     void markKey(DWORD key);
     DWORD channelCount() const;

@@ -1,31 +1,26 @@
 #include "kscore/model/AttributeValues.h"
 
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/KSAttributeAdjuster.h"
+#include "kscore/model/SimpleAdjusterSite.h"
+#include "tests/common/EventIdRecorder.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-// Channel 0: a mover (8-bit intensity, 16-bit pan and tilt, 8-bit gobo). Channel 1: a 32-bit dimmer.
-// Channel 2: RGB and CMY, 16-bit intensity. Twelve attributes in all.
-class AttributeValuesTest : public ModelTest
+// A block on a map of the given channels, and a view of it that marks what it writes.
+class ViewTest : public ModelTest
 {
 protected:
-    void SetUp() override
+    void Lay(const std::vector<std::vector<FakeChannelMap::Attribute>> &channels)
     {
-        ModelTest::SetUp();
         map = COMPtr<FakeChannelMap>(new FakeChannelMap);
-        map->AddChannel({{1, kImpl8}, {3, kImpl16}, {4, kImpl16}, {8, kImpl8}});
-        map->AddChannel({{1, kImpl32}});
-        map->AddChannel({{1, kImpl16},
-                         {11, kImpl8},
-                         {12, kImpl8},
-                         {13, kImpl8},
-                         {14, kImpl8},
-                         {15, kImpl8},
-                         {16, kImpl8}});
+        for (const auto &attributes : channels)
+            map->AddChannel(attributes);
         block = SceneDataPtr(SceneData::Create(map.get()));
         marks = AttributeSelection(map.get());
     }
@@ -35,6 +30,26 @@ protected:
     COMPtr<FakeChannelMap> map;
     SceneDataPtr block;
     AttributeSelection marks;
+};
+
+// Channel 0: a mover (8-bit intensity, 16-bit pan and tilt, 8-bit gobo). Channel 1: a 32-bit dimmer.
+// Channel 2: RGB and CMY, 16-bit intensity. Twelve attributes in all.
+class AttributeValuesTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        Lay({{{1, kImpl8}, {3, kImpl16}, {4, kImpl16}, {8, kImpl8}},
+             {{1, kImpl32}},
+             {{1, kImpl16},
+              {11, kImpl8},
+              {12, kImpl8},
+              {13, kImpl8},
+              {14, kImpl8},
+              {15, kImpl8},
+              {16, kImpl8}}});
+    }
 };
 
 TEST_F(AttributeValuesTest, ReferencesPointIntoTheChannelsBlock)
@@ -291,6 +306,159 @@ TEST_F(AttributeValuesTest, ScaleAllScalesEveryValueByTheLevel)
     EXPECT_EQ(view.GetAttributeRef(0, 1).Stored(), 128u);
     EXPECT_EQ(view.GetAttributeRef(1, 1).Stored(), 2155905152u);
     EXPECT_EQ(marks.Count(), 12u);
+}
+
+// Channel 0: RGB and CMY. Channel 1: CMY only. Channel 2: Red and Green only, with CMY. Channel 3: a dimmer.
+// Channel 4: a mover with a 16-bit pan and a 32-bit tilt.
+class AttributeAdjusterViewTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        Lay({{{1, kImpl8},
+              {11, kImpl8},
+              {12, kImpl8},
+              {13, kImpl8},
+              {14, kImpl8},
+              {15, kImpl8},
+              {16, kImpl8}},
+             {{11, kImpl8}, {12, kImpl16}, {13, kImpl8}},
+             {{11, kImpl8}, {12, kImpl8}, {13, kImpl8}, {14, kImpl8}, {15, kImpl8}},
+             {{1, kImpl8}},
+             {{1, kImpl8}, {3, kImpl16}, {4, kImpl32}, {8, kImpl8}}});
+    }
+};
+
+TEST_F(AttributeAdjusterViewTest, ColourAdjustersTakeRgbElseInvertedCmyElseNone)
+{
+    enum Colour
+    {
+        Red,
+        Green,
+        Blue
+    };
+    struct Case
+    {
+        DWORD channel;
+        Colour colour;
+        DWORD type; // 0: no adjuster
+        bool inverted;
+    };
+    const Case cases[] = {
+        {0, Red, 14, false},  {0, Green, 15, false}, {0, Blue, 16, false}, {1, Red, 11, true},
+        {1, Green, 12, true}, {1, Blue, 13, true},   {2, Red, 11, true},   {2, Blue, 13, true},
+        {3, Red, 0, false},   {3, Green, 0, false},  {3, Blue, 0, false},  {9, Red, 0, false},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name =
+            "channel " + std::to_string(c.channel) + " colour " + std::to_string(c.colour);
+        marks = AttributeSelection(map.get());
+        AttributeValues view = View();
+        const COMPtr<KSAttributeAdjuster> adjuster = c.colour == Red     ? view.CreateRedAdjuster(c.channel)
+                                                     : c.colour == Green ? view.CreateGreenAdjuster(c.channel)
+                                                                         : view.CreateBlueAdjuster(c.channel);
+        if (c.type == 0)
+        {
+            EXPECT_FALSE(adjuster) << name;
+            EXPECT_EQ(marks.Count(), 0u) << name;
+            continue;
+        }
+        ASSERT_TRUE(adjuster) << name;
+        EXPECT_EQ(adjuster->GetId(), 2048 + c.type) << name;
+        EXPECT_EQ(adjuster->MessageId(), 0x1EE8800 + c.type) << name;
+        EXPECT_EQ(adjuster->Name(), map->GetAttributeTypeName(c.type)) << name;
+        EXPECT_EQ(adjuster->IsInverted(), c.inverted) << name;
+        EXPECT_EQ(adjuster->ValueRef().Address(), view.GetAttributeRef(c.channel, c.type).Address()) << name;
+        // Creating the adjuster marks the attribute it edits, and only that one.
+        EXPECT_EQ(marks.Count(), 1u) << name;
+        EXPECT_TRUE(marks.IsSelected(map->AttributeIndex(MakeAttributeKey(c.channel, c.type)))) << name;
+    }
+    EXPECT_EQ(View().CreateRedAdjuster(1)->Name(), "Cyan");
+}
+
+TEST_F(AttributeAdjusterViewTest, AnAdjusterOfAnAbsentAttributeIsNone)
+{
+    AttributeValues view = View();
+    EXPECT_FALSE(view.CreateAttributeAdjuster(3, kAttributePan, false));
+    EXPECT_FALSE(view.CreateAttributeAdjuster(40, 1, false));
+    EXPECT_EQ(marks.Count(), 0u);
+    AttributeValues unmarked(nullptr, block.get());
+    EXPECT_TRUE(unmarked.CreateAttributeAdjuster(3, 1, true));
+}
+
+TEST_F(AttributeAdjusterViewTest, EditingThroughTheAdjusterWritesTheSceneValueAndNotifiesOnce)
+{
+    AttributeValues view = View();
+    const COMPtr<KSAttributeAdjuster> red = view.CreateRedAdjuster(1);
+    COMPtr<EventIdRecorder> recorder(new EventIdRecorder);
+    recorder->Watch(red.get(), red->MessageId());
+    red->SetDouble(200, true);
+    // Red 200 is Cyan 55.
+    EXPECT_EQ(view.GetAttributeRef(1, kAttributeCyan).Stored(), 55u);
+    EXPECT_EQ(recorder->events, std::vector<DWORD>{red->MessageId()});
+    EXPECT_DOUBLE_EQ(red->GetPosition(), 200.0 / 255);
+    // The 16-bit Magenta beside it is untouched, and its adjuster reads its own width.
+    const COMPtr<KSAttributeAdjuster> green = view.CreateGreenAdjuster(1);
+    EXPECT_EQ(green->Text(), "65535");
+    green->SetPosition(0.25, true);
+    EXPECT_EQ(view.GetAttributeRef(1, kAttributeMagenta).Stored(), 65535u - 16384u);
+    EXPECT_EQ(view.GetAttributeRef(1, kAttributeCyan).Stored(), 55u);
+}
+
+TEST_F(AttributeAdjusterViewTest, TheChannelSiteHoldsOneAdjusterPerTypeInTypeOrder)
+{
+    AttributeValues view = View();
+    COMPtr<SimpleAdjusterSite> site = view.CreateChannelAdjusterSite(4);
+    EXPECT_TRUE(QueryAs<IAdjusterSite>(static_cast<IAdjusterSite *>(site.get())));
+    COMPtr<IEnumIAdjuster> adjusters;
+    ASSERT_EQ(site->EnumAdjusters(adjusters.put()), S_OK);
+    std::vector<DWORD> ids;
+    std::vector<ORX::String> names;
+    COMPtr<IAdjuster> each;
+    while (adjusters->Next(1, each.put(), nullptr) == S_OK)
+    {
+        ids.push_back(each->GetId());
+        ORX::String name;
+        each->GetName(&name);
+        names.push_back(name);
+        EXPECT_FALSE(static_cast<KSAttributeAdjuster *>(each.get())->IsInverted());
+    }
+    adjusters.reset();
+    each.reset();
+    EXPECT_EQ(ids, (std::vector<DWORD>{2048 + 1, 2048 + 3, 2048 + 4, 2048 + 8}));
+    EXPECT_EQ(names, (std::vector<ORX::String>{"Intensity", "Pan", "Tilt", "Gobo"}));
+    EXPECT_EQ(marks.Count(), 4u);
+
+    // Values set through the site land in the channel's block in each attribute's width.
+    EXPECT_EQ(site->SetAdjusterValue(2048 + 4, PropertyValue::OfInt32(70000)), S_OK);
+    EXPECT_EQ(view.GetAttributeRef(4, kAttributeTilt).Stored(), 70000u);
+    EXPECT_EQ(site->SetAdjusterValue(2048 + 3, PropertyValue::OfInt32(70000)), S_OK);
+    EXPECT_EQ(view.GetAttributeRef(4, kAttributePan).Stored(), 65535u);
+
+    // The site holds its adjusters and lets them go when it ends: one kept past it counts only its holder's
+    // reference and no longer reports to the site.
+    COMPtr<IAdjuster> pan;
+    site->GetAdjuster(2048 + 3, pan.put());
+    ASSERT_TRUE(pan);
+    auto *panAdjuster = static_cast<KSAttributeAdjuster *>(pan.get());
+    EXPECT_EQ(panAdjuster->Site(), static_cast<IAdjusterSite *>(site.get()));
+    site.reset();
+    EXPECT_EQ(panAdjuster->Site(), nullptr);
+    EXPECT_EQ(pan->AddRef(), 2u);
+    pan->Release();
+    panAdjuster->SetDouble(12, true);
+    EXPECT_EQ(view.GetAttributeRef(4, kAttributePan).Stored(), 12u);
+}
+
+TEST_F(AttributeAdjusterViewTest, AChannelWithoutAttributesGivesAnEmptySite)
+{
+    COMPtr<SimpleAdjusterSite> site = View().CreateChannelAdjusterSite(30);
+    ASSERT_TRUE(site);
+    COMPtr<IAdjuster> none;
+    site->GetAdjuster(2049, none.put());
+    EXPECT_FALSE(none);
 }
 
 } // namespace
