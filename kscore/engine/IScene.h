@@ -1,0 +1,45 @@
+#pragma once
+// A scene: a named set of attribute values for every channel of the show, laid out by the channel map.
+// Slots in the order below after IUnknown's; the operations that answer a value do so directly.
+
+#include "kscore/engine/ILightSource.h"
+#include "platform/OrxString.h"
+
+struct INamedScene : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{DA8397FE-2098-4E53-8EE1-522A56391F55}");
+    virtual ORX::String GetName() = 0;
+    // Stores the text as it stands: no undo action, no notification.
+    virtual void SetName(const ORX::String &name) = 0;
+};
+
+struct IScene : INamedScene
+{
+    static constexpr IID iid = MakeGuid("{19D8B0D5-F72C-4291-A8AA-91C7DA7B5F2F}");
+    // Highest value per attribute into the scene's values; the scene is not marked changed.
+    virtual void MergeFrom(const SceneData &values) = 0;
+    // No reference added.
+    virtual IChannelMap *GetChannelMap() = 0;
+    // A copy of the values, name and attachments without children, one reference for the caller.
+    virtual HRESULT Clone(IScene **out) = 0;
+    // One value byte; E_INVALIDARG outside the value area. The scene is marked changed.
+    virtual HRESULT SetDataByte(DWORD index, BYTE value) = 0;
+    virtual HRESULT GetDataByte(DWORD index, BYTE *value) = 0;
+    // The scene's values become the block's (bytes beyond a smaller block become 0).
+    virtual HRESULT SetValues(const SceneData &values) = 0;
+    // The first value byte of the channel (its intensity in every laid-out channel); E_INVALIDARG for a
+    // channel that is not laid out.
+    virtual HRESULT SetLevelByIndex(DWORD channel, BYTE level) = 0;
+    virtual HRESULT GetLevelByIndex(DWORD channel, BYTE *level) = 0;
+    // Marks the scene changed.
+    virtual HRESULT Invalidate() = 0;
+    virtual bool HasChildren() = 0;
+    // No attribute has a non-zero most significant byte.
+    virtual bool IsBlank() = 0;
+    // With an object: kept under the key (one entry per key); with null: the key's entry goes.
+    virtual HRESULT SetAttachment(DWORD key, IUnknown *object) = 0;
+    // The object with a reference added, or null.
+    virtual HRESULT GetAttachment(DWORD key, IUnknown **out) = 0;
+    // Copies the values out under the scene's value lock.
+    virtual HRESULT GetValues(SceneData &copy) = 0;
+};

@@ -1,0 +1,228 @@
+#include "kscore/engine/Mimic.h"
+
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
+#include "kscore/model/IKSModel.h"
+
+#include <algorithm>
+#include <chrono>
+
+Mimic::Mimic(IChannelMap *map, ILightSource *root)
+    : mMap(map), mRoot(root), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
+      mControlled(map), mSelection(map)
+{
+}
+
+Mimic::~Mimic() = default;
+
+void Mimic::Render(SceneData &block)
+{
+    if (mRoot)
+        mRoot->Render(block);
+    {
+        CritSecLock lock(mLock);
+        const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+        if (!mControlled.None())
+        {
+            AttributeValues target(nullptr, &block);
+            const AttributeValues mine(nullptr, mValues.get());
+            for (DWORD i = 0; i < count; ++i)
+                if (mControlled.IsSelected(i))
+                    target.CopyAttribute(i, mine);
+        }
+        const DWORD channels = std::min(mMap->GetChannelCount(), kFloorChannels);
+        const ChannelsDefnStruct *entries = mMap->GetChannelEntries();
+        for (DWORD c = 0; c < channels; ++c)
+        {
+            const ChannelsDefnStruct &entry = entries[c];
+            if (mFloor[c] == 0 || entry.intensityOffset == kNoIndex || !IsWidthCode(entry.intensityWidth))
+                continue;
+            AttributeValueRef intensity(entry.intensityWidth, block.Values() + entry.intensityOffset);
+            if (entry.intensityOffset + ImplSize(entry.intensityWidth) > block.ValueBytes())
+                continue;
+            // The floor is a DMX byte: it lifts the most significant byte, in the intensity's own width.
+            if ((intensity.GetNormalised() >> 24) < mFloor[c])
+                intensity.SetNormalised(WidenValue(kImpl8, mFloor[c]));
+        }
+        mOutput->Assign(block);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mRefreshMutex);
+        ++mRenders;
+    }
+    mRefreshed.notify_all();
+}
+
+DWORD Mimic::indexOf(DWORD channel, DWORD type)
+{
+    if (channel >= mMap->GetChannelCount())
+        return kNoIndex;
+    return mMap->AttributeIndex((channel << 16) | type);
+}
+
+void Mimic::takeIndex(DWORD index)
+{
+    if (index >= kMaxAttributes || mControlled.IsSelected(index))
+        return;
+    AttributeValues(nullptr, mValues.get()).CopyAttribute(index, AttributeValues(nullptr, mOutput.get()));
+    mControlled.SetSelected(index);
+}
+
+bool Mimic::Take(DWORD channel, DWORD type)
+{
+    const DWORD index = indexOf(channel, type);
+    if (index == kNoIndex)
+        return false;
+    CritSecLock lock(mLock);
+    takeIndex(index);
+    return true;
+}
+
+bool Mimic::TakeById(DWORD attributeId)
+{
+    return Take(attributeId >> 16, attributeId & 0xFFFF);
+}
+
+bool Mimic::IsControlled(DWORD channel, DWORD type)
+{
+    const DWORD index = indexOf(channel, type);
+    CritSecLock lock(mLock);
+    return index != kNoIndex && mControlled.IsSelected(index);
+}
+
+bool Mimic::IsControlledById(DWORD attributeId)
+{
+    return IsControlled(attributeId >> 16, attributeId & 0xFFFF);
+}
+
+void Mimic::ReleaseAll()
+{
+    CritSecLock lock(mLock);
+    mControlled.Clear();
+}
+
+void Mimic::ReleaseSelected()
+{
+    CritSecLock lock(mLock);
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        if (mSelection.IsSelected(i))
+            mControlled.SetSelected(i, false);
+}
+
+void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection)
+{
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    if (!keepSelection)
+        mSelection.Clear();
+    AttributeValues values(nullptr, mValues.get());
+    for (const auto &[index, value] : pairs)
+    {
+        if (index >= count)
+            continue;
+        takeIndex(index);
+        values.SetValue(index, value);
+        if (!keepSelection)
+            mSelection.SetSelected(index);
+    }
+}
+
+void Mimic::SetMimicValues(const SceneData &source)
+{
+    if (source.ChannelMap() != mMap.get())
+        return;
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    AttributeValues values(nullptr, mValues.get());
+    const AttributeValues given(nullptr, const_cast<SceneData *>(&source));
+    for (DWORD i = 0; i < count; ++i)
+        if (mSelection.IsSelected(i))
+        {
+            takeIndex(i);
+            values.CopyAttribute(i, given);
+        }
+}
+
+void Mimic::SetToValue(DWORD value, bool dmx)
+{
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    AttributeValues values(nullptr, mValues.get());
+    for (DWORD i = 0; i < count; ++i)
+        if (mSelection.IsSelected(i))
+        {
+            takeIndex(i);
+            AttributeValueRef ref = values.GetAttributeRefByIndex(i);
+            if (dmx)
+                ref.SetRaw(value);
+            else
+                ref.SetPercent(static_cast<LONG>(std::min<DWORD>(value, 100)));
+        }
+}
+
+void Mimic::SetSelection(const AttributeSelection &selection)
+{
+    CritSecLock lock(mLock);
+    mSelection = selection;
+}
+
+AttributeSelection Mimic::GetSelection()
+{
+    CritSecLock lock(mLock);
+    return mSelection;
+}
+
+void Mimic::SelectChannel(DWORD channel)
+{
+    const DWORD index = indexOf(channel, kAttributeIntensity);
+    CritSecLock lock(mLock);
+    mSelection.Clear();
+    if (index != kNoIndex)
+        mSelection.SetSelected(index);
+}
+
+bool Mimic::IsAttributeSelected(DWORD channel, DWORD type)
+{
+    const DWORD index = indexOf(channel, type);
+    CritSecLock lock(mLock);
+    return index != kNoIndex && mSelection.IsSelected(index);
+}
+
+bool Mimic::HasAttribute(DWORD channel, DWORD type)
+{
+    return indexOf(channel, type) != kNoIndex;
+}
+
+void Mimic::SetFloor(DWORD channel, BYTE level)
+{
+    if (channel >= kFloorChannels)
+        return;
+    CritSecLock lock(mLock);
+    mFloor[channel] = level;
+}
+
+void Mimic::CopyOutput(SceneData &copy)
+{
+    CritSecLock lock(mLock);
+    copy.Assign(*mOutput);
+}
+
+void Mimic::CopyValues(SceneData &copy)
+{
+    CritSecLock lock(mLock);
+    copy.Assign(*mValues);
+}
+
+bool Mimic::WaitForRefresh(unsigned timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(mRefreshMutex);
+    const std::uint64_t before = mRenders;
+    return mRefreshed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [&] { return mRenders != before; });
+}
+
+std::uint64_t Mimic::RenderCount()
+{
+    std::lock_guard<std::mutex> lock(mRefreshMutex);
+    return mRenders;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The operator's live override of the stage output. It sits above the light-source tree: the cross-patch
+// asks the mimic to render, and the mimic renders the tree, then puts its own value over every attribute
+// it controls, raises intensities to the DMX-in floor, keeps the result as its output and signals the
+// render. It also keeps the operator's selection.
+//
+// An attribute is free (the tree's value shows), or taken (controlled: the mimic's value replaces the
+// tree's) until it is released; a released attribute shows the tree's value on the next render.
+//
+// Threads: Render runs on the engine thread, everything else on the GUI thread. The value block, the
+// controlled set, the floor and the output block are shared under the mimic's own lock, so the engine
+// never renders half an edit and the GUI never reads half a render.
+
+#include "kscore/engine/ILightSource.h"
+#include "kscore/lib/util/CriticalSection.h"
+#include "kscore/model/AttributeSelection.h"
+#include "kscore/model/SceneData.h"
+#include "platform/com/COMPtr.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class Mimic
+{
+public:
+    // One floor byte per channel index.
+    static constexpr DWORD kFloorChannels = 512;
+
+    // Renders the tree below root; both are kept with a reference.
+    Mimic(IChannelMap *map, ILightSource *root);
+    Mimic(const Mimic &) = delete;
+    Mimic &operator=(const Mimic &) = delete;
+    ~Mimic();
+
+    // Engine thread: the tree with the overrides and the floor, highest-merged into the block, which the
+    // caller has cleared. Then the output holds the same and every waiter of WaitForRefresh wakes.
+    void Render(SceneData &block);
+
+    // Takes one attribute (its present output value becomes the mimic's); false when the channel lacks
+    // the type. Observers are not told.
+    bool Take(DWORD channel, DWORD type);
+    bool TakeById(DWORD attributeId);
+    bool IsControlled(DWORD channel, DWORD type);
+    bool IsControlledById(DWORD attributeId);
+    // Every attribute / the selected ones leave the controlled set.
+    void ReleaseAll();
+    void ReleaseSelected();
+    // Takes each {global attribute index, normalised value} pair and sets its value at once; indices
+    // the map does not lay out are skipped. Without keepSelection the selection becomes the pairs'.
+    void SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection);
+    // Takes the selected attributes and gives them the view's values.
+    void SetMimicValues(const SceneData &values);
+    // Takes the selected attributes and sets each to the value: a percentage (0..100), or with dmx a raw
+    // value of the attribute's width.
+    void SetToValue(DWORD value, bool dmx);
+
+    void SetSelection(const AttributeSelection &selection);
+    AttributeSelection GetSelection();
+    void SelectChannel(DWORD channel);
+    bool IsAttributeSelected(DWORD channel, DWORD type);
+    bool HasAttribute(DWORD channel, DWORD type);
+
+    // The DMX-in floor of a channel's intensity; channels at or above 512 are ignored.
+    void SetFloor(DWORD channel, BYTE level);
+
+    // Copies of the last output and of the mimic's values, taken under the lock.
+    void CopyOutput(SceneData &copy);
+    void CopyValues(SceneData &copy);
+
+    // Waits until a render has completed after the call began; false when none completed within the
+    // time-out (a stopped engine renders nothing). GUI thread only: the engine thread would wait on itself.
+    bool WaitForRefresh(unsigned timeoutMs);
+    // Renders completed so far.
+    std::uint64_t RenderCount();
+
+private:
+    // Global attribute index of (channel, type); kNoIndex when the map lacks it.
+    DWORD indexOf(DWORD channel, DWORD type);
+    // Under the lock: the output value becomes the mimic's and the attribute controlled.
+    void takeIndex(DWORD index);
+
+    COMPtr<IChannelMap> mMap;
+    COMPtr<ILightSource> mRoot;
+    sys::CriticalSection mLock;
+    SceneDataPtr mOutput;
+    SceneDataPtr mValues;
+    AttributeSelection mControlled;
+    AttributeSelection mSelection;
+    std::array<BYTE, kFloorChannels> mFloor{};
+
+    std::mutex mRefreshMutex;
+    std::condition_variable mRefreshed;
+    std::uint64_t mRenders = 0;
+};

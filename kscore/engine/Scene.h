@@ -1,0 +1,86 @@
+#pragma once
+// A scene (see IScene): its own values merged, highest value per attribute, with the output of its
+// children (sub-scenes and sequences). The root of the engine's light-source tree is a scene too.
+//
+// The values are written on the GUI thread and read by the engine thread's render: both hold the value
+// lock, so a render never sees a half-written value.
+//
+// Record: u16 version 3, the name, the value block (SceneData::WriteRaw), the channel map's reference,
+// the modulators (LightSource::WriteModulators), then u32 count and per attachment (ascending key) a u32
+// key and the object as a shared object. Version 2 has no attachments; above 3 is refused.
+
+#include "kscore/engine/CompositeLightSource.h"
+#include "kscore/engine/IScene.h"
+#include "platform/com/ComObject.h"
+#include "zaf/interfaces/IPersistObject.h"
+
+#include <map>
+
+class Scene final : public ComObject<IScene, Also<INamedScene>, Mixin<CompositeLightSource>,
+                                     Also<ILightSource, CompositeLightSource>,
+                                     Also<ICompositeLightSource, CompositeLightSource>,
+                                     Also<ILightSourceObserver, CompositeLightSource>, IPersistObject>
+{
+public:
+    static constexpr WORD kVersion = 3;
+    static constexpr WORD kFirstVersionWithAttachments = 3;
+    // More attachments than any show keeps is a damaged record.
+    static constexpr DWORD kMaxAttachments = 4096;
+    static constexpr WORD kClassIndex = 0;
+
+    // "<Untitled>", no values, on the map.
+    explicit Scene(IChannelMap *map);
+
+    // INamedScene
+    ORX::String GetName() override;
+    void SetName(const ORX::String &name) override;
+
+    // IScene
+    void MergeFrom(const SceneData &values) override;
+    IChannelMap *GetChannelMap() override { return ChannelMap(); }
+    HRESULT Clone(IScene **out) override;
+    HRESULT SetDataByte(DWORD index, BYTE value) override;
+    HRESULT GetDataByte(DWORD index, BYTE *value) override;
+    HRESULT SetValues(const SceneData &values) override;
+    HRESULT SetLevelByIndex(DWORD channel, BYTE level) override;
+    HRESULT GetLevelByIndex(DWORD channel, BYTE *level) override;
+    HRESULT Invalidate() override;
+    bool HasChildren() override { return CompositeLightSource::HasChildren(); }
+    bool IsBlank() override;
+    HRESULT SetAttachment(DWORD key, IUnknown *object) override;
+    HRESULT GetAttachment(DWORD key, IUnknown **out) override;
+    HRESULT GetValues(SceneData &copy) override;
+
+    // ILightSource
+    HRESULT Capture(BYTE level, IScene *target, DWORD flags) override;
+    HRESULT Clone(ILightSource **out) override;
+    HRESULT SetChannelMap(IChannelMap *map) override;
+
+    // IPersistObject
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) override;
+    HRESULT GetClassId(ClassId *id) override;
+
+    // The scene's class id in the lighting objects' category.
+    static ClassId SceneClassId();
+
+protected:
+    void RenderInto(AttributeValues &work) override;
+
+private:
+    ~Scene() override = default;
+
+    // A new scene (no reference yet) with this one's name, values and attachments and no children.
+    Scene *copy();
+
+    // Byte offset of the channel's first value; kNoIndex when the channel is not laid out.
+    DWORD channelOffset(DWORD channel);
+
+    ORX::String mName;
+    sys::CriticalSection mValueLock;
+    SceneDataPtr mValues;
+    std::map<DWORD, COMPtr<IUnknown>> mAttachments;
+};
+
+// A new scene on the map with no values, no reference taken yet (the caller's first AddRef owns it).
+Scene *CreateScene(IChannelMap *map);

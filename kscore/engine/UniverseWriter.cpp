@@ -1,0 +1,25 @@
+#include "kscore/engine/UniverseWriter.h"
+
+#include <algorithm>
+
+void UniverseWriter::ClaimDrivers(const DriverList &drivers)
+{
+    for (const std::unique_ptr<DriverEntry> &entry : drivers)
+        if (entry->driver)
+            entry->driver->SetOwnerEntry(entry.get());
+}
+
+void UniverseWriter::Write(const DriverList &drivers, const BYTE *output)
+{
+    for (const std::unique_ptr<DriverEntry> &entry : drivers)
+    {
+        DMXDriver *driver = entry->driver.get();
+        if (!driver || driver->OwnerEntry() != entry.get() || entry->universe >= kUniverses)
+            continue;
+        const BYTE *source = output + entry->universe * kDMXUniverseSize;
+        const unsigned n = std::min(driver->GetOutputChannelCount(), kDMXUniverseSize);
+        for (unsigned i = 0; i < n; ++i)
+            driver->SetOutput(static_cast<std::uint16_t>(i), source[i]);
+        driver->Transmit();
+    }
+}

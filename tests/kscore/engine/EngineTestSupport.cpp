@@ -1,0 +1,131 @@
+#include "tests/kscore/engine/EngineTestSupport.h"
+
+#include "kscore/model/AttributeTypes.h"
+
+#include <algorithm>
+
+COMPtr<FakeChannelMap> MakeDimmerMap(DWORD channels)
+{
+    COMPtr<FakeChannelMap> map(new FakeChannelMap);
+    for (DWORD c = 0; c < channels; ++c)
+        map->AddChannel({{kAttributeIntensity, kImpl8}});
+    return map;
+}
+
+HRESULT TestModulator::AddObserver(ILightSourceObserver *observer)
+{
+    mObservers.push_back(observer);
+    return S_OK;
+}
+
+HRESULT TestModulator::RemoveObserver(ILightSourceObserver *observer)
+{
+    auto it = std::find(mObservers.begin(), mObservers.end(), observer);
+    if (it == mObservers.end())
+        return E_FAIL;
+    mObservers.erase(it);
+    return S_OK;
+}
+
+void TestModulator::SetLevel(BYTE level)
+{
+    mLevel = level;
+    for (ILightSourceObserver *observer : mObservers)
+        observer->OnLightSourceChanged();
+}
+
+void MemoryDriver::SetOutput(std::uint16_t channel, std::uint8_t level)
+{
+    if (channel < mOutputs && channel < kDMXUniverseSize)
+        mUniverse[channel].store(level, std::memory_order_relaxed);
+}
+
+void MemoryDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
+{
+    // The plain copy for callers that want the whole universe at once; levels go through SetOutput.
+    for (unsigned i = 0; i < kDMXUniverseSize; ++i)
+        mPlain[i] = Level(i);
+    *begin = mPlain.data();
+    *end = mPlain.data() + std::min<unsigned>(mOutputs, kDMXUniverseSize);
+}
+
+void MemoryDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
+{
+    *begin = nullptr;
+    *end = nullptr;
+}
+
+PatchedCompartment::PatchedCompartment(DWORD testType, DWORD dimmer, BYTE scale)
+    : mTestType(testType), mDimmer(dimmer), mScale(scale)
+{
+}
+
+HRESULT PatchedCompartment::GetFixture(IFixture **out)
+{
+    *out = nullptr;
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::GetName(ORX::String *out)
+{
+    *out = ORX::String("Light");
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::GetFixtureClass(IFixtureClass **out)
+{
+    *out = TestType(mTestType);
+    if (*out)
+        (*out)->AddRef();
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::GetDimmer(DWORD *dimmer)
+{
+    *dimmer = mDimmer;
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::SetDimmer(DWORD dimmer)
+{
+    mDimmer = dimmer;
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::GetValueSize(DWORD *size)
+{
+    FixtureClass *type = TestType(mTestType);
+    *size = type ? type->Attributes().AssignByteOffsets() : 0;
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::GetChannelNumber(DWORD *index)
+{
+    *index = mChannelIndex;
+    return S_OK;
+}
+
+HRESULT PatchedCompartment::SetChannel(DWORD index, IChannel *channel)
+{
+    mChannelIndex = index;
+    mChannel = channel;
+    return S_OK;
+}
+
+const FixtureAttributes *PatchedCompartment::GetAttributeTable()
+{
+    FixtureClass *type = TestType(mTestType);
+    return type ? &type->Attributes() : nullptr;
+}
+
+DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &attributes)
+{
+    std::vector<TestTypeAttribute> plain;
+    for (const PatchAttribute &a : attributes)
+        plain.push_back({a.type, a.impl});
+    const DWORD type = RegisterTestType(name, plain);
+    for (const PatchAttribute &a : attributes)
+        for (int k = 0; k < 4; ++k)
+            TestType(type)->Attributes().Slot(a.type)->dmx[k] = a.dmx[k];
+    return type;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// What the engine tests share: a channel map of plain channels, a modulator the test moves by hand, an
+// observer that counts, and a DMX driver that keeps its universe in memory.
+
+#include "kscore/devices/DMXDriver.h"
+#include "kscore/engine/ILightSource.h"
+#include "platform/com/ComObject.h"
+#include "tests/kscore/model/FakeChannelMap.h"
+#include "tests/kscore/model/FakeCompartment.h"
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+// A map of `channels` channels, each one 8-bit intensity; channel c's value is byte c.
+COMPtr<FakeChannelMap> MakeDimmerMap(DWORD channels);
+
+// A fixture type whose attributes drive the given DMX offsets from the light's start dimmer.
+struct PatchAttribute
+{
+    DWORD type;
+    DWORD impl;
+    DWORD dmx[4];
+};
+DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &attributes);
+
+class TestModulator final : public ComObject<IModulator>
+{
+public:
+    explicit TestModulator(BYTE level) : mLevel(level) {}
+    BYTE GetLevel() override { return mLevel; }
+    HRESULT AddObserver(ILightSourceObserver *observer) override;
+    HRESULT RemoveObserver(ILightSourceObserver *observer) override;
+    // Moves the level and tells the observers, as an input fader does.
+    void SetLevel(BYTE level);
+    std::size_t ObserverCount() const { return mObservers.size(); }
+
+private:
+    BYTE mLevel;
+    std::vector<ILightSourceObserver *> mObservers;
+};
+
+class CountingObserver final : public ComObject<ILightSourceObserver>
+{
+public:
+    void OnLightSourceChanged() override { ++changes; }
+    std::atomic<int> changes{0};
+};
+
+// A driver whose universe is an array: what the engine wrote and how often it said to transmit.
+class MemoryDriver final : public DMXDriver
+{
+public:
+    explicit MemoryDriver(unsigned outputs = kDMXUniverseSize) : mOutputs(outputs) {}
+    unsigned GetInputChannelCount() const override { return 0; }
+    unsigned GetOutputChannelCount() const override { return mOutputs; }
+    void GetStatusText(std::uint32_t, ORX::String &text) const override { text = ORX::String(); }
+    void SetOutput(std::uint16_t channel, std::uint8_t level) override;
+    void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    void Flush() override {}
+    void Transmit() override { ++transmits; }
+    void Start() override {}
+    void GetSpecString(ORX::String &spec) const override { spec = ORX::String("memory"); }
+    void Stop() override {}
+
+    // Read by the test while the engine thread writes: every level is atomic.
+    BYTE Level(unsigned channel) const { return mUniverse[channel].load(std::memory_order_relaxed); }
+    std::atomic<int> transmits{0};
+
+private:
+    unsigned mOutputs;
+    std::array<std::atomic<BYTE>, kDMXUniverseSize> mUniverse{};
+    std::array<BYTE, kDMXUniverseSize> mPlain{};
+};
+
+// A compartment patched at a start dimmer (0-based) with a fixture type of the given attributes; what the
+// cross-patch reads of a light.
+class PatchedCompartment final : public ComObject<IFixtureComp>
+{
+public:
+    PatchedCompartment(DWORD testType, DWORD dimmer, BYTE scale = 255);
+
+    HRESULT GetFixture(IFixture **out) override;
+    HRESULT GetName(ORX::String *out) override;
+    HRESULT GetFixtureClass(IFixtureClass **out) override;
+    HRESULT GetDimmer(DWORD *dimmer) override;
+    HRESULT GetValueSize(DWORD *size) override;
+    HRESULT SetName(const ORX::String &) override { return S_OK; }
+    HRESULT SetDimmer(DWORD dimmer) override;
+    HRESULT GetWayline(DWORD, ORX::String *) override { return E_FAIL; }
+    HRESULT SetWayline(DWORD, const ORX::String &) override { return E_FAIL; }
+    HRESULT GetGroupName(ORX::String *) override { return S_OK; }
+    HRESULT SetGroupName(const ORX::String &) override { return S_OK; }
+    HRESULT GetGelType(ORX::String *) override { return S_OK; }
+    HRESULT SetGelType(const ORX::String &) override { return S_OK; }
+    HRESULT GetDisplayName(ORX::String *) override { return S_OK; }
+    HRESULT ShowProperties(HWND) override { return S_OK; }
+    HRESULT CreateSceneLight(IKSScene *, DWORD, ILightSceneFixture **) override { return E_NOTIMPL; }
+    HRESULT GetChannelNumber(DWORD *index) override;
+    IChannel *GetChannel() override { return mChannel; }
+    HRESULT SetChannel(DWORD index, IChannel *channel) override;
+    void SetValueOffset(DWORD offset) override { mValueOffset = offset; }
+    DWORD GetValueOffset() override { return mValueOffset; }
+    const FixtureAttributes *GetAttributeTable() override;
+    void GetCalibration(const DWORD **) override {}
+    void SetCalibration(const DWORD[8]) override {}
+    void GetCoordinates(double out[3]) override { out[0] = out[1] = out[2] = 0.0; }
+    BYTE GetScaleLevel() override { return mScale; }
+    void GetOrientationFlags(BYTE flags[3]) override { flags[0] = flags[1] = flags[2] = 0; }
+
+private:
+    ~PatchedCompartment() override = default;
+
+    DWORD mTestType;
+    DWORD mDimmer;
+    BYTE mScale;
+    DWORD mChannelIndex = kNoIndex;
+    IChannel *mChannel = nullptr;
+    DWORD mValueOffset = kNoIndex;
+};
