@@ -129,3 +129,12 @@ DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &att
             TestType(type)->Attributes().Slot(a.type)->dmx[k] = a.dmx[k];
     return type;
 }
+
+std::unique_ptr<DriverEntry> MakeDriverEntry(DMXDriver *driver, DWORD universe)
+{
+    driver->AddRef();
+    auto entry = std::make_unique<DriverEntry>();
+    entry->driver = DMXDriverRef::Adopt(driver);
+    entry->universe = universe;
+    return entry;
+}

@@ -4,12 +4,14 @@
 
 #include "kscore/devices/DMXDriver.h"
 #include "kscore/engine/ILightSource.h"
+#include "kscore/engine/UniverseWriter.h"
 #include "platform/com/ComObject.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // A map of `channels` channels, each one 8-bit intensity; channel c's value is byte c.
@@ -48,7 +50,7 @@ public:
 };
 
 // A driver whose universe is an array: what the engine wrote and how often it said to transmit.
-class MemoryDriver final : public DMXDriver
+class MemoryDriver : public DMXDriver
 {
 public:
     explicit MemoryDriver(unsigned outputs = kDMXUniverseSize) : mOutputs(outputs) {}
@@ -119,3 +121,6 @@ private:
     IChannel *mChannel = nullptr;
     DWORD mValueOffset = kNoIndex;
 };
+
+// An entry of the engine's driver list for the driver (one count of it) and the universe.
+std::unique_ptr<DriverEntry> MakeDriverEntry(DMXDriver *driver, DWORD universe);

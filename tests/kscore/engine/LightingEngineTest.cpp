@@ -26,15 +26,6 @@ DWORD PanLight()
     return type;
 }
 
-std::unique_ptr<DriverEntry> Entry(DMXDriver *driver, DWORD universe)
-{
-    driver->AddRef();
-    auto entry = std::make_unique<DriverEntry>();
-    entry->driver = DMXDriverRef::Adopt(driver);
-    entry->universe = universe;
-    return entry;
-}
-
 class LightingEngineTest : public ModelTest
 {
 protected:
@@ -47,7 +38,7 @@ protected:
     void Drive(DMXDriver *driver, DWORD universe)
     {
         DriverList drivers;
-        drivers.push_back(Entry(driver, universe));
+        drivers.push_back(MakeDriverEntry(driver, universe));
         engine.SetDrivers(std::move(drivers));
     }
     // The mimic sets the channel's intensity to the percentage.
@@ -187,7 +178,7 @@ TEST(LightingEngineThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
     ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
     engine.RebuildChannelLayout();
     DriverList drivers;
-    drivers.push_back(Entry(&driver, 0));
+    drivers.push_back(MakeDriverEntry(&driver, 0));
     engine.SetDrivers(std::move(drivers));
     engine.GetMimic().SelectChannel(0);
     engine.GetMimic().SetToValue(50, false);

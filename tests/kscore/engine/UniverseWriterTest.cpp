@@ -8,15 +8,6 @@
 
 namespace {
 
-std::unique_ptr<DriverEntry> Entry(DMXDriver *driver, DWORD universe)
-{
-    driver->AddRef();
-    auto entry = std::make_unique<DriverEntry>();
-    entry->driver = DMXDriverRef::Adopt(driver);
-    entry->universe = universe;
-    return entry;
-}
-
 class UniverseWriterTest : public ::testing::Test
 {
 protected:
@@ -33,8 +24,8 @@ TEST_F(UniverseWriterTest, OfTwoEntriesNamingOneDriverOnlyTheLastClaimSends)
 {
     MemoryDriver driver;
     DriverList drivers;
-    drivers.push_back(Entry(&driver, 1));
-    drivers.push_back(Entry(&driver, 3));
+    drivers.push_back(MakeDriverEntry(&driver, 1));
+    drivers.push_back(MakeDriverEntry(&driver, 3));
     UniverseWriter::ClaimDrivers(drivers);
     UniverseWriter::Write(drivers, output.data());
     EXPECT_EQ(driver.transmits, 1);
@@ -54,7 +45,7 @@ TEST_F(UniverseWriterTest, EachDriverGetsAsManyChannelsAsItHasUpToAUniverse)
     {
         MemoryDriver driver(c.outputs);
         DriverList drivers;
-        drivers.push_back(Entry(&driver, 7));
+        drivers.push_back(MakeDriverEntry(&driver, 7));
         UniverseWriter::ClaimDrivers(drivers);
         UniverseWriter::Write(drivers, output.data());
         EXPECT_EQ(driver.transmits, 1) << c.outputs << " outputs: a driver without channels still transmits";
@@ -68,7 +59,7 @@ TEST_F(UniverseWriterTest, AnEntryOutsideTheEightUniversesSendsNothing)
 {
     MemoryDriver driver;
     DriverList drivers;
-    drivers.push_back(Entry(&driver, 8));
+    drivers.push_back(MakeDriverEntry(&driver, 8));
     UniverseWriter::ClaimDrivers(drivers);
     UniverseWriter::Write(drivers, output.data());
     EXPECT_EQ(driver.transmits, 0);
