@@ -9,6 +9,7 @@
 #include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"
 #include "host/macros/MessageEditor.h"
+#include "host/printing/ZAFPrinter.h"
 #include "host/ui/ApplicationUI.h"
 #include "host/ui/MdiArrangement.h"
 #include "host/views/GlobalViewManager.h"
@@ -66,6 +67,7 @@ ZAFFramework::ZAFFramework(const std::string &folder)
         CreateExtensionManager(application, manager.put(), folder);
         return manager;
     };
+    services.makePrinter = [this] { return COMPtr<IZAFPrinter>(new ZAFPrinter(this)); };
     COMPtr<IUnknown> customApp;
     (new CustomApp(services))->QueryInterface(IID_IUnknown, customApp.putVoid());
     if (COMPtr<IZAFCoreApplication> core = QueryAs<IZAFCoreApplication>(customApp.get()))

@@ -44,3 +44,13 @@ void CopyPageSetupMetric(const PrintDialogPageSetup &data, PageSetupMetric &metr
     metric.minMargins = data.minMargins;
     metric.margins = data.margins;
 }
+
+void CopyPageSetupMetric(const TPrintDialog::TData &data, PageSetupMetric &metric)
+{
+    PrintDialogPageSetup setup;
+    setup.pageSetupFlags = data.PageSetupFlags;
+    setup.paperSize = data.PaperSize;
+    setup.minMargins = data.MinMargin;
+    setup.margins = data.Margin;
+    CopyPageSetupMetric(setup, metric);
+}

@@ -3,10 +3,8 @@
 // millimetre, whichever unit the page-setup dialog reported them in.
 
 #include "platform/Types.h"
-
-// Page-setup flag of the print-dialog data: its measurements are in thousandths of an inch (without
-// it they are in hundredths of a millimetre).
-inline constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
+#include "platform/owl/TPrintDialog.h"
+#include "zaf/interfaces/IZAFPrintout.h"
 
 // The part of the printer's print-dialog data that holds the page setup.
 struct PrintDialogPageSetup
@@ -16,17 +14,6 @@ struct PrintDialogPageSetup
     RECT minMargins;
     RECT margins;
 };
-
-// Ten 32-bit values in this order, each in hundredths of a millimetre: paper width and height; the
-// minimum margins left, top, right, bottom; the margins left, top, right, bottom. Printouts receive
-// it by address, so the layout is fixed.
-struct PageSetupMetric
-{
-    POINT paperSize;
-    RECT minMargins;
-    RECT margins;
-};
-static_assert(sizeof(PageSetupMetric) == 10 * sizeof(LONG), "ten 32-bit values, no padding");
 
 // A point in thousandths of an inch, in hundredths of a millimetre: each coordinate is multiplied by
 // 2.54 and rounded to the nearest unit (halves away from zero); a result beyond the 32-bit range
@@ -38,3 +25,5 @@ RECT InchRectToMetric(const RECT &thousandthsOfInch);
 // The paper size, minimum margins and margins of the print-dialog data in hundredths of a millimetre:
 // converted when the data is in thousandths of an inch, copied as they stand otherwise.
 void CopyPageSetupMetric(const PrintDialogPageSetup &data, PageSetupMetric &metric);
+// The same from a printer's print-dialog data.
+void CopyPageSetupMetric(const TPrintDialog::TData &data, PageSetupMetric &metric);

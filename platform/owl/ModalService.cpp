@@ -1,11 +1,15 @@
 #include "platform/owl/ModalService.h"
 
+#include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace {
 ModalResponder *gResponder = nullptr;
@@ -128,4 +132,52 @@ int MessageBox(HWND owner, const ORX::String &text, const ORX::String &caption, 
     if (ModalResponder *responder = CurrentModalResponder())
         return responder->AnswerMessageBox(request);
     return showMessageBox(request);
+}
+
+namespace {
+// The modal loops that run for windows, innermost last, and the result each was ended with.
+struct ModalLoop
+{
+    TWindow *window;
+    QEventLoop *loop;
+    std::optional<int> result;
+};
+std::vector<ModalLoop> gModalLoops;
+} // namespace
+
+int ModalResponder::RunModalWindow(TWindow &window)
+{
+    EndModalLoop(window, IDCANCEL);
+    return IDCANCEL;
+}
+
+int RunModalLoop(TWindow &window)
+{
+    QEventLoop loop;
+    gModalLoops.push_back({&window, &loop, std::nullopt});
+    if (ModalResponder *responder = CurrentModalResponder())
+        responder->RunModalWindow(window);
+    else
+        loop.exec(QEventLoop::DialogExec);
+    std::optional<int> result;
+    for (auto it = gModalLoops.rbegin(); it != gModalLoops.rend(); ++it)
+        if (it->loop == &loop)
+        {
+            result = it->result;
+            gModalLoops.erase(std::next(it).base());
+            break;
+        }
+    return result.value_or(IDCANCEL);
+}
+
+bool EndModalLoop(TWindow &window, int result)
+{
+    for (auto it = gModalLoops.rbegin(); it != gModalLoops.rend(); ++it)
+        if (it->window == &window && !it->result)
+        {
+            it->result = result;
+            it->loop->exit(result);
+            return true;
+        }
+    return false;
 }

@@ -12,6 +12,7 @@
 class TCommonDialog;
 class TDialog;
 class TPopupMenu;
+class TWindow;
 
 struct MessageBoxRequest
 {
@@ -43,6 +44,10 @@ public:
     // Works a common dialog (file open and save, print, page setup) as the user would: changes what the
     // dialog shows and answers IDOK or IDCANCEL. A responder that knows no common dialogs cancels them.
     virtual int RunCommonDialog(TCommonDialog &dialog);
+    // Works a modal loop that runs while a window of its own is shown (a print preview): does what the
+    // user would in the window, which ends the loop with EndModalLoop. Answers the result it ended with;
+    // a loop left running is ended with IDCANCEL. The default ends it at once.
+    virtual int RunModalWindow(TWindow &window);
 };
 
 // The responder that answers modal loops now, or null when they are real.
@@ -69,3 +74,9 @@ int MessageBox(HWND owner, const ORX::String &text, const ORX::String &caption, 
 std::vector<int> MessageBoxButtons(UINT flags);
 // What closing the box (Escape, the close box) answers: its Cancel, else No, else its only button.
 int MessageBoxCloseAnswer(UINT flags);
+
+// Runs a modal loop for the window (shown by the caller) until EndModalLoop ends it; answers the result.
+// A responder, when installed, works the window instead.
+int RunModalLoop(TWindow &window);
+// Ends the innermost modal loop run for the window with the result; false when none runs for it.
+bool EndModalLoop(TWindow &window, int result);

@@ -2,6 +2,7 @@
 
 #include "platform/owl/TCommonDialog.h"
 #include "platform/owl/TDialog.h"
+#include "platform/owl/TWindow.h"
 
 #include <algorithm>
 
@@ -79,4 +80,18 @@ int ScriptedModalResponder::RunCommonDialog(TCommonDialog &dialog)
         return IDCANCEL;
     }
     return answer;
+}
+
+int ScriptedModalResponder::RunModalWindow(TWindow &window)
+{
+    if (mSteps.empty() || !std::holds_alternative<WindowStep>(mSteps.front()))
+        mSurprises.push_back("unscripted modal window: " + window.GetCaption().narrow());
+    else
+    {
+        WindowStep step = std::move(std::get<WindowStep>(mSteps.front()));
+        mSteps.pop_front();
+        step(window);
+    }
+    EndModalLoop(window, IDCANCEL);
+    return IDCANCEL;
 }

@@ -22,12 +22,15 @@ public:
     using DialogStep = std::function<void(TDialog &dialog)>;
     // Works a common dialog and answers IDOK or IDCANCEL, as its OK or Cancel button would.
     using CommonDialogStep = std::function<int(TCommonDialog &dialog)>;
+    // Works the window of a modal loop (a print preview); it ends the loop as its user would.
+    using WindowStep = std::function<void(TWindow &window)>;
 
     void AnswerMessageBox(int answer) { mSteps.emplace_back(answer); }
     void WorkDialog(DialogStep step) { mSteps.emplace_back(std::move(step)); }
     // The command id to choose from the next pop-up menu; 0 dismisses it.
     void ChooseMenuItem(UINT id) { mSteps.emplace_back(MenuChoice{id}); }
     void WorkCommonDialog(CommonDialogStep step) { mSteps.emplace_back(std::move(step)); }
+    void WorkModalWindow(WindowStep step) { mSteps.emplace_back(std::move(step)); }
 
     int AnswerMessageBox(const MessageBoxRequest &request) override;
     // Runs the step on the dialog; when the step did not end it, the dialog is cancelled (its Cancel
@@ -35,6 +38,8 @@ public:
     int RunDialog(TDialog &dialog) override;
     UINT ChoosePopupMenuItem(const PopupMenuRequest &request) override;
     int RunCommonDialog(TCommonDialog &dialog) override;
+    // Runs the step on the window; a loop the step left running is ended with IDCANCEL.
+    int RunModalWindow(TWindow &window) override;
 
     const std::vector<MessageBoxRequest> &MessageBoxes() const { return mMessageBoxes; }
     // The captions of the dialogs run, in order; common dialogs too.
@@ -50,7 +55,7 @@ private:
         UINT id;
     };
 
-    std::deque<std::variant<int, DialogStep, MenuChoice, CommonDialogStep>> mSteps;
+    std::deque<std::variant<int, DialogStep, MenuChoice, CommonDialogStep, WindowStep>> mSteps;
     std::vector<TPopupMenu> mPopupMenus;
     std::vector<MessageBoxRequest> mMessageBoxes;
     std::vector<ORX::String> mDialogs;

@@ -7,6 +7,7 @@
 #include "platform/owl/TPrintDialog.h"
 
 class TApplication;
+class TPrintout;
 
 class TPrinter
 {
@@ -21,6 +22,11 @@ public:
 
     // The printer's page setup dialog over the data; IDOK or IDCANCEL.
     virtual int Setup(TWindow *parent);
+    // Prints the printout on this printer: with prompt the print dialog runs first (false when it is
+    // cancelled); then the printout is laid out for the printer, and every page of the range the data
+    // asks for (all when it asks for none) that the printout has is printed. False when the job could not
+    // begin, also when the data carries an error.
+    virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on.
     void SetOutputFile(const ORX::String &path);
     // Sets a Qt printer up for a job on this printer (see TPrintDialog::TData::ConfigurePrinter).

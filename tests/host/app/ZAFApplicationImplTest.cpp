@@ -111,8 +111,11 @@ TEST_F(ZAFApplicationImplTest, TheSettingsAndThePrinterAreRegisteredByName)
     {
     public:
         HRESULT Print(IZAFPrintout *, DWORD) override { return S_OK; }
+        HRESULT ShowPrintDialog() override { return S_OK; }
         HRESULT PrinterSetup() override { return S_OK; }
         HRESULT PageSetup() override { return S_OK; }
+        HRESULT PrintPreview(IZAFPrintout *) override { return S_OK; }
+        HRESULT GetPageSetup(PageSetupMetric *) override { return S_OK; }
     };
     COMPtr<IZAFPrinter> printer(new Printer);
     // The names are free again for a new application.

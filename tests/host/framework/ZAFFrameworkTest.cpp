@@ -7,9 +7,13 @@
 #include "host/BootLogRegistration.h"
 #include "host/OpenDocumentsList.h"
 #include "host/frame/OpenDocumentPaths.h"
+#include "host/ui/ApplicationUI.h"
 #include "platform/RunningObjects.h"
 #include "platform/owl/TMDIChild.h"
 #include "tests/host/frame/FrameTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IObjectServices.h"
+#include "zaf/interfaces/IZAFPrinter.h"
 
 #include <QMdiArea>
 
@@ -400,5 +404,58 @@ TEST_F(ZAFFrameworkTest, TheFirstPrinterTakesTheDevicesPaperAndStaysTheApplicati
     setup.PaperSize = TPoint(0, 0);
     EXPECT_EQ(framework->GetPrinter(), printer);
     EXPECT_EQ(std::make_pair(setup.PaperSize.x, setup.PaperSize.y), std::make_pair(8267, 11692));
+}
+// The command of the application UI that carries the local number's message.
+DWORD ApplicationCommand(WORD localNumber)
+{
+    IZAFCommandClass *commands = GetZAFCommandClass();
+    COMPtr<IZAFEnumCommand> all;
+    commands->EnumCommands(nullptr, all.put());
+    for (;;)
+    {
+        COMPtr<IZAFCommand> command;
+        ULONG fetched = 0;
+        if (!all || all->Next(1, command.put(), &fetched) != S_OK || fetched != 1)
+            return 0;
+        DWORD commandId = 0;
+        DWORD carried = 0;
+        command->GetCommandId(&commandId);
+        commands->GetMessageId(commandId, &carried);
+        if (carried == ApplicationUIMessageId(localNumber))
+            return commandId;
+    }
+}
+
+TEST_F(ZAFFrameworkTest, PrintSetupAndPageSetupWorkTheApplicationsPrinter)
+{
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    COMPtr<IZAFPrinter> printer;
+    ASSERT_EQ(framework->Application()->GetPrinter(printer.put()), S_OK);
+    ASSERT_TRUE(printer);
+    ORX::String name("Printer");
+    COMPtr<IUnknown> registered;
+    ASSERT_EQ(GetRunningComponentRegistry()->GetByName(&name, registered.put()), S_OK);
+    EXPECT_EQ(IdentityOf(registered.get()), IdentityOf(printer.get()));
+
+    TPrintDialog::TData &setup = framework->GetPrinter()->GetSetup();
+    responder.WorkCommonDialog([](TCommonDialog &dialog) {
+        EXPECT_TRUE(dynamic_cast<TPrintDialog &>(dialog).GetData().Flags & PD_PRINTSETUP);
+        return IDCANCEL;
+    });
+    responder.WorkCommonDialog([](TCommonDialog &dialog) {
+        TPrintDialog::TData &data = dynamic_cast<TPageSetupDialog &>(dialog).GetData();
+        data.PageSetupFlags &= ~PSD_INTHOUSANDTHSOFINCHES;
+        data.PaperSize = TPoint(29700, 21000);
+        data.Margin = TRect(1000, 1000, 1000, 1000);
+        return IDOK;
+    });
+    GetZAFCommandClass()->ExecuteCommand(ApplicationCommand(ApplicationUICommand::PrintSetup));
+    GetZAFCommandClass()->ExecuteCommand(ApplicationCommand(ApplicationUICommand::PageSetup));
+    EXPECT_EQ(responder.Dialogs(), (std::vector<ORX::String>{"Print Setup", "Page Setup"}));
+    EXPECT_FALSE(setup.Flags & PD_PRINTSETUP);
+    PageSetupMetric metric{};
+    ASSERT_EQ(printer->GetPageSetup(&metric), S_OK);
+    EXPECT_EQ(std::make_pair(metric.paperSize.x, metric.paperSize.y), std::make_pair(29700, 21000));
+    EXPECT_EQ(metric.margins.left, 1000);
 }
 } // namespace

@@ -1,0 +1,106 @@
+#include "host/printing/PrintoutBase.h"
+
+#include "platform/owl/TPrintDC.h"
+
+#include <string>
+
+namespace OWLUtil {
+namespace {
+// The widest page text expected, so the page-number band fits every page.
+constexpr const char *kWidestPageText = "Page 1000 of 1000";
+constexpr int kBandGap = 5;
+
+// A margin of the page setup in thousandths of an inch.
+int thousandths(int value, DWORD flags)
+{
+    return flags & PSD_INTHOUSANDTHSOFINCHES ? value : static_cast<int>(value / 2.54);
+}
+
+// Draws the text with its cell's bottom edge on y, centred on x or starting at it.
+void textAt(TPrintDC &dc, const PrintFont &font, int x, int y, const ORX::String &text, bool centred)
+{
+    dc.SelectObject(font.font);
+    TSize extent = dc.GetTextExtent(text);
+    dc.TextOut(centred ? x - extent.cx / 2 : x, y - extent.cy, text);
+    dc.RestoreFont();
+}
+} // namespace
+
+PrintFont CreatePrintFont(TPrintDC &dc, int points)
+{
+    int height = (points * dc.GetDeviceCaps(LOGPIXELSY) + 36) / 72;
+    PrintFont font{TFont("Arial", height), height};
+    dc.SelectObject(font.font);
+    font.height = dc.GetTextHeight();
+    dc.RestoreFont();
+    return font;
+}
+
+PrintoutBase::PrintoutBase(TPrintDialog::TData *setup, bool margins)
+    : TPrintout("NO TITLE"), pageSetup(setup), useMargins(margins)
+{
+}
+
+void PrintoutBase::SetPrintParams(TPrintDC *dc, const TSize &pageSize)
+{
+    TPrintout::SetPrintParams(dc, pageSize);
+    if (useMargins)
+    {
+        pageRect = TRect(0, 0, pageSize.cx, pageSize.cy);
+        if (pageSetup)
+        {
+            DWORD flags = pageSetup->PageSetupFlags;
+            const TRect &margin = pageSetup->Margin;
+            int dpiX = dc->GetDeviceCaps(LOGPIXELSX);
+            int dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+            pageRect.left += dpiX * thousandths(margin.left, flags) / 1000;
+            pageRect.right -= dpiX * thousandths(margin.right, flags) / 1000;
+            pageRect.top += dpiY * thousandths(margin.top, flags) / 1000;
+            pageRect.bottom -= dpiY * thousandths(margin.bottom, flags) / 1000;
+        }
+    }
+    double pixelsPerMm = dc->GetDeviceCaps(LOGPIXELSX) / 25.4;
+
+    footerFont = CreatePrintFont(*dc, 10);
+    footerRect = TRect(pageRect.left, pageRect.bottom - footerFont->height, pageRect.right, pageRect.bottom);
+    headerRect = TRect();
+    headerFont.reset();
+    if (showHeader)
+    {
+        headerFont = CreatePrintFont(*dc, 16);
+        headerRect = TRect(pageRect.left, pageRect.top, pageRect.right, pageRect.top + headerFont->height);
+    }
+    pageNumberRect = TRect();
+    pageNumberFont.reset();
+    if (showPageNumbers)
+    {
+        pageNumberFont = CreatePrintFont(*dc, 10);
+        dc->SelectObject(pageNumberFont->font);
+        TSize widest = dc->GetTextExtent(kWidestPageText);
+        dc->RestoreFont();
+        pageNumberRect = TRect(footerRect.right - widest.cx, footerRect.bottom - widest.cy, footerRect.right,
+                               footerRect.bottom);
+    }
+    int top = showHeader ? headerRect.bottom + static_cast<int>(kBandGap * pixelsPerMm) : pageRect.top;
+    bodyRect = TRect(pageRect.left, top, pageRect.right, footerRect.top - kBandGap);
+}
+
+void PrintoutBase::PrintPage(int page, TRect &, unsigned)
+{
+    TPrintDC *dc = GetDC();
+    if (!dc)
+        return;
+    if (showHeader && headerFont)
+        textAt(*dc, *headerFont, (headerRect.left + headerRect.right) / 2, headerRect.bottom,
+               ORX::String(title), true);
+    if (showPageNumbers && pageNumberFont)
+    {
+        std::string text = "Page " + std::to_string(page) + " of " + std::to_string(pageCount);
+        textAt(*dc, *pageNumberFont, (pageNumberRect.left + pageNumberRect.right) / 2, pageNumberRect.bottom,
+               ORX::String(text), true);
+    }
+    if (showFooter && footerFont)
+        textAt(*dc, *footerFont, footerRect.left, footerRect.bottom, ORX::String(footerText), false);
+}
+
+} // namespace OWLUtil

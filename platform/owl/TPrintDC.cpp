@@ -1,0 +1,103 @@
+#include "platform/owl/TPrintDC.h"
+
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+double millimetres(int value, DWORD pageSetupFlags)
+{
+    return pageSetupFlags & PSD_INTHOUSANDTHSOFINCHES ? value * 0.0254 : value / 100.0;
+}
+} // namespace
+
+TPrintDC::TPrintDC(const TPrintDialog::TData &data)
+    : TDC(static_cast<QPaintDevice *>(nullptr)),
+      mPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    mReady = data.ConfigurePrinter(*mPrinter);
+    const TRect &minimum = data.MinMargin;
+    mPrinter->setPageMargins(QMarginsF(millimetres(minimum.left, data.PageSetupFlags),
+                                       millimetres(minimum.top, data.PageSetupFlags),
+                                       millimetres(minimum.right, data.PageSetupFlags),
+                                       millimetres(minimum.bottom, data.PageSetupFlags)),
+                             QPageLayout::Millimeter);
+}
+
+TPrintDC::TPrintDC(QPaintDevice &device) : TDC(device) {}
+
+TPrintDC::~TPrintDC()
+{
+    EndDoc();
+}
+
+int TPrintDC::GetDeviceCaps(int index) const
+{
+    if (!mPrinter)
+        return 0;
+    QRectF paper = mPrinter->paperRect(QPrinter::DevicePixel);
+    QRectF page = mPrinter->pageRect(QPrinter::DevicePixel);
+    switch (index)
+    {
+    case HORZSIZE:
+        return static_cast<int>(mPrinter->pageRect(QPrinter::Millimeter).width());
+    case VERTSIZE:
+        return static_cast<int>(mPrinter->pageRect(QPrinter::Millimeter).height());
+    case HORZRES:
+        return static_cast<int>(page.width());
+    case VERTRES:
+        return static_cast<int>(page.height());
+    case LOGPIXELSX:
+        return mPrinter->logicalDpiX();
+    case LOGPIXELSY:
+        return mPrinter->logicalDpiY();
+    case PHYSICALWIDTH:
+        return static_cast<int>(paper.width());
+    case PHYSICALHEIGHT:
+        return static_cast<int>(paper.height());
+    case PHYSICALOFFSETX:
+        return static_cast<int>(page.left() - paper.left());
+    case PHYSICALOFFSETY:
+        return static_cast<int>(page.top() - paper.top());
+    default:
+        return 0;
+    }
+}
+
+bool TPrintDC::StartDoc(const ORX::String &documentName)
+{
+    if (!mPrinter || !mReady || mInDoc)
+        return false;
+    mPrinter->setDocName(QString::fromStdU16String(documentName.u16()));
+    Retarget(mPrinter.get());
+    mInDoc = IsValid();
+    mFirstPage = true;
+    return mInDoc;
+}
+
+bool TPrintDC::StartPage()
+{
+    if (!mInDoc)
+        return false;
+    if (!mFirstPage && !mPrinter->newPage())
+        return false;
+    mFirstPage = false;
+    return true;
+}
+
+void TPrintDC::EndDoc()
+{
+    if (!mInDoc)
+        return;
+    Retarget(nullptr);
+    mInDoc = false;
+}
+
+void TPrintDC::AbortDoc()
+{
+    if (!mInDoc)
+        return;
+    mPrinter->abort();
+    Retarget(nullptr);
+    mInDoc = false;
+}
