@@ -3,23 +3,9 @@
 #include "platform/owl/Screen.h"
 #include "platform/owl/TDialog.h"
 
-namespace {
-void shift(TRect &rect, int dx, int dy)
-{
-    rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
-}
-} // namespace
-
 void FitRectToWorkArea(TRect &rect, const TRect &workArea)
 {
-    if (rect.bottom > workArea.bottom)
-        shift(rect, 0, workArea.bottom - rect.bottom);
-    if (rect.right > workArea.right)
-        shift(rect, workArea.right - rect.right, 0);
-    if (rect.top < workArea.top)
-        shift(rect, 0, workArea.top - rect.top);
-    if (rect.left < workArea.left)
-        shift(rect, workArea.left - rect.left, 0);
+    KeepRectInArea(rect, workArea);
 }
 
 void FitRectToWorkArea(TRect &rect)

@@ -20,6 +20,7 @@ void KeyControl::SetupWindow()
     // No text limit: here a limit cuts the program's own texts too ("Ctrl+Shift+F12" is 14 characters),
     // and the text is rewritten at every key.
     TEdit::SetupWindow();
+    mInput = std::make_unique<InputForwarding>(*this);
     ShowKey();
 }
 

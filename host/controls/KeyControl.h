@@ -3,8 +3,11 @@
 // function key. It records the key in the dialog's ShortcutKey and shows its text. Backspace empties
 // the record; a new key after a recorded one starts a new shortcut.
 
+#include "platform/owl/InputForwarding.h"
 #include "platform/owl/TEdit.h"
 #include "zaf/client/ShortcutKey.h"
+
+#include <memory>
 
 class KeyControl : public TEdit
 {
@@ -23,4 +26,5 @@ private:
     void ShowKey();
 
     ShortcutKey *mKey;
+    std::unique_ptr<InputForwarding> mInput;
 };

@@ -84,6 +84,7 @@ TSpinEdit::TSpinEdit(TWindow *parent, int id, int textLimit, TModule *module)
 void TSpinEdit::SetupWindow()
 {
     TEdit::SetupWindow();
+    mInput = std::make_unique<InputForwarding>(*this);
     if (mTextLimit > 0)
         LimitText(mTextLimit);
 }

@@ -8,9 +8,11 @@
 // the edit's id.
 
 #include "platform/owl/Geometry.h"
+#include "platform/owl/InputForwarding.h"
 #include "platform/owl/TEdit.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,7 @@ protected:
 
 private:
     TSpinner *mSpinner;
+    std::unique_ptr<InputForwarding> mInput;
     int mTextLimit;
     std::function<bool(UINT)> mKeyDown;
 };

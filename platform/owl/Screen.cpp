@@ -75,3 +75,18 @@ TRect GetWindowRect(HWND window)
     QPoint p = widget->mapToGlobal(QPoint(0, 0));
     return TRect(p.x(), p.y(), p.x() + widget->width(), p.y() + widget->height());
 }
+
+void KeepRectInArea(TRect &rect, const TRect &area)
+{
+    auto shift = [&rect](int dx, int dy) {
+        rect = TRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+    };
+    if (rect.bottom > area.bottom)
+        shift(0, area.bottom - rect.bottom);
+    if (rect.right > area.right)
+        shift(area.right - rect.right, 0);
+    if (rect.top < area.top)
+        shift(0, area.top - rect.top);
+    if (rect.left < area.left)
+        shift(area.left - rect.left, 0);
+}

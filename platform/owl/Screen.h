@@ -20,3 +20,7 @@ TPoint ScreenToClient(HWND window, const TPoint &point);
 TPoint ClientToScreen(HWND window, const TPoint &point);
 // A window's or control's rectangle in screen coordinates; empty for a stale handle.
 TRect GetWindowRect(HWND window);
+// Moves the rectangle, keeping its size, onto the area: up when its bottom is below it, left when its
+// right edge is beyond it, then down when its top is above it and right when its left edge is left of it,
+// so a rectangle larger than the area ends at the area's top-left corner.
+void KeepRectInArea(TRect &rect, const TRect &area);

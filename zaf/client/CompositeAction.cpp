@@ -27,6 +27,14 @@ HRESULT CompositeAction::Execute(IAction *action)
     return S_OK;
 }
 
+HRESULT CompositeAction::Add(IAction *action)
+{
+    if (!action)
+        return E_POINTER;
+    mSubActions.Add(action);
+    return S_OK;
+}
+
 bool CompositeAction::DoIt()
 {
     SHORT flags = 0;

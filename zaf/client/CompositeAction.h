@@ -19,6 +19,8 @@ public:
     // Runs the action and keeps it with a reference, whatever it answered; E_POINTER for none.
     HRESULT Execute(IAction *action) override;
     using ActionBase::Execute;
+    // Keeps an action that has been done already, with a reference, without running it; E_POINTER for none.
+    HRESULT Add(IAction *action);
 
     DWORD SubActionCount() const { return mSubActions.GetSize(); }
 

@@ -5,6 +5,10 @@
 #include "platform/owl/TDialog.h"
 #include "platform/owl/VirtualKeys.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,4 +86,21 @@ TEST(KeyControlTest, KeySequencesGiveTheRecordedShortcut)
         EXPECT_EQ(key, c.expected) << c.name;
         EXPECT_EQ(edit->GetText(), c.text) << c.name;
     }
+}
+
+TEST(KeyControlTest, KeysPressedOnTheControlAreRecorded)
+{
+    TApplication application{"keycontroltests"};
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    ShortcutKey key;
+    TDialog dialog(&owner, kKeyDialog);
+    auto *edit = new KeyControl(&dialog, kKeyId, &key);
+    ASSERT_TRUE(dialog.Create());
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
+    QCoreApplication::sendEvent(edit->GetWidget(), &control);
+    QCoreApplication::sendEvent(edit->GetWidget(), &letter);
+    EXPECT_EQ(key, ShortcutKey(ShortcutKey::Ctrl, 'K'));
+    EXPECT_EQ(edit->GetText(), "Ctrl+K");
 }

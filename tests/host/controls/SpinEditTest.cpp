@@ -9,6 +9,10 @@
 #include "platform/owl/TDialog.h"
 #include "platform/owl/VirtualKeys.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -390,4 +394,17 @@ TEST_F(SpinEditTest, SpinnerTakesTheRightEndOfTheEdit)
     EXPECT_EQ(spinner.left, edit.right);
     EXPECT_EQ(spinner.top, edit.top);
     EXPECT_EQ(spinner.Height() % 2, 0);
+}
+
+TEST_F(SpinEditTest, KeysAndFocusLossOnTheControlReachTheSpinEdit)
+{
+    Open([](SpinDialog &d) { d.range->SetRange(0, 10); });
+    QWidget *edit = dialog.range->GetWidget();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &up);
+    EXPECT_EQ(dialog.range->GetText(), "1");
+    dialog.range->SetText("40");
+    QFocusEvent leave(QEvent::FocusOut);
+    QCoreApplication::sendEvent(edit, &leave);
+    EXPECT_EQ(dialog.range->GetText(), "10");
 }

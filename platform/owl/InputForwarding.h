@@ -1,0 +1,24 @@
+#pragma once
+// A control's keys, focus loss and mouse buttons through its own response table: a control object that
+// handles WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KILLFOCUS or the button messages itself (a spin edit, a
+// shortcut-key edit) takes them before the control's class does. Without it a control's input goes
+// straight to its class. Lives as long as the object that holds it; the widget may outlive it.
+
+#include <memory>
+
+class TWindow;
+
+class InputForwarding
+{
+public:
+    // Starts forwarding the input of the window's widget (which must exist).
+    explicit InputForwarding(TWindow &control);
+    ~InputForwarding();
+    InputForwarding(const InputForwarding &) = delete;
+    InputForwarding &operator=(const InputForwarding &) = delete;
+
+private:
+    class Filter;
+    struct State;
+    std::unique_ptr<State> mState;
+};
