@@ -22,6 +22,7 @@ public:
         case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
             return mControl->ReceiveQtEvent(*event);
         default:
             return false;

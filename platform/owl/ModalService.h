@@ -9,6 +9,7 @@
 
 #include <vector>
 
+struct IDataObject;
 class TCommonDialog;
 class TDialog;
 class TPopupMenu;
@@ -48,6 +49,9 @@ public:
     // user would in the window, which ends the loop with EndModalLoop. Answers the result it ended with;
     // a loop left running is ended with IDCANCEL. The default ends it at once.
     virtual int RunModalWindow(TWindow &window);
+    // Takes a drag of the data object (DoDragDrop) as a drop target would: answers the effect of the drop
+    // among those allowed, DROPEFFECT_NONE when nothing takes it. The default takes none.
+    virtual DWORD RunDragDrop(IDataObject *data, DWORD okEffects);
 };
 
 // The responder that answers modal loops now, or null when they are real.

@@ -1,5 +1,6 @@
 #include "platform/owl/ScriptedModalResponder.h"
 
+#include "platform/owl/DragDrop.h"
 #include "platform/owl/TCommonDialog.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TWindow.h"
@@ -94,4 +95,19 @@ int ScriptedModalResponder::RunModalWindow(TWindow &window)
     }
     EndModalLoop(window, IDCANCEL);
     return IDCANCEL;
+}
+
+DWORD ScriptedModalResponder::RunDragDrop(IDataObject *data, DWORD okEffects)
+{
+    mDragged.emplace_back(data);
+    if (mSteps.empty() || !std::holds_alternative<DragAnswer>(mSteps.front()))
+    {
+        mSurprises.push_back("unscripted drag");
+        return DROPEFFECT_NONE;
+    }
+    DWORD effect = std::get<DragAnswer>(mSteps.front()).effect;
+    mSteps.pop_front();
+    if (!(effect & okEffects) && effect != DROPEFFECT_NONE)
+        mSurprises.push_back("drop effect " + std::to_string(effect) + " not allowed");
+    return effect & okEffects;
 }

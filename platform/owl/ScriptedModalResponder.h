@@ -7,6 +7,8 @@
 // would be, and listed in Surprises. Common dialogs (file, print, page setup) take the next common-dialog
 // step in the same way.
 
+#include "platform/DataObject.h"
+#include "platform/com/COMPtr.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
 
@@ -31,6 +33,8 @@ public:
     void ChooseMenuItem(UINT id) { mSteps.emplace_back(MenuChoice{id}); }
     void WorkCommonDialog(CommonDialogStep step) { mSteps.emplace_back(std::move(step)); }
     void WorkModalWindow(WindowStep step) { mSteps.emplace_back(std::move(step)); }
+    // The effect with which the next drag is dropped.
+    void AnswerDragDrop(DWORD effect) { mSteps.emplace_back(DragAnswer{effect}); }
 
     int AnswerMessageBox(const MessageBoxRequest &request) override;
     // Runs the step on the dialog; when the step did not end it, the dialog is cancelled (its Cancel
@@ -40,6 +44,8 @@ public:
     int RunCommonDialog(TCommonDialog &dialog) override;
     // Runs the step on the window; a loop the step left running is ended with IDCANCEL.
     int RunModalWindow(TWindow &window) override;
+    // Records the data object and answers the scripted effect.
+    DWORD RunDragDrop(IDataObject *data, DWORD okEffects) override;
 
     const std::vector<MessageBoxRequest> &MessageBoxes() const { return mMessageBoxes; }
     // The captions of the dialogs run, in order; common dialogs too.
@@ -47,6 +53,8 @@ public:
     // The entries of the pop-up menus shown, in order.
     const std::vector<TPopupMenu> &PopupMenus() const { return mPopupMenus; }
     const std::vector<std::string> &Surprises() const { return mSurprises; }
+    // The data objects of the drags taken, in order.
+    const std::vector<COMPtr<IDataObject>> &DraggedData() const { return mDragged; }
     bool Finished() const { return mSteps.empty(); }
 
 private:
@@ -54,10 +62,15 @@ private:
     {
         UINT id;
     };
+    struct DragAnswer
+    {
+        DWORD effect;
+    };
 
-    std::deque<std::variant<int, DialogStep, MenuChoice, CommonDialogStep, WindowStep>> mSteps;
+    std::deque<std::variant<int, DialogStep, MenuChoice, CommonDialogStep, WindowStep, DragAnswer>> mSteps;
     std::vector<TPopupMenu> mPopupMenus;
     std::vector<MessageBoxRequest> mMessageBoxes;
     std::vector<ORX::String> mDialogs;
     std::vector<std::string> mSurprises;
+    std::vector<COMPtr<IDataObject>> mDragged;
 };

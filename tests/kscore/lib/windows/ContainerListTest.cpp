@@ -1,0 +1,157 @@
+// A container list follows its container and drags the item under the mouse as its data object.
+
+#include "kscore/lib/windows/ContainerList.h"
+#include "platform/com/ComObject.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TApplication.h"
+#include "tests/common/RealFramework.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// An item of the container: a data object with a name to show.
+class NamedItem final : public ComObject<IDataObject>
+{
+public:
+    explicit NamedItem(const char *name) : name(name) {}
+    HRESULT GetData(FORMATETC *, STGMEDIUM *) override { return DV_E_FORMATETC; }
+    HRESULT GetDataHere(FORMATETC *, STGMEDIUM *) override { return DV_E_FORMATETC; }
+    HRESULT QueryGetData(FORMATETC *) override { return DV_E_FORMATETC; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC *, FORMATETC *) override { return DV_E_FORMATETC; }
+    HRESULT SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC **) override { return E_NOTIMPL; }
+    HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+
+    std::string name;
+};
+
+class NamesList final : public ContainerList
+{
+public:
+    using ContainerList::ContainerList;
+    ORX::String ItemText(IUnknown *item) override
+    {
+        COMPtr<IDataObject> data;
+        if (item)
+            item->QueryInterface(IDataObject::iid, data.putVoid());
+        return data ? ORX::String(static_cast<NamedItem *>(data.get())->name) : ORX::String("?");
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < GetCount(); ++i)
+            lines.push_back(GetString(i).narrow());
+        return lines;
+    }
+};
+
+class QuietSource final : public ComObject<IDropSource>
+{
+public:
+    HRESULT QueryContinueDrag(BOOL, DWORD) override { return S_OK; }
+    HRESULT GiveFeedback(DWORD) override { return S_OK; }
+};
+
+// A window that records the selection notices of its lists.
+class SelectionWatcher : public TWindow
+{
+public:
+    LRESULT EvCommand(UINT id, HWND, UINT notifyCode) override
+    {
+        if (notifyCode == LBN_SELCHANGE)
+            notices.push_back(id);
+        return 0;
+    }
+    std::vector<UINT> notices;
+};
+
+class ContainerListTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureRealFramework());
+        ASSERT_TRUE(owner.Create());
+        CreateContainer(container.put());
+        ASSERT_TRUE(container);
+        for (const char *name : {"Wash", "Spot"})
+            Append(name);
+    }
+    COMPtr<NamedItem> Append(const char *name)
+    {
+        COMPtr<NamedItem> item(new NamedItem(name));
+        container->Append(static_cast<IDataObject *>(item.get()));
+        return item;
+    }
+
+    TApplication application{"containerlisttests"};
+    SelectionWatcher owner;
+    COMPtr<IContainer> container;
+};
+} // namespace
+
+TEST_F(ContainerListTest, TheListFollowsItsContainerAlsoFromBeforeItExists)
+{
+    auto *list = new NamesList(&owner, 10, 0, 0, 100, 100, container.get());
+    // Before the list exists nothing is shown; creating it fills it.
+    Append("Beam");
+    ASSERT_TRUE(list->Create());
+    EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Wash", "Spot", "Beam"}));
+    COMPtr<NamedItem> front(new NamedItem("Flood"));
+    container->InsertAt(0, static_cast<IDataObject *>(front.get()));
+    Append("Strobe");
+    container->Delete(2);
+    EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Flood", "Wash", "Beam", "Strobe"}));
+    COMPtr<NamedItem> last;
+    container->GetItemAs(3, IDataObject::iid, last.putVoid());
+    ASSERT_TRUE(last);
+    last->name = "Blinder";
+    container->NotifyChanged(3, 0);
+    EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Flood", "Wash", "Beam", "Blinder"}));
+    list->SetContainer(nullptr);
+    EXPECT_TRUE(list->Lines().empty());
+    Append("Ignored");
+    EXPECT_TRUE(list->Lines().empty());
+}
+
+TEST_F(ContainerListTest, DraggingAnItemFartherThanTenPixelsDragsItsDataObject)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.AnswerDragDrop(DROPEFFECT_MOVE);
+    auto *list = new NamesList(&owner, 11, 0, 0, 100, 100, container.get());
+    list->SetDropSource(COMPtr<QuietSource>(new QuietSource).get());
+    ASSERT_TRUE(list->Create());
+    list->SetSelIndex(1);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    EXPECT_EQ(owner.notices, std::vector<UINT>{11});
+    list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(15, 20));
+    EXPECT_TRUE(script.DraggedData().empty());
+    list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(16, 20));
+    ASSERT_EQ(script.DraggedData().size(), 1u);
+    COMPtr<IDataObject> spot;
+    container->GetItemAs(1, IDataObject::iid, spot.putVoid());
+    EXPECT_EQ(script.DraggedData()[0].get(), spot.get());
+    // The list changes only through its container.
+    EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Wash", "Spot"}));
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(ContainerListTest, WithoutADropSourceNoDragAndNoExtraNotice)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    auto *list = new NamesList(&owner, 12, 0, 0, 100, 100, container.get());
+    ASSERT_TRUE(list->Create());
+    list->SetSelIndex(0);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+    EXPECT_TRUE(owner.notices.empty());
+    EXPECT_TRUE(script.DraggedData().empty());
+}
