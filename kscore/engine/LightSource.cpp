@@ -71,7 +71,13 @@ void LightSource::Render(SceneData &target)
 void LightSource::RenderScaled(SceneData &target, BYTE level)
 {
     CritSecLock lock(mRenderLock);
-    if (SceneData *output = GetOutput())
+    SceneData *output = GetOutput();
+    if (!output)
+        return;
+    // Full level scales nothing: the plain merge gives the same values without a multiplication each.
+    if (level == 255)
+        target.MergeMax(*output);
+    else
         target.MergeMaxScaled(*output, level);
 }
 

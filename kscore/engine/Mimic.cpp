@@ -160,10 +160,63 @@ void Mimic::SetToValue(DWORD value, bool dmx)
         }
 }
 
+void Mimic::AddObserver(IMimicObserver *observer)
+{
+    if (observer)
+        mObservers.emplace_back(observer);
+}
+
+void Mimic::RemoveObserver(IMimicObserver *observer)
+{
+    auto it = std::find_if(mObservers.begin(), mObservers.end(),
+                           [&](const COMPtr<IMimicObserver> &o) { return o.get() == observer; });
+    if (it != mObservers.end())
+        mObservers.erase(it);
+}
+
+void Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
+{
+    DWORD first = kNoIndex;
+    DWORD last = kNoIndex;
+    {
+        CritSecLock lock(mLock);
+        for (DWORD i = 0; i < kMaxAttributes; ++i)
+            if (target.IsSelected(i) != set.IsSelected(i))
+            {
+                if (first == kNoIndex)
+                    first = i;
+                last = i;
+            }
+        if (first == kNoIndex)
+            return;
+        target = set;
+    }
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    if (last >= count)
+        return;
+    const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
+    const AttributeDescriptor &a = descriptors[first];
+    const AttributeDescriptor &b = descriptors[last];
+    if (a.mChannelIndex > b.mChannelIndex || a.mAttributeType > b.mAttributeType + 1)
+    {
+        // Ranges that would be empty or reversed say only that something changed.
+        for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
+            observer->OnMimicReset();
+        return;
+    }
+    for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
+        observer->OnMimicRangeChanged(a.mChannelIndex, b.mChannelIndex + 1, a.mAttributeType,
+                                      b.mAttributeType + 1);
+}
+
 void Mimic::SetSelection(const AttributeSelection &selection)
 {
-    CritSecLock lock(mLock);
-    mSelection = selection;
+    storeSet(mSelection, selection);
+}
+
+void Mimic::SetControlled(const AttributeSelection &controlled)
+{
+    storeSet(mControlled, controlled);
 }
 
 AttributeSelection Mimic::GetSelection()
@@ -172,13 +225,67 @@ AttributeSelection Mimic::GetSelection()
     return mSelection;
 }
 
+AttributeSelection Mimic::GetControlled()
+{
+    CritSecLock lock(mLock);
+    return mControlled;
+}
+
 void Mimic::SelectChannel(DWORD channel)
 {
+    AttributeSelection selection(mMap.get());
     const DWORD index = indexOf(channel, kAttributeIntensity);
-    CritSecLock lock(mLock);
-    mSelection.Clear();
     if (index != kNoIndex)
-        mSelection.SetSelected(index);
+        selection.SetSelected(index);
+    SetSelection(selection);
+}
+
+void Mimic::SelectAll()
+{
+    AttributeSelection selection(mMap.get());
+    selection.SelectRange(mMap.get(), 0, mMap->GetChannelCount(), kAttributeIntensity,
+                          kAttributeIntensity + 1, true);
+    SetSelection(selection);
+}
+
+bool Mimic::selectStep(bool forward)
+{
+    const DWORD channels = std::min(mMap->GetChannelCount(), kMaxChannels);
+    if (channels == 0)
+        return false;
+    // The highest (lowest) selected intensity, or just before (after) the ends when none is.
+    LONG from = forward ? -1 : static_cast<LONG>(channels);
+    for (DWORD c = 0; c < channels; ++c)
+    {
+        const DWORD at = forward ? channels - 1 - c : c;
+        if (IsAttributeSelected(at, kAttributeIntensity))
+        {
+            from = static_cast<LONG>(at);
+            break;
+        }
+    }
+    LONG c = from;
+    for (DWORD visited = 0; visited < channels; ++visited)
+    {
+        c = forward ? (c + 1) % static_cast<LONG>(channels)
+                    : (c <= 0 ? static_cast<LONG>(channels) - 1 : c - 1);
+        if (mMap->IsChannelAllocated(static_cast<DWORD>(c)))
+        {
+            SelectChannel(static_cast<DWORD>(c));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Mimic::SelectNext()
+{
+    return selectStep(true);
+}
+
+bool Mimic::SelectPrevious()
+{
+    return selectStep(false);
 }
 
 bool Mimic::IsAttributeSelected(DWORD channel, DWORD type)

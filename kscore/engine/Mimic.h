@@ -12,6 +12,7 @@
 // never renders half an edit and the GUI never reads half a render.
 
 #include "kscore/engine/ILightSource.h"
+#include "kscore/engine/IMimicObserver.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/SceneData.h"
@@ -58,9 +59,24 @@ public:
     // value of the attribute's width.
     void SetToValue(DWORD value, bool dmx);
 
+    // Observers of the selection and the controlled set, kept with a reference; GUI thread.
+    void AddObserver(IMimicObserver *observer);
+    void RemoveObserver(IMimicObserver *observer);
+
+    // Each stores a set that differs from the present one and tells the observers the channels and types
+    // between the first and the last attribute that changed; an equal set changes nothing.
     void SetSelection(const AttributeSelection &selection);
+    void SetControlled(const AttributeSelection &controlled);
     AttributeSelection GetSelection();
+    AttributeSelection GetControlled();
+    // Only the channel's intensity is selected (nothing for a channel without one).
     void SelectChannel(DWORD channel);
+    // Every channel's intensity.
+    void SelectAll();
+    // The next (previous) allocated channel after (before) the highest (lowest) selected intensity,
+    // wrapping round, becomes the selection; false when no channel is allocated.
+    bool SelectNext();
+    bool SelectPrevious();
     bool IsAttributeSelected(DWORD channel, DWORD type);
     bool HasAttribute(DWORD channel, DWORD type);
 
@@ -82,6 +98,9 @@ private:
     DWORD indexOf(DWORD channel, DWORD type);
     // Under the lock: the output value becomes the mimic's and the attribute controlled.
     void takeIndex(DWORD index);
+    // Stores the set into target and tells the observers what changed.
+    void storeSet(AttributeSelection &target, const AttributeSelection &set);
+    bool selectStep(bool forward);
 
     COMPtr<IChannelMap> mMap;
     COMPtr<ILightSource> mRoot;
@@ -91,6 +110,7 @@ private:
     AttributeSelection mControlled;
     AttributeSelection mSelection;
     std::array<BYTE, kFloorChannels> mFloor{};
+    std::vector<COMPtr<IMimicObserver>> mObservers;
 
     std::mutex mRefreshMutex;
     std::condition_variable mRefreshed;
