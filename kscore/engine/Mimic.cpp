@@ -1,5 +1,6 @@
 #include "kscore/engine/Mimic.h"
 
+#include "kscore/engine/IScene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
@@ -21,29 +22,7 @@ void Mimic::Render(SceneData &block)
         mRoot->Render(block);
     {
         CritSecLock lock(mLock);
-        const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
-        if (!mControlled.None())
-        {
-            AttributeValues target(nullptr, &block);
-            const AttributeValues mine(nullptr, mValues.get());
-            for (DWORD i = 0; i < count; ++i)
-                if (mControlled.IsSelected(i))
-                    target.CopyAttribute(i, mine);
-        }
-        const DWORD channels = std::min(mMap->GetChannelCount(), kFloorChannels);
-        const ChannelsDefnStruct *entries = mMap->GetChannelEntries();
-        for (DWORD c = 0; c < channels; ++c)
-        {
-            const ChannelsDefnStruct &entry = entries[c];
-            if (mFloor[c] == 0 || entry.intensityOffset == kNoIndex || !IsWidthCode(entry.intensityWidth))
-                continue;
-            AttributeValueRef intensity(entry.intensityWidth, block.Values() + entry.intensityOffset);
-            if (entry.intensityOffset + ImplSize(entry.intensityWidth) > block.ValueBytes())
-                continue;
-            // The floor is a DMX byte: it lifts the most significant byte, in the intensity's own width.
-            if ((intensity.GetNormalised() >> 24) < mFloor[c])
-                intensity.SetNormalised(WidenValue(kImpl8, mFloor[c]));
-        }
+        applyOverrides(block);
         mOutput->Assign(block);
     }
     {
@@ -51,6 +30,48 @@ void Mimic::Render(SceneData &block)
         ++mRenders;
     }
     mRefreshed.notify_all();
+}
+
+void Mimic::applyOverrides(SceneData &block)
+{
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    if (!mControlled.None())
+    {
+        AttributeValues target(nullptr, &block);
+        const AttributeValues mine(nullptr, mValues.get());
+        for (DWORD i = 0; i < count; ++i)
+            if (mControlled.IsSelected(i))
+                target.CopyAttribute(i, mine);
+    }
+    const DWORD channels = std::min(mMap->GetChannelCount(), kFloorChannels);
+    const ChannelsDefnStruct *entries = mMap->GetChannelEntries();
+    for (DWORD c = 0; c < channels; ++c)
+    {
+        const ChannelsDefnStruct &entry = entries[c];
+        if (mFloor[c] == 0 || entry.intensityOffset == kNoIndex || !IsWidthCode(entry.intensityWidth) ||
+            entry.intensityOffset + ImplSize(entry.intensityWidth) > block.ValueBytes())
+            continue;
+        AttributeValueRef intensity(entry.intensityWidth, block.Values() + entry.intensityOffset);
+        // The floor is a DMX byte: it lifts the most significant byte, in the intensity's own width.
+        if ((intensity.GetNormalised() >> 24) < mFloor[c])
+            intensity.SetNormalised(WidenValue(kImpl8, mFloor[c]));
+    }
+}
+
+void Mimic::CaptureIntoScene(IScene *scene, DWORD options, DWORD captureFlags)
+{
+    if (!scene || !(options & 1))
+        return;
+    if (mRoot)
+        mRoot->Capture(255, scene, captureFlags);
+    SceneDataPtr values(SceneData::Create(mMap.get()));
+    if (FAILED(scene->GetValues(*values)))
+        return;
+    {
+        CritSecLock lock(mLock);
+        applyOverrides(*values);
+    }
+    scene->SetValues(*values);
 }
 
 DWORD Mimic::indexOf(DWORD channel, DWORD type)

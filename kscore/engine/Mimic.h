@@ -83,6 +83,10 @@ public:
     // The DMX-in floor of a channel's intensity; channels at or above 512 are ignored.
     void SetFloor(DWORD channel, BYTE level);
 
+    // With options bit 0: every source of the tree adds its present contribution to the scene, then the
+    // scene's values take the mimic's overrides and the floor, as a render would give them.
+    void CaptureIntoScene(IScene *scene, DWORD options, DWORD captureFlags);
+
     // Copies of the last output and of the mimic's values, taken under the lock.
     void CopyOutput(SceneData &copy);
     void CopyValues(SceneData &copy);
@@ -98,6 +102,8 @@ private:
     DWORD indexOf(DWORD channel, DWORD type);
     // Under the lock: the output value becomes the mimic's and the attribute controlled.
     void takeIndex(DWORD index);
+    // Under the lock: the controlled values and the floor over the block.
+    void applyOverrides(SceneData &block);
     // Stores the set into target and tells the observers what changed.
     void storeSet(AttributeSelection &target, const AttributeSelection &set);
     bool selectStep(bool forward);

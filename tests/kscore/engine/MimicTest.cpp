@@ -135,6 +135,26 @@ TEST_F(MimicTest, TheFloorLiftsAnIntensityBelowItAndLeavesOneAbove)
     EXPECT_EQ(Rendered(map->GetChannelEntries()[2].intensityOffset), 220);
 }
 
+TEST_F(MimicTest, ACaptureHoldsTheTreeWithTheMimicsOverrides)
+{
+    COMPtr<Scene> look(CreateScene(map.get()));
+    look->SetLevelByIndex(0, 40);
+    look->SetLevelByIndex(2, 50);
+    root->AddChild(static_cast<ILightSource *>(look.get()), 255);
+    mimic.SetLevelsFromPairs({{Index(2, kAttributeIntensity), WidenValue(kImpl8, 200)}}, false);
+    mimic.SetFloor(3, 30);
+    COMPtr<Scene> captured(CreateScene(map.get()));
+    mimic.CaptureIntoScene(captured.get(), 0, 0);
+    EXPECT_TRUE(captured->IsBlank()) << "options without bit 0 capture nothing";
+    mimic.CaptureIntoScene(captured.get(), 3, 0);
+    BYTE levels[4] = {};
+    for (DWORD c = 0; c < 4; ++c)
+        captured->GetLevelByIndex(c, &levels[c]);
+    EXPECT_EQ(levels[0], 40);
+    EXPECT_EQ(levels[2], 200);
+    EXPECT_EQ(levels[3], 30);
+}
+
 TEST_F(MimicTest, WaitingForARefreshEndsWithTheNextRenderOrTheTimeOut)
 {
     EXPECT_FALSE(mimic.WaitForRefresh(0)) << "nothing renders";
