@@ -24,6 +24,12 @@ void StringAdjuster::SetText(const ORX::String &text, bool final)
     NotifyChanged(final);
 }
 
+void StringAdjuster::AssignSilently(const ORX::String &text)
+{
+    mValue = text;
+    MarkValid();
+}
+
 ORX::String StringAdjuster::Text() const
 {
     return IsValid() ? mValue : ORX::String();

@@ -21,6 +21,9 @@ public:
 
     // The stored text, also while the adjuster is not valid.
     const ORX::String &Value() const { return mValue; }
+    // Stores the text and marks the adjuster valid without telling the site or the observers: a record
+    // reader restores its object's state before anyone can have seen the old one.
+    void AssignSilently(const ORX::String &text);
     // Applies a text of an undo action by the change protocol.
     void ApplyActionValue(const ORX::String &text) { SetText(text, true); }
 

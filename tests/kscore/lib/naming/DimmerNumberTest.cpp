@@ -34,3 +34,58 @@ TEST(DimmerNumber, TextAlwaysNamesTheUniverse)
     }
 }
 } // namespace
+
+namespace {
+TEST(DimmerNumber, TheCheckedFormTakesOnlyPatchableAddresses)
+{
+    struct Case
+    {
+        std::string text;
+        HRESULT result;
+        LONG index;
+    };
+    const Case cases[] = {
+        {"1:1", S_OK, 0},
+        {"8:512", S_OK, 4095},
+        {"2:1", S_OK, 512},
+        {"01:007", S_OK, 6},
+        {"0:1", E_INVALIDARG, -7},
+        {"9:1", E_INVALIDARG, -7},
+        {"1:0", E_INVALIDARG, -7},
+        {"1:513", E_INVALIDARG, -7},
+        {"", E_INVALIDARG, -7},
+        {"1:", E_INVALIDARG, -7},
+        {":1", E_INVALIDARG, -7},
+        {"x:1", E_INVALIDARG, -7},
+        {"1:1x", E_INVALIDARG, -7},
+        {"1:1:1", E_INVALIDARG, -7},
+        {" 1:1", E_INVALIDARG, -7},
+        {"+1:1", E_INVALIDARG, -7},
+        {"-1:1", E_INVALIDARG, -7},
+        {"512", E_INVALIDARG, -7},
+        {"1:" + std::string(40, '9'), E_INVALIDARG, -7},
+        {std::string(40, '0') + "1:1", S_OK, 0},
+        {"4294967297:1", E_INVALIDARG, -7},
+        {"1:4294967297", E_INVALIDARG, -7},
+    };
+    for (const Case &c : cases)
+    {
+        LONG index = -7;
+        EXPECT_EQ(ParseDimmerAddress(ORX::String(c.text), &index), c.result) << "text \"" << c.text << "\"";
+        EXPECT_EQ(index, c.index) << "text \"" << c.text << "\"";
+    }
+}
+
+TEST(DimmerNumber, OnlyTheUnpatchedMarkAndTheEightUniversesAreDimmerIndices)
+{
+    struct Case
+    {
+        LONG index;
+        bool valid;
+    };
+    const Case cases[] = {{-1, true},    {0, true},   {4095, true},
+                          {4096, false}, {-2, false}, {0x7FFFFFFF, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(IsDimmerIndex(c.index), c.valid) << c.index;
+}
+} // namespace
