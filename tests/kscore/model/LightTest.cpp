@@ -5,12 +5,14 @@
 #include "kscore/model/Light.h"
 
 #include "kscore/lib/adjust/IntAdjuster.h"
+#include "kscore/model/ChannelMap.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/IKSScene.h"
 #include "kscore/model/IPosition.h"
 #include "kscore/model/ISceneLight.h"
 #include "platform/Storage.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/client/PropertyValue.h"
 
 #include <array>
@@ -366,6 +368,44 @@ TEST_F(LightTest, TheChannelNumberShowsTheIndexPlusOneAndNamesTheUndo)
     EXPECT_EQ(index, kNoIndex);
     light->SetValueOffset(kNoIndex);
     EXPECT_EQ(light->GetValueOffset(), kNoIndex);
+}
+
+TEST_F(LightTest, TheChannelMapAttachesCompartmentsWithTheirTypesValueSize)
+{
+    type->Attributes().Empty();
+    type->Attributes().Slot(kAttributeIntensity)->impl = kImpl8;
+    type->Attributes().Slot(kAttributePan)->impl = kImpl16;
+    type->Attributes().Slot(kAttributeTilt)->impl = kImpl16;
+    type->Attributes().AssignByteOffsets();
+    COMPtr<ChannelMap> map(new ChannelMap);
+    COMPtr<Light> first = NewLight(0);
+    COMPtr<Light> second = NewLight(1);
+    ASSERT_NE(map->PatchToNewChannel(first.get(), 11), kNoIndex);
+    ASSERT_NE(map->PatchToNewChannel(second.get(), 3), kNoIndex);
+    COMPtr<IContainer> container;
+    CreateContainer(container.put());
+    ASSERT_TRUE(container);
+    container->Append(static_cast<IFixtureComp *>(first.get()));
+    container->Append(static_cast<IFixtureComp *>(second.get()));
+    map->BuildAttributeLayout(container.get());
+
+    struct Case
+    {
+        Light *light;
+        DWORD index;
+    };
+    const Case cases[] = {{first.get(), 11}, {second.get(), 3}};
+    for (const Case &c : cases)
+    {
+        DWORD offset = kNoIndex, size = 0;
+        ASSERT_EQ(map->GetCompartmentRange(c.light, &offset, &size), S_OK) << c.index;
+        EXPECT_EQ(size, 5u) << c.index;
+        EXPECT_EQ(c.light->GetValueOffset(), offset) << c.index;
+        EXPECT_EQ(c.light->ChannelNumber().Value(), static_cast<LONG>(c.index + 1));
+        EXPECT_EQ(c.light->GetChannel(), map->GetChannel(c.index)) << c.index;
+    }
+    map->Unpatch(first.get(), true);
+    EXPECT_EQ(first->GetValueOffset(), kNoIndex);
 }
 
 TEST_F(LightTest, TheScaleLevelIsThePercentageOfFull)

@@ -126,4 +126,24 @@ TEST(ModelCorpus, ChannelMapRecordsAreReadOrRefusedAsMarked)
     CheckBinaryCorpus("channelmap", cases, ExerciseChannelMap);
 }
 
+TEST(ModelCorpus, CompartmentRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"full-v4.bin", true},
+        {"unpatched-v2.bin", true},
+        {"flags-v3.bin", true},
+        {"dimmer-4096.bin", false},
+        {"dimmer-minus-2.bin", false},
+        {"index-512.bin", false},
+        {"index-negative.bin", false},
+        {"version-5.bin", false},
+        {"calibration-version-2.bin", false},
+        {"point-version-2.bin", false},
+        {"name-count-beyond-data.bin", false},
+        {"cut-in-calibration.bin", false},
+        {"empty.bin", false},
+    };
+    CheckBinaryCorpus("compartment", cases, ExerciseCompartment);
+}
+
 } // namespace

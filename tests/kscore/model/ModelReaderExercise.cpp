@@ -4,6 +4,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/FixtureTextLibrary.h"
+#include "kscore/model/Light.h"
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
 #include "platform/com/ComPart.h"
@@ -231,6 +232,46 @@ ModelReadOutcome ExerciseProfile(const Bytes &data)
     COMPtr<Profile> copy(new Profile(second.get()));
     outcome.roundTripped = SUCCEEDED(copy->ReadResult()) && copy->Curve() == profile->Curve() &&
                            Written([&](IBinOutStream *out) { copy->Save(out); }) == first;
+    return outcome;
+}
+
+namespace {
+
+// A compartment read from the data of a stream; a newer version counts as refused.
+COMPtr<Light> ReadCompartment(const Bytes &data, HRESULT *read)
+{
+    const Bytes stream = StreamOf(data);
+    COMPtr<IBinInStream> in = InputStream(stream);
+    if (!in)
+    {
+        *read = E_FAIL;
+        return {};
+    }
+    try
+    {
+        COMPtr<Light> light(new Light(in.get()));
+        *read = light->ReadResult();
+        return light;
+    }
+    catch (const NeedAppUpdate &)
+    {
+        *read = E_FAIL;
+        return {};
+    }
+}
+
+} // namespace
+
+ModelReadOutcome ExerciseCompartment(const Bytes &data)
+{
+    ModelReadOutcome outcome;
+    COMPtr<Light> light = ReadCompartment(data, &outcome.read);
+    if (FAILED(outcome.read))
+        return outcome;
+    const Bytes first = Written([&](IBinOutStream *out) { light->Save(out); });
+    HRESULT again = E_FAIL;
+    COMPtr<Light> copy = ReadCompartment(first, &again);
+    outcome.roundTripped = SUCCEEDED(again) && Written([&](IBinOutStream *out) { copy->Save(out); }) == first;
     return outcome;
 }
 

@@ -58,5 +58,8 @@ ModelReadOutcome ExerciseProfile(const Bytes &data);
 // compartments are the test compartments (FakeCompartment.h). Read back means: laid out, written, read
 // and laid out again, the same dump text and the same record.
 ModelReadOutcome ExerciseChannelMap(const Bytes &stream);
+// The bytes are the data of a stream: a fixture compartment's record. Read back means: written, read
+// again and written to the same bytes.
+ModelReadOutcome ExerciseCompartment(const Bytes &data);
 // A complete stream that write filled; empty when it does not fit in a megabyte.
 Bytes WrittenCompleteStream(const std::function<void(IBinOutStream *)> &write);
