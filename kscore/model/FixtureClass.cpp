@@ -1,5 +1,6 @@
 #include "kscore/model/FixtureClass.h"
 
+#include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/SymbolCache.h"
 #include "zaf/client/BinInStreamReader.h"
@@ -131,11 +132,12 @@ HRESULT FixtureClass::GetManufacturer(ORX::String *out)
     return S_OK;
 }
 
-HRESULT FixtureClass::CreateFixture(IUnknown *, IFixture **out)
+HRESULT FixtureClass::CreateFixture(IUnknown *showDocument, IFixture **out)
 {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    if (!out)
+        return E_POINTER;
+    return HandOut(static_cast<IFixture *>(new Fixture(this, showDocument, mCompartments)),
+                   reinterpret_cast<void **>(out));
 }
 
 HRESULT FixtureClass::GetSymbol(IDrawing **out)

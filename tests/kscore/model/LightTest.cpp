@@ -696,7 +696,7 @@ TEST_F(LightTest, DamagedRecordsAreRefusedAndChangeNothing)
 
 TEST_F(LightTest, TheClassObjectMakesCompartmentsOnlyFromWholeRecords)
 {
-    ASSERT_EQ(RegisterLightClassObject(TestFramework()), S_OK);
+    RegisterModelTestClasses();
     COMPtr<Light> light = NewLight();
     FillLight(*light.get());
     const Bytes stream = CompleteStream([&](IBinOutStream *out) {

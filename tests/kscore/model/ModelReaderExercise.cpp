@@ -1,6 +1,7 @@
 #include "tests/kscore/model/ModelReaderExercise.h"
 
 #include "kscore/model/ChannelMap.h"
+#include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/FixtureTextLibrary.h"
@@ -113,6 +114,8 @@ void RegisterModelTestClasses()
         COMPtr<IPersistClassObject> drawings(new ZAFPersistClass<TestDrawing>(kTestDrawingClass));
         factory->RegisterClassObject(drawings.get());
         RegisterFixtureClassObject(factory);
+        RegisterLightClassObject(factory);
+        RegisterFixtureObjectClass(factory);
         return true;
     }();
     (void)registered;
