@@ -46,8 +46,25 @@ void LightingEngine::Shutdown()
         CritSecLock lock(mRefreshLock);
         mDrivers.clear();
     }
+    SetCompartments(nullptr);
     mRoot->ClearChildren();
     mChannelMap->SetEngine(nullptr);
+}
+
+void LightingEngine::SetCompartments(IIndex *compartments)
+{
+    if (mCompartments && mCompartmentObserver)
+    {
+        mCompartments->RemoveObserver(mCompartmentObserver.get());
+        mCompartmentObserver->Detach();
+    }
+    mCompartmentObserver.reset();
+    mCompartments = COMPtr<IIndex>(compartments);
+    if (mCompartments)
+    {
+        mCompartmentObserver = COMPtr<CompartmentObserver>(new CompartmentObserver(this));
+        mCompartments->AddObserver(mCompartmentObserver.get());
+    }
 }
 
 void LightingEngine::stopThread()

@@ -13,6 +13,7 @@
 // refresh lock, and the cross-patch and the fades have locks of their own. Shut-down signals the thread,
 // joins it, and only then lets the members go.
 
+#include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
@@ -66,7 +67,9 @@ public:
     // Lays the channel map out again from its channels (and the compartments given to SetCompartments),
     // then rebuilds the cross-patch.
     void RebuildChannelLayout() override;
-    void SetCompartments(IIndex *compartments) { mCompartments = COMPtr<IIndex>(compartments); }
+    // The show's compartment container (null: none); the engine observes it and rebuilds the cross-patch
+    // on every change of it.
+    void SetCompartments(IIndex *compartments);
 
     // Excludes a channel from the output (or includes it again) and rebuilds the cross-patch.
     void SetChannelExcluded(DWORD channel, bool excluded);
@@ -105,6 +108,7 @@ private:
     sys::CriticalSection mRefreshLock;
     COMPtr<ChannelMap> mChannelMap;
     COMPtr<IIndex> mCompartments;
+    COMPtr<CompartmentObserver> mCompartmentObserver;
     COMPtr<Scene> mRoot;
     std::unique_ptr<Mimic> mMimic;
     DimmerProfileTable mProfiles;

@@ -6,6 +6,7 @@
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,29 @@ TEST_F(LightingEngineTest, TimedFadesReachFullInOneSecondOfPassesAndMergeByHighe
     EXPECT_EQ(engine.GetOutputLevel(40), 255);
     EXPECT_EQ(engine.GetOutputLevel(41), 255);
     EXPECT_EQ(engine.Fades().ActiveCount(), 0u);
+}
+
+TEST_F(LightingEngineTest, AChangeInTheCompartmentContainerRepatches)
+{
+    COMPtr<IContainer> compartments;
+    CreateContainer(compartments.put());
+    ASSERT_TRUE(compartments);
+    engine.SetCompartments(compartments.get());
+    Light(DimmerLight(), 50, 0);
+    compartments->Append(static_cast<IFixtureComp *>(lights.back().get()));
+    engine.RebuildChannelLayout();
+    MimicPercent(0, 100);
+    engine.RunPass();
+    EXPECT_EQ(engine.GetOutputLevel(50), 255);
+    lights.back()->SetDimmer(60);
+    compartments->NotifyChanged(0, 0);
+    engine.RunPass();
+    EXPECT_EQ(engine.GetOutputLevel(50), 0);
+    EXPECT_EQ(engine.GetOutputLevel(60), 255);
+    engine.Shutdown();
+    lights.back()->SetDimmer(70);
+    compartments->NotifyReset();
+    EXPECT_FALSE(engine.IsDimmerPatched(70)) << "a shut-down engine no longer listens";
 }
 
 TEST_F(LightingEngineTest, EachEngineHasARefreshLockOfItsOwnName)
