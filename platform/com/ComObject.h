@@ -5,12 +5,18 @@
 //   ComObject<I1, I2, ...>        a standalone object, born with a count of 0, deleted at 0.
 //   SharedComObject<I1, I2, ...>  the same with a count that any thread may move, born with one
 //                                 reference (its creator's).
+//   UnownedComObject<I1, I2, ...> an object that something else owns and deletes (its window, a map, the
+//                                 stack): its count moves, but 0 does not delete it.
+//   StaticComObject<I1, I2, ...>  an object that lives as long as the process: its count stays at 1.
+//   ComObjectMore<Base, I1, ...>  a class on one of these with more interfaces.
 //
 // The first entry may also be a class that implements an interface (its id is the interface's), with
 // constructor arguments passed through. Each listed interface is answered by its own id (one that has none,
 // by IUnknown's alone), IUnknown by the first one. An interface that a listed one derives from is answered
 // only when it is listed as Also<IBase>: it names an id, not a further base class; Also<IBase, Via> reaches
 // it through the listed Via instead of the first entry. Mixin<T> adds a base class whose id is not answered.
+// An object that answers more ids at run time (a part it wraps, a face its state chooses) says so in
+// QueryMore.
 
 #include "platform/Unknown.h"
 
@@ -123,6 +129,7 @@ class ComSingleThreadCount
 {
 public:
     static constexpr ULONG kInitial = 0;
+    static constexpr bool kDeletes = true;
     ULONG Increment() { return ++mRefs; }
     ULONG Decrement() { return --mRefs; }
     void MarkDestroying() { mRefs = kDestroying; }
@@ -138,6 +145,7 @@ class ComAtomicCount
 {
 public:
     static constexpr ULONG kInitial = 1;
+    static constexpr bool kDeletes = true;
     ULONG Increment() { return mRefs.fetch_add(1, std::memory_order_relaxed) + 1; }
     ULONG Decrement() { return mRefs.fetch_sub(1, std::memory_order_acq_rel) - 1; }
     void MarkDestroying() { mRefs.store(kDestroying, std::memory_order_relaxed); }
@@ -145,6 +153,32 @@ public:
 private:
     static constexpr ULONG kDestroying = 0x40000000;
     std::atomic<ULONG> mRefs{kInitial};
+};
+
+// A count that one thread moves on an object owned elsewhere: at 0 the owner, not the count, decides.
+class ComUnownedCount
+{
+public:
+    static constexpr ULONG kInitial = 0;
+    static constexpr bool kDeletes = false;
+    ULONG Increment() { return ++mRefs; }
+    ULONG Decrement() { return --mRefs; }
+    void MarkDestroying() {}
+
+private:
+    ULONG mRefs = kInitial;
+};
+
+// The count of an object that lives as long as the process: clients may keep it without a reference,
+// so AddRef and Release answer 1 and never delete it.
+class ComFixedCount
+{
+public:
+    static constexpr ULONG kInitial = 1;
+    static constexpr bool kDeletes = false;
+    ULONG Increment() { return kInitial; }
+    ULONG Decrement() { return kInitial; }
+    void MarkDestroying() {}
 };
 
 template <class Count, class First, class... Rest>
@@ -173,14 +207,14 @@ public:
                               ? static_cast<First *>(this)
                               : ComInterfaceTable<First, Rest...>::template Find<First>(this, iid);
         if (!found)
-            return E_NOINTERFACE;
+            return QueryMore(iid, out);
         return HandOut(found, out);
     }
     ULONG AddRef() override { return mCount.Increment(); }
     ULONG Release() override
     {
         const ULONG left = mCount.Decrement();
-        if (left == 0)
+        if (Count::kDeletes && left == 0)
         {
             mCount.MarkDestroying();
             delete this;
@@ -191,6 +225,15 @@ public:
 protected:
     virtual ~ComObjectWithCount() = default;
 
+    // An id that the list does not answer (*out is null): the object's answer at run time, with a
+    // reference in *out; none by default.
+    virtual HRESULT QueryMore(REFIID, void **) { return E_NOINTERFACE; }
+
+    // Holds the count up while others take and drop references on an object that nobody may hold yet (in
+    // its constructor, or a query answered by a part it wraps), and lets it down without deleting it.
+    void HoldCount() { mCount.Increment(); }
+    void DropHold() { mCount.Decrement(); }
+
 private:
     Count mCount;
 };
@@ -199,12 +242,7 @@ template <class... Interfaces>
 class ComObject : public ComObjectWithCount<ComSingleThreadCount, Interfaces...>
 {
 public:
-    ComObject() = default;
-    template <class... Args>
-    requires(sizeof...(Args) > 0) explicit ComObject(Args &&...args)
-        : ComObjectWithCount<ComSingleThreadCount, Interfaces...>(std::forward<Args>(args)...)
-    {
-    }
+    using ComObjectWithCount<ComSingleThreadCount, Interfaces...>::ComObjectWithCount;
 
 protected:
     ~ComObject() override = default;
@@ -214,13 +252,55 @@ template <class... Interfaces>
 class SharedComObject : public ComObjectWithCount<ComAtomicCount, Interfaces...>
 {
 public:
-    SharedComObject() = default;
-    template <class... Args>
-    requires(sizeof...(Args) > 0) explicit SharedComObject(Args &&...args)
-        : ComObjectWithCount<ComAtomicCount, Interfaces...>(std::forward<Args>(args)...)
-    {
-    }
+    using ComObjectWithCount<ComAtomicCount, Interfaces...>::ComObjectWithCount;
 
 protected:
     ~SharedComObject() override = default;
+};
+
+template <class... Interfaces>
+class UnownedComObject : public ComObjectWithCount<ComUnownedCount, Interfaces...>
+{
+public:
+    using ComObjectWithCount<ComUnownedCount, Interfaces...>::ComObjectWithCount;
+
+protected:
+    ~UnownedComObject() override = default;
+};
+
+template <class... Interfaces> class StaticComObject : public ComObjectWithCount<ComFixedCount, Interfaces...>
+{
+public:
+    using ComObjectWithCount<ComFixedCount, Interfaces...>::ComObjectWithCount;
+
+protected:
+    ~StaticComObject() override = default;
+};
+
+// Adds interfaces to a class on the toolkit (or one derived from it): the added ones are answered first,
+// then whatever the base answers, IUnknown included; the added bases' IUnknown methods are the base's.
+// Constructor arguments go to the base.
+template <class Base, class First, class... Rest>
+class ComObjectMore : public Base, public First, public com_detail::BaseFor<Rest>...
+{
+    static_assert(!com_detail::IsAlso<First>::value,
+                  "the first entry is an interface the object derives from");
+
+public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown)
+            if (IUnknown *found = ComInterfaceTable<First, Rest...>::template Find<First>(this, iid))
+                return HandOut(found, out);
+        return Base::QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return Base::AddRef(); }
+    ULONG Release() override { return Base::Release(); }
+
+protected:
+    using Base::Base;
+    ~ComObjectMore() override = default;
 };

@@ -1,21 +1,8 @@
 #include "zaf/client/CompositeAction.h"
 
-CompositeAction::CompositeAction(const ORX::String &name) : ActionBase(name), mSubActions(32) {}
+CompositeAction::CompositeAction(const ORX::String &name) : ComObjectMore(name), mSubActions(32) {}
 
 CompositeAction::~CompositeAction() = default;
-
-HRESULT CompositeAction::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IExecutor::iid)
-    {
-        *out = static_cast<IExecutor *>(this);
-        AddRef();
-        return S_OK;
-    }
-    return ActionBase::QueryInterface(iid, out);
-}
 
 HRESULT CompositeAction::Execute(IAction *action)
 {

@@ -5,16 +5,11 @@
 #include "zaf/client/ActionBase.h"
 #include "zaf/client/InterfaceArray.h"
 
-class CompositeAction : public IExecutor, public ActionBase
+// Answers IUnknown, IExecutor and IAction.
+class CompositeAction : public ComObjectMore<ActionBase, IExecutor>
 {
 public:
     explicit CompositeAction(const ORX::String &name);
-
-    // Answers IUnknown, IExecutor and IAction.
-    // Hand-written: its IUnknown is the IExecutor face, not its base action's IAction.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ActionBase::AddRef(); }
-    ULONG Release() override { return ActionBase::Release(); }
 
     // Runs the action and keeps it with a reference, whatever it answered; E_POINTER for none.
     HRESULT Execute(IAction *action) override;

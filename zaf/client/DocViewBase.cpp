@@ -13,41 +13,6 @@ DocViewBase::DocViewBase(IDocViewClass *viewClass, IDocument *document)
 {
 }
 
-HRESULT DocViewBase::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    IUnknown *face = iid == IID_IUnknown ? static_cast<IDocView *>(this) : FindInterface(iid);
-    *out = face;
-    if (!face)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG DocViewBase::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-IUnknown *DocViewBase::FindInterface(REFIID iid)
-{
-    if (iid == IDocView::iid || iid == IView::iid)
-        return static_cast<IDocView *>(this);
-    if (iid == IProperties::iid)
-        return static_cast<IProperties *>(this);
-    if (iid == IZAFCommandHandler::iid)
-        return static_cast<IZAFCommandHandler *>(this);
-    if (iid == IObserver::iid)
-        return static_cast<IObserver *>(this);
-    if (iid == IMessageHandler::iid)
-        return static_cast<IMessageHandler *>(this);
-    return nullptr;
-}
-
 HRESULT DocViewBase::GetCaption(ORX::String *)
 {
     return S_FALSE;

@@ -4,28 +4,22 @@
 // one view (flag 0x40) goes no further in any other view. Reference counted; made with no reference.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 #include "zaf/interfaces/IDocView.h"
 #include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IProperties.h"
 
-class DocViewBase : public IDocView,
-                    public IProperties,
-                    public IZAFCommandHandler,
-                    public IObserver,
-                    public IMessageHandler
+// Answers IUnknown, IDocView, IView, IProperties, IZAFCommandHandler, IObserver and IMessageHandler; a
+// view answers more in QueryMore.
+class DocViewBase
+    : public ComObject<IDocView, Also<IView>, IProperties, IZAFCommandHandler, IObserver, IMessageHandler>
 {
 public:
     // The view class and the document are held; the proxy has no table handler yet.
     DocViewBase(IDocViewClass *viewClass, IDocument *document);
     DocViewBase(const DocViewBase &) = delete;
     DocViewBase &operator=(const DocViewBase &) = delete;
-
-    // Answers IUnknown, IDocView, IView, IProperties, IZAFCommandHandler, IObserver and IMessageHandler.
-    // Hand-written: views add their own interfaces through the virtual FindInterface.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT GetCaption(ORX::String *caption) override;
     // The document decides whether its view may close.
@@ -63,12 +57,9 @@ public:
     IDocument *Document() const { return mDocument.get(); }
 
 protected:
-    virtual ~DocViewBase() = default;
-    // The interface of the view's own for the id (IUnknown excluded), or null; derived views chain.
-    virtual IUnknown *FindInterface(REFIID iid);
+    ~DocViewBase() override = default;
 
 private:
-    ULONG mRefs = 0;
     COMPtr<ZAFProxyEventHandler> mProxy;
     DWORD mViewNumber = 0;
     COMPtr<IDocViewClass> mViewClass;

@@ -7,12 +7,12 @@ OwlDocViewClassBase::OwlDocViewClassBase(const ORX::String &name, DWORD document
     : mName(name), mDocumentClassId(documentClassId), mViewFlags(viewFlags)
 {
     // The part takes and drops references on its outer object while it is made.
-    ++mRefs;
+    HoldCount();
     COMPtr<IGenericClassObject> parts;
     GetZAFClassObject(ZafClass::ViewClassPart, IGenericClassObject::iid, parts.putVoid());
     if (parts)
         parts->CreateInstance(static_cast<IViewClass *>(this), IID_IUnknown, mPart.putVoid());
-    --mRefs;
+    DropHold();
 }
 
 OwlDocViewClassBase::~OwlDocViewClassBase()
@@ -20,27 +20,9 @@ OwlDocViewClassBase::~OwlDocViewClassBase()
     mPart.reset();
 }
 
-HRESULT OwlDocViewClassBase::QueryInterface(REFIID iid, void **out)
+HRESULT OwlDocViewClassBase::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IDocViewClass::iid ||
-        iid == IViewClass::iid)
-    {
-        *out = static_cast<IViewClass *>(this);
-        AddRef();
-        return S_OK;
-    }
     return mPart ? mPart->QueryInterface(iid, out) : E_NOINTERFACE;
-}
-
-ULONG OwlDocViewClassBase::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT OwlDocViewClassBase::GetCategory(const GUID **category)

@@ -6,20 +6,16 @@
 
 #include "platform/OrxString.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IDocView.h"
 
-class OwlDocViewClassBase : public IViewClass
+// IUnknown, IZAFClassObject, IDocViewClass and IViewClass here; any other face is the part's.
+class OwlDocViewClassBase : public ComObject<IViewClass, Also<IDocViewClass>, Also<IZAFClassObject>>
 {
 public:
     OwlDocViewClassBase(const ORX::String &name, DWORD documentClassId, DWORD viewFlags);
     OwlDocViewClassBase(const OwlDocViewClassBase &) = delete;
     OwlDocViewClassBase &operator=(const OwlDocViewClassBase &) = delete;
-
-    // IUnknown, IZAFClassObject, IDocViewClass and IViewClass here; any other face is the part's.
-    // Hand-written: ids it does not answer go to the aggregated part, when there is one.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // No category.
     HRESULT GetCategory(const GUID **category) override;
@@ -36,10 +32,12 @@ public:
 
 protected:
     // Lets the part go.
-    virtual ~OwlDocViewClassBase();
+    ~OwlDocViewClassBase() override;
 
 private:
-    ULONG mRefs = 0;
+    // Ids it does not answer go to the aggregated part, when there is one.
+    HRESULT QueryMore(REFIID iid, void **out) override;
+
     ORX::String mName;
     COMPtr<IUnknown> mPart;
     DWORD mDocumentClassId;

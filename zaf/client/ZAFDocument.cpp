@@ -7,7 +7,7 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
       mFrameworkClass(QueryAs<IDocumentClass>(documentClass))
 {
     // The framework part takes and drops references on this object while it is made.
-    ++mRefs;
+    HoldCount();
     if (IUniqueIdAllocator *ids = GetUniqueIdAllocator())
         mHoldsUniqueId = SUCCEEDED(ids->AllocateId(&mUniqueId));
     COMPtr<IDocumentBaseClass> parts;
@@ -20,7 +20,7 @@ ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BY
             mFrameworkDocument.reset();
     }
     // References the part keeps stay; the creator takes its own.
-    --mRefs;
+    DropHold();
 }
 
 ZAFDocument::~ZAFDocument()
@@ -33,49 +33,9 @@ ZAFDocument::~ZAFDocument()
     mFrameworkDocument.reset();
 }
 
-IUnknown *ZAFDocument::FindInterface(REFIID iid)
+HRESULT ZAFDocument::QueryMore(REFIID iid, void **out)
 {
-    if (iid == ICustomDocument::iid)
-        return static_cast<ICustomDocument *>(this);
-    if (iid == IMessageHandler::iid)
-        return static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this));
-    if (iid == IZAFCommandHandler::iid)
-        return static_cast<IZAFCommandHandler *>(this);
-    if (iid == IObserver::iid)
-        return static_cast<IObserver *>(this);
-    return nullptr;
-}
-
-HRESULT ZAFDocument::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    IUnknown *found = iid == IID_IUnknown ? static_cast<ICustomDocument *>(this) : FindInterface(iid);
-    if (found)
-    {
-        *out = found;
-        AddRef();
-        return S_OK;
-    }
     return mFrameworkDocument ? mFrameworkDocument->QueryInterface(iid, out) : E_NOINTERFACE;
-}
-
-ULONG ZAFDocument::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ZAFDocument::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // The framework part releases this object while it is destroyed with it.
-        mRefs = kDestroying;
-        delete this;
-    }
-    return left;
 }
 
 HRESULT ZAFDocument::GetTitle(ORX::String *title)
@@ -171,13 +131,13 @@ void *ZAFDocument::GetDocumentObject(REFIID iid)
         return nullptr;
     // The reference that the query gives is this object's. The count is held up around the query so
     // that handing the reference back cannot end an object that nobody holds yet (in a constructor).
-    ++mRefs;
+    HoldCount();
     void *found = nullptr;
     if (FAILED(mFrameworkDocument->QueryInterface(iid, &found)) || !found)
         found = nullptr;
     else
         static_cast<IUnknown *>(found)->Release();
-    --mRefs;
+    DropHold();
     return found;
 }
 

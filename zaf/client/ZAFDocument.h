@@ -11,21 +11,19 @@
 
 #include "platform/OrxString.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/IDocManager.h"
 #include "zaf/interfaces/IZAFApplication.h"
 
-class ZAFDocument : public ICustomDocument, public ZAFEventHandler
+class ZAFDocument
+    : public ComObject<ICustomDocument, Mixin<ZAFEventHandler>, Also<IMessageHandler, ZAFMessageHandler>,
+                       Also<IZAFCommandHandler, ZAFEventHandler>, Also<IObserver, ZAFEventHandler>>
 {
 public:
     ZAFDocument(const ZAFDocument &) = delete;
     ZAFDocument &operator=(const ZAFDocument &) = delete;
-
-    // Hand-written: ids it does not answer go to the framework document it wraps, when there is one.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // The name.
     HRESULT GetTitle(ORX::String *title) override;
@@ -84,11 +82,10 @@ protected:
     // Makes the framework document part inside this object, listed at the site (the document manager,
     // or the parent document's site). root non-zero asks for the part of a top-level document.
     ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root);
-    virtual ~ZAFDocument();
+    ~ZAFDocument() override;
 
-    // The object's own interface for iid (IUnknown excluded), or null. Derived documents answer theirs
-    // and chain to their base's.
-    virtual IUnknown *FindInterface(REFIID iid);
+    // Ids it does not answer go to the framework document it wraps, when there is one.
+    HRESULT QueryMore(REFIID iid, void **out) override;
 
     void SetName(const ORX::String &name);
 
@@ -96,9 +93,6 @@ private:
     // The document's own undo history, or the nearest ancestor's; borrowed, null when none has one.
     IUndoHistory *FindHistory();
 
-    static constexpr ULONG kDestroying = 0x40000000;
-
-    ULONG mRefs = 0;
     ORX::String mName;
     COMPtr<IUnknown> mFrameworkDocument;
     IMessageHandler *mFrameworkHandler = nullptr;

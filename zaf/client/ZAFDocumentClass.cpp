@@ -11,7 +11,7 @@ ZAFDocumentClassBase::ZAFDocumentClassBase(const ORX::String &typeName, const GU
 {
     SetDiagnosticName(typeName);
     // The framework part takes and drops references on this object while it is made.
-    ++mRefs;
+    HoldCount();
     COMPtr<IDocClassBaseClass> parts;
     if (SUCCEEDED(GetZAFClassObject(ZafClass::DocumentClassPart, IDocClassBaseClass::iid, parts.putVoid())) &&
         parts)
@@ -20,7 +20,7 @@ ZAFDocumentClassBase::ZAFDocumentClassBase(const ORX::String &typeName, const GU
             mFrameworkClass.reset();
     }
     // References the part keeps stay; the creator takes its own.
-    --mRefs;
+    DropHold();
 }
 
 ZAFDocumentClassBase::~ZAFDocumentClassBase()
@@ -29,41 +29,9 @@ ZAFDocumentClassBase::~ZAFDocumentClassBase()
     mCommandGroup.reset();
 }
 
-HRESULT ZAFDocumentClassBase::QueryInterface(REFIID iid, void **out)
+HRESULT ZAFDocumentClassBase::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    IUnknown *found = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == ICustomDocClass::iid ||
-        iid == ICustomDocClass2::iid)
-        found = Identity();
-    else if (iid == IZAFCommandHandler::iid)
-        found = static_cast<IZAFCommandHandler *>(this);
-    if (found)
-    {
-        *out = found;
-        AddRef();
-        return S_OK;
-    }
     return mFrameworkClass ? mFrameworkClass->QueryInterface(iid, out) : E_NOINTERFACE;
-}
-
-ULONG ZAFDocumentClassBase::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ZAFDocumentClassBase::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // The framework part releases this object while it is destroyed with it.
-        mRefs = kDestroying;
-        delete this;
-    }
-    return left;
 }
 
 HRESULT ZAFDocumentClassBase::GetClassId(ClassId *id)
@@ -162,13 +130,13 @@ void *ZAFDocumentClassBase::GetPartObject(REFIID iid)
         return nullptr;
     // The reference that the query gives is this object's. The count is held up around the query so
     // that handing the reference back cannot end an object that nobody holds yet (in a constructor).
-    ++mRefs;
+    HoldCount();
     void *found = nullptr;
     if (FAILED(mFrameworkClass->QueryInterface(iid, &found)) || !found)
         found = nullptr;
     else
         static_cast<IUnknown *>(found)->Release();
-    --mRefs;
+    DropHold();
     return found;
 }
 

@@ -11,6 +11,7 @@
 // the constructor is done.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFCommandGroup.h"
 #include "zaf/client/ZAFDocument.h"
 #include "zaf/client/ZAFEventHandler.h"
@@ -18,16 +19,13 @@
 #include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 
-class ZAFDocumentClassBase : public ICustomDocClass2, public ZAFEventHandler, public ZAFObjectDiags
+class ZAFDocumentClassBase
+    : public ComObject<ICustomDocClass2, Also<ICustomDocClass>, Also<IZAFClassObject>, Mixin<ZAFEventHandler>,
+                       Mixin<ZAFObjectDiags>, Also<IZAFCommandHandler, ZAFEventHandler>>
 {
 public:
     ZAFDocumentClassBase(const ZAFDocumentClassBase &) = delete;
     ZAFDocumentClassBase &operator=(const ZAFDocumentClassBase &) = delete;
-
-    // Hand-written: ids it does not answer go to the framework class it wraps, when there is one.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
@@ -83,14 +81,13 @@ protected:
     static HRESULT HandOutDocument(ZAFDocument *document, IUnknown **out);
 
 private:
+    // Ids it does not answer go to the framework class it wraps, when there is one.
+    HRESULT QueryMore(REFIID iid, void **out) override;
     IUnknown *Identity() { return static_cast<ICustomDocClass2 *>(this); }
     // Interface iid of the framework part without a reference, or null.
     void *GetPartObject(REFIID iid);
     IZAFCommandHandler *FrameworkHandler();
 
-    static constexpr ULONG kDestroying = 0x40000000;
-
-    ULONG mRefs = 0;
     COMPtr<IZAFCommandGroup> mCommandGroup;
     COMPtr<IUnknown> mFrameworkClass;
     IDocumentClass *mDocumentClass = nullptr;

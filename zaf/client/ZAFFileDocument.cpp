@@ -2,13 +2,6 @@
 
 #include <string>
 
-IUnknown *ZAFFileDocument::FindInterface(REFIID iid)
-{
-    if (iid == IFileDocument::iid)
-        return static_cast<IFileDocument *>(this);
-    return ZAFDocument::FindInterface(iid);
-}
-
 HRESULT ZAFFileDocument::GetFileName(ORX::String *path)
 {
     if (!path)

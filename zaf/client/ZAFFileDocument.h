@@ -5,13 +5,9 @@
 
 #include "zaf/client/ZAFDocument.h"
 
-class ZAFFileDocument : public ZAFDocument, public IFileDocument
+class ZAFFileDocument : public ComObjectMore<ZAFDocument, IFileDocument>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override { return ZAFDocument::QueryInterface(iid, out); }
-    ULONG AddRef() override { return ZAFDocument::AddRef(); }
-    ULONG Release() override { return ZAFDocument::Release(); }
-
     // The path; empty while the document has none.
     HRESULT GetFileName(ORX::String *path) override;
     // Names a new document "Untitled " and the number; the path stays as it is.
@@ -23,12 +19,10 @@ public:
 
 protected:
     ZAFFileDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
-        : ZAFDocument(site, documentClass, root)
+        : ComObjectMore(site, documentClass, root)
     {
     }
     ~ZAFFileDocument() override = default;
-
-    IUnknown *FindInterface(REFIID iid) override;
 
 private:
     ORX::String mPath;

@@ -193,4 +193,147 @@ TEST(SharedComObject, IsBornWithItsCreatorsReferenceAndSurvivesConcurrentCountin
     shape.reset();
     EXPECT_EQ(count.alive, 0);
 }
+
+// An object owned by its holder, as a window owns its site.
+class OwnedSquare final : public UnownedComObject<IShape>, Tracked
+{
+public:
+    explicit OwnedSquare(LiveCount &count) : Tracked(count) {}
+    int Corners() override { return 4; }
+};
+
+class ProcessShape final : public StaticComObject<IShape, IColour>
+{
+public:
+    int Corners() override { return 6; }
+    int Hue() override { return 1; }
+};
+
+TEST(UnownedComObject, CountsReferencesButItsOwnerDeletesIt)
+{
+    LiveCount count;
+    {
+        OwnedSquare square(count);
+        EXPECT_EQ(square.AddRef(), 1u);
+        EXPECT_EQ(QueryAs<IShape>(static_cast<IShape *>(&square))->Corners(), 4);
+        EXPECT_EQ(square.Release(), 0u);
+        EXPECT_EQ(count.alive, 1);
+        // At 0 it is still the owner's to use.
+        EXPECT_EQ(square.AddRef(), 1u);
+        EXPECT_EQ(square.Release(), 0u);
+    }
+    EXPECT_EQ(count.alive, 0);
+}
+
+TEST(StaticComObject, AnswersOneForEveryReferenceAndIsNeverDeleted)
+{
+    static ProcessShape shape;
+    EXPECT_EQ(shape.AddRef(), 1u);
+    EXPECT_EQ(shape.Release(), 1u);
+    EXPECT_EQ(shape.Release(), 1u);
+    COMPtr<IColour> colour = QueryAs<IColour>(static_cast<IShape *>(&shape));
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->Hue(), 1);
+    EXPECT_EQ(shape.Corners(), 6);
+}
+
+// Answers IColour through a part it wraps while it has one, as an object that hands unknown ids to an
+// aggregated part does.
+class Wrapper final : public ComObject<IShape>, Tracked
+{
+public:
+    Wrapper(LiveCount &count, IUnknown *part) : Tracked(count), mPart(part) {}
+    int Corners() override { return 8; }
+
+private:
+    HRESULT QueryMore(REFIID iid, void **out) override
+    {
+        return mPart ? mPart->QueryInterface(iid, out) : E_NOINTERFACE;
+    }
+    COMPtr<IUnknown> mPart;
+};
+
+TEST(ComObject, IdsTheListDoesNotAnswerAreAskedOfQueryMore)
+{
+    LiveCount count;
+    class Paint final : public ComObject<IColour>
+    {
+        int Hue() override { return 20; }
+    };
+    COMPtr<IColour> tint(new Paint);
+    COMPtr<IShape> withPart(new Wrapper(count, tint.get()));
+    COMPtr<IShape> without(new Wrapper(count, nullptr));
+    EXPECT_EQ(QueryAs<IColour>(withPart.get()).get(), tint.get());
+    EXPECT_FALSE(QueryAs<IColour>(without.get()));
+    void *out = reinterpret_cast<void *>(0x1);
+    EXPECT_EQ(without->QueryInterface(kUnansweredIid, &out), E_NOINTERFACE);
+    EXPECT_EQ(out, nullptr);
+    // The listed ids never reach it.
+    EXPECT_EQ(QueryAs<IShape>(withPart.get()).get(), withPart.get());
+}
+
+// Hands itself to others while it is made; they take and drop references meanwhile.
+class Announced final : public ComObject<IShape>, Tracked
+{
+public:
+    Announced(LiveCount &count, std::vector<COMPtr<IShape>> &keepers) : Tracked(count)
+    {
+        HoldCount();
+        COMPtr<IShape> passing(this);
+        passing.reset();
+        keepers.emplace_back(this);
+        DropHold();
+    }
+    int Corners() override { return 2; }
+};
+
+TEST(ComObject, AnObjectHeldWhileMadeSurvivesItsConstructorWithTheReferencesOthersKept)
+{
+    LiveCount count;
+    std::vector<COMPtr<IShape>> keepers;
+    auto *made = new Announced(count, keepers);
+    COMPtr<IShape> creator(made);
+    EXPECT_EQ(count.alive, 1);
+    EXPECT_EQ(made->AddRef(), 3u);
+    made->Release();
+    keepers.clear();
+    EXPECT_EQ(count.alive, 1);
+    creator.reset();
+    EXPECT_EQ(count.alive, 0);
+}
+
+class Ring : public ComObject<IRoundShape, Also<IShape>>, Tracked
+{
+public:
+    explicit Ring(LiveCount &count) : Tracked(count) {}
+    int Corners() override { return 0; }
+    int Radius() override { return 3; }
+};
+
+class ColouredRing final : public ComObjectMore<Ring, IColour>
+{
+public:
+    using ComObjectMore::ComObjectMore;
+    int Hue() override { return 300; }
+};
+
+TEST(ComObjectMore, AnswersTheAddedInterfacesFirstAndTheBasesWithOneCount)
+{
+    LiveCount count;
+    COMPtr<IRoundShape> disc(new ColouredRing(count));
+    // The added IColour is answered before the base's own.
+    EXPECT_EQ(QueryAs<IColour>(disc.get())->Hue(), 300);
+    EXPECT_EQ(QueryAs<IShape>(disc.get())->Corners(), 0);
+    COMPtr<IUnknown> viaColour(QueryAs<IColour>(disc.get()).get(), IID_IUnknown);
+    COMPtr<IUnknown> viaDisc(disc.get(), IID_IUnknown);
+    EXPECT_EQ(viaColour.get(), viaDisc.get());
+    IColour *colour = QueryAs<IColour>(disc.get()).detach();
+    EXPECT_EQ(colour->AddRef(), 5u);
+    colour->Release();
+    colour->Release();
+    viaColour.reset();
+    viaDisc.reset();
+    disc.reset();
+    EXPECT_EQ(count.alive, 0);
+}
 } // namespace

@@ -271,13 +271,6 @@ HRESULT TstChildDocument::Close()
     return S_OK;
 }
 
-IUnknown *TstChildDocument::FindInterface(REFIID iid)
-{
-    if (iid == IChildDocStorage::iid)
-        return static_cast<IChildDocStorage *>(this);
-    return ZAFDocument::FindInterface(iid);
-}
-
 EventTableEntry TstDocumentClass::sEventTable[] = {
     EventTableHead(),
     CommandEntry<&TstDocumentClass::OnPing>(&PingId),

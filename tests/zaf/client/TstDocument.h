@@ -79,17 +79,13 @@ private:
 };
 
 // A child document that keeps a text in its root's file.
-class TstChildDocument final : public ZAFDocument, public IChildDocStorage
+class TstChildDocument final : public ComObjectMore<ZAFDocument, IChildDocStorage>
 {
 public:
     TstChildDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
-        : ZAFDocument(site, documentClass, root)
+        : ComObjectMore(site, documentClass, root)
     {
     }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return ZAFDocument::QueryInterface(iid, out); }
-    ULONG AddRef() override { return ZAFDocument::AddRef(); }
-    ULONG Release() override { return ZAFDocument::Release(); }
 
     HRESULT Save(IStorage *storage) override;
     HRESULT Load(IStorage *storage) override;
@@ -100,9 +96,6 @@ public:
 
     std::string text;
     int closes = 0;
-
-protected:
-    IUnknown *FindInterface(REFIID iid) override;
 
 private:
     ~TstChildDocument() override = default;

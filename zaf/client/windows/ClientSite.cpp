@@ -7,20 +7,6 @@ ClientSite::ClientSite(TWindow *parent, IClientWindow *clientWindow)
 {
 }
 
-HRESULT ClientSite::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IClientWindowSite::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IClientWindowSite *>(this);
-    AddRef();
-    return S_OK;
-}
-
 HRESULT ClientSite::GetOwner(IUnknown **out)
 {
     if (!out)

@@ -5,24 +5,20 @@
 // client area and closing the view when it is destroyed. GUI thread only.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/TWindow.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/IDocView.h"
 
-class ClientSite : public IClientWindowSite
+// Answers IUnknown and IClientWindowSite. The count only counts: the site lives in its window.
+class ClientSite : public UnownedComObject<IClientWindowSite>
 {
 public:
     // The client window is held; no window is hosted yet.
     ClientSite(TWindow *parent, IClientWindow *clientWindow);
     ClientSite(const ClientSite &) = delete;
     ClientSite &operator=(const ClientSite &) = delete;
-    virtual ~ClientSite() = default;
-
-    // Answers IUnknown and IClientWindowSite. The count only counts: the site lives in its window.
-    // Hand-written: the count never deletes the site, which its window owns.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
+    ~ClientSite() override = default;
 
     // None, S_OK.
     HRESULT GetOwner(IUnknown **out) override;
@@ -60,7 +56,6 @@ protected:
 private:
     void HostWindowOf(IClientWindow *clientWindow);
 
-    ULONG mRefs = 0;
     TRect mPlacement;
     COMPtr<IClientWindow> mClientWindow;
     TWindow *mParent;

@@ -14,9 +14,9 @@ HRESULT DocWindowViewBase::Close()
     return DocViewBase::Close();
 }
 
-IUnknown *DocWindowViewBase::FindInterface(REFIID iid)
+HRESULT DocWindowViewBase::QueryMore(REFIID iid, void **out)
 {
     if (iid == IClientWindow::iid)
-        return static_cast<IClientWindow *>(this);
-    return DocViewBase::FindInterface(iid);
+        return HandOut(static_cast<IClientWindow *>(this), out);
+    return DocViewBase::QueryMore(iid, out);
 }

@@ -11,7 +11,8 @@ class DocWindowViewBase : public OwlExtClientWindowBase, public DocViewBase, pub
 public:
     DocWindowViewBase(IDocViewClass *viewClass, IDocument *document, TModule *module);
 
-    // The document view's identity, which also answers IClientWindow.
+    // The document view's identity, which also answers IClientWindow. Forwarded by hand: the window part
+    // and the diagnostics are built from the view's own arguments, before the view part.
     HRESULT QueryInterface(REFIID iid, void **out) override { return DocViewBase::QueryInterface(iid, out); }
     ULONG AddRef() override { return DocViewBase::AddRef(); }
     ULONG Release() override { return DocViewBase::Release(); }
@@ -21,5 +22,5 @@ public:
 
 protected:
     ~DocWindowViewBase() override = default;
-    IUnknown *FindInterface(REFIID iid) override;
+    HRESULT QueryMore(REFIID iid, void **out) override;
 };
