@@ -15,8 +15,9 @@
 // by IUnknown's alone), IUnknown by the first one. An interface that a listed one derives from is answered
 // only when it is listed as Also<IBase>: it names an id, not a further base class; Also<IBase, Via> reaches
 // it through the listed Via instead of the first entry. Mixin<T> adds a base class whose id is not answered.
-// An object that answers more ids at run time (a part it wraps, a face its state chooses) says so in
-// QueryMore.
+// A first entry Mixin<T> is the object's IUnknown, its own id not answered. An object that answers more ids
+// at run time (a part it wraps, a face its state chooses) says so in
+// QueryMore; AnswersNothing makes one that answers no id at all.
 
 #include "platform/Unknown.h"
 
@@ -35,6 +36,12 @@ template <class I> HRESULT HandOut(I *object, void **out)
 // Names a base interface of a listed interface (the first one unless Via is given) that QueryInterface
 // answers too.
 template <class IBase, class Via = void> struct Also
+{
+};
+
+// Listed, makes the object answer no id at all, not even IUnknown's: a callback that lives on its caller's
+// stack for one call and that nobody asks for an interface.
+struct AnswersNothing
 {
 };
 
@@ -182,17 +189,19 @@ public:
 };
 
 template <class Count, class First, class... Rest>
-class ComObjectWithCount : public First, public com_detail::BaseFor<Rest>...
+class ComObjectWithCount : public com_detail::BaseFor<First>, public com_detail::BaseFor<Rest>...
 {
     static_assert(!com_detail::IsAlso<First>::value,
                   "the first entry is an interface the object derives from");
+    // A first entry given as Mixin<T> is the object's IUnknown without its own id being answered.
+    using FirstBase = com_detail::BaseFor<First>;
 
 public:
     ComObjectWithCount() = default;
     // The first entry may be an implementation class: its constructor's arguments.
     template <class... Args>
     requires(sizeof...(Args) > 0) explicit ComObjectWithCount(Args &&...args)
-        : First(std::forward<Args>(args)...)
+        : FirstBase(std::forward<Args>(args)...)
     {
     }
     ComObjectWithCount(const ComObjectWithCount &) = delete;
@@ -203,9 +212,11 @@ public:
         if (!out)
             return E_POINTER;
         *out = nullptr;
+        if constexpr ((std::is_same_v<Rest, AnswersNothing> || ...))
+            return E_NOINTERFACE;
         IUnknown *found = iid == IID_IUnknown
-                              ? static_cast<First *>(this)
-                              : ComInterfaceTable<First, Rest...>::template Find<First>(this, iid);
+                              ? static_cast<IUnknown *>(static_cast<FirstBase *>(this))
+                              : ComInterfaceTable<First, Rest...>::template Find<FirstBase>(this, iid);
         if (!found)
             return QueryMore(iid, out);
         return HandOut(found, out);

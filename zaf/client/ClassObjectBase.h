@@ -1,7 +1,8 @@
 #pragma once
 // Bases of the framework's own class objects. ZAFClassObjectBase<I> answers IUnknown, IZAFClassObject,
 // the class-object interfaces that I derives from and I itself; it counts its references and deletes
-// itself at 0. Its class name is the instance class's name as "class Name"; its category is null.
+// itself at 0 (a class object that lives as long as the process gives ComUnownedCount as its count). Its
+// class name is the instance class's name as "class Name"; its category is null.
 //
 // Flavours over an instance class T:
 //   ZAFClass<T>              CreateInstance makes a T (no aggregation) and asks it for the interface.
@@ -22,16 +23,17 @@ ORX::String ClassNameOf(const std::type_info &type);
 
 namespace zaf_detail {
 // The class object answers its interface and the class-object interfaces that it derives from.
-template <class I>
+template <class I, class Count>
 using ClassObjectCom = std::conditional_t<
     std::is_base_of_v<IPersistClassObject, I>,
-    ComObject<I, Also<IZAFClassObject>, Also<IGenericClassObject>, Also<IPersistClassObject>>,
+    ComObjectWithCount<Count, I, Also<IZAFClassObject>, Also<IGenericClassObject>, Also<IPersistClassObject>>,
     std::conditional_t<std::is_base_of_v<IGenericClassObject, I>,
-                       ComObject<I, Also<IZAFClassObject>, Also<IGenericClassObject>>,
-                       ComObject<I, Also<IZAFClassObject>>>>;
+                       ComObjectWithCount<Count, I, Also<IZAFClassObject>, Also<IGenericClassObject>>,
+                       ComObjectWithCount<Count, I, Also<IZAFClassObject>>>>;
 } // namespace zaf_detail
 
-template <class I> class ZAFClassObjectBase : public zaf_detail::ClassObjectCom<I>
+template <class I, class Count = ComSingleThreadCount>
+class ZAFClassObjectBase : public zaf_detail::ClassObjectCom<I, Count>
 {
     static_assert(std::is_base_of_v<IZAFClassObject, I>,
                   "a class object's interface begins with IZAFClassObject");

@@ -33,7 +33,7 @@ bool admitted(CommandImpl *command, IZAFContextDescription *filter)
 }
 } // namespace
 
-CommandClass::CommandClass() : ZAFClassObjectBase(ZafClass::CommandClass, ClassNameOf(typeid(CommandClass)))
+CommandClass::CommandClass() : ComObjectMore(ZafClass::CommandClass, ClassNameOf(typeid(CommandClass)))
 {
     liveClasses().push_back(this);
 }
@@ -57,17 +57,6 @@ void CommandClass::OnTableChanged()
 void CommandClass::commandsChanged()
 {
     Notify(CommandsChangedEvent, nullptr);
-}
-
-HRESULT CommandClass::QueryInterface(REFIID iid, void **out)
-{
-    if (out && iid == ISubject::iid)
-    {
-        *out = static_cast<ISubject *>(this);
-        AddRef();
-        return S_OK;
-    }
-    return ZAFClassObjectBase::QueryInterface(iid, out);
 }
 
 HRESULT CommandClass::CreateCommand(DWORD messageId, const char16_t *menuPath, DWORD accelerator,

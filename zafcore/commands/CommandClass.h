@@ -9,7 +9,8 @@
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IZAFCommand.h"
 
-class CommandClass final : public ZAFClassObjectBase<IZAFCommandClass>, public ZAFSubject
+// Answers ISubject besides the class object's interfaces.
+class CommandClass final : public ComObjectMore<ZAFClassObjectBase<IZAFCommandClass>, ZAFSubject>
 {
 public:
     CommandClass();
@@ -18,10 +19,6 @@ public:
     static CommandClass *Current();
     // A command was made or destroyed: CommandsChangedEvent unless an update bracket is open.
     void OnTableChanged();
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ZAFClassObjectBase::AddRef(); }
-    ULONG Release() override { return ZAFClassObjectBase::Release(); }
 
     HRESULT CreateCommand(DWORD messageId, const char16_t *menuPath, DWORD accelerator, HANDLE bitmap,
                           const char16_t *text1, const char16_t *text2, const char16_t *caption,

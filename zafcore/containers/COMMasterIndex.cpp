@@ -36,11 +36,11 @@ COMMasterIndex::~COMMasterIndex()
     mStore.RemoveObserver(this);
 }
 
-HRESULT COMMasterIndex::QueryInterface(REFIID iid, void **out)
+HRESULT COMMasterIndex::QueryMore(REFIID iid, void **out)
 {
-    if (out && iid == IObjectDataBase::iid)
+    if (iid == IObjectDataBase::iid)
         return HandOut(static_cast<IObjectDataBase *>(&mDataBaseFace), out);
-    return ContainerImpl::QueryInterface(iid, out);
+    return ContainerImpl::QueryMore(iid, out);
 }
 
 HRESULT COMMasterIndex::CreateSortedIndex(IContainer **out)

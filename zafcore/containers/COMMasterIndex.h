@@ -26,9 +26,6 @@ public:
     // Loads itself from the stream; LoadResult tells how that went.
     explicit COMMasterIndex(IBinInStream *stream);
 
-    // Also answers IObjectDataBase.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-
     HRESULT CreateSortedIndex(IContainer **out) override;
     HRESULT AddValidator(IContainerValidator *validator) override;
     HRESULT SetInitializer(IContainerInitializer *initializer) override;
@@ -44,6 +41,8 @@ public:
     Index &MasterIndex() { return mIndex; }
 
 private:
+    // Also answers IObjectDataBase, through a part that shares its count.
+    HRESULT QueryMore(REFIID iid, void **out) override;
     // The IObjectDataBase face: its NotifyChanged names a handle, not a position.
     class DataBaseFace final : public ComPart<IObjectDataBase>
     {

@@ -1,39 +1,19 @@
 #include "zafcore/containers/ObjectStore.h"
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 
 #include <algorithm>
 
 namespace {
 // What a free slot holds: an object that only has a diagnostic name.
-class DummyObject final : public ZAFObjectDiags
+class DummyObject final : public ComObject<Mixin<ZAFObjectDiags>>
 {
 public:
     DummyObject() { SetDiagnosticName("DummyObject"); }
 
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (iid != IID_IUnknown)
-            return E_NOINTERFACE;
-        *out = static_cast<IUnknown *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
 private:
     ~DummyObject() override = default;
-    ULONG mRefs = 0;
 };
 } // namespace
 

@@ -8,10 +8,21 @@
 #include "zafcore/core/ZafCoreModule.h"
 #include "zafcore/settings/SettingsRegistrar.h"
 
-namespace {
-// References taken and dropped while the singleton is destroyed must not destroy it again.
-constexpr ULONG kDestroying = 0x40000000;
-} // namespace
+ULONG FrameworkCount::Increment()
+{
+    const ULONG count = mCount.Increment();
+    if (count == 2)
+        ZafModuleLock();
+    return count;
+}
+
+ULONG FrameworkCount::Decrement()
+{
+    const ULONG count = mCount.Decrement();
+    if (count == 1)
+        ZafModuleUnlock();
+    return count;
+}
 
 ZAFFrameWork::ZAFFrameWork()
     : mDynamicIds(this), mEventMap(this), mUniqueIds(this), mObjectServices(this), mObjectFactory(this),
@@ -26,13 +37,8 @@ ZAFFrameWork::~ZAFFrameWork()
     mSettingsRegistrar = nullptr;
 }
 
-HRESULT ZAFFrameWork::QueryInterface(REFIID iid, void **out)
+HRESULT ZAFFrameWork::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFFrameWork::iid)
-        return HandOut<IZAFFrameWork>(this, out);
     if (iid == IDynamicIdFactory::iid)
         return HandOut<IDynamicIdFactory>(&mDynamicIds, out);
     if (iid == IZAFEventMap::iid)
@@ -51,27 +57,6 @@ HRESULT ZAFFrameWork::QueryInterface(REFIID iid, void **out)
         return HandOut<IRunningComponentRegistry>(&mRunningComponents, out);
     // Blind aggregation: the settings registrar answers every other interface id, or refuses it.
     return mSettingsRegistrar ? mSettingsRegistrar->QueryInterface(iid, out) : E_NOINTERFACE;
-}
-
-ULONG ZAFFrameWork::AddRef()
-{
-    const ULONG count = ++mRefs;
-    if (count == 2)
-        ZafModuleLock();
-    return count;
-}
-
-ULONG ZAFFrameWork::Release()
-{
-    const ULONG count = --mRefs;
-    if (count == 1)
-        ZafModuleUnlock();
-    else if (count == 0)
-    {
-        mRefs = kDestroying;
-        delete this;
-    }
-    return count;
 }
 
 HRESULT ZAFFrameWork::Initialize()

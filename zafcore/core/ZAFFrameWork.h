@@ -3,6 +3,7 @@
 // its reference count, and which aggregates the process-wide settings registrar: every interface id
 // that no part answers goes to the registrar's inner IUnknown.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IZAFFrameWork.h"
 #include "zafcore/core/DynamicIdFactoryImpl.h"
 #include "zafcore/core/EventMap.h"
@@ -12,17 +13,26 @@
 #include "zafcore/core/RunningComponentRegistry.h"
 #include "zafcore/core/UniqueIdAllocator.h"
 
-class ZAFFrameWork final : public IZAFFrameWork
+// The framework's count: the first reference is the class-object table's, and the module is locked while
+// others hold the framework too.
+class FrameworkCount
+{
+public:
+    static constexpr ULONG kInitial = ComSingleThreadCount::kInitial;
+    static constexpr bool kDeletes = true;
+    ULONG Increment();
+    ULONG Decrement();
+    void MarkDestroying() { mCount.MarkDestroying(); }
+
+private:
+    ComSingleThreadCount mCount;
+};
+
+class ZAFFrameWork final : public ComObjectWithCount<FrameworkCount, IZAFFrameWork>
 {
 public:
     // A new singleton with a reference count of 0.
     static ZAFFrameWork *Create() { return new ZAFFrameWork; }
-
-    // Hand-written: the count also locks the module while others than the class-object table hold it.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    // The first reference is the class-object table's; the module is locked while others exist.
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // Registers the built-in classes and writes the start-up lines to the boot log; S_OK.
     HRESULT Initialize() override;
@@ -35,7 +45,10 @@ public:
 
 private:
     ZAFFrameWork();
-    ~ZAFFrameWork();
+    ~ZAFFrameWork() override;
+
+    // The parts' interfaces, which share this count; every other id is the settings registrar's.
+    HRESULT QueryMore(REFIID iid, void **out) override;
     ZAFFrameWork(const ZAFFrameWork &) = delete;
     ZAFFrameWork &operator=(const ZAFFrameWork &) = delete;
 
@@ -47,7 +60,6 @@ private:
     ObjectFactoryImpl mObjectFactory;
     MsgProcessor mMsgProcessor;
     RunningComponentRegistry mRunningComponents;
-    ULONG mRefs = 0;
     // The aggregated settings registrar's inner IUnknown (one reference), released first at destruction.
     IUnknown *mSettingsRegistrar = nullptr;
 };

@@ -22,16 +22,9 @@ WORD CategoryOf(const GUID *family)
 }
 
 // Adds up the views of the documents it visits.
-class DocViewCounter final : public IDocumentAction
+class DocViewCounter final : public StaticComObject<IDocumentAction, AnswersNothing>
 {
 public:
-    HRESULT QueryInterface(REFIID, void **out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
     HRESULT Execute(IDocument *document) override
     {
         DWORD count = 0;
@@ -45,7 +38,7 @@ public:
 } // namespace
 
 CDocBase::CDocBase(IUnknown *outer)
-    : PolyObject(outer),
+    : ComAggregate(outer),
       mChildren(outer), mTable{EventTableHead(), MessageEntry<&CDocBase::OnUndo>(nullptr),
                                MessageEntry<&CDocBase::OnRedo>(nullptr),
                                MessageEntry<&CDocBase::OnCreateView>(&FixedId<kCreateViewMessage>),
@@ -58,19 +51,9 @@ CDocBase::CDocBase(IUnknown *outer)
 
 IUnknown *CDocBase::FindInterface(REFIID iid)
 {
-    if (iid == ISubject::iid)
-        return static_cast<ISubject *>(this);
-    if (iid == IDocument::iid)
-        return static_cast<IDocument *>(this);
     if (iid == IDocumentSite::iid)
         return &mChildren;
-    if (iid == IMessageHandler::iid)
-        return static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this));
-    if (iid == IObserver::iid)
-        return static_cast<IObserver *>(this);
-    if (iid == IZAFCommandHandler::iid)
-        return static_cast<IZAFCommandHandler *>(this);
-    return nullptr;
+    return ComAggregate::FindInterface(iid);
 }
 
 HRESULT CDocBase::Init(IDocManager *manager, IDocumentClass *documentClass, IDocumentSite *site)

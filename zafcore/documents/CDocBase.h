@@ -25,19 +25,14 @@ inline constexpr DWORD ViewRemoving = 0x80050003;
 
 inline constexpr DWORD kCreateViewMessage = 0x80010000;
 
-class CDocBase : public PolyObject,
-                 public IDocument,
-                 public ZAFEventHandler,
-                 public ZAFSubject,
-                 public Executor
+class CDocBase
+    : public ComAggregate<IDocument, Mixin<ZAFEventHandler>, Mixin<ZAFSubject>, Mixin<Executor>,
+                          Also<ISubject, ZAFSubject>, Also<IMessageHandler, ZAFMessageHandler>,
+                          Also<IObserver, ZAFEventHandler>, Also<IZAFCommandHandler, ZAFEventHandler>>
 {
 public:
     // Aggregated into the client document (outer, required).
     explicit CDocBase(IUnknown *outer);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // Once, by the class object: keeps the manager, the class and the site, takes the parent from the
     // site and the message category from the class's GUID.
@@ -84,6 +79,7 @@ public:
 
 protected:
     ~CDocBase() override = default;
+    // The listed interfaces, and IDocumentSite through the child documents' site, which shares the count.
     IUnknown *FindInterface(REFIID iid) override;
 
 private:

@@ -5,11 +5,6 @@
 #include "zafcore/documents/DocClass.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 
-IUnknown *ZafCoreApplication::FindInterface(REFIID iid)
-{
-    return iid == IZAFCoreApplication::iid ? static_cast<IZAFCoreApplication *>(this) : nullptr;
-}
-
 HRESULT ZafCoreApplication::GetDocManager(IDocManager **out)
 {
     if (!out)

@@ -8,15 +8,11 @@
 #include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocManager.h"
 
-class ZafCoreApplication final : public PolyObject, public IZAFCoreApplication
+class ZafCoreApplication final : public ComAggregate<IZAFCoreApplication>
 {
 public:
     // Only ever aggregated: the outer object is the host's application object.
-    explicit ZafCoreApplication(IUnknown *outer) : PolyObject(outer) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
+    explicit ZafCoreApplication(IUnknown *outer) : ComAggregate(outer) {}
 
     HRESULT GetDocManager(IDocManager **out) override;
     // Failures to find the application or to register a class go unnoticed: S_OK.
@@ -24,7 +20,6 @@ public:
 
 private:
     ~ZafCoreApplication() override = default;
-    IUnknown *FindInterface(REFIID iid) override;
 
     COMPtr<ZafCoreDocManager> mDocManager;
 };

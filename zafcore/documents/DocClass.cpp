@@ -67,25 +67,14 @@ DWORD *WindowMenuEnd(DWORD *id)
 }
 
 // Makes one Window-menu command for each view class listed in the Window menu.
-class ViewMenuBuilder final : public IViewClassAction
+// It lives on the stack of the walk.
+class ViewMenuBuilder final : public StaticComObject<IViewClassAction>
 {
 public:
     ViewMenuBuilder(ZAFCommandGroup &commands, std::vector<DWORD> &viewClassIds)
         : mCommands(commands), mViewClassIds(viewClassIds)
     {
     }
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid != IID_IUnknown && iid != IViewClassAction::iid)
-            return E_NOINTERFACE;
-        *out = static_cast<IViewClassAction *>(this);
-        return S_OK;
-    }
-    // It lives on the stack of the walk.
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
 
     HRESULT Execute(IDocViewClass *viewClass) override
     {
@@ -126,7 +115,7 @@ private:
 } // namespace
 
 DocClassBase::DocClassBase(IUnknown *outer, IZAFApplication *application)
-    : PolyObject(outer), mApplication(application)
+    : ComAggregate(outer), mApplication(application)
 {
 }
 
@@ -333,7 +322,7 @@ EventTableEntry RootDocClassBase::sEventTable[] = {
 };
 
 RootDocClassBase::RootDocClassBase(IUnknown *outer, IZAFApplication *application)
-    : DocClassBase(outer, application),
+    : ComAggregateMore(outer, application),
       mWindowCommands(&kWindowMenuGuid, static_cast<IZAFCommandHandler *>(this), Self())
 {
     if (IObjectFactory *factory = GetObjectFactory())
@@ -463,26 +452,6 @@ HRESULT DocumentClassAggBaseClass::CreateDocumentClassBase(IUnknown **out, IUnkn
 DocumentCOMClassObject::DocumentCOMClassObject(IDocManager *manager, const GUID &classGuid)
     : mManager(manager), mClassGuid(classGuid)
 {
-}
-
-HRESULT DocumentCOMClassObject::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IClassFactory::iid)
-        return E_NOINTERFACE;
-    *out = static_cast<IClassFactory *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG DocumentCOMClassObject::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT DocumentCOMClassObject::CreateInstance(IUnknown *outer, REFIID iid, void **out)

@@ -18,17 +18,11 @@
 
 #include <vector>
 
-class DocClassBase : public PolyObject,
-                     public IDocumentClass,
-                     public IViewClassBaseServer,
-                     public ZAFSubject,
-                     public ZAFEventHandler
+// Each flavour says which of its interfaces it answers.
+class DocClassBase : public ComAggregate<IDocumentClass, Mixin<IViewClassBaseServer>, Mixin<ZAFSubject>,
+                                         Mixin<ZAFEventHandler>>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
-
     HRESULT GetApplication(IZAFApplication **out) override;
     HRESULT GetDefaultViewClass(IDocViewClass **out) override;
     HRESULT GetViewClass(DWORD viewClassId, IDocViewClass **out) override;
@@ -80,16 +74,12 @@ private:
     IUnknown *FindInterface(REFIID iid) override;
 };
 
-class RootDocClassBase final : public IPostRegNotify, public DocClassBase
+class RootDocClassBase final : public ComAggregateMore<DocClassBase, IPostRegNotify>
 {
     ZAF_DECLARE_EVENT_TABLE(DocClassBase)
 
 public:
     RootDocClassBase(IUnknown *outer, IZAFApplication *application);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // Builds the Window-menu commands of the listed view classes.
     HRESULT OnPostRegistration() override;
@@ -131,23 +121,18 @@ private:
 
 // The class object that a published document class registers: it makes new documents of the class
 // through the document manager.
-class DocumentCOMClassObject final : public IClassFactory
+class DocumentCOMClassObject final : public ComObject<IClassFactory>
 {
 public:
     DocumentCOMClassObject(IDocManager *manager, const GUID &classGuid);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // CLASS_E_NOAGGREGATION with an outer object.
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override;
     HRESULT LockServer(BOOL lock) override;
 
 private:
-    ~DocumentCOMClassObject() = default;
+    ~DocumentCOMClassObject() override = default;
 
-    ULONG mRefs = 0;
     COMPtr<IDocManager> mManager;
     GUID mClassGuid;
 };

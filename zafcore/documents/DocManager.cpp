@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace {
-constexpr ULONG kDestroying = 0x40000000;
 // Messages with this flag are offered to every open top-level document.
 constexpr DWORD kToAllDocuments = 0x10;
 
@@ -46,19 +45,10 @@ template <class I> HRESULT HandOutOrNull(I *object, I **out)
 
 // Looks for a view class by name while the document classes visit their view classes. It lives on
 // the stack of the search, so its references are not counted.
-class FindViewClassAction final : public IViewClassAction
+class FindViewClassAction final : public StaticComObject<IViewClassAction, AnswersNothing>
 {
 public:
     explicit FindViewClassAction(const ORX::String &name) : mName(name) {}
-
-    HRESULT QueryInterface(REFIID, void **out) override
-    {
-        if (out)
-            *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
 
     HRESULT Execute(IDocViewClass *viewClass) override
     {
@@ -78,36 +68,11 @@ private:
 };
 } // namespace
 
-HRESULT ZafCoreDocManager::QueryInterface(REFIID iid, void **out)
+HRESULT ZafCoreDocManager::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IDocManager::iid)
-        return HandOut(static_cast<IDocManager *>(this), out);
-    if (iid == IDocumentManagerUI::iid)
-        return HandOut(static_cast<IDocumentManagerUI *>(this), out);
-    if (iid == ISubject::iid)
-        return HandOut(static_cast<ISubject *>(this), out);
-    if (iid == IMessageHandler::iid)
-        return HandOut(static_cast<IMessageHandler *>(this), out);
     if (iid == IDocumentSite::iid)
-        return HandOut(static_cast<IDocumentSite *>(&mSite), out);
-    if (iid == IObjectRegistration::iid)
-        return HandOut(static_cast<IObjectRegistration *>(this), out);
+        return ::HandOut(static_cast<IDocumentSite *>(&mSite), out);
     return E_NOINTERFACE;
-}
-
-ULONG ZafCoreDocManager::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // Documents released while the manager dies may still call back into its site.
-        mRefs = kDestroying;
-        delete this;
-    }
-    return left;
 }
 
 HRESULT ZafCoreDocManager::GetApplication(IZAFApplication **out)

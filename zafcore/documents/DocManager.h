@@ -5,6 +5,7 @@
 // messages to the active root document. It is the site of the top-level documents.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/client/ZAFSubject.h"
@@ -14,11 +15,10 @@
 #include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocumentSite.h"
 
-class ZafCoreDocManager final : public IDocManager,
-                                public IDocumentManagerUI,
-                                public IObjectRegistration,
-                                public ZAFEventHandler,
-                                public ZAFSubject
+class ZafCoreDocManager final
+    : public ComObject<IDocManager, IDocumentManagerUI, IObjectRegistration, Mixin<ZAFEventHandler>,
+                       Mixin<ZAFSubject>, Also<ISubject, ZAFSubject>,
+                       Also<IMessageHandler, ZAFMessageHandler>>
 {
 public:
     // A manager with a reference count of 0: hold it in a COMPtr.
@@ -28,11 +28,6 @@ public:
 
     // Kept without a reference: the application owns the manager.
     void SetApplication(IZAFApplication *application) { mApplication = application; }
-
-    // Hand-written: IDocumentSite is answered by a member object sharing this count.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT GetApplication(IZAFApplication **out) override;
     HRESULT GetActiveView(IDocView **out) override;
@@ -81,8 +76,9 @@ private:
     // Closes the document and makes sure it has left the list, whatever its own Close did.
     void CloseAndUnlist(IDocument *document);
     IClientWindowSiteClass *SiteClass();
+    // IDocumentSite, through the site of the open documents, which shares this count.
+    HRESULT QueryMore(REFIID iid, void **out) override;
 
-    ULONG mRefs = 0;
     IZAFApplication *mApplication = nullptr;
     InterfaceArray<IDocumentClass> mClasses{32};
     DWORD mUntitledCounter = 0;

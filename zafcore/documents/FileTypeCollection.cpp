@@ -17,21 +17,6 @@ HRESULT FileTypeCollection::HandOut(IEnumDocFileDescr **out)
     return S_OK;
 }
 
-HRESULT FileTypeCollection::QueryInterface(REFIID, void **out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FileTypeCollection::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT FileTypeCollection::Next(ULONG count, IDocFileDescr **out, ULONG *fetched)
 {
     if (!out)

@@ -3,10 +3,11 @@
 // one reference on each, that is its own enumerator. It answers no interface id through QueryInterface
 // (not even IUnknown's) and cannot be cloned; the last Release destroys it with its references.
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/interfaces/IDocument.h"
 
-class FileTypeCollection final : public IEnumDocFileDescr
+class FileTypeCollection final : public ComObject<IEnumDocFileDescr, AnswersNothing>
 {
 public:
     // An empty collection without references: hold it in a COMPtr while it is filled.
@@ -20,11 +21,6 @@ public:
     // enumerator out with one reference.
     HRESULT HandOut(IEnumDocFileDescr **out);
 
-    // Hand-written: it answers no id at all, not even IUnknown's, which every toolkit object answers.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
-
     // Up to count descriptors, each with a reference; S_FALSE when fewer were left. E_POINTER for a
     // null array; the fetched count is written when its pointer is given.
     HRESULT Next(ULONG count, IDocFileDescr **out, ULONG *fetched) override;
@@ -33,7 +29,7 @@ public:
     HRESULT Clone(IEnumDocFileDescr **out) override;
 
 private:
-    ~FileTypeCollection() = default;
+    ~FileTypeCollection() override = default;
 
     InterfaceArray<IDocFileDescr> mFileTypes{32};
     DWORD mFirst = 0;

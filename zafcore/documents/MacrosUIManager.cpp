@@ -30,33 +30,6 @@ private:
 };
 } // namespace
 
-HRESULT MacrosUIManagerEventSink::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
-        return HandOut(static_cast<IZAFCommandHandler *>(this), out);
-    if (iid == IContainerObserver::iid)
-        return HandOut(static_cast<IContainerObserver *>(this), out);
-    if (iid == IObserver::iid)
-        return HandOut(static_cast<IObserver *>(this), out);
-    if (iid == IMessageHandler::iid)
-        return HandOut(static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this)), out);
-    return E_NOINTERFACE;
-}
-
-ULONG MacrosUIManagerEventSink::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        mRefs = 0x40000000;
-        delete this;
-    }
-    return left;
-}
-
 HRESULT MacrosUIManagerEventSink::ExecuteCommand(DWORD commandId)
 {
     if (mManager)

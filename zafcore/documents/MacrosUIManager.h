@@ -9,6 +9,7 @@
 // other and a recording macro recorder records it.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFCommand.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/interfaces/IContainer.h"
@@ -22,14 +23,12 @@ class MacrosUIManager;
 
 // The handler of the macro commands and the observer of the macros container. It points back to its
 // manager without a reference; the manager's shut-down cuts that link.
-class MacrosUIManagerEventSink final : public ZAFEventHandler, public IContainerObserver
+class MacrosUIManagerEventSink final
+    : public ComObject<IContainerObserver, Mixin<ZAFEventHandler>, Also<IZAFCommandHandler, ZAFEventHandler>,
+                       Also<IObserver, ZAFEventHandler>, Also<IMessageHandler, ZAFMessageHandler>>
 {
 public:
     explicit MacrosUIManagerEventSink(MacrosUIManager *manager) : mManager(manager) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // Runs the macro command; S_OK.
     HRESULT ExecuteCommand(DWORD commandId) override;
@@ -49,7 +48,6 @@ private:
     HRESULT Rebuild();
 
     MacrosUIManager *mManager;
-    ULONG mRefs = 0;
 };
 
 class MacrosUIManager

@@ -39,7 +39,8 @@ EventTableEntry CRootDocBase::sEventTable[] = {
     EventTableEnd(),
 };
 
-CRootDocBase::CRootDocBase(IUnknown *outer) : CDocBase(outer), mMacros(static_cast<ZAFMessageSender *>(this))
+CRootDocBase::CRootDocBase(IUnknown *outer)
+    : ComAggregateMore(outer), mMacros(static_cast<ZAFMessageSender *>(this))
 {
     COMPtr<IGenericClassObject> registrars;
     if (SUCCEEDED(
@@ -50,24 +51,17 @@ CRootDocBase::CRootDocBase(IUnknown *outer) : CDocBase(outer), mMacros(static_ca
 
 IUnknown *CRootDocBase::FindInterface(REFIID iid)
 {
-    if (iid == IWindowPositions::iid)
-        return static_cast<IWindowPositions *>(this);
-    if (iid == IUndoHistory::iid)
-        return static_cast<IUndoHistory *>(static_cast<Executor *>(this));
-    if (iid == IRootDocument::iid)
-        return static_cast<IRootDocument *>(this);
-    if (mSettings)
-    {
-        IUnknown *face = nullptr;
-        if (SUCCEEDED(mSettings->QueryInterface(iid, reinterpret_cast<void **>(&face))) && face)
-        {
-            // The registrar counts its faces on the document, and the caller's query adds the
-            // reference it hands out: the registrar's own goes back.
-            face->Release();
-            return face;
-        }
-    }
-    return CDocBase::FindInterface(iid);
+    if (IUnknown *found = ComAggregateMore::FindInterface(iid))
+        return found;
+    if (!mSettings)
+        return nullptr;
+    IUnknown *face = nullptr;
+    if (FAILED(mSettings->QueryInterface(iid, reinterpret_cast<void **>(&face))) || !face)
+        return nullptr;
+    // The registrar counts its faces on the document, and the caller's query adds the reference it
+    // hands out: the registrar's own goes back.
+    face->Release();
+    return face;
 }
 
 LONG CRootDocBase::OnMoveView(DWORD viewClassId, DWORD number, const RECT *rect)

@@ -27,15 +27,12 @@
 // same event tells of a view that is about to go.
 inline constexpr DWORD kRootDocSavingEvent = DocumentEvent::ViewRemoving;
 
-class CRootDocBase final : public CDocBase, public IRootDocument, public IWindowPositions
+class CRootDocBase final
+    : public ComAggregateMore<CDocBase, IRootDocument, IWindowPositions, Also<IUndoHistory, Executor>>
 {
 public:
     // Aggregated into the client document (outer, required).
     explicit CRootDocBase(IUnknown *outer);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     HRESULT GetMacros(IContainer **out) override;
     // The document's own player, whose messages go to the document.
@@ -68,6 +65,7 @@ public:
 
 protected:
     ~CRootDocBase() override = default;
+    // The listed interfaces and the document part's, then whatever the settings registrar answers.
     IUnknown *FindInterface(REFIID iid) override;
 
 private:

@@ -47,21 +47,10 @@ EventTableEntry ViewClassAggBase::sEventTable[] = {
 };
 
 ViewClassAggBase::ViewClassAggBase(IUnknown *outer, IZAFApplication *application)
-    : PolyObject(outer), mApplication(application)
+    : ComAggregate(outer), mApplication(application)
 {
     if (COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(application))
         SetTarget(handler.get(), false);
-}
-
-IUnknown *ViewClassAggBase::FindInterface(REFIID iid)
-{
-    if (iid == IZAFCommandHandler::iid)
-        return static_cast<IZAFCommandHandler *>(this);
-    if (iid == IViewClassAggBase::iid)
-        return static_cast<IViewClassAggBase *>(this);
-    if (iid == ISubject::iid)
-        return static_cast<ISubject *>(this);
-    return nullptr;
 }
 
 HRESULT ViewClassAggBase::AttachToDocumentClass(IDocumentClass *)

@@ -20,10 +20,9 @@ inline constexpr DWORD Undo = 0x10000;
 inline constexpr DWORD Clear = 0x100000;
 } // namespace ViewClassCommandFlag
 
-class ViewClassAggBase final : public PolyObject,
-                               public IViewClassAggBase,
-                               public ZAFEventHandler,
-                               public ZAFSubject
+class ViewClassAggBase final
+    : public ComAggregate<IViewClassAggBase, Mixin<ZAFEventHandler>, Mixin<ZAFSubject>,
+                          Also<IZAFCommandHandler, ZAFEventHandler>, Also<ISubject, ZAFSubject>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
@@ -31,10 +30,6 @@ public:
     // Aggregated into the view class (outer, required) and bound to the application: its messages go
     // to the application's message handler.
     ViewClassAggBase(IUnknown *outer, IZAFApplication *application);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     HRESULT AttachToDocumentClass(IDocumentClass *documentClass) override;
     HRESULT SetCurrentView(IUnknown *view) override;
@@ -49,7 +44,6 @@ public:
 
 private:
     ~ViewClassAggBase() override = default;
-    IUnknown *FindInterface(REFIID iid) override;
 
     // The undo history of the current view's document or its nearest ancestor that has one.
     COMPtr<IUndoHistory> FindUndoHistory() const;

@@ -34,14 +34,10 @@ private:
 
 // The class object of composite messages. There is one, made on first use and never freed; its
 // reference count only counts.
-class CompositeMessageClass final : public ZAFClassObjectBase<ICompositeMessageClass>
+class CompositeMessageClass final : public ZAFClassObjectBase<ICompositeMessageClass, ComUnownedCount>
 {
 public:
     static CompositeMessageClass &Instance();
-
-    // Hand-written: the one class object is never deleted by its count.
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
 
     // Messages are made by CreateCompositeMessage or read from streams.
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override;
@@ -52,6 +48,4 @@ public:
 private:
     CompositeMessageClass() : ZAFClassObjectBase(ZafClass::CompositeMessage, "CompositeMessage") {}
     ~CompositeMessageClass() override = default;
-
-    ULONG mRefs = 0;
 };

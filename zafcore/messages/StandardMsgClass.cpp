@@ -26,21 +26,6 @@ StandardMsgClass &StandardMsgClass::Instance()
     return *instance;
 }
 
-HRESULT StandardMsgClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IStandardMsgFactory::iid)
-        *out = static_cast<IStandardMsgFactory *>(this);
-    else if (iid == IGenericClassObject::iid || iid == IPersistClassObject::iid)
-        *out = static_cast<IPersistClassObject *>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
 HRESULT StandardMsgClass::GetClassId(ClassId *id)
 {
     if (!id)

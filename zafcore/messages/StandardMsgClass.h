@@ -4,17 +4,15 @@
 // primary face) and IPersistClassObject. There is one, made on first use and never freed; its
 // reference count only counts.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IStandardMsgFactory.h"
 
-class StandardMsgClass final : public IStandardMsgFactory, public IPersistClassObject
+class StandardMsgClass final
+    : public UnownedComObject<IStandardMsgFactory, Also<IZAFClassObject>, IPersistClassObject,
+                              Also<IGenericClassObject, IPersistClassObject>>
 {
 public:
     static StandardMsgClass &Instance();
-
-    // Hand-written: the process-wide factory is never deleted by its count.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
 
     // The class-object slots, shared by both faces.
     HRESULT GetClassId(ClassId *id) override;
@@ -54,6 +52,4 @@ public:
 private:
     StandardMsgClass() = default;
     ~StandardMsgClass() = default;
-
-    ULONG mRefs = 0;
 };

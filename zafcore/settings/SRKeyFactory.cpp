@@ -60,18 +60,6 @@ SRKeyFactory &SRKeyFactory::Instance()
     return instance;
 }
 
-HRESULT SRKeyFactory::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IZAFClassObject::iid && iid != IPersistClassObject::iid &&
-        iid != ISRKeyClass::iid)
-        return E_NOINTERFACE;
-    *out = static_cast<ISRKeyClass *>(this);
-    return S_OK;
-}
-
 HRESULT SRKeyFactory::GetClassId(ClassId *id)
 {
     if (!id)

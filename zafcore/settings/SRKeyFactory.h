@@ -3,18 +3,15 @@
 // and reads keys and string values back from streams. It lives as long as the process (AddRef and
 // Release answer 1), since clients keep it without a reference.
 
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/ISRKeyClass.h"
 
-class SRKeyFactory final : public ISRKeyClass
+// IUnknown, IZAFClassObject, IPersistClassObject and ISRKeyClass.
+class SRKeyFactory final
+    : public StaticComObject<ISRKeyClass, Also<IZAFClassObject>, Also<IPersistClassObject>>
 {
 public:
     static SRKeyFactory &Instance();
-
-    // IUnknown, IZAFClassObject, IPersistClassObject and ISRKeyClass.
-    // Hand-written: the class object lives as long as the process, so its count is fixed at 1.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
 
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;

@@ -168,15 +168,6 @@ COMPtr<ISettingsRegistrar> SettingsRegistrar::CreateStandalone()
     return COMPtr<ISettingsRegistrar>(new SettingsRegistrar(nullptr));
 }
 
-IUnknown *SettingsRegistrar::FindInterface(REFIID iid)
-{
-    if (iid == ISettingsRegistrar::iid)
-        return static_cast<ISettingsRegistrar *>(this);
-    if (iid == IPersistObject::iid)
-        return static_cast<IPersistObject *>(this);
-    return nullptr;
-}
-
 HRESULT SettingsRegistrar::SetValue(IUnknown *key, IUnknown *value)
 {
     COMPtr<ISettingsRegistrarKey> k = QueryAs<ISettingsRegistrarKey>(key);
@@ -519,18 +510,6 @@ SettingsRegistrarClass &SettingsRegistrarClass::Instance()
 {
     static SettingsRegistrarClass instance;
     return instance;
-}
-
-HRESULT SettingsRegistrarClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid != IID_IUnknown && iid != IZAFClassObject::iid && iid != IGenericClassObject::iid &&
-        iid != IPersistClassObject::iid)
-        return E_NOINTERFACE;
-    *out = static_cast<IPersistClassObject *>(this);
-    return S_OK;
 }
 
 HRESULT SettingsRegistrarClass::GetClassId(ClassId *id)

@@ -22,7 +22,7 @@
 #include <map>
 #include <vector>
 
-class SettingsRegistrar final : public PolyObject, public ISettingsRegistrar, public IPersistObject
+class SettingsRegistrar final : public ComAggregate<ISettingsRegistrar, IPersistObject>
 {
 public:
     static constexpr DWORD kVersion = 1;
@@ -53,14 +53,10 @@ public:
     };
 
     // A null outer makes a standalone registrar.
-    explicit SettingsRegistrar(IUnknown *outer) : PolyObject(outer) {}
+    explicit SettingsRegistrar(IUnknown *outer) : ComAggregate(outer) {}
 
     // A new standalone registrar, handed out with one reference.
     static COMPtr<ISettingsRegistrar> CreateStandalone();
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // ISettingsRegistrar. Keys are given as any interface of an object answering ISettingsRegistrarKey.
     // E_FAIL for a null key, an object that is no key, a kind outside 0 to 5, or a value that is not
@@ -121,8 +117,6 @@ public:
     std::size_t EntryCount() const { return mEntries.size(); }
 
 private:
-    IUnknown *FindInterface(REFIID iid) override;
-
     // Adds the pairs of the category here and in the parents to result, skipping keys already there.
     void CollectCategory(WORD category, CategoryPairs &result,
                          std::vector<const SettingsRegistrar *> &visited) const;
@@ -136,15 +130,12 @@ private:
 };
 
 // The registrar's class object (class id 0x80000001). It is never freed: AddRef and Release answer 1.
-class SettingsRegistrarClass final : public IPersistClassObject
+class SettingsRegistrarClass final
+    : public StaticComObject<IPersistClassObject, Also<IZAFClassObject>, Also<IGenericClassObject>>
 {
 public:
     static SettingsRegistrarClass &Instance();
 
-    // Hand-written: the class object lives as long as the process, so its count is fixed at 1.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
     HRESULT GetClassName(ORX::String *name) override;

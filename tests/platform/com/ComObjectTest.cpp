@@ -137,6 +137,19 @@ TEST(ComObject, AMixinsInterfaceIsImplementedButNotAnswered)
     EXPECT_EQ(colour->Hue(), 9);
 }
 
+TEST(ComObject, AMixinListedFirstIsTheIdentityWithoutItsOwnId)
+{
+    class Placeholder final : public ComObject<Mixin<Tint>>
+    {
+    };
+    auto *placeholder = new Placeholder;
+    COMPtr<IColour> colour(placeholder);
+    COMPtr<IUnknown> identity(colour.get(), IID_IUnknown);
+    EXPECT_EQ(identity.get(), static_cast<IUnknown *>(colour.get()));
+    EXPECT_FALSE(QueryAs<IColour>(colour.get()));
+    EXPECT_EQ(colour->Hue(), 9);
+}
+
 TEST(ComObject, EveryInterfaceAnswersForTheSameObjectIdentity)
 {
     LiveCount count;
@@ -235,6 +248,24 @@ TEST(StaticComObject, AnswersOneForEveryReferenceAndIsNeverDeleted)
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->Hue(), 1);
     EXPECT_EQ(shape.Corners(), 6);
+}
+
+TEST(StaticComObject, ACallbackThatAnswersNothingRefusesEveryIdButIsCalled)
+{
+    class Visitor final : public StaticComObject<IShape, AnswersNothing>
+    {
+        int Corners() override { return 9; }
+    };
+    Visitor visitor;
+    IShape *shape = &visitor;
+    for (const IID &iid : {IID_IUnknown, IShape::iid, kUnansweredIid})
+    {
+        void *out = reinterpret_cast<void *>(0x1);
+        EXPECT_EQ(shape->QueryInterface(iid, &out), E_NOINTERFACE);
+        EXPECT_EQ(out, nullptr);
+    }
+    EXPECT_EQ(shape->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(shape->Corners(), 9);
 }
 
 // Answers IColour through a part it wraps while it has one, as an object that hands unknown ids to an
