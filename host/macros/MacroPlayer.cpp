@@ -19,12 +19,6 @@ bool isAfter(DWORD now, DWORD mark)
 // GUI thread only, as every player.
 MacroPlayer *sSending = nullptr;
 
-template <class I> HRESULT handOut(I *object, void **out)
-{
-    *out = object;
-    object->AddRef();
-    return S_OK;
-}
 } // namespace
 
 MacroPlayerStackEntry::MacroPlayerStackEntry(IMessageContainer *list,
@@ -73,31 +67,6 @@ MacroPlayer::~MacroPlayer()
     mTicks.reset();
     mStack.clear();
     mQueue.Clear();
-}
-
-HRESULT MacroPlayer::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IMacroPlayer::iid)
-        return handOut(static_cast<IMacroPlayer *>(this), out);
-    if (iid == IZAFClassObject::iid)
-        return handOut(static_cast<IZAFClassObject *>(this), out);
-    return E_NOINTERFACE;
-}
-
-ULONG MacroPlayer::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG MacroPlayer::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 void MacroPlayer::setInterval(DWORD milliseconds)
@@ -378,24 +347,6 @@ COMPtr<IMessage> MacroPlayer::nextMessage()
 MacroPlayerClass::MacroPlayerClass(HWND progressParent, MacroPlayerServices services)
     : mProgressParent(progressParent), mServices(std::move(services))
 {
-}
-
-HRESULT MacroPlayerClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IMacroPlayerClass::iid)
-        return handOut(static_cast<IMacroPlayerClass *>(this), out);
-    return E_NOINTERFACE;
-}
-
-ULONG MacroPlayerClass::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT MacroPlayerClass::GetClassId(ClassId *id)

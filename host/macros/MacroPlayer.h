@@ -12,6 +12,7 @@
 #include "host/macros/MacroPlayerSchedular.h"
 #include "host/macros/QueueIUnknown.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFMessageSender.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 #include "zaf/interfaces/IMacroPlayerProgress.h"
@@ -51,7 +52,8 @@ private:
     COMPtr<IEnumMessages> mMessages;
 };
 
-class MacroPlayer final : public IMacroPlayer, public IZAFClassObject
+// Answers IMacroPlayer, IZAFClassObject and IUnknown.
+class MacroPlayer final : public ComObject<IMacroPlayer, IZAFClassObject>
 {
 public:
     static constexpr DWORD kIdleInterval = 200;
@@ -60,11 +62,6 @@ public:
 
     // The played messages go to the target (held with a reference). The tick source starts at once.
     MacroPlayer(HWND progressParent, IMessageHandler *target, MacroPlayerServices services = {});
-
-    // Answers IMacroPlayer, IZAFClassObject and IUnknown.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // IMacroPlayer
     HRESULT Play(IMessageContainer *messages, DWORD flags) override;
@@ -98,7 +95,7 @@ public:
     IMacroPlayerProgress *Progress() const { return mProgress.get(); }
 
 private:
-    ~MacroPlayer();
+    ~MacroPlayer() override;
 
     void setInterval(DWORD milliseconds);
     void showProgress();
@@ -109,7 +106,6 @@ private:
     bool executeStep();
     COMPtr<IMessage> nextMessage();
 
-    ULONG mRefs = 0;
     HWND mProgressParent;
     ZAFMessageSender mSender;
     MacroTickClock mClock;
@@ -129,14 +125,11 @@ private:
 };
 
 // The class object from which a root document makes a player of its own (class id 0x80000025).
-class MacroPlayerClass final : public IMacroPlayerClass
+class MacroPlayerClass final : public ComObject<IMacroPlayerClass, Also<IZAFClassObject>>
 {
 public:
     MacroPlayerClass(HWND progressParent, MacroPlayerServices services = {});
 
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
     HRESULT GetClassName(ORX::String *name) override;
@@ -144,9 +137,8 @@ public:
     HRESULT CreatePlayer(IMessageHandler *target, IMacroPlayer **out) override;
 
 private:
-    ~MacroPlayerClass() = default;
+    ~MacroPlayerClass() override = default;
 
-    ULONG mRefs = 0;
     HWND mProgressParent;
     MacroPlayerServices mServices;
 };

@@ -22,36 +22,6 @@ MacroRecorder::MacroRecorder(ShiftKeyQuery shiftDown)
 
 MacroRecorder::~MacroRecorder() = default;
 
-HRESULT MacroRecorder::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IMacroRecorder::iid)
-        *out = static_cast<IMacroRecorder *>(this);
-    else if (iid == IZAFClassObject::iid)
-        *out = static_cast<IZAFClassObject *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG MacroRecorder::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG MacroRecorder::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT MacroRecorder::StartRecording(IMessageContainer *list)
 {
     if (mRecording)

@@ -7,6 +7,7 @@
 
 #include "host/macros/MacroMsgFlags.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFMessageHandler.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 
@@ -19,16 +20,13 @@ using ShiftKeyQuery = std::function<bool()>;
 // The Shift key's state as the window system reports it now (not as of the last input event).
 bool IsShiftKeyDown();
 
-class MacroRecorder final : public IMacroRecorder, public IZAFClassObject, public ZAFMessageHandler
+class MacroRecorder final : public ComObject<IMacroRecorder, IZAFClassObject, ZAFMessageHandler>
 {
 public:
     // The Shift query defaults to IsShiftKeyDown.
     explicit MacroRecorder(ShiftKeyQuery shiftDown = {});
 
     // Answers IMacroRecorder, IZAFClassObject, IMessageHandler and IUnknown.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // IMacroRecorder
     HRESULT StartRecording(IMessageContainer *list) override;
@@ -53,7 +51,6 @@ public:
 private:
     ~MacroRecorder() override;
 
-    ULONG mRefs = 0;
     ShiftKeyQuery mShiftDown;
     // Bottom: the macro's own list; above it the inner list of each open block.
     std::vector<COMPtr<IMessageContainer>> mLists;

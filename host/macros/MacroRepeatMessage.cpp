@@ -72,29 +72,6 @@ ZAFIdMessage *MacroRepeatMessage::Duplicate() const
     return nullptr;
 }
 
-HRESULT MacroRepeatMessageClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid || iid == IGenericClassObject::iid ||
-        iid == IPersistClassObject::iid)
-    {
-        *out = static_cast<IPersistClassObject *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG MacroRepeatMessageClass::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT MacroRepeatMessageClass::GetClassId(ClassId *id)
 {
     if (!id)

@@ -39,13 +39,10 @@ private:
 
 // The class object of repeat messages: a stream reader that meets one makes it through here. The
 // host registers it with its other static class objects.
-class MacroRepeatMessageClass final : public IPersistClassObject
+class MacroRepeatMessageClass final
+    : public ComObject<IPersistClassObject, Also<IZAFClassObject>, Also<IGenericClassObject>>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
-
     // Class id 0x80000006, no category, "class MacroRepeatMessage".
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
@@ -56,7 +53,5 @@ public:
     HRESULT CreateFromStream(ClassId id, IBinInStream *stream, IPersistObject **out) override;
 
 private:
-    ~MacroRepeatMessageClass() = default;
-
-    ULONG mRefs = 0;
+    ~MacroRepeatMessageClass() override = default;
 };

@@ -111,31 +111,6 @@ void MacroSystemUI::join()
         processor->AddProcessor(recorder.get());
 }
 
-HRESULT MacroSystemUI::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
-        *out = static_cast<IZAFCommandHandler *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG MacroSystemUI::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 LONG MacroSystemUI::HandleMessage(IMessage *message)
 {
     ZAFId id = 0;

@@ -7,6 +7,7 @@
 #include "host/macros/MacroSystemDialogs.h"
 #include "host/macros/MacroWaitClock.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFCommandGroup.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/client/ZAFObjectDiags.h"
@@ -61,7 +62,10 @@ struct MacroSystemServices
     MacroTimeFormat timeFormat = UserTimeFormat();
 };
 
-class MacroSystemUI final : public ZAFEventHandler, public ZAFObjectDiags
+// Answers IZAFCommandHandler, IMessageHandler and IUnknown.
+class MacroSystemUI final
+    : public ComObject<Also<IZAFCommandHandler, ZAFEventHandler>, Mixin<ZAFEventHandler>,
+                       Mixin<ZAFObjectDiags>, Also<IMessageHandler, ZAFMessageHandler>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
@@ -70,11 +74,6 @@ public:
     // commands and adds the process's macro recorder to the framework's message processor. The
     // returned pointer holds a reference of the caller's own.
     static COMPtr<MacroSystemUI> Create(IZAFApplication *application, MacroSystemServices services = {});
-
-    // Answers IZAFCommandHandler, IMessageHandler and IUnknown.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // The repeat step is taken here, as its handler needs the message itself.
     LONG HandleMessage(IMessage *message) override;
@@ -112,7 +111,6 @@ private:
     LONG OnPlaySoundStep(const ORX::String *path);
     LONG OnRepeatStep(IMessage *message);
 
-    ULONG mRefs = 0;
     COMPtr<IZAFApplication> mApplication;
     MacroSystemServices mServices;
     HWND mParent = nullptr;

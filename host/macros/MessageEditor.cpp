@@ -8,13 +8,6 @@
 namespace {
 constexpr char16_t kCategorySeparator = u'|';
 
-template <class I> HRESULT handOut(I *object, void **out)
-{
-    *out = object;
-    object->AddRef();
-    return S_OK;
-}
-
 // The category node with the text among the children, appended when there is none.
 MacroStepNode &categoryNode(MacroStepNode &parent, const ORX::String &text)
 {
@@ -27,26 +20,6 @@ MacroStepNode &categoryNode(MacroStepNode &parent, const ORX::String &text)
 } // namespace
 
 MessageEditor::MessageEditor(MacroStepChooser chooser) : mChooser(std::move(chooser)) {}
-
-HRESULT MessageEditor::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IStandardMsgEditor::iid)
-        return handOut(static_cast<IStandardMsgEditor *>(this), out);
-    if (iid == IZAFClassObject::iid)
-        return handOut(static_cast<IZAFClassObject *>(this), out);
-    return E_NOINTERFACE;
-}
-
-ULONG MessageEditor::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 HRESULT MessageEditor::GetClassId(ClassId *id)
 {

@@ -10,6 +10,7 @@
 
 #include "host/macros/MessageParams.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IObjectFactory.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ struct MacroStepNode
 // category picked). The position, when given, is where the chooser opens on the screen.
 using MacroStepChooser = std::function<ZAFId(HWND parent, const MacroStepNode &tree, const POINT *position)>;
 
-class MessageEditor final : public IStandardMsgEditor, public IZAFClassObject
+class MessageEditor final : public ComObject<IStandardMsgEditor, IZAFClassObject>
 {
 public:
     struct Registration
@@ -44,9 +45,6 @@ public:
     explicit MessageEditor(MacroStepChooser chooser = {});
 
     // Answers IStandardMsgEditor, IZAFClassObject and IUnknown.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     // IZAFClassObject: class id 0x80000021, no category, "MessageEditor".
     HRESULT GetClassId(ClassId *id) override;
@@ -78,9 +76,8 @@ public:
     const Registration *Find(ZAFId id) const;
 
 private:
-    ~MessageEditor() = default;
+    ~MessageEditor() override = default;
 
-    ULONG mRefs = 0;
     MacroStepChooser mChooser;
     std::map<ZAFId, Registration> mRegistrations;
 };

@@ -39,21 +39,14 @@ template <class I> COMPtr<I> BlockMessageBase::listFace() const
     return face;
 }
 
-HRESULT BlockMessageBase::QueryInterface(REFIID iid, void **out)
+HRESULT BlockMessageBase::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    // The list's own IUnknown is its non-delegating one: the block's identity stays the block's.
-    if (iid == IID_IUnknown || iid == IMessage::iid || iid == IPersistObject::iid)
-    {
-        *out = static_cast<IMessage *>(this);
-        AddRef();
-        return S_OK;
-    }
+    // The list's own IUnknown is its non-delegating one, never asked here: the block's identity stays
+    // the block's.
     if (mInnerList && SUCCEEDED(mInnerList->QueryInterface(iid, out)))
         return S_OK;
-    return ZAFIdMessage::QueryInterface(iid, out);
+    *out = nullptr;
+    return ZAFIdMessage::QueryMore(iid, out);
 }
 
 HRESULT BlockMessageBase::Load(IBinInStream *stream)

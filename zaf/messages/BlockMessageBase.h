@@ -10,11 +10,6 @@
 class BlockMessageBase : public ZAFIdMessage
 {
 public:
-    // IMessage, IPersistObject and IUnknown are the block's own; any other interface is first asked
-    // of the inner list, then answered as an id message answers it.
-    // Hand-written: ids the block does not know are asked of its inner list at run time.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-
     // The id message part, then the inner list. A failing part is answered and the load stops there.
     HRESULT Load(IBinInStream *stream) override;
     HRESULT Save(IBinOutStream *stream) override;
@@ -28,6 +23,10 @@ protected:
     // The source's id message part and a copy of its inner list holding clones of its messages.
     BlockMessageBase(const BlockMessageBase &source);
     ~BlockMessageBase() override;
+
+    // The id message's own interfaces are the block's; any other is first asked of the inner list, then
+    // answered as an id message answers it.
+    HRESULT QueryMore(REFIID iid, void **out) override;
 
 private:
     // The inner list's face for interface I, with one reference (held through the block).

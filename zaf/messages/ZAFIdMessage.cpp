@@ -24,8 +24,7 @@ ZAFIdMessage::ZAFIdMessage(ZAFId id, DWORD flags, ZAFId viewId, DWORD viewValue,
 }
 
 ZAFIdMessage::ZAFIdMessage(const ZAFIdMessage &source)
-    : IMessageDescription(), IModifyMessage(), ISettingsMessage(), IViewSpecificMessage(), ZAFObjectDiags(),
-      mId(source.mId), mFlags(source.mFlags), mSender(source.mSender), mSettingsKey(source.mSettingsKey),
+    : mId(source.mId), mFlags(source.mFlags), mSender(source.mSender), mSettingsKey(source.mSettingsKey),
       mViewId(source.mViewId), mViewValue(source.mViewValue), mKeyFace(*this)
 {
     SetDiagnosticName(source.DiagnosticName());
@@ -33,46 +32,17 @@ ZAFIdMessage::ZAFIdMessage(const ZAFIdMessage &source)
 
 ZAFIdMessage::~ZAFIdMessage() = default;
 
-HRESULT ZAFIdMessage::QueryInterface(REFIID iid, void **out)
+HRESULT ZAFIdMessage::QueryMore(REFIID iid, void **out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IMessage::iid || iid == IPersistObject::iid)
-        *out = static_cast<IMessage *>(this);
-    else if (iid == IMessageDescription::iid)
-        *out = static_cast<IMessageDescription *>(this);
-    else if (iid == IModifyMessage::iid)
-        *out = static_cast<IModifyMessage *>(this);
-    else if (carriesSetting() && iid == ISettingsMessage::iid)
-        *out = static_cast<IMessage *>(this);
-    else if (carriesSetting() && iid == ISettingsRegistrarKey::iid)
-        *out = static_cast<ISettingsRegistrarKey *>(&mKeyFace);
-    else if (carriesSetting() && !mSettingsKey && iid == ISettingsRegistrarKey_PersistID::iid)
-        *out = static_cast<ISettingsRegistrarKey_PersistID *>(&mKeyFace);
-    else if ((mFlags & MsgFlag::ViewSpecific) && iid == IViewSpecificMessage::iid)
-        *out = static_cast<IViewSpecificMessage *>(this);
-    if (!*out)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG ZAFIdMessage::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ZAFIdMessage::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-    {
-        // References taken and dropped while the message is destroyed must not destroy it again.
-        mRefs = 0x40000000;
-        delete this;
-    }
-    return left;
+    if (carriesSetting() && iid == ISettingsMessage::iid)
+        return HandOut(static_cast<IMessage *>(this), out);
+    if (carriesSetting() && iid == ISettingsRegistrarKey::iid)
+        return HandOut(static_cast<ISettingsRegistrarKey *>(&mKeyFace), out);
+    if (carriesSetting() && !mSettingsKey && iid == ISettingsRegistrarKey_PersistID::iid)
+        return HandOut(static_cast<ISettingsRegistrarKey_PersistID *>(&mKeyFace), out);
+    if ((mFlags & MsgFlag::ViewSpecific) && iid == IViewSpecificMessage::iid)
+        return HandOut(static_cast<IViewSpecificMessage *>(this), out);
+    return E_NOINTERFACE;
 }
 
 HRESULT ZAFIdMessage::GetMessageText(char *buffer, DWORD *length)

@@ -13,6 +13,7 @@
 // settings key as an object (null allowed).
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IMessageDescription.h"
@@ -20,22 +21,14 @@
 
 #include <ostream>
 
-class ZAFIdMessage : public IMessageDescription,
-                     public IModifyMessage,
-                     public ISettingsMessage,
-                     public IViewSpecificMessage,
-                     public ZAFObjectDiags
+class ZAFIdMessage : public ComObject<Also<IMessage, ISettingsMessage>, IMessageDescription, IModifyMessage,
+                                      Mixin<ISettingsMessage>, Mixin<IViewSpecificMessage>,
+                                      Mixin<ZAFObjectDiags>, Also<IPersistObject, ISettingsMessage>>
 {
 public:
     // A non-zero view id adds flag 0x40; a key is held with one reference and adds flag 0x20.
     ZAFIdMessage(ZAFId id, DWORD flags, ZAFId viewId, DWORD viewValue, IUnknown *settingsKey);
     ZAFIdMessage &operator=(const ZAFIdMessage &) = delete;
-
-    // Hand-written: which interfaces it answers depends on the message's flags and key at run time.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    // The last Release destroys the message.
-    ULONG Release() override;
 
     // IMessageDescription
     HRESULT GetMessageText(char *buffer, DWORD *length) override;
@@ -84,6 +77,9 @@ protected:
     ZAFIdMessage(const ZAFIdMessage &source);
     ~ZAFIdMessage() override;
 
+    // The setting and view-target faces, answered as the message's flags and key stand at the query.
+    HRESULT QueryMore(REFIID iid, void **out) override;
+
     // The id's text from the framework's id factory.
     ORX::String IdText() const;
 
@@ -110,7 +106,6 @@ private:
 
     ZAFId mId;
     DWORD mFlags;
-    ULONG mRefs = 0;
     // An opaque token, compared and never called.
     IMessageHandler *mSender = nullptr;
     COMPtr<IUnknown> mSettingsKey;
