@@ -21,7 +21,9 @@ public:
     explicit CustomApp(const AppServices &services, ServerLock &lock = ServerLock::Get());
 
     // ICustomApplication and IExternalConnection here; every other id is asked of the application
-    // implementation, which passes what it does not answer on to the core application.
+    // implementation, which passes what it does not answer on to the core application. Hand-written: its
+    // connection and command-group parts are built from its own arguments, which the toolkit's bases
+    // are not given.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     ULONG Release() override;

@@ -53,7 +53,7 @@ ZAFApplicationImpl *ZAFApplicationImpl::Create(IUnknown *outer, const AppService
 }
 
 ZAFApplicationImpl::ZAFApplicationImpl(IUnknown *outer, const AppServices &services)
-    : PolyObject(outer), mVersion(services.version)
+    : ComAggregate(outer), mVersion(services.version)
 {
     if (IObjectFactory *factory = ::GetObjectFactory())
         factory->CreateInstance(nullptr, ZafClass::SettingsRegistrar, ISettingsRegistrar::iid,
@@ -83,16 +83,8 @@ ZAFApplicationImpl::~ZAFApplicationImpl() = default;
 
 IUnknown *ZAFApplicationImpl::FindInterface(REFIID iid)
 {
-    if (iid == ISubject::iid)
-        return static_cast<ISubject *>(this);
-    if (iid == IZAFApplication::iid)
-        return static_cast<IZAFApplication *>(this);
-    if (iid == IMessageHandler::iid)
-        return static_cast<IMessageHandler *>(this);
-    if (iid == IAppResources::iid)
-        return static_cast<IAppResources *>(this);
-    if (iid == IZAFAppPrivate::iid)
-        return static_cast<IZAFAppPrivate *>(this);
+    if (IUnknown *found = ComAggregate::FindInterface(iid))
+        return found;
     if (!mCoreApplication)
         return nullptr;
     // The core application's interfaces count on the outer object, as this object's do: the reference

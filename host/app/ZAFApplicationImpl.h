@@ -17,12 +17,10 @@
 #include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zaf/interfaces/IZAFAppPrivate.h"
 
-class ZAFApplicationImpl final : public PolyObject,
-                                 public IZAFApplication,
-                                 public IAppResources,
-                                 public IZAFAppPrivate,
-                                 public ZAFMessageHandler,
-                                 public ZAFSubject
+class ZAFApplicationImpl final
+    : public ComAggregate<IZAFApplication, IAppResources, IZAFAppPrivate, Mixin<ZAFMessageHandler>,
+                          Mixin<ZAFSubject>, Also<ISubject, ZAFSubject>,
+                          Also<IMessageHandler, ZAFMessageHandler>>
 {
 public:
     // A new object aggregated into outer, its inner IUnknown without references yet (the outer object
@@ -32,10 +30,6 @@ public:
     // Makes the framework's core application aggregated into outer (releasing an earlier one) and keeps
     // its inner IUnknown; CreateInstance's result.
     HRESULT CreateCoreApplication(IUnknown *outer);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override { return Controller()->QueryInterface(iid, out); }
-    ULONG AddRef() override { return Controller()->AddRef(); }
-    ULONG Release() override { return Controller()->Release(); }
 
     // IZAFApplication
     HRESULT GetName(ORX::String *name) override;
@@ -80,6 +74,7 @@ public:
 private:
     ZAFApplicationImpl(IUnknown *outer, const AppServices &services);
     ~ZAFApplicationImpl() override;
+    // The listed interfaces, then the core application's.
     IUnknown *FindInterface(REFIID iid) override;
     // The module whose resources and file are the application's.
     static HINSTANCE ApplicationModule();

@@ -39,7 +39,8 @@ public:
     // Shows this version record above the tabs.
     ShowConfigDlg(IZAFApplication *application, TWindow *parent, VersionBlock version);
 
-    // IZAFConfigDialog. The dialog lives on its creator's stack: its references only count.
+    // IZAFConfigDialog. The dialog lives on its creator's stack: its references only count. Hand-written:
+    // the count stops at 0 instead of wrapping as the toolkit's counts do.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override;
     ULONG Release() override;

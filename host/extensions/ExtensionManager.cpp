@@ -33,34 +33,6 @@ ExtensionManager::~ExtensionManager()
         mEntries.pop_back();
 }
 
-HRESULT ExtensionManager::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (iid == IID_IUnknown || iid == IExtensionManager::iid)
-        *out = static_cast<IExtensionManager *>(this);
-    else if (iid == IZAFConfigInfo::iid)
-        *out = static_cast<IZAFConfigInfo *>(this);
-    else
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-}
-
-ULONG ExtensionManager::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG ExtensionManager::Release()
-{
-    ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ExtensionManager::EnumExtensions(IEnumExtensionInfo **out)
 {
     if (!out)

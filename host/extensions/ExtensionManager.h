@@ -7,6 +7,7 @@
 // is taken from the manager's folder, the program's own folder unless a caller names another.
 
 #include "host/extensions/ExtensionEntry.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IExtensionManager.h"
 #include "zaf/interfaces/IZAFConfigInfo.h"
@@ -16,16 +17,12 @@
 
 struct IZAFApplication;
 
-class ExtensionManager final : public IExtensionManager, public IZAFConfigInfo, public ZAFObjectDiags
+class ExtensionManager final : public ComObject<IExtensionManager, IZAFConfigInfo, Mixin<ZAFObjectDiags>>
 {
 public:
     // The host version is the application's file version, read now; the application is kept without
     // a reference. folder: where relative names are looked up, with a trailing '/'.
     ExtensionManager(IZAFApplication *application, std::string folder);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // IExtensionManager
     HRESULT EnumExtensions(IEnumExtensionInfo **out) override;
@@ -49,7 +46,7 @@ public:
     bool ShowErrors() const { return mShowErrors; }
 
 private:
-    ~ExtensionManager();
+    ~ExtensionManager() override;
     void installFile(const std::string &path, AppVersion required);
 
     ULONG mRefs = 1;

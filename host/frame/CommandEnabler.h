@@ -4,21 +4,18 @@
 // count.
 
 #include "platform/OrxString.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IZAFCommandHandler.h"
 
 #include <optional>
 
-class CommandEnabler final : public IZAFCommandEnabler
+// IUnknown and IZAFCommandEnabler.
+class CommandEnabler final : public UnownedComObject<IZAFCommandEnabler>
 {
 public:
     CommandEnabler() = default;
     CommandEnabler(const CommandEnabler &) = delete;
     CommandEnabler &operator=(const CommandEnabler &) = delete;
-
-    // IUnknown and IZAFCommandEnabler. Hand-written: a stack object, so the count never deletes it.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
 
     HRESULT SetText(const char16_t *text) override;
     HRESULT Enable(SHORT enabled) override;
@@ -31,7 +28,6 @@ public:
     const std::optional<DWORD> &Check() const { return mCheck; }
 
 private:
-    ULONG mRefs = 0;
     ORX::String mText;
     bool mEnabled = false;
     std::optional<DWORD> mCheck;

@@ -1,5 +1,6 @@
 #include "host/menus/ZAFMenu.h"
 
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFClassObject.h"
 
 #include <string_view>
@@ -17,20 +18,10 @@ bool pathView(const char16_t *path, std::u16string_view &view)
     return view.size() <= ZAFMenu::MaxPathLength;
 }
 // Hands each visited command to the menu; lives on the stack for one walk.
-class MenuFiller final : public IZAFCommandVisitor
+class MenuFiller final : public StaticComObject<Mixin<IZAFCommandVisitor>>
 {
 public:
     explicit MenuFiller(IZAFMenu *menu) : mMenu(menu) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = iid == IID_IUnknown ? static_cast<IUnknown *>(this) : nullptr;
-        return *out ? S_OK : E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
     HRESULT Visit(const char16_t *menuPath, IZAFCommand *command) override
     {
         return mMenu->AddItem(menuPath, command);

@@ -255,37 +255,6 @@ void ApplicationUI::declareCommands()
     }
 }
 
-HRESULT ApplicationUI::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IZAFCommandHandler::iid)
-        *out = static_cast<IZAFCommandHandler *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else if (iid == IApplicationUI::iid)
-        *out = static_cast<IApplicationUI *>(this);
-    else if (iid == IObserver::iid)
-        *out = static_cast<IObserver *>(this);
-    else if (iid == IPostRegNotify::iid)
-        *out = static_cast<IPostRegNotify *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG ApplicationUI::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ApplicationUI::OnPostRegistration()
 {
     DWORD next = ApplicationUICommand::FirstNewOfType;

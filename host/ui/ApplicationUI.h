@@ -8,6 +8,7 @@
 #include "host/macros/MacroSystemUI.h"
 #include "host/ui/FileDialogRequest.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFCommandGroup.h"
 #include "zaf/client/ZAFEventHandler.h"
@@ -83,10 +84,11 @@ struct ApplicationUIServices
 // " (*.", its extension, ")|*.", the extension and "|"; then one more "|".
 ORX::String BuildFileFilter(IEnumDocFileDescr *fileTypes);
 
-class ApplicationUI final : public IApplicationUI,
-                            public IPostRegNotify,
-                            public ZAFEventHandler,
-                            public ZAFObjectDiags
+// IZAFCommandHandler (IUnknown), IMessageHandler, IApplicationUI, IObserver, IPostRegNotify.
+class ApplicationUI final
+    : public ComObject<Also<IZAFCommandHandler, ZAFEventHandler>, IApplicationUI, IPostRegNotify,
+                       Mixin<ZAFEventHandler>, Mixin<ZAFObjectDiags>,
+                       Also<IMessageHandler, ZAFMessageHandler>, Also<IObserver, ZAFEventHandler>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
@@ -95,11 +97,6 @@ public:
     // the application and takes the application's document manager. The application is kept without
     // a reference.
     static ApplicationUI *Create(IZAFApplication *application, ApplicationUIServices services = {});
-
-    // IZAFCommandHandler (IUnknown), IMessageHandler, IApplicationUI, IObserver, IPostRegNotify.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT Reserved3() override { return S_OK; }
     HRESULT SaveDocument(IDocument *document) override;
@@ -153,7 +150,6 @@ private:
     LONG DoArrangeIcons();
     LONG DoCloseAll();
 
-    ULONG mRefs = 0;
     IZAFApplication *mApplication;
     ApplicationUIServices mServices;
     COMPtr<IDocManager> mDocManager;

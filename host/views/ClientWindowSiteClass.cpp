@@ -25,33 +25,6 @@ HRESULT ClientWindowSiteClass::Register(TMDIClient *mdiClient, IZAFApplication *
     return registered;
 }
 
-HRESULT ClientWindowSiteClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IZAFClassObject::iid)
-        *out = static_cast<IZAFClassObject *>(this);
-    else if (iid == IClientWindowSiteClass::iid)
-        *out = static_cast<IClientWindowSiteClass *>(this);
-    else if (iid == ISubject::iid)
-        *out = static_cast<ISubject *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG ClientWindowSiteClass::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ClientWindowSiteClass::GetClassId(ClassId *id)
 {
     if (!id)

@@ -6,6 +6,7 @@
 // object factory. GUI thread only.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/TMDIClient.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFSubject.h"
@@ -15,10 +16,9 @@
 
 class TModule;
 
-class ClientWindowSiteClass final : public IZAFClassObject,
-                                    public IClientWindowSiteClass,
-                                    public IClientWindowSiteServerClientNotify,
-                                    public ZAFSubject
+// Answers IZAFClassObject (also for IUnknown), IClientWindowSiteClass and ISubject.
+class ClientWindowSiteClass final : public ComObject<IZAFClassObject, IClientWindowSiteClass,
+                                                     Mixin<IClientWindowSiteServerClientNotify>, ZAFSubject>
 {
 public:
     // The MDI client is the main frame's (not owned); the application is held; the module is kept only.
@@ -28,11 +28,6 @@ public:
     // factory's result. out, when given, receives the class object with one reference.
     static HRESULT Register(TMDIClient *mdiClient, IZAFApplication *application, TModule *module,
                             ClientWindowSiteClass **out = nullptr);
-
-    // Answers IZAFClassObject (also for IUnknown), IClientWindowSiteClass and ISubject.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT GetClassId(ClassId *id) override;
     HRESULT GetCategory(const GUID **category) override;
@@ -55,7 +50,6 @@ private:
 
     void NotifySite(DWORD eventId, IClientWindowSite *site);
 
-    ULONG mRefs = 0;
     TMDIClient *mMdiClient;
     COMPtr<IZAFApplication> mApplication;
     TModule *mModule;

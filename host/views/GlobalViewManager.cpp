@@ -58,39 +58,7 @@ COMPtr<GlobalViewManager> GlobalViewManager::Create(IZAFApplication *application
     return COMPtr<GlobalViewManager>(new GlobalViewManager(application));
 }
 
-GlobalViewManager::GlobalViewManager(IZAFApplication *application)
-    : ZAFObjectDiags("GlobalViewManager"), mApplication(application)
-{
-}
-
-HRESULT GlobalViewManager::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IGlobalViewManager::iid)
-        *out = static_cast<IGlobalViewManager *>(this);
-    else if (iid == IGlobalViewFactory::iid)
-        *out = static_cast<IGlobalViewFactory *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else if (iid == IObjInfo::iid)
-        *out = static_cast<IObjInfo *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG GlobalViewManager::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
+GlobalViewManager::GlobalViewManager(IZAFApplication *application) : mApplication(application) {}
 
 HRESULT GlobalViewManager::RemoveAllViewClasses()
 {

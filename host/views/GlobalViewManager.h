@@ -5,6 +5,7 @@
 // object keeps it and chains its message handler into the application's chain. GUI thread only.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/client/ZAFObjectDiags.h"
@@ -35,10 +36,10 @@ protected:
     InterfaceArray<IGlobalViewClass> mViewClasses{32};
 };
 
-class GlobalViewManager final : public GlobalViewManagerImpl,
-                                public GlobalViewFactoryImpl,
-                                public ZAFEventHandler,
-                                public ZAFObjectDiags
+// Answers IGlobalViewManager (also for IUnknown), IGlobalViewFactory, IMessageHandler and IObjInfo.
+class GlobalViewManager final
+    : public ComObject<GlobalViewManagerImpl, GlobalViewFactoryImpl, Mixin<ZAFEventHandler>,
+                       NamedObjectDiags<"GlobalViewManager">, Also<IMessageHandler, ZAFMessageHandler>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
@@ -46,11 +47,6 @@ public:
     // The application is kept without a reference: it keeps the manager. The returned pointer holds the
     // caller's reference.
     static COMPtr<GlobalViewManager> Create(IZAFApplication *application);
-
-    // Answers IGlobalViewManager (also for IUnknown), IGlobalViewFactory, IMessageHandler and IObjInfo.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT Reserved3(DWORD) override { return E_NOTIMPL; }
     HRESULT RemoveAllViewClasses() override;
@@ -62,6 +58,5 @@ private:
     explicit GlobalViewManager(IZAFApplication *application);
     ~GlobalViewManager() override = default;
 
-    ULONG mRefs = 0;
     IZAFApplication *mApplication;
 };

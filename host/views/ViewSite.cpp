@@ -97,25 +97,6 @@ ViewSite::~ViewSite()
     RebuildWindowMenu();
 }
 
-HRESULT ViewSite::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IClientWindowSite::iid)
-        *out = static_cast<IClientWindowSite *>(this);
-    else if (iid == IObserver::iid)
-        *out = static_cast<IObserver *>(this);
-    else if (iid == IZAFCommandHandler::iid)
-        *out = static_cast<IZAFCommandHandler *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
 HRESULT ViewSite::GetOwner(IUnknown **out)
 {
     if (!out)

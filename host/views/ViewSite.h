@@ -5,6 +5,7 @@
 // list when it is destroyed. The process's sites form one list in order of creation. GUI thread only.
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/TWindow.h"
 #include "zaf/client/ZAFCommand.h"
 #include "zaf/client/ZAFEventHandler.h"
@@ -26,7 +27,11 @@ inline constexpr DWORD Activated = 0x08006002;
 // A document's title changed (a notification of the document's subject).
 inline constexpr DWORD kDocumentTitleChangedEvent = 0x80050000;
 
-class ViewSite : public IClientWindowSite, public ZAFSubject, public ZAFEventHandler
+// Answers IClientWindowSite (also for IUnknown), IObserver and IZAFCommandHandler. The count only counts:
+// the site lives as long as its window.
+class ViewSite
+    : public UnownedComObject<IClientWindowSite, Mixin<ZAFSubject>, Mixin<ZAFEventHandler>,
+                              Also<IObserver, ZAFEventHandler>, Also<IZAFCommandHandler, ZAFEventHandler>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
@@ -40,12 +45,6 @@ public:
     static ViewSite *ActiveSite();
     // The Window-menu commands of the sites, one per site in order of creation.
     static const std::vector<ZAFCommand> &WindowMenuCommands();
-
-    // Answers IClientWindowSite (also for IUnknown), IObserver and IZAFCommandHandler. The count only
-    // counts: the site lives as long as its window.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override { return --mRefs; }
 
     HRESULT GetOwner(IUnknown **out) override;
     HRESULT GetClientWindow(IUnknown **out) override;
@@ -106,7 +105,6 @@ private:
     void NotifyClass(DWORD eventId, IClientWindowSite *site);
 
     ViewSite *mNext = nullptr;
-    ULONG mRefs = 0;
     COMPtr<IZAFApplication> mApplication;
     COMPtr<IDocument> mDocument;
     COMPtr<IUnknown> mView;

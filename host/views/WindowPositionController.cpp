@@ -39,33 +39,8 @@ COMPtr<WindowPositionController> WindowPositionController::Create(IDocManager *d
 }
 
 WindowPositionController::WindowPositionController(IDocManager *documents, IZAFApplication *application)
-    : ZAFObjectDiags("WindowPositionController"), mDocuments(documents), mApplication(application)
+    : mDocuments(documents), mApplication(application)
 {
-}
-
-HRESULT WindowPositionController::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IWindowManager::iid)
-        *out = static_cast<IWindowManager *>(this);
-    else if (iid == IMessageHandler::iid)
-        *out = static_cast<IMessageHandler *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG WindowPositionController::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT WindowPositionController::TrackWindow(HWND window, const tagWindowContext *context)

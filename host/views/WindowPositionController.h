@@ -7,24 +7,23 @@
 
 #include "platform/OrxString.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IDocManager.h"
 #include "zaf/interfaces/IWindowManager.h"
 #include "zaf/interfaces/IZAFApplication.h"
 
-class WindowPositionController final : public ZAFEventHandler, public IWindowManager, public ZAFObjectDiags
+// Answers IWindowManager (also for IUnknown) and IMessageHandler.
+class WindowPositionController final : public ComObject<IWindowManager, Mixin<ZAFEventHandler>,
+                                                        Mixin<NamedObjectDiags<"WindowPositionController">>,
+                                                        Also<IMessageHandler, ZAFMessageHandler>>
 {
     ZAF_DECLARE_EVENT_TABLE(ZAFEventHandler)
 
 public:
     // One reference on each; the returned pointer holds the caller's reference.
     static COMPtr<WindowPositionController> Create(IDocManager *documents, IZAFApplication *application);
-
-    // Answers IWindowManager (also for IUnknown) and IMessageHandler.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override;
 
     HRESULT TrackWindow(HWND window, const tagWindowContext *context) override;
     HRESULT GetWindowPlacement(const tagWindowContext *context, WindowPositionEntry *entry) override;
@@ -53,7 +52,6 @@ private:
 
     void ShowTrackedWindow(DWORD viewClassId, DWORD viewNumber, int command);
 
-    ULONG mRefs = 0;
     COMPtr<IDocManager> mDocuments;
     COMPtr<IZAFApplication> mApplication;
 };
