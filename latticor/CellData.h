@@ -65,6 +65,7 @@ public:
     RefCounted(const RefCounted &other) : Base(other), mRefs(other.mRefs) {}
     RefCounted &operator=(const RefCounted &) = delete;
 
+    // The grid's own counted cells, not COM objects: no QueryInterface, no count returned.
     void AddRef() override { ++mRefs; }
     void Release() override
     {

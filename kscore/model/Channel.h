@@ -40,8 +40,8 @@ public:
     static std::unique_ptr<Channel> Read(ChannelMap &map, const BinInStreamReader &reader, HRESULT *hr);
     HRESULT Write(IBinOutStream *stream) const;
 
-    // IUnknown by hand: the toolkit's objects delete themselves at 0, but the map deletes its channels and
-    // holders of IChannel never do, so this count only counts.
+    // IUnknown by hand: it answers IChannel's id alone, not IUnknown's, which every toolkit object answers.
+    // The map deletes its channels and holders of IChannel never do, so this count only counts.
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ++mRefs; }
     ULONG Release() override { return --mRefs; }

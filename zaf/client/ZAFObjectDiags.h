@@ -8,6 +8,8 @@
 #include "platform/OrxString.h"
 #include "zaf/interfaces/IObjectServices.h"
 
+#include <cstddef>
+
 class ZAFObjectDiags : public IObjInfo
 {
 public:
@@ -31,6 +33,26 @@ private:
     void NotifyCreated();
 
     ORX::String mName;
+};
+
+// A diagnostic name fixed at compile time.
+template <std::size_t N> struct DiagnosticName
+{
+    constexpr DiagnosticName(const char (&name)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = name[i];
+    }
+    char text[N];
+};
+
+// The diagnostics of a class that lists them among the COM toolkit's entries, which are built without
+// arguments, and still announces its object with its name: NamedObjectDiags<"Name">.
+template <DiagnosticName Name> class NamedObjectDiags : public ZAFObjectDiags
+{
+protected:
+    NamedObjectDiags() : ZAFObjectDiags(Name.text) {}
+    ~NamedObjectDiags() override = default;
 };
 
 // Raises the framework's diagnostic error message (ZafDiag::Error with a ZafDiag::ErrorRecord); the broadcast

@@ -7,33 +7,6 @@ AdjusterClassBase::AdjusterClassBase(const ORX::String &key, DWORD classId) : mK
 
 AdjusterClassBase::~AdjusterClassBase() = default;
 
-HRESULT AdjusterClassBase::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IAdjusterClass::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IAdjusterClass *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG AdjusterClassBase::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG AdjusterClassBase::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT AdjusterClassBase::GetKey(ORX::String *key)
 {
     if (!key)

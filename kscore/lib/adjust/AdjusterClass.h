@@ -4,21 +4,19 @@
 // (n-based integer).
 
 #include "kscore/lib/adjust/Adjuster.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
 
 #include <type_traits>
 
-class AdjusterClassBase : public IAdjusterClass, public ZAFObjectDiags
+// Answers IUnknown and IAdjusterClass.
+class AdjusterClassBase : public ComObject<IAdjusterClass, Mixin<ZAFObjectDiags>>
 {
 public:
     // Made with no reference; deleted at its last Release.
     AdjusterClassBase(const ORX::String &key, DWORD classId);
 
-    // Answers IUnknown and IAdjusterClass.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetKey(ORX::String *key) override;
     HRESULT GetClassId(DWORD *classId) override;
 
@@ -26,7 +24,6 @@ protected:
     ~AdjusterClassBase() override;
 
 private:
-    ULONG mRefs = 0;
     ORX::String mKey;
     DWORD mClassId;
 };

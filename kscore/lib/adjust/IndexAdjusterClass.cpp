@@ -1,32 +1,10 @@
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 
 // Forwards the container's notifications to its class while the class lives.
-class IndexAdjusterClass::Watch final : public IContainerObserver
+class IndexAdjusterClass::Watch final : public ComObject<IContainerObserver>
 {
 public:
     explicit Watch(IndexAdjusterClass *owner) : mOwner(owner) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid != IID_IUnknown && iid != IContainerObserver::iid)
-        {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = static_cast<IContainerObserver *>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override { return forward(); }
     HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override { return forward(); }
     HRESULT OnReset(IContainer *) override { return forward(); }
@@ -35,11 +13,10 @@ public:
     void Forget() { mOwner = nullptr; }
 
 private:
-    ~Watch() = default;
+    ~Watch() override = default;
     HRESULT forward() { return mOwner ? mOwner->OnReset(nullptr) : S_OK; }
 
     IndexAdjusterClass *mOwner;
-    ULONG mRefs = 0;
 };
 
 IndexAdjusterClass *IndexAdjusterClass::Create(DWORD classId, const ORX::String &key, IContainer *container,
@@ -68,36 +45,6 @@ IndexAdjusterClass::~IndexAdjusterClass()
     if (mContainer)
         mContainer->RemoveObserver(mWatch.get());
     mLive.RemoveAll();
-}
-
-HRESULT IndexAdjusterClass::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IAdjusterClass::iid)
-        *out = static_cast<IAdjusterClass *>(this);
-    else if (iid == IContainerObserver::iid)
-        *out = static_cast<IContainerObserver *>(this);
-    else
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-ULONG IndexAdjusterClass::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG IndexAdjusterClass::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT IndexAdjusterClass::GetKey(ORX::String *key)

@@ -11,6 +11,7 @@
 #include "kscore/lib/adjust/DiscreteAdjuster.h"
 #include "kscore/lib/adjust/ObjectStringAdapter.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/DListBase.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
@@ -29,18 +30,14 @@ public:
     }
 };
 
-class IndexAdjusterClass final : public IAdjusterClass, public IContainerObserver, public ZAFObjectDiags
+// Answers IUnknown, IAdjusterClass and IContainerObserver.
+class IndexAdjusterClass final : public ComObject<IAdjusterClass, IContainerObserver, Mixin<ZAFObjectDiags>>
 {
 public:
     // A new class with no reference yet, its choices filled from the container, watching it. A null
     // adapter means the items' names with their positions as data.
     static IndexAdjusterClass *Create(DWORD classId, const ORX::String &key, IContainer *container,
                                       std::unique_ptr<ObjectStringAdapter> adapter);
-
-    // Answers IUnknown, IAdjusterClass and IContainerObserver.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetKey(ORX::String *key) override;
     HRESULT GetClassId(DWORD *classId) override;
@@ -66,7 +63,6 @@ private:
 
     void Fill(ADJ::DiscreteData &choices);
 
-    ULONG mRefs = 0;
     UTIL::RefPtr<ADJ::DiscreteData> mChoices;
     ORX::String mKey;
     COMPtr<IContainer> mContainer;

@@ -22,6 +22,7 @@ public:
     AdjusterSiteDataSource(const AdjusterSiteDataSource &) = delete;
     AdjusterSiteDataSource &operator=(const AdjusterSiteDataSource &) = delete;
 
+    // The grid's own counted data source, not a COM interface: no QueryInterface, no count returned.
     void AddRef() override { ++mRefs; }
     void Release() override;
 
