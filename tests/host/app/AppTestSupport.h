@@ -5,6 +5,7 @@
 
 #include "host/app/AppServices.h"
 #include "platform/Module.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
 #include "tests/common/RealFramework.h"
 #include "tests/common/TestSupport.h"
@@ -54,31 +55,10 @@ inline VersionBlock MakeVersionBlock(const std::string &product, const std::stri
 
 // An extension manager that answers the configuration page "Extensions" and notes when it is shut down
 // and destroyed.
-class FakeExtensionManager final : public IExtensionManager, public IZAFConfigInfo
+class FakeExtensionManager final : public ComObject<IExtensionManager, IZAFConfigInfo>
 {
 public:
     explicit FakeExtensionManager(bool *destroyed = nullptr) : mDestroyed(destroyed) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IExtensionManager::iid)
-            *out = static_cast<IExtensionManager *>(this);
-        else if (iid == IZAFConfigInfo::iid)
-            *out = static_cast<IZAFConfigInfo *>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT EnumExtensions(IEnumExtensionInfo **) override { return E_NOTIMPL; }
     HRESULT SetShowErrors(SHORT) override { return S_OK; }
@@ -112,7 +92,6 @@ private:
         if (mDestroyed)
             *mDestroyed = true;
     }
-    ULONG mRefs = 0;
     bool *mDestroyed;
 };
 
@@ -135,7 +114,7 @@ inline AppServices FakeServices(VersionBlock version, FakeExtensionManager **mad
 
 // Takes part in the application's handler chain and its post-registration list, and stands for the
 // global view manager; it writes what happens to it into a shared log.
-class RecordingPart final : public IMessageHandler, public IPostRegNotify, public IGlobalViewManager
+class RecordingPart final : public ComObject<IMessageHandler, IPostRegNotify, IGlobalViewManager>
 {
 public:
     RecordingPart(std::string name, std::vector<std::string> *log, LONG handles = 0)
@@ -143,28 +122,6 @@ public:
     {
     }
 
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IMessageHandler::iid)
-            *out = static_cast<IMessageHandler *>(this);
-        else if (iid == IPostRegNotify::iid)
-            *out = static_cast<IPostRegNotify *>(this);
-        else if (iid == IGlobalViewManager::iid)
-            *out = static_cast<IGlobalViewManager *>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     IUnknown *Identity() { return static_cast<IMessageHandler *>(this); }
 
     LONG HandleMessage(IMessage *) override
@@ -200,7 +157,6 @@ public:
 
 private:
     ~RecordingPart() = default;
-    ULONG mRefs = 0;
     std::string mName;
     std::vector<std::string> *mLog;
     LONG mHandles;

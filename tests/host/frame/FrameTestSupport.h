@@ -9,6 +9,7 @@
 #include "host/ui/ApplicationUI.h"
 #include "host/views/WindowPositionController.h"
 #include "platform/ComRuntime.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowHandles.h"
@@ -36,31 +37,10 @@ inline constexpr ClassId kNumbersViewClassId = 0x80000310;
 class NumbersViewClass;
 
 // A view of a document: a window with a label in its site; it leaves its document when it closes.
-class NumbersView final : public IDocView, public IClientWindow
+class NumbersView final : public ComObject<IDocView, Also<IView>, IClientWindow>
 {
 public:
     NumbersView(IDocument *document, IDocViewClass *viewClass) : mDocument(document), mViewClass(viewClass) {}
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = nullptr;
-        if (iid == IID_IUnknown || iid == IDocView::iid || iid == IView::iid)
-            *out = static_cast<IDocView *>(this);
-        else if (iid == IClientWindow::iid)
-            *out = static_cast<IClientWindow *>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
     HRESULT QueryClose(SHORT *mayClose) override
@@ -129,8 +109,6 @@ public:
 
 private:
     ~NumbersView() = default;
-
-    ULONG mRefs = 0;
     COMPtr<IDocument> mDocument;
     COMPtr<IDocViewClass> mViewClass;
     // The site that hosts the view's window, while it does; it lives as long as that window.

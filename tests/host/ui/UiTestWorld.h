@@ -10,6 +10,7 @@
 #include "platform/Module.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
+#include "platform/com/ComObject.h"
 #include "tests/host/app/AppTestSupport.h"
 #include "zaf/client/ActionBase.h"
 #include "zaf/client/ZAFDocumentClass.h"
@@ -124,26 +125,10 @@ private:
 };
 
 // A file type of a document class.
-class UiFileType final : public IDocFileDescr
+// Answers IUnknown alone.
+class UiFileType final : public ComObject<Mixin<IDocFileDescr>>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        *out = iid == IID_IUnknown ? static_cast<IUnknown *>(this) : nullptr;
-        if (!*out)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     UiFileType(ORX::String extension, ORX::String description, DWORD format)
         : mExtension(std::move(extension)), mDescription(std::move(description)), mFormat(format)
     {
@@ -176,7 +161,6 @@ public:
 
 private:
     ~UiFileType() = default;
-    ULONG mRefs = 0;
     ORX::String mExtension;
     ORX::String mDescription;
     DWORD mFormat;

@@ -2,6 +2,7 @@
 // and announced to every live adjuster; private snapshots; the adapters; registration by key.
 
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
+#include "platform/com/ComObject.h"
 
 #include "kscore/lib/adjust/AdjusterFactory.h"
 #include "zaf/client/FrameworkServices.h"
@@ -15,29 +16,10 @@
 #include <vector>
 
 namespace {
-class Named final : public INameableObject
+class Named final : public ComObject<INameableObject>
 {
 public:
     explicit Named(const std::string &name) : mName(name) {}
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (iid != IID_IUnknown && iid != INameableObject::iid)
-        {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT SetName(IAutoORXString *name) override
     {
         mName = *name;
@@ -49,7 +31,6 @@ public:
 private:
     ~Named() = default;
     ORX::String mName;
-    ULONG mRefs = 0;
 };
 
 // Texts in capitals, data 100 + position.
@@ -198,15 +179,8 @@ TEST_F(IndexAdjusterClassTest, AdjustersAndTheClassLetEachOtherGo)
 
 TEST_F(IndexAdjusterClassTest, AFactoryFindsTheClassByKeyAndItIgnoresParameters)
 {
-    struct Factory final : AdjusterFactory
+    struct Factory final : StaticComObject<AdjusterFactory, AnswersNothing>
     {
-        HRESULT QueryInterface(REFIID, void **out) override
-        {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        ULONG AddRef() override { return 1; }
-        ULONG Release() override { return 1; }
     } factory;
     ASSERT_EQ(factory.RegisterClass(IndexAdjusterClass::Create(0, "Macros", container.get(), nullptr)), S_OK);
     for (const char *spec : {"Macros", "Macros(1, 10)"})

@@ -3,6 +3,7 @@
 
 #include "kscore/lib/naming/NameableObject.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/interfaces/IClonable.h"
 #include "zaf/interfaces/IKSObject.h"
 #include "zafcore/containers/COMMasterIndex.h"
@@ -12,39 +13,15 @@
 
 namespace naming_test {
 // A nameable object of one type that copies itself when it is clonable.
-class TestNamed final : public NameableObject, public IKSObject, public IClonable
+class TestNamed final : public ComObject<NameableObject, IKSObject, Mixin<IClonable>>
 {
 public:
     // Default: a clonable profile (type 4) without a name, as the object factory makes it.
     explicit TestNamed(const std::string &name = "", LONG type = 4, bool clonable = true)
-        : NameableObject(ORX::String(name)), mType(type), mClonable(clonable)
+        : ComObject(ORX::String(name)), mType(type), mClonable(clonable)
     {
     }
 
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (iid == IID_IUnknown || iid == INameableObject::iid)
-            *out = static_cast<INameableObject *>(this);
-        else if (iid == IKSObject::iid)
-            *out = static_cast<IKSObject *>(this);
-        else if (iid == IClonable::iid && mClonable)
-            *out = static_cast<IClonable *>(this);
-        else
-        {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++mRefs; }
-    ULONG Release() override
-    {
-        const ULONG left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     LONG GetObjectType() override { return mType; }
     HRESULT Clone(IUnknown **out) override
     {
@@ -55,10 +32,16 @@ public:
     std::string Text() const { return Name().narrow(); }
 
 private:
-    ~TestNamed() = default;
+    ~TestNamed() override = default;
+    // IClonable only when it was made clonable.
+    HRESULT QueryMore(REFIID iid, void **out) override
+    {
+        if (mClonable && iid == IClonable::iid)
+            return HandOut(static_cast<IClonable *>(this), out);
+        return E_NOINTERFACE;
+    }
     LONG mType;
     bool mClonable;
-    ULONG mRefs = 0;
 };
 
 inline COMPtr<TestNamed> MakeNamed(const std::string &name, LONG type, bool clonable = true)
