@@ -15,7 +15,8 @@
 // by IUnknown's alone), IUnknown by the first one. An interface that a listed one derives from is answered
 // only when it is listed as Also<IBase>: it names an id, not a further base class; Also<IBase, Via> reaches
 // it through the listed Via instead of the first entry. Mixin<T> adds a base class whose id is not answered.
-// A first entry Mixin<T> is the object's IUnknown, its own id not answered. An object that answers more ids
+// A first entry Mixin<T> is the object's IUnknown, its own id not answered; a first Also<IBase, Via> makes
+// that interface of the class Via the object's IUnknown. An object that answers more ids
 // at run time (a part it wraps, a face its state chooses) says so in
 // QueryMore; AnswersNothing makes one that answers no id at all.
 
@@ -191,10 +192,12 @@ public:
 template <class Count, class First, class... Rest>
 class ComObjectWithCount : public com_detail::BaseFor<First>, public com_detail::BaseFor<Rest>...
 {
-    static_assert(!com_detail::IsAlso<First>::value,
-                  "the first entry is an interface the object derives from");
-    // A first entry given as Mixin<T> is the object's IUnknown without its own id being answered.
+    // A first entry given as Mixin<T> is the object's IUnknown without its own id being answered; one given
+    // as Also<I, Via> makes I, reached through Via, the object's IUnknown.
     using FirstBase = com_detail::BaseFor<First>;
+    static_assert(!com_detail::IsAlso<First>::value ||
+                      !std::is_void_v<typename com_detail::PathOf<First, void>::type>,
+                  "a first Also<> entry names the class it is reached through");
 
 public:
     ComObjectWithCount() = default;
@@ -215,7 +218,7 @@ public:
         if constexpr ((std::is_same_v<Rest, AnswersNothing> || ...))
             return E_NOINTERFACE;
         IUnknown *found = iid == IID_IUnknown
-                              ? static_cast<IUnknown *>(static_cast<FirstBase *>(this))
+                              ? Identity()
                               : ComInterfaceTable<First, Rest...>::template Find<FirstBase>(this, iid);
         if (!found)
             return QueryMore(iid, out);
@@ -235,6 +238,16 @@ public:
 
 protected:
     virtual ~ComObjectWithCount() = default;
+
+    // The object's IUnknown: its first entry.
+    IUnknown *Identity()
+    {
+        if constexpr (com_detail::IsAlso<First>::value)
+            return static_cast<typename com_detail::Answered<First>::type *>(
+                static_cast<typename com_detail::PathOf<First, void>::type *>(this));
+        else
+            return static_cast<IUnknown *>(static_cast<FirstBase *>(this));
+    }
 
     // An id that the list does not answer (*out is null): the object's answer at run time, with a
     // reference in *out; none by default.

@@ -83,7 +83,6 @@ protected:
 private:
     // Ids it does not answer go to the framework class it wraps, when there is one.
     HRESULT QueryMore(REFIID iid, void **out) override;
-    IUnknown *Identity() { return static_cast<ICustomDocClass2 *>(this); }
     // Interface iid of the framework part without a reference, or null.
     void *GetPartObject(REFIID iid);
     IZAFCommandHandler *FrameworkHandler();

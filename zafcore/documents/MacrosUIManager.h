@@ -24,7 +24,7 @@ class MacrosUIManager;
 // The handler of the macro commands and the observer of the macros container. It points back to its
 // manager without a reference; the manager's shut-down cuts that link.
 class MacrosUIManagerEventSink final
-    : public ComObject<IContainerObserver, Mixin<ZAFEventHandler>, Also<IZAFCommandHandler, ZAFEventHandler>,
+    : public ComObject<Also<IZAFCommandHandler, ZAFEventHandler>, Mixin<ZAFEventHandler>, IContainerObserver,
                        Also<IObserver, ZAFEventHandler>, Also<IMessageHandler, ZAFMessageHandler>>
 {
 public:
