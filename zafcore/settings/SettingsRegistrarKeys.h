@@ -57,6 +57,8 @@ template <class KeyInterface, LONG KindNumber, class PersistFace = IPersistObjec
 class SRKey : public SRKeyBase, public KeyInterface, public PersistFace
 {
 public:
+    // Hand-written: the count is the key base's, which every kind shares and which is built from the
+    // kind's category and diagnostic name, so the key face cannot be the toolkit's first entry.
     HRESULT QueryInterface(REFIID iid, void **out) override
     {
         if (!out)
