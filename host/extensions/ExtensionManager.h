@@ -17,7 +17,9 @@
 
 struct IZAFApplication;
 
-class ExtensionManager final : public ComObject<IExtensionManager, IZAFConfigInfo, Mixin<ZAFObjectDiags>>
+// Born with its creator's reference.
+class ExtensionManager final
+    : public SharedComObject<IExtensionManager, IZAFConfigInfo, Mixin<ZAFObjectDiags>>
 {
 public:
     // The host version is the application's file version, read now; the application is kept without
@@ -49,7 +51,6 @@ private:
     ~ExtensionManager() override;
     void installFile(const std::string &path, AppVersion required);
 
-    ULONG mRefs = 1;
     IZAFApplication *mApplication;
     std::string mFolder;
     bool mShowErrors = false;
