@@ -1,0 +1,273 @@
+#include "platform/owl/TGadgetWindow.h"
+
+#include "platform/owl/TColor.h"
+#include "platform/owl/TDC.h"
+#include "platform/owl/TPaintDC.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+TGadget::TGadget(int id) : mId(id) {}
+
+void TGadget::SetEnabled(bool enabled)
+{
+    if (mEnabled == enabled)
+        return;
+    mEnabled = enabled;
+    Invalidate();
+}
+
+void TGadget::GetDesiredSize(TSize &size)
+{
+    size = GetOuterSizes();
+}
+
+void TGadget::Paint(TDC &) {}
+
+void TGadget::Invalidate(bool erase)
+{
+    if (mWindow && mWindow->IsCreated())
+        mWindow->InvalidateRect(mBounds, erase);
+}
+
+void TGadget::MouseEnter(UINT, const TPoint &) {}
+void TGadget::MouseLeave(UINT, const TPoint &) {}
+void TGadget::LButtonDown(UINT, const TPoint &) {}
+void TGadget::LButtonUp(UINT, const TPoint &) {}
+
+TButtonGadget::TButtonGadget(int id, TType type, bool enabled, TState state)
+    : TGadget(id), mType(type), mState(state)
+{
+    SetEnabled(enabled);
+}
+
+void TButtonGadget::SetButtonState(TState state)
+{
+    if (mState == state)
+        return;
+    mState = state;
+    Invalidate(false);
+}
+
+void TButtonGadget::GetDesiredSize(TSize &size)
+{
+    TGadget::GetDesiredSize(size);
+    TSize glyph = GetGlyphSize();
+    if (ShrinkWrapWidth)
+        size.cx += glyph.cx + 2 * kBorder;
+    if (ShrinkWrapHeight)
+        size.cy += glyph.cy + 2 * kBorder;
+}
+
+void TButtonGadget::Paint(TDC &dc)
+{
+    DrawThemedButton(dc, GetBounds(), mPressed || mState == Down, {}, GetEnabled());
+}
+
+void TButtonGadget::MouseEnter(UINT, const TPoint &) {}
+
+void TButtonGadget::MouseLeave(UINT, const TPoint &) {}
+
+void TButtonGadget::LButtonDown(UINT, const TPoint &)
+{
+    if (!GetEnabled())
+        return;
+    mPressed = true;
+    Invalidate(false);
+}
+
+void TButtonGadget::LButtonUp(UINT, const TPoint &point)
+{
+    if (!mPressed)
+        return;
+    if (GetBounds().Contains(point))
+        Activate(point);
+    else
+        CancelPressed(point, false);
+}
+
+void TButtonGadget::CancelPressed(const TPoint &, bool)
+{
+    mPressed = false;
+    Invalidate(false);
+}
+
+void TButtonGadget::Activate(const TPoint &point)
+{
+    if (mType == NonExclusive)
+        SetButtonState(mState == Up ? Down : Up);
+    else if (mType == SemiExclusive && mState == Down)
+        SetButtonState(Up);
+    CancelPressed(point, true);
+    if ((mType == Exclusive || mType == SemiExclusive) && mState != Down)
+        return;
+    if (GetEnabled())
+        PostCommand();
+}
+
+void TButtonGadget::PostCommand()
+{
+    TGadgetWindow *window = GetGadgetWindow();
+    if (window && window->GetParent())
+        window->GetParent()->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetId()), 0);
+}
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(TGadgetWindow, TWindow)
+    EV_WM_PAINT,
+    EV_WM_SIZE,
+    EV_WM_MOUSEMOVE,
+    EV_WM_LBUTTONDOWN,
+    EV_WM_LBUTTONUP,
+    EV_WM_TIMER,
+END_RESPONSE_TABLE;
+// clang-format on
+
+TGadgetWindow::TGadgetWindow(TWindow *parent, TTileDirection direction, TModule *module)
+    : TWindow(parent, {}, module), mDirection(direction)
+{
+}
+
+TGadgetWindow::~TGadgetWindow() = default;
+
+void TGadgetWindow::Insert(TGadget &gadget)
+{
+    gadget.mWindow = this;
+    mGadgets.emplace_back(&gadget);
+    LayoutSession();
+}
+
+TGadget *TGadgetWindow::GadgetWithId(int id) const
+{
+    for (const auto &gadget : mGadgets)
+        if (gadget->GetId() == id)
+            return gadget.get();
+    return nullptr;
+}
+
+TGadget *TGadgetWindow::GadgetFromPoint(const TPoint &point) const
+{
+    for (const auto &gadget : mGadgets)
+        if (gadget->GetBounds().Contains(point))
+            return gadget.get();
+    return nullptr;
+}
+
+void TGadgetWindow::LayoutSession()
+{
+    int at = 0;
+    for (const auto &gadget : mGadgets)
+    {
+        TSize size;
+        gadget->GetDesiredSize(size);
+        if (mDirection == Horizontal)
+        {
+            gadget->SetBounds(TRect(at, 0, at + size.cx, size.cy));
+            at += size.cx;
+        }
+        else
+        {
+            gadget->SetBounds(TRect(0, at, size.cx, at + size.cy));
+            at += size.cy;
+        }
+    }
+    if (IsCreated())
+        Invalidate();
+}
+
+void TGadgetWindow::SetupWindow()
+{
+    TWindow::SetupWindow();
+    LayoutSession();
+}
+
+TSize TGadgetWindow::GetTextExtent(const ORX::String &text) const
+{
+    QFontMetrics metrics(GetWidget() ? GetWidget()->font() : QApplication::font());
+    QString qt = QString::fromStdU16String(text.u16());
+    return TSize(metrics.horizontalAdvance(qt), metrics.height());
+}
+
+int TGadgetWindow::GetFontHeight() const
+{
+    return QFontMetrics(GetWidget() ? GetWidget()->font() : QApplication::font()).height();
+}
+
+int TGadgetWindow::GetAverageCharWidth() const
+{
+    return QFontMetrics(GetWidget() ? GetWidget()->font() : QApplication::font()).averageCharWidth();
+}
+
+void TGadgetWindow::EvPaint()
+{
+    TPaintDC dc(*this);
+    dc.FillRect(GetClientRect(), TBrush(TColor(GetSysColor(COLOR_BTNFACE))));
+    for (const auto &gadget : mGadgets)
+        gadget->Paint(dc);
+}
+
+void TGadgetWindow::EvSize(UINT, const TSize &)
+{
+    DefaultProcessing();
+    LayoutSession();
+}
+
+void TGadgetWindow::EvMouseMove(UINT modKeys, const TPoint &point)
+{
+    TGadget *under = GadgetFromPoint(point);
+    if (under == mUnderMouse)
+        return;
+    if (mUnderMouse)
+        mUnderMouse->MouseLeave(modKeys, point);
+    mUnderMouse = under;
+    if (under)
+        under->MouseEnter(modKeys, point);
+}
+
+void TGadgetWindow::EvLButtonDown(UINT modKeys, const TPoint &point)
+{
+    TGadget *gadget = GadgetFromPoint(point);
+    if (!gadget || !gadget->GetEnabled())
+        return;
+    mCaptured = gadget;
+    mUnderMouse = gadget;
+    SetCapture(GetHandle());
+    gadget->LButtonDown(modKeys, point);
+}
+
+void TGadgetWindow::EvLButtonUp(UINT modKeys, const TPoint &point)
+{
+    TGadget *gadget = mCaptured;
+    mCaptured = nullptr;
+    if (GetCapture() == GetHandle())
+        ReleaseCapture();
+    if (gadget)
+        gadget->LButtonUp(modKeys, point);
+}
+
+void TGadgetWindow::EvTimer(UINT_PTR id)
+{
+    if (TGadget *gadget = GadgetWithId(static_cast<int>(id)))
+        gadget->Timer();
+    else
+        DefaultProcessing();
+}
+
+void DrawThemedButton(TDC &dc, const TRect &rect, bool pushed, const ORX::String &text, bool enabled)
+{
+    QPainter &painter = dc.GetPainter();
+    QStyleOptionButton option;
+    option.rect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    option.text = QString::fromStdU16String(text.u16());
+    option.state = QStyle::State_Raised;
+    if (enabled)
+        option.state |= QStyle::State_Enabled;
+    if (pushed)
+        option.state = (option.state & ~QStyle::State_Raised) | QStyle::State_Sunken | QStyle::State_On;
+    option.palette = QApplication::palette();
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &option, &painter, nullptr);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// Tool bars: a window that lays out gadgets (buttons and texts drawn by the window itself) one after
+// another along its tiling direction and passes the mouse to the gadget under it. A button gadget is a
+// command, exclusive, non-exclusive, semi-exclusive or repeat-command button; activating it (the mouse
+// let go over it) changes its state as its type says and posts its command to the tool bar's parent.
+
+#include "platform/owl/TWindow.h"
+
+#include <memory>
+#include <vector>
+
+class TGadgetWindow;
+
+class TGadget
+{
+public:
+    explicit TGadget(int id = 0);
+    virtual ~TGadget() = default;
+    TGadget(const TGadget &) = delete;
+    TGadget &operator=(const TGadget &) = delete;
+
+    int GetId() const { return mId; }
+    TGadgetWindow *GetGadgetWindow() const { return mWindow; }
+    // The gadget's place in the window's client area.
+    const TRect &GetBounds() const { return mBounds; }
+    void SetBounds(const TRect &bounds) { mBounds = bounds; }
+    bool GetEnabled() const { return mEnabled; }
+    void SetEnabled(bool enabled);
+    // Whether the gadget takes the size its contents ask for along each direction.
+    bool ShrinkWrapWidth = true;
+    bool ShrinkWrapHeight = true;
+
+    // The size the gadget asks for: its borders; derived gadgets add their contents.
+    virtual void GetDesiredSize(TSize &size);
+    // The left plus right and top plus bottom border widths.
+    TSize GetOuterSizes() const { return TSize(2 * kBorder, 2 * kBorder); }
+    virtual void Paint(TDC &dc);
+    void Invalidate(bool erase = true);
+
+    virtual void MouseEnter(UINT modKeys, const TPoint &point);
+    virtual void MouseLeave(UINT modKeys, const TPoint &point);
+    virtual void LButtonDown(UINT modKeys, const TPoint &point);
+    virtual void LButtonUp(UINT modKeys, const TPoint &point);
+    // The window's timer with the gadget's id fired.
+    virtual void Timer() {}
+
+    static constexpr int kBorder = 2;
+
+private:
+    friend class TGadgetWindow;
+    int mId;
+    TGadgetWindow *mWindow = nullptr;
+    TRect mBounds;
+    bool mEnabled = true;
+};
+
+class TButtonGadget : public TGadget
+{
+public:
+    enum TType
+    {
+        Command,
+        Exclusive,
+        NonExclusive,
+        SemiExclusive,
+        RepeatCmd,
+    };
+    enum TState
+    {
+        Up,
+        Down,
+        Indeterminate,
+    };
+
+    TButtonGadget(int id, TType type = Command, bool enabled = true, TState state = Up);
+
+    TType GetButtonType() const { return mType; }
+    TState GetButtonState() const { return mState; }
+    void SetButtonState(TState state);
+    // The mouse went down on the gadget and is held.
+    bool IsPressed() const { return mPressed; }
+    // The glyph's cell; none for a gadget without a picture.
+    virtual TSize GetGlyphSize() const { return TSize(16, 16); }
+
+    void GetDesiredSize(TSize &size) override;
+    // A push-button face, sunk while pressed or down.
+    void Paint(TDC &dc) override;
+    void MouseEnter(UINT modKeys, const TPoint &point) override;
+    void MouseLeave(UINT modKeys, const TPoint &point) override;
+    void LButtonDown(UINT modKeys, const TPoint &point) override;
+    void LButtonUp(UINT modKeys, const TPoint &point) override;
+    // The mouse let go over the gadget: a non-exclusive gadget toggles, a semi-exclusive one that is down
+    // goes up, an exclusive one keeps its state; then an enabled gadget posts its command, unless it is
+    // an exclusive or semi-exclusive one that is not down.
+    virtual void Activate(const TPoint &point);
+    // Ends the press without activating.
+    void CancelPressed(const TPoint &point, bool mouseInGadget);
+
+protected:
+    // WM_COMMAND with the gadget's id to the tool bar's parent.
+    void PostCommand();
+
+private:
+    TType mType;
+    TState mState;
+    bool mPressed = false;
+};
+
+class TGadgetWindow : public TWindow
+{
+public:
+    enum TTileDirection
+    {
+        Horizontal,
+        Vertical,
+    };
+
+    TGadgetWindow(TWindow *parent = nullptr, TTileDirection direction = Horizontal,
+                  TModule *module = nullptr);
+    ~TGadgetWindow() override;
+
+    // Appends the gadget (owned from now on) and lays the gadgets out again.
+    void Insert(TGadget &gadget);
+    const std::vector<std::unique_ptr<TGadget>> &GetGadgets() const { return mGadgets; }
+    TGadget *GadgetWithId(int id) const;
+    TGadget *GadgetFromPoint(const TPoint &point) const;
+    // Places each gadget after the previous one at its desired size.
+    void LayoutSession();
+    TTileDirection GetDirection() const { return mDirection; }
+
+    // The tool bar's font: the size of a text, its height and its average character width.
+    TSize GetTextExtent(const ORX::String &text) const;
+    int GetFontHeight() const;
+    int GetAverageCharWidth() const;
+
+    DECLARE_RESPONSE_TABLE(TGadgetWindow);
+
+protected:
+    void SetupWindow() override;
+    void EvPaint();
+    void EvSize(UINT sizeType, const TSize &size);
+    void EvMouseMove(UINT modKeys, const TPoint &point);
+    void EvLButtonDown(UINT modKeys, const TPoint &point);
+    void EvLButtonUp(UINT modKeys, const TPoint &point);
+    void EvTimer(UINT_PTR id);
+
+private:
+    TTileDirection mDirection;
+    std::vector<std::unique_ptr<TGadget>> mGadgets;
+    TGadget *mUnderMouse = nullptr;
+    TGadget *mCaptured = nullptr;
+};
+
+// Draws a push-button face with a centred caption in the current style (QStyle), pushed or not.
+void DrawThemedButton(TDC &dc, const TRect &rect, bool pushed, const ORX::String &text, bool enabled = true);
