@@ -2,6 +2,7 @@
 // built from the channel map's lights, and its thread, paced by the clock and stopped by a join.
 
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/model/Fixture.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -181,6 +182,25 @@ TEST_F(LightingEngineTest, AChangeInTheCompartmentContainerRepatches)
     lights.back()->SetDimmer(70);
     compartments->NotifyReset();
     EXPECT_FALSE(engine.IsDimmerPatched(70)) << "a shut-down engine no longer listens";
+}
+
+TEST_F(LightingEngineTest, AFixturesLightIsPatchedAtItsDimmer)
+{
+    COMPtr<Fixture> fixture(new Fixture(TestType(PanLight()), nullptr, 1));
+    COMPtr<IFixtureComp> light;
+    ASSERT_EQ(fixture->GetCompartment(0, light.put()), S_OK);
+    ASSERT_TRUE(light);
+    ASSERT_EQ(light->SetDimmer(512 * 3 + 200), S_OK);
+    ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
+    engine.RebuildChannelLayout();
+    const DWORD pan = engine.Channels().AttributeIndex((0 << 16) | kAttributePan);
+    engine.GetMimic().SetLevelsFromPairs({{pan, 0xABCDu * 0x10001u}}, false);
+    MimicPercent(0, 100);
+    engine.RunPass();
+    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 200), light->GetScaleLevel());
+    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 201), 0xCD);
+    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 202), 0xAB);
+    engine.Channels().Unpatch(light.get(), true);
 }
 
 TEST_F(LightingEngineTest, EachEngineHasARefreshLockOfItsOwnName)
