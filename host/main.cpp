@@ -6,7 +6,7 @@
 #include "host/XHResult.h"
 #include "platform/ComRuntime.h"
 #include "platform/CommandLine.h"
-#include "platform/LeakSuppressions.h"
+#include "platform/SanitizerSettings.h"
 #include "zaf/interfaces/ZafIds.h"
 
 #include <cstdio>

@@ -70,10 +70,14 @@ int OpenRegularFile(const std::string &path, int flags, std::int64_t maxSize)
     return fd;
 }
 
-int CreateRegularFile(const std::string &path, int mode)
+namespace {
+// Opens for writing, making the file when missing, and refuses anything but a regular file; the
+// descriptor answered is blocking.
+int openWritableRegularFile(const std::string &path, int extraFlags, int mode)
 {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                  static_cast<mode_t>(mode));
+    int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags,
+             static_cast<mode_t>(mode));
     if (fd < 0 && errno == ENXIO)
     {
         // A fifo that nobody reads: refused like any other one.
@@ -87,8 +91,7 @@ int CreateRegularFile(const std::string &path, int mode)
     };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return refuse(fd, path, EINVAL, "not a regular file");
-    // Emptied only now: truncating at the open would already have acted on whatever was there.
-    if (!makeBlocking(fd) || ftruncate(fd, 0) != 0)
+    if (!makeBlocking(fd))
     {
         int error = errno;
         close(fd);
@@ -96,6 +99,26 @@ int CreateRegularFile(const std::string &path, int mode)
         return -1;
     }
     return fd;
+}
+} // namespace
+
+int CreateRegularFile(const std::string &path, int mode)
+{
+    int fd = openWritableRegularFile(path, 0, mode);
+    // Emptied only now: truncating at the open would already have acted on whatever was there.
+    if (fd >= 0 && ftruncate(fd, 0) != 0)
+    {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int AppendRegularFile(const std::string &path, int mode)
+{
+    return openWritableRegularFile(path, O_APPEND, mode);
 }
 
 void SetRefusedFileReceiver(RefusedFileReceiver receiver)

@@ -20,6 +20,11 @@ int OpenRegularFile(const std::string &path, int flags, std::int64_t maxSize = -
 // waiting on a fifo, emptied; anything but a regular file is refused (EINVAL) and reported.
 int CreateRegularFile(const std::string &path, int mode);
 
+// Makes (when missing) and opens a regular file for appending, keeping what it holds; like
+// CreateRegularFile it neither follows a link at its name nor waits on a fifo, and refuses (EINVAL,
+// reported) anything but a regular file.
+int AppendRegularFile(const std::string &path, int mode);
+
 // Receives every refused file: the path (bytes) and why ("not a regular file"). Reports made before
 // a receiver is installed are held (the first few) and handed to it when it is; null removes it.
 using RefusedFileReceiver = void (*)(const std::string &path, const std::string &reason);

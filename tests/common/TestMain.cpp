@@ -3,7 +3,7 @@
 // KESTRANE_XVFB_STATE_FILE, it runs on the X server the test run started instead (the file holds
 // its display and process id).
 
-#include "platform/LeakSuppressions.h"
+#include "platform/SanitizerSettings.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

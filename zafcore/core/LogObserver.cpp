@@ -1,10 +1,13 @@
 #include "zafcore/core/LogObserver.h"
 
 #include "platform/Profile.h"
+#include "platform/RegularFile.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/ZafDiagnostics.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 constexpr const char *kUnsetSwitch = "DEFAULT";
@@ -26,6 +29,12 @@ LogObserver::LogObserver(std::shared_ptr<LogLineSink> sink, std::string iniPath,
     : mSink(std::move(sink)), mIniPath(std::move(iniPath)), mLogFilePath(std::move(logFilePath)),
       mMessageBox(std::move(messageBox))
 {
+}
+
+LogObserver::~LogObserver()
+{
+    if (mLogFile >= 0)
+        close(mLogFile);
 }
 
 HRESULT LogObserver::Subscribe(IUnknown *subject)
@@ -127,8 +136,24 @@ void LogObserver::writeToFile(const ORX::String &line)
 {
     if (mLogFilePath.empty())
         return;
-    if (!mLogFile.is_open())
-        mLogFile.open(mLogFilePath, std::ios::binary | std::ios::app);
-    mLogFile << line.c_str() << "\r\n";
-    mLogFile.flush();
+    if (!mLogFileTried)
+    {
+        mLogFileTried = true;
+        mLogFile = AppendRegularFile(mLogFilePath, 0644);
+    }
+    if (mLogFile < 0)
+        return;
+    const std::string text = line.narrow() + "\r\n";
+    const char *p = text.data();
+    std::size_t left = text.size();
+    while (left > 0)
+    {
+        const ssize_t written = write(mLogFile, p, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        p += written;
+        left -= static_cast<std::size_t>(written);
+    }
 }

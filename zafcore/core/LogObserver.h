@@ -10,7 +10,6 @@
 
 #include "platform/OrxString.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,8 +39,11 @@ public:
 
     // An empty log file path writes no file whatever the switches say. Without a message box, errors
     // and failed HRESULTs show nothing; their lines still reach the sink.
+    // The log file is opened at its first line, and only if it is (or can be made) a regular file: a
+    // fifo or device there is refused (reported to the refused-file receiver) and no file is written.
     LogObserver(std::shared_ptr<LogLineSink> sink, std::string iniPath, std::string logFilePath,
                 std::shared_ptr<LogMessageBox> messageBox = nullptr);
+    ~LogObserver() override;
 
     // Subscribes on the subject (through its ISubject) to the event id of every row of the event table.
     HRESULT Subscribe(IUnknown *subject) override;
@@ -78,5 +80,7 @@ private:
     std::string mLogFilePath;
     std::shared_ptr<LogMessageBox> mMessageBox;
     std::map<std::string, Switches> mCategories;
-    std::ofstream mLogFile;
+    int mLogFile = -1;
+    // Opened once: a refused or unwritable path is not tried again for every line.
+    bool mLogFileTried = false;
 };

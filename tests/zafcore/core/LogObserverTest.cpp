@@ -2,12 +2,15 @@
 
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "platform/RegularFile.h"
 #include "tests/common/TestSupport.h"
 #include "zaf/interfaces/ZafDiagnostics.h"
 #include "zafcore/core/BroadCastSubject.h"
 #include "zafcore/core/LogObserver.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 struct Lines : LogLineSink
@@ -79,6 +82,46 @@ TEST_F(LogObserverTest, SwitchesAreReadOncePerCategory)
     log->TraceLine("Engine", "two");
     EXPECT_EQ(sink->lines, (std::vector<std::string>{"[Engine] one", "[Engine] two"}));
     EXPECT_FALSE(FileExists(logPath));
+}
+
+std::vector<std::string> gRefusedLogFiles;
+
+void recordRefusedLogFile(const std::string &path, const std::string &reason)
+{
+    gRefusedLogFiles.push_back(path + ": " + reason);
+}
+
+// A fifo nobody reads would block a plain open for good, and one somebody reads would take the lines;
+// it is refused once, reported, and the lines still reach the sink.
+TEST_F(LogObserverTest, AFifoAtTheLogFileIsRefusedWithoutWaiting)
+{
+    ASSERT_TRUE(MakeFifo(logPath));
+    WritePrivateProfileStringA("Filed", "LogToFile", "1", iniPath.c_str());
+    gRefusedLogFiles.clear();
+    SetRefusedFileReceiver(recordRefusedLogFile);
+    auto log = make();
+    log->TraceLine("Filed", "first");
+    log->TraceLine("Filed", "second");
+    SetRefusedFileReceiver(nullptr);
+    EXPECT_EQ(sink->lines, (std::vector<std::string>{"[Filed] first", "[Filed] second"}));
+    EXPECT_EQ(gRefusedLogFiles, std::vector<std::string>{logPath + ": not a regular file"});
+}
+
+TEST_F(LogObserverTest, TheLogFileIsAppendedToAndNeverFollowsALink)
+{
+    WritePrivateProfileStringA("Filed", "LogToFile", "1", iniPath.c_str());
+    WriteFile(logPath, "[Filed] earlier run\r\n");
+    make()->TraceLine("Filed", "this run");
+    EXPECT_EQ(ReadFile(logPath), "[Filed] earlier run\r\n[Filed] this run\r\n");
+
+    const std::string target = dir.file("elsewhere.txt");
+    WriteFile(target, "keep");
+    const std::string linked = dir.file("linked.log");
+    ASSERT_EQ(symlink(target.c_str(), linked.c_str()), 0);
+    COMPtr<LogObserver> log(new LogObserver(sink, iniPath, linked));
+    log->TraceLine("Filed", "not here");
+    EXPECT_EQ(ReadFile(target), "keep");
+    EXPECT_EQ(sink->lines.back(), "[Filed] not here");
 }
 
 TEST_F(LogObserverTest, ErrorsAndFailedResultsGoToTheSinkAndToAMessageBox)
