@@ -292,9 +292,16 @@ HRESULT FakeDocClass::AddFileType(IDocFileDescr *fileType)
     return S_OK;
 }
 
+// The manager's shut-down ends here: like the framework's classes, the class lets go of what it holds.
+// Its documents hold it, so keeping them would keep both for good.
 HRESULT FakeDocClass::ReleaseClasses()
 {
     Log("release classes");
+    made.clear();
+    for (const COMPtr<FakeDocClass> &child : childClasses)
+        child->ReleaseClasses();
+    childClasses.clear();
+    viewClasses.clear();
     return S_OK;
 }
 

@@ -166,7 +166,7 @@ public:
     GUID guid{};
     ClassId classId = 0x70000001;
     const GUID *category = nullptr;
-    // The documents it made, in order.
+    // The documents it made, in order, kept until ReleaseClasses so that a test can look at a closed one.
     std::vector<COMPtr<FakeDocument>> made;
     // Open results given to the documents it makes.
     HRESULT nextOpenResult = S_OK;
