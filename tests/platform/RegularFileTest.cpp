@@ -63,7 +63,9 @@ TEST_F(RegularFileTest, AnythingButARegularFileIsRefusedWithoutWaiting)
     }
     EXPECT_EQ(CreateRegularFile(dir.file("fifo"), 0644), -1);
     EXPECT_EQ(errno, EINVAL);
-    EXPECT_EQ(gRefused.size(), std::size(cases) + 1);
+    EXPECT_EQ(AppendRegularFile(dir.file("fifo"), 0644), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(gRefused.size(), std::size(cases) + 2);
 }
 
 TEST_F(RegularFileTest, ARegularFileOpensBlockingAndAMissingOneIsNotReported)
@@ -109,6 +111,34 @@ TEST_F(RegularFileTest, CreatingEmptiesARegularFileButNeverFollowsALink)
     WriteFile(dir.file("target"), "keep");
     ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
     EXPECT_EQ(CreateRegularFile(dir.file("link"), 0644), -1);
+    EXPECT_EQ(ReadFile(dir.file("target")), "keep");
+}
+
+TEST_F(RegularFileTest, AppendingKeepsWhatTheFileHoldsAndNeverFollowsALink)
+{
+    WriteFile(dir.file("log.txt"), "old lines\n");
+    for (const char *line : {"one\n", "two\n"})
+    {
+        int fd = AppendRegularFile(dir.file("log.txt"), 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_EQ(write(fd, line, 4), 4);
+        close(fd);
+    }
+    EXPECT_EQ(ReadFile(dir.file("log.txt")), "old lines\none\ntwo\n");
+
+    int fd = AppendRegularFile(dir.file("new.txt"), 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(dir.file("new.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+
+    WriteFile(dir.file("target"), "keep");
+    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("link").c_str()), 0);
+    EXPECT_EQ(AppendRegularFile(dir.file("link"), 0644), -1);
     EXPECT_EQ(ReadFile(dir.file("target")), "keep");
 }
 
