@@ -8,6 +8,7 @@
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/TApplication.h"
 #include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/client/windows/PersistentWnd.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ public:
         Attr.H = 200;
     }
 };
+
+// The manager's count of references, read without changing it.
+ULONG ReferencesOf(WindowPositionController &manager)
+{
+    const ULONG count = manager.AddRef() - 1;
+    manager.Release();
+    return count;
+}
 
 COMPtr<IDocument> FirstChild(IDocument *document)
 {
@@ -160,5 +169,18 @@ TEST_F(PersistentWndTrackingTest, TheWindowIsTrackedUntilItIsDestroyedAndItsHook
     WindowPositionEntry entry;
     ASSERT_EQ(Stored(4, entry), S_OK);
     EXPECT_EQ(static_cast<LONG>(entry.rect[2] - entry.rect[0]), 250);
+}
+// The window fetches the manager anew (the caches were emptied) and keeps it without a reference: a kept
+// one would hold the manager after its host let go of it.
+TEST_F(PersistentWndTrackingTest, FindingTheManagerTakesNoReferenceOfIt)
+{
+    ForgetFrameworkServices();
+    const ULONG before = ReferencesOf(Manager());
+    LibraryWindow window(root.get(), 5);
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ(Manager().FindTrackedWindow(kLibraryKey, 5, root.get()), window.GetHandle());
+    EXPECT_EQ(ReferencesOf(Manager()), before);
+    window.Destroy();
+    EXPECT_EQ(ReferencesOf(Manager()), before);
 }
 } // namespace

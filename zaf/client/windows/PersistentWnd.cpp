@@ -39,16 +39,18 @@ FrameworkCache<IWindowManager> sWindowManager;
 
 IWindowManager *PersistentWnd::WindowManager()
 {
-    // Kept with the reference it was fetched with once it could be had, as the manager outlives every
-    // window; a host that ends forgets it with the framework's other services.
+    // Kept without a reference once it could be had, like the framework's services: the host keeps the
+    // manager until its windows are gone and forgets it with the other services when it ends. A kept
+    // reference would outlive the manager's host, which never learns of it.
     if (IWindowManager *cached = sWindowManager.Load())
         return cached;
-    IWindowManager *manager = nullptr;
+    COMPtr<IWindowManager> manager;
     if (FAILED(CoGetClassObject(CLSID_ZAFWindowManager, CLSCTX_ALL, nullptr, IWindowManager::iid,
-                                reinterpret_cast<void **>(&manager))))
+                                manager.putVoid())) ||
+        !manager)
         return nullptr;
-    sWindowManager.Store(manager);
-    return manager;
+    sWindowManager.Store(manager.get());
+    return manager.get();
 }
 
 PersistentWnd::PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent) : TWindow(parent)
