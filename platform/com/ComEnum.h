@@ -63,12 +63,12 @@ public:
     static constexpr HRESULT kInvalidPointer = Item::kInvalidPointer;
 
     ComEnumSnapshot(std::shared_ptr<const Items> items, IUnknown *owner = nullptr)
-        : mItems(items ? std::move(items) : std::make_shared<const Items>()), mOwner(owner)
+        : mOwner(owner), mItems(items ? std::move(items) : std::make_shared<const Items>())
     {
     }
     // A snapshot taken now of the elements given.
     ComEnumSnapshot(Items items, IUnknown *owner = nullptr)
-        : mItems(std::make_shared<const Items>(std::move(items))), mOwner(owner)
+        : mOwner(owner), mItems(std::make_shared<const Items>(std::move(items)))
     {
     }
 
@@ -77,8 +77,10 @@ public:
     static void Drop(Out &out) { Item::Drop(out); }
 
 private:
-    std::shared_ptr<const Items> mItems;
+    // Declared first so that it goes last: the elements are let go while their owner still lives, as an
+    // owner may hold them inside itself.
     COMPtr<IUnknown> mOwner;
+    std::shared_ptr<const Items> mItems;
 };
 
 // The same snapshot for an enumerator whose Clone refuses (E_NOTIMPL), as some callers were promised.

@@ -42,6 +42,21 @@ private:
     int mCorners;
 };
 
+// A shape that notes, when it goes, how many owners were still alive.
+class Part final : public ComObject<IShape>
+{
+public:
+    Part(const LiveCount &owners, std::vector<int> &ownersAtEnd) : mOwners(owners), mOwnersAtEnd(ownersAtEnd)
+    {
+    }
+    ~Part() override { mOwnersAtEnd.push_back(mOwners.alive); }
+    int Corners() override { return 0; }
+
+private:
+    const LiveCount &mOwners;
+    std::vector<int> &mOwnersAtEnd;
+};
+
 using ShapeEnum = ComEnum<IEnumShapes, COMPtr<IShape>>;
 using PointEnum = ComEnum<IEnumPoints, Point>;
 
@@ -177,6 +192,23 @@ TEST_F(ComEnumTest, AnOwnerGivenLivesAsLongAsAnyClone)
     enumerator.reset();
     EXPECT_EQ(owners.alive, 1);
     clone.reset();
+    EXPECT_EQ(owners.alive, 0);
+}
+
+// An owner may hold the elements inside itself: they are let go while it still lives.
+TEST_F(ComEnumTest, TheElementsAreLetGoBeforeTheirOwner)
+{
+    LiveCount owners;
+    std::vector<int> ownersAtEnd;
+    COMPtr<IShape> owner(new Polygon(0, owners));
+    std::vector<COMPtr<IShape>> parts{COMPtr<IShape>(new Part(owners, ownersAtEnd)),
+                                      COMPtr<IShape>(new Part(owners, ownersAtEnd))};
+    COMPtr<IEnumShapes> enumerator;
+    ASSERT_EQ(ShapeEnum::Create({parts, owner.get()}, enumerator.put()), S_OK);
+    parts.clear();
+    owner.reset();
+    enumerator.reset();
+    EXPECT_EQ(ownersAtEnd, (std::vector<int>{1, 1}));
     EXPECT_EQ(owners.alive, 0);
 }
 
