@@ -124,8 +124,9 @@ void TDialog::BuildControls(QWidget *dialog)
         auto made = std::make_shared<QPointer<QWidget>>();
         ControlNotify notify(
             id,
-            [this, dialog](UINT message, WPARAM wParam, LPARAM lParam) {
-                return Notify(message, wParam, lParam, dialog);
+            [this, dialog, alive = std::weak_ptr<char>(mNotifyToken)](UINT message, WPARAM wParam,
+                                                                      LPARAM lParam) -> LRESULT {
+                return alive.expired() ? 0 : Notify(message, wParam, lParam, dialog);
             },
             [made] { return HandleFromWidget(made->data()); });
         QWidget *control = (*FindDialogControlClass(item.className))(item, dialog, notify);

@@ -8,6 +8,8 @@
 #include "platform/owl/DialogResource.h"
 #include "platform/owl/TWindow.h"
 
+#include <memory>
+
 class TDialog : public TWindow
 {
 public:
@@ -79,6 +81,10 @@ private:
     bool mModal = false;
     bool mEnded = false;
     int mResult = IDCANCEL;
+    // The controls' notifications reach the dialog only while this lives: it goes with the dialog's own
+    // members, before the window's destructor deletes the widgets, and a control that reports while
+    // its widget is deleted (a combo box closing its list) then reaches nothing.
+    std::shared_ptr<char> mNotifyToken = std::make_shared<char>();
 };
 
 // The id of a control (a dialog's or one made in code), 0 for a handle of no control.
