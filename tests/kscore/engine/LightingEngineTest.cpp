@@ -51,13 +51,14 @@ protected:
     }
 
     FakeClock clock{5'000'000};
+    // Before the engine, so that the engine lets go of it before it goes.
+    MemoryDriver driver;
     LightingEngine engine{clock, false};
     std::vector<COMPtr<PatchedCompartment>> lights;
 };
 
 TEST_F(LightingEngineTest, AMimicLevelOfHalfShowsAs128InTheDriversUniverseAfterOnePass)
 {
-    MemoryDriver driver;
     Light(DimmerLight(), 512 + 10, 0);
     engine.RebuildChannelLayout();
     Drive(&driver, 1);
