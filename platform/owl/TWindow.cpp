@@ -118,6 +118,8 @@ void installCaptureFilter()
     {
         filter = new CaptureFilter;
         filter->moveToThread(QCoreApplication::instance()->thread());
+        // A child of the application, deleted with it.
+        filter->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(filter);
         QObject::connect(QCoreApplication::instance(), &QObject::destroyed, [] { filter = nullptr; });
     }
