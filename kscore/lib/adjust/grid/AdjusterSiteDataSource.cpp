@@ -39,17 +39,18 @@ void AdjusterSiteDataSource::Release()
         delete this;
 }
 
+// The adjusters go before the site: a site may hold its adjusters inside itself.
 void AdjusterSiteDataSource::unbind()
 {
+    mIds.clear();
+    mAdjusters.clear();
+    mNames.clear();
     if (mSite)
     {
         if (ISimpleObservers *observers = mSite->GetObservers())
             observers->Remove(mWatcher.get());
         mSite.reset();
     }
-    mIds.clear();
-    mAdjusters.clear();
-    mNames.clear();
 }
 
 void AdjusterSiteDataSource::SetSite(IAdjusterSite *site)
