@@ -1,8 +1,18 @@
 # Compiler settings for the project's own targets.
 set(KESTRANE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Most of a compile is spent reading the same Qt, standard-library and framework headers, so the sources of
+# a target are compiled in unity files of up to KESTRANE_UNITY_BATCH sources each (file-local names must
+# then differ between the files of a target). Turn it off to rebuild single files after small edits.
+option(KESTRANE_UNITY "Compile each target's sources in a few unity files" ON)
+set(KESTRANE_UNITY_BATCH 16 CACHE STRING "Sources per unity file of a library")
+
 function(kestrane_code target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(KESTRANE_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRANE_UNITY_BATCH})
+    endif()
 endfunction()
 
 # One test executable per source folder. ctest runs a program that passes as a whole in a few processes
@@ -80,6 +90,7 @@ endfunction()
 function(kestrane_test_code target)
     cmake_parse_arguments(C "UNITY" "" "" ${ARGN})
     kestrane_code(${target})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
     if(C_UNITY)
         # One unity file per source folder: the test files of a folder share their helpers and names.
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)

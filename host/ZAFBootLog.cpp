@@ -58,7 +58,7 @@ bool makePrivateFolder(const std::string &path)
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
-std::string stateFolder()
+std::string bootLogStateFolder()
 {
     const char *state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/')
@@ -77,7 +77,7 @@ std::string FindBootLogPath(const std::string &programFolder)
         close(fd);
         return besideProgram;
     }
-    std::string folder = stateFolder();
+    std::string folder = bootLogStateFolder();
     if (!makePrivateFolder(folder))
         return std::string();
     return folder + "/BootLog.txt";

@@ -20,7 +20,7 @@ struct ClassTable
     int oleDepth = 0;
 };
 
-ClassTable &table()
+ClassTable &classTable()
 {
     // Never destroyed: class objects may be revoked from other libraries' exit handlers.
     static ClassTable *t = new ClassTable;
@@ -32,7 +32,7 @@ HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown *object, DWORD context, D
 {
     if (!object || !cookie)
         return E_INVALIDARG;
-    ClassTable &t = table();
+    ClassTable &t = classTable();
     std::lock_guard guard(t.lock);
     object->AddRef();
     *cookie = t.nextCookie++;
@@ -44,7 +44,7 @@ HRESULT CoRevokeClassObject(DWORD cookie)
 {
     IUnknown *released = nullptr;
     {
-        ClassTable &t = table();
+        ClassTable &t = classTable();
         std::lock_guard guard(t.lock);
         for (auto it = t.entries.begin(); it != t.entries.end(); ++it)
         {
@@ -69,7 +69,7 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void *, REFIID iid, void
     *out = nullptr;
     IUnknown *object = nullptr;
     {
-        ClassTable &t = table();
+        ClassTable &t = classTable();
         std::lock_guard guard(t.lock);
         for (auto it = t.entries.rbegin(); it != t.entries.rend(); ++it)
         {
@@ -90,14 +90,14 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void *, REFIID iid, void
 
 HRESULT OleInitialize(void *)
 {
-    ClassTable &t = table();
+    ClassTable &t = classTable();
     std::lock_guard guard(t.lock);
     return t.oleDepth++ == 0 ? S_OK : S_FALSE;
 }
 
 void OleUninitialize()
 {
-    ClassTable &t = table();
+    ClassTable &t = classTable();
     std::lock_guard guard(t.lock);
     if (t.oleDepth > 0)
         --t.oleDepth;
@@ -105,7 +105,7 @@ void OleUninitialize()
 
 int OleInitializeDepth()
 {
-    ClassTable &t = table();
+    ClassTable &t = classTable();
     std::lock_guard guard(t.lock);
     return t.oleDepth;
 }

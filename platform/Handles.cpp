@@ -11,7 +11,7 @@ struct HandleTable
     std::unordered_set<KernelObject *> live;
 };
 
-HandleTable &table()
+HandleTable &handleTable()
 {
     static HandleTable *t = new HandleTable; // never destroyed: threads may close handles at exit
     return *t;
@@ -28,7 +28,7 @@ HANDLE MakeHandle(KernelObject *object)
 {
     if (!object)
         return nullptr;
-    HandleTable &t = table();
+    HandleTable &t = handleTable();
     std::lock_guard<std::mutex> guard(t.lock);
     t.live.insert(object);
     return object;
@@ -38,7 +38,7 @@ KernelObject *ReferenceHandle(HANDLE handle)
 {
     if (!handle || handle == INVALID_HANDLE_VALUE)
         return nullptr;
-    HandleTable &t = table();
+    HandleTable &t = handleTable();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.live.find(static_cast<KernelObject *>(handle));
     if (it == t.live.end())
@@ -51,7 +51,7 @@ BOOL CloseHandle(HANDLE handle)
 {
     KernelObject *object = nullptr;
     {
-        HandleTable &t = table();
+        HandleTable &t = handleTable();
         std::lock_guard<std::mutex> guard(t.lock);
         auto it = t.live.find(static_cast<KernelObject *>(handle));
         if (it == t.live.end())

@@ -17,11 +17,11 @@ unsigned QueueIUnknown::Count() const
 void QueueIUnknown::grow()
 {
     const unsigned capacity = mCapacity == 0 ? kFirstCapacity : mCapacity * 2;
-    auto slots = std::make_unique<IUnknown *[]>(capacity);
+    auto grown = std::make_unique<IUnknown *[]>(capacity);
     const unsigned count = Count();
     for (unsigned i = 0; i < count; ++i)
-        slots[i] = mSlots[(mRead + i) % mCapacity];
-    mSlots = std::move(slots);
+        grown[i] = mSlots[(mRead + i) % mCapacity];
+    mSlots = std::move(grown);
     mCapacity = capacity;
     mRead = 0;
     mWrite = count;

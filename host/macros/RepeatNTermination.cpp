@@ -1,14 +1,14 @@
 #include "host/macros/RepeatNTermination.h"
 
 namespace {
-constexpr DWORD kAskStart = 1;
+constexpr DWORD kAskRepeatStart = 1;
 } // namespace
 
 HRESULT RepeatNTermination::ShouldPlay(DWORD flags, SHORT *play)
 {
     if (!play)
         return E_POINTER;
-    if (!(flags & kAskStart) && mCount != 0)
+    if (!(flags & kAskRepeatStart) && mCount != 0)
         --mCount;
     *play = mCount != 0 ? -1 : 0;
     return S_OK;

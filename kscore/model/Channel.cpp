@@ -12,7 +12,7 @@
 namespace {
 
 // A read of a damaged record.
-constexpr HRESULT kCorrupt = STG_E_DOCFILECORRUPT;
+constexpr HRESULT kChannelCorrupt = STG_E_DOCFILECORRUPT;
 
 const FixtureAttributes *TableOf(IFixtureComp *compartment)
 {
@@ -82,7 +82,7 @@ bool Channel::AllocateAttributeIndices()
 
 std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader &reader, HRESULT *hr)
 {
-    *hr = kCorrupt;
+    *hr = kChannelCorrupt;
     IBinInStream *stream = reader.Stream();
     if (!stream)
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/owl/TDC.h"
 
+#include "platform/owl/QtText.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,15 +17,12 @@
 #include <tuple>
 #include <utility>
 
+using owl_detail::toQString;
+
 namespace {
 QColor toQColor(const TColor &colour)
 {
     return QColor(colour.Red(), colour.Green(), colour.Blue());
-}
-
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
 }
 
 QRect toQRect(const TRect &rect)

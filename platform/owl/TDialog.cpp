@@ -2,6 +2,7 @@
 
 #include "platform/owl/DialogControls.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/QtText.h"
 #include "platform/owl/TControl.h"
 #include "platform/owl/WindowHandles.h"
 #include "platform/owl/WindowWidget.h"
@@ -21,12 +22,9 @@
 
 const char *const kControlIdProperty = "owlControlId";
 
-namespace {
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
+using owl_detail::toQString;
 
+namespace {
 // a * b / c rounded half away from zero, as Windows scales dialog units.
 int mulDiv(int a, int b, int c)
 {

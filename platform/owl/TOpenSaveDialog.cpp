@@ -1,23 +1,17 @@
 #include "platform/owl/TOpenSaveDialog.h"
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
+using owl_detail::fromQString;
+using owl_detail::toQString;
+
 namespace {
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
-
-ORX::String fromQString(const QString &text)
-{
-    return ORX::String(text.toStdU16String());
-}
-
 // The name shown in the Qt dialog's filter list. Qt reads the patterns from its last parentheses, so
 // they hold the filter's own patterns, in place of any that the description ends with.
 QString qtNameFilter(const ORX::String &description, const ORX::String &patterns)

@@ -1,6 +1,7 @@
 #include "platform/owl/TPopupMenu.h"
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 
@@ -8,12 +9,9 @@
 #include <QMenu>
 #include <QWidget>
 
-namespace {
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
+using owl_detail::toQString;
 
+namespace {
 void fill(QMenu &target, const TPopupMenu &menu)
 {
     for (const TPopupMenu::Item &item : menu.GetItems())

@@ -1,6 +1,7 @@
 #include "platform/owl/TPrintDialog.h"
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
 #include <QPageSetupDialog>
@@ -9,17 +10,10 @@
 
 #include <cmath>
 
+using owl_detail::fromQString;
+using owl_detail::toQString;
+
 namespace {
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
-
-ORX::String fromQString(const QString &text)
-{
-    return ORX::String(text.toStdU16String());
-}
-
 const char16_t *const kPdf = u"PDF";
 const char16_t *const kCups = u"CUPS";
 

@@ -1,16 +1,14 @@
 #include "platform/owl/TStatusBar.h"
 
+#include "platform/owl/QtText.h"
 #include "platform/owl/WindowWidget.h"
 
 #include <QLabel>
 #include <QStatusBar>
 
-namespace {
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
+using owl_detail::toQString;
 
+namespace {
 // The gadget that shows the text; found by name so the bar keeps no pointer into its widget.
 constexpr const char *kTextGadgetName = "TStatusBarText";
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/owl/GuiThreadCheck.h"
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/QtText.h"
 #include "platform/owl/ScrollBarWidget.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TDC.h"
@@ -28,14 +29,11 @@
 
 #include <algorithm>
 
+using owl_detail::toQString;
+
 namespace {
 // Windows never runs a window timer faster than this.
 constexpr UINT kMinimumTimerElapse = 10;
-
-QString toQString(const ORX::String &text)
-{
-    return QString::fromStdU16String(text.u16());
-}
 
 UINT keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {

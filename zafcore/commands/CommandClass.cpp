@@ -19,7 +19,7 @@ std::vector<CommandClass *> &liveClasses()
     return *classes;
 }
 
-ORX::String textOrEmpty(const char16_t *text)
+ORX::String classTextOrEmpty(const char16_t *text)
 {
     return text ? ORX::String(text) : ORX::String();
 }
@@ -66,13 +66,13 @@ HRESULT CommandClass::CreateCommand(DWORD messageId, const char16_t *menuPath, D
 {
     CommandValues values;
     values.messageId = messageId;
-    values.menuPath = textOrEmpty(menuPath);
+    values.menuPath = classTextOrEmpty(menuPath);
     values.accelerator = accelerator;
     values.bitmap = bitmap;
-    values.text1 = textOrEmpty(text1);
-    values.text2 = textOrEmpty(text2);
-    values.caption = textOrEmpty(caption);
-    values.description = textOrEmpty(description);
+    values.text1 = classTextOrEmpty(text1);
+    values.text2 = classTextOrEmpty(text2);
+    values.caption = classTextOrEmpty(caption);
+    values.description = classTextOrEmpty(description);
     values.handler = handler;
     return CommandImpl::Create(std::move(values), out);
 }

@@ -20,7 +20,7 @@ constexpr DWORD kOpenViewMessage = 0x80010000;
 constexpr DWORD kFrameworkIdField = 4;
 constexpr int kMaxResourceText = 256;
 
-bool SameObject(IUnknown *a, IUnknown *b)
+bool SameClassObject(IUnknown *a, IUnknown *b)
 {
     COMPtr<IUnknown> first(a, IID_IUnknown);
     COMPtr<IUnknown> second(b, IID_IUnknown);
@@ -264,7 +264,7 @@ HRESULT DocClassBase::AddViewClass(IDocViewClass *viewClass)
     if (!viewClass)
         return E_FAIL;
     for (DWORD i = 0; i < mViewClasses.GetSize(); ++i)
-        if (SameObject(mViewClasses[i], viewClass))
+        if (SameClassObject(mViewClasses[i], viewClass))
             return E_FAIL;
     COMPtr<IViewClassAggBase> part = QueryAs<IViewClassAggBase>(viewClass);
     if (!part)

@@ -3,7 +3,7 @@
 #include "zaf/interfaces/IBinStream.h"
 
 namespace {
-constexpr DWORD kStoredVersion = 1;
+constexpr DWORD kCompositeVersion = 1;
 } // namespace
 
 HRESULT CompositeMessage::Create(ZAFId id, DWORD flags, ZAFId secondId, IMessage **out)
@@ -38,7 +38,7 @@ HRESULT CompositeMessage::Save(IBinOutStream *stream)
 {
     if (!stream)
         return E_POINTER;
-    HRESULT hr = stream->WriteUInt32(kStoredVersion);
+    HRESULT hr = stream->WriteUInt32(kCompositeVersion);
     if (FAILED(hr) || FAILED(hr = BlockMessageBase::Save(stream)))
         return hr;
     stream->WriteId(mSecondId);

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-constexpr WORD kStoredVersion = 1;
+constexpr WORD kMacroVersion = 1;
 
 // The plain messages of a list, counted through the lists among them (a list never holds itself).
 DWORD countMessages(IMessageContainer *list)
@@ -89,7 +89,7 @@ HRESULT Macro::Load(IBinInStream *stream)
     HRESULT hr = stream->ReadUInt16(&version);
     if (FAILED(hr))
         return hr;
-    if (version != kStoredVersion)
+    if (version != kMacroVersion)
         return ZAF_E_LIST_VERSION;
     ORX::String name;
     ORX::String secondText;
@@ -110,7 +110,7 @@ HRESULT Macro::Save(IBinOutStream *stream)
 {
     if (!stream)
         return E_POINTER;
-    stream->WriteUInt16(kStoredVersion);
+    stream->WriteUInt16(kMacroVersion);
     stream->WriteString(&mName);
     stream->WriteString(&mSecondText);
     stream->WriteString(&mMenuPath);

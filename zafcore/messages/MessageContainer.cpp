@@ -4,7 +4,7 @@
 #include "zaf/interfaces/IBinStream.h"
 
 namespace {
-constexpr BYTE kStoredVersion = 1;
+constexpr BYTE kContainerVersion = 1;
 
 // Lists being loaded on this thread, each inside the one before: a stream of blocks nested without end
 // would otherwise exhaust the stack.
@@ -173,7 +173,7 @@ HRESULT MessageContainer::Load(IBinInStream *stream)
     HRESULT hr = stream->ReadUInt8(&version);
     if (FAILED(hr))
         return hr;
-    if (version != kStoredVersion)
+    if (version != kContainerVersion)
         return ZAF_E_LIST_VERSION;
     DWORD count = 0;
     DWORD check = 0;
@@ -206,7 +206,7 @@ HRESULT MessageContainer::Save(IBinOutStream *stream)
     if (!stream)
         return E_POINTER;
     const DWORD count = mMessages.GetSize();
-    stream->WriteUInt8(kStoredVersion);
+    stream->WriteUInt8(kContainerVersion);
     stream->WriteUInt32(count);
     stream->WriteUInt32(0u - count);
     for (DWORD i = 0; i < count; ++i)

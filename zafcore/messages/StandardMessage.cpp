@@ -4,7 +4,7 @@
 #include "zaf/interfaces/IStandardMsgEditor.h"
 
 namespace {
-constexpr DWORD kStoredVersion = 1;
+constexpr DWORD kStandardVersion = 1;
 
 // The host's message editor, asked for on each use: the host registers it late and revokes it early.
 COMPtr<IStandardMsgEditor> messageEditor()
@@ -41,7 +41,7 @@ HRESULT StandardMessage::CreateFromStream(IBinInStream *stream, IMessage **out)
     HRESULT hr = stream->ReadUInt32(&dataSize);
     if (FAILED(hr))
         return hr;
-    if (version > kStoredVersion)
+    if (version > kStandardVersion)
         return ZAF_E_MESSAGE_VERSION;
     COMPtr<IMessage> message = Create(0, 0, 0, 0, nullptr, BinStruct());
     auto *standard = static_cast<StandardMessage *>(message.get());
@@ -74,7 +74,7 @@ HRESULT StandardMessage::Save(IBinOutStream *stream)
 {
     if (!stream)
         return E_POINTER;
-    stream->WriteUInt32(kStoredVersion);
+    stream->WriteUInt32(kStandardVersion);
     HRESULT hr = stream->WriteUInt32(mRecord.GetStoredSize());
     if (FAILED(hr) || FAILED(hr = ZAFIdMessage::Save(stream)))
         return hr;

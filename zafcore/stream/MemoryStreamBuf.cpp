@@ -6,7 +6,7 @@
 
 namespace {
 constexpr std::size_t kMinimumGrowth = 256;
-const std::streambuf::pos_type kInvalid = std::streambuf::pos_type(std::streambuf::off_type(-1));
+const std::streambuf::pos_type kInvalidMemoryPos = std::streambuf::pos_type(std::streambuf::off_type(-1));
 
 // The target of a seek, or -1 when it lies before the start.
 std::streambuf::off_type seekTarget(std::streambuf::off_type offset, std::ios_base::seekdir dir,
@@ -91,11 +91,11 @@ MemoryOutStreamBuf::pos_type MemoryOutStreamBuf::seekoff(off_type offset, std::i
                                                          std::ios_base::openmode which)
 {
     if (!(which & std::ios_base::out))
-        return kInvalid;
+        return kInvalidMemoryPos;
     mEnd = std::max(mEnd, position());
     const off_type target = seekTarget(offset, dir, position(), mEnd);
     if (target < 0 || !reserve(static_cast<std::size_t>(target)))
-        return kInvalid;
+        return kInvalidMemoryPos;
     setPosition(static_cast<std::size_t>(target));
     mEnd = std::max(mEnd, position());
     return pos_type(target);
@@ -117,11 +117,11 @@ MemoryInStreamBuf::pos_type MemoryInStreamBuf::seekoff(off_type offset, std::ios
                                                        std::ios_base::openmode which)
 {
     if (!(which & std::ios_base::in))
-        return kInvalid;
+        return kInvalidMemoryPos;
     const auto size = static_cast<std::size_t>(egptr() - eback());
     const off_type target = seekTarget(offset, dir, static_cast<std::size_t>(gptr() - eback()), size);
     if (target < 0 || static_cast<std::size_t>(target) > size)
-        return kInvalid;
+        return kInvalidMemoryPos;
     setg(eback(), eback() + target, egptr());
     return pos_type(target);
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 namespace {
-const std::streambuf::pos_type kInvalid = std::streambuf::pos_type(std::streambuf::off_type(-1));
+const std::streambuf::pos_type kInvalidStoragePos = std::streambuf::pos_type(std::streambuf::off_type(-1));
 constexpr DWORD kAccessMask = 0x3;
 } // namespace
 
@@ -130,7 +130,7 @@ StorageStreamBuf::pos_type StorageStreamBuf::seekoff(off_type offset, std::ios_b
                                                      std::ios_base::openmode)
 {
     if (sync() != 0)
-        return kInvalid;
+        return kInvalidStoragePos;
     DWORD origin = STREAM_SEEK_SET;
     if (dir == std::ios_base::cur)
         origin = STREAM_SEEK_CUR;
@@ -138,7 +138,7 @@ StorageStreamBuf::pos_type StorageStreamBuf::seekoff(off_type offset, std::ios_b
         origin = STREAM_SEEK_END;
     ULARGE_INTEGER position = 0;
     if (FAILED(mStream->Seek(offset, origin, &position)))
-        return kInvalid;
+        return kInvalidStoragePos;
     mLastPosition = position;
     return pos_type(off_type(position));
 }
