@@ -19,8 +19,8 @@ endfunction()
 # rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest test per shard
 # named Program.i), SUITES in one per test suite (Program.Suite), for programs whose worlds are made once
 # per suite. Without any of them each test runs in a process of its own.
-# Test sources are compiled on the precompiled headers of KsTestSupport (tests/CMakeLists.txt); with UNITY
-# in one unity file per source folder (file-local names must then differ between the files of a folder).
+# With UNITY the test sources are compiled in one unity file per source folder (file-local names must then
+# differ between the files of a folder).
 # With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
 function(kestrane_test name)
     cmake_parse_arguments(T "XVFB;SUITES;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
@@ -85,8 +85,7 @@ function(kestrane_test name)
     endforeach()
 endfunction()
 
-# Compiler settings of test code: the project's, unity batches and the shared precompiled headers. Every
-# test target is compiled position-independent like KsTestSupport, so that its headers can be reused.
+# Compiler settings of test code: the project's and unity files per source folder.
 function(kestrane_test_code target)
     cmake_parse_arguments(C "UNITY" "" "" ${ARGN})
     kestrane_code(${target})
@@ -105,6 +104,5 @@ function(kestrane_test_code target)
         endforeach()
     endif()
     # A fixture in an anonymous namespace is fine in a test file, also when a unity file includes it.
-    target_compile_options(${target} PRIVATE -fPIC -Wno-subobject-linkage)
-    target_precompile_headers(${target} REUSE_FROM KsTestSupport)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
