@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr std::int64_t kGenerousMicros = 10'000'000;
-constexpr std::uint32_t kManagerIp = 0x7F000001;  // 127.0.0.1: the manager's replies arrive here
-constexpr std::uint32_t kReceiverIp = 0x7F000002; // 127.0.0.2: stands for both Art-Net networks
-constexpr std::uint32_t kNodeIp = 0x7F000003;     // 127.0.0.3: a node answering the poll
+constexpr std::int64_t kLoopbackWaitMicros = 10'000'000;
+constexpr std::uint32_t kManagerIp = 0x7F000001;          // 127.0.0.1: the manager's replies arrive here
+constexpr std::uint32_t kLoopbackReceiverIp = 0x7F000002; // 127.0.0.2: stands for both Art-Net networks
+constexpr std::uint32_t kNodeIp = 0x7F000003;             // 127.0.0.3: a node answering the poll
 
 // The whole Art-Net side over real UDP sockets on loopback: the destinations are settings pointed at a
 // receiver of the test's own on a port the system picked.
@@ -22,9 +22,9 @@ class ArtNetLoopbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(receiver.Bind({kReceiverIp, 0}));
+        ASSERT_TRUE(receiver.Bind({kLoopbackReceiverIp, 0}));
         settings.port = receiver.LocalAddress().port;
-        settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = kReceiverIp;
+        settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = kLoopbackReceiverIp;
         settings.listenIp = kManagerIp;
         manager = std::make_unique<ArtNetManager>(settings, ArtNetSockets::Open());
         ASSERT_TRUE(manager->Listening());
@@ -34,7 +34,7 @@ protected:
     // The next datagram of the given op-code, skipping others; empty when none came in time.
     std::vector<std::uint8_t> next(std::uint16_t opCode)
     {
-        const Deadline deadline(MonotonicClock::Instance(), kGenerousMicros);
+        const Deadline deadline(MonotonicClock::Instance(), kLoopbackWaitMicros);
         Datagram datagram;
         while (!deadline.Expired())
         {
@@ -83,7 +83,7 @@ TEST_F(ArtNetLoopbackTest, PollsAndListsTheNodesThatReply)
     ASSERT_TRUE(node.Bind({kNodeIp, 0}));
     const std::vector<std::uint8_t> reply = FromHex("41 72 74 2d 4e 65 74 00 00 21 7f 00 00 03 36 19");
     ASSERT_TRUE(node.SendTo({kManagerIp, settings.port}, reply));
-    const Deadline deadline(MonotonicClock::Instance(), kGenerousMicros);
+    const Deadline deadline(MonotonicClock::Instance(), kLoopbackWaitMicros);
     std::vector<ArtNetNode> nodes;
     while (nodes.empty() && !deadline.Expired())
     {

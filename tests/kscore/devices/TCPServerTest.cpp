@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 namespace {
-constexpr std::int64_t kGenerousMicros = 10'000'000;
+constexpr std::int64_t kServerWaitMicros = 10'000'000;
 
-// Waits for a condition the server's threads make true, at most kGenerousMicros.
+// Waits for a condition the server's threads make true, at most kServerWaitMicros.
 template <class Condition> bool eventually(Condition condition)
 {
-    const Deadline deadline(MonotonicClock::Instance(), kGenerousMicros);
+    const Deadline deadline(MonotonicClock::Instance(), kServerWaitMicros);
     while (!condition())
     {
         if (deadline.Expired())

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr std::int64_t kHourMicros = 3600LL * 1000 * 1000;
-constexpr std::int64_t kGenerousMicros = 30LL * 1000 * 1000;
+constexpr std::int64_t kWorkerWaitMicros = 30LL * 1000 * 1000;
 
 // Waits an hour between rounds: only a wake-up from Shutdown ends it in time.
 class PatientThread : public WorkerThread
@@ -35,7 +35,7 @@ TEST(WorkerThread, ShutdownWakesAWaitingThreadAndJoinsIt)
 {
     PatientThread thread;
     thread.Start();
-    const Deadline started(MonotonicClock::Instance(), kGenerousMicros);
+    const Deadline started(MonotonicClock::Instance(), kWorkerWaitMicros);
     while (thread.rounds.load() == 0 && !started.Expired())
         std::this_thread::yield();
     ASSERT_EQ(thread.rounds.load(), 1);
@@ -43,7 +43,7 @@ TEST(WorkerThread, ShutdownWakesAWaitingThreadAndJoinsIt)
     const std::int64_t before = MonotonicClock::Instance().NowMicros();
     thread.Shutdown();
     EXPECT_TRUE(thread.ended.load()); // joined: Run has returned
-    EXPECT_LT(MonotonicClock::Instance().NowMicros() - before, kGenerousMicros);
+    EXPECT_LT(MonotonicClock::Instance().NowMicros() - before, kWorkerWaitMicros);
     EXPECT_FALSE(thread.IsRunning());
 }
 
@@ -62,7 +62,7 @@ TEST(WorkerThread, StartsAgainAfterAShutdown)
     {
         thread.ended = false;
         thread.Start();
-        const Deadline started(MonotonicClock::Instance(), kGenerousMicros);
+        const Deadline started(MonotonicClock::Instance(), kWorkerWaitMicros);
         while (thread.rounds.load() < run && !started.Expired())
             std::this_thread::yield();
         thread.Shutdown();

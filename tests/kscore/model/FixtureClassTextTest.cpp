@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr GUID kTypeId = MakeGuid("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+constexpr GUID kTextTypeId = MakeGuid("{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
 
 class FixtureClassTextTest : public ModelTest
 {
@@ -17,7 +17,7 @@ protected:
     static COMPtr<FixtureClass> Mover()
     {
         COMPtr<FixtureClass> type(new FixtureClass(1, 1));
-        type->SetGuid(kTypeId);
+        type->SetGuid(kTextTypeId);
         type->Name().SetText("Mover 700", false);
         type->Manufacturer().SetText("Acme", false);
         type->Category().SetText("Spot", false);
@@ -104,7 +104,7 @@ TEST_F(FixtureClassTextTest, AWrittenBlockReadsBackWithOffsetsRecomputed)
     EXPECT_EQ(read->Category().Value(), "Spot");
     EXPECT_DOUBLE_EQ(read->Weight().Value(), 23400.0);
     EXPECT_EQ(read->Compartments(), 1u);
-    EXPECT_EQ(read->Guid(), kTypeId);
+    EXPECT_EQ(read->Guid(), kTextTypeId);
     EXPECT_EQ(read->GetPower(), 700u);
     EXPECT_EQ(read->SymbolName(), "mover.kssym");
     ORX::String image;

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-Bytes Str(std::u16string_view text)
+Bytes ProfileStr(std::u16string_view text)
 {
     Bytes b = U32(static_cast<DWORD>(text.size()));
     for (char16_t c : text)
@@ -150,7 +150,7 @@ TEST_F(ProfileTest, TheRecordHasItsExactBytes)
     Bytes flags(256, 0);
     flags[0] = 1;
     flags[255] = 1;
-    EXPECT_BYTES(SaveOf(*profile.get()), U32(1) + Str(u"Straight 0-10%") + U32(1) + points + flags);
+    EXPECT_BYTES(SaveOf(*profile.get()), U32(1) + ProfileStr(u"Straight 0-10%") + U32(1) + points + flags);
 }
 
 TEST_F(ProfileTest, ASavedProfileReadsBackWithNameCurveAndNoUses)
@@ -173,17 +173,17 @@ TEST_F(ProfileTest, NewerOrCutShortRecordsAreRefused)
     EXPECT_THROW(
         {
             HRESULT hr = S_OK;
-            ReadOf(U32(2) + Str(u"P") + U32(1) + curve, &hr);
+            ReadOf(U32(2) + ProfileStr(u"P") + U32(1) + curve, &hr);
         },
         NeedAppUpdate);
     EXPECT_THROW(
         {
             HRESULT hr = S_OK;
-            ReadOf(U32(1) + Str(u"P") + U32(2) + curve, &hr);
+            ReadOf(U32(1) + ProfileStr(u"P") + U32(2) + curve, &hr);
         },
         NeedAppUpdate);
     HRESULT hr = S_OK;
-    COMPtr<Profile> cut = ReadOf(U32(1) + Str(u"P") + U32(1) + Bytes(300, 9), &hr);
+    COMPtr<Profile> cut = ReadOf(U32(1) + ProfileStr(u"P") + U32(1) + Bytes(300, 9), &hr);
     EXPECT_TRUE(FAILED(hr));
     EXPECT_EQ(cut->Map(200), 200) << "a cut-short curve leaves the fresh curve";
 }
