@@ -3,6 +3,7 @@
 
 #include "kscore/engine/TimedFadeList.h"
 #include "platform/FakeClock.h"
+#include "platform/HResult.h"
 
 #include <gtest/gtest.h>
 
