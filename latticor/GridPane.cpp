@@ -1,0 +1,387 @@
+#include "latticor/GridPane.h"
+
+#include "latticor/GridRenderer.h"
+#include "latticor/Latticor.h"
+#include "platform/owl/TBitmap.h"
+#include "platform/owl/TMemoryDC.h"
+#include "platform/owl/TPaintDC.h"
+#include "platform/owl/WindowUpdate.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace NKGrid {
+
+namespace {
+
+// One off-screen bitmap for every pane of the process, grown to the largest pane painted so far.
+TBitmap &OffscreenBitmap(int width, int height)
+{
+    static std::optional<TBitmap> bitmap;
+    if (!bitmap || bitmap->Width() < width || bitmap->Height() < height)
+    {
+        const int w = bitmap ? std::max(bitmap->Width(), width) : width;
+        const int h = bitmap ? std::max(bitmap->Height(), height) : height;
+        bitmap.emplace(w, h);
+    }
+    return *bitmap;
+}
+
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(GridPane, TWindow)
+    EV_WM_PAINT,
+    EV_WM_LBUTTONDOWN,
+    EV_WM_LBUTTONDBLCLK,
+    EV_WM_KEYDOWN,
+    EV_WM_CONTEXTMENU,
+END_RESPONSE_TABLE;
+// clang-format on
+
+GridPane::GridPane(Latticor *grid, int flags) : TWindow(grid), mGrid(grid), mRenderer(grid), mFlags(flags) {}
+
+GridPane::~GridPane() = default;
+
+int GridPane::ClientHeight() const
+{
+    return IsCreated() ? GetClientRect().Height() : 0;
+}
+
+int GridPane::ClientWidth() const
+{
+    return IsCreated() ? GetClientRect().Width() : 0;
+}
+
+int GridPane::ClientYToRow(int y) const
+{
+    const int v = y + mVY;
+    return v < 0 ? -1 : v / mRowHeight;
+}
+
+TRect GridPane::CellRect(int index, int row) const
+{
+    const GridColumn *column = mColumns.At(index);
+    if (!column)
+        return {};
+    const int top = RowToClientY(row);
+    return {column->GetVXStart() - mVX, top, column->GetVXEnd() - mVX, top + GetCellHeight()};
+}
+
+void GridPane::SetNumRows(int rows)
+{
+    rows = std::max(rows, 0);
+    const int old = mNumRows;
+    mNumRows = rows;
+    if (old != rows)
+        RefreshRange(RowRange(std::min(old, rows), std::max(old, rows)));
+}
+
+void GridPane::InformRowAdd(int row)
+{
+    ++mNumRows;
+    RefreshRange(RowRange(row, mNumRows - 1));
+}
+
+void GridPane::InformRowDelete(int row)
+{
+    RefreshRange(RowRange(row, std::max(mNumRows - 1, row)));
+    mNumRows = std::max(mNumRows - 1, 0);
+}
+
+void GridPane::InformRowReorder(unsigned long count, const unsigned long *rows, unsigned long insertPos)
+{
+    long lowest = static_cast<long>(insertPos);
+    long highest = lowest;
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        lowest = std::min(lowest, static_cast<long>(rows[i]));
+        highest = std::max(highest, static_cast<long>(rows[i]));
+    }
+    RefreshRange(RowRange(static_cast<int>(lowest), static_cast<int>(highest)));
+}
+
+void GridPane::GotoRow(int row, bool keepLastPageFull)
+{
+    row = std::max(row, 0);
+    if (row == mFirstRow || mColumns.Count() == 0 || !IsCreated())
+        return;
+    row = std::min(row, std::max(mNumRows - 1, 0));
+    if (keepLastPageFull && row > mNumRows - GetVisibleRows())
+        row = std::max(mNumRows - GetVisibleRows(), 0);
+    if (row == mFirstRow)
+        return;
+    const int distance = row - mFirstRow;
+    mFirstRow = row;
+    mVY = row * mRowHeight;
+    if (std::abs(distance) < GetVisibleRows())
+        ScrollWindowEx(*this, 0, -distance * mRowHeight, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    else
+        Invalidate();
+    UpdateWindow(*this);
+}
+
+void GridPane::GotoCol(int index)
+{
+    index = std::max(index, 0);
+    if (index == mFirstCol || index >= mColumns.Count())
+        return;
+    index = std::min(index, GetLastPositionableCol());
+    if (index == mFirstCol)
+        return;
+    const int distance = mColumns.At(mFirstCol)->GetVXStart() - mColumns.At(index)->GetVXStart();
+    mFirstCol = index;
+    mVX = mColumns.At(index)->GetVXStart();
+    if (!IsCreated())
+        return;
+    if (std::abs(distance) < ClientWidth())
+        ScrollWindowEx(*this, distance, 0, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    else
+        Invalidate();
+    UpdateWindow(*this);
+}
+
+RowRange GridPane::GetVisibleRange() const
+{
+    const int last = std::min(mFirstRow + GetVisibleRows(), mNumRows - 1);
+    if (mNumRows == 0 || last < mFirstRow)
+        return {};
+    return RowRange(mFirstRow, last);
+}
+
+int GridPane::GetLastPositionableCol() const
+{
+    return mColumns.LastPositionable(ClientWidth());
+}
+
+void GridPane::Refresh()
+{
+    if (IsCreated())
+        Invalidate();
+}
+
+void GridPane::InvalidateBand(int top, int bottom)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, ClientHeight());
+    if (top < bottom)
+        InvalidateRect(TRect(0, top, ClientWidth(), bottom));
+}
+
+void GridPane::RefreshRow(int row)
+{
+    if (IsCreated())
+        InvalidateBand(RowToClientY(row), RowToClientY(row + 1));
+}
+
+void GridPane::RefreshRange(const RowRange &range)
+{
+    if (IsCreated() && !range.IsEmpty())
+        InvalidateBand(RowToClientY(range.GetStart()), RowToClientY(range.GetEnd() + 1));
+}
+
+void GridPane::RefreshVisiblePartOfRange(const RowRange &range)
+{
+    RowRange visible(mFirstRow, mFirstRow + GetVisibleRows());
+    visible &= range;
+    RefreshRange(visible);
+}
+
+void GridPane::RefreshColumn(int index)
+{
+    if (GridColumn *column = mColumns.At(index))
+        column->Refresh();
+}
+
+void GridPane::RefreshColumnStrip(const GridColumn &column)
+{
+    if (!IsCreated() || column.IsHidden())
+        return;
+    const int left = column.GetVXStart() - mVX;
+    const int right = column.GetVXEnd() - mVX + 1;
+    if (right <= 0 || left >= ClientWidth())
+        return;
+    InvalidateRect(TRect(left, 0, right, std::min(RowToClientY(mNumRows), ClientHeight())));
+}
+
+void GridPane::RefreshCell(int index, int row)
+{
+    const GridColumn *column = mColumns.At(index);
+    if (!IsCreated() || !column || column->IsHidden())
+        return;
+    TRect rect = CellRect(index, row);
+    // The grid lines right of and below the cell are painted with it.
+    InvalidateRect(TRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1));
+}
+
+void GridPane::InvalidateCellRange(int id1, int id2, int row1, int row2)
+{
+    const GridColumn *first = mColumns.ById(id1);
+    const GridColumn *last = mColumns.ById(id2);
+    if (!first || !last)
+        return;
+    RowRange rows(row1, row2);
+    rows &= RowRange(mFirstRow, mFirstRow + GetVisibleRows());
+    if (rows.IsEmpty())
+        return;
+    const int left = std::max(first->GetVXStart() - mVX, 0);
+    const int right = std::min(last->GetVXEnd() - mVX + 1, ClientWidth());
+    const int top = std::max(RowToClientY(rows.GetStart()), 0);
+    const int bottom = std::min(RowToClientY(rows.GetEnd() + 1), ClientHeight());
+    if (left < right && top < bottom)
+        InvalidateRect(TRect(left, top, right, bottom));
+}
+
+void GridPane::SetDrawGridLines(bool draw)
+{
+    mDrawGridLines = draw;
+    Refresh();
+}
+
+void GridPane::AddColumn(std::unique_ptr<GridColumn> column)
+{
+    mColumns.Add(std::move(column), this);
+}
+
+void GridPane::FlushColumns()
+{
+    mColumns.Flush();
+    mFirstCol = 0;
+    mVX = 0;
+    Refresh();
+}
+
+void GridPane::HideColumn(int id, bool hide)
+{
+    if (!mColumns.Hide(id, hide))
+        return;
+    Refresh();
+    mGrid->RepaintTitles();
+}
+
+void GridPane::SetColumnWidth(int index, int width)
+{
+    mColumns.BeginResize();
+    mColumns.SetWidth(index, width);
+    Refresh();
+}
+
+void GridPane::BeginColumnResize()
+{
+    mColumns.BeginResize();
+}
+
+void GridPane::MoveColumnEdge(int index, int x)
+{
+    mColumns.MoveEdge(index, x);
+}
+
+void GridPane::EndColumnResize()
+{
+    if (IsCreated() && mColumns.DirtyMin() <= mColumns.DirtyMax())
+        InvalidateRect(TRect(mColumns.DirtyMin() - mVX, 0, mColumns.DirtyMax() - mVX + 1, ClientHeight()));
+    mGrid->OnColWidthsChanged();
+}
+
+void GridPane::EvPaint()
+{
+    TPaintDC dc(*this);
+    const TRect area = dc.GetPaintRect();
+    if (area.IsEmpty())
+        return;
+    TMemoryDC memory(OffscreenBitmap(ClientWidth(), ClientHeight()));
+    memory.SetBkColor(GetSysColor(COLOR_WINDOW));
+    memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    memory.FillRect(area, TBrush(GetSysColor(COLOR_WINDOW)));
+    PaintCells(memory, area);
+    memory.SetBkColor(TColor::White);
+    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), memory, area.left, area.top, SRCCOPY);
+}
+
+void GridPane::PaintCells(TDC &dc, const TRect &area)
+{
+    const int firstCol = mColumns.VirtualXToColumn(area.left + mVX);
+    const int lastCol = mColumns.VirtualXToColumn(area.right - 1 + mVX);
+    if (firstCol < 0)
+        return;
+    const int firstRow = std::max(ClientYToRow(area.top), 0);
+    const int lastRow = std::max(ClientYToRow(area.bottom - 1), firstRow);
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    const bool highlighted = mGrid->IsHighlighted();
+    const TPen linePen(GetSysColor(COLOR_BTNFACE));
+    mRenderer->OnBeginPaint();
+    for (int row = firstRow; row <= lastRow; ++row)
+    {
+        const bool isRow = row < mNumRows;
+        // A source is asked about its own rows only; the rows below the last are lines and blanks.
+        if (isRow)
+            mRenderer->OnBeginRow(row);
+        const int top = RowToClientY(row);
+        if (mDrawGridLines)
+        {
+            dc.SelectObject(linePen);
+            dc.MoveTo(0, top + mRowHeight - 1);
+            dc.LineTo(width, top + mRowHeight - 1);
+        }
+        for (int index = firstCol; index <= lastCol; ++index)
+        {
+            GridColumn *column = mColumns.At(index);
+            if (!column || column->IsHidden())
+                continue;
+            const int id = column->GetId();
+            if (isRow)
+                mRenderer->OnBeginColumn(id, row);
+            const int left = column->GetVXStart() - mVX;
+            const int right = column->GetVXEnd() - mVX;
+            if (mDrawGridLines)
+            {
+                dc.SelectObject(linePen);
+                dc.MoveTo(right, top);
+                dc.LineTo(right, std::min(top + mRowHeight, height));
+            }
+            const GridPaintInfo info{id, left, right, area.left, area.right, top};
+            if (mRenderer->OnPaintColumn(dc, info, row, lastRow) || !isRow)
+                continue;
+            const CellState state = mGrid->GetCellState(id, row);
+            if (state == CellBlank)
+                continue;
+            TRect rect(left, top, right, top + GetCellHeight());
+            const bool selected = mGrid->IsRowSelected(row);
+            mRenderer->OnSetupDC(dc, id, row, state, selected, highlighted);
+            mRenderer->OnPaintCell(dc, id, row, rect, selected, highlighted);
+        }
+    }
+    mRenderer->OnEndPaint();
+}
+
+void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
+{
+    SetFocus();
+    const int row = ClientYToRow(point.y);
+    const int index = mColumns.VirtualXToColumn(point.x + mVX);
+    if (row < 0 || index < 0)
+        return;
+    mGrid->HandleRowClick(row, false, keys);
+}
+
+void GridPane::EvLButtonDblClk(UINT, const TPoint &point)
+{
+    const int row = ClientYToRow(point.y);
+    const int index = mColumns.VirtualXToColumn(point.x + mVX);
+    if (row >= 0 && row < mNumRows && index >= 0)
+        mGrid->OnCellDblClick(mColumns.IdFromIndex(index), row, point);
+}
+
+void GridPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    mGrid->OnKeyDown(key, repeatCount, flags);
+}
+
+void GridPane::EvContextMenu(HWND, const TPoint &point)
+{
+    mGrid->HandleContextMenu(this, point);
+}
+
+} // namespace NKGrid

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "latticor/ColumnLayout.h"
+#include "latticor/GridColumn.h"
+#include "latticor/LatticorExport.h"
+#include "latticor/RowCursor.h"
+#include "platform/owl/TWindow.h"
+
+namespace NKGrid {
+
+class GridRenderer;
+class Latticor;
+
+// The child window of a grid that shows its cells: it owns the columns, keeps the row count and the
+// scroll position, paints only the invalid part of itself through one off-screen bitmap that every pane
+// shares, and turns mouse and keys into the grid's hooks. Row r stands at client y r * row height minus
+// the virtual y; its cells are one pixel lower than the row, whose last pixel row is the grid line.
+class LATTICOR_EXPORT GridPane : public TWindow, public ColumnPane
+{
+public:
+    GridPane(Latticor *grid, int flags);
+    ~GridPane() override;
+
+    // Rows and scrolling.
+    void SetNumRows(int rows);
+    int GetNumRows() const { return mNumRows; }
+    void InformRowAdd(int row);
+    void InformRowDelete(int row);
+    void InformRowReorder(unsigned long count, const unsigned long *rows, unsigned long insertPos);
+    // Makes the row the first visible one; with keepLastPageFull no row is shown below the last.
+    void GotoRow(int row, bool keepLastPageFull);
+    void GotoCol(int index);
+    // The visible rows, cut at the row count; empty without rows.
+    RowRange GetVisibleRange() const;
+    int GetFirstRow() const override { return mFirstRow; }
+    int GetFirstCol() const { return mFirstCol; }
+    int GetRowHeight() const override { return mRowHeight; }
+    void SetRowHeight(int height) { mRowHeight = height > 0 ? height : 1; }
+    int GetCellHeight() const { return mRowHeight - 1; }
+    // Rows that fit wholly in the pane.
+    int GetVisibleRows() const { return ClientHeight() / mRowHeight; }
+    int GetVirtualX() const { return mVX; }
+    int GetVirtualY() const { return mVY; }
+    int RowToClientY(int row) const { return row * mRowHeight - mVY; }
+    int ClientYToRow(int y) const;
+    // The cell's rectangle in client coordinates, grid lines left out.
+    TRect CellRect(int index, int row) const;
+
+    // Repainting.
+    void Refresh();
+    void RefreshRow(int row);
+    void RefreshRange(const RowRange &range);
+    void RefreshVisiblePartOfRange(const RowRange &range);
+    void RefreshColumn(int index);
+    void RefreshCell(int index, int row);
+    void InvalidateCellRange(int id1, int id2, int row1, int row2);
+    void RefreshColumnStrip(const GridColumn &column) override;
+    void SetDrawGridLines(bool draw);
+
+    // Columns, in display order.
+    void AddColumn(std::unique_ptr<GridColumn> column);
+    void FlushColumns();
+    int GetNumColumns() const { return mColumns.Count(); }
+    GridColumn *GetColumn(int index) const { return mColumns.At(index); }
+    GridColumn *GetColumnById(int id) const { return mColumns.ById(id); }
+    int GetColumnIndexFromId(int id) const { return mColumns.IndexFromId(id); }
+    int GetColumnIdFromIndex(int index) const { return mColumns.IdFromIndex(index); }
+    void HideColumn(int id, bool hide);
+    void SetColumnWidth(int index, int width);
+    int GetColumnWidth(int index) const { return mColumns.GetWidth(index); }
+    int GetTotalColumnWidths() const { return mColumns.TotalWidths(); }
+    int GetLastPositionableCol() const;
+    int VirtualXToColumn(int x) const { return mColumns.VirtualXToColumn(x); }
+    int GetNearestColumnIndex(int clientX) const { return mColumns.NearestColumnIndex(clientX + mVX); }
+    int GetTotalMinimumWidth(int first, int end) const { return mColumns.TotalMinimumWidth(first, end); }
+    ColumnLayout &GetLayout() { return mColumns; }
+
+    // A drag of a column's right edge, driven by the heading bar; x is virtual.
+    void BeginColumnResize();
+    void MoveColumnEdge(int index, int x);
+    void EndColumnResize();
+
+    void SetRenderer(GridRenderer *renderer) { mRenderer = renderer; }
+    GridRenderer *GetRenderer() const { return mRenderer; }
+    Latticor *GetGrid() const { return mGrid; }
+
+    void EvPaint();
+    void EvLButtonDown(UINT keys, const TPoint &point);
+    void EvLButtonDblClk(UINT keys, const TPoint &point);
+    void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
+    void EvContextMenu(HWND window, const TPoint &point);
+
+    // Pixels of the client rows.
+    int ClientHeight() const;
+    int ClientWidth() const;
+
+private:
+    void PaintCells(TDC &dc, const TRect &area);
+    void InvalidateBand(int top, int bottom);
+
+    Latticor *mGrid;
+    GridRenderer *mRenderer;
+    ColumnLayout mColumns;
+    int mFlags;
+    int mRowHeight = 16;
+    int mNumRows = 0;
+    int mFirstCol = 0;
+    int mFirstRow = 0;
+    int mVX = 0;
+    int mVY = 0;
+    bool mDrawGridLines = true;
+
+    DECLARE_RESPONSE_TABLE(GridPane);
+};
+
+} // namespace NKGrid

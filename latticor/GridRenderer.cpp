@@ -1,0 +1,7 @@
+#include "latticor/GridRenderer.h"
+
+namespace NKGrid {
+
+void GridRenderer::GetRowLabel(int, std::ostream &) {}
+
+} // namespace NKGrid

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "latticor/LatticorExport.h"
+#include "platform/owl/TWindow.h"
+
+namespace NKGrid {
+
+class GridPane;
+class Latticor;
+
+// The strip left of the cell pane: a label button per row, the row selection by mouse (Shift for the
+// band to the anchor, Ctrl to add a row), reordering of the selected rows by dragging them, and the
+// focus that paints selected rows in the highlight colour.
+class LATTICOR_EXPORT RowNumbersPane : public TWindow
+{
+public:
+    static constexpr int kDesiredWidth = 32;
+    // A press must move this far vertically before it drags rows.
+    static constexpr int kDragThreshold = 5;
+    static constexpr UINT_PTR kAutoScrollTimer = 1;
+    static constexpr UINT kAutoScrollElapse = 300;
+
+    RowNumbersPane(Latticor *grid, GridPane *pane);
+
+    int GetDesiredWidth() const { return kDesiredWidth; }
+    // True while the pane has the focus or a cell is edited.
+    bool HasFocus() const;
+    // A click on a row, also from the cell pane: keys are the mouse message's (MK_SHIFT, MK_CONTROL).
+    void HandleRowClick(int row, bool rightButton, UINT keys);
+    // Lines the labels up with the cell pane's first row.
+    void ScrollToCurrRow();
+    // Where a row drag would drop now: a row index, -1 when none.
+    int GetInsertPos() const { return mDropPos; }
+    bool IsDragging() const { return mDragging; }
+
+    void EvPaint();
+    void EvLButtonDown(UINT keys, const TPoint &point);
+    void EvLButtonUp(UINT keys, const TPoint &point);
+    void EvLButtonDblClk(UINT keys, const TPoint &point);
+    void EvRButtonDown(UINT keys, const TPoint &point);
+    void EvMouseMove(UINT keys, const TPoint &point);
+    void EvMouseWheel(UINT keys, int delta, const TPoint &point);
+    void EvTimer(UINT_PTR id);
+    void EvSetFocus(HWND lost);
+    void EvKillFocus(HWND gained);
+    void EvContextMenu(HWND window, const TPoint &point);
+    void EvDestroy();
+
+private:
+    int RowAt(int y) const;
+    void UpdateDropPosition(int y);
+    void EndDrag();
+
+    Latticor *mGrid;
+    GridPane *mPane;
+    int mPaintedFirstRow = 0;
+    int mPressRow = -1;
+    int mPressY = 0;
+    int mDropPos = -1;
+    int mLastY = 0;
+    bool mDragging = false;
+    bool mButtonDown = false;
+    bool mWasSelected = false;
+    bool mHasFocus = false;
+    bool mTimerRunning = false;
+
+    DECLARE_RESPONSE_TABLE(RowNumbersPane);
+};
+
+} // namespace NKGrid
