@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OrxString.h"
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TColor.h"
 
@@ -12,5 +13,10 @@ namespace NKGrid {
 void DrawRaisedFrame(TDC &dc, const TRect &rect);
 // A one-pixel line from (x1, y1) up to, not including, (x2, y2).
 void DrawLine(TDC &dc, int x1, int y1, int x2, int y2, const TColor &colour);
+
+// A flat check box filling the rectangle: a square frame on white, with a tick when checked.
+void DrawFlatCheckBox(TDC &dc, const TRect &rect, bool checked);
+// A classic push-button face: filled with the button face, a raised frame, the text centred on one line.
+void DrawButtonFace(TDC &dc, const TRect &rect, const ORX::String &text);
 
 } // namespace NKGrid

@@ -1,8 +1,16 @@
 #include "latticor/GridPane.h"
 
+#include "latticor/CellData.h"
+#include "latticor/ControlAlias.h"
+#include "latticor/GridEditors.h"
+#include "latticor/GridItemControl.h"
 #include "latticor/GridRenderer.h"
 #include "latticor/Latticor.h"
+#include "latticor/LatticorClass.h"
 #include "platform/owl/TBitmap.h"
+#include "platform/owl/TButton.h"
+#include "platform/owl/TComboBox.h"
+#include "platform/owl/TEdit.h"
 #include "platform/owl/TMemoryDC.h"
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/WindowUpdate.h"
@@ -40,9 +48,19 @@ DEFINE_RESPONSE_TABLE1(GridPane, TWindow)
 END_RESPONSE_TABLE;
 // clang-format on
 
-GridPane::GridPane(Latticor *grid, int flags) : TWindow(grid), mGrid(grid), mRenderer(grid), mFlags(flags) {}
+GridPane::GridPane(Latticor *grid, int flags)
+    : TWindow(grid), mGrid(grid), mRenderer(grid), mFlags(flags),
+      mAlias(std::make_unique<ControlAlias>(*this)),
+      mCellButton(new TButton(this, kCellButtonId, "...", 0, 0, 0, 0))
+{
+    mCellButton->Attr.Style &= ~WS_VISIBLE;
+}
 
-GridPane::~GridPane() = default;
+GridPane::~GridPane()
+{
+    if (mEditValue)
+        mEditValue->Release();
+}
 
 int GridPane::ClientHeight() const
 {
@@ -86,6 +104,8 @@ void GridPane::InformRowAdd(int row)
 
 void GridPane::InformRowDelete(int row)
 {
+    if (row == mEditRow)
+        AbortCellEdit();
     RefreshRange(RowRange(row, std::max(mNumRows - 1, row)));
     mNumRows = std::max(mNumRows - 1, 0);
 }
@@ -265,6 +285,7 @@ void GridPane::SetColumnWidth(int index, int width)
     mColumns.BeginResize();
     mColumns.SetWidth(index, width);
     Refresh();
+    PlaceEditor();
 }
 
 void GridPane::BeginColumnResize()
@@ -281,6 +302,7 @@ void GridPane::EndColumnResize()
 {
     if (IsCreated() && mColumns.DirtyMin() <= mColumns.DirtyMax())
         InvalidateRect(TRect(mColumns.DirtyMin() - mVX, 0, mColumns.DirtyMax() - mVX + 1, ClientHeight()));
+    PlaceEditor();
     mGrid->OnColWidthsChanged();
 }
 
@@ -364,6 +386,12 @@ void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
     if (row < 0 || index < 0)
         return;
     mGrid->HandleRowClick(row, false, keys);
+    const int id = mColumns.IdFromIndex(index);
+    if (mGrid->GetCellState(id, row) != CellNormal || !EditCell(index, row, false))
+        return;
+    // The click goes on to the new editor, so that a check box toggles at once.
+    const TRect cell = CellRect(index, row);
+    mEditor->SendMessage(WM_LBUTTONDOWN, keys, MAKELPARAM(point.x - cell.left, point.y - cell.top));
 }
 
 void GridPane::EvLButtonDblClk(UINT, const TPoint &point)
@@ -377,6 +405,179 @@ void GridPane::EvLButtonDblClk(UINT, const TPoint &point)
 void GridPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
 {
     mGrid->OnKeyDown(key, repeatCount, flags);
+}
+
+LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
+{
+    if (IsEditing() && id == static_cast<UINT>(kEditorId))
+    {
+        mGrid->OnControlNotify(static_cast<int>(notifyCode), mColumns.IdFromIndex(mEditIndex), mEditRow);
+        return 0;
+    }
+    if (IsEditing() && id == static_cast<UINT>(kCellButtonId))
+    {
+        mGrid->OnCellButton(mColumns.IdFromIndex(mEditIndex), mEditRow);
+        RefreshCell(mEditIndex, mEditRow);
+        return 0;
+    }
+    return TWindow::EvCommand(id, control, notifyCode);
+}
+
+bool GridPane::EditCell(int index, int row, bool selectAll)
+{
+    AcceptChanges();
+    if (index < 0 || index >= mColumns.Count() || row < 0 || row >= mNumRows)
+        return false;
+    return BeginEdit(index, row, selectAll);
+}
+
+bool GridPane::BeginEdit(int index, int row, bool selectAll)
+{
+    const GridColumn *column = mColumns.At(index);
+    const TRect cell = CellRect(index, row);
+    if (!IsCreated() || column->IsHidden() || cell.right <= 0 || cell.left >= ClientWidth() ||
+        row < mFirstRow || row > mFirstRow + GetVisibleRows())
+        return false;
+    const int id = column->GetId();
+    LatticorClass *cellClass = mGrid->GetControl(id, row);
+    CellData *value = mGrid->GetCellData(id, row);
+    if (value)
+        value->AddRef();
+    const CellOptions options = mGrid->GetCellOptions(id, row);
+    mCellButton->Show(SW_HIDE);
+    mCellButtonShown = false;
+    if (!cellClass || !value)
+    {
+        if (value)
+            value->Release();
+        return false;
+    }
+    TWindow *editor = cellClass->GetControl(this, *value);
+    if (!editor)
+    {
+        value->Release();
+        return false;
+    }
+    mEditIndex = index;
+    mEditRow = row;
+    mEditor = editor;
+    mEditValue = value;
+    mEditItem = dynamic_cast<GridItemControl *>(editor);
+    mCellButtonShown = options != 0;
+    if (!editor->IsCreated())
+        editor->Create();
+    PlaceEditor();
+    editor->Show(SW_SHOW);
+    if (mEditItem)
+        mEditItem->TransferData(false);
+    if (auto *edit = dynamic_cast<TEdit *>(editor); edit && selectAll)
+        edit->SetSelection(0, -1);
+    editor->SetFocus();
+    // The alias hears the editor only once it has the focus, so taking the focus accepts nothing.
+    if (mEditItem)
+        mEditItem->SetAlias(mAlias.get());
+    return true;
+}
+
+void GridPane::PlaceEditor()
+{
+    if (!IsEditing())
+        return;
+    TRect cell = CellRect(mEditIndex, mEditRow);
+    const int side = cell.Height();
+    if (mCellButtonShown)
+    {
+        mCellButton->MoveWindow(cell.right - side, cell.top, side, side);
+        mCellButton->Show(SW_SHOW);
+        cell.right -= side;
+    }
+    // A drop-down list reaches five cells down, so that its list has room to open.
+    if (dynamic_cast<TComboBox *>(mEditor))
+        cell.bottom = cell.top + 5 * side;
+    mEditor->MoveWindow(cell);
+}
+
+void GridPane::AcceptChanges()
+{
+    if (!IsEditing())
+        return;
+    if (mEditItem)
+        mEditItem->TransferData(true);
+    EndEdit();
+}
+
+void GridPane::AbortCellEdit()
+{
+    if (IsEditing())
+        EndEdit();
+    mCellButton->Show(SW_HIDE);
+}
+
+void GridPane::EndEdit()
+{
+    // The edit is over before the editor goes, so the focus it loses on the way accepts nothing.
+    TWindow *editor = mEditor;
+    CellData *value = mEditValue;
+    const int index = mEditIndex;
+    const int row = mEditRow;
+    if (mEditItem)
+        mEditItem->SetAlias(nullptr);
+    mEditor = nullptr;
+    mEditItem = nullptr;
+    mEditValue = nullptr;
+    mEditIndex = -1;
+    mEditRow = -1;
+    mCellButtonShown = false;
+    mCellButton->Show(SW_HIDE);
+    editor->Show(SW_HIDE);
+    editor->Destroy();
+    delete editor;
+    value->Release();
+    RefreshCell(index, row);
+}
+
+int GridPane::NextVisibleColumn(int index, int step) const
+{
+    for (index += step; index >= 0 && index < mColumns.Count(); index += step)
+        if (!mColumns.At(index)->IsHidden())
+            return index;
+    return -1;
+}
+
+void GridPane::EditNextCol()
+{
+    const int row = mEditRow;
+    const int next = NextVisibleColumn(mEditIndex, 1);
+    AcceptChanges();
+    if (next != -1)
+        EditCell(next, row, true);
+}
+
+void GridPane::EditPrevCol()
+{
+    const int row = mEditRow;
+    const int previous = NextVisibleColumn(mEditIndex, -1);
+    AcceptChanges();
+    if (previous != -1)
+        EditCell(previous, row, true);
+}
+
+void GridPane::EditNextRow(bool selectAll)
+{
+    const int index = mEditIndex;
+    const int row = mEditRow;
+    AcceptChanges();
+    if (row + 1 < mNumRows)
+        EditCell(index, row + 1, selectAll);
+}
+
+void GridPane::EditPrevRow()
+{
+    const int index = mEditIndex;
+    const int row = mEditRow;
+    AcceptChanges();
+    if (row > 0)
+        EditCell(index, row - 1, true);
 }
 
 void GridPane::EvContextMenu(HWND, const TPoint &point)

@@ -6,10 +6,16 @@
 #include "latticor/RowCursor.h"
 #include "platform/owl/TWindow.h"
 
+class TButton;
+
 namespace NKGrid {
 
+class CellData;
+class ControlAlias;
+class GridItemControl;
 class GridRenderer;
 class Latticor;
+class LatticorClass;
 
 // The child window of a grid that shows its cells: it owns the columns, keeps the row count and the
 // scroll position, paints only the invalid part of itself through one off-screen bitmap that every pane
@@ -18,6 +24,8 @@ class Latticor;
 class LATTICOR_EXPORT GridPane : public TWindow, public ColumnPane
 {
 public:
+    static constexpr int kCellButtonId = 200;
+
     GridPane(Latticor *grid, int flags);
     ~GridPane() override;
 
@@ -80,6 +88,23 @@ public:
     void MoveColumnEdge(int index, int x);
     void EndColumnResize();
 
+    // In-place editing of one cell at a time. EditCell accepts a running edit first; an edit starts only
+    // on a cell at least partly in view whose class makes an editor for its value.
+    bool EditCell(int index, int row, bool selectAll);
+    void EditNextCol();
+    void EditPrevCol();
+    void EditNextRow(bool selectAll);
+    void EditPrevRow();
+    // Stores the editor's content into the value and ends the edit.
+    void AcceptChanges();
+    // Ends the edit without storing.
+    void AbortCellEdit();
+    bool IsEditing() const { return mEditor != nullptr; }
+    TWindow *GetEditor() const { return mEditor; }
+    int GetEditIndex() const { return mEditIndex; }
+    int GetEditRow() const { return mEditRow; }
+    TButton *GetCellButton() const { return mCellButton; }
+
     void SetRenderer(GridRenderer *renderer) { mRenderer = renderer; }
     GridRenderer *GetRenderer() const { return mRenderer; }
     Latticor *GetGrid() const { return mGrid; }
@@ -89,6 +114,7 @@ public:
     void EvLButtonDblClk(UINT keys, const TPoint &point);
     void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
     void EvContextMenu(HWND window, const TPoint &point);
+    LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override;
 
     // Pixels of the client rows.
     int ClientHeight() const;
@@ -96,6 +122,11 @@ public:
 
 private:
     void PaintCells(TDC &dc, const TRect &area);
+    bool BeginEdit(int index, int row, bool selectAll);
+    void EndEdit();
+    // Moves the editor and the cell button over the edited cell.
+    void PlaceEditor();
+    int NextVisibleColumn(int index, int step) const;
     void InvalidateBand(int top, int bottom);
 
     Latticor *mGrid;
@@ -109,6 +140,14 @@ private:
     int mVX = 0;
     int mVY = 0;
     bool mDrawGridLines = true;
+    std::unique_ptr<ControlAlias> mAlias;
+    TButton *mCellButton;
+    TWindow *mEditor = nullptr;
+    GridItemControl *mEditItem = nullptr;
+    CellData *mEditValue = nullptr;
+    int mEditIndex = -1;
+    int mEditRow = -1;
+    bool mCellButtonShown = false;
 
     DECLARE_RESPONSE_TABLE(GridPane);
 };

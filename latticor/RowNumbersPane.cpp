@@ -33,7 +33,7 @@ RowNumbersPane::RowNumbersPane(Latticor *grid, GridPane *pane) : TWindow(grid), 
 
 bool RowNumbersPane::HasFocus() const
 {
-    return mHasFocus;
+    return mHasFocus || mPane->IsEditing();
 }
 
 int RowNumbersPane::RowAt(int y) const

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "latticor/LatticorExport.h"
+#include "platform/Types.h"
+
+namespace NKGrid {
+
+class GridPane;
+
+// The keys and focus of the editor the pane shows: Escape abandons the edit, Tab moves to the next column
+// (Shift: the previous), Return and Down to the next row, Up to the previous one; losing the focus accepts
+// the edit.
+class LATTICOR_EXPORT ControlAlias
+{
+public:
+    explicit ControlAlias(GridPane &pane) : mPane(pane) {}
+
+    // True when the key was the alias's; the editor then leaves it alone (it may be gone by then).
+    bool KeyDown(UINT key, bool shift);
+    // Tab characters are swallowed, so a Tab never beeps or types.
+    static bool SwallowsChar(UINT character);
+    void FocusLost();
+
+private:
+    GridPane &mPane;
+};
+
+} // namespace NKGrid
