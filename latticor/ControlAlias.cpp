@@ -1,5 +1,6 @@
 #include "latticor/ControlAlias.h"
 
+#include "latticor/GridItemControl.h"
 #include "latticor/GridPane.h"
 #include "platform/owl/VirtualKeys.h"
 
@@ -40,6 +41,17 @@ bool ControlAlias::SwallowsChar(UINT character)
 void ControlAlias::FocusLost()
 {
     mPane.AcceptChanges();
+}
+
+bool GridItemControl::AliasKeyDown(UINT key)
+{
+    return mPaneAlias && mPaneAlias->KeyDown(key, GetKeyState(VK_SHIFT) < 0);
+}
+
+void GridItemControl::AliasFocusLost()
+{
+    if (mPaneAlias)
+        mPaneAlias->FocusLost();
 }
 
 } // namespace NKGrid

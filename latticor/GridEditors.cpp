@@ -4,7 +4,6 @@
 #include "latticor/ControlAlias.h"
 #include "latticor/GridDrawing.h"
 #include "platform/owl/TPaintDC.h"
-#include "platform/owl/VirtualKeys.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,11 +14,6 @@
 namespace NKGrid {
 
 namespace {
-
-bool ShiftDown()
-{
-    return GetKeyState(VK_SHIFT) < 0;
-}
 
 // The leading decimal integer of the text, 0 when there is none, kept within a 32-bit int.
 int LeadingInteger(const std::string &text)
@@ -60,9 +54,8 @@ void GridEditBase::SetupWindow()
 
 void GridEditBase::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (mPaneAlias && mPaneAlias->KeyDown(key, ShiftDown()))
-        return;
-    DefaultProcessing();
+    if (!AliasKeyDown(key))
+        DefaultProcessing();
 }
 
 void GridEditBase::EvChar(UINT character, UINT, UINT)
@@ -74,8 +67,7 @@ void GridEditBase::EvChar(UINT character, UINT, UINT)
 void GridEditBase::EvKillFocus(HWND)
 {
     DefaultProcessing();
-    if (mPaneAlias)
-        mPaneAlias->FocusLost();
+    AliasFocusLost();
 }
 
 ORX::String GridEditBase::EditText() const
@@ -166,16 +158,14 @@ void CheckBoxControl::EvLButtonUp(UINT, const TPoint &)
 
 void CheckBoxControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (mPaneAlias && mPaneAlias->KeyDown(key, ShiftDown()))
-        return;
-    DefaultProcessing();
+    if (!AliasKeyDown(key))
+        DefaultProcessing();
 }
 
 void CheckBoxControl::EvKillFocus(HWND)
 {
     DefaultProcessing();
-    if (mPaneAlias)
-        mPaneAlias->FocusLost();
+    AliasFocusLost();
 }
 
 // clang-format off
@@ -204,16 +194,14 @@ void GridButtonControl::TransferData(bool store)
 
 void GridButtonControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (mPaneAlias && mPaneAlias->KeyDown(key, ShiftDown()))
-        return;
-    DefaultProcessing();
+    if (!AliasKeyDown(key))
+        DefaultProcessing();
 }
 
 void GridButtonControl::EvKillFocus(HWND)
 {
     DefaultProcessing();
-    if (mPaneAlias)
-        mPaneAlias->FocusLost();
+    AliasFocusLost();
 }
 
 // clang-format off
@@ -252,16 +240,14 @@ void StringComboBox::TransferData(bool store)
 
 void StringComboBox::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (mPaneAlias && mPaneAlias->KeyDown(key, ShiftDown()))
-        return;
-    DefaultProcessing();
+    if (!AliasKeyDown(key))
+        DefaultProcessing();
 }
 
 void StringComboBox::EvKillFocus(HWND)
 {
     DefaultProcessing();
-    if (mPaneAlias)
-        mPaneAlias->FocusLost();
+    AliasFocusLost();
 }
 
 } // namespace NKGrid

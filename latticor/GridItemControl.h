@@ -1,6 +1,7 @@
 #pragma once
 
 #include "latticor/LatticorExport.h"
+#include "platform/Types.h"
 
 namespace NKGrid {
 
@@ -18,6 +19,10 @@ public:
 
 protected:
     ~GridItemControl() = default;
+    // For the editor's key and focus handlers: true when the alias took the key (Shift read now).
+    bool AliasKeyDown(UINT key);
+    void AliasFocusLost();
+
     ControlAlias *mPaneAlias = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "latticor/Latticor.h"
 
 #include "latticor/CellData.h"
+#include "latticor/ColumnSetupDialog.h"
 #include "latticor/GridDrawing.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
@@ -58,6 +59,7 @@ DEFINE_RESPONSE_TABLE1(Latticor, TWindow)
     EV_WM_VSCROLL,
     EV_WM_HSCROLL,
     EV_WM_CONTEXTMENU,
+    EV_WM_LBUTTONDBLCLK,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -934,6 +936,11 @@ void Latticor::EvPaint()
 void Latticor::EvContextMenu(HWND, const TPoint &point)
 {
     HandleContextMenu(this, point);
+}
+
+void Latticor::EvLButtonDblClk(UINT, const TPoint &)
+{
+    ColumnSetupDialog(this).Execute();
 }
 
 void Latticor::HandleContextMenu(TWindow *from, const TPoint &screenPoint)

@@ -202,6 +202,8 @@ public:
     void EvVScroll(UINT code, int position, HWND control);
     void EvHScroll(UINT code, int position, HWND control);
     void EvContextMenu(HWND window, const TPoint &point);
+    // A double click on the grid's own surface (corners and border) opens the column setup.
+    void EvLButtonDblClk(UINT keys, const TPoint &point);
 
 protected:
     void SetupWindow() override;

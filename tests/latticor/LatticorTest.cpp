@@ -1,5 +1,6 @@
 #include "latticor/Latticor.h"
 
+#include "latticor/ColumnSetupDialog.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
 #include "latticor/LatticorClass.h"
@@ -301,6 +302,42 @@ TEST_F(LatticorTest, HeadingMenuSortsProtectsAndTheGridMenuHidesColumns)
     ASSERT_EQ(script.PopupMenus().size(), 2u);
     EXPECT_EQ(script.PopupMenus()[1].GetItems().size(), 3u);
     EXPECT_TRUE(script.PopupMenus()[1].GetItems()[1].IsChecked());
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(LatticorTest, ColumnSetupShowsTheTickedColumnsOnOkAndChangesNothingOnCancel)
+{
+    Open(10, 3, 400, 300, 60);
+    grid->HideColumn(2, true);
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    std::vector<bool> ticked;
+    // Cancel after changing every tick.
+    script.WorkDialog([&](TDialog &dialog) {
+        for (int index = 0; index < 3; ++index)
+            ticked.push_back(dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETSEL, index) >
+                             0);
+        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 1, 2);
+        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 0, 0);
+    });
+    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
+    EXPECT_EQ(ticked, (std::vector<bool>{true, true, false}));
+    EXPECT_FALSE(grid->IsHidden(0));
+    EXPECT_TRUE(grid->IsHidden(2));
+
+    // Unticking every column and OK hides them all: the pane paints no cell.
+    script.WorkDialog([](TDialog &dialog) {
+        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 0, -1);
+        dialog.CmOk();
+    });
+    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
+    for (int id = 0; id < 3; ++id)
+        EXPECT_TRUE(grid->IsHidden(id)) << id;
+    Settle();
+    grid->Refresh();
+    UpdateWindow(*grid);
+    EXPECT_TRUE(grid->painted.empty());
+    EXPECT_EQ(script.Dialogs().size(), 2u);
     EXPECT_TRUE(script.Surprises().empty());
 }
 
