@@ -12,7 +12,7 @@ namespace {
 
 using namespace NKGrid;
 
-constexpr QRgb kRed = 0xffff0000;
+constexpr QRgb kBackdrop = 0xffff0000;
 
 class Index : public RefCounted<CellUint32Data>
 {
@@ -29,7 +29,7 @@ private:
 QImage Paint(LatticorClass &cellClass, CellData &value)
 {
     QImage image(60, 20, QImage::Format_ARGB32);
-    image.fill(kRed);
+    image.fill(kBackdrop);
     TDC dc(image);
     dc.SetBkColor(TColor::White);
     dc.SetTextColor(TColor::Black);
@@ -74,7 +74,7 @@ TEST_F(GridCellClassesTest, CheckBoxPaintsOnlyBooleanValues)
     GridCheckBox box;
     ReadOnlyString text("On");
     text.AddRef();
-    EXPECT_EQ(CountNot(Paint(box, text), kRed), 0);
+    EXPECT_EQ(CountNot(Paint(box, text), kBackdrop), 0);
 }
 
 TEST_F(GridCellClassesTest, ButtonFacesFillTheCell)
@@ -83,7 +83,7 @@ TEST_F(GridCellClassesTest, ButtonFacesFillTheCell)
     ReadOnlyString text("Go");
     text.AddRef();
     const QImage image = Paint(button, text);
-    EXPECT_EQ(CountNot(image, kRed), 60 * 20);
+    EXPECT_EQ(CountNot(image, kBackdrop), 60 * 20);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ enum Column
 
 // A table of rows with a name, a count, a switch and a button caption; every stored value is announced
 // to the grid once.
-class TableSource : public GridDataSource
+class EditedTable : public GridDataSource
 {
 public:
     struct Row
@@ -66,7 +66,7 @@ public:
     class Name : public RefCounted<CellStringData>
     {
     public:
-        Name(TableSource &table, int row) : mTable(table), mRow(row) {}
+        Name(EditedTable &table, int row) : mTable(table), mRow(row) {}
         ORX::String GetString() override { return mTable.rows[mRow].name; }
         void SetString(const ORX::String &text) override
         {
@@ -75,13 +75,13 @@ public:
         }
 
     private:
-        TableSource &mTable;
+        EditedTable &mTable;
         int mRow;
     };
     class Count : public RefCounted<CellUint32Data>
     {
     public:
-        Count(TableSource &table, int row) : mTable(table), mRow(row) {}
+        Count(EditedTable &table, int row) : mTable(table), mRow(row) {}
         std::uint32_t GetValue() override { return mTable.rows[mRow].count; }
         void SetValue(std::uint32_t value) override
         {
@@ -90,13 +90,13 @@ public:
         }
 
     private:
-        TableSource &mTable;
+        EditedTable &mTable;
         int mRow;
     };
     class On : public RefCounted<CellBoolData>
     {
     public:
-        On(TableSource &table, int row) : mTable(table), mRow(row) {}
+        On(EditedTable &table, int row) : mTable(table), mRow(row) {}
         bool GetValue() override { return mTable.rows[mRow].on; }
         void SetValue(bool value) override
         {
@@ -105,7 +105,7 @@ public:
         }
 
     private:
-        TableSource &mTable;
+        EditedTable &mTable;
         int mRow;
     };
 
@@ -182,7 +182,7 @@ protected:
     void Key(UINT key) { Pane().GetEditor()->SendMessage(WM_KEYDOWN, key, 0); }
     TEdit &Edit() { return dynamic_cast<TEdit &>(*Pane().GetEditor()); }
 
-    TableSource source;
+    EditedTable source;
     std::unique_ptr<TWindow> host;
     EditingGrid *grid = nullptr;
 };
