@@ -6,7 +6,6 @@
 #include <atomic>
 #include <mutex>
 #include <new>
-#include <utility>
 
 namespace {
 // The class-object table: its single entry, CLSID_ZAFFrameWork, with the cached singleton.
@@ -22,18 +21,10 @@ std::atomic<long> gModuleLocks{0};
 const char kModuleAnchor = 0;
 
 // The table starts empty when the library is attached; no framework object exists until the first
-// DllGetClassObject. Library detach: the table's reference on the singleton is released, which destroys it
-// when no client holds another.
-__attribute__((destructor)) void ZafCoreProcessDetach()
-{
-    ZAFFrameWork *singleton = nullptr;
-    {
-        std::lock_guard guard(gTable.lock);
-        singleton = std::exchange(gTable.singleton, nullptr);
-    }
-    if (singleton)
-        singleton->Release();
-}
+// DllGetClassObject. The library is never unloaded before the process ends, and the singleton is not
+// released at exit: by the time this library's destructors run, the other modules' static objects
+// (class objects the framework still holds among them) are already destroyed, so releasing them would
+// call into dead objects. The table keeps the singleton reachable until the process is gone.
 } // namespace
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void **out)
