@@ -10,38 +10,16 @@
 // the engine thread's CPU share in percent.
 //     bin/EngineBench --benchmark_counters_tabular=true
 
+#include "AllocationCounter.h"
 #include "kscore/engine/LightingEngine.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
 #include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <ctime>
 #include <mutex>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -125,7 +103,7 @@ void BM_EnginePass(benchmark::State &state)
     std::vector<double> micros;
     micros.reserve(1'000'000);
     // The fades would end after a second of fake time; a microsecond a pass keeps them running.
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     long passes = 0;
     for (auto _ : state)
     {
@@ -139,7 +117,7 @@ void BM_EnginePass(benchmark::State &state)
         micros.push_back(static_cast<double>(Now() - start));
         ++passes;
     }
-    state.counters["allocations"] = benchmark::Counter(double(gAllocations.load() - before) / double(passes));
+    state.counters["allocations"] = benchmark::Counter(double(AllocationCount() - before) / double(passes));
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["fades"] = double(show.engine.Fades().ActiveCount());

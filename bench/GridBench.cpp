@@ -24,6 +24,7 @@ class RowSource : public NKGrid::GridDataSource
 {
 public:
     explicit RowSource(int rows) : mRows(rows) {}
+    // Lives on the benchmark's stack; the grid's count (not COM) has nothing to free here.
     void AddRef() override {}
     void Release() override {}
     NKGrid::CellData *GetCellData(int column, int row) override

@@ -2,34 +2,12 @@
 // mixed widths, as every engine pass does for every light source. Reported as nanoseconds per merge; the
 // counter "allocations" is the number of heap allocations per merge, which must stay 0.
 
+#include "AllocationCounter.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/SceneData.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -70,14 +48,14 @@ void BM_MergeMaxScaled(benchmark::State &state)
     Fill(*dest, 1);
     Fill(*src, 7);
     BYTE level = 0;
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     for (auto _ : state)
     {
         dest->MergeMaxScaled(*src, level++);
         benchmark::DoNotOptimize(dest->Values());
     }
     state.counters["allocations"] =
-        benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["attributes"] = map->GetAttributeCount();
 }
 // Argument 0: 1024 8-bit attributes; 1: 1024 attributes of mixed widths.
@@ -90,14 +68,14 @@ void BM_MergeMax(benchmark::State &state)
     SceneDataPtr src(SceneData::Create(map.get(), BlockBytes(*map.get())));
     Fill(*dest, 3);
     Fill(*src, 11);
-    const long before = gAllocations.load();
+    const long before = AllocationCount();
     for (auto _ : state)
     {
         dest->MergeMax(*src);
         benchmark::DoNotOptimize(dest->Values());
     }
     state.counters["allocations"] =
-        benchmark::Counter(double(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MergeMax)->Arg(0)->Arg(1);
 
