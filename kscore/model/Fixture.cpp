@@ -1,13 +1,13 @@
 #include "kscore/model/Fixture.h"
 
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/Light.h"
 #include "platform/Guid.h"
 #include "platform/Storage.h"
 #include "platform/com/ComEnum.h"
-#include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
@@ -86,25 +86,6 @@ HRESULT ReadFixtureRecord(IBinInStream *stream, IFixture *owner, FixtureRecord &
         return stream->GetStatus();
     return FAILED(hr) ? hr : S_OK;
 }
-
-class FixtureObjectClass final : public ZAFPersistClass<Fixture>
-{
-public:
-    using ZAFPersistClass::ZAFPersistClass;
-    HRESULT CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!stream)
-            return E_POINTER;
-        COMPtr<Fixture> fixture(new Fixture(stream));
-        // A damaged record gives no fixture at all, rather than a half-read one.
-        if (FAILED(fixture->ReadResult()))
-            return fixture->ReadResult();
-        return fixture->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
-    }
-};
 } // namespace
 
 void SetFixtureDrawingHooks(const FixtureDrawingHooks &hooks)
@@ -300,6 +281,6 @@ HRESULT RegisterFixtureObjectClass(IObjectFactory *factory)
 {
     if (!factory)
         return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new FixtureObjectClass(FixtureObjectClassId()));
+    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<Fixture>(FixtureObjectClassId()));
     return factory->RegisterClassObject(classObject.get());
 }

@@ -3,13 +3,13 @@
 #include "kscore/lib/naming/DimmerNumber.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IPosition.h"
 #include "kscore/model/SceneLight.h"
 #include "platform/Storage.h"
-#include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/PropertyValue.h"
 
@@ -106,25 +106,6 @@ HRESULT ReadCompartmentRecord(IBinInStream *stream, CompartmentRecord &record)
         return STG_E_DOCFILECORRUPT;
     return S_OK;
 }
-
-class LightClassObject final : public ZAFPersistClass<Light>
-{
-public:
-    using ZAFPersistClass::ZAFPersistClass;
-    HRESULT CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        if (!stream)
-            return E_POINTER;
-        COMPtr<Light> light(new Light(stream));
-        // A damaged record gives no compartment at all, rather than a half-read one.
-        if (FAILED(light->ReadResult()))
-            return light->ReadResult();
-        return light->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
-    }
-};
 } // namespace
 
 DWORD CompartmentChangedMsgId()
@@ -556,6 +537,6 @@ HRESULT RegisterLightClassObject(IObjectFactory *factory)
 {
     if (!factory)
         return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new LightClassObject(LightClassId()));
+    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<Light>(LightClassId()));
     return factory->RegisterClassObject(classObject.get());
 }
