@@ -5,14 +5,20 @@
 #include "zaf/client/ShortcutKey.h"
 #include "zaf/interfaces/IZAFCommand.h"
 
+#include <QApplication>
 #include <QChar>
 #include <QShortcut>
 #include <QWidget>
+#include <QWindow>
 
 #include <set>
 
 namespace {
 constexpr DWORD kLastFunctionKey = 24;
+// The property of a top-level window that names the frame whose keys it shares.
+constexpr const char *kSharedKeysFrame = "zafSharedKeysFrame";
+// The object name of the frame's child that follows the active window for its keys.
+constexpr const char *kKeysGateName = "ZAFAcceleratorGate";
 
 struct VirtualKey
 {
@@ -92,6 +98,36 @@ QKeyCombination characterKey(DWORD character)
         return QKeyCombination(static_cast<Qt::Key>(0));
     return QKeyCombination(static_cast<Qt::Key>(upper.unicode()));
 }
+// The top-level widget of the window that has the keyboard, or null.
+QWidget *topLevelOf(const QWindow *window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+// The frame's keys keep their window context while any window but a sharing one is active, so they
+// work exactly where they did before; while a sharing window is active they are application-wide, which
+// Qt still holds back while a modal dialog is up.
+void followActiveWindow(QWidget &frame, const QWindow *focus)
+{
+    const QWidget *active = topLevelOf(focus);
+    const bool shared =
+        active && active != &frame &&
+        active->property(kSharedKeysFrame).value<QObject *>() == static_cast<QObject *>(&frame);
+    const Qt::ShortcutContext context = shared ? Qt::ApplicationShortcut : Qt::WindowShortcut;
+    for (QShortcut *shortcut :
+         frame.findChildren<QShortcut *>(AcceleratorTable::InstalledObjectName, Qt::FindDirectChildrenOnly))
+    {
+        if (shortcut->context() != context)
+            shortcut->setContext(context);
+    }
+}
 } // namespace
 
 QKeySequence AcceleratorTable::KeysOf(DWORD modifiers, DWORD key)
@@ -162,4 +198,19 @@ void AcceleratorTable::Install(QWidget &frame, std::function<void(DWORD windowCo
         const DWORD id = entry.windowCommandId;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [run, id] { run(id); });
     }
+
+    if (!frame.findChild<QObject *>(kKeysGateName, Qt::FindDirectChildrenOnly))
+    {
+        auto *gate = new QObject(&frame);
+        gate->setObjectName(kKeysGateName);
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, gate,
+                         [&frame](QWindow *focus) { followActiveWindow(frame, focus); });
+    }
+    followActiveWindow(frame, QGuiApplication::focusWindow());
+}
+
+void AcceleratorTable::ShareFrameKeys(QWidget &window, QWidget &frame)
+{
+    window.setProperty(kSharedKeysFrame, QVariant::fromValue(static_cast<QObject *>(&frame)));
+    followActiveWindow(frame, QGuiApplication::focusWindow());
 }

@@ -2,7 +2,9 @@
 // The frame's accelerators: one entry for every command that the current context admits, in command
 // table order, with the keys of its accelerator word (key << 16 | modifiers, the modifier bits of
 // ShortcutKey) and its window command id. A command without an accelerator keeps an entry that no key
-// runs. Installed on the frame, the keys run a callback with the window command id.
+// runs. Installed on the frame, the keys run a callback with the window command id, while the frame is
+// the active window or while a top-level window that shares the frame's keys (a view site in a frame of
+// its own) is.
 
 #include "platform/Types.h"
 
@@ -38,10 +40,14 @@ public:
     HRESULT Collect(IZAFCommandClass *commands, IZAFContextDescription *description);
     void Add(DWORD accelerator, DWORD windowCommandId);
 
-    // Replaces the keys installed on the frame by this table's: while the frame's window is active,
-    // each key runs the callback with its window command id. Where two commands share keys, the first
-    // in table order keeps them.
+    // Replaces the keys installed on the frame by this table's: while the frame's window, or a window
+    // that shares its keys, is active, each key runs the callback with its window command id. Where two
+    // commands share keys, the first in table order keeps them.
     void Install(QWidget &frame, std::function<void(DWORD windowCommandId)> run) const;
+
+    // Makes the frame's installed keys (those of this and every later Install) work while the top-level
+    // window is active as well. The window keeps the frame only to recognise it.
+    static void ShareFrameKeys(QWidget &window, QWidget &frame);
 
     const std::vector<AcceleratorEntry> &Entries() const { return mEntries; }
 

@@ -1,5 +1,6 @@
 #include "host/views/FrameViewSite.h"
 
+#include "host/menus/AcceleratorTable.h"
 #include "platform/owl/FrameMessages.h"
 
 #include <QtGui/QScreen>
@@ -50,6 +51,9 @@ void FrameViewSite::SetupWindow()
     TFrameWindow::SetupWindow();
     SetupPlacement();
     SetCaption(Caption());
+    // The site has no menu bar of its own: the main frame's keys work here as they do in the frame.
+    if (mMainFrame && mMainFrame->GetWidget() && GetWidget())
+        AcceleratorTable::ShareFrameKeys(*GetWidget(), *mMainFrame->GetWidget());
 }
 
 LRESULT FrameViewSite::EvMDIActivate(WPARAM, LPARAM activated)

@@ -1,6 +1,7 @@
 #pragma once
 // A view site that is a top-level frame window of its own, beside the main frame. It can cover its
-// whole screen without frame or caption (WM_USER with wParam 1) and come back (any other wParam).
+// whole screen without frame or caption (WM_USER with wParam 1) and come back (any other wParam). While
+// it is active, the main frame's keys run the main frame's commands.
 
 #include "host/views/SitePlacement.h"
 #include "host/views/ViewSite.h"

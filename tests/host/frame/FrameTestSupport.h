@@ -157,9 +157,9 @@ public:
         return S_OK;
     }
     HRESULT GetMenuInfo(HMODULE *, ViewMenuInfo *) override { return E_NOTIMPL; }
-    HRESULT GetFlags(DWORD *flags) override
+    HRESULT GetFlags(DWORD *out) override
     {
-        *flags = ViewClassFlag::DefaultView;
+        *out = flags;
         return S_OK;
     }
     HRESULT CreateView(IUnknown *document, IDocView **out) override
@@ -168,6 +168,9 @@ public:
         return S_OK;
     }
     HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **) override { return E_NOTIMPL; }
+
+    // With ViewClassFlag::SiteFlag the views open in frames of their own.
+    DWORD flags = ViewClassFlag::DefaultView;
 
 private:
     ULONG mRefs = 1;

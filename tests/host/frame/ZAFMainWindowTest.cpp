@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -312,6 +313,61 @@ TEST_F(MainWindowTest, DeactivatingAnotherContextKeepsTheCurrentOne)
     EXPECT_EQ(frame->CurrentContextObject(), first.get());
     World().application->DeactivateContext(first.get());
     EXPECT_EQ(frame->CurrentContextObject(), nullptr);
+}
+
+// Shows the window and makes it active; false when it has not got the keyboard within the deadline.
+bool Activate(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QDeadlineTimer deadline(5000);
+    while (QGuiApplication::focusWindow() != window.windowHandle() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QGuiApplication::focusWindow() == window.windowHandle();
+}
+
+QWidget *TopLevelTitled(const QString &title)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+    {
+        if (widget->windowTitle() == title && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheFramesKeysWorkWhileItOrAViewSiteInAFrameOfItsOwnIsActive)
+{
+    MakeFrame();
+    viewClass->flags = ViewClassFlag::DefaultView | ViewClassFlag::SiteFlag;
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    viewClass->flags = ViewClassFlag::DefaultView;
+    QWidget *site = TopLevelTitled(QStringLiteral("Untitled 1: Numbers"));
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(site, frame->GetWidget());
+    TFrameWindow stranger(nullptr, ORX::String("Elsewhere"));
+    ASSERT_TRUE(stranger.Create());
+
+    struct Case
+    {
+        const char *name;
+        QWidget *active;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"the frame site", site, true},
+        {"a window that is not the frame's", stranger.GetWidget(), false},
+        {"the main frame", frame->GetWidget(), true},
+        {"the frame site again", site, true},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(Activate(*c.active)) << c.name;
+        const std::size_t before = OpenDocuments().size();
+        QTest::keyClick(c.active, Qt::Key_N, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(OpenDocuments().size(), before + (c.runs ? 1 : 0)) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, TheFrameWithTwoViewsRendersToAnImage)
