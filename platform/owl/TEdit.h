@@ -1,8 +1,13 @@
 #pragma once
 // Edit controls ("edit"): one line, or several with ES_MULTILINE. They report EN_CHANGE, EN_SETFOCUS and
-// EN_KILLFOCUS. An edit may be bound to a string for transfer.
+// EN_KILLFOCUS. An edit may be bound to a string for transfer. A one-line edit may own a validator: typing
+// that the validator refuses never reaches the text, and the edit's dialog does not close while the
+// finished text is invalid (the validator tells the user why and the edit takes the focus).
 
 #include "platform/owl/TStatic.h"
+#include "platform/owl/TValidator.h"
+
+#include <memory>
 
 class TEdit : public TStatic
 {
@@ -16,6 +21,7 @@ public:
         mLimit = textLimit;
     }
     TEdit(TWindow *parent, int resourceId) : TStatic(parent, resourceId) {}
+    ~TEdit() override;
 
     bool Create() override
     {
@@ -43,6 +49,18 @@ public:
         Send(EM_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops));
     }
 
+    // The edit owns the validator from now on; null removes the one it had.
+    void SetValidator(TValidator *validator);
+    TValidator *GetValidator() const { return mValidator.get(); }
+    // Whether the text passes the validator (always without one); with reportError a refusal is shown.
+    bool IsValid(bool reportError = false);
+    // A created, enabled edit whose text its validator refuses keeps its window from closing.
+    bool CanClose() override;
+
+protected:
+    void SetupWindow() override;
+
 private:
     int mLimit = 0;
+    std::unique_ptr<TValidator> mValidator;
 };
