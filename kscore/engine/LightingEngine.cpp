@@ -21,9 +21,12 @@ std::string MakeRefreshMutexName()
 
 LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     : mClock(clock), mRefreshMutexName(MakeRefreshMutexName()), mChannelMap(new ChannelMap),
+      mAutoFades(COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))),
+      mSchedular(COMPtr<Schedular>::adopt(new Schedular)), mSchedularStopwatch(clock),
       mRoot(CreateScene(mChannelMap.get())), mFades(clock)
 {
     mChannelMap->SetEngine(this);
+    mChannelMap->SetPlaybackServices(mAutoFades.get(), mSchedular.get());
     mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()));
     mCrossPatch = std::make_unique<CrossPatch>(mChannelMap.get(), *mMimic);
     if (startThread)
@@ -47,6 +50,8 @@ void LightingEngine::Shutdown()
         mDrivers.clear();
     }
     SetCompartments(nullptr);
+    // The scheduled actions may hold parts of the show; none runs again.
+    mSchedular->Close();
     mRoot->ClearChildren();
     mChannelMap->SetEngine(nullptr);
 }
@@ -120,6 +125,10 @@ void LightingEngine::RunPass()
     {
         CritSecLock refresh(mRefreshLock);
         mOutput.fill(0);
+        if (IAutoFadeAllocator *autoFades = mChannelMap->GetAutoFadeAllocator())
+            autoFades->Tick();
+        if (ISchedular *schedular = mChannelMap->GetSchedular())
+            schedular->Tick(static_cast<DWORD>(mSchedularStopwatch.ElapsedMs()));
         mCrossPatch->Compute(mOutput.data());
         mFades.Tick();
         mFades.MergeInto(mOutput.data(), mOutput.size());

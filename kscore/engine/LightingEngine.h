@@ -4,19 +4,23 @@
 // of 512 dimmers, dimmer d of universe u at byte u x 512 + d), the DMX drivers with their universes, and
 // the engine thread that runs one pass every 10 ms.
 //
-// A pass, under the refresh lock: clear the output, render the tree through the mimic and the cross-patch,
-// tick the timed fades and merge them by highest value, hand each universe to its driver. The thread
-// sleeps to the next 10 ms deadline of the clock, so the rate stays at 100 passes a second however long
-// the work takes, and it reads time only through the clock.
+// A pass, under the refresh lock: clear the output, tick the automatic fades and the scheduler that the
+// channel map hands out, render the tree through the mimic and the cross-patch, tick the timed fades and
+// merge them by highest value, hand each universe to its driver. The thread sleeps to the next 10 ms deadline
+// of the clock, so the rate stays at 100 passes a second however long the work takes, and it reads time only
+// through the clock.
 //
 // The GUI thread edits; whoever changes what a pass reads (the channel layout, the driver list) holds the
 // refresh lock, and the cross-patch and the fades have locks of their own. Shut-down signals the thread,
 // joins it, and only then lets the members go.
 
+#include "kscore/engine/AutoFaderAllocator.h"
 #include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
+#include "kscore/engine/MillisecondStopwatch.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/engine/Schedular.h"
 #include "kscore/engine/TimedFadeList.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "kscore/lib/util/CriticalSection.h"
@@ -107,6 +111,11 @@ private:
     std::string mRefreshMutexName;
     sys::CriticalSection mRefreshLock;
     COMPtr<ChannelMap> mChannelMap;
+    // Made here, as they run on the engine's thread and clock, and handed to the channel map.
+    COMPtr<AutoFaderAllocator> mAutoFades;
+    COMPtr<Schedular> mSchedular;
+    // The scheduler's milliseconds, read by the pass alone.
+    MillisecondStopwatch mSchedularStopwatch;
     COMPtr<IIndex> mCompartments;
     COMPtr<CompartmentObserver> mCompartmentObserver;
     COMPtr<Scene> mRoot;

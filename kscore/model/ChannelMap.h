@@ -13,8 +13,10 @@
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/Channel.h"
+#include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/IModelEngine.h"
+#include "kscore/model/ISchedular.h"
 #include "platform/com/ComPart.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IContainer.h"
@@ -41,6 +43,14 @@ public:
 
     // The engine whose refresh lock guards the swap of a new layout; none in a map of its own.
     void SetEngine(IModelEngine *engine) { mEngine = engine; }
+    // The automatic-fade pool and the scheduler that the map hands out (null: none). The engine makes
+    // them, as they run on its thread and clock; the map keeps a reference to each for its own lifetime.
+    // Set before anything asks for them.
+    void SetPlaybackServices(IAutoFadeAllocator *autoFades, ISchedular *schedular)
+    {
+        mAutoFades = COMPtr<IAutoFadeAllocator>(autoFades);
+        mSchedular = COMPtr<ISchedular>(schedular);
+    }
 
     // IChannelMap
     HRESULT GetCompartmentOffsets(DWORD *count, const DWORD **offsets) override;
@@ -79,8 +89,8 @@ public:
     ORX::String *GetAttributeName(ORX::String *out, DWORD globalIndex) override;
     HRESULT RegisterSceneData(SceneData *block) override;
     HRESULT UnregisterSceneData(SceneData *block) override;
-    ISchedular *GetSchedular() override { return nullptr; }
-    IAutoFadeAllocator *GetAutoFadeAllocator() override { return nullptr; }
+    ISchedular *GetSchedular() override { return mSchedular.get(); }
+    IAutoFadeAllocator *GetAutoFadeAllocator() override { return mAutoFades.get(); }
     DWORD FindCompartmentFromChannel(DWORD index) override;
     HRESULT GetCompartmentContainer(DWORD index, IContainer **out) override;
     DWORD GetAttributeTypeGroup(DWORD type) override;
@@ -167,6 +177,8 @@ private:
     };
 
     IModelEngine *mEngine = nullptr;
+    COMPtr<IAutoFadeAllocator> mAutoFades;
+    COMPtr<ISchedular> mSchedular;
     std::unique_ptr<Layout> mLayout;
     std::array<LONG, kMaxAttributes> mAttributeIndexUse;
     std::vector<std::unique_ptr<Channel>> mChannels;

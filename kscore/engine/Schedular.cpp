@@ -1,0 +1,71 @@
+#include "kscore/engine/Schedular.h"
+
+#include "platform/HResult.h"
+
+#include <algorithm>
+
+void Schedular::insertSorted(std::list<Entry> &single)
+{
+    const std::int64_t due = single.front().due;
+    auto after = std::find_if(mEntries.begin(), mEntries.end(), [&](const Entry &e) { return e.due > due; });
+    mEntries.splice(after, single);
+}
+
+HRESULT Schedular::Schedule(IScheduledAction *action, DWORD delayMs)
+{
+    if (!action)
+        return E_POINTER;
+    std::list<Entry> single;
+    single.push_back(Entry{COMPtr<IScheduledAction>(action), NowMs() + std::int64_t(delayMs)});
+    CritSecLock lock(mLock);
+    if (mClosed)
+        return E_FAIL;
+    insertSorted(single);
+    return S_OK;
+}
+
+HRESULT Schedular::Cancel(IScheduledAction *action)
+{
+    std::list<Entry> removed;
+    CritSecLock lock(mLock);
+    auto it = std::find_if(mEntries.begin(), mEntries.end(),
+                           [&](const Entry &e) { return e.action.get() == action; });
+    if (it != mEntries.end())
+        removed.splice(removed.begin(), mEntries, it);
+    return S_OK;
+}
+
+HRESULT Schedular::Close()
+{
+    std::list<Entry> dropped;
+    CritSecLock lock(mLock);
+    mClosed = true;
+    dropped.swap(mEntries);
+    return S_OK;
+}
+
+std::size_t Schedular::EntryCount()
+{
+    CritSecLock lock(mLock);
+    return mEntries.size();
+}
+
+HRESULT Schedular::Tick(DWORD elapsedMs)
+{
+    const std::int64_t now = mNow.fetch_add(elapsedMs, std::memory_order_acq_rel) + elapsedMs;
+    // Declared before the lock, so an action that is let go is released after the lock is left.
+    std::list<Entry> running;
+    CritSecLock lock(mLock);
+    if (mClosed || mEntries.empty() || mEntries.front().due >= now)
+        return S_OK;
+    running.splice(running.begin(), mEntries, mEntries.begin());
+    // An action that writes nothing is finished rather than run again at once.
+    DWORD next = IScheduledAction::kFinished;
+    running.front().action->Execute(this, &next);
+    if (next != IScheduledAction::kFinished && !mClosed)
+    {
+        running.front().due = now + std::int64_t(next);
+        insertSorted(running);
+    }
+    return S_OK;
+}

@@ -1,0 +1,240 @@
+#include "kscore/engine/AutoFaderAllocator.h"
+#include "platform/FakeClock.h"
+#include "platform/HResult.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int64_t kMs = 1000;
+
+class AutoFadeTest : public testing::Test
+{
+protected:
+    AutoFadeTest() : pool(COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock)))
+    {
+        EXPECT_TRUE(handle.Allocate(pool.get(), owner.get()));
+    }
+
+    // One engine pass after the clock moved on by the microseconds.
+    void Pass(std::int64_t micros)
+    {
+        clock.Advance(micros);
+        pool->Tick();
+    }
+    // Passes of the length until the slot leaves the state; the number of passes it took (0: never within
+    // the limit).
+    int PassesUntilNot(DWORD state, std::int64_t micros, int limit)
+    {
+        for (int n = 1; n <= limit; ++n)
+        {
+            Pass(micros);
+            if (handle.GetState() != state)
+                return n;
+        }
+        return 0;
+    }
+
+    FakeClock clock;
+    COMPtr<AutoFaderAllocator> pool;
+    COMPtr<CountingObserver> owner{new CountingObserver};
+    AutoFadeHandle handle;
+};
+
+TEST_F(AutoFadeTest, FullFadeOfOneSecondArrivesOnTheHundredthTenMillisecondTick)
+{
+    handle.Setup(0, 255, 0, 1000);
+    handle.Go();
+    BYTE previous = 0;
+    for (int tick = 1; tick <= 99; ++tick)
+    {
+        Pass(10 * kMs);
+        ASSERT_EQ(handle.GetState(), AutoFadeSlot::kFading) << "tick " << tick;
+        // 16777 per ms: about 2.56 levels a tick, never backwards.
+        EXPECT_GE(handle.Level(), previous + 2) << "tick " << tick;
+        EXPECT_LE(handle.Level(), previous + 3) << "tick " << tick;
+        previous = handle.Level();
+    }
+    Pass(10 * kMs);
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kArrived);
+    EXPECT_EQ(handle.Level(), 255);
+    // Every tick moved the whole level, and each move told the owner once.
+    EXPECT_EQ(owner->changes, 100);
+    Pass(10 * kMs);
+    EXPECT_EQ(owner->changes, 100);
+}
+
+TEST_F(AutoFadeTest, FadesEndOnTheirTargetWhateverTheTickLength)
+{
+    struct Case
+    {
+        const char *name;
+        BYTE from, to;
+        DWORD fadeMs;
+        std::int64_t tickMicros;
+        // The pass on which the slot arrives.
+        int arrivesOn;
+    };
+    // 0xFF0000 / (0xFFFFFF / 30800 x 10) = 3072 ticks exactly: the level lands on the target.
+    // A 0 ms fade under a 200 ms tick moves 0xFFFFFF x 200, more than 32 bits hold.
+    // 9.7 ms ticks carry the fractions: 10 s (arriving after 9966 ms) ends on pass 1028, not on pass
+    // 1108 as ticks of 9 whole ms would.
+    const Case cases[] = {
+        {"30.8 s up, 10 ms ticks", 0, 255, 30800, 10 * kMs, 3072},
+        {"30.8 s down, 10 ms ticks", 255, 0, 30800, 10 * kMs, 3072},
+        {"0 ms up, 200 ms tick", 0, 255, 0, 200 * kMs, 1},
+        {"0 ms down, 200 ms tick", 255, 0, 0, 200 * kMs, 1},
+        {"0 ms up, 1 ms tick", 0, 255, 0, 1 * kMs, 1},
+        {"10 s up, 9.7 ms ticks", 0, 255, 10000, 9700, 1028},
+        {"from equal to", 77, 77, 1000, 10 * kMs, 1},
+    };
+    for (const Case &c : cases)
+    {
+        handle.Setup(c.from, c.to, 0, c.fadeMs);
+        handle.Go();
+        const int changes = owner->changes;
+        const int passes = PassesUntilNot(AutoFadeSlot::kFading, c.tickMicros, c.arrivesOn + 200);
+        EXPECT_EQ(passes, c.arrivesOn) << c.name;
+        EXPECT_EQ(handle.GetState(), AutoFadeSlot::kArrived) << c.name;
+        EXPECT_EQ(handle.Level(), c.to) << c.name;
+        if (c.from == c.to)
+        {
+            EXPECT_EQ(owner->changes, changes) << c.name << ": the level never changed";
+        }
+    }
+}
+
+TEST_F(AutoFadeTest, WaitHoldsTheStartLevelUntilItIsExceededThenMovesInThatTick)
+{
+    handle.Setup(0, 255, 500, 1000);
+    handle.Go();
+    for (int tick = 1; tick <= 50; ++tick)
+    {
+        Pass(10 * kMs);
+        ASSERT_EQ(handle.GetState(), AutoFadeSlot::kWaiting) << "tick " << tick;
+        ASSERT_EQ(handle.Level(), 0) << "tick " << tick;
+    }
+    Pass(10 * kMs);
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kFading);
+    EXPECT_EQ(handle.Level(), 2);
+}
+
+TEST_F(AutoFadeTest, BackDuringTheWaitCountsTheWaitDownWithoutMoving)
+{
+    handle.Setup(40, 255, 500, 1000);
+    handle.Go();
+    for (int tick = 0; tick < 30; ++tick)
+        Pass(10 * kMs);
+    handle.Back();
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kWaitingBack);
+    // 300 ms counted, so 30 ticks count it down (the last one below 1).
+    EXPECT_EQ(PassesUntilNot(AutoFadeSlot::kWaitingBack, 10 * kMs, 100), 30);
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kReady);
+    EXPECT_EQ(handle.Level(), 40);
+    EXPECT_EQ(owner->changes, 0);
+}
+
+TEST_F(AutoFadeTest, GoWhileReturningResumesFromThePresentLevelWithoutWaiting)
+{
+    handle.Setup(0, 255, 200, 1000);
+    handle.Go();
+    for (int tick = 0; tick < 60; ++tick)
+        Pass(10 * kMs);
+    const BYTE sent = handle.Level();
+    handle.Back();
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kReturning);
+    for (int tick = 0; tick < 10; ++tick)
+        Pass(10 * kMs);
+    const BYTE returned = handle.Level();
+    EXPECT_LT(returned, sent);
+    handle.Go();
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kFading);
+    Pass(10 * kMs);
+    EXPECT_GT(handle.Level(), returned);
+    // Back to the start: it lands on the start, then the wait counted (over 200 ms) runs down.
+    handle.Back();
+    EXPECT_GT(PassesUntilNot(AutoFadeSlot::kReturning, 10 * kMs, 100), 0);
+    EXPECT_EQ(handle.Level(), 0);
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kWaitingBack);
+    EXPECT_GT(PassesUntilNot(AutoFadeSlot::kWaitingBack, 10 * kMs, 100), 0);
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kReady);
+}
+
+TEST_F(AutoFadeTest, HoldKeepsTheLevelUntilGo)
+{
+    handle.Setup(0, 255, 0, 1000);
+    handle.Go();
+    for (int tick = 0; tick < 20; ++tick)
+        Pass(10 * kMs);
+    handle.Hold();
+    const BYTE held = handle.Level();
+    const int changes = owner->changes;
+    for (int tick = 0; tick < 50; ++tick)
+        Pass(10 * kMs);
+    EXPECT_EQ(handle.Level(), held);
+    EXPECT_EQ(owner->changes, changes);
+    handle.Go();
+    Pass(10 * kMs);
+    EXPECT_GT(handle.Level(), held);
+    // Hold on an arrived slot does nothing, and Go leaves it arrived.
+    PassesUntilNot(AutoFadeSlot::kFading, 10 * kMs, 200);
+    handle.Hold();
+    handle.Go();
+    EXPECT_EQ(handle.GetState(), AutoFadeSlot::kArrived);
+    EXPECT_FALSE(handle.Slot()->IsHeld());
+}
+
+TEST_F(AutoFadeTest, SuspendedSlotIsNotTicked)
+{
+    handle.Setup(0, 255, 0, 1000);
+    handle.Go();
+    handle.Slot()->SetFlags(AutoFadeSlot::kInUse | AutoFadeSlot::kSuspended);
+    EXPECT_TRUE(handle.IsSuspended());
+    Pass(100 * kMs);
+    EXPECT_EQ(handle.Level(), 0);
+    handle.Slot()->SetFlags(AutoFadeSlot::kInUse);
+    Pass(100 * kMs);
+    EXPECT_GT(handle.Level(), 0);
+}
+
+TEST_F(AutoFadeTest, PoolOfFourThousandNinetySixSlotsRefusesTheNextAndReusesAFreedOne)
+{
+    // The fixture holds slot 0.
+    AutoFadeSlot *slot = nullptr;
+    DWORD index = 0;
+    for (DWORD i = 1; i < AutoFaderAllocator::kSlotCount; ++i)
+    {
+        ASSERT_EQ(pool->Allocate(owner.get(), &index, &slot), S_OK) << i;
+        ASSERT_EQ(index, i);
+        ASSERT_EQ(slot, &pool->Slot(i));
+    }
+    EXPECT_EQ(pool->Allocate(owner.get(), &index, &slot), E_FAIL);
+    EXPECT_EQ(index, IAutoFadeAllocator::kNoSlot);
+    EXPECT_EQ(slot, nullptr);
+    AutoFadeHandle refused;
+    EXPECT_FALSE(refused.Allocate(pool.get(), owner.get()));
+    refused.Go();
+    EXPECT_EQ(refused.Level(), 0);
+
+    EXPECT_EQ(pool->Free(1234, 0), S_OK);
+    EXPECT_EQ(pool->Allocate(owner.get(), &index, &slot), S_OK);
+    EXPECT_EQ(index, 1234u);
+    EXPECT_EQ(pool->Free(AutoFaderAllocator::kSlotCount, 0), E_INVALIDARG);
+}
+
+TEST_F(AutoFadeTest, FreedSlotNoLongerTellsItsOwner)
+{
+    handle.Setup(0, 255, 0, 1000);
+    handle.Go();
+    Pass(10 * kMs);
+    EXPECT_EQ(owner->changes, 1);
+    AutoFadeSlot *slot = handle.Slot();
+    handle.Free(pool.get());
+    EXPECT_FALSE(handle.IsInUse());
+    EXPECT_EQ(slot->Flags(), 0u);
+    Pass(10 * kMs);
+    EXPECT_EQ(owner->changes, 1);
+}
+
+} // namespace

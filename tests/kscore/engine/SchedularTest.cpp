@@ -1,0 +1,176 @@
+#include "kscore/engine/Schedular.h"
+#include "platform/HResult.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records each run in a shared log under its name and answers what the test set.
+class LoggingAction final : public ComObject<IScheduledAction>
+{
+public:
+    LoggingAction(std::string name, std::vector<std::string> &log, DWORD answer = kFinished)
+        : mName(std::move(name)), mLog(log), mAnswer(answer)
+    {
+    }
+    HRESULT Execute(ISchedular *scheduler, DWORD *next) override
+    {
+        mLog.push_back(mName);
+        if (onRun)
+            onRun(scheduler);
+        if (writes)
+            *next = mAnswer;
+        return S_OK;
+    }
+    std::function<void(ISchedular *)> onRun;
+    bool writes = true;
+
+private:
+    std::string mName;
+    std::vector<std::string> &mLog;
+    DWORD mAnswer;
+};
+
+class SchedularTest : public testing::Test
+{
+protected:
+    COMPtr<LoggingAction> Action(const char *name, DWORD answer = IScheduledAction::kFinished)
+    {
+        return COMPtr<LoggingAction>(new LoggingAction(name, log, answer));
+    }
+    // Ticks of the length; the log of what ran, one entry per tick ("-" when nothing ran).
+    std::vector<std::string> Ticks(int count, DWORD ms)
+    {
+        std::vector<std::string> runs;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::size_t before = log.size();
+            scheduler->Tick(ms);
+            runs.push_back(log.size() > before ? log.back() : "-");
+        }
+        return runs;
+    }
+
+    std::vector<std::string> log;
+    COMPtr<Schedular> scheduler = COMPtr<Schedular>::adopt(new Schedular);
+};
+
+using Runs = std::vector<std::string>;
+
+TEST_F(SchedularTest, ZeroDelayRunsInTheFirstTickOfAtLeastOneMillisecond)
+{
+    auto a = Action("A");
+    ASSERT_EQ(scheduler->Schedule(a.get(), 0), S_OK);
+    EXPECT_EQ(Ticks(2, 0), (Runs{"-", "-"}));
+    EXPECT_EQ(Ticks(2, 1), (Runs{"A", "-"}));
+    EXPECT_EQ(scheduler->EntryCount(), 0u);
+}
+
+TEST_F(SchedularTest, EntriesDueTogetherRunOnePerTickInSchedulingOrder)
+{
+    auto a = Action("A"), b = Action("B"), c = Action("C"), early = Action("early");
+    scheduler->Schedule(a.get(), 100);
+    scheduler->Schedule(b.get(), 100);
+    scheduler->Schedule(early.get(), 50);
+    scheduler->Schedule(c.get(), 100);
+    EXPECT_EQ(Ticks(6, 10), (Runs{"-", "-", "-", "-", "-", "early"}));
+    // Due at 100, so found due at 110, one per tick.
+    EXPECT_EQ(Ticks(8, 10), (Runs{"-", "-", "-", "-", "A", "B", "C", "-"}));
+}
+
+TEST_F(SchedularTest, PeriodicActionRunsAgainItsPeriodAfterTheTickThatRanIt)
+{
+    auto periodic = Action("P", 250);
+    scheduler->Schedule(periodic.get(), 0);
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 100; ++i)
+    {
+        const std::size_t before = log.size();
+        scheduler->Tick(7);
+        if (log.size() > before)
+            times.push_back(scheduler->NowMs());
+    }
+    // Each run is 250 ms after the previous plus the lateness of the 7 ms tick that found it due.
+    ASSERT_GE(times.size(), 2u);
+    for (std::size_t i = 1; i < times.size(); ++i)
+    {
+        EXPECT_GT(times[i] - times[i - 1], 250) << i;
+        EXPECT_LE(times[i] - times[i - 1], 257) << i;
+    }
+}
+
+TEST_F(SchedularTest, CancelRemovesOnlyTheFirstEntryOfTheAction)
+{
+    auto a = Action("A"), b = Action("B");
+    scheduler->Schedule(a.get(), 10);
+    scheduler->Schedule(b.get(), 20);
+    scheduler->Schedule(a.get(), 30);
+    EXPECT_EQ(scheduler->Cancel(a.get()), S_OK);
+    auto absent = Action("absent");
+    EXPECT_EQ(scheduler->Cancel(absent.get()), S_OK);
+    EXPECT_EQ(Ticks(4, 10), (Runs{"-", "-", "B", "A"}));
+}
+
+TEST_F(SchedularTest, CloseDropsEveryEntryAndRefusesNewOnes)
+{
+    auto a = Action("A");
+    scheduler->Schedule(a.get(), 10);
+    scheduler->Schedule(a.get(), 20);
+    EXPECT_EQ(scheduler->Close(), S_OK);
+    EXPECT_EQ(scheduler->EntryCount(), 0u);
+    EXPECT_EQ(scheduler->Schedule(a.get(), 0), E_FAIL);
+    EXPECT_EQ(Ticks(5, 10), (Runs{"-", "-", "-", "-", "-"}));
+}
+
+TEST_F(SchedularTest, KeepsOrderWhenTheClockHasPassedTwoToTheThirtyOneMilliseconds)
+{
+    // 25 days of passes.
+    for (int i = 0; i < 3; ++i)
+        scheduler->Tick(720'000'000);
+    ASSERT_GT(scheduler->NowMs(), std::int64_t(1) << 31);
+    auto late = Action("late"), soon = Action("soon"), now = Action("now");
+    scheduler->Schedule(late.get(), 0x7FFFFFF0);
+    scheduler->Schedule(soon.get(), 20);
+    scheduler->Schedule(now.get(), 0);
+    EXPECT_EQ(Ticks(3, 10), (Runs{"now", "-", "soon"}));
+    EXPECT_EQ(Ticks(3, 10), (Runs{"-", "-", "-"}));
+    EXPECT_EQ(scheduler->EntryCount(), 1u);
+}
+
+TEST_F(SchedularTest, ActionsMayScheduleFromInsideAndOneThatWritesNothingIsFinished)
+{
+    auto follow = Action("follow");
+    auto first = Action("first");
+    first->onRun = [&](ISchedular *s) { EXPECT_EQ(s->Schedule(follow.get(), 0), S_OK); };
+    first->writes = false;
+    scheduler->Schedule(first.get(), 0);
+    EXPECT_EQ(Ticks(4, 10), (Runs{"first", "follow", "-", "-"}));
+    EXPECT_EQ(scheduler->EntryCount(), 0u);
+}
+
+TEST_F(SchedularTest, ActionCancellingItselfWhileRunningIsStillRearmed)
+{
+    // The running entry is out of the list: the Cancel finds nothing and the answer decides.
+    auto self = Action("self", 5);
+    self->onRun = [&](ISchedular *s) { s->Cancel(self.get()); };
+    scheduler->Schedule(self.get(), 0);
+    EXPECT_EQ(Ticks(3, 10), (Runs{"self", "self", "self"}));
+}
+
+TEST_F(SchedularTest, ScheduledActionIsReleasedWhenItsEntryGoes)
+{
+    auto a = Action("A");
+    LoggingAction *raw = a.get();
+    raw->AddRef();
+    scheduler->Schedule(a.get(), 0);
+    a.reset();
+    scheduler->Tick(1);
+    // Only the test's own reference is left.
+    EXPECT_EQ(raw->Release(), 0u);
+}
+
+} // namespace
