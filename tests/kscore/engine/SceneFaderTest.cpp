@@ -1,0 +1,398 @@
+// The scene fader with the engine, a driver in memory and a fake clock: timed fades driven by the
+// engine's automatic-fade slots, hold and resume, the manual fade by two faders and its watch, the
+// progress text, and the events the cue list hears.
+
+#include "kscore/engine/SceneFader.h"
+#include "kscore/engine/LightingEngine.h"
+#include "platform/FakeClock.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The fader's posted events need an application object on this thread; one serves the whole program.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "KSCoreEngineTests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+DWORD FaderDimmerType()
+{
+    static const DWORD type =
+        RegisterPatchType("Fader dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+    return type;
+}
+
+// The mimic's face for the fader: the live look is what the tree shows, captured into a new scene.
+class LiveLook final : public ComObject<ISceneFaderObserver>
+{
+public:
+    explicit LiveLook(LightingEngine &engine) : mEngine(engine) {}
+    HRESULT GetMimicScene(DWORD, IScene **out) override
+    {
+        COMPtr<Scene> scene(CreateScene(&mEngine.Channels()));
+        mEngine.GetMimic().CaptureIntoScene(scene.get(), 3, 0);
+        *out = scene.detach();
+        return S_OK;
+    }
+    HRESULT ReleaseMimic(DWORD) override
+    {
+        ++releases;
+        return S_OK;
+    }
+    int releases = 0;
+
+private:
+    LightingEngine &mEngine;
+};
+
+class TestCue final : public ComObject<ISceneCue>
+{
+public:
+    explicit TestCue(IScene *scene) : mScene(scene) {}
+    HRESULT GetScene(IScene **out) override
+    {
+        *out = COMPtr<IScene>(mScene).detach();
+        return S_OK;
+    }
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD) override {}
+    DWORD GetFadeType() override { return 0; }
+
+private:
+    COMPtr<IScene> mScene;
+};
+
+// Writes down every event in order; each started cue gets a token of its own back.
+class EventLog final : public ComObject<ISceneFaderEvents>
+{
+public:
+    HRESULT OnReadyForNextCue() override { return note("ready"); }
+    HRESULT OnFadeArrived() override { return note("arrived"); }
+    HRESULT OnFadeBegun() override { return note("begun"); }
+    HRESULT OnCueStarted(IUnknown *, IProgressProvider *progress, IUnknown **running) override
+    {
+        EXPECT_NE(progress, nullptr);
+        *running = COMPtr<IUnknown>(new CountingObserver).detach();
+        return note("started");
+    }
+    HRESULT OnCueEnded(IUnknown *) override { return note("ended"); }
+    HRESULT PurgeFinishedCues() override { return note("purge"); }
+
+    std::vector<std::string> TakeAll() { return std::exchange(names, {}); }
+    std::vector<std::string> names;
+
+private:
+    HRESULT note(const char *name)
+    {
+        names.push_back(name);
+        return S_OK;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+class SceneFaderTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        EnsureApplication();
+        // Channel c drives dimmer 10 + c of the first universe.
+        for (DWORD c = 0; c < 2; ++c)
+        {
+            lights.emplace_back(new PatchedCompartment(FaderDimmerType(), 10 + c));
+            ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
+        }
+        engine.RebuildChannelLayout();
+        DriverList drivers;
+        drivers.push_back(MakeDriverEntry(&driver, 0));
+        engine.SetDrivers(std::move(drivers));
+        fader = SceneFader::Create(&engine.Channels(), engine.Channels().GetSchedular(), clock);
+        ASSERT_TRUE(fader);
+        fader->SetObserver(live.get());
+        fader->SetEvents(events.get());
+        fader->SetManualFaders(up.get(), down.get());
+        engine.Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
+    }
+    void TearDown() override
+    {
+        engine.Shutdown();
+        fader->ClearObserver(0);
+        fader->Unload();
+    }
+
+    // A cue whose scene holds the two channels' levels.
+    COMPtr<TestCue> Cue(BYTE first, BYTE second)
+    {
+        COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+        scene->SetLevelByIndex(0, first);
+        scene->SetLevelByIndex(1, second);
+        return COMPtr<TestCue>(new TestCue(scene.get()));
+    }
+    static std::array<SceneFaderTimes, 4> Times(DWORD upTime, DWORD downTime, DWORD upDelay = 0)
+    {
+        std::array<SceneFaderTimes, 4> times;
+        for (DWORD g = 0; g < 4; ++g)
+            times[g] = SceneFaderTimes{g, upDelay, upTime, 0, downTime};
+        return times;
+    }
+    // One engine pass 10 ms after the previous, then the GUI thread's posted events.
+    void Pass()
+    {
+        clock.Advance(10'000);
+        engine.RunPass();
+        QCoreApplication::sendPostedEvents();
+    }
+    std::pair<BYTE, BYTE> Stage() const { return {driver.Level(10), driver.Level(11)}; }
+    // Passes until the fader has finished its timed fade; how many (0: not within the limit).
+    int PassesUntilArrived(int limit)
+    {
+        for (int n = 1; n <= limit; ++n)
+        {
+            Pass();
+            if (fader->GetMode() == SceneFader::kStatic)
+                return n;
+        }
+        return 0;
+    }
+    // Runs a cue to its end with times of 0: the stage then shows it statically.
+    void Show(BYTE first, BYTE second)
+    {
+        const auto times = Times(0, 0);
+        fader->LoadSceneWithCue(Cue(first, second).get(), times.data());
+        ASSERT_EQ(fader->Go(false, false), S_OK);
+        ASSERT_EQ(PassesUntilArrived(5), 1);
+        events->TakeAll();
+    }
+
+    FakeClock clock{1'000'000};
+    MemoryDriver driver;
+    LightingEngine engine{clock, false};
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    COMPtr<LiveLook> live{new LiveLook(engine)};
+    COMPtr<EventLog> events{new EventLog};
+    COMPtr<TestModulator> up{new TestModulator(0)};
+    COMPtr<TestModulator> down{new TestModulator(0)};
+    COMPtr<SceneFader> fader;
+};
+
+TEST_F(SceneFaderTest, UpTimeOfTwoSecondsBringsTheRisingDimmerToFullAtTwoSecondsAndArrivesOnce)
+{
+    Show(0, 255);
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 255}));
+    const auto times = Times(2000, 0);
+    fader->LoadSceneWithCue(Cue(255, 0).get(), times.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    EXPECT_EQ(fader->UpReference(), 0u);
+    int fullOn = 0;
+    for (int pass = 1; pass <= 250; ++pass)
+    {
+        Pass();
+        // The falling dimmer follows its down time of 0: gone in the first pass.
+        EXPECT_EQ(driver.Level(11), 0) << "pass " << pass;
+        if (!fullOn && driver.Level(10) == 255)
+            fullOn = pass;
+        if (pass < 150)
+        {
+            EXPECT_LT(driver.Level(10), 255) << "pass " << pass;
+        }
+    }
+    EXPECT_GE(fullOn, 199);
+    EXPECT_LE(fullOn, 201);
+    EXPECT_EQ(fader->GetMode(), SceneFader::kStatic);
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{255, 0}));
+    const Names heard = events->TakeAll();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "arrived"), 1);
+    EXPECT_EQ(heard, (Names{"purge", "purge", "started", "begun", "ended", "arrived"}));
+}
+
+TEST_F(SceneFaderTest, GoThatReplacesARunningFadeEndsItFirstAndStartsFromTheLookOnStage)
+{
+    const auto slow = Times(10'000, 10'000);
+    fader->LoadSceneWithCue(Cue(255, 0).get(), slow.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    for (int i = 0; i < 50; ++i)
+        Pass();
+    const BYTE midway = driver.Level(10);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 255);
+    events->TakeAll();
+
+    const auto quick = Times(1000, 1000);
+    fader->LoadSceneWithCue(Cue(0, 255).get(), quick.data());
+    ASSERT_EQ(fader->Go(true, false), S_OK);
+    EXPECT_EQ(events->TakeAll(), (Names{"purge", "ended", "purge", "started", "begun", "ready"}));
+    Pass();
+    // The new fade leaves from where the old one stood, not from its start or its end.
+    EXPECT_LE(driver.Level(10), midway);
+    EXPECT_GE(driver.Level(10), midway - 5);
+    EXPECT_GT(PassesUntilArrived(120), 0);
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 255}));
+}
+
+TEST_F(SceneFaderTest, HoldFreezesTheLookAndGoResumesIt)
+{
+    const auto times = Times(1000, 1000);
+    fader->LoadSceneWithCue(Cue(255, 0).get(), times.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    for (int i = 0; i < 30; ++i)
+        Pass();
+    WORD progress = 0;
+    fader->GetProgress(&progress);
+    EXPECT_EQ(progress, 65535);
+    EXPECT_EQ(fader->Hold(), S_OK);
+    EXPECT_TRUE(fader->IsHeld());
+    const auto frozen = Stage();
+    for (int i = 0; i < 100; ++i)
+        Pass();
+    EXPECT_EQ(Stage(), frozen);
+    fader->GetProgress(&progress);
+    EXPECT_EQ(progress, 0);
+    EXPECT_EQ(fader->GetMode(), SceneFader::kTimed);
+
+    // Resume clears the hold without restarting the slots: still frozen.
+    EXPECT_EQ(fader->Resume(), S_OK);
+    EXPECT_EQ(fader->Resume(), E_FAIL);
+    fader->Hold();
+    for (int i = 0; i < 10; ++i)
+        Pass();
+    EXPECT_EQ(Stage(), frozen);
+
+    EXPECT_EQ(fader->Go(false, false), S_OK);
+    EXPECT_FALSE(fader->IsHeld());
+    Pass();
+    EXPECT_GT(driver.Level(10), frozen.first);
+    EXPECT_GT(PassesUntilArrived(100), 0);
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{255, 0}));
+}
+
+TEST_F(SceneFaderTest, ManualFadeBlendsByTheTwoFadersAndEndsWhenBothStayAtTheTop)
+{
+    Show(0, 255);
+    fader->LoadScene(Cue(255, 0).get());
+    EXPECT_EQ(fader->GetLoadKind(), SceneFader::kLoadedForManual);
+    EXPECT_EQ(fader->Go(false, false), S_FALSE) << "a manual cue does not go by time";
+    events->TakeAll();
+
+    up->SetLevel(11);
+    EXPECT_EQ(fader->GetManualState(), 1u);
+    Pass();
+    EXPECT_EQ(fader->GetMode(), SceneFader::kManual);
+    EXPECT_EQ(events->TakeAll(), (Names{"started", "begun"}));
+
+    struct Case
+    {
+        BYTE up, down;
+        std::pair<BYTE, BYTE> stage;
+        DWORD upPercent, downPercent;
+        const char *text;
+    };
+    // The rising channel follows the up fader, the falling one the down fader. (The down fader moves
+    // first, so that no step has both above 250.)
+    const Case cases[] = {
+        {128, 255, {128, 0}, 50, 100, "Up: 50% , Dn: 100% "},
+        {255, 128, {255, 127}, 100, 50, "Up: 100% , Dn: 50% "},
+        {1, 0, {1, 255}, 0, 0, "Up: 0% , Dn: 0% "},
+    };
+    for (const Case &c : cases)
+    {
+        down->SetLevel(c.down);
+        up->SetLevel(c.up);
+        Pass();
+        EXPECT_EQ(Stage(), c.stage) << c.text;
+        DWORD downPercent = 0, upPercent = 0;
+        fader->GetLevelsPercent(&downPercent, &upPercent);
+        EXPECT_EQ(upPercent, c.upPercent) << c.text;
+        EXPECT_EQ(downPercent, c.downPercent) << c.text;
+        ORX::String text;
+        fader->GetProgressText(&text);
+        EXPECT_EQ(text, ORX::String(c.text));
+    }
+
+    // Both at the top starts the confirmation; one slipping to 250 keeps the fade open.
+    up->SetLevel(251);
+    down->SetLevel(251);
+    EXPECT_EQ(fader->GetManualState(), 2u);
+    EXPECT_TRUE(fader->IsWatchTimerRunning());
+    up->SetLevel(250);
+    fader->OnWatchTimer();
+    EXPECT_EQ(fader->GetManualState(), 2u);
+    EXPECT_EQ(fader->GetMode(), SceneFader::kManual);
+    up->SetLevel(255);
+    down->SetLevel(255);
+    fader->OnWatchTimer();
+    EXPECT_EQ(fader->GetManualState(), 3u);
+    EXPECT_FALSE(fader->IsWatchTimerRunning());
+    EXPECT_EQ(fader->GetMode(), SceneFader::kStatic);
+    EXPECT_EQ(events->TakeAll(), (Names{"ended", "ready"}));
+    Pass();
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{255, 0}));
+
+    // The watch re-arms once both faders are back at the bottom with a scene loaded for it.
+    fader->LoadScene(Cue(0, 0).get());
+    up->SetLevel(0);
+    down->SetLevel(0);
+    EXPECT_EQ(fader->GetManualState(), 4u);
+    fader->OnWatchTimer();
+    EXPECT_EQ(fader->GetManualState(), 0u);
+    EXPECT_FALSE(fader->IsWatchTimerRunning());
+}
+
+TEST_F(SceneFaderTest, CutShowsNothingAtOnceAndKeepsTheModeWhileCaptureAddsNothing)
+{
+    const auto times = Times(1000, 1000);
+    fader->LoadSceneWithCue(Cue(255, 255).get(), times.data());
+    fader->Go(false, false);
+    for (int i = 0; i < 50; ++i)
+        Pass();
+    COMPtr<Scene> captured(CreateScene(&engine.Channels()));
+    EXPECT_EQ(fader->Capture(255, captured.get(), 0), S_OK);
+    EXPECT_TRUE(captured->HasChildren()) << "a mid-fade capture holds a cross-fader";
+
+    EXPECT_EQ(fader->Cut(), S_OK);
+    Pass();
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 0}));
+    WORD progress = 0;
+    fader->GetProgress(&progress);
+    EXPECT_EQ(progress, 65535);
+    COMPtr<Scene> afterCut(CreateScene(&engine.Channels()));
+    EXPECT_EQ(fader->Capture(255, afterCut.get(), 0), S_OK);
+    EXPECT_FALSE(afterCut->HasChildren());
+    EXPECT_EQ(fader->Go(false, false), S_FALSE) << "nothing is loaded after Cut";
+}
+
+TEST_F(SceneFaderTest, UnloadLeavesTheFadersAndSourcesItDrops)
+{
+    Show(128, 0);
+    EXPECT_EQ(up->ObserverCount(), 1u);
+    fader->LoadScene(Cue(255, 0).get());
+    fader->Unload();
+    EXPECT_EQ(up->ObserverCount(), 0u);
+    EXPECT_EQ(down->ObserverCount(), 0u);
+    // Nothing loaded, no faders read, nothing rendered.
+    up->SetLevel(200);
+    EXPECT_EQ(fader->GetManualState(), 0u);
+    fader->OnWatchTimer();
+    Pass();
+    EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 0}));
+}
+
+} // namespace
