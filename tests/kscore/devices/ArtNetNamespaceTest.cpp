@@ -1,100 +1,144 @@
+// Art-Net on the real wire: a sender and a receiver in two network namespaces of the test's own, joined by
+// a veth pair, with the Art-Net settings at their defaults (10.255.255.255 and 2.255.255.255, port 6454).
+
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/devices/NetworkNamespaces.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <vector>
 
 namespace {
-// Two network namespaces joined by a veth pair, each end holding an address on the 10.x and on the 2.x
-// Art-Net network, made for one test and deleted with everything in them when it goes.
-class NamespacePair
+// One ArtDmx datagram as the receiving peer saw it.
+struct ReceivedDmx
 {
-public:
-    NamespacePair()
-        : a("kestrane-artnet-a-" + std::to_string(getpid())),
-          b("kestrane-artnet-b-" + std::to_string(getpid()))
-    {
-        const std::string endA = "ksa" + std::to_string(getpid());
-        const std::string endB = "ksb" + std::to_string(getpid());
-        made = run("ip netns add " + a) && run("ip netns add " + b) &&
-               run("ip link add " + endA + " netns " + a + " type veth peer name " + endB + " netns " + b) &&
-               run("ip -n " + a + " addr add 10.0.0.1/8 brd + dev " + endA) &&
-               run("ip -n " + a + " addr add 2.0.0.1/8 brd + dev " + endA) &&
-               run("ip -n " + b + " addr add 10.0.0.2/8 brd + dev " + endB) &&
-               run("ip -n " + b + " addr add 2.0.0.2/8 brd + dev " + endB) &&
-               run("ip -n " + a + " link set lo up") && run("ip -n " + b + " link set lo up") &&
-               run("ip -n " + a + " link set " + endA + " up") &&
-               run("ip -n " + b + " link set " + endB + " up");
-    }
-    ~NamespacePair()
-    {
-        // Deleting a namespace deletes its end of the pair, and with it the other end.
-        std::string ignored;
-        RunCommand("ip netns del " + a + " 2>&1", ignored);
-        RunCommand("ip netns del " + b + " 2>&1", ignored);
-    }
-
-    const std::string a;
-    const std::string b;
-    bool made = false;
-    std::string log;
-
-private:
-    bool run(const std::string &command)
-    {
-        std::string output;
-        const int status = RunCommand(command + " 2>&1", output);
-        log += command + ": " + output + "\n";
-        return status == 0;
-    }
+    int size = 0;
+    int subUni = 0;
+    int net = 0;
+    int level = 0; // slot 1
+    int sequence = 0;
+    int network = 0; // the first byte of the sender's address: 10 or 2
+    long long arrivalMicros = 0;
 };
 
-// The driver in one namespace, with the Art-Net settings at their defaults (10.255.255.255 and
-// 2.255.255.255, port 6454), and a receiver in the other: every pass reaches it once over each network.
-TEST(ArtNetNamespace, ADriverOnTheArtNetNetworksReachesAReceiverOnThem)
+struct PeerRun
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "making network namespaces needs root; the loopback tests cover the same bytes";
-    std::string output;
-    if (RunCommand("ip netns list 2>&1", output) != 0)
-        GTEST_SKIP() << "ip netns is not available (" << output
-                     << "); the loopback tests cover the same bytes";
-    // The loopback guard lets traffic through only when it can tell the test's namespace from the host's,
-    // by comparing it with that of process 1; where process 1's is hidden it refuses every packet.
-    const char *preload = std::getenv("LD_PRELOAD");
-    struct stat init;
-    if (preload && std::strstr(preload, "netguard") && stat("/proc/1/ns/net", &init) != 0)
-        GTEST_SKIP()
-            << "netguard is preloaded and /proc/1/ns/net is not readable here, so the guard cannot see "
-               "that the namespaces are the test's own; run the program without it to cover this";
-    NamespacePair pair;
-    ASSERT_TRUE(pair.made) << pair.log;
-
-    constexpr int kPasses = 3;
-    FILE *receiver = popen(("ip netns exec " + pair.b + " " KESTRANE_ARTNET_PEER " receive " +
-                            std::to_string(2 * kPasses) + " 20")
-                               .c_str(),
-                           "r");
-    ASSERT_NE(receiver, nullptr);
-    char line[128];
-    const bool ready = std::fgets(line, sizeof line, receiver) && std::string(line) == "ready\n";
+    bool ready = false;
+    int sendStatus = -1;
+    int receiveStatus = -1;
     std::string sender;
-    const int sent = ready ? RunCommand("ip netns exec " + pair.a + " " KESTRANE_ARTNET_PEER " send " +
-                                            std::to_string(kPasses) + " 2>&1",
-                                        sender)
-                           : -1;
-    std::vector<std::string> received;
+    std::vector<ReceivedDmx> received;
+};
+
+// The receiving peer in namespace b waits for `count` ArtDmx datagrams while the sending peer in namespace
+// a runs the mode with the argument.
+PeerRun RunPeers(const NamespacePair &pair, const std::string &sendMode, int argument, int count)
+{
+    PeerRun run;
+    FILE *receiver = popen(
+        pair.Exec(pair.b, KESTRANE_ARTNET_PEER " receive " + std::to_string(count) + " 20").c_str(), "r");
+    if (!receiver)
+        return run;
+    char line[160];
+    run.ready = std::fgets(line, sizeof line, receiver) && std::string(line) == "ready\n";
+    if (run.ready)
+        run.sendStatus = RunCommand(
+            pair.Exec(pair.a, KESTRANE_ARTNET_PEER " " + sendMode + " " + std::to_string(argument)) + " 2>&1",
+            run.sender);
     while (std::fgets(line, sizeof line, receiver))
-        received.push_back(line);
-    EXPECT_EQ(pclose(receiver), 0);
-    ASSERT_TRUE(ready) << "the receiver did not start";
-    EXPECT_EQ(sent, 0) << sender;
-    EXPECT_EQ(sender, "status ''\n");
-    // 530 bytes, SubUni 0x15, Net 0, and channel 1 (byte 18) at 128.
-    EXPECT_EQ(received, std::vector<std::string>(2 * kPasses, "530 21 0 128\n"));
+    {
+        ReceivedDmx dmx;
+        std::istringstream(line) >> dmx.size >> dmx.subUni >> dmx.net >> dmx.level >> dmx.sequence >>
+            dmx.network >> dmx.arrivalMicros;
+        run.received.push_back(dmx);
+    }
+    run.receiveStatus = pclose(receiver);
+    return run;
+}
+
+class ArtNetNamespace : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string blocker = NamespacePair::Blocker();
+        if (!blocker.empty())
+            GTEST_SKIP() << blocker << "; the loopback tests cover the same bytes";
+        pair = std::make_unique<NamespacePair>();
+        ASSERT_TRUE(pair->made) << pair->log;
+    }
+
+    // Every datagram is a 530-byte ArtDmx for SubUni 0x15, Net 0 with slot 1 at 128.
+    static void ExpectInterfaceBytes(const std::vector<ReceivedDmx> &received)
+    {
+        for (std::size_t i = 0; i < received.size(); ++i)
+        {
+            const ReceivedDmx &dmx = received[i];
+            EXPECT_EQ(dmx.size, 530) << "datagram " << i;
+            EXPECT_EQ(dmx.subUni, 0x15) << "datagram " << i;
+            EXPECT_EQ(dmx.net, 0) << "datagram " << i;
+            EXPECT_EQ(dmx.level, 128) << "datagram " << i;
+        }
+    }
+
+    std::unique_ptr<NamespacePair> pair;
+};
+
+// The driver alone: every transmit reaches the receiver once over each network.
+TEST_F(ArtNetNamespace, ADriverOnTheArtNetNetworksReachesAReceiverOnThem)
+{
+    constexpr int kPasses = 3;
+    const PeerRun run = RunPeers(*pair, "send", kPasses, 2 * kPasses);
+    ASSERT_TRUE(run.ready) << "the receiver did not start";
+    EXPECT_EQ(run.receiveStatus, 0);
+    EXPECT_EQ(run.sendStatus, 0) << run.sender;
+    EXPECT_EQ(run.sender, "status ''\n");
+    ASSERT_EQ(run.received.size(), 2u * kPasses);
+    ExpectInterfaceBytes(run.received);
+}
+
+// The engine's own thread: dimmer 1 patched to channel 1, channel 1 at 50 %, universe 1 handed to
+// "ART-NET-OUTPUT, 0, 1, 5". Each pass reaches both networks with the next sequence byte, and the passes
+// come at the engine's rate of one every 10 ms.
+TEST_F(ArtNetNamespace, TheEnginesPassesReachBothNetworksAtItsRate)
+{
+    constexpr int kPasses = 40;
+    const PeerRun run = RunPeers(*pair, "engine-send", kPasses + 5, 2 * kPasses);
+    ASSERT_TRUE(run.ready) << "the receiver did not start";
+    EXPECT_EQ(run.receiveStatus, 0);
+    EXPECT_EQ(run.sendStatus, 0) << run.sender;
+    EXPECT_EQ(run.sender, "status ''\n");
+    ASSERT_EQ(run.received.size(), 2u * kPasses);
+    ExpectInterfaceBytes(run.received);
+
+    std::map<int, std::vector<ReceivedDmx>> byNetwork;
+    for (const ReceivedDmx &dmx : run.received)
+        byNetwork[dmx.network].push_back(dmx);
+    for (const int network : {10, 2})
+    {
+        const std::vector<ReceivedDmx> &got = byNetwork[network];
+        ASSERT_GE(got.size(), std::size_t(kPasses - 1)) << "network " << network;
+        std::vector<double> gapsMs;
+        for (std::size_t i = 1; i < got.size(); ++i)
+        {
+            EXPECT_EQ(got[i].sequence, (got[i - 1].sequence + 1) % 256)
+                << "network " << network << ", datagram " << i << ": one per pass, none lost";
+            gapsMs.push_back(double(got[i].arrivalMicros - got[i - 1].arrivalMicros) / 1000.0);
+        }
+        // Passes wait for their 10 ms deadlines, so they never come in bursts; a late one is followed by a
+        // short gap, which leaves the median at the period. The bounds leave room for a loaded machine's
+        // delays at the receiver.
+        const double spanMs = double(got.back().arrivalMicros - got.front().arrivalMicros) / 1000.0;
+        EXPECT_GE(spanMs, 8.0 * double(got.size() - 1)) << "network " << network;
+        std::nth_element(gapsMs.begin(), gapsMs.begin() + gapsMs.size() / 2, gapsMs.end());
+        const double medianMs = gapsMs[gapsMs.size() / 2];
+        EXPECT_GT(medianMs, 7.0) << "network " << network;
+        EXPECT_LT(medianMs, 13.0) << "network " << network;
+    }
 }
 } // namespace
