@@ -5,6 +5,7 @@
 // script; the rules for what each answer means and which answers are accepted live here.
 
 #include "kscore/devices/DMXInterfaceSpec.h"
+#include "kscore/devices/DMXTypes.h"
 
 #include <cstdint>
 #include <vector>
