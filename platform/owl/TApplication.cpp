@@ -88,6 +88,9 @@ TApplication::~TApplication()
     delete SetMainWindow(nullptr);
     gApplication = nullptr;
     delete mSignals;
+    // Widgets of windows destroyed from inside their own events wait for the event loop to delete them;
+    // the loop may not turn again, and Qt drops what is still posted when it goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mQt.reset();
     free(mArgv[0]);
 }

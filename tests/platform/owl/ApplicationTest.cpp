@@ -3,6 +3,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,4 +80,22 @@ TEST(ApplicationTest, DeletingTheMainWindowElsewhereIsNoticed)
     ASSERT_EQ(application.Start(), 0);
     delete application.frame;
     EXPECT_EQ(application.GetMainWindow(), nullptr);
+}
+
+TEST(ApplicationTest, AWindowClosedFromItsOwnEventGoesWithTheApplication)
+{
+    // Closed from inside one of its events, the window's widget cannot be deleted at once; its deletion
+    // waits for the event loop, which may not turn again before the application ends.
+    QPointer<QWidget> widget;
+    {
+        TApplication application("kestrane");
+        TWindow window;
+        ASSERT_TRUE(window.Create());
+        widget = window.GetWidget();
+        widget->show();
+        widget->close();
+        ASSERT_FALSE(window.IsCreated());
+        ASSERT_FALSE(widget.isNull());
+    }
+    EXPECT_TRUE(widget.isNull());
 }
