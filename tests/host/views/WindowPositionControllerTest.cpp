@@ -7,37 +7,15 @@
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/MessageHook.h"
 #include "tests/host/views/ViewTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
 
-#include <QtCore/QEventLoop>
 #include <QtCore/QPoint>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
-#include <functional>
-
 namespace {
 using namespace viewtest;
-
-// Runs the event loop until the condition holds or the deadline passes (a guard against a hang, not a
-// timing the test depends on); answers the condition.
-bool RunUntil(const std::function<bool()> &condition)
-{
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    deadline.start(5000);
-    poll.start(1);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
 
 // Lets the event loop turn twice, so that what a move puts off to the next turn has come.
 bool LetTheLoopTurn()

@@ -5,18 +5,30 @@
 
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
 {
+    // The answer is the condition as it was seen when the wait ended: evaluated again, it could see a later
+    // state (a window half drawn again) than the one that ended the wait.
+    bool held = condition();
+    if (held)
+        return true;
     QEventLoop loop;
+    const auto look = [&] {
+        if (!held)
+            held = condition();
+    };
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        look();
+        loop.quit();
+    });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
+        look();
+        if (held)
             loop.quit();
     });
     deadline.start(deadlineMs);
     poll.start(1);
-    if (!condition())
-        loop.exec();
-    return condition();
+    loop.exec();
+    return held;
 }
