@@ -111,6 +111,12 @@ void MacroSystemUI::join()
         processor->AddProcessor(recorder.get());
 }
 
+void MacroSystemUI::Leave()
+{
+    if (IMessageHandler *chain = Parent())
+        chain->RemoveHandler(static_cast<IMessageHandler *>(this));
+}
+
 LONG MacroSystemUI::HandleMessage(IMessage *message)
 {
     ZAFId id = 0;

@@ -75,6 +75,11 @@ public:
     // returned pointer holds a reference of the caller's own.
     static COMPtr<MacroSystemUI> Create(IZAFApplication *application, MacroSystemServices services = {});
 
+    // Leaves the application's message-handler chain, which then lets go of the object and, when it
+    // holds the last reference, of its commands. Nothing when it is in no chain (the application has
+    // gone or was shut down).
+    void Leave();
+
     // The repeat step is taken here, as its handler needs the message itself.
     LONG HandleMessage(IMessage *message) override;
 

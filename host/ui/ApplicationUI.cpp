@@ -227,14 +227,18 @@ ApplicationUI::ApplicationUI(IZAFApplication *application, ApplicationUIServices
     SetDiagnosticName("ApplicationUI");
     if (!mServices.fileDialog)
         mServices.fileDialog = &RunPlatformFileDialog;
-    // The macro menu keeps itself alive in the application's handler chain.
-    MacroSystemUI::Create(mApplication, mServices.macros);
+    mMacroUI = MacroSystemUI::Create(mApplication, mServices.macros);
     if (mApplication)
         mApplication->GetDocManager(mDocManager.put());
     declareCommands();
 }
 
-ApplicationUI::~ApplicationUI() = default;
+ApplicationUI::~ApplicationUI()
+{
+    // Its commands would otherwise stay in the framework's command table, on every menu built after.
+    if (mMacroUI)
+        mMacroUI->Leave();
+}
 
 void ApplicationUI::declareCommands()
 {

@@ -95,7 +95,7 @@ class ApplicationUI final
 public:
     // A new object with no reference yet: it declares its commands, makes the macro menu object for
     // the application and takes the application's document manager. The application is kept without
-    // a reference.
+    // a reference. The macro menu goes with this object.
     static ApplicationUI *Create(IZAFApplication *application, ApplicationUIServices services = {});
 
     HRESULT Reserved3() override { return S_OK; }
@@ -154,6 +154,8 @@ private:
     ApplicationUIServices mServices;
     COMPtr<IDocManager> mDocManager;
     InterfaceArray<IDocumentClass> mTypeClasses{32};
+    // The macro menu this object made; it leaves the application's chain when this object goes.
+    COMPtr<MacroSystemUI> mMacroUI;
     // Destroyed first: the commands leave the command table before anything else goes.
     ZAFCommandGroup mCommands;
 };

@@ -204,6 +204,48 @@ TEST_F(ApplicationUITest, TheCommandsStandInTheSkeletonWithTheirKeys)
     }
 }
 
+// The commands in the framework's table that belong to the macro menu.
+int MacroMenuCommands()
+{
+    class Counter final : public IZAFCommandVisitor
+    {
+    public:
+        HRESULT QueryInterface(REFIID, void **out) override
+        {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return 1; }
+        HRESULT Visit(const char16_t *, IZAFCommand *command) override
+        {
+            DWORD commandId = 0;
+            DWORD messageId = 0;
+            command->GetCommandId(&commandId);
+            GetZAFCommandClass()->GetMessageId(commandId, &messageId);
+            count += messageId >> 16 == GetMacroMessageBase();
+            return S_OK;
+        }
+        int count = 0;
+    } counter;
+    GetZAFCommandClass()->VisitCommands(nullptr, &counter);
+    return counter.count;
+}
+
+TEST_F(ApplicationUITest, TheMacroMenuGoesWithTheApplicationUIThatMadeIt)
+{
+    ASSERT_NE(GetMacroMessageBase(), 0);
+    const int made = MacroMenuCommands();
+    ASSERT_GT(made, 0);
+    // The application's chain holds the macro menu; it must not keep the menu's commands once the
+    // object that made it is gone, or every later menu shows them again.
+    ui.reset();
+    EXPECT_EQ(MacroMenuCommands(), 0);
+
+    ui = COMPtr<ApplicationUI>(ApplicationUI::Create(World().application.get()));
+    EXPECT_EQ(MacroMenuCommands(), made);
+}
+
 TEST_F(ApplicationUITest, CtrlNMakesADocumentOfTheFirstDefaultClass)
 {
     COMPtr<UiDocumentClass> plain = RegisterClass("Plain", &kPlainDocGuid, kPlainDocClassId, 0, "pln");
