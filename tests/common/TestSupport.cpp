@@ -46,8 +46,14 @@ void WriteFile(const std::string &path, const std::string &content)
 
 std::string BinDir()
 {
-    const char *dir = std::getenv("KESTRANE_BIN_DIR");
-    return dir ? dir : "";
+    if (const char *dir = std::getenv("KESTRANE_BIN_DIR"))
+        return dir;
+    // Run by hand, a test program finds the libraries beside its own folder: build/tests and build/bin.
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "";
+    return (program.parent_path().parent_path() / "bin").string();
 }
 
 int RunCommand(const std::string &command, std::string &output)
