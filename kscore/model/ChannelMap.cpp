@@ -654,6 +654,7 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         layout->entries[i] = c->Definition();
     }
     layout->attributeCount = p;
+    layout->runs = ValueRuns(layout->descriptors.data(), p);
 
     DWORD count = 0;
     if (compartments)

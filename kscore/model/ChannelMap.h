@@ -17,6 +17,7 @@
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/IModelEngine.h"
 #include "kscore/model/ISchedular.h"
+#include "kscore/model/ValueRuns.h"
 #include "platform/com/ComPart.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IContainer.h"
@@ -94,6 +95,7 @@ public:
     DWORD FindCompartmentFromChannel(DWORD index) override;
     HRESULT GetCompartmentContainer(DWORD index, IContainer **out) override;
     DWORD GetAttributeTypeGroup(DWORD type) override;
+    const ValueRuns *GetValueRuns() override { return &mLayout->runs; }
 
     // IPersistObject2: Load reads a whole record and checks it before the map changes; a damaged one
     // fails with STG_E_DOCFILECORRUPT (or the stream's failure) and leaves the map empty.
@@ -161,6 +163,7 @@ private:
         std::vector<DWORD> compartmentOffsets;
         DWORD channelCount = 1;
         DWORD attributeCount = 0;
+        ValueRuns runs;
     };
 
     void repairDuplicateIndices();

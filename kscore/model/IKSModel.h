@@ -20,6 +20,7 @@ struct IAutoFadeAllocator;
 struct IKSScene;
 struct IChannel;
 class SceneData;
+class ValueRuns;
 
 struct IChannelMap : IUnknown
 {
@@ -63,6 +64,9 @@ struct IChannelMap : IUnknown
     virtual DWORD FindCompartmentFromChannel(DWORD index) = 0;
     virtual HRESULT GetCompartmentContainer(DWORD index, IContainer **out) = 0;
     virtual DWORD GetAttributeTypeGroup(DWORD type) = 0;
+    // The present layout's values as runs of one width (see ValueRuns); null when the map keeps none.
+    // Valid while the layout is, as the descriptors are.
+    virtual const ValueRuns *GetValueRuns() = 0;
 };
 
 struct IChannel : IUnknown

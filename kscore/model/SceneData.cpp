@@ -3,10 +3,12 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/ChannelValuesObservers.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ValueRuns.h"
 #include "platform/Storage.h"
 #include "platform/Threads.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -158,18 +160,93 @@ template <class Combine> void SceneData::merge(const SceneData &source, Combine 
     }
 }
 
+namespace {
+
+// Byte loops without a branch, so that the compiler vectorises them.
+void MaxBytes(BYTE *to, const BYTE *from, DWORD count)
+{
+    for (DWORD i = 0; i < count; ++i)
+        to[i] = std::max(to[i], from[i]);
+}
+
+void MaxMappedBytes(BYTE *to, const BYTE *from, DWORD count, const BYTE *table)
+{
+    for (DWORD i = 0; i < count; ++i)
+        to[i] = std::max(to[i], table[from[i]]);
+}
+
+} // namespace
+
+const ValueRuns *SceneData::runsShared(const SceneData &source) const
+{
+    if (!mChannelMap || source.mChannelMap.get() != mChannelMap.get())
+        return nullptr;
+    const ValueRuns *runs = mChannelMap->GetValueRuns();
+    if (!runs || !runs->Usable() || runs->End() > mValueBytes || runs->End() > source.mValueBytes)
+        return nullptr;
+    return runs;
+}
+
 void SceneData::MergeMax(const SceneData &source)
 {
-    merge(source, [](DWORD current, DWORD incoming) { return std::max(current, incoming); });
+    const ValueRuns *runs = runsShared(source);
+    if (!runs)
+    {
+        merge(source, [](DWORD current, DWORD incoming) { return std::max(current, incoming); });
+        return;
+    }
+    const BYTE *from = source.Values();
+    BYTE *to = Values();
+    for (const ValueRuns::Run &run : runs->Runs())
+    {
+        if (run.impl == kImpl8)
+        {
+            MaxBytes(to + run.offset, from + run.offset, run.count);
+            continue;
+        }
+        const DWORD size = ImplSize(run.impl);
+        for (DWORD k = 0, at = run.offset; k < run.count; ++k, at += size)
+            if (ReadStoredValue(run.impl, from + at) > ReadStoredValue(run.impl, to + at))
+                WriteStoredValue(run.impl, to + at, ReadStoredValue(run.impl, from + at));
+    }
 }
 
 void SceneData::MergeMaxScaled(const SceneData &source, BYTE level)
 {
     const double factor = level / 255.0;
-    merge(source, [factor](DWORD current, DWORD incoming) {
-        const DWORD scaled = ScaleByFactor(incoming, factor);
-        return scaled >= current ? scaled : current;
-    });
+    const ValueRuns *runs = runsShared(source);
+    if (!runs)
+    {
+        merge(source, [factor](DWORD current, DWORD incoming) {
+            const DWORD scaled = ScaleByFactor(incoming, factor);
+            return scaled >= current ? scaled : current;
+        });
+        return;
+    }
+    // Narrowing keeps the order, so the larger stored value is the stored form of the larger normalised one.
+    auto scaled = [factor](DWORD impl, DWORD stored) {
+        return NarrowValue(impl, ScaleByFactor(WidenValue(impl, stored), factor));
+    };
+    std::array<BYTE, 256> table;
+    for (DWORD b = 0; b < 256; ++b)
+        table[b] = static_cast<BYTE>(scaled(kImpl8, b));
+    const BYTE *from = source.Values();
+    BYTE *to = Values();
+    for (const ValueRuns::Run &run : runs->Runs())
+    {
+        if (run.impl == kImpl8)
+        {
+            MaxMappedBytes(to + run.offset, from + run.offset, run.count, table.data());
+            continue;
+        }
+        const DWORD size = ImplSize(run.impl);
+        for (DWORD k = 0, at = run.offset; k < run.count; ++k, at += size)
+        {
+            const DWORD incoming = scaled(run.impl, ReadStoredValue(run.impl, from + at));
+            if (incoming > ReadStoredValue(run.impl, to + at))
+                WriteStoredValue(run.impl, to + at, incoming);
+        }
+    }
 }
 
 HRESULT SceneData::WriteRaw(IBinOutStream *stream) const

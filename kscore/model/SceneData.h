@@ -18,6 +18,7 @@
 #include <memory>
 
 struct IChannelMap;
+class ValueRuns;
 
 class SceneData
 {
@@ -81,7 +82,9 @@ public:
     DWORD ObserverCount() const;
 
     // Highest takes precedence: every attribute becomes the larger of this block's value and the
-    // source's, compared in normalised form and stored in this block's width. Allocates nothing.
+    // source's, compared in normalised form and stored in this block's width. Allocates nothing. Two
+    // blocks of one layout that both hold all of its values merge by the layout's runs (see ValueRuns),
+    // others attribute by attribute; the result is the same.
     void MergeMax(const SceneData &source);
     // As MergeMax with the source's values scaled by level / 255 first; level 0 changes nothing.
     void MergeMaxScaled(const SceneData &source, BYTE level);
@@ -99,6 +102,8 @@ private:
     static void *allocate(DWORD valueBytes);
     void allocateSideTable();
     template <class Combine> void merge(const SceneData &source, Combine combine);
+    // The runs of the layout both blocks share, when both hold all of its values; null otherwise.
+    const ValueRuns *runsShared(const SceneData &source) const;
 
     COMPtr<IChannelMap> mChannelMap;
     COMPtr<ICVObservers> mObservers;

@@ -5,6 +5,7 @@
 #include "platform/com/ComEnum.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,94 @@ TEST_F(LightSourceTest, AChangeBelowReachesTheRootOnTheNextRender)
     EXPECT_EQ(Rendered(AsSource(root.get()))[0], 100);
     EXPECT_EQ(observer->changes, 3);
     root->RemoveObserver(observer.get());
+}
+
+// The root is rendered again after every edit below it, as the engine pass does, over channels of 8, 16
+// and 32 bits: every step must show the highest present value of each attribute, also when the highest
+// source goes down or away, and the 16- and 32-bit values compare whole (0x0200 beats 0x01FF).
+TEST(LightSourceChangeTest, EveryEditBelowTheRootShowsTheHighestPresentValue)
+{
+    COMPtr<FakeChannelMap> map(new FakeChannelMap);
+    // Bytes 0: 8-bit intensity; 1-2: 16-bit intensity (low byte first); 3-6: 32-bit intensity; 7: red.
+    map->AddChannel({{kAttributeIntensity, kImpl8}});
+    map->AddChannel({{kAttributeIntensity, kImpl16}});
+    map->AddChannel({{kAttributeIntensity, kImpl32}, {kAttributeRed, kImpl8}});
+    auto source = [](Scene *scene) { return static_cast<ILightSource *>(scene); };
+    COMPtr<Scene> root(CreateScene(map.get()));
+    COMPtr<Scene> middle(CreateScene(map.get()));
+    COMPtr<Scene> a(CreateScene(map.get()));
+    COMPtr<Scene> b(CreateScene(map.get()));
+    COMPtr<Scene> c(CreateScene(map.get()));
+    COMPtr<TestModulator> fader(new TestModulator(255));
+    auto set = [](Scene *scene, std::vector<BYTE> bytes) {
+        for (DWORD i = 0; i < bytes.size(); ++i)
+            scene->SetDataByte(i, bytes[i]);
+    };
+    root->AddChild(source(a.get()), 255);
+    root->AddChild(source(middle.get()), 255);
+    middle->AddChild(source(b.get()), 255);
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::vector<BYTE> expected;
+    };
+    const Step steps[] = {
+        {"both children set",
+         [&] {
+             set(a.get(), {100, 0xFF, 0x01, 0, 0, 0, 0x80, 10});
+             set(b.get(), {50, 0x00, 0x02, 1, 0, 0, 0x7F, 20});
+         },
+         {100, 0x00, 0x02, 0, 0, 0, 0x80, 20}},
+        {"the highest goes down",
+         [&] {
+             set(a.get(), {20, 0, 0, 0, 0, 0, 0, 0});
+         },
+         {50, 0x00, 0x02, 1, 0, 0, 0x7F, 20}},
+        {"the lower goes up past it",
+         [&] {
+             set(a.get(), {201, 0x01, 0x02, 0, 0, 0, 0x90, 30});
+         },
+         {201, 0x01, 0x02, 0, 0, 0, 0x90, 30}},
+        {"a grandchild is added",
+         [&] {
+             set(c.get(), {0, 0, 0, 0, 0, 0, 0, 255});
+             middle->AddChild(source(c.get()), 255);
+         },
+         {201, 0x01, 0x02, 0, 0, 0, 0x90, 255}},
+        {"the grandchild goes",
+         [&] { middle->RemoveChild(source(c.get())); },
+         {201, 0x01, 0x02, 0, 0, 0, 0x90, 30}},
+        {"a fader at 0 over the highest child",
+         [&] {
+             a->AddModulator(fader.get());
+             fader->SetLevel(0);
+         },
+         {50, 0x00, 0x02, 1, 0, 0, 0x7F, 20}},
+        {"the fader at 128", [&] { fader->SetLevel(128); }, {100, 0x00, 0x02, 1, 0, 0, 0x7F, 20}},
+        {"the fader taken off",
+         [&] {
+             a->RemoveModulator(fader.get());
+             a->Invalidate();
+         },
+         {201, 0x01, 0x02, 0, 0, 0, 0x90, 30}},
+        {"the highest child is removed",
+         [&] { root->RemoveChild(source(a.get())); },
+         {50, 0x00, 0x02, 1, 0, 0, 0x7F, 20}},
+        {"the last child is cleared to zero",
+         [&] {
+             set(b.get(), {0, 0, 0, 0, 0, 0, 0, 0});
+         },
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Step &step : steps)
+    {
+        step.edit();
+        SceneDataPtr target(SceneData::Create(map.get()));
+        root->Render(*target);
+        EXPECT_EQ(std::vector<BYTE>(target->Values(), target->Values() + 8), step.expected) << step.name;
+    }
 }
 
 TEST_F(LightSourceTest, RenderScaledAtZeroChangesNothingAndAtFullEqualsRender)

@@ -152,6 +152,18 @@ TEST_F(ChannelMapTest, AttributesArePackedInTypeOrderInsideTheChannelBlock)
     }
     EXPECT_EQ(map->GetChannelEntries()[1].intensityOffset, 40u);
     EXPECT_EQ(map->GetChannelEntries()[1].intensityWidth, kImpl8);
+    // The merges of the engine read the same layout as runs: the dimmer, the mover's intensity, then its
+    // pan and tilt as one run of two 16-bit values.
+    const ValueRuns *runs = map->GetValueRuns();
+    ASSERT_NE(runs, nullptr);
+    EXPECT_TRUE(runs->Usable());
+    EXPECT_EQ(runs->End(), 45u);
+    ASSERT_EQ(runs->Runs().size(), 3u);
+    const ValueRuns::Run &wide = runs->Runs()[2];
+    EXPECT_EQ(runs->Runs()[1].offset, 40u);
+    EXPECT_EQ(wide.offset, 41u);
+    EXPECT_EQ(wide.count, 2u);
+    EXPECT_EQ(wide.impl, kImpl16);
 }
 
 TEST_F(ChannelMapTest, ChecksumTypesTakeNeitherDescriptorsNorBytes)

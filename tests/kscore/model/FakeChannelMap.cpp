@@ -62,6 +62,7 @@ DWORD FakeChannelMap::AddChannel(const std::vector<Attribute> &attributes)
     }
     entry.endAttribute = mAttributeCount;
     mNextOffset += size;
+    mRuns = ValueRuns(mDescriptors.data(), mAttributeCount);
     mTables.push_back(std::move(table));
     mChannels.emplace_back(new FakeChannel(index));
     return index;

@@ -6,6 +6,7 @@
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ValueRuns.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
 #include "zaf/interfaces/IBinStream.h"
@@ -104,6 +105,7 @@ public:
     DWORD FindCompartmentFromChannel(DWORD) override { return kNoIndex; }
     HRESULT GetCompartmentContainer(DWORD, IContainer **out) override;
     DWORD GetAttributeTypeGroup(DWORD) override { return 1; }
+    const ValueRuns *GetValueRuns() override { return &mRuns; }
 
 private:
     ~FakeChannelMap() override;
@@ -116,4 +118,5 @@ private:
     DWORD mChannelCount = 0;
     DWORD mAttributeCount = 0;
     DWORD mNextOffset = 0;
+    ValueRuns mRuns;
 };

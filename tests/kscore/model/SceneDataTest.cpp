@@ -227,6 +227,71 @@ TEST_F(SceneDataTest, MergeAtFullLevelEqualsMergeMaxForEveryValue)
     EXPECT_EQ(std::memcmp(a->Values(), b->Values(), 1024), 0);
 }
 
+// Two maps laid out alike: a merge within one map goes by its value runs, a merge across the twins
+// attribute by attribute, and both must leave the same bytes, for every width, level and block size.
+TEST_F(SceneDataTest, MergesWithinOneLayoutEqualTheAttributeByAttributeMerge)
+{
+    using Attributes = std::vector<FakeChannelMap::Attribute>;
+    struct Layout
+    {
+        const char *name;
+        std::vector<Attributes> channels;
+    };
+    const Layout layouts[] = {
+        {"8-bit only",
+         {{{kAttributeIntensity, kImpl8}, {kAttributeRed, kImpl8}}, {{kAttributeIntensity, kImpl8}}}},
+        {"mixed widths",
+         {{{kAttributeIntensity, kImpl8}, {kAttributePan, kImpl16}, {kAttributeTilt, kImpl16}},
+          {{kAttributeIntensity, kImpl32}, {kAttributeRed, kImpl8}},
+          {{kAttributeIntensity, kImpl16}, {kAttributeGreen, kImpl8}, {kAttributeBlue, kImpl8}}}},
+        {"slots that hold no value",
+         {{{kAttributeIntensity, kImpl8}, {20, 4}, {21, 5}, {kAttributeRed, kImpl8}}}},
+    };
+    const int levels[] = {-1, 0, 1, 128, 254, 255};
+    const DWORD sizes[] = {1024, 6};
+    for (const Layout &layout : layouts)
+    {
+        COMPtr<FakeChannelMap> one(new FakeChannelMap);
+        COMPtr<FakeChannelMap> twin(new FakeChannelMap);
+        for (int repeat = 0; repeat < 40; ++repeat)
+            for (const Attributes &channel : layout.channels)
+            {
+                one->AddChannel(channel);
+                twin->AddChannel(channel);
+            }
+        for (int level : levels)
+            for (DWORD size : sizes)
+                for (unsigned seed = 0; seed < 4; ++seed)
+                {
+                    SceneDataPtr dest(SceneData::Create(one.get(), size));
+                    SceneDataPtr src(SceneData::Create(one.get()));
+                    SceneDataPtr expected(SceneData::Create(twin.get(), size));
+                    SceneDataPtr twinSrc(SceneData::Create(twin.get()));
+                    for (DWORD i = 0; i < 1024; ++i)
+                    {
+                        // Runs of equal, higher and lower bytes, so that values win either way.
+                        src->Values()[i] = twinSrc->Values()[i] =
+                            static_cast<BYTE>((i * 131 + seed * 77) >> 2);
+                        if (i < size)
+                            dest->Values()[i] = expected->Values()[i] =
+                                static_cast<BYTE>((i * 29 + seed) ^ 0x5A);
+                    }
+                    if (level < 0)
+                    {
+                        dest->MergeMax(*src);
+                        expected->MergeMax(*twinSrc);
+                    }
+                    else
+                    {
+                        dest->MergeMaxScaled(*src, static_cast<BYTE>(level));
+                        expected->MergeMaxScaled(*twinSrc, static_cast<BYTE>(level));
+                    }
+                    ASSERT_EQ(std::memcmp(dest->Values(), expected->Values(), size), 0)
+                        << layout.name << ", level " << level << ", " << size << " bytes, seed " << seed;
+                }
+    }
+}
+
 TEST_F(SceneDataTest, TheRawFormIsTheMapsKeyTheCapacityAndTheValues)
 {
     SceneDataPtr block(SceneData::Create(map.get()));
