@@ -6,8 +6,8 @@
 // targets are 300 and 1000, 3 % and 10 % of the 10 ms period) and heap allocations per pass (must be 0).
 //
 // BM_PassLoopTenSeconds: the engine thread on the real clock for 10 s, timed from its own driver call.
-// Counters: passes a second (100), the period's p99 and maximum in milliseconds (targets 10.5 and 12), and
-// the engine thread's CPU share in percent.
+// Counters: passes a second (100), the period's p99 and maximum in milliseconds (targets 10.5 and 12), the
+// engine thread's CPU share in percent, the scheduling it obtained and the machine's load average.
 //     bin/EngineBench --benchmark_counters_tabular=true
 
 #include "AllocationCounter.h"
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <vector>
@@ -176,6 +177,11 @@ void BM_PassLoopTenSeconds(benchmark::State &state)
                 periods.empty() ? 0.0 : *std::max_element(periods.begin(), periods.end());
             state.counters["cpu_pct"] = 100.0 * double(timing.cpuMicros - timing.firstCpuMicros) / 1e6 / span;
             state.counters["seconds"] = seconds;
+            // 0: real-time class, 1: raised time-sharing priority, 2: neither was permitted.
+            state.counters["timing"] = double(static_cast<int>(show.engine.PassThreadTiming()));
+            double load[1] = {0.0};
+            if (getloadavg(load, 1) == 1)
+                state.counters["load_1min"] = load[0];
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "platform/HResult.h"
+#include "platform/ThreadTiming.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +28,7 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
 {
     mChannelMap->SetEngine(this);
     mChannelMap->SetPlaybackServices(mAutoFades.get(), mSchedular.get());
-    mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()));
+    mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()), clock);
     mCrossPatch = std::make_unique<CrossPatch>(mChannelMap.get(), *mMimic);
     if (startThread)
         Start();
@@ -84,6 +85,8 @@ void LightingEngine::stopThread()
 
 unsigned LightingEngine::Run()
 {
+    // Woken on time even on a busy machine: the real-time class where the process may use it.
+    mThreadTiming.store(RaiseCurrentThreadTiming(kPassThreadPriority), std::memory_order_relaxed);
     std::int64_t next = mClock.NowMicros();
     for (;;)
     {

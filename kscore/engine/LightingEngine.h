@@ -28,8 +28,10 @@
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/IModelEngine.h"
 #include "platform/Clock.h"
+#include "platform/ThreadTiming.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     static constexpr DWORD kUniverses = UniverseWriter::kUniverses;
     static constexpr DWORD kOutputBytes = kUniverses * 512;
     static constexpr std::int64_t kPassPeriodMicros = 10'000;
+    // The engine thread's real-time priority when it may have one: below the kernel's threaded
+    // interrupts (50), so the network and serial drivers it feeds still get their interrupts served.
+    static constexpr int kPassThreadPriority = 40;
 
     // Builds the engine on the clock; with startThread the engine thread runs from the end of
     // construction, otherwise the owner drives passes with RunPass (benchmarks, tests of one pass).
@@ -99,6 +104,8 @@ public:
     // Waits until count passes have ended since construction; false on the time-out.
     bool WaitForPasses(std::uint64_t count, unsigned timeoutMs);
     bool IsThreadRunning() const { return IsRunning(); }
+    // The scheduling the engine thread obtained when it started (Normal before).
+    ThreadTiming PassThreadTiming() const { return mThreadTiming.load(std::memory_order_relaxed); }
 
 private:
     unsigned Run() override;
@@ -133,4 +140,5 @@ private:
     std::uint64_t mPassesStarted = 0;
     std::uint64_t mPassesEnded = 0;
     bool mStopRequested = false;
+    std::atomic<ThreadTiming> mThreadTiming{ThreadTiming::Normal};
 };
