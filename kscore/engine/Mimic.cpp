@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <chrono>
 
-Mimic::Mimic(IChannelMap *map, ILightSource *root)
-    : mMap(map), mRoot(root), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
-      mControlled(map), mSelection(map)
+Mimic::Mimic(IChannelMap *map, ILightSource *root, const IClock &clock)
+    : mMap(map), mRoot(root), mClock(clock), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
+      mTargets(SceneData::Create(map)), mControlled(map), mSelection(map)
 {
 }
 
@@ -22,7 +22,9 @@ void Mimic::Render(SceneData &block)
         mRoot->Render(block);
     {
         CritSecLock lock(mLock);
-        applyOverrides(block);
+        const std::int64_t now = mClock.NowMicros();
+        finishFades(now);
+        applyOverrides(block, now);
         mOutput->Assign(block);
     }
     {
@@ -32,7 +34,46 @@ void Mimic::Render(SceneData &block)
     mRefreshed.notify_all();
 }
 
-void Mimic::applyOverrides(SceneData &block)
+DWORD Mimic::fadeLevel(DWORD index, std::int64_t now) const
+{
+    const Fade &fade = mFades[index];
+    const std::int64_t elapsed = now - fade.start;
+    if (elapsed >= fade.micros)
+        return 255;
+    return elapsed <= 0 ? 0 : static_cast<DWORD>(elapsed * 255 / fade.micros);
+}
+
+DWORD Mimic::blended(DWORD index, std::int64_t now) const
+{
+    const double from = AttributeValues(nullptr, mValues.get()).GetValue(index);
+    const double to = AttributeValues(nullptr, mTargets.get()).GetValue(index);
+    return static_cast<DWORD>(static_cast<long long>(from + (to - from) * fadeLevel(index, now) / 255.0));
+}
+
+void Mimic::finishFades(std::int64_t now)
+{
+    if (mFading == 0)
+        return;
+    AttributeValues values(nullptr, mValues.get());
+    const AttributeValues targets(nullptr, mTargets.get());
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        if (mFades[i].active && fadeLevel(i, now) == 255)
+        {
+            values.CopyAttribute(i, targets);
+            stopFade(i);
+        }
+}
+
+void Mimic::stopFade(DWORD index)
+{
+    if (index < kMaxAttributes && mFades[index].active)
+    {
+        mFades[index].active = false;
+        --mFading;
+    }
+}
+
+void Mimic::applyOverrides(SceneData &block, std::int64_t now)
 {
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     if (!mControlled.None())
@@ -41,7 +82,12 @@ void Mimic::applyOverrides(SceneData &block)
         const AttributeValues mine(nullptr, mValues.get());
         for (DWORD i = 0; i < count; ++i)
             if (mControlled.IsSelected(i))
-                target.CopyAttribute(i, mine);
+            {
+                if (mFades[i].active)
+                    target.SetValue(i, blended(i, now));
+                else
+                    target.CopyAttribute(i, mine);
+            }
     }
     const DWORD channels = std::min(mMap->GetChannelCount(), kFloorChannels);
     const ChannelsDefnStruct *entries = mMap->GetChannelEntries();
@@ -69,7 +115,7 @@ void Mimic::CaptureIntoScene(IScene *scene, DWORD options, DWORD captureFlags)
         return;
     {
         CritSecLock lock(mLock);
-        applyOverrides(*values);
+        applyOverrides(*values, mClock.NowMicros());
     }
     scene->SetValues(*values);
 }
@@ -120,6 +166,9 @@ void Mimic::ReleaseAll()
 {
     CritSecLock lock(mLock);
     mControlled.Clear();
+    // A fade left running would overwrite the value of an attribute taken again later.
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        stopFade(i);
 }
 
 void Mimic::ReleaseSelected()
@@ -127,7 +176,10 @@ void Mimic::ReleaseSelected()
     CritSecLock lock(mLock);
     for (DWORD i = 0; i < kMaxAttributes; ++i)
         if (mSelection.IsSelected(i))
+        {
             mControlled.SetSelected(i, false);
+            stopFade(i);
+        }
 }
 
 void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection)
@@ -142,26 +194,55 @@ void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs
         if (index >= count)
             continue;
         takeIndex(index);
+        stopFade(index);
         values.SetValue(index, value);
         if (!keepSelection)
             mSelection.SetSelected(index);
     }
 }
 
-void Mimic::SetMimicValues(const SceneData &source)
+void Mimic::SetMimicValues(const SceneData &source, DWORD fadeMs)
 {
     if (source.ChannelMap() != mMap.get())
         return;
     CritSecLock lock(mLock);
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     AttributeValues values(nullptr, mValues.get());
+    AttributeValues targets(nullptr, mTargets.get());
     const AttributeValues given(nullptr, const_cast<SceneData *>(&source));
     for (DWORD i = 0; i < count; ++i)
-        if (mSelection.IsSelected(i))
+        if (mSelection.IsSelected(i) && !mControlled.IsSelected(i))
         {
             takeIndex(i);
-            values.CopyAttribute(i, given);
+            targets.CopyAttribute(i, values);
         }
+    const std::int64_t now = mClock.NowMicros();
+    for (DWORD i = 0; i < count; ++i)
+    {
+        // A fade under way ends where it has got to: the next one starts there, a set value replaces it.
+        if (mFades[i].active)
+        {
+            values.SetValue(i, blended(i, now));
+            stopFade(i);
+        }
+        if (fadeMs == 0)
+        {
+            values.CopyAttribute(i, given);
+            continue;
+        }
+        if (given.GetValue(i) == values.GetValue(i))
+            continue;
+        targets.CopyAttribute(i, given);
+        mFades[i] = {now, static_cast<std::int64_t>(fadeMs) * 1000, true};
+        ++mFading;
+    }
+}
+
+bool Mimic::IsFading(DWORD channel, DWORD type)
+{
+    const DWORD index = indexOf(channel, type);
+    CritSecLock lock(mLock);
+    return index < kMaxAttributes && mFades[index].active;
 }
 
 void Mimic::SetToValue(DWORD value, bool dmx)
@@ -173,6 +254,7 @@ void Mimic::SetToValue(DWORD value, bool dmx)
         if (mSelection.IsSelected(i))
         {
             takeIndex(i);
+            stopFade(i);
             AttributeValueRef ref = values.GetAttributeRefByIndex(i);
             if (dmx)
                 ref.SetRaw(value);

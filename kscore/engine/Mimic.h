@@ -5,7 +5,10 @@
 // render. It also keeps the operator's selection.
 //
 // An attribute is free (the tree's value shows), or taken (controlled: the mimic's value replaces the
-// tree's) until it is released; a released attribute shows the tree's value on the next render.
+// tree's) until it is released; a released attribute shows the tree's value on the next render. A taken
+// attribute may fade: each render blends from the mimic's value towards its target by the share of the
+// fade time the clock says has passed, and the first render at or after the end makes the target the
+// mimic's value.
 //
 // Threads: Render runs on the engine thread, everything else on the GUI thread. The value block, the
 // controlled set, the floor and the output block are shared under the mimic's own lock, so the engine
@@ -16,6 +19,7 @@
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/SceneData.h"
+#include "platform/Clock.h"
 #include "platform/com/COMPtr.h"
 
 #include <array>
@@ -31,8 +35,8 @@ public:
     // One floor byte per channel index.
     static constexpr DWORD kFloorChannels = 512;
 
-    // Renders the tree below root; both are kept with a reference.
-    Mimic(IChannelMap *map, ILightSource *root);
+    // Renders the tree below root; both are kept with a reference. Fades read the clock.
+    Mimic(IChannelMap *map, ILightSource *root, const IClock &clock = MonotonicClock::Instance());
     Mimic(const Mimic &) = delete;
     Mimic &operator=(const Mimic &) = delete;
     ~Mimic();
@@ -53,8 +57,12 @@ public:
     // Takes each {global attribute index, normalised value} pair and sets its value at once; indices
     // the map does not lay out are skipped. Without keepSelection the selection becomes the pairs'.
     void SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection);
-    // Takes the selected attributes and gives them the view's values.
-    void SetMimicValues(const SceneData &values);
+    // Takes the selected attributes, then gives every attribute the view's value: at once (fadeMs 0), or
+    // over fadeMs for each value that differs from the mimic's. A fade already running towards another
+    // target starts again from where it has got to.
+    void SetMimicValues(const SceneData &values, DWORD fadeMs = 0);
+    // True while the attribute is fading towards its target.
+    bool IsFading(DWORD channel, DWORD type);
     // Takes the selected attributes and sets each to the value: a percentage (0..100), or with dmx a raw
     // value of the attribute's width.
     void SetToValue(DWORD value, bool dmx);
@@ -102,17 +110,37 @@ private:
     DWORD indexOf(DWORD channel, DWORD type);
     // Under the lock: the output value becomes the mimic's and the attribute controlled.
     void takeIndex(DWORD index);
-    // Under the lock: the controlled values and the floor over the block.
-    void applyOverrides(SceneData &block);
+    // Under the lock: the controlled values (blended where they fade) and the floor over the block.
+    void applyOverrides(SceneData &block, std::int64_t now);
+    // Under the lock: fades that have reached their end make their target the mimic's value.
+    void finishFades(std::int64_t now);
+    // Under the lock: the attribute's fade ends where it is (a value set at once, a release).
+    void stopFade(DWORD index);
+    // Under the lock: the fade's level 0..255 at the time.
+    DWORD fadeLevel(DWORD index, std::int64_t now) const;
+    // Under the lock: the value a fading attribute shows at the time.
+    DWORD blended(DWORD index, std::int64_t now) const;
     // Stores the set into target and tells the observers what changed.
     void storeSet(AttributeSelection &target, const AttributeSelection &set);
     bool selectStep(bool forward);
 
+    struct Fade
+    {
+        std::int64_t start = 0;
+        std::int64_t micros = 0;
+        bool active = false;
+    };
+
     COMPtr<IChannelMap> mMap;
     COMPtr<ILightSource> mRoot;
+    const IClock &mClock;
     sys::CriticalSection mLock;
     SceneDataPtr mOutput;
     SceneDataPtr mValues;
+    // Where each fading attribute is going.
+    SceneDataPtr mTargets;
+    std::array<Fade, kMaxAttributes> mFades{};
+    DWORD mFading = 0;
     AttributeSelection mControlled;
     AttributeSelection mSelection;
     std::array<BYTE, kFloorChannels> mFloor{};

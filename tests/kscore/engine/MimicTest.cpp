@@ -1,9 +1,12 @@
 // The mimic on its own: selection changes and what observers hear of them, the walk to the next and the
-// previous channel, taking and releasing, the DMX-in floor and the wait for a fresh render.
+// previous channel, taking and releasing, timed fades on a fake clock, the DMX-in floor and the wait for a
+// fresh render.
 
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
+#include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +55,8 @@ protected:
 
     COMPtr<FakeChannelMap> map{new FakeChannelMap};
     COMPtr<Scene> root{CreateScene(map.get())};
-    Mimic mimic{map.get(), static_cast<ILightSource *>(root.get())};
+    FakeClock clock{5'000'000};
+    Mimic mimic{map.get(), static_cast<ILightSource *>(root.get()), clock};
     COMPtr<RecordingMimicObserver> observer{new RecordingMimicObserver};
 };
 
@@ -122,6 +126,98 @@ TEST_F(MimicTest, ATakenAttributeKeepsTheMimicsValueUntilReleased)
     mimic.SelectChannel(2);
     mimic.ReleaseSelected();
     EXPECT_EQ(Rendered(byte), 90);
+}
+
+// Fades of 1000 ms on the selected attributes, sampled as the engine renders them while the clock moves:
+// up and down in 8 bits, and a 16-bit pan whose whole value moves (not its bytes one by one).
+TEST_F(MimicTest, AFadeMovesLinearlyToItsTargetAndEndsThere)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD channel;
+        DWORD type;
+        DWORD from;
+        DWORD to;
+    };
+    const Case cases[] = {
+        {"8-bit up", 0, kAttributeIntensity, 0x00000000, 0xFFFFFFFF},
+        {"8-bit down", 2, kAttributeIntensity, 0xC8C8C8C8, 0x00000000},
+        {"16-bit pan", 1, kAttributePan, 0x01000100, 0x80FF80FF},
+    };
+    for (const Case &c : cases)
+    {
+        const DWORD index = Index(c.channel, c.type);
+        AttributeSelection one(map.get());
+        one.SetSelected(index);
+        mimic.SetSelection(one);
+        SceneDataPtr look(SceneData::Create(map.get()));
+        AttributeValues values(nullptr, look.get());
+        mimic.CopyValues(*look);
+        values.SetValue(index, c.from);
+        mimic.SetMimicValues(*look, 0);
+        values.SetValue(index, c.to);
+        mimic.SetMimicValues(*look, 1000);
+        EXPECT_TRUE(mimic.IsFading(c.channel, c.type)) << c.name;
+
+        const DWORD width = map->GetAttributeDescriptors()[index].mImpl;
+        DWORD previous = c.from;
+        for (int ms = 0; ms <= 1000; ms += 125)
+        {
+            SceneDataPtr block(SceneData::Create(map.get()));
+            mimic.Render(*block);
+            const DWORD shown = AttributeValues(nullptr, block.get()).GetValue(index);
+            // Linear in the fade's level (0..255 by the elapsed share), in the attribute's own width.
+            const double level = ms * 255 / 1000;
+            const double exact = double(c.from) + (double(c.to) - double(c.from)) * level / 255.0;
+            EXPECT_EQ(shown, WidenValue(width, NarrowValue(width, static_cast<DWORD>(exact))))
+                << c.name << " at " << ms << " ms";
+            EXPECT_TRUE(c.to > c.from ? shown >= previous : shown <= previous) << c.name << " at " << ms;
+            previous = shown;
+            clock.Advance(125'000);
+        }
+        EXPECT_FALSE(mimic.IsFading(c.channel, c.type)) << c.name << ": ended by the render at 1000 ms";
+        SceneDataPtr mine(SceneData::Create(map.get()));
+        mimic.CopyValues(*mine);
+        EXPECT_EQ(AttributeValues(nullptr, mine.get()).GetValue(index), c.to) << c.name;
+    }
+}
+
+TEST_F(MimicTest, AValueSetDuringAFadeEndsItAndARetargetStartsWhereItGot)
+{
+    const DWORD index = Index(0, kAttributeIntensity);
+    const DWORD byte = map->GetChannelEntries()[0].intensityOffset;
+    mimic.SelectChannel(0);
+    SceneDataPtr look(SceneData::Create(map.get()));
+    look->Values()[byte] = 200;
+    mimic.SetMimicValues(*look, 1000);
+    clock.Advance(500'000);
+    const BYTE halfway = Rendered(byte);
+    EXPECT_EQ(halfway, 99) << "127 of 255 of the way from 0 to 200";
+
+    // A new target: the fade starts again from where it had got to, not from 0.
+    look->Values()[byte] = 0;
+    mimic.SetMimicValues(*look, 1000);
+    EXPECT_EQ(Rendered(byte), halfway);
+    clock.Advance(500'000);
+    EXPECT_EQ(Rendered(byte), 49) << "128 of 255 of 99 left";
+
+    // A value set at once replaces the fade, which must not come back when its time is up.
+    mimic.SetToValue(30, true);
+    EXPECT_FALSE(mimic.IsFading(0, kAttributeIntensity));
+    clock.Advance(2'000'000);
+    EXPECT_EQ(Rendered(byte), 30);
+    EXPECT_TRUE(mimic.IsControlledById(map->GetAttributeDescriptors()[index].mAttributeID));
+
+    // A release ends a fade too: taken again, the attribute keeps the tree's value.
+    look->Values()[byte] = 255;
+    mimic.SetMimicValues(*look, 1000);
+    mimic.ReleaseSelected();
+    root->SetLevelByIndex(0, 77);
+    EXPECT_EQ(Rendered(byte), 77);
+    ASSERT_TRUE(mimic.Take(0, kAttributeIntensity));
+    clock.Advance(2'000'000);
+    EXPECT_EQ(Rendered(byte), 77);
 }
 
 TEST_F(MimicTest, TheFloorLiftsAnIntensityBelowItAndLeavesOneAbove)
