@@ -11,7 +11,9 @@ bool IsDigit(char c)
 
 } // namespace
 
-ChannelExpression::ChannelExpression(DWORD channelCount) : mChannelCount(std::min(channelCount, kMaxChannels)) {}
+ChannelExpression::ChannelExpression(DWORD channelCount) : mChannelCount(std::min(channelCount, kMaxChannels))
+{
+}
 
 void ChannelExpression::Add(LONG index)
 {
@@ -133,6 +135,7 @@ std::ostream &operator<<(std::ostream &out, const ChannelExpression &expression)
     out << "{";
     for (LONG index : expression.Channels())
         out << index << ", ";
-    out << "}" << " Value = " << expression.Level() << "\r\n";
+    out << "}"
+        << " Value = " << expression.Level() << "\r\n";
     return out;
 }
