@@ -1,0 +1,74 @@
+#pragma once
+// A named, saved set of attributes, optionally with a level for each: the operator records one from the
+// mimic's selection, and selecting it later selects the same attributes again and, when it was recorded
+// with levels, sets them back. Attributes are held by unique attribute id, so a group survives
+// renumbering and re-layout. A named object of the show's "Plot Group" container.
+//
+// Record: u32 version 4, the name, the with-levels byte, the level list (AttributeLevelList.h). Older
+// records held a selection of the channel map that the show's reader registered in the stream's object
+// map (ChannelMap::kObjectId): version 1 the selection, 2 and 3 then the name, 3 also the flag and a
+// scene-data block whose levels the group takes when the flag is set. The record is read whole before
+// the group changes: a newer version throws NeedAppUpdate; a damaged record, or an older one without the
+// channel map, fails the read and leaves the group as it was.
+
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/model/AttributeLevelList.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/ZAFObjectDiags.h"
+#include "zaf/interfaces/INameableObject.h"
+#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/interfaces/IPersistObject.h"
+
+class AttributeValues;
+
+class PlotGroup final : public ComObject<IPersistObject, INameableObject, AdjusterSite, Mixin<ZAFObjectDiags>>
+{
+public:
+    static constexpr DWORD kVersion = 4;
+    static constexpr WORD kClassIndex = 22;
+    static constexpr DWORD kNameId = 0x80118025;
+
+    // No attributes, no name, without levels.
+    PlotGroup();
+    // The view's selected attributes with, when withLevels is set, the view's levels of them.
+    PlotGroup(const AttributeSelection &selection, const AttributeValues &view, const ORX::String &name,
+              bool withLevels);
+    // Empty, then Load (see ReadResult).
+    explicit PlotGroup(IBinInStream *stream);
+
+    HRESULT ReadResult() const { return mReadResult; }
+    const AttributeLevelList &Levels() const { return mLevels; }
+    AttributeLevelList &Levels() { return mLevels; }
+    // The first pair; null for an empty group.
+    const AttributeLevelList::Pair *FirstLevel() const;
+    bool WithLevels() const { return mWithLevels; }
+    void SetWithLevels(bool withLevels) { mWithLevels = withLevels; }
+    const ORX::String &Name() const { return mName.Value(); }
+
+    // INameableObject: the name is the name adjuster's text, set through its change protocol.
+    HRESULT SetName(IAutoORXString *name) override;
+    IAutoORXString *GetName() override;
+    IAction *MakeRenameAction(IAutoORXString *newName) override;
+
+    // IPersistObject
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) override;
+    // (the core's id category << 16) | 22.
+    HRESULT GetClassId(ClassId *id) override;
+
+private:
+    ~PlotGroup() override = default;
+
+    AttributeLevelList mLevels;
+    ADJ::StringAdjuster mName{Adjuster::SiteLifetime, kNameId, 0x82000025};
+    bool mWithLevels = false;
+    ORX::String mLentName;
+    HRESULT mReadResult = S_OK;
+};
+
+// (the core's id category << 16) | 22.
+ClassId PlotGroupClassId();
+// Its persistent class object, for the engine to register: a stream that does not hold a whole, sound
+// record gives no object.
+HRESULT RegisterPlotGroupClassObject(IObjectFactory *factory);
