@@ -6,6 +6,8 @@
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/FixtureTextLibrary.h"
 #include "kscore/model/Light.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
 #include "platform/com/ComPart.h"
@@ -116,6 +118,8 @@ void RegisterModelTestClasses()
         RegisterFixtureClassObject(factory);
         RegisterLightClassObject(factory);
         RegisterFixtureObjectClass(factory);
+        RegisterLocationClassObject(factory);
+        RegisterPlotGroupClassObject(factory);
         return true;
     }();
     (void)registered;

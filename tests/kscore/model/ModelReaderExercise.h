@@ -34,7 +34,8 @@ private:
 };
 
 // Registers the persistent test drawing (the plan symbol that old fixture-type forms embed) and the
-// class objects of fixture types, compartments and fixtures with the test framework, once.
+// class objects of fixture types, compartments, fixtures, locations and plot groups with the test
+// framework, once.
 void RegisterModelTestClasses();
 // The test drawing's class id and stored form: u32 version 1, u32 value.
 inline constexpr ClassId kTestDrawingClass = 0x8F000010;
