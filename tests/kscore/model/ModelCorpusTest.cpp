@@ -146,4 +146,48 @@ TEST(ModelCorpus, CompartmentRecordsAreReadOrRefusedAsMarked)
     CheckBinaryCorpus("compartment", cases, ExerciseCompartment);
 }
 
+TEST(ModelCorpus, FixtureRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"two-compartments.bin", true},   {"version-1.bin", true},     {"check-mismatch.bin", false},
+        {"compartment-twice.bin", false}, {"out-of-place.bin", false}, {"null-compartment.bin", false},
+        {"count-513.bin", false},
+    };
+    CheckBinaryCorpus("fixture", cases, ExerciseFixture);
+}
+
+TEST(ModelCorpus, SelectionsSelectedValuesAndLevelListsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"selection-two.bin", true},
+        {"selected-values-two.bin", true},
+        {"level-list-three.bin", true},
+        {"selected-values-version-2.bin", false},
+        {"selected-values-no-end.bin", false},
+        {"level-list-count-huge.bin", false},
+        {"empty.bin", false},
+    };
+    CheckBinaryCorpus("selection", cases, ExerciseSelection);
+}
+
+TEST(ModelCorpus, LocationRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"two-entries.bin", true},       {"unnamed-empty.bin", true},    {"duplicate-entries.bin", true},
+        {"record-version-2.bin", false}, {"entry-version-2.bin", false}, {"channel-id-512.bin", false},
+        {"count-513.bin", false},        {"cut-in-entry.bin", false},
+    };
+    CheckBinaryCorpus("location", cases, ExerciseLocation);
+}
+
+TEST(ModelCorpus, PlotGroupRecordsAreReadOrRefusedAsMarked)
+{
+    const Case cases[] = {
+        {"v4-levels.bin", true},       {"v2-selection.bin", true},     {"v3-block.bin", true},
+        {"v3-block-cut.bin", false},   {"version-5.bin", false},       {"version-0.bin", false},
+        {"list-cut-short.bin", false}, {"list-count-huge.bin", false},
+    };
+    CheckBinaryCorpus("plotgroup", cases, ExercisePlotGroup);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/kscore/model/ModelReaderExercise.h"
 
+#include "kscore/model/AttributeLevelList.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClass.h"
@@ -10,6 +12,7 @@
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
+#include "kscore/model/SelectedValues.h"
 #include "platform/com/ComPart.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
@@ -354,5 +357,178 @@ ModelReadOutcome ExerciseChannelMap(const Bytes &stream)
     const std::string second = LaidOutDump(*copy.get());
     outcome.roundTripped =
         second == first && WrittenCompleteStream([&](IBinOutStream *out) { copy->Save(out); }) == written;
+    return outcome;
+}
+
+namespace {
+
+// Runs the read, counting a newer version as refused.
+template <class Read> HRESULT Refusing(Read read)
+{
+    try
+    {
+        return read();
+    }
+    catch (const NeedAppUpdate &)
+    {
+        return E_FAIL;
+    }
+}
+
+// Writes an object's record as the data of a stream.
+template <class T> Bytes SavedData(T &object)
+{
+    return Written([&](IBinOutStream *out) { object.Save(out); });
+}
+
+// A map of two channels: 8-bit intensity and 16-bit pan; 32-bit intensity.
+COMPtr<FakeChannelMap> SmallMap()
+{
+    COMPtr<FakeChannelMap> map(new FakeChannelMap);
+    map->AddChannel({{kAttributeIntensity, kImpl8}, {kAttributePan, kImpl16}});
+    map->AddChannel({{kAttributeIntensity, kImpl32}});
+    return map;
+}
+
+} // namespace
+
+ModelReadOutcome ExerciseFixture(const Bytes &stream)
+{
+    RegisterModelTestClasses();
+    ModelReadOutcome outcome;
+    auto read = [](const Bytes &bytes, COMPtr<Fixture> &fixture) {
+        MappedInput input(bytes, Fixture::kShowDocumentKey, nullptr);
+        if (!input.opened)
+            return E_FAIL;
+        return Refusing([&] {
+            fixture = COMPtr<Fixture>(new Fixture(input.reader.Stream()));
+            return fixture->ReadResult();
+        });
+    };
+    COMPtr<Fixture> fixture;
+    outcome.read = read(stream, fixture);
+    if (FAILED(outcome.read))
+        return outcome;
+    const Bytes first = WrittenCompleteStream([&](IBinOutStream *out) { fixture->Save(out); });
+    COMPtr<Fixture> copy;
+    outcome.roundTripped = !first.empty() && SUCCEEDED(read(first, copy)) &&
+                           WrittenCompleteStream([&](IBinOutStream *out) { copy->Save(out); }) == first;
+    return outcome;
+}
+
+ModelReadOutcome ExerciseSelection(const Bytes &input)
+{
+    ModelReadOutcome outcome;
+    if (input.empty())
+    {
+        outcome.read = E_FAIL;
+        return outcome;
+    }
+    const BYTE reader = input[0] % 3;
+    const Bytes stream = StreamOf(Bytes(input.begin() + 1, input.end()));
+    COMPtr<FakeChannelMap> map = SmallMap();
+    // Reads the bytes with a reading context of their own; E_FAIL when no stream takes them.
+    auto readWith = [](const Bytes &bytes, const std::function<HRESULT(const BinInStreamReader &)> &read) {
+        COMPtr<IBinInStream> in = InputStream(bytes);
+        if (!in)
+            return E_FAIL;
+        BinInStreamReader context(in.get());
+        return Refusing([&] { return read(context); });
+    };
+    if (reader == 0)
+    {
+        AttributeSelection selection(map.get());
+        outcome.read = readWith(stream, [&](const BinInStreamReader &r) { return selection.Read(r); });
+        if (FAILED(outcome.read))
+            return outcome;
+        const Bytes first = Written([&](IBinOutStream *out) { selection.Write(out); });
+        AttributeSelection copy(map.get());
+        outcome.roundTripped =
+            SUCCEEDED(readWith(StreamOf(first), [&](const BinInStreamReader &r) { return copy.Read(r); })) &&
+            Written([&](IBinOutStream *out) { copy.Write(out); }) == first;
+    }
+    else if (reader == 1)
+    {
+        SceneDataPtr block(SceneData::Create(map.get()));
+        const AttributeValues view(nullptr, block.get());
+        outcome.read =
+            readWith(stream, [&](const BinInStreamReader &r) { return ReadSelectedValues(view, r); });
+        if (FAILED(outcome.read))
+            return outcome;
+        AttributeSelection all(map.get());
+        all.SelectAll();
+        const Bytes first = Written([&](IBinOutStream *out) { WriteSelectedValues(view, out, all); });
+        SceneDataPtr copy(SceneData::Create(map.get()));
+        const AttributeValues copyView(nullptr, copy.get());
+        outcome.roundTripped = SUCCEEDED(readWith(StreamOf(first),
+                                                  [&](const BinInStreamReader &r) {
+                                                      return ReadSelectedValues(copyView, r);
+                                                  })) &&
+                               std::memcmp(copy->Values(), block->Values(), block->ValueBytes()) == 0;
+    }
+    else
+    {
+        AttributeLevelList list;
+        outcome.read = readWith(stream, [&](const BinInStreamReader &r) { return list.Read(r); });
+        if (FAILED(outcome.read))
+            return outcome;
+        const Bytes first = Written([&](IBinOutStream *out) { list.Write(out); });
+        AttributeLevelList copy;
+        outcome.roundTripped =
+            SUCCEEDED(readWith(StreamOf(first), [&](const BinInStreamReader &r) { return copy.Read(r); })) &&
+            copy == list && Written([&](IBinOutStream *out) { copy.Write(out); }) == first;
+    }
+    return outcome;
+}
+
+ModelReadOutcome ExerciseLocation(const Bytes &data)
+{
+    RegisterModelTestClasses();
+    ModelReadOutcome outcome;
+    auto read = [](const Bytes &bytes, COMPtr<Location> &location) {
+        const Bytes stream = StreamOf(bytes);
+        COMPtr<IBinInStream> in = InputStream(stream);
+        if (!in)
+            return E_FAIL;
+        return Refusing([&] {
+            location = COMPtr<Location>(new Location(in.get()));
+            return location->ReadResult();
+        });
+    };
+    COMPtr<Location> location;
+    outcome.read = read(data, location);
+    if (FAILED(outcome.read))
+        return outcome;
+    const Bytes first = SavedData(*location.get());
+    COMPtr<Location> copy;
+    outcome.roundTripped = SUCCEEDED(read(first, copy)) && SavedData(*copy.get()) == first &&
+                           copy->Positions() == location->Positions();
+    return outcome;
+}
+
+ModelReadOutcome ExercisePlotGroup(const Bytes &data)
+{
+    RegisterModelTestClasses();
+    ModelReadOutcome outcome;
+    COMPtr<FakeChannelMap> map = SmallMap();
+    auto read = [&](const Bytes &bytes, COMPtr<PlotGroup> &group) {
+        MappedInput input(StreamOf(bytes), FakeChannelMap::kVersionKey,
+                          static_cast<IChannelMap *>(map.get()));
+        if (!input.opened)
+            return E_FAIL;
+        input.reader.ObjectMap()->Add(ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+        return Refusing([&] {
+            group = COMPtr<PlotGroup>(new PlotGroup(input.reader.Stream()));
+            return group->ReadResult();
+        });
+    };
+    COMPtr<PlotGroup> group;
+    outcome.read = read(data, group);
+    if (FAILED(outcome.read))
+        return outcome;
+    const Bytes first = SavedData(*group.get());
+    COMPtr<PlotGroup> copy;
+    outcome.roundTripped =
+        SUCCEEDED(read(first, copy)) && SavedData(*copy.get()) == first && copy->Levels() == group->Levels();
     return outcome;
 }

@@ -62,5 +62,18 @@ ModelReadOutcome ExerciseChannelMap(const Bytes &stream);
 // The bytes are the data of a stream: a fixture compartment's record. Read back means: written, read
 // again and written to the same bytes.
 ModelReadOutcome ExerciseCompartment(const Bytes &data);
+// The bytes are a complete stream holding a fixture's record and its compartments. Read back means:
+// written, read again and written to the same complete stream.
+ModelReadOutcome ExerciseFixture(const Bytes &stream);
+// The first byte picks the reader (its value modulo 3): an attribute selection on a small map, the
+// "SelAttr" stream of selected values into a block of that map, or an attribute level list; the rest is
+// the data of a stream it reads. Read back means: written, read again and the same again.
+ModelReadOutcome ExerciseSelection(const Bytes &data);
+// The bytes are the data of a stream: a location's record. Read back means: written, read again and
+// written to the same bytes.
+ModelReadOutcome ExerciseLocation(const Bytes &data);
+// The bytes are the data of a stream: a plot group's record, read with a small channel map registered
+// as the show's (for the older forms). Read back as for locations.
+ModelReadOutcome ExercisePlotGroup(const Bytes &data);
 // A complete stream that write filled; empty when it does not fit in a megabyte.
 Bytes WrittenCompleteStream(const std::function<void(IBinOutStream *)> &write);
