@@ -1,6 +1,5 @@
 #include "kscore/model/Location.h"
 
-#include "kscore/lib/naming/ReNameAction.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/CheckedRecordClass.h"
@@ -11,12 +10,10 @@
 
 Location::Location() : Location(ORX::String("Un-named")) {}
 
-Location::Location(const ORX::String &name)
+Location::Location(const ORX::String &name) : ComObject(kNameId, 0x8200002C, name)
 {
     SetDiagnosticName("Location");
-    mName.SetName("Name");
-    mName.AssignSilently(name);
-    AddAdjuster(&mName);
+    AddAdjuster(&NameAdjuster());
 }
 
 Location::Location(IBinInStream *stream) : Location()
@@ -35,25 +32,6 @@ const Location::PanTilt *Location::FindPosition(DWORD channelId) const
 {
     const auto found = mPositions.find(channelId);
     return found == mPositions.end() ? nullptr : &found->second;
-}
-
-HRESULT Location::SetName(IAutoORXString *name)
-{
-    if (!name)
-        return E_POINTER;
-    mName.SetText(*name, true);
-    return S_OK;
-}
-
-IAutoORXString *Location::GetName()
-{
-    mLentName = mName.Value();
-    return &mLentName;
-}
-
-IAction *Location::MakeRenameAction(IAutoORXString *newName)
-{
-    return new ReNameAction(this, newName);
 }
 
 HRESULT Location::Load(IBinInStream *stream)
@@ -88,7 +66,7 @@ HRESULT Location::Load(IBinInStream *stream)
     mPositions.clear();
     for (const auto &[channelId, panTilt] : entries)
         mPositions[channelId] = panTilt;
-    mName.SetText(name, true);
+    NameAdjuster().SetText(name, true);
     return S_OK;
 }
 
@@ -97,7 +75,7 @@ HRESULT Location::Save(IBinOutStream *stream)
     if (!stream)
         return E_POINTER;
     WriteUInt32(stream, kVersion);
-    WriteString(stream, mName.Value());
+    WriteString(stream, Name());
     WriteUInt32(stream, static_cast<DWORD>(mPositions.size()));
     for (const auto &[channelId, panTilt] : mPositions)
     {

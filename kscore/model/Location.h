@@ -10,19 +10,18 @@
 // stays as it was. A later entry of the same ChannelId replaces an earlier one.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
-#include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/lib/naming/AdjusterNamedObject.h"
 #include "kscore/model/ILocation.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IKSObject.h"
-#include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <map>
 
-class Location final : public ComObject<IPersistObject, INameableObject, ILocation, IKSObject, AdjusterSite,
-                                        Mixin<ZAFObjectDiags>>
+class Location final : public ComObject<AdjusterNamedObject, IPersistObject, ILocation, IKSObject,
+                                        AdjusterSite, Mixin<ZAFObjectDiags>>
 {
 public:
     static constexpr DWORD kVersion = 1;
@@ -52,12 +51,6 @@ public:
     // Null when the channel has none.
     const PanTilt *FindPosition(DWORD channelId) const;
     const std::map<DWORD, PanTilt> &Positions() const { return mPositions; }
-    const ORX::String &Name() const { return mName.Value(); }
-
-    // INameableObject: the name is the name adjuster's text, set through its change protocol.
-    HRESULT SetName(IAutoORXString *name) override;
-    IAutoORXString *GetName() override;
-    IAction *MakeRenameAction(IAutoORXString *newName) override;
 
     // IPersistObject
     HRESULT Load(IBinInStream *stream) override;
@@ -71,10 +64,7 @@ public:
 private:
     ~Location() override = default;
 
-    ADJ::StringAdjuster mName{Adjuster::SiteLifetime, kNameId, 0x8200002C};
     std::map<DWORD, PanTilt> mPositions;
-    // What GetName lends out: a copy of the adjuster's text made at each call.
-    ORX::String mLentName;
     HRESULT mReadResult = S_OK;
 };
 

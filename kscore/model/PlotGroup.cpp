@@ -1,6 +1,5 @@
 #include "kscore/model/PlotGroup.h"
 
-#include "kscore/lib/naming/ReNameAction.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelMap.h"
@@ -9,11 +8,10 @@
 #include "platform/Storage.h"
 #include "zaf/client/FrameworkServices.h"
 
-PlotGroup::PlotGroup()
+PlotGroup::PlotGroup() : ComObject(kNameId, 0x82000025, ORX::String())
 {
     SetDiagnosticName("PlotGroup");
-    mName.SetName("Name");
-    AddAdjuster(&mName);
+    AddAdjuster(&NameAdjuster());
 }
 
 PlotGroup::PlotGroup(const AttributeSelection &selection, const AttributeValues &view,
@@ -22,9 +20,8 @@ PlotGroup::PlotGroup(const AttributeSelection &selection, const AttributeValues 
 {
     mLevels = AttributeLevelList::FromSelection(selection);
     mWithLevels = withLevels;
-    if (withLevels)
-        mLevels.ReadLevels(view);
-    mName.AssignSilently(name);
+    mLevels.ReadLevels(view);
+    NameAdjuster().AssignSilently(name);
 }
 
 PlotGroup::PlotGroup(IBinInStream *stream) : PlotGroup()
@@ -35,25 +32,6 @@ PlotGroup::PlotGroup(IBinInStream *stream) : PlotGroup()
 const AttributeLevelList::Pair *PlotGroup::FirstLevel() const
 {
     return mLevels.Empty() ? nullptr : &mLevels.Pairs().front();
-}
-
-HRESULT PlotGroup::SetName(IAutoORXString *name)
-{
-    if (!name)
-        return E_POINTER;
-    mName.SetText(*name, true);
-    return S_OK;
-}
-
-IAutoORXString *PlotGroup::GetName()
-{
-    mLentName = mName.Value();
-    return &mLentName;
-}
-
-IAction *PlotGroup::MakeRenameAction(IAutoORXString *newName)
-{
-    return new ReNameAction(this, newName);
 }
 
 namespace {
@@ -90,7 +68,7 @@ HRESULT PlotGroup::Load(IBinInStream *stream)
     // No writer ever gave version 0.
     if (version == 0)
         return STG_E_DOCFILECORRUPT;
-    ORX::String name = mName.Value();
+    ORX::String name = Name();
     bool withLevels = mWithLevels;
     AttributeLevelList levels;
     if (version == kVersion)
@@ -133,7 +111,7 @@ HRESULT PlotGroup::Load(IBinInStream *stream)
         return stream->GetStatus();
     mLevels = std::move(levels);
     mWithLevels = withLevels;
-    mName.SetText(name, true);
+    NameAdjuster().SetText(name, true);
     return S_OK;
 }
 
@@ -142,7 +120,7 @@ HRESULT PlotGroup::Save(IBinOutStream *stream)
     if (!stream)
         return E_POINTER;
     WriteUInt32(stream, kVersion);
-    WriteString(stream, mName.Value());
+    WriteString(stream, Name());
     stream->WriteUInt8(mWithLevels ? 1 : 0);
     mLevels.Write(stream);
     return stream->GetStatus();

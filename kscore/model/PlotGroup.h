@@ -12,17 +12,17 @@
 // channel map, fails the read and leaves the group as it was.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
-#include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/lib/naming/AdjusterNamedObject.h"
 #include "kscore/model/AttributeLevelList.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
-#include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 class AttributeValues;
 
-class PlotGroup final : public ComObject<IPersistObject, INameableObject, AdjusterSite, Mixin<ZAFObjectDiags>>
+class PlotGroup final
+    : public ComObject<AdjusterNamedObject, IPersistObject, AdjusterSite, Mixin<ZAFObjectDiags>>
 {
 public:
     static constexpr DWORD kVersion = 4;
@@ -31,7 +31,8 @@ public:
 
     // No attributes, no name, without levels.
     PlotGroup();
-    // The view's selected attributes with, when withLevels is set, the view's levels of them.
+    // The selected attributes with the view's levels of them; withLevels says whether selecting the group
+    // sets the levels back.
     PlotGroup(const AttributeSelection &selection, const AttributeValues &view, const ORX::String &name,
               bool withLevels);
     // Empty, then Load (see ReadResult).
@@ -44,12 +45,6 @@ public:
     const AttributeLevelList::Pair *FirstLevel() const;
     bool WithLevels() const { return mWithLevels; }
     void SetWithLevels(bool withLevels) { mWithLevels = withLevels; }
-    const ORX::String &Name() const { return mName.Value(); }
-
-    // INameableObject: the name is the name adjuster's text, set through its change protocol.
-    HRESULT SetName(IAutoORXString *name) override;
-    IAutoORXString *GetName() override;
-    IAction *MakeRenameAction(IAutoORXString *newName) override;
 
     // IPersistObject
     HRESULT Load(IBinInStream *stream) override;
@@ -61,9 +56,7 @@ private:
     ~PlotGroup() override = default;
 
     AttributeLevelList mLevels;
-    ADJ::StringAdjuster mName{Adjuster::SiteLifetime, kNameId, 0x82000025};
     bool mWithLevels = false;
-    ORX::String mLentName;
     HRESULT mReadResult = S_OK;
 };
 

@@ -68,7 +68,7 @@ TEST_F(LocationTest, TheNameIsTheAdjustersTextAndARenameIsUndone)
     ORX::String shown;
     name->GetText(&shown);
     EXPECT_EQ(shown, "Centre");
-    EXPECT_EQ(*location->GetName(), "Centre");
+    EXPECT_EQ(*static_cast<INameableObject *>(location.get())->GetName(), "Centre");
     ORX::String next("Centre spot");
     COMPtr<IAction> rename(location->MakeRenameAction(&next));
     ASSERT_TRUE(rename);

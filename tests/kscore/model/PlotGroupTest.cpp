@@ -70,7 +70,7 @@ protected:
 const DWORD kGroupIntensity0 = MakeAttributeKey(0, kAttributeIntensity);
 const DWORD kGroupIntensity1 = MakeAttributeKey(1, kAttributeIntensity);
 
-TEST_F(PlotGroupTest, ARecordedGroupKeepsTheSelectionAndOnlyAskedForLevels)
+TEST_F(PlotGroupTest, ARecordedGroupKeepsTheSelectionWithItsLevelsAndTheFlag)
 {
     AttributeValues view(nullptr, block.get());
     COMPtr<PlotGroup> with(new PlotGroup(selection, view, "Front", true));
@@ -82,8 +82,8 @@ TEST_F(PlotGroupTest, ARecordedGroupKeepsTheSelectionAndOnlyAskedForLevels)
     EXPECT_EQ(with->FirstLevel()->first, kGroupIntensity0);
 
     COMPtr<PlotGroup> without(new PlotGroup(selection, view, "Back", false));
-    EXPECT_EQ(without->Levels().Pairs(),
-              (std::vector<AttributeLevelList::Pair>{{kGroupIntensity0, 0}, {kGroupIntensity1, 0}}));
+    EXPECT_EQ(without->Levels(), with->Levels());
+    EXPECT_FALSE(without->WithLevels());
     EXPECT_EQ(COMPtr<PlotGroup>(new PlotGroup)->FirstLevel(), nullptr);
 
     ClassId id = 0;
@@ -101,7 +101,7 @@ TEST_F(PlotGroupTest, ARecordedGroupKeepsTheSelectionAndOnlyAskedForLevels)
     name->GetText(&shown);
     EXPECT_EQ(shown, "Front wash");
     rename->Undo(&flags);
-    EXPECT_EQ(*with->GetName(), "Front");
+    EXPECT_EQ(*static_cast<INameableObject *>(with.get())->GetName(), "Front");
 }
 
 TEST_F(PlotGroupTest, TheRecordOfVersionFourReadsBackTheSameGroup)
