@@ -288,6 +288,8 @@ bool Channel::Detach(IFixtureComp *compartment)
                               [&](const COMPtr<IFixtureComp> &held) { return held.get() == compartment; });
     if (found == mCompartments.end())
         return false;
+    // A detached compartment reports no channel: the channel may be deleted while the compartment lives.
+    compartment->SetChannel(kNoIndex, nullptr);
     compartment->SetValueOffset(kNoIndex);
     mCompartments.erase(found);
     return true;
