@@ -3,6 +3,7 @@
 #include "kscore/model/CompartmentList.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/Light.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 
 class LockCheckingContainerObserver final : public ComObject<IContainerObserver>
@@ -58,6 +59,8 @@ HRESULT FakeSubMasterPage::GetEntries(IContainer **out)
 FakeEditEngine::FakeEditEngine(DWORD pageCount)
     : map(new ChannelMap), observer(new CountingObserver), mWatcher(new LockCheckingContainerObserver(this))
 {
+    // The containers are the framework's: it is started here if no test has started it yet.
+    TestFramework();
     map->SetEngine(this);
     CreateContainer(fixtures.put());
     CreateContainer(compartments.put());

@@ -1,0 +1,97 @@
+#pragma once
+// The undoable changes of how compartments are patched: the patch dialog's rows written back to their
+// compartments, several compartments put on one channel, and compartments that share a channel given
+// channels of their own. Each holds the engine's refresh lock while it changes the channels, so the output
+// never sees a half-changed patch.
+
+#include "kscore/model/IEditEngine.h"
+#include "zaf/client/ActionBase.h"
+#include "zaf/client/InterfaceArray.h"
+
+#include <array>
+#include <vector>
+
+// One row of the patch dialog: what the patch shows and edits of a compartment.
+struct CompartmentPatchRecord
+{
+    LONG dimmer = -1;
+    ORX::String channelName;
+    std::array<ORX::String, 4> waylines;
+    ORX::String gelType;
+    COMPtr<IFixtureComp> compartment;
+
+    // The compartment's values now.
+    static CompartmentPatchRecord ReadFrom(IFixtureComp *compartment);
+    // Writes the dimmer, the waylines, the channel name and the gel type back, in that order.
+    void Apply() const;
+};
+
+// Writes edited patch rows back (the patch dialog names it "Modify Patch"). The compartments' values
+// before the first doing are kept for every later undo.
+class PatchFixtureAction final : public ActionBase
+{
+public:
+    PatchFixtureAction(const ORX::String &name, IEditEngine *engine);
+    void AddRow(const CompartmentPatchRecord &row);
+
+protected:
+    ~PatchFixtureAction() override;
+    bool DoIt() override;
+    // Applies the saved rows last first, so a compartment edited in two rows gets the values it had
+    // before the first.
+    void UndoIt() override;
+
+private:
+    IEditEngine *mEngine;
+    std::vector<CompartmentPatchRecord> mEdited;
+    std::vector<CompartmentPatchRecord> mSaved;
+};
+
+// "Patch Fixtures": puts every listed compartment on the channel of the first (the leader), so they are
+// controlled together. False, nothing done, for an empty list.
+class PatchFixturesAction final : public ActionBase
+{
+public:
+    PatchFixturesAction(IEditEngine *engine, const InterfaceArray<IFixtureComp> &compartments);
+
+protected:
+    ~PatchFixturesAction() override;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    IEditEngine *mEngine;
+    InterfaceArray<IFixtureComp> mCompartments;
+    std::vector<DWORD> mSavedIds;
+};
+
+// "Un-patch fixtures": every listed compartment that shares its channel with others gets a new channel
+// of its own above the highest in use; the last of a shared channel's compartments to be looked at stays
+// on it alone. Decided once, on the first doing; a redo repeats exactly that. False, nothing done, when
+// no listed compartment shares a channel (or is on none).
+class UnPatchFixturesAction final : public ActionBase
+{
+public:
+    UnPatchFixturesAction(IEditEngine *engine, const InterfaceArray<IFixtureComp> &compartments);
+
+    DWORD CandidateCount() const { return mCandidates.GetSize(); }
+
+protected:
+    ~UnPatchFixturesAction() override;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    struct Moved
+    {
+        COMPtr<IFixtureComp> compartment;
+        DWORD oldId;
+        DWORD newId;
+    };
+    void moveAll(bool toNew);
+
+    IEditEngine *mEngine;
+    std::vector<Moved> mMoved;
+    InterfaceArray<IFixtureComp> mCandidates;
+    bool mFirstRun = true;
+};
