@@ -71,6 +71,7 @@ AddFixturesAction::~AddFixturesAction()
 {
     if (mExecuted)
         return;
+    RefreshLockGuard refresh(mEngine);
     ChannelMap *map = mEngine->GetChannelMap();
     for (DWORD id : mChannelIds)
         if (id != kNoIndex)

@@ -9,7 +9,9 @@
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -326,6 +328,58 @@ TEST_F(FixtureEditActionsTest, UndoGivesEachFixtureItsOwnPositionBack)
         EXPECT_EQ(engine.Resets() - resets, 8) << c.name;
     }
     EXPECT_EQ(engine.UnlockedEvents(), 0);
+}
+
+// What the output thread may rely on whenever it holds the refresh lock: the channel map's laid-out
+// compartments are as many as the compartment container holds, each on a channel. It reads no object's
+// reference count, as the output pass does not: those are the GUI thread's.
+bool ShowIsWhole(FakeEditEngine &engine)
+{
+    DWORD count = 0;
+    engine.compartments->GetCount(&count);
+    DWORD laidOut = 0;
+    const DWORD *offsets = nullptr;
+    engine.map->GetCompartmentOffsets(&laidOut, &offsets);
+    return laidOut == count && std::find(offsets, offsets + laidOut, kNoIndex) == offsets + laidOut;
+}
+
+TEST_F(FixtureEditActionsTest, TheOutputThreadOnlyEverSeesAWholeShow)
+{
+    FakeEditEngine engine;
+    std::vector<COMPtr<IFixture>> standing;
+    for (DWORD i = 0; i < 4; ++i)
+    {
+        standing.push_back(engine.NewFixture(2));
+        engine.Place(standing.back().get(), 2 * i);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> passes{0};
+    std::atomic<int> broken{0};
+    std::thread output([&] {
+        do
+        {
+            engine.LockRefresh();
+            if (!ShowIsWhole(engine))
+                ++broken;
+            engine.UnlockRefresh();
+            ++passes;
+        } while (!stop);
+    });
+    for (int round = 0; round < 40; ++round)
+    {
+        COMPtr<IFixture> added = engine.NewFixture(3);
+        COMPtr<IAction> add(new AddFixturesAction(&engine, 20, false, ListOf({added.get()})));
+        COMPtr<IAction> del(new DelFixturesAction(&engine, ListOf({standing[round % 4].get(), added.get()})));
+        COMPtr<IAction> move(new ReorderFixtures(&engine, {0, 3}, 9));
+        for (IAction *action : {add.get(), move.get(), del.get()})
+            Do(action);
+        for (IAction *action : {del.get(), move.get(), add.get()})
+            Undo(action);
+    }
+    stop = true;
+    output.join();
+    EXPECT_GT(passes.load(), 0);
+    EXPECT_EQ(broken.load(), 0) << "of " << passes.load() << " passes";
 }
 
 TEST_F(FixtureEditActionsTest, TheUndoHistoryDoesUndoesAndRedoesAnAdd)
