@@ -207,3 +207,14 @@ std::vector<std::pair<std::string, std::string>> ReadProfileSection(const char *
     }
     return entries;
 }
+
+std::string UserProfileFile()
+{
+    const char *config = std::getenv("XDG_CONFIG_HOME");
+    std::string home;
+    if (config && *config == '/')
+        home = config;
+    else if (const char *user = std::getenv("HOME"))
+        home = std::string(user) + "/.config";
+    return home.empty() ? std::string() : home + "/Kestrane/win.ini";
+}

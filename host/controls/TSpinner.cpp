@@ -6,41 +6,29 @@
 #include "platform/owl/TColor.h"
 #include "platform/owl/TPaintDC.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 // The spinner's width beside the border on each side.
 constexpr int kArrowWidth = 11;
 
-class WindowTimers : public SpinnerTimers
+class OwnWindowTimers : public SpinnerTimers
 {
 public:
     void Start(TWindow &spinner, UINT_PTR id, UINT elapse) override { spinner.SetTimer(id, elapse); }
     void Stop(TWindow &spinner, UINT_PTR id) override { spinner.KillTimer(id); }
 };
 
-WindowTimers &windowTimers()
+OwnWindowTimers &windowTimers()
 {
-    static WindowTimers timers;
+    static OwnWindowTimers timers;
     return timers;
-}
-
-std::string keyboardSettingsFile()
-{
-    const char *config = std::getenv("XDG_CONFIG_HOME");
-    std::string home;
-    if (config && *config == '/')
-        home = config;
-    else if (const char *user = std::getenv("HOME"))
-        home = std::string(user) + "/.config";
-    return home.empty() ? std::string() : home + "/Kestrane/win.ini";
 }
 } // namespace
 
 int ReadKeyboardSetting(const char *key, int defaultValue)
 {
-    std::string file = keyboardSettingsFile();
+    const std::string file = UserProfileFile();
     if (file.empty())
         return defaultValue;
     return static_cast<int>(GetPrivateProfileIntA("Windows", key, defaultValue, file.c_str()));
