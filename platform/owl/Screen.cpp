@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 QRect primary(bool available)
 {
@@ -37,6 +39,12 @@ void SetCursorPos(const TPoint &point)
 TSize GetScreenSize()
 {
     return toRect(primary(false)).Size();
+}
+
+int GetScreenDotsPerInch()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
 
 TRect GetWorkArea()

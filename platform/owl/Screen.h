@@ -11,6 +11,9 @@ TPoint GetCursorPos();
 void SetCursorPos(const TPoint &point);
 // The size of the primary screen in pixels (SM_CXSCREEN, SM_CYSCREEN).
 TSize GetScreenSize();
+// The primary screen's logical dots per inch, vertically (a screen context's LOGPIXELSY); 96 without a
+// screen.
+int GetScreenDotsPerInch();
 // The part of the primary screen that windows may cover (SPI_GETWORKAREA).
 TRect GetWorkArea();
 // Height of a window caption in pixels (SM_CYCAPTION).

@@ -77,6 +77,14 @@ QFont makeQFont(const std::optional<TFont> &font, int height, const QPaintDevice
     return result;
 }
 
+} // namespace
+
+QFont owl_detail::toQFont(const TFont &font, const QPaintDevice *device)
+{
+    return makeQFont(font, font.GetHeight(), device);
+}
+
+namespace {
 const owl_detail::CachedFont &cachedFont(const std::optional<TFont> &font, double scale,
                                          const QPaintDevice *device)
 {

@@ -26,6 +26,7 @@
 #include <span>
 #include <vector>
 
+class QFont;
 class QImage;
 class QPainter;
 class QPaintDevice;
@@ -33,7 +34,9 @@ class TBitmap;
 
 namespace owl_detail {
 struct CachedFont;
-}
+// The Qt font that the contexts draw the font with on the device (null: the screen).
+QFont toQFont(const TFont &font, const QPaintDevice *device);
+} // namespace owl_detail
 
 // ExtTextOut options.
 constexpr UINT ETO_OPAQUE = 0x0002;

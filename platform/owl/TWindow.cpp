@@ -468,6 +468,15 @@ void TWindow::SetCaption(const ORX::String &title)
         mWidget->setWindowTitle(toQString(title));
 }
 
+void TWindow::SetWindowFont(const TFont &font, bool redraw)
+{
+    if (!mWidget)
+        return;
+    mWidget->setFont(owl_detail::toQFont(font, mWidget));
+    if (redraw)
+        mWidget->update();
+}
+
 HWND TWindow::SetFocus()
 {
     HWND previous = ::GetFocus();

@@ -125,6 +125,8 @@ public:
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
     void SetCaption(const ORX::String &title);
+    // The font of the window's own text (a control's caption, its children's unless they have their own).
+    void SetWindowFont(const TFont &font, bool redraw = true);
     const ORX::String &GetCaption() const { return mTitle; }
     // Gives the window the keyboard focus; answers the handle that had it.
     HWND SetFocus();

@@ -100,6 +100,18 @@ std::vector<TRect> ButtonWindow::Layout(const std::vector<SlotShape> &shapes, in
     return places;
 }
 
+void ButtonWindow::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (!mFont)
+        return;
+    for (const Slot &slot : mSlots)
+    {
+        if (slot.button)
+            slot.button->SetWindowFont(*mFont, false);
+    }
+}
+
 void ButtonWindow::EvSize(UINT, const TSize &size)
 {
     DefaultProcessing();

@@ -22,6 +22,8 @@ public:
     TButton *AddButton(const ORX::String &text, int id, bool endsRow = false, float relativeWidth = 1.0f);
     // Space: a row of its own (10 pixels) in rows mode, 10 pixels of the row otherwise.
     void AddGap();
+    // The font the buttons take when the window is set up (not owned; null: the desktop's font).
+    void SetFont(const TFont *font) { mFont = font; }
 
     // What the layout knows of a button or a gap.
     struct SlotShape
@@ -39,6 +41,7 @@ public:
     DECLARE_RESPONSE_TABLE(ButtonWindow);
 
 protected:
+    void SetupWindow() override;
     void EvSize(UINT sizeType, const TSize &size);
     void EvPaint();
 
@@ -51,4 +54,5 @@ private:
     std::vector<Slot> mSlots;
     int mLayoutMode;
     TWindow *mCommandTarget;
+    const TFont *mFont = nullptr;
 };
