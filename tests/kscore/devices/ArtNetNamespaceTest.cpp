@@ -141,4 +141,70 @@ TEST_F(ArtNetNamespace, TheEnginesPassesReachBothNetworksAtItsRate)
         EXPECT_LT(medianMs, 13.0) << "network " << network;
     }
 }
+
+// An independent reader of the wire: tshark captures on the receiving end of the pair while the engine
+// sends, and its Art-Net dissector decodes every datagram without complaint, with the universe, the
+// sequence of each pass on both networks and channel 1 at half.
+TEST_F(ArtNetNamespace, TsharkOnTheWireDecodesTheEnginesDatagrams)
+{
+    std::string version;
+    if (RunCommand("tshark -v 2>/dev/null", version) != 0)
+        GTEST_SKIP() << "tshark is not installed (Debian package tshark): the independent decode did not run";
+    constexpr int kPasses = 10;
+    TempDir dir("artnet-wire");
+    const std::string capture = dir.file("engine.pcap");
+    FILE *tshark =
+        popen((pair->Exec(pair->b, "tshark -n -i " + pair->endB + " -f \"udp port 6454\" -c " +
+                                       std::to_string(2 * kPasses) + " -a duration:20 -w " + capture) +
+               " 2>&1")
+                  .c_str(),
+              "r");
+    ASSERT_NE(tshark, nullptr);
+    std::string said;
+    char line[256];
+    bool capturing = false;
+    while (!capturing && std::fgets(line, sizeof line, tshark))
+    {
+        said += line;
+        capturing = std::string(line).rfind("Capturing on", 0) == 0;
+    }
+    std::string sender;
+    const int sent = capturing ? RunCommand(pair->Exec(pair->a, KESTRANE_ARTNET_PEER " engine-send " +
+                                                                    std::to_string(kPasses + 5)) +
+                                                " 2>&1",
+                                            sender)
+                               : -1;
+    while (std::fgets(line, sizeof line, tshark))
+        said += line;
+    EXPECT_EQ(pclose(tshark), 0) << said;
+    ASSERT_TRUE(capturing) << said;
+    EXPECT_EQ(sent, 0) << sender;
+
+    const std::string decode = "tshark -n -r " + capture + " ";
+    std::string verbose;
+    ASSERT_EQ(RunCommand(decode + "-V 2>&1", verbose), 0) << verbose;
+    EXPECT_EQ(verbose.find("Malformed"), std::string::npos) << verbose;
+    EXPECT_EQ(verbose.find("Expert Info"), std::string::npos) << verbose;
+    // The analyser shows each slot as a percentage, 16 to a row.
+    std::size_t halves = 0;
+    for (std::size_t at = verbose.find("0x001:  50%  0%"); at != std::string::npos;
+         at = verbose.find("0x001:  50%  0%", at + 1))
+        ++halves;
+    EXPECT_EQ(halves, std::size_t(2 * kPasses)) << verbose;
+
+    std::string fields;
+    ASSERT_EQ(
+        RunCommand(decode +
+                       "-T fields -E separator=, -e ip.src -e artnet.header.opcode -e artnet.header.protver "
+                       "-e artnet.output.sequence -e artnet.output.universe -e artnet.output.length "
+                       "2>/dev/null",
+                   fields),
+        0);
+    // The manager's sequence starts at 0 and each pass sends the same packet to the 10.x and the 2.x network.
+    std::string expected;
+    for (int pass = 0; pass < kPasses; ++pass)
+        for (const char *source : {"10.0.0.1", "2.0.0.1"})
+            expected += std::string(source) + ",0x5000,14," + std::to_string(pass) + ",21,512\n";
+    EXPECT_EQ(fields, expected);
+}
 } // namespace

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 NamespacePair::NamespacePair()
-    : a("kestrane-artnet-a-" + std::to_string(getpid())), b("kestrane-artnet-b-" + std::to_string(getpid()))
+    : a("kestrane-artnet-a-" + std::to_string(getpid())), b("kestrane-artnet-b-" + std::to_string(getpid())),
+      endA("ksa" + std::to_string(getpid())), endB("ksb" + std::to_string(getpid()))
 {
-    const std::string endA = "ksa" + std::to_string(getpid());
-    const std::string endB = "ksb" + std::to_string(getpid());
     made = run("ip netns add " + a) && run("ip netns add " + b) &&
            run("ip link add " + endA + " netns " + a + " type veth peer name " + endB + " netns " + b) &&
            run("ip -n " + a + " addr add 10.0.0.1/8 brd + dev " + endA) &&

@@ -24,6 +24,9 @@ public:
 
     const std::string a;
     const std::string b;
+    // The ends of the veth pair in a and in b.
+    const std::string endA;
+    const std::string endB;
     bool made = false;
     // Each set-up command and what it answered, for the failure message.
     std::string log;
