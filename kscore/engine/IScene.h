@@ -13,6 +13,12 @@ struct INamedScene : IUnknown
     virtual void SetName(const ORX::String &name) = 0;
 };
 
+// Values of chosen attributes taken from one scene, to be applied to another (IScene::ApplySelection).
+struct ISceneSelection : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{6B2E1D4A-93C7-4F0E-A8D5-1C7B3E9F2A64}");
+};
+
 struct IScene : INamedScene
 {
     static constexpr IID iid = MakeGuid("{19D8B0D5-F72C-4291-A8AA-91C7DA7B5F2F}");
@@ -22,10 +28,12 @@ struct IScene : INamedScene
     virtual IChannelMap *GetChannelMap() = 0;
     // A copy of the values, name and attachments without children, one reference for the caller.
     virtual HRESULT Clone(IScene **out) = 0;
-    // One value byte; E_INVALIDARG outside the value area. The scene is marked changed.
-    virtual HRESULT SetDataByte(DWORD index, BYTE value) = 0;
+    // One value byte; E_INVALIDARG outside the value area. The scene is marked changed, and its subject
+    // sends the value and scene notifications with the context as their data.
+    virtual HRESULT SetDataByte(DWORD index, BYTE value, DWORD context = 0) = 0;
     virtual HRESULT GetDataByte(DWORD index, BYTE *value) = 0;
-    // The scene's values become the block's (bytes beyond a smaller block become 0).
+    // The scene's values become the block's (bytes beyond a smaller block become 0); the notifications
+    // carry the block.
     virtual HRESULT SetValues(const SceneData &values) = 0;
     // The first value byte of the channel (its intensity in every laid-out channel); E_INVALIDARG for a
     // channel that is not laid out.
@@ -42,4 +50,11 @@ struct IScene : INamedScene
     virtual HRESULT GetAttachment(DWORD key, IUnknown **out) = 0;
     // Copies the values out under the scene's value lock.
     virtual HRESULT GetValues(SceneData &copy) = 0;
+    // A selection holding a copy of the values: of the count attribute ids (channel index << 16 | type),
+    // or of every attribute when ids is null; applying it copies intensities when levels is set and the
+    // other attributes when attributes is set.
+    virtual HRESULT CreateSelection(DWORD count, const DWORD *ids, bool levels, bool attributes,
+                                    ISceneSelection **out) = 0;
+    // Applies a selection that a scene made; E_INVALIDARG for any other object.
+    virtual HRESULT ApplySelection(ISceneSelection *selection) = 0;
 };

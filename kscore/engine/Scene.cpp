@@ -1,24 +1,108 @@
 #include "kscore/engine/Scene.h"
 
+#include "kscore/lib/naming/ReNameAction.h"
+#include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/Storage.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 // The category of the lighting objects' persistent class ids.
 constexpr GUID kLightingObjectFamily = MakeGuid("{02F52D21-41EB-11D4-9240-3212C7000000}");
+// Numbers of the scene's show notifications.
+constexpr WORD kSceneValuesChangedNumber = 10;
+constexpr WORD kSceneChangedNumber = 11;
+
+// A selection a scene made: a copy of its values at the time, the ids chosen (none: every attribute) and
+// which kinds of attribute it applies.
+class SceneSelection final : public ComObject<ISceneSelection>
+{
+public:
+    SceneSelection(const SceneData &values, DWORD count, const DWORD *ids, bool levels, bool attributes)
+        : mValues(SceneData::CreateCopy(values)), mAll(ids == nullptr), mLevels(levels),
+          mAttributes(attributes)
+    {
+        if (ids)
+            mIds.assign(ids, ids + count);
+    }
+
+    // Copies the chosen values into the block, converted to its widths where its layout differs.
+    void ApplyTo(SceneData &block) const
+    {
+        IChannelMap *map = block.ChannelMap();
+        IChannelMap *own = mValues->ChannelMap();
+        if (!map || !own)
+            return;
+        AttributeValues target(nullptr, &block);
+        const AttributeValues source(nullptr, mValues.get());
+        if (mAll && mLevels && mAttributes && map == own)
+        {
+            block.Assign(*mValues);
+            return;
+        }
+        auto applies = [&](DWORD type) { return type == kAttributeIntensity ? mLevels : mAttributes; };
+        if (mAll)
+        {
+            const DWORD count = std::min(map->GetAttributeCount(), kMaxAttributes);
+            const AttributeDescriptor *descriptors = map->GetAttributeDescriptors();
+            for (DWORD i = 0; i < count; ++i)
+                if (applies(descriptors[i].mAttributeType))
+                    copyOne(descriptors[i].mAttributeID, i, target, source);
+            return;
+        }
+        for (DWORD id : mIds)
+        {
+            const DWORD index = map->AttributeIndex(id);
+            if (index != kNoIndex && index < kMaxAttributes && applies(AttributeKeyType(id)))
+                copyOne(id, index, target, source);
+        }
+    }
+
+private:
+    ~SceneSelection() override = default;
+
+    void copyOne(DWORD id, DWORD index, AttributeValues &target, const AttributeValues &source) const
+    {
+        const DWORD from = mValues->ChannelMap()->AttributeIndex(id);
+        if (from != kNoIndex && from < kMaxAttributes)
+            target.SetValue(index, source.GetValue(from));
+    }
+
+    SceneDataPtr mValues;
+    std::vector<DWORD> mIds;
+    bool mAll;
+    bool mLevels;
+    bool mAttributes;
+};
 } // namespace
 
-Scene::Scene(IChannelMap *map) : mName(u"<Untitled>"), mValues(SceneData::Create(map))
+DWORD SceneValuesChangedMsgId()
 {
+    return ShowNotifyId(kSceneValuesChangedNumber);
+}
+
+DWORD SceneChangedMsgId()
+{
+    return ShowNotifyId(kSceneChangedNumber);
+}
+
+Scene::Scene(IChannelMap *map) : mValues(SceneData::Create(map))
+{
+    mName.AssignSilently(u"<Untitled>");
+    AddAdjuster(&mName);
     CompositeLightSource::SetChannelMap(map);
 }
 
 Scene *Scene::copy()
 {
     Scene *made = new Scene(ChannelMap());
-    made->mName = mName;
+    made->mName.AssignSilently(mName.Value());
     {
         CritSecLock lock(mValueLock);
         made->mValues->Assign(*mValues);
@@ -44,12 +128,44 @@ ClassId Scene::SceneClassId()
 
 ORX::String Scene::GetName()
 {
-    return mName;
+    return mName.Value();
 }
 
 void Scene::SetName(const ORX::String &name)
 {
-    mName = name;
+    mName.AssignSilently(name);
+}
+
+HRESULT Scene::NameFace::SetName(IAutoORXString *name)
+{
+    if (!name)
+        return E_POINTER;
+    mScene.SetName(*name);
+    return S_OK;
+}
+
+IAutoORXString *Scene::NameFace::GetName()
+{
+    return const_cast<ORX::String *>(&mScene.mName.Value());
+}
+
+IAction *Scene::NameFace::MakeRenameAction(IAutoORXString *newName)
+{
+    return newName ? new ReNameAction(this, *newName) : nullptr;
+}
+
+HRESULT Scene::QueryMore(REFIID iid, void **out)
+{
+    if (iid == INameableObject::iid)
+        return HandOut(static_cast<INameableObject *>(&mNameFace), out);
+    return E_NOINTERFACE;
+}
+
+void Scene::valuesChanged(void *data)
+{
+    MarkChanged();
+    Notify(SceneValuesChangedMsgId(), data);
+    Notify(SceneChangedMsgId(), data);
 }
 
 void Scene::MergeFrom(const SceneData &values)
@@ -72,7 +188,7 @@ HRESULT Scene::Clone(ILightSource **out)
     return HandOut(static_cast<ILightSource *>(copy()), reinterpret_cast<void **>(out));
 }
 
-HRESULT Scene::SetDataByte(DWORD index, BYTE value)
+HRESULT Scene::SetDataByte(DWORD index, BYTE value, DWORD context)
 {
     {
         CritSecLock lock(mValueLock);
@@ -80,7 +196,7 @@ HRESULT Scene::SetDataByte(DWORD index, BYTE value)
             return E_INVALIDARG;
         mValues->Values()[index] = value;
     }
-    MarkChanged();
+    valuesChanged(reinterpret_cast<void *>(static_cast<std::uintptr_t>(context)));
     return S_OK;
 }
 
@@ -104,7 +220,35 @@ HRESULT Scene::SetValues(const SceneData &values)
         mValues->Clear();
         mValues->Assign(values);
     }
-    MarkChanged();
+    valuesChanged(const_cast<SceneData *>(&values));
+    return S_OK;
+}
+
+HRESULT Scene::CreateSelection(DWORD count, const DWORD *ids, bool levels, bool attributes,
+                               ISceneSelection **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (ids && count > kMaxAttributes)
+        return E_INVALIDARG;
+    SceneSelection *made = nullptr;
+    {
+        CritSecLock lock(mValueLock);
+        made = new SceneSelection(*mValues, count, ids, levels, attributes);
+    }
+    return HandOut(static_cast<ISceneSelection *>(made), reinterpret_cast<void **>(out));
+}
+
+HRESULT Scene::ApplySelection(ISceneSelection *selection)
+{
+    const auto *made = dynamic_cast<const SceneSelection *>(selection);
+    if (!made)
+        return E_INVALIDARG;
+    {
+        CritSecLock lock(mValueLock);
+        made->ApplyTo(*mValues);
+    }
+    valuesChanged(selection);
     return S_OK;
 }
 
@@ -215,7 +359,7 @@ HRESULT Scene::Save(IBinOutStream *stream)
     if (!stream)
         return E_POINTER;
     stream->WriteUInt16(kVersion);
-    WriteString(stream, mName);
+    WriteString(stream, mName.Value());
     {
         CritSecLock lock(mValueLock);
         mValues->WriteRaw(stream);
@@ -247,7 +391,7 @@ HRESULT Scene::Load(IBinInStream *stream)
     const ORX::String name = reader.ReadString();
     if (FAILED(stream->GetStatus()))
         return stream->GetStatus();
-    mName = name;
+    mName.AssignSilently(name);
     {
         CritSecLock lock(mValueLock);
         hr = mValues->ReadRaw(reader);

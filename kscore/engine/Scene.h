@@ -11,17 +11,33 @@
 
 #include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/IScene.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/StringAdjuster.h"
 #include "platform/com/ComObject.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <map>
+#include <vector>
 
-class Scene final : public ComObject<IScene, Also<INamedScene>, Mixin<CompositeLightSource>,
-                                     Also<ILightSource, CompositeLightSource>,
-                                     Also<ICompositeLightSource, CompositeLightSource>,
-                                     Also<ILightSourceObserver, CompositeLightSource>, IPersistObject>
+// Show notifications a scene sends through its subject after every change of its values: the values
+// changed, then the scene changed. The data is the change's (see IScene).
+DWORD SceneValuesChangedMsgId();
+DWORD SceneChangedMsgId();
+
+class Scene final
+    : public ComObject<
+          IScene, Also<INamedScene>, Mixin<CompositeLightSource>, Also<ILightSource, CompositeLightSource>,
+          Also<ICompositeLightSource, CompositeLightSource>, Also<ILightSourceObserver, CompositeLightSource>,
+          IPersistObject, AdjusterSite, ZAFSubject>
 {
 public:
+    // The name adjuster's ids.
+    static constexpr DWORD kNameAdjusterId = 0x80118014;
+    static constexpr DWORD kNameMessageId = 0x82000014;
+
     static constexpr WORD kVersion = 3;
     static constexpr WORD kFirstVersionWithAttachments = 3;
     // More attachments than any show keeps is a damaged record.
@@ -39,7 +55,7 @@ public:
     void MergeFrom(const SceneData &values) override;
     IChannelMap *GetChannelMap() override { return ChannelMap(); }
     HRESULT Clone(IScene **out) override;
-    HRESULT SetDataByte(DWORD index, BYTE value) override;
+    HRESULT SetDataByte(DWORD index, BYTE value, DWORD context = 0) override;
     HRESULT GetDataByte(DWORD index, BYTE *value) override;
     HRESULT SetValues(const SceneData &values) override;
     HRESULT SetLevelByIndex(DWORD channel, BYTE level) override;
@@ -50,6 +66,12 @@ public:
     HRESULT SetAttachment(DWORD key, IUnknown *object) override;
     HRESULT GetAttachment(DWORD key, IUnknown **out) override;
     HRESULT GetValues(SceneData &copy) override;
+    HRESULT CreateSelection(DWORD count, const DWORD *ids, bool levels, bool attributes,
+                            ISceneSelection **out) override;
+    HRESULT ApplySelection(ISceneSelection *selection) override;
+
+    // The name as an adjuster on the scene's site: views edit it, and a rename through it is undoable.
+    ADJ::StringAdjuster &NameAdjuster() { return mName; }
 
     // ILightSource
     HRESULT Capture(BYTE level, IScene *target, DWORD flags) override;
@@ -66,9 +88,28 @@ public:
 
 protected:
     void RenderInto(AttributeValues &work) override;
+    // INameableObject, which cannot be a base: its GetName differs from INamedScene's by its result only.
+    HRESULT QueryMore(REFIID iid, void **out) override;
 
 private:
+    // The scene's INameableObject face, on the scene's reference count.
+    class NameFace final : public ComPart<INameableObject>
+    {
+    public:
+        explicit NameFace(Scene &scene) : ComPart(static_cast<IScene *>(&scene)), mScene(scene) {}
+        // Stores the text directly: no undo action, no notification.
+        HRESULT SetName(IAutoORXString *name) override;
+        IAutoORXString *GetName() override;
+        // The undoable rename of the scene, no reference yet.
+        IAction *MakeRenameAction(IAutoORXString *newName) override;
+
+    private:
+        Scene &mScene;
+    };
+
     ~Scene() override = default;
+    // Marks the scene changed, then sends both notifications with the data.
+    void valuesChanged(void *data);
 
     // A new scene (no reference yet) with this one's name, values and attachments and no children.
     Scene *copy();
@@ -76,7 +117,8 @@ private:
     // Byte offset of the channel's first value; kNoIndex when the channel is not laid out.
     DWORD channelOffset(DWORD channel);
 
-    ORX::String mName;
+    ADJ::StringAdjuster mName{ADJ::StringAdjuster::StaticLifetime, kNameAdjusterId, kNameMessageId};
+    NameFace mNameFace{*this};
     sys::CriticalSection mValueLock;
     SceneDataPtr mValues;
     std::map<DWORD, COMPtr<IUnknown>> mAttachments;

@@ -1,10 +1,15 @@
-// Scenes: their defaults, value edits and what they tell, copies, captures and their record.
+// Scenes: their defaults, value edits and what they tell (observers and show notifications), the name
+// adjuster, selections, copies, captures and their record.
 
 #include "kscore/engine/Scene.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +67,177 @@ TEST_F(SceneTest, SetValuesReplacesEveryValue)
     scene->GetValues(*copy);
     EXPECT_EQ(copy->Values()[0], 0);
     EXPECT_EQ(copy->Values()[3], 200);
+}
+
+// Every notification of the scene's subject, in the order sent, with its data.
+class SceneNotices final : public ComObject<IObserver>
+{
+public:
+    HRESULT Subscribe(IUnknown *subject) override
+    {
+        COMPtr<ISubject> source = QueryAs<ISubject>(subject);
+        if (!source)
+            return E_NOINTERFACE;
+        source->Subscribe(this, SceneValuesChangedMsgId(), 0);
+        return source->Subscribe(this, SceneChangedMsgId(), 0);
+    }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *data) override
+    {
+        notices.emplace_back(eventId, data);
+        return S_OK;
+    }
+    std::vector<std::pair<DWORD, void *>> notices;
+};
+
+TEST_F(SceneTest, EveryValueChangeSendsTheValueThenTheSceneNoticeWithItsData)
+{
+    COMPtr<Scene> scene(CreateScene(map.get()));
+    COMPtr<SceneNotices> notices(new SceneNotices);
+    ASSERT_EQ(static_cast<ISubject *>(scene.get())->Attach(notices.get()), S_OK);
+    SceneDataPtr values(SceneData::Create(map.get()));
+    COMPtr<ISceneSelection> selection;
+    ASSERT_EQ(scene->CreateSelection(0, nullptr, true, true, selection.put()), S_OK);
+
+    struct Case
+    {
+        const char *name;
+        std::function<HRESULT()> change;
+        void *data;
+    };
+    const Case cases[] = {
+        {"a byte with its context", [&] { return scene->SetDataByte(2, 9, 42); },
+         reinterpret_cast<void *>(42)},
+        {"a channel's level", [&] { return scene->SetLevelByIndex(1, 7); }, nullptr},
+        {"every value", [&] { return scene->SetValues(*values); }, values.get()},
+        {"a selection", [&] { return scene->ApplySelection(selection.get()); }, selection.get()},
+    };
+    for (const Case &c : cases)
+    {
+        notices->notices.clear();
+        scene->GetOutput();
+        ASSERT_EQ(c.change(), S_OK) << c.name;
+        EXPECT_TRUE(scene->IsDirty()) << c.name;
+        const std::vector<std::pair<DWORD, void *>> expected = {{SceneValuesChangedMsgId(), c.data},
+                                                                {SceneChangedMsgId(), c.data}};
+        EXPECT_EQ(notices->notices, expected) << c.name;
+    }
+    notices->notices.clear();
+    scene->Invalidate();
+    scene->SetName("Quiet");
+    EXPECT_EQ(scene->SetDataByte(1024, 1, 5), E_INVALIDARG);
+    EXPECT_TRUE(notices->notices.empty()) << "invalidating, naming or a refused byte sends nothing";
+    static_cast<ISubject *>(scene.get())->Detach(notices.get());
+}
+
+TEST_F(SceneTest, TheNameIsAnAdjusterOfTheSceneAndRenamesAreUndoable)
+{
+    COMPtr<Scene> scene(CreateScene(map.get()));
+    COMPtr<IAdjuster> adjuster;
+    ASSERT_EQ(static_cast<IAdjusterSite *>(scene.get())->GetAdjuster(Scene::kNameAdjusterId, adjuster.put()),
+              S_OK);
+    ORX::String text;
+    adjuster->GetText(&text);
+    EXPECT_EQ(text, ORX::String("<Untitled>"));
+
+    // A view edits the adjuster: the scene has the new name.
+    adjuster->SetText(ORX::String("Sunset"), 0);
+    EXPECT_EQ(scene->GetName(), ORX::String("Sunset"));
+
+    COMPtr<INameableObject> nameable = QueryAs<INameableObject>(static_cast<IScene *>(scene.get()));
+    ASSERT_TRUE(nameable);
+    EXPECT_EQ(*nameable->GetName(), ORX::String("Sunset"));
+    ORX::String next("Dawn");
+    COMPtr<IAction> rename(nameable->MakeRenameAction(&next));
+    ASSERT_TRUE(rename);
+    SHORT flags = 0;
+    ASSERT_EQ(rename->Execute(&flags), S_OK);
+    EXPECT_EQ(scene->GetName(), ORX::String("Dawn"));
+    rename->Undo(&flags);
+    EXPECT_EQ(scene->GetName(), ORX::String("Sunset"));
+    adjuster->GetText(&text);
+    EXPECT_EQ(text, ORX::String("Sunset"));
+    rename.reset();
+    nameable.reset();
+    // The name face counts on the scene itself: once every face is let go, only the test's reference is left.
+    IScene *face = scene.get();
+    face->AddRef();
+    EXPECT_EQ(face->Release(), 1u);
+}
+
+// A selection that no scene made.
+class ForeignSelection final : public ComObject<ISceneSelection>
+{
+};
+
+// A selection taken from one scene and applied to another: which of its attributes arrive depends on
+// the ids (none: all) and on the levels and attributes flags.
+TEST_F(SceneTest, ASelectionAppliesOnlyTheChosenKindsOfTheChosenAttributes)
+{
+    COMPtr<FakeChannelMap> rig(new FakeChannelMap);
+    rig->AddChannel({{kAttributeIntensity, kImpl8}, {kAttributeRed, kImpl8}});
+    rig->AddChannel({{kAttributeIntensity, kImpl16}, {kAttributePan, kImpl16}});
+    const DWORD attributes[] = {MakeAttributeKey(0, kAttributeIntensity), MakeAttributeKey(0, kAttributeRed),
+                                MakeAttributeKey(1, kAttributeIntensity), MakeAttributeKey(1, kAttributePan)};
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> ids;
+        bool all;
+        bool levels;
+        bool attributes;
+        // Per attribute above: taken from the source.
+        std::array<bool, 4> taken;
+    };
+    const Case cases[] = {
+        {"all, both kinds", {}, true, true, true, {true, true, true, true}},
+        {"all, levels only", {}, true, true, false, {true, false, true, false}},
+        {"all, attributes only", {}, true, false, true, {false, true, false, true}},
+        {"all, neither", {}, true, false, false, {false, false, false, false}},
+        {"listed, both kinds", {attributes[1], attributes[2]}, false, true, true, {false, true, true, false}},
+        {"listed, levels only",
+         {attributes[1], attributes[2]},
+         false,
+         true,
+         false,
+         {false, false, true, false}},
+        {"an id the map lacks", {MakeAttributeKey(7, kAttributeIntensity)}, false, true, true, {}},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<Scene> source(CreateScene(rig.get()));
+        COMPtr<Scene> target(CreateScene(rig.get()));
+        SceneDataPtr look(SceneData::Create(rig.get()));
+        AttributeValues values(nullptr, look.get());
+        for (DWORD i = 0; i < 4; ++i)
+            values.SetValue(i, 0x11111111u * (i + 1));
+        source->SetValues(*look);
+        for (DWORD i = 0; i < 4; ++i)
+            values.SetValue(i, 0xA0A0A0A0u + i);
+        target->SetValues(*look);
+
+        COMPtr<ISceneSelection> selection;
+        ASSERT_EQ(source->CreateSelection(static_cast<DWORD>(c.ids.size()), c.all ? nullptr : c.ids.data(),
+                                          c.levels, c.attributes, selection.put()),
+                  S_OK)
+            << c.name;
+        // Later edits of the source do not reach a selection already made.
+        source->SetLevelByIndex(0, 3);
+        ASSERT_EQ(target->ApplySelection(selection.get()), S_OK) << c.name;
+        SceneDataPtr result(SceneData::Create(rig.get()));
+        target->GetValues(*result);
+        const AttributeValues got(nullptr, result.get());
+        for (DWORD i = 0; i < 4; ++i)
+        {
+            const DWORD width = rig->GetAttributeDescriptors()[i].mImpl;
+            const DWORD expected = c.taken[i] ? 0x11111111u * (i + 1) : 0xA0A0A0A0u + i;
+            EXPECT_EQ(got.GetValue(i), WidenValue(width, NarrowValue(width, expected)))
+                << c.name << ", attribute " << i;
+        }
+    }
+    COMPtr<Scene> scene(CreateScene(rig.get()));
+    COMPtr<ForeignSelection> stranger(new ForeignSelection);
+    EXPECT_EQ(scene->ApplySelection(stranger.get()), E_INVALIDARG);
+    EXPECT_EQ(scene->ApplySelection(nullptr), E_INVALIDARG);
 }
 
 TEST_F(SceneTest, ACloneHasTheValuesNameAndAttachmentsButNoChildren)
