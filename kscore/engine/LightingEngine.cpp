@@ -1,9 +1,16 @@
 #include "kscore/engine/LightingEngine.h"
 
+#include "kscore/engine/DMXInStepSource.h"
+#include "kscore/engine/InputFaderModulator.h"
+#include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/lib/adjust/IndexAdjusterClass.h"
+#include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "platform/HResult.h"
 #include "platform/ThreadTiming.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,25 +25,144 @@ std::string MakeRefreshMutexName()
     return "RefreshMutex" + std::to_string(++counter);
 }
 
+// The show notification of changed fixtures.
+constexpr WORD kFixturesChangedNumber = 17;
+
+struct RegisteredContainer
+{
+    LONG type;
+    const char *name;
+    LightingEngine::Container container;
+};
+
+// Types 8 and 10 stay unregistered: buttons live inside their pages.
+constexpr RegisteredContainer kRegistered[] = {
+    {0, "Compartment", LightingEngine::kCompartments},
+    {1, "Fixture", LightingEngine::kFixtures},
+    {2, "Effect", LightingEngine::kEffects},
+    {3, "Step Source", LightingEngine::kStepSources},
+    {4, "Profile", LightingEngine::kProfiles},
+    {5, "Modulator", LightingEngine::kModulators},
+    {6, "Submaster Page", LightingEngine::kSubmasterPages},
+    {7, "Position", LightingEngine::kPositions},
+    {9, "Plot Group", LightingEngine::kPlotGroups},
+};
+constexpr LONG kButtonPageType = 11;
+
 } // namespace
+
+DWORD FixturesChangedMsgId()
+{
+    return ShowNotifyId(kFixturesChangedNumber);
+}
 
 LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     : mClock(clock), mRefreshMutexName(MakeRefreshMutexName()), mChannelMap(new ChannelMap),
       mAutoFades(COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))),
-      mSchedular(COMPtr<Schedular>::adopt(new Schedular)), mSchedularStopwatch(clock),
-      mRoot(CreateScene(mChannelMap.get())), mFades(clock)
+      mSchedular(COMPtr<Schedular>::adopt(new Schedular)), mSchedularStopwatch(clock), mFades(clock)
 {
+    mRoot = CreateScene(mChannelMap.get());
+    createContainers();
+    CreateContainer(mButtonPages.put());
     mChannelMap->SetEngine(this);
     mChannelMap->SetPlaybackServices(mAutoFades.get(), mSchedular.get());
     mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()), clock);
+    mItemInitializer = COMPtr<LightMapSetter>(new LightMapSetter(mChannelMap.get()));
+    for (Container which : {kEffects, kSpareLightSources})
+        if (mContainers[which])
+            mContainers[which]->SetInitializer(mItemInitializer.get());
+    createInputFaders();
     mCrossPatch = std::make_unique<CrossPatch>(mChannelMap.get(), *mMimic);
+    createSubmasters();
+    if (mContainers[kCompartments])
+        mContainers[kCompartments]->AddObserver(static_cast<IContainerObserver *>(this));
+    createStepSources();
+    createSubPagesAdjuster();
+    registerContainers();
     if (startThread)
         Start();
 }
 
 LightingEngine::~LightingEngine()
 {
+    WriteDiagnosticLine("LightingEngine::~LightingEngine");
     Shutdown();
+}
+
+void LightingEngine::createContainers()
+{
+    for (COMPtr<IContainer> &container : mContainers)
+        CreateContainer(container.put());
+}
+
+void LightingEngine::createInputFaders()
+{
+    for (DWORD i = 0; i < kInputFaderCount; ++i)
+    {
+        COMPtr<InputFaderModulator> fader =
+            COMPtr<InputFaderModulator>::adopt(new InputFaderModulator(&mFaderLevels[i]));
+        mModulators.Add(fader.get());
+        mFaders.Add(fader.get());
+    }
+}
+
+void LightingEngine::createSubmasters()
+{
+    for (DWORD i = 0; i < kSubmasterCount; ++i)
+    {
+        COMPtr<SubMaster> submaster = SubMaster::Create(mChannelMap.get());
+        submaster->SetFader(mModulators.At(kFirstSubmasterFader + i));
+        mRoot->AddChild(static_cast<ILightSource *>(submaster.get()), 255);
+        append(kSubmasterLightSources, static_cast<ILightSource *>(submaster.get()));
+        mSubmasters.push_back(std::move(submaster));
+    }
+}
+
+void LightingEngine::createStepSources()
+{
+    for (DWORD n = 1; n <= kStepSourceCount; ++n)
+    {
+        COMPtr<PeriodicStepSource> periodic = PeriodicStepSource::Create(
+            ORX::String("Periodic " + std::to_string(n)), kPeriodicStepPeriodMs, kPeriodicIdentityBase - n);
+        append(kStepSources, static_cast<IStepSource *>(periodic.get()));
+    }
+    for (DWORD n = 1; n <= kStepSourceCount; ++n)
+    {
+        COMPtr<DMXInStepSource> manual =
+            DMXInStepSource::Create(ORX::String("Manual " + std::to_string(n)), kManualIdentityBase + n);
+        append(kStepSources, static_cast<IStepSource *>(manual.get()));
+        mFaders.Add(manual.get());
+    }
+}
+
+void LightingEngine::createSubPagesAdjuster()
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    if (!pages)
+        return;
+    mSubPagesClass = COMPtr<IAdjusterClass>(IndexAdjusterClass::Create(0, "SubPages", pages, nullptr));
+    if (FAILED(mSubPagesClass->CreateAdjuster(0, kSubPagesAdjusterId, kSubPagesMessageId, mSubPages.put())))
+        return;
+    if (auto *adjuster = dynamic_cast<Adjuster *>(mSubPages.get()))
+        AddAdjuster(adjuster);
+}
+
+void LightingEngine::registerContainers()
+{
+    for (const RegisteredContainer &entry : kRegistered)
+        SetContainer(entry.type, ORX::String(entry.name), mContainers[entry.container].get());
+    SetContainer(kButtonPageType, ORX::String("Button Page"), mButtonPages.get());
+}
+
+void LightingEngine::append(Container which, IUnknown *item)
+{
+    if (mContainers[which])
+        mContainers[which]->Append(item);
+}
+
+SubMaster *LightingEngine::GetSubmaster(DWORD index) const
+{
+    return index < mSubmasters.size() ? mSubmasters[index].get() : nullptr;
 }
 
 void LightingEngine::Shutdown()
@@ -50,27 +176,266 @@ void LightingEngine::Shutdown()
         CritSecLock lock(mRefreshLock);
         mDrivers.clear();
     }
-    SetCompartments(nullptr);
     // The scheduled actions may hold parts of the show; none runs again.
     mSchedular->Close();
     mRoot->ClearChildren();
+    if (IContainer *compartments = mContainers[kCompartments].get())
+    {
+        compartments->RemoveObserver(static_cast<IContainerObserver *>(this));
+        compartments->Clear();
+    }
+    // The faders hold their submasters as observers: the submasters let go first.
+    for (const COMPtr<SubMaster> &submaster : mSubmasters)
+        submaster->ReleaseReferences();
+    mSubmasters.clear();
+    mModulators.RemoveAll();
+    mFaders.RemoveAll();
+    for (Container which : {kEffects, kSpareLightSources, kStepSources, kProfiles, kModulators,
+                            kSubmasterLightSources, kFixtures, kAttachedItems, kSubmasterPages, kPositions})
+        emptyContainer(mContainers[which].get());
+    for (Container which : {kEffects, kSpareLightSources})
+        if (mContainers[which])
+            mContainers[which]->SetInitializer(nullptr);
+    mItemInitializer.reset();
     mChannelMap->SetEngine(nullptr);
+    RemoveAll();
 }
 
-void LightingEngine::SetCompartments(IIndex *compartments)
+void LightingEngine::emptyContainer(IContainer *container)
 {
-    if (mCompartments && mCompartmentObserver)
+    if (!container)
+        return;
+    // Objects that hold others in a cycle (step sources and their sinks) let go before they leave.
+    DWORD count = 0;
+    container->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
     {
-        mCompartments->RemoveObserver(mCompartmentObserver.get());
-        mCompartmentObserver->Detach();
+        COMPtr<IObjectLifeTime> lifetime;
+        if (SUCCEEDED(container->GetItemAs(i, IObjectLifeTime::iid, lifetime.putVoid())) && lifetime)
+            lifetime->ReleaseReferences();
     }
-    mCompartmentObserver.reset();
-    mCompartments = COMPtr<IIndex>(compartments);
-    if (mCompartments)
-    {
-        mCompartmentObserver = COMPtr<CompartmentObserver>(new CompartmentObserver(this));
-        mCompartments->AddObserver(mCompartmentObserver.get());
-    }
+    container->Clear();
+}
+
+void LightingEngine::RebuildFixtureTypes()
+{
+    mFixtureTypes.Rebuild(mContainers[kFixtures].get());
+}
+
+void LightingEngine::OnFixturesChanged()
+{
+    RebuildFixtureTypes();
+    Notify(FixturesChangedMsgId(), nullptr);
+}
+
+COMPtr<IUnknown> LightingEngine::findByName(Container which, const ORX::String &name)
+{
+    IContainer *container = mContainers[which].get();
+    if (!container)
+        return {};
+    ORX::String text(name);
+    COMPtr<INameableObject> found;
+    if (FAILED(container->FindByName(&text, found.put())) || !found)
+        return {};
+    return COMPtr<IUnknown>(found.get());
+}
+
+COMPtr<IUnknown> LightingEngine::FindProfile(const ORX::String &name)
+{
+    return findByName(kProfiles, name);
+}
+
+COMPtr<IUnknown> LightingEngine::FindPlotGroup(const ORX::String &name)
+{
+    return findByName(kPlotGroups, name);
+}
+
+COMPtr<IUnknown> LightingEngine::FindLocation(const ORX::String &name)
+{
+    return findByName(kLocations, name);
+}
+
+COMPtr<IStepSource> LightingEngine::FindStepSource(const ORX::String &name)
+{
+    return QueryAs<IStepSource>(findByName(kStepSources, name).get());
+}
+
+void LightingEngine::SetDMXInSettings(const DMXInputRouting &routing)
+{
+    CritSecLock refresh(mRefreshLock);
+    mRouting = routing;
+}
+
+DMXInputRouting LightingEngine::GetDMXInSettings()
+{
+    CritSecLock refresh(mRefreshLock);
+    return mRouting;
+}
+
+void LightingEngine::SetDMXInEnabled(BYTE enabled)
+{
+    CritSecLock refresh(mRefreshLock);
+    mRouting.dmxInEnabled = enabled != 0;
+}
+
+BYTE LightingEngine::IsDMXInEnabled()
+{
+    CritSecLock refresh(mRefreshLock);
+    return mRouting.dmxInEnabled ? 1 : 0;
+}
+
+BYTE LightingEngine::GetInputFaderLevel(DWORD n) const
+{
+    return n < kInputFaderCount ? mFaderLevels[n].load(std::memory_order_relaxed) : 0;
+}
+
+void LightingEngine::GetOutputLevels(const BYTE **first, const BYTE **end)
+{
+    *first = mOutput.data();
+    *end = mOutput.data() + mOutput.size();
+}
+
+void LightingEngine::GetDMXInLevels(const BYTE **first, const BYTE **end)
+{
+    *first = mDMXIn.data();
+    *end = mDMXIn.data() + mDMXIn.size();
+}
+
+void LightingEngine::GetSubmasterFaderLevels(const BYTE **first, const BYTE **end)
+{
+    // An atomic byte has a byte's size and layout, so the cells read as a plain block.
+    static_assert(sizeof(std::atomic<BYTE>) == 1);
+    const auto *levels = reinterpret_cast<const BYTE *>(mFaderLevels.data());
+    *first = levels + kFirstSubmasterFader;
+    *end = levels + kFirstSubmasterFader + kSubmasterCount;
+}
+
+HRESULT LightingEngine::GetFixtureTypeName(DWORD record, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    if (record >= mFixtureTypes.Count())
+        return E_INVALIDARG;
+    return mFixtureTypes.Records()[record].type->GetName(out);
+}
+
+DWORD LightingEngine::GetFixtureTypeChannelCount(DWORD record)
+{
+    if (record >= mFixtureTypes.Count())
+        return 0;
+    return static_cast<DWORD>(mFixtureTypes.Records()[record].channels.size());
+}
+
+ILightSource *LightingEngine::GetRootLightSource()
+{
+    return static_cast<ILightSource *>(mRoot.get());
+}
+
+HRESULT LightingEngine::AddObserver(IMimicObserver *observer)
+{
+    if (!observer)
+        return E_POINTER;
+    mMimic->AddObserver(observer);
+    return S_OK;
+}
+
+HRESULT LightingEngine::RemoveObserver(IMimicObserver *observer)
+{
+    mMimic->RemoveObserver(observer);
+    return S_OK;
+}
+
+HRESULT LightingEngine::SelectAll()
+{
+    mMimic->SelectAll();
+    return S_OK;
+}
+
+HRESULT LightingEngine::SelectNext()
+{
+    return mMimic->SelectNext() ? S_OK : S_FALSE;
+}
+
+HRESULT LightingEngine::SelectPrevious()
+{
+    return mMimic->SelectPrevious() ? S_OK : S_FALSE;
+}
+
+bool LightingEngine::IsAttributeSelected(DWORD channel, DWORD type)
+{
+    return mMimic->IsAttributeSelected(channel, type);
+}
+
+bool LightingEngine::HasAttribute(DWORD channel, DWORD type)
+{
+    return mMimic->HasAttribute(channel, type);
+}
+
+bool LightingEngine::IsControlledById(DWORD attributeId)
+{
+    return mMimic->IsControlledById(attributeId);
+}
+
+bool LightingEngine::IsControlled(DWORD channel, DWORD type)
+{
+    return mMimic->IsControlled(channel, type);
+}
+
+HRESULT LightingEngine::TakeById(DWORD attributeId)
+{
+    return mMimic->TakeById(attributeId) ? S_OK : S_FALSE;
+}
+
+HRESULT LightingEngine::Take(DWORD channel, DWORD type)
+{
+    return mMimic->Take(channel, type) ? S_OK : S_FALSE;
+}
+
+HRESULT LightingEngine::ReleaseAll()
+{
+    mMimic->ReleaseAll();
+    return S_OK;
+}
+
+HRESULT LightingEngine::ReleaseSelected()
+{
+    mMimic->ReleaseSelected();
+    return S_OK;
+}
+
+HRESULT LightingEngine::SetToValue(DWORD value, bool dmx)
+{
+    mMimic->SetToValue(value, dmx);
+    return S_OK;
+}
+
+DWORD LightingEngine::GetChannelCount()
+{
+    return mChannelMap->GetChannelCount();
+}
+
+HRESULT LightingEngine::OnItemInserted(IContainer *, DWORD, IUnknown *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT LightingEngine::OnItemRemoved(IContainer *, DWORD, IUnknown *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT LightingEngine::OnReset(IContainer *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT LightingEngine::OnItemChanged(IContainer *, DWORD, DWORD)
+{
+    RebuildCrossPatch();
+    return S_OK;
 }
 
 void LightingEngine::stopThread()
@@ -128,6 +493,11 @@ void LightingEngine::RunPass()
     {
         CritSecLock refresh(mRefreshLock);
         mOutput.fill(0);
+        if (mRouting.dmxInEnabled)
+        {
+            DMXInputRouting::ReadInput(mDrivers, mDMXIn.data());
+            mRouting.Feed(mDMXIn.data(), mFaders, *mMimic);
+        }
         if (IAutoFadeAllocator *autoFades = mChannelMap->GetAutoFadeAllocator())
             autoFades->Tick();
         if (ISchedular *schedular = mChannelMap->GetSchedular())
@@ -178,7 +548,7 @@ bool LightingEngine::WaitForPasses(std::uint64_t count, unsigned timeoutMs)
 
 void LightingEngine::RebuildChannelLayout()
 {
-    mChannelMap->BuildAttributeLayout(mCompartments.get());
+    mChannelMap->BuildAttributeLayout(mContainers[kCompartments].get());
     RebuildCrossPatch();
 }
 
@@ -240,6 +610,12 @@ void LightingEngine::SetChannelExcluded(DWORD channel, bool excluded)
 {
     mChannelMap->SetChannelExcluded(channel, excluded);
     RebuildCrossPatch();
+}
+
+void LightingEngine::SetChannelExcluded(IChannel *channel, bool excluded)
+{
+    if (channel)
+        SetChannelExcluded(mChannelMap->ChannelIdToIndex(channel->GetId()), excluded);
 }
 
 HRESULT LightingEngine::SetDimmerProfile(DWORD dimmer, IProfile *profile)

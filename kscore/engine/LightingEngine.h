@@ -1,34 +1,55 @@
 #pragma once
-// The live heart of one show: the channel map, the root of the light-source tree, the mimic that renders
-// it, the cross-patch with the dimmer profiles, the timed channel fades, the 4096-byte output (8 universes
-// of 512 dimmers, dimmer d of universe u at byte u x 512 + d), the DMX drivers with their universes, and
-// the engine thread that runs one pass every 10 ms.
+// The live heart of one show: the channel map, the show's object containers, the root of the light-source
+// tree with its 32 submasters, the mimic that renders it, the 256 input faders and the ten built-in step
+// sources, the cross-patch with the dimmer profiles, the timed channel fades, the 4096-byte output (8
+// universes of 512 dimmers, dimmer d of universe u at byte u x 512 + d), the DMX input, the DMX drivers
+// with their universes, and the engine thread that runs one pass every 10 ms.
 //
-// A pass, under the refresh lock: clear the output, tick the automatic fades and the scheduler that the
-// channel map hands out, render the tree through the mimic and the cross-patch, tick the timed fades and
-// merge them by highest value, hand each universe to its driver. The thread sleeps to the next 10 ms deadline
-// of the clock, so the rate stays at 100 passes a second however long the work takes, and it reads time only
+// A pass, under the refresh lock: clear the output, feed the DMX input to the input faders and the mimic's
+// floor, tick the automatic fades and the scheduler that the channel map hands out, render the tree through
+// the mimic and the cross-patch, tick the timed fades and merge them by highest value, hand each universe
+// to its driver. The thread sleeps to the next 10 ms deadline of the clock, so the rate stays at 100 passes
+// a second however long the work takes, and it reads time only
 // through the clock.
 //
-// The GUI thread edits; whoever changes what a pass reads (the channel layout, the driver list) holds the
-// refresh lock, and the cross-patch and the fades have locks of their own. Shut-down signals the thread,
-// joins it, and only then lets the members go.
+// The GUI thread edits; whoever changes what a pass reads (the channel layout, the driver list, the DMX-in
+// routing) holds the refresh lock, and the cross-patch and the fades have locks of their own. Shut-down
+// signals the thread, joins it, and only then lets the members go.
+//
+// The engine is a COM object that its owner (the show document) deletes: its count never deletes it. It
+// answers IPersistObject2 (also as IUnknown), IKSLightEngine and ISubject; its mimic and container
+// observer faces are reached through the engine's own pointers.
 
 #include "kscore/engine/AutoFaderAllocator.h"
-#include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
+#include "kscore/engine/DMXInputRouting.h"
+#include "kscore/engine/FixtureTypeTable.h"
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/engine/IFader.h"
+#include "kscore/engine/IKSLightEngine.h"
+#include "kscore/engine/IStepSource.h"
+#include "kscore/engine/LightMapSetter.h"
 #include "kscore/engine/MillisecondStopwatch.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Schedular.h"
+#include "kscore/engine/SubMaster.h"
 #include "kscore/engine/TimedFadeList.h"
 #include "kscore/engine/UniverseWriter.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/naming/KSObjects.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/lib/util/Thread.h"
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/IModelEngine.h"
 #include "platform/Clock.h"
 #include "platform/ThreadTiming.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
+#include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <array>
 #include <atomic>
@@ -38,24 +59,67 @@
 #include <mutex>
 #include <string>
 
-class LightingEngine final : public IModelEngine, private sys::Thread
+// The engine's notification after fixtures were added, deleted or reorganised (no data).
+DWORD FixturesChangedMsgId();
+
+class LightingEngine final
+    : public UnownedComObject<IPersistObject2, IKSLightEngine, ZAFSubject, Mixin<IChannelMimic>,
+                              Mixin<IContainerObserver>, Mixin<AdjusterSite>, Mixin<KSObjects>>,
+      public IModelEngine,
+      private sys::Thread
 {
 public:
     static constexpr DWORD kUniverses = UniverseWriter::kUniverses;
     static constexpr DWORD kOutputBytes = kUniverses * 512;
+    static constexpr DWORD kDMXInBytes = DMXInputRouting::kInputChannels;
+    static constexpr DWORD kDimmerCount = DimmerProfileTable::kDimmers;
     static constexpr std::int64_t kPassPeriodMicros = 10'000;
     // The engine thread's real-time priority when it may have one: below the kernel's threaded
     // interrupts (50), so the network and serial drivers it feeds still get their interrupts served.
     static constexpr int kPassThreadPriority = 40;
+    static constexpr DWORD kInputFaderCount = 256;
+    static constexpr DWORD kSubmasterCount = 32;
+    // Input faders 0 and 1 are the scene fader's; fader 2 + i drives submaster i.
+    static constexpr DWORD kFirstSubmasterFader = 2;
+    static constexpr DWORD kStepSourceCount = 5;
+    static constexpr DWORD kPeriodicStepPeriodMs = 1000;
+    // Periodic n has the identity kPeriodicIdentityBase - n, Manual n kManualIdentityBase + n.
+    static constexpr DWORD kPeriodicIdentityBase = 0x80000007;
+    static constexpr DWORD kManualIdentityBase = 0x80000006;
+    // The submaster-page chooser.
+    static constexpr DWORD kSubPagesAdjusterId = 0x80118026;
+    static constexpr DWORD kSubPagesMessageId = 0x82000026;
+
+    // The show's object containers, in the order the engine makes them.
+    enum Container : unsigned
+    {
+        kCompartments,
+        kFixtures,
+        kEffects,
+        kSpareLightSources,
+        kStepSources,
+        kProfiles,
+        kModulators,
+        kSubmasterLightSources,
+        kAttachedItems,
+        kSubmasterPages,
+        kPositions,
+        kPlotGroups,
+        kSpareA,
+        kSpareB,
+        kLocations,
+        kCommandHistory,
+        kContainerCount
+    };
 
     // Builds the engine on the clock; with startThread the engine thread runs from the end of
-    // construction, otherwise the owner drives passes with RunPass (benchmarks, tests of one pass).
+    // construction, otherwise the owner drives passes with RunPass (benchmarks, tests of one pass). The
+    // containers come from the framework: without one they stay null and the engine runs without them.
     explicit LightingEngine(const IClock &clock = MonotonicClock::Instance(), bool startThread = true);
-    LightingEngine(const LightingEngine &) = delete;
-    LightingEngine &operator=(const LightingEngine &) = delete;
-    ~LightingEngine();
+    ~LightingEngine() override;
 
-    // Stops the thread (signal and join) and lets go of the tree and the drivers; runs once.
+    // Stops the thread (signal and join), then lets go of the tree's members, the faders, the containers'
+    // contents and the drivers; runs once.
     void Shutdown();
 
     // The name of the engine's refresh lock: "RefreshMutex" and a process-wide count, 2 for the first
@@ -67,21 +131,32 @@ public:
     Scene &Root() { return *mRoot.get(); }
     Mimic &GetMimic() { return *mMimic; }
     TimedFadeList &Fades() { return mFades; }
+    // One of the show's containers; null without a framework.
+    IContainer *GetEngineContainer(Container which) const { return mContainers[which].get(); }
+    IContainer *GetButtonPages() const { return mButtonPages.get(); }
+    // Borrowed: the 256 input faders as modulators, and the fader array (the input faders, then the five
+    // manual step sources).
+    const InterfaceArray<IModulator> &Modulators() const { return mModulators; }
+    const InterfaceArray<IFader> &Faders() const { return mFaders; }
+    // Submaster i, borrowed; null past the count or after shut-down.
+    SubMaster *GetSubmaster(DWORD index) const;
+    IAdjuster *GetSubPages() const { return mSubPages.get(); }
+    DWORD GetSubmasterCount() const { return kSubmasterCount; }
+    LONG GetCurrentSubmasterPageIndex() const { return mCurrentSubmasterPage; }
 
     // IModelEngine
     void LockRefresh() override { mRefreshLock.Enter(); }
     void UnlockRefresh() override { mRefreshLock.Leave(); }
     // Builds the patch of every laid-out, not excluded channel's compartments aside and installs it.
     void RebuildCrossPatch() override;
-    // Lays the channel map out again from its channels (and the compartments given to SetCompartments),
-    // then rebuilds the cross-patch.
+    // Lays the channel map out again from its channels and the compartment container, then rebuilds the
+    // cross-patch.
     void RebuildChannelLayout() override;
-    // The show's compartment container (null: none); the engine observes it and rebuilds the cross-patch
-    // on every change of it.
-    void SetCompartments(IIndex *compartments);
 
-    // Excludes a channel from the output (or includes it again) and rebuilds the cross-patch.
+    // Excludes a channel (by index, or by the channel object) from the output or includes it again, and
+    // rebuilds the cross-patch.
     void SetChannelExcluded(DWORD channel, bool excluded);
+    void SetChannelExcluded(IChannel *channel, bool excluded);
     // E_INVALIDARG for a dimmer of 4096 or more; otherwise the profile (null: none) drives the dimmer
     // from the next pass on.
     HRESULT SetDimmerProfile(DWORD dimmer, IProfile *profile);
@@ -90,9 +165,28 @@ public:
     // Timed channel fades (see TimedFadeList::Add).
     HRESULT FadeChannels(const TimedFadeList::Target *targets, std::size_t count);
 
+    // The fixtures were added, deleted or reorganised: rebuilds the fixture-type table and tells the
+    // engine's observers with FixturesChangedMsgId. The show read rebuilds the table alone.
+    void OnFixturesChanged();
+    void RebuildFixtureTypes();
+    const FixtureTypeTable &FixtureTypes() const { return mFixtureTypes; }
+
+    // Lookups by name in the engine's containers, each with a reference; null when none has the name.
+    COMPtr<IUnknown> FindProfile(const ORX::String &name);
+    COMPtr<IUnknown> FindPlotGroup(const ORX::String &name);
+    COMPtr<IUnknown> FindLocation(const ORX::String &name);
+    COMPtr<IStepSource> FindStepSource(const ORX::String &name);
+
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
     void SetDrivers(DriverList drivers);
+    // Every entry in list order claims its driver (a later entry naming the same driver wins).
     void ClaimDrivers();
+
+    // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record.
+    void SetDMXInSettings(const DMXInputRouting &routing);
+    DMXInputRouting GetDMXInSettings();
+    // The level of input fader n (0..255).
+    BYTE GetInputFaderLevel(DWORD n) const;
 
     // One pass (the body of the engine thread's loop).
     void RunPass();
@@ -107,12 +201,65 @@ public:
     // The scheduling the engine thread obtained when it started (Normal before).
     ThreadTiming PassThreadTiming() const { return mThreadTiming.load(std::memory_order_relaxed); }
 
+    // IPersistObject2: the engine's part of the show file has readers and writers of its own.
+    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
+    HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
+    HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
+    HRESULT GetVersion(DWORD *) override { return E_NOTIMPL; }
+
+    // IKSLightEngine. The level blocks handed out are read without a lock: a pass may be writing them.
+    IChannelMap *GetChannelMap() override { return mChannelMap.get(); }
+    IChannelMap *GetLightMap() override { return mChannelMap.get(); }
+    void GetOutputLevels(const BYTE **first, const BYTE **end) override;
+    void GetDMXInLevels(const BYTE **first, const BYTE **end) override;
+    void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) override;
+    void SetDMXInEnabled(BYTE enabled) override;
+    BYTE IsDMXInEnabled() override;
+    DWORD GetDimmerCount() override { return kDimmerCount; }
+    std::pair<DWORD, DWORD> GetBufferSizes() override { return {kDMXInBytes, kOutputBytes}; }
+    HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) override;
+    DWORD GetFixtureTypeCount() override { return static_cast<DWORD>(mFixtureTypes.Count()); }
+    DWORD GetFixtureTypeChannelCount(DWORD record) override;
+    ILightSource *GetRootLightSource() override;
+
+    // IChannelMimic, forwarded to the mimic.
+    HRESULT AddObserver(IMimicObserver *observer) override;
+    HRESULT RemoveObserver(IMimicObserver *observer) override;
+    HRESULT SelectAll() override;
+    HRESULT SelectNext() override;
+    HRESULT SelectPrevious() override;
+    bool IsAttributeSelected(DWORD channel, DWORD type) override;
+    bool HasAttribute(DWORD channel, DWORD type) override;
+    bool IsControlledById(DWORD attributeId) override;
+    bool IsControlled(DWORD channel, DWORD type) override;
+    HRESULT TakeById(DWORD attributeId) override;
+    HRESULT Take(DWORD channel, DWORD type) override;
+    HRESULT ReleaseAll() override;
+    HRESULT ReleaseSelected() override;
+    HRESULT SetToValue(DWORD value, bool dmx) override;
+    DWORD GetChannelCount() override;
+
+    // IContainerObserver (the compartment container): every change rebuilds the cross-patch.
+    HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override;
+    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override;
+    HRESULT OnReset(IContainer *) override;
+    HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override;
+
 private:
     unsigned Run() override;
     // Sleeps until the clock reaches the deadline or a stop is asked for.
     void waitUntil(std::int64_t deadline);
     void addCompartment(CrossPatch::Patch &patch, IFixtureComp *compartment);
     void stopThread();
+    void createContainers();
+    void createInputFaders();
+    void createSubmasters();
+    void createStepSources();
+    void createSubPagesAdjuster();
+    void registerContainers();
+    void append(Container which, IUnknown *item);
+    COMPtr<IUnknown> findByName(Container which, const ORX::String &name);
+    void emptyContainer(IContainer *container);
 
     const IClock &mClock;
     std::string mRefreshMutexName;
@@ -123,17 +270,31 @@ private:
     COMPtr<Schedular> mSchedular;
     // The scheduler's milliseconds, read by the pass alone.
     MillisecondStopwatch mSchedularStopwatch;
-    COMPtr<IIndex> mCompartments;
-    COMPtr<CompartmentObserver> mCompartmentObserver;
+    DriverList mDrivers;
+    InterfaceArray<IModulator> mModulators{kInputFaderCount};
+    InterfaceArray<IFader> mFaders{kInputFaderCount};
     COMPtr<Scene> mRoot;
-    std::unique_ptr<Mimic> mMimic;
-    DimmerProfileTable mProfiles;
-    std::unique_ptr<CrossPatch> mCrossPatch;
-    TimedFadeList mFades;
+    std::array<COMPtr<IContainer>, kContainerCount> mContainers;
+    FixtureTypeTable mFixtureTypes;
+    COMPtr<IAdjusterClass> mSubPagesClass;
+    COMPtr<IAdjuster> mSubPages;
     // Written by the pass, read under the refresh lock.
     std::array<BYTE, kOutputBytes> mOutput{};
-    DriverList mDrivers;
+    // The last DMX-in frame; written by the pass under the refresh lock.
+    std::array<BYTE, kDMXInBytes> mDMXIn{};
+    // Byte n is input fader n's level; both threads move the levels.
+    std::array<std::atomic<BYTE>, kDMXInBytes> mFaderLevels{};
+    TimedFadeList mFades;
+    COMPtr<IContainer> mButtonPages;
+    DimmerProfileTable mProfiles;
+    LONG mCurrentSubmasterPage = -1;
+    // Changed and read under the refresh lock.
+    DMXInputRouting mRouting;
     bool mShutDown = false;
+    std::unique_ptr<Mimic> mMimic;
+    COMPtr<LightMapSetter> mItemInitializer;
+    std::vector<COMPtr<SubMaster>> mSubmasters;
+    std::unique_ptr<CrossPatch> mCrossPatch;
 
     std::mutex mPassMutex;
     std::condition_variable mPassSignal;

@@ -51,6 +51,8 @@ protected:
     }
 
     FakeClock clock{5'000'000};
+    // The engine's containers come from the framework.
+    bool framework = TestFramework() != nullptr;
     // Before the engine, so that the engine lets go of it before it goes.
     MemoryDriver driver;
     LightingEngine engine{clock, false};
@@ -164,10 +166,8 @@ TEST_F(LightingEngineTest, TimedFadesReachFullInOneSecondOfPassesAndMergeByHighe
 
 TEST_F(LightingEngineTest, AChangeInTheCompartmentContainerRepatches)
 {
-    COMPtr<IContainer> compartments;
-    CreateContainer(compartments.put());
+    COMPtr<IContainer> compartments(engine.GetEngineContainer(LightingEngine::kCompartments));
     ASSERT_TRUE(compartments);
-    engine.SetCompartments(compartments.get());
     Light(DimmerLight(), 50, 0);
     compartments->Append(static_cast<IFixtureComp *>(lights.back().get()));
     engine.RebuildChannelLayout();

@@ -1,0 +1,38 @@
+#pragma once
+// The engine's command face, through which the show document, the operator windows, the dialogs and the
+// remote server reach the lighting engine. A borrowed result gives the caller no reference. Slots after
+// IUnknown's in the order below.
+
+#include "kscore/engine/ILightSource.h"
+#include "kscore/model/IKSModel.h"
+#include "platform/Guid.h"
+#include "platform/OrxString.h"
+#include "platform/Unknown.h"
+
+#include <utility>
+
+struct IKSLightEngine : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{5D844EDF-199E-4D28-95CE-C1D31B78B502}");
+    // Both answer the engine's channel map, borrowed.
+    virtual IChannelMap *GetChannelMap() = 0;
+    virtual IChannelMap *GetLightMap() = 0;
+    // The 4096-byte output of the last pass (8 universes of 512 dimmers).
+    virtual void GetOutputLevels(const BYTE **first, const BYTE **end) = 0;
+    // The last DMX-in frame, 512 bytes.
+    virtual void GetDMXInLevels(const BYTE **first, const BYTE **end) = 0;
+    // The levels of the 32 submaster faders: input faders 2 to 33.
+    virtual void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) = 0;
+    virtual void SetDMXInEnabled(BYTE enabled) = 0;
+    virtual BYTE IsDMXInEnabled() = 0;
+    virtual DWORD GetDimmerCount() = 0;
+    // {DMX-in size, output size}.
+    virtual std::pair<DWORD, DWORD> GetBufferSizes() = 0;
+    // The record must be below GetFixtureTypeCount: a larger index answers E_INVALIDARG and no name
+    // (GetFixtureTypeChannelCount: 0).
+    virtual HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) = 0;
+    virtual DWORD GetFixtureTypeCount() = 0;
+    virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
+    // The root of the light-source tree, borrowed.
+    virtual ILightSource *GetRootLightSource() = 0;
+};
