@@ -12,7 +12,8 @@
 class DMXInStepSource final
     : public SharedComObject<Also<IStepSource, StepSourceBase>, Mixin<StepSourceBase>,
                              Also<INameableObject, StepSourceBase>, Also<IPersistObject, StepSourceBase>,
-                             Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>, IFader>
+                             Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>,
+                             IFader>
 {
 public:
     static constexpr BYTE kMiddle = 128;

@@ -18,7 +18,8 @@ void FixtureTypeTable::Rebuild(IIndex *fixtures)
             continue;
         COMPtr<IFixtureComp> first;
         DWORD channel = kNoIndex;
-        if (FAILED(fixture->GetCompartment(0, first.put())) || !first || FAILED(first->GetChannelNumber(&channel)))
+        if (FAILED(fixture->GetCompartment(0, first.put())) || !first ||
+            FAILED(first->GetChannelNumber(&channel)))
             continue;
         auto record = std::find_if(mRecords.begin(), mRecords.end(),
                                    [&](const Record &r) { return r.type.get() == type; });

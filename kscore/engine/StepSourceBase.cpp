@@ -38,8 +38,8 @@ HRESULT StepSourceBase::RemoveSink(IStepSink *sink)
 {
     COMPtr<IStepSink> removed;
     CritSecLock lock(mSinkLock);
-    auto found =
-        std::find_if(mSinks.begin(), mSinks.end(), [&](const COMPtr<IStepSink> &s) { return s.get() == sink; });
+    auto found = std::find_if(mSinks.begin(), mSinks.end(),
+                              [&](const COMPtr<IStepSink> &s) { return s.get() == sink; });
     if (found != mSinks.end())
     {
         removed = std::move(*found);

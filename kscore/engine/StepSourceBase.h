@@ -10,8 +10,8 @@
 #include "kscore/lib/naming/NameableObject.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "platform/com/COMPtr.h"
-#include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IBinStream.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <atomic>
 #include <vector>

@@ -51,8 +51,8 @@ void MemoryDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void MemoryDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    *begin = nullptr;
-    *end = nullptr;
+    *begin = input.empty() ? nullptr : input.data();
+    *end = input.empty() ? nullptr : input.data() + input.size();
 }
 
 PatchedCompartment::PatchedCompartment(DWORD testType, DWORD dimmer, BYTE scale)

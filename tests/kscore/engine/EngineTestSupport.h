@@ -3,6 +3,7 @@
 // observer that counts, and a DMX driver that keeps its universe in memory.
 
 #include "kscore/devices/DMXDriver.h"
+#include "kscore/engine/IFader.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "platform/com/ComObject.h"
@@ -69,11 +70,35 @@ public:
     // Read by the test while the engine thread writes: every level is atomic.
     BYTE Level(unsigned channel) const { return mUniverse[channel].load(std::memory_order_relaxed); }
     std::atomic<int> transmits{0};
+    // The input frame the driver hands out (none while empty); set before a pass reads it.
+    std::vector<std::uint8_t> input;
 
 private:
     unsigned mOutputs;
     std::array<std::atomic<BYTE>, kDMXUniverseSize> mUniverse{};
     std::array<BYTE, kDMXUniverseSize> mPlain{};
+};
+
+// A fader that keeps the last level it was set to and how often it was set.
+class TestFader final : public ComObject<IFader>
+{
+public:
+    HRESULT SetLevel(BYTE level) override
+    {
+        mLevel = level;
+        ++sets;
+        return S_OK;
+    }
+    HRESULT GetLevel(BYTE *level) override
+    {
+        *level = mLevel;
+        return S_OK;
+    }
+    BYTE Level() const { return mLevel; }
+    int sets = 0;
+
+private:
+    BYTE mLevel = 0;
 };
 
 // A compartment patched at a start dimmer (0-based) with a fixture type of the given attributes; what the

@@ -2,6 +2,7 @@
 // built from the channel map's lights, and its thread, paced by the clock and stopped by a join.
 
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/StepSourceBase.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
@@ -10,6 +11,8 @@
 #include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -212,6 +215,303 @@ TEST_F(LightingEngineTest, EachEngineHasARefreshLockOfItsOwnName)
     const unsigned number = static_cast<unsigned>(std::stoul(first.substr(12)));
     EXPECT_GE(number, 2u);
     EXPECT_EQ(second.RefreshMutexName(), "RefreshMutex" + std::to_string(number + 1));
+}
+
+// The identity of an object, to compare faces of one object.
+IUnknown *Identity(IUnknown *object)
+{
+    COMPtr<IUnknown> identity(object, IID_IUnknown);
+    return identity.get();
+}
+
+TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
+{
+    ASSERT_EQ(engine.Modulators().GetSize(), 256u);
+    ASSERT_EQ(engine.Faders().GetSize(), 261u);
+    for (DWORD i = 0; i < 256; ++i)
+        ASSERT_EQ(Identity(engine.Faders()[i]), Identity(engine.Modulators()[i])) << "input fader " << i;
+
+    COMPtr<IEnumLightSource> children;
+    ASSERT_EQ(engine.Root().EnumChildren(children.put()), S_OK);
+    std::vector<IUnknown *> inRoot;
+    for (;;)
+    {
+        COMPtr<ILightSource> child;
+        ULONG fetched = 0;
+        if (children->Next(1, child.put(), &fetched) != S_OK || fetched == 0)
+            break;
+        inRoot.push_back(Identity(child.get()));
+    }
+    ASSERT_EQ(inRoot.size(), 32u);
+    DWORD count = 0;
+    engine.GetEngineContainer(LightingEngine::kSubmasterLightSources)->GetCount(&count);
+    EXPECT_EQ(count, 32u);
+    for (DWORD i = 0; i < 32; ++i)
+    {
+        SubMaster *submaster = engine.GetSubmaster(i);
+        ASSERT_NE(submaster, nullptr);
+        EXPECT_EQ(inRoot[i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
+        EXPECT_EQ(submaster->GetFader(), engine.Modulators()[2 + i]) << "submaster " << i;
+    }
+    EXPECT_EQ(engine.GetSubmaster(32), nullptr);
+
+    struct Case
+    {
+        const char *name;
+        DWORD identity;
+        LONG faderEntry; // -1: not in the fader array
+    };
+    const Case cases[] = {
+        {"Periodic 1", 0x80000006, -1}, {"Periodic 2", 0x80000005, -1}, {"Periodic 3", 0x80000004, -1},
+        {"Periodic 4", 0x80000003, -1}, {"Periodic 5", 0x80000002, -1}, {"Manual 1", 0x80000007, 256},
+        {"Manual 2", 0x80000008, 257},  {"Manual 3", 0x80000009, 258},  {"Manual 4", 0x8000000A, 259},
+        {"Manual 5", 0x8000000B, 260},
+    };
+    IContainer *sources = engine.GetEngineContainer(LightingEngine::kStepSources);
+    sources->GetCount(&count);
+    ASSERT_EQ(count, std::size(cases));
+    for (DWORD k = 0; k < count; ++k)
+    {
+        const Case &c = cases[k];
+        COMPtr<IStepSource> source;
+        ASSERT_EQ(sources->GetItemAs(k, IStepSource::iid, source.putVoid()), S_OK) << c.name;
+        ORX::String name;
+        source->GetName(&name);
+        EXPECT_EQ(name, ORX::String(c.name));
+        COMPtr<IPersistObject2> persist = QueryAs<IPersistObject2>(source.get());
+        DWORD identity = 0;
+        ASSERT_TRUE(persist) << c.name;
+        persist->GetVersion(&identity);
+        EXPECT_EQ(identity, c.identity) << c.name;
+        EXPECT_TRUE(source->IsRunning()) << c.name;
+        COMPtr<IFader> fader = QueryAs<IFader>(source.get());
+        EXPECT_EQ(bool(fader), c.faderEntry >= 0) << c.name;
+        if (c.faderEntry >= 0)
+            EXPECT_EQ(Identity(engine.Faders()[c.faderEntry]), Identity(source.get())) << c.name;
+        EXPECT_EQ(Identity(engine.FindStepSource(ORX::String(c.name)).get()), Identity(source.get()))
+            << c.name;
+    }
+    EXPECT_FALSE(engine.FindStepSource(ORX::String("Manual 6")));
+    EXPECT_FALSE(engine.FindProfile(ORX::String("Manual 1"))) << "a lookup stays in its own container";
+}
+
+TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
+{
+    struct Case
+    {
+        LONG type;
+        const char *name; // null: unregistered
+        IContainer *container;
+    };
+    const auto container = [&](LightingEngine::Container which) { return engine.GetEngineContainer(which); };
+    const Case cases[] = {
+        {0, "Compartment", container(LightingEngine::kCompartments)},
+        {1, "Fixture", container(LightingEngine::kFixtures)},
+        {2, "Effect", container(LightingEngine::kEffects)},
+        {3, "Step Source", container(LightingEngine::kStepSources)},
+        {4, "Profile", container(LightingEngine::kProfiles)},
+        {5, "Modulator", container(LightingEngine::kModulators)},
+        {6, "Submaster Page", container(LightingEngine::kSubmasterPages)},
+        {7, "Position", container(LightingEngine::kPositions)},
+        {8, nullptr, nullptr},
+        {9, "Plot Group", container(LightingEngine::kPlotGroups)},
+        {10, nullptr, nullptr},
+        {11, "Button Page", engine.GetButtonPages()},
+    };
+    std::set<IContainer *> distinct;
+    for (const Case &c : cases)
+    {
+        ORX::String name;
+        EXPECT_EQ(engine.GetTypeName(c.type, &name), c.name != nullptr) << c.type;
+        if (c.name)
+            EXPECT_EQ(name, ORX::String(c.name)) << c.type;
+        COMPtr<IIndex> registered;
+        engine.GetContainer(c.type, registered.put());
+        EXPECT_EQ(Identity(registered.get()), c.container ? Identity(c.container) : nullptr) << c.type;
+        if (c.container)
+            distinct.insert(c.container);
+    }
+    EXPECT_EQ(distinct.size(), 10u) << "every type has a container of its own";
+    ORX::String unique;
+    ASSERT_EQ(engine.UniqueNameFor(3, ORX::String("Periodic 1"), &unique), S_OK);
+    EXPECT_NE(unique, ORX::String("Periodic 1")) << "the registry knows the built-in step sources' names";
+}
+
+TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesIt)
+{
+    IUnknown *identity = Identity(static_cast<IKSLightEngine *>(&engine));
+    struct Case
+    {
+        const char *name;
+        IID iid;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"IUnknown", IID_IUnknown, true},
+        {"IPersistObject2", IPersistObject2::iid, true},
+        {"IKSLightEngine", IKSLightEngine::iid, true},
+        {"ISubject", ISubject::iid, true},
+        {"IPersistObject", IPersistObject::iid, false},
+        {"IChannelMimic", IChannelMimic::iid, false},
+        {"IContainerObserver", IContainerObserver::iid, false},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IUnknown> face(identity, c.iid);
+        EXPECT_EQ(bool(face), c.answered) << c.name;
+        if (face)
+            EXPECT_EQ(Identity(face.get()), identity) << c.name;
+    }
+    EXPECT_EQ(Identity(static_cast<IPersistObject2 *>(&engine)), identity) << "IUnknown is the persist face";
+    IPersistObject2 *persist = &engine;
+    DWORD version = 0;
+    EXPECT_EQ(persist->Load(nullptr), E_NOTIMPL);
+    EXPECT_EQ(persist->Save(nullptr), E_NOTIMPL);
+    EXPECT_EQ(persist->GetVersion(&version), E_NOTIMPL);
+    EXPECT_EQ(engine.GetBufferSizes(), (std::pair<DWORD, DWORD>{512, 4096}));
+    EXPECT_EQ(engine.GetDimmerCount(), 4096u);
+    EXPECT_EQ(engine.GetRootLightSource(), static_cast<ILightSource *>(&engine.Root()));
+    EXPECT_EQ(engine.GetChannelMap(), engine.GetLightMap());
+    EXPECT_EQ(engine.GetSubPages()->GetId(), LightingEngine::kSubPagesAdjusterId);
+    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), -1);
+}
+
+TEST_F(LightingEngineTest, AnInputFaderDrivesItsSubmasterThroughThePass)
+{
+    Light(DimmerLight(), 10, 0);
+    engine.RebuildChannelLayout();
+    Drive(&driver, 0);
+    COMPtr<Scene> look(CreateScene(engine.GetChannelMap()));
+    look->SetLevelByIndex(0, 255);
+    // Submaster 3 is driven by input fader 5, which the default DMX-in run feeds from channel 5.
+    engine.GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    engine.RunPass();
+    EXPECT_EQ(driver.Level(10), 0) << "a submaster at 0 adds nothing";
+
+    // With DMX-in on, the run sets fader 5 from the DMX-in block at every pass, read or not.
+    engine.SetDMXInEnabled(0);
+    engine.Faders()[5]->SetLevel(128);
+    engine.RunPass();
+    EXPECT_EQ(driver.Level(10), 128) << "set by hand";
+
+    engine.SetDMXInEnabled(1);
+    driver.input.assign(512, 0);
+    driver.input[5] = 255;
+    engine.RunPass();
+    EXPECT_EQ(driver.Level(10), 255) << "fed from the DMX input";
+    EXPECT_EQ(engine.GetInputFaderLevel(5), 255);
+    const BYTE *first = nullptr;
+    const BYTE *end = nullptr;
+    engine.GetSubmasterFaderLevels(&first, &end);
+    ASSERT_EQ(end - first, 32);
+    EXPECT_EQ(first[3], 255);
+    engine.GetDMXInLevels(&first, &end);
+    ASSERT_EQ(end - first, 512);
+    EXPECT_EQ(first[5], 255);
+
+    engine.SetDMXInEnabled(0);
+    EXPECT_EQ(engine.IsDMXInEnabled(), 0);
+    driver.input[5] = 64;
+    engine.RunPass();
+    EXPECT_EQ(driver.Level(10), 255) << "with DMX-in off the faders keep their levels";
+    engine.GetDMXInLevels(&first, &end);
+    EXPECT_EQ(first[5], 255) << "and the frame is not read";
+
+    DMXInputRouting copy;
+    copy.runEnabled = copy.pairEnabled = false;
+    copy.copyEnabled = true;
+    engine.SetDMXInSettings(copy);
+    engine.Faders()[5]->SetLevel(0);
+    driver.input[0] = 100;
+    engine.RunPass();
+    EXPECT_EQ(driver.Level(10), 100) << "the copy lifts channel 0's floor";
+    EXPECT_EQ(engine.GetInputFaderLevel(5), 0) << "the run is off";
+}
+
+// Subscribes to the fixture notification when it is attached and records every event it hears.
+class RecordingEngineObserver final : public ComObject<IObserver>
+{
+public:
+    HRESULT Subscribe(IUnknown *subject) override
+    {
+        return QueryAs<ISubject>(subject)->Subscribe(this, FixturesChangedMsgId(), 0);
+    }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
+    {
+        events.push_back(eventId);
+        return S_OK;
+    }
+    std::vector<DWORD> events;
+};
+
+TEST_F(LightingEngineTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsChannelsAscending)
+{
+    struct Placed
+    {
+        DWORD type;
+        DWORD channel;
+    };
+    // In container order: the pan type appears first but has fewer fixtures.
+    const Placed placed[] = {{PanLight(), 2}, {DimmerLight(), 5}, {DimmerLight(), 1}, {DimmerLight(), 3}};
+    IContainer *fixtures = engine.GetEngineContainer(LightingEngine::kFixtures);
+    std::vector<COMPtr<Fixture>> kept;
+    DWORD unit = 1;
+    for (const Placed &p : placed)
+    {
+        kept.emplace_back(new Fixture(TestType(p.type), nullptr, unit++));
+        COMPtr<IFixtureComp> light;
+        ASSERT_EQ(kept.back()->GetCompartment(0, light.put()), S_OK);
+        ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), p.channel), kNoIndex);
+        fixtures->Append(static_cast<IFixture *>(kept.back().get()));
+    }
+    COMPtr<RecordingEngineObserver> observer(new RecordingEngineObserver);
+    ASSERT_EQ(static_cast<ISubject *>(&engine)->Attach(observer.get()), S_OK);
+    engine.OnFixturesChanged();
+    static_cast<ISubject *>(&engine)->Detach(observer.get());
+    EXPECT_EQ(observer->events, std::vector<DWORD>{FixturesChangedMsgId()});
+
+    ASSERT_EQ(engine.GetFixtureTypeCount(), 2u);
+    const auto &records = engine.FixtureTypes().Records();
+    EXPECT_EQ(records[0].channels, (std::vector<DWORD>{1, 3, 5}));
+    EXPECT_EQ(records[1].channels, std::vector<DWORD>{2});
+    EXPECT_EQ(engine.GetFixtureTypeChannelCount(0), 3u);
+    EXPECT_EQ(engine.GetFixtureTypeChannelCount(1), 1u);
+    EXPECT_EQ(engine.GetFixtureTypeChannelCount(2), 0u);
+    ORX::String name;
+    EXPECT_EQ(engine.GetFixtureTypeName(0, &name), S_OK);
+    EXPECT_EQ(name, ORX::String("Engine dimmer"));
+    EXPECT_EQ(engine.GetFixtureTypeName(2, &name), E_INVALIDARG);
+
+    fixtures->Clear();
+    engine.RebuildFixtureTypes();
+    EXPECT_EQ(engine.GetFixtureTypeCount(), 0u);
+    for (const COMPtr<Fixture> &fixture : kept)
+    {
+        COMPtr<IFixtureComp> light;
+        fixture->GetCompartment(0, light.put());
+        engine.Channels().Unpatch(light.get(), true);
+    }
+}
+
+TEST_F(LightingEngineTest, ShutdownLetsTheShowGoOnceAndASecondCallDoesNothing)
+{
+    COMPtr<IContainer> sources(engine.GetEngineContainer(LightingEngine::kStepSources));
+    COMPtr<IStepSource> manual = engine.FindStepSource(ORX::String("Manual 1"));
+    ASSERT_TRUE(manual);
+    for (int round = 0; round < 2; ++round)
+    {
+        engine.Shutdown();
+        EXPECT_EQ(engine.Modulators().GetSize(), 0u) << round;
+        EXPECT_EQ(engine.Faders().GetSize(), 0u) << round;
+        EXPECT_EQ(engine.GetSubmaster(0), nullptr) << round;
+        EXPECT_FALSE(engine.Root().HasChildren()) << round;
+        DWORD count = 1;
+        sources->GetCount(&count);
+        EXPECT_EQ(count, 0u) << round;
+        COMPtr<IIndex> registered;
+        engine.GetContainer(3, registered.put());
+        EXPECT_FALSE(registered) << "the registry is empty, round " << round;
+    }
 }
 
 TEST(LightingEngineThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
