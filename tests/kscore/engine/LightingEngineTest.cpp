@@ -108,6 +108,13 @@ TEST_F(LightingEngineTest, ExcludedChannelsAndUnpatchedLightsDriveNothing)
     engine.SetChannelExcluded(2, false);
     engine.RunPass();
     EXPECT_EQ(engine.GetOutputLevel(21), 255);
+    // The same by the channel object.
+    engine.SetChannelExcluded(engine.Channels().GetChannel(2), true);
+    engine.RunPass();
+    EXPECT_EQ(engine.GetOutputLevel(21), 0);
+    EXPECT_TRUE(engine.Channels().IsChannelExcluded(2));
+    engine.SetChannelExcluded(static_cast<IChannel *>(nullptr), false);
+    EXPECT_TRUE(engine.Channels().IsChannelExcluded(2)) << "no channel changes nothing";
 }
 
 TEST_F(LightingEngineTest, TheTreeRendersThroughTheMimicUntilItTakesOver)
