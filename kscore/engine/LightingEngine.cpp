@@ -61,18 +61,21 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
       mAutoFades(COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))),
       mSchedular(COMPtr<Schedular>::adopt(new Schedular)), mSchedularStopwatch(clock), mFades(clock)
 {
-    mRoot = CreateScene(mChannelMap.get());
-    createContainers();
-    CreateContainer(mButtonPages.put());
     mChannelMap->SetEngine(this);
     mChannelMap->SetPlaybackServices(mAutoFades.get(), mSchedular.get());
+    mRoot = CreateScene(mChannelMap.get());
+    mSceneFader = SceneFader::Create(mChannelMap.get(), mChannelMap->GetSchedular(), clock);
+    createContainers();
+    CreateContainer(mButtonPages.put());
     mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()), clock);
     mItemInitializer = COMPtr<LightMapSetter>(new LightMapSetter(mChannelMap.get()));
     for (Container which : {kEffects, kSpareLightSources})
         if (mContainers[which])
             mContainers[which]->SetInitializer(mItemInitializer.get());
     createInputFaders();
+    mRoot->AddChild(static_cast<ILightSource *>(mSceneFader.get()), 255);
     mCrossPatch = std::make_unique<CrossPatch>(mChannelMap.get(), *mMimic);
+    mSceneFader->SetManualFaders(mModulators[0], mModulators[1]);
     createSubmasters();
     if (mContainers[kCompartments])
         mContainers[kCompartments]->AddObserver(static_cast<IContainerObserver *>(this));
@@ -123,7 +126,8 @@ void LightingEngine::createStepSources()
     for (DWORD n = 1; n <= kStepSourceCount; ++n)
     {
         COMPtr<PeriodicStepSource> periodic = PeriodicStepSource::Create(
-            ORX::String("Periodic " + std::to_string(n)), kPeriodicStepPeriodMs, kPeriodicIdentityBase - n);
+            ORX::String("Periodic " + std::to_string(n)), mChannelMap->GetSchedular(), kPeriodicStepPeriodMs,
+            kPeriodicIdentityBase - n);
         append(kStepSources, static_cast<IStepSource *>(periodic.get()));
     }
     for (DWORD n = 1; n <= kStepSourceCount; ++n)
@@ -184,7 +188,11 @@ void LightingEngine::Shutdown()
         compartments->RemoveObserver(static_cast<IContainerObserver *>(this));
         compartments->Clear();
     }
-    // The faders hold their submasters as observers: the submasters let go first.
+    // The input faders hold the scene fader and the submasters as observers: those let go first.
+    for (DWORD i = 0; i < kFirstSubmasterFader; ++i)
+        mModulators[i]->RemoveObserver(static_cast<ILightSourceObserver *>(mSceneFader.get()));
+    mSceneFader->Unload();
+    mSceneFader.reset();
     for (const COMPtr<SubMaster> &submaster : mSubmasters)
         submaster->ReleaseReferences();
     mSubmasters.clear();

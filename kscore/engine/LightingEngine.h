@@ -32,6 +32,7 @@
 #include "kscore/engine/MillisecondStopwatch.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/engine/SceneFader.h"
 #include "kscore/engine/Schedular.h"
 #include "kscore/engine/SubMaster.h"
 #include "kscore/engine/TimedFadeList.h"
@@ -79,7 +80,7 @@ public:
     static constexpr int kPassThreadPriority = 40;
     static constexpr DWORD kInputFaderCount = 256;
     static constexpr DWORD kSubmasterCount = 32;
-    // Input faders 0 and 1 are the scene fader's; fader 2 + i drives submaster i.
+    // Input faders 0 and 1 are the scene fader's manual faders; fader 2 + i drives submaster i.
     static constexpr DWORD kFirstSubmasterFader = 2;
     static constexpr DWORD kStepSourceCount = 5;
     static constexpr DWORD kPeriodicStepPeriodMs = 1000;
@@ -129,6 +130,8 @@ public:
     ChannelMap &Channels() { return *mChannelMap.get(); }
     // The root of the tree: every live source is added to it.
     Scene &Root() { return *mRoot.get(); }
+    // The executor of scene cues, in the root at full level; null after shut-down.
+    SceneFader *GetSceneFader() const { return mSceneFader.get(); }
     Mimic &GetMimic() { return *mMimic; }
     TimedFadeList &Fades() { return mFades; }
     // One of the show's containers; null without a framework.
@@ -274,6 +277,7 @@ private:
     InterfaceArray<IModulator> mModulators{kInputFaderCount};
     InterfaceArray<IFader> mFaders{kInputFaderCount};
     COMPtr<Scene> mRoot;
+    COMPtr<SceneFader> mSceneFader;
     std::array<COMPtr<IContainer>, kContainerCount> mContainers;
     FixtureTypeTable mFixtureTypes;
     COMPtr<IAdjusterClass> mSubPagesClass;

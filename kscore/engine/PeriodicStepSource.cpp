@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
-PeriodicStepSource::PeriodicStepSource(const ORX::String &name, DWORD periodMs, DWORD identity)
-    : mFirstDelayMs(periodMs), mPeriodMs(std::clamp(periodMs, kMinPeriodMs, kMaxPeriodMs))
+PeriodicStepSource::PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs,
+                                       DWORD identity)
+    : mSchedular(schedular), mFirstDelayMs(periodMs),
+      mPeriodMs(std::clamp(periodMs, kMinPeriodMs, kMaxPeriodMs))
 {
     Init(name, identity);
 }
 
 PeriodicStepSource::~PeriodicStepSource() = default;
 
-COMPtr<PeriodicStepSource> PeriodicStepSource::Create(const ORX::String &name, DWORD periodMs, DWORD identity)
+COMPtr<PeriodicStepSource> PeriodicStepSource::Create(const ORX::String &name, ISchedular *schedular,
+                                                      DWORD periodMs, DWORD identity)
 {
-    return COMPtr<PeriodicStepSource>::adopt(new PeriodicStepSource(name, periodMs, identity));
+    COMPtr<PeriodicStepSource> source =
+        COMPtr<PeriodicStepSource>::adopt(new PeriodicStepSource(name, schedular, periodMs, identity));
+    if (schedular)
+        schedular->Schedule(source.get(), periodMs);
+    return source;
 }
 
 DWORD PeriodicStepSource::Execute()
@@ -20,4 +27,20 @@ DWORD PeriodicStepSource::Execute()
     if (IsRunning())
         Step();
     return mPeriodMs;
+}
+
+HRESULT PeriodicStepSource::Execute(ISchedular *, DWORD *next)
+{
+    const DWORD delay = Execute();
+    if (next)
+        *next = delay;
+    return S_OK;
+}
+
+HRESULT PeriodicStepSource::ReleaseReferences()
+{
+    StepSourceBase::ReleaseReferences();
+    if (COMPtr<ISchedular> schedular = std::move(mSchedular))
+        schedular->Cancel(this);
+    return S_OK;
 }

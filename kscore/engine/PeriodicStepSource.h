@@ -1,22 +1,27 @@
 #pragma once
-// A step source that steps its sinks once a period while it runs (the "Periodic" sources). Its period is
-// kept between 100 and 5000 ms; a period asked for outside those limits is used once, for the first
-// delay. The scheduler that executes it each period is given to it when the engine has one.
+// A step source that steps its sinks once a period while it runs (the "Periodic" sources), executed by the
+// show's scheduler on the engine thread. Its period is kept between 100 and 5000 ms; a period asked for
+// outside those limits is used once, for the first delay. A stopped source stays scheduled and keeps its
+// rhythm.
 
 #include "kscore/engine/StepSourceBase.h"
+#include "kscore/model/ISchedular.h"
 #include "platform/com/ComObject.h"
 
 class PeriodicStepSource final
     : public SharedComObject<Also<IStepSource, StepSourceBase>, Mixin<StepSourceBase>,
                              Also<INameableObject, StepSourceBase>, Also<IPersistObject, StepSourceBase>,
-                             Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>>
+                             Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>,
+                             IScheduledAction>
 {
 public:
     static constexpr DWORD kMinPeriodMs = 100;
     static constexpr DWORD kMaxPeriodMs = 5000;
 
-    // A source with one reference (its creator's).
-    static COMPtr<PeriodicStepSource> Create(const ORX::String &name, DWORD periodMs, DWORD identity);
+    // A source with one reference (its creator's), scheduled on the scheduler (kept with a reference) to
+    // step first after periodMs; with no scheduler it steps only when executed by hand.
+    static COMPtr<PeriodicStepSource> Create(const ORX::String &name, ISchedular *schedular, DWORD periodMs,
+                                             DWORD identity);
 
     // The delay before the first step: the period as asked for.
     DWORD FirstDelayMs() const { return mFirstDelayMs; }
@@ -27,9 +32,17 @@ public:
     // execution, the period, whether the source runs or not, so a stopped source keeps its rhythm.
     DWORD Execute();
 
+    // IScheduledAction: Execute, its delay as the next one.
+    HRESULT Execute(ISchedular *schedular, DWORD *next) override;
+
+    // IObjectLifeTime: also leaves the scheduler and lets it go.
+    HRESULT ReleaseReferences() override;
+
 private:
-    PeriodicStepSource(const ORX::String &name, DWORD periodMs, DWORD identity);
+    PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs, DWORD identity);
     ~PeriodicStepSource() override;
+
+    COMPtr<ISchedular> mSchedular;
 
     DWORD mFirstDelayMs;
     DWORD mPeriodMs;

@@ -249,7 +249,11 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
             break;
         inRoot.push_back(Identity(child.get()));
     }
-    ASSERT_EQ(inRoot.size(), 32u);
+    // The scene fader, then the 32 submasters.
+    ASSERT_EQ(inRoot.size(), 33u);
+    SceneFader *sceneFader = engine.GetSceneFader();
+    ASSERT_NE(sceneFader, nullptr);
+    EXPECT_EQ(inRoot[0], Identity(static_cast<ILightSource *>(sceneFader)));
     DWORD count = 0;
     engine.GetEngineContainer(LightingEngine::kSubmasterLightSources)->GetCount(&count);
     EXPECT_EQ(count, 32u);
@@ -257,10 +261,17 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
     {
         SubMaster *submaster = engine.GetSubmaster(i);
         ASSERT_NE(submaster, nullptr);
-        EXPECT_EQ(inRoot[i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
+        EXPECT_EQ(inRoot[1 + i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
         EXPECT_EQ(submaster->GetFader(), engine.Modulators()[2 + i]) << "submaster " << i;
     }
     EXPECT_EQ(engine.GetSubmaster(32), nullptr);
+    // Input faders 0 and 1 are the scene fader's manual faders: moving them reaches it, moving 2 does not.
+    for (DWORD input : {0u, 1u, 2u})
+    {
+        sceneFader->GetOutput();
+        engine.Faders()[input]->SetLevel(200);
+        EXPECT_EQ(sceneFader->IsDirty(), input < 2) << "input fader " << input;
+    }
 
     struct Case
     {
@@ -511,6 +522,7 @@ TEST_F(LightingEngineTest, ShutdownLetsTheShowGoOnceAndASecondCallDoesNothing)
         EXPECT_EQ(engine.Modulators().GetSize(), 0u) << round;
         EXPECT_EQ(engine.Faders().GetSize(), 0u) << round;
         EXPECT_EQ(engine.GetSubmaster(0), nullptr) << round;
+        EXPECT_EQ(engine.GetSceneFader(), nullptr) << round;
         EXPECT_FALSE(engine.Root().HasChildren()) << round;
         DWORD count = 1;
         sources->GetCount(&count);

@@ -3,6 +3,7 @@
 
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/engine/Schedular.h"
 
 #include <gtest/gtest.h>
 
@@ -93,16 +94,31 @@ TEST(StepSourceTest, APeriodicSourceKeepsItsPeriodWithinItsLimitsAfterTheFirstDe
     const Case cases[] = {{50, 50, 100}, {1000, 1000, 1000}, {6000, 6000, 5000}};
     for (const Case &c : cases)
     {
-        COMPtr<PeriodicStepSource> source = PeriodicStepSource::Create(ORX::String("Periodic 1"), c.asked, 1);
+        COMPtr<Schedular> schedular = COMPtr<Schedular>::adopt(new Schedular);
+        COMPtr<PeriodicStepSource> source =
+            PeriodicStepSource::Create(ORX::String("Periodic 1"), schedular.get(), c.asked, 1);
         EXPECT_EQ(source->FirstDelayMs(), c.first) << c.asked;
         EXPECT_EQ(source->PeriodMs(), c.period) << c.asked;
+        COMPtr<CountingSink> sink(new CountingSink);
+        source->AddSink(sink.get());
+        // The scheduler's clock up to just past the first delay, then one period more.
+        schedular->Tick(c.first - 1);
+        EXPECT_EQ(sink->steps, 0) << c.asked;
+        schedular->Tick(2);
+        EXPECT_EQ(sink->steps, 1) << "the first step comes after the delay asked for, " << c.asked;
+        schedular->Tick(c.period - 1);
+        EXPECT_EQ(sink->steps, 1) << c.asked;
+        schedular->Tick(2);
+        EXPECT_EQ(sink->steps, 2) << "later steps come a period apart, " << c.asked;
+        source->ReleaseReferences();
+        EXPECT_EQ(schedular->EntryCount(), 0u) << "a released source leaves the scheduler, " << c.asked;
     }
 }
 
 TEST(StepSourceTest, APeriodicSourceStepsEachPeriodOnlyWhileRunningAndKeepsItsRhythm)
 {
     COMPtr<PeriodicStepSource> source =
-        PeriodicStepSource::Create(ORX::String("Periodic 2"), 1000, 0x80000005);
+        PeriodicStepSource::Create(ORX::String("Periodic 2"), nullptr, 1000, 0x80000005);
     COMPtr<CountingSink> sink(new CountingSink);
     source->AddSink(sink.get());
     EXPECT_EQ(source->Execute(), 1000u);
