@@ -53,7 +53,8 @@ void Post(QObject *target, int type)
 } // namespace
 
 SceneFader::SceneFader(IChannelMap *map, ISchedular *schedular, const IClock &clock)
-    : mClock(clock), mSchedular(schedular), mPool(map ? map->GetAutoFadeAllocator() : nullptr)
+    : mClock(clock), mSchedular(schedular), mPool(map ? map->GetAutoFadeAllocator() : nullptr),
+      mEmpty(SceneData::Create(map))
 {
     SetChannelMap(map);
     observe(mStatic, COMPtr<ILightSource>(CreateScene(map)));
@@ -443,17 +444,18 @@ void SceneFader::RenderInto(AttributeValues &work)
             mStatic->Render(out);
         return;
     }
+    // A look that is missing (no observer gave one, a cue without a scene) is an empty stage.
     SceneData *to = mIncoming ? mIncoming->GetOutput() : nullptr;
     SceneData *from = mOutgoing ? mOutgoing->GetOutput() : nullptr;
-    if (!to || !from)
-        return;
+    const SceneData &fromBlock = from ? *from : *mEmpty;
+    const SceneData &toBlock = to ? *to : *mEmpty;
     if (mMode == kManual)
     {
         const BYTE up = mUpLevel, down = mDownLevel;
-        BlendBlocks(*from, *to, out, [up, down](DWORD, bool rising) { return rising ? up : down; });
+        BlendBlocks(fromBlock, toBlock, out, [up, down](DWORD, bool rising) { return rising ? up : down; });
         return;
     }
-    renderTimed(*from, *to, out);
+    renderTimed(fromBlock, toBlock, out);
 }
 
 void SceneFader::renderTimed(const SceneData &from, const SceneData &to, SceneData &out)

@@ -152,6 +152,8 @@ private:
     std::atomic<BYTE> mDownLevel{0};
     COMPtr<ISchedular> mSchedular;
     COMPtr<IAutoFadeAllocator> mPool;
+    // All zeros: the stand-in for a look that is missing.
+    SceneDataPtr mEmpty;
     std::array<AutoFadeHandle, kMaxAttributes> mFades;
     std::array<SceneFaderTimes, kSceneFaderTimeGroups> mActiveTimes;
     std::array<SceneFaderTimes, kSceneFaderTimeGroups> mLoadedTimes;

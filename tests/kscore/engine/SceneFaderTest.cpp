@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -393,6 +394,88 @@ TEST_F(SceneFaderTest, UnloadLeavesTheFadersAndSourcesItDrops)
     fader->OnWatchTimer();
     Pass();
     EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 0}));
+}
+
+} // namespace
+
+namespace {
+
+// The engine thread renders on the real clock while this thread loads, goes, holds and cuts, and a
+// third thread moves the manual faders as DMX input would.
+TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAnotherThread)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    EnsureApplication();
+    MemoryDriver driver;
+    LightingEngine engine;
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    lights.emplace_back(new PatchedCompartment(FaderDimmerType(), 20));
+    ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), 0), kNoIndex);
+    engine.RebuildChannelLayout();
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&driver, 0));
+    engine.SetDrivers(std::move(drivers));
+    COMPtr<SceneFader> fader = SceneFader::Create(&engine.Channels(), engine.Channels().GetSchedular());
+    COMPtr<LiveLook> live(new LiveLook(engine));
+    COMPtr<TestModulator> up(new TestModulator(0)), down(new TestModulator(0));
+    fader->SetObserver(live.get());
+    fader->SetManualFaders(up.get(), down.get());
+    engine.Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
+
+    const auto cue = [&](BYTE level) {
+        COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+        scene->SetLevelByIndex(0, level);
+        return COMPtr<TestCue>(new TestCue(scene.get()));
+    };
+    std::array<SceneFaderTimes, 4> quick;
+    for (DWORD g = 0; g < 4; ++g)
+        quick[g] = SceneFaderTimes{g, 0, 20, 0, 20};
+    for (int round = 0; round < 20; ++round)
+    {
+        fader->LoadSceneWithCue(cue(static_cast<BYTE>(100 + round)).get(), quick.data());
+        ASSERT_EQ(fader->Go(false, round % 2 == 0), S_OK);
+        ASSERT_TRUE(engine.WaitForPass(2000));
+        fader->Hold();
+        ASSERT_TRUE(engine.WaitForPass(2000));
+        fader->Go(false, false);
+        if (round % 5 == 4)
+            fader->Cut();
+        QCoreApplication::sendPostedEvents();
+    }
+    // The last cue runs to its end: the render sees it arrive, this thread finishes it.
+    fader->LoadSceneWithCue(cue(200).get(), quick.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    for (int wait = 0; wait < 200 && fader->GetMode() != SceneFader::kStatic; ++wait)
+    {
+        ASSERT_TRUE(engine.WaitForPass(2000));
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_EQ(fader->GetMode(), SceneFader::kStatic);
+    ASSERT_TRUE(engine.WaitForPass(2000));
+    EXPECT_EQ(engine.GetOutputLevel(20), 200);
+
+    // Faders moved on another thread: the start of the manual fade and the watch timer's start reach this
+    // thread as posted events.
+    fader->LoadScene(cue(50).get());
+    std::thread dmx([&] {
+        for (BYTE level : {BYTE(20), BYTE(120), BYTE(255)})
+        {
+            down->SetLevel(level);
+            up->SetLevel(level);
+        }
+    });
+    dmx.join();
+    EXPECT_EQ(fader->GetManualState(), 2u);
+    EXPECT_FALSE(fader->IsWatchTimerRunning());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fader->GetMode(), SceneFader::kManual);
+    EXPECT_TRUE(fader->IsWatchTimerRunning());
+    fader->OnWatchTimer();
+    EXPECT_EQ(fader->GetMode(), SceneFader::kStatic);
+
+    engine.Shutdown();
+    fader->ClearObserver(0);
+    fader->Unload();
 }
 
 } // namespace
