@@ -77,30 +77,6 @@ private:
     IChannelMap *mMap;
 };
 
-// A cue whose every attribute fades on the same curve.
-class CurvedCue final : public ComObject<ISceneCue>
-{
-public:
-    CurvedCue(IScene *scene, IProfile *curve) : mScene(scene), mCurve(curve) {}
-    HRESULT GetScene(IScene **out) override
-    {
-        *out = COMPtr<IScene>(mScene).detach();
-        return S_OK;
-    }
-    HRESULT GetFadeProfile(DWORD, IProfile **out) override
-    {
-        *out = COMPtr<IProfile>(mCurve).detach();
-        return S_OK;
-    }
-    DWORD GetFlags() override { return 0; }
-    void SetFadeType(DWORD) override {}
-    DWORD GetFadeType() override { return 0; }
-
-private:
-    COMPtr<IScene> mScene;
-    COMPtr<IProfile> mCurve;
-};
-
 void BM_SceneFaderRender(benchmark::State &state)
 {
     FakeClock clock(1'000'000);
@@ -120,7 +96,7 @@ void BM_SceneFaderRender(benchmark::State &state)
     for (DWORD b = 0; b < map->GetAttributeCount(); ++b)
         scene->SetDataByte(b, static_cast<BYTE>(b * 7 + 1));
     COMPtr<Profile> curve(new Profile(50));
-    COMPtr<CurvedCue> cue(new CurvedCue(scene.get(), curve.get()));
+    COMPtr<TestSceneCue> cue(new TestSceneCue(scene.get(), curve.get()));
     std::array<SceneFaderTimes, kSceneFaderTimeGroups> times;
     for (DWORD g = 0; g < kSceneFaderTimeGroups; ++g)
         times[g] = SceneFaderTimes{g, 0, kHourMs, 0, kHourMs};

@@ -5,7 +5,10 @@
 #include "kscore/devices/DMXDriver.h"
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/ILightSource.h"
+#include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/UniverseWriter.h"
+#include "kscore/model/IProfile.h"
+#include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
@@ -149,3 +152,27 @@ private:
 
 // An entry of the engine's driver list for the driver (one count of it) and the universe.
 std::unique_ptr<DriverEntry> MakeDriverEntry(DMXDriver *driver, DWORD universe);
+
+// A scene cue of a scene whose every attribute fades on one curve (none: linear).
+class TestSceneCue final : public ComObject<ISceneCue>
+{
+public:
+    explicit TestSceneCue(IScene *scene, IProfile *curve = nullptr) : mScene(scene), mCurve(curve) {}
+    HRESULT GetScene(IScene **out) override
+    {
+        *out = COMPtr<IScene>(mScene).detach();
+        return S_OK;
+    }
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override
+    {
+        *out = COMPtr<IProfile>(mCurve).detach();
+        return S_OK;
+    }
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD) override {}
+    DWORD GetFadeType() override { return 0; }
+
+private:
+    COMPtr<IScene> mScene;
+    COMPtr<IProfile> mCurve;
+};

@@ -4,6 +4,7 @@
 
 #include "kscore/engine/SceneFader.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -56,28 +57,6 @@ public:
 
 private:
     LightingEngine &mEngine;
-};
-
-class TestCue final : public ComObject<ISceneCue>
-{
-public:
-    explicit TestCue(IScene *scene) : mScene(scene) {}
-    HRESULT GetScene(IScene **out) override
-    {
-        *out = COMPtr<IScene>(mScene).detach();
-        return S_OK;
-    }
-    HRESULT GetFadeProfile(DWORD, IProfile **out) override
-    {
-        *out = nullptr;
-        return S_OK;
-    }
-    DWORD GetFlags() override { return 0; }
-    void SetFadeType(DWORD) override {}
-    DWORD GetFadeType() override { return 0; }
-
-private:
-    COMPtr<IScene> mScene;
 };
 
 // Writes down every event in order; each started cue gets a token of its own back.
@@ -141,12 +120,12 @@ protected:
     }
 
     // A cue whose scene holds the two channels' levels.
-    COMPtr<TestCue> Cue(BYTE first, BYTE second)
+    COMPtr<TestSceneCue> Cue(BYTE first, BYTE second)
     {
         COMPtr<Scene> scene(CreateScene(&engine.Channels()));
         scene->SetLevelByIndex(0, first);
         scene->SetLevelByIndex(1, second);
-        return COMPtr<TestCue>(new TestCue(scene.get()));
+        return COMPtr<TestSceneCue>(new TestSceneCue(scene.get()));
     }
     static std::array<SceneFaderTimes, 4> Times(DWORD upTime, DWORD downTime, DWORD upDelay = 0)
     {
@@ -247,6 +226,27 @@ TEST_F(SceneFaderTest, GoThatReplacesARunningFadeEndsItFirstAndStartsFromTheLook
     EXPECT_GE(driver.Level(10), midway - 5);
     EXPECT_GT(PassesUntilArrived(120), 0);
     EXPECT_EQ(Stage(), (std::pair<BYTE, BYTE>{0, 255}));
+}
+
+TEST_F(SceneFaderTest, FadeCurveShapesTheLevelWhileTheProgressShowsTheTime)
+{
+    // Half the time gives an eighth of the way.
+    COMPtr<Profile> curve(new Profile(100));
+    curve->SetPoint(128, 32, true);
+    COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+    scene->SetLevelByIndex(0, 255);
+    COMPtr<TestSceneCue> cue(new TestSceneCue(scene.get(), curve.get()));
+    const auto times = Times(1000, 1000);
+    fader->LoadSceneWithCue(cue.get(), times.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    for (int i = 0; i < 50; ++i)
+        Pass();
+    EXPECT_NEAR(driver.Level(10), 32, 1);
+    ORX::String text;
+    fader->GetProgressText(&text);
+    EXPECT_EQ(text, ORX::String("Up: 50% , Dn: 50% "));
+    EXPECT_GT(PassesUntilArrived(60), 0);
+    EXPECT_EQ(driver.Level(10), 255);
 }
 
 TEST_F(SceneFaderTest, HoldFreezesTheLookAndGoResumesIt)
@@ -425,7 +425,7 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     const auto cue = [&](BYTE level) {
         COMPtr<Scene> scene(CreateScene(&engine.Channels()));
         scene->SetLevelByIndex(0, level);
-        return COMPtr<TestCue>(new TestCue(scene.get()));
+        return COMPtr<TestSceneCue>(new TestSceneCue(scene.get()));
     };
     std::array<SceneFaderTimes, 4> quick;
     for (DWORD g = 0; g < 4; ++g)
