@@ -73,12 +73,18 @@ protected:
         ASSERT_TRUE(pair->made) << pair->log;
     }
 
-    // Every datagram is a 530-byte ArtDmx for SubUni 0x15, Net 0 with slot 1 at 128.
-    static void ExpectInterfaceBytes(const std::vector<ReceivedDmx> &received)
+    // Both peers ended well, the sender's driver reports nothing, and the receiver got the datagrams, each a
+    // 530-byte ArtDmx for SubUni 0x15, Net 0 with slot 1 at 128.
+    static void ExpectCleanRun(const PeerRun &run, std::size_t datagrams)
     {
-        for (std::size_t i = 0; i < received.size(); ++i)
+        ASSERT_TRUE(run.ready) << "the receiver did not start";
+        EXPECT_EQ(run.receiveStatus, 0);
+        EXPECT_EQ(run.sendStatus, 0) << run.sender;
+        EXPECT_EQ(run.sender, "status ''\n");
+        ASSERT_EQ(run.received.size(), datagrams);
+        for (std::size_t i = 0; i < run.received.size(); ++i)
         {
-            const ReceivedDmx &dmx = received[i];
+            const ReceivedDmx &dmx = run.received[i];
             EXPECT_EQ(dmx.size, 530) << "datagram " << i;
             EXPECT_EQ(dmx.subUni, 0x15) << "datagram " << i;
             EXPECT_EQ(dmx.net, 0) << "datagram " << i;
@@ -94,12 +100,7 @@ TEST_F(ArtNetNamespace, ADriverOnTheArtNetNetworksReachesAReceiverOnThem)
 {
     constexpr int kPasses = 3;
     const PeerRun run = RunPeers(*pair, "send", kPasses, 2 * kPasses);
-    ASSERT_TRUE(run.ready) << "the receiver did not start";
-    EXPECT_EQ(run.receiveStatus, 0);
-    EXPECT_EQ(run.sendStatus, 0) << run.sender;
-    EXPECT_EQ(run.sender, "status ''\n");
-    ASSERT_EQ(run.received.size(), 2u * kPasses);
-    ExpectInterfaceBytes(run.received);
+    ExpectCleanRun(run, 2 * kPasses);
 }
 
 // The engine's own thread: dimmer 1 patched to channel 1, channel 1 at 50 %, universe 1 handed to
@@ -109,12 +110,7 @@ TEST_F(ArtNetNamespace, TheEnginesPassesReachBothNetworksAtItsRate)
 {
     constexpr int kPasses = 40;
     const PeerRun run = RunPeers(*pair, "engine-send", kPasses + 5, 2 * kPasses);
-    ASSERT_TRUE(run.ready) << "the receiver did not start";
-    EXPECT_EQ(run.receiveStatus, 0);
-    EXPECT_EQ(run.sendStatus, 0) << run.sender;
-    EXPECT_EQ(run.sender, "status ''\n");
-    ASSERT_EQ(run.received.size(), 2u * kPasses);
-    ExpectInterfaceBytes(run.received);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(run, 2 * kPasses));
 
     std::map<int, std::vector<ReceivedDmx>> byNetwork;
     for (const ReceivedDmx &dmx : run.received)
