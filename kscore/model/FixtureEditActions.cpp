@@ -141,6 +141,29 @@ DelFixturesAction::DelFixturesAction(IEditEngine *engine, const InterfaceArray<I
     SetDiagnosticName("DelFixturesAction");
 }
 
+namespace {
+InterfaceArray<IFixture> FixturesAtPositions(IContainer *compartments, const std::vector<DWORD> &positions)
+{
+    InterfaceArray<IFixture> fixtures;
+    for (DWORD position : positions)
+    {
+        COMPtr<IFixtureComp> compartment;
+        COMPtr<IFixture> fixture;
+        if (FAILED(compartments->GetItemAs(position, IFixtureComp::iid, compartment.putVoid())) ||
+            !compartment || FAILED(compartment->GetFixture(fixture.put())) || !fixture)
+            continue;
+        if (fixtures.Find(fixture.get()) < 0)
+            fixtures.Add(fixture.get());
+    }
+    return fixtures;
+}
+} // namespace
+
+DelFixturesAction::DelFixturesAction(IEditEngine *engine, const std::vector<DWORD> &compartmentPositions)
+    : DelFixturesAction(engine, FixturesAtPositions(engine->GetCompartmentContainer(), compartmentPositions))
+{
+}
+
 DelFixturesAction::~DelFixturesAction() = default;
 
 bool DelFixturesAction::DoIt()

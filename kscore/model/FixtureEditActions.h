@@ -49,6 +49,9 @@ public:
     static constexpr DWORD kQuietAbove = 5;
 
     DelFixturesAction(IEditEngine *engine, const InterfaceArray<IFixture> &fixtures);
+    // Deletes the fixtures of the compartments at those positions of the compartment container, in the
+    // order of the list, each fixture once; positions past the end name nothing.
+    DelFixturesAction(IEditEngine *engine, const std::vector<DWORD> &compartmentPositions);
 
 protected:
     ~DelFixturesAction() override;

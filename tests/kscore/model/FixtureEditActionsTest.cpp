@@ -188,6 +188,40 @@ TEST_F(FixtureEditActionsTest, DeleteAndUndoRestorePositionsChannelsAndFixtures)
     }
 }
 
+TEST_F(FixtureEditActionsTest, DeletingByCompartmentPositionsTakesEachFixtureOnce)
+{
+    struct Case
+    {
+        std::vector<DWORD> positions;
+        // Fixtures left, by their place: a (two compartments), b, c.
+        const char *left;
+    };
+    const Case cases[] = {{{2, 0, 1}, "c"}, {{1}, "bc"}, {{3, 9}, "ab"}, {{9}, "abc"}, {{}, "abc"}};
+    for (const Case &c : cases)
+    {
+        FakeEditEngine engine;
+        std::vector<COMPtr<IFixture>> made = {engine.NewFixture(2), engine.NewFixture(1),
+                                              engine.NewFixture(1)};
+        for (std::size_t i = 0; i < made.size(); ++i)
+            engine.Place(made[i].get(), static_cast<DWORD>(2 * i));
+        const std::vector<IFixtureComp *> before = engine.CompartmentOrder();
+        auto left = [&] {
+            std::string text;
+            for (IFixture *fixture : engine.FixtureOrder())
+                for (std::size_t i = 0; i < made.size(); ++i)
+                    if (made[i].get() == fixture)
+                        text += static_cast<char>('a' + i);
+            return text;
+        };
+        COMPtr<IAction> action(new DelFixturesAction(&engine, c.positions));
+        ASSERT_EQ(Do(action.get()), S_OK) << c.left;
+        EXPECT_EQ(left(), c.left);
+        Undo(action.get());
+        EXPECT_EQ(left(), "abc") << c.left;
+        EXPECT_EQ(engine.CompartmentOrder(), before) << c.left;
+    }
+}
+
 TEST_F(FixtureEditActionsTest, DeletingMoreThanFiveFixturesTellsTheViewsOnce)
 {
     struct Case
