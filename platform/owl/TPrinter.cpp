@@ -1,11 +1,73 @@
 #include "platform/owl/TPrinter.h"
 
+#include "platform/owl/ModalService.h"
+#include "platform/owl/TDialog.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrintout.h"
+#include "platform/owl/TStatic.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int kPrintingDocumentText = 101;
+constexpr int kPrintingPageText = 102;
+
+const DialogItem kPrintingItems[] = {
+    {"static", kPrintingDocumentText, "", 8, 8, 160, 8, SS_CENTER | SS_NOPREFIX},
+    {"static", kPrintingPageText, "", 8, 20, 160, 8, SS_CENTER | SS_NOPREFIX},
+    {"button", IDCANCEL, "Cancel", 64, 36, 48, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+const DialogResource kPrintingDialog{"Printing",    0, 0, 176, 58, WS_POPUP | WS_CAPTION | DS_MODALFRAME, 8,
+                                     kPrintingItems};
+
+// The progress of a job: the document's name and the page being printed, with Cancel, which asks the
+// job to stop after the page it prints.
+class PrintingDialog final : public TDialog
+{
+public:
+    PrintingDialog(TWindow *parent, const ORX::String &document)
+        : TDialog(parent, kPrintingDialog), mDocument(new TStatic(this, kPrintingDocumentText)),
+          mPage(new TStatic(this, kPrintingPageText)), mTitle(document)
+    {
+    }
+
+    void ShowPage(int page, int last)
+    {
+        mPage->SetText(
+            ORX::String("Now printing Page " + std::to_string(page) + " of " + std::to_string(last)));
+        // The user's Cancel is heard between pages.
+        QCoreApplication::processEvents();
+    }
+    bool IsCancelled() const { return mCancelled; }
+
+protected:
+    void SetupWindow() override
+    {
+        TDialog::SetupWindow();
+        mDocument->SetText(mTitle);
+    }
+    void CmCancel() override { mCancelled = true; }
+
+private:
+    TStatic *mDocument;
+    TStatic *mPage;
+    ORX::String mTitle;
+    bool mCancelled = false;
+};
+
+// Tells the user that the job failed and why.
+void reportPrintError(TWindow *parent, const TPrintout &printout, const char *reason)
+{
+    const ORX::String text = ORX::String("'") + printout.GetTitle() + "' not printed. " + reason + ".";
+    ::MessageBox(parent ? parent->GetHandle() : nullptr, text, ORX::String("Print Error"),
+                 MB_OK | MB_ICONSTOP);
+}
+} // namespace
 
 TPrinter::TPrinter(TApplication *application) : mApplication(application)
 {
@@ -44,7 +106,10 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
     }
     TPrintDC dc(mData);
     if (!dc.IsReady())
+    {
+        reportPrintError(parent, printout, "The printer cannot be set up");
         return false;
+    }
     printout.SetPrintParams(&dc, dc.GetPageSize());
     printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
     int first = minPage;
@@ -55,15 +120,34 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         last = std::min(mData.ToPage, maxPage);
     }
     if (!dc.StartDoc(printout.GetTitle()))
+    {
+        reportPrintError(parent, printout, "The print job cannot begin");
         return false;
+    }
+    std::unique_ptr<PrintingDialog> progress;
+    if (parent && parent->IsCreated())
+    {
+        progress = std::make_unique<PrintingDialog>(parent, printout.GetTitle());
+        if (progress->Create())
+            progress->Show(SW_SHOWNORMAL);
+    }
     printout.BeginPrinting();
     printout.BeginDocument(first, last, pfBoth);
+    bool printed = true;
     for (int page = first; page <= last && printout.HasPage(page); ++page)
     {
+        if (progress)
+            progress->ShowPage(page, last);
+        if (progress && progress->IsCancelled())
+        {
+            printed = false;
+            break;
+        }
         if (!dc.StartPage())
         {
-            dc.AbortDoc();
-            return false;
+            reportPrintError(parent, printout, "A page cannot be started");
+            printed = false;
+            break;
         }
         TRect rect(TPoint(0, 0), dc.GetPageSize());
         printout.PrintPage(page, rect, pfBoth);
@@ -71,6 +155,9 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
     }
     printout.EndDocument();
     printout.EndPrinting();
-    dc.EndDoc();
-    return true;
+    if (printed)
+        dc.EndDoc();
+    else
+        dc.AbortDoc();
+    return printed;
 }

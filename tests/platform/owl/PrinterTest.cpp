@@ -1,5 +1,8 @@
+#include "platform/owl/DialogControls.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TDialog.h"
 #include "platform/owl/TPrinter.h"
+#include "platform/owl/TPrintout.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
@@ -9,7 +12,10 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 // A step that changes the page setup or print data the dialog shows and presses OK.
@@ -209,3 +215,84 @@ TEST(RealPageSetupTest, QtPageSetupDialogGivesBackThePaperAndMargins)
     EXPECT_EQ(printer.GetSetup().Margin, TRect(1000, 1500, 2000, 2500));
 }
 } // namespace
+
+namespace {
+// Three pages; on the page given it runs the step (a user at the progress dialog).
+class ThreePages final : public TPrintout
+{
+public:
+    ThreePages() : TPrintout("Rig") {}
+    void GetDialogInfo(int &minPage, int &maxPage, int &from, int &to) override
+    {
+        minPage = from = 1;
+        maxPage = to = 3;
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= 3; }
+    void PrintPage(int page, TRect &, unsigned) override
+    {
+        printed.push_back(page);
+        if (page == atPage && step)
+            step();
+    }
+    std::vector<int> printed;
+    int atPage = 0;
+    std::function<void()> step;
+};
+
+// The progress dialog among the window's children.
+TDialog *ProgressOf(TWindow &parent)
+{
+    for (TWindow *child : parent.GetChildren())
+    {
+        if (auto *dialog = dynamic_cast<TDialog *>(child); dialog && dialog->GetCaption() == "Printing")
+            return dialog;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST_F(PrinterTest, APrintJobThatCannotBeginIsReportedAndPrintsNothing)
+{
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    TPrinter printer;
+    printer.SetOutputFile(ORX::String(mFolder.file("no such folder/out.pdf")));
+    ThreePages printout;
+    mResponder.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(printer.Print(&owner, printout, false));
+    ASSERT_EQ(mResponder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(mResponder.MessageBoxes()[0].text, "'Rig' not printed. The print job cannot begin.");
+    EXPECT_EQ(mResponder.MessageBoxes()[0].caption, "Print Error");
+    EXPECT_EQ(mResponder.MessageBoxes()[0].owner, owner.GetHandle());
+    EXPECT_TRUE(printout.printed.empty());
+    EXPECT_TRUE(mResponder.Surprises().empty());
+}
+
+TEST_F(PrinterTest, TheProgressDialogShowsEachPageAndItsCancelStopsTheJob)
+{
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    TPrinter printer;
+    printer.SetOutputFile(ORX::String(mFolder.file("cancelled.pdf")));
+    ThreePages printout;
+    std::vector<std::string> shown;
+    printout.atPage = 2;
+    printout.step = [&] {
+        TDialog *progress = ProgressOf(owner);
+        ASSERT_NE(progress, nullptr);
+        for (int id : {101, 102})
+            shown.push_back(GetControlText(progress->GetDlgItemWidget(id)).narrow());
+        progress->SendMessage(WM_COMMAND, IDCANCEL);
+    };
+    EXPECT_FALSE(printer.Print(&owner, printout, false));
+    EXPECT_EQ(printout.printed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Rig", "Now printing Page 2 of 3"}));
+    // A job the user cancelled is no error, and its dialog is gone.
+    EXPECT_TRUE(mResponder.MessageBoxes().empty());
+    EXPECT_EQ(ProgressOf(owner), nullptr);
+
+    ThreePages whole;
+    printer.SetOutputFile(ORX::String(mFolder.file("whole.pdf")));
+    EXPECT_TRUE(printer.Print(&owner, whole, false));
+    EXPECT_EQ(whole.printed, (std::vector<int>{1, 2, 3}));
+}
