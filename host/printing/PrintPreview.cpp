@@ -63,6 +63,9 @@ void ZorbelPreviewWin::LayoutPages()
 void ZorbelPreviewWin::CmDone()
 {
     TWindow *parent = GetParent();
+    // The main window is moved and shown again before it repaints, once.
+    if (parent)
+        parent->SetRedraw(false);
     EndModalLoop(parent ? *parent : *this, IDCANCEL);
 }
 

@@ -23,7 +23,7 @@ class ZorbelPreviewWin : public TPreviewWin
 public:
     ZorbelPreviewWin(TWindow *parent, TPrinter &printer, TPrintout &printout, const ORX::String &title);
 
-    // Ends the preview: the modal loop of the parent (the main window) ends with IDCANCEL.
+    // Ends the preview: the parent (the main window) stops redrawing and its modal loop ends with IDCANCEL.
     void CmDone() override;
     // Two pages make sense only when the printout has more than one.
     void CeTwoPage(TCommandEnabler &enabler) override;

@@ -74,6 +74,7 @@ HRESULT ZAFPrinter::PrintPreview(IZAFPrintout *printout)
         main->MoveWindow(last, true);
         if (maximised)
             main->Show(SW_SHOWMAXIMIZED);
+        main->SetRedraw(true);
         main->Invalidate();
     }
     else

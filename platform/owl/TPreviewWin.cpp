@@ -5,35 +5,57 @@
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/TPrintPreviewDC.h"
 #include "platform/owl/TPrinter.h"
+#include "platform/owl/TStatic.h"
 
 #include <QPainter>
 #include <QPicture>
 
+#include <string>
+
 namespace {
 constexpr int kToolbarHeight = 32;
 
-// The tool bar: its buttons' clicks go to the frame as its commands.
+constexpr int kPreviewButtonWidth = 80;
+constexpr int kPreviewPageTextWidth = 120;
+
+struct PreviewButton
+{
+    UINT id;
+    const char *text;
+    const char *tip;
+};
+
+const PreviewButton kPreviewButtons[] = {{CM_PREVPAGE, "Previous", "Show the previous page"},
+                                         {CM_NEXTPAGE, "Next", "Show the next page"},
+                                         {CM_ONEPAGE, "One Page", "Show one page at a time"},
+                                         {CM_TWOPAGE, "Two Pages", "Show two pages side by side"},
+                                         {CM_DONE, "Close", "Close the preview"}};
+
+// The tool bar: its buttons' clicks go to the frame as its commands; the text of the current page
+// (CM_PREVIEWPAGE) follows the pages shown.
 class PreviewToolbar : public TWindow
 {
 public:
     explicit PreviewToolbar(TWindow *frame) : TWindow(frame)
     {
         Attr.H = kToolbarHeight;
-        struct Button
-        {
-            UINT id;
-            const char *text;
-        };
-        const Button buttons[] = {{CM_PREVPAGE, "Previous"},
-                                  {CM_NEXTPAGE, "Next"},
-                                  {CM_ONEPAGE, "One Page"},
-                                  {CM_TWOPAGE, "Two Pages"},
-                                  {CM_DONE, "Close"}};
         int x = 4;
-        for (const Button &b : buttons)
+        for (const PreviewButton &b : kPreviewButtons)
         {
-            new TButton(this, static_cast<int>(b.id), b.text, x, 4, 80, kToolbarHeight - 8);
-            x += 84;
+            new TButton(this, static_cast<int>(b.id), b.text, x, 4, kPreviewButtonWidth, kToolbarHeight - 8);
+            x += kPreviewButtonWidth + 4;
+        }
+        new TStatic(this, static_cast<int>(CM_PREVIEWPAGE), {}, x + 8, 8, kPreviewPageTextWidth,
+                    kToolbarHeight - 12);
+    }
+
+    void SetupWindow() override
+    {
+        TWindow::SetupWindow();
+        for (const PreviewButton &b : kPreviewButtons)
+        {
+            if (TWindow *button = ChildWithId(static_cast<int>(b.id)))
+                button->SetToolTip(b.tip);
         }
     }
 
@@ -116,9 +138,23 @@ END_RESPONSE_TABLE;
 // clang-format on
 
 TPreviewWin::TPreviewWin(TWindow *parent, TPrinter &printer, TPrintout &printout, const ORX::String &title)
-    : TDecoratedFrame(parent, title), mPrinter(printer), mPrintout(printout)
+    : TDecoratedFrame(parent, title), mPrinter(printer), mPrintout(printout),
+      mToolbar(new PreviewToolbar(this))
 {
-    Insert(*new PreviewToolbar(this), Top);
+    Insert(*mToolbar, Top);
+}
+
+ORX::String TPreviewWin::GetPageText() const
+{
+    if (mPagesShown == 2 && mFirstPage + 1 <= mMaxPage)
+        return ORX::String("Pages " + std::to_string(mFirstPage) + " - " + std::to_string(mFirstPage + 1));
+    return ORX::String("Page " + std::to_string(mFirstPage));
+}
+
+void TPreviewWin::ShowPageText()
+{
+    if (auto *text = dynamic_cast<TStatic *>(mToolbar->ChildWithId(static_cast<int>(CM_PREVIEWPAGE))))
+        text->SetText(GetPageText());
 }
 
 void TPreviewWin::SetLayout(TLayoutWindow *layout)
@@ -148,6 +184,7 @@ void TPreviewWin::SetupWindow()
     mPages[1]->Show(SW_HIDE);
     LayoutPages();
     mLayout->Layout();
+    ShowPageText();
 }
 
 void TPreviewWin::LayoutPages()
@@ -179,6 +216,7 @@ void TPreviewWin::ShowPages()
     LayoutPages();
     mLayout->Layout();
     mLayout->Invalidate();
+    ShowPageText();
 }
 
 void TPreviewWin::CmPrevious()

@@ -1,8 +1,8 @@
 #pragma once
-// The print preview: a frame with a tool bar (previous and next page, one or two pages, done) over a
-// layout window that shows one or two page windows. Each page window draws its page of the printout as
-// the printer would print it, scaled into the window. The printout is laid out for the printer's
-// context when the preview is set up.
+// The print preview: a frame with a tool bar (previous and next page, one or two pages, done, each with
+// its tip, and the text of the pages shown) over a layout window that shows one or two page windows.
+// Each page window draws its page of the printout as the printer would print it, scaled into the window.
+// The printout is laid out for the printer's context when the preview is set up.
 
 #include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TLayoutWindow.h"
@@ -62,6 +62,8 @@ public:
     TSize GetPrinterPageSize() const { return mPageSize; }
     TPreviewPage *GetPage(int index) const { return mPages[index]; }
     int GetPagesShown() const { return mPagesShown; }
+    // "Page n", or "Pages n - n+1" while two are shown: the tool bar's text CM_PREVIEWPAGE.
+    ORX::String GetPageText() const;
     int GetFirstPage() const { return mFirstPage; }
 
     void CmPrevious();
@@ -84,8 +86,11 @@ protected:
     void ShowPages();
 
 private:
+    void ShowPageText();
+
     TPrinter &mPrinter;
     TPrintout &mPrintout;
+    TWindow *mToolbar;
     TLayoutWindow *mLayout = nullptr;
     std::unique_ptr<TPrintDC> mPrinterDC;
     TPreviewPage *mPages[2] = {nullptr, nullptr};

@@ -468,6 +468,28 @@ void TWindow::SetCaption(const ORX::String &title)
         mWidget->setWindowTitle(toQString(title));
 }
 
+void TWindow::SetToolTip(const ORX::String &text)
+{
+    if (mWidget)
+        mWidget->setToolTip(toQString(text));
+}
+
+ORX::String TWindow::GetToolTip() const
+{
+    return mWidget ? owl_detail::fromQString(mWidget->toolTip()) : ORX::String();
+}
+
+void TWindow::SetRedraw(bool redraw)
+{
+    if (mWidget)
+        mWidget->setUpdatesEnabled(redraw);
+}
+
+bool TWindow::IsRedrawOn() const
+{
+    return mWidget && mWidget->updatesEnabled();
+}
+
 void TWindow::SetWindowFont(const TFont &font, bool redraw)
 {
     if (!mWidget)

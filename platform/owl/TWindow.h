@@ -125,6 +125,9 @@ public:
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
     void SetCaption(const ORX::String &title);
+    // The text shown while the mouse rests on the window; empty: none.
+    void SetToolTip(const ORX::String &text);
+    ORX::String GetToolTip() const;
     // The font of the window's own text (a control's caption, its children's unless they have their own).
     void SetWindowFont(const TFont &font, bool redraw = true);
     const ORX::String &GetCaption() const { return mTitle; }
@@ -138,6 +141,10 @@ public:
     bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
     bool MoveWindow(const TRect &rect, bool repaint = false);
     void Invalidate(bool erase = true);
+    // Switches the window's redrawing off (nothing of it is painted, so moves and shows do not flicker)
+    // or on again (WM_SETREDRAW); the caller repaints it after.
+    void SetRedraw(bool redraw);
+    bool IsRedrawOn() const;
     void InvalidateRect(const TRect &rect, bool erase = true);
 
     // Window timers: WM_TIMER with the id every elapse milliseconds (at least 10) until KillTimer. Setting

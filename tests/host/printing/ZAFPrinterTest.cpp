@@ -318,6 +318,7 @@ TEST_F(ZAFPrinterTest, PreviewHidesAMaximisedMainWindowAndGivesItBackMaximised)
     main.Show(SW_SHOWMAXIMIZED);
     ASSERT_TRUE(IsZoomed(main.GetHandle()));
     std::vector<int> firstPages;
+    std::vector<std::string> pageTexts;
     script.WorkModalWindow([&](TWindow &window) {
         EXPECT_EQ(&window, &main);
         EXPECT_FALSE(main.IsWindowVisible());
@@ -328,18 +329,42 @@ TEST_F(ZAFPrinterTest, PreviewHidesAMaximisedMainWindowAndGivesItBackMaximised)
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->IsWindowVisible());
         EXPECT_EQ(preview->GetCaption(), "Print Preview");
+        // The tool bar's text of the pages shown, and its buttons' tips.
+        TControl *pageText = nullptr;
+        TWindow *done = nullptr;
+        for (TWindow *child : preview->GetChildren())
+        {
+            if (auto *text = dynamic_cast<TControl *>(child->ChildWithId(CM_PREVIEWPAGE)))
+            {
+                pageText = text;
+                done = child->ChildWithId(CM_DONE);
+            }
+        }
+        ASSERT_NE(pageText, nullptr);
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(done->GetToolTip(), "Close the preview");
+        pageTexts.push_back(pageText->GetText().narrow());
         preview->SendMessage(WM_COMMAND, CM_TWOPAGE);
         EXPECT_EQ(preview->GetPagesShown(), 2);
         firstPages.push_back(preview->GetFirstPage());
+        pageTexts.push_back(pageText->GetText().narrow());
         preview->SendMessage(WM_COMMAND, CM_NEXTPAGE);
         firstPages.push_back(preview->GetFirstPage());
+        pageTexts.push_back(pageText->GetText().narrow());
+        preview->SendMessage(WM_COMMAND, CM_ONEPAGE);
+        pageTexts.push_back(pageText->GetText().narrow());
+        EXPECT_TRUE(main.IsRedrawOn());
         preview->SendMessage(WM_COMMAND, CM_DONE);
+        // The main window does not paint while it is moved and shown again.
+        EXPECT_FALSE(main.IsRedrawOn());
     });
     COMPtr<PagesPrintout> printout(new PagesPrintout(3, kPrintoutPageNumbers, ""));
     ASSERT_EQ(service->PrintPreview(printout.get()), S_OK);
     EXPECT_TRUE(script.Surprises().empty());
     EXPECT_EQ(firstPages, (std::vector<int>{1, 2}));
+    EXPECT_EQ(pageTexts, (std::vector<std::string>{"Page 1", "Pages 1 - 2", "Pages 2 - 3", "Page 2"}));
     EXPECT_TRUE(main.IsWindowVisible());
+    EXPECT_TRUE(main.IsRedrawOn());
     EXPECT_TRUE(IsZoomed(main.GetHandle()));
     EXPECT_FALSE(FileExists(Output()));
 }
