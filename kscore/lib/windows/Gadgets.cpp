@@ -121,8 +121,21 @@ void TextButtonGadget::Paint(TDC &dc)
     ORX::String caption(mText);
     TSize text = GetGadgetWindow()->GetTextExtent(caption);
     TPoint at = TextOrigin(area, text, mAlignment, IsPressed() || GetButtonState() == Down);
+    if (GetEnabled())
+    {
+        // A latched button (down, not held by the mouse) shows its caption on the highlight colour.
+        const bool latched = GetButtonState() == Down && !IsPressed();
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(TColor(GetSysColor(latched ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE)));
+        dc.SetTextColor(TColor(GetSysColor(COLOR_BTNTEXT)));
+        dc.ExtTextOut(at.x, at.y, ETO_OPAQUE | ETO_CLIPPED, &area, caption);
+        return;
+    }
+    // Disabled: embossed, a highlight copy one pixel down and right under the shadow-coloured caption.
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(TColor(GetSysColor(GetEnabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT)));
+    dc.SetTextColor(TColor(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    dc.ExtTextOut(at.x + 1, at.y + 1, ETO_CLIPPED, &area, caption);
+    dc.SetTextColor(TColor(GetSysColor(COLOR_BTNSHADOW)));
     dc.ExtTextOut(at.x, at.y, ETO_CLIPPED, &area, caption);
 }
 

@@ -3,11 +3,15 @@
 
 #include "kscore/lib/windows/Gadgets.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/TColor.h"
+#include "platform/owl/TDC.h"
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,4 +161,66 @@ TEST_F(GadgetsTest, CaptionsStartWhereTheirAlignmentSays)
     for (const Case &c : cases)
         EXPECT_EQ(G::TextOrigin(area, c.text, c.alignment, c.sunk), c.expected)
             << c.alignment << " " << c.text.cx << (c.sunk ? " sunk" : "");
+}
+
+namespace {
+// How often each colour appears inside the rectangle of the picture.
+std::map<QRgb, int> ColoursIn(const QImage &picture, const TRect &area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    return counts;
+}
+
+QRgb SystemColour(int index)
+{
+    const TColor colour(GetSysColor(index));
+    return qRgb(colour.Red(), colour.Green(), colour.Blue());
+}
+} // namespace
+
+TEST_F(GadgetsTest, CaptionsAreOpaqueWhenEnabledHighlightedWhenLatchedAndEmbossedWhenDisabled)
+{
+    auto *plain = new TextButtonGadget(1, TextButtonGadget::Centre, 0, "TEE");
+    auto *latched = new TextButtonGadget(2, TextButtonGadget::Centre, 0, "TEE", TButtonGadget::NonExclusive,
+                                         true, TButtonGadget::Down);
+    auto *disabled =
+        new TextButtonGadget(3, TextButtonGadget::Centre, 0, "TEE", TButtonGadget::Command, false);
+    for (TextButtonGadget *gadget : {plain, latched, disabled})
+        bar->Insert(*gadget);
+    ASSERT_TRUE(bar->Create());
+    bar->LayoutSession();
+    QImage picture(300, 30, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    {
+        TDC dc(picture);
+        for (TextButtonGadget *gadget : {plain, latched, disabled})
+            gadget->Paint(dc);
+    }
+    const QRgb face = SystemColour(COLOR_BTNFACE), highlight = SystemColour(COLOR_BTNHIGHLIGHT),
+               shadow = SystemColour(COLOR_BTNSHADOW), text = SystemColour(COLOR_BTNTEXT);
+    struct Case
+    {
+        const char *name;
+        TextButtonGadget *gadget;
+        QRgb background;
+        bool textColour, embossed;
+    };
+    const Case cases[] = {
+        {"enabled", plain, face, true, false},
+        {"latched", latched, highlight, true, false},
+        {"disabled", disabled, 0, false, true},
+    };
+    for (const Case &c : cases)
+    {
+        const TRect &b = c.gadget->GetBounds();
+        const TRect area(b.left + 3, b.top + 3, b.right - 3, b.bottom - 3);
+        std::map<QRgb, int> colours = ColoursIn(picture, area);
+        if (c.background)
+            EXPECT_EQ(picture.pixel(area.left, area.top) | 0xFF000000u, c.background) << c.name;
+        EXPECT_EQ(colours[text] > 0, c.textColour) << c.name;
+        EXPECT_EQ(colours[shadow] > 0 && colours[highlight] > 0, c.embossed) << c.name;
+    }
 }
