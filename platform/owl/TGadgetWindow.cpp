@@ -2,6 +2,7 @@
 
 #include "platform/owl/TColor.h"
 #include "platform/owl/TDC.h"
+#include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TPaintDC.h"
 
 #include <QApplication>
@@ -202,6 +203,15 @@ int TGadgetWindow::GetAverageCharWidth() const
     return QFontMetrics(GetWidget() ? GetWidget()->font() : QApplication::font()).averageCharWidth();
 }
 
+ORX::String TGadgetWindow::ToolTipOf(const TGadget &gadget) const
+{
+    if (!gadget.GetToolTip().empty())
+        return gadget.GetToolTip();
+    if (const auto *frame = dynamic_cast<const TDecoratedFrame *>(GetParent()))
+        return frame->HintText(static_cast<UINT>(gadget.GetId()), htTooltip);
+    return {};
+}
+
 void TGadgetWindow::EvPaint()
 {
     TPaintDC dc(*this);
@@ -224,6 +234,8 @@ void TGadgetWindow::EvMouseMove(UINT modKeys, const TPoint &point)
     if (mUnderMouse)
         mUnderMouse->MouseLeave(modKeys, point);
     mUnderMouse = under;
+    // Qt shows the window's tip where the mouse rests: the tip of the gadget under it.
+    SetToolTip(under ? ToolTipOf(*under) : ORX::String());
     if (under)
         under->MouseEnter(modKeys, point);
 }

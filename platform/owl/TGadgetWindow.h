@@ -36,6 +36,10 @@ public:
     TSize GetOuterSizes() const { return TSize(2 * kBorder, 2 * kBorder); }
     virtual void Paint(TDC &dc);
     void Invalidate(bool erase = true);
+    // The tip shown while the mouse rests on the gadget; empty: the tool bar's frame gives the tip of the
+    // gadget's command (TDecoratedFrame::GetHintText, htTooltip).
+    void SetToolTip(const ORX::String &text) { mToolTip = text; }
+    const ORX::String &GetToolTip() const { return mToolTip; }
 
     virtual void MouseEnter(UINT modKeys, const TPoint &point);
     virtual void MouseLeave(UINT modKeys, const TPoint &point);
@@ -52,6 +56,7 @@ private:
     TGadgetWindow *mWindow = nullptr;
     TRect mBounds;
     bool mEnabled = true;
+    ORX::String mToolTip;
 };
 
 class TButtonGadget : public TGadget
@@ -132,6 +137,8 @@ public:
     TSize GetTextExtent(const ORX::String &text) const;
     int GetFontHeight() const;
     int GetAverageCharWidth() const;
+    // The gadget's own tip, else the tip its frame has for its command; empty when neither has one.
+    ORX::String ToolTipOf(const TGadget &gadget) const;
 
     DECLARE_RESPONSE_TABLE(TGadgetWindow);
 

@@ -5,12 +5,14 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TColor.h"
 #include "platform/owl/TDC.h"
+#include "platform/owl/TDecoratedFrame.h"
 
 #include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -222,5 +224,61 @@ TEST_F(GadgetsTest, CaptionsAreOpaqueWhenEnabledHighlightedWhenLatchedAndEmbosse
             EXPECT_EQ(picture.pixel(area.left, area.top) | 0xFF000000u, c.background) << c.name;
         EXPECT_EQ(colours[text] > 0, c.textColour) << c.name;
         EXPECT_EQ(colours[shadow] > 0 && colours[highlight] > 0, c.embossed) << c.name;
+    }
+}
+
+namespace {
+// A frame whose commands' tips are "tip <id>".
+class TippingFrame : public TDecoratedFrame
+{
+public:
+    TippingFrame() : TDecoratedFrame(nullptr, "Tips") {}
+    int GetHintText(UINT id, char16_t *buffer, int size, THintText hintType) const override
+    {
+        const std::u16string text =
+            hintType == htTooltip ? u"tip " + ORX::String(std::to_string(id)).u16() : u"";
+        if (buffer && size > 0)
+        {
+            const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(size - 1));
+            std::copy_n(text.begin(), copied, buffer);
+            buffer[copied] = 0;
+        }
+        return static_cast<int>(text.size());
+    }
+};
+} // namespace
+
+TEST_F(GadgetsTest, TheTipIsTheGadgetsOwnOrItsFramesForItsCommand)
+{
+    TippingFrame frame;
+    auto *tools = new FixedGadgetWindow(&frame);
+    auto *own = new TextButtonGadget(31, TextButtonGadget::Centre, 0, "Go");
+    own->SetToolTip("Go to the cue");
+    auto *fromFrame = new TextButtonGadget(32, TextButtonGadget::Centre, 0, "Back");
+    tools->Insert(*own);
+    tools->Insert(*fromFrame);
+    auto *lone = new TextButtonGadget(33, TextButtonGadget::Centre, 0, "Stop");
+    bar->Insert(*lone);
+    ASSERT_TRUE(frame.Create());
+    ASSERT_TRUE(bar->Create());
+    tools->LayoutSession();
+    bar->LayoutSession();
+    struct Case
+    {
+        const char *name;
+        TGadgetWindow *window;
+        TPoint at;
+        const char *tip;
+    };
+    const Case cases[] = {
+        {"its own tip", tools, Centre(*own), "Go to the cue"},
+        {"the frame's tip for its command", tools, Centre(*fromFrame), "tip 32"},
+        {"no gadget", tools, TPoint(fromFrame->GetBounds().right + 5, 2), ""},
+        {"a tool bar outside a frame", bar, Centre(*lone), ""},
+    };
+    for (const Case &c : cases)
+    {
+        c.window->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
+        EXPECT_EQ(c.window->GetToolTip(), c.tip) << c.name;
     }
 }
