@@ -75,6 +75,30 @@ TEST_F(LightingEngineTest, AMimicLevelOfHalfShowsAs128InTheDriversUniverseAfterO
     EXPECT_TRUE(engine.IsDimmerPatched(522));
 }
 
+TEST_F(LightingEngineTest, AMimicFadeRunsOnTheEnginesClockPassByPass)
+{
+    Light(DimmerLight(), 40, 0);
+    engine.RebuildChannelLayout();
+    engine.GetMimic().SelectChannel(0);
+    SceneDataPtr look(SceneData::Create(&engine.Channels()));
+    look->Values()[engine.Channels().GetChannelEntries()[0].intensityOffset] = 255;
+    engine.GetMimic().SetMimicValues(*look, 2000);
+    // 10 ms passes of the fake clock: a quarter, half and all of the two seconds.
+    const std::pair<int, BYTE> expected[] = {{0, 0}, {50, 63}, {100, 127}, {200, 255}};
+    int passes = 0;
+    for (const auto &[at, level] : expected)
+    {
+        for (; passes < at; ++passes)
+        {
+            engine.RunPass();
+            clock.Advance(LightingEngine::kPassPeriodMicros);
+        }
+        engine.RunPass();
+        EXPECT_EQ(engine.GetOutputLevel(40), level) << "after " << at << " passes";
+    }
+    EXPECT_FALSE(engine.GetMimic().IsFading(0, kAttributeIntensity));
+}
+
 TEST_F(LightingEngineTest, AWideAttributeDrivesConsecutiveDimmersAndOnlyTheIntensityIsScaled)
 {
     Light(PanLight(), 100, 0, 128);
