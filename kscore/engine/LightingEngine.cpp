@@ -76,6 +76,8 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     mRoot->AddChild(static_cast<ILightSource *>(mSceneFader.get()), 255);
     mCrossPatch = std::make_unique<CrossPatch>(mChannelMap.get(), *mMimic);
     mSceneFader->SetManualFaders(mModulators[0], mModulators[1]);
+    mFaderObserver = COMPtr<MimicFaderObserver>::adopt(new MimicFaderObserver(*mMimic, mChannelMap.get()));
+    mSceneFader->SetObserver(mFaderObserver.get());
     createSubmasters();
     if (mContainers[kCompartments])
         mContainers[kCompartments]->AddObserver(static_cast<IContainerObserver *>(this));
@@ -191,6 +193,8 @@ void LightingEngine::Shutdown()
     // The input faders hold the scene fader and the submasters as observers: those let go first.
     for (DWORD i = 0; i < kFirstSubmasterFader; ++i)
         mModulators[i]->RemoveObserver(static_cast<ILightSourceObserver *>(mSceneFader.get()));
+    mSceneFader->ClearObserver(0);
+    mFaderObserver->Detach();
     mSceneFader->Unload();
     mSceneFader.reset();
     for (const COMPtr<SubMaster> &submaster : mSubmasters)

@@ -31,6 +31,7 @@
 #include "kscore/engine/LightMapSetter.h"
 #include "kscore/engine/MillisecondStopwatch.h"
 #include "kscore/engine/Mimic.h"
+#include "kscore/engine/MimicFaderObserver.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/SceneFader.h"
 #include "kscore/engine/Schedular.h"
@@ -278,6 +279,8 @@ private:
     InterfaceArray<IFader> mFaders{kInputFaderCount};
     COMPtr<Scene> mRoot;
     COMPtr<SceneFader> mSceneFader;
+    // The mimic's face for the scene fader's live looks.
+    COMPtr<MimicFaderObserver> mFaderObserver;
     std::array<COMPtr<IContainer>, kContainerCount> mContainers;
     FixtureTypeTable mFixtureTypes;
     COMPtr<IAdjusterClass> mSubPagesClass;

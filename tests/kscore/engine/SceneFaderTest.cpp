@@ -479,3 +479,53 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
 }
 
 } // namespace
+
+namespace {
+
+TEST(EngineSceneFaderTest, TheEnginesFaderLeavesFromTheMimicsLookAndTakesItOver)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    EnsureApplication();
+    FakeClock clock(1'000'000);
+    MemoryDriver driver;
+    LightingEngine engine(clock, false);
+    COMPtr<PatchedCompartment> light(new PatchedCompartment(FaderDimmerType(), 30));
+    ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
+    engine.RebuildChannelLayout();
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&driver, 0));
+    engine.SetDrivers(std::move(drivers));
+    const auto pass = [&] {
+        clock.Advance(10'000);
+        engine.RunPass();
+        QCoreApplication::sendPostedEvents();
+    };
+
+    engine.GetMimic().SelectChannel(0);
+    engine.GetMimic().SetToValue(50, false);
+    pass();
+    ASSERT_EQ(driver.Level(30), 128);
+
+    SceneFader *fader = engine.GetSceneFader();
+    ASSERT_NE(fader, nullptr);
+    COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+    scene->SetLevelByIndex(0, 255);
+    COMPtr<TestSceneCue> cue(new TestSceneCue(scene.get()));
+    std::array<SceneFaderTimes, 4> times;
+    for (DWORD g = 0; g < 4; ++g)
+        times[g] = SceneFaderTimes{g, 0, 1000, 0, 1000};
+    fader->LoadSceneWithCue(cue.get(), times.data());
+    ASSERT_EQ(fader->Go(false, false), S_OK);
+    EXPECT_FALSE(engine.GetMimic().IsControlled(0, kAttributeIntensity)) << "the fade took the look over";
+    pass();
+    EXPECT_GE(driver.Level(30), 128);
+    EXPECT_LE(driver.Level(30), 131);
+    for (int i = 0; i < 120 && fader->GetMode() != SceneFader::kStatic; ++i)
+        pass();
+    EXPECT_EQ(fader->GetMode(), SceneFader::kStatic);
+    pass();
+    EXPECT_EQ(driver.Level(30), 255);
+    engine.Shutdown();
+}
+
+} // namespace
