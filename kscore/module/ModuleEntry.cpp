@@ -1,7 +1,7 @@
 // The lighting core's entry. The host's extension manager loads the library and, with the framework
 // published, calls its "RegisterClasses": the client library's module entry then finds the module and
 // registers every static record of it with the framework's object factory (the model's class objects
-// among them), as the library's load does on the platform the core was first written for.
+// among them). Nothing runs at load time, when the framework may not be reachable yet.
 
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/interfaces/IExtensionManager.h"
