@@ -1,14 +1,21 @@
 #include "platform/owl/TGadgetWindow.h"
 
+#include "platform/Module.h"
+#include "platform/Resources.h"
 #include "platform/owl/TColor.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TDecoratedFrame.h"
+#include "platform/owl/TModule.h"
 #include "platform/owl/TPaintDC.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -64,9 +71,48 @@ void TButtonGadget::GetDesiredSize(TSize &size)
         size.cy += glyph.cy + 2 * kBorder;
 }
 
+bool TButtonGadget::SetGlyph(TModule *module, UINT resourceId)
+{
+    if (!module)
+        module = TWindow::GetApplication();
+    const HMODULE handle = module ? module->GetHandle() : kProgramModule;
+    const std::string location =
+        BitmapLocation(LoadBitmapW(handle, ResourceName(static_cast<WORD>(resourceId))));
+    if (location.empty())
+        return false;
+    QImageReader reader(QString::fromStdString(location));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    TBitmap glyph(image.width(), image.height());
+    glyph.GetImage() = image.convertToFormat(glyph.GetImage().format());
+    mGlyph = glyph;
+    return true;
+}
+
+TSize TButtonGadget::GetGlyphSize() const
+{
+    return mGlyph ? mGlyph->Size() : TSize(16, 16);
+}
+
 void TButtonGadget::Paint(TDC &dc)
 {
-    DrawThemedButton(dc, GetBounds(), mPressed || mState == Down, {}, GetEnabled());
+    const bool sunk = mPressed || mState == Down;
+    DrawThemedButton(dc, GetBounds(), sunk, {}, GetEnabled());
+    if (!mGlyph)
+        return;
+    const TRect &b = GetBounds();
+    const TSize size = mGlyph->Size();
+    const int x = b.left + (b.Width() - size.cx) / 2 + (sunk ? 1 : 0);
+    const int y = b.top + (b.Height() - size.cy) / 2 + (sunk ? 1 : 0);
+    QPixmap picture = QPixmap::fromImage(mGlyph->GetImage());
+    if (!GetEnabled())
+    {
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        picture = QApplication::style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+    }
+    dc.GetPainter().drawPixmap(x, y, picture);
 }
 
 void TButtonGadget::MouseEnter(UINT, const TPoint &) {}

@@ -4,12 +4,15 @@
 // command, exclusive, non-exclusive, semi-exclusive or repeat-command button; activating it (the mouse
 // let go over it) changes its state as its type says and posts its command to the tool bar's parent.
 
+#include "platform/owl/TBitmap.h"
 #include "platform/owl/TWindow.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TGadgetWindow;
+class TModule;
 
 class TGadget
 {
@@ -84,11 +87,18 @@ public:
     void SetButtonState(TState state);
     // The mouse went down on the gadget and is held.
     bool IsPressed() const { return mPressed; }
-    // The glyph's cell; none for a gadget without a picture.
-    virtual TSize GetGlyphSize() const { return TSize(16, 16); }
+    // The picture on the face: the module's bitmap of that id (the application's module when none is
+    // given). False when the module has no such bitmap or it cannot be read; the gadget keeps an empty
+    // cell then.
+    bool SetGlyph(TModule *module, UINT resourceId);
+    void SetGlyph(const TBitmap &glyph) { mGlyph = glyph; }
+    bool HasGlyph() const { return mGlyph.has_value(); }
+    // The glyph's cell: the glyph's size, or an empty 16 x 16 cell without one.
+    virtual TSize GetGlyphSize() const;
 
     void GetDesiredSize(TSize &size) override;
-    // A push-button face, sunk while pressed or down.
+    // A push-button face, sunk while pressed or down, with the glyph centred on it (one pixel further
+    // right and down when sunk, greyed when the gadget is disabled).
     void Paint(TDC &dc) override;
     void MouseEnter(UINT modKeys, const TPoint &point) override;
     void MouseLeave(UINT modKeys, const TPoint &point) override;
@@ -109,6 +119,7 @@ private:
     TType mType;
     TState mState;
     bool mPressed = false;
+    std::optional<TBitmap> mGlyph;
 };
 
 class TGadgetWindow : public TWindow

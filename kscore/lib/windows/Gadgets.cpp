@@ -12,6 +12,13 @@ SizableButtonGadget::SizableButtonGadget(int id, TType type, bool enabled, TStat
 {
 }
 
+SizableButtonGadget::SizableButtonGadget(TModule *module, UINT glyphResource, int id, TType type,
+                                         bool enabled, TState state)
+    : SizableButtonGadget(id, type, enabled, state)
+{
+    SetGlyph(module, glyphResource);
+}
+
 SizableButtonGadget::~SizableButtonGadget()
 {
     StopRepeat();

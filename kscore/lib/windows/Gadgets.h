@@ -13,6 +13,10 @@ public:
     static constexpr UINT kRepeatMs = 100;
 
     SizableButtonGadget(int id, TType type = Command, bool enabled = true, TState state = Up);
+    // With the module's bitmap of the glyph id on its face (the application's module when none is given);
+    // it sizes itself from that glyph.
+    SizableButtonGadget(TModule *module, UINT glyphResource, int id, TType type = Command,
+                        bool enabled = true, TState state = Up);
     ~SizableButtonGadget() override;
 
     bool IsRepeating() const { return mRepeating; }

@@ -2,10 +2,13 @@
 // button, and where a text button puts its caption.
 
 #include "kscore/lib/windows/Gadgets.h"
+#include "platform/Resources.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TColor.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TDecoratedFrame.h"
+#include "platform/owl/TModule.h"
+#include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -281,4 +284,62 @@ TEST_F(GadgetsTest, TheTipIsTheGadgetsOwnOrItsFramesForItsCommand)
         c.window->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
         EXPECT_EQ(c.window->GetToolTip(), c.tip) << c.name;
     }
+}
+
+namespace {
+int glyphModuleTag;
+HMODULE const kGlyphModule = &glyphModuleTag;
+constexpr WORD kGoGlyph = 0x6001;
+
+// The bounding box of the pixels of the colour inside the rectangle; empty when there are none.
+TRect ColourBox(const QImage &picture, const TRect &area, QRgb colour)
+{
+    TRect box(area.right, area.bottom, area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if ((picture.pixel(x, y) | 0xFF000000u) == colour)
+                box = TRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                            std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
+    return box.left < box.right ? box : TRect();
+}
+} // namespace
+
+TEST_F(GadgetsTest, AGlyphSizesItsButtonAndIsDrawnCentredSunkOrGreyed)
+{
+    TempDir folder("glyphs");
+    QImage glyph(20, 12, QImage::Format_RGB32);
+    glyph.fill(qRgb(255, 0, 0));
+    const std::string path = folder.file("go.png");
+    ASSERT_TRUE(glyph.save(QString::fromStdString(path)));
+    ModuleResources resources(kGlyphModule, {BitmapResource(kGoGlyph, path)});
+    TModule module("glyphs", kGlyphModule);
+
+    auto *up = new SizableButtonGadget(&module, kGoGlyph, 41);
+    auto *down = new SizableButtonGadget(&module, kGoGlyph, 42, TButtonGadget::NonExclusive, true,
+                                         TButtonGadget::Down);
+    auto *disabled = new SizableButtonGadget(&module, kGoGlyph, 43, TButtonGadget::Command, false);
+    auto *missing = new SizableButtonGadget(&module, 0x6999, 44);
+    for (SizableButtonGadget *gadget : {up, down, disabled, missing})
+        bar->Insert(*gadget);
+    ASSERT_TRUE(bar->Create());
+    bar->LayoutSession();
+    EXPECT_TRUE(up->HasGlyph());
+    EXPECT_FALSE(missing->HasGlyph());
+    // The glyph and a border of 2 + 2 on each side; without one, the empty 16 x 16 cell.
+    EXPECT_EQ(up->GetBounds().Size(), TSize(28, 20));
+    EXPECT_EQ(missing->GetBounds().Size(), TSize(24, 24));
+
+    QImage picture(300, 30, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        TDC dc(picture);
+        for (SizableButtonGadget *gadget : {up, down, disabled})
+            gadget->Paint(dc);
+    }
+    const QRgb red = qRgb(255, 0, 0);
+    const TRect &b = up->GetBounds();
+    EXPECT_EQ(ColourBox(picture, b, red), TRect(b.left + 4, b.top + 4, b.left + 24, b.top + 16));
+    const TRect &d = down->GetBounds();
+    EXPECT_EQ(ColourBox(picture, d, red), TRect(d.left + 5, d.top + 5, d.left + 25, d.top + 17));
+    EXPECT_EQ(ColourBox(picture, disabled->GetBounds(), red), TRect());
 }
