@@ -191,3 +191,11 @@ TRect FitPaper(const TRect &placeholder, float aspect)
         h = static_cast<int>(w / aspect);
     return TRect(placeholder.TopLeft(), TSize(w, h));
 }
+
+PaperShadow PaperShadowOf(const TRect &paper)
+{
+    constexpr int kWidth = 3;
+    constexpr int kOffset = 4;
+    return {TRect(paper.right, paper.top + kOffset, paper.right + kWidth, paper.bottom),
+            TRect(paper.left + kOffset, paper.bottom, paper.right + kWidth, paper.bottom + kWidth)};
+}

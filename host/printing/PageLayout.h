@@ -43,3 +43,12 @@ TRect PaperToPageArea(const TRect &onPaper, const TSize &paper, const TSize &pri
 // The paper picture fitted into the placeholder: as large as it fits with the aspect (width over
 // height), at the placeholder's top-left corner.
 TRect FitPaper(const TRect &placeholder, float aspect);
+
+// The paper picture's shadow: a strip 3 pixels wide down its right side from 4 pixels below its top, and
+// one along its bottom from 4 pixels right of its left edge to the end of the first.
+struct PaperShadow
+{
+    TRect right;
+    TRect bottom;
+};
+PaperShadow PaperShadowOf(const TRect &paper);

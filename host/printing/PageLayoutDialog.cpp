@@ -143,6 +143,7 @@ PaperWindow::PaperWindow(TWindow *parent, Printout &printout)
 void PaperWindow::Place(const TRect &rect)
 {
     bool resized = rect.Size() != GetClientRect().Size();
+    mPlaced = rect;
     MoveWindow(rect, true);
     Invalidate();
     if (resized)
@@ -165,6 +166,7 @@ void PaperWindow::EvPaint()
 
 // clang-format off
 DEFINE_RESPONSE_TABLE1(PageLayoutDialog, TDialog)
+    EV_WM_PAINT,
     EV_BN_CLICKED(PageLayoutId::KeepProportions, KeepProportionsClicked),
     EV_BN_CLICKED(PageLayoutId::PrinterSetup, PrinterSetupClicked),
 END_RESPONSE_TABLE;
@@ -210,6 +212,14 @@ void PageLayoutDialog::FitPaper()
     TRect paper = ::FitPaper(ControlRect(this, PageLayoutId::PaperArea).GetRect(), mAspect);
     mPaper->Place(paper);
     Invalidate();
+}
+
+void PageLayoutDialog::EvPaint()
+{
+    TPaintDC dc(*this);
+    const PaperShadow shadow = PaperShadowOf(mPaper->GetPlacedRect());
+    dc.FillRect(shadow.right, TBrush(TColor::Black));
+    dc.FillRect(shadow.bottom, TBrush(TColor::Black));
 }
 
 void PageLayoutDialog::KeepProportionsClicked()

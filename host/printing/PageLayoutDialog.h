@@ -68,6 +68,8 @@ public:
     MetafileRBWnd *GetRubberBand() const { return mRubberBand; }
     // Moves the paper (in its parent's client coordinates); a new size puts the band back.
     void Place(const TRect &rect);
+    // Where it was last placed, in its parent's client coordinates.
+    const TRect &GetPlacedRect() const { return mPlaced; }
 
     DECLARE_RESPONSE_TABLE(PaperWindow);
 
@@ -76,6 +78,7 @@ protected:
 
 private:
     MetafileRBWnd *mRubberBand;
+    TRect mPlaced;
 };
 
 class PageLayoutDialog : public TDialog
@@ -97,6 +100,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The dialog, then the paper's shadow beside the paper picture.
+    void EvPaint();
     void KeepProportionsClicked();
     void PrinterSetupClicked();
 

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -280,6 +284,15 @@ TEST_F(ZAFPrinterTest, PageLayoutOkPrintsIntoTheChosenRectangleWithoutMargins)
         // The band starts on the inner 80 percent of the paper.
         EXPECT_EQ(layout.GetPaper()->GetRubberBand()->GetPaperRect(),
                   TRect(paper.cx / 10, paper.cy / 10, paper.cx * 9 / 10, paper.cy * 9 / 10));
+        // The paper's shadow: black beside its right edge and below its bottom, not beside its corners.
+        const TRect placed = layout.GetPaper()->GetPlacedRect();
+        const QImage picture = layout.GetWidget()->grab().toImage();
+        const auto black = [&picture](int x, int y) { return (picture.pixel(x, y) & 0xFFFFFF) == 0; };
+        EXPECT_TRUE(black(placed.right + 1, (placed.top + placed.bottom) / 2));
+        EXPECT_TRUE(black((placed.left + placed.right) / 2, placed.bottom + 1));
+        EXPECT_FALSE(black(placed.right + 1, placed.top + 1));
+        EXPECT_FALSE(black(placed.left + 1, placed.bottom + 1));
+        EXPECT_FALSE(black(placed.right + 4, (placed.top + placed.bottom) / 2));
         layout.GetPaper()->GetRubberBand()->PlaceOnPaper(TRect(0, 0, paper.cx / 2, paper.cy), true);
         layout.CmOk();
     });
