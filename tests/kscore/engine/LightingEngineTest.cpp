@@ -581,6 +581,41 @@ TEST(LightingEngineThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
     EXPECT_EQ(engine.PassCount(), passes);
 }
 
+TEST(LightingEngineThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)
+{
+    MemoryDriver driver;
+    // The frame is fixed before the engine reads it: channel 5 feeds input fader 5 (submaster 3).
+    driver.input.assign(512, 0);
+    driver.input[5] = 255;
+    LightingEngine engine;
+    COMPtr<PatchedCompartment> light(new PatchedCompartment(DimmerLight(), 7, 255));
+    ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
+    engine.RebuildChannelLayout();
+    COMPtr<Scene> look(CreateScene(engine.GetChannelMap()));
+    look->SetLevelByIndex(0, 255);
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&driver, 0));
+    engine.SetDrivers(std::move(drivers));
+
+    DMXInputRouting routing;
+    for (int round = 0; round < 50; ++round)
+    {
+        // The GUI thread moves faders, swaps the submaster's look and changes the routing while passes run.
+        engine.Faders()[5 + round % 3]->SetLevel(static_cast<BYTE>(round));
+        engine.GetSubmaster(3)->SetSource(round % 2 ? nullptr : static_cast<ILightSource *>(look.get()));
+        routing.runEnabled = round % 4 != 3;
+        engine.SetDMXInSettings(routing);
+    }
+    engine.GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    routing.runEnabled = true;
+    engine.SetDMXInSettings(routing);
+    ASSERT_TRUE(engine.WaitForPass(5'000));
+    ASSERT_TRUE(engine.WaitForPass(5'000));
+    EXPECT_EQ(engine.GetInputFaderLevel(5), 255) << "the DMX input sets the fader at every pass";
+    EXPECT_EQ(driver.Level(7), 255);
+    engine.Shutdown();
+}
+
 TEST(LightingEngineThreadTest, OnAFakeClockEachPassWaitsForItsTenMilliseconds)
 {
     FakeClock clock(0);
