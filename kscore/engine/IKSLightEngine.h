@@ -35,4 +35,9 @@ struct IKSLightEngine : IUnknown
     virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
     // The root of the light-source tree, borrowed.
     virtual ILightSource *GetRootLightSource() = 0;
+    // Whether a channel's intensity is recorded into new looks: 0 for a channel the map does not
+    // allocate, 1 for one never set.
+    virtual BYTE IsRecordEnabled(DWORD channel) = 0;
+    // Stores the flag of an allocated channel; others are ignored.
+    virtual void SetRecordEnabled(DWORD channel, BYTE enabled) = 0;
 };

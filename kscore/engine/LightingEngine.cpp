@@ -272,6 +272,51 @@ COMPtr<IStepSource> LightingEngine::FindStepSource(const ORX::String &name)
     return QueryAs<IStepSource>(findByName(kStepSources, name).get());
 }
 
+bool LightingEngine::StartStepSource(const ORX::String &name)
+{
+    COMPtr<IStepSource> source = FindStepSource(name);
+    return source && SUCCEEDED(source->Start());
+}
+
+bool LightingEngine::StopStepSource(const ORX::String &name)
+{
+    COMPtr<IStepSource> source = FindStepSource(name);
+    return source && SUCCEEDED(source->Stop());
+}
+
+bool LightingEngine::StepStepSource(const ORX::String &name)
+{
+    COMPtr<IStepSource> source = FindStepSource(name);
+    return source && SUCCEEDED(source->Step());
+}
+
+DWORD LightingEngine::intensityId(DWORD channel)
+{
+    if (!mChannelMap->IsChannelAllocated(channel))
+        return kNoIndex;
+    // The unique id stays with the channel when the channels are reordered.
+    return mChannelMap->GetUniqueAttributeId(
+        mChannelMap->AttributeIndex((channel << 16) | kAttributeIntensity));
+}
+
+BYTE LightingEngine::IsRecordEnabled(DWORD channel)
+{
+    if (!mChannelMap->IsChannelAllocated(channel))
+        return 0;
+    const DWORD id = intensityId(channel);
+    // A channel without an intensity has nothing to leave out.
+    if (id == kNoIndex)
+        return 1;
+    return mRecordEnable.try_emplace(id, BYTE{1}).first->second;
+}
+
+void LightingEngine::SetRecordEnabled(DWORD channel, BYTE enabled)
+{
+    const DWORD id = intensityId(channel);
+    if (id != kNoIndex)
+        mRecordEnable[id] = enabled;
+}
+
 void LightingEngine::SetDMXInSettings(const DMXInputRouting &routing)
 {
     CritSecLock refresh(mRefreshLock);

@@ -57,6 +57,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -175,6 +176,11 @@ public:
     void RebuildFixtureTypes();
     const FixtureTypeTable &FixtureTypes() const { return mFixtureTypes; }
 
+    // The step source of that name starts, stops or steps; false when none has the name.
+    bool StartStepSource(const ORX::String &name);
+    bool StopStepSource(const ORX::String &name);
+    bool StepStepSource(const ORX::String &name);
+
     // Lookups by name in the engine's containers, each with a reference; null when none has the name.
     COMPtr<IUnknown> FindProfile(const ORX::String &name);
     COMPtr<IUnknown> FindPlotGroup(const ORX::String &name);
@@ -225,6 +231,8 @@ public:
     DWORD GetFixtureTypeCount() override { return static_cast<DWORD>(mFixtureTypes.Count()); }
     DWORD GetFixtureTypeChannelCount(DWORD record) override;
     ILightSource *GetRootLightSource() override;
+    BYTE IsRecordEnabled(DWORD channel) override;
+    void SetRecordEnabled(DWORD channel, BYTE enabled) override;
 
     // IChannelMimic, forwarded to the mimic.
     HRESULT AddObserver(IMimicObserver *observer) override;
@@ -264,6 +272,8 @@ private:
     void append(Container which, IUnknown *item);
     COMPtr<IUnknown> findByName(Container which, const ORX::String &name);
     void emptyContainer(IContainer *container);
+    // The unique attribute id of an allocated channel's intensity; kNoIndex when there is none.
+    DWORD intensityId(DWORD channel);
 
     const IClock &mClock;
     std::string mRefreshMutexName;
@@ -283,6 +293,8 @@ private:
     COMPtr<MimicFaderObserver> mFaderObserver;
     std::array<COMPtr<IContainer>, kContainerCount> mContainers;
     FixtureTypeTable mFixtureTypes;
+    // Unique attribute id to its record-enable flag; an id read before it was set enters with 1.
+    std::map<DWORD, BYTE> mRecordEnable;
     COMPtr<IAdjusterClass> mSubPagesClass;
     COMPtr<IAdjuster> mSubPages;
     // Written by the pass, read under the refresh lock.

@@ -535,6 +535,44 @@ TEST_F(LightingEngineTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsCha
     }
 }
 
+TEST_F(LightingEngineTest, StepSourcesAreToldByNameAndChannelsKeepTheirRecordEnableFlag)
+{
+    COMPtr<IStepSource> periodic = engine.FindStepSource(ORX::String("Periodic 3"));
+    ASSERT_TRUE(periodic);
+    EXPECT_TRUE(engine.StopStepSource(ORX::String("Periodic 3")));
+    EXPECT_FALSE(periodic->IsRunning());
+    EXPECT_TRUE(engine.StartStepSource(ORX::String("Periodic 3")));
+    EXPECT_TRUE(periodic->IsRunning());
+    EXPECT_TRUE(engine.StepStepSource(ORX::String("Periodic 3")));
+    EXPECT_FALSE(engine.StopStepSource(ORX::String("Periodic 9")));
+    EXPECT_FALSE(engine.StepStepSource(ORX::String("")));
+
+    Light(DimmerLight(), 30, 0);
+    Light(DimmerLight(), 31, 4);
+    engine.RebuildChannelLayout();
+    struct Case
+    {
+        const char *name;
+        DWORD channel;
+        int set; // -1: left as it is
+        BYTE expected;
+    };
+    const Case cases[] = {
+        {"never set", 0, -1, 1},
+        {"switched off", 0, 0, 0},
+        {"another channel keeps its own", 4, -1, 1},
+        {"switched on", 0, 1, 1},
+        {"a channel not allocated", 2, 0, 0},
+        {"past the channels", 600, 1, 0},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.set >= 0)
+            engine.SetRecordEnabled(c.channel, static_cast<BYTE>(c.set));
+        EXPECT_EQ(engine.IsRecordEnabled(c.channel), c.expected) << c.name;
+    }
+}
+
 TEST_F(LightingEngineTest, ShutdownLetsTheShowGoOnceAndASecondCallDoesNothing)
 {
     COMPtr<IContainer> sources(engine.GetEngineContainer(LightingEngine::kStepSources));
