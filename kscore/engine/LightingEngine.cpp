@@ -67,7 +67,7 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     mSceneFader = SceneFader::Create(mChannelMap.get(), mChannelMap->GetSchedular(), clock);
     createContainers();
     CreateContainer(mButtonPages.put());
-    mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()), clock);
+    mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()));
     mItemInitializer = COMPtr<LightMapSetter>(new LightMapSetter(mChannelMap.get()));
     for (Container which : {kEffects, kSpareLightSources})
         if (mContainers[which])

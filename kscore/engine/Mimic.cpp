@@ -8,13 +8,23 @@
 #include <algorithm>
 #include <chrono>
 
-Mimic::Mimic(IChannelMap *map, ILightSource *root, const IClock &clock)
-    : mMap(map), mRoot(root), mClock(clock), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
+Mimic::Mimic(IChannelMap *map, ILightSource *root)
+    : mMap(map), mRoot(root), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
       mTargets(SceneData::Create(map)), mControlled(map), mSelection(map)
 {
+    mPool = COMPtr<IAutoFadeAllocator>(map ? map->GetAutoFadeAllocator() : nullptr);
+    if (!mPool)
+        return;
+    for (AutoFadeHandle &slot : mFadeSlots)
+        if (!slot.Allocate(mPool.get(), nullptr))
+            break;
 }
 
-Mimic::~Mimic() = default;
+Mimic::~Mimic()
+{
+    for (AutoFadeHandle &slot : mFadeSlots)
+        slot.Free(mPool.get());
+}
 
 void Mimic::Render(SceneData &block)
 {
@@ -22,9 +32,8 @@ void Mimic::Render(SceneData &block)
         mRoot->Render(block);
     {
         CritSecLock lock(mLock);
-        const std::int64_t now = mClock.NowMicros();
-        finishFades(now);
-        applyOverrides(block, now);
+        finishFades();
+        applyOverrides(block);
         mOutput->Assign(block);
     }
     {
@@ -34,30 +43,22 @@ void Mimic::Render(SceneData &block)
     mRefreshed.notify_all();
 }
 
-DWORD Mimic::fadeLevel(DWORD index, std::int64_t now) const
-{
-    const Fade &fade = mFades[index];
-    const std::int64_t elapsed = now - fade.start;
-    if (elapsed >= fade.micros)
-        return 255;
-    return elapsed <= 0 ? 0 : static_cast<DWORD>(elapsed * 255 / fade.micros);
-}
-
-DWORD Mimic::blended(DWORD index, std::int64_t now) const
+DWORD Mimic::blended(DWORD index) const
 {
     const double from = AttributeValues(nullptr, mValues.get()).GetValue(index);
     const double to = AttributeValues(nullptr, mTargets.get()).GetValue(index);
-    return static_cast<DWORD>(static_cast<long long>(from + (to - from) * fadeLevel(index, now) / 255.0));
+    const double level = mFadeSlots[index].Level();
+    return static_cast<DWORD>(static_cast<long long>(from + (to - from) * level / 255.0));
 }
 
-void Mimic::finishFades(std::int64_t now)
+void Mimic::finishFades()
 {
-    if (mFading == 0)
+    if (mFadingCount == 0)
         return;
     AttributeValues values(nullptr, mValues.get());
     const AttributeValues targets(nullptr, mTargets.get());
     for (DWORD i = 0; i < kMaxAttributes; ++i)
-        if (mFades[i].active && fadeLevel(i, now) == 255)
+        if (mFading[i] && mFadeSlots[i].GetState() == AutoFadeSlot::kArrived)
         {
             values.CopyAttribute(i, targets);
             stopFade(i);
@@ -66,14 +67,16 @@ void Mimic::finishFades(std::int64_t now)
 
 void Mimic::stopFade(DWORD index)
 {
-    if (index < kMaxAttributes && mFades[index].active)
+    if (index < kMaxAttributes && mFading[index])
     {
-        mFades[index].active = false;
-        --mFading;
+        mFading[index] = false;
+        --mFadingCount;
+        // Ready at level 0: the tick passes it by until the next fade sets it up again.
+        mFadeSlots[index].Setup(0, 0, 0, 0);
     }
 }
 
-void Mimic::applyOverrides(SceneData &block, std::int64_t now)
+void Mimic::applyOverrides(SceneData &block)
 {
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     if (!mControlled.None())
@@ -83,8 +86,8 @@ void Mimic::applyOverrides(SceneData &block, std::int64_t now)
         for (DWORD i = 0; i < count; ++i)
             if (mControlled.IsSelected(i))
             {
-                if (mFades[i].active)
-                    target.SetValue(i, blended(i, now));
+                if (mFading[i])
+                    target.SetValue(i, blended(i));
                 else
                     target.CopyAttribute(i, mine);
             }
@@ -115,7 +118,7 @@ void Mimic::CaptureIntoScene(IScene *scene, DWORD options, DWORD captureFlags)
         return;
     {
         CritSecLock lock(mLock);
-        applyOverrides(*values, mClock.NowMicros());
+        applyOverrides(*values);
     }
     scene->SetValues(*values);
 }
@@ -216,16 +219,16 @@ void Mimic::SetMimicValues(const SceneData &source, DWORD fadeMs)
             takeIndex(i);
             targets.CopyAttribute(i, values);
         }
-    const std::int64_t now = mClock.NowMicros();
     for (DWORD i = 0; i < count; ++i)
     {
         // A fade under way ends where it has got to: the next one starts there, a set value replaces it.
-        if (mFades[i].active)
+        if (mFading[i])
         {
-            values.SetValue(i, blended(i, now));
+            values.SetValue(i, blended(i));
             stopFade(i);
         }
-        if (fadeMs == 0)
+        // Without a slot nothing would move the fade on: the value is set at once.
+        if (fadeMs == 0 || !mFadeSlots[i].IsInUse())
         {
             values.CopyAttribute(i, given);
             continue;
@@ -233,8 +236,10 @@ void Mimic::SetMimicValues(const SceneData &source, DWORD fadeMs)
         if (given.GetValue(i) == values.GetValue(i))
             continue;
         targets.CopyAttribute(i, given);
-        mFades[i] = {now, static_cast<std::int64_t>(fadeMs) * 1000, true};
-        ++mFading;
+        mFadeSlots[i].Setup(0, 255, 0, fadeMs);
+        mFading[i] = true;
+        ++mFadingCount;
+        mFadeSlots[i].Go();
     }
 }
 
@@ -242,7 +247,7 @@ bool Mimic::IsFading(DWORD channel, DWORD type)
 {
     const DWORD index = indexOf(channel, type);
     CritSecLock lock(mLock);
-    return index < kMaxAttributes && mFades[index].active;
+    return index < kMaxAttributes && mFading[index];
 }
 
 void Mimic::SetToValue(DWORD value, bool dmx)

@@ -6,20 +6,23 @@
 //
 // An attribute is free (the tree's value shows), or taken (controlled: the mimic's value replaces the
 // tree's) until it is released; a released attribute shows the tree's value on the next render. A taken
-// attribute may fade: each render blends from the mimic's value towards its target by the share of the
-// fade time the clock says has passed, and the first render at or after the end makes the target the
-// mimic's value.
+// attribute may fade: each attribute has its own slot of the channel map's automatic-fade pool, which the
+// engine pass ticks; each render blends from the mimic's value towards its target by the slot's level
+// (0..255), and the first render after the slot has arrived makes the target the mimic's value. On a map
+// without a pool nothing can time a fade, so values are set at once.
 //
 // Threads: Render runs on the engine thread, everything else on the GUI thread. The value block, the
 // controlled set, the floor and the output block are shared under the mimic's own lock, so the engine
-// never renders half an edit and the GUI never reads half a render.
+// never renders half an edit and the GUI never reads half a render. The slots' levels and states are
+// atomics the pool's tick writes without the mimic's lock.
 
+#include "kscore/engine/AutoFadeSlot.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/IMimicObserver.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/AttributeSelection.h"
+#include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/SceneData.h"
-#include "platform/Clock.h"
 #include "platform/com/COMPtr.h"
 
 #include <array>
@@ -35,8 +38,9 @@ public:
     // One floor byte per channel index.
     static constexpr DWORD kFloorChannels = 512;
 
-    // Renders the tree below root; both are kept with a reference. Fades read the clock.
-    Mimic(IChannelMap *map, ILightSource *root, const IClock &clock = MonotonicClock::Instance());
+    // Renders the tree below root; both are kept with a reference. Takes one fade slot per attribute
+    // index from the map's automatic-fade pool (when it has one) and gives them back when destroyed.
+    Mimic(IChannelMap *map, ILightSource *root);
     Mimic(const Mimic &) = delete;
     Mimic &operator=(const Mimic &) = delete;
     ~Mimic();
@@ -111,36 +115,30 @@ private:
     // Under the lock: the output value becomes the mimic's and the attribute controlled.
     void takeIndex(DWORD index);
     // Under the lock: the controlled values (blended where they fade) and the floor over the block.
-    void applyOverrides(SceneData &block, std::int64_t now);
-    // Under the lock: fades that have reached their end make their target the mimic's value.
-    void finishFades(std::int64_t now);
+    void applyOverrides(SceneData &block);
+    // Under the lock: fades whose slot has arrived make their target the mimic's value.
+    void finishFades();
     // Under the lock: the attribute's fade ends where it is (a value set at once, a release).
     void stopFade(DWORD index);
-    // Under the lock: the fade's level 0..255 at the time.
-    DWORD fadeLevel(DWORD index, std::int64_t now) const;
-    // Under the lock: the value a fading attribute shows at the time.
-    DWORD blended(DWORD index, std::int64_t now) const;
+    // Under the lock: the value a fading attribute shows at its slot's present level.
+    DWORD blended(DWORD index) const;
     // Stores the set into target and tells the observers what changed.
     void storeSet(AttributeSelection &target, const AttributeSelection &set);
     bool selectStep(bool forward);
 
-    struct Fade
-    {
-        std::int64_t start = 0;
-        std::int64_t micros = 0;
-        bool active = false;
-    };
-
     COMPtr<IChannelMap> mMap;
     COMPtr<ILightSource> mRoot;
-    const IClock &mClock;
+    // The pool the fade slots came from; null when the map has none.
+    COMPtr<IAutoFadeAllocator> mPool;
     sys::CriticalSection mLock;
     SceneDataPtr mOutput;
     SceneDataPtr mValues;
     // Where each fading attribute is going.
     SceneDataPtr mTargets;
-    std::array<Fade, kMaxAttributes> mFades{};
-    DWORD mFading = 0;
+    // One slot per attribute index, with no owner: the mimic renders every pass and reads the level then.
+    std::array<AutoFadeHandle, kMaxAttributes> mFadeSlots{};
+    std::array<bool, kMaxAttributes> mFading{};
+    DWORD mFadingCount = 0;
     AttributeSelection mControlled;
     AttributeSelection mSelection;
     std::array<BYTE, kFloorChannels> mFloor{};

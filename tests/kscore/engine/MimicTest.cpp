@@ -1,8 +1,9 @@
 // The mimic on its own: selection changes and what observers hear of them, the walk to the next and the
-// previous channel, taking and releasing, timed fades on a fake clock, the DMX-in floor and the wait for a
-// fresh render.
+// previous channel, taking and releasing, timed fades on slots of an automatic-fade pool ticked on a fake
+// clock as the engine pass ticks it, the DMX-in floor and the wait for a fresh render.
 
 #include "kscore/engine/Mimic.h"
+#include "kscore/engine/AutoFaderAllocator.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
@@ -46,17 +47,29 @@ protected:
     }
     ~MimicTest() override { mimic.RemoveObserver(observer.get()); }
     DWORD Index(DWORD channel, DWORD type) { return map->AttributeIndex(channel << 16 | type); }
+    // As the engine pass: the pool is ticked, then the mimic renders.
+    void Pass(SceneData &block)
+    {
+        pool->Tick();
+        mimic.Render(block);
+    }
     BYTE Rendered(DWORD byte)
     {
         SceneDataPtr block(SceneData::Create(map.get()));
-        mimic.Render(*block);
+        Pass(*block);
         return block->Values()[byte];
+    }
+    FakeChannelMap *PooledMap()
+    {
+        map->autoFades = COMPtr<IAutoFadeAllocator>(pool.get());
+        return map.get();
     }
 
     COMPtr<FakeChannelMap> map{new FakeChannelMap};
     COMPtr<Scene> root{CreateScene(map.get())};
     FakeClock clock{5'000'000};
-    Mimic mimic{map.get(), static_cast<ILightSource *>(root.get()), clock};
+    COMPtr<AutoFaderAllocator> pool{COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))};
+    Mimic mimic{PooledMap(), static_cast<ILightSource *>(root.get())};
     COMPtr<RecordingMimicObserver> observer{new RecordingMimicObserver};
 };
 
@@ -157,6 +170,8 @@ TEST_F(MimicTest, AFadeMovesLinearlyToItsTargetAndEndsThere)
         values.SetValue(index, c.from);
         mimic.SetMimicValues(*look, 0);
         values.SetValue(index, c.to);
+        // The passes before the fade starts have used up the time until now.
+        pool->Tick();
         mimic.SetMimicValues(*look, 1000);
         EXPECT_TRUE(mimic.IsFading(c.channel, c.type)) << c.name;
 
@@ -165,7 +180,7 @@ TEST_F(MimicTest, AFadeMovesLinearlyToItsTargetAndEndsThere)
         for (int ms = 0; ms <= 1000; ms += 125)
         {
             SceneDataPtr block(SceneData::Create(map.get()));
-            mimic.Render(*block);
+            Pass(*block);
             const DWORD shown = AttributeValues(nullptr, block.get()).GetValue(index);
             // Linear in the fade's level (0..255 by the elapsed share), in the attribute's own width.
             const double level = ms * 255 / 1000;
@@ -218,6 +233,66 @@ TEST_F(MimicTest, AValueSetDuringAFadeEndsItAndARetargetStartsWhereItGot)
     ASSERT_TRUE(mimic.Take(0, kAttributeIntensity));
     clock.Advance(2'000'000);
     EXPECT_EQ(Rendered(byte), 77);
+}
+
+// Free slots of the pool, counted by taking them all and giving them back.
+DWORD FreeSlots(IAutoFadeAllocator *pool)
+{
+    std::vector<DWORD> taken;
+    DWORD index = 0;
+    while (SUCCEEDED(pool->Allocate(nullptr, &index, nullptr)))
+        taken.push_back(index);
+    for (DWORD slot : taken)
+        pool->Free(slot, 0);
+    return static_cast<DWORD>(taken.size());
+}
+
+TEST_F(MimicTest, EveryMimicHoldsOneSlotPerAttributeIndexUntilItGoes)
+{
+    EXPECT_EQ(FreeSlots(pool.get()), AutoFaderAllocator::kSlotCount - kMaxAttributes);
+    {
+        Mimic second(map.get(), static_cast<ILightSource *>(root.get()));
+        EXPECT_EQ(FreeSlots(pool.get()), AutoFaderAllocator::kSlotCount - 2 * kMaxAttributes);
+    }
+    EXPECT_EQ(FreeSlots(pool.get()), AutoFaderAllocator::kSlotCount - kMaxAttributes);
+}
+
+// Where no slot can time a fade (a map without a pool, a pool with none free), a faded value is set at
+// once instead of never arriving.
+TEST_F(MimicTest, WithoutASlotAFadedValueIsSetAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool pooled;
+        bool poolFull;
+    };
+    const Case cases[] = {{"no pool", false, false}, {"every slot taken", true, true}};
+    for (const Case &c : cases)
+    {
+        COMPtr<FakeChannelMap> own{new FakeChannelMap};
+        own->AddChannel({{kAttributeIntensity, kImpl8}});
+        COMPtr<AutoFaderAllocator> ownPool{COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))};
+        std::vector<DWORD> taken;
+        DWORD index = 0;
+        while (c.poolFull && SUCCEEDED(ownPool->Allocate(nullptr, &index, nullptr)))
+            taken.push_back(index);
+        if (c.pooled)
+            own->autoFades = COMPtr<IAutoFadeAllocator>(ownPool.get());
+        COMPtr<Scene> ownRoot{CreateScene(own.get())};
+        Mimic alone(own.get(), static_cast<ILightSource *>(ownRoot.get()));
+        alone.SelectChannel(0);
+        SceneDataPtr look(SceneData::Create(own.get()));
+        const DWORD byte = own->GetChannelEntries()[0].intensityOffset;
+        look->Values()[byte] = 180;
+        alone.SetMimicValues(*look, 1000);
+        EXPECT_FALSE(alone.IsFading(0, kAttributeIntensity)) << c.name;
+        SceneDataPtr block(SceneData::Create(own.get()));
+        alone.Render(*block);
+        EXPECT_EQ(block->Values()[byte], 180) << c.name;
+        for (DWORD slot : taken)
+            ownPool->Free(slot, 0);
+    }
 }
 
 TEST_F(MimicTest, TheFloorLiftsAnIntensityBelowItAndLeavesOneAbove)

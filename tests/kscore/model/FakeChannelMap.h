@@ -4,6 +4,7 @@
 // records the scene-data blocks registered with it and can be named in streams (its version key).
 
 #include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/ValueRuns.h"
@@ -55,6 +56,8 @@ public:
     FakeChannel &Channel(DWORD index) { return *mChannels[index].get(); }
 
     std::vector<SceneData *> registered;
+    // The pool the map hands out; none unless a test gives one.
+    COMPtr<IAutoFadeAllocator> autoFades;
 
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ComObject::AddRef(); }
@@ -101,7 +104,7 @@ public:
     HRESULT RegisterSceneData(SceneData *block) override;
     HRESULT UnregisterSceneData(SceneData *block) override;
     ISchedular *GetSchedular() override { return nullptr; }
-    IAutoFadeAllocator *GetAutoFadeAllocator() override { return nullptr; }
+    IAutoFadeAllocator *GetAutoFadeAllocator() override { return autoFades.get(); }
     DWORD FindCompartmentFromChannel(DWORD) override { return kNoIndex; }
     HRESULT GetCompartmentContainer(DWORD, IContainer **out) override;
     DWORD GetAttributeTypeGroup(DWORD) override { return 1; }
