@@ -34,3 +34,12 @@ inline bool EnsureRealFramework()
     }();
     return loaded;
 }
+
+// Cleans the loaded framework up and initialises it again, as a new run of the program finds it: the class
+// objects and services an earlier test registered (and whose objects may be gone) are forgotten.
+inline void FreshRealFramework()
+{
+    GetZAFFrameWork()->Cleanup();
+    ForgetFrameworkServices();
+    GetZAFFrameWork()->Initialize();
+}

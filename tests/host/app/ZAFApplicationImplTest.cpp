@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRealFramework());
+        // Without the class objects of earlier tests: a view-site class left behind would hear of contexts.
+        FreshRealFramework();
         Make(MakeVersionBlock("Kestrane", "X", "2.5"));
     }
 

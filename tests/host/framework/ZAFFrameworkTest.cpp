@@ -28,14 +28,8 @@ class ZAFFrameworkTest : public testing::Test
 protected:
     void SetUp() override
     {
-        // An application object's end cleans the framework up, as the program's end does; the next one
-        // finds it initialised again, as a new run of the program would.
-        static bool made = false;
         ASSERT_TRUE(EnsureRealFramework());
-        if (std::exchange(made, true))
-        {
-            ASSERT_EQ(GetZAFFrameWork()->Initialize(), S_OK);
-        }
+        FreshRealFramework();
         bootLog.emplace(Folder());
         framework = std::make_unique<ZAFFramework>(Folder());
         ASSERT_NE(framework->DocManager(), nullptr);
@@ -102,6 +96,13 @@ protected:
     std::optional<BootLogRegistration> bootLog;
     COMPtr<UiDocumentClass> documentClass;
     std::unique_ptr<NumbersViewClass> viewClass;
+    // An application object's end cleans the framework up, as the program's end does; the tests after find
+    // it initialised again, as a new run of the program would. Declared before the application object, so
+    // that it acts after it.
+    struct InitialiseAfter
+    {
+        ~InitialiseAfter() { GetZAFFrameWork()->Initialize(); }
+    } initialiseAfter;
     std::unique_ptr<ZAFFramework> framework;
 };
 
@@ -248,13 +249,22 @@ bool IsPublished(REFCLSID id)
     return SUCCEEDED(CoGetClassObject(id, CLSCTX_ALL, nullptr, IID_IUnknown, classObject.putVoid()));
 }
 
+// The identity of the newest class object published under the id, null for none; no reference is kept.
+IUnknown *PublishedObject(REFCLSID id)
+{
+    COMPtr<IUnknown> classObject;
+    CoGetClassObject(id, CLSCTX_ALL, nullptr, IID_IUnknown, classObject.putVoid());
+    return classObject.get();
+}
+
 TEST_F(ZAFFrameworkTest, TheApplicationEntryAndClassObjectsLastFromTheirStepToTheEnd)
 {
     COMPtr<IUnknown> running;
     ASSERT_EQ(GetActiveObject(CLSID_ZAFApplication, nullptr, running.put()), S_OK);
     EXPECT_EQ(IdentityOf(running.get()), IdentityOf(framework->Application()));
     running.reset();
-    EXPECT_TRUE(IsPublished(CLSID_ZAFWindowManager));
+    IUnknown *windowManager = PublishedObject(CLSID_ZAFWindowManager);
+    EXPECT_NE(windowManager, nullptr);
     // The document classes are published by the start.
     EXPECT_FALSE(IsPublished(kUiDocGuid));
     ASSERT_EQ(framework->Start("kestrane"), 0);
@@ -262,7 +272,8 @@ TEST_F(ZAFFrameworkTest, TheApplicationEntryAndClassObjectsLastFromTheirStepToTh
 
     framework.reset();
     EXPECT_NE(GetActiveObject(CLSID_ZAFApplication, nullptr, running.put()), S_OK);
-    EXPECT_FALSE(IsPublished(CLSID_ZAFWindowManager));
+    // Only the framework's own window manager is revoked: another world of the process may publish one.
+    EXPECT_NE(PublishedObject(CLSID_ZAFWindowManager), windowManager);
     EXPECT_FALSE(IsPublished(kUiDocGuid));
 }
 

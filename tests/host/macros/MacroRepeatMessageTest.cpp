@@ -9,20 +9,23 @@
 using namespace macrotest;
 
 namespace {
-// The repeat message class, made by the host's static record and registered once.
+// The repeat message class, made by the host's static record; registered again when a cleanup of the
+// framework (the end of another test's world) let go of it.
 bool registerRepeatClass()
 {
-    static const bool registered = [] {
-        for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
-        {
-            COMPtr<IZAFClassObject> object = QueryAs<IZAFClassObject>(record->CreateClassObject());
-            ClassId id = 0;
-            if (object && SUCCEEDED(object->GetClassId(&id)) && id == kMacroRepeatMessageClassId)
-                return SUCCEEDED(Framework()->RegisterClassObject(object.get()));
-        }
-        return false;
-    }();
-    return registered;
+    COMPtr<IZAFClassObject> registered;
+    if (SUCCEEDED(Framework()->GetClassObject(kMacroRepeatMessageClassId, IZAFClassObject::iid,
+                                              registered.putVoid())) &&
+        registered)
+        return true;
+    for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
+    {
+        COMPtr<IZAFClassObject> object = QueryAs<IZAFClassObject>(record->CreateClassObject());
+        ClassId id = 0;
+        if (object && SUCCEEDED(object->GetClassId(&id)) && id == kMacroRepeatMessageClassId)
+            return SUCCEEDED(Framework()->RegisterClassObject(object.get()));
+    }
+    return false;
 }
 
 // Writes the message as an object into a block, then reads it back through the class registry.

@@ -27,19 +27,19 @@ inline IObjectFactory *Framework()
     return factory;
 }
 
-// The process's recorder, registered as class object 0x80000022 on first use (Shift always up);
-// *registration receives the result of that registration.
+// The process's recorder, class object 0x80000022 (Shift always up): registered on first use, and again
+// when a cleanup of the framework (the end of another test's world) let go of it; the factory holds it.
+// *registration receives the result of the registration that made it.
 inline IMacroRecorder *ProcessRecorder(HRESULT *registration = nullptr)
 {
     static HRESULT result = E_FAIL;
-    static IMacroRecorder *const recorder = [] {
-        IMacroRecorder *made = nullptr;
-        result = RegisterMacroRecorder(Framework(), &made, [] { return false; });
-        return made;
-    }();
+    COMPtr<IMacroRecorder> registered;
+    if (FAILED(Framework()->GetClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid, registered.putVoid())) ||
+        !registered)
+        result = RegisterMacroRecorder(Framework(), registered.put(), [] { return false; });
     if (registration)
         *registration = result;
-    return recorder;
+    return registered.get();
 }
 
 inline ZAFId IdOf(IMessage *message)

@@ -228,9 +228,7 @@ inline void FreshDocumentManager()
 // class objects an earlier test's frame registered stay bound to that frame's windows.
 inline void FreshFramework()
 {
-    GetZAFFrameWork()->Cleanup();
-    ForgetFrameworkServices();
-    GetZAFFrameWork()->Initialize();
+    FreshRealFramework();
     FreshDocumentManager();
 }
 
