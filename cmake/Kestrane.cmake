@@ -15,15 +15,17 @@ function(kestrane_code target)
     endif()
 endfunction()
 
-# One test executable per source folder. ctest runs a program that passes as a whole in a few processes
-# rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest test per shard
-# named Program.i), SUITES in one per test suite (Program.Suite), for programs whose worlds are made once
-# per suite. Without any of them each test runs in a process of its own.
+# One test executable per source folder. ctest runs each program, which passes as a whole in any order, in
+# a few processes rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest
+# test per shard named Program.i).
 # With UNITY the test sources are compiled in one unity file per source folder (file-local names must then
 # differ between the files of a folder).
 # With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
 function(kestrane_test name)
-    cmake_parse_arguments(T "XVFB;SUITES;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_SHARDS AND NOT T_WHOLE)
+        message(FATAL_ERROR "kestrane_test(${name}): WHOLE or SHARDS n")
+    endif()
     add_executable(${name} ${T_SOURCES})
     if(T_UNITY)
         kestrane_test_code(${name} UNITY)
@@ -42,29 +44,6 @@ function(kestrane_test name)
         set(fixture Xvfb)
     else()
         target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})
-    endif()
-    if(T_SUITES)
-        set(listing ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
-        set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
-        add_custom_command(TARGET ${name} POST_BUILD
-            COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${prefix}${name}
-                -D OUTPUT=${listing} -D ENVIRONMENT=${environment} -D FIXTURE=${fixture}
-                -P ${KESTRANE_CMAKE_DIR}/KestraneTestSuites.cmake
-            BYPRODUCTS ${listing} VERBATIM)
-        file(WRITE ${include_file}
-            "if(EXISTS \"${listing}\")\n  include(\"${listing}\")\nelse()\n"
-            "  add_test(${prefix}${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
-        return()
-    endif()
-    if(NOT T_SHARDS AND NOT T_WHOLE)
-        # A program not yet checked to pass as a whole: one process per test, as gtest lists them.
-        set(discovered_properties ENVIRONMENT "${environment}")
-        if(fixture)
-            list(APPEND discovered_properties FIXTURES_REQUIRED ${fixture})
-        endif()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}" PROPERTIES ${discovered_properties})
-        return()
     endif()
     if(NOT T_SHARDS)
         set(T_SHARDS 1)
@@ -98,6 +77,9 @@ function(kestrane_test_code target)
             if(NOT source MATCHES "^\\$<")
                 get_filename_component(folder ${source} ABSOLUTE)
                 get_filename_component(folder ${folder} DIRECTORY)
+                # Named from the source tree, so that unity files (and ccache hits) are the same in every
+                # checkout.
+                file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
                 string(MAKE_C_IDENTIFIER "${folder}" group)
                 set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
             endif()

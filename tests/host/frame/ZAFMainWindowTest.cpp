@@ -156,6 +156,13 @@ TEST_F(MainWindowTest, CancellingTheFirstSaveKeepsTheUndoHistory)
 
 TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
 {
+    // A first start finds no position: other tests of the process may have stored one.
+    HKEY earlier = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_ALL_ACCESS, &earlier) == ERROR_SUCCESS)
+    {
+        RegDeleteValueA(earlier, kFramePositionValue);
+        RegCloseKey(earlier);
+    }
     MakeFrame();
     EXPECT_EQ(application.GetCmdShow(), SW_SHOWMAXIMIZED);
     EXPECT_TRUE(frame->GetWidget()->isMaximized());

@@ -243,12 +243,6 @@ TEST_F(ZAFFrameworkTest, TheHostFacesNameTheFrameAndItsClientOnceStarted)
 }
 
 // Whether a class object is published for the class id.
-bool IsPublished(REFCLSID id)
-{
-    COMPtr<IUnknown> classObject;
-    return SUCCEEDED(CoGetClassObject(id, CLSCTX_ALL, nullptr, IID_IUnknown, classObject.putVoid()));
-}
-
 // The identity of the newest class object published under the id, null for none; no reference is kept.
 IUnknown *PublishedObject(REFCLSID id)
 {
@@ -265,16 +259,18 @@ TEST_F(ZAFFrameworkTest, TheApplicationEntryAndClassObjectsLastFromTheirStepToTh
     running.reset();
     IUnknown *windowManager = PublishedObject(CLSID_ZAFWindowManager);
     EXPECT_NE(windowManager, nullptr);
-    // The document classes are published by the start.
-    EXPECT_FALSE(IsPublished(kUiDocGuid));
+    // The document classes are published by the start. Another world of the process may have published
+    // its own class objects under the same ids: only the framework's own come and go here.
+    IUnknown *earlierDocuments = PublishedObject(kUiDocGuid);
     ASSERT_EQ(framework->Start("kestrane"), 0);
-    EXPECT_TRUE(IsPublished(kUiDocGuid));
+    IUnknown *documents = PublishedObject(kUiDocGuid);
+    EXPECT_NE(documents, nullptr);
+    EXPECT_NE(documents, earlierDocuments);
 
     framework.reset();
     EXPECT_NE(GetActiveObject(CLSID_ZAFApplication, nullptr, running.put()), S_OK);
-    // Only the framework's own window manager is revoked: another world of the process may publish one.
     EXPECT_NE(PublishedObject(CLSID_ZAFWindowManager), windowManager);
-    EXPECT_FALSE(IsPublished(kUiDocGuid));
+    EXPECT_EQ(PublishedObject(kUiDocGuid), earlierDocuments);
 }
 
 TEST_F(ZAFFrameworkTest, TheRegistryRootAndModuleNameComeFromTheApplication)

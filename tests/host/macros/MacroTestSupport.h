@@ -34,7 +34,8 @@ inline IMacroRecorder *ProcessRecorder(HRESULT *registration = nullptr)
 {
     static HRESULT result = E_FAIL;
     COMPtr<IMacroRecorder> registered;
-    if (FAILED(Framework()->GetClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid, registered.putVoid())) ||
+    if (FAILED(Framework()->GetClassObject(ZafClass::MacroRecorder, IMacroRecorder::iid,
+                                           registered.putVoid())) ||
         !registered)
         result = RegisterMacroRecorder(Framework(), registered.put(), [] { return false; });
     if (registration)

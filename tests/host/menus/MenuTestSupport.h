@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,15 +186,23 @@ inline std::string DumpText(const Menu &menu, unsigned indent = 0)
 class QtTest : public ::testing::Test
 {
 protected:
+    // Qt allows one application object at a time: each suite has its own, gone before the next suite of
+    // the process makes one (the window tests make theirs for each test).
     static void SetUpTestSuite()
     {
-        if (QApplication::instance())
-            return;
         static int argc = 1;
         static char name[] = "HostTests";
         static char *argv[] = {name, nullptr};
-        // Kept for the rest of the process: Qt allows one application object per process.
-        new QApplication(argc, argv);
+        if (!QApplication::instance())
+            Application() = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { Application().reset(); }
+
+private:
+    static std::unique_ptr<QApplication> &Application()
+    {
+        static std::unique_ptr<QApplication> application;
+        return application;
     }
 };
 } // namespace menutest

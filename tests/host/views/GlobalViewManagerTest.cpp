@@ -159,7 +159,7 @@ private:
     bool mWindows;
 };
 
-class GlobalViewManagerTest : public ::testing::Test
+class GlobalViewManagerTest : public ViewWorldTest
 {
 protected:
     void SetUp() override

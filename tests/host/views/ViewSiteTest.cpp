@@ -39,7 +39,7 @@ public:
     std::vector<std::string> paths;
 };
 
-class ViewSiteTest : public ::testing::Test
+class ViewSiteTest : public ViewWorldTest
 {
 protected:
     void SetUp() override

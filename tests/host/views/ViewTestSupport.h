@@ -218,10 +218,19 @@ struct World
     COMPtr<SiteEventLog> siteEvents{new SiteEventLog};
     COMPtr<TestViewClass> patchClass{new TestViewClass(kPatchViewClass, "Patch")};
     COMPtr<TestViewClass> cueClass{new TestViewClass(kCueViewClass, "Cue List")};
+    DWORD windowsCookie = 0;
 };
 
-// The process's world, made on first use; null when the framework cannot be had.
+// The world of the running test suite, made on first use; null when the framework cannot be had.
 World *TheWorld();
+
+// The suites of the views world: each has a world of its own (with the Qt application of its windows),
+// gone at the end of the suite, before other suites of the process make theirs.
+class ViewWorldTest : public ::testing::Test
+{
+public:
+    static void TearDownTestSuite();
+};
 
 // Closes every site that is still open.
 void CloseAllSites();
@@ -462,36 +471,57 @@ inline HRESULT SiteEventLog::Notify(IUnknown *, DWORD eventId, DWORD, void *data
     return S_OK;
 }
 
+inline std::unique_ptr<World> &WorldOfTheSuite()
+{
+    static std::unique_ptr<World> world;
+    return world;
+}
+
 inline World *TheWorld()
 {
-    static World *world = []() -> World * {
-        if (!EnsureRealFramework())
-            return nullptr;
-        auto *made = new World;
-        made->frame.Attr.X = 0;
-        made->frame.Attr.Y = 0;
-        made->frame.Attr.W = 900;
-        made->frame.Attr.H = 700;
-        made->frame.Attr.Style |= WS_VISIBLE;
-        made->frame.Create();
-        made->app =
-            COMPtr<ICustomApplication>(new CustomApp(FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"))));
-        made->application = QueryAs<IZAFApplication>(made->app.get());
-        COMPtr<IZAFAppPrivate> privateFace = QueryAs<IZAFAppPrivate>(made->app.get());
-        privateFace->SetDocumentManager(made->documents.get());
-        ClientWindowSiteClass *sites = nullptr;
-        ClientWindowSiteClass::Register(made->client, made->application.get(), nullptr, &sites);
-        made->sites = COMPtr<ClientWindowSiteClass>::adopt(sites);
-        made->windows = WindowPositionController::Create(made->documents.get(), made->application.get());
-        DWORD cookie = 0;
-        made->windows->Publish(&cookie);
-        COMPtr<IMessageHandler> chain = QueryAs<IMessageHandler>(made->app.get());
-        chain->AddHandler(made->windows.get());
-        for (DWORD id : {ViewSiteEvent::Created, ViewSiteEvent::Closed, ViewSiteEvent::Activated})
-            made->sites->Subscribe(made->siteEvents.get(), id, 0);
-        return made;
-    }();
-    return world;
+    std::unique_ptr<World> &world = WorldOfTheSuite();
+    if (!world)
+        world = []() -> std::unique_ptr<World> {
+            if (!EnsureRealFramework())
+                return nullptr;
+            // Without the class objects of the suites before.
+            FreshRealFramework();
+            auto made = std::make_unique<World>();
+            made->frame.Attr.X = 0;
+            made->frame.Attr.Y = 0;
+            made->frame.Attr.W = 900;
+            made->frame.Attr.H = 700;
+            made->frame.Attr.Style |= WS_VISIBLE;
+            made->frame.Create();
+            made->app = COMPtr<ICustomApplication>(
+                new CustomApp(FakeServices(MakeVersionBlock("Kestrane", "X", "1.0"))));
+            made->application = QueryAs<IZAFApplication>(made->app.get());
+            COMPtr<IZAFAppPrivate> privateFace = QueryAs<IZAFAppPrivate>(made->app.get());
+            privateFace->SetDocumentManager(made->documents.get());
+            ClientWindowSiteClass *sites = nullptr;
+            ClientWindowSiteClass::Register(made->client, made->application.get(), nullptr, &sites);
+            made->sites = COMPtr<ClientWindowSiteClass>::adopt(sites);
+            made->windows = WindowPositionController::Create(made->documents.get(), made->application.get());
+            made->windows->Publish(&made->windowsCookie);
+            COMPtr<IMessageHandler> chain = QueryAs<IMessageHandler>(made->app.get());
+            chain->AddHandler(made->windows.get());
+            for (DWORD id : {ViewSiteEvent::Created, ViewSiteEvent::Closed, ViewSiteEvent::Activated})
+                made->sites->Subscribe(made->siteEvents.get(), id, 0);
+            return made;
+        }();
+    return world.get();
+}
+
+inline void ViewWorldTest::TearDownTestSuite()
+{
+    std::unique_ptr<World> &world = WorldOfTheSuite();
+    if (!world)
+        return;
+    CoRevokeClassObject(world->windowsCookie);
+    QueryAs<IMessageHandler>(world->app.get())->RemoveHandler(world->windows.get());
+    // The framework lets go of the world's class objects while their windows are still there.
+    FreshRealFramework();
+    world.reset();
 }
 
 inline void CloseAllSites()

@@ -25,7 +25,7 @@ bool LetTheLoopTurn()
     return RunUntil([&turned] { return turned; });
 }
 
-class WindowPositionControllerTest : public ::testing::Test
+class WindowPositionControllerTest : public ViewWorldTest
 {
 protected:
     void SetUp() override
