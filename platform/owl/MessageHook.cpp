@@ -140,3 +140,48 @@ std::size_t MessageHookCount(HWND window)
     const auto found = Hooks().find(window);
     return found == Hooks().end() ? 0 : found->second.size();
 }
+
+class ScopedMessageHook::Hook final : public TMessageHook
+{
+public:
+    Hook(ScopedMessageHook &owner, Handler handler) : mOwner(&owner), mHandler(std::move(handler)) {}
+
+    LRESULT HookMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next) override
+    {
+        return mHeld ? mHandler(message, wParam, lParam, next, mHeld) : next();
+    }
+    void WindowDestroyed(HWND) override
+    {
+        if (mHeld)
+            mOwner->mWindow = nullptr;
+    }
+    void Forget() { mHeld = false; }
+
+private:
+    ScopedMessageHook *mOwner;
+    Handler mHandler;
+    bool mHeld = true;
+};
+
+bool ScopedMessageHook::Attach(HWND window, Handler handler)
+{
+    Detach();
+    auto hook = std::make_shared<Hook>(*this, std::move(handler));
+    if (!AddMessageHook(window, hook))
+        return false;
+    mHook = std::move(hook);
+    mWindow = window;
+    return true;
+}
+
+void ScopedMessageHook::Detach()
+{
+    if (mHook)
+    {
+        mHook->Forget();
+        if (mWindow)
+            RemoveMessageHook(mWindow, mHook.get());
+    }
+    mHook.reset();
+    mWindow = nullptr;
+}

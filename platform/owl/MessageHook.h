@@ -62,6 +62,33 @@ bool RemoveMessageHook(HWND window, const TMessageHook *hook);
 // The number of hooks on the window.
 std::size_t MessageHookCount(HWND window);
 
+// A hook that an object keeps on a window (a control on its parent, say) for as long as it wants it: the
+// handler sees the window's messages until Detach, the object's end or the window's end, whichever comes
+// first, and never after. held stays true while the object keeps the hook: a handler that passes the
+// message on (next()) reads it before it touches the object again, which the window may have deleted.
+class ScopedMessageHook
+{
+public:
+    using Handler = std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next,
+                                          const bool &held)>;
+
+    ScopedMessageHook() = default;
+    ~ScopedMessageHook() { Detach(); }
+    ScopedMessageHook(const ScopedMessageHook &) = delete;
+    ScopedMessageHook &operator=(const ScopedMessageHook &) = delete;
+
+    // Hooks the window, after letting go of any window hooked before; false when it cannot be hooked.
+    bool Attach(HWND window, Handler handler);
+    void Detach();
+    // The window hooked now; null when none (also once it is destroyed).
+    HWND Window() const { return mWindow; }
+
+private:
+    class Hook;
+    std::shared_ptr<Hook> mHook;
+    HWND mWindow = nullptr;
+};
+
 namespace owl_detail {
 bool HasMessageHooks(HWND window);
 // Runs the message through the window's hooks and then through the window's own handling.

@@ -5,42 +5,6 @@ namespace {
 constexpr UINT_PTR kTimerIdPrefix = 0x484F0000;
 } // namespace
 
-class HoldOffButton::ParentHook : public TMessageHook
-{
-public:
-    explicit ParentHook(HoldOffButton &button) : mButton(&button) {}
-
-    LRESULT HookMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next) override
-    {
-        if (!mButton)
-            return next();
-        if (message == WM_TIMER && static_cast<UINT_PTR>(wParam) == mButton->HoldOffTimerId())
-        {
-            mButton->EndHoldOff();
-            return 0;
-        }
-        if (message == WM_COMMAND && LOWORD(wParam) == static_cast<WORD>(mButton->GetId()) &&
-            HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == mButton->GetHandle())
-        {
-            // The click reaches the parent first.
-            LRESULT result = next();
-            if (mButton)
-                mButton->StartHoldOff();
-            return result;
-        }
-        return next();
-    }
-    void WindowDestroyed(HWND) override
-    {
-        if (mButton)
-            mButton->mHookedParent = nullptr;
-    }
-    void Forget() { mButton = nullptr; }
-
-private:
-    HoldOffButton *mButton;
-};
-
 HoldOffButton::HoldOffButton(TWindow *parent, int id, const ORX::String &text, int x, int y, int w, int h,
                              bool isDefault)
     : TButton(parent, id, text, x, y, w, h, isDefault)
@@ -62,11 +26,30 @@ void HoldOffButton::SetupWindow()
     TButton::SetupWindow();
     Unhook();
     if (TWindow *parent = GetParent(); parent && parent->IsCreated())
+        mParentHook.Attach(parent->GetHandle(), [this](UINT message, WPARAM wParam, LPARAM lParam,
+                                                       TMessageChain &next, const bool &held) {
+            return ParentMessage(message, wParam, lParam, next, held);
+        });
+}
+
+LRESULT HoldOffButton::ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next,
+                                     const bool &held)
+{
+    if (message == WM_TIMER && static_cast<UINT_PTR>(wParam) == HoldOffTimerId())
     {
-        mHook = std::make_shared<ParentHook>(*this);
-        if (AddMessageHook(parent->GetHandle(), mHook))
-            mHookedParent = parent->GetHandle();
+        EndHoldOff();
+        return 0;
     }
+    if (message == WM_COMMAND && LOWORD(wParam) == static_cast<WORD>(GetId()) &&
+        HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == GetHandle())
+    {
+        // The click reaches the parent first, which may delete the button meanwhile.
+        LRESULT result = next();
+        if (held)
+            StartHoldOff();
+        return result;
+    }
+    return next();
 }
 
 void HoldOffButton::StartHoldOff()
@@ -91,12 +74,5 @@ void HoldOffButton::Unhook()
 {
     if (mHolding)
         EndHoldOff();
-    if (mHook)
-    {
-        mHook->Forget();
-        if (mHookedParent)
-            RemoveMessageHook(mHookedParent, mHook.get());
-    }
-    mHook.reset();
-    mHookedParent = nullptr;
+    mParentHook.Detach();
 }

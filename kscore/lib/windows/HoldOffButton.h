@@ -6,8 +6,6 @@
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/TButton.h"
 
-#include <memory>
-
 class HoldOffButton : public TButton
 {
 public:
@@ -25,12 +23,11 @@ protected:
     void SetupWindow() override;
 
 private:
-    class ParentHook;
+    LRESULT ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next, const bool &held);
     void StartHoldOff();
     void EndHoldOff();
     void Unhook();
 
     bool mHolding = false;
-    std::shared_ptr<ParentHook> mHook;
-    HWND mHookedParent = nullptr;
+    ScopedMessageHook mParentHook;
 };

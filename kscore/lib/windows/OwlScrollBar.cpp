@@ -2,50 +2,26 @@
 
 namespace OWLUtil {
 
-class ScrollBar::ParentHook : public TMessageHook
-{
-public:
-    explicit ParentHook(ScrollBar &bar) : mBar(&bar) {}
-
-    LRESULT HookMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next) override
-    {
-        if (mBar && (message == WM_HSCROLL || message == WM_VSCROLL) &&
-            reinterpret_cast<HWND>(lParam) == mBar->GetHandle())
-            mBar->Scrolled(message, LOWORD(wParam));
-        return next();
-    }
-    void WindowDestroyed(HWND) override
-    {
-        if (mBar)
-            mBar->mHookedParent = nullptr;
-    }
-    void Forget() { mBar = nullptr; }
-
-private:
-    ScrollBar *mBar;
-};
-
 ScrollBar::ScrollBar(TWindow *parent, int id, bool horizontal, TModule *)
     : TScrollBar(parent, id, 0, 0, 0, 0, horizontal)
 {
     Attr.Style &= ~WS_TABSTOP;
 }
 
-ScrollBar::~ScrollBar()
-{
-    Unhook();
-}
+ScrollBar::~ScrollBar() = default;
 
 void ScrollBar::SetupWindow()
 {
     TScrollBar::SetupWindow();
-    Unhook();
+    mParentHook.Detach();
     if (TWindow *parent = GetParent(); parent && parent->IsCreated())
-    {
-        mHook = std::make_shared<ParentHook>(*this);
-        if (AddMessageHook(parent->GetHandle(), mHook))
-            mHookedParent = parent->GetHandle();
-    }
+        mParentHook.Attach(parent->GetHandle(), [this](UINT message, WPARAM wParam, LPARAM lParam,
+                                                       TMessageChain &next, const bool &) {
+            if ((message == WM_HSCROLL || message == WM_VSCROLL) &&
+                reinterpret_cast<HWND>(lParam) == GetHandle())
+                Scrolled(message, LOWORD(wParam));
+            return next();
+        });
 }
 
 void ScrollBar::Scrolled(UINT message, UINT code)
@@ -89,18 +65,6 @@ void ScrollBar::Scrolled(UINT message, UINT code)
         mClient->HorizontalPosition(GetPosition());
     else
         mClient->VerticalPosition(GetPosition());
-}
-
-void ScrollBar::Unhook()
-{
-    if (mHook)
-    {
-        mHook->Forget();
-        if (mHookedParent)
-            RemoveMessageHook(mHookedParent, mHook.get());
-    }
-    mHook.reset();
-    mHookedParent = nullptr;
 }
 
 } // namespace OWLUtil

@@ -6,8 +6,6 @@
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/TScrollBar.h"
 
-#include <memory>
-
 class TModule;
 
 namespace OWLUtil {
@@ -38,14 +36,11 @@ protected:
     void SetupWindow() override;
 
 private:
-    class ParentHook;
     // A WM_HSCROLL or WM_VSCROLL of this bar.
     void Scrolled(UINT message, UINT code);
-    void Unhook();
 
     ScrollBarClient *mClient = nullptr;
-    std::shared_ptr<ParentHook> mHook;
-    HWND mHookedParent = nullptr;
+    ScopedMessageHook mParentHook;
 };
 
 } // namespace OWLUtil

@@ -393,3 +393,46 @@ TEST_F(MessageHookTest, TheCaptionOfAnMdiChildReachesTheHookAsMovesAndSystemComm
     EXPECT_TRUE(child->IsMaximized());
 }
 } // namespace
+
+TEST_F(MessageHookTest, AScopedHookSeesTheWindowWhileItsOwnerKeepsItAndTellsWhenTheOwnerLetGo)
+{
+    auto owner = std::make_unique<ScopedMessageHook>();
+    std::vector<std::string> seen;
+    ScopedMessageHook *const ownerAddress = owner.get();
+    ASSERT_TRUE(owner->Attach(
+        handle, [&](UINT message, WPARAM wParam, LPARAM, TMessageChain &next, const bool &held) {
+            if (message != kPing)
+                return next();
+            // Ping 2: the owner lets go of the hook while the window handles the message.
+            if (wParam == 2)
+                owner.reset();
+            const LRESULT result = next();
+            seen.push_back("ping " + std::to_string(wParam) + (held ? " held" : " let go"));
+            return result;
+        }));
+    EXPECT_EQ(ownerAddress->Window(), handle);
+    EXPECT_EQ(window->SendMessage(kPing, 1), kWindowAnswer);
+    EXPECT_EQ(window->SendMessage(kPing, 2), kWindowAnswer);
+    EXPECT_EQ(window->SendMessage(kPing, 3), kWindowAnswer);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ping 1 held", "ping 2 let go"}));
+    EXPECT_EQ(MessageHookCount(handle), 0u);
+
+    // Detached, or with its window gone, a scoped hook sees nothing and names no window.
+    ScopedMessageHook other;
+    int heard = 0;
+    ASSERT_TRUE(other.Attach(handle, [&heard](UINT, WPARAM, LPARAM, TMessageChain &next, const bool &) {
+        ++heard;
+        return next();
+    }));
+    other.Detach();
+    window->SendMessage(kPing, 4);
+    EXPECT_EQ(heard, 0);
+    ASSERT_TRUE(other.Attach(handle, [&heard](UINT, WPARAM, LPARAM, TMessageChain &next, const bool &) {
+        ++heard;
+        return next();
+    }));
+    window->Destroy();
+    EXPECT_EQ(other.Window(), nullptr);
+    EXPECT_FALSE(
+        other.Attach(handle, [](UINT, WPARAM, LPARAM, TMessageChain &next, const bool &) { return next(); }));
+}
