@@ -42,9 +42,8 @@ TEST_F(CueInformationTest, TheNumberTextHasSixSignificantDigitsAndNoTrailingZero
         LONG number;
         const char *text;
     };
-    const Case cases[] = {{0, "Q0"},         {5, "Q0.05"},       {100, "Q1"},
-                          {150, "Q1.5"},     {1225, "Q12.25"},   {100000, "Q1000"},
-                          {1234567, "Q12345.7"}};
+    const Case cases[] = {{0, "Q0"},        {5, "Q0.05"},      {100, "Q1"},          {150, "Q1.5"},
+                          {1225, "Q12.25"}, {100000, "Q1000"}, {1234567, "Q12345.7"}};
     for (const Case &c : cases)
     {
         information->SetNumber(c.number);

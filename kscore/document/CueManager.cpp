@@ -1,0 +1,470 @@
+#include "kscore/document/CueManager.h"
+
+#include "kscore/document/CueNotifications.h"
+#include "kscore/document/RunningCue.h"
+#include "kscore/lib/util/CueNumber.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <new>
+#include <utility>
+
+namespace {
+// The number after the last cue when a cue has no next neighbour: cue 1000.
+constexpr LONG kNumberAfterAll = 100000;
+} // namespace
+
+// An automatic follow handed from the engine thread to the GUI thread.
+class CueManager::FollowMsg final : public ThreadMsg
+{
+public:
+    FollowMsg(CueManager *manager, std::uint64_t goCount) : mManager(manager), mGoCount(goCount) {}
+    void Run() override { mManager->runFollow(mGoCount); }
+
+private:
+    COMPtr<CueManager> mManager;
+    std::uint64_t mGoCount;
+};
+
+// The end of a running cue, announced later on the GUI thread.
+class CueManager::CueEndMsg final : public ThreadMsg
+{
+public:
+    CueEndMsg(CueManager *manager, ICueProgress *running) : mManager(manager), mRunning(running) {}
+    void Run() override
+    {
+        ICue *cue = mRunning->GetCue();
+        mManager->notify(CueEndedMsgId(), cue);
+        if (!cue)
+            return;
+        cue->OnEnded(mManager->mServices.document);
+        COMPtr<IUnknown> start;
+        COMPtr<IUnknown> end;
+        cue->GetMacros(start.put(), end.put());
+        mManager->playMacro(end.get());
+    }
+
+private:
+    COMPtr<CueManager> mManager;
+    COMPtr<ICueProgress> mRunning;
+};
+
+CueManager::CueManager(CueManagerServices services)
+    : mServices(std::move(services)), mFader(mServices.fader), mSchedular(mServices.schedular)
+{
+}
+
+CueManager::~CueManager() = default;
+
+COMPtr<CueManager> CueManager::Create(CueManagerServices services)
+{
+    COMPtr<CueManager> made(new (std::nothrow) CueManager(std::move(services)));
+    if (!made)
+        return {};
+    CreateContainer(made->mRunning.put());
+    CreateContainer(made->mExecutors.put());
+    CreateContainer(made->mCues.put());
+    if (!made->mRunning || !made->mExecutors || !made->mCues)
+        return {};
+    if (made->mFader)
+        made->mFader->SetEvents(made.get());
+    made->mCues->AddObserver(made.get());
+    return made;
+}
+
+HRESULT CueManager::AddExecutor(ICueExecutor *executor)
+{
+    if (!executor || !mExecutors)
+        return E_POINTER;
+    executor->SetEvents(static_cast<ISceneFaderEvents *>(this));
+    return mExecutors->Append(executor);
+}
+
+LONG CueManager::count()
+{
+    DWORD n = 0;
+    if (mCues)
+        mCues->GetCount(&n);
+    return static_cast<LONG>(n);
+}
+
+ICue *CueManager::GetCue(LONG index)
+{
+    if (!isIndex(index))
+        return nullptr;
+    COMPtr<ICue> cue;
+    mCues->GetItemAs(static_cast<DWORD>(index), ICue::iid, reinterpret_cast<void **>(cue.put()));
+    // The list keeps the cue alive.
+    return cue.get();
+}
+
+LONG CueManager::numberAt(LONG index)
+{
+    ICue *cue = GetCue(index);
+    if (!cue)
+        return 0;
+    COMPtr<ICueInformation> information;
+    if (FAILED(cue->GetCueInformation(information.put())) || !information)
+        return 0;
+    return information->GetNumber();
+}
+
+DWORD CueManager::stateOf(ICue *cue)
+{
+    DWORD state = 0;
+    if (cue)
+        cue->GetState(&state);
+    return state;
+}
+
+void CueManager::playMacro(IUnknown *macro)
+{
+    if (macro && mServices.playMacro)
+        mServices.playMacro(macro);
+}
+
+HRESULT CueManager::GetCues(IContainer **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<IContainer>(mCues).detach();
+    return *out ? S_OK : E_FAIL;
+}
+
+HRESULT CueManager::GetRunningCues(IContainer **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<IContainer>(mRunning).detach();
+    return *out ? S_OK : E_FAIL;
+}
+
+HRESULT CueManager::SetCuesLocked(SHORT locked)
+{
+    mCuesLocked = locked;
+    return S_OK;
+}
+
+HRESULT CueManager::GetCuesLocked(SHORT *locked)
+{
+    if (!locked)
+        return E_POINTER;
+    *locked = mCuesLocked;
+    return S_OK;
+}
+
+ICue *CueManager::FindCue(LONG number)
+{
+    const LONG n = count();
+    for (LONG i = 0; i < n; ++i)
+        if (numberAt(i) == number)
+            return GetCue(i);
+    return nullptr;
+}
+
+LONG CueManager::FindInsertIndex(LONG number)
+{
+    const LONG n = count();
+    for (LONG i = 0; i < n; ++i)
+        if (numberAt(i) >= number)
+            return i;
+    return n;
+}
+
+HRESULT CueManager::GetLoadedCue(ICue **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<ICue>(GetCue(mLoaded)).detach();
+    return *out ? S_OK : E_FAIL;
+}
+
+HRESULT CueManager::LoadCue(LONG index)
+{
+    if (index == -1)
+    {
+        mLoaded = -1;
+        return S_OK;
+    }
+    if (!isIndex(index))
+        return E_FAIL;
+    mLoaded = index;
+    notify(CueManagerMsg1Id(), &index);
+    COMPtr<ICue> cue(GetCue(index));
+    cue->Load(mExecutors.get());
+    notify(CurrentCueChangedMsgId(), &index);
+    bool ready = (stateOf(cue.get()) & ICue::kLoaded) != 0;
+    notify(CueManagerMsg7Id(), &ready);
+    return S_OK;
+}
+
+HRESULT CueManager::GoToCue(LONG index, bool cut)
+{
+    if (!isIndex(index))
+        return E_FAIL;
+    LoadCue(index);
+    goStep(cut);
+    return S_OK;
+}
+
+HRESULT CueManager::SetMode(LONG mode)
+{
+    mMode = mode;
+    notify(CueModeChangedMsgId(), &mode);
+    return S_OK;
+}
+
+HRESULT CueManager::GetMode(LONG *mode)
+{
+    if (!mode)
+        return E_POINTER;
+    *mode = mMode;
+    return S_OK;
+}
+
+bool CueManager::IsLoadedCueFlagged()
+{
+    ICue *cue = GetCue(mLoaded);
+    return cue && (stateOf(cue) & ICue::kLoaded) != 0;
+}
+
+HRESULT CueManager::goStep(bool cut)
+{
+    // Whatever follow was scheduled or handed over belongs to an earlier Go: a later one is dropped by
+    // the count.
+    ++mGoCount;
+    if (mFollowPending.exchange(false) && mSchedular)
+        mSchedular->Cancel(this);
+    PurgeFinishedCues();
+    if (!isIndex(mLoaded))
+        return E_FAIL;
+
+    if (COMPtr<ICue> live{GetCue(mLive)}; live && (stateOf(live.get()) & ICue::kHeld))
+    {
+        live->Start(true, cut);
+        bool held = (stateOf(live.get()) & ICue::kHeld) != 0;
+        notify(CueManagerMsg5Id(), &held);
+        return S_OK;
+    }
+
+    mPreviousLive = mLive;
+    mLive = mLoaded;
+    COMPtr<ICue> cue(GetCue(mLoaded));
+    cue->Start(true, cut);
+    PurgeFinishedCues();
+
+    DWORD followMs = 0;
+    cue->GetFollowTime(&followMs);
+    CueFollowAction follow;
+    cue->GetFollowAction(&follow);
+    if (follow.autoFollow && mSchedular)
+    {
+        mFollowGoCount = mGoCount.load();
+        mFollowPending = true;
+        mSchedular->Schedule(this, followMs);
+    }
+    return S_OK;
+}
+
+HRESULT CueManager::Execute(ISchedular *, DWORD *next)
+{
+    if (next)
+        *next = IScheduledAction::kFinished;
+    if (mFollowPending.load())
+        mQueue.Post(new (std::nothrow) FollowMsg(this, mFollowGoCount.load()));
+    return S_OK;
+}
+
+void CueManager::runFollow(std::uint64_t goCount)
+{
+    if (goCount != mGoCount.load() || !mFollowPending.exchange(false))
+        return;
+    goStep(false);
+}
+
+HRESULT CueManager::Hold()
+{
+    ICue *live = GetCue(mLive);
+    if (!live)
+        return S_OK;
+    live->Hold();
+    bool held = (stateOf(live) & ICue::kHeld) != 0;
+    notify(CueManagerMsg5Id(), &held);
+    return S_OK;
+}
+
+HRESULT CueManager::Back()
+{
+    ICue *live = GetCue(mLive);
+    if (!live)
+        return S_OK;
+    if (live->GetBackMode() == 1)
+    {
+        if (mLive > 0)
+            GoToCue(mLive - 1, false);
+        return S_OK;
+    }
+    bool held = (stateOf(live) & ICue::kHeld) != 0;
+    notify(CueManagerMsg5Id(), &held);
+    return S_OK;
+}
+
+HRESULT CueManager::CutPrevious()
+{
+    if (mLive - 1 < 0)
+        return S_FALSE;
+    return GoToCue(mLive - 1, true);
+}
+
+HRESULT CueManager::GetFaderLevels(LONG *downPercent, LONG *upPercent)
+{
+    if (!downPercent || !upPercent)
+        return E_POINTER;
+    DWORD down = 0;
+    DWORD up = 0;
+    if (mFader)
+        mFader->GetLevelsPercent(&down, &up);
+    *downPercent = static_cast<LONG>(down);
+    *upPercent = static_cast<LONG>(up);
+    return S_OK;
+}
+
+HRESULT CueManager::Detach()
+{
+    if (mFollowPending.exchange(false) && mSchedular)
+        mSchedular->Cancel(this);
+    if (mFader)
+        mFader->ClearEvents(0);
+    if (mCues)
+    {
+        mCues->RemoveObserver(this);
+        mCues->Clear();
+    }
+    if (mRunning)
+        mRunning->Clear();
+    if (mExecutors)
+        mExecutors->Clear();
+    return S_OK;
+}
+
+HRESULT CueManager::RenumberCues(LONG index)
+{
+    const LONG n = count();
+    const bool last = index == -1;
+    if (last)
+        index = n - 1;
+    ICue *cue = GetCue(index);
+    if (!cue)
+        return E_FAIL;
+    COMPtr<ICueInformation> information;
+    if (FAILED(cue->GetCueInformation(information.put())) || !information)
+        return E_FAIL;
+    const LONG previous = index > 0 ? numberAt(index - 1) : 0;
+    LONG number = 0;
+    if (last)
+    {
+        number = (previous / 100 + 1) * 100;
+    }
+    else
+    {
+        const LONG next = index + 1 < n ? numberAt(index + 1) : kNumberAfterAll;
+        number = CueNumber::MakeBetween(CueNumber(previous), CueNumber(next)).value;
+        // No number fits between the neighbours: the cue keeps its own rather than take its
+        // predecessor's.
+        if (!(previous < number && number < next))
+            number = information->GetNumber();
+    }
+    information->SetNumber(number);
+    return S_OK;
+}
+
+HRESULT CueManager::OnReadyForNextCue()
+{
+    ICue *played = GetCue(mLoaded);
+    if (!played)
+        return S_OK;
+    CueFollowAction follow;
+    played->GetFollowAction(&follow);
+    if (follow.kind == 1)
+    {
+        const LONG index = FindInsertIndex(follow.number);
+        if (index < count())
+            return LoadCue(index);
+        follow.kind = 0;
+    }
+    if (follow.kind == 0)
+    {
+        LONG next = mLoaded + 1;
+        if (next >= count())
+            next = 0;
+        return LoadCue(next);
+    }
+    return S_OK;
+}
+
+HRESULT CueManager::OnCueStarted(IUnknown *cueObject, IProgressProvider *progress, IUnknown **running)
+{
+    if (!running)
+        return E_POINTER;
+    *running = nullptr;
+    COMPtr<ICue> cue = QueryAs<ICue>(cueObject);
+    COMPtr<RunningCue> made(new (std::nothrow) RunningCue(progress, cue.get()));
+    if (!made)
+        return E_OUTOFMEMORY;
+    if (cue)
+        cue->OnStarted(mServices.document);
+    notify(CueManagerMsg3Id(), cue.get());
+    ICueProgress *face = made.get();
+    mRunning->Append(face);
+    face->AddRef();
+    *running = face;
+    if (cue)
+    {
+        COMPtr<IUnknown> start;
+        COMPtr<IUnknown> end;
+        cue->GetMacros(start.put(), end.put());
+        playMacro(start.get());
+    }
+    return S_OK;
+}
+
+HRESULT CueManager::OnCueEnded(IUnknown *running)
+{
+    COMPtr<ICueProgress> progress = QueryAs<ICueProgress>(running);
+    if (!progress)
+        return S_OK;
+    progress->SetFinished();
+    mQueue.Post(new (std::nothrow) CueEndMsg(this, progress.get()));
+    return S_OK;
+}
+
+HRESULT CueManager::PurgeFinishedCues()
+{
+    if (!mRunning)
+        return S_OK;
+    DWORD n = 0;
+    mRunning->GetCount(&n);
+    DWORD i = 0;
+    while (i < n)
+    {
+        COMPtr<ICueProgress> progress;
+        mRunning->GetItemAs(i, ICueProgress::iid, reinterpret_cast<void **>(progress.put()));
+        if (progress && progress->IsFinished())
+        {
+            mRunning->Delete(i);
+            --n;
+        }
+        else
+            ++i;
+    }
+    return S_OK;
+}
+
+HRESULT CueManager::OnItemInserted(IContainer *container, DWORD, IUnknown *)
+{
+    DWORD n = 0;
+    if (container)
+        container->GetCount(&n);
+    if (n == 1)
+        LoadCue(0);
+    return S_OK;
+}

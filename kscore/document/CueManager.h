@@ -1,0 +1,131 @@
+#pragma once
+// The cue manager: owns the cue list of one show and plays it on the executors. Go starts the loaded cue
+// and makes it live; the executor then reports back (ISceneFaderEvents) and the loaded cue moves on by
+// the played cue's follow action. An automatic follow is scheduled on the engine's scheduler, fires on the
+// engine thread and is handed to the GUI thread, where it runs Go. Every change of the loaded cue, a
+// start, an end and the hold state are announced on the manager's subject (CueNotifications.h).
+//
+// Threads: everything runs on the GUI thread except Execute (the scheduler's, on the engine thread), which
+// only reads the follow state and posts; the end of a cue is likewise posted, so its notice, end hook and
+// end macro always run later from the GUI thread's event loop.
+//
+// A Go cancels the pending follow and forgets one already handed to the GUI thread: every follow carries
+// the count of Go steps at which it was scheduled and runs only while no Go has come since, so a Go
+// pressed as a follow fires starts one cue, never two.
+
+#include "kscore/document/ICueManager.h"
+#include "kscore/engine/ISceneFader.h"
+#include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "kscore/model/ISchedular.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/ZAFSubject.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+// What the show gives its cue manager.
+struct CueManagerServices
+{
+    // The engine's scene fader: the manager is its event sink and reads its levels.
+    ISceneFader *fader = nullptr;
+    // The engine's scheduler, which runs the automatic follows.
+    ISchedular *schedular = nullptr;
+    // Handed to the cues' start and end hooks.
+    IUnknown *document = nullptr;
+    // Plays a cue's start or end macro later on the GUI thread; may be empty.
+    std::function<void(IUnknown *macro)> playMacro;
+};
+
+class CueManager final
+    : public SharedComObject<ICueManager, ISceneFaderEvents, IScheduledAction, IContainerObserver, ZAFSubject>
+{
+public:
+    // On the GUI thread. Null when the framework cannot make the containers.
+    static COMPtr<CueManager> Create(CueManagerServices services);
+
+    // Adds an executor (an extension's): it is given the manager's events and joins the list the cues
+    // load themselves from.
+    HRESULT AddExecutor(ICueExecutor *executor);
+
+    // ICueManager
+    HRESULT GetCues(IContainer **out) override;
+    HRESULT GetRunningCues(IContainer **out) override;
+    HRESULT SetCuesLocked(SHORT locked) override;
+    HRESULT GetCuesLocked(SHORT *locked) override;
+    ICue *FindCue(LONG number) override;
+    LONG FindInsertIndex(LONG number) override;
+    ICue *GetCue(LONG index) override;
+    LONG GetLiveCueIndex() override { return mLive; }
+    LONG GetLoadedCueIndex() override { return mLoaded; }
+    HRESULT GetLoadedCue(ICue **out) override;
+    HRESULT LoadCue(LONG index) override;
+    HRESULT GoToCue(LONG index, bool cut) override;
+    HRESULT SetMode(LONG mode) override;
+    HRESULT GetMode(LONG *mode) override;
+    bool IsLoadedCueFlagged() override;
+    HRESULT Go() override { return goStep(false); }
+    HRESULT Cut() override { return goStep(true); }
+    HRESULT Hold() override;
+    HRESULT Back() override;
+    HRESULT CutNext() override { return goStep(true); }
+    HRESULT CutPrevious() override;
+    HRESULT GetFaderLevels(LONG *downPercent, LONG *upPercent) override;
+    HRESULT Detach() override;
+    // The middle of two neighbours with no number between them keeps its number.
+    HRESULT RenumberCues(LONG index) override;
+
+    // ISceneFaderEvents
+    HRESULT OnReadyForNextCue() override;
+    HRESULT OnFadeArrived() override { return S_OK; }
+    HRESULT OnFadeBegun() override { return S_OK; }
+    HRESULT OnCueStarted(IUnknown *cue, IProgressProvider *progress, IUnknown **running) override;
+    HRESULT OnCueEnded(IUnknown *running) override;
+    HRESULT PurgeFinishedCues() override;
+
+    // IScheduledAction (engine thread): hands a follow still pending to the GUI thread; never repeats.
+    HRESULT Execute(ISchedular *scheduler, DWORD *next) override;
+
+    // IContainerObserver (the cue list): the first cue inserted is loaded.
+    HRESULT OnItemInserted(IContainer *container, DWORD position, IUnknown *item) override;
+    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override { return S_OK; }
+    HRESULT OnReset(IContainer *) override { return S_OK; }
+    HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override { return S_OK; }
+
+    bool IsFollowPending() const { return mFollowPending.load(); }
+
+private:
+    class FollowMsg;
+    class CueEndMsg;
+
+    explicit CueManager(CueManagerServices services);
+    ~CueManager() override;
+
+    HRESULT goStep(bool cut);
+    // The follow handed over at the count of Go steps, on the GUI thread.
+    void runFollow(std::uint64_t goCount);
+    LONG count();
+    bool isIndex(LONG index) { return index >= 0 && index < count(); }
+    LONG numberAt(LONG index);
+    DWORD stateOf(ICue *cue);
+    void notify(DWORD eventId, void *data) { Notify(eventId, data); }
+    void playMacro(IUnknown *macro);
+
+    CueManagerServices mServices;
+    COMPtr<ISceneFader> mFader;
+    COMPtr<ISchedular> mSchedular;
+    COMPtr<IContainer> mRunning;
+    COMPtr<IContainer> mExecutors;
+    COMPtr<IContainer> mCues;
+    LONG mLoaded = -1;
+    LONG mLive = -1;
+    LONG mPreviousLive = -1;
+    LONG mMode = 0;
+    SHORT mCuesLocked = 0;
+    // Read by Execute on the engine thread.
+    std::atomic<bool> mFollowPending{false};
+    std::atomic<std::uint64_t> mGoCount{0};
+    std::atomic<std::uint64_t> mFollowGoCount{0};
+    ThreadSafeActionQueue mQueue;
+};

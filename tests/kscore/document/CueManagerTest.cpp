@@ -1,0 +1,324 @@
+// The cue manager playing a cue list on the engine's scene fader, with a driver in memory and a fake
+// clock: Go, Cut, Hold, Back, the follows (by hand and automatic), the running cues, the notices in order,
+// and the numbers of the cues.
+
+#include "kscore/document/CueManager.h"
+#include "tests/kscore/document/CueTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Trail = EventTrail;
+using Indices = std::pair<LONG, LONG>;
+
+class CueManagerTest : public CueShow
+{
+};
+
+TEST_F(CueManagerTest, AnEmptyShowRefusesGoAndLoadsItsFirstCueWhenOneIsInserted)
+{
+    EXPECT_EQ(manager->Go(), E_FAIL);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{-1, -1}));
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(manager->IsLoadedCueFlagged());
+
+    Add(100);
+    EXPECT_EQ(Take(), (Trail{"1:0", "2:0", "7:1"}));
+    EXPECT_EQ(LiveAndLoaded(), (Indices{-1, 0}));
+    EXPECT_TRUE(manager->IsLoadedCueFlagged());
+    Add(200);
+    EXPECT_TRUE(Take().empty()) << "only the first cue is loaded by its insertion";
+}
+
+TEST_F(CueManagerTest, ThreeGoesMakeEachCueLiveInTurnWithTheLoadedCueOneAheadAndWrapping)
+{
+    AddAll({100, 200, 300});
+    Take();
+    const Indices expected[] = {{0, 1}, {1, 2}, {2, 0}};
+    for (LONG go = 0; go < 3; ++go)
+    {
+        ASSERT_EQ(manager->Go(), S_OK) << "Go " << go;
+        EXPECT_EQ(LiveAndLoaded(), expected[go]) << "Go " << go;
+        const LONG loaded = expected[go].second;
+        const std::string name = CueAt(go)->Name();
+        const std::string index = std::to_string(loaded);
+        Trail heard = Take();
+        // The end of the cue replaced, if any, comes later from the event loop.
+        EXPECT_EQ(heard, (Trail{"started " + name, "3:" + name, "macro start " + name, "1:" + index,
+                                "2:" + index, "7:1"}))
+            << "Go " << go;
+        Passes(150);
+        EXPECT_EQ(Take(), (Trail{"4:" + name, "ended " + name, "macro end " + name})) << "Go " << go;
+        EXPECT_EQ(driver.Level(10), 255) << "Go " << go;
+    }
+}
+
+TEST_F(CueManagerTest, AGoThatReplacesARunningCueEndsItOnlyLaterFromTheEventLoop)
+{
+    AddAll({100, 200, 300});
+    ASSERT_EQ(manager->Go(), S_OK);
+    Passes(30);
+    Take();
+    ASSERT_EQ(manager->Go(), S_OK);
+    EXPECT_EQ(Take(), (Trail{"started Q2", "3:Q2", "macro start Q2", "1:2", "2:2", "7:1"}));
+    COMPtr<IContainer> running;
+    ASSERT_EQ(manager->GetRunningCues(running.put()), S_OK);
+    DWORD count = 0;
+    running->GetCount(&count);
+    ASSERT_EQ(count, 1u) << "the replaced cue, finished, is purged by the Go";
+    COMPtr<ICueProgress> progress;
+    running->GetItemAs(0, ICueProgress::iid, progress.putVoid());
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->GetCue(), static_cast<ICue *>(CueAt(1)));
+    EXPECT_FALSE(progress->IsFinished());
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Take(), (Trail{"4:Q1", "ended Q1", "macro end Q1"}));
+}
+
+TEST_F(CueManagerTest, AFollowOfKindOneLoadsTheFirstCueAtOrAboveItsNumber)
+{
+    struct Case
+    {
+        const char *name;
+        CueFollowAction follow;
+        LONG loaded;
+    };
+    const Case cases[] = {
+        {"a number between cues", {1, 500, false}, 3},
+        {"a number of a cue", {1, 400, false}, 2},
+        {"a number above all: the next cue", {1, 700, false}, 1},
+        {"kind 0: the next cue", {0, 100, false}, 1},
+        {"another kind: it stays", {2, 600, false}, 0},
+    };
+    AddAll({100, 200, 400, 600});
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(manager->LoadCue(0), S_OK) << c.name;
+        CueAt(0)->follow = c.follow;
+        ASSERT_EQ(manager->Go(), S_OK) << c.name;
+        EXPECT_EQ(LiveAndLoaded(), (Indices{0, c.loaded})) << c.name;
+        Passes(110);
+    }
+}
+
+TEST_F(CueManagerTest, AnAutomaticFollowRunsGoOnTheGuiThreadWhenItsTimeHasRunOut)
+{
+    AddAll({100, 200, 300});
+    CueAt(0)->follow.autoFollow = true;
+    CueAt(0)->followMs = 500;
+    ASSERT_EQ(manager->Go(), S_OK);
+    EXPECT_TRUE(manager->IsFollowPending());
+    int followedOn = 0;
+    for (int pass = 1; pass <= 80 && !followedOn; ++pass)
+    {
+        Pass(false);
+        EXPECT_EQ(manager->GetLiveCueIndex(), 0) << "the engine thread's pass itself starts nothing";
+        QCoreApplication::sendPostedEvents();
+        if (manager->GetLiveCueIndex() == 1)
+            followedOn = pass;
+    }
+    EXPECT_GE(followedOn, 49);
+    EXPECT_LE(followedOn, 51);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2}));
+    EXPECT_FALSE(manager->IsFollowPending());
+    Passes(200);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2})) << "the second cue does not follow";
+}
+
+TEST_F(CueManagerTest, AGoPressedBeforeOrWhileTheFollowIsHandedOverStartsOneCue)
+{
+    struct Case
+    {
+        const char *name;
+        // Passes before Go is pressed by hand, the follow being due after 50; whether the GUI thread
+        // runs its events during them.
+        int passes;
+        bool deliver;
+    };
+    const Case cases[] = {
+        {"before the follow is due", 30, true},
+        {"after the scheduler handed it to the GUI thread", 60, false},
+    };
+    for (const Case &c : cases)
+    {
+        NewManager();
+        AddAll({100, 200, 300});
+        CueAt(0)->follow.autoFollow = true;
+        CueAt(0)->followMs = 500;
+        ASSERT_EQ(manager->Go(), S_OK) << c.name;
+        Passes(c.passes, c.deliver);
+        EXPECT_EQ(manager->GetLiveCueIndex(), 0) << c.name;
+        ASSERT_EQ(manager->Go(), S_OK) << c.name;
+        Passes(100);
+        EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2})) << c.name;
+        Passes(150);
+    }
+}
+
+TEST_F(CueManagerTest, HoldFreezesTheLiveCueAndGoResumesItWithoutStartingTheLoadedOne)
+{
+    AddAll({100, 200});
+    CueAt(0)->fadeMs = 2000;
+    ASSERT_EQ(manager->Go(), S_OK);
+    Passes(50);
+    Take();
+    ASSERT_EQ(manager->Hold(), S_OK);
+    EXPECT_EQ(Take(), (Trail{"5:1"}));
+    const BYTE held = driver.Level(10);
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 255);
+    Passes(100);
+    EXPECT_EQ(driver.Level(10), held);
+
+    ASSERT_EQ(manager->Go(), S_OK);
+    EXPECT_EQ(Take(), (Trail{"5:0"}));
+    EXPECT_EQ(LiveAndLoaded(), (Indices{0, 1}));
+    Passes(160);
+    EXPECT_EQ(driver.Level(10), 255);
+    EXPECT_EQ(Take(), (Trail{"4:Q1", "ended Q1", "macro end Q1"}));
+}
+
+TEST_F(CueManagerTest, BackAndCutPreviousGoToTheCueBeforeTheLiveOne)
+{
+    struct Case
+    {
+        const char *name;
+        int goes;
+        HRESULT (ICueManager::*step)();
+        HRESULT result;
+        Indices after;
+    };
+    const Case cases[] = {
+        {"Back with nothing live", 0, &ICueManager::Back, S_OK, {-1, 0}},
+        {"Back with the first cue live", 1, &ICueManager::Back, S_OK, {0, 1}},
+        {"Back with the third cue live", 3, &ICueManager::Back, S_OK, {1, 2}},
+        {"CutPrevious with nothing live", 0, &ICueManager::CutPrevious, S_FALSE, {-1, 0}},
+        {"CutPrevious with the first cue live", 1, &ICueManager::CutPrevious, S_FALSE, {0, 1}},
+        {"CutPrevious with the third cue live", 3, &ICueManager::CutPrevious, S_OK, {1, 2}},
+    };
+    for (const Case &c : cases)
+    {
+        NewManager();
+        AddAll({100, 200, 300, 400});
+        for (int i = 0; i < c.goes; ++i)
+        {
+            ASSERT_EQ(manager->Go(), S_OK) << c.name;
+            Passes(110);
+        }
+        EXPECT_EQ((manager.get()->*c.step)(), c.result) << c.name;
+        EXPECT_EQ(LiveAndLoaded(), c.after) << c.name;
+        Passes(110);
+    }
+}
+
+TEST_F(CueManagerTest, GoAndLoadRefuseIndicesOutsideTheList)
+{
+    AddAll({100, 200});
+    Take();
+    EXPECT_EQ(manager->LoadCue(2), E_FAIL);
+    EXPECT_EQ(manager->GoToCue(5, false), E_FAIL);
+    EXPECT_EQ(manager->LoadCue(-2), E_FAIL);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{-1, 0}));
+    ASSERT_EQ(manager->LoadCue(-1), S_OK);
+    EXPECT_EQ(manager->Go(), E_FAIL);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(manager->GetCue(2), nullptr);
+    EXPECT_EQ(manager->GetCue(-1), nullptr);
+}
+
+TEST_F(CueManagerTest, ACueWithoutAnExecutorIsReportedNotReady)
+{
+    Add(100, 255, false);
+    EXPECT_EQ(Take(), (Trail{"1:0", "2:0", "7:0"}));
+    EXPECT_FALSE(manager->IsLoadedCueFlagged());
+}
+
+TEST_F(CueManagerTest, TheModeIsKeptAndAnnounced)
+{
+    ASSERT_EQ(manager->SetMode(3), S_OK);
+    LONG mode = 0;
+    ASSERT_EQ(manager->GetMode(&mode), S_OK);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(Take(), (Trail{"8:3"}));
+}
+
+class CueNumberingTest : public CueShow
+{
+protected:
+    void Fill(const std::vector<LONG> &numbers)
+    {
+        cues->Clear();
+        for (LONG number : numbers)
+            Add(number);
+    }
+    std::vector<LONG> Numbers()
+    {
+        std::vector<LONG> numbers;
+        for (LONG i = 0; manager->GetCue(i); ++i)
+        {
+            COMPtr<ICueInformation> information;
+            manager->GetCue(i)->GetCueInformation(information.put());
+            numbers.push_back(information->GetNumber());
+        }
+        return numbers;
+    }
+};
+
+TEST_F(CueNumberingTest, RenumberGivesANumberBetweenTheNeighboursOrKeepsTheCuesOwn)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<LONG> numbers;
+        LONG index;
+        std::vector<LONG> after;
+    };
+    const Case cases[] = {
+        {"the middle of 1, 2, 3", {100, 200, 300}, 1, {100, 200, 300}},
+        {"the middle of 1, 5, 9", {100, 500, 900}, 1, {100, 200, 900}},
+        {"the first cue", {300, 500}, 0, {100, 500}},
+        {"the last of 1, 2.5 by -1", {100, 250}, -1, {100, 200}},
+        {"the only cue by -1", {700}, -1, {100}},
+        {"the last by its index: below cue 1000", {100, 250}, 1, {100, 200}},
+        {"the middle of 1.01, 1.02, 1.03", {101, 102, 103}, 1, {101, 102, 103}},
+        {"no number between equal neighbours", {101, 150, 101}, 1, {101, 150, 101}},
+    };
+    for (const Case &c : cases)
+    {
+        Fill(c.numbers);
+        EXPECT_EQ(manager->RenumberCues(c.index), S_OK) << c.name;
+        EXPECT_EQ(Numbers(), c.after) << c.name;
+    }
+    Fill({});
+    EXPECT_EQ(manager->RenumberCues(-1), E_FAIL);
+}
+
+TEST_F(CueNumberingTest, InsertIndexAndFindLookUpNumbersInTheList)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<LONG> numbers;
+        LONG number;
+        LONG insertIndex;
+        LONG foundIndex;
+    };
+    const Case cases[] = {
+        {"between cues", {100, 200, 300}, 250, 2, -1}, {"an empty list", {}, 250, 0, -1},
+        {"above all", {100, 200, 300}, 400, 3, -1},    {"a number in the list", {100, 200, 300}, 200, 1, 1},
+        {"below all", {100, 200, 300}, 50, 0, -1},
+    };
+    for (const Case &c : cases)
+    {
+        Fill(c.numbers);
+        EXPECT_EQ(manager->FindInsertIndex(c.number), c.insertIndex) << c.name;
+        ICue *found = manager->FindCue(c.number);
+        EXPECT_EQ(found, c.foundIndex < 0 ? nullptr : manager->GetCue(c.foundIndex)) << c.name;
+    }
+}
+
+} // namespace

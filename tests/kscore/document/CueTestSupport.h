@@ -1,0 +1,135 @@
+#pragma once
+// What the cue-list tests share: a scene cue that plays on the engine's scene fader with its own times,
+// follow action, hooks and macros; a recorder of the cue manager's notices; and a show of the engine with
+// a driver in memory, a fake clock and a cue manager over its scene fader.
+
+#include "kscore/document/CueManager.h"
+#include "kscore/engine/CueInformation.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Scene.h"
+#include "platform/FakeClock.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+
+#include <string>
+#include <vector>
+
+// Hooks, macros and notices in the order they happened, shared by the cues and the recorder of a show.
+using EventTrail = std::vector<std::string>;
+
+// A macro stand-in: the trail names it by its text.
+class TestMacro final : public ComObject<IObserver>
+{
+public:
+    explicit TestMacro(std::string name_) : name(std::move(name_)) {}
+    HRESULT Subscribe(IUnknown *) override { return S_OK; }
+    HRESULT Notify(IUnknown *, DWORD, DWORD, void *) override { return S_OK; }
+    std::string name;
+};
+
+// A scene cue with its number; it loads itself onto the fader it was given (none: no executor is found).
+class PlayCue final : public ComObject<ICue, ISceneCue>
+{
+public:
+    PlayCue(ISceneFader *fader, IScene *scene, LONG number, EventTrail &trail);
+
+    // ICue
+    HRESULT GetState(DWORD *flags) override;
+    HRESULT Load(IContainer *executors) override;
+    HRESULT Start(bool go, bool cut) override;
+    HRESULT Hold() override;
+    HRESULT GetBackMode() override;
+    HRESULT OnStarted(IUnknown *document) override;
+    HRESULT OnEnded(IUnknown *document) override;
+    HRESULT GetFollowTime(DWORD *ms) override;
+    HRESULT GetFollowAction(CueFollowAction *action) override;
+    HRESULT GetMacros(IUnknown **start, IUnknown **end) override;
+    HRESULT GetCueInformation(ICueInformation **out) override;
+
+    // ISceneCue
+    HRESULT GetScene(IScene **out) override;
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override;
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD) override {}
+    DWORD GetFadeType() override { return 0; }
+
+    std::string Name();
+
+    // Every attribute fades up and down in this time.
+    DWORD fadeMs = 1000;
+    CueFollowAction follow;
+    DWORD followMs = 0;
+
+protected:
+    HRESULT QueryMore(REFIID iid, void **out) override;
+
+private:
+    ~PlayCue() override = default;
+
+    COMPtr<ISceneFader> mFader;
+    COMPtr<IScene> mScene;
+    EventTrail &mTrail;
+    COMPtr<IUnknown> mInformation;
+    CueInformation *mInfo = nullptr;
+    bool mOnExecutor = false;
+    COMPtr<TestMacro> mStartMacro;
+    COMPtr<TestMacro> mEndMacro;
+};
+
+// Writes the cue manager's notices into the trail: "1:<index>", "2:<index>", "3:<cue>", "4:<cue>",
+// "5:<held>", "7:<ready>", "8:<mode>".
+class NoticeRecorder final : public ComObject<IObserver>
+{
+public:
+    explicit NoticeRecorder(EventTrail &trail) : mTrail(trail) {}
+    HRESULT Subscribe(IUnknown *subject) override;
+    HRESULT Notify(IUnknown *subject, DWORD eventId, DWORD cookie, void *data) override;
+
+private:
+    EventTrail &mTrail;
+};
+
+// The mimic's face for the fader, as the show gives it: the live look captured into a new scene.
+class LiveLook final : public ComObject<ISceneFaderObserver>
+{
+public:
+    explicit LiveLook(LightingEngine &engine) : mEngine(engine) {}
+    HRESULT GetMimicScene(DWORD, IScene **out) override;
+    HRESULT ReleaseMimic(DWORD) override { return S_OK; }
+
+private:
+    LightingEngine &mEngine;
+};
+
+// The engine with two channels on dimmers 10 and 11, its scene fader in the root and a cue manager.
+class CueShow : public ModelTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new cue manager with an empty list in place of the current one.
+    void NewManager();
+    // A cue of the number whose scene puts both channels at the level; appended to the cue list.
+    COMPtr<PlayCue> Add(LONG number, BYTE level = 255, bool withExecutor = true);
+    void AddAll(std::initializer_list<LONG> numbers);
+    PlayCue *CueAt(LONG index);
+    // One engine pass 10 ms after the previous, then the GUI thread's posted events.
+    void Pass(bool deliver = true);
+    void Passes(int count, bool deliver = true);
+    EventTrail Take() { return std::exchange(trail, {}); }
+    std::pair<LONG, LONG> LiveAndLoaded()
+    {
+        return {manager->GetLiveCueIndex(), manager->GetLoadedCueIndex()};
+    }
+
+    FakeClock clock{1'000'000};
+    MemoryDriver driver;
+    LightingEngine engine{clock, false};
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    COMPtr<LiveLook> live{new LiveLook(engine)};
+    EventTrail trail;
+    COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};
+    COMPtr<CueManager> manager;
+    COMPtr<IContainer> cues;
+};
