@@ -249,6 +249,49 @@ TEST_F(SceneFaderTest, FadeCurveShapesTheLevelWhileTheProgressShowsTheTime)
     EXPECT_EQ(driver.Level(10), 255);
 }
 
+TEST_F(SceneFaderTest, EachAttributeTakesTheUpOrDownTimesAndTheLongestIsTheReference)
+{
+    struct Case
+    {
+        const char *name;
+        BYTE from0, from1, to0, to1;
+        bool defaultTimes;
+        // Passes until attribute 0 and attribute 1 arrive; the up and the down reference.
+        int arrives0, arrives1;
+        DWORD upReference, downReference;
+    };
+    // Up: 500 ms after a 200 ms delay (moving from the 21st pass, arriving on the 70th); down: 100 ms
+    // (the 10th). Default times: 1000 ms both ways, no delay. With no attribute of a direction its
+    // reference stays at index 0.
+    const Case cases[] = {
+        {"one rises, one falls", 0, 255, 255, 0, false, 70, 10, 0, 1},
+        {"an equal value takes the down times", 0, 90, 255, 90, false, 70, 10, 0, 1},
+        {"two alike: the lower index is the reference", 0, 0, 255, 255, false, 70, 70, 0, 0},
+        {"default times ignore the cue's", 0, 255, 255, 0, true, 100, 100, 0, 1},
+    };
+    for (const Case &c : cases)
+    {
+        Show(c.from0, c.from1);
+        const auto times = Times(500, 100, 200);
+        fader->LoadSceneWithCue(Cue(c.to0, c.to1).get(), times.data());
+        ASSERT_EQ(fader->Go(false, c.defaultTimes), S_OK) << c.name;
+        EXPECT_EQ(fader->UpReference(), c.upReference) << c.name;
+        EXPECT_EQ(fader->DownReference(), c.downReference) << c.name;
+        int arrived[2] = {0, 0};
+        for (int n = 1; n <= 150 && !(arrived[0] && arrived[1]); ++n)
+        {
+            Pass();
+            for (DWORD a = 0; a < 2; ++a)
+                if (!arrived[a] && fader->AttributeFade(a).GetState() == AutoFadeSlot::kArrived)
+                    arrived[a] = n;
+        }
+        EXPECT_EQ(arrived[0], c.arrives0) << c.name;
+        EXPECT_EQ(arrived[1], c.arrives1) << c.name;
+        PassesUntilArrived(10);
+        events->TakeAll();
+    }
+}
+
 TEST_F(SceneFaderTest, HoldFreezesTheLookAndGoResumesIt)
 {
     const auto times = Times(1000, 1000);
