@@ -489,6 +489,15 @@ private:
             result = 0;
             return true;
         }
+        case LB_SETCARETINDEX:
+            // The focused item, whose selection stays as it is.
+            if (Valid(index))
+                setCurrentRow(index, QItemSelectionModel::NoUpdate);
+            result = Valid(index) ? 0 : LB_ERR;
+            return true;
+        case LB_GETCARETINDEX:
+            result = currentRow() >= 0 ? currentRow() : 0;
+            return true;
         case LB_GETSEL:
             result = Valid(index) ? (item(index)->isSelected() ? 1 : 0) : LB_ERR;
             return true;

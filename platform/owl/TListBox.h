@@ -28,6 +28,12 @@ public:
     int SetSelIndex(int index) { return static_cast<int>(Send(LB_SETCURSEL, static_cast<WPARAM>(index))); }
     // Lists with several selections: one item (-1 all) in or out of the selection, and the selected ones.
     int SetSel(int index, bool select) { return static_cast<int>(Send(LB_SETSEL, select ? 1 : 0, index)); }
+    // The focused item, in a list of several selections the one the keyboard acts on.
+    int SetCaretIndex(int index)
+    {
+        return static_cast<int>(Send(LB_SETCARETINDEX, static_cast<WPARAM>(index)));
+    }
+    int GetCaretIndex() const { return static_cast<int>(Send(LB_GETCARETINDEX)); }
     bool GetSel(int index) const { return Send(LB_GETSEL, static_cast<WPARAM>(index)) > 0; }
     std::vector<int> GetSelIndexes() const
     {

@@ -301,6 +301,8 @@ constexpr UINT LB_GETSELCOUNT = 0x0190;
 constexpr UINT LB_GETSELITEMS = 0x0191;
 constexpr UINT LB_GETITEMDATA = 0x0199;
 constexpr UINT LB_SETITEMDATA = 0x019A;
+constexpr UINT LB_SETCARETINDEX = 0x019E;
+constexpr UINT LB_GETCARETINDEX = 0x019F;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 // Failures of list and combo box messages.
 constexpr LRESULT LB_ERR = -1;

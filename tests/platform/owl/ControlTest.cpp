@@ -232,6 +232,11 @@ TEST_F(ControlTest, ListBoxesWithSeveralSelections)
     list->SetSel(1, true);
     list->SetSel(3, true);
     EXPECT_EQ(list->GetSelIndexes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list->SetCaretIndex(2), 0);
+    EXPECT_EQ(list->GetCaretIndex(), 2);
+    EXPECT_EQ(list->GetSelIndexes(), (std::vector<int>{1, 3})) << "focusing an item leaves the selection";
+    EXPECT_EQ(list->SetCaretIndex(4), LB_ERR);
+    EXPECT_EQ(list->GetCaretIndex(), 2);
     list->SetSel(-1, false);
     EXPECT_TRUE(list->GetSelIndexes().empty());
     EXPECT_EQ(list->GetString(7), "") << "out of range";
