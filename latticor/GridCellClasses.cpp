@@ -4,6 +4,7 @@
 #include "latticor/GridDrawing.h"
 #include "latticor/GridEditors.h"
 #include "platform/owl/TDC.h"
+#include "platform/owl/TGadgetWindow.h"
 
 #include <string>
 
@@ -63,7 +64,9 @@ TWindow *GridCheckBox::GetControl(TWindow *parent, CellData &value)
 
 void GridButton::PaintCell(TWindow *, CellData &value, TDC &dc, const TRect &rect)
 {
-    DrawButtonFace(dc, rect, value.GetString());
+    // A style's rounded corners leave the cell's own corners to the face colour, not to what was there.
+    dc.FillRect(rect, TBrush(GetSysColor(COLOR_BTNFACE)));
+    DrawThemedButton(dc, rect, false, value.GetString());
 }
 
 TWindow *GridButton::GetControl(TWindow *parent, CellData &value)

@@ -56,14 +56,4 @@ void DrawFlatCheckBox(TDC &dc, const TRect &rect, bool checked)
     }
 }
 
-void DrawButtonFace(TDC &dc, const TRect &rect, const ORX::String &text)
-{
-    dc.FillRect(rect, TBrush(GetSysColor(COLOR_BTNFACE)));
-    DrawRaisedFrame(dc, rect);
-    dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    TRect textRect = rect;
-    dc.DrawText(text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-}
-
 } // namespace NKGrid

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/OrxString.h"
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TColor.h"
 
@@ -16,7 +15,5 @@ void DrawLine(TDC &dc, int x1, int y1, int x2, int y2, const TColor &colour);
 
 // A flat check box filling the rectangle: a square frame on white, with a tick when checked.
 void DrawFlatCheckBox(TDC &dc, const TRect &rect, bool checked);
-// A classic push-button face: filled with the button face, a raised frame, the text centred on one line.
-void DrawButtonFace(TDC &dc, const TRect &rect, const ORX::String &text);
 
 } // namespace NKGrid

@@ -1,12 +1,12 @@
 #include "latticor/GridTitleBar.h"
 
 #include "latticor/GridColumn.h"
-#include "latticor/GridDrawing.h"
 #include "latticor/GridPane.h"
 #include "latticor/Latticor.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/ThemedDrawing.h"
 #include "platform/owl/WindowUpdate.h"
 
 #include <algorithm>
@@ -16,21 +16,7 @@ namespace NKGrid {
 
 namespace {
 
-constexpr int kArrowSize = 7;
-constexpr int kArrowRight = 12;
 constexpr UINT kMenuFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
-
-// The 7 x 7 sort arrow on light grey: a black triangle pointing down in the bottom four pixel rows for an
-// ascending column, pointing up in the top four for a descending one.
-void DrawSortArrow(TDC &dc, int x, int y, bool ascending)
-{
-    dc.FillRect(TRect(x, y, x + kArrowSize, y + kArrowSize), TBrush(TColor::LtGray));
-    for (int step = 0; step < 4; ++step)
-    {
-        const int row = ascending ? y + 3 + step : y + 3 - step;
-        dc.FillRect(TRect(x + step, row, x + kArrowSize - step, row + 1), TBrush(TColor::Black));
-    }
-}
 
 } // namespace
 
@@ -59,30 +45,18 @@ void GridTitleBar::DrawColumnHeading(TDC &dc, int index, bool pressed)
     if (!column || column->IsHidden())
         return;
     const int vx = mPane->GetVirtualX();
-    TRect rect(column->GetVXStart() - vx, 0, column->GetVXEnd() - vx + 1, GetDesiredHeight());
-    dc.FillRect(rect, TBrush(pressed ? TColor::Black : TColor(GetSysColor(COLOR_BTNFACE))));
-    if (!pressed)
-        DrawLine(dc, rect.right - 1, rect.top, rect.right - 1, rect.bottom, GetSysColor(COLOR_BTNSHADOW));
-    TRect text = rect;
-    if (rect.Width() > kArrowMinimumWidth)
-    {
-        text.right -= GridColumn::kSortArrowRoom;
-        if (column->GetId() == mSortColumn)
-            DrawSortArrow(dc, rect.right - kArrowRight, rect.top + (rect.Height() - kArrowSize) / 2,
-                          column->SortAscending());
-    }
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(pressed ? TColor::White : TColor(GetSysColor(COLOR_BTNTEXT)));
-    dc.DrawText(column->GetTitle(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const TRect rect(column->GetVXStart() - vx, 0, column->GetVXEnd() - vx + 1, GetDesiredHeight());
+    THeadingSort sort = THeadingSort::None;
+    if (column->GetId() == mSortColumn && rect.Width() > kArrowMinimumWidth)
+        sort = column->SortAscending() ? THeadingSort::Ascending : THeadingSort::Descending;
+    DrawThemedHeading(dc, rect, column->GetTitle(), pressed, sort, &mGrid->GetTitleFont());
 }
 
 void GridTitleBar::DrawCellHeadings(TDC &dc, const TRect &rect)
 {
     dc.FillRect(rect, TBrush(GetSysColor(COLOR_BTNFACE)));
-    dc.SelectObject(mGrid->GetTitleFont());
     for (int index = mPane->GetFirstCol(); index < mPane->GetNumColumns(); ++index)
         DrawColumnHeading(dc, index, mPressed && index == mPressedColumn);
-    DrawLine(dc, 0, 0, GetClientRect().Width() - 1, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 void GridTitleBar::EvPaint()

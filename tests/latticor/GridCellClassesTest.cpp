@@ -3,6 +3,7 @@
 #include "latticor/StandardCells.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TDC.h"
+#include "tests/platform/owl/RecordingStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,19 @@ TEST_F(GridCellClassesTest, CheckBoxPaintsOnlyBooleanValues)
     EXPECT_EQ(CountNot(Paint(box, text), kBackdrop), 0);
 }
 
-TEST_F(GridCellClassesTest, ButtonFacesFillTheCell)
+TEST_F(GridCellClassesTest, ButtonFacesAreTheStylesPushButtonFillingTheCell)
 {
+    owltest::ScopedRecordingStyle style;
     GridButton button;
     ReadOnlyString text("Go");
     text.AddRef();
     const QImage image = Paint(button, text);
     EXPECT_EQ(CountNot(image, kBackdrop), 60 * 20);
+    const auto buttons = style.Of(QStyle::CE_PushButton);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0].rect, QRect(0, 0, 60, 20));
+    EXPECT_EQ(buttons[0].text, "Go");
+    EXPECT_FALSE(buttons[0].state & QStyle::State_Sunken);
 }
 
 } // namespace

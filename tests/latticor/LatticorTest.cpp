@@ -11,9 +11,13 @@
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/latticor/GridTestSupport.h"
+#include "tests/platform/owl/RecordingStyle.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -272,6 +276,31 @@ TEST_F(LatticorTest, HeadingClicksSortAndEdgeDragsResize)
     EXPECT_EQ(Pane().GetColumn(1)->GetVXStart(), 86);
     EXPECT_EQ(grid->colWidthChanges, 1);
     EXPECT_EQ(source->sorts.size(), 2u);
+
+    // The heading held down is drawn pushed, and the sort column's indicator follows its order: the
+    // descending column turns ascending.
+    owltest::ScopedRecordingStyle style;
+    UpdateWindow(*grid);
+    const int middleOf1Now = Pane().GetColumn(1)->GetVXStart() + 30;
+    struct Case
+    {
+        UINT message;
+        bool pushed;
+        QStyleOptionHeader::SortIndicator sort;
+    } cases[] = {{WM_LBUTTONDOWN, true, QStyleOptionHeader::SortUp},
+                 {WM_LBUTTONUP, false, QStyleOptionHeader::SortDown}};
+    for (const Case &c : cases)
+    {
+        style.parts.clear();
+        titles.SendMessage(c.message, c.message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                           MAKELPARAM(middleOf1Now, y));
+        const auto headings = style.Of(QStyle::CE_Header);
+        const auto heading = std::find_if(headings.begin(), headings.end(),
+                                          [](const owltest::DrawnPart &part) { return part.text == "C1"; });
+        ASSERT_NE(heading, headings.end()) << c.message;
+        EXPECT_EQ(bool(heading->state & QStyle::State_Sunken), c.pushed) << c.message;
+        EXPECT_EQ(heading->sort, c.sort) << c.message;
+    }
 }
 
 TEST_F(LatticorTest, HeadingMenuSortsProtectsAndTheGridMenuHidesColumns)
@@ -337,6 +366,111 @@ TEST_F(LatticorTest, ColumnSetupShowsTheTickedColumnsOnOkAndChangesNothingOnCanc
     grid->Refresh();
     UpdateWindow(*grid);
     EXPECT_TRUE(grid->painted.empty());
+    EXPECT_EQ(script.Dialogs().size(), 2u);
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// The grid's columns in display order as "title:width", and the headings its title bar paints, as
+// "title@left+width" in the bar's own pixels.
+struct ColumnsSeen
+{
+    std::vector<std::string> layout;
+    std::vector<std::string> headings;
+};
+
+ColumnsSeen SeeColumns(Latticor &grid)
+{
+    ColumnsSeen seen;
+    for (int index = 0; index < grid.GetNumberOfColumns(); ++index)
+    {
+        const GridColumn *column = grid.GetColumn(grid.GetColumnIdFromIndex(index));
+        seen.layout.push_back(column->GetTitle().narrow() + ":" + std::to_string(column->GetWidth()));
+    }
+    owltest::ScopedRecordingStyle style;
+    // A new style repaints every window: that paint first, then the headings alone.
+    UpdateWindow(grid);
+    style.parts.clear();
+    grid.GetTitleBar()->Invalidate();
+    UpdateWindow(*grid.GetTitleBar());
+    for (const owltest::DrawnPart &part : style.Of(QStyle::CE_Header))
+        seen.headings.push_back(part.text + "@" + std::to_string(part.rect.left()) + "+" +
+                                std::to_string(part.rect.width()));
+    return seen;
+}
+
+// Headings side by side from the left edge, each a pixel (the grid line) wider than its column.
+std::vector<std::string> HeadingsOf(const std::vector<std::pair<std::string, int>> &columns)
+{
+    std::vector<std::string> headings;
+    int left = 0;
+    for (const auto &[title, width] : columns)
+    {
+        headings.push_back(title + "@" + std::to_string(left) + "+" + std::to_string(width + 1));
+        left += width + 1;
+    }
+    return headings;
+}
+
+TEST_F(LatticorTest, ColumnSetupMovesAndSizesColumnsOnOkAndTheGridKeepsThem)
+{
+    Open(10, 3, 400, 300, 60);
+    const ColumnsSeen before = SeeColumns(*grid);
+    ASSERT_EQ(before.layout, (std::vector<std::string>{"C0:60", "C1:60", "C2:60"}));
+    ASSERT_EQ(before.headings, HeadingsOf({{"C0", 60}, {"C1", 60}, {"C2", 60}}));
+
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    std::vector<std::string> widthsShown;
+    std::vector<std::string> titles;
+    auto click = [](TDialog &dialog, int id) {
+        static_cast<QAbstractButton *>(dialog.GetDlgItemWidget(id))->click();
+    };
+    // Takes the last column up one place, sets its width and leaves the first where it is: moving the
+    // first column up or the last down does nothing.
+    auto work = [&](TDialog &dialog) {
+        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETCARETINDEX, 0);
+        click(dialog, ColumnSetupDialog::kMoveUpId);
+        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETCARETINDEX, 2);
+        click(dialog, ColumnSetupDialog::kMoveDownId);
+        click(dialog, ColumnSetupDialog::kMoveUpId);
+        widthsShown.push_back(dialog.GetDlgItemText(ColumnSetupDialog::kWidthId).narrow());
+        dialog.SetDlgItemText(ColumnSetupDialog::kWidthId, "9");
+        dialog.SetDlgItemText(ColumnSetupDialog::kWidthId, "90");
+        titles.clear();
+        for (int index = 0; index < 3; ++index)
+        {
+            const auto length =
+                dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETTEXTLEN, index);
+            std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+            dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETTEXT, index,
+                                      reinterpret_cast<LPARAM>(text.data()));
+            titles.push_back(text.c_str());
+        }
+    };
+    script.WorkDialog(work);
+    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
+    EXPECT_EQ(titles, (std::vector<std::string>{"C0", "C2", "C1"}));
+    const ColumnsSeen cancelled = SeeColumns(*grid);
+    EXPECT_EQ(cancelled.layout, before.layout) << "Cancel changes nothing";
+    EXPECT_EQ(cancelled.headings, before.headings);
+
+    script.WorkDialog([&](TDialog &dialog) {
+        work(dialog);
+        dialog.CmOk();
+    });
+    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
+    EXPECT_EQ(widthsShown, (std::vector<std::string>{"60", "60"})) << "the moved column's width";
+    const ColumnsSeen after = SeeColumns(*grid);
+    EXPECT_EQ(after.layout, (std::vector<std::string>{"C0:60", "C2:90", "C1:60"}));
+    EXPECT_EQ(after.headings, HeadingsOf({{"C0", 60}, {"C2", 90}, {"C1", 60}}));
+
+    // The cells follow their columns: the second column in view now paints column id 2.
+    Settle();
+    grid->Refresh();
+    UpdateWindow(*grid);
+    EXPECT_EQ(grid->painted.count({2, 0}), 1u);
+    EXPECT_EQ(Pane().VirtualXToColumn(100), 1);
+    EXPECT_EQ(Pane().GetColumnIdFromIndex(1), 2);
     EXPECT_EQ(script.Dialogs().size(), 2u);
     EXPECT_TRUE(script.Surprises().empty());
 }
