@@ -358,6 +358,15 @@ void Mimic::SelectAll()
 
 bool Mimic::selectStep(bool forward)
 {
+    DWORD channel = 0;
+    if (!FindStep(forward, &channel))
+        return false;
+    SelectChannel(channel);
+    return true;
+}
+
+bool Mimic::FindStep(bool forward, DWORD *channel)
+{
     const DWORD channels = std::min(mMap->GetChannelCount(), kMaxChannels);
     if (channels == 0)
         return false;
@@ -379,7 +388,7 @@ bool Mimic::selectStep(bool forward)
                     : (c <= 0 ? static_cast<LONG>(channels) - 1 : c - 1);
         if (mMap->IsChannelAllocated(static_cast<DWORD>(c)))
         {
-            SelectChannel(static_cast<DWORD>(c));
+            *channel = static_cast<DWORD>(c);
             return true;
         }
     }
@@ -440,4 +449,29 @@ std::uint64_t Mimic::RenderCount()
 {
     std::lock_guard<std::mutex> lock(mRefreshMutex);
     return mRenders;
+}
+
+void Mimic::TakeSelection()
+{
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    AttributeValues targets(nullptr, mTargets.get());
+    const AttributeValues values(nullptr, mValues.get());
+    for (DWORD i = 0; i < count; ++i)
+        if (mSelection.IsSelected(i) && !mControlled.IsSelected(i))
+        {
+            takeIndex(i);
+            targets.CopyAttribute(i, values);
+        }
+}
+
+void Mimic::Release(const AttributeSelection &attributes)
+{
+    CritSecLock lock(mLock);
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        if (attributes.IsSelected(i))
+        {
+            mControlled.SetSelected(i, false);
+            stopFade(i);
+        }
 }

@@ -45,6 +45,8 @@ public:
     Mimic &operator=(const Mimic &) = delete;
     ~Mimic();
 
+    IChannelMap *ChannelMap() const { return mMap.get(); }
+
     // Engine thread: the tree with the overrides and the floor, highest-merged into the block, which the
     // caller has cleared. Then the output holds the same and every waiter of WaitForRefresh wakes.
     void Render(SceneData &block);
@@ -89,6 +91,8 @@ public:
     // wrapping round, becomes the selection; false when no channel is allocated.
     bool SelectNext();
     bool SelectPrevious();
+    // The channel those would select; false when no channel is allocated.
+    bool FindStep(bool forward, DWORD *channel);
     bool IsAttributeSelected(DWORD channel, DWORD type);
     bool HasAttribute(DWORD channel, DWORD type);
 
@@ -102,6 +106,12 @@ public:
     // Copies of the last output and of the mimic's values, taken under the lock.
     void CopyOutput(SceneData &copy);
     void CopyValues(SceneData &copy);
+
+    // Selected attributes the mimic does not control yet join the controlled set at their present output
+    // value, which becomes their value and their target.
+    void TakeSelection();
+    // The attributes leave the controlled set and their fades end.
+    void Release(const AttributeSelection &attributes);
 
     // Waits until a render has completed after the call began; false when none completed within the
     // time-out (a stopped engine renders nothing). GUI thread only: the engine thread would wait on itself.
