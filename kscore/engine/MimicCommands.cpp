@@ -45,7 +45,8 @@ COMPtr<IAction> MimicCommands::SelectRange(DWORD firstChannel, DWORD endChannel,
 
 COMPtr<IAction> MimicCommands::SelectAttribute(DWORD attributeKey, bool on, bool keepOthers)
 {
-    AttributeSelection selection = keepOthers ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
+    AttributeSelection selection =
+        keepOthers ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
     selection.SetSelectedByKey(attributeKey, on);
     return select(selection);
 }
@@ -64,8 +65,8 @@ COMPtr<IAction> MimicCommands::UnselectAll()
 
 COMPtr<IAction> MimicCommands::SelectAll()
 {
-    return SelectRange(0, mMimic.ChannelMap()->GetChannelCount(), kAttributeIntensity, kAttributeIntensity + 1,
-                       true);
+    return SelectRange(0, mMimic.ChannelMap()->GetChannelCount(), kAttributeIntensity,
+                       kAttributeIntensity + 1, true);
 }
 
 COMPtr<IAction> MimicCommands::SelectChannel(DWORD channel)
@@ -167,12 +168,13 @@ COMPtr<IAction> MimicCommands::CopyAttributes(DWORD source, const std::vector<DW
                      {select(selection), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
 }
 
-COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attributes, const SceneData &levels,
-                                                 bool keepSelection)
+COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attributes,
+                                                 const SceneData &levels, bool keepSelection)
 {
     if (levels.ChannelMap() != mMimic.ChannelMap())
         return {};
-    AttributeSelection selection = keepSelection ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
+    AttributeSelection selection =
+        keepSelection ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
     selection.Merge(attributes);
     SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
     mMimic.CopyValues(*copy);
@@ -224,7 +226,8 @@ COMPtr<IAction> MimicCommands::ApplyExpression(const ChannelExpression &expressi
 COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers)
 {
     IChannelMap *map = mMimic.ChannelMap();
-    if (channel >= map->GetChannelCount() || !map->HasAttribute(MakeAttributeKey(channel, kAttributeIntensity)))
+    if (channel >= map->GetChannelCount() ||
+        !map->HasAttribute(MakeAttributeKey(channel, kAttributeIntensity)))
         return {};
     SceneDataPtr copy(SceneData::Create(map));
     mMimic.CopyValues(*copy);
@@ -238,7 +241,8 @@ COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers
     }
     // The level is a DMX byte: the intensity's most significant byte, in its own width.
     values.GetAttributeRef(channel, kAttributeIntensity).SetNormalised(WidenValue(kImpl8, level));
-    return Composite("Rem Dim", {SelectChannel(channel), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
+    return Composite("Rem Dim",
+                     {SelectChannel(channel), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
 }
 
 COMPtr<IAction> MimicCommands::Blackout()

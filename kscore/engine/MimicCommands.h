@@ -6,6 +6,7 @@
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/model/AttributeSelection.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelExpression.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IAction.h"

@@ -1,0 +1,552 @@
+// The mimic's undoable commands on a map of dimmers and movers, with the tree lighting some channels:
+// each command's display name and what doing it changes once its fade has run; an undo that brings back
+// at once what the stage showed; a redo that gives the same state again. Commands with nothing to act on
+// make no action, and showing or hiding an effect that is already so changes nothing, also on undo.
+
+#include "kscore/engine/MimicCommands.h"
+#include "kscore/engine/MimicActions.h"
+#include "kscore/engine/Scene.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
+#include "platform/FakeClock.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// Channels 0, 2 and 3 are dimmers, 1 and 4 movers (8-bit intensity, 16-bit pan and tilt).
+struct MimicWorld
+{
+    MimicWorld()
+    {
+        for (bool mover : {false, true, false, false, true})
+        {
+            if (mover)
+                map->AddChannel(
+                    {{kAttributeIntensity, kImpl8}, {kAttributePan, kImpl16}, {kAttributeTilt, kImpl16}});
+            else
+                map->AddChannel({{kAttributeIntensity, kImpl8}});
+        }
+    }
+
+    DWORD Index(DWORD channel, DWORD type = kAttributeIntensity)
+    {
+        return map->AttributeIndex(MakeAttributeKey(channel, type));
+    }
+    SceneDataPtr Render()
+    {
+        SceneDataPtr block(SceneData::Create(map.get()));
+        mimic.Render(*block);
+        return block;
+    }
+    // What the stage shows of the attribute, normalised.
+    DWORD Shown(DWORD channel, DWORD type = kAttributeIntensity)
+    {
+        return AttributeValues(nullptr, Render().get()).GetValue(Index(channel, type));
+    }
+    BYTE ShownByte(DWORD channel) { return static_cast<BYTE>(Shown(channel) >> 24); }
+    LONG ShownPercent(DWORD channel, DWORD type = kAttributeIntensity)
+    {
+        SceneDataPtr block = Render();
+        return AttributeValues(nullptr, block.get())
+            .GetAttributeRefByIndex(Index(channel, type))
+            .GetPercent();
+    }
+    // The tree lights the channel's intensity.
+    void Tree(DWORD channel, BYTE level) { root->SetLevelByIndex(channel, level); }
+    // The mimic holds the attribute at the value, the selection as it is.
+    void Hold(DWORD channel, DWORD type, DWORD normalised)
+    {
+        mimic.SetLevelsFromPairs({{Index(channel, type), normalised}}, true);
+    }
+    void Hold(DWORD channel, BYTE level) { Hold(channel, kAttributeIntensity, WidenValue(kImpl8, level)); }
+    void Select(std::initializer_list<DWORD> channels)
+    {
+        AttributeSelection selection(map.get());
+        for (DWORD c : channels)
+            selection.SetSelected(Index(c));
+        mimic.SetSelection(selection);
+    }
+    bool Selected(DWORD channel, DWORD type = kAttributeIntensity)
+    {
+        return mimic.IsAttributeSelected(channel, type);
+    }
+    // Lets every fade run to its end.
+    void Settle()
+    {
+        clock.Advance(2'000'000);
+        Render();
+    }
+
+    struct State
+    {
+        std::vector<DWORD> shown;
+        std::vector<bool> controlled;
+        std::vector<bool> selected;
+    };
+    State Capture()
+    {
+        State state;
+        SceneDataPtr block = Render();
+        const AttributeSelection controlled = mimic.GetControlled();
+        const AttributeSelection selection = mimic.GetSelection();
+        for (DWORD i = 0; i < map->GetAttributeCount(); ++i)
+        {
+            state.shown.push_back(AttributeValues(nullptr, block.get()).GetValue(i));
+            state.controlled.push_back(controlled.IsSelected(i));
+            state.selected.push_back(selection.IsSelected(i));
+        }
+        return state;
+    }
+
+    COMPtr<FakeChannelMap> map{new FakeChannelMap};
+    COMPtr<Scene> root{CreateScene(map.get())};
+    FakeClock clock{5'000'000};
+    Mimic mimic{map.get(), static_cast<ILightSource *>(root.get()), clock};
+    MimicCommands commands{mimic};
+};
+
+constexpr DWORD kPanValue = 0x1234u * 0x10001u;
+constexpr DWORD kTiltValue = 0x5678u * 0x10001u;
+
+std::string NameOf(IAction *action)
+{
+    ORX::String name;
+    action->GetName(&name);
+    return name.narrow();
+}
+
+TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
+{
+    using Make = std::function<COMPtr<IAction>(MimicWorld &)>;
+    using Step = std::function<void(MimicWorld &)>;
+    struct Case
+    {
+        const char *label;
+        Step setup;
+        Make make;
+        const char *name;
+        Step check;
+        // An adjust keeps what it took controlled after an undo, holding what was shown.
+        bool keepsTaken;
+    };
+    const Step none = [](MimicWorld &) {};
+    const Case cases[] = {
+        {"range of types, clipped at the channel count", none,
+         [](MimicWorld &w) {
+             return w.commands.SelectRange(3, 100, kAttributeIntensity, kAttributeTilt + 1, true);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 4u);
+             EXPECT_TRUE(w.Selected(4, kAttributeTilt));
+             EXPECT_FALSE(w.Selected(2));
+         },
+         false},
+        {"range cleared", [](MimicWorld &w) { w.mimic.SelectAll(); },
+         [](MimicWorld &w) {
+             return w.commands.SelectRange(0, 2, kAttributeIntensity, kAttributeIntensity + 1, false);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_FALSE(w.Selected(1));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         false},
+        {"attribute added to the selection", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) {
+             return w.commands.SelectAttribute(MakeAttributeKey(1, kAttributePan), true, true);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_TRUE(w.Selected(1, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 2u);
+         },
+         false},
+        {"attribute alone", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) {
+             return w.commands.SelectAttribute(MakeAttributeKey(1, kAttributePan), true, false);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(1, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         false},
+        {"lit intensities",
+         [](MimicWorld &w) {
+             w.Tree(2, 40);
+             w.Hold(0, 200);
+             w.Select({3});
+         },
+         [](MimicWorld &w) { return w.commands.SelectNonZero(); }, "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_TRUE(w.Selected(2));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 2u);
+         },
+         false},
+        {"nothing selected", [](MimicWorld &w) { w.mimic.SelectAll(); },
+         [](MimicWorld &w) { return w.commands.UnselectAll(); }, "Change Mimic Selection",
+         [](MimicWorld &w) { EXPECT_TRUE(w.mimic.GetSelection().None()); }, false},
+        {"every intensity, no pan", none, [](MimicWorld &w) { return w.commands.SelectAll(); },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 5u);
+             EXPECT_FALSE(w.Selected(1, kAttributePan));
+         },
+         false},
+        {"next wraps to the first", [](MimicWorld &w) { w.Select({4}); },
+         [](MimicWorld &w) { return w.commands.SelectNext(); }, "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         false},
+        {"previous wraps to the last",
+         [](MimicWorld &w) {
+             w.Select({0, 2});
+         },
+         [](MimicWorld &w) { return w.commands.SelectPrevious(); }, "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(4));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         false},
+        {"channels, one out of range", none,
+         [](MimicWorld &w) {
+             return w.commands.SelectChannels({1, 3, 99});
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(1));
+             EXPECT_TRUE(w.Selected(3));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 2u);
+         },
+         false},
+        {"revert everything",
+         [](MimicWorld &w) {
+             w.Tree(2, 40);
+             w.Hold(2, 200);
+             w.Hold(1, kAttributePan, kPanValue);
+         },
+         [](MimicWorld &w) { return w.commands.ReleaseAll(); }, "Revert",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.mimic.GetControlled().None());
+             EXPECT_EQ(w.ShownByte(2), 40);
+             EXPECT_EQ(w.Shown(1, kAttributePan), 0u);
+         },
+         false},
+        {"revert the selected",
+         [](MimicWorld &w) {
+             w.Tree(2, 40);
+             w.Hold(0, 200);
+             w.Hold(2, 200);
+             w.Select({2});
+         },
+         [](MimicWorld &w) { return w.commands.ReleaseSelected(); }, "Revert Selected",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(2), 40);
+             EXPECT_EQ(w.ShownByte(0), 200);
+             EXPECT_TRUE(w.mimic.IsControlled(0, kAttributeIntensity));
+         },
+         false},
+        {"+10 % of the tree's 40 %",
+         [](MimicWorld &w) {
+             w.Tree(2, 102);
+             w.Select({2});
+         },
+         [](MimicWorld &w) { return w.commands.AdjustFixed(10, false); }, "Adjust Mimic",
+         [](MimicWorld &w) { EXPECT_EQ(w.ShownPercent(2), 50); }, true},
+        {"x50 % of 61 %",
+         [](MimicWorld &w) {
+             w.Hold(0, 156);
+             w.Select({0});
+         },
+         [](MimicWorld &w) { return w.commands.AdjustRelative(50); }, "Adjust Mimic",
+         [](MimicWorld &w) { EXPECT_EQ(w.ShownPercent(0), 30); }, true},
+        {"128 DMX on two channels",
+         [](MimicWorld &w) {
+             w.Tree(2, 30);
+             w.Select({0, 2});
+         },
+         [](MimicWorld &w) { return w.commands.SetToValue(128, true); }, "Adjust Mimic",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(0), 128);
+             EXPECT_EQ(w.ShownByte(2), 128);
+             EXPECT_EQ(w.ShownByte(3), 0);
+         },
+         true},
+        {"levels of the selected from a view",
+         [](MimicWorld &w) {
+             w.Select({0, 3});
+         },
+         [](MimicWorld &w) {
+             SceneDataPtr levels(SceneData::Create(w.map.get()));
+             AttributeValues view(nullptr, levels.get());
+             view.SetValue(w.Index(0), WidenValue(kImpl8, 50));
+             view.SetValue(w.Index(2), WidenValue(kImpl8, 99));
+             view.SetValue(w.Index(3), WidenValue(kImpl8, 77));
+             return w.commands.SetLevels(*levels);
+         },
+         "Adjust Mimic",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(0), 50);
+             EXPECT_EQ(w.ShownByte(2), 0);
+             EXPECT_EQ(w.ShownByte(3), 77);
+         },
+         true},
+        {"pan and tilt copied to the other mover",
+         [](MimicWorld &w) {
+             w.Hold(1, kAttributePan, kPanValue);
+             w.Hold(1, kAttributeTilt, kTiltValue);
+             w.Select({0});
+         },
+         [](MimicWorld &w) {
+             return w.commands.CopyAttributes(1, {4}, {kAttributePan, kAttributeTilt});
+         },
+         "Copy attributes",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.Shown(4, kAttributePan), kPanValue);
+             EXPECT_EQ(w.Shown(4, kAttributeTilt), kTiltValue);
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_TRUE(w.Selected(4, kAttributePan));
+             EXPECT_TRUE(w.Selected(4, kAttributeTilt));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         true},
+        {"pairs become the selection and its levels", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) {
+             return w.commands.SetLevelsFromPairs({{w.Index(2), 0xFFFFFFFF}}, false);
+         },
+         "Set selected mimic levels",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(2), 255);
+             EXPECT_TRUE(w.Selected(2));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         true},
+        {"pairs join the selection",
+         [](MimicWorld &w) {
+             w.Tree(2, 10);
+             w.Select({0});
+         },
+         [](MimicWorld &w) {
+             return w.commands.SetLevelsFromPairs(
+                 {{w.Index(2), WidenValue(kImpl8, 90)}, {w.Index(1, kAttributePan), kPanValue}, {4096, 1}},
+                 true);
+         },
+         "Set selected mimic levels",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(2), 90);
+             EXPECT_EQ(w.Shown(1, kAttributePan), kPanValue);
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         true},
+        {"rem dim",
+         [](MimicWorld &w) {
+             w.Tree(3, 60);
+             w.Hold(0, 200);
+         },
+         [](MimicWorld &w) { return w.commands.RemDim(2, 255, false); }, "Rem Dim",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(0), 0);
+             EXPECT_EQ(w.ShownByte(2), 255);
+             EXPECT_EQ(w.ShownByte(3), 60) << "the tree's level: the mimic does not hold it";
+             EXPECT_TRUE(w.Selected(2));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         true},
+        {"rem dim keeping the others", [](MimicWorld &w) { w.Hold(0, 200); },
+         [](MimicWorld &w) { return w.commands.RemDim(2, 128, true); }, "Rem Dim",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(0), 200);
+             EXPECT_EQ(w.ShownByte(2), 128);
+         },
+         true},
+        {"black out",
+         [](MimicWorld &w) {
+             w.Tree(3, 60);
+             w.Hold(0, 200);
+             w.Hold(1, kAttributePan, kPanValue);
+         },
+         [](MimicWorld &w) { return w.commands.Blackout(); }, "Black out",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(0), 0);
+             EXPECT_EQ(w.ShownByte(3), 0);
+             EXPECT_EQ(w.Shown(1, kAttributePan), 0u) << "released to the tree";
+             EXPECT_EQ(w.mimic.GetControlled().Count(), 2u);
+             EXPECT_TRUE(w.mimic.IsControlled(3, kAttributeIntensity));
+         },
+         false},
+        {"black out with nothing lit", [](MimicWorld &w) { w.Hold(1, kAttributePan, kPanValue); },
+         [](MimicWorld &w) { return w.commands.Blackout(); }, "Black out",
+         [](MimicWorld &w) { EXPECT_TRUE(w.mimic.GetControlled().None()); }, false},
+        {"home movers",
+         [](MimicWorld &w) {
+             w.Tree(2, 30);
+             w.Select({2});
+             w.Hold(1, kAttributePan, kPanValue);
+         },
+         [](MimicWorld &w) { return w.commands.HomeMovers(); }, "Home Movers",
+         [](MimicWorld &w) {
+             for (DWORD c : {1u, 4u})
+                 for (DWORD type : {kAttributePan, kAttributeTilt})
+                 {
+                     EXPECT_EQ(w.ShownPercent(c, type), 50) << c << "/" << type;
+                     EXPECT_TRUE(w.mimic.IsControlled(c, type)) << c << "/" << type;
+                 }
+             EXPECT_EQ(w.ShownByte(2), 30) << "the selected channel is held at what it showed";
+             EXPECT_EQ(w.mimic.GetControlled().Count(), 5u);
+         },
+         false},
+        {"home the selected movers",
+         [](MimicWorld &w) {
+             w.Select({0, 4});
+             w.Hold(1, kAttributePan, kPanValue);
+         },
+         [](MimicWorld &w) { return w.commands.HomeSelectedMovers(); }, "Home Selected Movers",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownPercent(4, kAttributePan), 50);
+             EXPECT_EQ(w.ShownPercent(4, kAttributeTilt), 50);
+             EXPECT_EQ(w.Shown(1, kAttributePan), 0u) << "not selected: released";
+             EXPECT_EQ(w.mimic.GetControlled().Count(), 4u);
+         },
+         false},
+        {"home channel index 4", none, [](MimicWorld &w) { return w.commands.HomeChannel(4); },
+         "Home channel 5",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownPercent(4, kAttributePan), 50);
+             EXPECT_EQ(w.mimic.GetControlled().Count(), 2u);
+         },
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        MimicWorld w;
+        c.setup(w);
+        const MimicWorld::State before = w.Capture();
+        const COMPtr<IAction> action = c.make(w);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(NameOf(action.get()), c.name);
+        SHORT flags = 0;
+        EXPECT_EQ(action->Execute(&flags), S_OK);
+        w.Settle();
+        c.check(w);
+        const MimicWorld::State after = w.Capture();
+
+        action->Undo(&flags);
+        const MimicWorld::State undone = w.Capture();
+        EXPECT_EQ(undone.shown, before.shown) << "at once, without a fade";
+        EXPECT_EQ(undone.selected, before.selected);
+        if (!c.keepsTaken)
+            EXPECT_EQ(undone.controlled, before.controlled);
+
+        EXPECT_EQ(action->Execute(&flags), S_OK);
+        w.Settle();
+        const MimicWorld::State redone = w.Capture();
+        EXPECT_EQ(redone.shown, after.shown);
+        EXPECT_EQ(redone.controlled, after.controlled);
+        EXPECT_EQ(redone.selected, after.selected);
+    }
+}
+
+TEST(MimicCommandsTest, AnAdjustFadesOverOneSecondAndItsUndoReturnsAtOnce)
+{
+    MimicWorld w;
+    w.Tree(2, 40);
+    w.Select({2});
+    w.Render();
+    const COMPtr<IAction> action = w.commands.SetToValue(240, true);
+    SHORT flags = 0;
+    action->Execute(&flags);
+    EXPECT_EQ(w.ShownByte(2), 40);
+    EXPECT_TRUE(w.mimic.IsFading(2, kAttributeIntensity));
+    w.clock.Advance(500'000);
+    EXPECT_EQ(w.ShownByte(2), 40 + (240 - 40) * 127 / 255);
+    action->Undo(&flags);
+    EXPECT_FALSE(w.mimic.IsFading(2, kAttributeIntensity));
+    EXPECT_EQ(w.ShownByte(2), 40);
+    w.Tree(2, 70);
+    EXPECT_EQ(w.ShownByte(2), 40) << "the undo holds what was shown";
+}
+
+TEST(MimicCommandsTest, CommandsWithNothingToActOnMakeNoAction)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<COMPtr<IAction>(MimicWorld &)> make;
+    };
+    const Case cases[] = {
+        {"home a dimmer", [](MimicWorld &w) { return w.commands.HomeChannel(0); }},
+        {"home past the channels", [](MimicWorld &w) { return w.commands.HomeChannel(5); }},
+        {"rem dim past the channels", [](MimicWorld &w) { return w.commands.RemDim(5, 255, false); }},
+    };
+    for (const Case &c : cases)
+    {
+        MimicWorld w;
+        EXPECT_FALSE(c.make(w)) << c.name;
+    }
+    COMPtr<FakeChannelMap> empty(new FakeChannelMap);
+    COMPtr<Scene> root(CreateScene(empty.get()));
+    Mimic mimic(empty.get(), static_cast<ILightSource *>(root.get()));
+    MimicCommands commands(mimic);
+    EXPECT_FALSE(commands.SelectNext());
+    EXPECT_FALSE(commands.SelectPrevious());
+}
+
+// Show or hide an effect in the effect scene; an action that found the effect already so says it did
+// nothing, and its undo leaves the scene as it was.
+TEST(MimicCommandsTest, ShowAndHideEffectChangeOnlyWhatTheyFind)
+{
+    struct Case
+    {
+        const char *name;
+        bool show;
+        bool presentBefore;
+        HRESULT done;
+        bool presentAfter;
+    };
+    const Case cases[] = {
+        {"show a hidden effect", true, false, S_OK, true},
+        {"show a shown effect", true, true, S_FALSE, true},
+        {"hide a shown effect", false, true, S_OK, false},
+        {"hide a hidden effect", false, false, S_FALSE, false},
+    };
+    for (const Case &c : cases)
+    {
+        MimicWorld w;
+        COMPtr<Scene> effects(CreateScene(w.map.get()));
+        COMPtr<Scene> effect(CreateScene(w.map.get()));
+        COMPtr<ICompositeLightSource> composite =
+            QueryAs<ICompositeLightSource>(static_cast<IScene *>(effects.get()));
+        ASSERT_TRUE(composite);
+        ILightSource *child = static_cast<ILightSource *>(effect.get());
+        if (c.presentBefore)
+            ASSERT_EQ(composite->AddChild(child, 255), S_OK);
+        const auto present = [&] {
+            WORD has = 0;
+            composite->HasChild(child, &has);
+            return has != 0;
+        };
+        const COMPtr<IAction> action = c.show ? w.commands.ShowEffect(composite.get(), child)
+                                              : w.commands.HideEffect(composite.get(), child);
+        EXPECT_EQ(NameOf(action.get()), c.show ? "Show Effect" : "Hide Effect") << c.name;
+        SHORT flags = 0;
+        EXPECT_EQ(action->Execute(&flags), c.done) << c.name;
+        EXPECT_EQ(present(), c.presentAfter) << c.name;
+        action->Undo(&flags);
+        EXPECT_EQ(present(), c.presentBefore) << c.name << ": undo";
+        EXPECT_EQ(action->Execute(&flags), c.done) << c.name << ": redo";
+        EXPECT_EQ(present(), c.presentAfter) << c.name << ": redo";
+    }
+}
+
+} // namespace
