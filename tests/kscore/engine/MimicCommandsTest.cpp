@@ -4,6 +4,7 @@
 // make no action, and showing or hiding an effect that is already so changes nothing, also on undo.
 
 #include "kscore/engine/MimicCommands.h"
+#include "kscore/engine/AutoFaderAllocator.h"
 #include "kscore/engine/MimicActions.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
@@ -39,7 +40,9 @@ struct MimicWorld
     }
     SceneDataPtr Render()
     {
+        // As the engine pass: the fade pool is ticked, then the mimic renders.
         SceneDataPtr block(SceneData::Create(map.get()));
+        pool->Tick();
         mimic.Render(*block);
         return block;
     }
@@ -82,6 +85,12 @@ struct MimicWorld
         Render();
     }
 
+    FakeChannelMap *PooledMap()
+    {
+        map->autoFades = COMPtr<IAutoFadeAllocator>(pool.get());
+        return map.get();
+    }
+
     struct State
     {
         std::vector<DWORD> shown;
@@ -106,7 +115,8 @@ struct MimicWorld
     COMPtr<FakeChannelMap> map{new FakeChannelMap};
     COMPtr<Scene> root{CreateScene(map.get())};
     FakeClock clock{5'000'000};
-    Mimic mimic{map.get(), static_cast<ILightSource *>(root.get()), clock};
+    COMPtr<AutoFaderAllocator> pool{COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))};
+    Mimic mimic{PooledMap(), static_cast<ILightSource *>(root.get())};
     MimicCommands commands{mimic};
 };
 
