@@ -2,6 +2,7 @@
 // What the model's edits need of the engine's submaster pages: a page's name and its entries, a container
 // of exactly one item per submaster, each a scene cue or empty.
 
+#include "kscore/model/ISceneCue.h"
 #include "platform/OrxString.h"
 #include "zaf/interfaces/IContainer.h"
 
@@ -11,11 +12,4 @@ struct ISubMasterPage : IUnknown
     virtual HRESULT GetName(ORX::String *out) = 0;
     // The entries, with one reference.
     virtual HRESULT GetEntries(IContainer **out) = 0;
-};
-
-// A recorded stage picture with its fade times. The model only tells scene cues apart from other
-// entries; what a cue does is the cue list's.
-struct ISceneCue : IUnknown
-{
-    static constexpr IID iid = MakeGuid("{23C2587F-C401-4C29-8C48-B2B46E567C2D}");
 };

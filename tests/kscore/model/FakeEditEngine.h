@@ -38,8 +38,26 @@ public:
     COMPtr<IContainer> entries;
 };
 
+// A cue the edits only keep and hand on: it has no scene and fades linearly.
 class FakeSceneCue final : public ComObject<ISceneCue>
 {
+public:
+    HRESULT GetScene(IScene **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD type) override { mFadeType = type ? 1 : 0; }
+    DWORD GetFadeType() override { return mFadeType; }
+
+private:
+    DWORD mFadeType = 0;
 };
 
 class FakeEditEngine final : public IEditEngine
