@@ -1,12 +1,15 @@
 #include "kscore/engine/LightingEngine.h"
 
 #include "kscore/engine/DMXInStepSource.h"
+#include "kscore/engine/IAttachedItem.h"
+#include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/InputFaderModulator.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "platform/HResult.h"
 #include "platform/ThreadTiming.h"
 #include "zaf/client/Diagnostics.h"
@@ -25,8 +28,9 @@ std::string MakeRefreshMutexName()
     return "RefreshMutex" + std::to_string(++counter);
 }
 
-// The show notification of changed fixtures.
+// The show notifications of changed fixtures and of a loaded submaster page.
 constexpr WORD kFixturesChangedNumber = 17;
+constexpr WORD kSubMasterPageChangedNumber = 14;
 
 struct RegisteredContainer
 {
@@ -49,6 +53,24 @@ constexpr RegisteredContainer kRegistered[] = {
 };
 constexpr LONG kButtonPageType = 11;
 
+// The scene a submaster plays for a page entry; null for an empty entry or a cue without a scene.
+COMPtr<ILightSource> SceneOf(ISceneCue *cue)
+{
+    COMPtr<IScene> scene;
+    if (!cue || FAILED(cue->GetScene(scene.put())) || !scene)
+        return {};
+    return QueryAs<ILightSource>(scene.get());
+}
+
+// Entry i of the entries as a scene cue; null when the entry holds none.
+COMPtr<ISceneCue> CueAt(IContainer *entries, DWORD i)
+{
+    COMPtr<ISceneCue> cue;
+    if (FAILED(entries->GetItemAs(i, ISceneCue::iid, cue.putVoid())))
+        return {};
+    return cue;
+}
+
 } // namespace
 
 DWORD FixturesChangedMsgId()
@@ -56,8 +78,14 @@ DWORD FixturesChangedMsgId()
     return ShowNotifyId(kFixturesChangedNumber);
 }
 
+DWORD SubMasterPageChangedMsgId()
+{
+    return ShowNotifyId(kSubMasterPageChangedNumber);
+}
+
 LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     : mClock(clock), mRefreshMutexName(MakeRefreshMutexName()), mChannelMap(new ChannelMap),
+      mCompartmentObserver(COMPtr<CompartmentObserver>::adopt(new CompartmentObserver(this))),
       mAutoFades(COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))),
       mSchedular(COMPtr<Schedular>::adopt(new Schedular)), mSchedularStopwatch(clock), mFades(clock)
 {
@@ -185,9 +213,18 @@ void LightingEngine::Shutdown()
     // The scheduled actions may hold parts of the show; none runs again.
     mSchedular->Close();
     mRoot->ClearChildren();
+    mCompartmentObserver->Detach();
     if (IContainer *compartments = mContainers[kCompartments].get())
     {
         compartments->RemoveObserver(static_cast<IContainerObserver *>(this));
+        DWORD count = 0;
+        compartments->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<ISubject> subject;
+            if (SUCCEEDED(compartments->GetItemAs(i, ISubject::iid, subject.putVoid())) && subject)
+                subject->Detach(mCompartmentObserver.get());
+        }
         compartments->Clear();
     }
     // The input faders hold the scene fader and the submasters as observers: those let go first.
@@ -705,4 +742,81 @@ void LightingEngine::ClaimDrivers()
 {
     CritSecLock refresh(mRefreshLock);
     UniverseWriter::ClaimDrivers(mDrivers);
+}
+
+void LightingEngine::ClaimDrivers(bool startAttachedItems)
+{
+    ClaimDrivers();
+    IContainer *attached = mContainers[kAttachedItems].get();
+    if (!startAttachedItems || !attached)
+        return;
+    // Taken first, with references, so an item that changes the container while it starts changes
+    // nothing of this walk.
+    std::vector<COMPtr<IAttachedItem>> items;
+    DWORD count = 0;
+    attached->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IAttachedItem> item;
+        if (SUCCEEDED(attached->GetItemAs(i, IAttachedItem::iid, item.putVoid())) && item)
+            items.push_back(std::move(item));
+    }
+    for (const COMPtr<IAttachedItem> &item : items)
+        item->Start();
+}
+
+LONG LightingEngine::GetCurrentSubmasterPageIndex()
+{
+    return mCurrentSubmasterPage;
+}
+
+COMPtr<IContainer> LightingEngine::pageEntries(LONG page)
+{
+    COMPtr<IContainer> entries;
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    COMPtr<ISubMasterPage> found;
+    if (!pages || page < 0 ||
+        FAILED(pages->GetItemAs(static_cast<DWORD>(page), ISubMasterPage::iid, found.putVoid())) || !found)
+        return entries;
+    found->GetEntries(entries.put());
+    return entries;
+}
+
+void LightingEngine::ReloadSubmaster(DWORD entry)
+{
+    SubMaster *submaster = GetSubmaster(entry);
+    COMPtr<IContainer> entries = pageEntries(mCurrentSubmasterPage);
+    DWORD count = 0;
+    if (entries)
+        entries->GetCount(&count);
+    if (!submaster || entry >= count)
+        return;
+    COMPtr<ISceneCue> cue = CueAt(entries.get(), entry);
+    submaster->SetSource(SceneOf(cue.get()).get());
+    Notify(SubMasterPageChangedMsgId(), cue.get());
+}
+
+bool LightingEngine::LoadSubmasterPageByIndex(LONG index)
+{
+    DWORD pages = 0;
+    if (IContainer *container = mContainers[kSubmasterPages].get())
+        container->GetCount(&pages);
+    if (index != -1 && (index < 0 || static_cast<DWORD>(index) >= pages))
+        return false;
+    if (index == -1)
+    {
+        for (const COMPtr<SubMaster> &submaster : mSubmasters)
+            submaster->SetSource(nullptr);
+    }
+    else if (COMPtr<IContainer> entries = pageEntries(index))
+    {
+        DWORD count = 0;
+        entries->GetCount(&count);
+        count = std::min<DWORD>(count, static_cast<DWORD>(mSubmasters.size()));
+        for (DWORD i = 0; i < count; ++i)
+            mSubmasters[i]->SetSource(SceneOf(CueAt(entries.get(), i).get()).get());
+    }
+    mCurrentSubmasterPage = index;
+    Notify(SubMasterPageChangedMsgId(), nullptr);
+    return true;
 }

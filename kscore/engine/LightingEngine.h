@@ -18,9 +18,11 @@
 //
 // The engine is a COM object that its owner (the show document) deletes: its count never deletes it. It
 // answers IPersistObject2 (also as IUnknown), IKSLightEngine and ISubject; its mimic and container
-// observer faces are reached through the engine's own pointers.
+// observer faces are reached through the engine's own pointers, and the show's undoable fixture, patch
+// and submaster edits reach it as their IEditEngine.
 
 #include "kscore/engine/AutoFaderAllocator.h"
+#include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
 #include "kscore/engine/DMXInputRouting.h"
 #include "kscore/engine/FixtureTypeTable.h"
@@ -43,7 +45,7 @@
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/lib/util/Thread.h"
 #include "kscore/model/ChannelMap.h"
-#include "kscore/model/IModelEngine.h"
+#include "kscore/model/IEditEngine.h"
 #include "platform/Clock.h"
 #include "platform/ThreadTiming.h"
 #include "platform/com/ComObject.h"
@@ -64,11 +66,14 @@
 
 // The engine's notification after fixtures were added, deleted or reorganised (no data).
 DWORD FixturesChangedMsgId();
+// The engine's notification after a submaster page, or one entry of it, was loaded into the live
+// submasters (the data: the entry's scene cue after a reload of one entry, else none).
+DWORD SubMasterPageChangedMsgId();
 
 class LightingEngine final
     : public UnownedComObject<IPersistObject2, IKSLightEngine, ZAFSubject, Mixin<IChannelMimic>,
                               Mixin<IContainerObserver>, Mixin<AdjusterSite>, Mixin<KSObjects>>,
-      public IModelEngine,
+      public IEditEngine,
       private sys::Thread
 {
 public:
@@ -147,7 +152,6 @@ public:
     SubMaster *GetSubmaster(DWORD index) const;
     IAdjuster *GetSubPages() const { return mSubPages.get(); }
     DWORD GetSubmasterCount() const { return kSubmasterCount; }
-    LONG GetCurrentSubmasterPageIndex() const { return mCurrentSubmasterPage; }
 
     // IModelEngine
     void LockRefresh() override { mRefreshLock.Enter(); }
@@ -170,9 +174,24 @@ public:
     // Timed channel fades (see TimedFadeList::Add).
     HRESULT FadeChannels(const TimedFadeList::Target *targets, std::size_t count);
 
+    // IEditEngine
+    IContainer *GetFixtureContainer() override { return mContainers[kFixtures].get(); }
+    IContainer *GetCompartmentContainer() override { return mContainers[kCompartments].get(); }
+    IObserver *GetCompartmentObserver() override { return mCompartmentObserver.get(); }
     // The fixtures were added, deleted or reorganised: rebuilds the fixture-type table and tells the
     // engine's observers with FixturesChangedMsgId. The show read rebuilds the table alone.
-    void OnFixturesChanged();
+    void OnFixturesChanged() override;
+    IContainer *GetSubmasterPageContainer() override { return mContainers[kSubmasterPages].get(); }
+    LONG GetCurrentSubmasterPageIndex() override;
+    // Submaster i plays the scene of entry i of the current page (none for an empty entry), then the
+    // observers hear SubMasterPageChangedMsgId with the cue. Without a current page, a submaster i or an
+    // entry i nothing happens.
+    void ReloadSubmaster(DWORD entry) override;
+
+    // The page at the index becomes the current one: submaster i plays entry i for every entry the page
+    // has (the others keep what they play); -1 leaves every submaster dark. The observers hear
+    // SubMasterPageChangedMsgId. False, and nothing changes, for an index that names no page.
+    bool LoadSubmasterPageByIndex(LONG index);
     void RebuildFixtureTypes();
     const FixtureTypeTable &FixtureTypes() const { return mFixtureTypes; }
 
@@ -191,6 +210,10 @@ public:
     void SetDrivers(DriverList drivers);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).
     void ClaimDrivers();
+    // After a show was loaded, to start its output: claims the drivers as above, then starts every item of
+    // the attached-items container that answers IAttachedItem, in container order, outside the refresh
+    // lock (an item may take it).
+    void ClaimDrivers(bool startAttachedItems);
 
     // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record.
     void SetDMXInSettings(const DMXInputRouting &routing);
@@ -218,7 +241,8 @@ public:
     HRESULT GetVersion(DWORD *) override { return E_NOTIMPL; }
 
     // IKSLightEngine. The level blocks handed out are read without a lock: a pass may be writing them.
-    IChannelMap *GetChannelMap() override { return mChannelMap.get(); }
+    // Also IEditEngine's, where the edits need the map's own operations.
+    ChannelMap *GetChannelMap() override { return mChannelMap.get(); }
     IChannelMap *GetLightMap() override { return mChannelMap.get(); }
     void GetOutputLevels(const BYTE **first, const BYTE **end) override;
     void GetDMXInLevels(const BYTE **first, const BYTE **end) override;
@@ -271,6 +295,8 @@ private:
     void registerContainers();
     void append(Container which, IUnknown *item);
     COMPtr<IUnknown> findByName(Container which, const ORX::String &name);
+    // The entries of the submaster page at the index; null when there is no such page.
+    COMPtr<IContainer> pageEntries(LONG page);
     void emptyContainer(IContainer *container);
     // The unique attribute id of an allocated channel's intensity; kNoIndex when there is none.
     DWORD intensityId(DWORD channel);
@@ -279,6 +305,7 @@ private:
     std::string mRefreshMutexName;
     sys::CriticalSection mRefreshLock;
     COMPtr<ChannelMap> mChannelMap;
+    COMPtr<CompartmentObserver> mCompartmentObserver;
     // Made here, as they run on the engine's thread and clock, and handed to the channel map.
     COMPtr<AutoFaderAllocator> mAutoFades;
     COMPtr<Schedular> mSchedular;
@@ -306,6 +333,7 @@ private:
     TimedFadeList mFades;
     COMPtr<IContainer> mButtonPages;
     DimmerProfileTable mProfiles;
+    // Changed and read on the GUI thread.
     LONG mCurrentSubmasterPage = -1;
     // Changed and read under the refresh lock.
     DMXInputRouting mRouting;
