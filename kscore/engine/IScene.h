@@ -4,6 +4,7 @@
 
 #include "kscore/engine/ILightSource.h"
 #include "platform/OrxString.h"
+#include "zaf/interfaces/IBinStream.h"
 
 struct INamedScene : IUnknown
 {
@@ -16,8 +17,17 @@ struct INamedScene : IUnknown
 // Values of chosen attributes taken from one scene, to be applied to another (IScene::ApplySelection).
 struct ISceneSelection : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{6B2E1D4A-93C7-4F0E-A8D5-1C7B3E9F2A64}");
+    static constexpr IID iid = MakeGuid("{CDF3F8F7-BFD0-4E97-9DCB-26B8C6AF3136}");
+    // The selection as the clipboard carries it, under the entry name "Selected": which kinds it applies
+    // and each chosen attribute's key and value, so that any show can read it.
+    virtual HRESULT Write(IBinOutStream *stream) = 0;
+    // Replaces this selection with one written by Write; the attributes this selection's map lacks are
+    // left out.
+    virtual HRESULT Read(IBinInStream *stream) = 0;
 };
+
+struct IFixtureComp;
+struct ILightSceneFixture;
 
 struct IScene : INamedScene
 {
@@ -35,10 +45,20 @@ struct IScene : INamedScene
     // The scene's values become the block's (bytes beyond a smaller block become 0); the notifications
     // carry the block.
     virtual HRESULT SetValues(const SceneData &values) = 0;
-    // The first value byte of the channel (its intensity in every laid-out channel); E_INVALIDARG for a
-    // channel that is not laid out.
+    // The channel's level, as GetLevel gives it; E_INVALIDARG for a channel that is not laid out.
     virtual HRESULT SetLevelByIndex(DWORD channel, BYTE level) = 0;
     virtual HRESULT GetLevelByIndex(DWORD channel, BYTE *level) = 0;
+    // The compartment's view of this scene at the first value byte of its channel (the scene makes it for
+    // callers that hold the scene). E_INVALIDARG for a compartment the map does not lay out.
+    virtual HRESULT GetSceneLight(IFixtureComp *compartment, ILightSceneFixture **out) = 0;
+    virtual HRESULT GetSceneLightByIndex(DWORD channel, ILightSceneFixture **out) = 0;
+    // The level (0-255) of the compartment's channel: its intensity's most significant byte, written
+    // across the intensity's width; a channel without an intensity has its first value byte instead.
+    // E_INVALIDARG for a compartment the map does not lay out.
+    virtual HRESULT GetLevel(IFixtureComp *compartment, BYTE *level) = 0;
+    virtual HRESULT SetLevel(IFixtureComp *compartment, BYTE level) = 0;
+    // The scene's load in watts: per channel its power times its level / 255, truncated, summed.
+    virtual DWORD GetPower() = 0;
     // Marks the scene changed.
     virtual HRESULT Invalidate() = 0;
     virtual bool HasChildren() = 0;

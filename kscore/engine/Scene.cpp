@@ -1,13 +1,17 @@
 #include "kscore/engine/Scene.h"
 
+#include "kscore/engine/SceneSelection.h"
+
 #include "kscore/lib/naming/ReNameAction.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ISceneLight.h"
 #include "platform/Storage.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ZafIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,67 +23,6 @@ constexpr GUID kLightingObjectFamily = MakeGuid("{02F52D21-41EB-11D4-9240-3212C7
 constexpr WORD kSceneValuesChangedNumber = 10;
 constexpr WORD kSceneChangedNumber = 11;
 
-// A selection a scene made: a copy of its values at the time, the ids chosen (none: every attribute) and
-// which kinds of attribute it applies.
-class SceneSelection final : public ComObject<ISceneSelection>
-{
-public:
-    SceneSelection(const SceneData &values, DWORD count, const DWORD *ids, bool levels, bool attributes)
-        : mValues(SceneData::CreateCopy(values)), mAll(ids == nullptr), mLevels(levels),
-          mAttributes(attributes)
-    {
-        if (ids)
-            mIds.assign(ids, ids + count);
-    }
-
-    // Copies the chosen values into the block, converted to its widths where its layout differs.
-    void ApplyTo(SceneData &block) const
-    {
-        IChannelMap *map = block.ChannelMap();
-        IChannelMap *own = mValues->ChannelMap();
-        if (!map || !own)
-            return;
-        AttributeValues target(nullptr, &block);
-        const AttributeValues source(nullptr, mValues.get());
-        if (mAll && mLevels && mAttributes && map == own)
-        {
-            block.Assign(*mValues);
-            return;
-        }
-        auto applies = [&](DWORD type) { return type == kAttributeIntensity ? mLevels : mAttributes; };
-        if (mAll)
-        {
-            const DWORD count = std::min(map->GetAttributeCount(), kMaxAttributes);
-            const AttributeDescriptor *descriptors = map->GetAttributeDescriptors();
-            for (DWORD i = 0; i < count; ++i)
-                if (applies(descriptors[i].mAttributeType))
-                    copyOne(descriptors[i].mAttributeID, i, target, source);
-            return;
-        }
-        for (DWORD id : mIds)
-        {
-            const DWORD index = map->AttributeIndex(id);
-            if (index != kNoIndex && index < kMaxAttributes && applies(AttributeKeyType(id)))
-                copyOne(id, index, target, source);
-        }
-    }
-
-private:
-    ~SceneSelection() override = default;
-
-    void copyOne(DWORD id, DWORD index, AttributeValues &target, const AttributeValues &source) const
-    {
-        const DWORD from = mValues->ChannelMap()->AttributeIndex(id);
-        if (from != kNoIndex && from < kMaxAttributes)
-            target.SetValue(index, source.GetValue(from));
-    }
-
-    SceneDataPtr mValues;
-    std::vector<DWORD> mIds;
-    bool mAll;
-    bool mLevels;
-    bool mAttributes;
-};
 } // namespace
 
 DWORD SceneValuesChangedMsgId()
@@ -188,6 +131,52 @@ HRESULT Scene::Clone(ILightSource **out)
     return HandOut(static_cast<ILightSource *>(copy()), reinterpret_cast<void **>(out));
 }
 
+HRESULT Scene::Clone(IUnknown **out)
+{
+    if (!out)
+        return E_POINTER;
+    return HandOut(static_cast<IUnknown *>(static_cast<IScene *>(copy())), reinterpret_cast<void **>(out));
+}
+
+HRESULT Scene::GetTypeName(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = ORX::String("Scene");
+    return S_OK;
+}
+
+HRESULT Scene::GetViewClassId(ClassId *out)
+{
+    if (!out)
+        return E_POINTER;
+    WORD category = 0;
+    GetKestraneIdCategory(&category);
+    *out = (static_cast<ClassId>(category) << 16) | kViewClassIndex;
+    return S_OK;
+}
+
+HRESULT Scene::CopyToClipboard(IUnknown *document)
+{
+    COMPtr<IKestraneClipboard> clipboard = QueryAs<IKestraneClipboard>(document);
+    if (!clipboard)
+        return E_NOINTERFACE;
+    COMPtr<ISceneSelection> selection;
+    HRESULT hr = CreateSelection(0, nullptr, true, true, selection.put());
+    if (FAILED(hr))
+        return hr;
+    COMPtr<IClipboardItem> item = QueryAs<IClipboardItem>(selection.get());
+    return item ? clipboard->CopyToClipboard(item.get()) : E_NOINTERFACE;
+}
+
+HRESULT Scene::GetClipboardFormatName(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = ORX::String(kClipboardFormat);
+    return S_OK;
+}
+
 HRESULT Scene::SetDataByte(DWORD index, BYTE value, DWORD context)
 {
     {
@@ -270,16 +259,118 @@ DWORD Scene::channelOffset(DWORD channel)
     return map->GetChannelEntries()[channel].sceneDataOffset;
 }
 
+namespace {
+// The channel's intensity in the block, when it has one of a width that lies inside the block.
+bool HasIntensity(const ChannelsDefnStruct &entry, const SceneData &block)
+{
+    return entry.intensityOffset != kNoIndex && IsWidthCode(entry.intensityWidth) &&
+           entry.intensityOffset + ImplSize(entry.intensityWidth) <= block.ValueBytes();
+}
+} // namespace
+
 HRESULT Scene::SetLevelByIndex(DWORD channel, BYTE level)
 {
     const DWORD offset = channelOffset(channel);
-    return offset == kNoIndex ? E_INVALIDARG : SetDataByte(offset, level);
+    if (offset == kNoIndex)
+        return E_INVALIDARG;
+    const ChannelsDefnStruct &entry = ChannelMap()->GetChannelEntries()[channel];
+    {
+        CritSecLock lock(mValueLock);
+        if (HasIntensity(entry, *mValues))
+        {
+            // A wide intensity takes the level as its most significant byte repeated across its width,
+            // so 255 is its full value.
+            AttributeValueRef(entry.intensityWidth, mValues->Values() + entry.intensityOffset)
+                .SetNormalised(WidenValue(kImpl8, level));
+        }
+        else
+        {
+            if (offset >= mValues->ValueBytes())
+                return E_INVALIDARG;
+            mValues->Values()[offset] = level;
+        }
+    }
+    valuesChanged(nullptr);
+    return S_OK;
 }
 
 HRESULT Scene::GetLevelByIndex(DWORD channel, BYTE *level)
 {
+    if (!level)
+        return E_POINTER;
     const DWORD offset = channelOffset(channel);
-    return offset == kNoIndex ? E_INVALIDARG : GetDataByte(offset, level);
+    if (offset == kNoIndex)
+        return E_INVALIDARG;
+    const ChannelsDefnStruct &entry = ChannelMap()->GetChannelEntries()[channel];
+    CritSecLock lock(mValueLock);
+    if (HasIntensity(entry, *mValues))
+    {
+        const AttributeValueRef intensity(entry.intensityWidth, mValues->Values() + entry.intensityOffset);
+        *level = static_cast<BYTE>(intensity.GetNormalised() >> 24);
+        return S_OK;
+    }
+    if (offset >= mValues->ValueBytes())
+        return E_INVALIDARG;
+    *level = mValues->Values()[offset];
+    return S_OK;
+}
+
+DWORD Scene::compartmentChannel(IFixtureComp *compartment)
+{
+    IChannelMap *map = ChannelMap();
+    DWORD offset = kNoIndex;
+    DWORD size = 0;
+    DWORD channel = kNoIndex;
+    if (!map || !compartment || FAILED(map->GetCompartmentRange(compartment, &offset, &size)) ||
+        offset == kNoIndex || FAILED(compartment->GetChannelNumber(&channel)))
+        return kNoIndex;
+    // The compartment's own account of its channel must be the one the map lays its range out for.
+    return channelOffset(channel) == offset ? channel : kNoIndex;
+}
+
+HRESULT Scene::GetLevel(IFixtureComp *compartment, BYTE *level)
+{
+    return GetLevelByIndex(compartmentChannel(compartment), level);
+}
+
+HRESULT Scene::SetLevel(IFixtureComp *compartment, BYTE level)
+{
+    return SetLevelByIndex(compartmentChannel(compartment), level);
+}
+
+HRESULT Scene::GetSceneLight(IFixtureComp *compartment, ILightSceneFixture **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    const DWORD channel = compartmentChannel(compartment);
+    if (channel == kNoIndex)
+        return E_INVALIDARG;
+    return compartment->CreateSceneLight(static_cast<IKSScene *>(this), channelOffset(channel), out);
+}
+
+HRESULT Scene::GetSceneLightByIndex(DWORD channel, ILightSceneFixture **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (channelOffset(channel) == kNoIndex)
+        return E_INVALIDARG;
+    // The map finds the first compartment at or after the channel: it must be on the channel itself.
+    const DWORD position = ChannelMap()->FindCompartmentFromChannel(channel);
+    COMPtr<IFixtureComp> compartment;
+    if (position == kNoIndex || FAILED(ChannelMap()->GetCompartment(position, compartment.put())))
+        return E_INVALIDARG;
+    if (compartmentChannel(compartment.get()) != channel)
+        return E_INVALIDARG;
+    return GetSceneLight(compartment.get(), out);
+}
+
+DWORD Scene::GetPower()
+{
+    CritSecLock lock(mValueLock);
+    const LONG load = AttributeValues(nullptr, mValues.get()).TotalPowerLoad();
+    return load > 0 ? static_cast<DWORD>(load) : 0;
 }
 
 HRESULT Scene::Invalidate()

@@ -11,11 +11,15 @@
 
 #include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/IScene.h"
+#include "kscore/engine/IShowClipboard.h"
+#include "kscore/engine/ISubScene.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/model/IKSScene.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IClonable.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
@@ -28,10 +32,11 @@ DWORD SceneValuesChangedMsgId();
 DWORD SceneChangedMsgId();
 
 class Scene final
-    : public ComObject<
-          IScene, Also<INamedScene>, Mixin<CompositeLightSource>, Also<ILightSource, CompositeLightSource>,
-          Also<ICompositeLightSource, CompositeLightSource>, Also<ILightSourceObserver, CompositeLightSource>,
-          IPersistObject, AdjusterSite, ZAFSubject>
+    : public ComObject<IScene, Also<INamedScene>, Mixin<CompositeLightSource>,
+                       Also<ILightSource, CompositeLightSource>,
+                       Also<ICompositeLightSource, CompositeLightSource>,
+                       Also<ILightSourceObserver, CompositeLightSource>, IPersistObject, ISubScene,
+                       IViewableObject, ICopyClipboard, IClonable, IKSScene, AdjusterSite, ZAFSubject>
 {
 public:
     // The name adjuster's ids.
@@ -43,6 +48,12 @@ public:
     // More attachments than any show keeps is a damaged record.
     static constexpr DWORD kMaxAttachments = 4096;
     static constexpr WORD kClassIndex = 0;
+    // The view class of scenes in the show's id category.
+    static constexpr WORD kViewClassIndex = 13;
+    // The type word of a plain scene among the light sources a scene can hold.
+    static constexpr DWORD kTypeWord = 0x80000000;
+    // The system clipboard format a scene's values travel in.
+    static constexpr const char *kClipboardFormat = "SceneDataAttributes";
 
     // "<Untitled>", no values, on the map.
     explicit Scene(IChannelMap *map);
@@ -60,6 +71,11 @@ public:
     HRESULT SetValues(const SceneData &values) override;
     HRESULT SetLevelByIndex(DWORD channel, BYTE level) override;
     HRESULT GetLevelByIndex(DWORD channel, BYTE *level) override;
+    HRESULT GetSceneLight(IFixtureComp *compartment, ILightSceneFixture **out) override;
+    HRESULT GetSceneLightByIndex(DWORD channel, ILightSceneFixture **out) override;
+    HRESULT GetLevel(IFixtureComp *compartment, BYTE *level) override;
+    HRESULT SetLevel(IFixtureComp *compartment, BYTE level) override;
+    DWORD GetPower() override;
     HRESULT Invalidate() override;
     bool HasChildren() override { return CompositeLightSource::HasChildren(); }
     bool IsBlank() override;
@@ -77,6 +93,23 @@ public:
     HRESULT Capture(BYTE level, IScene *target, DWORD flags) override;
     HRESULT Clone(ILightSource **out) override;
     HRESULT SetChannelMap(IChannelMap *map) override;
+
+    // ISubScene: "Scene"; a plain scene opens no view of its own.
+    HRESULT GetTypeName(ORX::String *out) override;
+    DWORD GetTypeWord() override { return kTypeWord; }
+    HRESULT ShowView(HWND, DWORD) override { return S_OK; }
+
+    // IViewableObject: the scene view's class.
+    HRESULT GetViewClassId(ClassId *out) override;
+
+    // ICopyClipboard: a copy is a selection of every value of the scene, levels and attributes alike,
+    // handed to the show's clipboard; E_NOINTERFACE for a document without one.
+    HRESULT CanCopy(IUnknown *) override { return S_OK; }
+    HRESULT CopyToClipboard(IUnknown *document) override;
+    HRESULT GetClipboardFormatName(ORX::String *out) override;
+
+    // IClonable: as Clone(IScene **), through the scene's IUnknown.
+    HRESULT Clone(IUnknown **out) override;
 
     // IPersistObject
     HRESULT Load(IBinInStream *stream) override;
@@ -116,6 +149,8 @@ private:
 
     // Byte offset of the channel's first value; kNoIndex when the channel is not laid out.
     DWORD channelOffset(DWORD channel);
+    // The channel index of a compartment the map lays out; kNoIndex otherwise.
+    DWORD compartmentChannel(IFixtureComp *compartment);
 
     ADJ::StringAdjuster mName{ADJ::StringAdjuster::StaticLifetime, kNameAdjusterId, kNameMessageId};
     NameFace mNameFace{*this};

@@ -4,9 +4,12 @@
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
+#include "kscore/model/ChannelMap.h"
+#include "kscore/model/ISceneLight.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <array>
 #include <functional>
@@ -167,6 +170,9 @@ TEST_F(SceneTest, TheNameIsAnAdjusterOfTheSceneAndRenamesAreUndoable)
 // A selection that no scene made.
 class ForeignSelection final : public ComObject<ISceneSelection>
 {
+public:
+    HRESULT Write(IBinOutStream *) override { return E_NOTIMPL; }
+    HRESULT Read(IBinInStream *) override { return E_NOTIMPL; }
 };
 
 // A selection taken from one scene and applied to another: which of its attributes arrive depends on
@@ -313,6 +319,193 @@ TEST_F(SceneTest, ARecordOfANewerVersionIsRefused)
     ASSERT_TRUE(input.opened);
     COMPtr<Scene> read(CreateScene(map.get()));
     EXPECT_THROW(read->Load(input.reader.Stream()), NeedAppUpdate);
+}
+
+TEST_F(SceneTest, AScenesOtherFacesNameItAndCloneIt)
+{
+    COMPtr<Scene> scene(CreateScene(map.get()));
+    scene->SetName("Amber");
+    scene->SetLevelByIndex(2, 66);
+    IUnknown *unknown = static_cast<IScene *>(scene.get());
+
+    COMPtr<ISubScene> sub = QueryAs<ISubScene>(unknown);
+    ASSERT_TRUE(sub);
+    ORX::String text;
+    sub->GetTypeName(&text);
+    EXPECT_EQ(text, ORX::String("Scene"));
+    EXPECT_EQ(sub->GetTypeWord(), 0x80000000u);
+    EXPECT_EQ(sub->ShowView(nullptr, 0), S_OK);
+
+    COMPtr<IViewableObject> viewable = QueryAs<IViewableObject>(unknown);
+    ASSERT_TRUE(viewable);
+    ClassId view = 0;
+    ASSERT_EQ(viewable->GetViewClassId(&view), S_OK);
+    WORD category = 0;
+    GetKestraneIdCategory(&category);
+    EXPECT_EQ(view, (ClassId(category) << 16) | 13);
+
+    EXPECT_TRUE(QueryAs<IKSScene>(unknown));
+    COMPtr<IClonable> clonable = QueryAs<IClonable>(unknown);
+    ASSERT_TRUE(clonable);
+    COMPtr<IUnknown> made;
+    ASSERT_EQ(clonable->Clone(made.put()), S_OK);
+    COMPtr<IScene> clone = QueryAs<IScene>(made.get());
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone.get(), static_cast<IScene *>(scene.get()));
+    // Name, values, map and modulators alike: the records are the same, byte for byte.
+    EXPECT_BYTES(Written(static_cast<Scene *>(clone.get())), Written(scene.get()));
+    scene->SetLevelByIndex(2, 1);
+    BYTE level = 0;
+    clone->GetLevelByIndex(2, &level);
+    EXPECT_EQ(level, 66) << "the clone keeps its own values";
+}
+
+// Levels by compartment on a laid-out show: the level is the intensity's most significant byte and is
+// written across the intensity's width; a compartment without an intensity has its first value byte.
+class SceneCompartmentTest : public SceneTest
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        const DWORD types[] = {
+            RegisterTestType("Scene test dimmer", {{kAttributeIntensity, kImpl8}}),
+            RegisterTestType("Scene test wide dimmer", {{kAttributeIntensity, kImpl16}}),
+            RegisterTestType("Scene test mover", {{kAttributeIntensity, kImpl8}, {kAttributePan, kImpl16}}),
+            RegisterTestType("Scene test scroller", {{kAttributeRed, kImpl8}}),
+        };
+        COMPtr<IContainer> container;
+        CreateContainer(container.put());
+        ASSERT_TRUE(container);
+        for (DWORD i = 0; i < 4; ++i)
+        {
+            const DWORD type = types[i];
+            compartments.emplace_back(
+                new FakeCompartment(type, TestType(type)->Attributes().AssignByteOffsets()));
+            shows->PatchToNewChannel(compartments.back().get(), i);
+            container->Append(static_cast<IFixtureComp *>(compartments.back().get()));
+        }
+        shows->BuildAttributeLayout(container.get());
+    }
+    // The normalised value of the channel's attribute of the type in the scene.
+    DWORD Value(Scene *scene, DWORD channel, DWORD type)
+    {
+        SceneDataPtr copy(SceneData::Create(shows.get()));
+        scene->GetValues(*copy);
+        return AttributeValues(nullptr, copy.get())
+            .GetValue(shows->AttributeIndex(MakeAttributeKey(channel, type)));
+    }
+
+    COMPtr<ChannelMap> shows{new ChannelMap};
+    std::vector<COMPtr<FakeCompartment>> compartments;
+};
+
+TEST_F(SceneCompartmentTest, ALevelIsTheIntensitysTopByteWrittenAcrossItsWidth)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD channel;
+        // The attribute that holds the level.
+        DWORD type;
+        // Held before, normalised, and the level read from it.
+        DWORD before;
+        BYTE beforeLevel;
+        BYTE level;
+    };
+    const Case cases[] = {
+        {"8-bit intensity", 0, kAttributeIntensity, 0x37373737, 0x37, 200},
+        {"16-bit intensity", 1, kAttributeIntensity, 0x12FF12FF, 0x12, 0x80},
+        {"mover's intensity", 2, kAttributeIntensity, 0xF0F0F0F0, 0xF0, 90},
+        {"no intensity: the first value", 3, kAttributeRed, 0x4C4C4C4C, 0x4C, 77},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<Scene> scene(CreateScene(shows.get()));
+        SceneDataPtr look(SceneData::Create(shows.get()));
+        AttributeValues(nullptr, look.get())
+            .SetValue(shows->AttributeIndex(MakeAttributeKey(c.channel, c.type)), c.before);
+        scene->SetValues(*look);
+        IFixtureComp *compartment = compartments[c.channel].get();
+        BYTE level = 0;
+        ASSERT_EQ(scene->GetLevel(compartment, &level), S_OK) << c.name;
+        EXPECT_EQ(level, c.beforeLevel) << c.name;
+
+        COMPtr<CountingObserver> observer(new CountingObserver);
+        scene->AddObserver(observer.get());
+        ASSERT_EQ(scene->SetLevel(compartment, c.level), S_OK) << c.name;
+        EXPECT_EQ(observer->changes, 1) << c.name;
+        scene->RemoveObserver(observer.get());
+        EXPECT_EQ(Value(scene.get(), c.channel, c.type), WidenValue(kImpl8, c.level)) << c.name;
+        scene->GetLevel(compartment, &level);
+        EXPECT_EQ(level, c.level) << c.name;
+        scene->GetLevelByIndex(c.channel, &level);
+        EXPECT_EQ(level, c.level) << c.name << ", by channel";
+    }
+    EXPECT_EQ(Value(CreateScene(shows.get()), 2, kAttributePan), 0u);
+
+    COMPtr<Scene> scene(CreateScene(shows.get()));
+    COMPtr<FakeCompartment> stranger(new FakeCompartment(compartments[0]->channelIndex, 1));
+    BYTE level = 0;
+    EXPECT_EQ(scene->GetLevel(stranger.get(), &level), E_INVALIDARG);
+    EXPECT_EQ(scene->SetLevel(stranger.get(), 1), E_INVALIDARG);
+    EXPECT_EQ(scene->GetLevel(nullptr, &level), E_INVALIDARG);
+    COMPtr<ILightSceneFixture> view;
+    EXPECT_EQ(scene->GetSceneLight(stranger.get(), view.put()), E_INVALIDARG);
+    EXPECT_FALSE(view);
+}
+
+TEST_F(SceneCompartmentTest, ACompartmentsViewEditsTheSceneAtItsChannel)
+{
+    COMPtr<Scene> scene(CreateScene(shows.get()));
+    COMPtr<ILightSceneFixture> view;
+    ASSERT_EQ(scene->GetSceneLight(compartments[2].get(), view.put()), S_OK);
+    COMPtr<ISimpleLightAdjuster> intensity;
+    ASSERT_EQ(view->GetIntensityAdjuster(intensity.put()), S_OK);
+    intensity->SetPercent(50);
+    BYTE level = 0;
+    scene->GetLevel(compartments[2].get(), &level);
+    EXPECT_EQ(level, 128);
+    for (DWORD other : {0u, 1u, 3u})
+    {
+        scene->GetLevelByIndex(other, &level);
+        EXPECT_EQ(level, 0) << "channel " << other;
+    }
+
+    COMPtr<ILightSceneFixture> byIndex;
+    ASSERT_EQ(scene->GetSceneLightByIndex(2, byIndex.put()), S_OK);
+    COMPtr<ISimpleLightAdjuster> same;
+    ASSERT_EQ(byIndex->GetIntensityAdjuster(same.put()), S_OK);
+    EXPECT_EQ(same->GetPercent(), 50);
+    EXPECT_EQ(scene->GetSceneLightByIndex(9, byIndex.put()), E_INVALIDARG);
+}
+
+// The load: per channel its power times its level / 255, truncated, summed; a 16-bit intensity counts
+// by its top byte.
+TEST_F(SceneTest, ThePowerSumsEachChannelsShareOfItsRating)
+{
+    COMPtr<FakeChannelMap> rig(new FakeChannelMap);
+    struct Channel
+    {
+        DWORD impl;
+        DWORD watts;
+        BYTE level;
+    };
+    const Channel channels[] = {
+        {kImpl8, 1000, 255}, {kImpl8, 500, 128}, {kImpl8, 0, 255}, {kImpl16, 2000, 1}, {kImpl8, 650, 0},
+    };
+    for (const Channel &c : channels)
+        rig->Channel(rig->AddChannel({{kAttributeIntensity, c.impl}})).power = c.watts;
+    COMPtr<Scene> scene(CreateScene(rig.get()));
+    EXPECT_EQ(scene->GetPower(), 0u) << "a new scene draws nothing";
+    DWORD expected = 0;
+    for (DWORD i = 0; i < std::size(channels); ++i)
+    {
+        ASSERT_EQ(scene->SetLevelByIndex(i, channels[i].level), S_OK) << i;
+        expected += channels[i].watts * channels[i].level / 255;
+    }
+    EXPECT_EQ(scene->GetPower(), expected);
+    EXPECT_GT(expected, 1250u) << "every channel with a rating and a level adds its share";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/kscore/model/FakeCompartment.h"
 
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/SceneLight.h"
 #include "zaf/client/ClassObjectBase.h"
 
 #include <deque>
@@ -185,4 +186,12 @@ void FakeCompartment::GetCoordinates(double out[3])
 {
     for (int i = 0; i < 3; ++i)
         out[i] = coordinates[i];
+}
+
+HRESULT FakeCompartment::CreateSceneLight(IKSScene *scene, DWORD byteOffset, ILightSceneFixture **out)
+{
+    if (!out)
+        return E_POINTER;
+    return HandOut(static_cast<ILightSceneFixture *>(new SceneLight(scene, byteOffset)),
+                   reinterpret_cast<void **>(out));
 }

@@ -50,7 +50,8 @@ public:
     HRESULT SetGelType(const ORX::String &) override { return S_OK; }
     HRESULT GetDisplayName(ORX::String *) override { return S_OK; }
     HRESULT ShowProperties(HWND) override { return S_OK; }
-    HRESULT CreateSceneLight(IKSScene *, DWORD, ILightSceneFixture **) override { return E_NOTIMPL; }
+    // The model's own view of a light in a scene, as a real compartment makes it.
+    HRESULT CreateSceneLight(IKSScene *scene, DWORD byteOffset, ILightSceneFixture **out) override;
     HRESULT GetChannelNumber(DWORD *index) override;
     IChannel *GetChannel() override { return channel; }
     HRESULT SetChannel(DWORD index, IChannel *channelObject) override;
