@@ -161,9 +161,9 @@ DWORD CueDimmerType()
     static const DWORD type = RegisterPatchType("Cue dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
     return type;
 }
+} // namespace
 
-// The posted events need an application object on this thread; one serves the whole program.
-void EnsureApplication()
+void EnsureCueApplication()
 {
     static int argc = 1;
     static char name[] = "KSCoreDocumentTests";
@@ -171,13 +171,12 @@ void EnsureApplication()
     if (!QCoreApplication::instance())
         new QCoreApplication(argc, argv);
 }
-} // namespace
 
 void CueShow::SetUp()
 {
     ModelTest::SetUp();
-    EnsureApplication();
-    for (DWORD c = 0; c < 2; ++c)
+    EnsureCueApplication();
+    for (DWORD c = 0; c < 6; ++c)
     {
         lights.emplace_back(new PatchedCompartment(CueDimmerType(), 10 + c));
         ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);

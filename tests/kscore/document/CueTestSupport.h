@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// The posted events need an application object on this thread; one serves the whole program.
+void EnsureCueApplication();
+
 // Hooks, macros and notices in the order they happened, shared by the cues and the recorder of a show.
 using EventTrail = std::vector<std::string>;
 
@@ -101,7 +104,7 @@ private:
     LightingEngine &mEngine;
 };
 
-// The engine with two channels on dimmers 10 and 11, its scene fader in the root and a cue manager.
+// The engine with six channels on dimmers 10 to 15, its scene fader in the root and a cue manager.
 class CueShow : public ModelTest
 {
 protected:
@@ -110,7 +113,7 @@ protected:
 
     // A new cue manager with an empty list in place of the current one.
     void NewManager();
-    // A cue of the number whose scene puts both channels at the level; appended to the cue list.
+    // A cue of the number whose scene puts the first two channels at the level; appended to the cue list.
     COMPtr<PlayCue> Add(LONG number, BYTE level = 255, bool withExecutor = true);
     void AddAll(std::initializer_list<LONG> numbers);
     PlayCue *CueAt(LONG index);

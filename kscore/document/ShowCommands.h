@@ -1,0 +1,61 @@
+#pragma once
+// The show's text commands: "Go", "Hold" and "Back" for the cue list, "Q<number> Go" to jump to a cue, and
+// channel expressions such as "1/10-5+12*75" that set channels' intensities. A line runs on the GUI thread
+// (ExecuteCommand); other threads (the remote command server, a wing) post it (PostCommand) and it runs
+// later from the GUI thread's event loop, the lines of one poster in the order posted.
+//
+// Posted lines wait in a bounded queue (PostedLines): a peer that floods the show loses lines, never its
+// memory.
+
+#include "kscore/document/ICueManager.h"
+#include "kscore/document/PostedLines.h"
+#include "kscore/model/AttributeLevelList.h"
+#include "kscore/model/IKSModel.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/IContainer.h"
+
+#include <cstddef>
+#include <functional>
+
+// What the show gives its command line.
+struct ShowCommandServices
+{
+    ICueManager *cues = nullptr;
+    // The channels that expressions name: their count, which are allocated, their intensities' ids.
+    IChannelMap *map = nullptr;
+    // Runs each action of a line and makes it undoable.
+    IExecutor *executor = nullptr;
+    // The recorded lines, oldest first.
+    IContainer *history = nullptr;
+    // The mimic's undoable action that selects the listed intensities and sets their levels (no reference
+    // yet); null when it makes none.
+    std::function<IAction *(const AttributeLevelList &levels)> makeLevelsAction;
+};
+
+class ShowCommands
+{
+public:
+    // On the GUI thread.
+    explicit ShowCommands(ShowCommandServices services);
+    ShowCommands(const ShowCommands &) = delete;
+    ShowCommands &operator=(const ShowCommands &) = delete;
+    ~ShowCommands();
+
+    // GUI thread: runs the line at once. A line that made an action is executed through the executor and,
+    // with record, joins the history once; cue commands and lines that fail make none.
+    void ExecuteCommand(const ORX::String &line, bool record);
+    // Any thread: queues the line for ExecuteCommand on the GUI thread. False when the queue is full: the
+    // line is dropped and logged.
+    bool PostCommand(const ORX::String &line, bool record);
+
+    std::size_t DroppedLines() const { return mPosted.Dropped(); }
+
+private:
+    // The action of a channel expression, null when the line sets nothing.
+    IAction *channelAction(const std::string &line);
+    void record(const ORX::String &line);
+
+    ShowCommandServices mServices;
+    PostedLines mPosted;
+};

@@ -1,0 +1,105 @@
+// Lines posted from any thread run once each on the GUI thread, each poster's in order; a full queue
+// drops and counts.
+
+#include "kscore/document/PostedLines.h"
+#include "tests/kscore/document/CueTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct RunLine
+{
+    std::string line;
+    bool record;
+    bool onGuiThread;
+};
+
+class PostedLinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureCueApplication(); }
+    PostedLines::Runner Recorder()
+    {
+        return [this](const ORX::String &line, bool record) {
+            ran.push_back({line.narrow(), record, std::this_thread::get_id() == guiThread});
+        };
+    }
+
+    std::thread::id guiThread = std::this_thread::get_id();
+    std::vector<RunLine> ran;
+};
+
+TEST_F(PostedLinesTest, LinesOfFourThreadsRunOnceEachOnTheGuiThreadInEachThreadsOrder)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLines = 1000;
+    PostedLines lines(Recorder(), kThreads * kLines);
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t)
+        posters.emplace_back([&lines, t] {
+            for (int i = 0; i < kLines; ++i)
+                lines.Post(ORX::String(std::to_string(t) + ":" + std::to_string(i)), i % 2 == 0);
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ran.size() < kThreads * kLines && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (std::thread &poster : posters)
+        poster.join();
+    QCoreApplication::sendPostedEvents();
+
+    ASSERT_EQ(ran.size(), static_cast<std::size_t>(kThreads * kLines));
+    EXPECT_EQ(lines.Dropped(), 0u);
+    EXPECT_EQ(lines.Waiting(), 0u);
+    std::map<int, int> next;
+    for (const RunLine &run : ran)
+    {
+        const std::size_t colon = run.line.find(':');
+        const int thread = std::stoi(run.line.substr(0, colon));
+        const int index = std::stoi(run.line.substr(colon + 1));
+        EXPECT_EQ(index, next[thread]) << "thread " << thread;
+        next[thread] = index + 1;
+        EXPECT_EQ(run.record, index % 2 == 0) << run.line;
+        EXPECT_TRUE(run.onGuiThread) << run.line;
+    }
+}
+
+TEST_F(PostedLinesTest, AFullQueueDropsAndCountsTheLinesBeyondItsCapacity)
+{
+    PostedLines lines(Recorder(), 2);
+    EXPECT_TRUE(lines.Post(ORX::String("1"), false));
+    EXPECT_TRUE(lines.Post(ORX::String("2"), true));
+    EXPECT_FALSE(lines.Post(ORX::String("3"), false));
+    EXPECT_EQ(lines.Dropped(), 1u);
+    EXPECT_TRUE(ran.empty()) << "posted lines wait for the event loop";
+
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_EQ(ran[0].line, "1");
+    EXPECT_EQ(ran[1].line, "2");
+    EXPECT_TRUE(lines.Post(ORX::String("4"), false)) << "run lines make room";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ran.back().line, "4");
+}
+
+TEST_F(PostedLinesTest, LinesStillWaitingWhenTheQueueGoesAreDroppedUnrun)
+{
+    {
+        PostedLines lines(Recorder(), 8);
+        lines.Post(ORX::String("1"), false);
+        lines.Post(ORX::String("2"), false);
+        EXPECT_EQ(lines.Waiting(), 2u);
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ran.empty());
+}
+
+} // namespace
