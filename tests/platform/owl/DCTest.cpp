@@ -29,7 +29,7 @@ QImage Canvas(int width = 40, int height = 30)
     return image;
 }
 
-TColor At(const QImage &image, int x, int y)
+TColor PixelAt(const QImage &image, int x, int y)
 {
     QRgb pixel = image.pixel(x, y);
     return TColor(static_cast<BYTE>(qRed(pixel)), static_cast<BYTE>(qGreen(pixel)),
@@ -53,7 +53,7 @@ std::string Mismatches(const QImage &image, const std::function<TColor(int x, in
         for (int x = 0; x < image.width(); ++x)
         {
             TColor want = expected(x, y);
-            TColor got = At(image, x, y);
+            TColor got = PixelAt(image, x, y);
             if (got == want)
                 continue;
             if (++count <= 5)
@@ -78,7 +78,7 @@ std::set<std::pair<int, int>> PixelsOf(const QImage &image, const TColor &colour
     {
         for (int x = 0; x < image.width(); ++x)
         {
-            if (At(image, x, y) == colour)
+            if (PixelAt(image, x, y) == colour)
                 pixels.insert({x, y});
         }
     }
@@ -132,7 +132,7 @@ TEST_F(DCTest, ClippedOpaqueTextStaysInsideItsRectangle)
     {
         for (int x = 0; x < image.width(); ++x)
         {
-            TColor got = At(image, x, y);
+            TColor got = PixelAt(image, x, y);
             if (!rect.Contains({x, y}))
                 EXPECT_EQ(got, kPaper) << "(" << x << ", " << y << ") outside the rectangle";
             else if (got != TColor::White)
@@ -304,9 +304,9 @@ TEST_F(DCTest, WidePenIsCentredOnTheLine)
         dc.LineTo(16, 10);
     }
     for (int y : {9, 10, 11})
-        EXPECT_EQ(At(image, 10, y), kInk) << y;
+        EXPECT_EQ(PixelAt(image, 10, y), kInk) << y;
     for (int y : {7, 13})
-        EXPECT_EQ(At(image, 10, y), kPaper) << y;
+        EXPECT_EQ(PixelAt(image, 10, y), kPaper) << y;
 }
 
 TEST_F(DCTest, RectangleOutlinesWithThePenAndFillsWithTheBrush)
@@ -370,8 +370,8 @@ TEST_F(DCTest, WideRectangleOutlineIsCentredOnTheOuterPixels)
                         {12, kFill}, {13, kInk}, {14, kInk}, {15, kInk}, {16, kPaper}};
     for (const Case &c : row)
     {
-        EXPECT_EQ(At(image, c.x, 10), c.colour) << "x " << c.x;
-        EXPECT_EQ(At(image, 10, c.x), c.colour) << "y " << c.x;
+        EXPECT_EQ(PixelAt(image, c.x, 10), c.colour) << "x " << c.x;
+        EXPECT_EQ(PixelAt(image, 10, c.x), c.colour) << "y " << c.x;
     }
 }
 
@@ -414,7 +414,7 @@ TEST_F(DCTest, RestoreDCBringsBackColoursObjectsAndPosition)
     EXPECT_EQ(dc.GetCurrentPosition(), TPoint(2, 2));
     EXPECT_FALSE(dc.RestoreDC(-1)) << "nothing saved any more";
     dc.LineTo(2, 5);
-    EXPECT_EQ(At(image, 2, 3), TColor::Black) << "the pen selected before the save";
+    EXPECT_EQ(PixelAt(image, 2, 3), TColor::Black) << "the pen selected before the save";
 }
 
 TEST_F(DCTest, RestoredObjectsAreTheContextsFirstOnes)
@@ -427,8 +427,8 @@ TEST_F(DCTest, RestoredObjectsAreTheContextsFirstOnes)
         dc.RestoreObjects();
         dc.Rectangle(1, 1, 6, 6);
     }
-    EXPECT_EQ(At(image, 1, 1), TColor::Black);
-    EXPECT_EQ(At(image, 3, 3), TColor::White);
+    EXPECT_EQ(PixelAt(image, 1, 1), TColor::Black);
+    EXPECT_EQ(PixelAt(image, 3, 3), TColor::White);
 }
 
 TEST_F(DCTest, SystemColoursComeFromTheApplicationPalette)
@@ -485,7 +485,7 @@ TEST(ColourValue, HoldsRedInTheLowByte)
 
 namespace {
 // Paints its client area in the ink colour with a frame of the paper colour, from its WM_PAINT.
-class PaintedWindow : public TWindow
+class DCPaintedWindow : public TWindow
 {
 public:
     using TWindow::TWindow;
@@ -503,11 +503,11 @@ public:
     bool valid = false;
     TRect paintRect;
 
-    DECLARE_RESPONSE_TABLE(PaintedWindow);
+    DECLARE_RESPONSE_TABLE(DCPaintedWindow);
 };
 
 // clang-format off
-DEFINE_RESPONSE_TABLE1(PaintedWindow, TWindow)
+DEFINE_RESPONSE_TABLE1(DCPaintedWindow, TWindow)
     EV_WM_PAINT,
 END_RESPONSE_TABLE;
 // clang-format on
@@ -515,7 +515,7 @@ END_RESPONSE_TABLE;
 
 TEST_F(DCTest, PaintDCDrawsTheWindowInItsPaintMessage)
 {
-    PaintedWindow window(nullptr, "painted");
+    DCPaintedWindow window(nullptr, "painted");
     window.Attr.W = 30;
     window.Attr.H = 20;
     window.Attr.Style &= ~WS_VISIBLE;
@@ -529,7 +529,7 @@ TEST_F(DCTest, PaintDCDrawsTheWindowInItsPaintMessage)
 
 TEST_F(DCTest, PaintDCOutsideAPaintMessageDrawsNothing)
 {
-    PaintedWindow window(nullptr, "painted");
+    DCPaintedWindow window(nullptr, "painted");
     window.Attr.W = 30;
     window.Attr.H = 20;
     ASSERT_TRUE(window.Create());
@@ -550,7 +550,7 @@ TRect InkBox(const QImage &image)
     {
         for (int x = 0; x < image.width(); ++x)
         {
-            if (At(image, x, y) == kPaper)
+            if (PixelAt(image, x, y) == kPaper)
                 continue;
             box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                    std::max(box.bottom, y + 1)};
@@ -588,15 +588,15 @@ TEST_F(DCTest, EllipseReachesTheRectanglesOuterPixelsAndNoFurther)
         for (auto [x, y] : {std::pair{rect.left, midY}, std::pair{rect.right - 1, midY},
                             std::pair{midX, rect.top}, std::pair{midX, rect.bottom - 1}})
         {
-            EXPECT_EQ(At(image, x, y), kInk) << name << " end point (" << x << ", " << y << ")";
+            EXPECT_EQ(PixelAt(image, x, y), kInk) << name << " end point (" << x << ", " << y << ")";
         }
         if (rect.Width() > 4 && rect.Height() > 4)
         {
-            EXPECT_EQ(At(image, midX, midY), kFill) << name << " inside";
+            EXPECT_EQ(PixelAt(image, midX, midY), kFill) << name << " inside";
         }
         // The corners of the rectangle lie outside the ellipse.
-        EXPECT_EQ(At(image, rect.left, rect.top), kPaper) << name;
-        EXPECT_EQ(At(image, rect.right - 1, rect.bottom - 1), kPaper) << name;
+        EXPECT_EQ(PixelAt(image, rect.left, rect.top), kPaper) << name;
+        EXPECT_EQ(PixelAt(image, rect.right - 1, rect.bottom - 1), kPaper) << name;
     }
 }
 
@@ -620,11 +620,11 @@ TEST_F(DCTest, PolygonFillModeDecidesWhetherTheOverlapIsInside)
             EXPECT_EQ(dc.SetPolyFillMode(c.mode), ALTERNATE);
             EXPECT_TRUE(dc.Polygon(star));
         }
-        EXPECT_EQ(At(image, 20, 22), c.centre) << "centre, mode " << c.mode;
-        EXPECT_EQ(At(image, 20, 8), kFill) << "a point of the star, mode " << c.mode;
+        EXPECT_EQ(PixelAt(image, 20, 22), c.centre) << "centre, mode " << c.mode;
+        EXPECT_EQ(PixelAt(image, 20, 8), kFill) << "a point of the star, mode " << c.mode;
         for (const TPoint &corner : star)
-            EXPECT_EQ(At(image, corner.x, corner.y), kInk) << "corner, mode " << c.mode;
-        EXPECT_EQ(At(image, 3, 30), kPaper) << "outside, mode " << c.mode;
+            EXPECT_EQ(PixelAt(image, corner.x, corner.y), kInk) << "corner, mode " << c.mode;
+        EXPECT_EQ(PixelAt(image, 3, 30), kPaper) << "outside, mode " << c.mode;
     }
 }
 
@@ -675,9 +675,9 @@ TEST_F(DCTest, XorDrawingTwiceRestoresThePicture)
             if (pass == 0)
                 once = image.copy();
         }
-        EXPECT_NE(Mismatches(once, [&](int x, int y) { return At(original, x, y); }), "")
+        EXPECT_NE(Mismatches(once, [&](int x, int y) { return PixelAt(original, x, y); }), "")
             << c.name << " drew";
-        EXPECT_EQ(Mismatches(image, [&](int x, int y) { return At(original, x, y); }), "") << c.name;
+        EXPECT_EQ(Mismatches(image, [&](int x, int y) { return PixelAt(original, x, y); }), "") << c.name;
     }
     // One XOR pass combines the pen with each pixel.
     QImage image = Canvas(10, 10);
@@ -688,7 +688,7 @@ TEST_F(DCTest, XorDrawingTwiceRestoresThePicture)
         dc.MoveTo(1, 1);
         dc.LineTo(5, 1);
     }
-    EXPECT_EQ(At(image, 2, 1),
+    EXPECT_EQ(PixelAt(image, 2, 1),
               TColor(kPaper.Red() ^ kInk.Red(), kPaper.Green() ^ kInk.Green(), kPaper.Blue() ^ kInk.Blue()));
 }
 
@@ -713,9 +713,9 @@ TEST_F(DCTest, TextIsClippedToTheClipRegion)
         for (int x = 0; x < image.width(); ++x)
         {
             if (region.Contains({x, y}))
-                inside += At(image, x, y) != kPaper;
+                inside += PixelAt(image, x, y) != kPaper;
             else
-                EXPECT_EQ(At(image, x, y), kPaper) << "(" << x << ", " << y << ") outside the region";
+                EXPECT_EQ(PixelAt(image, x, y), kPaper) << "(" << x << ", " << y << ") outside the region";
         }
     }
     EXPECT_EQ(inside, 15 * 30 + 20 * 30) << "the opaque cell fills both rectangles";
@@ -876,8 +876,8 @@ TEST_F(DCTest, ArcRunsCounterClockwiseFromStartToEnd)
         dc.SelectObject(TBrush(kFill));
         dc.Pie(rect, east, north);
     }
-    EXPECT_EQ(At(image, 28, 12), kFill) << "the pie's inside";
-    EXPECT_EQ(At(image, 12, 28), kPaper) << "outside the pie";
+    EXPECT_EQ(PixelAt(image, 28, 12), kFill) << "the pie's inside";
+    EXPECT_EQ(PixelAt(image, 12, 28), kPaper) << "outside the pie";
 }
 
 TEST_F(DCTest, MappingScalesShapesButKeepsOnePixelPens)

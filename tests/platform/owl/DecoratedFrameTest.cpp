@@ -13,7 +13,7 @@
 namespace {
 constexpr UINT CM_OPEN = 101;
 constexpr UINT CM_SAVE = 102;
-constexpr UINT CM_NOBODY = 103;
+constexpr UINT CM_UNHANDLED = 103;
 constexpr UINT CM_MARK = 104;
 
 class HintFrame : public TDecoratedFrame
@@ -78,7 +78,7 @@ protected:
         mSave = mFile->addAction("Save");
         mSave->setData(CM_SAVE);
         mNobody = mFile->addAction("Nobody");
-        mNobody->setData(CM_NOBODY);
+        mNobody->setData(CM_UNHANDLED);
     }
 
     std::unique_ptr<HintFrame> mFrame;

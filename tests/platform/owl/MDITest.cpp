@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> gLog;
+std::vector<std::string> gMdiLog;
 
 class NamedChild : public TMDIChild
 {
@@ -25,12 +25,12 @@ public:
 
     LRESULT EvMDIActivate(WPARAM deactivated, LPARAM activated)
     {
-        gLog.push_back(mName + " " + NameOf(deactivated) + ">" + NameOf(static_cast<WPARAM>(activated)));
+        gMdiLog.push_back(mName + " " + NameOf(deactivated) + ">" + NameOf(static_cast<WPARAM>(activated)));
         return 0;
     }
     LRESULT EvSysCommand(WPARAM command, LPARAM)
     {
-        gLog.push_back(mName + " syscommand " + std::to_string(command));
+        gMdiLog.push_back(mName + " syscommand " + std::to_string(command));
         if (refuseSysCommands)
             return 0;
         return DefaultProcessing();
@@ -38,12 +38,12 @@ public:
 
     LRESULT EvEnterSizeMove(WPARAM, LPARAM)
     {
-        gLog.push_back(mName + " enter size move");
+        gMdiLog.push_back(mName + " enter size move");
         return 0;
     }
     LRESULT EvExitSizeMove(WPARAM, LPARAM)
     {
-        gLog.push_back(mName + " exit size move");
+        gMdiLog.push_back(mName + " exit size move");
         return 0;
     }
 
@@ -75,7 +75,7 @@ class MDITest : public OwlTest
 protected:
     void SetUp() override
     {
-        gLog.clear();
+        gMdiLog.clear();
         mClient = new TMDIClient;
         mFrame = std::make_unique<TDecoratedMDIFrame>("Main", 0, *mClient, true);
         mFrame->Attr.X = 0;
@@ -123,17 +123,17 @@ TEST_F(MDITest, ActivationTellsTheChildDeactivatedThenTheChildActivated)
     mClient->ActivateChild(*b);
     EXPECT_EQ(mClient->GetActiveMDIChild(), b);
     std::vector<std::string> expected{"a none>a", "a a>b", "b a>b"};
-    EXPECT_EQ(gLog, expected);
+    EXPECT_EQ(gMdiLog, expected);
 
-    gLog.clear();
+    gMdiLog.clear();
     b->SendMessage(WM_CLOSE);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"b b>a", "a b>a"}));
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"b b>a", "a b>a"}));
     EXPECT_EQ(mClient->GetActiveMDIChild(), a);
     EXPECT_EQ(mClient->GetMDIChildren(), (std::vector<TMDIChild *>{a}));
 
-    gLog.clear();
+    gMdiLog.clear();
     a->SendMessage(WM_CLOSE);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a a>none"}));
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"a a>none"}));
     EXPECT_EQ(mClient->GetActiveMDIChild(), nullptr);
     EXPECT_TRUE(mClient->GetMDIChildren().empty());
 }
@@ -143,19 +143,19 @@ TEST_F(MDITest, ClosingTheFrameActivatesNoOtherChildOnTheWay)
     NamedChild *a = AddChild("a");
     AddChild("b");
     mClient->ActivateChild(*a);
-    gLog.clear();
+    gMdiLog.clear();
     mFrame->Destroy();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a a>none"}));
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"a a>none"}));
 }
 
 TEST_F(MDITest, ActivatingTheActiveChildAgainSendsNothing)
 {
     NamedChild *a = AddChild("a");
     mClient->ActivateChild(*a);
-    gLog.clear();
+    gMdiLog.clear();
     mClient->ActivateChild(*a);
     mClient->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a->GetHandle()));
-    EXPECT_TRUE(gLog.empty());
+    EXPECT_TRUE(gMdiLog.empty());
 }
 
 TEST_F(MDITest, ActivateMessageToTheClientActivatesTheChild)
@@ -321,13 +321,13 @@ TEST_F(MDITest, DoubleClickOnTheCaptionSendsMaximiseWithTheCaptionHitCode)
     NamedChild *a = AddChild("a");
     a->MoveWindow(0, 0, 300, 200);
     QMdiSubWindow *window = SubWindow(*a);
-    gLog.clear();
+    gMdiLog.clear();
     int captionY = window->contentsRect().top() / 2;
     QPointF where(40, captionY);
     QMouseEvent click(QEvent::MouseButtonDblClick, where, window->mapToGlobal(where), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &click);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a syscommand " + std::to_string(SC_MAXIMIZE | HTCAPTION)}));
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"a syscommand " + std::to_string(SC_MAXIMIZE | HTCAPTION)}));
     EXPECT_TRUE(a->IsMaximized());
     EXPECT_EQ(SC_MAXIMIZE | HTCAPTION, 0xF032u);
 }
@@ -346,13 +346,13 @@ TEST_F(MDITest, DraggingTheCaptionIsBracketedBySizeMoveMessages)
     a->MoveWindow(0, 0, 300, 200);
     QMdiSubWindow *window = SubWindow(*a);
     QPoint caption(40, window->contentsRect().top() / 2);
-    gLog.clear();
+    gMdiLog.clear();
     Click(window, QEvent::MouseButtonPress, caption);
     Click(window, QEvent::MouseButtonRelease, caption);
     // A press inside the client area moves nothing.
     Click(window, QEvent::MouseButtonPress, window->contentsRect().center());
     Click(window, QEvent::MouseButtonRelease, window->contentsRect().center());
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a enter size move", "a exit size move"}));
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"a enter size move", "a exit size move"}));
 }
 
 // Where the style draws a caption button of the sub window, or an empty rectangle.
@@ -389,10 +389,10 @@ TEST_F(MDITest, CaptionButtonsSendTheirSystemCommandsUnmarked)
         QMdiSubWindow *window = SubWindow(*child);
         QRect button = CaptionButton(*window, c.button);
         ASSERT_FALSE(button.isEmpty()) << c.command;
-        gLog.clear();
+        gMdiLog.clear();
         Click(window, QEvent::MouseButtonPress, button.center());
         Click(window, QEvent::MouseButtonRelease, button.center());
-        EXPECT_EQ(gLog, (std::vector<std::string>{"a syscommand " + std::to_string(c.command)}));
+        EXPECT_EQ(gMdiLog, (std::vector<std::string>{"a syscommand " + std::to_string(c.command)}));
         // The child kept the command: Qt did not carry it out behind its back.
         EXPECT_FALSE(child->IsMaximized());
         EXPECT_FALSE(child->IsMinimized());

@@ -7,8 +7,8 @@
 #include <string>
 
 namespace {
-constexpr TColor kPaper{10, 20, 30};
-constexpr TColor kInk{200, 40, 90};
+constexpr TColor kMemoryPaper{10, 20, 30};
+constexpr TColor kMemoryInk{200, 40, 90};
 constexpr TColor kOther{5, 250, 60};
 
 // A 4 x 3 source whose every pixel differs.
@@ -26,11 +26,11 @@ TBitmap Pattern()
 TBitmap Paper(int width, int height)
 {
     TBitmap bitmap(width, height);
-    TMemoryDC(bitmap).FillRect({0, 0, width, height}, TBrush(kPaper));
+    TMemoryDC(bitmap).FillRect({0, 0, width, height}, TBrush(kMemoryPaper));
     return bitmap;
 }
 
-std::string Describe(const TColor &colour)
+std::string DescribeColour(const TColor &colour)
 {
     std::ostringstream text;
     text << "RGB(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue()) << ")";
@@ -44,12 +44,12 @@ TEST_F(MemoryDCTest, WithoutABitmapNothingIsDrawn)
 {
     TMemoryDC dc;
     EXPECT_FALSE(dc.IsValid());
-    EXPECT_FALSE(dc.FillRect({0, 0, 2, 2}, TBrush(kInk)));
+    EXPECT_FALSE(dc.FillRect({0, 0, 2, 2}, TBrush(kMemoryInk)));
     TBitmap bitmap = Paper(3, 3);
     dc.SelectObject(bitmap);
-    EXPECT_TRUE(dc.FillRect({1, 1, 2, 2}, TBrush(kInk)));
-    EXPECT_EQ(Describe(bitmap.GetPixel(1, 1)), Describe(kInk));
-    EXPECT_EQ(Describe(bitmap.GetPixel(0, 0)), Describe(kPaper));
+    EXPECT_TRUE(dc.FillRect({1, 1, 2, 2}, TBrush(kMemoryInk)));
+    EXPECT_EQ(DescribeColour(bitmap.GetPixel(1, 1)), DescribeColour(kMemoryInk));
+    EXPECT_EQ(DescribeColour(bitmap.GetPixel(0, 0)), DescribeColour(kMemoryPaper));
 }
 
 TEST_F(MemoryDCTest, BitBltCopiesAndCombinesPixels)
@@ -83,15 +83,15 @@ TEST_F(MemoryDCTest, BitBltCopiesAndCombinesPixels)
             for (int x = 0; x < 8; ++x)
             {
                 bool inside = x >= 5 && x < 7 && y >= 2 && y < 4;
-                TColor want = kPaper;
+                TColor want = kMemoryPaper;
                 if (inside)
                 {
                     TColor s = source.GetPixel(x - 4, y - 1);
-                    want = TColor(static_cast<BYTE>(c.combine(s.Red(), kPaper.Red())),
-                                  static_cast<BYTE>(c.combine(s.Green(), kPaper.Green())),
-                                  static_cast<BYTE>(c.combine(s.Blue(), kPaper.Blue())));
+                    want = TColor(static_cast<BYTE>(c.combine(s.Red(), kMemoryPaper.Red())),
+                                  static_cast<BYTE>(c.combine(s.Green(), kMemoryPaper.Green())),
+                                  static_cast<BYTE>(c.combine(s.Blue(), kMemoryPaper.Blue())));
                 }
-                EXPECT_EQ(Describe(target.GetPixel(x, y)), Describe(want))
+                EXPECT_EQ(DescribeColour(target.GetPixel(x, y)), DescribeColour(want))
                     << c.name << " at " << x << ", " << y;
             }
         }
@@ -106,11 +106,11 @@ TEST_F(MemoryDCTest, SrcInvertTwiceRestores)
     TMemoryDC to(target);
     to.FillRect({0, 0, 3, 6}, TBrush(kOther));
     to.BitBlt(1, 1, 4, 3, from, 0, 0, SRCINVERT);
-    EXPECT_NE(Describe(target.GetPixel(2, 2)), Describe(kOther));
+    EXPECT_NE(DescribeColour(target.GetPixel(2, 2)), DescribeColour(kOther));
     to.BitBlt(1, 1, 4, 3, from, 0, 0, SRCINVERT);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(Describe(target.GetPixel(x, y)), Describe(x < 3 ? kOther : kPaper)) << x << ", " << y;
+            EXPECT_EQ(DescribeColour(target.GetPixel(x, y)), DescribeColour(x < 3 ? kOther : kMemoryPaper)) << x << ", " << y;
 }
 
 TEST_F(MemoryDCTest, StretchBltRepeatsEachPixel)
@@ -127,8 +127,8 @@ TEST_F(MemoryDCTest, StretchBltRepeatsEachPixel)
         for (int x = 0; x < 10; ++x)
         {
             bool inside = x >= 1 && x < 9 && y >= 1 && y < 7;
-            TColor want = inside ? source.GetPixel((x - 1) / 2, (y - 1) / 2) : kPaper;
-            EXPECT_EQ(Describe(target.GetPixel(x, y)), Describe(want)) << x << ", " << y;
+            TColor want = inside ? source.GetPixel((x - 1) / 2, (y - 1) / 2) : kMemoryPaper;
+            EXPECT_EQ(DescribeColour(target.GetPixel(x, y)), DescribeColour(want)) << x << ", " << y;
         }
     }
 }
@@ -137,11 +137,11 @@ TEST_F(MemoryDCTest, PatBltFillsWithTheBrush)
 {
     TBitmap target = Paper(6, 6);
     TMemoryDC dc(target);
-    dc.SelectObject(TBrush(kInk));
+    dc.SelectObject(TBrush(kMemoryInk));
     EXPECT_TRUE(dc.PatBlt(1, 1, 2, 2, PATCOPY));
     EXPECT_TRUE(dc.PatBlt(3, 3, 2, 2, WHITENESS));
-    EXPECT_EQ(Describe(target.GetPixel(1, 2)), Describe(kInk));
-    EXPECT_EQ(Describe(target.GetPixel(4, 4)), Describe(TColor::White));
-    EXPECT_EQ(Describe(target.GetPixel(0, 0)), Describe(kPaper));
+    EXPECT_EQ(DescribeColour(target.GetPixel(1, 2)), DescribeColour(kMemoryInk));
+    EXPECT_EQ(DescribeColour(target.GetPixel(4, 4)), DescribeColour(TColor::White));
+    EXPECT_EQ(DescribeColour(target.GetPixel(0, 0)), DescribeColour(kMemoryPaper));
     EXPECT_FALSE(dc.PatBlt(0, 0, 1, 1, 0x12345678)) << "an operation the context does not know";
 }

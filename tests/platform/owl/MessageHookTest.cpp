@@ -23,7 +23,7 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> gLog;
+std::vector<std::string> gHookLog;
 
 constexpr UINT kPing = WM_USER + 7;
 constexpr LRESULT kWindowAnswer = 17;
@@ -36,17 +36,17 @@ public:
 
     LRESULT EvPing(WPARAM wParam, LPARAM)
     {
-        gLog.push_back("window ping " + std::to_string(wParam));
+        gHookLog.push_back("window ping " + std::to_string(wParam));
         return kWindowAnswer;
     }
     void EvSize(UINT, const TSize &size)
     {
-        gLog.push_back("window size " + std::to_string(size.cx));
+        gHookLog.push_back("window size " + std::to_string(size.cx));
         DefaultProcessing();
     }
     void EvDestroy()
     {
-        gLog.push_back("window destroy");
+        gHookLog.push_back("window destroy");
         DefaultProcessing();
     }
 
@@ -75,16 +75,16 @@ public:
     LRESULT HookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, TMessageChain &next) override
     {
         if (message == kPing)
-            gLog.push_back(mName + " ping " + std::to_string(wParam));
+            gHookLog.push_back(mName + " ping " + std::to_string(wParam));
         else if (message == WM_SIZE)
-            gLog.push_back(mName + " size " + std::to_string(LOWORD(lParam)));
+            gHookLog.push_back(mName + " size " + std::to_string(LOWORD(lParam)));
         else if (message == WM_DESTROY)
-            gLog.push_back(mName + " destroy message");
+            gHookLog.push_back(mName + " destroy message");
         return mBehaviour ? mBehaviour(window, message, wParam, next) : next();
     }
     void WindowDestroyed(HWND window) override
     {
-        gLog.push_back(mName + (IsWindow(window) ? " told of a live window" : " told destroyed"));
+        gHookLog.push_back(mName + (IsWindow(window) ? " told of a live window" : " told destroyed"));
     }
 
 private:
@@ -98,9 +98,9 @@ TestHook::Behaviour Around(std::string name)
     return [name](HWND, UINT message, WPARAM, TMessageChain &next) {
         if (message != kPing)
             return next();
-        gLog.push_back(name + " before");
+        gHookLog.push_back(name + " before");
         const LRESULT result = next();
-        gLog.push_back(name + " after " + std::to_string(result));
+        gHookLog.push_back(name + " after " + std::to_string(result));
         return result;
     };
 }
@@ -110,7 +110,7 @@ class MessageHookTest : public OwlTest
 protected:
     void SetUp() override
     {
-        gLog.clear();
+        gHookLog.clear();
         window = std::make_unique<LoggingWindow>(nullptr, "hooked");
         window->Attr.X = window->Attr.Y = 10;
         window->Attr.W = window->Attr.H = 100;
@@ -134,9 +134,9 @@ TEST_F(MessageHookTest, TheNewestHookSeesAMessageFirstAndTheWindowLast)
 {
     ASSERT_TRUE(AddMessageHook(handle, std::make_shared<TestHook>("first", Around("first"))));
     ASSERT_TRUE(AddMessageHook(handle, std::make_shared<TestHook>("second", Around("second"))));
-    gLog.clear();
+    gHookLog.clear();
     EXPECT_EQ(window->SendMessage(kPing, 1), kWindowAnswer);
-    EXPECT_EQ(gLog,
+    EXPECT_EQ(gHookLog,
               (std::vector<std::string>{"second ping 1", "second before", "first ping 1", "first before",
                                         "window ping 1", "first after 17", "second after 17"}));
 }
@@ -146,15 +146,15 @@ TEST_F(MessageHookTest, SentPostedAndQtMessagesAllPassTheHook)
     window->GetWidget()->show();
     ASSERT_TRUE(RunUntil([this] { return window->GetWidget()->isVisible(); }));
     ASSERT_TRUE(AddMessageHook(handle, std::make_shared<TestHook>("hook")));
-    gLog.clear();
+    gHookLog.clear();
     ::SendMessage(handle, kPing, 1);
     ASSERT_TRUE(window->PostMessage(kPing, 2));
-    ASSERT_TRUE(RunUntil([] { return gLog.size() >= 4; }));
-    EXPECT_EQ(std::vector<std::string>(gLog.begin(), gLog.begin() + 4),
+    ASSERT_TRUE(RunUntil([] { return gHookLog.size() >= 4; }));
+    EXPECT_EQ(std::vector<std::string>(gHookLog.begin(), gHookLog.begin() + 4),
               (std::vector<std::string>{"hook ping 1", "window ping 1", "hook ping 2", "window ping 2"}));
     window->GetWidget()->resize(160, 100);
-    const auto sized = [] { return std::find(gLog.begin(), gLog.end(), "window size 160"); };
-    ASSERT_TRUE(RunUntil([&sized] { return sized() != gLog.end(); }));
+    const auto sized = [] { return std::find(gHookLog.begin(), gHookLog.end(), "window size 160"); };
+    ASSERT_TRUE(RunUntil([&sized] { return sized() != gHookLog.end(); }));
     EXPECT_EQ(*std::prev(sized()), "hook size 160");
 }
 
@@ -166,9 +166,9 @@ TEST_F(MessageHookTest, AMessageTheHookKeepsReachesNeitherTheWindowNorQt)
                 return LRESULT{99};
             return next();
         })));
-    gLog.clear();
+    gHookLog.clear();
     EXPECT_EQ(window->SendMessage(kPing, 1), 99);
-    EXPECT_EQ(gLog, std::vector<std::string>{"keeper ping 1"});
+    EXPECT_EQ(gHookLog, std::vector<std::string>{"keeper ping 1"});
     // Closing from Qt would destroy the window; kept, it stays.
     window->GetWidget()->show();
     window->GetWidget()->close();
@@ -188,9 +188,9 @@ TEST_F(MessageHookTest, PassingAMessageOnTwiceHandlesItOnceAndAnswersTheSameResu
                 answers = {first, next()};
             return first;
         })));
-    gLog.clear();
+    gHookLog.clear();
     EXPECT_EQ(window->SendMessage(kPing, 3), kWindowAnswer);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"twice ping 3", "window ping 3"}));
+    EXPECT_EQ(gHookLog, (std::vector<std::string>{"twice ping 3", "window ping 3"}));
     EXPECT_EQ(answers, (std::vector<LRESULT>{kWindowAnswer, kWindowAnswer}));
 }
 
@@ -208,17 +208,17 @@ TEST_F(MessageHookTest, AHookThatRemovesItselfAndAnOtherLivesToTheEndOfTheMessag
             EXPECT_TRUE(RemoveMessageHook(window, olderWatch.lock().get()));
             // Off the window, both are still there until the message is done.
             EXPECT_FALSE(removerWatch.expired() || olderWatch.expired());
-            gLog.push_back("remover removed both");
+            gHookLog.push_back("remover removed both");
             return next();
         });
     removerWatch = remover;
     ASSERT_TRUE(AddMessageHook(handle, std::move(remover)));
-    gLog.clear();
+    gHookLog.clear();
     EXPECT_EQ(window->SendMessage(kPing, 1), kWindowAnswer);
     EXPECT_TRUE(removerWatch.expired());
     EXPECT_TRUE(olderWatch.expired());
     window->SendMessage(kPing, 2);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"remover ping 1", "remover removed both", "window ping 1",
+    EXPECT_EQ(gHookLog, (std::vector<std::string>{"remover ping 1", "remover removed both", "window ping 1",
                                               "window ping 2"}));
     EXPECT_EQ(MessageHookCount(handle), 0u);
 }
@@ -233,10 +233,10 @@ TEST_F(MessageHookTest, AHookAddedDuringAMessageSeesTheNextOne)
                 added = AddMessageHook(window, std::make_shared<TestHook>("late"));
             return next();
         })));
-    gLog.clear();
+    gHookLog.clear();
     window->SendMessage(kPing, 1);
     window->SendMessage(kPing, 2);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"adder ping 1", "window ping 1", "late ping 2", "adder ping 2",
+    EXPECT_EQ(gHookLog, (std::vector<std::string>{"adder ping 1", "window ping 1", "late ping 2", "adder ping 2",
                                               "window ping 2"}));
 }
 
@@ -275,9 +275,9 @@ TEST_F(MessageHookTest, HooksSeeTheDestroyMessageAreToldOnceTheWindowIsGoneAndAr
             watch = hook;
             ASSERT_TRUE(AddMessageHook(hooked, std::move(hook)));
         }
-        gLog.clear();
+        gHookLog.clear();
         c.end(window);
-        EXPECT_EQ(gLog, c.expected);
+        EXPECT_EQ(gHookLog, c.expected);
         EXPECT_TRUE(watch.expired());
         EXPECT_EQ(MessageHookCount(hooked), 0u);
         // A window made again has a new handle and no hooks.
@@ -329,10 +329,10 @@ TEST_F(MessageHookTest, AWindowDestroyedInsideAHookTakesNoMoreOfTheMessage)
                 passedOn = next();
                 return passedOn;
             })));
-        gLog.clear();
+        gHookLog.clear();
         EXPECT_EQ(::SendMessage(hooked, kPing, 1), 0);
         EXPECT_EQ(passedOn, 0);
-        EXPECT_EQ(gLog, c.expected);
+        EXPECT_EQ(gHookLog, c.expected);
         EXPECT_TRUE(olderWatch.expired());
     }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace {
-constexpr UINT kNote = WM_USER + 10;
+constexpr UINT kPostedNote = WM_USER + 10;
 
 class Recorder : public TWindow
 {
@@ -28,7 +28,7 @@ public:
 // clang-format off
 DEFINE_RESPONSE_TABLE1(Recorder, TWindow)
     EV_WM_TIMER,
-    EV_MESSAGE(kNote, Note),
+    EV_MESSAGE(kPostedNote, Note),
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -69,9 +69,9 @@ TEST_F(TimerAndPostTest, PostedMessagesArriveLaterInPostingOrder)
 {
     Recorder second;
     ASSERT_TRUE(second.Create());
-    EXPECT_TRUE(window.PostMessage(kNote, 1, 10));
-    EXPECT_TRUE(PostMessage(second.GetHandle(), kNote, 2, 20));
-    EXPECT_TRUE(window.PostMessage(kNote, 3, 30));
+    EXPECT_TRUE(window.PostMessage(kPostedNote, 1, 10));
+    EXPECT_TRUE(PostMessage(second.GetHandle(), kPostedNote, 2, 20));
+    EXPECT_TRUE(window.PostMessage(kPostedNote, 3, 30));
     EXPECT_TRUE(window.notes.empty());
 
     ASSERT_TRUE(RunUntil([&] { return window.notes.size() == 2 && second.notes.size() == 1; }));
@@ -85,7 +85,7 @@ TEST_F(TimerAndPostTest, MessagesPostedFromAnotherThreadAreHandledOnTheGuiThread
     HWND handle = window.GetHandle();
     std::thread poster([handle] {
         for (WPARAM i = 0; i < 100; ++i)
-            PostMessage(handle, kNote, i, 0);
+            PostMessage(handle, kPostedNote, i, 0);
     });
     poster.join();
     ASSERT_TRUE(RunUntil([&] { return window.notes.size() == 100; }));
@@ -98,12 +98,12 @@ TEST_F(TimerAndPostTest, AMessageForAWindowGoneBeforeItsTurnIsDropped)
     Recorder marker;
     ASSERT_TRUE(marker.Create());
     HWND stale = window.GetHandle();
-    EXPECT_TRUE(window.PostMessage(kNote, 1, 0));
+    EXPECT_TRUE(window.PostMessage(kPostedNote, 1, 0));
     window.Destroy();
-    EXPECT_FALSE(PostMessage(stale, kNote, 2, 0));
-    EXPECT_FALSE(window.PostMessage(kNote, 3, 0));
+    EXPECT_FALSE(PostMessage(stale, kPostedNote, 2, 0));
+    EXPECT_FALSE(window.PostMessage(kPostedNote, 3, 0));
     // A message posted after the dropped one shows that its turn has passed.
-    marker.PostMessage(kNote, 4, 0);
+    marker.PostMessage(kPostedNote, 4, 0);
     ASSERT_TRUE(RunUntil([&] { return marker.notes.size() == 1; }));
     EXPECT_TRUE(window.notes.empty());
 }
@@ -111,10 +111,10 @@ TEST_F(TimerAndPostTest, AMessageForAWindowGoneBeforeItsTurnIsDropped)
 TEST_F(TimerAndPostTest, SendMessageByHandleRunsAtOnceAndIgnoresStaleHandles)
 {
     HWND handle = window.GetHandle();
-    SendMessage(handle, kNote, 5, 6);
+    SendMessage(handle, kPostedNote, 5, 6);
     ASSERT_EQ(window.notes.size(), 1u);
     EXPECT_EQ(window.notes[0], (std::pair<WPARAM, LPARAM>{5, 6}));
     window.Destroy();
-    EXPECT_EQ(SendMessage(handle, kNote, 7, 8), 0);
+    EXPECT_EQ(SendMessage(handle, kPostedNote, 7, 8), 0);
     EXPECT_EQ(window.notes.size(), 1u);
 }

@@ -11,17 +11,17 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> gLog;
+std::vector<std::string> gLifecycleLog;
 
 class Named : public TWindow
 {
 public:
     Named(TWindow *parent, std::string name) : TWindow(parent), mName(std::move(name)) {}
-    ~Named() override { gLog.push_back("delete " + mName); }
+    ~Named() override { gLifecycleLog.push_back("delete " + mName); }
 
     void EvDestroy()
     {
-        gLog.push_back("destroy " + mName);
+        gLifecycleLog.push_back("destroy " + mName);
         TWindow::EvDestroy();
     }
     bool CanClose() override { return mayClose && TWindow::CanClose(); }
@@ -30,7 +30,7 @@ public:
 protected:
     void SetupWindow() override
     {
-        gLog.push_back("setup " + mName);
+        gLifecycleLog.push_back("setup " + mName);
         TWindow::SetupWindow();
     }
 
@@ -105,7 +105,7 @@ END_RESPONSE_TABLE;
 class WindowLifecycleTest : public OwlTest
 {
 protected:
-    void SetUp() override { gLog.clear(); }
+    void SetUp() override { gLifecycleLog.clear(); }
 };
 } // namespace
 
@@ -116,7 +116,7 @@ TEST_F(WindowLifecycleTest, CreatingAParentCreatesItsChildrenInsideItsWidget)
     auto *second = new Named(&parent, "second");
     second->Attr.Id = 42;
     ASSERT_TRUE(parent.Create());
-    EXPECT_EQ(gLog, (std::vector<std::string>{"setup parent", "setup first", "setup second"}));
+    EXPECT_EQ(gLifecycleLog, (std::vector<std::string>{"setup parent", "setup first", "setup second"}));
     EXPECT_EQ(first->GetWidget()->parentWidget(), parent.GetWidget());
     EXPECT_EQ(parent.ChildWithId(42), second);
     EXPECT_EQ(parent.ChildWithId(7), nullptr);
@@ -137,9 +137,9 @@ TEST_F(WindowLifecycleTest, DestroyingDestroysTheChildrenFirstAndKeepsTheObjects
     new Named(&parent, "first");
     auto *second = new Named(&parent, "second");
     ASSERT_TRUE(parent.Create());
-    gLog.clear();
+    gLifecycleLog.clear();
     parent.Destroy();
-    EXPECT_EQ(gLog, (std::vector<std::string>{"destroy first", "destroy second", "destroy parent"}));
+    EXPECT_EQ(gLifecycleLog, (std::vector<std::string>{"destroy first", "destroy second", "destroy parent"}));
     EXPECT_FALSE(second->IsCreated());
     // The objects live on and can make their widgets again.
     ASSERT_TRUE(parent.Create());
@@ -152,10 +152,10 @@ TEST_F(WindowLifecycleTest, DeletingAParentDeletesItsChildObjects)
     auto *child = new Named(parent, "child");
     new Named(child, "grandchild");
     ASSERT_TRUE(parent->Create());
-    gLog.clear();
+    gLifecycleLog.clear();
     delete parent;
     // The parent's own handlers are gone by the time the base destroys it: only the children's run.
-    EXPECT_EQ(gLog, (std::vector<std::string>{"delete parent", "destroy grandchild", "destroy child",
+    EXPECT_EQ(gLifecycleLog, (std::vector<std::string>{"delete parent", "destroy grandchild", "destroy child",
                                               "delete child", "delete grandchild"}));
 }
 
