@@ -20,10 +20,10 @@
 #include <vector>
 
 namespace {
-class Page final : public ConfigInfo
+class ShownPage final : public ConfigInfo
 {
 public:
-    Page(std::string title, std::string text) : mTitle(std::move(title)), mText(std::move(text)) {}
+    ShownPage(std::string title, std::string text) : mTitle(std::move(title)), mText(std::move(text)) {}
     ORX::String Title() override { return ORX::String(mTitle); }
     void Write(std::ostream &out, DWORD) override { out << mText; }
 
@@ -62,14 +62,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(owner.Create());
-        pages.push_back(COMPtr<Page>(new Page("System", "Computer name: STAGE\r\n")));
-        pages.push_back(COMPtr<Page>(new Page("Addresses", "10.0.0.1\r\n")));
-        pages.push_back(COMPtr<Page>(new Page("Kestrane", "Kestrane 1.0.0.0 \r\n")));
+        pages.push_back(COMPtr<ShownPage>(new ShownPage("System", "Computer name: STAGE\r\n")));
+        pages.push_back(COMPtr<ShownPage>(new ShownPage("Addresses", "10.0.0.1\r\n")));
+        pages.push_back(COMPtr<ShownPage>(new ShownPage("Kestrane", "Kestrane 1.0.0.0 \r\n")));
     }
 
     void Fill(ShowConfigDlg &dialog)
     {
-        for (const COMPtr<Page> &page : pages)
+        for (const COMPtr<ShownPage> &page : pages)
             ASSERT_EQ(dialog.AddConfigInfo(page.get()), S_OK);
     }
 
@@ -88,7 +88,7 @@ protected:
 
     TApplication application{"configtests"};
     TWindow owner;
-    std::vector<COMPtr<Page>> pages;
+    std::vector<COMPtr<ShownPage>> pages;
     ScriptedModalResponder script;
 };
 

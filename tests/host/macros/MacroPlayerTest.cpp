@@ -509,6 +509,8 @@ TEST(MacroPlayerRegistrationTest, ThePlayerAndItsClassAreRegisteredByTheirClassI
 {
     IObjectFactory *factory = Framework();
     ASSERT_NE(factory, nullptr);
+    // Without the player another test's world registered.
+    FreshRealFramework();
     // The registered objects live as long as the process; so does what they hold.
     static NotingHandler application;
     MacroPlayerServices services;

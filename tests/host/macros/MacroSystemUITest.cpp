@@ -124,10 +124,10 @@ public:
     std::map<IZAFCommand *, std::string> paths;
 };
 
-class SilentTicks final : public IMacroTickSource
+class UnheardTicks final : public IMacroTickSource
 {
 public:
-    explicit SilentTicks(std::vector<DWORD> *intervals) : mIntervals(intervals) {}
+    explicit UnheardTicks(std::vector<DWORD> *intervals) : mIntervals(intervals) {}
     void SetInterval(DWORD milliseconds) override { mIntervals->push_back(milliseconds); }
 
 private:
@@ -152,7 +152,7 @@ protected:
 
         MacroPlayerServices playing;
         playing.ticks = [this](MacroTickFunction) {
-            return std::unique_ptr<IMacroTickSource>(new SilentTicks(&intervals));
+            return std::unique_ptr<IMacroTickSource>(new UnheardTicks(&intervals));
         };
         playing.clock = [] { return DWORD(0); };
         playing.escapePressed = [] { return false; };

@@ -10,7 +10,6 @@
 using namespace menutest;
 
 namespace {
-constexpr DWORD kCtrl = 1;
 constexpr DWORD kShift = 2;
 constexpr DWORD kAlt = 4;
 constexpr DWORD kFunctionKey = 8;

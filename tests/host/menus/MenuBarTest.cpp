@@ -9,13 +9,6 @@
 using namespace menutest;
 
 namespace {
-constexpr DWORD kCtrl = 1;
-
-constexpr DWORD Accelerator(DWORD modifiers, DWORD key)
-{
-    return key << 16 | modifiers;
-}
-
 class MenuBarTest : public QtTest
 {
 protected:

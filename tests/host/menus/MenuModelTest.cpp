@@ -7,13 +7,6 @@
 using namespace menutest;
 
 namespace {
-constexpr DWORD kCtrl = 1;
-
-constexpr DWORD Accelerator(DWORD modifiers, DWORD key)
-{
-    return key << 16 | modifiers;
-}
-
 // Commands of several modules, in an order unlike the menu order.
 const std::vector<CommandRow> kModuleCommands = {
     {u"File|Exit^EXIT", 1010},

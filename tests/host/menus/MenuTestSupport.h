@@ -20,6 +20,13 @@
 #include <vector>
 
 namespace menutest {
+// The Ctrl bit of an accelerator word, and the word of a key with its modifiers.
+inline constexpr DWORD kCtrl = 1;
+constexpr DWORD Accelerator(DWORD modifiers, DWORD key)
+{
+    return key << 16 | modifiers;
+}
+
 // A command as the menu reads it: GetCommandId and GetAccelerator; everything else is refused.
 class FakeCommand final : public ComObject<IZAFCommand>
 {

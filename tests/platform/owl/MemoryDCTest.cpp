@@ -110,7 +110,8 @@ TEST_F(MemoryDCTest, SrcInvertTwiceRestores)
     to.BitBlt(1, 1, 4, 3, from, 0, 0, SRCINVERT);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(DescribeColour(target.GetPixel(x, y)), DescribeColour(x < 3 ? kOther : kMemoryPaper)) << x << ", " << y;
+            EXPECT_EQ(DescribeColour(target.GetPixel(x, y)), DescribeColour(x < 3 ? kOther : kMemoryPaper))
+                << x << ", " << y;
 }
 
 TEST_F(MemoryDCTest, StretchBltRepeatsEachPixel)

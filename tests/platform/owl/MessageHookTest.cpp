@@ -219,7 +219,7 @@ TEST_F(MessageHookTest, AHookThatRemovesItselfAndAnOtherLivesToTheEndOfTheMessag
     EXPECT_TRUE(olderWatch.expired());
     window->SendMessage(kPing, 2);
     EXPECT_EQ(gHookLog, (std::vector<std::string>{"remover ping 1", "remover removed both", "window ping 1",
-                                              "window ping 2"}));
+                                                  "window ping 2"}));
     EXPECT_EQ(MessageHookCount(handle), 0u);
 }
 
@@ -236,8 +236,8 @@ TEST_F(MessageHookTest, AHookAddedDuringAMessageSeesTheNextOne)
     gHookLog.clear();
     window->SendMessage(kPing, 1);
     window->SendMessage(kPing, 2);
-    EXPECT_EQ(gHookLog, (std::vector<std::string>{"adder ping 1", "window ping 1", "late ping 2", "adder ping 2",
-                                              "window ping 2"}));
+    EXPECT_EQ(gHookLog, (std::vector<std::string>{"adder ping 1", "window ping 1", "late ping 2",
+                                                  "adder ping 2", "window ping 2"}));
 }
 
 TEST_F(MessageHookTest, HooksSeeTheDestroyMessageAreToldOnceTheWindowIsGoneAndAreDroppedWithIt)

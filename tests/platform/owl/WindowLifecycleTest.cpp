@@ -156,7 +156,7 @@ TEST_F(WindowLifecycleTest, DeletingAParentDeletesItsChildObjects)
     delete parent;
     // The parent's own handlers are gone by the time the base destroys it: only the children's run.
     EXPECT_EQ(gLifecycleLog, (std::vector<std::string>{"delete parent", "destroy grandchild", "destroy child",
-                                              "delete child", "delete grandchild"}));
+                                                       "delete child", "delete grandchild"}));
 }
 
 TEST_F(WindowLifecycleTest, ADeletedChildLeavesItsParent)
