@@ -475,3 +475,39 @@ void Mimic::Release(const AttributeSelection &attributes)
             stopFade(i);
         }
 }
+
+Mimic::ProfileMap Mimic::GetProfiles()
+{
+    return mProfiles;
+}
+
+void Mimic::SetProfiles(const ProfileMap &profiles)
+{
+    const auto same = [](const auto &a, const auto &b) {
+        return a.first == b.first && a.second.get() == b.second.get();
+    };
+    if (std::equal(profiles.begin(), profiles.end(), mProfiles.begin(), mProfiles.end(), same))
+        return;
+    const auto holds = [](const ProfileMap &map, DWORD key, const COMPtr<IProfile> &profile) {
+        const auto it = map.find(key);
+        return it != map.end() && it->second.get() == profile.get();
+    };
+    for (const auto &[key, profile] : mProfiles)
+        if (profile && !holds(profiles, key, profile))
+            profile->RemoveUse();
+    for (const auto &[key, profile] : profiles)
+        if (profile && !holds(mProfiles, key, profile))
+            profile->AddUse();
+    mProfiles = profiles;
+    for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
+        observer->OnMimicReset();
+}
+
+COMPtr<IProfile> Mimic::GetAttributeProfile(DWORD channel, DWORD type)
+{
+    IChannel *object = indexOf(channel, type) == kNoIndex ? nullptr : mMap->GetChannel(channel);
+    if (!object)
+        return {};
+    const auto it = mProfiles.find((object->GetId() << 16) | type);
+    return it == mProfiles.end() ? COMPtr<IProfile>() : it->second;
+}

@@ -22,12 +22,14 @@
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/IAutoFadeAllocator.h"
+#include "kscore/model/IProfile.h"
 #include "kscore/model/SceneData.h"
 #include "platform/com/COMPtr.h"
 
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -113,6 +115,15 @@ public:
     // The attributes leave the controlled set and their fades end.
     void Release(const AttributeSelection &attributes);
 
+    // Per-attribute dimmer profiles, keyed by the channel's stable id << 16 | type, in key order.
+    using ProfileMap = std::map<DWORD, COMPtr<IProfile>>;
+    ProfileMap GetProfiles();
+    // A map that differs from the present one replaces it: a profile no longer under a key loses a use,
+    // one newly under a key gains one, and every observer is told to reset.
+    void SetProfiles(const ProfileMap &profiles);
+    // The profile of the channel's attribute; null when none is set or the channel lacks the type.
+    COMPtr<IProfile> GetAttributeProfile(DWORD channel, DWORD type);
+
     // Waits until a render has completed after the call began; false when none completed within the
     // time-out (a stopped engine renders nothing). GUI thread only: the engine thread would wait on itself.
     bool WaitForRefresh(unsigned timeoutMs);
@@ -153,6 +164,7 @@ private:
     AttributeSelection mSelection;
     std::array<BYTE, kFloorChannels> mFloor{};
     std::vector<COMPtr<IMimicObserver>> mObservers;
+    ProfileMap mProfiles;
 
     std::mutex mRefreshMutex;
     std::condition_variable mRefreshed;

@@ -208,3 +208,23 @@ RemoveChildAction::RemoveChildAction(ICompositeLightSource *composite, ILightSou
 {
     SetDiagnosticName("RemoveChildAction");
 }
+
+SetProfileAction::SetProfileAction(Mimic &mimic, const Mimic::ProfileMap &profiles)
+    : ActionBase("Change Channel/Attribute profiles"), mMimic(mimic), mProfiles(profiles),
+      mPrevious(mimic.GetProfiles())
+{
+    SetDiagnosticName("SetProfileAction");
+}
+
+SetProfileAction::~SetProfileAction() = default;
+
+bool SetProfileAction::DoIt()
+{
+    mMimic.SetProfiles(mProfiles);
+    return true;
+}
+
+void SetProfileAction::UndoIt()
+{
+    mMimic.SetProfiles(mPrevious);
+}

@@ -6,6 +6,7 @@
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/model/AttributeSelection.h"
+#include "kscore/model/IProfile.h"
 #include "kscore/model/SceneData.h"
 #include "zaf/client/ActionBase.h"
 
@@ -186,4 +187,23 @@ public:
 
 private:
     ~RemoveChildAction() override = default;
+};
+
+// "Change Channel/Attribute profiles": the mimic's profile map becomes the given one; undo brings back the
+// map present when the action was made. Observers are told to reset.
+class SetProfileAction final : public ActionBase
+{
+public:
+    SetProfileAction(Mimic &mimic, const Mimic::ProfileMap &profiles);
+
+protected:
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    ~SetProfileAction() override;
+
+    Mimic &mMimic;
+    Mimic::ProfileMap mProfiles;
+    Mimic::ProfileMap mPrevious;
 };

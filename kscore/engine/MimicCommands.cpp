@@ -311,3 +311,75 @@ COMPtr<IAction> MimicCommands::HideEffect(ICompositeLightSource *composite, ILig
 {
     return Make<RemoveChildAction>(composite, effect);
 }
+
+COMPtr<IAction> MimicCommands::ApplyPosition(const Location *location)
+{
+    if (!location)
+        return {};
+    IChannelMap *map = mMimic.ChannelMap();
+    MimicSnapshot after(mMimic, true);
+    AttributeValues values(&after.controlled, after.values.get());
+    for (DWORD c = 0; c < std::min(map->GetChannelCount(), kMaxChannels); ++c)
+    {
+        if (!after.selection.IsSelected(map->AttributeIndex(MakeAttributeKey(c, kAttributeIntensity))) ||
+            !values.IsMover(c))
+            continue;
+        IChannel *channel = map->GetChannel(c);
+        const Location::PanTilt *position = channel ? location->FindPosition(channel->GetId()) : nullptr;
+        if (!position)
+            continue;
+        values.SetPanTilt(c, {position->pan, position->tilt});
+        after.controlled.SetSelectedByKey(MakeAttributeKey(c, kAttributePan));
+        after.controlled.SetSelectedByKey(MakeAttributeKey(c, kAttributeTilt));
+    }
+    return Make<ChangeMimic>(mMimic, after);
+}
+
+DWORD MimicCommands::profileKey(DWORD channel, DWORD type) const
+{
+    IChannelMap *map = mMimic.ChannelMap();
+    IChannel *object = channel < map->GetChannelCount() && map->HasAttribute(MakeAttributeKey(channel, type))
+                           ? map->GetChannel(channel)
+                           : nullptr;
+    return object ? (object->GetId() << 16) | type : kNoIndex;
+}
+
+COMPtr<IAction> MimicCommands::SetSelectedProfiles(IProfile *profile, bool intensitiesOnly)
+{
+    IChannelMap *map = mMimic.ChannelMap();
+    const AttributeSelection selection = mMimic.GetSelection();
+    const AttributeDescriptor *descriptors = map->GetAttributeDescriptors();
+    Mimic::ProfileMap profiles = mMimic.GetProfiles();
+    for (DWORD i = 0; i < attributeCount(); ++i)
+    {
+        const AttributeDescriptor &d = descriptors[i];
+        if (!selection.IsSelected(i) || (intensitiesOnly && d.mAttributeType != kAttributeIntensity))
+            continue;
+        const DWORD key = profileKey(d.mChannelIndex, d.mAttributeType);
+        if (key == kNoIndex)
+            continue;
+        if (profile)
+            profiles[key] = COMPtr<IProfile>(profile);
+        else
+            profiles.erase(key);
+    }
+    return Make<SetProfileAction>(mMimic, profiles);
+}
+
+COMPtr<IAction> MimicCommands::SetAttributeProfile(DWORD attributeKey, IProfile *profile)
+{
+    const DWORD key = profileKey(attributeKey >> 16, attributeKey & 0xFFFF);
+    if (key == kNoIndex)
+        return {};
+    Mimic::ProfileMap profiles = mMimic.GetProfiles();
+    if (profile)
+        profiles[key] = COMPtr<IProfile>(profile);
+    else
+        profiles.erase(key);
+    return Make<SetProfileAction>(mMimic, profiles);
+}
+
+COMPtr<IAction> MimicCommands::ClearProfiles()
+{
+    return Make<SetProfileAction>(mMimic, Mimic::ProfileMap());
+}

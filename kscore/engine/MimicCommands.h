@@ -8,6 +8,8 @@
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelExpression.h"
+#include "kscore/model/IProfile.h"
+#include "kscore/model/Location.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IAction.h"
 
@@ -72,6 +74,17 @@ public:
     // "Home channel N" (N counted from 1); null for a channel without pan and tilt.
     COMPtr<IAction> HomeChannel(DWORD channel);
 
+    // "Change mimic": every selected intensity's channel with pan and tilt for which the location holds a
+    // position takes it and holds it; null for no location.
+    COMPtr<IAction> ApplyPosition(const Location *location);
+
+    // "Change Channel/Attribute profiles": the profile under every selected attribute (or every selected
+    // intensity), under one attribute (channel << 16 | type), or none at all. A null profile takes the
+    // attribute's away.
+    COMPtr<IAction> SetSelectedProfiles(IProfile *profile, bool intensitiesOnly);
+    COMPtr<IAction> SetAttributeProfile(DWORD attributeKey, IProfile *profile);
+    COMPtr<IAction> ClearProfiles();
+
     // "Show Effect", "Hide Effect": the effect as a child of the composite.
     COMPtr<IAction> ShowEffect(ICompositeLightSource *composite, ILightSource *effect);
     COMPtr<IAction> HideEffect(ICompositeLightSource *composite, ILightSource *effect);
@@ -80,6 +93,9 @@ private:
     DWORD attributeCount() const;
     COMPtr<IAction> adjust(IChannelOperator &op);
     COMPtr<IAction> select(const AttributeSelection &selection);
+    // The profile map's key of the attribute (the channel's stable id << 16 | type); kNoIndex when the
+    // map lacks it.
+    DWORD profileKey(DWORD channel, DWORD type) const;
     COMPtr<IAction> home(const ORX::String &name, const std::vector<DWORD> &channels, bool panTiltOnly);
 
     Mimic &mMimic;

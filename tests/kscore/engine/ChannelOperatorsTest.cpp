@@ -64,9 +64,13 @@ TEST(ChannelOperatorsTest, EachOperatorChangesOneValueOfItsWidth)
             value.SetRaw(c.start);
         c.apply(value);
         if (c.percent >= 0)
+        {
             EXPECT_EQ(value.GetPercent(), c.percent) << c.name;
+        }
         if (c.stored != -1u)
+        {
             EXPECT_EQ(value.Stored(), c.stored) << c.name;
+        }
     }
 }
 

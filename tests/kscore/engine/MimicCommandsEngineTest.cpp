@@ -122,7 +122,9 @@ TEST_F(MimicCommandsEngineTest, ChannelExpressionsSelectChannelsAndFadeThemToThe
         const COMPtr<IAction> action = commands.ApplyExpression(expression);
         Do(action);
         if (expression.Level() >= 0)
+        {
             EXPECT_EQ(NameOf(action.get()), "Set selected mimic levels") << c.text;
+        }
         Passes(101);
         for (DWORD channel = 0; channel < kLights; ++channel)
         {

@@ -9,6 +9,8 @@
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
@@ -118,6 +120,18 @@ struct MimicWorld
     COMPtr<AutoFaderAllocator> pool{COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock))};
     Mimic mimic{PooledMap(), static_cast<ILightSource *>(root.get())};
     MimicCommands commands{mimic};
+};
+
+class RecordingMimicObserver final : public ComObject<IMimicObserver>
+{
+public:
+    HRESULT OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD) override { return S_OK; }
+    HRESULT OnMimicReset() override
+    {
+        ++resets;
+        return S_OK;
+    }
+    int resets = 0;
 };
 
 constexpr DWORD kPanValue = 0x1234u * 0x10001u;
@@ -428,6 +442,27 @@ TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
              EXPECT_EQ(w.mimic.GetControlled().Count(), 4u);
          },
          false},
+        {"a stored position for the selected mover",
+         [](MimicWorld &w) {
+             w.Select({1, 2, 4});
+             w.Hold(1, kAttributePan, kPanValue);
+         },
+         [](MimicWorld &w) {
+             // Channel 4 has a position, channel 1 none, channel 2 is no mover.
+             COMPtr<Location> location(new Location);
+             location->SetPosition(w.map->GetChannel(4)->GetId(), {kTiltValue, kPanValue});
+             location->SetPosition(w.map->GetChannel(2)->GetId(), {1, 2});
+             return w.commands.ApplyPosition(location.get());
+         },
+         "Change mimic",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.Shown(4, kAttributePan), kTiltValue);
+             EXPECT_EQ(w.Shown(4, kAttributeTilt), kPanValue);
+             EXPECT_EQ(w.Shown(1, kAttributePan), kPanValue);
+             EXPECT_EQ(w.mimic.GetControlled().Count(), 3u);
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         false},
         {"home channel index 4", none, [](MimicWorld &w) { return w.commands.HomeChannel(4); },
          "Home channel 5",
          [](MimicWorld &w) {
@@ -456,7 +491,9 @@ TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
         EXPECT_EQ(undone.shown, before.shown) << "at once, without a fade";
         EXPECT_EQ(undone.selected, before.selected);
         if (!c.keepsTaken)
+        {
             EXPECT_EQ(undone.controlled, before.controlled);
+        }
 
         EXPECT_EQ(action->Execute(&flags), S_OK);
         w.Settle();
@@ -512,6 +549,84 @@ TEST(MimicCommandsTest, CommandsWithNothingToActOnMakeNoAction)
     EXPECT_FALSE(commands.SelectPrevious());
 }
 
+// Profiles under the selected attributes, one attribute or none: observers told to reset, use counts
+// following what the map holds through undo and redo.
+TEST(MimicCommandsTest, ProfileChangesAreUndoneWithTheirUseCounts)
+{
+    MimicWorld w;
+    COMPtr<RecordingMimicObserver> observer(new RecordingMimicObserver);
+    w.mimic.AddObserver(observer.get());
+    COMPtr<Profile> half(new Profile(50));
+    COMPtr<Profile> full(new Profile(100));
+    w.mimic.SetSelection(AttributeSelection(w.map.get()));
+    w.Select({0, 1});
+    SHORT flags = 0;
+    struct Case
+    {
+        const char *name;
+        std::function<COMPtr<IAction>()> make;
+        std::vector<std::pair<DWORD, IProfile *>> expected; // (channel << 16 | type, profile) after doing
+        DWORD halfUses;
+        DWORD fullUses;
+    };
+    const Case cases[] = {
+        {"selected intensities",
+         [&] { return w.commands.SetSelectedProfiles(half.get(), true); },
+         {{0 << 16 | kAttributeIntensity, half.get()}, {1 << 16 | kAttributeIntensity, half.get()}},
+         2,
+         0},
+        {"one pan, over what is there",
+         [&] { return w.commands.SetAttributeProfile(1 << 16 | kAttributePan, full.get()); },
+         {{0 << 16 | kAttributeIntensity, half.get()},
+          {1 << 16 | kAttributeIntensity, half.get()},
+          {1 << 16 | kAttributePan, full.get()}},
+         2,
+         1},
+        {"replaced on one intensity",
+         [&] { return w.commands.SetAttributeProfile(0 << 16 | kAttributeIntensity, full.get()); },
+         {{0 << 16 | kAttributeIntensity, full.get()},
+          {1 << 16 | kAttributeIntensity, half.get()},
+          {1 << 16 | kAttributePan, full.get()}},
+         1,
+         2},
+        {"cleared", [&] { return w.commands.ClearProfiles(); }, {}, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        const Mimic::ProfileMap before = w.mimic.GetProfiles();
+        const DWORD halfBefore = half->GetUseCount();
+        const DWORD fullBefore = full->GetUseCount();
+        const COMPtr<IAction> action = c.make();
+        ASSERT_TRUE(action) << c.name;
+        EXPECT_EQ(NameOf(action.get()), "Change Channel/Attribute profiles") << c.name;
+        for (int round = 0; round < 2; ++round)
+        {
+            const int resets = observer->resets;
+            action->Execute(&flags);
+            EXPECT_EQ(observer->resets, resets + 1) << c.name;
+            Mimic::ProfileMap expected;
+            for (const auto &[key, profile] : c.expected)
+            {
+                EXPECT_EQ(w.mimic.GetAttributeProfile(key >> 16, key & 0xFFFF).get(), profile) << c.name;
+                expected[key] = COMPtr<IProfile>(profile);
+            }
+            EXPECT_EQ(w.mimic.GetProfiles().size(), expected.size()) << c.name;
+            EXPECT_EQ(half->GetUseCount(), c.halfUses) << c.name;
+            EXPECT_EQ(full->GetUseCount(), c.fullUses) << c.name;
+            if (round == 1)
+                break;
+            action->Undo(&flags);
+            EXPECT_EQ(w.mimic.GetProfiles().size(), before.size()) << c.name << ": undo";
+            EXPECT_EQ(half->GetUseCount(), halfBefore) << c.name << ": undo";
+            EXPECT_EQ(full->GetUseCount(), fullBefore) << c.name << ": undo";
+        }
+    }
+    EXPECT_FALSE(w.commands.SetAttributeProfile(0 << 16 | kAttributePan, half.get()))
+        << "a dimmer has no pan";
+    EXPECT_FALSE(w.mimic.GetAttributeProfile(9, kAttributeIntensity));
+    w.mimic.RemoveObserver(observer.get());
+}
+
 // Show or hide an effect in the effect scene; an action that found the effect already so says it did
 // nothing, and its undo leaves the scene as it was.
 TEST(MimicCommandsTest, ShowAndHideEffectChangeOnlyWhatTheyFind)
@@ -540,7 +655,9 @@ TEST(MimicCommandsTest, ShowAndHideEffectChangeOnlyWhatTheyFind)
         ASSERT_TRUE(composite);
         ILightSource *child = static_cast<ILightSource *>(effect.get());
         if (c.presentBefore)
+        {
             ASSERT_EQ(composite->AddChild(child, 255), S_OK);
+        }
         const auto present = [&] {
             WORD has = 0;
             composite->HasChild(child, &has);
