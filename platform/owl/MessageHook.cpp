@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+// In owl_detail rather than file-local: HookChain, named in the header, holds a HookList.
+namespace owl_detail {
 struct HookEntry
 {
     std::shared_ptr<TMessageHook> hook;
@@ -15,6 +16,11 @@ struct HookEntry
     bool removed = false;
 };
 using HookList = std::vector<std::shared_ptr<HookEntry>>;
+} // namespace owl_detail
+
+namespace {
+using owl_detail::HookEntry;
+using owl_detail::HookList;
 
 // The hooks of each window in the order they were added.
 std::map<HWND, HookList> &Hooks()

@@ -329,7 +329,9 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
         COMPtr<IFader> fader = QueryAs<IFader>(source.get());
         EXPECT_EQ(bool(fader), c.faderEntry >= 0) << c.name;
         if (c.faderEntry >= 0)
+        {
             EXPECT_EQ(Identity(engine.Faders()[c.faderEntry]), Identity(source.get())) << c.name;
+        }
         EXPECT_EQ(Identity(engine.FindStepSource(ORX::String(c.name)).get()), Identity(source.get()))
             << c.name;
     }
@@ -366,7 +368,9 @@ TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
         ORX::String name;
         EXPECT_EQ(engine.GetTypeName(c.type, &name), c.name != nullptr) << c.type;
         if (c.name)
+        {
             EXPECT_EQ(name, ORX::String(c.name)) << c.type;
+        }
         COMPtr<IIndex> registered;
         engine.GetContainer(c.type, registered.put());
         EXPECT_EQ(Identity(registered.get()), c.container ? Identity(c.container) : nullptr) << c.type;
@@ -402,7 +406,9 @@ TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesI
         COMPtr<IUnknown> face(identity, c.iid);
         EXPECT_EQ(bool(face), c.answered) << c.name;
         if (face)
+        {
             EXPECT_EQ(Identity(face.get()), identity) << c.name;
+        }
     }
     EXPECT_EQ(Identity(static_cast<IPersistObject2 *>(&engine)), identity) << "IUnknown is the persist face";
     IPersistObject2 *persist = &engine;

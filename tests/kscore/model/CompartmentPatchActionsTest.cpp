@@ -157,7 +157,9 @@ TEST_F(CompartmentPatchActionsTest, PatchRowsAreUndoneToTheValuesBeforeTheFirstD
             ASSERT_EQ(Do(action.get()), S_OK) << c.name;
             EXPECT_EQ(describe(two[c.rows[1]]), "200|Name B|Way B0|Way B1|Way B2|Way B3|Gel B") << c.name;
             if (c.rows[0] != c.rows[1])
+            {
                 EXPECT_EQ(describe(two[c.rows[0]]), "100|Name A|Way A0|Way A1|Way A2|Way A3|Gel A") << c.name;
+            }
             Undo(action.get());
             EXPECT_EQ(describe(two[0]), before[0]) << c.name << ", round " << round;
             EXPECT_EQ(describe(two[1]), before[1]) << c.name << ", round " << round;

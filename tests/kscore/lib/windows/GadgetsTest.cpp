@@ -224,7 +224,9 @@ TEST_F(GadgetsTest, CaptionsAreOpaqueWhenEnabledHighlightedWhenLatchedAndEmbosse
         const TRect area(b.left + 3, b.top + 3, b.right - 3, b.bottom - 3);
         std::map<QRgb, int> colours = ColoursIn(picture, area);
         if (c.background)
+        {
             EXPECT_EQ(picture.pixel(area.left, area.top) | 0xFF000000u, c.background) << c.name;
+        }
         EXPECT_EQ(colours[text] > 0, c.textColour) << c.name;
         EXPECT_EQ(colours[shadow] > 0 && colours[highlight] > 0, c.embossed) << c.name;
     }
