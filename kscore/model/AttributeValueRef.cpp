@@ -1,5 +1,6 @@
 #include "kscore/model/AttributeValueRef.h"
 
+#include "kscore/lib/util/PercentToLevel.h"
 #include "kscore/model/AttributeTypes.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ DWORD AttributeValueRef::SetPercent(LONG percent)
         stored = static_cast<DWORD>((p * 65535 + 50) / 100);
         break;
     default:
-        stored = static_cast<DWORD>((p * 255 + 50) / 100);
+        stored = PercentToLevel(static_cast<long>(p));
         break;
     }
     store(stored);

@@ -3,6 +3,7 @@
 #include "kscore/lib/naming/DimmerNumber.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/lib/util/PercentToLevel.h"
 #include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
@@ -371,8 +372,7 @@ void Light::GetCoordinates(double coordinates[3])
 
 BYTE Light::GetScaleLevel()
 {
-    const LONG level = (mScale.Value() * 255 + 50) / 100;
-    return static_cast<BYTE>(std::clamp<LONG>(level, 0, 255));
+    return PercentToLevel(mScale.Value());
 }
 
 void Light::GetOrientationFlags(BYTE flags[3])

@@ -1,18 +1,18 @@
 #include "kscore/model/Profile.h"
 
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/lib/util/PercentToLevel.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <algorithm>
+#include <array>
 #include <string>
 
 Profile::Profile(const ORX::String &name, const ProfileCurve &curve) : ComObject(name), mCurve(curve) {}
 
 Profile::Profile(DWORD percent) : ComObject(ORX::String("Straight 0-" + std::to_string(percent) + "%"))
 {
-    const unsigned long long top = (static_cast<unsigned long long>(percent) * 255 + 50) / 100;
-    mCurve.SetPoint(255, static_cast<BYTE>(std::min<unsigned long long>(top, 255)));
+    mCurve.SetPoint(255, PercentToLevel(static_cast<long>(percent)));
     mCurve.Rebuild();
 }
 

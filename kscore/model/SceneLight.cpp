@@ -1,6 +1,6 @@
 #include "kscore/model/SceneLight.h"
 
-#include <algorithm>
+#include "kscore/lib/util/PercentToLevel.h"
 
 IntensityAdjuster::IntensityAdjuster(IKSScene *scene, DWORD byteOffset)
     : mScene(scene), mByteOffset(byteOffset)
@@ -10,9 +10,8 @@ IntensityAdjuster::IntensityAdjuster(IKSScene *scene, DWORD byteOffset)
 
 void IntensityAdjuster::SetPercent(BYTE percent)
 {
-    const unsigned held = std::min<unsigned>(percent, 100);
     if (mScene)
-        mScene->SetDataByte(mByteOffset, static_cast<BYTE>((held * 255 + 50) / 100), 0);
+        mScene->SetDataByte(mByteOffset, PercentToLevel(percent), 0);
 }
 
 BYTE IntensityAdjuster::GetPercent()
