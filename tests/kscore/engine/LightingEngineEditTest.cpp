@@ -415,8 +415,10 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
         EXPECT_EQ(driver.Level(40), c.level) << c.name;
         ASSERT_EQ(log->events.size(), c.events) << c.name;
         if (c.events)
+        {
             EXPECT_EQ(log->events[0].second, static_cast<void *>(cue.get()))
                 << c.name << ": told with the cue";
+        }
         Undo(record.get());
         engine.RunPass();
         EXPECT_EQ(driver.Level(40), 0) << c.name << ": undone";
