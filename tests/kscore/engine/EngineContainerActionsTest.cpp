@@ -1,0 +1,282 @@
+// The undoable add and remove of the engine's own containers, on a real engine: do, undo, redo and the
+// references the actions hold, and actions whose container call fails.
+
+#include "kscore/engine/EngineContainerActions.h"
+#include "kscore/engine/DMXInStepSource.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Scene.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
+#include "kscore/model/Profile.h"
+#include "platform/FakeClock.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using Container = LightingEngine::Container;
+
+HRESULT Do(IAction *action)
+{
+    SHORT flags = 0;
+    return action->Execute(&flags);
+}
+
+void Undo(IAction *action)
+{
+    SHORT flags = 0;
+    action->Undo(&flags);
+}
+
+// The references an object holds now, read without changing them.
+ULONG Refs(IUnknown *object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// Refuses every insertion and removal while refusing is on.
+class Refuser final : public ComObject<IContainerValidator>
+{
+public:
+    HRESULT CanInsert(IContainer *, DWORD, IUnknown *) override { return refusing ? S_FALSE : S_OK; }
+    HRESULT CanRemove(IContainer *, DWORD, IUnknown *) override { return refusing ? S_FALSE : S_OK; }
+    HRESULT CanReplace(IContainer *, DWORD, IUnknown *, IUnknown *) override { return S_OK; }
+    HRESULT CanSwap(IContainer *, DWORD, IUnknown *, DWORD, IUnknown *) override { return S_OK; }
+    bool refusing = true;
+};
+
+// A new object of one of the engine's kinds, as its identity.
+using Maker = std::function<COMPtr<IUnknown>(LightingEngine &)>;
+
+COMPtr<IUnknown> ObjectIdentity(IUnknown *object)
+{
+    COMPtr<IUnknown> identity;
+    object->QueryInterface(IID_IUnknown, identity.putVoid());
+    return identity;
+}
+
+const Maker kEffect = [](LightingEngine &) {
+    return ObjectIdentity(static_cast<IScene *>(new Scene(nullptr)));
+};
+const Maker kProfile = [](LightingEngine &) {
+    return ObjectIdentity(static_cast<IProfile *>(new Profile(50)));
+};
+const Maker kPlotGroup = [](LightingEngine &) {
+    return ObjectIdentity(static_cast<IPersistObject *>(new PlotGroup));
+};
+const Maker kLocation = [](LightingEngine &) {
+    return ObjectIdentity(static_cast<ILocation *>(new Location(ORX::String("Downstage"))));
+};
+const Maker kStepSource = [](LightingEngine &) {
+    return ObjectIdentity(
+        static_cast<IStepSource *>(DMXInStepSource::Create(ORX::String("Cue light"), 0x1234).get()));
+};
+
+class EngineContainerActionsTest : public ModelTest
+{
+protected:
+    void TearDown() override { engine.Shutdown(); }
+
+    IContainer *Of(Container which) { return engine.GetEngineContainer(which); }
+    DWORD Count(Container which)
+    {
+        DWORD count = 0;
+        Of(which)->GetCount(&count);
+        return count;
+    }
+    LONG PositionOf(Container which, IUnknown *object)
+    {
+        LONG position = -1;
+        Of(which)->IndexOf(object, &position);
+        return position;
+    }
+    COMPtr<IUnknown> At(Container which, DWORD position)
+    {
+        COMPtr<IUnknown> item;
+        Of(which)->GetItem(position, item.put());
+        return item;
+    }
+    // Fills the container with count new objects of the kind; they are its last count objects.
+    void Fill(Container which, const Maker &make, DWORD count)
+    {
+        for (DWORD i = 0; i < count; ++i)
+            ASSERT_EQ(Of(which)->Append(make(engine).get()), S_OK);
+    }
+
+    FakeClock clock{1'000'000};
+    // The engine's containers come from the framework, which must be there first.
+    bool framework = TestFramework() != nullptr;
+    LightingEngine engine{clock, false};
+};
+
+struct Case
+{
+    const char *name;
+    Container container;
+    const Maker &make;
+};
+
+const Case kCases[] = {
+    {"effect", LightingEngine::kEffects, kEffect},
+    {"profile", LightingEngine::kProfiles, kProfile},
+    {"plot group", LightingEngine::kPlotGroups, kPlotGroup},
+    {"step source", LightingEngine::kStepSources, kStepSource},
+    {"location", LightingEngine::kLocations, kLocation},
+};
+
+TEST_F(EngineContainerActionsTest, AddPutsTheItemLastUndoTakesItOutRedoAgainReleaseLetsItGo)
+{
+    for (const Case &c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Fill(c.container, c.make, 2);
+        const DWORD before = Count(c.container);
+        COMPtr<IUnknown> item = c.make(engine);
+        const ULONG alone = Refs(item.get());
+        COMPtr<IAction> add(
+            new EngineContainerAddItemAction(ORX::String("Add"), Of(c.container), item.get()));
+
+        EXPECT_EQ(Do(add.get()), S_OK);
+        EXPECT_EQ(Count(c.container), before + 1);
+        EXPECT_EQ(At(c.container, before).get(), item.get());
+
+        Undo(add.get());
+        EXPECT_EQ(Count(c.container), before);
+        EXPECT_EQ(PositionOf(c.container, item.get()), -1);
+
+        EXPECT_EQ(Do(add.get()), S_OK);
+        EXPECT_EQ(PositionOf(c.container, item.get()), static_cast<LONG>(before));
+        Undo(add.get());
+
+        add.reset();
+        EXPECT_EQ(Refs(item.get()), alone);
+    }
+}
+
+TEST_F(EngineContainerActionsTest, AnEffectAddedIsTiedToTheEnginesChannelMap)
+{
+    COMPtr<Scene> scene(new Scene(nullptr));
+    COMPtr<IAction> add(new EngineContainerAddItemAction(
+        ORX::String("Add Effect: "), Of(LightingEngine::kEffects), static_cast<IScene *>(scene.get())));
+    ASSERT_EQ(Do(add.get()), S_OK);
+    EXPECT_EQ(scene->GetChannelMap(), engine.GetLightMap());
+}
+
+TEST_F(EngineContainerActionsTest, UndoOfAnAddTakesOutItsOwnItemWhenAnotherCameLast)
+{
+    COMPtr<IUnknown> mine = kProfile(engine), later = kProfile(engine);
+    COMPtr<IAction> add(
+        new EngineContainerAddItemAction(ORX::String("Add"), Of(LightingEngine::kProfiles), mine.get()));
+    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(Of(LightingEngine::kProfiles)->Append(later.get()), S_OK);
+    Undo(add.get());
+    EXPECT_EQ(PositionOf(LightingEngine::kProfiles, mine.get()), -1);
+    EXPECT_NE(PositionOf(LightingEngine::kProfiles, later.get()), -1);
+}
+
+TEST_F(EngineContainerActionsTest, RemoveTakesTheItemAtItsPlaceUndoPutsItBackThereRedoTakesTheSameOne)
+{
+    for (const Case &c : kCases)
+    {
+        SCOPED_TRACE(c.name);
+        Fill(c.container, c.make, 3);
+        const DWORD before = Count(c.container);
+        const DWORD position = before - 2; // not the last, so undo must not append
+        COMPtr<IUnknown> item = At(c.container, position);
+        COMPtr<EngineContainerRemoveItemAction> remove(
+            new EngineContainerRemoveItemAction(ORX::String("Delete"), Of(c.container), position));
+        EXPECT_EQ(remove->RemovedItem(), nullptr);
+
+        EXPECT_EQ(Do(remove.get()), S_OK);
+        EXPECT_EQ(Count(c.container), before - 1);
+        EXPECT_EQ(PositionOf(c.container, item.get()), -1);
+        EXPECT_EQ(remove->RemovedItem(), item.get());
+
+        Undo(remove.get());
+        EXPECT_EQ(Count(c.container), before);
+        EXPECT_EQ(PositionOf(c.container, item.get()), static_cast<LONG>(position));
+
+        EXPECT_EQ(Do(remove.get()), S_OK);
+        EXPECT_EQ(PositionOf(c.container, item.get()), -1);
+
+        // Removed and still restorable: the action alone keeps the object with the test.
+        EXPECT_EQ(Refs(item.get()), 2u);
+        remove.reset();
+        EXPECT_EQ(Refs(item.get()), 1u);
+    }
+}
+
+TEST_F(EngineContainerActionsTest, ABuiltInStepSourceRemovedAndRestoredKeepsItsPlaceAndName)
+{
+    const COMPtr<IStepSource> manual = engine.FindStepSource(ORX::String("Manual 3"));
+    ASSERT_TRUE(manual);
+    const LONG position = PositionOf(LightingEngine::kStepSources, manual.get());
+    ASSERT_GE(position, 0);
+    COMPtr<IAction> remove(new EngineContainerRemoveItemAction(
+        ORX::String("Delete"), Of(LightingEngine::kStepSources), static_cast<DWORD>(position)));
+    ASSERT_EQ(Do(remove.get()), S_OK);
+    EXPECT_FALSE(engine.FindStepSource(ORX::String("Manual 3")));
+    Undo(remove.get());
+    EXPECT_EQ(engine.FindStepSource(ORX::String("Manual 3")).get(), manual.get());
+    EXPECT_EQ(PositionOf(LightingEngine::kStepSources, manual.get()), position);
+}
+
+TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChangesNothing)
+{
+    COMPtr<Refuser> refuser(new Refuser);
+    ASSERT_EQ(Of(LightingEngine::kLocations)->AddValidator(refuser.get()), S_OK);
+    Fill(LightingEngine::kProfiles, kProfile, 2);
+    refuser->refusing = false;
+    Fill(LightingEngine::kLocations, kLocation, 2);
+    refuser->refusing = true;
+
+    struct FailCase
+    {
+        const char *name;
+        Container container;
+        std::function<COMPtr<IAction>(IContainer *)> make;
+    };
+    const FailCase cases[] = {
+        {"add refused", LightingEngine::kLocations,
+         [&](IContainer *container) {
+             return COMPtr<IAction>(
+                 new EngineContainerAddItemAction(ORX::String("Add"), container, kLocation(engine).get()));
+         }},
+        {"add of nothing", LightingEngine::kProfiles,
+         [](IContainer *container) {
+             return COMPtr<IAction>(new EngineContainerAddItemAction(ORX::String("Add"), container, nullptr));
+         }},
+        {"remove refused", LightingEngine::kLocations,
+         [](IContainer *container) {
+             return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container, 0));
+         }},
+        {"remove past the end", LightingEngine::kProfiles,
+         [&](IContainer *container) {
+             return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container,
+                                                                        Count(LightingEngine::kProfiles)));
+         }},
+    };
+    for (const FailCase &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const DWORD before = Count(c.container);
+        const COMPtr<IUnknown> first = At(c.container, 0), last = At(c.container, before - 1);
+        COMPtr<IAction> action = c.make(Of(c.container));
+
+        EXPECT_EQ(Do(action.get()), S_FALSE);
+        // Undo, even though the history would not keep the action, neither inserts nor removes.
+        refuser->refusing = false;
+        Undo(action.get());
+        refuser->refusing = true;
+        EXPECT_EQ(Count(c.container), before);
+        EXPECT_EQ(At(c.container, 0).get(), first.get());
+        EXPECT_EQ(At(c.container, before - 1).get(), last.get());
+    }
+}
+
+} // namespace
