@@ -2,12 +2,15 @@
 
 #include "host/clipboard/ClipboardMimeData.h"
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QThread>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,7 +50,65 @@ HRESULT OfferedFormats(IDataObject *dataObject, std::vector<FORMATETC> *formats)
     return S_OK;
 }
 
+// Another program's data (or this process's once flushed), read from the clipboard when asked. Only the
+// registered formats can be had: the text formats keep to the clipboard's text.
+class PastedData final : public ComObject<IDataObject>
+{
+public:
+    HRESULT GetData(FORMATETC *format, STGMEDIUM *medium) override
+    {
+        if (!format || !medium)
+            return E_POINTER;
+        QClipboard *clipboard = GuiClipboard();
+        if (!clipboard)
+            return CO_E_NOTINITIALIZED;
+        const QMimeData *data = clipboard->mimeData();
+        const QString type = ClipboardMimeType(format->cfFormat);
+        if (format->cfFormat == CF_TEXT || format->cfFormat == CF_UNICODETEXT || type.isEmpty() || !data ||
+            !data->hasFormat(type) || !(format->tymed & TYMED_HGLOBAL) ||
+            format->dwAspect != DVASPECT_CONTENT)
+            return DV_E_FORMATETC;
+        const QByteArray bytes = data->data(type);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<std::size_t>(bytes.size()));
+        if (!block)
+            return E_OUTOFMEMORY;
+        if (!bytes.isEmpty())
+            std::memcpy(GlobalLock(block), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        GlobalUnlock(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        medium->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT GetDataHere(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC *, FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+};
+
 } // namespace
+
+HRESULT OleGetClipboard(IDataObject **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    QClipboard *clipboard = GuiClipboard();
+    if (!clipboard)
+        return CO_E_NOTINITIALIZED;
+    if (ClipboardMimeData *offer = CurrentOffer(clipboard))
+        return HandOut(offer->DataObject(), reinterpret_cast<void **>(out));
+    return HandOut(static_cast<IDataObject *>(new PastedData), reinterpret_cast<void **>(out));
+}
 
 HRESULT OleSetClipboard(IDataObject *dataObject)
 {

@@ -18,3 +18,9 @@ HRESULT OleFlushClipboard();
 
 // S_OK when this data object is the one on the clipboard, else S_FALSE.
 HRESULT OleIsCurrentClipboard(IDataObject *dataObject);
+
+// What the clipboard holds, for a paste: this process's data object while it is there, else a data
+// object over the clipboard's data as it stands at each call, which renders a registered format (as an
+// HGLOBAL) from the data under its MIME type and answers DV_E_FORMATETC for every other format. One
+// reference for the caller.
+HRESULT OleGetClipboard(IDataObject **out);

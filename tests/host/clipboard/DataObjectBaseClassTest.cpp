@@ -61,6 +61,9 @@ TEST(DataObjectBaseClassObjectTest, ClipboardNeedsTheGuiApplication)
     EXPECT_EQ(dataObjectClass->SetClipboard(data.get()), CO_E_NOTINITIALIZED);
     EXPECT_EQ(OleIsCurrentClipboard(data.get()), CO_E_NOTINITIALIZED);
     EXPECT_EQ(OleFlushClipboard(), CO_E_NOTINITIALIZED);
+    IDataObject *pasted = data.get();
+    EXPECT_EQ(OleGetClipboard(&pasted), CO_E_NOTINITIALIZED);
+    EXPECT_EQ(pasted, nullptr);
     data.reset();
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(dataObjectClass->ReleaseClipboard(), S_OK);
@@ -255,6 +258,58 @@ TEST_F(DataObjectClipboardTest, FormatsThatCannotBeNamedAreNotOffered)
     ASSERT_EQ(mClass->SetClipboard(data.get()), S_OK);
     EXPECT_EQ(ClipboardTypes(), QStringList({QStringLiteral("text/plain")}));
     EXPECT_EQ(mClipboard->text(), QStringLiteral("x"));
+}
+
+// A paste reads the object itself while it is on the clipboard, then what it left there: the registered
+// formats by their bytes, nothing else.
+TEST_F(DataObjectClipboardTest, PasteReadsTheObjectAndThenWhatItLeft)
+{
+    COMPtr<TestDataObject> data = MakeData({true, 1});
+    ASSERT_EQ(mClass->SetClipboard(data.get()), S_OK);
+    COMPtr<IDataObject> pasted;
+    ASSERT_EQ(OleGetClipboard(pasted.put()), S_OK);
+    EXPECT_EQ(pasted.get(), static_cast<IDataObject *>(data.get()));
+    pasted.reset();
+    data.reset();
+    EXPECT_EQ(mClass->ReleaseClipboard(), S_OK);
+    EXPECT_TRUE(mDestroyed);
+
+    ASSERT_EQ(OleGetClipboard(pasted.put()), S_OK);
+    struct Case
+    {
+        const char *name;
+        CLIPFORMAT format;
+        DWORD tymed;
+        HRESULT result;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"registered", mCues, TYMED_HGLOBAL, S_OK, std::string("\x01\x00\x02", 3)},
+        {"registered, other medium", mCues, TYMED_NULL, DV_E_FORMATETC, {}},
+        {"text", CF_UNICODETEXT, TYMED_HGLOBAL, DV_E_FORMATETC, {}},
+        {"registered, not on the clipboard",
+         static_cast<CLIPFORMAT>(RegisterClipboardFormat("KestraneTestNotThere")),
+         TYMED_HGLOBAL,
+         DV_E_FORMATETC,
+         {}},
+    };
+    for (const Case &c : cases)
+    {
+        FORMATETC format;
+        format.cfFormat = c.format;
+        format.tymed = c.tymed;
+        STGMEDIUM medium;
+        ASSERT_EQ(pasted->GetData(&format, &medium), c.result) << c.name;
+        if (FAILED(c.result))
+            continue;
+        ASSERT_EQ(medium.tymed, TYMED_HGLOBAL) << c.name;
+        EXPECT_EQ(
+            std::string(static_cast<const char *>(GlobalLock(medium.hGlobal)), GlobalSize(medium.hGlobal)),
+            c.bytes)
+            << c.name;
+        GlobalUnlock(medium.hGlobal);
+        ReleaseStgMedium(&medium);
+    }
 }
 
 } // namespace
