@@ -1,5 +1,6 @@
 #include "kscore/document/ShowCommands.h"
 
+#include "kscore/engine/MimicCommands.h"
 #include "kscore/lib/util/CueNumber.h"
 #include "kscore/lib/util/PercentToLevel.h"
 #include "kscore/model/AttributeTypes.h"
@@ -8,6 +9,7 @@
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,22 @@ private:
 
 } // namespace
 
+std::function<COMPtr<IAction>(const AttributeLevelList &levels)> MimicLevelsActions(Mimic &mimic)
+{
+    return [&mimic](const AttributeLevelList &levels) {
+        IChannelMap *map = mimic.ChannelMap();
+        std::vector<std::pair<DWORD, DWORD>> pairs;
+        pairs.reserve(levels.Pairs().size());
+        for (const auto &[id, level] : levels.Pairs())
+        {
+            const DWORD index = map->UniqueIdToAttributeIndex(id);
+            if (index != kNoIndex)
+                pairs.emplace_back(index, level);
+        }
+        return MimicCommands(mimic).SetLevelsFromPairs(pairs, false);
+    };
+}
+
 ShowCommands::ShowCommands(ShowCommandServices services)
     : mServices(std::move(services)),
       mPosted([this](const ORX::String &line, bool record) { ExecuteCommand(line, record); })
@@ -45,7 +63,7 @@ bool ShowCommands::PostCommand(const ORX::String &line, bool record)
     return mPosted.Post(line, record);
 }
 
-void ShowCommands::ExecuteCommand(const ORX::String &line, bool recordIt)
+std::string ShowCommands::ExecuteCommand(const ORX::String &line, bool recordIt)
 {
     ICueManager *cues = mServices.cues;
     const std::string text = line.narrow();
@@ -53,36 +71,43 @@ void ShowCommands::ExecuteCommand(const ORX::String &line, bool recordIt)
     {
         if (cues)
             text == "Go" ? cues->Go() : text == "Hold" ? cues->Hold() : cues->Back();
-        return;
+        return {};
     }
     if (text.size() > 1 && text[0] == 'Q')
     {
         const std::size_t space = text.find(' ');
         if (space == std::string::npos || text.substr(space + 1) != "Go")
-            return;
+            return {};
         const CueNumber number(text.substr(0, space).c_str());
         if (number.IsValid() && cues)
             cues->GoToCue(cues->FindInsertIndex(number.value), false);
-        return;
+        return {};
     }
-    COMPtr<IAction> action = COMPtr<IAction>::adopt(channelAction(text));
+    std::string error;
+    const COMPtr<IAction> action = channelAction(text, error);
     if (!action)
-        return;
+        return error;
     if (mServices.executor)
         mServices.executor->Execute(action.get());
     if (recordIt)
         record(line);
+    return {};
 }
 
-IAction *ShowCommands::channelAction(const std::string &line)
+COMPtr<IAction> ShowCommands::channelAction(const std::string &line, std::string &error)
 {
     IChannelMap *map = mServices.map;
     if (!map || !mServices.makeLevelsAction)
-        return nullptr;
+        return {};
     const DWORD count = map->GetChannelCount();
     ChannelExpression expression(count);
-    if (!expression.Parse(line) || expression.Level() < 0)
-        return nullptr;
+    if (!expression.Parse(line))
+    {
+        error = expression.ErrorText();
+        return {};
+    }
+    if (expression.Level() < 0)
+        return {};
     const DWORD level = PercentToLevel(expression.Level());
     AttributeLevelList levels;
     for (LONG channel : expression.Channels())
@@ -95,10 +120,7 @@ IAction *ShowCommands::channelAction(const std::string &line)
             continue;
         levels.Append(map->GetUniqueAttributeId(attribute), level * 0x01010101u);
     }
-    IAction *action = mServices.makeLevelsAction(levels);
-    if (action)
-        action->AddRef();
-    return action;
+    return mServices.makeLevelsAction(levels);
 }
 
 void ShowCommands::record(const ORX::String &line)

@@ -9,6 +9,7 @@
 
 #include "kscore/document/ICueManager.h"
 #include "kscore/document/PostedLines.h"
+#include "kscore/engine/Mimic.h"
 #include "kscore/model/AttributeLevelList.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/com/COMPtr.h"
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 // What the show gives its command line.
 struct ShowCommandServices
@@ -28,10 +30,15 @@ struct ShowCommandServices
     IExecutor *executor = nullptr;
     // The recorded lines, oldest first.
     IContainer *history = nullptr;
-    // The mimic's undoable action that selects the listed intensities and sets their levels (no reference
-    // yet); null when it makes none.
-    std::function<IAction *(const AttributeLevelList &levels)> makeLevelsAction;
+    // The mimic's undoable action that selects the listed intensities and sets their levels; null when it
+    // makes none.
+    std::function<COMPtr<IAction>(const AttributeLevelList &levels)> makeLevelsAction;
 };
+
+// The show's levels action: the mimic's "Set selected mimic levels" (the listed attributes become the
+// selection and fade to their levels over a second). The ids are looked up in the mimic's channel map
+// when the line runs; ids it no longer has are skipped.
+std::function<COMPtr<IAction>(const AttributeLevelList &levels)> MimicLevelsActions(Mimic &mimic);
 
 class ShowCommands
 {
@@ -43,8 +50,9 @@ public:
     ~ShowCommands();
 
     // GUI thread: runs the line at once. A line that made an action is executed through the executor and,
-    // with record, joins the history once; cue commands and lines that fail make none.
-    void ExecuteCommand(const ORX::String &line, bool record);
+    // with record, joins the history once; cue commands and lines that fail make none. Answers the
+    // parser's error text for a channel expression it rejected (the show is left as it was), else empty.
+    std::string ExecuteCommand(const ORX::String &line, bool record);
     // Any thread: queues the line for ExecuteCommand on the GUI thread. False when the queue is full: the
     // line is dropped and logged.
     bool PostCommand(const ORX::String &line, bool record);
@@ -52,8 +60,9 @@ public:
     std::size_t DroppedLines() const { return mPosted.Dropped(); }
 
 private:
-    // The action of a channel expression, null when the line sets nothing.
-    IAction *channelAction(const std::string &line);
+    // The action of a channel expression, null when the line sets nothing; error takes the parser's text
+    // when it rejects the line.
+    COMPtr<IAction> channelAction(const std::string &line, std::string &error);
     void record(const ORX::String &line);
 
     ShowCommandServices mServices;

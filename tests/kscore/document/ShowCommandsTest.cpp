@@ -62,8 +62,8 @@ protected:
         services.map = &engine.Channels();
         services.executor = executor.get();
         services.history = history.get();
-        services.makeLevelsAction = [this](const AttributeLevelList &levels) -> IAction * {
-            return new LevelsAction(levels, done);
+        services.makeLevelsAction = [this](const AttributeLevelList &levels) {
+            return COMPtr<IAction>(new LevelsAction(levels, done));
         };
         commands = std::make_unique<ShowCommands>(services);
     }
