@@ -1,6 +1,7 @@
 #include "kscore/engine/LightingEngine.h"
 
 #include "kscore/engine/DMXInStepSource.h"
+#include "kscore/engine/EngineContainerActions.h"
 #include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/InputFaderModulator.h"
@@ -287,6 +288,36 @@ COMPtr<IUnknown> LightingEngine::findByName(Container which, const ORX::String &
     if (FAILED(container->FindByName(&text, found.put())) || !found)
         return {};
     return COMPtr<IUnknown>(found.get());
+}
+
+COMPtr<IAction> LightingEngine::CreateAddEffectAction(IUnknown *effect)
+{
+    IContainer *effects = mContainers[kEffects].get();
+    if (!effect || !effects)
+        return {};
+    ORX::String name("Add Effect: ");
+    if (COMPtr<INameableObject> named = QueryAs<INameableObject>(effect))
+        if (const IAutoORXString *text = named->GetName())
+            name += *text;
+    return COMPtr<IAction>(new EngineContainerAddItemAction(name, effects, effect));
+}
+
+COMPtr<IAction> LightingEngine::CreateRemoveSubmasterPageAction(const ORX::String &name)
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    DWORD count = 0;
+    if (!pages || FAILED(pages->GetCount(&count)))
+        return {};
+    for (DWORD position = 0; position < count; ++position)
+    {
+        COMPtr<ISubMasterPage> page;
+        ORX::String pageName;
+        if (SUCCEEDED(pages->GetItemAs(position, ISubMasterPage::iid, page.putVoid())) && page &&
+            SUCCEEDED(page->GetName(&pageName)) && pageName == name)
+            return COMPtr<IAction>(
+                new EngineContainerRemoveItemAction(ORX::String("Remove Submaster Page"), pages, position));
+    }
+    return {};
 }
 
 COMPtr<IUnknown> LightingEngine::FindProfile(const ORX::String &name)

@@ -206,6 +206,12 @@ public:
     COMPtr<IUnknown> FindLocation(const ORX::String &name);
     COMPtr<IStepSource> FindStepSource(const ORX::String &name);
 
+    // Undoable edits of the effect and submaster-page containers, for the caller's undo history; null
+    // when there is nothing to act on. "Add Effect: " and the effect's name appends the effect (null
+    // for none); "Remove Submaster Page" takes out the page of that name (null when no page has it).
+    COMPtr<IAction> CreateAddEffectAction(IUnknown *effect);
+    COMPtr<IAction> CreateRemoveSubmasterPageAction(const ORX::String &name);
+
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
     void SetDrivers(DriverList drivers);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).

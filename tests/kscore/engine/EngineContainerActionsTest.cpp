@@ -5,6 +5,7 @@
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
@@ -277,6 +278,77 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
         EXPECT_EQ(At(c.container, 0).get(), first.get());
         EXPECT_EQ(At(c.container, before - 1).get(), last.get());
     }
+}
+
+// A submaster page that has a name and nothing else.
+class NamedPage final : public ComObject<ISubMasterPage>
+{
+public:
+    explicit NamedPage(const char *name) : mName(name) {}
+    HRESULT GetName(ORX::String *out) override
+    {
+        *out = mName;
+        return S_OK;
+    }
+    HRESULT GetEntries(IContainer **out) override
+    {
+        *out = nullptr;
+        return E_FAIL;
+    }
+
+private:
+    ORX::String mName;
+};
+
+ORX::String NameOf(IAction *action)
+{
+    ORX::String name;
+    action->GetName(&name);
+    return name;
+}
+
+TEST_F(EngineContainerActionsTest, TheAddEffectFactoryNamesTheActionAfterTheEffectAndAppendsIt)
+{
+    COMPtr<Scene> scene(new Scene(nullptr));
+    COMPtr<INameableObject> named = QueryAs<INameableObject>(static_cast<IScene *>(scene.get()));
+    ASSERT_TRUE(named);
+    ORX::String chase("Chase");
+    named->SetName(&chase);
+    const DWORD before = Count(LightingEngine::kEffects);
+
+    COMPtr<IAction> add = engine.CreateAddEffectAction(static_cast<IScene *>(scene.get()));
+    ASSERT_TRUE(add);
+    EXPECT_EQ(NameOf(add.get()), ORX::String("Add Effect: Chase"));
+    ASSERT_EQ(Do(add.get()), S_OK);
+    EXPECT_EQ(At(LightingEngine::kEffects, before).get(),
+              ObjectIdentity(static_cast<IScene *>(scene.get())).get());
+    Undo(add.get());
+    EXPECT_EQ(Count(LightingEngine::kEffects), before);
+
+    EXPECT_FALSE(engine.CreateAddEffectAction(nullptr));
+}
+
+TEST_F(EngineContainerActionsTest, TheRemovePageFactoryFindsThePageByNameAndUndoPutsItBack)
+{
+    IContainer *pages = Of(LightingEngine::kSubmasterPages);
+    COMPtr<IUnknown> made[3];
+    const char *names[3] = {"Act 1", "Act 2", "Act 3"};
+    for (int i = 0; i < 3; ++i)
+    {
+        made[i] = ObjectIdentity(static_cast<ISubMasterPage *>(new NamedPage(names[i])));
+        ASSERT_EQ(pages->Append(made[i].get()), S_OK);
+    }
+
+    COMPtr<IAction> remove = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(NameOf(remove.get()), ORX::String("Remove Submaster Page"));
+    ASSERT_EQ(Do(remove.get()), S_OK);
+    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[1].get()), -1);
+    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[2].get()), 1);
+    Undo(remove.get());
+    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[1].get()), 1);
+
+    EXPECT_FALSE(engine.CreateRemoveSubmasterPageAction(ORX::String("Act 4")));
 }
 
 } // namespace
