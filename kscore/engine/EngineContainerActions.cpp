@@ -65,13 +65,17 @@ EngineContainerRemoveItemAction::~EngineContainerRemoveItemAction() = default;
 bool EngineContainerRemoveItemAction::DoIt()
 {
     mRemoved.reset();
-    // One call fetches and takes out, so a refused removal leaves nothing kept.
-    if (!mContainer || FAILED(mContainer->Detach(mPosition, mRemoved.put())))
+    // An empty position holds nothing to remove or put back: it stays.
+    COMPtr<IUnknown> there;
+    if (!mContainer || FAILED(mContainer->GetItem(mPosition, there.put())) || !there)
+        return false;
+    // One call takes out and hands over, so a refused removal leaves nothing kept.
+    if (FAILED(mContainer->Detach(mPosition, mRemoved.put())))
     {
         mRemoved.reset();
         return false;
     }
-    return mRemoved.get() != nullptr;
+    return true;
 }
 
 void EngineContainerRemoveItemAction::UndoIt()

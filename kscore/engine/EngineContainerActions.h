@@ -41,8 +41,8 @@ public:
 
 protected:
     ~EngineContainerRemoveItemAction() override;
-    // Takes the object at the position out and keeps it alive; false when there is none there or the
-    // container refuses.
+    // Takes the object at the position out and keeps it alive; false, and the container unchanged, when
+    // the position is past the end or empty, or the container refuses.
     bool DoIt() override;
     // Puts the kept object back at its position and lets it go; nothing when no object is kept.
     void UndoIt() override;

@@ -235,6 +235,10 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
     refuser->refusing = false;
     Fill(LightingEngine::kLocations, kLocation, 2);
     refuser->refusing = true;
+    // A profile, an empty position, a profile.
+    Fill(LightingEngine::kModulators, kProfile, 1);
+    ASSERT_EQ(Of(LightingEngine::kModulators)->SetCount(2), S_OK);
+    Fill(LightingEngine::kModulators, kProfile, 1);
 
     struct FailCase
     {
@@ -255,6 +259,10 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
         {"remove refused", LightingEngine::kLocations,
          [](IContainer *container) {
              return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container, 0));
+         }},
+        {"remove of an empty position", LightingEngine::kModulators,
+         [](IContainer *container) {
+             return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container, 1));
          }},
         {"remove past the end", LightingEngine::kProfiles,
          [&](IContainer *container) {
