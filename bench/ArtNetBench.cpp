@@ -18,6 +18,7 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/AttributeTypes.h"
 #include "platform/FakeUdpSocket.h"
+#include "platform/ThreadTiming.h"
 #include "platform/UdpSocket.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
@@ -126,6 +127,9 @@ public:
 private:
     void run()
     {
+        // The receiver stands for a node on the network, which has its own processor: at the engine's
+        // scheduling class its wake-ups do not add this machine's run-queue delays to the gaps it measures.
+        RaiseCurrentThreadTiming(40);
         const IClock &clock = MonotonicClock::Instance();
         Datagram datagram;
         while (!mStop)
