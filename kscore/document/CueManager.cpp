@@ -57,7 +57,7 @@ CueManager::~CueManager() = default;
 
 COMPtr<CueManager> CueManager::Create(CueManagerServices services)
 {
-    COMPtr<CueManager> made(new (std::nothrow) CueManager(std::move(services)));
+    COMPtr<CueManager> made = COMPtr<CueManager>::adopt(new (std::nothrow) CueManager(std::move(services)));
     if (!made)
         return {};
     CreateContainer(made->mRunning.put());
@@ -407,7 +407,7 @@ HRESULT CueManager::OnCueStarted(IUnknown *cueObject, IProgressProvider *progres
         return E_POINTER;
     *running = nullptr;
     COMPtr<ICue> cue = QueryAs<ICue>(cueObject);
-    COMPtr<RunningCue> made(new (std::nothrow) RunningCue(progress, cue.get()));
+    COMPtr<RunningCue> made = COMPtr<RunningCue>::adopt(new (std::nothrow) RunningCue(progress, cue.get()));
     if (!made)
         return E_OUTOFMEMORY;
     if (cue)

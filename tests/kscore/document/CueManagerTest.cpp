@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using Trail = EventTrail;
@@ -235,6 +237,60 @@ TEST_F(CueManagerTest, ACueWithoutAnExecutorIsReportedNotReady)
     Add(100, 255, false);
     EXPECT_EQ(Take(), (Trail{"1:0", "2:0", "7:0"}));
     EXPECT_FALSE(manager->IsLoadedCueFlagged());
+}
+
+// A progress provider that tells when its last reference is gone.
+class CountedProgress final : public ComObject<IProgressProvider>
+{
+public:
+    explicit CountedProgress(bool &destroyed) : mDestroyed(destroyed) {}
+    HRESULT GetProgressText(ORX::String *out) override
+    {
+        *out = ORX::String();
+        return S_OK;
+    }
+
+private:
+    ~CountedProgress() override { mDestroyed = true; }
+    bool &mDestroyed;
+};
+
+TEST_F(CueManagerTest, ARunningCueIsFreedOnceItEndedAndWasPurged)
+{
+    COMPtr<PlayCue> cue = Add(100);
+    bool destroyed = false;
+    COMPtr<IUnknown> running;
+    {
+        COMPtr<CountedProgress> progress(new CountedProgress(destroyed));
+        ASSERT_EQ(manager->OnCueStarted(static_cast<ICue *>(cue.get()), progress.get(), running.put()), S_OK);
+    }
+    ASSERT_TRUE(running);
+    ASSERT_EQ(manager->OnCueEnded(running.get()), S_OK);
+    QCoreApplication::sendPostedEvents();
+    running.reset();
+    EXPECT_FALSE(destroyed) << "still listed among the running cues until the purge";
+    ASSERT_EQ(manager->PurgeFinishedCues(), S_OK);
+    EXPECT_TRUE(destroyed) << "the running cue, and the progress it holds, outlived the purge";
+}
+
+TEST_F(CueManagerTest, ADetachedManagerIsFreedWithItsLastReference)
+{
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    CueManagerServices services;
+    services.fader = engine.GetSceneFader();
+    services.schedular = engine.Channels().GetSchedular();
+    services.playMacro = [token](IUnknown *) {};
+    token.reset();
+    COMPtr<CueManager> other = CueManager::Create(services);
+    services = {};
+    ASSERT_TRUE(other);
+    ASSERT_FALSE(watch.expired());
+    other->Detach();
+    other.reset();
+    EXPECT_TRUE(watch.expired()) << "the manager outlived its last reference";
+    // The other manager took the fader's events; the fixture's own takes them back for the tear-down.
+    NewManager();
 }
 
 TEST_F(CueManagerTest, TheModeIsKeptAndAnnounced)

@@ -25,7 +25,7 @@ TEST_F(RunningCueTest, ProgressAnswersOkWhateverTheExecutorSaysAndTheCueOutlives
 {
     COMPtr<PlayCue> cue = Add(100);
     COMPtr<FailingProgress> provider(new FailingProgress);
-    COMPtr<RunningCue> running(new RunningCue(provider.get(), cue.get()));
+    COMPtr<RunningCue> running = COMPtr<RunningCue>::adopt(new RunningCue(provider.get(), cue.get()));
     ORX::String text;
     EXPECT_EQ(running->GetProgress(&text), S_OK);
     EXPECT_EQ(text, ORX::String("half"));
