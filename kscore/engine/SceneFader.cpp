@@ -141,6 +141,7 @@ HRESULT SceneFader::Unload()
         down->RemoveObserver(ObserverFace());
     CritSecLock lock(mLock);
     mRunningCue.reset();
+    mFadeCue.reset();
     mSchedular.reset();
     mLoadedCue.reset();
     observe(mOutgoing, nullptr);

@@ -423,6 +423,53 @@ TEST_F(SceneFaderTest, CutShowsNothingAtOnceAndKeepsTheModeWhileCaptureAddsNothi
     EXPECT_EQ(fader->Go(false, false), S_FALSE) << "nothing is loaded after Cut";
 }
 
+// A cue that keeps the fader it plays on, as a cue on its executor does, and tells when it is freed.
+class FaderBoundCue final : public ComObject<ISceneCue>
+{
+public:
+    FaderBoundCue(ISceneFader *fader, IScene *scene, bool &freed)
+        : mFader(fader), mScene(scene), mFreed(freed)
+    {
+    }
+    HRESULT GetScene(IScene **out) override
+    {
+        *out = COMPtr<IScene>(mScene).detach();
+        return S_OK;
+    }
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD) override {}
+    DWORD GetFadeType() override { return 0; }
+
+private:
+    ~FaderBoundCue() override { mFreed = true; }
+
+    COMPtr<ISceneFader> mFader;
+    COMPtr<IScene> mScene;
+    bool &mFreed;
+};
+
+TEST_F(SceneFaderTest, UnloadLetsGoOfTheCueItFadedThoughThatCueKeepsTheFader)
+{
+    bool freed = false;
+    {
+        COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+        scene->SetLevelByIndex(0, 255);
+        COMPtr<FaderBoundCue> cue(new FaderBoundCue(fader.get(), scene.get(), freed));
+        const auto times = Times(0, 0);
+        ASSERT_EQ(fader->LoadSceneWithCue(cue.get(), times.data()), S_OK);
+        ASSERT_EQ(fader->Go(false, false), S_OK);
+        ASSERT_EQ(PassesUntilArrived(5), 1);
+    }
+    EXPECT_FALSE(freed) << "the cue on stage is the fader's until it is unloaded";
+    fader->Unload();
+    EXPECT_TRUE(freed) << "the fader and the cue it faded keep each other alive";
+}
+
 TEST_F(SceneFaderTest, UnloadLeavesTheFadersAndSourcesItDrops)
 {
     Show(128, 0);
