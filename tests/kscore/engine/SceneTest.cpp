@@ -442,9 +442,8 @@ TEST_F(SceneCompartmentTest, ALevelIsTheIntensitysTopByteWrittenAcrossItsWidth)
         scene->GetLevelByIndex(c.channel, &level);
         EXPECT_EQ(level, c.level) << c.name << ", by channel";
     }
-    EXPECT_EQ(Value(CreateScene(shows.get()), 2, kAttributePan), 0u);
-
     COMPtr<Scene> scene(CreateScene(shows.get()));
+    EXPECT_EQ(Value(scene.get(), 2, kAttributePan), 0u);
     COMPtr<FakeCompartment> stranger(new FakeCompartment(compartments[0]->channelIndex, 1));
     BYTE level = 0;
     EXPECT_EQ(scene->GetLevel(stranger.get(), &level), E_INVALIDARG);
