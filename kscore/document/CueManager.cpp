@@ -2,6 +2,7 @@
 
 #include "kscore/document/CueNotifications.h"
 #include "kscore/document/RunningCue.h"
+#include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/lib/util/CueNumber.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -11,6 +12,16 @@
 namespace {
 // The number after the last cue when a cue has no next neighbour: cue 1000.
 constexpr LONG kNumberAfterAll = 100000;
+
+// The cue's follow time in ms; a cue without a time adjuster follows at once.
+DWORD followTimeOf(ICue *cue)
+{
+    COMPtr<IAdjuster> adjuster;
+    if (FAILED(cue->GetFollowTimeAdjuster(adjuster.put())) || !adjuster)
+        return 0;
+    const auto *time = dynamic_cast<TimeAdjuster *>(adjuster.get());
+    return time && time->Time() > 0 ? static_cast<DWORD>(time->Time()) : 0;
+}
 } // namespace
 
 // An automatic follow handed from the engine thread to the GUI thread.
@@ -252,8 +263,7 @@ HRESULT CueManager::goStep(bool cut)
     cue->Start(true, cut);
     PurgeFinishedCues();
 
-    DWORD followMs = 0;
-    cue->GetFollowTime(&followMs);
+    const DWORD followMs = followTimeOf(cue.get());
     CueFollowAction follow;
     cue->GetFollowAction(&follow);
     if (follow.autoFollow && mSchedular)

@@ -3,6 +3,7 @@
 // answers its state, its follow action and its macros. Slots in the order below after IUnknown's.
 
 #include "kscore/engine/ICueInformation.h"
+#include "zaf/interfaces/IAdjuster.h"
 #include "zaf/interfaces/IContainer.h"
 
 // What happens after a cue has played: kind 0 goes on with the next cue, kind 1 with the cue of the
@@ -34,8 +35,8 @@ struct ICue : IUnknown
     // Run with the show document when the cue's fade starts and after it has ended.
     virtual HRESULT OnStarted(IUnknown *document) = 0;
     virtual HRESULT OnEnded(IUnknown *document) = 0;
-    // The follow time in ms.
-    virtual HRESULT GetFollowTime(DWORD *ms) = 0;
+    // The adjuster of the follow time (a TimeAdjuster, in ms), a reference added.
+    virtual HRESULT GetFollowTimeAdjuster(IAdjuster **out) = 0;
     // Fills what the cue sets of the action; the caller pre-fills {0, 100, false}.
     virtual HRESULT GetFollowAction(CueFollowAction *action) = 0;
     // The start and end macros, each with a reference added; either may be null.

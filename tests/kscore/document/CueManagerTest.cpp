@@ -111,7 +111,7 @@ TEST_F(CueManagerTest, AnAutomaticFollowRunsGoOnTheGuiThreadWhenItsTimeHasRunOut
 {
     AddAll({100, 200, 300});
     CueAt(0)->follow.autoFollow = true;
-    CueAt(0)->followMs = 500;
+    static_cast<IAdjuster &>(CueAt(0)->followTime).SetText("0:00.5", 0);
     ASSERT_EQ(manager->Go(), S_OK);
     EXPECT_TRUE(manager->IsFollowPending());
     int followedOn = 0;
@@ -150,7 +150,7 @@ TEST_F(CueManagerTest, AGoPressedBeforeOrWhileTheFollowIsHandedOverStartsOneCue)
         NewManager();
         AddAll({100, 200, 300});
         CueAt(0)->follow.autoFollow = true;
-        CueAt(0)->followMs = 500;
+        CueAt(0)->followTime.SetClampedTime(500);
         ASSERT_EQ(manager->Go(), S_OK) << c.name;
         Passes(c.passes, c.deliver);
         EXPECT_EQ(manager->GetLiveCueIndex(), 0) << c.name;

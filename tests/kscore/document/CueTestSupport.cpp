@@ -76,9 +76,9 @@ HRESULT PlayCue::OnEnded(IUnknown *)
     return S_OK;
 }
 
-HRESULT PlayCue::GetFollowTime(DWORD *ms)
+HRESULT PlayCue::GetFollowTimeAdjuster(IAdjuster **out)
 {
-    *ms = followMs;
+    *out = COMPtr<IAdjuster>(&followTime).detach();
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/lib/adjust/TimeAdjuster.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -44,7 +45,7 @@ public:
     HRESULT GetBackMode() override;
     HRESULT OnStarted(IUnknown *document) override;
     HRESULT OnEnded(IUnknown *document) override;
-    HRESULT GetFollowTime(DWORD *ms) override;
+    HRESULT GetFollowTimeAdjuster(IAdjuster **out) override;
     HRESULT GetFollowAction(CueFollowAction *action) override;
     HRESULT GetMacros(IUnknown **start, IUnknown **end) override;
     HRESULT GetCueInformation(ICueInformation **out) override;
@@ -61,7 +62,7 @@ public:
     // Every attribute fades up and down in this time.
     DWORD fadeMs = 1000;
     CueFollowAction follow;
-    DWORD followMs = 0;
+    TimeAdjuster followTime{Adjuster::StaticLifetime};
 
 protected:
     HRESULT QueryMore(REFIID iid, void **out) override;
