@@ -1,6 +1,7 @@
 #include "kscore/lib/adjust/TimeAdjuster.h"
 
 #include "kscore/lib/adjust/AdjusterAction.h"
+#include "kscore/lib/adjust/AdjusterClass.h"
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 
 #include <functional>
@@ -30,6 +31,21 @@ TEST_F(TimeAdjusterTest, NewTimeIsZeroUpToNinetyNineMinutesInSeconds)
     EXPECT_EQ(time.Text(), "00:00.000");
     EXPECT_EQ(time.Units(), "s");
     EXPECT_EQ(time.ValueKind(), AdjusterKindDouble);
+}
+
+TEST_F(TimeAdjusterTest, ItsClassMakesCountedTimeAdjustersWithTheIds)
+{
+    COMPtr<IAdjusterClass> timeClass(new AdjusterClass<TimeAdjuster>("TADJ", AdjusterClassIds::CueTime));
+    COMPtr<IAdjuster> made;
+    ASSERT_EQ(timeClass->CreateAdjuster(0, 0x80118023, 0x82000023, made.put()), S_OK);
+    auto *time = dynamic_cast<TimeAdjuster *>(made.get());
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetId(), 0x80118023u);
+    EXPECT_EQ(time->MessageId(), 0x82000023u);
+    time->SetText("99:59.999", true);
+    EXPECT_EQ(time->Time(), TimeAdjuster::kDefaultMaximum);
+    EXPECT_EQ(made->AddRef(), 2u);
+    EXPECT_EQ(made->Release(), 1u);
 }
 
 struct SetCase
