@@ -1,27 +1,15 @@
 #include "kscore/lib/adjust/IntAdjuster.h"
 
 #include "kscore/lib/adjust/AdjusterAction.h"
+#include "kscore/lib/adjust/Saturated.h"
 #include "kscore/lib/util/NumberScan.h"
 
-#include <climits>
 #include <cmath>
 #include <string>
 
 namespace ADJ {
 
 namespace {
-// A double as a 64-bit integer (NaN gives 0); the caller clamps to its limits.
-long long Saturated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(LLONG_MAX))
-        return LLONG_MAX;
-    if (value <= static_cast<double>(LLONG_MIN))
-        return LLONG_MIN;
-    return static_cast<long long>(value);
-}
-
 using IntAction = AdjusterAction<IntBase, LONG>;
 } // namespace
 
@@ -60,12 +48,12 @@ void IntBase::SetClampedValue(LONG value, bool final)
 
 LONG IntBase::rounded(double value) const
 {
-    return Clamp(Saturated(std::floor(value + 0.5)));
+    return Clamp(SaturatedInt64(std::floor(value + 0.5)));
 }
 
 LONG IntBase::fromPosition(double position) const
 {
-    return Clamp(Saturated(position * (static_cast<double>(mMaximum) - mMinimum) + mMinimum));
+    return Clamp(SaturatedInt64(position * (static_cast<double>(mMaximum) - mMinimum) + mMinimum));
 }
 
 void IntBase::SetDouble(double value, bool final)

@@ -1,24 +1,10 @@
 #include "kscore/lib/adjust/TimeAdjuster.h"
 
 #include "kscore/lib/adjust/AdjusterAction.h"
-
-#include <climits>
-#include <cmath>
+#include "kscore/lib/adjust/Saturated.h"
 
 namespace {
 using TimeAction = AdjusterAction<TimeAdjuster, KSTime>;
-
-// A double cut toward zero into 64 bits (NaN gives 0); the caller clamps to its limits.
-long long Truncated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(LLONG_MAX))
-        return LLONG_MAX;
-    if (value <= static_cast<double>(LLONG_MIN))
-        return LLONG_MIN;
-    return static_cast<long long>(value);
-}
 } // namespace
 
 TimeAdjuster::TimeAdjuster(LONG lifetime, DWORD adjusterId, DWORD messageId)
@@ -45,13 +31,13 @@ LONG TimeAdjuster::clamped(long long milliseconds) const
 
 LONG TimeAdjuster::fromSeconds(double seconds) const
 {
-    return clamped(Truncated(seconds * 1000.0));
+    return clamped(SaturatedInt64(seconds * 1000.0));
 }
 
 LONG TimeAdjuster::fromPosition(double position) const
 {
     const double span = static_cast<double>(mMaximum) - static_cast<double>(mMinimum);
-    return clamped(Truncated(span * position + mMinimum));
+    return clamped(SaturatedInt64(span * position + mMinimum));
 }
 
 void TimeAdjuster::SetClampedTime(LONG milliseconds, bool final)
