@@ -1,5 +1,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 
+#include "kscore/engine/OperatorWindows.h"
+
 #include <algorithm>
 
 PeriodicStepSource::PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs,
@@ -43,4 +45,9 @@ HRESULT PeriodicStepSource::ReleaseReferences()
     if (COMPtr<ISchedular> schedular = std::move(mSchedular))
         schedular->Cancel(this);
     return S_OK;
+}
+
+HRESULT PeriodicStepSource::ShowProperties(HWND parent, IUnknown *)
+{
+    return OpenPeriodicStepSourceProperties(parent, static_cast<IPropertiesUI *>(this));
 }

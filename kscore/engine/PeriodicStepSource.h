@@ -2,8 +2,9 @@
 // A step source that steps its sinks once a period while it runs (the "Periodic" sources), executed by the
 // show's scheduler on the engine thread. Its period is kept between 100 and 5000 ms; a period asked for
 // outside those limits is used once, for the first delay. A stopped source stays scheduled and keeps its
-// rhythm.
+// rhythm. Its properties are its period, edited in the operator's period dialog.
 
+#include "kscore/engine/IPropertiesUI.h"
 #include "kscore/engine/StepSourceBase.h"
 #include "kscore/model/ISchedular.h"
 #include "platform/com/ComObject.h"
@@ -12,7 +13,7 @@ class PeriodicStepSource final
     : public SharedComObject<Also<IStepSource, StepSourceBase>, Mixin<StepSourceBase>,
                              Also<INameableObject, StepSourceBase>, Also<IPersistObject, StepSourceBase>,
                              Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>,
-                             IScheduledAction>
+                             IScheduledAction, IPropertiesUI>
 {
 public:
     static constexpr DWORD kMinPeriodMs = 100;
@@ -37,6 +38,9 @@ public:
 
     // IObjectLifeTime: also leaves the scheduler and lets it go.
     HRESULT ReleaseReferences() override;
+
+    // IPropertiesUI: the operator's period dialog for this source.
+    HRESULT ShowProperties(HWND parent, IUnknown *site) override;
 
 private:
     PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs, DWORD identity);

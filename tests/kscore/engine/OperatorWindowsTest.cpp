@@ -1,0 +1,122 @@
+// The operator windows are opened through the openers the window layer installs: a request reaches the
+// installed opener with what it is about, and without one nothing opens and the caller hears why.
+
+#include "kscore/engine/OperatorWindows.h"
+#include "kscore/engine/DMXInStepSource.h"
+#include "kscore/engine/PeriodicStepSource.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Request
+{
+    std::string window;
+    HWND parent = nullptr;
+    IUnknown *object = nullptr;
+    DWORD value = 0;
+};
+
+class OperatorWindowsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { SetOperatorWindowOpeners({}); }
+
+    // Installs openers that note the request and answer result.
+    void InstallRecorders(HRESULT result)
+    {
+        OperatorWindowOpeners openers;
+        openers.buttonProperties = [this, result](HWND parent, IUnknown *button) {
+            requests.push_back({"button", parent, button, 0});
+            return result;
+        };
+        openers.sequenceProperties = [this, result](HWND parent, IUnknown *sequence, DWORD value) {
+            requests.push_back({"sequence", parent, sequence, value});
+            return result;
+        };
+        openers.periodicStepSourceProperties = [this, result](HWND parent, IUnknown *source) {
+            requests.push_back({"period", parent, source, 0});
+            return result;
+        };
+        openers.cueList = [this, result](HWND parent, IUnknown *document) {
+            requests.push_back({"cue list", parent, document, 0});
+            return result;
+        };
+        SetOperatorWindowOpeners(std::move(openers));
+    }
+
+    std::vector<Request> requests;
+};
+
+struct Case
+{
+    const char *window;
+    std::function<HRESULT(HWND, IUnknown *)> open;
+    DWORD value;
+};
+
+const Case kCases[] = {
+    {"button", [](HWND parent, IUnknown *object) { return OpenButtonProperties(parent, object); }, 0},
+    {"sequence", [](HWND parent, IUnknown *object) { return OpenSequenceProperties(parent, object, 7); }, 7},
+    {"period", [](HWND parent, IUnknown *object) { return OpenPeriodicStepSourceProperties(parent, object); },
+     0},
+    {"cue list", [](HWND parent, IUnknown *object) { return OpenCueList(parent, object); }, 0},
+};
+
+TEST_F(OperatorWindowsTest, WithoutTheWindowLayerNothingOpensAndTheCallerHearsSo)
+{
+    COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
+    for (const Case &c : kCases)
+        EXPECT_EQ(c.open(nullptr, static_cast<IStepSource *>(object.get())), E_NOTIMPL) << c.window;
+}
+
+TEST_F(OperatorWindowsTest, ARequestReachesItsOwnOpenerWithWhatItIsAbout)
+{
+    InstallRecorders(S_FALSE);
+    COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
+    IUnknown *unknown = static_cast<IStepSource *>(object.get());
+    HWND parent = reinterpret_cast<HWND>(0x1234);
+    for (const Case &c : kCases)
+    {
+        requests.clear();
+        EXPECT_EQ(c.open(parent, unknown), S_FALSE) << c.window;
+        ASSERT_EQ(requests.size(), 1u) << c.window;
+        EXPECT_EQ(requests[0].window, c.window);
+        EXPECT_EQ(requests[0].parent, parent) << c.window;
+        EXPECT_EQ(requests[0].object, unknown) << c.window;
+        EXPECT_EQ(requests[0].value, c.value) << c.window;
+    }
+
+    SetOperatorWindowOpeners({});
+    requests.clear();
+    EXPECT_EQ(OpenButtonProperties(parent, unknown), E_NOTIMPL);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSourceHasNone)
+{
+    InstallRecorders(S_OK);
+    COMPtr<PeriodicStepSource> periodic =
+        PeriodicStepSource::Create(ORX::String("Periodic 1"), nullptr, 1000, 0x80000006);
+    COMPtr<IPropertiesUI> ui;
+    ASSERT_EQ(periodic->QueryInterface(IPropertiesUI::iid, ui.putVoid()), S_OK);
+    HWND parent = reinterpret_cast<HWND>(0x42);
+    EXPECT_EQ(ui->ShowProperties(parent, nullptr), S_OK);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].window, "period");
+    EXPECT_EQ(requests[0].parent, parent);
+    COMPtr<IStepSource> shown;
+    ASSERT_EQ(requests[0].object->QueryInterface(IStepSource::iid, shown.putVoid()), S_OK);
+    EXPECT_EQ(shown.get(), static_cast<IStepSource *>(periodic.get()));
+
+    COMPtr<DMXInStepSource> dmxIn = DMXInStepSource::Create(ORX::String("DMX In"), 1);
+    COMPtr<IPropertiesUI> none;
+    EXPECT_EQ(dmxIn->QueryInterface(IPropertiesUI::iid, none.putVoid()), E_NOINTERFACE);
+    periodic->ReleaseReferences();
+}
+
+} // namespace
