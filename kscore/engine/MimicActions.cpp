@@ -1,6 +1,7 @@
 #include "kscore/engine/MimicActions.h"
 
 #include "kscore/model/AttributeValues.h"
+#include "kscore/model/IKSModel.h"
 
 #include <algorithm>
 
