@@ -11,6 +11,8 @@
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
+template <class T> class ZAFAggregatableClass;
+
 class CueInformation final : public ComAggregate<ICueInformation, IPersistObject, AdjusterSite>
 {
 public:
@@ -65,6 +67,8 @@ private:
         CueInformation &mOwner;
     };
 
+    // The framework's class object makes it aggregated under a cue.
+    friend class ZAFAggregatableClass<CueInformation>;
     explicit CueInformation(IUnknown *outer);
     ~CueInformation() override = default;
 
