@@ -5,9 +5,13 @@
 
 #include "kscore/engine/ILightSource.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "platform/Guid.h"
 #include "platform/OrxString.h"
 #include "platform/Unknown.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/IAdjuster.h"
 
 #include <utility>
 
@@ -23,6 +27,19 @@ struct IKSLightEngine : IUnknown
     virtual void GetDMXInLevels(const BYTE **first, const BYTE **end) = 0;
     // The levels of the 32 submaster faders: input faders 2 to 33.
     virtual void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) = 0;
+    // "Add Effect: " and the effect's name, appending the effect to the show's effects; null for none.
+    virtual COMPtr<IAction> CreateAddEffectAction(IUnknown *effect) = 0;
+    // The submaster-page chooser, borrowed: its choices are the pages' names.
+    virtual IAdjuster *GetSubPages() = 0;
+    // Selects the page of that name in the chooser, which loads it into the submasters; false, and
+    // nothing changes, when no page has the name.
+    virtual bool LoadSubmasterPage(const ORX::String &name) = 0;
+    // The loaded page's index; -1 before any page was loaded.
+    virtual LONG GetCurrentSubmasterPageIndex() = 0;
+    // The chooser's present text.
+    virtual HRESULT GetCurrentSubmasterPageName(ORX::String *out) = 0;
+    // The loaded page, borrowed; null when none is loaded or it is no longer there.
+    virtual ISubMasterPage *GetCurrentSubmasterPage() = 0;
     virtual void SetDMXInEnabled(BYTE enabled) = 0;
     virtual BYTE IsDMXInEnabled() = 0;
     virtual DWORD GetDimmerCount() = 0;

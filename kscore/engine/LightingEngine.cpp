@@ -180,6 +180,9 @@ void LightingEngine::createSubPagesAdjuster()
         return;
     if (auto *adjuster = dynamic_cast<Adjuster *>(mSubPages.get()))
         AddAdjuster(adjuster);
+    mSubPagesWatch = COMPtr<ChoicesRebuiltWatch>(new ChoicesRebuiltWatch);
+    if (COMPtr<ISubject> subject = QueryAs<ISubject>(mSubPages.get()))
+        subject->Subscribe(mSubPagesWatch.get(), kAdjusterRangeChanged, 0);
 }
 
 void LightingEngine::registerContainers()
@@ -247,6 +250,8 @@ void LightingEngine::Shutdown()
         if (mContainers[which])
             mContainers[which]->SetInitializer(nullptr);
     mItemInitializer.reset();
+    if (COMPtr<ISubject> subject = QueryAs<ISubject>(mSubPages.get()))
+        subject->Detach(mSubPagesWatch.get());
     mChannelMap->SetEngine(nullptr);
     RemoveAll();
 }
@@ -304,20 +309,12 @@ COMPtr<IAction> LightingEngine::CreateAddEffectAction(IUnknown *effect)
 
 COMPtr<IAction> LightingEngine::CreateRemoveSubmasterPageAction(const ORX::String &name)
 {
-    IContainer *pages = mContainers[kSubmasterPages].get();
-    DWORD count = 0;
-    if (!pages || FAILED(pages->GetCount(&count)))
+    const LONG position = FindSubmasterPage(name);
+    if (position < 0)
         return {};
-    for (DWORD position = 0; position < count; ++position)
-    {
-        COMPtr<ISubMasterPage> page;
-        ORX::String pageName;
-        if (SUCCEEDED(pages->GetItemAs(position, ISubMasterPage::iid, page.putVoid())) && page &&
-            SUCCEEDED(page->GetName(&pageName)) && pageName == name)
-            return COMPtr<IAction>(
-                new EngineContainerRemoveItemAction(ORX::String("Remove Submaster Page"), pages, position));
-    }
-    return {};
+    return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Remove Submaster Page"),
+                                                               mContainers[kSubmasterPages].get(),
+                                                               static_cast<DWORD>(position)));
 }
 
 COMPtr<IUnknown> LightingEngine::FindProfile(const ORX::String &name)

@@ -22,6 +22,7 @@
 // and submaster edits reach it as their IEditEngine.
 
 #include "kscore/engine/AutoFaderAllocator.h"
+#include "kscore/engine/ChoicesRebuiltWatch.h"
 #include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
 #include "kscore/engine/DMXInputRouting.h"
@@ -69,6 +70,8 @@ DWORD FixturesChangedMsgId();
 // The engine's notification after a submaster page, or one entry of it, was loaded into the live
 // submasters (the data: the entry's scene cue after a reload of one entry, else none).
 DWORD SubMasterPageChangedMsgId();
+// The engine's notification after another button page was chosen (no data).
+DWORD ButtonsChangedMsgId();
 
 class LightingEngine final
     : public UnownedComObject<IPersistObject2, IKSLightEngine, ZAFSubject, Mixin<IChannelMimic>,
@@ -150,7 +153,6 @@ public:
     const InterfaceArray<IFader> &Faders() const { return mFaders; }
     // Submaster i, borrowed; null past the count or after shut-down.
     SubMaster *GetSubmaster(DWORD index) const;
-    IAdjuster *GetSubPages() const { return mSubPages.get(); }
     DWORD GetSubmasterCount() const { return kSubmasterCount; }
 
     // IModelEngine
@@ -211,6 +213,28 @@ public:
     // for none); "Remove Submaster Page" takes out the page of that name (null when no page has it).
     COMPtr<IAction> CreateAddEffectAction(IUnknown *effect);
     COMPtr<IAction> CreateRemoveSubmasterPageAction(const ORX::String &name);
+
+    // Submaster pages, effects, sequences and button pages (LightingEnginePages.cpp). Names proposed for
+    // new objects are made unique within their type through the engine's registry.
+    // IKSLightEngine: the chooser of submaster pages, whose changes load pages (see OnAdjusterChanged).
+    IAdjuster *GetSubPages() override { return mSubPages.get(); }
+    bool LoadSubmasterPage(const ORX::String &name) override;
+    HRESULT GetCurrentSubmasterPageName(ORX::String *out) override;
+    ISubMasterPage *GetCurrentSubmasterPage() override;
+    // The index adjuster class behind the chooser, borrowed.
+    IAdjusterClass *GetSubPagesCollection() const { return mSubPagesClass.get(); }
+    // The position of the first page of that name; -1 when none has it.
+    LONG FindSubmasterPage(const ORX::String &name);
+    // "<>" leaves every submaster dark; another name loads the first page of that name. False, and
+    // nothing changes, when no page has the name.
+    bool LoadSubmasterPageByName(const ORX::String &name);
+    bool IsSubmasterPageNameFree(const ORX::String &name);
+    // True when no page has that name or the page's entry holds no scene cue.
+    bool IsSubmasterEntryEmpty(const ORX::String &page, DWORD entry);
+    // "Create Submaster Page": appends a new page of 32 empty entries.
+    COMPtr<IAction> CreateAddSubmasterPageAction(const ORX::String &name);
+    // The chooser's changes: the submaster-page chooser loads the page it names.
+    void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
 
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
     void SetDrivers(DriverList drivers);
@@ -355,4 +379,7 @@ private:
     std::uint64_t mPassesEnded = 0;
     bool mStopRequested = false;
     std::atomic<ThreadTiming> mThreadTiming{ThreadTiming::Normal};
+
+    // Pages and buttons: a rebuild of the submaster-page chooser's choices loads no page.
+    COMPtr<ChoicesRebuiltWatch> mSubPagesWatch;
 };

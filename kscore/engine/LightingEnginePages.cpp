@@ -1,0 +1,126 @@
+// The engine's submaster pages, effects, sequences and button pages: lookups, the choosers' changes and
+// the undoable edits of their containers.
+
+#include "kscore/engine/EngineContainerActions.h"
+#include "kscore/engine/ISceneCue.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/SubMasterPage.h"
+#include "kscore/lib/naming/ShowNotify.h"
+
+namespace {
+
+constexpr WORD kButtonsChangedNumber = 16;
+// The chooser's text that means no page at all.
+const ORX::String kNoPage("<>");
+
+// The page's name; empty for an item that is no page.
+ORX::String PageName(IContainer *pages, DWORD position)
+{
+    ORX::String name;
+    COMPtr<ISubMasterPage> page;
+    if (SUCCEEDED(pages->GetItemAs(position, ISubMasterPage::iid, page.putVoid())) && page)
+        page->GetName(&name);
+    return name;
+}
+
+} // namespace
+
+DWORD ButtonsChangedMsgId()
+{
+    return ShowNotifyId(kButtonsChangedNumber);
+}
+
+LONG LightingEngine::FindSubmasterPage(const ORX::String &name)
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    DWORD count = 0;
+    if (!pages || FAILED(pages->GetCount(&count)))
+        return -1;
+    for (DWORD position = 0; position < count; ++position)
+        if (PageName(pages, position) == name)
+            return static_cast<LONG>(position);
+    return -1;
+}
+
+bool LightingEngine::IsSubmasterPageNameFree(const ORX::String &name)
+{
+    return FindSubmasterPage(name) < 0;
+}
+
+bool LightingEngine::IsSubmasterEntryEmpty(const ORX::String &page, DWORD entry)
+{
+    const LONG position = FindSubmasterPage(page);
+    if (position < 0)
+        return true;
+    COMPtr<IContainer> entries = pageEntries(position);
+    COMPtr<ISceneCue> cue;
+    return !entries || FAILED(entries->GetItemAs(entry, ISceneCue::iid, cue.putVoid())) || !cue;
+}
+
+bool LightingEngine::LoadSubmasterPageByName(const ORX::String &name)
+{
+    const LONG index = name == kNoPage ? -1 : FindSubmasterPage(name);
+    if (index < 0 && name != kNoPage)
+        return false;
+    return LoadSubmasterPageByIndex(index);
+}
+
+bool LightingEngine::LoadSubmasterPage(const ORX::String &name)
+{
+    // The chooser selects only a name it offers, and its change loads the page (OnAdjusterChanged). A
+    // name it does not offer leaves the current page as it was rather than claiming a page not loaded.
+    if (!mSubPages || mSubPages->SetText(name, 0) != S_OK)
+        return false;
+    LONG selected = -1;
+    mSubPages->GetSelectedIndex(&selected);
+    mCurrentSubmasterPage = selected;
+    return true;
+}
+
+HRESULT LightingEngine::GetCurrentSubmasterPageName(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    if (!mSubPages)
+        return E_FAIL;
+    return mSubPages->GetText(out);
+}
+
+ISubMasterPage *LightingEngine::GetCurrentSubmasterPage()
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    DWORD count = 0;
+    if (!pages || mCurrentSubmasterPage < 0 || FAILED(pages->GetCount(&count)) ||
+        static_cast<DWORD>(mCurrentSubmasterPage) >= count)
+        return nullptr;
+    COMPtr<ISubMasterPage> page;
+    pages->GetItemAs(static_cast<DWORD>(mCurrentSubmasterPage), ISubMasterPage::iid, page.putVoid());
+    // Borrowed: the container keeps the page.
+    return page.get();
+}
+
+COMPtr<IAction> LightingEngine::CreateAddSubmasterPageAction(const ORX::String &name)
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    if (!pages)
+        return {};
+    ORX::String unique;
+    if (UniqueNameFor(SubMasterPage::kObjectType, name, &unique) != S_OK)
+        return {};
+    COMPtr<SubMasterPage> page(new SubMasterPage(unique));
+    return COMPtr<IAction>(new EngineContainerAddItemAction(ORX::String("Create Submaster Page"), pages,
+                                                            static_cast<ISubMasterPage *>(page.get())));
+}
+
+void LightingEngine::OnAdjusterChanged(IAdjuster *adjuster, bool)
+{
+    if (!adjuster || adjuster != mSubPages.get())
+        return;
+    // Pages added, removed or renamed rebuild the choices: that selects nothing, and reloading whatever
+    // page now stands at the chooser's position would change the stage behind the operator's back.
+    if (mSubPagesWatch && mSubPagesWatch->Take())
+        return;
+    ORX::String text;
+    if (SUCCEEDED(adjuster->GetText(&text)))
+        LoadSubmasterPageByName(text);
+}
