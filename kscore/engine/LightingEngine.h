@@ -30,6 +30,7 @@
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/IKSLightEngine.h"
+#include "kscore/engine/ISequence.h"
 #include "kscore/engine/IStepSource.h"
 #include "kscore/engine/LightMapSetter.h"
 #include "kscore/engine/MillisecondStopwatch.h"
@@ -233,6 +234,17 @@ public:
     bool IsSubmasterEntryEmpty(const ORX::String &page, DWORD entry);
     // "Create Submaster Page": appends a new page of 32 empty entries.
     COMPtr<IAction> CreateAddSubmasterPageAction(const ORX::String &name);
+    // "Delete Effect: " and the effect's name: takes the effect out of the effects at its place; null when
+    // the effect is in use (IEffect's use count) or is not among the effects.
+    COMPtr<IAction> CreateDeleteEffectAction(IUnknown *effect);
+    // "Create Submaster Pages": one "Create Submaster Page" per name, in order; none for no names.
+    COMPtr<IAction> CreateSubmasterPagesAction(const std::vector<ORX::String> &names);
+    // "Create Sequences": per name, in order, "Add Effect: " and the name adding a new sequence.
+    COMPtr<IAction> CreateSequencesAction(const std::vector<ORX::String> &names);
+    // The n-th sequence among the effects (other effects are not counted), borrowed; null past the last.
+    ISequence *GetSequence(DWORD n);
+    // A new sequence on the engine's channel map with one reference, named uniquely among the effects.
+    COMPtr<ISequence> NewSequence(const ORX::String &name);
     // The chooser's changes: the submaster-page chooser loads the page it names.
     void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
 
@@ -380,6 +392,10 @@ private:
     bool mStopRequested = false;
     std::atomic<ThreadTiming> mThreadTiming{ThreadTiming::Normal};
 
-    // Pages and buttons: a rebuild of the submaster-page chooser's choices loads no page.
+    // Pages, sequences and buttons. A new page's add action or a new sequence, named uniquely among its
+    // type and the pending names (of objects made before it for the same action), to which it adds its own.
+    COMPtr<IAction> addPageAction(const ORX::String &proposed, std::vector<ORX::String> &pending);
+    COMPtr<ISequence> newSequence(const ORX::String &proposed, std::vector<ORX::String> &pending);
+    // A rebuild of the submaster-page chooser's choices loads no page.
     COMPtr<ChoicesRebuiltWatch> mSubPagesWatch;
 };

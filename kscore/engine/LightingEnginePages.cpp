@@ -2,10 +2,13 @@
 // the undoable edits of their containers.
 
 #include "kscore/engine/EngineContainerActions.h"
+#include "kscore/engine/IEffect.h"
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Sequence.h"
 #include "kscore/engine/SubMasterPage.h"
 #include "kscore/lib/naming/ShowNotify.h"
+#include "zaf/client/CompositeAction.h"
 
 namespace {
 
@@ -101,15 +104,92 @@ ISubMasterPage *LightingEngine::GetCurrentSubmasterPage()
 
 COMPtr<IAction> LightingEngine::CreateAddSubmasterPageAction(const ORX::String &name)
 {
+    std::vector<ORX::String> pending;
+    return addPageAction(name, pending);
+}
+
+COMPtr<IAction> LightingEngine::addPageAction(const ORX::String &proposed, std::vector<ORX::String> &pending)
+{
     IContainer *pages = mContainers[kSubmasterPages].get();
-    if (!pages)
+    ORX::String name;
+    if (!pages || UniqueNameFor(SubMasterPage::kObjectType, proposed, pending, &name) != S_OK)
         return {};
-    ORX::String unique;
-    if (UniqueNameFor(SubMasterPage::kObjectType, name, &unique) != S_OK)
-        return {};
-    COMPtr<SubMasterPage> page(new SubMasterPage(unique));
+    pending.push_back(name);
+    COMPtr<SubMasterPage> page(new SubMasterPage(name));
     return COMPtr<IAction>(new EngineContainerAddItemAction(ORX::String("Create Submaster Page"), pages,
                                                             static_cast<ISubMasterPage *>(page.get())));
+}
+
+COMPtr<IAction> LightingEngine::CreateSubmasterPagesAction(const std::vector<ORX::String> &names)
+{
+    COMPtr<CompositeAction> composite(new CompositeAction(ORX::String("Create Submaster Pages")));
+    // Each page's name is unique among the pages and the pages made before it here.
+    std::vector<ORX::String> pending;
+    for (const ORX::String &name : names)
+        if (COMPtr<IAction> add = addPageAction(name, pending))
+            composite->Add(add.get());
+    return COMPtr<IAction>(composite.get());
+}
+
+COMPtr<IAction> LightingEngine::CreateDeleteEffectAction(IUnknown *effect)
+{
+    IContainer *effects = mContainers[kEffects].get();
+    LONG position = -1;
+    if (!effect || !effects || FAILED(effects->IndexOf(effect, &position)) || position < 0)
+        return {};
+    // An effect that composites or cues still hold stays.
+    if (COMPtr<IEffect> used = QueryAs<IEffect>(effect); used && used->GetUseCount() != 0)
+        return {};
+    ORX::String name("Delete Effect: ");
+    if (COMPtr<INameableObject> named = QueryAs<INameableObject>(effect))
+        if (const IAutoORXString *text = named->GetName())
+            name += *text;
+    return COMPtr<IAction>(new EngineContainerRemoveItemAction(name, effects, static_cast<DWORD>(position)));
+}
+
+COMPtr<ISequence> LightingEngine::newSequence(const ORX::String &proposed, std::vector<ORX::String> &pending)
+{
+    ORX::String name;
+    if (UniqueNameFor(Sequence::kObjectType, proposed, pending, &name) != S_OK)
+        return {};
+    pending.push_back(name);
+    return COMPtr<ISequence>(CreateSequence(mChannelMap.get(), name));
+}
+
+COMPtr<ISequence> LightingEngine::NewSequence(const ORX::String &name)
+{
+    std::vector<ORX::String> pending;
+    return newSequence(name, pending);
+}
+
+COMPtr<IAction> LightingEngine::CreateSequencesAction(const std::vector<ORX::String> &names)
+{
+    COMPtr<CompositeAction> composite(new CompositeAction(ORX::String("Create Sequences")));
+    std::vector<ORX::String> pending;
+    for (const ORX::String &name : names)
+        if (COMPtr<ISequence> sequence = newSequence(name, pending))
+            if (COMPtr<IAction> add = CreateAddEffectAction(sequence.get()))
+                composite->Add(add.get());
+    return COMPtr<IAction>(composite.get());
+}
+
+ISequence *LightingEngine::GetSequence(DWORD n)
+{
+    IContainer *effects = mContainers[kEffects].get();
+    DWORD count = 0;
+    if (!effects || FAILED(effects->GetCount(&count)))
+        return nullptr;
+    DWORD seen = 0;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<ISequence> sequence;
+        if (FAILED(effects->GetItemAs(i, ISequence::iid, sequence.putVoid())) || !sequence)
+            continue;
+        // Borrowed: the container keeps the sequence.
+        if (seen++ == n)
+            return sequence.get();
+    }
+    return nullptr;
 }
 
 void LightingEngine::OnAdjusterChanged(IAdjuster *adjuster, bool)

@@ -3,6 +3,7 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClonable.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -10,6 +11,11 @@ const char *const kUnnamed = "Unnamed";
 const char *const kCopyBase = "Copy ";
 const char *const kCopySuffix = "of ";
 constexpr int kLastNumber = 999;
+
+bool IsPending(const std::vector<ORX::String> &pending, const ORX::String &name)
+{
+    return std::find(pending.begin(), pending.end(), name) != pending.end();
+}
 } // namespace
 
 KSObjects::KSObjects() : mContainers(kTypeCount), mTypeNames(kTypeCount)
@@ -70,6 +76,12 @@ bool KSObjects::HasName(IIndex *container, const ORX::String &name)
 HRESULT KSObjects::MakeUniqueName(LONG type, const ORX::String &base, const ORX::String &suffix,
                                   ORX::String *out)
 {
+    return makeUniqueName(type, base, suffix, {}, out);
+}
+
+HRESULT KSObjects::makeUniqueName(LONG type, const ORX::String &base, const ORX::String &suffix,
+                                  const std::vector<ORX::String> &pending, ORX::String *out)
+{
     if (!out)
         return E_POINTER;
     COMPtr<IIndex> container;
@@ -78,7 +90,7 @@ HRESULT KSObjects::MakeUniqueName(LONG type, const ORX::String &base, const ORX:
     for (int n = 1; n <= kLastNumber; ++n)
     {
         ORX::String name = ComposeNumberedName(start, n, suffix);
-        if (!HasName(container.get(), name))
+        if (!HasName(container.get(), name) && !IsPending(pending, name))
         {
             *out = std::move(name);
             return S_OK;
@@ -101,14 +113,20 @@ bool KSObjects::IsNameUnique(LONG type, const ORX::String &name)
 
 HRESULT KSObjects::UniqueNameFor(LONG type, const ORX::String &proposed, ORX::String *out)
 {
+    return UniqueNameFor(type, proposed, {}, out);
+}
+
+HRESULT KSObjects::UniqueNameFor(LONG type, const ORX::String &proposed,
+                                 const std::vector<ORX::String> &pending, ORX::String *out)
+{
     if (!out)
         return E_POINTER;
-    if (!proposed.empty() && IsNameUnique(type, proposed))
+    if (!proposed.empty() && IsNameUnique(type, proposed) && !IsPending(pending, proposed))
     {
         *out = proposed;
         return S_OK;
     }
-    return MakeUniqueName(type, proposed, {}, out);
+    return makeUniqueName(type, proposed, {}, pending, out);
 }
 
 bool KSObjects::GetTypeName(LONG type, ORX::String *out)

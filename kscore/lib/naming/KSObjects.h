@@ -28,6 +28,10 @@ public:
     HRESULT MakeUniqueName(LONG type, ORX::String *out) override;
     bool IsNameUnique(LONG type, const ORX::String &name) override;
     HRESULT UniqueNameFor(LONG type, const ORX::String &proposed, ORX::String *out) override;
+    // As UniqueNameFor, with the names of objects about to join the type's container (pending) taken too:
+    // the names of several objects made at once stay apart.
+    HRESULT UniqueNameFor(LONG type, const ORX::String &proposed, const std::vector<ORX::String> &pending,
+                          ORX::String *out);
     bool GetTypeName(LONG type, ORX::String *out) override;
     HRESULT AddWithUniqueName(LONG type, ClassId classId) override;
     bool GiveCopyName(IUnknown *object) override;
@@ -48,6 +52,8 @@ public:
 private:
     static bool HasType(LONG type) { return type >= 0 && type < kTypeCount; }
     bool HasName(IIndex *container, const ORX::String &name);
+    HRESULT makeUniqueName(LONG type, const ORX::String &base, const ORX::String &suffix,
+                           const std::vector<ORX::String> &pending, ORX::String *out);
 
     std::vector<COMPtr<IIndex>> mContainers;
     std::vector<COMPtr<IKSObjects>> mChildren;

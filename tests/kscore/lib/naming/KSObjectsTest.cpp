@@ -137,6 +137,35 @@ TEST(KSObjects, AProposedNameIsKeptOnlyWhenItIsFreeAndNotEmpty)
     }
 }
 
+TEST(KSObjects, NamesAboutToJoinTheContainerAreTakenToo)
+{
+    struct Case
+    {
+        Names taken;
+        Names pending;
+        std::string proposed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, {}, "Wash", "Wash"},
+        {{}, {"Wash"}, "Wash", "Wash (1) "},
+        {{"Wash"}, {"Wash (1) "}, "Wash", "Wash (2) "},
+        {{"Wash (1) "}, {"Wash"}, "Wash", "Wash (2) "},
+        {{}, {"Unnamed (1) "}, "", "Unnamed (2) "},
+        {{}, {"Spot"}, "Wash", "Wash"},
+    };
+    for (const Case &c : cases)
+    {
+        World w(c.taken);
+        std::vector<ORX::String> pending;
+        for (const std::string &name : c.pending)
+            pending.emplace_back(name);
+        ORX::String name;
+        EXPECT_EQ(w.registry.UniqueNameFor(kType, c.proposed, pending, &name), S_OK);
+        EXPECT_EQ(name.narrow(), c.expected) << c.proposed << " with " << c.pending.size() << " pending";
+    }
+}
+
 TEST(KSObjects, ATypeWithoutAContainerHasEveryNameFree)
 {
     Registry registry;
