@@ -5,7 +5,7 @@
 // p50_us and p99_us of the posted-to-run latency, dropped lines (must be 0).
 //     bin/CommandBench --benchmark_counters_tabular=true
 
-#include "kscore/document/PostedLines.h"
+#include "kscore/engine/PostedLines.h"
 
 #include <QCoreApplication>
 

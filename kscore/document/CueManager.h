@@ -14,6 +14,7 @@
 // pressed as a follow fires starts one cue, never two.
 
 #include "kscore/document/ICueManager.h"
+#include "kscore/engine/ICueCommands.h"
 #include "kscore/engine/ISceneFader.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
 #include "kscore/model/ISchedular.h"
@@ -38,8 +39,8 @@ struct CueManagerServices
     std::function<void(IUnknown *macro)> playMacro;
 };
 
-class CueManager final
-    : public SharedComObject<ICueManager, ISceneFaderEvents, IScheduledAction, IContainerObserver, ZAFSubject>
+class CueManager final : public SharedComObject<ICueManager, ICueCommands, ISceneFaderEvents,
+                                                IScheduledAction, IContainerObserver, ZAFSubject>
 {
 public:
     // On the GUI thread. Null when the framework cannot make the containers.
@@ -49,7 +50,8 @@ public:
     // load themselves from.
     HRESULT AddExecutor(ICueExecutor *executor);
 
-    // ICueManager
+    // ICueManager; its FindInsertIndex, GoToCue, Go, Hold and Back also answer ICueCommands, the face the
+    // engine's cue words drive.
     HRESULT GetCues(IContainer **out) override;
     HRESULT GetRunningCues(IContainer **out) override;
     HRESULT SetCuesLocked(SHORT locked) override;

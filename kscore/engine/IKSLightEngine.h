@@ -12,6 +12,7 @@
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IContainer.h"
 
 #include <utility>
 
@@ -45,6 +46,15 @@ struct IKSLightEngine : IUnknown
     virtual DWORD GetDimmerCount() = 0;
     // {DMX-in size, output size}.
     virtual std::pair<DWORD, DWORD> GetBufferSizes() = 0;
+    // GUI thread: runs one command line at once; a line that made an action is executed through the
+    // engine's executor and, with record set, joins the command history. S_OK when the line acted, S_FALSE
+    // when it made no action (cue words, no level), E_INVALIDARG when the parser rejected it.
+    virtual HRESULT ExecuteCommand(IAutoORXString *line, BYTE record) = 0;
+    // Any thread: queues the line for ExecuteCommand on the GUI thread. E_FAIL when the queue is full and
+    // the line was dropped.
+    virtual HRESULT PostCommand(IAutoORXString *line, BYTE record) = 0;
+    // The lines ExecuteCommand ran with record set, oldest first; borrowed.
+    virtual IContainer *GetCommandHistory() = 0;
     // The record must be below GetFixtureTypeCount: a larger index answers E_INVALIDARG and no name
     // (GetFixtureTypeChannelCount: 0).
     virtual HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) = 0;

@@ -5,6 +5,7 @@
 #include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/InputFaderModulator.h"
+#include "kscore/engine/MimicCommands.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 #include "kscore/lib/naming/ShowNotify.h"
@@ -113,6 +114,7 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     createStepSources();
     createSubPagesAdjuster();
     registerContainers();
+    createCommands();
     if (startThread)
         Start();
 }
@@ -252,6 +254,7 @@ void LightingEngine::Shutdown()
     mItemInitializer.reset();
     if (COMPtr<ISubject> subject = QueryAs<ISubject>(mSubPages.get()))
         subject->Detach(mSubPagesWatch.get());
+    releaseCommands();
     mChannelMap->SetEngine(nullptr);
     RemoveAll();
 }
@@ -469,18 +472,17 @@ HRESULT LightingEngine::RemoveObserver(IMimicObserver *observer)
 
 HRESULT LightingEngine::SelectAll()
 {
-    mMimic->SelectAll();
-    return S_OK;
+    return ExecuteAction(MimicCommands(*mMimic).SelectAll().get());
 }
 
 HRESULT LightingEngine::SelectNext()
 {
-    return mMimic->SelectNext() ? S_OK : S_FALSE;
+    return ExecuteAction(MimicCommands(*mMimic).SelectNext().get());
 }
 
 HRESULT LightingEngine::SelectPrevious()
 {
-    return mMimic->SelectPrevious() ? S_OK : S_FALSE;
+    return ExecuteAction(MimicCommands(*mMimic).SelectPrevious().get());
 }
 
 bool LightingEngine::IsAttributeSelected(DWORD channel, DWORD type)
@@ -515,20 +517,17 @@ HRESULT LightingEngine::Take(DWORD channel, DWORD type)
 
 HRESULT LightingEngine::ReleaseAll()
 {
-    mMimic->ReleaseAll();
-    return S_OK;
+    return ExecuteAction(MimicCommands(*mMimic).ReleaseAll().get());
 }
 
 HRESULT LightingEngine::ReleaseSelected()
 {
-    mMimic->ReleaseSelected();
-    return S_OK;
+    return ExecuteAction(MimicCommands(*mMimic).ReleaseSelected().get());
 }
 
 HRESULT LightingEngine::SetToValue(DWORD value, bool dmx)
 {
-    mMimic->SetToValue(value, dmx);
-    return S_OK;
+    return ExecuteAction(MimicCommands(*mMimic).SetToValue(value, dmx).get());
 }
 
 DWORD LightingEngine::GetChannelCount()

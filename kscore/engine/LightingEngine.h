@@ -28,6 +28,7 @@
 #include "kscore/engine/DMXInputRouting.h"
 #include "kscore/engine/FixtureTypeTable.h"
 #include "kscore/engine/IChannelMimic.h"
+#include "kscore/engine/ICueCommands.h"
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/IKSLightEngine.h"
 #include "kscore/engine/ISequence.h"
@@ -40,6 +41,7 @@
 #include "kscore/engine/SceneFader.h"
 #include "kscore/engine/Schedular.h"
 #include "kscore/engine/SubMaster.h"
+#include "kscore/engine/TextCommands.h"
 #include "kscore/engine/TimedFadeList.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
@@ -53,6 +55,7 @@
 #include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 #include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IContainer.h"
@@ -300,7 +303,8 @@ public:
     BYTE IsRecordEnabled(DWORD channel) override;
     void SetRecordEnabled(DWORD channel, BYTE enabled) override;
 
-    // IChannelMimic, forwarded to the mimic.
+    // IChannelMimic, forwarded to the mimic; the operations that make an action execute it through the
+    // executor (see the block below).
     HRESULT AddObserver(IMimicObserver *observer) override;
     HRESULT RemoveObserver(IMimicObserver *observer) override;
     HRESULT SelectAll() override;
@@ -316,6 +320,24 @@ public:
     HRESULT ReleaseSelected() override;
     HRESULT SetToValue(DWORD value, bool dmx) override;
     DWORD GetChannelCount() override;
+
+    // The command line, the executor and the cue words (LightingEngineCommands.cpp).
+    // The show's undo history, kept with a reference (null until the show sets it): every action the
+    // engine makes runs through it. Without one an action runs once and cannot be undone.
+    void SetExecutor(IExecutor *executor);
+    IExecutor *GetExecutor() const { return mExecutor.get(); }
+    // The cue list the cue words drive, kept with a reference; without one "Go", "Hold", "Back" and
+    // "Q<n> Go" do nothing.
+    void SetCueCommands(ICueCommands *cues);
+    // Runs an action through the executor and answers its result; S_FALSE for no action.
+    HRESULT ExecuteAction(IAction *action);
+    // IKSLightEngine (and IChannelMimic's ExecuteCommand): the line runs on the GUI thread; PostCommand
+    // may be called from any thread.
+    HRESULT ExecuteCommand(IAutoORXString *line, BYTE record) override;
+    HRESULT PostCommand(IAutoORXString *line, BYTE record) override;
+    IContainer *GetCommandHistory() override { return mContainers[kCommandHistory].get(); }
+    // The interpreter behind ExecuteCommand, for its error texts and its count of dropped posted lines.
+    TextCommands &Commands() { return *mCommands; }
 
     // IContainerObserver (the compartment container): every change rebuilds the cross-patch.
     HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override;
@@ -342,6 +364,9 @@ private:
     void emptyContainer(IContainer *container);
     // The unique attribute id of an allocated channel's intensity; kNoIndex when there is none.
     DWORD intensityId(DWORD channel);
+    // The command line on the map, the mimic and the command history; its executor and cue list let go.
+    void createCommands();
+    void releaseCommands();
 
     const IClock &mClock;
     std::string mRefreshMutexName;
@@ -398,4 +423,8 @@ private:
     COMPtr<ISequence> newSequence(const ORX::String &proposed, std::vector<ORX::String> &pending);
     // A rebuild of the submaster-page chooser's choices loads no page.
     COMPtr<ChoicesRebuiltWatch> mSubPagesWatch;
+
+    COMPtr<IExecutor> mExecutor;
+    // Last: posted lines still waiting are dropped before anything they would use goes.
+    std::unique_ptr<TextCommands> mCommands;
 };

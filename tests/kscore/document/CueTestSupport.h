@@ -128,6 +128,8 @@ protected:
     }
 
     FakeClock clock{1'000'000};
+    // Before the engine: it makes its containers (the command history among them) from the framework.
+    bool framework = TestFramework() != nullptr;
     MemoryDriver driver;
     LightingEngine engine{clock, false};
     std::vector<COMPtr<PatchedCompartment>> lights;

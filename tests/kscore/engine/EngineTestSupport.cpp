@@ -2,7 +2,28 @@
 
 #include "kscore/model/AttributeTypes.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <memory>
+
+namespace {
+std::unique_ptr<QCoreApplication> sSuiteApplication;
+}
+
+void BeginSuiteApplication()
+{
+    static int argc = 1;
+    static char name[] = "KSCoreEngineTests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        sSuiteApplication = std::make_unique<QCoreApplication>(argc, argv);
+}
+
+void EndSuiteApplication()
+{
+    sSuiteApplication.reset();
+}
 
 COMPtr<FakeChannelMap> MakeDimmerMap(DWORD channels)
 {

@@ -1,4 +1,4 @@
-#include "kscore/document/ShowCommands.h"
+#include "kscore/engine/TextCommands.h"
 
 #include "kscore/engine/MimicCommands.h"
 #include "kscore/lib/util/CueNumber.h"
@@ -50,51 +50,70 @@ std::function<COMPtr<IAction>(const AttributeLevelList &levels)> MimicLevelsActi
     };
 }
 
-ShowCommands::ShowCommands(ShowCommandServices services)
+TextCommands::TextCommands(TextCommandServices services)
     : mServices(std::move(services)),
       mPosted([this](const ORX::String &line, bool record) { ExecuteCommand(line, record); })
 {
 }
 
-ShowCommands::~ShowCommands() = default;
+TextCommands::~TextCommands() = default;
 
-bool ShowCommands::PostCommand(const ORX::String &line, bool record)
+void TextCommands::SetCueCommands(ICueCommands *cues)
+{
+    mCues = COMPtr<ICueCommands>(cues);
+}
+
+bool TextCommands::PostCommand(const ORX::String &line, bool record)
 {
     return mPosted.Post(line, record);
 }
 
-std::string ShowCommands::ExecuteCommand(const ORX::String &line, bool recordIt)
+HRESULT TextCommands::ExecuteCommand(const ORX::String &line, bool recordIt, std::string *error)
 {
-    ICueManager *cues = mServices.cues;
     const std::string text = line.narrow();
     if (text == "Go" || text == "Hold" || text == "Back")
     {
-        if (cues)
-            text == "Go" ? cues->Go() : text == "Hold" ? cues->Hold() : cues->Back();
-        return {};
+        if (mCues)
+            text == "Go" ? mCues->Go() : text == "Hold" ? mCues->Hold() : mCues->Back();
+        return S_FALSE;
     }
     if (text.size() > 1 && text[0] == 'Q')
     {
         const std::size_t space = text.find(' ');
         if (space == std::string::npos || text.substr(space + 1) != "Go")
-            return {};
+            return S_FALSE;
         const CueNumber number(text.substr(0, space).c_str());
-        if (number.IsValid() && cues)
-            cues->GoToCue(cues->FindInsertIndex(number.value), false);
-        return {};
+        if (number.IsValid() && mCues)
+            mCues->GoToCue(mCues->FindInsertIndex(number.value), false);
+        return S_FALSE;
     }
-    std::string error;
-    const COMPtr<IAction> action = channelAction(text, error);
+    std::string rejected;
+    const COMPtr<IAction> action = channelAction(text, rejected);
     if (!action)
-        return error;
-    if (mServices.executor)
-        mServices.executor->Execute(action.get());
+    {
+        if (error)
+            *error = rejected;
+        return rejected.empty() ? S_FALSE : E_INVALIDARG;
+    }
+    HRESULT hr = S_OK;
+    if (mServices.execute)
+    {
+        hr = mServices.execute(action.get());
+    }
+    else
+    {
+        // Nobody keeps an undo history: the action runs once and is forgotten.
+        SHORT flags = 0;
+        hr = action->Execute(&flags);
+    }
+    if (FAILED(hr))
+        return hr;
     if (recordIt)
         record(line);
-    return {};
+    return S_OK;
 }
 
-COMPtr<IAction> ShowCommands::channelAction(const std::string &line, std::string &error)
+COMPtr<IAction> TextCommands::channelAction(const std::string &line, std::string &error)
 {
     IChannelMap *map = mServices.map;
     if (!map || !mServices.makeLevelsAction)
@@ -123,7 +142,7 @@ COMPtr<IAction> ShowCommands::channelAction(const std::string &line, std::string
     return mServices.makeLevelsAction(levels);
 }
 
-void ShowCommands::record(const ORX::String &line)
+void TextCommands::record(const ORX::String &line)
 {
     if (!mServices.history)
         return;

@@ -1,8 +1,8 @@
 // Lines posted from any thread run once each on the GUI thread, each poster's in order; a full queue
 // drops and counts.
 
-#include "kscore/document/PostedLines.h"
-#include "tests/kscore/document/CueTestSupport.h"
+#include "kscore/engine/PostedLines.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +26,8 @@ struct RunLine
 class PostedLinesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureCueApplication(); }
+    static void SetUpTestSuite() { BeginSuiteApplication(); }
+    static void TearDownTestSuite() { EndSuiteApplication(); }
     PostedLines::Runner Recorder()
     {
         return [this](const ORX::String &line, bool record) {

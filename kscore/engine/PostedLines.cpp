@@ -1,4 +1,4 @@
-#include "kscore/document/PostedLines.h"
+#include "kscore/engine/PostedLines.h"
 
 #include "zaf/client/Diagnostics.h"
 
