@@ -30,6 +30,10 @@ struct ICue : IUnknown
     virtual HRESULT Start(bool go, bool cut) = 0;
     // E_FAIL when not loaded.
     virtual HRESULT Hold() = 0;
+    // E_FAIL when not loaded: the executor continues a held fade.
+    virtual HRESULT Resume() = 0;
+    // E_FAIL when not loaded: the executor ends the running fade at once.
+    virtual HRESULT Stop() = 0;
     // E_FAIL when not loaded, else the executor's answer (1: back to the cue before).
     virtual HRESULT GetBackMode() = 0;
     // Run with the show document when the cue's fade starts and after it has ended.

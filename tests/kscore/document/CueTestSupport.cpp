@@ -1,6 +1,7 @@
 #include "tests/kscore/document/CueTestSupport.h"
 
 #include "kscore/document/CueNotifications.h"
+#include "zaf/interfaces/IMacro.h"
 
 #include <QCoreApplication>
 
@@ -57,6 +58,16 @@ HRESULT PlayCue::Start(bool, bool cut)
 HRESULT PlayCue::Hold()
 {
     return mOnExecutor ? mFader->Hold() : E_FAIL;
+}
+
+HRESULT PlayCue::Resume()
+{
+    return mOnExecutor ? mFader->Resume() : E_FAIL;
+}
+
+HRESULT PlayCue::Stop()
+{
+    return mOnExecutor ? mFader->ReleaseFade() : E_FAIL;
 }
 
 HRESULT PlayCue::GetBackMode()
@@ -136,9 +147,14 @@ HRESULT NoticeRecorder::Notify(IUnknown *, DWORD eventId, DWORD, void *data)
         text += std::to_string(*static_cast<LONG *>(data));
         break;
     case 3:
-    case 4:
-        text += static_cast<PlayCue *>(static_cast<ICue *>(data))->Name();
+    case 4: {
+        COMPtr<ICueInformation> information;
+        static_cast<ICue *>(data)->GetCueInformation(information.put());
+        ORX::String name;
+        information->GetNumberText(&name);
+        text += name.narrow();
         break;
+    }
     default:
         text += *static_cast<bool *>(data) ? "1" : "0";
         break;
@@ -153,6 +169,12 @@ HRESULT LiveLook::GetMimicScene(DWORD, IScene **out)
     mEngine.GetMimic().CaptureIntoScene(scene.get(), 3, 0);
     *out = scene.detach();
     return S_OK;
+}
+
+HRESULT EngineShow::GetSceneFaderRef(ISceneFader **out)
+{
+    *out = COMPtr<ISceneFader>(mEngine.GetSceneFader()).detach();
+    return *out ? S_OK : E_FAIL;
 }
 
 namespace {
@@ -201,8 +223,18 @@ void CueShow::NewManager()
     CueManagerServices services;
     services.fader = engine.GetSceneFader();
     services.schedular = engine.Channels().GetSchedular();
+    services.document = show.get();
+    // A cue's own macros are the framework's; the trail names them by their message count.
     services.playMacro = [this](IUnknown *macro) {
-        trail.push_back("macro " + static_cast<TestMacro *>(static_cast<IObserver *>(macro))->name);
+        if (auto *test = dynamic_cast<TestMacro *>(macro))
+        {
+            trail.push_back("macro " + test->name);
+            return;
+        }
+        DWORD count = 0;
+        if (COMPtr<IMacro> framework = QueryAs<IMacro>(macro))
+            framework->GetMessageCount(&count);
+        trail.push_back("macro of " + std::to_string(count));
     };
     manager = CueManager::Create(services);
     ASSERT_TRUE(manager);

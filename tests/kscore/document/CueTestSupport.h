@@ -4,6 +4,7 @@
 // a driver in memory, a fake clock and a cue manager over its scene fader.
 
 #include "kscore/document/CueManager.h"
+#include "kscore/document/IShowServices.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
@@ -42,6 +43,8 @@ public:
     HRESULT Load(IContainer *executors) override;
     HRESULT Start(bool go, bool cut) override;
     HRESULT Hold() override;
+    HRESULT Resume() override;
+    HRESULT Stop() override;
     HRESULT GetBackMode() override;
     HRESULT OnStarted(IUnknown *document) override;
     HRESULT OnEnded(IUnknown *document) override;
@@ -105,7 +108,20 @@ private:
     LightingEngine &mEngine;
 };
 
-// The engine with six channels on dimmers 10 to 15, its scene fader in the root and a cue manager.
+// The show as its cues see it: the engine and its scene fader.
+class EngineShow final : public ComObject<IShowServices>
+{
+public:
+    explicit EngineShow(LightingEngine &engine) : mEngine(engine) {}
+    IKSLightEngine *GetLightEngine() override { return &mEngine; }
+    HRESULT GetSceneFaderRef(ISceneFader **out) override;
+
+private:
+    LightingEngine &mEngine;
+};
+
+// The engine with six channels on dimmers 10 to 15, its scene fader in the root and a cue manager; the
+// show is the document the manager hands its cues.
 class CueShow : public ModelTest
 {
 protected:
@@ -134,6 +150,7 @@ protected:
     LightingEngine engine{clock, false};
     std::vector<COMPtr<PatchedCompartment>> lights;
     COMPtr<LiveLook> live{new LiveLook(engine)};
+    COMPtr<EngineShow> show{new EngineShow(engine)};
     EventTrail trail;
     COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};
     COMPtr<CueManager> manager;
