@@ -120,31 +120,28 @@ HRESULT SceneCue::Start(bool go, bool cut)
     return S_OK;
 }
 
-HRESULT SceneCue::Hold()
+HRESULT SceneCue::playStep(HRESULT (ISceneFader::*step)())
 {
     ISceneFader *fader = playingFader();
     if (!fader)
         return E_FAIL;
-    fader->Hold();
+    (fader->*step)();
     return S_OK;
+}
+
+HRESULT SceneCue::Hold()
+{
+    return playStep(&ISceneFader::Hold);
 }
 
 HRESULT SceneCue::Resume()
 {
-    ISceneFader *fader = playingFader();
-    if (!fader)
-        return E_FAIL;
-    fader->Resume();
-    return S_OK;
+    return playStep(&ISceneFader::Resume);
 }
 
 HRESULT SceneCue::Stop()
 {
-    ISceneFader *fader = playingFader();
-    if (!fader)
-        return E_FAIL;
-    fader->ReleaseFade();
-    return S_OK;
+    return playStep(&ISceneFader::ReleaseFade);
 }
 
 HRESULT SceneCue::GetBackMode()

@@ -95,6 +95,8 @@ private:
     ~SceneCue() override = default;
     // Null for a cue faded by hand, which refuses the playback steps.
     ISceneFader *playingFader() const { return mAutoFade ? mFader.get() : nullptr; }
+    // The fader's step for a cue that fades by itself, S_OK whatever the fader answers; else E_FAIL.
+    HRESULT playStep(HRESULT (ISceneFader::*step)());
 
     COMPtr<IScene> mScene;
     // Counted: a cue kept by an undo history may outlive its show's engine. The fader lets go of its cues

@@ -373,4 +373,32 @@ TEST_F(SceneCueTest, TheCueInformationsNumberNamesTheCueAndItsUndoSteps)
     }
 }
 
+TEST_F(SceneCueTest, ResumeAndStopReachTheFaderOfTheCue)
+{
+    COMPtr<SceneCue> cue = AddScene(100, 200, 2000, 2000);
+    ASSERT_EQ(manager->Go(), S_OK);
+    Passes(50);
+    ASSERT_EQ(cue->Hold(), S_OK);
+    DWORD state = 0;
+    cue->GetState(&state);
+    EXPECT_EQ(state, 3u | ICue::kHeld);
+    const BYTE held = driver.Level(10);
+
+    // Resume lets go of the held state; the attributes wait for the next Go.
+    ASSERT_EQ(cue->Resume(), S_OK);
+    cue->GetState(&state);
+    EXPECT_EQ(state, 3u);
+    EXPECT_EQ(cue->Resume(), S_OK) << "the fader's refusal is not the cue's";
+    Passes(10);
+    EXPECT_EQ(driver.Level(10), held);
+
+    // Stop ends the fade where it stands and the cue's run with it.
+    Take();
+    ASSERT_EQ(cue->Stop(), S_OK);
+    EXPECT_EQ(engine.GetSceneFader()->GetMode(), SceneFader::kStatic);
+    Passes(10);
+    EXPECT_EQ(driver.Level(10), held);
+    EXPECT_EQ(Take(), (EventTrail{"4:Q1", "macro of 0"}));
+}
+
 } // namespace
