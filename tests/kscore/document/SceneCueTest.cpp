@@ -401,4 +401,40 @@ TEST_F(SceneCueTest, ResumeAndStopReachTheFaderOfTheCue)
     EXPECT_EQ(Take(), (EventTrail{"4:Q1", "macro of 0"}));
 }
 
+TEST_F(SceneCueTest, StartingACueLoadsItsSubmasterPageIntoTheEngine)
+{
+    for (const char *name : {"Act 1", "Act 2"})
+    {
+        COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String(name));
+        ASSERT_TRUE(add) << name;
+        SHORT flags = 0;
+        ASSERT_EQ(add->Execute(&flags), S_OK) << name;
+    }
+    struct Case
+    {
+        const char *page;
+        // The current page after the cue started, "Act 1" having been loaded before.
+        LONG index;
+        const char *current;
+    };
+    const Case cases[] = {
+        {"Act 2", 1, "Act 2"},
+        {"", 0, "Act 1"},
+        {"Act 3", 0, "Act 1"},
+    };
+    for (const Case &c : cases)
+    {
+        NewManager();
+        ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 1")));
+        AddScene(100, 255)->SetSubPage(ORX::String(c.page));
+        ASSERT_EQ(manager->Go(), S_OK) << c.page;
+        EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), c.index) << c.page;
+        ORX::String current;
+        ASSERT_EQ(engine.GetCurrentSubmasterPageName(&current), S_OK);
+        EXPECT_EQ(current.narrow(), c.current) << c.page;
+        Passes(110);
+    }
+    EXPECT_EQ(SceneAt(0)->OnStarted(nullptr), E_FAIL) << "no show: no engine to load into";
+}
+
 } // namespace
