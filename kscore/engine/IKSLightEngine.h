@@ -3,6 +3,7 @@
 // remote server reach the lighting engine. A borrowed result gives the caller no reference. Slots after
 // IUnknown's in the order below.
 
+#include "kscore/engine/IKSButton.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/ISubMasterPage.h"
@@ -41,6 +42,15 @@ struct IKSLightEngine : IUnknown
     virtual HRESULT GetCurrentSubmasterPageName(ORX::String *out) = 0;
     // The loaded page, borrowed; null when none is loaded or it is no longer there.
     virtual ISubMasterPage *GetCurrentSubmasterPage() = 0;
+    // The button-page chooser, borrowed: its choices are the pages' names.
+    virtual IAdjuster *GetButtonPages() = 0;
+    // The button of that 0-based number on the chosen page, borrowed; null when no page is chosen or the
+    // number is out of range.
+    virtual IKSButton *GetButton(DWORD number) = 0;
+    // Chooses the page of that name; false, and nothing changes, when no page has the name.
+    virtual bool LoadButtonPage(const ORX::String &name) = 0;
+    // The chooser's selected index.
+    virtual DWORD GetCurrentButtonPage() = 0;
     virtual void SetDMXInEnabled(BYTE enabled) = 0;
     virtual BYTE IsDMXInEnabled() = 0;
     virtual DWORD GetDimmerCount() = 0;

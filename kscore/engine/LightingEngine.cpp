@@ -96,7 +96,6 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     mRoot = CreateScene(mChannelMap.get());
     mSceneFader = SceneFader::Create(mChannelMap.get(), mChannelMap->GetSchedular(), clock);
     createContainers();
-    CreateContainer(mButtonPages.put());
     mMimic = std::make_unique<Mimic>(mChannelMap.get(), static_cast<ILightSource *>(mRoot.get()));
     mItemInitializer = COMPtr<LightMapSetter>(new LightMapSetter(mChannelMap.get()));
     for (Container which : {kEffects, kSpareLightSources})
@@ -191,7 +190,7 @@ void LightingEngine::registerContainers()
 {
     for (const RegisteredContainer &entry : kRegistered)
         SetContainer(entry.type, ORX::String(entry.name), mContainers[entry.container].get());
-    SetContainer(kButtonPageType, ORX::String("Button Page"), mButtonPages.get());
+    SetContainer(kButtonPageType, ORX::String("Button Page"), mButtons.Pages());
 }
 
 void LightingEngine::append(Container which, IUnknown *item)

@@ -22,6 +22,7 @@
 // and submaster edits reach it as their IEditEngine.
 
 #include "kscore/engine/AutoFaderAllocator.h"
+#include "kscore/engine/ButtonManager.h"
 #include "kscore/engine/ChoicesRebuiltWatch.h"
 #include "kscore/engine/CompartmentObserver.h"
 #include "kscore/engine/CrossPatch.h"
@@ -150,7 +151,7 @@ public:
     TimedFadeList &Fades() { return mFades; }
     // One of the show's containers; null without a framework.
     IContainer *GetEngineContainer(Container which) const { return mContainers[which].get(); }
-    IContainer *GetButtonPages() const { return mButtonPages.get(); }
+    IContainer *GetButtonPageContainer() const { return mButtons.Pages(); }
     // Borrowed: the 256 input faders as modulators, and the fader array (the input faders, then the five
     // manual step sources).
     const InterfaceArray<IModulator> &Modulators() const { return mModulators; }
@@ -248,7 +249,15 @@ public:
     ISequence *GetSequence(DWORD n);
     // A new sequence on the engine's channel map with one reference, named uniquely among the effects.
     COMPtr<ISequence> NewSequence(const ORX::String &name);
-    // The chooser's changes: the submaster-page chooser loads the page it names.
+    // IKSLightEngine: the button pages' chooser and the buttons of its page.
+    IAdjuster *GetButtonPages() override { return mButtons.Chooser(); }
+    IKSButton *GetButton(DWORD number) override { return mButtons.GetButton(number); }
+    bool LoadButtonPage(const ORX::String &name) override { return mButtons.LoadPage(name); }
+    DWORD GetCurrentButtonPage() override { return mButtons.CurrentPage(); }
+    // "Create new button page", appending a new page of 32 buttons named uniquely among the pages.
+    COMPtr<IAction> CreateButtonPageAction(const ORX::String &name);
+    // The choosers' changes: the submaster-page chooser loads the page it names; a change of the
+    // button-page chooser tells the observers with ButtonsChangedMsgId.
     void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
 
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
@@ -398,7 +407,7 @@ private:
     // Byte n is input fader n's level; both threads move the levels.
     std::array<std::atomic<BYTE>, kDMXInBytes> mFaderLevels{};
     TimedFadeList mFades;
-    COMPtr<IContainer> mButtonPages;
+    ButtonManager mButtons{*this};
     DimmerProfileTable mProfiles;
     // Changed and read on the GUI thread.
     LONG mCurrentSubmasterPage = -1;

@@ -1,6 +1,7 @@
 // The engine's submaster pages, effects, sequences and button pages: lookups, the choosers' changes and
 // the undoable edits of their containers.
 
+#include "kscore/engine/ButtonPage.h"
 #include "kscore/engine/EngineContainerActions.h"
 #include "kscore/engine/IEffect.h"
 #include "kscore/engine/ISceneCue.h"
@@ -192,8 +193,18 @@ ISequence *LightingEngine::GetSequence(DWORD n)
     return nullptr;
 }
 
+COMPtr<IAction> LightingEngine::CreateButtonPageAction(const ORX::String &name)
+{
+    ORX::String unique;
+    if (UniqueNameFor(ButtonPage::kObjectType, name, &unique) != S_OK)
+        return {};
+    return mButtons.CreateNewButtonPageAction(unique);
+}
+
 void LightingEngine::OnAdjusterChanged(IAdjuster *adjuster, bool)
 {
+    if (adjuster && adjuster == mButtons.Chooser())
+        Notify(ButtonsChangedMsgId(), nullptr);
     if (!adjuster || adjuster != mSubPages.get())
         return;
     // Pages added, removed or renamed rebuild the choices: that selects nothing, and reloading whatever

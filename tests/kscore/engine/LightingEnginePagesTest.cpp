@@ -1,5 +1,5 @@
-// The engine's submaster pages, effects and sequences on a real engine: loading a page by name through the
-// chooser, the lookups, and the undoable creation and deletion with unique names.
+// The engine's submaster pages, effects, sequences and button pages on a real engine: loading a page by name
+// through the chooser, the lookups, and the undoable creation and deletion with unique names.
 
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
@@ -44,7 +44,7 @@ COMPtr<IUnknown> Identity(IUnknown *object)
     return identity;
 }
 
-// Counts the engine's notifications of a loaded page.
+// Counts the engine's notifications of one kind.
 class PageLog final : public ComObject<IObserver>
 {
 public:
@@ -473,6 +473,133 @@ TEST_F(LightingEngineEffectsTest, ANewSequenceIsANamedUnusedEffectOnTheEnginesMa
     Undo(rename.get());
     EXPECT_EQ(fresh->GetName(), ORX::String("Wave"));
     EXPECT_EQ(*named->GetName(), ORX::String("Wave"));
+}
+
+class LightingEngineButtonsTest : public LightingEnginePagesTest
+{
+protected:
+    void SetUp() override
+    {
+        LightingEnginePagesTest::SetUp();
+        static_cast<ISubject &>(engine).Subscribe(log.get(), ButtonsChangedMsgId(), 1);
+    }
+    void TearDown() override
+    {
+        static_cast<ISubject &>(engine).Detach(log.get());
+        LightingEnginePagesTest::TearDown();
+    }
+    DWORD ButtonPageCount()
+    {
+        DWORD count = 0;
+        engine.GetButtonPageContainer()->GetCount(&count);
+        return count;
+    }
+    std::string ButtonPageName(DWORD position)
+    {
+        COMPtr<IButtonPage> page;
+        engine.GetButtonPageContainer()->GetItemAs(position, IButtonPage::iid, page.putVoid());
+        ORX::String name;
+        if (page)
+            page->GetName(&name);
+        return name.narrow();
+    }
+    void AddButtonPages(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+        {
+            COMPtr<IAction> add = engine.CreateButtonPageAction(ORX::String(name));
+            ASSERT_TRUE(add) << name;
+            ASSERT_EQ(Do(add.get()), S_OK) << name;
+        }
+    }
+    std::string Label(IKSButton *button)
+    {
+        ORX::String label;
+        button->GetLabel(&label);
+        return label.narrow();
+    }
+
+    COMPtr<PageLog> log{new PageLog};
+};
+
+TEST_F(LightingEngineButtonsTest, CreatingAButtonPageAppendsOneOf32ButtonsUndoTakesItOutRedoPutsItBack)
+{
+    EXPECT_EQ(engine.GetButton(0), nullptr) << "no page yet";
+    COMPtr<IAction> add = engine.CreateButtonPageAction(ORX::String("Main"));
+    ASSERT_TRUE(add);
+    EXPECT_EQ(NameOf(add.get()), ORX::String("Create new button page"));
+    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(ButtonPageCount(), 1u);
+    EXPECT_EQ(ButtonPageName(0), "Main");
+    COMPtr<IButtonPage> page;
+    engine.GetButtonPageContainer()->GetItemAs(0, IButtonPage::iid, page.putVoid());
+    ASSERT_TRUE(page);
+    COMPtr<IContainer> buttons;
+    ASSERT_EQ(page->GetButtons(buttons.put()), S_OK);
+    DWORD count = 0;
+    buttons->GetCount(&count);
+    EXPECT_EQ(count, 32u);
+    COMPtr<IKSObject> object = QueryAs<IKSObject>(page.get());
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->GetObjectType(), 11);
+
+    Undo(add.get());
+    EXPECT_EQ(ButtonPageCount(), 0u);
+    ASSERT_EQ(Do(add.get()), S_OK);
+    EXPECT_EQ(ButtonPageCount(), 1u);
+
+    // A name a page has already is numbered; the empty name too.
+    AddButtonPages({"Main", ""});
+    ASSERT_EQ(ButtonPageCount(), 3u);
+    EXPECT_NE(ButtonPageName(1), "Main");
+    EXPECT_NE(ButtonPageName(1), ButtonPageName(2));
+    EXPECT_FALSE(ButtonPageName(2).empty());
+}
+
+TEST_F(LightingEngineButtonsTest, LoadingAPageByNameChoosesItsButtonsByNumber)
+{
+    AddButtonPages({"Main", "Effects"});
+    struct Case
+    {
+        const char *page;
+        bool loads;
+        DWORD current;
+    };
+    const Case loads[] = {
+        {"Effects", true, 1}, {"Nowhere", false, 1}, {"Main", true, 0}, {"Effects", true, 1}};
+    for (const Case &c : loads)
+    {
+        const int before = log->loads;
+        EXPECT_EQ(engine.LoadButtonPage(ORX::String(c.page)), c.loads) << c.page;
+        EXPECT_EQ(engine.GetCurrentButtonPage(), c.current) << c.page;
+        EXPECT_EQ(log->loads - before, c.loads ? 1 : 0) << c.page << ": observers told";
+    }
+
+    struct ButtonCase
+    {
+        DWORD number;
+        const char *label; // null: no button
+    };
+    const ButtonCase buttons[] = {
+        {0, "Button 1"}, {1, "Button 2"}, {31, "Button 32"}, {32, nullptr}, {0xFFFFFFFF, nullptr}};
+    for (const ButtonCase &c : buttons)
+    {
+        IKSButton *button = engine.GetButton(c.number);
+        if (!c.label)
+        {
+            EXPECT_EQ(button, nullptr) << c.number;
+            continue;
+        }
+        ASSERT_NE(button, nullptr) << c.number;
+        EXPECT_EQ(Label(button), c.label);
+    }
+
+    // The button belongs to the chosen page: one held down on a page stays with that page.
+    ASSERT_EQ(engine.GetButton(4)->Down(), S_OK);
+    ASSERT_TRUE(engine.LoadButtonPage(ORX::String("Main")));
+    EXPECT_FALSE(engine.GetButton(4)->IsDown());
+    ASSERT_TRUE(engine.LoadButtonPage(ORX::String("Effects")));
+    EXPECT_TRUE(engine.GetButton(4)->IsDown());
 }
 
 } // namespace

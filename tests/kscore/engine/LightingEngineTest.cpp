@@ -360,7 +360,7 @@ TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
         {8, nullptr, nullptr},
         {9, "Plot Group", container(LightingEngine::kPlotGroups)},
         {10, nullptr, nullptr},
-        {11, "Button Page", engine.GetButtonPages()},
+        {11, "Button Page", engine.GetButtonPageContainer()},
     };
     std::set<IContainer *> distinct;
     for (const Case &c : cases)
