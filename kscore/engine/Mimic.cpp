@@ -1,17 +1,30 @@
 #include "kscore/engine/Mimic.h"
 
 #include "kscore/engine/IScene.h"
+#include "kscore/engine/MimicStateObject.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+
+namespace {
+std::atomic<std::uint64_t> gMimicSerials{0};
+} // namespace
 
 Mimic::Mimic(IChannelMap *map, ILightSource *root)
     : mMap(map), mRoot(root), mOutput(SceneData::Create(map)), mValues(SceneData::Create(map)),
-      mTargets(SceneData::Create(map)), mControlled(map), mSelection(map)
+      mTargets(SceneData::Create(map)), mControlled(map), mSelection(map), mSerial(++gMimicSerials)
 {
+    COMPtr<Scene> effects(CreateScene(map));
+    mEffectScene = COMPtr<ILightSource>(static_cast<ILightSource *>(effects.get()));
+    mEffects = COMPtr<ICompositeLightSource>(static_cast<ICompositeLightSource *>(effects.get()));
+    // The effect scene stays a child of the root when the mimic goes: the root owns its children.
+    if (COMPtr<ICompositeLightSource> composite = QueryAs<ICompositeLightSource>(root))
+        composite->AddChild(mEffectScene.get(), 255);
     mPool = COMPtr<IAutoFadeAllocator>(map ? map->GetAutoFadeAllocator() : nullptr);
     if (!mPool)
         return;
@@ -191,6 +204,8 @@ void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     if (!keepSelection)
         mSelection.Clear();
+    if (!keepSelection)
+        mGroupValid = false;
     AttributeValues values(nullptr, mValues.get());
     for (const auto &[index, value] : pairs)
     {
@@ -282,7 +297,7 @@ void Mimic::RemoveObserver(IMimicObserver *observer)
         mObservers.erase(it);
 }
 
-void Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
+bool Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
 {
     DWORD first = kNoIndex;
     DWORD last = kNoIndex;
@@ -296,12 +311,12 @@ void Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
                 last = i;
             }
         if (first == kNoIndex)
-            return;
+            return false;
         target = set;
     }
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     if (last >= count)
-        return;
+        return true;
     const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
     const AttributeDescriptor &a = descriptors[first];
     const AttributeDescriptor &b = descriptors[last];
@@ -310,16 +325,18 @@ void Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
         // Ranges that would be empty or reversed say only that something changed.
         for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
             observer->OnMimicReset();
-        return;
+        return true;
     }
     for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
         observer->OnMimicRangeChanged(a.mChannelIndex, b.mChannelIndex + 1, a.mAttributeType,
                                       b.mAttributeType + 1);
+    return true;
 }
 
 void Mimic::SetSelection(const AttributeSelection &selection)
 {
-    storeSet(mSelection, selection);
+    if (storeSet(mSelection, selection))
+        InvalidateGroup();
 }
 
 void Mimic::SetControlled(const AttributeSelection &controlled)
@@ -510,4 +527,160 @@ COMPtr<IProfile> Mimic::GetAttributeProfile(DWORD channel, DWORD type)
         return {};
     const auto it = mProfiles.find((object->GetId() << 16) | type);
     return it == mProfiles.end() ? COMPtr<IProfile>() : it->second;
+}
+
+void Mimic::SelectChannelAttributes(DWORD channel)
+{
+    AttributeSelection selection = GetSelection();
+    selection.SelectChannelAttributes(channel);
+    SetSelection(selection);
+}
+
+AttributeLevelList Mimic::GetSelectedLevels()
+{
+    CritSecLock lock(mLock);
+    AttributeLevelList levels = AttributeLevelList::FromSelection(mSelection);
+    levels.ReadLevels(AttributeValues(nullptr, mValues.get()));
+    return levels;
+}
+
+void Mimic::InvalidateGroup()
+{
+    CritSecLock lock(mLock);
+    mGroupValid = false;
+}
+
+bool Mimic::IsGroupValid()
+{
+    CritSecLock lock(mLock);
+    return mGroupValid;
+}
+
+namespace {
+
+// The attribute in the group's unit: its raw stored value, or its rounded percentage.
+std::int64_t GroupValue(const AttributeValueRef &ref, bool dmx)
+{
+    return dmx ? static_cast<std::int64_t>(ref.Stored()) : ref.GetPercent();
+}
+
+std::int64_t GroupMaximum(const AttributeValueRef &ref, bool dmx)
+{
+    return dmx ? static_cast<std::int64_t>(NarrowValue(ref.Width(), 0xFFFFFFFFu)) : 100;
+}
+
+} // namespace
+
+SceneDataPtr Mimic::StepGroup(LONG delta, bool dmx)
+{
+    TakeSelection();
+    SceneDataPtr levels(SceneData::Create(mMap.get()));
+    CritSecLock lock(mLock);
+    levels->Assign(*mValues);
+    AttributeValues values(nullptr, levels.get());
+    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+    if (!mGroupValid || mGroupDmx != dmx)
+    {
+        for (DWORD i = 0; i < count; ++i)
+        {
+            mGroupBase[i] = GroupValue(values.GetAttributeRefByIndex(i), dmx);
+            mGroupOffset[i] = 0;
+        }
+        mGroupValid = true;
+        mGroupDmx = dmx;
+    }
+    // Steps past a limit every attribute has reached would only pile up offsets to be stepped back.
+    bool allZero = true;
+    bool allFull = true;
+    for (DWORD i = 0; i < count; ++i)
+        if (mSelection.IsSelected(i))
+        {
+            const AttributeValueRef ref = values.GetAttributeRefByIndex(i);
+            const std::int64_t value = GroupValue(ref, dmx);
+            allZero = allZero && value <= 0;
+            allFull = allFull && value >= GroupMaximum(ref, dmx);
+        }
+    if ((delta < 0 && allZero) || (delta > 0 && allFull))
+        delta = 0;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        if (!mSelection.IsSelected(i))
+            continue;
+        AttributeValueRef ref = values.GetAttributeRefByIndex(i);
+        mGroupOffset[i] += delta;
+        const std::int64_t value =
+            std::clamp<std::int64_t>(mGroupBase[i] + mGroupOffset[i], 0, GroupMaximum(ref, dmx));
+        if (dmx)
+            ref.SetRaw(static_cast<DWORD>(value));
+        else
+            ref.SetPercent(static_cast<LONG>(value));
+    }
+    return levels;
+}
+
+void Mimic::presetChannel(DWORD channel, const AttributeValues &source, AttributeSelection &controlled)
+{
+    const DWORD first = mMap->GetFirstAttribute(channel);
+    const DWORD end = std::min(mMap->GetEndAttribute(channel), kMaxAttributes);
+    if (first == kNoIndex)
+        return;
+    AttributeValues values(nullptr, mValues.get());
+    for (DWORD i = first + 1; i < end; ++i)
+    {
+        stopFade(i);
+        values.CopyAttribute(i, source);
+        controlled.SetSelected(i);
+    }
+}
+
+template <typename Pick> void Mimic::preset(const SceneData &source, unsigned waitMs, Pick pick)
+{
+    if (source.ChannelMap() != mMap.get())
+        return;
+    // A stopped engine renders nothing: the last output stands in for a fresh one.
+    WaitForRefresh(waitMs);
+    AttributeSelection controlled = GetControlled();
+    {
+        CritSecLock lock(mLock);
+        const AttributeValues output(nullptr, mOutput.get());
+        const AttributeValues given(nullptr, const_cast<SceneData *>(&source));
+        const DWORD channels = std::min(mMap->GetChannelCount(), kMaxChannels);
+        for (DWORD c = 0; c < channels; ++c)
+        {
+            const DWORD intensity = mMap->AttributeIndex(MakeAttributeKey(c, kAttributeIntensity));
+            const int top = intensity == kNoIndex ? -1 : static_cast<int>(output.GetValue(intensity) >> 24);
+            if (pick(c, top))
+                presetChannel(c, given, controlled);
+        }
+    }
+    SetControlled(controlled);
+}
+
+void Mimic::PresetDarkChannels(const SceneData &source, unsigned waitMs)
+{
+    preset(source, waitMs, [](DWORD, int top) { return top <= 0; });
+}
+
+void Mimic::PresetChannelsGoingDark(const SceneData &source, const SceneData &next, unsigned waitMs)
+{
+    if (next.ChannelMap() != mMap.get())
+        return;
+    const AttributeValues upcoming(nullptr, const_cast<SceneData *>(&next));
+    preset(source, waitMs, [&](DWORD channel, int top) {
+        if (top <= 0)
+            return false;
+        return (upcoming.GetAttributeRef(channel, kAttributeIntensity).GetNormalised() >> 24) == 0;
+    });
+}
+
+COMPtr<IMimicState> Mimic::SaveState()
+{
+    return COMPtr<IMimicState>(new MimicStateObject(*this, mSerial));
+}
+
+void Mimic::RestoreState(IMimicState *state)
+{
+    const MimicStateObject *saved = MimicStateObject::From(state);
+    if (saved && saved->MimicSerial() == mSerial)
+        saved->Snapshot().Restore(*this);
 }

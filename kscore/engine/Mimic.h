@@ -11,6 +11,13 @@
 // (0..255), and the first render after the slot has arrived makes the target the mimic's value. On a map
 // without a pool nothing can time a fade, so values are set at once.
 //
+// It owns the effect scene, a child of the root at full level, which holds the effects the operator shows.
+//
+// Group steps (AdjustGroup) move the selected attributes together from a base taken once, keeping each
+// attribute's offset from its base, so that attributes clamped at a limit come back in step and repeated
+// steps never drift by rounding. Any change of the selection or an adjust that resets the group takes new
+// bases from the present values.
+//
 // Threads: Render runs on the engine thread, everything else on the GUI thread. The value block, the
 // controlled set, the floor and the output block are shared under the mimic's own lock, so the engine
 // never renders half an edit and the GUI never reads half a render. The slots' levels and states are
@@ -19,7 +26,9 @@
 #include "kscore/engine/AutoFadeSlot.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/IMimicObserver.h"
+#include "kscore/engine/IMimicState.h"
 #include "kscore/lib/util/CriticalSection.h"
+#include "kscore/model/AttributeLevelList.h"
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/IProfile.h"
@@ -34,11 +43,16 @@
 #include <utility>
 #include <vector>
 
+class AttributeValues;
+
 class Mimic
 {
 public:
     // One floor byte per channel index.
     static constexpr DWORD kFloorChannels = 512;
+    // How long the presets wait for a fresh render before they go on with the last one: the engine renders
+    // every 10 ms, and a stopped engine must not hang the GUI thread.
+    static constexpr unsigned kPresetWaitMs = 250;
 
     // Renders the tree below root; both are kept with a reference. Takes one fade slot per attribute
     // index from the map's automatic-fade pool (when it has one) and gives them back when destroyed.
@@ -48,6 +62,9 @@ public:
     ~Mimic();
 
     IChannelMap *ChannelMap() const { return mMap.get(); }
+    // The scene the shown effects are children of; null when the root cannot hold children.
+    ICompositeLightSource *EffectComposite() const { return mEffects.get(); }
+    ILightSource *GetEffectScene() const { return mEffectScene.get(); }
 
     // Engine thread: the tree with the overrides and the floor, highest-merged into the block, which the
     // caller has cleared. Then the output holds the same and every waiter of WaitForRefresh wakes.
@@ -98,6 +115,35 @@ public:
     bool IsAttributeSelected(DWORD channel, DWORD type);
     bool HasAttribute(DWORD channel, DWORD type);
 
+    // Every non-intensity attribute of the channel (each after its first) joins the selection.
+    void SelectChannelAttributes(DWORD channel);
+    // {unique attribute id, the mimic's normalised value} of every selected attribute, in index order.
+    AttributeLevelList GetSelectedLevels();
+
+    // The group's next step: a copy of the value block in which every selected attribute is its base plus
+    // its offset moved by delta (percent, or with dmx raw values of its width), clamped to its range.
+    // Taken the selection first; the bases are taken again from the present values when the group is not
+    // valid or was stepped in the other unit. When every selected attribute is already at the limit the
+    // delta points to, the offsets stay.
+    SceneDataPtr StepGroup(LONG delta, bool dmx);
+    // The next step takes new bases.
+    void InvalidateGroup();
+    bool IsGroupValid();
+
+    // After a fresh render (or kPresetWaitMs without one): every attribute after the first of each channel
+    // whose output intensity is dark (its top byte zero, or no intensity) takes the source's value at once
+    // and joins the controlled set. Not undoable.
+    void PresetDarkChannels(const SceneData &source, unsigned waitMs = kPresetWaitMs);
+    // The same for each channel lit in the output whose intensity's top byte in next is zero: what a cue
+    // takes out keeps the source's non-intensity values while it goes dark.
+    void PresetChannelsGoingDark(const SceneData &source, const SceneData &next,
+                                 unsigned waitMs = kPresetWaitMs);
+
+    // A snapshot of values, selection and controlled set; restoring one taken from another mimic or of
+    // another class does nothing. Restoring is not undoable and ends every fade.
+    COMPtr<IMimicState> SaveState();
+    void RestoreState(IMimicState *state);
+
     // The DMX-in floor of a channel's intensity; channels at or above 512 are ignored.
     void SetFloor(DWORD channel, BYTE level);
 
@@ -143,8 +189,14 @@ private:
     void stopFade(DWORD index);
     // Under the lock: the value a fading attribute shows at its slot's present level.
     DWORD blended(DWORD index) const;
-    // Stores the set into target and tells the observers what changed.
-    void storeSet(AttributeSelection &target, const AttributeSelection &set);
+    // Stores the set into target and tells the observers what changed; true when it changed.
+    bool storeSet(AttributeSelection &target, const AttributeSelection &set);
+    // Under the lock: every attribute of the channel after its first takes the source's value and joins
+    // the set.
+    void presetChannel(DWORD channel, const AttributeValues &source, AttributeSelection &controlled);
+    // Waits for a render as the presets do; then the channels the test picks (the output's intensity top
+    // byte, or -1 for a channel without one) are preset from the source.
+    template <typename Pick> void preset(const SceneData &source, unsigned waitMs, Pick pick);
     bool selectStep(bool forward);
 
     COMPtr<IChannelMap> mMap;
@@ -165,6 +217,17 @@ private:
     std::array<BYTE, kFloorChannels> mFloor{};
     std::vector<COMPtr<IMimicObserver>> mObservers;
     ProfileMap mProfiles;
+
+    // The group accumulator: per attribute index its base and offset, in percent or raw units.
+    std::array<std::int64_t, kMaxAttributes> mGroupBase{};
+    std::array<std::int64_t, kMaxAttributes> mGroupOffset{};
+    bool mGroupValid = false;
+    bool mGroupDmx = false;
+
+    // Tells states taken from this mimic from those of another, also one made later at the same address.
+    const std::uint64_t mSerial;
+    COMPtr<ILightSource> mEffectScene;
+    COMPtr<ICompositeLightSource> mEffects;
 
     std::mutex mRefreshMutex;
     std::condition_variable mRefreshed;

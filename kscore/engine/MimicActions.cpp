@@ -78,9 +78,9 @@ void SelectMimicChannels::UndoIt()
     mMimic.SetSelection(mPrevious);
 }
 
-AdjustMimicAction::AdjustMimicAction(Mimic &mimic, const SceneData &after, DWORD fadeMs)
+AdjustMimicAction::AdjustMimicAction(Mimic &mimic, const SceneData &after, DWORD fadeMs, bool resetGroup)
     : ActionBase("Adjust Mimic"), mMimic(mimic), mBefore(MimicSnapshot::ShownValues(mimic)),
-      mAfter(SceneData::CreateCopy(after)), mFadeMs(fadeMs)
+      mAfter(SceneData::CreateCopy(after)), mFadeMs(fadeMs), mResetGroup(resetGroup)
 {
     SetDiagnosticName("AdjustMimicAction");
 }
@@ -90,12 +90,15 @@ AdjustMimicAction::~AdjustMimicAction() = default;
 bool AdjustMimicAction::DoIt()
 {
     mMimic.SetMimicValues(*mAfter, mFadeMs);
+    if (mResetGroup)
+        mMimic.InvalidateGroup();
     return true;
 }
 
 void AdjustMimicAction::UndoIt()
 {
     mMimic.SetMimicValues(*mBefore, 0);
+    mMimic.InvalidateGroup();
 }
 
 MimicStateChange::MimicStateChange(const ORX::String &name, Mimic &mimic, const MimicSnapshot &after)

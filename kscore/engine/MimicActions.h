@@ -57,10 +57,12 @@ private:
 
 // "Adjust Mimic": the mimic takes the new values, fading over the time; undo returns the values shown when
 // the action was made at once. Attributes it took stay controlled after an undo, and the selection stays.
+// Doing it with resetGroup makes the mimic's next group step take new bases; a group step itself keeps
+// them. An undo always does: the values it brings back are not where the group's offsets left them.
 class AdjustMimicAction final : public ActionBase
 {
 public:
-    AdjustMimicAction(Mimic &mimic, const SceneData &after, DWORD fadeMs);
+    AdjustMimicAction(Mimic &mimic, const SceneData &after, DWORD fadeMs, bool resetGroup);
 
     DWORD FadeMs() const { return mFadeMs; }
 
@@ -75,6 +77,7 @@ private:
     SceneDataPtr mBefore;
     SceneDataPtr mAfter;
     DWORD mFadeMs;
+    bool mResetGroup;
 };
 
 // From the state when the action was made to the given state, and back.

@@ -83,6 +83,14 @@ COMPtr<IAction> MimicCommands::SelectChannels(const std::vector<DWORD> &channels
     return select(selection);
 }
 
+COMPtr<IAction> MimicCommands::SelectGroup(const AttributeSelection &group, bool keepSelection)
+{
+    AttributeSelection selection =
+        keepSelection ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
+    selection.Merge(group);
+    return select(selection);
+}
+
 COMPtr<IAction> MimicCommands::SelectNext()
 {
     DWORD channel = 0;
@@ -111,7 +119,7 @@ COMPtr<IAction> MimicCommands::adjust(IChannelOperator &op)
     SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
     mMimic.CopyValues(*copy);
     AttributeValues(nullptr, copy.get()).ApplyOperator(mMimic.GetSelection(), op);
-    return Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs);
+    return Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, true);
 }
 
 COMPtr<IAction> MimicCommands::AdjustFixed(LONG amount, bool dmx)
@@ -132,7 +140,7 @@ COMPtr<IAction> MimicCommands::SetToValue(DWORD value, bool dmx)
     return adjust(op);
 }
 
-COMPtr<IAction> MimicCommands::SetLevels(const SceneData &levels)
+COMPtr<IAction> MimicCommands::SetLevels(const SceneData &levels, bool resetGroup)
 {
     if (levels.ChannelMap() != mMimic.ChannelMap())
         return {};
@@ -144,7 +152,13 @@ COMPtr<IAction> MimicCommands::SetLevels(const SceneData &levels)
     for (DWORD i = 0; i < attributeCount(); ++i)
         if (selection.IsSelected(i))
             target.CopyAttribute(i, given);
-    return Make<AdjustMimicAction>(mMimic, *copy, 0);
+    return Make<AdjustMimicAction>(mMimic, *copy, 0, resetGroup);
+}
+
+COMPtr<IAction> MimicCommands::AdjustGroup(LONG delta, bool dmx)
+{
+    const SceneDataPtr levels = mMimic.StepGroup(delta, dmx);
+    return SetLevels(*levels, false);
 }
 
 COMPtr<IAction> MimicCommands::CopyAttributes(DWORD source, const std::vector<DWORD> &targets,
@@ -165,7 +179,7 @@ COMPtr<IAction> MimicCommands::CopyAttributes(DWORD source, const std::vector<DW
             selection.SetSelectedByKey(MakeAttributeKey(target, type));
     }
     return Composite("Copy attributes",
-                     {select(selection), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
+                     {select(selection), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, true)});
 }
 
 COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attributes,
@@ -184,7 +198,7 @@ COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attri
         if (attributes.IsSelected(i))
             target.CopyAttribute(i, given);
     return Composite("Set selected mimic levels",
-                     {select(selection), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
+                     {select(selection), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, true)});
 }
 
 COMPtr<IAction> MimicCommands::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs,
@@ -223,6 +237,18 @@ COMPtr<IAction> MimicCommands::ApplyExpression(const ChannelExpression &expressi
     return SetSelectedLevels(attributes, *levels, false);
 }
 
+COMPtr<IAction> MimicCommands::ClearAttributes()
+{
+    IChannelMap *map = mMimic.ChannelMap();
+    AttributeSelection attributes(map);
+    const AttributeDescriptor *descriptors = map->GetAttributeDescriptors();
+    for (DWORD i = 0; i < attributeCount(); ++i)
+        if (IsWidthCode(descriptors[i].mImpl) && descriptors[i].mAttributeType != kAttributeIntensity)
+            attributes.SetSelected(i);
+    const SceneDataPtr zeroes(SceneData::Create(map));
+    return SetSelectedLevels(attributes, *zeroes, true);
+}
+
 COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers)
 {
     IChannelMap *map = mMimic.ChannelMap();
@@ -242,7 +268,7 @@ COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers
     // The level is a DMX byte: the intensity's most significant byte, in its own width.
     values.GetAttributeRef(channel, kAttributeIntensity).SetNormalised(WidenValue(kImpl8, level));
     return Composite("Rem Dim",
-                     {SelectChannel(channel), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs)});
+                     {SelectChannel(channel), Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, false)});
 }
 
 COMPtr<IAction> MimicCommands::Blackout()
@@ -310,6 +336,16 @@ COMPtr<IAction> MimicCommands::ShowEffect(ICompositeLightSource *composite, ILig
 COMPtr<IAction> MimicCommands::HideEffect(ICompositeLightSource *composite, ILightSource *effect)
 {
     return Make<RemoveChildAction>(composite, effect);
+}
+
+COMPtr<IAction> MimicCommands::ShowEffect(ILightSource *effect)
+{
+    return ShowEffect(mMimic.EffectComposite(), effect);
+}
+
+COMPtr<IAction> MimicCommands::HideEffect(ILightSource *effect)
+{
+    return HideEffect(mMimic.EffectComposite(), effect);
 }
 
 COMPtr<IAction> MimicCommands::ApplyPosition(const Location *location)

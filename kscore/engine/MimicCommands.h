@@ -35,6 +35,8 @@ public:
     COMPtr<IAction> SelectAll();
     COMPtr<IAction> SelectChannel(DWORD channel);
     COMPtr<IAction> SelectChannels(const std::vector<DWORD> &channels);
+    // "Change Mimic Selection": the group's attributes, added to the present selection or alone.
+    COMPtr<IAction> SelectGroup(const AttributeSelection &group, bool keepSelection);
     COMPtr<IAction> SelectNext();
     COMPtr<IAction> SelectPrevious();
 
@@ -46,8 +48,12 @@ public:
     COMPtr<IAction> AdjustFixed(LONG amount, bool dmx);
     COMPtr<IAction> AdjustRelative(LONG factorPercent);
     COMPtr<IAction> SetToValue(DWORD value, bool dmx);
-    // Every selected attribute takes the view's value, at once.
-    COMPtr<IAction> SetLevels(const SceneData &levels);
+    // Every selected attribute takes the view's value, at once; with resetGroup doing it makes the next
+    // group step take new bases.
+    COMPtr<IAction> SetLevels(const SceneData &levels, bool resetGroup = true);
+    // "Adjust Mimic", at once: the selected attributes moved together by delta (percent, or with dmx raw
+    // values) from the bases of the group's first step, each keeping its offset (see Mimic::StepGroup).
+    COMPtr<IAction> AdjustGroup(LONG delta, bool dmx);
 
     // "Copy attributes": the types of the source channel onto each target, which join the selection.
     COMPtr<IAction> CopyAttributes(DWORD source, const std::vector<DWORD> &targets,
@@ -61,6 +67,9 @@ public:
     // A parsed channel expression: its channels' intensities become the selection and, when it gives a
     // level, fade to that percentage (above 100 is 100).
     COMPtr<IAction> ApplyExpression(const ChannelExpression &expression);
+    // "Set selected mimic levels": every laid-out attribute but the intensities joins the selection and
+    // fades to 0.
+    COMPtr<IAction> ClearAttributes();
     // "Rem Dim": the channel selected alone at the DMX level; unless keepOthers, every lit intensity to 0.
     COMPtr<IAction> RemDim(DWORD channel, BYTE level, bool keepOthers);
 
@@ -88,6 +97,9 @@ public:
     // "Show Effect", "Hide Effect": the effect as a child of the composite.
     COMPtr<IAction> ShowEffect(ICompositeLightSource *composite, ILightSource *effect);
     COMPtr<IAction> HideEffect(ICompositeLightSource *composite, ILightSource *effect);
+    // The same on the mimic's effect scene.
+    COMPtr<IAction> ShowEffect(ILightSource *effect);
+    COMPtr<IAction> HideEffect(ILightSource *effect);
 
 private:
     DWORD attributeCount() const;

@@ -273,11 +273,12 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
             break;
         inRoot.push_back(Identity(child.get()));
     }
-    // The scene fader, then the 32 submasters.
-    ASSERT_EQ(inRoot.size(), 33u);
+    // The mimic's effect scene, the scene fader, then the 32 submasters.
+    ASSERT_EQ(inRoot.size(), 34u);
+    EXPECT_EQ(inRoot[0], Identity(engine.GetMimic().GetEffectScene()));
     SceneFader *sceneFader = engine.GetSceneFader();
     ASSERT_NE(sceneFader, nullptr);
-    EXPECT_EQ(inRoot[0], Identity(static_cast<ILightSource *>(sceneFader)));
+    EXPECT_EQ(inRoot[1], Identity(static_cast<ILightSource *>(sceneFader)));
     DWORD count = 0;
     engine.GetEngineContainer(LightingEngine::kSubmasterLightSources)->GetCount(&count);
     EXPECT_EQ(count, 32u);
@@ -285,7 +286,7 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
     {
         SubMaster *submaster = engine.GetSubmaster(i);
         ASSERT_NE(submaster, nullptr);
-        EXPECT_EQ(inRoot[1 + i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
+        EXPECT_EQ(inRoot[2 + i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
         EXPECT_EQ(submaster->GetFader(), engine.Modulators()[2 + i]) << "submaster " << i;
     }
     EXPECT_EQ(engine.GetSubmaster(32), nullptr);

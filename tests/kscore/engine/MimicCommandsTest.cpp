@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -463,6 +464,59 @@ TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
              EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
          },
          false},
+        {"group joins the selection", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) {
+             AttributeSelection group(w.map.get());
+             group.SetSelected(w.Index(4, kAttributePan));
+             group.SetSelected(w.Index(2));
+             return w.commands.SelectGroup(group, true);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_TRUE(w.Selected(2));
+             EXPECT_TRUE(w.Selected(4, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         false},
+        {"group alone", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) {
+             AttributeSelection group(w.map.get());
+             group.SetSelected(w.Index(4, kAttributePan));
+             return w.commands.SelectGroup(group, false);
+         },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_TRUE(w.Selected(4, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         false},
+        {"attributes cleared",
+         [](MimicWorld &w) {
+             w.Hold(1, kAttributePan, kPanValue);
+             w.Hold(4, kAttributeTilt, kTiltValue);
+             w.Hold(0, 200);
+             w.Select({0});
+         },
+         [](MimicWorld &w) { return w.commands.ClearAttributes(); }, "Set selected mimic levels",
+         [](MimicWorld &w) {
+             for (DWORD c : {1u, 4u})
+                 for (DWORD type : {kAttributePan, kAttributeTilt})
+                 {
+                     EXPECT_EQ(w.Shown(c, type), 0u) << c << "/" << type;
+                     EXPECT_TRUE(w.Selected(c, type)) << c << "/" << type;
+                 }
+             EXPECT_EQ(w.ShownByte(0), 200) << "intensities stay";
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 5u);
+         },
+         true},
+        {"group step of +10 %",
+         [](MimicWorld &w) {
+             w.Tree(2, 102);
+             w.Select({2});
+         },
+         [](MimicWorld &w) { return w.commands.AdjustGroup(10, false); }, "Adjust Mimic",
+         [](MimicWorld &w) { EXPECT_EQ(w.ShownPercent(2), 50); }, true},
         {"home channel index 4", none, [](MimicWorld &w) { return w.commands.HomeChannel(4); },
          "Home channel 5",
          [](MimicWorld &w) {
@@ -674,6 +728,165 @@ TEST(MimicCommandsTest, ShowAndHideEffectChangeOnlyWhatTheyFind)
         EXPECT_EQ(action->Execute(&flags), c.done) << c.name << ": redo";
         EXPECT_EQ(present(), c.presentAfter) << c.name << ": redo";
     }
+}
+
+// Group steps move the selected attributes together from bases taken once: an attribute held at a limit
+// comes back in step with the others, many steps leave no rounding behind, steps past a limit that every
+// attribute has reached are not counted, and a selection change, a resetting adjust or an undo take new
+// bases from the present values.
+TEST(MimicCommandsTest, GroupStepsKeepEachAttributesOffset)
+{
+    // The group: channel 0's and channel 2's 8-bit intensities and channel 1's 16-bit pan.
+    struct Level
+    {
+        DWORD channel;
+        DWORD type;
+    };
+    const Level group[] = {{0, kAttributeIntensity}, {2, kAttributeIntensity}, {1, kAttributePan}};
+    enum Op
+    {
+        Up,
+        Down,
+        SelectOtherAndBack,
+        SelectSame,
+        AdjustByNothing,
+        UndoLast,
+    };
+    struct Run
+    {
+        Op op;
+        int times;
+    };
+    struct Case
+    {
+        const char *name;
+        bool dmx;
+        LONG step;
+        std::array<LONG, 3> start;
+        std::vector<Run> runs;
+        std::array<LONG, 3> expected;
+    };
+    const Case cases[] = {
+        {"up past the top and back", false, 1, {95, 50, 30}, {{Up, 10}, {Down, 10}}, {95, 50, 30}},
+        {"at the top when stepped", false, 1, {95, 50, 30}, {{Up, 10}}, {100, 60, 40}},
+        {"down past zero and back", false, 1, {3, 50, 30}, {{Down, 7}, {Up, 7}}, {3, 50, 30}},
+        {"many steps leave no drift", false, 1, {37, 61, 13}, {{Up, 30}, {Down, 60}, {Up, 30}}, {37, 61, 13}},
+        {"raw values by 3", true, 3, {250, 100, 1000}, {{Up, 5}, {Down, 5}}, {250, 100, 1000}},
+        {"raw values at the top", true, 3, {250, 100, 1000}, {{Up, 5}}, {255, 115, 1015}},
+        {"steps past a shared top are not counted",
+         false,
+         1,
+         {100, 100, 100},
+         {{Up, 5}, {Down, 1}},
+         {99, 99, 99}},
+        {"steps past a shared zero are not counted", false, 1, {0, 0, 0}, {{Down, 5}, {Up, 1}}, {1, 1, 1}},
+        {"a new selection takes new bases",
+         false,
+         1,
+         {95, 50, 30},
+         {{Up, 10}, {SelectOtherAndBack, 1}, {Down, 10}},
+         {90, 50, 30}},
+        {"an equal selection keeps the bases",
+         false,
+         1,
+         {95, 50, 30},
+         {{Up, 10}, {SelectSame, 1}, {Down, 10}},
+         {95, 50, 30}},
+        {"an adjust takes new bases",
+         false,
+         1,
+         {95, 50, 30},
+         {{Up, 10}, {AdjustByNothing, 1}, {Down, 10}},
+         {90, 50, 30}},
+        {"an undo takes new bases",
+         false,
+         1,
+         {95, 50, 30},
+         {{Up, 10}, {UndoLast, 1}, {Up, 1}},
+         {100, 60, 40}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MimicWorld w;
+        const auto ref = [&](SceneData &block, const Level &l) {
+            return AttributeValues(nullptr, &block).GetAttributeRefByIndex(w.Index(l.channel, l.type));
+        };
+        SceneDataPtr start(SceneData::Create(w.map.get()));
+        AttributeSelection selection(w.map.get());
+        for (size_t i = 0; i < std::size(group); ++i)
+        {
+            AttributeValueRef value = ref(*start, group[i]);
+            if (c.dmx)
+                value.SetRaw(static_cast<DWORD>(c.start[i]));
+            else
+                value.SetPercent(c.start[i]);
+            w.Hold(group[i].channel, group[i].type, value.GetNormalised());
+            selection.SetSelected(w.Index(group[i].channel, group[i].type));
+        }
+        w.mimic.SetSelection(selection);
+        SHORT flags = 0;
+        COMPtr<IAction> last;
+        for (const Run &run : c.runs)
+            for (int n = 0; n < run.times; ++n)
+            {
+                switch (run.op)
+                {
+                case Up:
+                case Down:
+                    last = w.commands.AdjustGroup(run.op == Up ? c.step : -c.step, c.dmx);
+                    ASSERT_TRUE(last);
+                    ASSERT_EQ(last->Execute(&flags), S_OK);
+                    break;
+                case SelectOtherAndBack:
+                    w.Select({3});
+                    w.mimic.SetSelection(selection);
+                    break;
+                case SelectSame:
+                    w.mimic.SetSelection(selection);
+                    break;
+                case AdjustByNothing:
+                    ASSERT_EQ(w.commands.AdjustFixed(0, false)->Execute(&flags), S_OK);
+                    w.Settle();
+                    break;
+                case UndoLast:
+                    ASSERT_TRUE(last);
+                    last->Undo(&flags);
+                    break;
+                }
+            }
+        SceneDataPtr shown = w.Render();
+        for (size_t i = 0; i < std::size(group); ++i)
+        {
+            const AttributeValueRef value = ref(*shown, group[i]);
+            EXPECT_EQ(c.dmx ? static_cast<LONG>(value.Stored()) : value.GetPercent(), c.expected[i])
+                << "attribute " << i;
+        }
+    }
+}
+
+// The mimic's own effect scene renders under the root: an effect shown there lights the stage, hidden it
+// goes, and the undo of each brings back the other.
+TEST(MimicCommandsTest, EffectsShowInTheMimicsOwnEffectScene)
+{
+    MimicWorld w;
+    WORD has = 0;
+    ASSERT_EQ(w.root->HasChild(w.mimic.GetEffectScene(), &has), S_OK);
+    EXPECT_NE(has, 0) << "a child of the root";
+    COMPtr<Scene> effect(CreateScene(w.map.get()));
+    effect->SetLevelByIndex(3, 90);
+    ILightSource *child = static_cast<ILightSource *>(effect.get());
+    SHORT flags = 0;
+    const COMPtr<IAction> show = w.commands.ShowEffect(child);
+    ASSERT_EQ(show->Execute(&flags), S_OK);
+    EXPECT_EQ(w.ShownByte(3), 90);
+    const COMPtr<IAction> hide = w.commands.HideEffect(child);
+    ASSERT_EQ(hide->Execute(&flags), S_OK);
+    EXPECT_EQ(w.ShownByte(3), 0);
+    hide->Undo(&flags);
+    EXPECT_EQ(w.ShownByte(3), 90);
+    show->Undo(&flags);
+    EXPECT_EQ(w.ShownByte(3), 0);
 }
 
 } // namespace

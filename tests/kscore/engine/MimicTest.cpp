@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -343,6 +344,82 @@ TEST_F(MimicTest, WaitingForARefreshEndsWithTheNextRenderOrTheTimeOut)
     EXPECT_GT(mimic.RenderCount(), before);
     stop = true;
     engine.join();
+}
+
+// A saved state brings back the values, the selection and the controlled set at once, ending fades; a
+// state of another mimic, of another class or none changes nothing.
+TEST_F(MimicTest, ASavedStateComesBackWholeAndOnlyToItsOwnMimic)
+{
+    const auto snapshot = [&] {
+        SceneDataPtr block(SceneData::Create(map.get()));
+        Pass(*block);
+        return std::make_tuple(std::vector<BYTE>(block->Values(), block->Values() + block->ValueBytes()),
+                               mimic.GetSelection().Count(),
+                               mimic.IsAttributeSelected(2, kAttributeIntensity),
+                               mimic.GetControlled().Count(), mimic.IsControlled(1, kAttributePan));
+    };
+    root->SetLevelByIndex(3, 70);
+    mimic.SetLevelsFromPairs(
+        {{Index(0, kAttributeIntensity), 0xC8C8C8C8}, {Index(1, kAttributePan), 0x12341234}}, true);
+    mimic.SelectChannel(2);
+    const auto saved = snapshot();
+    const COMPtr<IMimicState> state = mimic.SaveState();
+    ASSERT_TRUE(state);
+
+    // Another mimic on the same map and the same tree: its state is not this one's.
+    Mimic other(map.get(), static_cast<ILightSource *>(root.get()));
+    const COMPtr<IMimicState> otherState = other.SaveState();
+    class ForeignState final : public ComObject<IMimicState>
+    {
+    };
+    COMPtr<IMimicState> foreign(new ForeignState);
+
+    mimic.ReleaseAll();
+    mimic.SelectChannel(3);
+    SceneDataPtr levels(SceneData::Create(map.get()));
+    AttributeValues(nullptr, levels.get()).SetValue(Index(3, kAttributeIntensity), 0xFFFFFFFF);
+    mimic.SetMimicValues(*levels, 1000);
+    ASSERT_TRUE(mimic.IsFading(3, kAttributeIntensity));
+    const auto changed = snapshot();
+    ASSERT_NE(changed, saved);
+
+    for (IMimicState *ignored : {otherState.get(), foreign.get(), static_cast<IMimicState *>(nullptr)})
+    {
+        mimic.RestoreState(ignored);
+        EXPECT_EQ(snapshot(), changed);
+    }
+    mimic.RestoreState(state.get());
+    EXPECT_FALSE(mimic.IsFading(3, kAttributeIntensity));
+    EXPECT_EQ(snapshot(), saved);
+    clock.Advance(2'000'000);
+    EXPECT_EQ(snapshot(), saved) << "no fade left to finish";
+}
+
+// The selected attributes with the mimic's values, by unique id in index order; a channel's attributes
+// after its first join the selection at once and the observers hear of it.
+TEST_F(MimicTest, SelectedLevelsAndAChannelsAttributes)
+{
+    const DWORD pan = 0x40004000;
+    mimic.SetLevelsFromPairs({{Index(0, kAttributeIntensity), 0xFFFFFFFF}, {Index(1, kAttributePan), pan}},
+                             false);
+    const DWORD id0 = map->GetChannel(0)->GetId();
+    const DWORD id1 = map->GetChannel(1)->GetId();
+    using Pairs = std::vector<std::pair<DWORD, DWORD>>;
+    EXPECT_EQ(mimic.GetSelectedLevels().Pairs(),
+              (Pairs{{id0 << 16 | kAttributeIntensity, 0xFFFFFFFF}, {id1 << 16 | kAttributePan, pan}}));
+
+    observer->ranges.clear();
+    mimic.SelectChannelAttributes(1);
+    EXPECT_TRUE(mimic.IsAttributeSelected(1, kAttributeTilt));
+    EXPECT_FALSE(mimic.IsAttributeSelected(1, kAttributeIntensity));
+    EXPECT_TRUE(mimic.IsAttributeSelected(0, kAttributeIntensity));
+    ASSERT_EQ(observer->ranges.size(), 1u);
+    EXPECT_EQ(observer->ranges[0], (std::array<DWORD, 4>{1, 2, kAttributeTilt, kAttributeTilt + 1}));
+    EXPECT_EQ(mimic.GetSelectedLevels().Pairs(), (Pairs{{id0 << 16 | kAttributeIntensity, 0xFFFFFFFF},
+                                                        {id1 << 16 | kAttributePan, pan},
+                                                        {id1 << 16 | kAttributeTilt, 0}}));
+    mimic.SelectChannelAttributes(2);
+    EXPECT_EQ(observer->ranges.size(), 1u) << "a dimmer has nothing after its intensity";
 }
 
 } // namespace
