@@ -174,6 +174,28 @@ TEST_F(LightingEnginePagesTest, NoPageByNameDarkensEverySubmasterAndTheChooserFo
     EXPECT_EQ(choice, ORX::String("Act 2"));
 }
 
+TEST_F(LightingEnginePagesTest, AddingOrRemovingPagesLoadsNoOtherPage)
+{
+    AddPages({"Act 1", "Act 2", "Act 3"});
+    const COMPtr<Scene> second = Record(1, 0), third = Record(2, 0);
+    ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 2")));
+    COMPtr<PageLog> log(new PageLog);
+    static_cast<ISubject &>(engine).Subscribe(log.get(), SubMasterPageChangedMsgId(), 1);
+
+    // Act 1 goes: the chooser's position 1 now names Act 3, which must not replace Act 2 on stage.
+    COMPtr<IAction> remove = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
+    ASSERT_TRUE(remove);
+    ASSERT_EQ(Do(remove.get()), S_OK);
+    EXPECT_EQ(second->ObserverCount(), 1);
+    EXPECT_EQ(third->ObserverCount(), 0);
+    AddPages({"Act 4"});
+    Undo(remove.get());
+    EXPECT_EQ(second->ObserverCount(), 1);
+    EXPECT_EQ(third->ObserverCount(), 0);
+    EXPECT_EQ(log->loads, 0);
+    static_cast<ISubject &>(engine).Detach(log.get());
+}
+
 TEST_F(LightingEnginePagesTest, PagesAreFoundByTheirExactName)
 {
     AddPages({"Act 1", "Act 2"});
