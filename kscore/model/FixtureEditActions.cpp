@@ -141,20 +141,33 @@ DelFixturesAction::DelFixturesAction(IEditEngine *engine, const InterfaceArray<I
     SetDiagnosticName("DelFixturesAction");
 }
 
+void AppendFixtureOf(IFixtureComp *compartment, InterfaceArray<IFixture> &fixtures)
+{
+    COMPtr<IFixture> fixture;
+    if (!compartment || FAILED(compartment->GetFixture(fixture.put())) || !fixture)
+        return;
+    if (fixtures.Find(fixture.get()) < 0)
+        fixtures.Add(fixture.get());
+}
+
+void AppendFixturesAt(IContainer *compartments, const std::vector<DWORD> &positions,
+                      InterfaceArray<IFixture> &fixtures)
+{
+    if (!compartments)
+        return;
+    for (DWORD position : positions)
+    {
+        COMPtr<IFixtureComp> compartment;
+        if (SUCCEEDED(compartments->GetItemAs(position, IFixtureComp::iid, compartment.putVoid())))
+            AppendFixtureOf(compartment.get(), fixtures);
+    }
+}
+
 namespace {
 InterfaceArray<IFixture> FixturesAtPositions(IContainer *compartments, const std::vector<DWORD> &positions)
 {
     InterfaceArray<IFixture> fixtures;
-    for (DWORD position : positions)
-    {
-        COMPtr<IFixtureComp> compartment;
-        COMPtr<IFixture> fixture;
-        if (FAILED(compartments->GetItemAs(position, IFixtureComp::iid, compartment.putVoid())) ||
-            !compartment || FAILED(compartment->GetFixture(fixture.put())) || !fixture)
-            continue;
-        if (fixtures.Find(fixture.get()) < 0)
-            fixtures.Add(fixture.get());
-    }
+    AppendFixturesAt(compartments, positions, fixtures);
     return fixtures;
 }
 } // namespace

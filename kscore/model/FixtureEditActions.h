@@ -11,6 +11,13 @@
 
 #include <vector>
 
+// Appends the compartment's fixture unless the array holds it already (nothing for an orphan compartment).
+void AppendFixtureOf(IFixtureComp *compartment, InterfaceArray<IFixture> &fixtures);
+// Appends, each once, the fixtures of the compartments at those positions of the container; positions past
+// the end name nothing.
+void AppendFixturesAt(IContainer *compartments, const std::vector<DWORD> &positions,
+                      InterfaceArray<IFixture> &fixtures);
+
 // "Add Fixtures". The channels are made when the action is made (a new channel per compartment from the
 // first channel index on, or with oneChannelForAll one channel at that index for every compartment), so
 // a redo puts the compartments back on the same channels. While undone the channels wait in the map
