@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <utility>
 
+DimmerProfileTable::~DimmerProfileTable()
+{
+    for (Entry &entry : mEntries)
+        if (entry.profile)
+            entry.profile->RemoveUse();
+}
+
 bool DimmerProfileTable::SetProfile(DWORD dimmer, IProfile *profile)
 {
     if (dimmer >= kDimmers)
         return false;
-    mEntries[dimmer].profile = COMPtr<IProfile>(profile);
+    COMPtr<IProfile> &held = mEntries[dimmer].profile;
+    // The new use first: a profile set again over itself never drops to no use on the way.
+    if (profile)
+        profile->AddUse();
+    if (held)
+        held->RemoveUse();
+    held = COMPtr<IProfile>(profile);
     return true;
 }
 

@@ -18,11 +18,19 @@
 #include <memory>
 #include <vector>
 
-// The engine's 4096 dimmer entries: a profile (may be empty) and whether the present patch drives it.
+// The engine's 4096 dimmer entries: a profile (may be empty) and whether the present patch drives it. An
+// entry holds its profile with a reference and one use (the profile's count of dimmers that carry it), so
+// the table is not copied.
 class DimmerProfileTable
 {
 public:
     static constexpr DWORD kDimmers = 4096;
+
+    DimmerProfileTable() = default;
+    DimmerProfileTable(const DimmerProfileTable &) = delete;
+    DimmerProfileTable &operator=(const DimmerProfileTable &) = delete;
+    // Every entry gives its use back.
+    ~DimmerProfileTable();
 
     struct Entry
     {
@@ -30,7 +38,8 @@ public:
         bool patched = false;
     };
 
-    // False (and nothing changes) for a dimmer of 4096 or more.
+    // The new profile gains a use, the old one loses its use. False (and nothing changes) for a dimmer of
+    // 4096 or more.
     bool SetProfile(DWORD dimmer, IProfile *profile);
     IProfile *GetProfile(DWORD dimmer) const
     {

@@ -5,6 +5,8 @@
 
 #include "kscore/engine/IKSButton.h"
 #include "kscore/engine/ILightSource.h"
+#include "kscore/engine/IScene.h"
+#include "kscore/engine/TimedFadeList.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/ISubMasterPage.h"
 #include "platform/Guid.h"
@@ -53,9 +55,16 @@ struct IKSLightEngine : IUnknown
     virtual DWORD GetCurrentButtonPage() = 0;
     virtual void SetDMXInEnabled(BYTE enabled) = 0;
     virtual BYTE IsDMXInEnabled() = 0;
+    // The name of the dimmer's profile, "No profile" when it has none. A dimmer at or beyond
+    // GetDimmerCount answers E_INVALIDARG and no text (the out is cleared).
+    virtual HRESULT GetDimmerProfileName(DWORD dimmer, ORX::String *out) = 0;
     virtual DWORD GetDimmerCount() = 0;
     // {DMX-in size, output size}.
     virtual std::pair<DWORD, DWORD> GetBufferSizes() = 0;
+    // Stores the allocated channel's present pan and tilt of the mimic's output, normalised to 32 bits,
+    // into the location of that name under the channel's stable id (replacing an earlier pair). S_FALSE,
+    // and nothing changes, without such a location or for a channel without both pan and tilt.
+    virtual HRESULT RecordPosition(DWORD channel, const ORX::String &location) = 0;
     // GUI thread: runs one command line at once; a line that made an action is executed through the
     // engine's executor and, with record set, joins the command history. S_OK when the line acted, S_FALSE
     // when it made no action (cue words, no level), E_INVALIDARG when the parser rejected it.
@@ -65,16 +74,22 @@ struct IKSLightEngine : IUnknown
     virtual HRESULT PostCommand(IAutoORXString *line, BYTE record) = 0;
     // The lines ExecuteCommand ran with record set, oldest first; borrowed.
     virtual IContainer *GetCommandHistory() = 0;
-    // The record must be below GetFixtureTypeCount: a larger index answers E_INVALIDARG and no name
-    // (GetFixtureTypeChannelCount: 0).
-    virtual HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) = 0;
-    virtual DWORD GetFixtureTypeCount() = 0;
-    virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
-    // The root of the light-source tree, borrowed.
-    virtual ILightSource *GetRootLightSource() = 0;
     // Whether a channel's intensity is recorded into new looks: 0 for a channel the map does not
     // allocate, 1 for one never set.
     virtual BYTE IsRecordEnabled(DWORD channel) = 0;
     // Stores the flag of an allocated channel; others are ignored.
     virtual void SetRecordEnabled(DWORD channel, BYTE enabled) = 0;
+    // The record must be below GetFixtureTypeCount: a larger index answers E_INVALIDARG and no name
+    // (GetFixtureTypeChannelCount: 0).
+    virtual HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) = 0;
+    virtual DWORD GetFixtureTypeCount() = 0;
+    virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
+    // Starts or retargets one timed fade per pair (see TimedFadeList::Add).
+    virtual HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) = 0;
+    // The timed fades' 4096 levels, one byte per dimmer, read without a lock.
+    virtual void GetFadeLevels(const BYTE **first, const BYTE **end) = 0;
+    // A new scene recorded from the live state (see LightingEngine::RecordScene), with one reference.
+    virtual HRESULT CreateRecordedScene(DWORD options, IScene **out) = 0;
+    // The root of the light-source tree, borrowed.
+    virtual ILightSource *GetRootLightSource() = 0;
 };

@@ -51,6 +51,8 @@
 #include "kscore/lib/util/Thread.h"
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/IEditEngine.h"
+#include "kscore/model/IPosition.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "platform/Clock.h"
 #include "platform/ThreadTiming.h"
 #include "platform/com/ComObject.h"
@@ -69,6 +71,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The engine's notification after fixtures were added, deleted or reorganised (no data).
 DWORD FixturesChangedMsgId();
@@ -180,6 +183,63 @@ public:
     bool IsDimmerPatched(DWORD dimmer) const { return mProfiles.IsPatched(dimmer); }
     // Timed channel fades (see TimedFadeList::Add).
     HRESULT FadeChannels(const TimedFadeList::Target *targets, std::size_t count);
+
+    // Dimmers, channels, fixtures and recording (LightingEngineChannels.cpp).
+    //
+    // The undoable fixture edits on this engine, for the caller's undo history, with the caller's
+    // arguments (see FixtureEditActions.h, CompartmentPatchActions.h, RecordSubMasterAction.h).
+    COMPtr<IAction> CreatePositionFixturesAction(const InterfaceArray<IFixture> &fixtures,
+                                                 IPosition *position);
+    COMPtr<IAction> CreateDelFixturesAction(const InterfaceArray<IFixture> &fixtures);
+    COMPtr<IAction> CreateAddFixturesAction(DWORD firstChannelIndex, bool oneChannelForAll,
+                                            const InterfaceArray<IFixture> &fixtures);
+    COMPtr<IAction> CreatePatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreateUnPatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target);
+    COMPtr<IAction> CreateRecordSubMasterAction(LONG entryIndex, LONG pageIndex, ISceneCue *cue);
+    // "Delete Fixtures" for the fixtures of the compartments at those positions of the compartment
+    // container (each fixture once); null when they name no fixture.
+    COMPtr<IAction> CreateDeleteFixturesByCompartmentAction(const std::vector<DWORD> &compartmentPositions);
+    // "Delete Fixtures" for the fixtures of the compartments patched to the channel (each once); null when
+    // the channel has none.
+    COMPtr<IAction> CreateDeleteChannelFixturesAction(DWORD channel);
+    // Appends the fixtures of the compartments at those positions, each once (also against what the
+    // array holds already); positions past the end name nothing.
+    void CollectFixtures(const std::vector<DWORD> &compartmentPositions, InterfaceArray<IFixture> &fixtures);
+    // The fixture at that position of the fixture container; null beyond the count.
+    COMPtr<IFixture> GetFixture(DWORD index);
+    // The channel map's answers (see ChannelMap).
+    const std::vector<COMPtr<IFixtureComp>> *GetChannelCompartments(DWORD channel);
+    bool IsChannelExcluded(DWORD channel);
+    bool IsChannelIdExcluded(DWORD channelId);
+    // A new empty scene on the engine's channel map.
+    COMPtr<IScene> NewScene();
+    // Each channel the map lays out at a listed index takes the name of the same place in the names, until
+    // either list ends; other indices are skipped.
+    void SetChannelName(DWORD channel, const ORX::String &name);
+    void SetChannelNames(const std::vector<DWORD> &channels, const std::vector<ORX::String> &names);
+    // The compartments patched to the listed channels, channel by channel.
+    InterfaceArray<IFixtureComp> GetChannelsCompartments(const std::vector<DWORD> &channels);
+    // The listed dimmers' profiles, in list order (null where a dimmer has none or is 4096 or more).
+    std::vector<COMPtr<IProfile>> GetDimmerProfiles(const std::vector<DWORD> &dimmers);
+    // Every listed dimmer takes the profile (null clears it), or the profile of the same place, until
+    // either list ends; dimmers of 4096 or more are skipped. Each entry holds one use of its profile.
+    // One cross-patch rebuild afterwards.
+    void SetDimmerProfile(const std::vector<DWORD> &dimmers, IProfile *profile);
+    void SetDimmerProfiles(const std::vector<DWORD> &dimmers, const std::vector<COMPtr<IProfile>> &profiles);
+    // Every compartment of the compartment container, in its order.
+    InterfaceArray<IFixtureComp> GetCompartments();
+    // A new scene on the channel map filled by the mimic's capture with the options (bit 0: capture at
+    // all, submasters included); then the intensity of every channel whose record-enable flag was set to
+    // 0 is 0. Channels never set keep what was captured.
+    COMPtr<IScene> RecordScene(DWORD options);
+
+    // IKSLightEngine
+    HRESULT GetDimmerProfileName(DWORD dimmer, ORX::String *out) override;
+    HRESULT RecordPosition(DWORD channel, const ORX::String &location) override;
+    HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) override;
+    void GetFadeLevels(const BYTE **first, const BYTE **end) override;
+    HRESULT CreateRecordedScene(DWORD options, IScene **out) override;
 
     // IEditEngine
     IContainer *GetFixtureContainer() override { return mContainers[kFixtures].get(); }

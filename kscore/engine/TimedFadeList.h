@@ -45,6 +45,8 @@ public:
     void MergeInto(BYTE *output, std::size_t bytes);
 
     BYTE Level(DWORD dimmer);
+    // The 4096 fade levels, for readers that accept a pass writing them as they read.
+    const BYTE *Levels() const { return mLevels.data(); }
     std::size_t ActiveCount();
 
 private:

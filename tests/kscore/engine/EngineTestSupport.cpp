@@ -1,6 +1,9 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/CompartmentList.h"
+#include "kscore/model/Fixture.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QCoreApplication>
 
@@ -151,6 +154,30 @@ DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &att
     return type;
 }
 
+HRESULT RunAction(IAction *action)
+{
+    SHORT flags = 0;
+    return action->Execute(&flags);
+}
+
+void UndoAction(IAction *action)
+{
+    SHORT flags = 0;
+    action->Undo(&flags);
+}
+
+COMPtr<IFixture> MakePatchFixture(DWORD testType, DWORD count, DWORD firstDimmer, DWORD dimmerStep)
+{
+    COMPtr<IFixture> fixture(static_cast<IFixture *>(new Fixture(TestType(testType), nullptr, count)));
+    DWORD dimmer = firstDimmer;
+    for (const COMPtr<IFixtureComp> &compartment : CompartmentsOf(fixture.get()))
+    {
+        compartment->SetDimmer(dimmer);
+        dimmer += dimmerStep;
+    }
+    return fixture;
+}
+
 std::unique_ptr<DriverEntry> MakeDriverEntry(DMXDriver *driver, DWORD universe)
 {
     driver->AddRef();
@@ -158,4 +185,11 @@ std::unique_ptr<DriverEntry> MakeDriverEntry(DMXDriver *driver, DWORD universe)
     entry->driver = DMXDriverRef::Adopt(driver);
     entry->universe = universe;
     return entry;
+}
+
+TestSubMasterPage::TestSubMasterPage()
+{
+    constexpr DWORD kEntries = 32;
+    CreateContainer(entries.put());
+    entries->SetCount(kEntries);
 }

@@ -8,10 +8,12 @@
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "kscore/model/IProfile.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
+#include "zaf/interfaces/IAction.h"
 
 #include <array>
 #include <atomic>
@@ -35,6 +37,14 @@ struct PatchAttribute
     DWORD dmx[4];
 };
 DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &attributes);
+
+// Does an action as the undo history does: S_OK when it did something.
+HRESULT RunAction(IAction *action);
+void UndoAction(IAction *action);
+
+// A fixture of count compartments of the registered type, not in any show; compartment k on dimmer
+// firstDimmer + k x dimmerStep.
+COMPtr<IFixture> MakePatchFixture(DWORD testType, DWORD count, DWORD firstDimmer, DWORD dimmerStep = 1);
 
 class TestModulator final : public ComObject<IModulator>
 {
@@ -181,4 +191,22 @@ public:
 private:
     COMPtr<IScene> mScene;
     COMPtr<IProfile> mCurve;
+};
+
+// A submaster page named "Page" with 32 empty entries (the framework makes the entry container).
+class TestSubMasterPage final : public ComObject<ISubMasterPage>
+{
+public:
+    TestSubMasterPage();
+    HRESULT GetName(ORX::String *out) override
+    {
+        *out = "Page";
+        return S_OK;
+    }
+    HRESULT GetEntries(IContainer **out) override
+    {
+        *out = COMPtr<IContainer>(entries).detach();
+        return S_OK;
+    }
+    COMPtr<IContainer> entries;
 };

@@ -34,10 +34,7 @@ DWORD EditDimmer()
 // A fixture of count dimmer compartments on dimmers first, first + 1, ..., not in any show.
 COMPtr<IFixture> DimmerFixture(DWORD count, DWORD first)
 {
-    COMPtr<IFixture> fixture(static_cast<IFixture *>(new Fixture(TestType(EditDimmer()), nullptr, count)));
-    for (const COMPtr<IFixtureComp> &compartment : CompartmentsOf(fixture.get()))
-        compartment->SetDimmer(first++);
-    return fixture;
+    return MakePatchFixture(EditDimmer(), count, first);
 }
 
 std::vector<IFixtureComp *> Compartments(std::initializer_list<IFixture *> fixtures)
@@ -55,19 +52,6 @@ template <class T> InterfaceArray<T> ArrayOf(const std::vector<T *> &items)
     for (T *item : items)
         array.Add(item);
     return array;
-}
-
-// Does an action as the undo history does: S_OK when it did something.
-HRESULT Do(IAction *action)
-{
-    SHORT flags = 0;
-    return action->Execute(&flags);
-}
-
-void Undo(IAction *action)
-{
-    SHORT flags = 0;
-    action->Undo(&flags);
 }
 
 // The engine's compartment container against the map's layout: every compartment laid out, none missing.
@@ -92,27 +76,6 @@ public:
         return S_OK;
     }
     std::vector<std::pair<DWORD, void *>> events;
-};
-
-class TestSubMasterPage final : public ComObject<ISubMasterPage>
-{
-public:
-    TestSubMasterPage()
-    {
-        CreateContainer(entries.put());
-        entries->SetCount(LightingEngine::kSubmasterCount);
-    }
-    HRESULT GetName(ORX::String *out) override
-    {
-        *out = "Page";
-        return S_OK;
-    }
-    HRESULT GetEntries(IContainer **out) override
-    {
-        *out = COMPtr<IContainer>(entries).detach();
-        return S_OK;
-    }
-    COMPtr<IContainer> entries;
 };
 
 class LightingEngineEditTest : public ModelTest
@@ -212,13 +175,13 @@ TEST_F(LightingEngineEditTest, AddedFixturesReachTheDriverAndUndoTakesThemOut)
         };
         const std::vector<DWORD> expected = c.oneChannel ? dimmers : std::vector<DWORD>{100};
 
-        ASSERT_EQ(Do(add.get()), S_OK) << c.name;
+        ASSERT_EQ(RunAction(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name;
         EXPECT_EQ(fresh.GetFixtureTypeCount(), 1u) << c.name << ": the fixture-type table was rebuilt";
-        Undo(add.get());
+        UndoAction(add.get());
         EXPECT_EQ(passLit(), std::vector<DWORD>{}) << c.name << ": undone";
         EXPECT_EQ(fresh.GetFixtureTypeCount(), 0u) << c.name;
-        ASSERT_EQ(Do(add.get()), S_OK) << c.name;
+        ASSERT_EQ(RunAction(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name << ": redone";
 
         // The compartments report to the engine: a new dimmer moves the output without a rebuild by hand.
@@ -237,7 +200,7 @@ TEST_F(LightingEngineEditTest, DeletedFixturesGoDarkAndComeBackOnUndo)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 10), b = DimmerFixture(2, 20), c = DimmerFixture(1, 30);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get(), c.get()});
-    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(RunAction(add.get()), S_OK);
     const std::vector<DWORD> dimmers = {10, 20, 21, 30};
 
     struct Case
@@ -259,11 +222,11 @@ TEST_F(LightingEngineEditTest, DeletedFixturesGoDarkAndComeBackOnUndo)
     for (const Case &k : cases)
     {
         COMPtr<IAction> del = k.make();
-        ASSERT_EQ(Do(del.get()), S_OK) << k.name;
+        ASSERT_EQ(RunAction(del.get()), S_OK) << k.name;
         AllFullAndPass(4);
         EXPECT_EQ(Lit(dimmers), k.litAfterDelete) << k.name;
         EXPECT_TRUE(LayoutIsWhole(engine)) << k.name;
-        Undo(del.get());
+        UndoAction(del.get());
         AllFullAndPass(4);
         EXPECT_EQ(Lit(dimmers), dimmers) << k.name << ": undone";
         EXPECT_EQ(PatchOrder(), Compartments({a.get(), b.get(), c.get()})) << k.name << ": back in place";
@@ -274,7 +237,7 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
 {
     COMPtr<IFixture> a = DimmerFixture(2, 10), b = DimmerFixture(2, 20), c = DimmerFixture(2, 30);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get(), c.get()});
-    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(RunAction(add.get()), S_OK);
     // Channel n at 10 x (n + 1) %: each compartment's dimmer shows its own channel's level.
     const std::vector<DWORD> dimmers = {10, 11, 20, 21, 30, 31};
     auto levels = [&] {
@@ -304,11 +267,11 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
         const std::string name = "to " + std::to_string(k.target);
         const std::vector<IFixtureComp *> order = Compartments({a.get(), b.get(), c.get()});
         COMPtr<IAction> move(new ReorderFixtures(&engine, k.positions, k.target));
-        ASSERT_EQ(Do(move.get()), S_OK) << name;
+        ASSERT_EQ(RunAction(move.get()), S_OK) << name;
         EXPECT_NE(PatchOrder(), order) << name;
         EXPECT_TRUE(LayoutIsWhole(engine)) << name;
         EXPECT_EQ(levels(), before) << name << ": moved";
-        Undo(move.get());
+        UndoAction(move.get());
         EXPECT_EQ(levels(), before) << name << ": undone";
         EXPECT_EQ(PatchOrder(), order) << name << ": the patch order is back";
     }
@@ -318,7 +281,7 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 10), b = DimmerFixture(1, 20);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get()});
-    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(RunAction(add.get()), S_OK);
     IFixtureComp *ca = CompartmentsOf(a.get())[0].get();
     IFixtureComp *cb = CompartmentsOf(b.get())[0].get();
     const std::vector<DWORD> dimmers = {10, 20, 300};
@@ -356,22 +319,22 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
     for (const Case &k : cases)
     {
         COMPtr<IAction> action = k.make();
-        ASSERT_EQ(Do(action.get()), S_OK) << k.name;
+        ASSERT_EQ(RunAction(action.get()), S_OK) << k.name;
         EXPECT_EQ(lit(), k.litDone) << k.name;
-        Undo(action.get());
+        UndoAction(action.get());
         EXPECT_EQ(lit(), std::vector<DWORD>{10}) << k.name << ": undone";
-        ASSERT_EQ(Do(action.get()), S_OK) << k.name;
+        ASSERT_EQ(RunAction(action.get()), S_OK) << k.name;
         EXPECT_EQ(lit(), k.litDone) << k.name << ": redone";
-        Undo(action.get());
+        UndoAction(action.get());
     }
 
     // Shared, then un-patched: one of the two leaves channel 0 for a new, dark channel; undo shares again.
     COMPtr<IAction> share(new PatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
-    ASSERT_EQ(Do(share.get()), S_OK);
+    ASSERT_EQ(RunAction(share.get()), S_OK);
     COMPtr<IAction> unpatch(new UnPatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
-    ASSERT_EQ(Do(unpatch.get()), S_OK);
+    ASSERT_EQ(RunAction(unpatch.get()), S_OK);
     EXPECT_EQ(lit().size(), 1u) << "one dimmer left on channel 0";
-    Undo(unpatch.get());
+    UndoAction(unpatch.get());
     EXPECT_EQ(lit(), (std::vector<DWORD>{10, 20}));
 }
 
@@ -379,7 +342,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 40);
     COMPtr<IAction> add = Added(0, false, {a.get()});
-    ASSERT_EQ(Do(add.get()), S_OK);
+    ASSERT_EQ(RunAction(add.get()), S_OK);
     COMPtr<TestSubMasterPage> pages[2] = {COMPtr<TestSubMasterPage>(new TestSubMasterPage),
                                           COMPtr<TestSubMasterPage>(new TestSubMasterPage)};
     for (const auto &page : pages)
@@ -410,7 +373,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
     for (const Case &c : cases)
     {
         COMPtr<IAction> record(new RecordSubMasterAction(&engine, kEntry, c.page, cue.get()));
-        ASSERT_EQ(Do(record.get()), S_OK) << c.name;
+        ASSERT_EQ(RunAction(record.get()), S_OK) << c.name;
         engine.RunPass();
         EXPECT_EQ(driver.Level(40), c.level) << c.name;
         ASSERT_EQ(log->events.size(), c.events) << c.name;
@@ -419,7 +382,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
             EXPECT_EQ(log->events[0].second, static_cast<void *>(cue.get()))
                 << c.name << ": told with the cue";
         }
-        Undo(record.get());
+        UndoAction(record.get());
         engine.RunPass();
         EXPECT_EQ(driver.Level(40), 0) << c.name << ": undone";
         log->events.clear();
@@ -516,7 +479,7 @@ TEST(LightingEngineEditThreadTest, TheRunningPassNeverSeesAHalfChangedLayout)
     COMPtr<IAction> place(new AddFixturesAction(
         &engine, 0, false,
         ArrayOf<IFixture>({standing[0].get(), standing[1].get(), standing[2].get(), standing[3].get()})));
-    ASSERT_EQ(Do(place.get()), S_OK);
+    ASSERT_EQ(RunAction(place.get()), S_OK);
 
     COMPtr<IUndoHistory> history = CreateUndoHistory();
     ASSERT_TRUE(history);
