@@ -70,14 +70,17 @@ TEST_F(SceneCueTest, TheCuesOwnUpAndDownTimesAndWaitsReachTheOutputOnTheirPass)
         const char *name;
         BYTE from, to;
         LONG upWait, upTime, downWait, downTime;
+        // Started by Cut: the fader's own times (1 s, no wait) instead of the cue's.
+        bool cut;
         int arrivalMs;
     };
     // The times of the other direction are long, so that a case fails if the fader took them.
     const Case cases[] = {
-        {"up time 2 s", 0, 255, 0, 2000, 0, 9000, 2000},
-        {"an up wait before the up time", 0, 255, 300, 700, 0, 9000, 1000},
-        {"down time 0.5 s", 255, 0, 0, 9000, 0, 500, 500},
-        {"a down wait before the down time", 255, 0, 9000, 9000, 200, 1000, 1200},
+        {"up time 2 s", 0, 255, 0, 2000, 0, 9000, false, 2000},
+        {"an up wait before the up time", 0, 255, 300, 700, 0, 9000, false, 1000},
+        {"down time 0.5 s", 255, 0, 0, 9000, 0, 500, false, 500},
+        {"a down wait before the down time", 255, 0, 9000, 9000, 200, 1000, false, 1200},
+        {"cut", 0, 255, 300, 2000, 0, 9000, true, 1000},
     };
     for (const Case &c : cases)
     {
@@ -94,8 +97,8 @@ TEST_F(SceneCueTest, TheCuesOwnUpAndDownTimesAndWaitsReachTheOutputOnTheirPass)
         ASSERT_EQ(driver.Level(10), c.from) << c.name;
         ASSERT_EQ(LiveAndLoaded(), (Indices{0, 1})) << c.name;
 
-        ASSERT_EQ(manager->Go(), S_OK) << c.name;
-        const LONG wait = c.to > c.from ? c.upWait : c.downWait;
+        ASSERT_EQ(c.cut ? manager->Cut() : manager->Go(), S_OK) << c.name;
+        const LONG wait = c.cut ? 0 : c.to > c.from ? c.upWait : c.downWait;
         const int arrived = PassesUntilLevel(c.to, 400, wait / 10, c.from);
         EXPECT_GE(arrived * 10, c.arrivalMs) << c.name;
         EXPECT_LE(arrived * 10, c.arrivalMs + 10) << c.name;
@@ -164,6 +167,7 @@ TEST_F(SceneCueTest, AManualFadeCueLoadsForTheHandFadersAndRefusesThePlaybackSte
     EXPECT_EQ(cue->GetFadeType(), 0u);
     cue->GetState(&state);
     EXPECT_EQ(state, 3u);
+    EXPECT_TRUE(manager->IsLoadedCueFlagged());
     cue->SetFadeType(7);
     EXPECT_EQ(cue->GetFadeType(), 1u);
     EXPECT_TRUE(cue->IsManualFade());
