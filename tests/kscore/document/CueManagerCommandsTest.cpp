@@ -51,7 +51,7 @@ protected:
 
 TEST_F(CueManagerCommandsTest, CueWordsPlayTheCueListAndAreNeverRecorded)
 {
-    AddAll({100, 200, 1200, 1300});
+    AddScenes({100, 200, 1200, 1300});
     struct Case
     {
         const char *line;
@@ -75,7 +75,7 @@ TEST_F(CueManagerCommandsTest, CueWordsPlayTheCueListAndAreNeverRecorded)
 
 TEST_F(CueManagerCommandsTest, APostedGoPlaysTheNextCueFromTheEventLoop)
 {
-    AddAll({100, 200});
+    AddScenes({100, 200});
     ORX::String go("Go");
     ASSERT_EQ(static_cast<IKSLightEngine &>(engine).PostCommand(&go, 0), S_OK);
     EXPECT_EQ(manager->GetLiveCueIndex(), -1);

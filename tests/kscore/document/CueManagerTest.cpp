@@ -27,11 +27,11 @@ TEST_F(CueManagerTest, AnEmptyShowRefusesGoAndLoadsItsFirstCueWhenOneIsInserted)
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(manager->IsLoadedCueFlagged());
 
-    Add(100);
+    AddScene(100, 255);
     EXPECT_EQ(Take(), (Trail{"1:0", "2:0", "7:1"}));
     EXPECT_EQ(LiveAndLoaded(), (Indices{-1, 0}));
     EXPECT_TRUE(manager->IsLoadedCueFlagged());
-    Add(200);
+    AddScene(200, 255);
     EXPECT_TRUE(Take().empty()) << "only the first cue is loaded by its insertion";
 }
 
@@ -96,11 +96,11 @@ TEST_F(CueManagerTest, AFollowOfKindOneLoadsTheFirstCueAtOrAboveItsNumber)
         {"kind 0: the next cue", {0, 100, false}, 1},
         {"another kind: it stays", {2, 600, false}, 0},
     };
-    AddAll({100, 200, 400, 600});
+    AddScenes({100, 200, 400, 600});
     for (const Case &c : cases)
     {
         ASSERT_EQ(manager->LoadCue(0), S_OK) << c.name;
-        CueAt(0)->follow = c.follow;
+        SceneAt(0)->SetFollowAction(c.follow);
         ASSERT_EQ(manager->Go(), S_OK) << c.name;
         EXPECT_EQ(LiveAndLoaded(), (Indices{0, c.loaded})) << c.name;
         Passes(110);
@@ -109,9 +109,9 @@ TEST_F(CueManagerTest, AFollowOfKindOneLoadsTheFirstCueAtOrAboveItsNumber)
 
 TEST_F(CueManagerTest, AnAutomaticFollowRunsGoOnTheGuiThreadWhenItsTimeHasRunOut)
 {
-    AddAll({100, 200, 300});
-    CueAt(0)->follow.autoFollow = true;
-    static_cast<IAdjuster &>(CueAt(0)->followTime).SetText("0:00.5", 0);
+    AddScenes({100, 200, 300});
+    SceneAt(0)->SetFollowAction({0, 100, true});
+    static_cast<IAdjuster &>(SceneAt(0)->LinkTimeAdjuster()).SetText("0:00.5", 0);
     ASSERT_EQ(manager->Go(), S_OK);
     EXPECT_TRUE(manager->IsFollowPending());
     int followedOn = 0;
@@ -148,9 +148,9 @@ TEST_F(CueManagerTest, AGoPressedBeforeOrWhileTheFollowIsHandedOverStartsOneCue)
     for (const Case &c : cases)
     {
         NewManager();
-        AddAll({100, 200, 300});
-        CueAt(0)->follow.autoFollow = true;
-        CueAt(0)->followTime.SetClampedTime(500);
+        AddScenes({100, 200, 300});
+        SceneAt(0)->SetFollowAction({0, 100, true});
+        SceneAt(0)->LinkTimeAdjuster().SetClampedTime(500);
         ASSERT_EQ(manager->Go(), S_OK) << c.name;
         Passes(c.passes, c.deliver);
         EXPECT_EQ(manager->GetLiveCueIndex(), 0) << c.name;
@@ -205,7 +205,7 @@ TEST_F(CueManagerTest, BackAndCutPreviousGoToTheCueBeforeTheLiveOne)
     for (const Case &c : cases)
     {
         NewManager();
-        AddAll({100, 200, 300, 400});
+        AddScenes({100, 200, 300, 400});
         for (int i = 0; i < c.goes; ++i)
         {
             ASSERT_EQ(manager->Go(), S_OK) << c.name;
@@ -219,7 +219,7 @@ TEST_F(CueManagerTest, BackAndCutPreviousGoToTheCueBeforeTheLiveOne)
 
 TEST_F(CueManagerTest, GoAndLoadRefuseIndicesOutsideTheList)
 {
-    AddAll({100, 200});
+    AddScenes({100, 200});
     Take();
     EXPECT_EQ(manager->LoadCue(2), E_FAIL);
     EXPECT_EQ(manager->GoToCue(5, false), E_FAIL);
@@ -309,7 +309,7 @@ protected:
     {
         cues->Clear();
         for (LONG number : numbers)
-            Add(number);
+            AddScene(number, 255);
     }
     std::vector<LONG> Numbers()
     {

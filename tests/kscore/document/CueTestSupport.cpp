@@ -267,6 +267,34 @@ void CueShow::AddAll(std::initializer_list<LONG> numbers)
         Add(number);
 }
 
+COMPtr<SceneCue> CueShow::MakeScene(LONG number, BYTE level, LONG upMs, LONG downMs)
+{
+    COMPtr<ICue> made;
+    EXPECT_EQ(cueClass->CreateCue(show.get(), made.put()), S_OK);
+    COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));
+    cue->Information()->SetNumber(number);
+    COMPtr<IScene> scene;
+    cue->GetScene(scene.put());
+    scene->SetLevelByIndex(0, level);
+    scene->SetLevelByIndex(1, level);
+    cue->SetManualFade(false);
+    cue->SetTimes(upMs, downMs);
+    return cue;
+}
+
+COMPtr<SceneCue> CueShow::AddScene(LONG number, BYTE level, LONG upMs, LONG downMs)
+{
+    COMPtr<SceneCue> cue = MakeScene(number, level, upMs, downMs);
+    EXPECT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
+    return cue;
+}
+
+void CueShow::AddScenes(std::initializer_list<LONG> numbers)
+{
+    for (LONG number : numbers)
+        AddScene(number, 255);
+}
+
 PlayCue *CueShow::CueAt(LONG index)
 {
     return static_cast<PlayCue *>(manager->GetCue(index));

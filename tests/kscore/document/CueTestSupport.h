@@ -1,10 +1,12 @@
 #pragma once
-// What the cue-list tests share: a scene cue that plays on the engine's scene fader with its own times,
-// follow action, hooks and macros; a recorder of the cue manager's notices; and a show of the engine with
-// a driver in memory, a fake clock and a cue manager over its scene fader.
+// What the cue-list tests share: a recording cue that writes its hooks and names its macros in the trail;
+// a recorder of the cue manager's notices; and a show of the engine with a driver in memory, a fake clock,
+// a cue manager over its scene fader and real scene cues made by their class.
 
 #include "kscore/document/CueManager.h"
 #include "kscore/document/IShowServices.h"
+#include "kscore/document/SceneCue.h"
+#include "kscore/document/SceneCueClass.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
@@ -32,7 +34,10 @@ public:
     std::string name;
 };
 
-// A scene cue with its number; it loads itself onto the fader it was given (none: no executor is found).
+// A scene cue with its number that writes its start and end hooks into the trail and plays macros named
+// after it, for the tests of the order of the cue list's hooks, notices and macros (real scene cues have
+// no hook of their own to see and play framework macros); it loads itself onto the fader it was given
+// (none: no executor is found).
 class PlayCue final : public ComObject<ICue, ISceneCue>
 {
 public:
@@ -133,7 +138,15 @@ protected:
     // A cue of the number whose scene puts the first two channels at the level; appended to the cue list.
     COMPtr<PlayCue> Add(LONG number, BYTE level = 255, bool withExecutor = true);
     void AddAll(std::initializer_list<LONG> numbers);
+    // A scene cue of the show from its class, numbered, with the first two channels at the level in its
+    // scene, fading by itself with the up and down times (colour, beam and focus take the up time).
+    COMPtr<SceneCue> MakeScene(LONG number, BYTE level, LONG upMs = 1000, LONG downMs = 1000);
+    // The same appended to the cue list, which loads its first cue when it is inserted: the fader takes
+    // the times the cue has then.
+    COMPtr<SceneCue> AddScene(LONG number, BYTE level, LONG upMs = 1000, LONG downMs = 1000);
+    void AddScenes(std::initializer_list<LONG> numbers);
     PlayCue *CueAt(LONG index);
+    SceneCue *SceneAt(LONG index) { return static_cast<SceneCue *>(manager->GetCue(index)); }
     // One engine pass 10 ms after the previous, then the GUI thread's posted events.
     void Pass(bool deliver = true);
     void Passes(int count, bool deliver = true);
@@ -151,6 +164,7 @@ protected:
     std::vector<COMPtr<PatchedCompartment>> lights;
     COMPtr<LiveLook> live{new LiveLook(engine)};
     COMPtr<EngineShow> show{new EngineShow(engine)};
+    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
     EventTrail trail;
     COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};
     COMPtr<CueManager> manager;

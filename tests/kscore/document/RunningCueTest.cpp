@@ -23,7 +23,7 @@ class RunningCueTest : public CueShow
 
 TEST_F(RunningCueTest, ProgressAnswersOkWhateverTheExecutorSaysAndTheCueOutlivesTheList)
 {
-    COMPtr<PlayCue> cue = Add(100);
+    COMPtr<SceneCue> cue = AddScene(100, 255);
     COMPtr<FailingProgress> provider(new FailingProgress);
     COMPtr<RunningCue> running = COMPtr<RunningCue>::adopt(new RunningCue(provider.get(), cue.get()));
     ORX::String text;
@@ -43,7 +43,7 @@ TEST_F(RunningCueTest, ProgressAnswersOkWhateverTheExecutorSaysAndTheCueOutlives
 
 TEST_F(RunningCueTest, TheProgressOfALiveCueIsTheSceneFadersText)
 {
-    AddAll({100, 200});
+    AddScenes({100, 200});
     ASSERT_EQ(manager->Go(), S_OK);
     Passes(50);
     COMPtr<IContainer> running;

@@ -2,8 +2,6 @@
 // by the cue manager on the engine's scene fader: their own times on the output, the fade made by hand,
 // Go, Hold and Back, the follow time, the fade curves, the faces and the numbers.
 
-#include "kscore/document/SceneCue.h"
-#include "kscore/document/SceneCueClass.h"
 #include "kscore/model/Profile.h"
 #include "platform/com/ComEnum.h"
 #include "tests/kscore/document/CueTestSupport.h"
@@ -20,30 +18,6 @@ using Indices = std::pair<LONG, LONG>;
 class SceneCueTest : public CueShow
 {
 protected:
-    // A scene cue of the show from its class, numbered, with the first two channels at the level in its
-    // scene, fading by itself with the up and down times (colour, beam and focus take the up time).
-    COMPtr<SceneCue> Make(LONG number, BYTE level, LONG upMs = 1000, LONG downMs = 1000)
-    {
-        COMPtr<ICue> made;
-        EXPECT_EQ(cueClass->CreateCue(show.get(), made.put()), S_OK);
-        COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));
-        cue->Information()->SetNumber(number);
-        COMPtr<IScene> scene;
-        cue->GetScene(scene.put());
-        scene->SetLevelByIndex(0, level);
-        scene->SetLevelByIndex(1, level);
-        cue->SetManualFade(false);
-        cue->SetTimes(upMs, downMs);
-        return cue;
-    }
-    // The cue list loads its first cue when it is inserted: the fader takes the times it has then.
-    COMPtr<SceneCue> AddScene(LONG number, BYTE level, LONG upMs = 1000, LONG downMs = 1000)
-    {
-        COMPtr<SceneCue> cue = Make(number, level, upMs, downMs);
-        EXPECT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
-        return cue;
-    }
-    SceneCue *SceneAt(LONG index) { return static_cast<SceneCue *>(manager->GetCue(index)); }
     // Passes until the first channel shows the level (0: not within the limit).
     int PassesUntilLevel(BYTE level, int limit, int quietUntil = 0, BYTE quietLevel = 0)
     {
@@ -59,8 +33,6 @@ protected:
         }
         return 0;
     }
-
-    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
 };
 
 TEST_F(SceneCueTest, TheCuesOwnUpAndDownTimesAndWaitsReachTheOutputOnTheirPass)
@@ -86,7 +58,7 @@ TEST_F(SceneCueTest, TheCuesOwnUpAndDownTimesAndWaitsReachTheOutputOnTheirPass)
     {
         NewManager();
         AddScene(100, c.from, 0, 0);
-        COMPtr<SceneCue> cue = Make(200, c.to);
+        COMPtr<SceneCue> cue = MakeScene(200, c.to);
         cue->SetTime(SceneCue::kUpWait, c.upWait);
         cue->SetTime(SceneCue::kUpTime, c.upTime);
         cue->SetTime(SceneCue::kDownWait, c.downWait);
@@ -108,7 +80,7 @@ TEST_F(SceneCueTest, TheCuesOwnUpAndDownTimesAndWaitsReachTheOutputOnTheirPass)
 
 TEST_F(SceneCueTest, TheTimesAreClampedAndGroupedAsTheFaderTakesThem)
 {
-    COMPtr<SceneCue> cue = Make(100, 255);
+    COMPtr<SceneCue> cue = MakeScene(100, 255);
     // Record order: up, down, up wait, down wait, colour, colour wait, beam, beam wait, focus, focus wait.
     cue->SetAllTimes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     const std::array<SceneFaderTimes, kSceneFaderTimeGroups> expected = {
@@ -137,7 +109,7 @@ TEST_F(SceneCueTest, TheTimesAreClampedAndGroupedAsTheFaderTakesThem)
 
 TEST_F(SceneCueTest, AManualFadeCueLoadsForTheHandFadersAndRefusesThePlaybackSteps)
 {
-    COMPtr<SceneCue> cue = Make(100, 200);
+    COMPtr<SceneCue> cue = MakeScene(100, 200);
     cue->SetManualFade(true);
     ASSERT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
     SceneFader *fader = engine.GetSceneFader();
@@ -265,7 +237,7 @@ TEST_F(SceneCueTest, AnAttributesFadeCurveShapesOnlyThatAttribute)
 {
     COMPtr<Profile> curve(new Profile(100));
     curve->SetPoint(128, 32, true);
-    COMPtr<SceneCue> cue = Make(100, 255);
+    COMPtr<SceneCue> cue = MakeScene(100, 255);
     const DWORD first = engine.Channels().GetAttributeId(0);
     cue->SetFadeProfile(first, curve.get());
     COMPtr<IProfile> read;
@@ -354,7 +326,7 @@ TEST_F(SceneCueTest, TheCueInformationsNumberNamesTheCueAndItsUndoSteps)
         const char *text;
     };
     const Case cases[] = {{100, "Q1"}, {150, "Q1.5"}, {1225, "Q12.25"}, {100000, "Q1000"}};
-    COMPtr<SceneCue> cue = Make(0, 255);
+    COMPtr<SceneCue> cue = MakeScene(0, 255);
     COMPtr<ICueInformation> aggregated = QueryAs<ICueInformation>(static_cast<ICue *>(cue.get()));
     ASSERT_TRUE(aggregated);
     for (const Case &c : cases)
