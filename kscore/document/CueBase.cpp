@@ -1,6 +1,7 @@
 #include "kscore/document/CueBase.h"
 
 #include "kscore/document/IShowServices.h"
+#include "kscore/engine/CueInformation.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ZafIds.h"

@@ -7,7 +7,6 @@
 // GUI thread only, like the cue list that loads, starts and follows cues.
 
 #include "kscore/document/ICue.h"
-#include "kscore/engine/CueInformation.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
