@@ -20,6 +20,11 @@
 // answers IPersistObject2 (also as IUnknown), IKSLightEngine and ISubject; its mimic and container
 // observer faces are reached through the engine's own pointers, and the show's undoable fixture, patch
 // and submaster edits reach it as their IEditEngine.
+//
+// Command lines ("Go", "Q12 Go", "1/10*50") run on the GUI thread; other threads post them to the engine's
+// bounded queue, from which the GUI thread's event loop runs them. The actions the engine makes (a line's,
+// the mimic face's) run through the show's executor, its undo history; the cue words reach the show's cue
+// list through the ICueCommands face the show hands over, as the cue list lives above the engine.
 
 #include "kscore/engine/AutoFaderAllocator.h"
 #include "kscore/engine/ButtonManager.h"
