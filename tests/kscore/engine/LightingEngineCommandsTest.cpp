@@ -1,8 +1,9 @@
 // The engine's command line and its mimic face on the real engine, its fake clock and a driver in memory,
 // with the show's undo history as its executor: typed and posted channel lines fade their intensities over
 // one second, join the command history once and undo through the history; rejected lines change nothing;
-// lines posted from four threads each run once on the GUI thread in their poster's order; the mimic face's
-// operations that make an action run it through the executor, and the history undoes them.
+// lines posted from four threads each run once on the GUI thread in their poster's order, and one beyond
+// the queue's bound is refused; the mimic face's operations that make an action run it through the
+// executor, and the history undoes them.
 
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/AttributeTypes.h"
@@ -266,9 +267,11 @@ TEST_F(LightingEngineCommandsTest, ARejectedLineChangesNothingAndAnswersTheParse
 TEST_F(LightingEngineCommandsTest, LinesPostedFromFourThreadsRunOnceEachOnTheGuiThreadInEachThreadsOrder)
 {
     // Thread t sets channel t + 1; its line i the level i % 101, so each thread's recorded levels show
-    // its order.
+    // its order. All of them together fit the queue's bound (PostedLines::kDefaultCapacity), so none is
+    // dropped however late the event loop comes.
     constexpr int kThreads = 4;
     constexpr int kLines = 250;
+    static_assert(kThreads * kLines <= PostedLines::kDefaultCapacity);
     const auto lineOf = [](int thread, int i) {
         return std::to_string(thread + 1) + "*" + std::to_string(i % 101);
     };
@@ -303,6 +306,20 @@ TEST_F(LightingEngineCommandsTest, LinesPostedFromFourThreadsRunOnceEachOnTheGui
     }
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(next[t], kLines) << "thread " << t;
+}
+
+TEST_F(LightingEngineCommandsTest, ALinePostedBeyondTheQueuesBoundIsRefusedAndTheOthersRun)
+{
+    ORX::String line("1*100");
+    for (std::size_t i = 0; i < PostedLines::kDefaultCapacity; ++i)
+        ASSERT_EQ(Face().PostCommand(&line, 1), S_OK) << "line " << i;
+    ORX::String beyond("2*100");
+    EXPECT_EQ(Face().PostCommand(&beyond, 1), E_FAIL);
+    EXPECT_EQ(engine.Commands().DroppedLines(), 1u);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(RecordedCount(), DWORD(PostedLines::kDefaultCapacity));
+    EXPECT_EQ(Selected(), std::set<DWORD>{0}) << "the refused line never ran";
+    EXPECT_EQ(Face().PostCommand(&beyond, 1), S_OK) << "the run lines made room";
 }
 
 TEST_F(LightingEngineCommandsTest, TheMimicFacesActionsRunThroughTheExecutorAndTheHistoryUndoesThem)
