@@ -7,16 +7,35 @@
 // Channel numbers are 0-based channel indices, types attribute types, attribute ids the channel map's
 // unique attribute ids. Slots after IUnknown's in the order below.
 
+#include "kscore/engine/ILightSource.h"
 #include "kscore/engine/IMimicObserver.h"
+#include "kscore/engine/IMimicState.h"
+#include "kscore/model/IProfile.h"
+#include "kscore/model/SceneData.h"
 #include "platform/Guid.h"
 #include "platform/OrxString.h"
 #include "platform/Unknown.h"
+
+#include <vector>
 
 struct IChannelMimic : IUnknown
 {
     static constexpr IID iid = MakeGuid("{1F78A7E0-B81C-46DB-9929-695FA69BB45E}");
     virtual HRESULT AddObserver(IMimicObserver *observer) = 0;
     virtual HRESULT RemoveObserver(IMimicObserver *observer) = 0;
+    // A snapshot of values, selection and controlled set (a reference added); restoring it is not undoable
+    // and a state of another mimic changes nothing.
+    virtual HRESULT SaveState(IMimicState **out) = 0;
+    virtual HRESULT RestoreState(IMimicState *state) = 0;
+    // Channels first..end (exclusive, clipped at the channel count), types first..end (exclusive) set or
+    // cleared in the selection.
+    virtual HRESULT SelectRange(DWORD firstChannel, DWORD endChannel, DWORD firstType, DWORD endType,
+                                bool select) = 0;
+    // The attribute set or cleared in the selection, or, without keepOthers, in an empty one.
+    virtual HRESULT SelectAttribute(DWORD attributeId, bool select, bool keepOthers) = 0;
+    // The intensities lit in the output.
+    virtual HRESULT SelectNonZero() = 0;
+    virtual HRESULT UnselectAll() = 0;
     virtual HRESULT SelectAll() = 0;
     virtual HRESULT SelectNext() = 0;
     virtual HRESULT SelectPrevious() = 0;
@@ -26,11 +45,45 @@ struct IChannelMimic : IUnknown
     virtual bool IsControlled(DWORD channel, DWORD type) = 0;
     virtual HRESULT TakeById(DWORD attributeId) = 0;
     virtual HRESULT Take(DWORD channel, DWORD type) = 0;
+    virtual bool IsSelectedById(DWORD attributeId) = 0;
     virtual HRESULT ReleaseAll() = 0;
     virtual HRESULT ReleaseSelected() = 0;
+    // Channel indices (below 512 and the channel count) whose intensity is selected, ascending.
+    virtual HRESULT GetSelectedChannels(std::vector<DWORD> *out) = 0;
+    // The attribute ids of the selected attributes, in index order.
+    virtual HRESULT GetSelectedAttributes(std::vector<DWORD> *out) = 0;
+    // Each selected attribute moved by the amount (percent, or with dmx raw), multiplied by the factor in
+    // percent, or set to the value; over one second.
+    virtual HRESULT AdjustFixed(LONG amount, bool dmx) = 0;
+    virtual HRESULT AdjustRelative(LONG factorPercent) = 0;
     // A percentage (0..100), or with dmx a raw value of each selected attribute's width.
     virtual HRESULT SetToValue(DWORD value, bool dmx) = 0;
+    // Every selected attribute takes the view's value at once; the next group step takes new bases.
+    virtual HRESULT SetLevels(const SceneData &levels) = 0;
+    // The selected attributes moved together, each keeping its offset from the group's bases.
+    virtual HRESULT AdjustGroup(LONG delta, bool dmx) = 0;
     // Not the mimic's: the engine's command line (IKSLightEngine::ExecuteCommand).
     virtual HRESULT ExecuteCommand(IAutoORXString *line, BYTE record) = 0;
+    // After a fresh render, or a bounded wait without one: the non-intensity attributes of channels dark
+    // in the output take the source's values at once, held by the mimic. Not undoable.
+    virtual HRESULT PresetDarkChannels(const SceneData &source) = 0;
+    // The channel alone selected at the DMX level; unless keepOthers, every lit intensity to 0.
+    virtual HRESULT RemDim(DWORD channel, BYTE level, bool keepOthers) = 0;
+    // As PresetDarkChannels, for the channels lit in the output whose intensity in next is dark.
+    virtual HRESULT PresetChannelsGoingDark(const SceneData &source, const SceneData &next) = 0;
+    // The types of the source channel onto each target channel, which join the selection.
+    virtual HRESULT CopyAttributes(DWORD source, const std::vector<DWORD> &targets,
+                                   const std::vector<DWORD> &types) = 0;
+    // The scene the shown effects are children of, a reference added.
+    virtual HRESULT GetEffectScene(ILightSource **out) = 0;
+    virtual HRESULT ShowEffect(ILightSource *effect) = 0;
+    virtual HRESULT HideEffect(ILightSource *effect) = 0;
+    // Copies of the last output and of the mimic's own values, on the channel map of the copy given.
+    virtual HRESULT GetOutputData(SceneData &copy) = 0;
+    virtual HRESULT GetMimicData(SceneData &copy) = 0;
     virtual DWORD GetChannelCount() = 0;
+    // The profile stored for the attribute (a reference added); null when none or the channel lacks the
+    // type.
+    virtual HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) = 0;
+    virtual HRESULT HomeMovers() = 0;
 };

@@ -379,8 +379,16 @@ public:
 
     // IChannelMimic, forwarded to the mimic; the operations that make an action execute it through the
     // executor (see the block below).
+    // The operations from SaveState on that the block above does not name are in LightingEngineMimic.cpp.
     HRESULT AddObserver(IMimicObserver *observer) override;
     HRESULT RemoveObserver(IMimicObserver *observer) override;
+    HRESULT SaveState(IMimicState **out) override;
+    HRESULT RestoreState(IMimicState *state) override;
+    HRESULT SelectRange(DWORD firstChannel, DWORD endChannel, DWORD firstType, DWORD endType,
+                        bool select) override;
+    HRESULT SelectAttribute(DWORD attributeId, bool select, bool keepOthers) override;
+    HRESULT SelectNonZero() override;
+    HRESULT UnselectAll() override;
     HRESULT SelectAll() override;
     HRESULT SelectNext() override;
     HRESULT SelectPrevious() override;
@@ -390,10 +398,29 @@ public:
     bool IsControlled(DWORD channel, DWORD type) override;
     HRESULT TakeById(DWORD attributeId) override;
     HRESULT Take(DWORD channel, DWORD type) override;
+    bool IsSelectedById(DWORD attributeId) override;
     HRESULT ReleaseAll() override;
     HRESULT ReleaseSelected() override;
+    HRESULT GetSelectedChannels(std::vector<DWORD> *out) override;
+    HRESULT GetSelectedAttributes(std::vector<DWORD> *out) override;
+    HRESULT AdjustFixed(LONG amount, bool dmx) override;
+    HRESULT AdjustRelative(LONG factorPercent) override;
     HRESULT SetToValue(DWORD value, bool dmx) override;
+    HRESULT SetLevels(const SceneData &levels) override;
+    HRESULT AdjustGroup(LONG delta, bool dmx) override;
+    HRESULT PresetDarkChannels(const SceneData &source) override;
+    HRESULT RemDim(DWORD channel, BYTE level, bool keepOthers) override;
+    HRESULT PresetChannelsGoingDark(const SceneData &source, const SceneData &next) override;
+    HRESULT CopyAttributes(DWORD source, const std::vector<DWORD> &targets,
+                           const std::vector<DWORD> &types) override;
+    HRESULT GetEffectScene(ILightSource **out) override;
+    HRESULT ShowEffect(ILightSource *effect) override;
+    HRESULT HideEffect(ILightSource *effect) override;
+    HRESULT GetOutputData(SceneData &copy) override;
+    HRESULT GetMimicData(SceneData &copy) override;
     DWORD GetChannelCount() override;
+    HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) override;
+    HRESULT HomeMovers() override;
 
     // The command line, the executor and the cue words (LightingEngineCommands.cpp).
     // The show's undo history, kept with a reference (null until the show sets it): every action the

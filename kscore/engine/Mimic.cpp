@@ -529,6 +529,28 @@ COMPtr<IProfile> Mimic::GetAttributeProfile(DWORD channel, DWORD type)
     return it == mProfiles.end() ? COMPtr<IProfile>() : it->second;
 }
 
+std::vector<DWORD> Mimic::GetSelectedChannels()
+{
+    std::vector<DWORD> channels;
+    const DWORD count = std::min(mMap->GetChannelCount(), kMaxChannels);
+    for (DWORD c = 0; c < count; ++c)
+        if (IsAttributeSelected(c, kAttributeIntensity))
+            channels.push_back(c);
+    return channels;
+}
+
+std::vector<DWORD> Mimic::GetSelectedAttributes()
+{
+    const AttributeSelection selection = GetSelection();
+    const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
+    std::vector<DWORD> attributes;
+    attributes.reserve(64);
+    for (DWORD i = 0; i < std::min(mMap->GetAttributeCount(), kMaxAttributes); ++i)
+        if (selection.IsSelected(i))
+            attributes.push_back(descriptors[i].mAttributeID);
+    return attributes;
+}
+
 void Mimic::SelectChannelAttributes(DWORD channel)
 {
     AttributeSelection selection = GetSelection();

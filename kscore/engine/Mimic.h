@@ -115,6 +115,10 @@ public:
     bool IsAttributeSelected(DWORD channel, DWORD type);
     bool HasAttribute(DWORD channel, DWORD type);
 
+    // Channel indices below 512 and the channel count whose intensity is selected, ascending.
+    std::vector<DWORD> GetSelectedChannels();
+    // The channel-index keys (channel << 16 | type) of the selected attributes, in index order.
+    std::vector<DWORD> GetSelectedAttributes();
     // Every non-intensity attribute of the channel (each after its first) joins the selection.
     void SelectChannelAttributes(DWORD channel);
     // {unique attribute id, the mimic's normalised value} of every selected attribute, in index order.

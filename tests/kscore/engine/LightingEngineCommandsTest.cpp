@@ -6,8 +6,10 @@
 // executor, and the history undoes them.
 
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/ChannelExpression.h"
+#include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -133,6 +135,7 @@ protected:
     // Nothing selected, nothing held, an empty undo history, a dark stage.
     void Clean()
     {
+        engine.GetMimic().GetEffectScene()->ClearChildren();
         engine.GetMimic().ReleaseAll();
         engine.GetMimic().SetSelection(AttributeSelection(&engine.Channels()));
         undo->Clear();
@@ -337,6 +340,23 @@ TEST_F(LightingEngineCommandsTest, TheMimicFacesActionsRunThroughTheExecutorAndT
         mimic.SetToValue(100, false);
         select({1, 4});
     };
+    // Levels of the map for SetLevels.
+    const auto view = [&](std::map<DWORD, BYTE> levels) {
+        SceneDataPtr data(SceneData::Create(&engine.Channels()));
+        for (const auto &[channel, level] : levels)
+            data->Values()[engine.Channels().GetChannelEntries()[channel].intensityOffset] = level;
+        return data;
+    };
+    const auto with = [](std::map<DWORD, BYTE> levels) {
+        std::vector<BYTE> all(kChannels, 0);
+        for (const auto &[channel, level] : levels)
+            all[channel] = level;
+        return all;
+    };
+    // An effect lighting channel 9.
+    COMPtr<Scene> effect(CreateScene(&engine.Channels()));
+    effect->SetLevelByIndex(9, 60);
+    ILightSource *effectSource = static_cast<ILightSource *>(effect.get());
     struct Case
     {
         const char *name;
@@ -347,6 +367,85 @@ TEST_F(LightingEngineCommandsTest, TheMimicFacesActionsRunThroughTheExecutorAndT
         std::vector<BYTE> levelsAfter;
     };
     const Case cases[] = {
+        {"SelectRange",
+         [&] { select({3}); },
+         [&] { return MimicFace().SelectRange(5, 8, kAttributeIntensity, kAttributeIntensity + 1, true); },
+         "Change Mimic Selection",
+         {3, 5, 6, 7},
+         LevelsOf({}, 0)},
+        {"SelectAttribute",
+         [&] { select({3}); },
+         [&] { return MimicFace().SelectAttribute(6 << 16 | kAttributeIntensity, true, false); },
+         "Change Mimic Selection",
+         {6},
+         LevelsOf({}, 0)},
+        {"SelectNonZero",
+         heldAndSelected,
+         [&] { return MimicFace().SelectNonZero(); },
+         "Change Mimic Selection",
+         {0, 1},
+         LevelsOf({0, 1}, 255)},
+        {"UnselectAll",
+         heldAndSelected,
+         [&] { return MimicFace().UnselectAll(); },
+         "Change Mimic Selection",
+         {},
+         LevelsOf({0, 1}, 255)},
+        {"AdjustFixed",
+         heldAndSelected,
+         [&] { return MimicFace().AdjustFixed(-50, false); },
+         "Adjust Mimic",
+         {1, 4},
+         with({{0, 255}, {1, 128}})},
+        {"AdjustRelative",
+         heldAndSelected,
+         [&] { return MimicFace().AdjustRelative(50); },
+         "Adjust Mimic",
+         {1, 4},
+         with({{0, 255}, {1, 128}})},
+        {"SetLevels",
+         heldAndSelected,
+         [&] {
+             return MimicFace().SetLevels(*view({{1, 77}, {4, 33}, {5, 99}}));
+         },
+         "Adjust Mimic",
+         {1, 4},
+         with({{0, 255}, {1, 77}, {4, 33}})},
+        {"AdjustGroup",
+         heldAndSelected,
+         [&] { return MimicFace().AdjustGroup(-10, true); },
+         "Adjust Mimic",
+         {1, 4},
+         with({{0, 255}, {1, 245}})},
+        {"RemDim",
+         heldAndSelected,
+         [&] { return MimicFace().RemDim(5, 200, false); },
+         "Rem Dim",
+         {5},
+         with({{5, 200}})},
+        {"CopyAttributes",
+         heldAndSelected,
+         [&] {
+             return MimicFace().CopyAttributes(0, {6, 7}, {kAttributeIntensity});
+         },
+         "Copy attributes",
+         {1, 4, 6, 7},
+         LevelsOf({0, 1, 6, 7}, 255)},
+        {"ShowEffect",
+         [&] { select({3}); },
+         [&] { return MimicFace().ShowEffect(effectSource); },
+         "Show Effect",
+         {3},
+         with({{9, 60}})},
+        {"HideEffect",
+         [&] {
+             select({3});
+             mimic.EffectComposite()->AddChild(effectSource, 255);
+         },
+         [&] { return MimicFace().HideEffect(effectSource); },
+         "Hide Effect",
+         {3},
+         LevelsOf({}, 0)},
         {"SelectAll",
          [&] { select({3}); },
          [&] { return MimicFace().SelectAll(); },
@@ -438,6 +537,66 @@ TEST_F(LightingEngineCommandsTest, WithoutAnExecutorAnActionRunsOnceAndCannotBeU
     EXPECT_EQ(Selected().size(), kChannels);
     EXPECT_EQ(RecordedCount(), 1u);
     EXPECT_EQ(History()->CanUndo(), S_FALSE);
+}
+
+// The face's operations that make no action: saved states, what is selected, the effect scene, copies of
+// the output and of the mimic's values, profiles and the presets, which refuse a look of another map.
+TEST_F(LightingEngineCommandsTest, TheMimicFacesQueriesStatesAndPresetsActAtOnce)
+{
+    Mimic &mimic = engine.GetMimic();
+    mimic.SetLevelsFromPairs({{engine.Channels().AttributeIndex(2 << 16 | kAttributeIntensity), 0xFFFFFFFF},
+                              {engine.Channels().AttributeIndex(5 << 16 | kAttributeIntensity), 0x80808080}},
+                             false);
+    Pass();
+    EXPECT_TRUE(MimicFace().IsSelectedById(5 << 16 | kAttributeIntensity));
+    EXPECT_FALSE(MimicFace().IsSelectedById(4 << 16 | kAttributeIntensity));
+    std::vector<DWORD> channels;
+    ASSERT_EQ(MimicFace().GetSelectedChannels(&channels), S_OK);
+    EXPECT_EQ(channels, (std::vector<DWORD>{2, 5}));
+    std::vector<DWORD> attributes;
+    ASSERT_EQ(MimicFace().GetSelectedAttributes(&attributes), S_OK);
+    EXPECT_EQ(attributes, (std::vector<DWORD>{2 << 16 | kAttributeIntensity, 5 << 16 | kAttributeIntensity}));
+
+    SceneDataPtr output(SceneData::Create(&engine.Channels()));
+    SceneDataPtr values(SceneData::Create(&engine.Channels()));
+    ASSERT_EQ(MimicFace().GetOutputData(*output), S_OK);
+    ASSERT_EQ(MimicFace().GetMimicData(*values), S_OK);
+    const DWORD at5 = engine.Channels().GetChannelEntries()[5].intensityOffset;
+    EXPECT_EQ(output->Values()[at5], 0x80);
+    EXPECT_EQ(values->Values()[at5], 0x80);
+    COMPtr<FakeChannelMap> otherMap(new FakeChannelMap);
+    SceneDataPtr foreign(SceneData::Create(otherMap.get()));
+    EXPECT_EQ(MimicFace().GetOutputData(*foreign), E_INVALIDARG);
+    EXPECT_EQ(MimicFace().PresetDarkChannels(*foreign), E_INVALIDARG);
+    EXPECT_EQ(MimicFace().PresetChannelsGoingDark(*output, *foreign), E_INVALIDARG);
+
+    COMPtr<IMimicState> state;
+    ASSERT_EQ(MimicFace().SaveState(state.put()), S_OK);
+    mimic.ReleaseAll();
+    mimic.SelectChannel(7);
+    Pass();
+    EXPECT_EQ(Levels(), LevelsOf({}, 0));
+    ASSERT_EQ(MimicFace().RestoreState(state.get()), S_OK);
+    Pass();
+    EXPECT_EQ(Selected(), (std::set<DWORD>{2, 5}));
+    EXPECT_EQ(driver.Level(kFirstDimmer + 5), 0x80);
+    EXPECT_EQ(History()->CanUndo(), S_FALSE) << "states are not undoable";
+
+    COMPtr<ILightSource> effects;
+    ASSERT_EQ(MimicFace().GetEffectScene(effects.put()), S_OK);
+    EXPECT_EQ(effects.get(), mimic.GetEffectScene());
+
+    COMPtr<IProfile> profile;
+    ASSERT_EQ(MimicFace().GetAttributeProfile(2, kAttributeIntensity, profile.put()), S_OK);
+    EXPECT_FALSE(profile);
+    Mimic::ProfileMap profiles;
+    COMPtr<Profile> half(new Profile(50));
+    profiles[engine.Channels().GetChannel(2)->GetId() << 16 | kAttributeIntensity] =
+        COMPtr<IProfile>(half.get());
+    mimic.SetProfiles(profiles);
+    ASSERT_EQ(MimicFace().GetAttributeProfile(2, kAttributeIntensity, profile.put()), S_OK);
+    EXPECT_EQ(profile.get(), static_cast<IProfile *>(half.get()));
+    mimic.SetProfiles({});
 }
 
 } // namespace
