@@ -2,6 +2,7 @@
 
 #include "kscore/document/CueNotifications.h"
 #include "kscore/document/RunningCue.h"
+#include "kscore/engine/ISceneCue.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/lib/util/CueNumber.h"
 #include "zaf/client/FrameworkServices.h"
@@ -22,6 +23,22 @@ DWORD followTimeOf(ICue *cue)
     const auto *time = dynamic_cast<TimeAdjuster *>(adjuster.get());
     return time && time->Time() > 0 ? static_cast<DWORD>(time->Time()) : 0;
 }
+
+// A scene cue's flag that keeps the mimic from presetting its channels while they are dark.
+constexpr DWORD kNoMoveWhileDark = 0x1;
+
+// A copy of the values of the cue's scene; null when it has none.
+SceneDataPtr SceneValues(ISceneCue *cue)
+{
+    COMPtr<IScene> scene;
+    if (FAILED(cue->GetScene(scene.put())) || !scene || !scene->GetChannelMap())
+        return {};
+    SceneDataPtr values(SceneData::Create(scene->GetChannelMap()));
+    if (!values || FAILED(scene->GetValues(*values)))
+        return {};
+    return values;
+}
+
 } // namespace
 
 // An automatic follow handed from the engine thread to the GUI thread.
@@ -60,7 +77,8 @@ private:
 };
 
 CueManager::CueManager(CueManagerServices services)
-    : mServices(std::move(services)), mFader(mServices.fader), mSchedular(mServices.schedular)
+    : mServices(std::move(services)), mFader(mServices.fader), mMimic(mServices.mimic),
+      mSchedular(mServices.schedular)
 {
 }
 
@@ -344,6 +362,7 @@ HRESULT CueManager::Detach()
         mSchedular->Cancel(this);
     if (mFader)
         mFader->ClearEvents(0);
+    mMimic = nullptr;
     if (mCues)
     {
         mCues->RemoveObserver(this);
@@ -409,6 +428,34 @@ HRESULT CueManager::OnReadyForNextCue()
         return LoadCue(next);
     }
     return S_OK;
+}
+
+HRESULT CueManager::OnFadeBegun()
+{
+    if (!mMimic || !isIndex(mPreviousLive))
+        return S_OK;
+    // During a Go the loaded cue is still the one whose fade begins.
+    const COMPtr<ISceneCue> previous = QueryAs<ISceneCue>(GetCue(mPreviousLive));
+    const COMPtr<ISceneCue> starting = QueryAs<ISceneCue>(GetCue(mLoaded));
+    if (!previous || !starting || (previous->GetFlags() & kNoMoveWhileDark))
+        return S_OK;
+    const SceneDataPtr source = SceneValues(previous.get());
+    const SceneDataPtr next = SceneValues(starting.get());
+    if (!source || !next)
+        return S_OK;
+    return mMimic->PresetChannelsGoingDark(*source, *next);
+}
+
+HRESULT CueManager::OnFadeArrived()
+{
+    if (!mMimic || !isIndex(mLoaded))
+        return S_OK;
+    // The loaded cue has moved on already: this is what the next Go starts.
+    const COMPtr<ISceneCue> next = QueryAs<ISceneCue>(GetCue(mLoaded));
+    if (!next || (next->GetFlags() & kNoMoveWhileDark))
+        return S_OK;
+    const SceneDataPtr values = SceneValues(next.get());
+    return values ? mMimic->PresetDarkChannels(*values) : S_OK;
 }
 
 HRESULT CueManager::OnCueStarted(IUnknown *cueObject, IProgressProvider *progress, IUnknown **running)

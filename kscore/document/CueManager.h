@@ -14,6 +14,7 @@
 // pressed as a follow fires starts one cue, never two.
 
 #include "kscore/document/ICueManager.h"
+#include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/ICueCommands.h"
 #include "kscore/engine/ISceneFader.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
@@ -37,6 +38,11 @@ struct CueManagerServices
     IUnknown *document = nullptr;
     // Plays a cue's start or end macro later on the GUI thread; may be empty.
     std::function<void(IUnknown *macro)> playMacro;
+    // The show's mimic face, borrowed (it lives as long as the show); may be null. When a fade begins,
+    // channels the next cue takes dark keep the live cue's non-intensity values; when it arrives, dark
+    // channels take the next cue's, so that movers move while dark. A scene cue flagged against moving
+    // while dark is left alone.
+    IChannelMimic *mimic = nullptr;
 };
 
 class CueManager final : public SharedComObject<ICueManager, ICueCommands, ISceneFaderEvents,
@@ -80,8 +86,8 @@ public:
 
     // ISceneFaderEvents
     HRESULT OnReadyForNextCue() override;
-    HRESULT OnFadeArrived() override { return S_OK; }
-    HRESULT OnFadeBegun() override { return S_OK; }
+    HRESULT OnFadeArrived() override;
+    HRESULT OnFadeBegun() override;
     HRESULT OnCueStarted(IUnknown *cue, IProgressProvider *progress, IUnknown **running) override;
     HRESULT OnCueEnded(IUnknown *running) override;
     HRESULT PurgeFinishedCues() override;
@@ -116,6 +122,7 @@ private:
 
     CueManagerServices mServices;
     COMPtr<ISceneFader> mFader;
+    IChannelMimic *mMimic;
     COMPtr<ISchedular> mSchedular;
     COMPtr<IContainer> mRunning;
     COMPtr<IContainer> mExecutors;

@@ -224,6 +224,7 @@ void CueShow::NewManager()
     services.fader = engine.GetSceneFader();
     services.schedular = engine.Channels().GetSchedular();
     services.document = show.get();
+    services.mimic = mimicFace;
     // A cue's own macros are the framework's; the trail names them by their message count.
     services.playMacro = [this](IUnknown *macro) {
         if (auto *test = dynamic_cast<TestMacro *>(macro))

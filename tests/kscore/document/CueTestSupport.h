@@ -169,4 +169,6 @@ protected:
     COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};
     COMPtr<CueManager> manager;
     COMPtr<IContainer> cues;
+    // The mimic face NewManager gives the manager; none by default, so that no arrival waits for a pass.
+    IChannelMimic *mimicFace = nullptr;
 };
