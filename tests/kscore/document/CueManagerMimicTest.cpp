@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -51,17 +49,10 @@ protected:
     }
 
     static DWORD DimmerOf(DWORD mover) { return mover == kMoverA ? 20 : 30; }
-    // Runs the call while a second thread runs passes, as the engine thread does between the GUI's calls.
+    // The call with passes running on a second thread.
     void WithPasses(const std::function<void()> &call)
     {
-        std::atomic<bool> stop{false};
-        std::thread passes([&] {
-            while (!stop.load())
-                engine.RunPass();
-        });
-        call();
-        stop = true;
-        passes.join();
+        WhilePassesRun([this] { engine.RunPass(); }, call);
     }
     // A scene cue fading in one second with both movers at the levels and pans given.
     COMPtr<SceneCue> AddMovers(LONG number, BYTE levelA, WORD panA, BYTE levelB, WORD panB,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 std::unique_ptr<QCoreApplication> sSuiteApplication;
@@ -192,4 +193,16 @@ TestSubMasterPage::TestSubMasterPage()
     constexpr DWORD kEntries = 32;
     CreateContainer(entries.put());
     entries->SetCount(kEntries);
+}
+
+void WhilePassesRun(const std::function<void()> &pass, const std::function<void()> &call)
+{
+    std::atomic<bool> stop{false};
+    std::thread passes([&] {
+        while (!stop.load())
+            pass();
+    });
+    call();
+    stop = true;
+    passes.join();
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -210,3 +211,7 @@ public:
     }
     COMPtr<IContainer> entries;
 };
+
+// Runs the call while a second thread runs passes one after another, as the engine thread does between
+// the GUI thread's calls: for the operations that wait for a fresh render.
+void WhilePassesRun(const std::function<void()> &pass, const std::function<void()> &call);

@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -46,17 +44,10 @@ protected:
     }
     void TearDown() override { engine.Shutdown(); }
 
-    // Runs the call while a second thread runs passes, as the engine thread does between the GUI's calls.
+    // The call with passes running on a second thread.
     void WithPasses(const std::function<void()> &call)
     {
-        std::atomic<bool> stop{false};
-        std::thread passes([&] {
-            while (!stop.load())
-                engine.RunPass();
-        });
-        call();
-        stop = true;
-        passes.join();
+        WhilePassesRun([this] { engine.RunPass(); }, call);
     }
     // A look on the engine's map: each mover's intensity (DMX), pan and tilt (16-bit raw).
     SceneDataPtr Look(const std::array<BYTE, kMovers> &intensities, WORD panTiltBase)
@@ -85,27 +76,36 @@ protected:
     COMPtr<Scene> stage{CreateScene(&engine.Channels())};
 };
 
-struct PresetCase
-{
-    const char *name;
-    // What the stage shows of each mover's intensity now, and what the next look gives it.
-    std::array<BYTE, kMovers> stageIntensity;
-    std::array<BYTE, kMovers> nextIntensity;
-    // Whether each mover's pan and tilt take the preset's source.
-    std::array<bool, kMovers> preset;
-};
-
 constexpr WORD kStagePanTilt = 0x1000;
 constexpr WORD kSourcePanTilt = 0x8000;
 
-TEST_F(MimicPresetsTest, DarkChannelsTakeTheNextLooksPanAndTilt)
+// Dark channels take the next look's pan and tilt (PresetDarkChannels); lit channels the next look takes
+// dark keep the live look's (PresetChannelsGoingDark). Neither holds an intensity.
+TEST_F(MimicPresetsTest, PresetsHoldPanAndTiltOfDarkOrDarkeningChannels)
 {
-    const PresetCase cases[] = {
-        {"dark ones preset, lit ones left", {200, 0, 1, 0}, {255, 255, 255, 0}, {false, true, false, true}},
-        {"everything lit", {9, 9, 9, 9}, {0, 0, 0, 0}, {false, false, false, false}},
-        {"everything dark", {0, 0, 0, 0}, {0, 0, 0, 0}, {true, true, true, true}},
+    struct Case
+    {
+        const char *name;
+        bool goingDark;
+        // What the stage shows of each mover's intensity now, and what the next look gives it.
+        std::array<BYTE, kMovers> stageIntensity;
+        std::array<BYTE, kMovers> nextIntensity;
+        // Whether each mover's pan and tilt take the preset's source.
+        std::array<bool, kMovers> preset;
     };
-    for (const PresetCase &c : cases)
+    const Case cases[] = {
+        {"dark ones preset, lit ones left",
+         false,
+         {200, 0, 1, 0},
+         {255, 255, 255, 0},
+         {false, true, false, true}},
+        {"everything lit", false, {9, 9, 9, 9}, {0, 0, 0, 0}, {false, false, false, false}},
+        {"everything dark", false, {0, 0, 0, 0}, {0, 0, 0, 0}, {true, true, true, true}},
+        {"lit and going dark", true, {200, 200, 0, 0}, {0, 255, 0, 255}, {true, false, false, false}},
+        {"nothing goes dark", true, {5, 5, 5, 5}, {5, 5, 5, 5}, {false, false, false, false}},
+        {"everything goes dark", true, {5, 5, 5, 5}, {0, 0, 0, 0}, {true, true, true, true}},
+    };
+    for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
         Mimic &mimic = engine.GetMimic();
@@ -113,7 +113,13 @@ TEST_F(MimicPresetsTest, DarkChannelsTakeTheNextLooksPanAndTilt)
         stage->SetValues(*Look(c.stageIntensity, kStagePanTilt));
         engine.RunPass();
         const std::uint64_t before = mimic.RenderCount();
-        WithPasses([&] { mimic.PresetDarkChannels(*Look(c.nextIntensity, kSourcePanTilt)); });
+        WithPasses([&] {
+            if (c.goingDark)
+                mimic.PresetChannelsGoingDark(*Look(c.stageIntensity, kSourcePanTilt),
+                                              *Look(c.nextIntensity, kStagePanTilt));
+            else
+                mimic.PresetDarkChannels(*Look(c.nextIntensity, kSourcePanTilt));
+        });
         EXPECT_GT(mimic.RenderCount(), before) << "returns after a fresh pass";
         engine.RunPass();
         for (DWORD m = 0; m < kMovers; ++m)
@@ -122,36 +128,9 @@ TEST_F(MimicPresetsTest, DarkChannelsTakeTheNextLooksPanAndTilt)
             EXPECT_EQ(Pan(m), base + 0x100 * m) << "mover " << m;
             EXPECT_EQ(Tilt(m), base + 0x100 * m + 0x11) << "mover " << m;
             EXPECT_EQ(mimic.IsControlled(m, kAttributePan), c.preset[m]) << "mover " << m;
+            EXPECT_EQ(mimic.IsControlled(m, kAttributeTilt), c.preset[m]) << "mover " << m;
             EXPECT_FALSE(mimic.IsControlled(m, kAttributeIntensity)) << "mover " << m;
             EXPECT_EQ(driver.Level(m * kDimmersPerMover), c.stageIntensity[m]) << "mover " << m;
-        }
-    }
-}
-
-TEST_F(MimicPresetsTest, ChannelsGoingDarkKeepTheLiveLooksPanAndTilt)
-{
-    const PresetCase cases[] = {
-        {"lit and going dark", {200, 200, 0, 0}, {0, 255, 0, 255}, {true, false, false, false}},
-        {"nothing goes dark", {5, 5, 5, 5}, {5, 5, 5, 5}, {false, false, false, false}},
-        {"everything goes dark", {5, 5, 5, 5}, {0, 0, 0, 0}, {true, true, true, true}},
-    };
-    for (const PresetCase &c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Mimic &mimic = engine.GetMimic();
-        mimic.ReleaseAll();
-        stage->SetValues(*Look(c.stageIntensity, kStagePanTilt));
-        engine.RunPass();
-        WithPasses([&] {
-            mimic.PresetChannelsGoingDark(*Look(c.stageIntensity, kSourcePanTilt),
-                                          *Look(c.nextIntensity, kStagePanTilt));
-        });
-        engine.RunPass();
-        for (DWORD m = 0; m < kMovers; ++m)
-        {
-            const WORD base = c.preset[m] ? kSourcePanTilt : kStagePanTilt;
-            EXPECT_EQ(Pan(m), base + 0x100 * m) << "mover " << m;
-            EXPECT_EQ(mimic.IsControlled(m, kAttributeTilt), c.preset[m]) << "mover " << m;
         }
     }
 }
