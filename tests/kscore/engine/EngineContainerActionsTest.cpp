@@ -21,18 +21,6 @@ namespace {
 
 using Container = LightingEngine::Container;
 
-HRESULT Do(IAction *action)
-{
-    SHORT flags = 0;
-    return action->Execute(&flags);
-}
-
-void Undo(IAction *action)
-{
-    SHORT flags = 0;
-    action->Undo(&flags);
-}
-
 // The references an object holds now, read without changing them.
 ULONG Refs(IUnknown *object)
 {

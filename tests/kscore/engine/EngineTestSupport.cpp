@@ -155,18 +155,6 @@ DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &att
     return type;
 }
 
-HRESULT RunAction(IAction *action)
-{
-    SHORT flags = 0;
-    return action->Execute(&flags);
-}
-
-void UndoAction(IAction *action)
-{
-    SHORT flags = 0;
-    action->Undo(&flags);
-}
-
 COMPtr<IFixture> MakePatchFixture(DWORD testType, DWORD count, DWORD firstDimmer, DWORD dimmerStep)
 {
     COMPtr<IFixture> fixture(static_cast<IFixture *>(new Fixture(TestType(testType), nullptr, count)));

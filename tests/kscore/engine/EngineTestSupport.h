@@ -39,10 +39,6 @@ struct PatchAttribute
 };
 DWORD RegisterPatchType(const char *name, const std::vector<PatchAttribute> &attributes);
 
-// Does an action as the undo history does: S_OK when it did something.
-HRESULT RunAction(IAction *action);
-void UndoAction(IAction *action);
-
 // A fixture of count compartments of the registered type, not in any show; compartment k on dimmer
 // firstDimmer + k x dimmerStep.
 COMPtr<IFixture> MakePatchFixture(DWORD testType, DWORD count, DWORD firstDimmer, DWORD dimmerStep = 1);

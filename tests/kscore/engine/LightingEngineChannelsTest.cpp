@@ -81,7 +81,7 @@ protected:
         for (IFixture *fixture : fixtures)
             list.Add(fixture);
         COMPtr<IAction> add = engine.CreateAddFixturesAction(firstChannel, false, list);
-        ASSERT_EQ(RunAction(add.get()), S_OK);
+        ASSERT_EQ(Do(add.get()), S_OK);
         mAdded.push_back(add);
     }
     // The mimic takes the channel's attribute at a raw value of its width.
@@ -392,7 +392,7 @@ TEST_F(LightingEngineChannelsTest, DeletesByCompartmentAndByChannelTakeEachFixtu
     for (IFixtureComp *compartment : CompartmentsOfAll({b.get(), c.get()}))
         shared.Add(compartment);
     COMPtr<IAction> share = engine.CreatePatchFixturesAction(shared);
-    ASSERT_EQ(RunAction(share.get()), S_OK);
+    ASSERT_EQ(Do(share.get()), S_OK);
     const DWORD sharedChannel = engine.Channels().ChannelIdToIndex(
         engine.Channels().GetCompartmentChannelId(CompartmentsOf(b.get())[0].get()));
     const DWORD aChannel = engine.Channels().ChannelIdToIndex(
@@ -436,9 +436,9 @@ TEST_F(LightingEngineChannelsTest, DeletesByCompartmentAndByChannelTakeEachFixtu
         ORX::String actionName;
         del->GetName(&actionName);
         EXPECT_EQ(actionName, "Delete Fixtures") << k.name;
-        ASSERT_EQ(RunAction(del.get()), S_OK) << k.name;
+        ASSERT_EQ(Do(del.get()), S_OK) << k.name;
         EXPECT_EQ(FixtureList(), k.left) << k.name;
-        UndoAction(del.get());
+        Undo(del.get());
         EXPECT_EQ(FixtureList(), fixtures) << k.name << ": undone, each fixture back once";
         EXPECT_EQ(CompartmentList(), compartments) << k.name << ": undone";
     }
@@ -538,7 +538,7 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
         compartments.Add(compartment);
 
     COMPtr<IAction> add = engine.CreateAddFixturesAction(0, false, both);
-    ASSERT_EQ(RunAction(add.get()), S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
     COMPtr<BarePosition> bar(new BarePosition);
     auto positionOf = [](IFixture *fixture) {
         COMPtr<IPosition> position;
@@ -576,9 +576,9 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
         ORX::String name;
         action->GetName(&name);
         EXPECT_EQ(name, c.name);
-        ASSERT_EQ(RunAction(action.get()), S_OK) << c.name;
+        ASSERT_EQ(Do(action.get()), S_OK) << c.name;
         EXPECT_TRUE(c.done()) << c.name;
-        UndoAction(action.get());
+        Undo(action.get());
         EXPECT_EQ(CompartmentList(), CompartmentsOfAll({a.get(), b.get()})) << c.name << ": undone";
         EXPECT_EQ(channelCount(), 2u) << c.name << ": undone";
         EXPECT_EQ(positionOf(a.get()), nullptr) << c.name << ": undone";
@@ -586,13 +586,13 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
 
     // Shared, then un-patched through the engine's factory.
     COMPtr<IAction> share = engine.CreatePatchFixturesAction(compartments);
-    ASSERT_EQ(RunAction(share.get()), S_OK);
+    ASSERT_EQ(Do(share.get()), S_OK);
     COMPtr<IAction> unpatch = engine.CreateUnPatchFixturesAction(compartments);
-    ASSERT_EQ(RunAction(unpatch.get()), S_OK);
+    ASSERT_EQ(Do(unpatch.get()), S_OK);
     EXPECT_EQ(channelCount(), 2u);
-    UndoAction(unpatch.get());
+    Undo(unpatch.get());
     EXPECT_EQ(channelCount(), 1u);
-    UndoAction(share.get());
+    Undo(share.get());
 
     // A recorded submaster entry of the current page plays on its fader until undone.
     COMPtr<TestSubMasterPage> page(new TestSubMasterPage);
@@ -604,10 +604,10 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
     constexpr DWORD kEntry = 12;
     engine.Faders()[LightingEngine::kFirstSubmasterFader + kEntry]->SetLevel(255);
     COMPtr<IAction> record = engine.CreateRecordSubMasterAction(kEntry, 0, cue.get());
-    ASSERT_EQ(RunAction(record.get()), S_OK);
+    ASSERT_EQ(Do(record.get()), S_OK);
     engine.RunPass();
     EXPECT_NE(driver.Level(90), 0);
-    UndoAction(record.get());
+    Undo(record.get());
     engine.RunPass();
     EXPECT_EQ(driver.Level(90), 0);
 }

@@ -175,13 +175,13 @@ TEST_F(LightingEngineEditTest, AddedFixturesReachTheDriverAndUndoTakesThemOut)
         };
         const std::vector<DWORD> expected = c.oneChannel ? dimmers : std::vector<DWORD>{100};
 
-        ASSERT_EQ(RunAction(add.get()), S_OK) << c.name;
+        ASSERT_EQ(Do(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name;
         EXPECT_EQ(fresh.GetFixtureTypeCount(), 1u) << c.name << ": the fixture-type table was rebuilt";
-        UndoAction(add.get());
+        Undo(add.get());
         EXPECT_EQ(passLit(), std::vector<DWORD>{}) << c.name << ": undone";
         EXPECT_EQ(fresh.GetFixtureTypeCount(), 0u) << c.name;
-        ASSERT_EQ(RunAction(add.get()), S_OK) << c.name;
+        ASSERT_EQ(Do(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name << ": redone";
 
         // The compartments report to the engine: a new dimmer moves the output without a rebuild by hand.
@@ -200,7 +200,7 @@ TEST_F(LightingEngineEditTest, DeletedFixturesGoDarkAndComeBackOnUndo)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 10), b = DimmerFixture(2, 20), c = DimmerFixture(1, 30);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get(), c.get()});
-    ASSERT_EQ(RunAction(add.get()), S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
     const std::vector<DWORD> dimmers = {10, 20, 21, 30};
 
     struct Case
@@ -222,11 +222,11 @@ TEST_F(LightingEngineEditTest, DeletedFixturesGoDarkAndComeBackOnUndo)
     for (const Case &k : cases)
     {
         COMPtr<IAction> del = k.make();
-        ASSERT_EQ(RunAction(del.get()), S_OK) << k.name;
+        ASSERT_EQ(Do(del.get()), S_OK) << k.name;
         AllFullAndPass(4);
         EXPECT_EQ(Lit(dimmers), k.litAfterDelete) << k.name;
         EXPECT_TRUE(LayoutIsWhole(engine)) << k.name;
-        UndoAction(del.get());
+        Undo(del.get());
         AllFullAndPass(4);
         EXPECT_EQ(Lit(dimmers), dimmers) << k.name << ": undone";
         EXPECT_EQ(PatchOrder(), Compartments({a.get(), b.get(), c.get()})) << k.name << ": back in place";
@@ -237,7 +237,7 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
 {
     COMPtr<IFixture> a = DimmerFixture(2, 10), b = DimmerFixture(2, 20), c = DimmerFixture(2, 30);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get(), c.get()});
-    ASSERT_EQ(RunAction(add.get()), S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
     // Channel n at 10 x (n + 1) %: each compartment's dimmer shows its own channel's level.
     const std::vector<DWORD> dimmers = {10, 11, 20, 21, 30, 31};
     auto levels = [&] {
@@ -267,11 +267,11 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
         const std::string name = "to " + std::to_string(k.target);
         const std::vector<IFixtureComp *> order = Compartments({a.get(), b.get(), c.get()});
         COMPtr<IAction> move(new ReorderFixtures(&engine, k.positions, k.target));
-        ASSERT_EQ(RunAction(move.get()), S_OK) << name;
+        ASSERT_EQ(Do(move.get()), S_OK) << name;
         EXPECT_NE(PatchOrder(), order) << name;
         EXPECT_TRUE(LayoutIsWhole(engine)) << name;
         EXPECT_EQ(levels(), before) << name << ": moved";
-        UndoAction(move.get());
+        Undo(move.get());
         EXPECT_EQ(levels(), before) << name << ": undone";
         EXPECT_EQ(PatchOrder(), order) << name << ": the patch order is back";
     }
@@ -281,7 +281,7 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 10), b = DimmerFixture(1, 20);
     COMPtr<IAction> add = Added(0, false, {a.get(), b.get()});
-    ASSERT_EQ(RunAction(add.get()), S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
     IFixtureComp *ca = CompartmentsOf(a.get())[0].get();
     IFixtureComp *cb = CompartmentsOf(b.get())[0].get();
     const std::vector<DWORD> dimmers = {10, 20, 300};
@@ -319,22 +319,22 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
     for (const Case &k : cases)
     {
         COMPtr<IAction> action = k.make();
-        ASSERT_EQ(RunAction(action.get()), S_OK) << k.name;
+        ASSERT_EQ(Do(action.get()), S_OK) << k.name;
         EXPECT_EQ(lit(), k.litDone) << k.name;
-        UndoAction(action.get());
+        Undo(action.get());
         EXPECT_EQ(lit(), std::vector<DWORD>{10}) << k.name << ": undone";
-        ASSERT_EQ(RunAction(action.get()), S_OK) << k.name;
+        ASSERT_EQ(Do(action.get()), S_OK) << k.name;
         EXPECT_EQ(lit(), k.litDone) << k.name << ": redone";
-        UndoAction(action.get());
+        Undo(action.get());
     }
 
     // Shared, then un-patched: one of the two leaves channel 0 for a new, dark channel; undo shares again.
     COMPtr<IAction> share(new PatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
-    ASSERT_EQ(RunAction(share.get()), S_OK);
+    ASSERT_EQ(Do(share.get()), S_OK);
     COMPtr<IAction> unpatch(new UnPatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
-    ASSERT_EQ(RunAction(unpatch.get()), S_OK);
+    ASSERT_EQ(Do(unpatch.get()), S_OK);
     EXPECT_EQ(lit().size(), 1u) << "one dimmer left on channel 0";
-    UndoAction(unpatch.get());
+    Undo(unpatch.get());
     EXPECT_EQ(lit(), (std::vector<DWORD>{10, 20}));
 }
 
@@ -342,7 +342,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
 {
     COMPtr<IFixture> a = DimmerFixture(1, 40);
     COMPtr<IAction> add = Added(0, false, {a.get()});
-    ASSERT_EQ(RunAction(add.get()), S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
     COMPtr<TestSubMasterPage> pages[2] = {COMPtr<TestSubMasterPage>(new TestSubMasterPage),
                                           COMPtr<TestSubMasterPage>(new TestSubMasterPage)};
     for (const auto &page : pages)
@@ -373,7 +373,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
     for (const Case &c : cases)
     {
         COMPtr<IAction> record(new RecordSubMasterAction(&engine, kEntry, c.page, cue.get()));
-        ASSERT_EQ(RunAction(record.get()), S_OK) << c.name;
+        ASSERT_EQ(Do(record.get()), S_OK) << c.name;
         engine.RunPass();
         EXPECT_EQ(driver.Level(40), c.level) << c.name;
         ASSERT_EQ(log->events.size(), c.events) << c.name;
@@ -382,7 +382,7 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
             EXPECT_EQ(log->events[0].second, static_cast<void *>(cue.get()))
                 << c.name << ": told with the cue";
         }
-        UndoAction(record.get());
+        Undo(record.get());
         engine.RunPass();
         EXPECT_EQ(driver.Level(40), 0) << c.name << ": undone";
         log->events.clear();
@@ -479,7 +479,7 @@ TEST(LightingEngineEditThreadTest, TheRunningPassNeverSeesAHalfChangedLayout)
     COMPtr<IAction> place(new AddFixturesAction(
         &engine, 0, false,
         ArrayOf<IFixture>({standing[0].get(), standing[1].get(), standing[2].get(), standing[3].get()})));
-    ASSERT_EQ(RunAction(place.get()), S_OK);
+    ASSERT_EQ(Do(place.get()), S_OK);
 
     COMPtr<IUndoHistory> history = CreateUndoHistory();
     ASSERT_TRUE(history);

@@ -17,18 +17,6 @@
 
 namespace {
 
-HRESULT Do(IAction *action)
-{
-    SHORT flags = 0;
-    return action->Execute(&flags);
-}
-
-void Undo(IAction *action)
-{
-    SHORT flags = 0;
-    action->Undo(&flags);
-}
-
 ORX::String NameOf(IAction *action)
 {
     ORX::String name;

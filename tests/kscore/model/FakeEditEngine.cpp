@@ -183,15 +183,3 @@ int FakeEditEngine::UnlockedEvents() const
 {
     return mWatcher->unlocked + unlockedRebuilds;
 }
-
-HRESULT Do(IAction *action)
-{
-    SHORT flags = 0;
-    return action->Execute(&flags);
-}
-
-void Undo(IAction *action)
-{
-    SHORT flags = 0;
-    action->Undo(&flags);
-}

@@ -124,7 +124,3 @@ template <class T> InterfaceArray<T> ListOf(std::initializer_list<T *> items)
         list.Add(item);
     return list;
 }
-
-// Does an action as the undo history does, with a reference of the caller's: S_OK when it did something.
-HRESULT Do(IAction *action);
-void Undo(IAction *action);

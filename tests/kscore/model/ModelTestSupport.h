@@ -1,11 +1,13 @@
 #pragma once
 // What the model tests share: the framework of the test process (its streams and event map), byte
-// helpers of the message tests, streams whose object map knows an object, and an observer of values.
+// helpers of the message tests, streams whose object map knows an object, an observer of values, and
+// doing and undoing an action as the undo history does.
 
 #include "kscore/model/ICVObserver.h"
 #include "platform/com/ComPart.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
+#include "zaf/interfaces/IAction.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -28,3 +30,7 @@ public:
     }
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
 };
+
+// Does an action as the undo history does, with a reference of the caller's: S_OK when it did something.
+HRESULT Do(IAction *action);
+void Undo(IAction *action);
