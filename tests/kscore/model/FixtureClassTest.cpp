@@ -4,6 +4,8 @@
 #include "kscore/model/SymbolCache.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
+#include <vector>
+
 namespace {
 
 class FixtureClassTest : public ModelTest
@@ -223,12 +225,19 @@ TEST_F(FixtureClassTest, AFixtureWhoseTypeIsMissingGetsAPlaceholderWithItsGuid)
 
 TEST_F(FixtureClassTest, AnEmptyRegistryHasNoFirstType)
 {
-    // Other tests' types are gone by now; this process holds none but what a test keeps.
-    if (!FixtureClassRegistry::Types().empty())
-        GTEST_SKIP() << "types of this process are still alive";
+    // Types that other tests of the process keep alive step out of the registry for this test.
+    const std::vector<FixtureClass *> kept = FixtureClassRegistry::Types();
+    for (FixtureClass *type : kept)
+        FixtureClassRegistry::Remove(type);
     EXPECT_EQ(FirstFixtureClass(), nullptr);
-    COMPtr<FixtureClass> type = NewType();
-    EXPECT_EQ(FirstFixtureClass(), type.get());
+    {
+        COMPtr<FixtureClass> type = NewType();
+        EXPECT_EQ(FirstFixtureClass(), type.get());
+    }
+    EXPECT_EQ(FirstFixtureClass(), nullptr);
+    for (FixtureClass *type : kept)
+        FixtureClassRegistry::Add(type);
+    EXPECT_EQ(FixtureClassRegistry::Types(), kept);
 }
 
 TEST_F(FixtureClassTest, ACopyKeepsEverythingAndOutlivesItsSource)
