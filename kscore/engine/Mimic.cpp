@@ -558,11 +558,15 @@ void Mimic::SelectChannelAttributes(DWORD channel)
     SetSelection(selection);
 }
 
-AttributeLevelList Mimic::GetSelectedLevels()
+std::vector<std::pair<DWORD, DWORD>> Mimic::GetSelectedLevels()
 {
+    const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
     CritSecLock lock(mLock);
-    AttributeLevelList levels = AttributeLevelList::FromSelection(mSelection);
-    levels.ReadLevels(AttributeValues(nullptr, mValues.get()));
+    const AttributeValues values(nullptr, mValues.get());
+    std::vector<std::pair<DWORD, DWORD>> levels;
+    for (DWORD i = 0; i < std::min(mMap->GetAttributeCount(), kMaxAttributes); ++i)
+        if (mSelection.IsSelected(i))
+            levels.emplace_back(descriptors[i].mAttributeID, values.GetValue(i));
     return levels;
 }
 

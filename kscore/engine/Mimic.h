@@ -28,7 +28,6 @@
 #include "kscore/engine/IMimicObserver.h"
 #include "kscore/engine/IMimicState.h"
 #include "kscore/lib/util/CriticalSection.h"
-#include "kscore/model/AttributeLevelList.h"
 #include "kscore/model/AttributeSelection.h"
 #include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/IProfile.h"
@@ -121,8 +120,8 @@ public:
     std::vector<DWORD> GetSelectedAttributes();
     // Every non-intensity attribute of the channel (each after its first) joins the selection.
     void SelectChannelAttributes(DWORD channel);
-    // {unique attribute id, the mimic's normalised value} of every selected attribute, in index order.
-    AttributeLevelList GetSelectedLevels();
+    // {channel << 16 | type, the mimic's normalised value} of every selected attribute, in index order.
+    std::vector<std::pair<DWORD, DWORD>> GetSelectedLevels();
 
     // The group's next step: a copy of the value block in which every selected attribute is its base plus
     // its offset moved by delta (percent, or with dmx raw values of its width), clamped to its range.

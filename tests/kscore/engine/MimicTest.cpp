@@ -395,18 +395,16 @@ TEST_F(MimicTest, ASavedStateComesBackWholeAndOnlyToItsOwnMimic)
     EXPECT_EQ(snapshot(), saved) << "no fade left to finish";
 }
 
-// The selected attributes with the mimic's values, by unique id in index order; a channel's attributes
+// The selected attributes with the mimic's values, by channel and type in index order; a channel's attributes
 // after its first join the selection at once and the observers hear of it.
 TEST_F(MimicTest, SelectedLevelsAndAChannelsAttributes)
 {
     const DWORD pan = 0x40004000;
     mimic.SetLevelsFromPairs({{Index(0, kAttributeIntensity), 0xFFFFFFFF}, {Index(1, kAttributePan), pan}},
                              false);
-    const DWORD id0 = map->GetChannel(0)->GetId();
-    const DWORD id1 = map->GetChannel(1)->GetId();
     using Pairs = std::vector<std::pair<DWORD, DWORD>>;
-    EXPECT_EQ(mimic.GetSelectedLevels().Pairs(),
-              (Pairs{{id0 << 16 | kAttributeIntensity, 0xFFFFFFFF}, {id1 << 16 | kAttributePan, pan}}));
+    EXPECT_EQ(mimic.GetSelectedLevels(), (Pairs{{MakeAttributeKey(0, kAttributeIntensity), 0xFFFFFFFF},
+                                                {MakeAttributeKey(1, kAttributePan), pan}}));
 
     observer->ranges.clear();
     mimic.SelectChannelAttributes(1);
@@ -415,9 +413,9 @@ TEST_F(MimicTest, SelectedLevelsAndAChannelsAttributes)
     EXPECT_TRUE(mimic.IsAttributeSelected(0, kAttributeIntensity));
     ASSERT_EQ(observer->ranges.size(), 1u);
     EXPECT_EQ(observer->ranges[0], (std::array<DWORD, 4>{1, 2, kAttributeTilt, kAttributeTilt + 1}));
-    EXPECT_EQ(mimic.GetSelectedLevels().Pairs(), (Pairs{{id0 << 16 | kAttributeIntensity, 0xFFFFFFFF},
-                                                        {id1 << 16 | kAttributePan, pan},
-                                                        {id1 << 16 | kAttributeTilt, 0}}));
+    EXPECT_EQ(mimic.GetSelectedLevels(), (Pairs{{MakeAttributeKey(0, kAttributeIntensity), 0xFFFFFFFF},
+                                                {MakeAttributeKey(1, kAttributePan), pan},
+                                                {MakeAttributeKey(1, kAttributeTilt), 0}}));
     mimic.SelectChannelAttributes(2);
     EXPECT_EQ(observer->ranges.size(), 1u) << "a dimmer has nothing after its intensity";
 }
