@@ -576,12 +576,6 @@ void Mimic::InvalidateGroup()
     mGroupValid = false;
 }
 
-bool Mimic::IsGroupValid()
-{
-    CritSecLock lock(mLock);
-    return mGroupValid;
-}
-
 namespace {
 
 // The attribute in the group's unit: its raw stored value, or its rounded percentage.

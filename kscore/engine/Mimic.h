@@ -131,7 +131,6 @@ public:
     SceneDataPtr StepGroup(LONG delta, bool dmx);
     // The next step takes new bases.
     void InvalidateGroup();
-    bool IsGroupValid();
 
     // After a fresh render (or kPresetWaitMs without one): every attribute after the first of each channel
     // whose output intensity is dark (its top byte zero, or no intensity) takes the source's value at once
