@@ -91,6 +91,17 @@ COMPtr<IAction> MimicCommands::SelectGroup(const AttributeSelection &group, bool
     return select(selection);
 }
 
+COMPtr<IAction> MimicCommands::SelectPlotGroup(const PlotGroup &group, bool keepSelection)
+{
+    IChannelMap *map = mMimic.ChannelMap();
+    const AttributeSelection attributes = group.Levels().ToSelection(map);
+    if (!group.WithLevels())
+        return SelectGroup(attributes, keepSelection);
+    SceneDataPtr levels(SceneData::Create(map));
+    AttributeValues(nullptr, levels.get()).SetValues(group.Levels().Pairs());
+    return SetSelectedLevels(attributes, *levels, keepSelection);
+}
+
 COMPtr<IAction> MimicCommands::SelectNext()
 {
     DWORD channel = 0;

@@ -10,6 +10,7 @@
 #include "kscore/model/ChannelExpression.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IAction.h"
 
@@ -37,6 +38,9 @@ public:
     COMPtr<IAction> SelectChannels(const std::vector<DWORD> &channels);
     // "Change Mimic Selection": the group's attributes, added to the present selection or alone.
     COMPtr<IAction> SelectGroup(const AttributeSelection &group, bool keepSelection);
+    // A plot group's attributes the map has: with its levels "Set selected mimic levels", else
+    // SelectGroup; added to the present selection or alone.
+    COMPtr<IAction> SelectPlotGroup(const PlotGroup &group, bool keepSelection);
     COMPtr<IAction> SelectNext();
     COMPtr<IAction> SelectPrevious();
 

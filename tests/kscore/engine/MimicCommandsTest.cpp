@@ -10,6 +10,7 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -88,6 +89,9 @@ struct MimicWorld
         Render();
     }
 
+    // A plot group of channel 2's intensity at 90 and channel 4's pan at kPanValue.
+    COMPtr<PlotGroup> Group(bool withLevels);
+
     FakeChannelMap *PooledMap()
     {
         map->autoFades = COMPtr<IAutoFadeAllocator>(pool.get());
@@ -137,6 +141,18 @@ public:
 
 constexpr DWORD kPanValue = 0x1234u * 0x10001u;
 constexpr DWORD kTiltValue = 0x5678u * 0x10001u;
+
+COMPtr<PlotGroup> MimicWorld::Group(bool withLevels)
+{
+    AttributeSelection attributes(map.get());
+    attributes.SetSelected(Index(2));
+    attributes.SetSelected(Index(4, kAttributePan));
+    SceneDataPtr levels(SceneData::Create(map.get()));
+    AttributeValues view(nullptr, levels.get());
+    view.SetValue(Index(2), WidenValue(kImpl8, 90));
+    view.SetValue(Index(4, kAttributePan), kPanValue);
+    return COMPtr<PlotGroup>(new PlotGroup(attributes, view, "Group", withLevels));
+}
 
 std::string NameOf(IAction *action)
 {
@@ -489,6 +505,31 @@ TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
          [](MimicWorld &w) {
              EXPECT_TRUE(w.Selected(4, kAttributePan));
              EXPECT_EQ(w.mimic.GetSelection().Count(), 1u);
+         },
+         false},
+        {"plot group with levels joins the selection", [](MimicWorld &w) { w.Select({0}); },
+         [](MimicWorld &w) { return w.commands.SelectPlotGroup(*w.Group(true).get(), true); },
+         "Set selected mimic levels",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(2), 90);
+             EXPECT_EQ(w.Shown(4, kAttributePan), kPanValue);
+             EXPECT_TRUE(w.Selected(0));
+             EXPECT_TRUE(w.Selected(4, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 3u);
+         },
+         true},
+        {"plot group without levels alone",
+         [](MimicWorld &w) {
+             w.Tree(2, 30);
+             w.Select({0});
+         },
+         [](MimicWorld &w) { return w.commands.SelectPlotGroup(*w.Group(false).get(), false); },
+         "Change Mimic Selection",
+         [](MimicWorld &w) {
+             EXPECT_EQ(w.ShownByte(2), 30) << "the tree's level";
+             EXPECT_TRUE(w.Selected(2));
+             EXPECT_TRUE(w.Selected(4, kAttributePan));
+             EXPECT_EQ(w.mimic.GetSelection().Count(), 2u);
          },
          false},
         {"attributes cleared",
