@@ -236,6 +236,9 @@ void Mimic::SetMimicValues(const SceneData &source, DWORD fadeMs)
         }
     for (DWORD i = 0; i < count; ++i)
     {
+        // A fade already going to the value goes on: a change of other attributes leaves it alone.
+        if (mFading[i] && given.GetValue(i) == targets.GetValue(i))
+            continue;
         // A fade under way ends where it has got to: the next one starts there, a set value replaces it.
         if (mFading[i])
         {
@@ -454,6 +457,19 @@ void Mimic::CopyValues(SceneData &copy)
     copy.Assign(*mValues);
 }
 
+void Mimic::CopyTargets(SceneData &copy)
+{
+    CritSecLock lock(mLock);
+    copy.Assign(*mValues);
+    if (mFadingCount == 0)
+        return;
+    AttributeValues values(nullptr, &copy);
+    const AttributeValues targets(nullptr, mTargets.get());
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        if (mFading[i])
+            values.CopyAttribute(i, targets);
+}
+
 bool Mimic::WaitForRefresh(unsigned timeoutMs)
 {
     std::unique_lock<std::mutex> lock(mRefreshMutex);
@@ -595,8 +611,8 @@ SceneDataPtr Mimic::StepGroup(LONG delta, bool dmx)
 {
     TakeSelection();
     SceneDataPtr levels(SceneData::Create(mMap.get()));
+    CopyTargets(*levels);
     CritSecLock lock(mLock);
-    levels->Assign(*mValues);
     AttributeValues values(nullptr, levels.get());
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     if (!mGroupValid || mGroupDmx != dmx)

@@ -83,7 +83,7 @@ public:
     void SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection);
     // Takes the selected attributes, then gives every attribute the view's value: at once (fadeMs 0), or
     // over fadeMs for each value that differs from the mimic's. A fade already running towards another
-    // target starts again from where it has got to.
+    // target starts again from where it has got to; one running towards the view's value goes on.
     void SetMimicValues(const SceneData &values, DWORD fadeMs = 0);
     // True while the attribute is fading towards its target.
     bool IsFading(DWORD channel, DWORD type);
@@ -156,6 +156,9 @@ public:
     // Copies of the last output and of the mimic's values, taken under the lock.
     void CopyOutput(SceneData &copy);
     void CopyValues(SceneData &copy);
+    // The mimic's values with every fading attribute at its target: where the mimic is going. Commands
+    // build their new values on it, so that what they leave alone keeps fading (see SetMimicValues).
+    void CopyTargets(SceneData &copy);
 
     // Selected attributes the mimic does not control yet join the controlled set at their present output
     // value, which becomes their value and their target.

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 
-SceneDataPtr MimicSnapshot::ShownValues(Mimic &mimic)
+SceneDataPtr MimicSnapshot::ShownValues(Mimic &mimic, bool targets)
 {
     IChannelMap *map = mimic.ChannelMap();
     SceneDataPtr values(SceneData::Create(map));
     SceneDataPtr output(SceneData::Create(map));
-    mimic.CopyValues(*values);
+    if (targets)
+        mimic.CopyTargets(*values);
+    else
+        mimic.CopyValues(*values);
     mimic.CopyOutput(*output);
     const AttributeSelection controlled = mimic.GetControlled();
     AttributeValues shown(nullptr, values.get());

@@ -14,8 +14,9 @@
 struct MimicSnapshot
 {
     // The value block, with every attribute the mimic does not control at its present output: what the
-    // stage shows, so that an attribute held at these values shows what it showed.
-    static SceneDataPtr ShownValues(Mimic &mimic);
+    // stage shows, so that an attribute held at these values shows what it showed. With targets, fading
+    // attributes are at their targets (Mimic::CopyTargets), for new values that leave their fades going.
+    static SceneDataPtr ShownValues(Mimic &mimic, bool targets = false);
 
     MimicSnapshot(Mimic &mimic, bool withSelection);
     MimicSnapshot(const MimicSnapshot &other);

@@ -128,7 +128,7 @@ COMPtr<IAction> MimicCommands::adjust(IChannelOperator &op)
 {
     mMimic.TakeSelection();
     SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
-    mMimic.CopyValues(*copy);
+    mMimic.CopyTargets(*copy);
     AttributeValues(nullptr, copy.get()).ApplyOperator(mMimic.GetSelection(), op);
     return Make<AdjustMimicAction>(mMimic, *copy, kAdjustFadeMs, true);
 }
@@ -156,7 +156,7 @@ COMPtr<IAction> MimicCommands::SetLevels(const SceneData &levels, bool resetGrou
     if (levels.ChannelMap() != mMimic.ChannelMap())
         return {};
     SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
-    mMimic.CopyValues(*copy);
+    mMimic.CopyTargets(*copy);
     AttributeValues target(nullptr, copy.get());
     const AttributeValues given(nullptr, const_cast<SceneData *>(&levels));
     const AttributeSelection selection = mMimic.GetSelection();
@@ -176,7 +176,7 @@ COMPtr<IAction> MimicCommands::CopyAttributes(DWORD source, const std::vector<DW
                                               const std::vector<DWORD> &types)
 {
     IChannelMap *map = mMimic.ChannelMap();
-    const SceneDataPtr shown = MimicSnapshot::ShownValues(mMimic);
+    const SceneDataPtr shown = MimicSnapshot::ShownValues(mMimic, true);
     SceneDataPtr copy(SceneData::CreateCopy(*shown));
     AttributeSelection selection = mMimic.GetSelection();
     AttributeValues into(nullptr, copy.get());
@@ -202,7 +202,7 @@ COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attri
         keepSelection ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
     selection.Merge(attributes);
     SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
-    mMimic.CopyValues(*copy);
+    mMimic.CopyTargets(*copy);
     AttributeValues target(nullptr, copy.get());
     const AttributeValues given(nullptr, const_cast<SceneData *>(&levels));
     for (DWORD i = 0; i < attributeCount(); ++i)
@@ -267,7 +267,7 @@ COMPtr<IAction> MimicCommands::RemDim(DWORD channel, BYTE level, bool keepOthers
         !map->HasAttribute(MakeAttributeKey(channel, kAttributeIntensity)))
         return {};
     SceneDataPtr copy(SceneData::Create(map));
-    mMimic.CopyValues(*copy);
+    mMimic.CopyTargets(*copy);
     AttributeValues values(nullptr, copy.get());
     if (!keepOthers)
     {
@@ -299,7 +299,7 @@ COMPtr<IAction> MimicCommands::home(const ORX::String &name, const std::vector<D
 {
     MimicSnapshot after(mMimic, false);
     // What is shown is what a newly held attribute keeps.
-    after.values = MimicSnapshot::ShownValues(mMimic);
+    after.values = MimicSnapshot::ShownValues(mMimic, true);
     after.controlled = mMimic.GetSelection();
     AttributeValues values(&after.controlled, after.values.get());
     for (DWORD channel : channels)
@@ -365,6 +365,7 @@ COMPtr<IAction> MimicCommands::ApplyPosition(const Location *location)
         return {};
     IChannelMap *map = mMimic.ChannelMap();
     MimicSnapshot after(mMimic, true);
+    mMimic.CopyTargets(*after.values);
     AttributeValues values(&after.controlled, after.values.get());
     for (DWORD c = 0; c < std::min(map->GetChannelCount(), kMaxChannels); ++c)
     {

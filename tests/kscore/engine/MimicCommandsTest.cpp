@@ -930,4 +930,60 @@ TEST(MimicCommandsTest, EffectsShowInTheMimicsOwnEffectScene)
     EXPECT_EQ(w.ShownByte(3), 0);
 }
 
+// A command on other attributes while one fades leaves that fade going where it was going: it neither
+// jumps back to where it started nor turns round.
+TEST(MimicCommandsTest, ACommandOnOtherAttributesLeavesARunningFadeAlone)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<COMPtr<IAction>(MimicWorld &)> make;
+    };
+    const Case cases[] = {
+        {"adjust", [](MimicWorld &w) { return w.commands.AdjustFixed(10, false); }},
+        {"set to a value", [](MimicWorld &w) { return w.commands.SetToValue(50, false); }},
+        {"levels",
+         [](MimicWorld &w) {
+             SceneDataPtr levels(SceneData::Create(w.map.get()));
+             AttributeValues(nullptr, levels.get()).SetValue(w.Index(2), WidenValue(kImpl8, 70));
+             return w.commands.SetLevels(*levels);
+         }},
+        {"group step", [](MimicWorld &w) { return w.commands.AdjustGroup(10, false); }},
+        {"rem dim keeping the others", [](MimicWorld &w) { return w.commands.RemDim(2, 128, true); }},
+        {"levels of a selection",
+         [](MimicWorld &w) {
+             return w.commands.SetLevelsFromPairs({{w.Index(2), 0xFFFFFFFF}}, false);
+         }},
+        {"copy attributes", [](MimicWorld &w) { return w.commands.CopyAttributes(1, {4}, {kAttributePan}); }},
+        {"a position",
+         [](MimicWorld &w) {
+             COMPtr<Location> location(new Location);
+             location->SetPosition(w.map->GetChannel(4)->GetId(), {kTiltValue, kPanValue});
+             w.Select({2, 4});
+             return w.commands.ApplyPosition(location.get());
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MimicWorld w;
+        w.Select({0});
+        SHORT flags = 0;
+        ASSERT_EQ(w.commands.SetToValue(200, true)->Execute(&flags), S_OK);
+        w.Render();
+        w.clock.Advance(250'000);
+        const BYTE before = w.ShownByte(0);
+        ASSERT_GT(before, 0);
+        ASSERT_LT(before, 200);
+        w.Select({2});
+        ASSERT_EQ(c.make(w)->Execute(&flags), S_OK);
+        EXPECT_EQ(w.ShownByte(0), before) << "no jump";
+        EXPECT_TRUE(w.mimic.IsFading(0, kAttributeIntensity));
+        w.clock.Advance(250'000);
+        EXPECT_GT(w.ShownByte(0), before) << "still on its way up";
+        w.Settle();
+        EXPECT_EQ(w.ShownByte(0), 200);
+    }
+}
+
 } // namespace
