@@ -379,7 +379,11 @@ public:
 
     // IChannelMimic, forwarded to the mimic; the operations that make an action execute it through the
     // executor (see the block below).
-    // The operations from SaveState on that the block above does not name are in LightingEngineMimic.cpp.
+    // The operations from SaveState on that the block above does not name are in LightingEngineMimic.cpp,
+    // with the recall of a plot group: its attributes join the selection (keepSelection) or become it, and
+    // a group that keeps levels fades them in over a second; the action runs through the executor. S_FALSE
+    // when no plot group has the name.
+    HRESULT SelectPlotGroup(const ORX::String &name, bool keepSelection);
     HRESULT AddObserver(IMimicObserver *observer) override;
     HRESULT RemoveObserver(IMimicObserver *observer) override;
     HRESULT SaveState(IMimicState **out) override;

@@ -4,6 +4,7 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/MimicCommands.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/PlotGroup.h"
 
 HRESULT LightingEngine::SaveState(IMimicState **out)
 {
@@ -160,4 +161,13 @@ HRESULT LightingEngine::GetAttributeProfile(DWORD channel, DWORD type, IProfile 
 HRESULT LightingEngine::HomeMovers()
 {
     return ExecuteAction(MimicCommands(*mMimic).HomeMovers().get());
+}
+
+HRESULT LightingEngine::SelectPlotGroup(const ORX::String &name, bool keepSelection)
+{
+    const COMPtr<IUnknown> found = FindPlotGroup(name);
+    const auto *group = dynamic_cast<const PlotGroup *>(found.get());
+    if (!group)
+        return S_FALSE;
+    return ExecuteAction(MimicCommands(*mMimic).SelectPlotGroup(*group, keepSelection).get());
 }

@@ -8,7 +8,9 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelExpression.h"
+#include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -597,6 +599,76 @@ TEST_F(LightingEngineCommandsTest, TheMimicFacesQueriesStatesAndPresetsActAtOnce
     ASSERT_EQ(MimicFace().GetAttributeProfile(2, kAttributeIntensity, profile.put()), S_OK);
     EXPECT_EQ(profile.get(), static_cast<IProfile *>(half.get()));
     mimic.SetProfiles({});
+}
+
+// A plot group recalled by name: its channels join the selection or become it, and one that keeps levels
+// fades them in; the history undoes either. A name no group has changes nothing.
+TEST_F(LightingEngineCommandsTest, APlotGroupIsRecalledByNameThroughTheExecutor)
+{
+    AttributeSelection channels(&engine.Channels());
+    SelectKey(&channels, 1 << 16 | kAttributeIntensity);
+    SelectKey(&channels, 4 << 16 | kAttributeIntensity);
+    SceneDataPtr levels(SceneData::Create(&engine.Channels()));
+    AttributeValues view(nullptr, levels.get());
+    view.GetAttributeRef(1, kAttributeIntensity).SetRaw(255);
+    view.GetAttributeRef(4, kAttributeIntensity).SetRaw(128);
+    IContainer *groups = engine.GetEngineContainer(LightingEngine::kPlotGroups);
+    for (bool withLevels : {true, false})
+    {
+        COMPtr<PlotGroup> group(new PlotGroup(channels, view, withLevels ? "Warm" : "Cool", withLevels));
+        ASSERT_EQ(groups->Append(static_cast<INameableObject *>(group.get())), S_OK);
+    }
+    struct Case
+    {
+        const char *name;
+        bool keep;
+        const char *undoName;
+        std::set<DWORD> selectedAfter;
+        std::vector<BYTE> levelsAfter;
+    };
+    const Case cases[] = {
+        {"Warm",
+         true,
+         "Set selected mimic levels",
+         {1, 3, 4},
+         [] {
+             std::vector<BYTE> levels(kChannels, 0);
+             levels[1] = 255;
+             levels[4] = 128;
+             return levels;
+         }()},
+        {"Warm",
+         false,
+         "Set selected mimic levels",
+         {1, 4},
+         [] {
+             std::vector<BYTE> levels(kChannels, 0);
+             levels[1] = 255;
+             levels[4] = 128;
+             return levels;
+         }()},
+        {"Cool", true, "Change Mimic Selection", {1, 3, 4}, LevelsOf({}, 0)},
+        {"Cool", false, "Change Mimic Selection", {1, 4}, LevelsOf({}, 0)},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + (c.keep ? " kept" : " alone"));
+        Clean();
+        engine.GetMimic().SelectChannel(3);
+        ASSERT_EQ(engine.SelectPlotGroup(ORX::String(c.name), c.keep), S_FALSE) << "the executor's result";
+        EXPECT_EQ(UndoName(History()), c.undoName);
+        Passes(101);
+        EXPECT_EQ(Selected(), c.selectedAfter);
+        EXPECT_EQ(Levels(), c.levelsAfter);
+        ASSERT_EQ(History()->Undo(), S_OK);
+        Pass();
+        EXPECT_EQ(Selected(), (std::set<DWORD>{3}));
+        EXPECT_EQ(Levels(), LevelsOf({}, 0));
+    }
+    Clean();
+    EXPECT_EQ(engine.SelectPlotGroup(ORX::String("Amber"), true), S_FALSE);
+    EXPECT_EQ(History()->CanUndo(), S_FALSE);
+    groups->Clear();
 }
 
 } // namespace
