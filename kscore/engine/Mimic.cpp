@@ -344,6 +344,13 @@ void Mimic::SetSelection(const AttributeSelection &selection)
 
 void Mimic::SetControlled(const AttributeSelection &controlled)
 {
+    {
+        CritSecLock lock(mLock);
+        // A released attribute's fade ends with it: taken again, it must not go on to an old target.
+        for (DWORD i = 0; i < kMaxAttributes; ++i)
+            if (mFading[i] && !controlled.IsSelected(i))
+                stopFade(i);
+    }
     storeSet(mControlled, controlled);
 }
 

@@ -97,6 +97,8 @@ public:
 
     // Each stores a set that differs from the present one and tells the observers the channels and types
     // between the first and the last attribute that changed; an equal set changes nothing.
+    // A changed selection makes the next group step take new bases; an attribute that leaves the
+    // controlled set ends its fade.
     void SetSelection(const AttributeSelection &selection);
     void SetControlled(const AttributeSelection &controlled);
     AttributeSelection GetSelection();

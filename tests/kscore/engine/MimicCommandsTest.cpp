@@ -986,4 +986,25 @@ TEST(MimicCommandsTest, ACommandOnOtherAttributesLeavesARunningFadeAlone)
     }
 }
 
+// An attribute released while it fades leaves its fade behind: taken again, it holds what it showed.
+TEST(MimicCommandsTest, AFadeEndsWithTheReleaseOfItsAttribute)
+{
+    MimicWorld w;
+    w.Select({0});
+    SHORT flags = 0;
+    ASSERT_EQ(w.commands.SetToValue(200, true)->Execute(&flags), S_OK);
+    w.Render();
+    w.clock.Advance(250'000);
+    w.Render();
+    w.Select({2});
+    // Home Movers holds the selection and the movers' attributes: channel 0 is released.
+    ASSERT_EQ(w.commands.HomeMovers()->Execute(&flags), S_OK);
+    EXPECT_FALSE(w.mimic.IsControlled(0, kAttributeIntensity));
+    EXPECT_FALSE(w.mimic.IsFading(0, kAttributeIntensity));
+    EXPECT_EQ(w.ShownByte(0), 0) << "the tree's level";
+    ASSERT_TRUE(w.mimic.Take(0, kAttributeIntensity));
+    w.Settle();
+    EXPECT_EQ(w.ShownByte(0), 0);
+}
+
 } // namespace
