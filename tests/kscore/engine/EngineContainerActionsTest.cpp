@@ -10,6 +10,7 @@
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,27 +43,16 @@ public:
 // A new object of one of the engine's kinds, as its identity.
 using Maker = std::function<COMPtr<IUnknown>(LightingEngine &)>;
 
-COMPtr<IUnknown> ObjectIdentity(IUnknown *object)
-{
-    COMPtr<IUnknown> identity;
-    object->QueryInterface(IID_IUnknown, identity.putVoid());
-    return identity;
-}
-
-const Maker kEffect = [](LightingEngine &) {
-    return ObjectIdentity(static_cast<IScene *>(new Scene(nullptr)));
-};
-const Maker kProfile = [](LightingEngine &) {
-    return ObjectIdentity(static_cast<IProfile *>(new Profile(50)));
-};
+const Maker kEffect = [](LightingEngine &) { return Identity(static_cast<IScene *>(new Scene(nullptr))); };
+const Maker kProfile = [](LightingEngine &) { return Identity(static_cast<IProfile *>(new Profile(50))); };
 const Maker kPlotGroup = [](LightingEngine &) {
-    return ObjectIdentity(static_cast<IPersistObject *>(new PlotGroup));
+    return Identity(static_cast<IPersistObject *>(new PlotGroup));
 };
 const Maker kLocation = [](LightingEngine &) {
-    return ObjectIdentity(static_cast<ILocation *>(new Location(ORX::String("Downstage"))));
+    return Identity(static_cast<ILocation *>(new Location(ORX::String("Downstage"))));
 };
 const Maker kStepSource = [](LightingEngine &) {
-    return ObjectIdentity(
+    return Identity(
         static_cast<IStepSource *>(DMXInStepSource::Create(ORX::String("Cue light"), 0x1234).get()));
 };
 
@@ -296,13 +286,6 @@ private:
     ORX::String mName;
 };
 
-ORX::String NameOf(IAction *action)
-{
-    ORX::String name;
-    action->GetName(&name);
-    return name;
-}
-
 TEST_F(EngineContainerActionsTest, TheAddEffectFactoryNamesTheActionAfterTheEffectAndAppendsIt)
 {
     COMPtr<Scene> scene(new Scene(nullptr));
@@ -316,8 +299,7 @@ TEST_F(EngineContainerActionsTest, TheAddEffectFactoryNamesTheActionAfterTheEffe
     ASSERT_TRUE(add);
     EXPECT_EQ(NameOf(add.get()), ORX::String("Add Effect: Chase"));
     ASSERT_EQ(Do(add.get()), S_OK);
-    EXPECT_EQ(At(LightingEngine::kEffects, before).get(),
-              ObjectIdentity(static_cast<IScene *>(scene.get())).get());
+    EXPECT_EQ(At(LightingEngine::kEffects, before).get(), Identity(static_cast<IScene *>(scene.get())).get());
     Undo(add.get());
     EXPECT_EQ(Count(LightingEngine::kEffects), before);
 
@@ -331,7 +313,7 @@ TEST_F(EngineContainerActionsTest, TheRemovePageFactoryFindsThePageByNameAndUndo
     const char *names[3] = {"Act 1", "Act 2", "Act 3"};
     for (int i = 0; i < 3; ++i)
     {
-        made[i] = ObjectIdentity(static_cast<ISubMasterPage *>(new NamedPage(names[i])));
+        made[i] = Identity(static_cast<ISubMasterPage *>(new NamedPage(names[i])));
         ASSERT_EQ(pages->Append(made[i].get()), S_OK);
     }
 

@@ -194,3 +194,22 @@ void WhilePassesRun(const std::function<void()> &pass, const std::function<void(
     stop = true;
     passes.join();
 }
+
+ORX::String NameOf(IAction *action)
+{
+    ORX::String name;
+    action->GetName(&name);
+    return name;
+}
+
+std::string NarrowNameOf(IAction *action)
+{
+    return NameOf(action).narrow();
+}
+
+COMPtr<IUnknown> Identity(IUnknown *object)
+{
+    COMPtr<IUnknown> identity;
+    object->QueryInterface(IID_IUnknown, identity.putVoid());
+    return identity;
+}

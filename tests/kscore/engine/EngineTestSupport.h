@@ -19,6 +19,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Posted events need an application object on the GUI thread (the test's). A suite that posts holds one
@@ -207,6 +208,13 @@ public:
     }
     COMPtr<IContainer> entries;
 };
+
+// The action's name as it reports it, and the same narrowed for comparing with plain strings.
+ORX::String NameOf(IAction *action);
+std::string NarrowNameOf(IAction *action);
+
+// The object's identity: its IUnknown, with a reference.
+COMPtr<IUnknown> Identity(IUnknown *object);
 
 // Runs the call while a second thread runs passes one after another, as the engine thread does between
 // the GUI thread's calls: for the operations that wait for a fresh render.

@@ -17,21 +17,6 @@
 
 namespace {
 
-ORX::String NameOf(IAction *action)
-{
-    ORX::String name;
-    action->GetName(&name);
-    return name;
-}
-
-// The object's identity: its IUnknown, with a reference.
-COMPtr<IUnknown> Identity(IUnknown *object)
-{
-    COMPtr<IUnknown> identity;
-    object->QueryInterface(IID_IUnknown, identity.putVoid());
-    return identity;
-}
-
 // Counts the engine's notifications of one kind.
 class PageLog final : public ComObject<IObserver>
 {

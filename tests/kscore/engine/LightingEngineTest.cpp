@@ -249,7 +249,7 @@ TEST_F(LightingEngineTest, EachEngineHasARefreshLockOfItsOwnName)
 }
 
 // The identity of an object, to compare faces of one object.
-IUnknown *Identity(IUnknown *object)
+IUnknown *RawIdentity(IUnknown *object)
 {
     COMPtr<IUnknown> identity(object, IID_IUnknown);
     return identity.get();
@@ -260,7 +260,8 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
     ASSERT_EQ(engine.Modulators().GetSize(), 256u);
     ASSERT_EQ(engine.Faders().GetSize(), 261u);
     for (DWORD i = 0; i < 256; ++i)
-        ASSERT_EQ(Identity(engine.Faders()[i]), Identity(engine.Modulators()[i])) << "input fader " << i;
+        ASSERT_EQ(RawIdentity(engine.Faders()[i]), RawIdentity(engine.Modulators()[i]))
+            << "input fader " << i;
 
     COMPtr<IEnumLightSource> children;
     ASSERT_EQ(engine.Root().EnumChildren(children.put()), S_OK);
@@ -271,14 +272,14 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
         ULONG fetched = 0;
         if (children->Next(1, child.put(), &fetched) != S_OK || fetched == 0)
             break;
-        inRoot.push_back(Identity(child.get()));
+        inRoot.push_back(RawIdentity(child.get()));
     }
     // The mimic's effect scene, the scene fader, then the 32 submasters.
     ASSERT_EQ(inRoot.size(), 34u);
-    EXPECT_EQ(inRoot[0], Identity(engine.GetMimic().GetEffectScene()));
+    EXPECT_EQ(inRoot[0], RawIdentity(engine.GetMimic().GetEffectScene()));
     SceneFader *sceneFader = engine.GetSceneFader();
     ASSERT_NE(sceneFader, nullptr);
-    EXPECT_EQ(inRoot[1], Identity(static_cast<ILightSource *>(sceneFader)));
+    EXPECT_EQ(inRoot[1], RawIdentity(static_cast<ILightSource *>(sceneFader)));
     DWORD count = 0;
     engine.GetEngineContainer(LightingEngine::kSubmasterLightSources)->GetCount(&count);
     EXPECT_EQ(count, 32u);
@@ -286,7 +287,7 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
     {
         SubMaster *submaster = engine.GetSubmaster(i);
         ASSERT_NE(submaster, nullptr);
-        EXPECT_EQ(inRoot[2 + i], Identity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
+        EXPECT_EQ(inRoot[2 + i], RawIdentity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
         EXPECT_EQ(submaster->GetFader(), engine.Modulators()[2 + i]) << "submaster " << i;
     }
     EXPECT_EQ(engine.GetSubmaster(32), nullptr);
@@ -331,9 +332,9 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
         EXPECT_EQ(bool(fader), c.faderEntry >= 0) << c.name;
         if (c.faderEntry >= 0)
         {
-            EXPECT_EQ(Identity(engine.Faders()[c.faderEntry]), Identity(source.get())) << c.name;
+            EXPECT_EQ(RawIdentity(engine.Faders()[c.faderEntry]), RawIdentity(source.get())) << c.name;
         }
-        EXPECT_EQ(Identity(engine.FindStepSource(ORX::String(c.name)).get()), Identity(source.get()))
+        EXPECT_EQ(RawIdentity(engine.FindStepSource(ORX::String(c.name)).get()), RawIdentity(source.get()))
             << c.name;
     }
     EXPECT_FALSE(engine.FindStepSource(ORX::String("Manual 6")));
@@ -374,7 +375,7 @@ TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
         }
         COMPtr<IIndex> registered;
         engine.GetContainer(c.type, registered.put());
-        EXPECT_EQ(Identity(registered.get()), c.container ? Identity(c.container) : nullptr) << c.type;
+        EXPECT_EQ(RawIdentity(registered.get()), c.container ? RawIdentity(c.container) : nullptr) << c.type;
         if (c.container)
             distinct.insert(c.container);
     }
@@ -386,7 +387,7 @@ TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
 
 TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesIt)
 {
-    IUnknown *identity = Identity(static_cast<IKSLightEngine *>(&engine));
+    IUnknown *identity = RawIdentity(static_cast<IKSLightEngine *>(&engine));
     struct Case
     {
         const char *name;
@@ -408,10 +409,11 @@ TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesI
         EXPECT_EQ(bool(face), c.answered) << c.name;
         if (face)
         {
-            EXPECT_EQ(Identity(face.get()), identity) << c.name;
+            EXPECT_EQ(RawIdentity(face.get()), identity) << c.name;
         }
     }
-    EXPECT_EQ(Identity(static_cast<IPersistObject2 *>(&engine)), identity) << "IUnknown is the persist face";
+    EXPECT_EQ(RawIdentity(static_cast<IPersistObject2 *>(&engine)), identity)
+        << "IUnknown is the persist face";
     IPersistObject2 *persist = &engine;
     DWORD version = 0;
     EXPECT_EQ(persist->Load(nullptr), E_NOTIMPL);

@@ -19,14 +19,7 @@ namespace {
 
 constexpr DWORD kLights = 12;
 // The lights' dimmers start the second universe: light c drives its slot c.
-constexpr DWORD kFirstDimmer = 512;
-
-std::string NameOf(IAction *action)
-{
-    ORX::String name;
-    action->GetName(&name);
-    return name.narrow();
-}
+constexpr DWORD kMimicFirstDimmer = 512;
 
 class MimicCommandsEngineTest : public ModelTest
 {
@@ -38,7 +31,7 @@ protected:
             RegisterPatchType("Mimic command dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
         for (DWORD c = 0; c < kLights; ++c)
         {
-            lights.emplace_back(new PatchedCompartment(dimmer, kFirstDimmer + c));
+            lights.emplace_back(new PatchedCompartment(dimmer, kMimicFirstDimmer + c));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
         }
         engine.RebuildChannelLayout();
@@ -123,7 +116,7 @@ TEST_F(MimicCommandsEngineTest, ChannelExpressionsSelectChannelsAndFadeThemToThe
         Do(action);
         if (expression.Level() >= 0)
         {
-            EXPECT_EQ(NameOf(action.get()), "Set selected mimic levels") << c.text;
+            EXPECT_EQ(NarrowNameOf(action.get()), "Set selected mimic levels") << c.text;
         }
         Passes(101);
         for (DWORD channel = 0; channel < kLights; ++channel)

@@ -127,7 +127,7 @@ struct MimicWorld
     MimicCommands commands{mimic};
 };
 
-class RecordingMimicObserver final : public ComObject<IMimicObserver>
+class MimicResetCounter final : public ComObject<IMimicObserver>
 {
 public:
     HRESULT OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD) override { return S_OK; }
@@ -152,13 +152,6 @@ COMPtr<PlotGroup> MimicWorld::Group(bool withLevels)
     view.SetValue(Index(2), WidenValue(kImpl8, 90));
     view.SetValue(Index(4, kAttributePan), kPanValue);
     return COMPtr<PlotGroup>(new PlotGroup(attributes, view, "Group", withLevels));
-}
-
-std::string NameOf(IAction *action)
-{
-    ORX::String name;
-    action->GetName(&name);
-    return name.narrow();
 }
 
 TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
@@ -574,7 +567,7 @@ TEST(MimicCommandsTest, EachCommandIsDoneUndoneAtOnceAndRedone)
         const MimicWorld::State before = w.Capture();
         const COMPtr<IAction> action = c.make(w);
         ASSERT_TRUE(action);
-        EXPECT_EQ(NameOf(action.get()), c.name);
+        EXPECT_EQ(NarrowNameOf(action.get()), c.name);
         SHORT flags = 0;
         EXPECT_EQ(action->Execute(&flags), S_OK);
         w.Settle();
@@ -649,7 +642,7 @@ TEST(MimicCommandsTest, CommandsWithNothingToActOnMakeNoAction)
 TEST(MimicCommandsTest, ProfileChangesAreUndoneWithTheirUseCounts)
 {
     MimicWorld w;
-    COMPtr<RecordingMimicObserver> observer(new RecordingMimicObserver);
+    COMPtr<MimicResetCounter> observer(new MimicResetCounter);
     w.mimic.AddObserver(observer.get());
     COMPtr<Profile> half(new Profile(50));
     COMPtr<Profile> full(new Profile(100));
@@ -693,7 +686,7 @@ TEST(MimicCommandsTest, ProfileChangesAreUndoneWithTheirUseCounts)
         const DWORD fullBefore = full->GetUseCount();
         const COMPtr<IAction> action = c.make();
         ASSERT_TRUE(action) << c.name;
-        EXPECT_EQ(NameOf(action.get()), "Change Channel/Attribute profiles") << c.name;
+        EXPECT_EQ(NarrowNameOf(action.get()), "Change Channel/Attribute profiles") << c.name;
         for (int round = 0; round < 2; ++round)
         {
             const int resets = observer->resets;
@@ -760,7 +753,7 @@ TEST(MimicCommandsTest, ShowAndHideEffectChangeOnlyWhatTheyFind)
         };
         const COMPtr<IAction> action = c.show ? w.commands.ShowEffect(composite.get(), child)
                                               : w.commands.HideEffect(composite.get(), child);
-        EXPECT_EQ(NameOf(action.get()), c.show ? "Show Effect" : "Hide Effect") << c.name;
+        EXPECT_EQ(NarrowNameOf(action.get()), c.show ? "Show Effect" : "Hide Effect") << c.name;
         SHORT flags = 0;
         EXPECT_EQ(action->Execute(&flags), c.done) << c.name;
         EXPECT_EQ(present(), c.presentAfter) << c.name;

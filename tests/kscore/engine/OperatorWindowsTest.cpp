@@ -52,14 +52,14 @@ protected:
     std::vector<Request> requests;
 };
 
-struct Case
+struct WindowCase
 {
     const char *window;
     std::function<HRESULT(HWND, IUnknown *)> open;
     DWORD value;
 };
 
-const Case kCases[] = {
+const WindowCase kWindowCases[] = {
     {"button", [](HWND parent, IUnknown *object) { return OpenButtonProperties(parent, object); }, 0},
     {"sequence", [](HWND parent, IUnknown *object) { return OpenSequenceProperties(parent, object, 7); }, 7},
     {"period", [](HWND parent, IUnknown *object) { return OpenPeriodicStepSourceProperties(parent, object); },
@@ -70,7 +70,7 @@ const Case kCases[] = {
 TEST_F(OperatorWindowsTest, WithoutTheWindowLayerNothingOpensAndTheCallerHearsSo)
 {
     COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
-    for (const Case &c : kCases)
+    for (const WindowCase &c : kWindowCases)
         EXPECT_EQ(c.open(nullptr, static_cast<IStepSource *>(object.get())), E_NOTIMPL) << c.window;
 }
 
@@ -80,7 +80,7 @@ TEST_F(OperatorWindowsTest, ARequestReachesItsOwnOpenerWithWhatItIsAbout)
     COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
     IUnknown *unknown = static_cast<IStepSource *>(object.get());
     HWND parent = reinterpret_cast<HWND>(0x1234);
-    for (const Case &c : kCases)
+    for (const WindowCase &c : kWindowCases)
     {
         requests.clear();
         EXPECT_EQ(c.open(parent, unknown), S_FALSE) << c.window;

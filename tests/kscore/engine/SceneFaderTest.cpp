@@ -60,7 +60,7 @@ private:
 };
 
 // Writes down every event in order; each started cue gets a token of its own back.
-class EventLog final : public ComObject<ISceneFaderEvents>
+class SceneFaderEventLog final : public ComObject<ISceneFaderEvents>
 {
 public:
     HRESULT OnReadyForNextCue() override { return note("ready"); }
@@ -168,7 +168,7 @@ protected:
     LightingEngine engine{clock, false};
     std::vector<COMPtr<PatchedCompartment>> lights;
     COMPtr<LiveLook> live{new LiveLook(engine)};
-    COMPtr<EventLog> events{new EventLog};
+    COMPtr<SceneFaderEventLog> events{new SceneFaderEventLog};
     COMPtr<TestModulator> up{new TestModulator(0)};
     COMPtr<TestModulator> down{new TestModulator(0)};
     COMPtr<SceneFader> fader;
