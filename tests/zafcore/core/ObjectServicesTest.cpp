@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr DWORD kEvent = 0x80030005;
+constexpr DWORD kServicesEvent = 0x80030005;
 
 // A subject that records the subscriptions it is asked for.
 class RecordingSubject final : public ComObject<ISubject>
@@ -53,8 +53,9 @@ TEST_F(Broadcasts, EveryAttachedObserverReceivesEveryBroadcastOnce)
     EXPECT_EQ(subject.Subscribe(a.get(), 1, 2), S_OK);
     EXPECT_TRUE(a->subscribedOn.empty()); // attaching does not call Subscribe
     int data = 0;
-    ASSERT_EQ(subject.Notify(kEvent, &data), S_OK);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:" + std::to_string(kEvent), "b:" + std::to_string(kEvent)}));
+    ASSERT_EQ(subject.Notify(kServicesEvent, &data), S_OK);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:" + std::to_string(kServicesEvent),
+                                             "b:" + std::to_string(kServicesEvent)}));
     ASSERT_EQ(a->calls.size(), 1u);
     EXPECT_EQ(a->calls[0].subject, static_cast<IUnknown *>(static_cast<ISubject *>(&subject)));
     EXPECT_EQ(a->calls[0].cookie, kBroadcastCookie);
@@ -69,7 +70,7 @@ TEST_F(Broadcasts, DetachingReleasesAndMissesFail)
     EXPECT_EQ(subject.Detach(a.get()), S_OK);
     EXPECT_EQ(CountOf(a.get()), 1u);
     EXPECT_EQ(subject.Detach(a.get()), E_FAIL);
-    subject.Notify(kEvent, nullptr);
+    subject.Notify(kServicesEvent, nullptr);
     EXPECT_TRUE(log.empty());
 }
 
@@ -84,12 +85,13 @@ TEST_F(Broadcasts, ChangesDuringABroadcastReachOnlyObserversNotYetCalled)
         subject.Detach(b.get());
         subject.Attach(late.get());
     };
-    subject.Notify(kEvent, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:" + std::to_string(kEvent), "c:" + std::to_string(kEvent)}));
+    subject.Notify(kServicesEvent, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:" + std::to_string(kServicesEvent),
+                                             "c:" + std::to_string(kServicesEvent)}));
     log.clear();
-    subject.Notify(kEvent, nullptr);
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"c:" + std::to_string(kEvent), "late:" + std::to_string(kEvent)}));
+    subject.Notify(kServicesEvent, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:" + std::to_string(kServicesEvent),
+                                             "late:" + std::to_string(kServicesEvent)}));
 }
 
 TEST_F(Broadcasts, NestedBroadcastsReachEveryObserver)
@@ -98,13 +100,13 @@ TEST_F(Broadcasts, NestedBroadcastsReachEveryObserver)
     subject.Attach(a.get());
     subject.Attach(b.get());
     a->onNotify = [&](const RecordingObserver::Call &call) {
-        if (call.eventId == kEvent)
-            subject.Notify(kEvent + 1, nullptr);
+        if (call.eventId == kServicesEvent)
+            subject.Notify(kServicesEvent + 1, nullptr);
     };
-    subject.Notify(kEvent, nullptr);
-    EXPECT_EQ(log,
-              (std::vector<std::string>{"a:" + std::to_string(kEvent), "a:" + std::to_string(kEvent + 1),
-                                        "b:" + std::to_string(kEvent + 1), "b:" + std::to_string(kEvent)}));
+    subject.Notify(kServicesEvent, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "a:" + std::to_string(kServicesEvent), "a:" + std::to_string(kServicesEvent + 1),
+                       "b:" + std::to_string(kServicesEvent + 1), "b:" + std::to_string(kServicesEvent)}));
 }
 
 TEST(ObjectServicesTest, TheInformationListIsAttachedFirstAndStaysEmpty)

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-constexpr IID kNoSuchInterface = MakeGuid("{0BADF00D-0000-4000-8000-000000000002}");
+constexpr IID kFrameworkNoSuchInterface = MakeGuid("{0BADF00D-0000-4000-8000-000000000002}");
 
 template <class I> COMPtr<I> partOf(ZAFFrameWork *framework)
 {
@@ -37,7 +37,7 @@ TEST(ZAFFrameWork, PartsShareOneCountAndAnswerForEachOther)
     EXPECT_EQ(CountOf(framework), 1u);
 
     void *out = &out;
-    EXPECT_EQ(framework->QueryInterface(kNoSuchInterface, &out), E_NOINTERFACE);
+    EXPECT_EQ(framework->QueryInterface(kFrameworkNoSuchInterface, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
     framework->Release();
 }

@@ -15,7 +15,7 @@
 #include <regex>
 
 namespace {
-constexpr IID kNoSuchInterface = MakeGuid("{0BADF00D-0000-4000-8000-000000000001}");
+constexpr IID kModuleNoSuchInterface = MakeGuid("{0BADF00D-0000-4000-8000-000000000001}");
 
 const ZafLibrary &lib()
 {
@@ -53,7 +53,7 @@ TEST(ZafCoreModule, AnotherClassIdIsNotAvailable)
 TEST(ZafCoreModule, UnknownInterfaceIsRefusedWithANullPointer)
 {
     void *out = &out;
-    EXPECT_EQ(lib().getClassObject(CLSID_ZAFFrameWork, kNoSuchInterface, &out), E_NOINTERFACE);
+    EXPECT_EQ(lib().getClassObject(CLSID_ZAFFrameWork, kModuleNoSuchInterface, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
 }
 

@@ -263,13 +263,6 @@ public:
     int done = 0;
 };
 
-// Where top-level documents are listed in these tests.
-class TopSite final : public ComObject<IUnknown>
-{
-public:
-    DocumentSite site{this};
-};
-
 class CDocBaseTest : public ::testing::Test
 {
 protected:

@@ -11,10 +11,10 @@
 
 namespace {
 // A view that only knows its number.
-class FakeView final : public ComObject<DocViewStub>
+class NumberedView final : public ComObject<DocViewStub>
 {
 public:
-    explicit FakeView(DWORD number) : mNumber(number) {}
+    explicit NumberedView(DWORD number) : mNumber(number) {}
     HRESULT GetCaption(ORX::String *) override { return S_FALSE; }
     HRESULT SetViewNumber(DWORD number) override
     {
@@ -43,11 +43,11 @@ struct Views
     {
         for (DWORD n = 0; n < 4; ++n)
         {
-            held.emplace_back(new FakeView(n));
+            held.emplace_back(new NumberedView(n));
             list.Add(held.back().get());
         }
     }
-    std::vector<COMPtr<FakeView>> held;
+    std::vector<COMPtr<NumberedView>> held;
     InterfaceArray<IDocView> list;
 };
 
@@ -129,8 +129,8 @@ TEST(DocEnumerators, TheEnumerationKeepsItsViewsWhileTheListChangesOrGoes)
     COMPtr<IEnumViews> e;
     ASSERT_EQ(EnumerateViews(views->list, e.put()), S_OK);
     views->list.RemoveAt(0);
-    views->list.Add(new FakeView(9));
-    COMPtr<FakeView> first = views->held[0];
+    views->list.Add(new NumberedView(9));
+    COMPtr<NumberedView> first = views->held[0];
     views.reset();
     EXPECT_EQ(countOf(first.get()), 2u) << "the enumeration holds the first view";
 

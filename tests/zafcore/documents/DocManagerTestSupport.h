@@ -11,6 +11,7 @@
 #include "zaf/interfaces/IDocManager.h"
 #include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/IZAFApplication.h"
+#include "zafcore/documents/DocumentSite.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 
 #include <string>
@@ -330,5 +331,12 @@ private:
         FakeApplication &mOwner;
     };
     Handler mHandler{*this};
+};
+
+// Where top-level documents are listed.
+class TopSite final : public ComObject<IUnknown>
+{
+public:
+    DocumentSite site{this};
 };
 } // namespace doctest

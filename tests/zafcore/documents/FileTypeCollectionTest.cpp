@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-class FakeFileType final : public IDocFileDescr
+class CountedFileType final : public IDocFileDescr
 {
 public:
-    explicit FakeFileType(const char *extension) : mExtension(extension) {}
+    explicit CountedFileType(const char *extension) : mExtension(extension) {}
     HRESULT QueryInterface(REFIID, void **out) override
     {
         *out = nullptr;
@@ -62,9 +62,9 @@ struct Collection
         collection->Add(&symbols);
         collection->HandOut(types.put());
     }
-    FakeFileType show{"ksshow"};
-    FakeFileType library{"ksflib"};
-    FakeFileType symbols{"kssym"};
+    CountedFileType show{"ksshow"};
+    CountedFileType library{"ksflib"};
+    CountedFileType symbols{"kssym"};
     COMPtr<IEnumDocFileDescr> types;
 };
 } // namespace
@@ -110,7 +110,7 @@ TEST(FileTypeCollection, TheLastReleaseDropsTheDescriptorsAndTheRangeIsFixedWhen
 {
     Collection c;
     EXPECT_EQ(c.show.refs, 1u);
-    FakeFileType late("late");
+    CountedFileType late("late");
     static_cast<FileTypeCollection *>(c.types.get())->Add(&late);
     HRESULT hr = E_FAIL;
     ULONG fetched = 0;

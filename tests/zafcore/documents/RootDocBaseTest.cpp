@@ -32,19 +32,14 @@ using namespace doctest;
 using namespace rootdoctest;
 
 namespace {
-constexpr GUID kShowGuid = MakeGuid("{5C0E7A10-3D2B-4E61-8A7F-1B2C3D4E5F61}");
+constexpr GUID kRootShowGuid = MakeGuid("{5C0E7A10-3D2B-4E61-8A7F-1B2C3D4E5F61}");
 // View class ids are framework ids; these are of the static kind, which streams write as they are.
-constexpr ClassId kPlanView = 0x80000301;
-constexpr ClassId kCueView = 0x80000302;
+constexpr ClassId kRootPlanView = 0x80000301;
+constexpr ClassId kRootCueView = 0x80000302;
 constexpr ClassId kOverview = 0x80000303;
-constexpr ZAFId kFadeSetting = 0x80000078;
+constexpr ZAFId kRootFadeSetting = 0x80000078;
 constexpr DWORD kReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-
-std::u16string Utf16(const std::string &text)
-{
-    return ORX::String(text).u16();
-}
 
 // A view that records its view class and removes itself from its document when it closes.
 class ShowView final : public ComObject<DocViewStub>
@@ -129,13 +124,6 @@ public:
 
     COMPtr<IUnknown> inner;
     int closes = 0;
-};
-
-// Where top-level documents are listed.
-class TopSite final : public ComObject<IUnknown>
-{
-public:
-    DocumentSite site{this};
 };
 
 // A message handler that keeps what it is offered. As a parent it is the root of its tree.
@@ -328,10 +316,10 @@ protected:
     COMPtr<FakeApplication> application{new FakeApplication};
     COMPtr<ZafCoreDocManager> manager;
     COMPtr<TopSite> top{new TopSite};
-    ShowViewClass planViews{kPlanView, 0};
-    ShowViewClass cueViews{kCueView, 0};
+    ShowViewClass planViews{kRootPlanView, 0};
+    ShowViewClass cueViews{kRootCueView, 0};
     ShowViewClass overviews{kOverview, ViewClassFlag::DefaultView};
-    TestDocClass showClass{kShowGuid};
+    TestDocClass showClass{kRootShowGuid};
     std::vector<COMPtr<ShowDocument>> documents;
 };
 
@@ -377,29 +365,39 @@ TEST_F(RootDocBaseTest, WindowMessagesRecordPositionsAndGoOn)
         DWORD flags;
     } steps[] = {
         {"closing an unknown view makes a closed entry",
-         ViewMessage(0x80010001, kPlanView, 7),
-         kPlanView,
+         ViewMessage(0x80010001, kRootPlanView, 7),
+         kRootPlanView,
          7,
          {0, 0, 0, 0},
          3},
-        {"maximised", ViewMessage(0x80010002, kPlanView, 7), kPlanView, 7, {0, 0, 0, 0}, 0x80000002},
+        {"maximised", ViewMessage(0x80010002, kRootPlanView, 7), kRootPlanView, 7, {0, 0, 0, 0}, 0x80000002},
         {"moving keeps the show state",
-         ViewMessage(0x80010005, kPlanView, 7, &moved),
-         kPlanView,
+         ViewMessage(0x80010005, kRootPlanView, 7, &moved),
+         kRootPlanView,
          7,
          {10, 20, 310, 420},
          0x80000002},
-        {"minimised", ViewMessage(0x80010003, kPlanView, 7), kPlanView, 7, {10, 20, 310, 420}, 0x80000001},
-        {"restored", ViewMessage(0x80010004, kPlanView, 7), kPlanView, 7, {10, 20, 310, 420}, 0x80000003},
+        {"minimised",
+         ViewMessage(0x80010003, kRootPlanView, 7),
+         kRootPlanView,
+         7,
+         {10, 20, 310, 420},
+         0x80000001},
+        {"restored",
+         ViewMessage(0x80010004, kRootPlanView, 7),
+         kRootPlanView,
+         7,
+         {10, 20, 310, 420},
+         0x80000003},
         {"closed keeps the show state",
-         ViewMessage(0x80010001, kPlanView, 7),
-         kPlanView,
+         ViewMessage(0x80010001, kRootPlanView, 7),
+         kRootPlanView,
          7,
          {10, 20, 310, 420},
          3},
         {"another view of the same class is a new entry",
-         ViewMessage(0x80010003, kPlanView, 8),
-         kPlanView,
+         ViewMessage(0x80010003, kRootPlanView, 8),
+         kRootPlanView,
          8,
          {0, 0, 0, 0},
          0x80000001},
@@ -416,7 +414,7 @@ TEST_F(RootDocBaseTest, WindowMessagesRecordPositionsAndGoOn)
         EXPECT_EQ(entry.flags, step.flags) << step.name;
     }
     // The first view's entry is untouched by the second's.
-    EXPECT_EQ(PositionOf(client.get(), kPlanView, 7).flags, 3u);
+    EXPECT_EQ(PositionOf(client.get(), kRootPlanView, 7).flags, 3u);
     QueryAs<IMessageHandler>(client.get())->RemoveHandler(childHandler.get());
 }
 
@@ -425,12 +423,12 @@ TEST_F(RootDocBaseTest, PositionFaceGetsAndSetsEntries)
     COMPtr<ShowDocument> client = MakeDocument();
     COMPtr<IWindowPositions> positions = QueryAs<IWindowPositions>(client.get());
     WindowPositionEntry entry;
-    EXPECT_EQ(positions->GetPosition(kCueView, 0, &entry), E_FAIL);
+    EXPECT_EQ(positions->GetPosition(kRootCueView, 0, &entry), E_FAIL);
     entry.rect[2] = 640;
     entry.flags = WindowPositionEntry::kOpen | 2;
-    EXPECT_EQ(positions->SetPosition(kCueView, 0, &entry), S_OK);
-    EXPECT_EQ(positions->SetPosition(kCueView, 0, nullptr), E_POINTER);
-    const WindowPositionEntry read = PositionOf(client.get(), kCueView, 0);
+    EXPECT_EQ(positions->SetPosition(kRootCueView, 0, &entry), S_OK);
+    EXPECT_EQ(positions->SetPosition(kRootCueView, 0, nullptr), E_POINTER);
+    const WindowPositionEntry read = PositionOf(client.get(), kRootCueView, 0);
     EXPECT_EQ(read.rect[2], 640u);
     EXPECT_EQ(read.flags, 0x80000002u);
 }
@@ -442,10 +440,10 @@ TEST_F(RootDocBaseTest, SavedDocumentReopensWithItsSettingMacrosAndPositions)
     {
         COMPtr<ShowDocument> saved = MakeDocument();
         const RECT rect{5, 6, 700, 800};
-        Offer(saved.get(), ViewMessage(0x80010005, kPlanView, 0, &rect).get());
-        Offer(saved.get(), ViewMessage(0x80010002, kPlanView, 0).get());
-        Offer(saved.get(), ViewMessage(0x80010001, kCueView, 2).get());
-        COMPtr<IUnknown> key = NewTestKey(kFadeSetting);
+        Offer(saved.get(), ViewMessage(0x80010005, kRootPlanView, 0, &rect).get());
+        Offer(saved.get(), ViewMessage(0x80010002, kRootPlanView, 0).get());
+        Offer(saved.get(), ViewMessage(0x80010001, kRootCueView, 2).get());
+        COMPtr<IUnknown> key = NewTestKey(kRootFadeSetting);
         ASSERT_EQ(QueryAs<ISettingsRegistrar>(saved.get())->SetUint32(key.get(), 4321), S_OK);
         COMPtr<IContainer> macros = Macros(saved.get());
         macros->Append(NewMacro("Blackout").get());
@@ -474,15 +472,15 @@ TEST_F(RootDocBaseTest, SavedDocumentReopensWithItsSettingMacrosAndPositions)
     ASSERT_EQ(StgOpenStorage(Utf16(path).c_str(), nullptr, kReadMode, nullptr, 0, storage.put()), S_OK);
     ASSERT_EQ(Document(reopened.get())->LoadFromStorage(storage.get()), S_OK);
 
-    const WindowPositionEntry plan = PositionOf(reopened.get(), kPlanView, 0);
+    const WindowPositionEntry plan = PositionOf(reopened.get(), kRootPlanView, 0);
     EXPECT_EQ(plan.rect[0], 5u);
     EXPECT_EQ(plan.rect[1], 6u);
     EXPECT_EQ(plan.rect[2], 700u);
     EXPECT_EQ(plan.rect[3], 800u);
     EXPECT_EQ(plan.flags, 0x80000002u);
-    EXPECT_EQ(PositionOf(reopened.get(), kCueView, 2).flags, 3u);
+    EXPECT_EQ(PositionOf(reopened.get(), kRootCueView, 2).flags, 3u);
     DWORD fade = 0;
-    COMPtr<IUnknown> key = NewTestKey(kFadeSetting);
+    COMPtr<IUnknown> key = NewTestKey(kRootFadeSetting);
     EXPECT_EQ(QueryAs<ISettingsRegistrar>(reopened.get())->GetUint32(key.get(), &fade), S_OK);
     EXPECT_EQ(fade, 4321u);
     EXPECT_EQ(MacroNames(Macros(reopened.get()).get()),
@@ -512,13 +510,13 @@ TEST_F(RootDocBaseTest, ASaveThatCannotWriteIsReportedAsAFailure)
 TEST_F(RootDocBaseTest, ADamagedSectionFailsTheLoadAndAMissingOneIsSkipped)
 {
     COMPtr<ShowDocument> client = MakeDocument();
-    Offer(client.get(), ViewMessage(0x80010002, kPlanView, 0).get());
+    Offer(client.get(), ViewMessage(0x80010002, kRootPlanView, 0).get());
     Macros(client.get())->Append(NewMacro("Blackout").get());
 
     COMPtr<IStorage> empty;
     ASSERT_EQ(StgCreateMemoryStorage(empty.put()), S_OK);
     EXPECT_EQ(Document(client.get())->LoadFromStorage(empty.get()), S_OK);
-    EXPECT_EQ(PositionOf(client.get(), kPlanView, 0).flags, 0x80000002u);
+    EXPECT_EQ(PositionOf(client.get(), kRootPlanView, 0).flags, 0x80000002u);
     EXPECT_EQ(MacroNames(Macros(client.get()).get()), std::vector<std::string>{"Blackout"});
 
     COMPtr<IStorage> damaged;
@@ -530,17 +528,17 @@ TEST_F(RootDocBaseTest, ADamagedSectionFailsTheLoadAndAMissingOneIsSkipped)
     ASSERT_EQ(stream->Write(junk, sizeof junk, &written), S_OK);
     stream.reset();
     EXPECT_TRUE(FAILED(Document(client.get())->LoadFromStorage(damaged.get())));
-    EXPECT_EQ(PositionOf(client.get(), kPlanView, 0).flags, 0x80000002u);
+    EXPECT_EQ(PositionOf(client.get(), kRootPlanView, 0).flags, 0x80000002u);
 }
 
 TEST_F(RootDocBaseTest, RestoreViewsOpensTheRecordedOpenViews)
 {
     COMPtr<ShowDocument> client = MakeDocument();
-    Offer(client.get(), ViewMessage(0x80010002, kPlanView, 0).get());
-    Offer(client.get(), ViewMessage(0x80010004, kCueView, 1).get());
+    Offer(client.get(), ViewMessage(0x80010002, kRootPlanView, 0).get());
+    Offer(client.get(), ViewMessage(0x80010004, kRootCueView, 1).get());
     Offer(client.get(), ViewMessage(0x80010001, kOverview, 0).get());
     EXPECT_EQ(Document(client.get())->RestoreViews(), S_OK);
-    EXPECT_EQ(ViewClassesOf(client.get()), (std::vector<ClassId>{kPlanView, kCueView}));
+    EXPECT_EQ(ViewClassesOf(client.get()), (std::vector<ClassId>{kRootPlanView, kRootCueView}));
 }
 
 TEST_F(RootDocBaseTest, RestoreViewsMakesTheDefaultViewWhenNoneWasOpen)
@@ -551,7 +549,8 @@ TEST_F(RootDocBaseTest, RestoreViewsMakesTheDefaultViewWhenNoneWasOpen)
         std::vector<COMPtr<IMessage>> messages;
     } cases[] = {
         {"no entries", {}},
-        {"only closed views", {ViewMessage(0x80010001, kPlanView, 0), ViewMessage(0x80010001, kCueView, 3)}},
+        {"only closed views",
+         {ViewMessage(0x80010001, kRootPlanView, 0), ViewMessage(0x80010001, kRootCueView, 3)}},
         {"an open view of a class the document does not know", {ViewMessage(0x80010002, 0x80000399, 0)}},
     };
     for (const auto &c : cases)

@@ -1,6 +1,7 @@
 #include "zafcore/documents/RootDocStorage.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/zafcore/documents/RootDocTestSupport.h"
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
@@ -11,10 +12,12 @@
 #include <map>
 #include <string>
 
+using rootdoctest::Utf16;
+
 namespace {
-constexpr DWORD kPlanView = 0x80000100;
-constexpr DWORD kCueView = 0x80000200;
-constexpr ZAFId kFadeSetting = 0x80000077;
+constexpr DWORD kStoragePlanView = 0x80000100;
+constexpr DWORD kStorageCueView = 0x80000200;
+constexpr ZAFId kStorageFadeSetting = 0x80000077;
 constexpr DWORD kRootReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kRootCreateMode = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
@@ -24,11 +27,6 @@ bool HaveOlefile()
 {
     std::string ignored;
     return RunCommand(std::string(kPython) + " -c 'import olefile' 2>/dev/null", ignored) == 0;
-}
-
-std::u16string Utf16(const std::string &text)
-{
-    return ORX::String(text).u16();
 }
 
 // A child document that keeps one storage of its own, holding a stream "Notes" with its text.
@@ -135,12 +133,12 @@ void Fill(TestRootDoc &doc)
     plan.rect[2] = 300;
     plan.rect[3] = 400;
     plan.flags = WindowPositionEntry::kOpen | 2;
-    doc.positions.SetPosition(kPlanView, 0, plan);
+    doc.positions.SetPosition(kStoragePlanView, 0, plan);
     WindowPositionEntry cues;
     cues.rect[2] = 5;
     cues.flags = 1;
-    doc.positions.SetPosition(kCueView, 3, cues);
-    COMPtr<IUnknown> key = NewTestKey(kFadeSetting);
+    doc.positions.SetPosition(kStorageCueView, 3, cues);
+    COMPtr<IUnknown> key = NewTestKey(kStorageFadeSetting);
     ASSERT_EQ(doc.Registrar()->SetUint32(key.get(), 1234), S_OK);
     doc.AddMacro("Blackout");
     doc.AddMacro("House lights");
@@ -210,10 +208,11 @@ TEST(RootDocStorage, SavedDocumentHoldsItsSectionsAndTheChildInItsCompoundFile)
 
     const Bytes winds = GsfCat(path, "WindS");
     EXPECT_EQ(Slice(winds, 0, 8), U32(0x5509AAAA) + U32(3));
-    const Bytes windsPayload = U32(2) + U32(1) + U32(2) +                                        //
-                               U32(kPlanView) + U32(0) + U32(1) + U32(10) + U32(300) + U32(20) + //
-                               U32(400) + U32(0x80000002) +                                      //
-                               U32(kCueView) + U32(3) + U32(1) + U32(0) + U32(5) + U32(0) + U32(0) + U32(1);
+    const Bytes windsPayload = U32(2) + U32(1) + U32(2) +                                               //
+                               U32(kStoragePlanView) + U32(0) + U32(1) + U32(10) + U32(300) + U32(20) + //
+                               U32(400) + U32(0x80000002) +                                             //
+                               U32(kStorageCueView) + U32(3) + U32(1) + U32(0) + U32(5) + U32(0) + U32(0) +
+                               U32(1);
     EXPECT_EQ(Slice(winds, kStreamHeader, windsPayload.size()), windsPayload);
 
     const Bytes macros = GsfCat(path, "Macros");
@@ -238,19 +237,19 @@ TEST(RootDocStorage, ReopeningRestoresPositionsSettingMacrosAndChild)
 
     EXPECT_EQ(reopened.positions.Entries().size(), 2u);
     WindowPositionEntry plan;
-    ASSERT_EQ(reopened.positions.GetPosition(kPlanView, 0, &plan), S_OK);
+    ASSERT_EQ(reopened.positions.GetPosition(kStoragePlanView, 0, &plan), S_OK);
     EXPECT_EQ(plan.rect[0], 10u);
     EXPECT_EQ(plan.rect[1], 20u);
     EXPECT_EQ(plan.rect[2], 300u);
     EXPECT_EQ(plan.rect[3], 400u);
     EXPECT_EQ(plan.flags, 0x80000002u);
     WindowPositionEntry cues;
-    ASSERT_EQ(reopened.positions.GetPosition(kCueView, 3, &cues), S_OK);
+    ASSERT_EQ(reopened.positions.GetPosition(kStorageCueView, 3, &cues), S_OK);
     EXPECT_EQ(cues.rect[2], 5u);
     EXPECT_EQ(cues.flags, 1u);
 
     DWORD fade = 0;
-    COMPtr<IUnknown> key = NewTestKey(kFadeSetting);
+    COMPtr<IUnknown> key = NewTestKey(kStorageFadeSetting);
     EXPECT_EQ(reopened.Registrar()->GetUint32(key.get(), &fade), S_OK);
     EXPECT_EQ(fade, 1234u);
 
@@ -323,7 +322,7 @@ TEST(RootDocStorage, DamagedCopiesOfASavedDocumentFailToOpen)
     }
     EXPECT_EQ(stream, 3);
     // A flipped bit in the count of the position table and in the macros container's check word.
-    const std::size_t table = FindBytes(good, U32(2) + U32(1) + U32(2) + U32(kPlanView));
+    const std::size_t table = FindBytes(good, U32(2) + U32(1) + U32(2) + U32(kStoragePlanView));
     ASSERT_NE(table, std::string::npos);
     std::string count = good;
     count[table + 8] = static_cast<char>(count[table + 8] ^ 0x08);

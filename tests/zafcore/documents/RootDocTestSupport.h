@@ -1,16 +1,19 @@
 #pragma once
 // Stand-ins for the host's macro player, player class and recorder, as top-level documents reach them
 // through the framework's class registry.
+// Also the UTF-16 text that storage and stream names take.
 //
 // The registry keeps a class object for the life of the process, so each class id holds one StandIn
 // for good; a test installs its fake in the StandIn and takes it out again afterwards, and while no
 // fake is installed the class answers none of its interfaces, as if nothing were registered.
 
+#include "platform/OrxString.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace rootdoctest {
@@ -125,5 +128,11 @@ public:
 
     bool recording = false;
 };
+
+// The text as UTF-16, the way storage and stream names are given.
+inline std::u16string Utf16(const std::string &text)
+{
+    return ORX::String(text).u16();
+}
 
 } // namespace rootdoctest

@@ -1,5 +1,6 @@
 #include "zafcore/messages/BlockMessage.h"
 
+#include "tests/zafcore/messages/MessageListSupport.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMessageContainer.h"
@@ -12,34 +13,6 @@ COMPtr<IMessageClass> blockClass()
     return blocks;
 }
 
-COMPtr<IMessage> numberMessage(ZAFId id, DWORD value)
-{
-    TestFramework();
-    COMPtr<IMessage> message;
-    GetStandardMsgFactory()->CreateUInt32Message(id, 0, 0, 0, nullptr, value, message.put());
-    return message;
-}
-
-COMPtr<IMessageContainer> listOf(IUnknown *object)
-{
-    return QueryAs<IMessageContainer>(object);
-}
-
-std::vector<ZAFId> idsIn(IMessageContainer *list)
-{
-    std::vector<ZAFId> ids;
-    DWORD count = 0;
-    list->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IMessage> message;
-        list->GetAt(i, message.put());
-        ZAFId id = 0;
-        message->GetId(&id);
-        ids.push_back(id);
-    }
-    return ids;
-}
 } // namespace
 
 TEST(BlockMessage, ItsClassMakesEmptyBlocksOfAnIdAndFlags)

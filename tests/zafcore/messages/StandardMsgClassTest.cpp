@@ -4,7 +4,7 @@
 #include "zaf/client/BinStruct.h"
 
 namespace {
-constexpr ZAFId kId = 0x80110001;
+constexpr ZAFId kFactoryMessageId = 0x80110001;
 
 StandardMsgClass &factory()
 {
@@ -66,36 +66,56 @@ TEST(StandardMsgClass, EachCreatorBuildsItsRecord)
         DWORD typeWord;
     };
     const Case cases[] = {
-        {"empty", [&](IMessage **out) { return messages.CreateEmptyMessage(kId, 0, 0, 0, nullptr, out); }, 0},
+        {"empty",
+         [&](IMessage **out) {
+             return messages.CreateEmptyMessage(kFactoryMessageId, 0, 0, 0, nullptr, out);
+         },
+         0},
         {"uint32",
-         [&](IMessage **out) { return messages.CreateUInt32Message(kId, 0, 0, 0, nullptr, 7, out); }, 0x1},
-        {"int32", [&](IMessage **out) { return messages.CreateInt32Message(kId, 0, 0, 0, nullptr, -7, out); },
+         [&](IMessage **out) {
+             return messages.CreateUInt32Message(kFactoryMessageId, 0, 0, 0, nullptr, 7, out);
+         },
+         0x1},
+        {"int32",
+         [&](IMessage **out) {
+             return messages.CreateInt32Message(kFactoryMessageId, 0, 0, 0, nullptr, -7, out);
+         },
          0x2},
         {"pair",
-         [&](IMessage **out) { return messages.CreateUInt32PairMessage(kId, 0, 0, 0, nullptr, 1, 2, out); },
+         [&](IMessage **out) {
+             return messages.CreateUInt32PairMessage(kFactoryMessageId, 0, 0, 0, nullptr, 1, 2, out);
+         },
          0x11},
         {"double",
-         [&](IMessage **out) { return messages.CreateDoubleMessage(kId, 0, 0, 0, nullptr, 2.5, out); }, 0x3},
+         [&](IMessage **out) {
+             return messages.CreateDoubleMessage(kFactoryMessageId, 0, 0, 0, nullptr, 2.5, out);
+         },
+         0x3},
         {"uint32 double",
          [&](IMessage **out) {
-             return messages.CreateUInt32DoubleMessage(kId, 0, 0, 0, nullptr, 1, 2.5, out);
+             return messages.CreateUInt32DoubleMessage(kFactoryMessageId, 0, 0, 0, nullptr, 1, 2.5, out);
          },
          0x31},
         {"string",
-         [&](IMessage **out) { return messages.CreateStringMessage(kId, 0, 0, 0, nullptr, &text, out); },
+         [&](IMessage **out) {
+             return messages.CreateStringMessage(kFactoryMessageId, 0, 0, 0, nullptr, &text, out);
+         },
          0x7},
         {"uint32 string",
          [&](IMessage **out) {
-             return messages.CreateUInt32StringMessage(kId, 0, 0, 0, nullptr, 7, &text, out);
+             return messages.CreateUInt32StringMessage(kFactoryMessageId, 0, 0, 0, nullptr, 7, &text, out);
          },
          0x71},
         {"pair string",
          [&](IMessage **out) {
-             return messages.CreateUInt32PairStringMessage(kId, 0, 0, 0, nullptr, 1, 2, &text, out);
+             return messages.CreateUInt32PairStringMessage(kFactoryMessageId, 0, 0, 0, nullptr, 1, 2, &text,
+                                                           out);
          },
          0x711},
         {"blob",
-         [&](IMessage **out) { return messages.CreateBlobMessage(kId, 0, 0, 0, nullptr, 2, "xy", out); },
+         [&](IMessage **out) {
+             return messages.CreateBlobMessage(kFactoryMessageId, 0, 0, 0, nullptr, 2, "xy", out);
+         },
          0xA},
     };
     for (const Case &c : cases)
@@ -115,7 +135,8 @@ TEST(StandardMsgClass, CreateMessageCopiesTheRecordAndRefusesNone)
     record.SetUInt32(0, 7);
     record.SetString(1, "B");
     COMPtr<IMessage> message;
-    ASSERT_EQ(messages.CreateMessage(kId, 0, 0, 0, nullptr, record.Data(), message.put()), S_OK);
+    ASSERT_EQ(messages.CreateMessage(kFactoryMessageId, 0, 0, 0, nullptr, record.Data(), message.put()),
+              S_OK);
     record.SetString(1, "changed");
     void *data = nullptr;
     message->GetData(&data);
@@ -123,7 +144,7 @@ TEST(StandardMsgClass, CreateMessageCopiesTheRecordAndRefusesNone)
     EXPECT_EQ(*BinStruct::CopyOf(data).GetString(1), "B");
 
     COMPtr<IMessage> none;
-    EXPECT_EQ(messages.CreateMessage(kId, 0, 0, 0, nullptr, nullptr, none.put()), E_POINTER);
+    EXPECT_EQ(messages.CreateMessage(kFactoryMessageId, 0, 0, 0, nullptr, nullptr, none.put()), E_POINTER);
     EXPECT_FALSE(none);
 }
 
@@ -140,7 +161,9 @@ TEST(StandardMsgClass, AViewIdMakesTheMessageViewSpecific)
     for (const Case &c : {Case{"view 5", 5, 0x40}, Case{"no view", 0, 0}})
     {
         COMPtr<IMessage> message;
-        ASSERT_EQ(messages.CreateMessage(kId, 0, c.viewId, 8, nullptr, record.Data(), message.put()), S_OK);
+        ASSERT_EQ(
+            messages.CreateMessage(kFactoryMessageId, 0, c.viewId, 8, nullptr, record.Data(), message.put()),
+            S_OK);
         DWORD flags = 0;
         message->GetFlags(&flags);
         EXPECT_EQ(flags, c.flags) << c.name;
@@ -161,7 +184,7 @@ TEST(StandardMsgClass, AKeyMakesASettingsMessageOfThatKey)
 {
     COMPtr<IUnknown> key = NewTestKey(4);
     COMPtr<IMessage> message;
-    ASSERT_EQ(factory().CreateUInt32Message(kId, 0, 0, 0, key.get(), 1, message.put()), S_OK);
+    ASSERT_EQ(factory().CreateUInt32Message(kFactoryMessageId, 0, 0, 0, key.get(), 1, message.put()), S_OK);
     COMPtr<ISettingsMessage> setting = QueryAs<ISettingsMessage>(message.get());
     ASSERT_TRUE(setting);
     IUnknown *given = nullptr;
@@ -185,8 +208,8 @@ TEST(StandardMsgClass, AStreamOfVersionTwoIsRefused)
     };
     for (const Case &c : cases)
     {
-        const Bytes bytes =
-            StreamOf(U32(c.version) + U32(4) + Hex("0100") + U32(kId) + U32(0) + U32(0) + U32(0));
+        const Bytes bytes = StreamOf(U32(c.version) + U32(4) + Hex("0100") + U32(kFactoryMessageId) + U32(0) +
+                                     U32(0) + U32(0));
         COMPtr<IBinInStream> in = InputStream(bytes);
         ASSERT_TRUE(in) << c.name;
         COMPtr<IPersistObject> out;

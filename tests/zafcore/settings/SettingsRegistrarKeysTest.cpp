@@ -10,7 +10,7 @@
 #include <functional>
 
 namespace {
-constexpr GUID kFamily = MakeGuid("{5E7A1D3C-0104-4000-8000-00000000F00D}");
+constexpr GUID kKeysFamily = MakeGuid("{5E7A1D3C-0104-4000-8000-00000000F00D}");
 
 class SettingsRegistrarKeys : public testing::Test
 {
@@ -27,7 +27,7 @@ ORX::String DescriptionOf(ISettingsRegistrarKey *key)
 
 TEST_F(SettingsRegistrarKeys, DescriptionsNameTheKindAndTheFields)
 {
-    const WORD category = FrameworkCategoryOf(kFamily);
+    const WORD category = FrameworkCategoryOf(kKeysFamily);
     const ZAFId dynamicId = (static_cast<DWORD>(category) << 16) | 0x1A;
     const std::string family = "{5E7A1D3C-0104-4000-8000-00000000F00D}";
     // The framework writes the category in hexadecimal digits.
@@ -184,7 +184,7 @@ TEST_F(SettingsRegistrarKeys, AKeyWritesFormatKindReservedCategoryAndItsFields)
 
 TEST_F(SettingsRegistrarKeys, EveryKindReadsBackEqualWithItsCategory)
 {
-    const WORD category = WorldCategoryOf(kFamily);
+    const WORD category = WorldCategoryOf(kKeysFamily);
     const ZAFId dynamicId = (static_cast<DWORD>(category) << 16) | 7;
     const COMPtr<ISettingsRegistrarKey> keys[] = {
         IdKey(dynamicId, category),

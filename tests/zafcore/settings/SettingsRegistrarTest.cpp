@@ -667,7 +667,7 @@ TEST_F(SettingsRegistrarTest, TheClassObjectMakesStandaloneAndAggregatedRegistra
 } // namespace
 
 namespace {
-constexpr GUID kFamily = MakeGuid("{5E7A1D3C-0108-4000-8000-00000000F00D}");
+constexpr GUID kRegistrarFamily = MakeGuid("{5E7A1D3C-0108-4000-8000-00000000F00D}");
 constexpr HRESULT kObjectSkipped = static_cast<HRESULT>(0x80048209);
 
 // A persistable value of a class that no class object creates.
@@ -712,7 +712,7 @@ constexpr std::size_t kFirstKeyAt = 24;
 
 TEST_F(SettingsRegistrarTest, ARegistrarRoundTripsThroughAMemoryStream)
 {
-    const WORD category = WorldCategoryOf(kFamily);
+    const WORD category = WorldCategoryOf(kRegistrarFamily);
     ORX::String text("Wash \u00e9");
     COMPtr<ISettingsRegistrar> nested = SettingsRegistrar::CreateStandalone();
     nested->SetInt32(IdKey(1).get(), -1);
@@ -886,7 +886,7 @@ TEST_F(SettingsRegistrarTest, ARegistrarIsReadBackAsAnObjectOfItsClassUnlessItIs
 TEST_F(SettingsRegistrarTest, EveryTruncationAndEveryDamagedByteEndsInAnAnswerNeverACrash)
 {
     ORX::String text("Layout");
-    r->SetString(IdStringKey(0x80110001, "a", WorldCategoryOf(kFamily)).get(), &text);
+    r->SetString(IdStringKey(0x80110001, "a", WorldCategoryOf(kRegistrarFamily)).get(), &text);
     r->SetDouble(TwoIdsNumberKey(1, 2, 3).get(), 2.5);
     r->SetValue(StringKey("none").get(), nullptr);
     const std::string written = Saved(r.get());

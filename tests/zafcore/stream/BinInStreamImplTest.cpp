@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr ClassId kUnregistered = 0x80770001;
-constexpr HRESULT kDamaged = static_cast<HRESULT>(0x80048203);
-constexpr HRESULT kUnknownClass = static_cast<HRESULT>(0x80048209);
 constexpr ClassId kStaticItem = StreamWorld::kStaticItemClass;
 
 class BinInStreamTest : public testing::Test

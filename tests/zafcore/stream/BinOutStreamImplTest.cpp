@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr ClassId kUnregistered = 0x80770001;
 // {5E7A1D3C-5EA1-4000-8000-00000000F00D} as Windows stores it.
 const char *const kItemFamilyBytes = "3C 1D 7A 5E A1 5E 00 40 80 00 00 00 00 00 F0 0D";
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr ClassId kUnregistered = 0x80770001;
 const std::string kEmptyStream = Hex("AA AA 09 55 03 00 00 00 00 00 00 00 00 00 00 00");
 
 std::u16string u16(const std::string &path)

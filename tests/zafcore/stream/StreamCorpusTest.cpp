@@ -2,6 +2,7 @@
 // refused where the damage lies, and nothing crashes.
 
 #include "tests/zafcore/stream/StreamReaderExercise.h"
+#include "tests/zafcore/stream/StreamTestSupport.h"
 
 #include "platform/HResult.h"
 #include "tests/common/TestSupport.h"
@@ -11,8 +12,6 @@
 #include <set>
 
 namespace {
-constexpr HRESULT kDamaged = static_cast<HRESULT>(0x80048203);
-constexpr HRESULT kUnknownClass = static_cast<HRESULT>(0x80048209);
 constexpr int kReadObject = 8;
 constexpr int kReadShared = 9;
 
