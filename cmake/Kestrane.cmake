@@ -19,7 +19,8 @@ endfunction()
 # a few processes rather than one per test: WHOLE in one, SHARDS n in n (gtest's own sharding, one ctest
 # test per shard named Program.i).
 # With UNITY the test sources are compiled in one unity file per source folder (file-local names must then
-# differ between the files of a folder).
+# differ between the files of a folder). It pays: the engine's 33 test files take about 190 CPU seconds
+# compiled one by one and about 24 in one unity file, though that one compile needs about 1.1 GB.
 # With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
 function(kestrane_test name)
     cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
