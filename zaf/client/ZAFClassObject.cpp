@@ -1,5 +1,6 @@
 #include "zaf/client/ZAFClassObject.h"
 
+#include "platform/com/COMPtr.h"
 #include "zaf/client/FrameworkServices.h"
 
 namespace {
@@ -34,6 +35,9 @@ void RegisterStaticClassObjects()
     IObjectFactory *factory = GetObjectFactory();
     if (!factory)
         return;
+    // A class object starts with no reference: held here while the registry takes its own, it is freed
+    // again when the registry refuses it (a class id registered before, a second walk).
     for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
-        factory->RegisterClassObject(record->CreateClassObject());
+        if (COMPtr<IUnknown> classObject{record->CreateClassObject()})
+            factory->RegisterClassObject(classObject.get());
 }

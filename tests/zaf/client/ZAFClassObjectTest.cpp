@@ -12,6 +12,7 @@ template <ClassId Id, int Tag> class TestClassObject final : public IZAFClassObj
 {
 public:
     TestClassObject() { ++made; }
+    ~TestClassObject() { ++freed; }
     HRESULT QueryInterface(REFIID iid, void **out) override
     {
         *out = nullptr;
@@ -34,6 +35,7 @@ public:
     HRESULT GetClassName(ORX::String *name) override { return *name = "Test", S_OK; }
     ULONG refs = 0;
     static inline int made = 0;
+    static inline int freed = 0;
 };
 
 using Older = TestClassObject<0x7001, 1>;
@@ -90,10 +92,12 @@ class ZAFClassObjectTest : public FrameworkTest
 TEST_F(ZAFClassObjectTest, RecordsAreWalkedNewestFirstAndADuplicateClassIdIsRefused)
 {
     const int olderBefore = Older::made;
+    const int olderFreedBefore = Older::freed;
     RegisterStaticClassObjects();
     const std::vector<ClassId> expected = {0x7001, 0x7003, 0x7001, 0x7002};
     EXPECT_EQ(fw.factory.registrations, expected);
     EXPECT_EQ(Older::made, olderBefore + 1) << "the refused class object was made all the same";
+    EXPECT_EQ(Older::freed, olderFreedBefore + 1) << "and freed again";
     COMPtr<IZAFClassObject> registered;
     ASSERT_EQ(fw.factory.GetClassObject(0x7001, IZAFClassObject::iid, registered.putVoid()), S_OK);
     EXPECT_NE(dynamic_cast<Newer *>(registered.get()), nullptr) << "the newer record won";
