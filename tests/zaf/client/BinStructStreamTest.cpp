@@ -7,14 +7,6 @@
 #include "zaf/client/PropertyValue.h"
 
 namespace {
-Bytes stringForm(const char *text)
-{
-    ORX::String string = text;
-    COMPtr<IBinOutStream> stream = NewMemoryStream();
-    stream->WriteString(&string);
-    return DataBytes(stream.get());
-}
-
 Bytes written(const BinStruct &record)
 {
     COMPtr<IBinOutStream> stream = NewMemoryStream();

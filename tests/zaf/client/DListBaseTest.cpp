@@ -6,11 +6,11 @@
 
 namespace {
 // A node that records its destruction.
-class Item : public DListNode
+class ListItem : public DListNode
 {
 public:
-    Item(int id, std::vector<int> *deaths = nullptr) : id(id), deaths(deaths) {}
-    ~Item() override
+    ListItem(int id, std::vector<int> *deaths = nullptr) : id(id), deaths(deaths) {}
+    ~ListItem() override
     {
         if (deaths)
             deaths->push_back(id);
@@ -19,24 +19,24 @@ public:
     std::vector<int> *deaths;
 };
 
-std::vector<int> Forward(const DList<Item> &list)
+std::vector<int> Forward(const DList<ListItem> &list)
 {
     std::vector<int> ids;
-    for (Item *i = list.Head(); i; i = DList<Item>::Next(i))
+    for (ListItem *i = list.Head(); i; i = DList<ListItem>::Next(i))
         ids.push_back(i->id);
     return ids;
 }
 
-std::vector<int> Backward(const DList<Item> &list)
+std::vector<int> Backward(const DList<ListItem> &list)
 {
     std::vector<int> ids;
-    for (Item *i = list.Tail(); i; i = DList<Item>::Prev(i))
+    for (ListItem *i = list.Tail(); i; i = DList<ListItem>::Prev(i))
         ids.insert(ids.begin(), i->id);
     return ids;
 }
 
 // Both directions agree with the expected order and the count.
-void ExpectOrder(const DList<Item> &list, const std::vector<int> &ids)
+void ExpectOrder(const DList<ListItem> &list, const std::vector<int> &ids)
 {
     EXPECT_EQ(Forward(list), ids);
     EXPECT_EQ(Backward(list), ids);
@@ -49,16 +49,16 @@ protected:
     void SetUp() override
     {
         list.SetOwnsNodes(false);
-        for (Item &i : items)
+        for (ListItem &i : items)
             list.AddTail(&i);
     }
-    Item items[3] = {Item(1), Item(2), Item(3)};
-    DList<Item> list;
+    ListItem items[3] = {ListItem(1), ListItem(2), ListItem(3)};
+    DList<ListItem> list;
 };
 
 TEST_F(DListTest, InsertionsKeepBothDirectionsInStep)
 {
-    Item before(0), after(4), middle(5);
+    ListItem before(0), after(4), middle(5);
     list.InsertBefore(&before, &items[0]);
     list.InsertAfter(&after, &items[2]);
     list.InsertAfter(&middle, &items[0]);
@@ -70,21 +70,21 @@ TEST_F(DListTest, InsertionsKeepBothDirectionsInStep)
 
 TEST_F(DListTest, InsertBeforeNothingAppends)
 {
-    Item extra(9);
+    ListItem extra(9);
     list.InsertBefore(&extra, nullptr);
     ExpectOrder(list, {1, 2, 3, 9});
 }
 
 TEST(DList, InsertAfterNothingOnAnEmptyListMakesHeadAndTail)
 {
-    DList<Item> list;
+    DList<ListItem> list;
     list.SetOwnsNodes(false);
-    Item only(1);
+    ListItem only(1);
     list.InsertAfter(&only, nullptr);
     EXPECT_EQ(list.Head(), &only);
     EXPECT_EQ(list.Tail(), &only);
     ExpectOrder(list, {1});
-    Item first(0);
+    ListItem first(0);
     list.InsertAfter(&first, nullptr);
     ExpectOrder(list, {0, 1});
 }
@@ -107,7 +107,7 @@ TEST_F(DListTest, AddingALinkedNodeMovesIt)
 {
     list.AddTail(&items[0]);
     ExpectOrder(list, {2, 3, 1});
-    DList<Item> other;
+    DList<ListItem> other;
     other.SetOwnsNodes(false);
     other.AddTail(&items[1]);
     ExpectOrder(list, {3, 1});
@@ -116,7 +116,7 @@ TEST_F(DListTest, AddingALinkedNodeMovesIt)
 
 TEST(DList, NullNodesAreIgnored)
 {
-    DList<Item> list;
+    DList<ListItem> list;
     list.AddTail(nullptr);
     list.InsertAfter(nullptr, nullptr);
     list.InsertBefore(nullptr, nullptr);
@@ -130,10 +130,10 @@ TEST(DList, OwningListDeletesEveryNodeOnce)
 {
     std::vector<int> deaths;
     {
-        DList<Item> list;
+        DList<ListItem> list;
         EXPECT_TRUE(list.OwnsNodes());
         for (int id = 1; id <= 3; ++id)
-            list.AddTail(new Item(id, &deaths));
+            list.AddTail(new ListItem(id, &deaths));
         list.Remove(list.Head(), true);
         EXPECT_EQ(deaths, std::vector<int>({1}));
     }
@@ -143,10 +143,10 @@ TEST(DList, OwningListDeletesEveryNodeOnce)
 TEST(DList, DeletedNodeLeavesItsList)
 {
     std::vector<int> deaths;
-    DList<Item> list;
-    Item *a = new Item(1, &deaths);
-    Item *b = new Item(2, &deaths);
-    Item *c = new Item(3, &deaths);
+    DList<ListItem> list;
+    ListItem *a = new ListItem(1, &deaths);
+    ListItem *b = new ListItem(2, &deaths);
+    ListItem *c = new ListItem(3, &deaths);
     list.AddTail(a);
     list.AddTail(b);
     list.AddTail(c);
@@ -163,7 +163,7 @@ TEST_F(DListTest, NonOwningRemoveAllLeavesNodesAliveWithNullLinks)
     EXPECT_EQ(list.Count(), 0u);
     EXPECT_EQ(list.Head(), nullptr);
     EXPECT_EQ(list.Tail(), nullptr);
-    for (const Item &i : items)
+    for (const ListItem &i : items)
     {
         EXPECT_EQ(i.Next(), nullptr);
         EXPECT_EQ(i.Prev(), nullptr);
@@ -174,14 +174,14 @@ TEST_F(DListTest, NonOwningRemoveAllLeavesNodesAliveWithNullLinks)
 TEST_F(DListTest, ForEachVisitsInOrderAndStopsOnOne)
 {
     std::vector<int> seen;
-    EXPECT_EQ(list.ForEach([&](Item *i) {
+    EXPECT_EQ(list.ForEach([&](ListItem *i) {
         seen.push_back(i->id);
         return 0u;
     }),
               0u);
     EXPECT_EQ(seen, std::vector<int>({1, 2, 3}));
     seen.clear();
-    EXPECT_EQ(list.ForEach([&](Item *i) {
+    EXPECT_EQ(list.ForEach([&](ListItem *i) {
         seen.push_back(i->id);
         return i->id == 2 ? 1u : 0u;
     }),
@@ -208,10 +208,10 @@ TEST_F(DListTest, ForEachSurvivesUnlinksByTheCallback)
     {
         SCOPED_TRACE(c.name);
         list.RemoveAll();
-        for (Item &i : items)
+        for (ListItem &i : items)
             list.AddTail(&i);
         std::vector<int> seen;
-        list.ForEach([&](Item *i) {
+        list.ForEach([&](ListItem *i) {
             seen.push_back(i->id);
             if (i->id == c.unlinkAt)
                 items[c.unlinkId - 1].Unlink();
@@ -225,10 +225,10 @@ TEST_F(DListTest, ForEachSurvivesUnlinksByTheCallback)
 TEST(DList, ForEachCanDeleteEveryNodeOfAnOwningList)
 {
     std::vector<int> deaths;
-    DList<Item> list;
+    DList<ListItem> list;
     for (int id = 1; id <= 4; ++id)
-        list.AddTail(new Item(id, &deaths));
-    list.ForEach([](Item *i) {
+        list.AddTail(new ListItem(id, &deaths));
+    list.ForEach([](ListItem *i) {
         delete i;
         return 0u;
     });

@@ -8,13 +8,13 @@
 namespace {
 using Enumerator = ORXCOM::IterAtlEnum<IEnumUnknown, IUnknown>;
 
-struct Fixture
+struct EnumFixture
 {
     std::vector<std::string> released;
     LoggedObject *owner = new LoggedObject(&released, "owner");
     InterfaceArray<IUnknown> items;
     LoggedObject *item[3];
-    Fixture()
+    EnumFixture()
     {
         for (int i = 0; i < 3; ++i)
         {
@@ -23,7 +23,7 @@ struct Fixture
         }
         owner->AddRef();
     }
-    ~Fixture() { owner->Release(); }
+    ~EnumFixture() { owner->Release(); }
     COMPtr<IEnumUnknown> enumerate()
     {
         COMPtr<IEnumUnknown> e;
@@ -35,7 +35,7 @@ struct Fixture
 
 TEST(IterAtlEnum, NextHandsOutElementsWithAReferenceAndSaysWhenItRanShort)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     IUnknown *out[4] = {};
     ULONG fetched = 99;
@@ -55,7 +55,7 @@ TEST(IterAtlEnum, NextHandsOutElementsWithAReferenceAndSaysWhenItRanShort)
 
 TEST(IterAtlEnum, NextRefusesMissingOutputs)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     IUnknown *out[2] = {};
     EXPECT_EQ(e->Next(1, nullptr, nullptr), E_POINTER);
@@ -67,7 +67,7 @@ TEST(IterAtlEnum, NextRefusesMissingOutputs)
 
 TEST(IterAtlEnum, SkipResetAndClone)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     EXPECT_EQ(e->Skip(2), S_OK);
     COMPtr<IEnumUnknown> clone;
@@ -89,7 +89,7 @@ TEST(IterAtlEnum, SkipResetAndClone)
 
 TEST(IterAtlEnum, HoldsItsOwnerUntilTheLastEnumeratorGoes)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     COMPtr<IEnumUnknown> clone;
     e->Clone(clone.put());
@@ -102,7 +102,7 @@ TEST(IterAtlEnum, HoldsItsOwnerUntilTheLastEnumeratorGoes)
 
 TEST(IterAtlEnum, ReadsTheArrayAsItStandsAtEachCall)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     e->Skip(2);
     f.items.RemoveAt(2);
@@ -120,7 +120,7 @@ TEST(IterAtlEnum, ReadsTheArrayAsItStandsAtEachCall)
 
 TEST(IterAtlEnum, AnswersIUnknownAndItsEnumeratorInterface)
 {
-    Fixture f;
+    EnumFixture f;
     COMPtr<IEnumUnknown> e = f.enumerate();
     EXPECT_TRUE(QueryAs<IEnumUnknown>(e.get()));
     EXPECT_TRUE(COMPtr<IUnknown>(e.get(), IID_IUnknown));

@@ -6,14 +6,6 @@
 #include <sstream>
 
 namespace {
-Bytes stringForm(const char *text)
-{
-    ORX::String string = text;
-    COMPtr<IBinOutStream> stream = NewMemoryStream();
-    stream->WriteString(&string);
-    return DataBytes(stream.get());
-}
-
 Bytes written(const PropertyValue &value)
 {
     COMPtr<IBinOutStream> stream = NewMemoryStream();

@@ -40,7 +40,7 @@ EventTableEntry View::sEventTable[] = {
     EventTableEnd(),
 };
 
-COMPtr<IMessage> message(ZAFId id, DWORD flags = 0)
+COMPtr<IMessage> idMessage(ZAFId id, DWORD flags = 0)
 {
     const BinStruct empty;
     return COMPtr<IMessage>(new FakeMessage(id, flags, empty.Data()));
@@ -92,7 +92,7 @@ TEST(ZAFCppEventHandler, AProxyWhoseHandlerIsGoneAnswersSOkAndCallsNothing)
     EXPECT_EQ(observer->Subscribe(&subject), S_OK);
     EXPECT_TRUE(subject.subscriptions.empty());
     COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(commands.get());
-    EXPECT_EQ(handler->HandleMessage(message(kSelectAll).get()), 0);
+    EXPECT_EQ(handler->HandleMessage(idMessage(kSelectAll).get()), 0);
     EXPECT_TRUE(log.empty());
 }
 
@@ -134,9 +134,9 @@ TEST(ZAFCppEventHandler, MessagesGoToTheTableFirstThenToTheChildren)
     IMessageHandler *proxy = view.Proxy();
     auto *child = new RecordingHandler(&log, "child");
     proxy->AddHandler(child);
-    EXPECT_EQ(proxy->HandleMessage(message(kSelectAll).get()), 1);
-    EXPECT_EQ(proxy->HandleMessage(message(kPeek).get()), 0);
-    EXPECT_EQ(proxy->HandleMessage(message(0x80119999).get()), 0);
+    EXPECT_EQ(proxy->HandleMessage(idMessage(kSelectAll).get()), 1);
+    EXPECT_EQ(proxy->HandleMessage(idMessage(kPeek).get()), 0);
+    EXPECT_EQ(proxy->HandleMessage(idMessage(0x80119999).get()), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"view select all", "view peek", "child", "child"}));
     proxy->RemoveHandler(child);
 }
@@ -175,14 +175,14 @@ TEST_F(ZAFCppEventHandlerMessageTest, AMessageNotForItsSenderSkipsTheSendingProx
     root->AddHandler(sibling);
     proxy->AddHandler(child);
 
-    EXPECT_EQ(proxy->SendMessageObject(proxy->Target(), message(kSelectAll, MsgFlag::NotBySender).get()),
+    EXPECT_EQ(proxy->SendMessageObject(proxy->Target(), idMessage(kSelectAll, MsgFlag::NotBySender).get()),
               S_OK);
     EXPECT_EQ(log, (std::vector<std::string>{"root", "sibling"}));
     ASSERT_EQ(fw.processor.targets.size(), 1u);
     EXPECT_EQ(fw.processor.targets[0], root);
 
     log.clear();
-    EXPECT_EQ(view.SendMessageObject(view.Target(), message(kSelectAll, MsgFlag::NotBySender).get()), S_OK);
+    EXPECT_EQ(view.SendMessageObject(view.Target(), idMessage(kSelectAll, MsgFlag::NotBySender).get()), S_OK);
     EXPECT_EQ(log, (std::vector<std::string>{"view select all"}))
         << "the table handler targets the proxy it attached, and did not mark itself as the sender";
 

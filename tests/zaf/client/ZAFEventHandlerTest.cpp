@@ -60,7 +60,7 @@ EventTableEntry Document::sEventTable[] = {
     EventTableEnd(),
 };
 
-COMPtr<IMessage> message(ZAFId id, DWORD flags = 0, DWORD word = 0)
+COMPtr<IMessage> wordMessage(ZAFId id, DWORD flags = 0, DWORD word = 0)
 {
     BinStruct record(0x1);
     record.SetUInt32(0, word);
@@ -104,9 +104,9 @@ TEST(ZAFEventHandler, MessagesGoThroughTheFilterThenTheTableThenTheChildren)
     auto *child = new RecordingHandler(&log, "child");
     handler->AddHandler(child);
 
-    EXPECT_EQ(handler->HandleMessage(message(kClose, 0, 5).get()), 1);
-    EXPECT_EQ(handler->HandleMessage(message(kOther).get()), 0);
-    COMPtr<IMessage> own = message(kClose, MsgFlag::NotBySender, 6);
+    EXPECT_EQ(handler->HandleMessage(wordMessage(kClose, 0, 5).get()), 1);
+    EXPECT_EQ(handler->HandleMessage(wordMessage(kOther).get()), 0);
+    COMPtr<IMessage> own = wordMessage(kClose, MsgFlag::NotBySender, 6);
     own->SetSender(handler);
     EXPECT_EQ(handler->HandleMessage(own.get()), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"close 5", "child"}));

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-COMPtr<IMessage> message(DWORD flags = 0)
+COMPtr<IMessage> flaggedMessage(DWORD flags = 0)
 {
     const BinStruct empty;
     return COMPtr<IMessage>(new FakeMessage(0x80110001, flags, empty.Data()));
@@ -108,7 +108,8 @@ TEST(ZAFMessageHandler, ChildrenAreOfferedTheMessageInOrderUntilOneConsumesIt)
         RecordingHandler *y = t.make("Y", c.yConsumes);
         parent->AddHandler(x);
         parent->AddHandler(y);
-        EXPECT_EQ(static_cast<ZAFMessageHandler *>(parent)->ZAFMessageHandler::HandleMessage(message().get()),
+        EXPECT_EQ(static_cast<ZAFMessageHandler *>(parent)->ZAFMessageHandler::HandleMessage(
+                      flaggedMessage().get()),
                   c.result);
         EXPECT_EQ(t.log, c.seen);
         parent->DetachChildren();
@@ -122,8 +123,8 @@ TEST(ZAFMessageHandler, TheFilterRefusesOnlyItsOwnMessagesMarkedNotForTheSender)
     Tree t;
     RecordingHandler *h = t.make("h");
     RecordingHandler *other = t.make("other");
-    COMPtr<IMessage> plain = message();
-    COMPtr<IMessage> notBySender = message(MsgFlag::NotBySender);
+    COMPtr<IMessage> plain = flaggedMessage();
+    COMPtr<IMessage> notBySender = flaggedMessage(MsgFlag::NotBySender);
     EXPECT_TRUE(h->ShouldHandle(plain.get()));
     notBySender->SetSender(other);
     EXPECT_TRUE(h->ShouldHandle(notBySender.get()));
@@ -179,7 +180,7 @@ TEST_F(ZAFMessageHandlerSendTest, SendingMarksTheMessageAsThisHandlersWhileItTra
 {
     Tree t;
     RecordingHandler *h = t.make("h");
-    COMPtr<IMessage> m = message();
+    COMPtr<IMessage> m = flaggedMessage();
     auto *fake = static_cast<FakeMessage *>(m.get());
     EXPECT_EQ(h->SendMessageObject(h->Target(), m.get()), S_OK);
     EXPECT_EQ(fake->senderMarks, (std::vector<IMessageHandler *>{h->AsHandler(), nullptr}));

@@ -7,7 +7,7 @@
 #include <string>
 
 namespace {
-constexpr ClassId kTestClass = 0x8F000002;
+constexpr ClassId kIdMessageClass = 0x8F000002;
 constexpr ZAFId kId = 0x80110001;
 constexpr ZAFId kView = 0x80120002;
 
@@ -20,7 +20,7 @@ public:
     {
     }
     ZAFIdMessage *Duplicate() const override { return new IdMessage(*this); }
-    ClassId GetStaticClassId() const override { return kTestClass; }
+    ClassId GetStaticClassId() const override { return kIdMessageClass; }
 
 private:
     IdMessage(const IdMessage &source) = default;
@@ -243,7 +243,7 @@ TEST(ZAFIdMessage, DescribeNamesTheIdAndHasNoData)
     EXPECT_EQ(data, nullptr);
     ClassId id = 0;
     EXPECT_EQ(message->GetClassId(&id), S_OK);
-    EXPECT_EQ(id, kTestClass);
+    EXPECT_EQ(id, kIdMessageClass);
 }
 
 TEST(ZAFIdMessage, SavesVersionIdFlagsViewTargetAndKey)

@@ -34,14 +34,6 @@ COMPtr<IMacro> furnishedMacro()
     listOf(macro.get())->Add(numberMessage(0x80110002, 2).get());
     return macro;
 }
-
-Bytes stringForm(const ORX::String &text)
-{
-    ORX::String copy = text;
-    COMPtr<IBinOutStream> stream = NewMemoryStream();
-    stream->WriteString(&copy);
-    return DataBytes(stream.get());
-}
 } // namespace
 
 TEST(Macro, NewMacrosTakeTheFirstFreeDefaultName)

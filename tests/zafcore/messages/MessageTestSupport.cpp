@@ -23,6 +23,14 @@ Bytes CompleteStream(const std::function<void(IBinOutStream *)> &write)
     return block;
 }
 
+Bytes stringForm(const char *text)
+{
+    ORX::String string = text;
+    COMPtr<IBinOutStream> stream = NewMemoryStream();
+    stream->WriteString(&string);
+    return DataBytes(stream.get());
+}
+
 namespace {
 // Rows of 16 bytes with their offsets; the byte at mark is bracketed.
 std::string rows(const Bytes &bytes, std::size_t mark)

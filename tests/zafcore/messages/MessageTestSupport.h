@@ -15,6 +15,9 @@
 inline constexpr std::size_t kCompleteStreamBlock = 256 * 1024;
 Bytes CompleteStream(const std::function<void(IBinOutStream *)> &write);
 
+// The bytes a stream writes for the text as a string.
+Bytes stringForm(const char *text);
+
 // Compares byte sequences; a failure shows both in rows of 16 and marks the first difference.
 ::testing::AssertionResult SameBytes(const char *actualText, const char *expectedText, const Bytes &actual,
                                      const Bytes &expected);

@@ -50,14 +50,6 @@ COMPtr<IMessage> roundTrip(IMessage *message, Bytes *saved = nullptr)
     return loaded;
 }
 
-Bytes stringForm(const char *text)
-{
-    ORX::String string = text;
-    COMPtr<IBinOutStream> stream = NewMemoryStream();
-    stream->WriteString(&string);
-    return DataBytes(stream.get());
-}
-
 // A standard message stored after its class id, as the class object reads it.
 HRESULT readStored(const Bytes &body, COMPtr<IPersistObject> &out)
 {
