@@ -251,6 +251,7 @@ void LightingEngine::Shutdown()
         if (mContainers[which])
             mContainers[which]->SetInitializer(nullptr);
     mItemInitializer.reset();
+    mCurrentSubmasterPage.reset();
     if (COMPtr<ISubject> subject = QueryAs<ISubject>(mSubPages.get()))
         subject->Detach(mSubPagesWatch.get());
     releaseCommands();
@@ -793,7 +794,24 @@ void LightingEngine::ClaimDrivers(bool startAttachedItems)
 
 LONG LightingEngine::GetCurrentSubmasterPageIndex()
 {
-    return mCurrentSubmasterPage;
+    return currentPagePosition();
+}
+
+LONG LightingEngine::currentPagePosition()
+{
+    IContainer *pages = mContainers[kSubmasterPages].get();
+    LONG position = -1;
+    if (!pages || !mCurrentSubmasterPage || FAILED(pages->IndexOf(mCurrentSubmasterPage.get(), &position)))
+        return -1;
+    return position;
+}
+
+void LightingEngine::setCurrentPage(LONG position)
+{
+    COMPtr<IUnknown> page;
+    if (IContainer *pages = mContainers[kSubmasterPages].get(); pages && position >= 0)
+        pages->GetItem(static_cast<DWORD>(position), page.put());
+    mCurrentSubmasterPage = std::move(page);
 }
 
 COMPtr<IContainer> LightingEngine::pageEntries(LONG page)
@@ -811,7 +829,7 @@ COMPtr<IContainer> LightingEngine::pageEntries(LONG page)
 void LightingEngine::ReloadSubmaster(DWORD entry)
 {
     SubMaster *submaster = GetSubmaster(entry);
-    COMPtr<IContainer> entries = pageEntries(mCurrentSubmasterPage);
+    COMPtr<IContainer> entries = pageEntries(currentPagePosition());
     DWORD count = 0;
     if (entries)
         entries->GetCount(&count);
@@ -842,7 +860,7 @@ bool LightingEngine::LoadSubmasterPageByIndex(LONG index)
         for (DWORD i = 0; i < count; ++i)
             mSubmasters[i]->SetSource(SceneOf(CueAt(entries.get(), i).get()).get());
     }
-    mCurrentSubmasterPage = index;
+    setCurrentPage(index);
     Notify(SubMasterPageChangedMsgId(), nullptr);
     return true;
 }

@@ -466,6 +466,10 @@ private:
     COMPtr<IUnknown> findByName(Container which, const ORX::String &name);
     // The entries of the submaster page at the index; null when there is no such page.
     COMPtr<IContainer> pageEntries(LONG page);
+    // The current page's position in the page container; -1 when none is loaded or it left the container.
+    LONG currentPagePosition();
+    // The page at the position becomes the current one (none for -1).
+    void setCurrentPage(LONG position);
     void emptyContainer(IContainer *container);
     // The unique attribute id of an allocated channel's intensity; kNoIndex when there is none.
     DWORD intensityId(DWORD channel);
@@ -505,8 +509,12 @@ private:
     TimedFadeList mFades;
     ButtonManager mButtons{*this};
     DimmerProfileTable mProfiles;
-    // Changed and read on the GUI thread.
-    LONG mCurrentSubmasterPage = -1;
+    // The loaded submaster page itself, not its position, so that pages added or removed before it leave
+    // it current (and a page removed while current is current again when an undo puts it back); its
+    // position is looked up when asked. Changed and read on the GUI thread.
+    COMPtr<IUnknown> mCurrentSubmasterPage;
+    // While the engine points the page chooser at the loaded page after its choices were rebuilt.
+    bool mRepointingSubPages = false;
     // Changed and read under the refresh lock.
     DMXInputRouting mRouting;
     bool mShutDown = false;

@@ -77,7 +77,7 @@ bool LightingEngine::LoadSubmasterPage(const ORX::String &name)
         return false;
     LONG selected = -1;
     mSubPages->GetSelectedIndex(&selected);
-    mCurrentSubmasterPage = selected;
+    setCurrentPage(selected);
     return true;
 }
 
@@ -93,12 +93,11 @@ HRESULT LightingEngine::GetCurrentSubmasterPageName(ORX::String *out)
 ISubMasterPage *LightingEngine::GetCurrentSubmasterPage()
 {
     IContainer *pages = mContainers[kSubmasterPages].get();
-    DWORD count = 0;
-    if (!pages || mCurrentSubmasterPage < 0 || FAILED(pages->GetCount(&count)) ||
-        static_cast<DWORD>(mCurrentSubmasterPage) >= count)
+    const LONG position = currentPagePosition();
+    if (!pages || position < 0)
         return nullptr;
     COMPtr<ISubMasterPage> page;
-    pages->GetItemAs(static_cast<DWORD>(mCurrentSubmasterPage), ISubMasterPage::iid, page.putVoid());
+    pages->GetItemAs(static_cast<DWORD>(position), ISubMasterPage::iid, page.putVoid());
     // Borrowed: the container keeps the page.
     return page.get();
 }
@@ -205,12 +204,23 @@ void LightingEngine::OnAdjusterChanged(IAdjuster *adjuster, bool)
 {
     if (adjuster && adjuster == mButtons.Chooser())
         Notify(ButtonsChangedMsgId(), nullptr);
-    if (!adjuster || adjuster != mSubPages.get())
+    if (!adjuster || adjuster != mSubPages.get() || mRepointingSubPages)
         return;
     // Pages added, removed or renamed rebuild the choices: that selects nothing, and reloading whatever
-    // page now stands at the chooser's position would change the stage behind the operator's back.
+    // page now stands at the chooser's position would change the stage behind the operator's back. The
+    // chooser is pointed at the loaded page again where that page now stands.
     if (mSubPagesWatch && mSubPagesWatch->Take())
+    {
+        const LONG position = currentPagePosition();
+        LONG selected = -1;
+        if (position >= 0 && SUCCEEDED(adjuster->GetSelectedIndex(&selected)) && selected != position)
+        {
+            mRepointingSubPages = true;
+            adjuster->SelectIndex(position);
+            mRepointingSubPages = false;
+        }
         return;
+    }
     ORX::String text;
     if (SUCCEEDED(adjuster->GetText(&text)))
         LoadSubmasterPageByName(text);

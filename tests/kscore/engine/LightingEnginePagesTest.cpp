@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,48 @@ TEST_F(LightingEnginePagesTest, AddingOrRemovingPagesLoadsNoOtherPage)
     EXPECT_EQ(third->ObserverCount(), 0);
     EXPECT_EQ(log->loads, 0);
     static_cast<ISubject &>(engine).Detach(log.get());
+}
+
+TEST_F(LightingEnginePagesTest, TheLoadedPageStaysCurrentWherePagesBeforeItComeAndGo)
+{
+    AddPages({"Act 1", "Act 2", "Act 3"});
+    ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 2")));
+    COMPtr<IAction> removeFirst = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
+    ASSERT_TRUE(removeFirst);
+    COMPtr<IAction> removeLoaded;
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        LONG position; // of the current page; -1 none
+    };
+    const Step steps[] = {
+        {"a page before it goes", [&] { Do(removeFirst.get()); }, 0},
+        {"a page after it comes", [&] { AddPages({"Act 4"}); }, 0},
+        {"the page before it comes back", [&] { Undo(removeFirst.get()); }, 1},
+        {"the loaded page itself goes",
+         [&] {
+             removeLoaded = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
+             Do(removeLoaded.get());
+         },
+         -1},
+        {"and comes back", [&] { Undo(removeLoaded.get()); }, 1},
+    };
+    for (const Step &step : steps)
+    {
+        step.act();
+        EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), step.position) << step.name;
+        ISubMasterPage *current = engine.GetCurrentSubmasterPage();
+        ASSERT_EQ(current != nullptr, step.position >= 0) << step.name;
+        if (!current)
+            continue;
+        ORX::String name;
+        current->GetName(&name);
+        EXPECT_EQ(name.narrow(), "Act 2") << step.name;
+        ORX::String shown;
+        engine.GetCurrentSubmasterPageName(&shown);
+        EXPECT_EQ(shown.narrow(), "Act 2") << step.name << ": the chooser names the loaded page";
+    }
 }
 
 TEST_F(LightingEnginePagesTest, PagesAreFoundByTheirExactName)
