@@ -1,5 +1,6 @@
 #include "zaf/messages/BlockMessageBase.h"
 
+#include "tests/zafcore/messages/MessageListSupport.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMessageContainer.h"
@@ -25,34 +26,6 @@ COMPtr<IMessage> block(ZAFId id, DWORD flags = 0)
     return COMPtr<IMessage>(new Block(id, flags));
 }
 
-COMPtr<IMessage> numberMessage(ZAFId id, DWORD value)
-{
-    TestFramework();
-    COMPtr<IMessage> message;
-    GetStandardMsgFactory()->CreateUInt32Message(id, 0, 0, 0, nullptr, value, message.put());
-    return message;
-}
-
-COMPtr<IMessageContainer> listOf(IMessage *message)
-{
-    return QueryAs<IMessageContainer>(message);
-}
-
-std::vector<ZAFId> idsIn(IMessageContainer *list)
-{
-    std::vector<ZAFId> ids;
-    DWORD count = 0;
-    list->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IMessage> message;
-        list->GetAt(i, message.put());
-        ZAFId id = 0;
-        message->GetId(&id);
-        ids.push_back(id);
-    }
-    return ids;
-}
 } // namespace
 
 TEST(BlockMessageBase, AnswersItsListThroughItselfAndKeepsItsIdentity)
