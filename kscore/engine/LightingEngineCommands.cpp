@@ -16,6 +16,7 @@ void LightingEngine::createCommands()
 
 void LightingEngine::releaseCommands()
 {
+    mCommands->ClosePosting();
     mCommands->SetCueCommands(nullptr);
     mExecutor.reset();
 }

@@ -15,7 +15,11 @@ public:
     {
     }
     ~LineMsg() override { --mOwner.mWaiting; }
-    void Run() override { mOwner.mRunner(mLine, mRecord); }
+    void Run() override
+    {
+        if (!mOwner.mClosed)
+            mOwner.mRunner(mLine, mRecord);
+    }
 
 private:
     PostedLines &mOwner;
@@ -32,6 +36,12 @@ PostedLines::~PostedLines() = default;
 
 bool PostedLines::Post(const ORX::String &line, bool record)
 {
+    if (mClosed)
+    {
+        ++mDropped;
+        WriteDiagnosticLine("Posted line dropped, its show has shut down: ", line.narrow());
+        return false;
+    }
     std::size_t waiting = mWaiting.load();
     do
     {

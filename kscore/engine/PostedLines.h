@@ -23,8 +23,11 @@ public:
     // Lines still waiting are dropped without running.
     ~PostedLines();
 
-    // Any thread. False when the queue is full: the line is dropped and logged.
+    // Any thread. False when the queue is full or closed: the line is dropped and logged.
     bool Post(const ORX::String &line, bool record);
+    // GUI thread, when the show the lines would act on shuts down: lines still waiting never run and
+    // later ones are refused (a remote peer may go on posting while the show closes).
+    void Close() { mClosed = true; }
 
     std::size_t Waiting() const { return mWaiting.load(); }
     std::size_t Dropped() const { return mDropped.load(); }
@@ -36,6 +39,7 @@ private:
     std::size_t mCapacity;
     std::atomic<std::size_t> mWaiting{0};
     std::atomic<std::size_t> mDropped{0};
+    std::atomic<bool> mClosed{false};
     // Last: destroyed first, while the counts its messages leave are still there.
     ThreadSafeActionQueue mQueue;
 };

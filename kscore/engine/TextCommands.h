@@ -61,6 +61,8 @@ public:
     bool PostCommand(const ORX::String &line, bool record);
 
     std::size_t DroppedLines() const { return mPosted.Dropped(); }
+    // The show shuts down: posted lines still waiting never run, later posts are refused.
+    void ClosePosting() { mPosted.Close(); }
 
 private:
     // The action of a channel expression, null when the line sets nothing; error takes the parser's text

@@ -327,6 +327,18 @@ TEST_F(LightingEngineCommandsTest, ALinePostedBeyondTheQueuesBoundIsRefusedAndTh
     EXPECT_EQ(Face().PostCommand(&beyond, 1), S_OK) << "the run lines made room";
 }
 
+TEST_F(LightingEngineCommandsTest, LinesPostedToAShowThatShutDownNeverRun)
+{
+    ORX::String waiting("1*100");
+    ASSERT_EQ(Face().PostCommand(&waiting, 1), S_OK);
+    engine.Shutdown();
+    ORX::String late("2*100");
+    EXPECT_EQ(Face().PostCommand(&late, 1), E_FAIL);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(RecordedCount(), 0u);
+    EXPECT_TRUE(Selected().empty());
+}
+
 TEST_F(LightingEngineCommandsTest, TheMimicFacesActionsRunThroughTheExecutorAndTheHistoryUndoesThem)
 {
     Mimic &mimic = engine.GetMimic();

@@ -103,4 +103,16 @@ TEST_F(PostedLinesTest, LinesStillWaitingWhenTheQueueGoesAreDroppedUnrun)
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(PostedLinesTest, AfterClosingWaitingLinesNeverRunAndNewOnesAreRefused)
+{
+    PostedLines lines(Recorder(), 8);
+    EXPECT_TRUE(lines.Post(ORX::String("1"), false));
+    lines.Close();
+    EXPECT_FALSE(lines.Post(ORX::String("2"), false));
+    EXPECT_EQ(lines.Dropped(), 1u);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(lines.Waiting(), 0u) << "the waiting line left the queue unrun";
+}
+
 } // namespace
