@@ -1,5 +1,6 @@
 #include "kscore/engine/Sequence.h"
 
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/naming/ReNameAction.h"
 
 Sequence::Sequence(IChannelMap *map, const ORX::String &name) : mName(name)
@@ -30,4 +31,9 @@ IAction *Sequence::NameFace::MakeRenameAction(IAutoORXString *newName)
 Sequence *CreateSequence(IChannelMap *map, const ORX::String &name)
 {
     return new Sequence(map, name);
+}
+
+HRESULT Sequence::ShowView(HWND parent, DWORD value)
+{
+    return OpenSequenceProperties(parent, static_cast<ISequence *>(this), value);
 }

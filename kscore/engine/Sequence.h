@@ -25,7 +25,8 @@ public:
     ORX::String GetName() override { return mName; }
     void SetName(const ORX::String &name) override { mName = name; }
 
-    // IEffect
+    // IEffect: the sequence's one properties window, through the operator windows.
+    HRESULT ShowView(HWND parent, DWORD value) override;
     bool IsSeparateEffect() override { return false; }
     LONG GetUseCount() override { return ObserverCount(); }
 

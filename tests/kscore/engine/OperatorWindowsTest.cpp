@@ -4,6 +4,7 @@
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/engine/Sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,21 @@ TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSo
     COMPtr<IPropertiesUI> none;
     EXPECT_EQ(dmxIn->QueryInterface(IPropertiesUI::iid, none.putVoid()), E_NOINTERFACE);
     periodic->ReleaseReferences();
+}
+
+TEST_F(OperatorWindowsTest, ASequenceShowsItsPropertiesWindowWithTheValueItIsGiven)
+{
+    InstallRecorders(S_OK);
+    COMPtr<Sequence> sequence(new Sequence(nullptr, ORX::String("Chase")));
+    COMPtr<IEffect> effect = QueryAs<IEffect>(static_cast<ISequence *>(sequence.get()));
+    ASSERT_TRUE(effect);
+    HWND parent = reinterpret_cast<HWND>(0x77);
+    EXPECT_EQ(effect->ShowView(parent, 3), S_OK);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].window, "sequence");
+    EXPECT_EQ(requests[0].parent, parent);
+    EXPECT_EQ(requests[0].value, 3u);
+    EXPECT_EQ(QueryAs<ISequence>(requests[0].object).get(), static_cast<ISequence *>(sequence.get()));
 }
 
 } // namespace
