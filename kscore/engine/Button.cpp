@@ -1,5 +1,7 @@
 #include "kscore/engine/Button.h"
 
+#include "kscore/engine/OperatorWindows.h"
+
 #include <string>
 
 Button::Button(DWORD position) : ComObject(ORX::String("Button " + std::to_string(position + 1))) {}
@@ -38,4 +40,9 @@ HRESULT Button::SetLabel(const ORX::String &label)
 {
     ORX::String text(label);
     return NameableObject::SetName(&text);
+}
+
+HRESULT Button::ShowProperties(HWND parent, DWORD)
+{
+    return OpenButtonProperties(parent, static_cast<IKSButton *>(this));
 }

@@ -27,6 +27,8 @@ public:
     HRESULT Press() override { return S_OK; }
     HRESULT GetLabel(ORX::String *out) override;
     HRESULT SetLabel(const ORX::String &label) override;
+    // Through the operator windows.
+    HRESULT ShowProperties(HWND parent, DWORD value) override;
 
     // IKSObject
     LONG GetObjectType() override { return kObjectType; }

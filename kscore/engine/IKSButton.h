@@ -3,9 +3,10 @@
 // name and its buttons, button i at position i. Slots after IUnknown's in the order below.
 //
 // The least form the engine's button operations need: a button's down and up actions (macros), its linked
-// object and its adjusters follow with the playback objects, after GetLabel.
+// object and its adjusters follow with the playback objects, after SetLabel.
 
 #include "platform/OrxString.h"
+#include "platform/Types.h"
 #include "platform/Unknown.h"
 #include "zaf/interfaces/IContainer.h"
 
@@ -25,6 +26,8 @@ struct IKSButton : IUnknown
     virtual HRESULT GetLabel(ORX::String *out) = 0;
     // Sets the label directly, without a change notification.
     virtual HRESULT SetLabel(const ORX::String &label) = 0;
+    // Opens the button's property sheet over the parent window; value is passed on to it.
+    virtual HRESULT ShowProperties(HWND parent, DWORD value) = 0;
 };
 
 struct IButtonPage : IUnknown

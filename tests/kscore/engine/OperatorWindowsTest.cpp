@@ -2,6 +2,7 @@
 // installed opener with what it is about, and without one nothing opens and the caller hears why.
 
 #include "kscore/engine/OperatorWindows.h"
+#include "kscore/engine/Button.h"
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/Sequence.h"
@@ -133,6 +134,18 @@ TEST_F(OperatorWindowsTest, ASequenceShowsItsPropertiesWindowWithTheValueItIsGiv
     EXPECT_EQ(requests[0].parent, parent);
     EXPECT_EQ(requests[0].value, 3u);
     EXPECT_EQ(QueryAs<ISequence>(requests[0].object).get(), static_cast<ISequence *>(sequence.get()));
+}
+
+TEST_F(OperatorWindowsTest, AButtonShowsItsPropertySheet)
+{
+    InstallRecorders(S_OK);
+    COMPtr<Button> button(new Button(4));
+    HWND parent = reinterpret_cast<HWND>(0x99);
+    EXPECT_EQ(static_cast<IKSButton *>(button.get())->ShowProperties(parent, 0), S_OK);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].window, "button");
+    EXPECT_EQ(requests[0].parent, parent);
+    EXPECT_EQ(QueryAs<IKSButton>(requests[0].object).get(), static_cast<IKSButton *>(button.get()));
 }
 
 } // namespace
