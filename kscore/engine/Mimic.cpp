@@ -187,17 +187,6 @@ void Mimic::ReleaseAll()
         stopFade(i);
 }
 
-void Mimic::ReleaseSelected()
-{
-    CritSecLock lock(mLock);
-    for (DWORD i = 0; i < kMaxAttributes; ++i)
-        if (mSelection.IsSelected(i))
-        {
-            mControlled.SetSelected(i, false);
-            stopFade(i);
-        }
-}
-
 void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection)
 {
     CritSecLock lock(mLock);
@@ -383,15 +372,6 @@ void Mimic::SelectAll()
     SetSelection(selection);
 }
 
-bool Mimic::selectStep(bool forward)
-{
-    DWORD channel = 0;
-    if (!FindStep(forward, &channel))
-        return false;
-    SelectChannel(channel);
-    return true;
-}
-
 bool Mimic::FindStep(bool forward, DWORD *channel)
 {
     const DWORD channels = std::min(mMap->GetChannelCount(), kMaxChannels);
@@ -420,16 +400,6 @@ bool Mimic::FindStep(bool forward, DWORD *channel)
         }
     }
     return false;
-}
-
-bool Mimic::SelectNext()
-{
-    return selectStep(true);
-}
-
-bool Mimic::SelectPrevious()
-{
-    return selectStep(false);
 }
 
 bool Mimic::IsAttributeSelected(DWORD channel, DWORD type)

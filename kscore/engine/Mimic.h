@@ -75,9 +75,8 @@ public:
     bool TakeById(DWORD attributeId);
     bool IsControlled(DWORD channel, DWORD type);
     bool IsControlledById(DWORD attributeId);
-    // Every attribute / the selected ones leave the controlled set.
+    // Every attribute leaves the controlled set.
     void ReleaseAll();
-    void ReleaseSelected();
     // Takes each {global attribute index, normalised value} pair and sets its value at once; indices
     // the map does not lay out are skipped. Without keepSelection the selection becomes the pairs'.
     void SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection);
@@ -108,10 +107,8 @@ public:
     // Every channel's intensity.
     void SelectAll();
     // The next (previous) allocated channel after (before) the highest (lowest) selected intensity,
-    // wrapping round, becomes the selection; false when no channel is allocated.
-    bool SelectNext();
-    bool SelectPrevious();
-    // The channel those would select; false when no channel is allocated.
+    // wrapping round, that selecting the next (previous) channel selects; false when no channel is
+    // allocated.
     bool FindStep(bool forward, DWORD *channel);
     bool IsAttributeSelected(DWORD channel, DWORD type);
     bool HasAttribute(DWORD channel, DWORD type);
@@ -204,7 +201,6 @@ private:
     // Waits for a render as the presets do; then the channels the test picks (the output's intensity top
     // byte, or -1 for a channel without one) are preset from the source.
     template <typename Pick> void preset(const SceneData &source, unsigned waitMs, Pick pick);
-    bool selectStep(bool forward);
 
     COMPtr<IChannelMap> mMap;
     COMPtr<ILightSource> mRoot;

@@ -121,9 +121,9 @@ TEST_F(MimicTest, NextAndPreviousWrapRoundTheChannels)
             mimic.SetSelection(AttributeSelection(map.get()));
         else
             mimic.SelectChannel(static_cast<DWORD>(c.selected));
-        ASSERT_TRUE(c.forward ? mimic.SelectNext() : mimic.SelectPrevious()) << c.name;
-        EXPECT_TRUE(mimic.IsAttributeSelected(c.expected, kAttributeIntensity)) << c.name;
-        EXPECT_EQ(mimic.GetSelection().Count(), 1u) << c.name;
+        DWORD found = kNoIndex;
+        ASSERT_TRUE(mimic.FindStep(c.forward, &found)) << c.name;
+        EXPECT_EQ(found, c.expected) << c.name;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MimicTest, ATakenAttributeKeepsTheMimicsValueUntilReleased)
     EXPECT_EQ(Rendered(byte), 40);
     EXPECT_TRUE(mimic.IsControlled(2, kAttributeIntensity));
     mimic.SelectChannel(2);
-    mimic.ReleaseSelected();
+    mimic.Release(mimic.GetSelection());
     EXPECT_EQ(Rendered(byte), 90);
 }
 
@@ -228,7 +228,7 @@ TEST_F(MimicTest, AValueSetDuringAFadeEndsItAndARetargetStartsWhereItGot)
     // A release ends a fade too: taken again, the attribute keeps the tree's value.
     look->Values()[byte] = 255;
     mimic.SetMimicValues(*look, 1000);
-    mimic.ReleaseSelected();
+    mimic.Release(mimic.GetSelection());
     root->SetLevelByIndex(0, 77);
     EXPECT_EQ(Rendered(byte), 77);
     ASSERT_TRUE(mimic.Take(0, kAttributeIntensity));
