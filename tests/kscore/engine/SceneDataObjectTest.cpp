@@ -195,13 +195,7 @@ TEST_F(SceneDataObjectTest, DamagedOrForeignDataIsRefusedAndLeavesTheSceneAsItWa
 {
     // A complete stream holding the entry and the words.
     auto form = [](const char *entry, BYTE flags, DWORD count, const std::vector<DWORD> &words) {
-        COMPtr<IBinOutStream> out = NewMemoryStream();
-        WriteString(out.get(), ORX::String(entry));
-        out->WriteUInt8(flags);
-        WriteUInt32(out.get(), count);
-        for (DWORD w : words)
-            WriteUInt32(out.get(), w);
-        return StreamOf(DataBytes(out.get()));
+        return StreamOf(SelectionFormBytes(entry, flags, count, words));
     };
     const DWORD key = MakeAttributeKey(0, kAttributeIntensity);
     const Bytes good = form("Selected", 6, 1, {key, 0xFFFFFFFF});

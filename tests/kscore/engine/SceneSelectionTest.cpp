@@ -185,15 +185,7 @@ TEST_F(SceneSelectionTest, AFormReadBackAppliesTheKindsItWasMadeWith)
 
 TEST_F(SceneSelectionTest, DamagedFormsAreRefusedAndLeaveTheSelectionAsItWas)
 {
-    auto form = [](const char *entry, BYTE flags, DWORD count, const std::vector<DWORD> &words) {
-        COMPtr<IBinOutStream> out = NewMemoryStream();
-        WriteString(out.get(), ORX::String(entry));
-        out->WriteUInt8(flags);
-        WriteUInt32(out.get(), count);
-        for (DWORD w : words)
-            WriteUInt32(out.get(), w);
-        return DataBytes(out.get());
-    };
+    const auto form = SelectionFormBytes;
     const DWORD key = MakeAttributeKey(0, kAttributeIntensity);
     struct Case
     {

@@ -34,3 +34,7 @@ public:
 // Does an action as the undo history does, with a reference of the caller's: S_OK when it did something.
 HRESULT Do(IAction *action);
 void Undo(IAction *action);
+
+// The bytes of a stored attribute selection as the scene clipboard writes it: the entry's name, the flags,
+// the attribute count, then the words (keys and values) as given, so tests can damage any part.
+Bytes SelectionFormBytes(const char *entry, BYTE flags, DWORD count, const std::vector<DWORD> &words);
