@@ -47,6 +47,20 @@ private:
     ULONG mRefs = 0;
 };
 
+// Tests of adjusters on a recording site: site (borrowed) is held by siteRef.
+class AdjusterOnSiteTest : public RealFrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        RealFrameworkTest::SetUp();
+        site = new RecordingSite;
+        siteRef = COMPtr<IAdjusterSite>(site);
+    }
+    RecordingSite *site = nullptr;
+    COMPtr<IAdjusterSite> siteRef;
+};
+
 // A private undo history of the framework (class 0x8000001E).
 COMPtr<IUndoHistory> NewUndoHistory();
 ORX::String UndoName(IUndoHistory *history);

@@ -64,19 +64,15 @@ private:
     bool *mDestroyed;
 };
 
-class AdjusterTest : public RealFrameworkTest
+class AdjusterTest : public AdjusterOnSiteTest
 {
 protected:
     void SetUp() override
     {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
+        AdjusterOnSiteTest::SetUp();
         observer = new EventIdRecorder;
         observerRef = COMPtr<IObserver>(observer);
     }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
     EventIdRecorder *observer = nullptr;
     COMPtr<IObserver> observerRef;
 };

@@ -30,17 +30,8 @@ public:
     std::vector<std::pair<LONG, DWORD>> selects;
 };
 
-class DiscreteAdjusterTest : public RealFrameworkTest
+class DiscreteAdjusterTest : public AdjusterOnSiteTest
 {
-protected:
-    void SetUp() override
-    {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
-    }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
 };
 
 LONG SelectedIndex(IAdjuster &adjuster)

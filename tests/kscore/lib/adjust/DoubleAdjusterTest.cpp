@@ -5,17 +5,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class DoubleAdjusterTest : public RealFrameworkTest
+class DoubleAdjusterTest : public AdjusterOnSiteTest
 {
-protected:
-    void SetUp() override
-    {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
-    }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
 };
 
 TEST_F(DoubleAdjusterTest, NewDoubleShowsThreeDecimalsAndUnitsAfterASpace)

@@ -5,17 +5,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class IntAdjusterTest : public RealFrameworkTest
+class IntAdjusterTest : public AdjusterOnSiteTest
 {
-protected:
-    void SetUp() override
-    {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
-    }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
 };
 
 TEST_F(IntAdjusterTest, NewIntegerShowsOneAndUnitsFollowAfterASpace)

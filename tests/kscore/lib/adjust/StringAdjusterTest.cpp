@@ -5,19 +5,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-class StringAdjusterTest : public RealFrameworkTest
+class StringAdjusterTest : public AdjusterOnSiteTest
 {
 protected:
     void SetUp() override
     {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
+        AdjusterOnSiteTest::SetUp();
         observer = new EventIdRecorder;
         observerRef = COMPtr<IObserver>(observer);
     }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
     EventIdRecorder *observer = nullptr;
     COMPtr<IObserver> observerRef;
 };

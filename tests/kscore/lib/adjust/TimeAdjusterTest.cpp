@@ -9,17 +9,8 @@
 #include <limits>
 
 namespace {
-class TimeAdjusterTest : public RealFrameworkTest
+class TimeAdjusterTest : public AdjusterOnSiteTest
 {
-protected:
-    void SetUp() override
-    {
-        RealFrameworkTest::SetUp();
-        site = new RecordingSite;
-        siteRef = COMPtr<IAdjusterSite>(site);
-    }
-    RecordingSite *site = nullptr;
-    COMPtr<IAdjusterSite> siteRef;
 };
 
 TEST_F(TimeAdjusterTest, NewTimeIsZeroUpToNinetyNineMinutesInSeconds)
