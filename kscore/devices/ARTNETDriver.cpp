@@ -3,6 +3,9 @@
 #include "kscore/devices/ArtNetManager.h"
 #include "kscore/lib/util/NumberScan.h"
 #include "kscore/lib/util/TextFields.h"
+#include "zaf/client/Diagnostics.h"
+
+#include <string>
 
 namespace {
 constexpr std::int64_t kIdleWaitMicros = 500'000;
@@ -22,12 +25,20 @@ ARTNETDriver::~ARTNETDriver()
 
 std::unique_ptr<ARTNETDriver> ARTNETDriver::FromParameters(const ORX::String &parameters)
 {
-    return std::make_unique<ARTNETDriver>(
-        PortAddress(field(parameters, 0), field(parameters, 1), field(parameters, 2)));
+    const int net = field(parameters, 0);
+    const std::optional<std::uint16_t> address = PortAddress(net, field(parameters, 1), field(parameters, 2));
+    if (!address)
+    {
+        WriteDiagnosticLine("Art-Net output refused: Net ", net, " is outside 0 to ", kArtNetMaxNet);
+        return nullptr;
+    }
+    return std::make_unique<ARTNETDriver>(*address);
 }
 
-std::uint16_t ARTNETDriver::PortAddress(int net, int subNet, int universe)
+std::optional<std::uint16_t> ARTNETDriver::PortAddress(int net, int subNet, int universe)
 {
+    if (net < 0 || net > kArtNetMaxNet)
+        return std::nullopt;
     const unsigned address =
         ((unsigned(net) & 0xFF) << 4 | (unsigned(subNet) & 0xFF)) << 4 | (unsigned(universe) & 0xF);
     return static_cast<std::uint16_t>(address);
@@ -35,8 +46,23 @@ std::uint16_t ARTNETDriver::PortAddress(int net, int subNet, int universe)
 
 void ARTNETDriver::GetStatusText(std::uint32_t, ORX::String &text) const
 {
-    std::lock_guard<std::mutex> lock(mStatusLock);
-    text = mStatus;
+    std::optional<SocketAddress> first;
+    std::optional<SocketAddress> second;
+    {
+        std::lock_guard<std::mutex> lock(mStatusLock);
+        first = mFailedFirst;
+        second = mFailedSecond;
+    }
+    std::string status;
+    if (first || second)
+        status = "Art-Net output failed to ";
+    if (first)
+        status += first->ToText();
+    if (first && second)
+        status += " and ";
+    if (second)
+        status += second->ToText();
+    text = ORX::String(status);
 }
 
 void ARTNETDriver::SetOutput(std::uint16_t channel, std::uint8_t level)
@@ -63,22 +89,12 @@ void ARTNETDriver::Transmit()
     if (!manager)
         return;
     const ArtDmxSendResult result = manager->SendDmx(mPortAddress, mUniverse.data());
+    const ArtNetSettings &settings = manager->Settings();
     std::lock_guard<std::mutex> lock(mStatusLock);
     mSent += unsigned(result.first) + unsigned(result.second);
     mFailed += unsigned(!result.first) + unsigned(!result.second);
-    if (result.All())
-    {
-        mStatus.clear();
-        return;
-    }
-    const ArtNetSettings &settings = manager->Settings();
-    mStatus = "Art-Net output failed to ";
-    if (!result.first)
-        mStatus += settings.FirstOutputAddress().ToText();
-    if (!result.first && !result.second)
-        mStatus += " and ";
-    if (!result.second)
-        mStatus += settings.SecondOutputAddress().ToText();
+    mFailedFirst = result.first ? std::nullopt : std::optional(settings.FirstOutputAddress());
+    mFailedSecond = result.second ? std::nullopt : std::optional(settings.SecondOutputAddress());
 }
 
 void ARTNETDriver::GetSpecString(ORX::String &spec) const

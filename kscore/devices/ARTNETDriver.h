@@ -3,15 +3,18 @@
 // calls Transmit, to a 15-bit port address (Net in the high byte, Sub-Net and Universe in the nibbles of
 // the low byte). Its own thread only idles; the network work runs on the engine thread.
 //
-// A universe that does not reach a network is reported in the status text and not counted as sent.
+// A universe that does not reach a network is reported in the status text and not counted as sent; the
+// text is made when it is asked for, so a failing network costs the engine thread no allocation.
 
 #include "kscore/devices/DMXDriver.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/devices/WorkerThread.h"
+#include "platform/IUdpSocket.h"
 
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class ARTNETDriver : public DMXDriver, public WorkerThread
 {
@@ -25,10 +28,12 @@ public:
     explicit ARTNETDriver(std::uint16_t portAddress);
     ~ARTNETDriver() override;
 
-    // Net, Sub-Net and Universe as the first three comma fields; malformed numbers read as 0.
+    // Net, Sub-Net and Universe as the first three comma fields; malformed numbers read as 0. Null, and a
+    // line in the boot log, for a Net outside 0 to 127.
     static std::unique_ptr<ARTNETDriver> FromParameters(const ORX::String &parameters);
-    // ((net AND 255) << 4 OR (subNet AND 255)) << 4 OR (universe AND 15), kept to 16 bits.
-    static std::uint16_t PortAddress(int net, int subNet, int universe);
+    // ((net AND 255) << 4 OR (subNet AND 255)) << 4 OR (universe AND 15); none for a Net outside 0 to 127,
+    // which would not fit the 15 bits of a port address.
+    static std::optional<std::uint16_t> PortAddress(int net, int subNet, int universe);
 
     unsigned GetInputChannelCount() const override { return 0; }
     unsigned GetOutputChannelCount() const override { return kDMXUniverseSize; }
@@ -56,7 +61,9 @@ private:
     std::array<std::uint8_t, kDMXUniverseSize> mUniverse{};
     // Written on the engine thread, read by the GUI.
     mutable std::mutex mStatusLock;
-    ORX::String mStatus;
+    // The networks the last universe did not reach; none when it reached both.
+    std::optional<SocketAddress> mFailedFirst;
+    std::optional<SocketAddress> mFailedSecond;
     std::uint64_t mSent = 0;
     std::uint64_t mFailed = 0;
 };

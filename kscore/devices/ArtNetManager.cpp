@@ -6,6 +6,12 @@
 
 namespace {
 std::atomic<ArtNetManager *> gCurrent{nullptr};
+
+// 1 to 255 and round again, never 0 (no sequence).
+std::uint8_t nextSequence(std::uint8_t last)
+{
+    return static_cast<std::uint8_t>(last % 255 + 1);
+}
 } // namespace
 
 ArtNetSockets ArtNetSockets::Open()
@@ -44,15 +50,18 @@ ArtNetManager *ArtNetManager::Current()
 
 ArtDmxSendResult ArtNetManager::SendDmx(std::uint16_t portAddress, const std::uint8_t *universe)
 {
-    std::lock_guard<std::mutex> lock(mSendLock);
-    ArtDmxPacket packet;
-    BuildArtDmx(static_cast<std::uint8_t>(mSequence & 0xFF), portAddress, universe, packet);
     ArtDmxSendResult result;
+    if (portAddress >= kArtNetPortAddresses)
+        return result;
+    std::lock_guard<std::mutex> lock(mSendLock);
+    const std::uint8_t sequence = nextSequence(mLastSequence[portAddress]);
+    ArtDmxPacket packet;
+    BuildArtDmx(sequence, portAddress, universe, packet);
     result.first = mSockets.firstOutput->SendTo(mSettings.FirstOutputAddress(), packet.data(), packet.size());
     result.second =
         mSockets.secondOutput->SendTo(mSettings.SecondOutputAddress(), packet.data(), packet.size());
     if (result.Any())
-        ++mSequence;
+        mLastSequence[portAddress] = sequence;
     return result;
 }
 
@@ -84,8 +93,10 @@ void ArtNetManager::Stop()
     mReceiveThread.Shutdown();
 }
 
-std::uint8_t ArtNetManager::NextSequence() const
+std::uint8_t ArtNetManager::NextSequence(std::uint16_t portAddress) const
 {
+    if (portAddress >= kArtNetPortAddresses)
+        return 0;
     std::lock_guard<std::mutex> lock(mSendLock);
-    return static_cast<std::uint8_t>(mSequence & 0xFF);
+    return nextSequence(mLastSequence[portAddress]);
 }

@@ -7,9 +7,11 @@
 // Open() gives the real sockets. Destinations come from ArtNetSettings.
 
 #include "kscore/devices/ArtNetNodeTable.h"
+#include "kscore/devices/ArtNetPackets.h"
 #include "kscore/devices/ArtNetSettings.h"
 #include "kscore/devices/ArtNetThreads.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -44,8 +46,10 @@ public:
     // The manager drivers send through; null while there is none.
     static ArtNetManager *Current();
 
-    // One ArtDmx of the 512 slots to each network. The sequence moves on when the universe went out on
-    // at least one of them, so receivers see no gap for a universe nobody got.
+    // One ArtDmx of the 512 slots to each network. Each universe (port address) counts its own sequence,
+    // 1 to 255 and round again: 0 tells a receiver there is no sequence. It moves on when the universe
+    // went out on at least one network, so receivers see no gap for a universe nobody got. A port
+    // address beyond 15 bits is sent nowhere.
     ArtDmxSendResult SendDmx(std::uint16_t portAddress, const std::uint8_t *universe);
     // One ArtPoll to the poll address; false when it did not go.
     bool SendPoll();
@@ -62,8 +66,8 @@ public:
     bool Listening() const { return mListening; }
     const ArtNetSettings &Settings() const { return mSettings; }
     std::vector<ArtNetNode> Nodes() const { return mNodes.Nodes(); }
-    // The sequence byte the next universe will carry.
-    std::uint8_t NextSequence() const;
+    // The sequence byte the universe's next packet will carry.
+    std::uint8_t NextSequence(std::uint16_t portAddress) const;
 
 private:
     const ArtNetSettings mSettings;
@@ -72,7 +76,8 @@ private:
     bool mListening = false;
     // Engines of several shows may send at once; the sequence and the packet order stay one.
     mutable std::mutex mSendLock;
-    std::uint16_t mSequence = 0;
+    // The sequence byte each port address sent last; 0 before its first packet.
+    std::array<std::uint8_t, kArtNetPortAddresses> mLastSequence{};
     ARTNetRxThread mReceiveThread;
     ARTNetPollThread mPollThread;
 };

@@ -12,6 +12,9 @@ inline constexpr std::uint16_t kArtNetOpPoll = 0x2000;
 inline constexpr std::uint16_t kArtNetOpPollReply = 0x2100;
 inline constexpr std::uint16_t kArtNetOpDmx = 0x5000;
 inline constexpr std::uint8_t kArtNetProtocolVersion = 14;
+// Port addresses are 15 bits: Net 0 to 127 in the high byte, Sub-Net and Universe in the low byte.
+inline constexpr int kArtNetMaxNet = 127;
+inline constexpr std::size_t kArtNetPortAddresses = 0x8000;
 inline constexpr std::size_t kArtPollSize = 14;
 inline constexpr std::size_t kArtDmxHeaderSize = 18;
 inline constexpr std::size_t kArtDmxSlots = 512;

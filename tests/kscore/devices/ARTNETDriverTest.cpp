@@ -1,5 +1,6 @@
 #include "kscore/devices/ARTNETDriver.h"
 #include "kscore/devices/DMXDriverClasses.h"
+#include "kscore/devices/DMXDriverPool.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,31 @@ TEST(ARTNETDriver, PortAddressAndSpecStringFromParameters)
         driver->GetSpecString(spec);
         EXPECT_EQ(spec, c.spec) << c.parameters;
     }
+}
+
+TEST(ARTNETDriver, ANetOutsideZeroTo127IsRefusedNotFoldedIntoThePortAddress)
+{
+    DMXDriverRegistry registry;
+    RegisterDMXDriverClasses(registry);
+    DMXDriverPool pool(registry);
+    struct Case
+    {
+        const char *parameters;
+        bool made;
+    };
+    const Case cases[] = {
+        {"127, 0, 0", true},  {"128, 0, 0", false}, {"255, 15, 15", false},
+        {"256, 0, 0", false}, {"-1, 0, 0", false},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(ARTNETDriver::FromParameters(c.parameters) != nullptr, c.made) << c.parameters;
+        const std::string spec = std::string("ART-NET-OUTPUT, ") + c.parameters;
+        EXPECT_EQ(registry.CreateDriver(spec.c_str()) != nullptr, c.made) << spec;
+        EXPECT_EQ(pool.GetDriver(spec.c_str()) != nullptr, c.made) << spec;
+    }
+    EXPECT_EQ(ARTNETDriver::PortAddress(127, 15, 15), std::optional<std::uint16_t>(0x7FFF));
+    EXPECT_EQ(ARTNETDriver::PortAddress(128, 0, 0), std::nullopt);
 }
 
 TEST(ARTNETDriver, HoldsOneOutputUniverseAndNoInput)

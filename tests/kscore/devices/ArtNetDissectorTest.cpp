@@ -129,8 +129,8 @@ TEST(ArtNetDissector, TsharkDecodesOurDatagramsWithoutComplaint)
                          fields),
               0);
     EXPECT_EQ(fields, "0x2000,14,,,\n"
-                      "0x5000,14,0,21,512\n0x5000,14,0,21,512\n"
                       "0x5000,14,1,21,512\n0x5000,14,1,21,512\n"
-                      "0x5000,14,2,21,512\n0x5000,14,2,21,512\n");
+                      "0x5000,14,2,21,512\n0x5000,14,2,21,512\n"
+                      "0x5000,14,3,21,512\n0x5000,14,3,21,512\n");
 }
 } // namespace

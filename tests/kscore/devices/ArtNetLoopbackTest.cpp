@@ -66,7 +66,7 @@ TEST_F(ArtNetLoopbackTest, ALevelOnChannelOneArrivesInEveryArtDmx)
             ASSERT_EQ(bytes.size(), 530u) << "pass " << pass;
             EXPECT_EQ(ToHex(bytes.data(), kArtDmxHeaderSize),
                       "41 72 74 2d 4e 65 74 00 00 50 00 0e " +
-                          ToHex(std::vector<std::uint8_t>{std::uint8_t(pass)}) + " 00 15 00 02 00");
+                          ToHex(std::vector<std::uint8_t>{std::uint8_t(pass + 1)}) + " 00 15 00 02 00");
             EXPECT_EQ(bytes[18], 128);
             EXPECT_EQ(std::count(bytes.begin() + 19, bytes.end(), 0), 511);
         }

@@ -4,10 +4,13 @@
 #include "kscore/devices/DMXDriverPool.h"
 
 #include "HexBytes.h"
+#include "bench/AllocationCounter.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 constexpr const char *kDmxHeaderStart = "41 72 74 2d 4e 65 74 00 00 50 00 0e";
@@ -68,7 +71,7 @@ TEST_F(ArtNetManagerTest, ADriverFromItsSpecStringSendsItsUniverseToBothNetworks
     EXPECT_EQ(sentSecond[0].peer, kSecondNetwork);
     EXPECT_EQ(sentFirst[0].bytes, sentSecond[0].bytes);
     ASSERT_EQ(sentFirst[0].bytes.size(), 530u);
-    EXPECT_EQ(header(sentFirst[0]), std::string(kDmxHeaderStart) + " 00 00 15 00 02 00");
+    EXPECT_EQ(header(sentFirst[0]), std::string(kDmxHeaderStart) + " 01 00 15 00 02 00");
     EXPECT_EQ(sentFirst[0].bytes[18], 128);
     EXPECT_EQ(sentFirst[0].bytes[529], 7);
     EXPECT_EQ(std::count(sentFirst[0].bytes.begin() + 18, sentFirst[0].bytes.end(), 0), 510);
@@ -80,23 +83,43 @@ TEST_F(ArtNetManagerTest, ADriverFromItsSpecStringSendsItsUniverseToBothNetworks
     EXPECT_EQ(status, "");
 }
 
-TEST_F(ArtNetManagerTest, DriversShareOneSequenceThatWrapsAfter255)
+TEST_F(ArtNetManagerTest, EachUniverseCountsItsOwnSequenceFromOneTo255AndNeverZero)
 {
+    // Two universes, interleaved as the engine sends them: 300 packets each. The table lists every
+    // packet's sequence byte, the same on both networks.
     ARTNETDriver *a = driver("ART-NET-OUTPUT, 0, 0, 1");
     ARTNETDriver *b = driver("ART-NET-OUTPUT, 1, 2, 3");
-    for (int i = 0; i < 258; ++i)
+    constexpr int kPackets = 600;
+    for (int i = 0; i < kPackets; ++i)
         (i % 2 ? b : a)->Flush();
-    const std::vector<Datagram> sent = first->TakeSent();
-    ASSERT_EQ(sent.size(), 258u);
-    for (std::size_t i = 0; i < sent.size(); ++i)
+    const std::vector<Datagram> sentFirst = first->TakeSent();
+    const std::vector<Datagram> sentSecond = second->TakeSent();
+    ASSERT_EQ(sentFirst.size(), std::size_t(kPackets));
+    ASSERT_EQ(sentSecond.size(), std::size_t(kPackets));
+    std::vector<int> expected;
+    for (int round = 0; round < 3; ++round)
+        for (int sequence = 1; sequence <= 255; ++sequence)
+            expected.push_back(sequence);
+    expected.resize(kPackets / 2); // 1..255, 1..45
+    for (const std::vector<Datagram> *sent : {&sentFirst, &sentSecond})
     {
-        EXPECT_EQ(sent[i].bytes[12], i % 256) << "universe " << i;
-        EXPECT_EQ(sent[i].bytes[14], i % 2 ? 0x23 : 0x01) << "universe " << i;
-        EXPECT_EQ(sent[i].bytes[15], i % 2 ? 0x01 : 0x00) << "universe " << i;
+        std::vector<int> ofA;
+        std::vector<int> ofB;
+        for (std::size_t i = 0; i < sent->size(); ++i)
+        {
+            const std::vector<std::uint8_t> &bytes = (*sent)[i].bytes;
+            EXPECT_EQ(bytes[14], i % 2 ? 0x23 : 0x01) << "packet " << i;
+            EXPECT_EQ(bytes[15], i % 2 ? 0x01 : 0x00) << "packet " << i;
+            (i % 2 ? ofB : ofA).push_back(bytes[12]);
+        }
+        EXPECT_EQ(ofA, expected);
+        EXPECT_EQ(ofB, expected);
     }
-    EXPECT_EQ(sent[255].bytes[12], 255);
-    EXPECT_EQ(sent[256].bytes[12], 0);
-    EXPECT_EQ(manager->NextSequence(), 258 % 256);
+    EXPECT_EQ(sentFirst[2 * 254].bytes[12], 255) << "the 255th packet of the first universe";
+    EXPECT_EQ(sentFirst[2 * 255].bytes[12], 1) << "the 256th packet of the first universe";
+    EXPECT_EQ(manager->NextSequence(0x0001), 46);
+    EXPECT_EQ(manager->NextSequence(0x0123), 46);
+    EXPECT_EQ(manager->NextSequence(0x0002), 1) << "a universe never sent starts at 1";
 }
 
 TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
@@ -110,7 +133,7 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     EXPECT_EQ(status, "Art-Net output failed to 2.255.255.255:6454");
     EXPECT_EQ(output->DatagramsSent(), 1u);
     EXPECT_EQ(output->DatagramsFailed(), 1u);
-    EXPECT_EQ(manager->NextSequence(), 1) << "the universe reached one network";
+    EXPECT_EQ(manager->NextSequence(0), 2) << "the universe reached one network";
 
     first->FailSends(true);
     output->Transmit();
@@ -118,7 +141,7 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     EXPECT_EQ(status, "Art-Net output failed to 10.255.255.255:6454 and 2.255.255.255:6454");
     EXPECT_EQ(output->DatagramsSent(), 1u);
     EXPECT_EQ(output->DatagramsFailed(), 3u);
-    EXPECT_EQ(manager->NextSequence(), 1) << "a universe that reached nobody uses no sequence number";
+    EXPECT_EQ(manager->NextSequence(0), 2) << "a universe that reached nobody uses no sequence number";
 
     first->FailSends(false);
     second->FailSends(false);
@@ -128,8 +151,57 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     EXPECT_EQ(output->DatagramsSent(), 3u);
     const std::vector<Datagram> sent = first->TakeSent();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].bytes[12], 0);
-    EXPECT_EQ(sent[1].bytes[12], 1);
+    EXPECT_EQ(sent[0].bytes[12], 1);
+    EXPECT_EQ(sent[1].bytes[12], 2);
+}
+
+// A socket that answers each send as told and keeps nothing, so the sender's own allocations show.
+class AnsweringSocket : public FakeUdpSocket
+{
+public:
+    using IUdpSocket::SendTo;
+    bool SendTo(const SocketAddress &, const std::uint8_t *, std::size_t) override { return succeed; }
+    std::atomic<bool> succeed{true};
+};
+
+TEST(ArtNetSending, SendingAUniverseAllocatesNothingWhetherItGoesOutOrFails)
+{
+    ArtNetSockets sockets;
+    sockets.firstOutput = std::make_unique<AnsweringSocket>();
+    sockets.secondOutput = std::make_unique<AnsweringSocket>();
+    sockets.poll = std::make_unique<FakeUdpSocket>();
+    sockets.receive = std::make_unique<FakeUdpSocket>();
+    auto &first = static_cast<AnsweringSocket &>(*sockets.firstOutput);
+    auto &second = static_cast<AnsweringSocket &>(*sockets.secondOutput);
+    ArtNetManager manager(ArtNetSettings{}, std::move(sockets));
+    ASSERT_EQ(ArtNetManager::Current(), &manager);
+    ARTNETDriver driver(0x15);
+    struct Case
+    {
+        const char *name;
+        bool first;
+        bool second;
+        const char *status;
+    };
+    const Case cases[] = {
+        {"both networks reached", true, true, ""},
+        {"the second network failed", true, false, "Art-Net output failed to 2.255.255.255:6454"},
+        {"both networks failed", false, false,
+         "Art-Net output failed to 10.255.255.255:6454 and 2.255.255.255:6454"},
+        {"the first network failed", false, true, "Art-Net output failed to 10.255.255.255:6454"},
+    };
+    for (const Case &c : cases)
+    {
+        first.succeed = c.first;
+        second.succeed = c.second;
+        const long before = ThreadAllocationCount();
+        for (int pass = 0; pass < 100; ++pass)
+            driver.Transmit();
+        EXPECT_EQ(ThreadAllocationCount() - before, 0) << c.name;
+        ORX::String status;
+        driver.GetStatusText(0, status);
+        EXPECT_EQ(status, c.status) << c.name;
+    }
 }
 
 TEST_F(ArtNetManagerTest, WithoutAManagerADriverSendsNothing)

@@ -122,7 +122,7 @@ TEST_F(ArtNetNamespace, TheEnginesPassesReachBothNetworksAtItsRate)
         std::vector<double> gapsMs;
         for (std::size_t i = 1; i < got.size(); ++i)
         {
-            EXPECT_EQ(got[i].sequence, (got[i - 1].sequence + 1) % 256)
+            EXPECT_EQ(got[i].sequence, got[i - 1].sequence % 255 + 1)
                 << "network " << network << ", datagram " << i << ": one per pass, none lost";
             gapsMs.push_back(double(got[i].arrivalMicros - got[i - 1].arrivalMicros) / 1000.0);
         }
@@ -196,11 +196,12 @@ TEST_F(ArtNetNamespace, TsharkOnTheWireDecodesTheEnginesDatagrams)
                        "2>/dev/null",
                    fields),
         0);
-    // The manager's sequence starts at 0 and each pass sends the same packet to the 10.x and the 2.x network.
+    // The universe's sequence starts at 1 and each pass sends the same packet to the 10.x and the 2.x
+    // network.
     std::string expected;
     for (int pass = 0; pass < kPasses; ++pass)
         for (const char *source : {"10.0.0.1", "2.0.0.1"})
-            expected += std::string(source) + ",0x5000,14," + std::to_string(pass) + ",21,512\n";
+            expected += std::string(source) + ",0x5000,14," + std::to_string(pass + 1) + ",21,512\n";
     EXPECT_EQ(fields, expected);
 }
 } // namespace
