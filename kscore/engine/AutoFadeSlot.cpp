@@ -3,10 +3,13 @@
 #include "kscore/engine/ILightSource.h"
 #include "kscore/model/IAutoFadeAllocator.h"
 
+#include <algorithm>
+
 void AutoFadeSlot::Setup(BYTE from, BYTE to, DWORD waitMs, DWORD fadeMs)
 {
     CritSecLock lock(mLock);
-    mRate = fadeMs == 0 ? kFullRange : kFullRange / fadeMs;
+    mFadeMs = fadeMs == 0 ? 1 : fadeMs;
+    mPosition = 0;
     mFrom = std::int64_t(from) << 16;
     mTo = std::int64_t(to) << 16;
     mCurrent.store(mFrom, std::memory_order_relaxed);
@@ -75,16 +78,18 @@ bool AutoFadeSlot::IsHeld()
     return mHeld;
 }
 
-bool AutoFadeSlot::moveTowards(std::int64_t goal, std::int64_t ms)
+bool AutoFadeSlot::move(std::int64_t ms, bool forward)
 {
-    std::int64_t current = mCurrent.load(std::memory_order_relaxed);
-    const std::int64_t step = mRate * ms;
-    if (current < goal)
-        current = current + step >= goal ? goal : current + step;
-    else if (current > goal)
-        current = current - step <= goal ? goal : current - step;
-    mCurrent.store(current, std::memory_order_relaxed);
-    return current == goal;
+    // Nothing to move: the slot stands on its target already.
+    if (forward && mFrom == mTo)
+        mPosition = mFadeMs;
+    else if (forward)
+        mPosition = std::min(mPosition + ms, mFadeMs);
+    else
+        mPosition = std::max(mPosition - ms, std::int64_t(0));
+    // Truncated toward zero, so a level leaves its start only once it has covered a whole step.
+    mCurrent.store(mFrom + (mTo - mFrom) * mPosition / mFadeMs, std::memory_order_relaxed);
+    return forward ? mPosition == mFadeMs : mPosition == 0;
 }
 
 void AutoFadeSlot::Tick(std::int64_t ms)
@@ -106,11 +111,11 @@ void AutoFadeSlot::Tick(std::int64_t ms)
         setState(kFading);
         [[fallthrough]];
     case kFading:
-        if (moveTowards(mTo, ms))
+        if (move(ms, true))
             setState(kArrived);
         break;
     case kReturning:
-        if (moveTowards(mFrom, ms))
+        if (move(ms, false))
             setState(kWaitingBack);
         break;
     case kWaitingBack:

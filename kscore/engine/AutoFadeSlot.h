@@ -1,12 +1,15 @@
 #pragma once
 // One slot of the automatic-fade pool (AutoFaderAllocator) and the handle by which its owner drives it.
 //
-// A slot moves a 16.16 fixed-point level from a start level towards a target level, after a wait, at a
-// rate that covers the whole range 0-255 in the fade time; the engine pass ticks it with the whole
-// milliseconds that passed. States: idle (never set up), ready, waiting, fading, arrived, returning
-// (sent back towards the start), waiting back (counting the wait down after a Back during the wait).
-// A slot that lands exactly on its target has arrived, as has one whose start equals its target, so a
-// fade always ends. The arithmetic is 64-bit: a rate times a long tick never overflows.
+// A slot moves a 16.16 fixed-point level from a start level towards a target level, after a wait, in the
+// fade time; the engine pass ticks it with the whole milliseconds that passed. The slot keeps how far into
+// the fade it stands, in milliseconds, and each tick computes the level from that position over the fade
+// time, so a fade of any length (1 ms to 99:59.999) arrives on the first tick at or past its time instead
+// of drifting by a rounded step per millisecond; a fade time of 0 counts as 1 ms (the whole range in the
+// first tick that moves). States: idle (never set up), ready, waiting, fading, arrived, returning (sent
+// back towards the start, the position counting down), waiting back (counting the wait down after a Back
+// during the wait). A slot whose start equals its target has arrived on its first tick, so a fade always
+// ends. The arithmetic is 64-bit: a level range times the longest fade never overflows.
 //
 // Threads: the engine thread ticks; the GUI and engine threads set up, go, send back and hold. Every
 // change is made under the slot's lock; the level and the state are atomics, so the tick's test of an
@@ -38,9 +41,6 @@ public:
     // Flag bits.
     static constexpr DWORD kInUse = 1;
     static constexpr DWORD kSuspended = 2;
-    // The step per millisecond of a fade time of 0: the whole range in one millisecond.
-    static constexpr std::int64_t kFullRange = 0xFFFFFF;
-
     AutoFadeSlot() = default;
     AutoFadeSlot(const AutoFadeSlot &) = delete;
     AutoFadeSlot &operator=(const AutoFadeSlot &) = delete;
@@ -71,17 +71,20 @@ public:
     void Give();
 
 private:
-    // Moves the level by ms towards the goal; true when it reached the goal (then it stands on it).
-    bool moveTowards(std::int64_t goal, std::int64_t ms);
+    // Moves the position by ms towards the end of the fade (forward) or its start and sets the level
+    // from it; true when the position reached that end (the level then stands on the target or the start).
+    bool move(std::int64_t ms, bool forward);
     void setState(DWORD state) { mState.store(state, std::memory_order_release); }
 
     sys::CriticalSection mLock;
-    // Milliseconds; levels in 16.16 (level byte << 16); the rate in 16.16 per millisecond.
+    // Milliseconds; levels in 16.16 (level byte << 16). The position runs from 0 (the start level) to the
+    // fade time (the target level).
     std::int64_t mWait = 0;
     std::int64_t mFrom = 0;
     std::int64_t mTo = 0;
     std::int64_t mElapsed = 0;
-    std::int64_t mRate = 0;
+    std::int64_t mFadeMs = 1;
+    std::int64_t mPosition = 0;
     std::atomic<std::int64_t> mCurrent{0};
     std::atomic<DWORD> mFlags{0};
     std::atomic<DWORD> mState{kIdle};

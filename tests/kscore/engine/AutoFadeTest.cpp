@@ -1,4 +1,5 @@
 #include "kscore/engine/AutoFaderAllocator.h"
+#include "kscore/engine/MillisecondStopwatch.h"
 #include "platform/FakeClock.h"
 #include "platform/HResult.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -76,17 +77,15 @@ TEST_F(AutoFadeTest, FadesEndOnTheirTargetWhateverTheTickLength)
         // The pass on which the slot arrives.
         int arrivesOn;
     };
-    // 0xFF0000 / (0xFFFFFF / 30800 x 10) = 3072 ticks exactly: the level lands on the target.
-    // A 0 ms fade under a 200 ms tick moves 0xFFFFFF x 200, more than 32 bits hold.
-    // 9.7 ms ticks carry the fractions: 10 s (arriving after 9966 ms) ends on pass 1028, not on pass
-    // 1108 as ticks of 9 whole ms would.
+    // A 0 ms fade covers the whole range in the first tick, however long. 9.7 ms ticks carry the
+    // fractions: 10 s ends on pass 1031 (10,000.7 ms), not on pass 1112 as ticks of 9 whole ms would.
     const Case cases[] = {
-        {"30.8 s up, 10 ms ticks", 0, 255, 30800, 10 * kMs, 3072},
-        {"30.8 s down, 10 ms ticks", 255, 0, 30800, 10 * kMs, 3072},
+        {"30.8 s up, 10 ms ticks", 0, 255, 30800, 10 * kMs, 3080},
+        {"30.8 s down, 10 ms ticks", 255, 0, 30800, 10 * kMs, 3080},
         {"0 ms up, 200 ms tick", 0, 255, 0, 200 * kMs, 1},
         {"0 ms down, 200 ms tick", 255, 0, 0, 200 * kMs, 1},
         {"0 ms up, 1 ms tick", 0, 255, 0, 1 * kMs, 1},
-        {"10 s up, 9.7 ms ticks", 0, 255, 10000, 9700, 1028},
+        {"10 s up, 9.7 ms ticks", 0, 255, 10000, 9700, 1031},
         {"from equal to", 77, 77, 1000, 10 * kMs, 1},
     };
     for (const Case &c : cases)
@@ -102,6 +101,49 @@ TEST_F(AutoFadeTest, FadesEndOnTheirTargetWhateverTheTickLength)
         {
             EXPECT_EQ(owner->changes, changes) << c.name << ": the level never changed";
         }
+    }
+}
+
+TEST_F(AutoFadeTest, EveryFadeTimeArrivesWithinOnePassOfItsTimeOnAStraightLine)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD fadeMs;
+    };
+    // From the shortest fade to the longest a cue takes (99:59.999).
+    const Case cases[] = {
+        {"1 ms", 1},        {"10 ms", 10},       {"1 s", 1000},
+        {"30.8 s", 30'800}, {"10 min", 600'000}, {"99:59.999", 5'999'999},
+    };
+    constexpr std::int64_t kPassMs = 10;
+    for (const Case &c : cases)
+    {
+        // The slot alone on the clock's milliseconds, as the pool ticks it, so an hour and a half of
+        // 10 ms passes stays quick.
+        AutoFadeSlot *slot = handle.Slot();
+        MillisecondStopwatch stopwatch(clock);
+        slot->Setup(0, 255, 0, c.fadeMs);
+        slot->Go();
+        std::int64_t passes = 0;
+        const std::int64_t halfway = c.fadeMs / 2 / kPassMs;
+        while (slot->GetState() != AutoFadeSlot::kArrived && passes < 700'000)
+        {
+            clock.Advance(kPassMs * kMs);
+            slot->Tick(stopwatch.ElapsedMs());
+            ++passes;
+            if (passes == halfway)
+            {
+                // A straight line: the level is the share of the time that has passed.
+                const std::int64_t expected = 255 * passes * kPassMs / c.fadeMs;
+                EXPECT_EQ(slot->Level(), expected) << c.name << " at pass " << passes;
+            }
+        }
+        const std::int64_t arrivedMs = passes * kPassMs;
+        EXPECT_EQ(slot->GetState(), AutoFadeSlot::kArrived) << c.name;
+        EXPECT_EQ(slot->Level(), 255) << c.name;
+        EXPECT_GE(arrivedMs, std::int64_t(c.fadeMs)) << c.name << ": arrived early";
+        EXPECT_LT(arrivedMs, std::int64_t(c.fadeMs) + kPassMs) << c.name << ": arrived late";
     }
 }
 
