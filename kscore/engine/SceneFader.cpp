@@ -24,12 +24,7 @@ class SceneFaderEventTarget final : public QObject
 public:
     explicit SceneFaderEventTarget(SceneFader &fader) : mFader(fader) {}
 
-    bool event(QEvent *e) override
-    {
-        if (mFader.HandleEvent(static_cast<int>(e->type())))
-            return true;
-        return QObject::event(e);
-    }
+    bool event(QEvent *e) override;
 
 protected:
     void timerEvent(QTimerEvent *) override { mFader.OnWatchTimer(); }
@@ -39,6 +34,20 @@ private:
 };
 
 namespace {
+
+// The arrival of a timed fade, for the fade of that number.
+class FadeArrivedEvent final : public QEvent
+{
+public:
+    explicit FadeArrivedEvent(std::uint32_t fade)
+        : QEvent(static_cast<QEvent::Type>(SceneFader::kEventFadeArrived)), mFade(fade)
+    {
+    }
+    std::uint32_t Fade() const { return mFade; }
+
+private:
+    std::uint32_t mFade;
+};
 
 DWORD Percent(BYTE level)
 {
@@ -51,6 +60,16 @@ void Post(QObject *target, int type)
 }
 
 } // namespace
+
+bool SceneFaderEventTarget::event(QEvent *e)
+{
+    const int type = static_cast<int>(e->type());
+    const std::uint32_t fade =
+        type == SceneFader::kEventFadeArrived ? static_cast<FadeArrivedEvent *>(e)->Fade() : 0;
+    if (mFader.HandleEvent(type, fade))
+        return true;
+    return QObject::event(e);
+}
 
 SceneFader::SceneFader(IChannelMap *map, ISchedular *schedular, const IClock &clock)
     : mClock(clock), mSchedular(schedular), mPool(map ? map->GetAutoFadeAllocator() : nullptr),
@@ -249,6 +268,7 @@ void SceneFader::startFade(Mode mode)
         }
         mLoadedCue.reset();
         mLoadKind = kNothingLoaded;
+        ++mFadeNumber;
         mActive = true;
         mMode = mode;
     }
@@ -476,18 +496,23 @@ void SceneFader::renderTimed(const SceneData &from, const SceneData &to, SceneDa
             p = mProfiles[i]->Map(p);
         return p;
     });
-    if (mRunState == kRunning && allArrived)
+    // Posted once per fade: the event names the fade, and the GUI thread finishes only that one.
+    const std::uint32_t fade = mFadeNumber;
+    if (mRunState == kRunning && allArrived && mPostedArrival.exchange(fade) != fade)
     {
         mComplete = true;
-        Post(mEventTarget, kEventFadeArrived);
+        QCoreApplication::postEvent(mEventTarget, new FadeArrivedEvent(fade));
     }
 }
 
-bool SceneFader::HandleEvent(int type)
+bool SceneFader::HandleEvent(int type, std::uint32_t fade)
 {
     switch (type)
     {
     case kEventFadeArrived: {
+        // An earlier fade's arrival, handled after a Go started this one: this fade runs on.
+        if (fade != mFadeNumber)
+            return true;
         WriteDiagnosticLine("SceneFader Ellapsed:", nowMs() - mGoTickMs);
         WriteDiagnosticLine("SceneFader Refresh Calls:", mRenderCount.load());
         mRunState = 0;

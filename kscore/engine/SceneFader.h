@@ -7,7 +7,9 @@
 // Threads: the GUI thread loads, goes, holds, cuts and handles the fader's posted events; the engine
 // thread renders and ticks the slots. The fader's lock is held by the render, by the start and the end of
 // a fade (which set the mode inside it, so no pass sees a fade half begun) and by Cut. The end of a timed
-// fade is seen by the render and handed to the GUI thread by a posted event; the manual-fade watch may
+// fade is seen by the render and handed to the GUI thread by one posted event that carries the number of
+// the fade it belongs to: an arrival that reaches the GUI thread after a later Go started another fade is
+// that earlier fade's and leaves the new one running to its own end. The manual-fade watch may
 // run on any thread (a fader moved by DMX input notifies on the engine thread) and has its 100 ms timer
 // started and stopped on the GUI thread through posted requests. Nothing reads a source or a manual
 // fader that is not there (after Cut or Unload), and Unload stops observing what it lets go.
@@ -108,8 +110,9 @@ public:
     bool IsWatchTimerRunning() const { return mWatchTimerId.load() != 0; }
     // The watch timer's handler (GUI thread): confirms both faders at the top or at the bottom.
     void OnWatchTimer();
-    // The handler of the fader's posted events (GUI thread); false for a type it does not know.
-    bool HandleEvent(int type);
+    // The handler of the fader's posted events (GUI thread); fade is the number of the fade an arrival
+    // event belongs to (other events ignore it). False for a type it does not know.
+    bool HandleEvent(int type, std::uint32_t fade = 0);
 
 protected:
     void RenderInto(AttributeValues &work) override;
@@ -165,6 +168,10 @@ private:
     std::atomic<std::uint32_t> mRenderCount{0};
     std::atomic<std::int64_t> mGoTickMs{0};
     std::atomic<bool> mComplete{false};
+    // The number of the fade last started (counted under the lock) and of the last whose arrival the
+    // render has posted: one arrival event per fade.
+    std::atomic<std::uint32_t> mFadeNumber{0};
+    std::atomic<std::uint32_t> mPostedArrival{0};
     std::atomic<bool> mHeld{false};
     std::atomic<bool> mActive{false};
     std::atomic<DWORD> mLoadKind{kNothingLoaded};

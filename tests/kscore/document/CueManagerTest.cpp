@@ -161,6 +161,80 @@ TEST_F(CueManagerTest, AGoPressedBeforeOrWhileTheFollowIsHandedOverStartsOneCue)
     }
 }
 
+// The scene fader's events on their way to the cue manager, with the arrivals counted.
+class ArrivalCounter final : public ComObject<ISceneFaderEvents>
+{
+public:
+    explicit ArrivalCounter(ISceneFaderEvents *manager) : mManager(manager) {}
+    HRESULT OnReadyForNextCue() override { return mManager->OnReadyForNextCue(); }
+    HRESULT OnFadeArrived() override
+    {
+        ++arrivals;
+        return mManager->OnFadeArrived();
+    }
+    HRESULT OnFadeBegun() override { return mManager->OnFadeBegun(); }
+    HRESULT OnCueStarted(IUnknown *cue, IProgressProvider *progress, IUnknown **running) override
+    {
+        return mManager->OnCueStarted(cue, progress, running);
+    }
+    HRESULT OnCueEnded(IUnknown *running) override { return mManager->OnCueEnded(running); }
+    HRESULT PurgeFinishedCues() override { return mManager->PurgeFinishedCues(); }
+
+    int arrivals = 0;
+
+private:
+    COMPtr<ISceneFaderEvents> mManager;
+};
+
+TEST_F(CueManagerTest, ACueFollowedAsItsFadeArrivesFinishesThoughTheGuiThreadRunsEveryOtherPass)
+{
+    struct Case
+    {
+        const char *name;
+        // The GUI thread runs its events after the passes of this parity only.
+        int parity;
+        LONG followMs;
+    };
+    // The fade takes 1000 ms. The scheduler runs one due action a pass, the periodic step sources' among
+    // them, so a follow as long as the fade falls due in the pass of the arrival or just after; a follow
+    // a pass or two shorter covers the other orders of the arrival and the follow in the event queue.
+    const Case cases[] = {
+        {"as long as the fade, events after even passes", 0, 1000},
+        {"as long as the fade, events after odd passes", 1, 1000},
+        {"a pass shorter, events after even passes", 0, 990},
+        {"a pass shorter, events after odd passes", 1, 990},
+        {"two passes shorter, events after even passes", 0, 980},
+        {"two passes shorter, events after odd passes", 1, 980},
+    };
+    for (const Case &c : cases)
+    {
+        NewManager();
+        COMPtr<ArrivalCounter> counter(new ArrivalCounter(manager.get()));
+        engine.GetSceneFader()->SetEvents(counter.get());
+        AddAll({100, 200, 300});
+        CueAt(0)->follow = {0, 100, true};
+        CueAt(0)->followTime.SetClampedTime(c.followMs);
+        ASSERT_EQ(manager->Go(), S_OK) << c.name;
+        int pass = 0;
+        while (manager->GetLiveCueIndex() != 1 && pass < 300)
+            Pass(++pass % 2 == c.parity);
+        ASSERT_EQ(manager->GetLiveCueIndex(), 1) << c.name << ": the follow ran";
+        counter->arrivals = 0;
+        Take();
+
+        for (int more = 0; more < 300; ++more)
+            Pass(++pass % 2 == c.parity);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(counter->arrivals, 1) << c.name << ": the followed cue's fade arrived";
+        EXPECT_EQ(engine.GetSceneFader()->GetMode(), SceneFader::kStatic) << c.name;
+        WORD progress = 0;
+        engine.GetSceneFader()->GetProgress(&progress);
+        EXPECT_EQ(progress, 0) << c.name;
+        EXPECT_EQ(Take(), (Trail{"4:Q2", "ended Q2", "macro end Q2"})) << c.name;
+        EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2})) << c.name;
+    }
+}
+
 TEST_F(CueManagerTest, HoldFreezesTheLiveCueAndGoResumesItWithoutStartingTheLoadedOne)
 {
     AddAll({100, 200});
