@@ -1,7 +1,7 @@
 #include "host/clipboard/DataObjectBaseClass.h"
 
 #include "host/clipboard/DataObjectAggBase.h"
-#include "host/clipboard/OleClipboard.h"
+#include "platform/owl/OleClipboard.h"
 #include "zaf/interfaces/ZafIds.h"
 
 #include <new>

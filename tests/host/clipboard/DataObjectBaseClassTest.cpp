@@ -1,6 +1,6 @@
 #include "host/clipboard/DataObjectBaseClass.h"
 
-#include "host/clipboard/OleClipboard.h"
+#include "platform/owl/OleClipboard.h"
 #include "tests/host/clipboard/TestDataObject.h"
 #include "zaf/interfaces/ZafIds.h"
 

@@ -4,12 +4,12 @@
 // stays as it was.
 
 #include "kscore/engine/SceneDataObject.h"
-#include "host/clipboard/ClipboardMimeData.h"
-#include "host/clipboard/OleClipboard.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
+#include "platform/owl/ClipboardMimeData.h"
+#include "platform/owl/OleClipboard.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "tests/zafcore/messages/MessageWorld.h"

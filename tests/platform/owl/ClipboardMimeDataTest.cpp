@@ -1,4 +1,4 @@
-#include "host/clipboard/ClipboardMimeData.h"
+#include "platform/owl/ClipboardMimeData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // What a data object offers on the system clipboard: a QMimeData that names the object's formats
 // as MIME types and asks the object to render one only when a reader wants it. It holds one
 // reference on the data object; the clipboard owns the QMimeData and deletes it when other data
-// replaces it, which lets the data object go.
+// replaces it, which lets the data object go. Inside the window layer: other code puts data objects on
+// the clipboard through OleClipboard.h.
 
 #include "platform/DataObject.h"
 #include "platform/com/COMPtr.h"

@@ -1,8 +1,8 @@
-#include "host/clipboard/OleClipboard.h"
+#include "platform/owl/OleClipboard.h"
 
-#include "host/clipboard/ClipboardMimeData.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
+#include "platform/owl/ClipboardMimeData.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
