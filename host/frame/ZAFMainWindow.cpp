@@ -90,13 +90,13 @@ void ZAFMainWindow::SetupWindow()
 
 void ZAFMainWindow::Rebuild()
 {
-    if (!IsCreated() || !GetMenuBar())
+    if (!IsCreated())
         return;
     CommandsInEffect effect;
     if (FAILED(CollectCommandsInEffect(GetZAFContextClass(), GetZAFCommandClass(), CurrentContextObject(),
                                        effect)))
         return;
-    SetMenuFromTree(*GetMenuBar(), *effect.menu.get());
+    SetMenuFromTree(*this, *effect.menu.get());
     // A key is an accelerator: WM_COMMAND with notification code 1, as the system sends it.
     effect.accelerators.Install(*GetWidget(), [this](DWORD windowId) {
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(windowId), 1), 0);

@@ -1,28 +1,27 @@
 #pragma once
-// Rendering of a menu tree into the frame's Qt menu bar. Entries become actions whose data is their
-// window command id (command id × 4) and whose text is the entry's text, a tab and its key text;
-// submenus become popups whose menu action carries the next popup id, from 16384 up, given after the
-// popup's own submenus. The bar's triggered and hovered signals name the action, so the frame reads
-// the id from the action's data.
+// The menu tree as the frame's menu bar shows it (a window-layer menu). Entries carry their window
+// command id (command id × 4) and read as the entry's text, a tab and its key text; submenus become
+// popups whose id is the next popup id, from 16384 up, given after the popup's own submenus.
 
 #include "platform/Types.h"
 #include "zaf/interfaces/IZAFCommand.h"
 
 class Menu;
-class QMenuBar;
-class QWidget;
+class TDecoratedFrame;
+class TMenu;
 
 class OwlMenu
 {
 public:
-    // Renders the menu's children, in menu order, at the end of the target (the bar or a popup).
-    void RenderChildren(const Menu &menu, QWidget &target);
+    // Adds the menu's children, in menu order, at the end of the target (the bar's menu or a popup).
+    void RenderChildren(const Menu &menu, TMenu &target);
 
 private:
     // The id that the next popup takes.
     DWORD mNextPopupId = ZafCommandId::FirstPopupWindowId;
 };
 
-// Replaces what the bar shows with the tree's top-level items: the popups and actions of a previous
-// rendering are destroyed.
-void SetMenuFromTree(QMenuBar &bar, const Menu &root);
+// The bar's menu of the tree's top-level items.
+TMenu MenuBarFromTree(const Menu &root);
+// Replaces what the frame's menu bar shows with the tree's top-level items.
+void SetMenuFromTree(TDecoratedFrame &frame, const Menu &root);

@@ -1,6 +1,8 @@
 #include "platform/owl/TDecoratedFrame.h"
 
+#include "platform/owl/QtText.h"
 #include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/TMenu.h"
 #include "platform/owl/TModule.h"
 #include "platform/owl/TStatusBar.h"
 #include "platform/owl/WindowWidget.h"
@@ -13,9 +15,13 @@
 
 #include <algorithm>
 
+using owl_detail::toQString;
+
 namespace {
 // Marks a menu whose signals already reach the frame, so a menu added again is not connected twice.
 constexpr const char *kHookedProperty = "ksOwlFrameMenu";
+// The object name of a frame's menu bar among the children of its widget.
+constexpr const char *kMenuBarName = "ksOwlFrameMenuBar";
 
 // The enabler of one menu entry: what the handler says shows on the entry's action.
 class TMenuItemEnabler : public TCommandEnabler
@@ -95,6 +101,35 @@ private:
     TDecoratedFrame &mFrame;
 };
 
+// Adds the menu's items at the end of the target, the bar or a popup; entries and popups are the target's
+// children.
+void renderItems(const TMenu &menu, QWidget &target)
+{
+    for (const TMenu::Item &item : menu.GetItems())
+    {
+        if (item.kind == TMenu::Item::Separator)
+        {
+            auto *separator = new QAction(&target);
+            separator->setSeparator(true);
+            target.addAction(separator);
+        }
+        else if (item.kind == TMenu::Item::Entry)
+        {
+            auto *action = new QAction(toQString(item.text), &target);
+            action->setData(item.id);
+            target.addAction(action);
+        }
+        else
+        {
+            auto *popup = new QMenu(toQString(item.text), &target);
+            if (item.popup)
+                renderItems(*item.popup, *popup);
+            popup->menuAction()->setData(item.id);
+            target.addAction(popup->menuAction());
+        }
+    }
+}
+
 UINT commandIdOf(const QAction *action)
 {
     if (!action || action->menu() || action->isSeparator())
@@ -122,16 +157,36 @@ TDecoratedFrame::~TDecoratedFrame() = default;
 QWidget *TDecoratedFrame::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
     QWidget *widget = TFrameWindow::CreateWidget(parent, flags);
-    mMenuBar = new QMenuBar(widget);
+    auto *bar = new QMenuBar(widget);
+    bar->setObjectName(kMenuBarName);
     // The bar stays inside the frame, also where the desktop would take it into a global menu.
-    mMenuBar->setNativeMenuBar(false);
-    ConnectMenuBar();
+    bar->setNativeMenuBar(false);
+    new MenuTracker(*this, *bar);
     return widget;
 }
 
-void TDecoratedFrame::ConnectMenuBar()
+QMenuBar *TDecoratedFrame::GetMenuBar() const
 {
-    new MenuTracker(*this, *mMenuBar);
+    QWidget *widget = GetWidget();
+    return widget ? widget->findChild<QMenuBar *>(kMenuBarName, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void TDecoratedFrame::SetMenu(const TMenu &menu)
+{
+    QMenuBar *bar = GetMenuBar();
+    if (!bar)
+        return;
+    for (QAction *action : bar->actions())
+    {
+        bar->removeAction(action);
+        if (QMenu *popup = action->menu(); popup && popup->parent() == bar)
+            delete popup;
+        else if (action->parent() == bar)
+            delete action;
+    }
+    renderItems(menu, *bar);
+    // The bar's height follows its items (an empty bar has none).
+    LayoutDecorations();
 }
 
 void TDecoratedFrame::MenuEntryChosen(QAction *action)
@@ -200,10 +255,10 @@ void TDecoratedFrame::LayoutDecorations()
     mDecorations = LiveDecorations();
     TRect client = GetClientRect();
     int top = 0;
-    if (mMenuBar)
+    if (QMenuBar *bar = GetMenuBar())
     {
-        int height = mMenuBar->sizeHint().height();
-        mMenuBar->setGeometry(0, 0, client.Width(), height);
+        int height = bar->sizeHint().height();
+        bar->setGeometry(0, 0, client.Width(), height);
         top = height;
     }
     int bottom = client.bottom;
@@ -231,7 +286,8 @@ void TDecoratedFrame::LayoutDecorations()
 TRect TDecoratedFrame::GetClientWindowArea() const
 {
     TRect client = GetClientRect();
-    int top = mMenuBar ? mMenuBar->geometry().bottom() + 1 : 0;
+    QMenuBar *bar = GetMenuBar();
+    int top = bar ? bar->geometry().bottom() + 1 : 0;
     int bottom = client.bottom;
     for (const Decoration &decoration : LiveDecorations())
     {

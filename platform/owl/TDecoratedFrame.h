@@ -1,6 +1,7 @@
 #pragma once
-// A frame with decorations around its client window: a menu bar at the top that the program fills with
-// actions whose data is their command id, then decorations inserted at the top and at the bottom (a
+// A frame with decorations around its client window: a menu bar at the top that shows the program's menus
+// (SetMenu; tests and the window layer may also fill it with actions whose data is their command id), then
+// decorations inserted at the top and at the bottom (a
 // status bar), and the client window in the space left between them.
 //
 // Choosing a menu entry posts WM_COMMAND with the entry's id to the frame; opening a menu asks the
@@ -10,13 +11,12 @@
 
 #include "platform/owl/TFrameWindow.h"
 
-#include <QMenuBar>
-#include <QPointer>
-
 #include <vector>
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class TMenu;
 class TStatusBar;
 
 // What a hint text is for.
@@ -48,8 +48,12 @@ public:
     // The first status bar inserted, or null.
     TStatusBar *GetStatusBar() const;
 
+    // Replaces what the menu bar shows with the menu's items: the popups and entries shown before are
+    // destroyed, and the decorations and the client window make room for the bar's new height. Nothing
+    // while the frame's window does not exist.
+    void SetMenu(const TMenu &menu);
     // The menu bar, while the frame's window exists (null before and after).
-    QMenuBar *GetMenuBar() const { return mMenuBar; }
+    QMenuBar *GetMenuBar() const;
     bool IsTrackingMenuSelection() const { return mTrackMenuSelection; }
 
     // The hint of a command for the status bar or a tool tip, copied into the buffer cut to fit (at most
@@ -86,9 +90,7 @@ private:
 
     std::vector<Decoration> LiveDecorations() const;
     void LayoutDecorations();
-    void ConnectMenuBar();
 
     bool mTrackMenuSelection;
-    QPointer<QMenuBar> mMenuBar;
     std::vector<Decoration> mDecorations;
 };

@@ -4,6 +4,7 @@
 #include "host/menus/AcceleratorTable.h"
 #include "tests/host/menus/MenuTestSupport.h"
 
+#include <QApplication>
 #include <QShortcut>
 #include <QWidget>
 
@@ -20,8 +21,20 @@ QKeySequence Keys(Qt::KeyboardModifiers modifiers, Qt::Key key)
     return QKeySequence(QKeyCombination(modifiers, key));
 }
 
-class AcceleratorTableTest : public QtTest
+class AcceleratorTableTest : public ::testing::Test
 {
+public:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "HostTests";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            application = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { application.reset(); }
+    static inline std::unique_ptr<QApplication> application;
+
 protected:
     std::vector<QShortcut *> Installed() const
     {

@@ -1,29 +1,27 @@
-// Rendering of menu trees into a Qt menu bar: titles, entries with their window command ids and key
-// texts, popup ids, separators, hidden entries and the replacement of an earlier rendering.
+// Menu trees as the menu bar shows them: titles, entries with their window command ids and key texts,
+// popup ids, separators and hidden entries.
 
 #include "host/menus/OwlMenu.h"
 #include "tests/host/menus/MenuTestSupport.h"
 
-#include <QPointer>
-
 using namespace menutest;
 
 namespace {
-class MenuBarTest : public QtTest
+class MenuBarTest : public ::testing::Test
 {
 protected:
-    // The tree of the skeleton and the rows, rendered into the bar.
+    // The tree of the skeleton and the rows, as the bar's menu.
     void Render(const std::vector<CommandRow> &rows, bool skeleton = true)
     {
         menu = NewMenu();
         if (skeleton)
             AddPaths(menu.get(), SkeletonPaths());
         AddRows(menu.get(), rows);
-        SetMenuFromTree(bar, *menu.get());
+        bar = MenuBarFromTree(*menu.get());
     }
 
     COMPtr<ZAFMenu> menu;
-    QMenuBar bar;
+    TMenu bar;
 };
 
 const std::vector<CommandRow> kCommands = {
@@ -39,10 +37,10 @@ const std::vector<CommandRow> kCommands = {
 TEST_F(MenuBarTest, SkeletonAloneShowsFourMenusOfSeparatorsOnly)
 {
     Render({});
-    QStringList titles;
-    for (const QAction *action : bar.actions())
-        titles << action->text();
-    EXPECT_EQ(titles, QStringList({"File", "Edit", "Window", "Help"}));
+    std::vector<std::string> titles;
+    for (const TMenu::Item &item : bar.GetItems())
+        titles.push_back(item.text.narrow());
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
     EXPECT_EQ(BarOutline(bar), "File @16384\n"
                                "  ---\n"
                                "  ---\n"
@@ -103,7 +101,7 @@ TEST_F(MenuBarTest, HiddenEntriesKeepTheirSeparatorLine)
     ASSERT_EQ(menu->SetItemProperty(u"File|Close", ZafMenuProperty::Visible, &off), S_OK);
     ASSERT_EQ(menu->SetItemProperty(u"File|Close", ZafMenuProperty::SeparatorBefore, &on), S_OK);
     ASSERT_EQ(menu->SetItemProperty(u"File|Save", ZafMenuProperty::SeparatorBefore, &on), S_OK);
-    SetMenuFromTree(bar, *menu.get());
+    bar = MenuBarFromTree(*menu.get());
     EXPECT_EQ(BarOutline(bar), "File @16384\n"
                                "  ---\n"
                                "  Save [] #4012\n"
@@ -115,34 +113,15 @@ TEST_F(MenuBarTest, AMenuWithoutEntriesIsAnEmptyPopupAndTopLevelEntriesStandInTh
 {
     Render({{u"Help^HELP|"}, {u"Exit", 1005}}, false);
     EXPECT_EQ(BarOutline(bar), "Help @16384\nExit [] #4020\n");
-    ASSERT_NE(bar.actions().value(0)->menu(), nullptr);
-    EXPECT_TRUE(bar.actions().value(0)->menu()->actions().isEmpty());
+    ASSERT_EQ(bar.GetItems().size(), 2u);
+    ASSERT_NE(bar.GetItems()[0].popup, nullptr);
+    EXPECT_TRUE(bar.GetItems()[0].popup->IsEmpty());
 }
 
-TEST_F(MenuBarTest, RenderingAgainReplacesThePreviousMenus)
+TEST_F(MenuBarTest, EveryRenderingNumbersItsPopupsAfresh)
 {
     Render(kCommands);
     const std::string first = BarOutline(bar);
-    QPointer<QMenu> oldFile = bar.actions().value(0)->menu();
-    ASSERT_FALSE(oldFile.isNull());
     Render(kCommands);
     EXPECT_EQ(BarOutline(bar), first);
-    EXPECT_TRUE(oldFile.isNull());
-    EXPECT_EQ(bar.findChildren<QMenu *>(Qt::FindDirectChildrenOnly).size(), 6);
-    EXPECT_EQ(bar.findChildren<QAction *>(Qt::FindDirectChildrenOnly).size(), 0);
-}
-
-TEST_F(MenuBarTest, TheBarNamesTheTriggeredEntryByItsWindowCommandId)
-{
-    Render(kCommands);
-    std::vector<uint> triggered;
-    QObject::connect(&bar, &QMenuBar::triggered,
-                     [&triggered](QAction *action) { triggered.push_back(action->data().toUInt()); });
-    QMenu *edit = bar.actions().value(1)->menu();
-    ASSERT_NE(edit, nullptr);
-    edit->actions().value(1)->trigger();
-    QMenu *macros = bar.actions().value(4)->menu()->actions().value(0)->menu();
-    ASSERT_NE(macros, nullptr);
-    macros->actions().value(0)->trigger();
-    EXPECT_EQ(triggered, (std::vector<uint>{4080, 4160}));
 }

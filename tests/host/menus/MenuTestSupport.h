@@ -1,16 +1,13 @@
 #pragma once
 // The menu tests' world: commands that only carry a command id and an accelerator, the standard menu
-// skeleton that the application declares first, a Qt application for the menu-bar tests, and readable
-// outlines of trees and menu bars.
+// skeleton that the application declares first, and readable outlines of trees and of the menus the
+// menu bar shows.
 
 #include "host/app/StandardMenuSkeleton.h"
 #include "host/menus/ZAFMenu.h"
 #include "platform/com/COMPtr.h"
+#include "platform/owl/TMenu.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -131,23 +128,21 @@ inline void outline(const Menu &menu, unsigned depth, std::ostringstream &text)
     }
 }
 
-inline void barOutline(const QList<QAction *> &actions, unsigned depth, std::ostringstream &text)
+inline void barOutline(const TMenu &menu, unsigned depth, std::ostringstream &text)
 {
     const std::string indent(depth * 2, ' ');
-    for (const QAction *action : actions)
+    for (const TMenu::Item &item : menu.GetItems())
     {
-        if (action->isSeparator())
+        if (item.kind == TMenu::Item::Separator)
             text << indent << "---\n";
-        else if (QMenu *popup = action->menu())
+        else if (item.kind == TMenu::Item::Popup)
         {
-            text << indent << action->text().toStdString() << " @" << action->data().toUInt() << '\n';
-            barOutline(popup->actions(), depth + 1, text);
+            text << indent << item.text.narrow() << " @" << item.id << '\n';
+            if (item.popup)
+                barOutline(*item.popup, depth + 1, text);
         }
         else
-        {
-            text << indent << detail::shownEntry(action->text().toStdString()) << " #"
-                 << action->data().toUInt() << '\n';
-        }
+            text << indent << detail::shownEntry(item.text.narrow()) << " #" << item.id << '\n';
     }
 }
 } // namespace detail
@@ -162,12 +157,12 @@ inline std::string Outline(const Menu &menu)
     return text.str();
 }
 
-// The same outline read back from a rendered Qt menu bar; entries also show " #" and the action's id,
-// popups " @" and the popup id.
-inline std::string BarOutline(const QMenuBar &bar)
+// The same outline of the menu bar's menus; entries also show " #" and their window command id, popups
+// " @" and the popup id.
+inline std::string BarOutline(const TMenu &bar)
 {
     std::ostringstream text;
-    detail::barOutline(bar.actions(), 0, text);
+    detail::barOutline(bar, 0, text);
     return text.str();
 }
 
@@ -189,27 +184,4 @@ inline std::string DumpText(const Menu &menu, unsigned indent = 0)
     return text.str();
 }
 
-// Widget tests make the process's Qt application once and keep it.
-class QtTest : public ::testing::Test
-{
-protected:
-    // Qt allows one application object at a time: each suite has its own, gone before the next suite of
-    // the process makes one (the window tests make theirs for each test).
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "HostTests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            Application() = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { Application().reset(); }
-
-private:
-    static std::unique_ptr<QApplication> &Application()
-    {
-        static std::unique_ptr<QApplication> application;
-        return application;
-    }
-};
 } // namespace menutest
