@@ -196,8 +196,9 @@ public:
     COMPtr<IAction> CreatePositionFixturesAction(const InterfaceArray<IFixture> &fixtures,
                                                  IPosition *position);
     COMPtr<IAction> CreateDelFixturesAction(const InterfaceArray<IFixture> &fixtures);
+    // No action, and the channel map's reason in why, when the fixtures' channels do not fit the map.
     COMPtr<IAction> CreateAddFixturesAction(DWORD firstChannelIndex, bool oneChannelForAll,
-                                            const InterfaceArray<IFixture> &fixtures);
+                                            const InterfaceArray<IFixture> &fixtures, HRESULT *why = nullptr);
     COMPtr<IAction> CreatePatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
     COMPtr<IAction> CreateUnPatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
     COMPtr<IAction> CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target);

@@ -26,9 +26,16 @@ COMPtr<IAction> LightingEngine::CreateDelFixturesAction(const InterfaceArray<IFi
 }
 
 COMPtr<IAction> LightingEngine::CreateAddFixturesAction(DWORD firstChannelIndex, bool oneChannelForAll,
-                                                        const InterfaceArray<IFixture> &fixtures)
+                                                        const InterfaceArray<IFixture> &fixtures,
+                                                        HRESULT *why)
 {
-    return COMPtr<IAction>(new AddFixturesAction(this, firstChannelIndex, oneChannelForAll, fixtures));
+    COMPtr<AddFixturesAction> action(
+        new AddFixturesAction(this, firstChannelIndex, oneChannelForAll, fixtures));
+    if (why)
+        *why = action->Refusal();
+    if (FAILED(action->Refusal()))
+        return {};
+    return COMPtr<IAction>(action.get());
 }
 
 COMPtr<IAction> LightingEngine::CreatePatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments)

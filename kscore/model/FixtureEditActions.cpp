@@ -1,8 +1,10 @@
 #include "kscore/model/FixtureEditActions.h"
 
 #include "kscore/model/CompartmentList.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -59,12 +61,32 @@ AddFixturesAction::AddFixturesAction(IEditEngine *engine, DWORD firstChannelInde
         {
             if (!oneChannelForAll || id == kNoIndex)
             {
-                id = map->AddChannel(compartment.get(), index);
+                id = map->AddChannel(compartment.get(), index, &mRefusal);
                 ++index;
+            }
+            if (id == kNoIndex)
+            {
+                refuse();
+                return;
             }
             mChannelIds.push_back(id);
         }
     }
+}
+
+void AddFixturesAction::refuse()
+{
+    char reason[16];
+    std::snprintf(reason, sizeof reason, "0x%08X", static_cast<unsigned>(mRefusal));
+    WriteDiagnosticLine("Add Fixtures refused: the channel map has no channel for compartment ",
+                        mChannelIds.size() + 1, " (", reason, ")");
+    ChannelMap *map = mEngine->GetChannelMap();
+    // One channel may stand for every compartment: each goes once.
+    std::sort(mChannelIds.begin(), mChannelIds.end());
+    mChannelIds.erase(std::unique(mChannelIds.begin(), mChannelIds.end()), mChannelIds.end());
+    for (DWORD id : mChannelIds)
+        map->RemoveChannel(id);
+    mChannelIds.clear();
 }
 
 AddFixturesAction::~AddFixturesAction()
@@ -80,6 +102,8 @@ AddFixturesAction::~AddFixturesAction()
 
 bool AddFixturesAction::DoIt()
 {
+    if (FAILED(mRefusal))
+        return false;
     RefreshLockGuard refresh(mEngine);
     ChannelMap *map = mEngine->GetChannelMap();
     IContainer *compartments = mEngine->GetCompartmentContainer();
@@ -112,6 +136,8 @@ bool AddFixturesAction::DoIt()
 
 void AddFixturesAction::UndoIt()
 {
+    if (FAILED(mRefusal))
+        return;
     RefreshLockGuard refresh(mEngine);
     ChannelMap *map = mEngine->GetChannelMap();
     IContainer *compartments = mEngine->GetCompartmentContainer();

@@ -22,14 +22,21 @@ void AppendFixturesAt(IContainer *compartments, const std::vector<DWORD> &positi
 // first channel index on, or with oneChannelForAll one channel at that index for every compartment), so
 // a redo puts the compartments back on the same channels. While undone the channels wait in the map
 // unattached; the action frees them when it goes in that state.
+//
+// Every compartment gets a channel or none does: when the map refuses one (a channel index past 511, the
+// value area, the ChannelIds or the attribute indices used up), the channels made so far are freed, the
+// action keeps the map's reason and doing it changes nothing (S_FALSE), so a show never holds compartments
+// that no channel lays out.
 class AddFixturesAction final : public ActionBase
 {
 public:
     AddFixturesAction(IEditEngine *engine, DWORD firstChannelIndex, bool oneChannelForAll,
                       const InterfaceArray<IFixture> &fixtures);
 
-    // The ChannelId of every compartment, fixture by fixture (kNoIndex where the map refused a channel).
+    // The ChannelId of every compartment, fixture by fixture; empty when the map refused a channel.
     const std::vector<DWORD> &ChannelIds() const { return mChannelIds; }
+    // Why the map refused a channel (ChannelMap's reasons); S_OK when every compartment has one.
+    HRESULT Refusal() const { return mRefusal; }
 
 protected:
     ~AddFixturesAction() override;
@@ -39,10 +46,14 @@ protected:
     void UndoIt() override;
 
 private:
+    // Frees the channels made so far; the reason is in mRefusal.
+    void refuse();
+
     IEditEngine *mEngine;
     InterfaceArray<IFixture> mFixtures;
     std::vector<DWORD> mChannelIds;
     DWORD mFirstChannelIndex;
+    HRESULT mRefusal = S_OK;
     bool mExecuted = false;
 };
 

@@ -140,6 +140,38 @@ protected:
     LightingEngine engine{clock, false};
 };
 
+TEST_F(LightingEngineEditTest, MoreChannelsThanTheMapHoldsAreRefusedAndTheOutputStays)
+{
+    std::vector<DWORD> firstUniverse(512);
+    for (DWORD d = 0; d < 512; ++d)
+        firstUniverse[d] = d;
+    COMPtr<IFixture> dimmers = DimmerFixture(512, 0);
+    HRESULT why = E_FAIL;
+    COMPtr<IAction> add = engine.CreateAddFixturesAction(0, false, ListOf({dimmers.get()}), &why);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(why, S_OK);
+    ASSERT_EQ(Do(add.get()), S_OK);
+    AllFullAndPass(512);
+    ASSERT_EQ(Lit(firstUniverse), firstUniverse);
+
+    // Seven universes more of dimmers, each on a channel of its own: 3584 channels past the map's 512.
+    std::vector<COMPtr<IFixture>> more;
+    std::vector<IFixture *> moreList;
+    for (DWORD universe = 1; universe < 8; ++universe)
+    {
+        more.push_back(DimmerFixture(512, universe * 512));
+        moreList.push_back(more.back().get());
+    }
+    why = E_FAIL;
+    EXPECT_FALSE(engine.CreateAddFixturesAction(512, false, ArrayOf<IFixture>(moreList), &why));
+    EXPECT_EQ(why, ChannelMap::kChannelIndexOutOfRange);
+    EXPECT_EQ(engine.Channels().GetChannelCount(), 512u);
+    EXPECT_EQ(engine.Channels().Channels().size(), 512u) << "no channel is left behind";
+    EXPECT_TRUE(LayoutIsWhole(engine));
+    engine.RunPass();
+    EXPECT_EQ(Lit(firstUniverse), firstUniverse) << "channels 1 to 512 keep their output";
+}
+
 TEST_F(LightingEngineEditTest, AddedFixturesReachTheDriverAndUndoTakesThemOut)
 {
     struct Case

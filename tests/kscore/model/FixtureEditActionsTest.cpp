@@ -103,6 +103,60 @@ TEST_F(FixtureEditActionsTest, AddUndoRedoAndReleaseOfFixtures)
     }
 }
 
+TEST_F(FixtureEditActionsTest, FixturesWhoseChannelsDoNotFitTheMapAreRefusedAndChangeNothing)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD first;
+        bool oneChannelForAll;
+        std::vector<DWORD> compartments; // of each fixture
+        HRESULT refusal;
+    };
+    const Case cases[] = {
+        {"the last channel index", 511, false, {1}, S_OK},
+        {"one channel for all at the last index", 511, true, {300, 300}, S_OK},
+        {"a fixture running past index 511", 510, false, {3}, ChannelMap::kChannelIndexOutOfRange},
+        {"eight universes of dimmers",
+         1,
+         false,
+         {512, 512, 512, 512, 512, 512, 512, 512},
+         ChannelMap::kChannelIndexOutOfRange},
+        {"one channel for all at index 512", 512, true, {2}, ChannelMap::kChannelIndexOutOfRange},
+        {"the 513th channel of the map", 0, false, {512}, ChannelMap::kChannelIdsUsedUp},
+    };
+    for (const Case &c : cases)
+    {
+        FakeEditEngine engine;
+        COMPtr<IFixture> existing = engine.NewFixture(1);
+        engine.Place(existing.get(), 0);
+        std::vector<COMPtr<IFixture>> made;
+        InterfaceArray<IFixture> fixtures;
+        for (DWORD count : c.compartments)
+        {
+            made.push_back(engine.NewFixture(count));
+            fixtures.Add(made.back().get());
+        }
+        COMPtr<IAction> action(new AddFixturesAction(&engine, c.first, c.oneChannelForAll, fixtures));
+        const auto &add = *static_cast<AddFixturesAction *>(static_cast<ActionBase *>(action.get()));
+        EXPECT_EQ(add.Refusal(), c.refusal) << c.name;
+        if (c.refusal == S_OK)
+        {
+            EXPECT_EQ(Do(action.get()), S_OK) << c.name;
+            EXPECT_EQ(engine.CompartmentOrder().size(), 1 + Flatten(made).size()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(add.ChannelIds().empty()) << c.name;
+        EXPECT_EQ(engine.map->Channels().size(), 1u) << c.name << ": the channels made so far are freed";
+        EXPECT_EQ(Do(action.get()), S_FALSE) << c.name;
+        EXPECT_EQ(engine.FixtureOrder(), (std::vector<IFixture *>{existing.get()})) << c.name;
+        EXPECT_EQ(engine.CompartmentOrder(), Flatten({existing})) << c.name;
+        for (IFixtureComp *compartment : Flatten(made))
+            ASSERT_EQ(engine.map->GetCompartmentChannelId(compartment), kNoIndex) << c.name;
+        EXPECT_EQ(ChannelIndices({existing}), std::vector<DWORD>{0}) << c.name;
+    }
+}
+
 TEST_F(FixtureEditActionsTest, AddedCompartmentsGoBeforeTheFirstOnAHigherChannel)
 {
     struct Case
