@@ -685,45 +685,37 @@ void LightingEngine::RebuildCrossPatch()
             continue;
         if (const auto *compartments = map.GetChannelCompartments(c))
             for (const COMPtr<IFixtureComp> &compartment : *compartments)
-                addCompartment(patch, compartment.get());
+                addCompartment(patch, c, compartment.get());
     }
     mCrossPatch->Install(patch, mProfiles);
 }
 
-void LightingEngine::addCompartment(CrossPatch::Patch &patch, IFixtureComp *compartment)
+void LightingEngine::addCompartment(CrossPatch::Patch &patch, DWORD channel, IFixtureComp *compartment)
 {
     DWORD first = kNoIndex;
     if (FAILED(compartment->GetDimmer(&first)) || first == kNoIndex)
         return;
-    const DWORD start = mChannelMap->GetCompartmentOffset(compartment);
-    const FixtureAttributes *table = compartment->GetAttributeTable();
-    if (start == kNoIndex || !table)
+    // The values are where the channel's layout put them: its descriptors, with the DMX offsets of the
+    // table that layout was made from.
+    const ChannelsDefnStruct &entry = mChannelMap->GetChannelEntries()[channel];
+    const AttributeDescriptor *descriptors = mChannelMap->GetAttributeDescriptors();
+    if (!entry.attributes)
         return;
-    DWORD slot = start;
-    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+    const DWORD end = std::min(entry.endAttribute, mChannelMap->GetAttributeCount());
+    for (DWORD index = entry.firstAttribute; index < end; ++index)
     {
-        const AttributeSlot *attribute = table->Slot(type);
-        const DWORD width = attribute->impl;
-        if (!IsWidthCode(width) || type == kAttributeCheckSum || type == kAttributeCheckSum2)
-        {
-            if (type != kAttributeCheckSum && type != kAttributeCheckSum2)
-                slot += ImplSize(width);
+        const AttributeDescriptor &d = descriptors[index];
+        if (!IsWidthCode(d.mImpl))
             continue;
-        }
-        // The value sits where the channel's layout put it; the running position only stands in for a
-        // table that was never laid out.
-        const DWORD at =
-            attribute->byteOffset != AttributeSlot::kNoOffset ? start + attribute->byteOffset : slot;
+        const DWORD *dmx = entry.attributes->Slot(d.mAttributeType)->dmx;
         // Only the intensity's first byte is scaled by the compartment's scale level.
-        const BYTE scale = type == kAttributeIntensity ? compartment->GetScaleLevel() : 255;
-        const DWORD bytes = ImplSize(width);
-        for (DWORD k = bytes; k-- > 0;)
+        const BYTE scale = d.mAttributeType == kAttributeIntensity ? compartment->GetScaleLevel() : 255;
+        for (DWORD k = ImplSize(d.mImpl); k-- > 0;)
         {
-            const DWORD dimmer = first + attribute->dmx[k];
-            if (patch.AddDimmer(at + k, dimmer, k == 0 ? scale : 255))
+            const DWORD dimmer = first + dmx[k];
+            if (patch.AddDimmer(d.mByteOffset + k, dimmer, k == 0 ? scale : 255))
                 mProfiles.SetPatched(dimmer, true);
         }
-        slot = at + bytes;
     }
 }
 

@@ -455,7 +455,7 @@ private:
     unsigned Run() override;
     // Sleeps until the clock reaches the deadline or a stop is asked for.
     void waitUntil(std::int64_t deadline);
-    void addCompartment(CrossPatch::Patch &patch, IFixtureComp *compartment);
+    void addCompartment(CrossPatch::Patch &patch, DWORD channel, IFixtureComp *compartment);
     void stopThread();
     void createContainers();
     void createInputFaders();

@@ -60,13 +60,23 @@ AttributeValueRef AttributeValues::GetAttributeRef(DWORD channel, DWORD type) co
     const ChannelsDefnStruct *e = entry(channel);
     if (!e || !e->attributes || type >= kAttributeTypeCount)
         return {};
-    const AttributeSlot &slot = *e->attributes->Slot(type);
-    const std::uint64_t size = std::max<DWORD>(ImplSize(slot.impl), 1);
-    const std::uint64_t at = std::uint64_t(e->sceneDataOffset) + slot.byteOffset;
-    if (e->sceneDataOffset == kNoIndex || slot.byteOffset == AttributeSlot::kNoOffset ||
-        at + size > mData->ValueBytes())
-        return AttributeValueRef(slot.impl, nullptr);
-    return AttributeValueRef(slot.impl, mData->Values() + at);
+    // The value is where the layout's descriptor put it; a type without one (absent, a check-sum, or
+    // beyond a full table) has no value in the block.
+    const DWORD end = std::min(e->endAttribute, kMaxAttributes);
+    for (DWORD index = e->firstAttribute; index < end; ++index)
+    {
+        const AttributeDescriptor *d = descriptor(index);
+        if (d && d->mAttributeType == type)
+            return refOf(*d);
+    }
+    return AttributeValueRef(e->attributes->Impl(type), nullptr);
+}
+
+AttributeValueRef AttributeValues::refOf(const AttributeDescriptor &d) const
+{
+    if (!Fits(d.mByteOffset, std::max<DWORD>(ImplSize(d.mImpl), 1), mData->ValueBytes()))
+        return AttributeValueRef(d.mImpl, nullptr);
+    return AttributeValueRef(d, mData->Values());
 }
 
 AttributeValueRef AttributeValues::GetAttributeRefByKey(DWORD attributeKey) const
@@ -77,7 +87,7 @@ AttributeValueRef AttributeValues::GetAttributeRefByKey(DWORD attributeKey) cons
 AttributeValueRef AttributeValues::GetAttributeRefByIndex(DWORD index) const
 {
     const AttributeDescriptor *d = descriptor(index);
-    return d ? GetAttributeRefByKey(d->mAttributeID) : AttributeValueRef();
+    return d ? refOf(*d) : AttributeValueRef();
 }
 
 std::pair<DWORD, DWORD> AttributeValues::GetPanTilt(DWORD channel) const

@@ -37,8 +37,9 @@ public:
     AttributeSelection *Marks() const { return mMarks; }
     IChannelMap *ChannelMap() const { return mData->ChannelMap(); }
 
-    // By channel index and type; empty when the channel has no attribute table or the value lies outside
-    // the block. Built even for an absent type (it then reads 0).
+    // By channel index and type, at the layout's descriptor of the attribute; empty when the channel has
+    // no attribute table. Built even for a type without a descriptor (absent, a check-sum type) or a
+    // value outside the block: it then reads 0 and writes nothing.
     AttributeValueRef GetAttributeRef(DWORD channel, DWORD type) const;
     AttributeValueRef GetAttributeRefByKey(DWORD attributeKey) const;
     AttributeValueRef GetAttributeRefByIndex(DWORD index) const;
@@ -118,6 +119,8 @@ public:
 private:
     const ChannelsDefnStruct *entry(DWORD channel) const;
     const AttributeDescriptor *descriptor(DWORD index) const;
+    // The descriptor's value in this block (reading 0 and writing nothing outside it).
+    AttributeValueRef refOf(const AttributeDescriptor &d) const;
     bool hasAttribute(DWORD channel, DWORD type) const;
     // The intensity's top byte, or nothing for a channel without an intensity of a width.
     bool intensityTopByte(const ChannelsDefnStruct &e, BYTE *top) const;

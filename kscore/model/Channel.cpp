@@ -63,7 +63,7 @@ std::vector<DWORD> Channel::LaidOutTypes(const FixtureAttributes *table)
     if (!table)
         return types;
     for (DWORD type = 1; type < kAttributeTypeCount; ++type)
-        if (table->Impl(type) != kImplNone && type != kAttributeCheckSum && type != kAttributeCheckSum2)
+        if (table->IsLaidOut(type))
             types.push_back(type);
     return types;
 }

@@ -149,14 +149,11 @@ DWORD ChannelMap::AttributeIndex(DWORD attributeKey)
         return kNoIndex;
     const ChannelsDefnStruct &entry = mLayout->entries[AttributeKeyChannel(attributeKey)];
     const DWORD type = AttributeKeyType(attributeKey);
-    DWORD global = entry.firstAttribute;
-    for (DWORD below : Channel::LaidOutTypes(entry.attributes))
-    {
-        if (below >= type)
-            break;
-        ++global;
-    }
-    return global < entry.endAttribute ? global : kNoIndex;
+    const DWORD end = std::min(entry.endAttribute, mLayout->attributeCount);
+    for (DWORD global = entry.firstAttribute; global < end; ++global)
+        if (mLayout->descriptors[global].mAttributeType == type)
+            return global;
+    return kNoIndex;
 }
 
 DWORD ChannelMap::AttributeIndexOfChannel(DWORD channelKey, DWORD type)
@@ -229,10 +226,10 @@ bool ChannelMap::HasAttribute(DWORD attributeKey)
 {
     const DWORD index = AttributeKeyChannel(attributeKey);
     const DWORD type = AttributeKeyType(attributeKey);
-    if (!IsChannelAllocated(index) || type == kAttributeCheckSum || type == kAttributeCheckSum2)
+    if (!IsChannelAllocated(index))
         return false;
     const FixtureAttributes *table = mLayout->entries[index].attributes;
-    return table && table->Impl(type) != kImplNone;
+    return table && table->IsLaidOut(type);
 }
 
 ORX::String ChannelMap::GetAttributeTypeName(DWORD type)

@@ -31,13 +31,24 @@ void FixtureAttributes::Empty()
     mSlots.fill(AttributeSlot{});
 }
 
+DWORD FixtureAttributes::ValueBytes() const
+{
+    DWORD bytes = 0;
+    for (DWORD type = 1; type < kAttributeTypeCount; ++type)
+        if (IsLaidOut(type))
+            bytes += ImplSize(mSlots[type].impl);
+    return bytes;
+}
+
 DWORD FixtureAttributes::AssignByteOffsets()
 {
     DWORD offset = 0;
     for (DWORD type = 1; type < kAttributeTypeCount; ++type)
     {
         AttributeSlot &slot = mSlots[type];
-        if (slot.impl == kImplNone)
+        if (type == kAttributeCheckSum || type == kAttributeCheckSum2)
+            slot.byteOffset = AttributeSlot::kNoOffset;
+        if (!IsLaidOut(type))
             continue;
         slot.byteOffset = offset;
         offset += ImplSize(slot.impl);

@@ -52,8 +52,19 @@ public:
     // The present slot's Impl code, 0 for an absent type or one outside the table.
     DWORD Impl(DWORD type) const { return type < kAttributeTypeCount ? mSlots[type].impl : kImplNone; }
 
-    // Gives every present slot of types 1..255, in type order, the running offset and answers the
-    // block size in bytes. Slot 0 and absent slots keep their offsets.
+    // Whether the type's value is laid out in the fixture's block: present, one of types 1..255, and
+    // neither CheckSum (80) nor Checksum2 (81), which the channel map never gives a descriptor. Every
+    // reader and writer of values (the channel layout, value sizes, value views, the cross-patch) packs
+    // exactly these types, in type order, without gaps.
+    bool IsLaidOut(DWORD type) const
+    {
+        return type != 0 && type != kAttributeCheckSum && type != kAttributeCheckSum2 && HasAttribute(type);
+    }
+    // The bytes of the laid-out types' values.
+    DWORD ValueBytes() const;
+    // Gives every laid-out slot, in type order, the running offset and answers the block size in bytes
+    // (ValueBytes). The two check-sum slots take no bytes and get kNoOffset; slot 0 and absent slots
+    // keep their offsets.
     DWORD AssignByteOffsets();
     // Present slots among 0..255.
     DWORD CountImplemented() const;

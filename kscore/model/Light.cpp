@@ -224,17 +224,8 @@ HRESULT Light::GetValueSize(DWORD *size)
         *size = 1;
         return S_OK;
     }
-    DWORD bytes = 0;
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
-    {
-        const DWORD impl = table->Impl(type);
-        // The check-sum slots and codes hold no value of the compartment's own.
-        if (type == kAttributeCheckSum || type == kAttributeCheckSum2 || impl == kAttributeCheckSum ||
-            impl == kAttributeCheckSum2)
-            continue;
-        bytes += ImplSize(impl);
-    }
-    *size = bytes;
+    // The check-sum slots hold no value of the compartment's own: the channel map lays out the same bytes.
+    *size = table->ValueBytes();
     return S_OK;
 }
 

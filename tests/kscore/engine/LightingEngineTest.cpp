@@ -677,4 +677,38 @@ TEST(LightingEngineThreadTest, OnAFakeClockEachPassWaitsForItsTenMilliseconds)
     EXPECT_FALSE(engine.IsThreadRunning());
 }
 
+TEST_F(LightingEngineTest, AValueBehindACheckSumDrivesItsOwnDimmerAndNoOtherChannelsValue)
+{
+    // For each type above the check-sums, a light of a type of intensity (DMX0), a check-sum (DMX1) and
+    // the type (DMX2), at dimmer 4i on channel i: each channel's block is followed by the next one's.
+    std::vector<DWORD> types;
+    for (DWORD type = kAttributeCheckSum2 + 1; type < kAttributeTypeCount; ++type)
+    {
+        const DWORD checksum = type % 2 ? kAttributeCheckSum : kAttributeCheckSum2;
+        const std::string name = "Engine behind " + std::to_string(type);
+        const DWORD kind = RegisterPatchType(name.c_str(), {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}},
+                                                            {checksum, kImpl8, {1, 0, 0, 0}},
+                                                            {type, kImpl8, {2, 0, 0, 0}}});
+        const DWORD channel = static_cast<DWORD>(types.size());
+        Light(kind, 4 * channel, channel);
+        types.push_back(type);
+    }
+    engine.RebuildChannelLayout();
+    std::vector<std::pair<DWORD, DWORD>> levels;
+    for (DWORD i = 0; i < types.size(); ++i)
+    {
+        const DWORD index = engine.Channels().AttributeIndex(MakeAttributeKey(i, types[i]));
+        ASSERT_NE(index, kNoIndex) << types[i];
+        levels.emplace_back(index, 0xFFFFFFFF);
+    }
+    engine.GetMimic().SetLevelsFromPairs(levels, false);
+    engine.RunPass();
+    for (DWORD i = 0; i < types.size(); ++i)
+    {
+        EXPECT_EQ(engine.GetOutputLevel(4 * i + 2), 255) << "type " << types[i];
+        EXPECT_EQ(engine.GetOutputLevel(4 * i), 0) << "type " << types[i] << ": its intensity";
+        EXPECT_FALSE(engine.IsDimmerPatched(4 * i + 1)) << "type " << types[i] << ": the check-sum";
+    }
+}
+
 } // namespace

@@ -2,8 +2,10 @@
 // refusals when a fixed table would overflow, the scene-data registry, the record and its dump.
 
 #include "kscore/model/ChannelMap.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/SceneData.h"
 #include "tests/kscore/model/FakeCompartment.h"
+#include "tests/kscore/model/FakeEditEngine.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -435,6 +437,85 @@ TEST_F(ChannelMapTest, AMapWrittenAndReadBackDumpsTheSame)
     EXPECT_EQ(after.str(), before.str());
     EXPECT_NE(before.str().find("mName: 8 (Mover): Pan\r\n"), std::string::npos);
     EXPECT_EQ(copy->NextKey(), map->NextKey());
+}
+
+// Two fixtures of a type of an 8-bit intensity, the check-sum type as 8 bits and an 8-bit value of a type
+// after it, on channels 1 and 2 of a map of real fixtures and compartments.
+void PlaceTwo(FakeEditEngine &engine, DWORD checksum, DWORD type)
+{
+    COMPtr<FixtureClass> kind(new FixtureClass(0, 1));
+    kind->Attributes().Slot(checksum)->impl = kImpl8;
+    kind->Attributes().Slot(type)->impl = kImpl8;
+    kind->Attributes().AssignByteOffsets();
+    for (DWORD channel : {0u, 1u})
+    {
+        COMPtr<IFixture> fixture;
+        kind->CreateFixture(nullptr, fixture.put());
+        engine.Place(fixture.get(), channel);
+    }
+}
+
+using ChannelLayoutTest = ModelTest;
+
+TEST_F(ChannelLayoutTest, AValueBehindACheckSumIsWrittenInItsOwnChannelByEveryAccess)
+{
+    // Every way of writing channel 1's value of the type.
+    struct Writer
+    {
+        const char *name;
+        void (*write)(AttributeValues &view, DWORD type);
+    };
+    const Writer writers[] = {
+        {"by index",
+         [](AttributeValues &view, DWORD type) {
+             view.SetValue(view.ChannelMap()->AttributeIndex(MakeAttributeKey(0, type)), 0xFFFFFFFF);
+         }},
+        {"by unique id",
+         [](AttributeValues &view, DWORD type) {
+             const DWORD index = view.ChannelMap()->AttributeIndex(MakeAttributeKey(0, type));
+             view.SetValueByKey(view.ChannelMap()->GetUniqueAttributeId(index), 0xFFFFFFFF);
+         }},
+        {"by key",
+         [](AttributeValues &view, DWORD type) {
+             view.GetAttributeRefByKey(MakeAttributeKey(0, type)).SetNormalised(0xFFFFFFFF);
+         }},
+        {"by channel and type",
+         [](AttributeValues &view, DWORD type) { view.GetAttributeRef(0, type).SetNormalised(0xFFFFFFFF); }},
+    };
+    for (DWORD checksum : {kAttributeCheckSum, kAttributeCheckSum2})
+        for (DWORD type = kAttributeCheckSum2 + 1; type < kAttributeTypeCount; ++type)
+        {
+            FakeEditEngine engine;
+            PlaceTwo(engine, checksum, type);
+            const std::string name = "type " + std::to_string(type) + " behind " + std::to_string(checksum);
+            ChannelMap &map = *engine.map.get();
+            // The check-sum takes no bytes: each channel holds two values, the type right after the
+            // intensity.
+            ASSERT_EQ(map.GetAttributeCount(), 4u) << name;
+            EXPECT_EQ(map.GetChannelEntries()[1].sceneDataOffset, 2u) << name;
+            EXPECT_EQ(map.GetAttributeDescriptors()[1].mByteOffset, 1u) << name;
+            EXPECT_FALSE(map.HasAttribute(MakeAttributeKey(0, checksum))) << name;
+            for (const Writer &writer : writers)
+            {
+                SceneDataPtr block(SceneData::Create(&map));
+                AttributeValues view(nullptr, block.get());
+                writer.write(view, type);
+                EXPECT_EQ(block->Values()[1], 0xFF) << name << " " << writer.name;
+                EXPECT_EQ(block->Values()[2], 0) << name << " " << writer.name << ": channel 2's intensity";
+                EXPECT_EQ(block->Values()[3], 0) << name << " " << writer.name;
+                EXPECT_EQ(view.GetAttributeRef(0, type).GetNormalised(), 0xFFFFFFFFu) << name << writer.name;
+                EXPECT_EQ(view.GetValue(1), 0xFFFFFFFFu) << name << " " << writer.name;
+                EXPECT_EQ(view.GetAttributeRef(1, kAttributeIntensity).GetNormalised(), 0u) << name;
+                // The check-sum reads nothing and takes no writes.
+                view.GetAttributeRef(0, checksum).SetNormalised(0xFFFFFFFF);
+                EXPECT_EQ(view.GetAttributeRef(0, checksum).GetNormalised(), 0u) << name;
+                EXPECT_EQ(block->Values()[0] + block->Values()[2], 0) << name << " " << writer.name;
+            }
+            // A compartment's value size is the channel's block.
+            DWORD size = 0;
+            engine.CompartmentOrder()[0]->GetValueSize(&size);
+            EXPECT_EQ(size, 2u) << name;
+        }
 }
 
 } // namespace

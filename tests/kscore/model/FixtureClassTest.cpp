@@ -70,8 +70,18 @@ TEST_F(FixtureClassTest, ByteOffsetsRunInTypeOrderBySize)
     table.Slot(7)->impl = kImpl32;
     EXPECT_EQ(table.AssignByteOffsets(), 5u + 2 + 4 + 4);
     EXPECT_EQ(table.Slot(7)->byteOffset, 11u);
-    EXPECT_EQ(table.Slot(80)->byteOffset, 15u);
-    EXPECT_EQ(table.CountImplemented(), 7u);
+    // The check-sum types take no bytes, whatever their code, and shift nothing after them.
+    table.Slot(81)->impl = kImpl32;
+    table.Slot(82)->impl = kImpl8;
+    EXPECT_EQ(table.AssignByteOffsets(), 16u);
+    EXPECT_EQ(table.ValueBytes(), 16u);
+    EXPECT_EQ(table.Slot(80)->byteOffset, AttributeSlot::kNoOffset);
+    EXPECT_EQ(table.Slot(81)->byteOffset, AttributeSlot::kNoOffset);
+    EXPECT_EQ(table.Slot(82)->byteOffset, 15u);
+    EXPECT_FALSE(table.IsLaidOut(80));
+    EXPECT_FALSE(table.IsLaidOut(81));
+    EXPECT_TRUE(table.IsLaidOut(82));
+    EXPECT_EQ(table.CountImplemented(), 9u);
 }
 
 TEST_F(FixtureClassTest, ControlKindsFollowTheEntryThenTheNamedValues)
