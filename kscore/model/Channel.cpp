@@ -14,11 +14,6 @@ namespace {
 // A read of a damaged record.
 constexpr HRESULT kChannelCorrupt = STG_E_DOCFILECORRUPT;
 
-const FixtureAttributes *TableOf(IFixtureComp *compartment)
-{
-    return compartment ? compartment->GetAttributeTable() : nullptr;
-}
-
 } // namespace
 
 Channel::Channel(ChannelMap &map) : mMap(map) {}
@@ -32,7 +27,7 @@ Channel::Channel(ChannelMap &map, IFixtureComp *compartment, DWORD channelId, DW
     mDefn.channelIndex = index;
     mDefn.sceneDataOffset = offset;
     mDefn.byteSize = size;
-    takeTable(compartment);
+    TakeTable(compartment);
     AllocateAttributeIndices();
 }
 
@@ -44,17 +39,20 @@ Channel::~Channel()
         mMap.FreeAttributeIndex(index);
 }
 
-void Channel::takeTable(IFixtureComp *compartment)
+void Channel::TakeTable(IFixtureComp *compartment)
 {
+    COMPtr<IFixtureClass> type;
+    if (compartment)
+        compartment->GetFixtureClass(type.put());
+    FixtureAttributes *table = nullptr;
+    if (!type || FAILED(type->GetAttributeTable(&table)))
+        table = nullptr;
+    // The reference goes only now: the new table is held before the old one may go.
+    mType = table ? type : COMPtr<IFixtureClass>();
+    mDefn.attributes = table;
     mDefn.intensityOffset = mDefn.sceneDataOffset;
-    mDefn.intensityWidth = 0;
-    mDefn.attributes = TableOf(compartment);
-    if (!mDefn.attributes)
-        return;
-    const AttributeSlot *intensity = mDefn.attributes->Slot(kAttributeIntensity);
-    mDefn.intensityWidth = intensity->impl;
-    if (intensity->impl != kImplNone && intensity->byteOffset != AttributeSlot::kNoOffset)
-        mDefn.intensityOffset = mDefn.sceneDataOffset + intensity->byteOffset;
+    // The intensity is type 1: when present it is the first value of the block.
+    mDefn.intensityWidth = table ? table->Impl(kAttributeIntensity) : kImplNone;
 }
 
 std::vector<DWORD> Channel::LaidOutTypes(const FixtureAttributes *table)
@@ -71,6 +69,11 @@ std::vector<DWORD> Channel::LaidOutTypes(const FixtureAttributes *table)
 bool Channel::AllocateAttributeIndices()
 {
     const std::size_t wanted = LaidOutTypes(mDefn.attributes).size();
+    while (mOwnsIndices && mAttributeIndices.size() > wanted)
+    {
+        mMap.FreeAttributeIndex(mAttributeIndices.back());
+        mAttributeIndices.pop_back();
+    }
     if (mAttributeIndices.size() >= wanted)
         return true;
     if (mMap.FreeAttributeIndexCount() < wanted - mAttributeIndices.size())
@@ -144,7 +147,7 @@ std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader 
         return nullptr;
     }
     if (!channel->mReadCompartments.empty())
-        channel->takeTable(channel->mReadCompartments.back().get());
+        channel->TakeTable(channel->mReadCompartments.back().get());
     // More indices than the type lays out would claim indices no descriptor uses.
     if (channel->mAttributeIndices.size() > LaidOutTypes(defn.attributes).size())
         return nullptr;

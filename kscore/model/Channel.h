@@ -9,6 +9,7 @@
 // 5 the indices; 6 the key.
 
 #include "kscore/model/ChannelLayout.h"
+#include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/client/BinInStreamReader.h"
@@ -85,20 +86,29 @@ public:
 
     const std::vector<DWORD> &AttributeIndices() const { return mAttributeIndices; }
     // One index from the map for each laid-out type that the list does not yet cover; false (the list
-    // as it was) when the map has too few left.
+    // as it was) when the map has too few left. Indices beyond the laid-out types (the type changed to
+    // one with fewer) go back to the map, so the record never lists more than the type lays out.
     bool AllocateAttributeIndices();
 
     void SetExcluded(bool excluded) { mExcluded = excluded ? 1 : 0; }
     BYTE IsExcluded() const { return mExcluded; }
 
-    // The laid-out types of a table in ascending order: a non-zero Impl code, neither 80 nor 81.
+    // The laid-out types of a table in ascending order (FixtureAttributes::IsLaidOut).
     static std::vector<DWORD> LaidOutTypes(const FixtureAttributes *table);
+
+    // Takes the compartment's fixture type's table (and the intensity's place in it) and holds the type,
+    // so the table stays readable until the next one is taken; none for a compartment without a type.
+    // The layout calls it with the first compartment, so a changed type is taken then.
+    void TakeTable(IFixtureComp *compartment);
+    // The type whose table the definition points at (null for none); no reference added.
+    IFixtureClass *TableType() const { return mType.get(); }
 
 private:
     explicit Channel(ChannelMap &map);
-    void takeTable(IFixtureComp *compartment);
 
     ChannelsDefnStruct mDefn;
+    // Holds the table mDefn.attributes points into.
+    COMPtr<IFixtureClass> mType;
     ULONG mRefs = 0;
     ORX::String mName;
     std::vector<COMPtr<IFixtureComp>> mCompartments;

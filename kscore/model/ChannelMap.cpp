@@ -591,9 +591,11 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         Channel *c = channel.get();
         layout->byIndex[c->Index()] = c;
         IFixtureComp *first = c->Compartments().front().get();
-        COMPtr<IFixtureClass> type;
-        first->GetFixtureClass(type.put());
-        if (type && type->IsMultiAttribute())
+        // A fixture whose type changed brings its new table now; the old one stays held by the layout
+        // in force until this one replaces it.
+        c->TakeTable(first);
+        layout->tables[c->Index()] = COMPtr<IFixtureClass>(c->TableType());
+        if (IFixtureClass *type = c->TableType(); type && type->IsMultiAttribute())
             first->GetCoordinates(c->Definition().coordinates);
         highest = std::max(highest, c->Index());
         any = true;
@@ -612,7 +614,7 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         c->Definition().firstAttribute = p;
         ORX::String typeName;
         FixtureClassSummary summary;
-        if (IFixtureClass *type = c->GetFixtureClass())
+        if (IFixtureClass *type = c->TableType())
         {
             type->GetName(&typeName);
             type->GetSummary(&summary);

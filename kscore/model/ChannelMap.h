@@ -14,6 +14,7 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/Channel.h"
 #include "kscore/model/IAutoFadeAllocator.h"
+#include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/IModelEngine.h"
 #include "kscore/model/ISchedular.h"
@@ -156,6 +157,8 @@ private:
         std::array<Channel *, kMaxChannels> byIndex{};
         std::array<Channel *, kMaxChannels> byId{};
         std::array<ChannelsDefnStruct, kMaxChannels> entries;
+        // The fixture types whose tables the entries point at, held while this layout is in force.
+        std::array<COMPtr<IFixtureClass>, kMaxChannels> tables;
         std::array<AttributeDescriptor, kMaxAttributes> descriptors;
         std::array<const AttributeDescriptor *, kMaxAttributes> byPersistentIndex{};
         std::map<DWORD, Channel *> byKey;

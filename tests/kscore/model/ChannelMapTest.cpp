@@ -518,4 +518,60 @@ TEST_F(ChannelLayoutTest, AValueBehindACheckSumIsWrittenInItsOwnChannelByEveryAc
         }
 }
 
+// A type of one compartment whose attributes are the given types and codes.
+COMPtr<FixtureClass> TypeOf(const std::vector<std::pair<DWORD, DWORD>> &attributes)
+{
+    COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+    type->Attributes().Empty();
+    for (const auto &[attribute, impl] : attributes)
+        type->Attributes().Slot(attribute)->impl = impl;
+    type->Attributes().AssignByteOffsets();
+    return type;
+}
+
+std::vector<DWORD> LaidOutTypesOfChannel(ChannelMap &map, DWORD channel)
+{
+    std::vector<DWORD> types;
+    for (DWORD i = map.GetFirstAttribute(channel); i < map.GetEndAttribute(channel); ++i)
+        types.push_back(map.GetAttributeDescriptors()[i].mAttributeType);
+    return types;
+}
+
+TEST_F(ChannelLayoutTest, AFixtureWhoseTypeChangedIsLaidOutWithTheNewTypeWhileTheOldOneMayGo)
+{
+    FakeEditEngine engine;
+    ChannelMap &map = *engine.map.get();
+    // Five bytes each: intensity, 16-bit pan and tilt; intensity, colour, gobo and 16-bit zoom.
+    COMPtr<FixtureClass> mover = TypeOf({{kAttributeIntensity, kImpl8}, {3, kImpl16}, {4, kImpl16}});
+    COMPtr<FixtureClass> spot =
+        TypeOf({{kAttributeIntensity, kImpl8}, {2, kImpl8}, {8, kImpl8}, {53, kImpl16}});
+    COMPtr<IFixture> fixture;
+    mover->CreateFixture(nullptr, fixture.put());
+    engine.Place(fixture.get(), 0);
+    ASSERT_EQ(LaidOutTypesOfChannel(map, 0), (std::vector<DWORD>{1, 3, 4}));
+
+    // The old type goes before the next layout: the layout in force still reads its table.
+    fixture->SetFixtureClass(spot.get());
+    mover.reset();
+    EXPECT_TRUE(map.HasAttribute(MakeAttributeKey(0, 3)));
+    EXPECT_EQ(map.AttributeIndex(MakeAttributeKey(0, 4)), 2u);
+
+    engine.RebuildChannelLayout();
+    EXPECT_EQ(LaidOutTypesOfChannel(map, 0), (std::vector<DWORD>{1, 2, 8, 53}));
+    EXPECT_FALSE(map.HasAttribute(MakeAttributeKey(0, 3)));
+    EXPECT_TRUE(map.HasAttribute(MakeAttributeKey(0, 53)));
+    EXPECT_EQ(map.AttributeIndex(MakeAttributeKey(0, 53)), 3u);
+    EXPECT_EQ(map.GetAttributeDescriptors()[3].mByteOffset, 3u);
+    EXPECT_EQ(map.Channels()[0]->AttributeIndices().size(), 4u);
+
+    // A type that lays out fewer gives the indices it no longer needs back, so the record stays readable.
+    fixture->SetFixtureClass(TypeOf({{kAttributeIntensity, kImpl16}}).get());
+    spot.reset();
+    engine.RebuildChannelLayout();
+    EXPECT_EQ(LaidOutTypesOfChannel(map, 0), (std::vector<DWORD>{1}));
+    EXPECT_EQ(map.GetChannelEntries()[0].intensityWidth, kImpl16);
+    EXPECT_EQ(map.Channels()[0]->AttributeIndices().size(), 1u);
+    EXPECT_EQ(map.FreeAttributeIndexCount(), kMaxAttributes - 1);
+}
+
 } // namespace
