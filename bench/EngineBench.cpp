@@ -1,9 +1,21 @@
 // The engine pass and the engine thread.
 //
-// BM_EnginePass: one pass with 8 x 512 dimmers, 500 lights patched across the eight universes, 200 light
-// sources under the root (each lighting a few channels; the argument says how many of them change before
-// every pass) and 8 timed channel fades running. Counters: median and p99 of a pass in microseconds (the
-// targets are 300 and 1000, 3 % and 10 % of the 10 ms period) and heap allocations per pass (must be 0).
+// The show: 8 x 512 dimmers, 500 lights patched across the eight universes, 200 light sources under the
+// root (each lighting a few channels), all 32 submasters playing scenes of their own from a loaded page at
+// partial fader levels, and 8 timed channel fades running.
+//
+// BM_EnginePass: passes 10 ms apart, as the engine thread runs them: on a thread of their own with the
+// engine thread's scheduling, each pass started at the next 10 ms of the real clock while the engine's
+// fake clock moves by the same 10 ms. A loop of passes back to back would keep the pass's data in the
+// caches and the core at full speed, which the engine thread, asleep between passes, never has; the fake
+// clock lets the fades and the scheduler see the thread's steps without the benchmark reading real time
+// inside the pass. Arguments: the light sources that change before each pass (0: a steady look; 20: a
+// tenth of them fading; 200: all) and the outputs (0: drivers in memory; 1: Art-Net, every datagram sent;
+// 2: Art-Net, every send failing). Counters: median, p99 and mean of a pass in microseconds (targets 300
+// and 1000 for median and p99, 3 % and 10 % of the period), heap allocations per pass, counted around the
+// pass alone (must be 0, also when sends fail), and the scheduling the pass thread obtained.
+//
+// BM_EnginePassBackToBack: the same passes without the pause between them, for comparison only.
 //
 // BM_PassLoopTenSeconds: the engine thread on the real clock for 10 s, timed from its own driver call.
 // Counters: passes a second (100), the period's p99 and maximum in milliseconds (targets 10.5 and 12), the
@@ -11,15 +23,22 @@
 //     bin/EngineBench --benchmark_counters_tabular=true
 
 #include "AllocationCounter.h"
+#include "kscore/devices/ARTNETDriver.h"
+#include "kscore/devices/ArtNetManager.h"
 #include "kscore/engine/LightingEngine.h"
 #include "platform/FakeClock.h"
+#include "platform/FakeUdpSocket.h"
+#include "platform/ThreadTiming.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +46,19 @@ namespace {
 constexpr DWORD kLights = 500;
 constexpr DWORD kSources = 200;
 constexpr DWORD kFades = 8;
+constexpr DWORD kSubmasterChannels = 16;
+constexpr std::int64_t kPassMicros = 10'000;
+// 5 s of passes for each paced case.
+constexpr int kPacedPasses = 500;
+// The timed fades turn round every second, so they run all the time.
+constexpr int kPassesPerFadeTurn = 100;
+
+enum Outputs
+{
+    kMemoryOutputs,
+    kArtNetSent,
+    kArtNetFailing,
+};
 
 // Half the lights are plain dimmers, half have an intensity and three 8-bit colours.
 DWORD PlainType()
@@ -44,10 +76,37 @@ DWORD ColourType()
     return type;
 }
 
+// A network that takes every datagram and keeps none, or one that is down.
+class SinkSocket final : public FakeUdpSocket
+{
+public:
+    explicit SinkSocket(bool fail) : mFail(fail) {}
+    using IUdpSocket::SendTo;
+    bool SendTo(const SocketAddress &, const std::uint8_t *, std::size_t) override { return !mFail; }
+
+private:
+    bool mFail;
+};
+
+// The Art-Net side of the process, on sockets in memory.
+std::unique_ptr<ArtNetManager> MakeArtNet(bool failing)
+{
+    ArtNetSockets sockets;
+    sockets.firstOutput = std::make_unique<SinkSocket>(failing);
+    sockets.secondOutput = std::make_unique<SinkSocket>(failing);
+    sockets.poll = std::make_unique<SinkSocket>(failing);
+    sockets.receive = std::make_unique<SinkSocket>(failing);
+    ArtNetSettings settings;
+    settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = 0x7F000002;
+    settings.listenIp = 0x7F000001;
+    return std::make_unique<ArtNetManager>(settings, std::move(sockets));
+}
+
 // The show of the benchmark on an engine that runs no thread of its own unless asked.
 struct BenchShow
 {
-    explicit BenchShow(const IClock &clock, bool thread) : engine(clock, thread)
+    BenchShow(const IClock &clock, bool thread, Outputs outputs = kMemoryOutputs)
+        : framework(TestFramework() != nullptr), engine(clock, thread)
     {
         for (DWORD i = 0; i < kLights; ++i)
         {
@@ -63,23 +122,66 @@ struct BenchShow
                 sources.back()->SetLevelByIndex((s * 5 + k) % kLights, static_cast<BYTE>(40 + s));
             engine.Root().AddChild(static_cast<ILightSource *>(sources.back().get()), 255);
         }
-        for (DWORD u = 0; u < LightingEngine::kUniverses; ++u)
-            drivers.emplace_back(std::make_unique<MemoryDriver>());
+        loadSubmasters();
+        if (outputs != kMemoryOutputs)
+            artNet = MakeArtNet(outputs == kArtNetFailing);
         DriverList list;
         for (DWORD u = 0; u < LightingEngine::kUniverses; ++u)
-            list.push_back(MakeDriverEntry(drivers[u].get(), u));
+        {
+            if (outputs == kMemoryOutputs)
+                drivers.emplace_back(std::make_unique<MemoryDriver>());
+            else
+                drivers.emplace_back(std::make_unique<ARTNETDriver>(static_cast<std::uint16_t>(u)));
+            list.push_back(MakeDriverEntry(drivers.back().get(), u));
+        }
         engine.SetDrivers(std::move(list));
-        TimedFadeList::Target fades[kFades];
-        for (DWORD f = 0; f < kFades; ++f)
-            fades[f] = {f * 512 + 300, 255};
-        engine.FadeChannels(fades, kFades);
+        TurnFades(255);
     }
     ~BenchShow() { engine.Shutdown(); }
 
+    // Every timed fade heads for the level.
+    void TurnFades(BYTE level)
+    {
+        TimedFadeList::Target fades[kFades];
+        for (DWORD f = 0; f < kFades; ++f)
+            fades[f] = {f * 512 + 300, level};
+        engine.FadeChannels(fades, kFades);
+    }
+
+    // A page whose 32 entries hold scenes of 16 channels each, loaded; submaster i's fader at a partial
+    // level of its own, so every submaster scales its scene in every pass.
+    void loadSubmasters()
+    {
+        COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String("Bench"));
+        SHORT flags = 0;
+        if (!add || FAILED(add->Execute(&flags)))
+            return;
+        COMPtr<ISubMasterPage> page;
+        COMPtr<IContainer> entries;
+        engine.GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
+        page->GetEntries(entries.put());
+        for (DWORD i = 0; i < LightingEngine::kSubmasterCount; ++i)
+        {
+            COMPtr<Scene> scene(CreateScene(&engine.Channels()));
+            for (DWORD k = 0; k < kSubmasterChannels; ++k)
+                scene->SetLevelByIndex((i * 37 + k * 11) % kLights, static_cast<BYTE>(60 + 5 * k));
+            COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scene.get())));
+            entries->Replace(i, cue.get());
+            submasterScenes.push_back(std::move(scene));
+        }
+        engine.LoadSubmasterPageByIndex(0);
+        for (DWORD i = 0; i < LightingEngine::kSubmasterCount; ++i)
+            engine.Faders()[LightingEngine::kFirstSubmasterFader + i]->SetLevel(
+                static_cast<BYTE>(30 + 6 * i));
+    }
+
+    bool framework;
+    std::unique_ptr<ArtNetManager> artNet;
     LightingEngine engine;
     std::vector<COMPtr<PatchedCompartment>> lights;
     std::vector<COMPtr<Scene>> sources;
-    std::vector<std::unique_ptr<MemoryDriver>> drivers;
+    std::vector<COMPtr<Scene>> submasterScenes;
+    std::vector<std::unique_ptr<DMXDriver>> drivers;
 };
 
 double Percentile(std::vector<double> values, double fraction)
@@ -96,35 +198,101 @@ std::int64_t Now()
     return MonotonicClock::Instance().NowMicros();
 }
 
-void BM_EnginePass(benchmark::State &state)
+// What the passes measured.
+struct PassFigures
 {
-    FakeClock clock(1'000'000);
-    BenchShow show(clock, false);
-    const auto changing = static_cast<DWORD>(state.range(0));
     std::vector<double> micros;
-    micros.reserve(1'000'000);
-    // The fades would end after a second of fake time; a microsecond a pass keeps them running.
-    const long before = AllocationCount();
-    long passes = 0;
-    for (auto _ : state)
+    long allocations = 0;
+    ThreadTiming timing = ThreadTiming::Normal;
+};
+
+// The passes of one run, each after the light sources that change and with the fake clock 10 ms on; with
+// paced, each starts at the next 10 ms of the real clock.
+void RunPasses(BenchShow &show, FakeClock &clock, DWORD changing, int passes, bool paced,
+               PassFigures &figures)
+{
+    figures.micros.reserve(static_cast<std::size_t>(passes));
+    auto next = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < passes; ++pass)
     {
-        state.PauseTiming();
+        if (pass % kPassesPerFadeTurn == 0)
+            show.TurnFades((pass / kPassesPerFadeTurn) % 2 ? 0 : 255);
         for (DWORD s = 0; s < changing; ++s)
-            show.sources[(passes + s) % kSources]->Invalidate();
-        clock.Advance(1);
-        state.ResumeTiming();
+            show.sources[(static_cast<DWORD>(pass) + s) % kSources]->Invalidate();
+        clock.Advance(kPassMicros);
+        if (paced)
+        {
+            next += std::chrono::microseconds(kPassMicros);
+            std::this_thread::sleep_until(next);
+        }
+        const long allocationsBefore = AllocationCount();
         const std::int64_t start = Now();
         show.engine.RunPass();
-        micros.push_back(static_cast<double>(Now() - start));
-        ++passes;
+        const std::int64_t end = Now();
+        figures.allocations += AllocationCount() - allocationsBefore;
+        figures.micros.push_back(static_cast<double>(end - start));
     }
-    state.counters["allocations"] = benchmark::Counter(double(AllocationCount() - before) / double(passes));
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["fades"] = double(show.engine.Fades().ActiveCount());
 }
-// Argument: light sources that change before each pass (0: a steady look; 20: a tenth of them fading).
-BENCHMARK(BM_EnginePass)->Arg(0)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void Report(benchmark::State &state, const PassFigures &figures)
+{
+    double total = 0.0;
+    for (double micros : figures.micros)
+        total += micros;
+    const double passes = double(std::max<std::size_t>(figures.micros.size(), 1));
+    state.counters["allocations"] = double(figures.allocations) / passes;
+    state.counters["median_us"] = Percentile(figures.micros, 0.5);
+    state.counters["p99_us"] = Percentile(figures.micros, 0.99);
+    state.counters["mean_us"] = total / passes;
+    // 0: real-time class, 1: raised time-sharing priority, 2: neither was permitted.
+    state.counters["timing"] = double(static_cast<int>(figures.timing));
+}
+
+void BM_EnginePass(benchmark::State &state)
+{
+    const auto changing = static_cast<DWORD>(state.range(0));
+    const auto outputs = static_cast<Outputs>(state.range(1));
+    for (auto _ : state)
+    {
+        FakeClock clock(1'000'000);
+        BenchShow show(clock, false, outputs);
+        PassFigures figures;
+        // The passes run on a thread of their own, with the engine thread's scheduling; the benchmark's
+        // thread keeps its own.
+        std::thread passes([&] {
+            figures.timing = RaiseCurrentThreadTiming(LightingEngine::kPassThreadPriority);
+            RunPasses(show, clock, changing, kPacedPasses, true, figures);
+        });
+        passes.join();
+        Report(state, figures);
+        state.SetIterationTime(state.counters["mean_us"] / 1e6);
+    }
+}
+BENCHMARK(BM_EnginePass)
+    ->Args({0, kMemoryOutputs})
+    ->Args({20, kMemoryOutputs})
+    ->Args({200, kMemoryOutputs})
+    ->Args({20, kArtNetSent})
+    ->Args({20, kArtNetFailing})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_EnginePassBackToBack(benchmark::State &state)
+{
+    const auto changing = static_cast<DWORD>(state.range(0));
+    for (auto _ : state)
+    {
+        FakeClock clock(1'000'000);
+        BenchShow show(clock, false);
+        PassFigures figures;
+        RunPasses(show, clock, changing, kPacedPasses, false, figures);
+        figures.timing = CurrentThreadTiming();
+        Report(state, figures);
+        state.SetIterationTime(state.counters["mean_us"] / 1e6);
+    }
+}
+BENCHMARK(BM_EnginePassBackToBack)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Records when each pass hands universe 0 over, and the engine thread's CPU time, from the engine thread.
 class TimingDriver final : public MemoryDriver
