@@ -39,6 +39,12 @@ bool UdpSocket::Bind(const SocketAddress &local)
     return mFd >= 0 && bind(mFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
 }
 
+bool UdpSocket::SetReuseAddress(bool on)
+{
+    int value = on ? 1 : 0;
+    return mFd >= 0 && setsockopt(mFd, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) == 0;
+}
+
 bool UdpSocket::SetBroadcast(bool on)
 {
     int value = on ? 1 : 0;

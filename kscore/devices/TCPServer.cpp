@@ -1,6 +1,8 @@
 #include "kscore/devices/TCPServer.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace net {
 TCPServer::TCPServer(std::string bindAddress, std::uint16_t port, ORX::String name, bool startListener)
@@ -51,10 +53,16 @@ void TCPServer::OnAccept(int socket, const SocketAddress &peer)
     std::lock_guard<std::recursive_mutex> lock(mActiveLock);
     std::unique_ptr<TcpConnection> connection = MakeConnection(socket, peer);
     if (!connection)
+    {
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
         return;
+    }
     InitConnection(*connection);
     mActive.push_back(std::move(connection));
     mConnectionsChanged = true;
+    // A server without connections waits 250 ms at a time: the new one is watched at once.
+    Wake();
 }
 
 unsigned TCPServer::Run()
@@ -107,10 +115,13 @@ void TCPServer::moveClosed()
     {
         if (mActive[i]->IsClosed())
         {
+            mActive[i]->Close();
             mClosed.push_back(std::move(mActive[i]));
             mActive.erase(mActive.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+    if (mClosed.size() > kMaxClosed)
+        mClosed.erase(mClosed.begin(), mClosed.end() - static_cast<std::ptrdiff_t>(kMaxClosed));
     mConnectionsChanged = false;
 }
 } // namespace net

@@ -3,8 +3,10 @@
 // own connection thread receives on all of them, handing the bytes to each connection's OnData while
 // the active-connections lock is held. A connection whose peer has gone moves to the closed ones.
 // Locks, when both are needed: active connections, then closed connections. The server owns every
-// connection, active or closed, and deletes them when it goes. A derived server calls StopServer in its
-// own destructor, so the threads never reach a half-destroyed server.
+// connection, active or closed, and deletes them when it goes; a closed connection's socket is closed as
+// it moves, and only the latest kMaxClosed closed connections are kept, so a server that sees many
+// connections come and go holds neither their sockets nor their memory. A derived server calls StopServer in
+// its own destructor, so the threads never reach a half-destroyed server.
 
 #include "kscore/devices/TcpConnection.h"
 #include "kscore/devices/TcpListner.h"
@@ -20,6 +22,7 @@ public:
     static constexpr std::int64_t kIdleWaitMicros = 250'000;
     static constexpr int kReceiveWaitMillis = 100;
     static constexpr std::size_t kMaxWatched = 64;
+    static constexpr std::size_t kMaxClosed = 16;
 
     // An empty bind address listens on every local address. With startListener, the listener is opened
     // and started at once; the connection thread is started separately (Start).
@@ -40,7 +43,8 @@ public:
     unsigned Run() override;
 
 protected:
-    // The derived server's connection object for an accepted socket.
+    // The derived server's connection object for an accepted socket; null refuses the peer, whose socket
+    // is then closed.
     virtual std::unique_ptr<TcpConnection> MakeConnection(int socket, const SocketAddress &peer);
     // Called for every new connection before it is listed, under the active-connections lock.
     virtual void InitConnection(TcpConnection &) {}

@@ -110,7 +110,7 @@ bool TcpConnection::Receive()
         return false;
     mLastReceive = nowMillis();
     OnData(buffer, static_cast<std::size_t>(got));
-    return true;
+    return !mCloseAfterData;
 }
 
 bool TcpConnection::Send(const void *bytes, std::size_t count, bool waitWritable)

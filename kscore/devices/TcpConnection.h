@@ -38,8 +38,8 @@ public:
     // A host name that does not resolve fails.
     bool Connect(const std::string &host, std::uint16_t port);
 
-    // One receive of up to kReceiveSize bytes, handed to OnData; false when the peer has gone or the
-    // receive failed.
+    // One receive of up to kReceiveSize bytes, handed to OnData; false when the peer has gone, the
+    // receive failed or OnData asked for the connection to be closed.
     bool Receive();
     // The whole text or false. With waitWritable, waits at most 1 ms for room first and fails when there
     // is none. A peer that has gone makes it fail, never ends the process.
@@ -66,6 +66,10 @@ public:
     std::int64_t LastReceiveMillis() const { return mLastReceive; }
     std::int64_t ClosedAtMillis() const { return mClosedAt; }
 
+protected:
+    // From OnData: the connection is to be closed, as if its peer had gone.
+    void CloseAfterData() { mCloseAfterData = true; }
+
 private:
     std::int64_t nowMillis() const { return mClock.NowMicros() / 1000; }
 
@@ -78,5 +82,6 @@ private:
     const std::uint32_t mId;
     bool mConnected = false;
     bool mClosed = false;
+    bool mCloseAfterData = false;
 };
 } // namespace net

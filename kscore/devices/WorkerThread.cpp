@@ -13,9 +13,20 @@ void WorkerThread::Shutdown()
     StopAndJoin();
 }
 
+void WorkerThread::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(mWaitLock);
+        mWoken = true;
+    }
+    mWake.notify_all();
+}
+
 bool WorkerThread::WaitForStop(std::int64_t micros)
 {
     std::unique_lock<std::mutex> lock(mWaitLock);
-    return mWake.wait_for(lock, std::chrono::microseconds(micros > 0 ? micros : 0),
-                          [this] { return !IsRunning(); });
+    mWake.wait_for(lock, std::chrono::microseconds(micros > 0 ? micros : 0),
+                   [this] { return !IsRunning() || mWoken; });
+    mWoken = false;
+    return !IsRunning();
 }

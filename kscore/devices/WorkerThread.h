@@ -16,14 +16,18 @@ public:
 
     // Signals the thread to stop and joins it. Nothing for a thread never started or ended already.
     void Shutdown();
+    // Ends the thread's present wait early (it has new work); a wake before the wait ends the next one.
+    void Wake();
 
 protected:
     ~WorkerThread() = default;
 
-    // Waits up to the given microseconds; true as soon as a stop is asked (also when asked before).
+    // Waits up to the given microseconds or until woken; true as soon as a stop is asked (also when asked
+    // before).
     bool WaitForStop(std::int64_t micros);
 
 private:
     std::mutex mWaitLock;
     std::condition_variable mWake;
+    bool mWoken = false;
 };

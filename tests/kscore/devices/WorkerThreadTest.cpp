@@ -47,6 +47,27 @@ TEST(WorkerThread, ShutdownWakesAWaitingThreadAndJoinsIt)
     EXPECT_FALSE(thread.IsRunning());
 }
 
+TEST(WorkerThread, AWakeEndsOneWaitAndTheThreadGoesOn)
+{
+    PatientThread thread;
+    thread.Start();
+    for (int round = 1; round <= 3; ++round)
+    {
+        const Deadline waited(MonotonicClock::Instance(), kWorkerWaitMicros);
+        while (thread.rounds.load() < round && !waited.Expired())
+            std::this_thread::yield();
+        ASSERT_EQ(thread.rounds.load(), round);
+        thread.Wake();
+    }
+    const Deadline waited(MonotonicClock::Instance(), kWorkerWaitMicros);
+    while (thread.rounds.load() < 4 && !waited.Expired())
+        std::this_thread::yield();
+    EXPECT_EQ(thread.rounds.load(), 4);
+    EXPECT_FALSE(thread.ended.load()) << "woken, not stopped";
+    thread.Shutdown();
+    EXPECT_TRUE(thread.ended.load());
+}
+
 TEST(WorkerThread, ShutdownOfAThreadNeverStartedReturnsAtOnce)
 {
     PatientThread thread;

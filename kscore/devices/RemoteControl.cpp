@@ -1,0 +1,53 @@
+#include "kscore/devices/RemoteControl.h"
+
+#include "platform/UdpSocket.h"
+
+RemoteSockets RemoteSockets::Open(const RemoteSettings &settings)
+{
+    RemoteSockets sockets;
+    sockets.beacon = std::make_unique<UdpSocket>();
+    auto map = std::make_unique<UdpSocket>();
+    // Several instances on one machine each hear the beacons.
+    map->SetReuseAddress(true);
+    map->Bind(SocketAddress{0, settings.beaconPort});
+    sockets.map = std::move(map);
+    return sockets;
+}
+
+RemoteControl::RemoteControl(const RemoteSettings &settings, RemoteSockets sockets, RemoteLog log,
+                             const IClock &clock)
+    : mLog(log), mServers(settings, log),
+      mBeacon(mServers, std::move(sockets.beacon), settings.BeaconAddress(), clock),
+      mMap(std::move(sockets.map), settings.AllowList(), log), mSender(log)
+{
+}
+
+RemoteControl::~RemoteControl()
+{
+    Stop();
+}
+
+void RemoteControl::Start()
+{
+    mMap.Start();
+    mBeacon.Start();
+}
+
+void RemoteControl::Stop()
+{
+    mBeacon.Shutdown();
+    mMap.Shutdown();
+    mSender.StopAll();
+}
+
+bool RemoteControl::SendRemoteCommand(const ORX::String &serverName, const ORX::String &text)
+{
+    SocketAddress server;
+    if (!mMap.FindServer(serverName, server))
+    {
+        if (mLog)
+            mLog("Remote command not sent: no server named \"" + serverName.narrow() + "\" is known");
+        return false;
+    }
+    return mSender.Send(server, text);
+}
