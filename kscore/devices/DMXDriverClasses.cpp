@@ -1,9 +1,12 @@
 #include "kscore/devices/DMXDriverClasses.h"
 
 #include "kscore/devices/ARTNETDriver.h"
+#include "kscore/devices/KSRemoteDMXDriver.h"
 
 void RegisterDMXDriverClasses(DMXDriverRegistry &registry)
 {
+    static const DMXDriverClassImpl<KSRemoteDMXDriver> remote;
     static const DMXDriverClassImpl<ARTNETDriver> artNet;
+    registry.RegisterClass(&remote);
     registry.RegisterClass(&artNet);
 }
