@@ -5,7 +5,7 @@
 #include <array>
 
 namespace {
-constexpr const char *kKey = "SOFTWARE\\Kestrane\\Remote";
+constexpr const char *kRemoteKey = "SOFTWARE\\Kestrane\\Remote";
 constexpr const char *kServerAddress = "ServerAddress";
 constexpr const char *kAllowedPeers = "AllowedPeers";
 constexpr const char *kBeaconAddress = "BeaconAddress";
@@ -39,7 +39,7 @@ RemoteSettings RemoteSettings::Load()
 {
     RemoteSettings settings;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kRemoteKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return settings;
     std::string text;
     SocketAddress address;
@@ -63,8 +63,8 @@ RemoteSettings RemoteSettings::Load()
 bool RemoteSettings::Store() const
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kRemoteKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return false;
     const DWORD port = beaconPort;
     const bool written =
