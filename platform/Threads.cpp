@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -195,6 +196,16 @@ int GetThreadPriority(HANDLE thread)
 DWORD GetCurrentThreadId()
 {
     return static_cast<DWORD>(gettid());
+}
+
+bool SetCurrentThreadName(const char *name)
+{
+    if (!name)
+        return false;
+    // The kernel refuses a name of 16 bytes or more, so a longer one is cut rather than lost.
+    char cut[16] = {};
+    std::strncpy(cut, name, sizeof cut - 1);
+    return pthread_setname_np(pthread_self(), cut) == 0;
 }
 
 void Sleep(DWORD milliseconds)

@@ -38,4 +38,7 @@ int GetThreadPriority(HANDLE thread);
 
 // The kernel's id of the calling thread.
 DWORD GetCurrentThreadId();
+// Names the calling thread as top, ps and debuggers show it (Linux keeps the first 15 bytes). False when
+// the system refused.
+bool SetCurrentThreadName(const char *name);
 void Sleep(DWORD milliseconds);

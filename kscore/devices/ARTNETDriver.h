@@ -44,7 +44,7 @@ public:
     void Flush() override { Transmit(); }
     // Sends the universe through the current manager; nothing when there is none.
     void Transmit() override;
-    void Start() override { WorkerThread::Start(); }
+    void Start() override { WorkerThread::Start("ArtNet output"); }
     // "ART-NET-OUTPUT, <net>, <sub-net>, <universe>".
     void GetSpecString(ORX::String &spec) const override;
     void Stop() override { Shutdown(); }

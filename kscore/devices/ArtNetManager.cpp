@@ -83,8 +83,8 @@ ReceiveResult ArtNetManager::ReceiveOnce(std::int64_t timeoutMicros)
 void ArtNetManager::Start()
 {
     if (mListening)
-        mReceiveThread.Start();
-    mPollThread.Start();
+        mReceiveThread.Start("ArtNet receive");
+    mPollThread.Start("ArtNet poll");
 }
 
 void ArtNetManager::Stop()

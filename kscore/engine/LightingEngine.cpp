@@ -115,7 +115,7 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
     registerContainers();
     createCommands();
     if (startThread)
-        Start();
+        Start("Engine pass");
 }
 
 LightingEngine::~LightingEngine()

@@ -164,3 +164,25 @@ bool MakeFifo(const std::string &path)
 {
     return mkfifo(path.c_str(), 0644) == 0;
 }
+
+std::string ThreadName(DWORD threadId)
+{
+    std::ifstream comm("/proc/self/task/" + std::to_string(threadId) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+int ThreadsNamed(const std::string &name)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
+    return count;
+}

@@ -46,3 +46,8 @@ std::uint64_t BytesReadByProcess();
 bool MakeSparseFile(const std::string &path, std::uint64_t size);
 // Makes a fifo; reading or writing it would block until a peer opens its other end.
 bool MakeFifo(const std::string &path);
+// The name of one thread of this process by its kernel id, as top and debuggers show it (comm); empty
+// when there is no such thread.
+std::string ThreadName(DWORD threadId);
+// How many threads of this process carry that name now.
+int ThreadsNamed(const std::string &name);

@@ -12,6 +12,7 @@
 
 #include "platform/Threads.h"
 
+#include <array>
 #include <atomic>
 
 namespace sys {
@@ -28,8 +29,10 @@ public:
     // time-out; true when the thread ended, false on a time-out or failure.
     virtual bool WaitForExit(unsigned timeoutMs);
 
-    // Starts the thread unless it counts as started already.
-    void Start();
+    // Starts the thread unless it counts as started already. The thread carries the name (its first 15
+    // bytes) from its first instruction on, as top and debuggers show it; without one it keeps the
+    // process's name.
+    void Start(const char *name = nullptr);
     // The stop operation of the drivers' and servers' threads: the same as WaitForExit.
     bool Stop(unsigned timeoutMs) { return WaitForExit(timeoutMs); }
     // Clears the running flag and waits for the thread to end, however long Run takes to notice. Nothing
@@ -59,5 +62,7 @@ private:
 
     // The kernel id of the thread running Run, set by that thread itself.
     std::atomic<DWORD> runningOn{0};
+    // Written by Start before the thread exists, read by the thread as it begins.
+    std::array<char, 16> mName{};
 };
 } // namespace sys

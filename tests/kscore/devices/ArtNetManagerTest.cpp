@@ -5,12 +5,15 @@
 
 #include "HexBytes.h"
 #include "bench/AllocationCounter.h"
+#include "platform/ClockTimer.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 constexpr const char *kDmxHeaderStart = "41 72 74 2d 4e 65 74 00 00 50 00 0e";
@@ -202,6 +205,35 @@ TEST(ArtNetSending, SendingAUniverseAllocatesNothingWhetherItGoesOutOrFails)
         driver.GetStatusText(0, status);
         EXPECT_EQ(status, c.status) << c.name;
     }
+}
+
+TEST_F(ArtNetManagerTest, TheArtNetThreadsCarryTheirNames)
+{
+    struct Case
+    {
+        const char *name;
+        int before;
+    };
+    Case cases[] = {{"ArtNet poll", 0}, {"ArtNet receive", 0}, {"ArtNet output", 0}};
+    for (Case &c : cases)
+        c.before = ThreadsNamed(c.name);
+    manager->Start();
+    ARTNETDriver output(0x15);
+    output.Start();
+    // Each thread names itself as it begins.
+    const Deadline deadline(MonotonicClock::Instance(), 10'000'000);
+    auto allNamed = [&] {
+        for (const Case &c : cases)
+            if (ThreadsNamed(c.name) != c.before + 1)
+                return false;
+        return true;
+    };
+    while (!allNamed() && !deadline.Expired())
+        std::this_thread::yield();
+    for (const Case &c : cases)
+        EXPECT_EQ(ThreadsNamed(c.name), c.before + 1) << c.name;
+    output.Stop();
+    manager->Stop();
 }
 
 TEST_F(ArtNetManagerTest, WithoutAManagerADriverSendsNothing)

@@ -6,6 +6,7 @@
 #include "kscore/model/Fixture.h"
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
@@ -626,6 +627,15 @@ TEST(LightingEngineThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
     const std::uint64_t passes = engine.PassCount();
     engine.Shutdown();
     EXPECT_EQ(engine.PassCount(), passes);
+}
+
+TEST(LightingEngineThreadTest, TheEngineThreadCarriesItsName)
+{
+    const int before = ThreadsNamed("Engine pass");
+    LightingEngine engine;
+    ASSERT_TRUE(engine.WaitForPass(5'000)) << "the thread names itself before its first pass";
+    EXPECT_EQ(ThreadsNamed("Engine pass"), before + 1);
+    engine.Shutdown();
 }
 
 TEST(LightingEngineThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)

@@ -1,6 +1,7 @@
 #include "kscore/lib/util/Thread.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/lib/util/UniqueName.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,31 @@ TEST(Thread, RunsRunOnItsOwnThreadWithItsResultAsExitCode)
     EXPECT_TRUE(t.WaitForExit(10000));
     ASSERT_TRUE(GetExitCodeThread(t.Handle(), &code));
     EXPECT_EQ(code, 42u);
+}
+
+TEST(Thread, AThreadCarriesTheNameItWasStartedWith)
+{
+    struct Case
+    {
+        const char *given;
+        std::string shown;
+    };
+    const std::string processName = ThreadName(GetCurrentThreadId());
+    const Case cases[] = {
+        {"Engine pass", "Engine pass"},
+        {"A name of more than fifteen bytes", "A name of more "},
+        {nullptr, processName},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string label = c.given ? c.given : "no name";
+        GatedThread t;
+        t.Start(c.given);
+        ASSERT_TRUE(t.entered.Wait()) << label;
+        EXPECT_EQ(ThreadName(t.runThread), c.shown) << label;
+        t.release.Open();
+        t.StopAndJoin();
+    }
 }
 
 TEST(Thread, StartTwiceStartsOneThread)
