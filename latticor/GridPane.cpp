@@ -398,7 +398,7 @@ void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
     const int index = mColumns.VirtualXToColumn(point.x + mVX);
     if (row < 0 || index < 0)
         return;
-    mGrid->HandleRowClick(row, false, keys);
+    mGrid->HandleRowClick(row, false);
     const int id = mColumns.IdFromIndex(index);
     if (mGrid->GetCellState(id, row) != CellNormal || !EditCell(index, row, false))
         return;

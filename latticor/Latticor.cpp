@@ -711,9 +711,9 @@ void Latticor::RepaintTitles()
 
 // Selection.
 
-void Latticor::HandleRowClick(int row, bool rightButton, UINT keys)
+void Latticor::HandleRowClick(int row, bool rightButton)
 {
-    mRowPane->HandleRowClick(row, rightButton, keys);
+    mRowPane->HandleRowClick(row, rightButton);
 }
 
 void Latticor::InvalidateRowRange(int first, int last)

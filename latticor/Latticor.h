@@ -186,8 +186,8 @@ public:
     bool DrawFlat() const { return (mFlags & GridFlat) != 0; }
     bool IsRowPaneShown() const { return mShowRowNumbers; }
 
-    // A click on a row, from the row-number pane or the cell pane; keys are the mouse message's.
-    void HandleRowClick(int row, bool rightButton, UINT keys);
+    // A click on a row, from the row-number pane or the cell pane, with the Shift and Ctrl keys held now.
+    void HandleRowClick(int row, bool rightButton);
     // Invalidates the rows' band in the row-number pane and in the cell pane.
     void InvalidateRowRange(int first, int last);
     void RefreshSelection(bool repaintNow);

@@ -4,6 +4,7 @@
 #include "latticor/GridPane.h"
 #include "latticor/Latticor.h"
 #include "platform/owl/TPaintDC.h"
+#include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 
 #include <algorithm>
@@ -41,14 +42,21 @@ int RowNumbersPane::RowAt(int y) const
     return mPane->ClientYToRow(y);
 }
 
-void RowNumbersPane::HandleRowClick(int row, bool rightButton, UINT keys)
+namespace {
+bool KeyHeld(UINT key)
+{
+    return GetKeyState(static_cast<int>(key)) < 0;
+}
+} // namespace
+
+void RowNumbersPane::HandleRowClick(int row, bool rightButton)
 {
     SetFocus();
     mPressRow = row;
     const int before[2] = {mGrid->GetSelection().First(), mGrid->GetSelection().Last()};
     mWasSelected = mGrid->IsRowSelected(row);
-    const bool report = mGrid->GetSelection().Press(row, mPane->GetNumRows(), (keys & MK_CONTROL) != 0,
-                                                    (keys & MK_SHIFT) != 0, rightButton);
+    const bool report = mGrid->GetSelection().Press(row, mPane->GetNumRows(), KeyHeld(VK_CONTROL),
+                                                    KeyHeld(VK_SHIFT), rightButton);
     if (before[0] != -1)
         mGrid->InvalidateRowRange(before[0], before[1]);
     if (mGrid->GetSelection().First() != -1)
@@ -108,14 +116,14 @@ void RowNumbersPane::EvPaint()
     }
 }
 
-void RowNumbersPane::EvLButtonDown(UINT keys, const TPoint &point)
+void RowNumbersPane::EvLButtonDown(UINT, const TPoint &point)
 {
     mButtonDown = true;
     mPressY = point.y;
-    HandleRowClick(RowAt(point.y), false, keys);
+    HandleRowClick(RowAt(point.y), false);
 }
 
-void RowNumbersPane::EvLButtonUp(UINT keys, const TPoint &point)
+void RowNumbersPane::EvLButtonUp(UINT, const TPoint &point)
 {
     const bool wasDown = mButtonDown;
     mButtonDown = false;
@@ -135,7 +143,7 @@ void RowNumbersPane::EvLButtonUp(UINT keys, const TPoint &point)
         return;
     RowSelection &selection = mGrid->GetSelection();
     const int before[2] = {selection.First(), selection.Last()};
-    if (!selection.Release(row, mWasSelected, (keys & MK_CONTROL) != 0, (keys & MK_SHIFT) != 0))
+    if (!selection.Release(row, mWasSelected, KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT)))
         return;
     if (before[0] != -1)
         mGrid->InvalidateRowRange(before[0], before[1]);
@@ -154,7 +162,7 @@ void RowNumbersPane::EvRButtonDown(UINT keys, const TPoint &point)
 {
     SetFocus();
     const int row = RowAt(point.y);
-    HandleRowClick(row, true, keys);
+    HandleRowClick(row, true);
     mGrid->OnRowRightClick(row, keys, point);
 }
 

@@ -25,8 +25,9 @@ public:
     int GetDesiredWidth() const { return kDesiredWidth; }
     // True while the pane has the focus or a cell is edited.
     bool HasFocus() const;
-    // A click on a row, also from the cell pane: keys are the mouse message's (MK_SHIFT, MK_CONTROL).
-    void HandleRowClick(int row, bool rightButton, UINT keys);
+    // A click on a row, also from the cell pane. Shift and Ctrl are the keys held now, as the key-state
+    // tracker has them (either Shift key, either Ctrl key), not the mouse message's flags.
+    void HandleRowClick(int row, bool rightButton);
     // Lines the labels up with the cell pane's first row.
     void ScrollToCurrRow();
     // Where a row drag would drop now: a row index, -1 when none.

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,7 +25,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <utility>
 
 void ControlNotify::operator()(UINT notifyCode) const
 {
@@ -95,25 +98,32 @@ QString staticText(const DialogItem &item)
     return shown;
 }
 
-// Edit controls tell when they gain and lose the keyboard focus.
-class FocusNotifier : public QObject
+// Edit controls and combo boxes tell when they gain and lose the keyboard focus, after their own handling
+// of it: a control whose focus events pass through its response table first tells its parent when its
+// default processing runs, as Windows' controls do.
+template <class Base> class FocusNotifying : public Base
 {
 public:
-    FocusNotifier(QObject *parent, std::function<void(UINT)> notify)
-        : QObject(parent), mNotify(std::move(notify))
+    template <class... Args>
+    explicit FocusNotifying(std::function<void(bool gained)> notify, Args &&...args)
+        : Base(std::forward<Args>(args)...), mNotify(std::move(notify))
     {
     }
-    bool eventFilter(QObject *, QEvent *event) override
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            mNotify(EN_SETFOCUS);
-        else if (event->type() == QEvent::FocusOut)
-            mNotify(EN_KILLFOCUS);
-        return false;
+        Base::focusInEvent(event);
+        mNotify(true);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        Base::focusOutEvent(event);
+        mNotify(false);
     }
 
 private:
-    std::function<void(UINT)> mNotify;
+    std::function<void(bool)> mNotify;
 };
 
 // Check boxes and radio buttons without the AUTO style keep their state when clicked: the dialog sets it
@@ -177,10 +187,11 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
 
 QWidget *makeEdit(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
+    auto focus = [notify](bool gained) { notify(gained ? EN_SETFOCUS : EN_KILLFOCUS); };
     QWidget *edit;
     if (item.style & ES_MULTILINE)
     {
-        auto *text = new QPlainTextEdit(textOf(item), parent);
+        auto *text = new FocusNotifying<QPlainTextEdit>(focus, textOf(item), parent);
         text->setReadOnly(item.style & ES_READONLY);
         text->setLineWrapMode(item.style & WS_HSCROLL ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [notify] { notify(EN_CHANGE); });
@@ -188,7 +199,7 @@ QWidget *makeEdit(const DialogItem &item, QWidget *parent, ControlNotify notify)
     }
     else
     {
-        auto *line = new QLineEdit(textOf(item), parent);
+        auto *line = new FocusNotifying<QLineEdit>(focus, textOf(item), parent);
         line->setReadOnly(item.style & ES_READONLY);
         if (item.style & ES_PASSWORD)
             line->setEchoMode(QLineEdit::Password);
@@ -198,7 +209,6 @@ QWidget *makeEdit(const DialogItem &item, QWidget *parent, ControlNotify notify)
         QObject::connect(line, &QLineEdit::textChanged, line, [notify] { notify(EN_CHANGE); });
         edit = line;
     }
-    edit->installEventFilter(new FocusNotifier(edit, notify));
     return edit;
 }
 
@@ -374,10 +384,8 @@ private:
 
 QWidget *makeComboBox(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
-    auto *combo = new ComboBoxWidget(item, parent, notify);
-    combo->installEventFilter(new FocusNotifier(
-        combo, [notify](UINT code) { notify(code == EN_SETFOCUS ? CBN_SETFOCUS : CBN_KILLFOCUS); }));
-    return combo;
+    return new FocusNotifying<ComboBoxWidget>(
+        [notify](bool gained) { notify(gained ? CBN_SETFOCUS : CBN_KILLFOCUS); }, item, parent, notify);
 }
 
 // List boxes: LBN_SELCHANGE for the user's selections and LBN_DBLCLK for a double click, with LBS_NOTIFY;

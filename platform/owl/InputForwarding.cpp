@@ -1,6 +1,7 @@
 #include "platform/owl/InputForwarding.h"
 
 #include "platform/owl/TWindow.h"
+#include "platform/owl/WindowWidget.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -11,7 +12,7 @@ class InputForwarding::Filter : public QObject
 public:
     Filter(TWindow &control, QWidget *widget) : QObject(widget), mControl(&control) {}
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *target, QEvent *event) override
     {
         if (!mControl)
             return false;
@@ -22,8 +23,17 @@ public:
         case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-            return mControl->ReceiveQtEvent(*event);
+        case QEvent::MouseMove: {
+            // A handler may destroy the control (an edit that ends when it loses the focus): its widget then
+            // goes once the event is over.
+            owl_detail::EventScope scope;
+            // The control class's own handling is the widget's, past the filters, this one among them.
+            QPointer<QObject> widget = target;
+            return mControl->ReceiveQtEvent(*event, [widget](QEvent &e) {
+                if (widget)
+                    widget->event(&e);
+            });
+        }
         default:
             return false;
         }

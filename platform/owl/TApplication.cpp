@@ -1,6 +1,7 @@
 #include "platform/owl/TApplication.h"
 
 #include "platform/owl/TWindow.h"
+#include "platform/owl/VirtualKeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -76,6 +77,7 @@ TApplication::TApplication(const char *name, HINSTANCE instance)
 {
     mQt = std::make_unique<QApplication>(mArgc, mArgv);
     mQt->setQuitOnLastWindowClosed(false);
+    owl_detail::TrackKeyState();
     mSignals = new TerminationSignals;
     gApplication = this;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, mQt.get(),

@@ -5,6 +5,7 @@
 
 #include "platform/owl/WindowHandles.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -78,8 +79,78 @@ LRESULT TControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TWindow::DefWindowProc(message, wParam, lParam);
     default:
-        return SendControlMessage(GetWidget(), message, wParam, lParam);
+        break;
     }
+    // What the control's widget made of the user's input is handled by the widget itself: the edit types
+    // the key, moves the caret, selects, copies and pastes; the combo box opens its list.
+    if (IsQtDispatch())
+        return TWindow::DefWindowProc(message, wParam, lParam);
+    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK)
+    {
+        SendMouse(message, wParam, lParam);
+        return 0;
+    }
+    return SendControlMessage(GetWidget(), message, wParam, lParam);
+}
+
+void TControl::SendMouse(UINT message, WPARAM keys, LPARAM lParam)
+{
+    QWidget *widget = GetWidget();
+    if (!widget)
+        return;
+    Qt::MouseButton button = Qt::NoButton;
+    QEvent::Type type = QEvent::MouseMove;
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        button = Qt::LeftButton;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        button = Qt::RightButton;
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+        button = Qt::MiddleButton;
+        break;
+    default:
+        break;
+    }
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        type = QEvent::MouseButtonDblClick;
+        break;
+    default:
+        break;
+    }
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, keys & MK_LBUTTON);
+    buttons.setFlag(Qt::RightButton, keys & MK_RBUTTON);
+    buttons.setFlag(Qt::MiddleButton, keys & MK_MBUTTON);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, keys & MK_SHIFT);
+    modifiers.setFlag(Qt::ControlModifier, keys & MK_CONTROL);
+    const QPointF local(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    QMouseEvent event(type, local, local, widget->mapToGlobal(local), button, buttons, modifiers);
+    // Past the widget's filters: a control that forwards its input would otherwise hear the message again.
+    static_cast<QObject *>(widget)->event(&event);
 }
 
 LRESULT TControl::Send(UINT message, WPARAM wParam, LPARAM lParam) const

@@ -3,7 +3,10 @@
 // A control is made in code, with its class, id, text, place in pixels and style, and created with its
 // parent; or it aliases a control of its parent dialog's resource by id, and then lives on that control
 // from the dialog's creation to its end. Either way the control's messages go through the control's
-// response table to its class (DefWindowProc), and its notifications go to the parent window.
+// response table to its class (DefWindowProc), and its notifications go to the parent window. The class's
+// processing of a key or mouse message that came from the user is the widget's own Qt handling (typing,
+// caret keys, selection, clipboard keys, clicks); a mouse message the program sends becomes the matching
+// Qt mouse event for the widget (a press sent to a combo box opens its list).
 //
 // Transfer: a control bound to a variable of the program's (BindTransfer in the control classes) gets the
 // variable's value when its dialog is set up (TDialog::TransferData(tdSetData)) and gives its own back
@@ -64,6 +67,8 @@ protected:
     }
 
 private:
+    void SendMouse(UINT message, WPARAM keys, LPARAM lParam);
+
     std::string mClassName;
     std::string mText;
     bool mAlias;

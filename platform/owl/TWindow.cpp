@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -181,10 +182,21 @@ struct TWindow::Dispatch
     WPARAM wParam;
     LPARAM lParam;
     bool fromQt;
-    bool qtDefault = false;
     bool defaultDone = false;
     LRESULT defaultResult = 0;
     Dispatch *outer = nullptr;
+};
+
+// The Qt event being received and the widget's own handling of it, which runs at most once.
+struct TWindow::QtEventRun
+{
+    QEvent &event;
+    const QtHandling &handling;
+    // A key press whose characters follow as WM_CHAR: its WM_KEYDOWN's default processing leaves Qt's
+    // handling to theirs.
+    bool charactersFollow = false;
+    bool ran = false;
+    QtEventRun *outer = nullptr;
 };
 
 TWindow::TWindow(TWindow *parent, const ORX::String &title, TModule *module)
@@ -261,6 +273,7 @@ bool TWindow::Create()
 {
     if (mWidget)
         return true;
+    owl_detail::TrackKeyState();
     QWidget *parentWidget = nullptr;
     if (mParent)
     {
@@ -651,7 +664,10 @@ bool TWindow::Paint(const QRect &area)
     std::weak_ptr<char> alive = mLife;
     bool erases = GetResponseTable().Find(TResponseEntry::Kind::Message, WM_ERASEBKGND) != nullptr;
     if (!mBacking && !erases)
-        return DispatchQt(WM_PAINT, 0, 0);
+    {
+        DispatchQt(WM_PAINT, 0, 0);
+        return true;
+    }
     if (mBacking && mBacking->size() != mWidget->size())
     {
         QImage resized(mWidget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -689,7 +705,10 @@ bool TWindow::Paint(const QRect &area)
             return true;
     }
     if (!mBacking)
-        return DispatchQt(WM_PAINT, 0, 0);
+    {
+        DispatchQt(WM_PAINT, 0, 0);
+        return true;
+    }
     HandleMessage(WM_PAINT);
     if (alive.expired() || !mWidget || !mBacking)
         return true;
@@ -770,20 +789,19 @@ bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return Run(message, wParam, lParam, false, nullptr);
+    return Run(message, wParam, lParam, false);
 }
 
-LRESULT TWindow::Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault)
+LRESULT TWindow::Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt)
 {
     // The window's hooks see the message before its own handling.
     if (mHandle && owl_detail::HasMessageHooks(mHandle))
-        return owl_detail::CallMessageHooks(mHandle, message, wParam, lParam, [&] {
-            return RunHandlers(message, wParam, lParam, fromQt, qtDefault);
-        });
-    return RunHandlers(message, wParam, lParam, fromQt, qtDefault);
+        return owl_detail::CallMessageHooks(mHandle, message, wParam, lParam,
+                                            [&] { return RunHandlers(message, wParam, lParam, fromQt); });
+    return RunHandlers(message, wParam, lParam, fromQt);
 }
 
-LRESULT TWindow::RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault)
+LRESULT TWindow::RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt)
 {
     Dispatch dispatch{message, wParam, lParam, fromQt};
     dispatch.outer = mDispatch;
@@ -812,8 +830,6 @@ LRESULT TWindow::RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fr
     if (alive.expired())
         return result;
     mDispatch = dispatch.outer;
-    if (qtDefault)
-        *qtDefault = dispatch.qtDefault;
     return result;
 }
 
@@ -862,10 +878,24 @@ LRESULT TWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             TApplication::Quit(0);
         return 0;
     default:
-        if (mDispatch && mDispatch->fromQt)
-            mDispatch->qtDefault = true;
+        if (IsQtDispatch())
+            RunQtHandling(message);
         return 0;
     }
+}
+
+bool TWindow::IsQtDispatch() const
+{
+    return mDispatch && mDispatch->fromQt && mQtEvent;
+}
+
+void TWindow::RunQtHandling(UINT message)
+{
+    QtEventRun *run = mQtEvent;
+    if (!run || run->ran || (run->charactersFollow && message == WM_KEYDOWN))
+        return;
+    run->ran = true;
+    run->handling(run->event);
 }
 
 LRESULT TWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode)
@@ -912,19 +942,25 @@ int TWindow::MessageBox(const ORX::String &text, const ORX::String &caption, UIN
     return ::MessageBox(mHandle, text, title, type);
 }
 
-bool TWindow::DispatchQt(UINT message, WPARAM wParam, LPARAM lParam)
+void TWindow::DispatchQt(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    bool qtDefault = false;
-    std::weak_ptr<char> alive = mLife;
-    Run(message, wParam, lParam, true, &qtDefault);
-    return alive.expired() || !qtDefault;
+    Run(message, wParam, lParam, true);
 }
 
-bool TWindow::ReceiveQtEvent(QEvent &event)
+bool TWindow::ReceiveQtEvent(QEvent &event, const QtHandling &qtHandling)
 {
+    QtEventRun run{event, qtHandling};
+    run.outer = mQtEvent;
+    mQtEvent = &run;
+    std::weak_ptr<char> alive = mLife;
     bool handled = TranslateQtEvent(event);
-    // A close event keeps its own answer: accepted only by Qt's handling, which never runs for it.
-    if (handled && event.type() != QEvent::Close)
+    // The handlers may have deleted this window.
+    if (alive.expired())
+        return true;
+    mQtEvent = run.outer;
+    // Qt's answer stands where Qt's handling ran, and a close event keeps its own: accepted only by Qt's
+    // handling, which never runs for it.
+    if (handled && !run.ran && event.type() != QEvent::Close)
         event.accept();
     return handled;
 }
@@ -944,7 +980,8 @@ bool TWindow::TranslateQtEvent(QEvent &event)
         if (!mTrackLeave)
             return false;
         mTrackLeave = false;
-        return DispatchQt(WM_MOUSELEAVE, 0, 0);
+        DispatchQt(WM_MOUSELEAVE, 0, 0);
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -955,17 +992,26 @@ bool TWindow::TranslateQtEvent(QEvent &event)
     case QEvent::KeyRelease:
         return TranslateKey(event);
     case QEvent::FocusIn:
-        return DispatchQt(WM_SETFOCUS, 0, 0);
-    case QEvent::FocusOut: {
-        QWidget *next = QApplication::focusWidget();
-        return DispatchQt(WM_KILLFOCUS,
-                          reinterpret_cast<WPARAM>(next == mWidget ? nullptr : HandleFromWidget(next)), 0);
-    }
+    case QEvent::FocusOut:
+        // A pop-up (a menu, a combo box's list) leaves the keyboard focus where it was, as Windows' menus
+        // and drop-down lists do; Qt tells the focused widget of it all the same.
+        if (static_cast<QFocusEvent &>(event).reason() == Qt::PopupFocusReason)
+            return false;
+        if (event.type() == QEvent::FocusIn)
+            DispatchQt(WM_SETFOCUS, 0, 0);
+        else
+        {
+            QWidget *next = QApplication::focusWidget();
+            DispatchQt(WM_KILLFOCUS,
+                       reinterpret_cast<WPARAM>(next == mWidget ? nullptr : HandleFromWidget(next)), 0);
+        }
+        return true;
     case QEvent::Timer: {
         auto found = mTimers.find(static_cast<QTimerEvent &>(event).timerId());
         if (found == mTimers.end())
             return false;
-        return DispatchQt(WM_TIMER, found->second, 0);
+        DispatchQt(WM_TIMER, found->second, 0);
+        return true;
     }
     case QEvent::Close:
         // Closing is the window's business: WM_CLOSE destroys the window or keeps it, never Qt.
@@ -973,21 +1019,24 @@ bool TWindow::TranslateQtEvent(QEvent &event)
         DispatchQt(WM_CLOSE, 0, 0);
         return true;
     case QEvent::Show:
-        return DispatchQt(WM_SHOWWINDOW, TRUE, 0);
+        DispatchQt(WM_SHOWWINDOW, TRUE, 0);
+        return true;
     case QEvent::Hide:
-        return DispatchQt(WM_SHOWWINDOW, FALSE, 0);
+        DispatchQt(WM_SHOWWINDOW, FALSE, 0);
+        return true;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         UINT state = event.type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE;
-        return DispatchQt(WM_ACTIVATE, MAKEWPARAM(static_cast<int>(state), mWidget->isMinimized() ? 1 : 0),
-                          0);
+        DispatchQt(WM_ACTIVATE, MAKEWPARAM(static_cast<int>(state), mWidget->isMinimized() ? 1 : 0), 0);
+        return true;
     }
     case QEvent::ContextMenu: {
         auto &menu = static_cast<QContextMenuEvent &>(event);
         // A menu asked for from the keyboard has no point: (-1, -1).
         LPARAM where =
             menu.reason() == QContextMenuEvent::Keyboard ? MAKELPARAM(-1, -1) : pointParam(menu.globalPos());
-        return DispatchQt(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mHandle), where);
+        DispatchQt(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mHandle), where);
+        return true;
     }
     default:
         return false;
@@ -1003,15 +1052,13 @@ bool TWindow::TranslateMouse(QEvent &event)
         LPARAM where = pointParam(wheel.globalPosition().toPoint());
         QPoint delta = wheel.angleDelta();
         std::weak_ptr<char> alive = mLife;
-        bool handled = false;
         if (delta.y() != 0)
-            handled = DispatchQt(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), delta.y()), where);
+            DispatchQt(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), delta.y()), where);
         if (alive.expired())
             return true;
         if (delta.x() != 0 && mWidget)
-            handled =
-                DispatchQt(WM_MOUSEHWHEEL, MAKEWPARAM(static_cast<int>(keys), delta.x()), where) || handled;
-        return handled;
+            DispatchQt(WM_MOUSEHWHEEL, MAKEWPARAM(static_cast<int>(keys), delta.x()), where);
+        return delta.x() != 0 || delta.y() != 0;
     }
     auto &mouse = static_cast<QMouseEvent &>(event);
     UINT message =
@@ -1031,7 +1078,8 @@ bool TWindow::TranslateMouse(QEvent &event)
         if (alive.expired() || !mWidget)
             return true;
     }
-    return DispatchQt(message, keys, pointParam(mouse.position().toPoint()));
+    DispatchQt(message, keys, pointParam(mouse.position().toPoint()));
+    return true;
 }
 
 bool TWindow::TranslateKey(QEvent &event)
@@ -1049,21 +1097,24 @@ bool TWindow::TranslateKey(QEvent &event)
     if (!down)
         flags |= 0x8000;
     LPARAM lParam = MAKELPARAM(1, static_cast<int>(flags));
+    // Each character typed becomes a WM_CHAR after the key's WM_KEYDOWN; Qt's handling of such a key
+    // (which types the characters) belongs to the WM_CHAR.
+    const QString characters = down && !alt ? key.text() : QString();
+    if (mQtEvent)
+        mQtEvent->charactersFollow = !characters.isEmpty();
     std::weak_ptr<char> alive = mLife;
-    bool handled = false;
     if (virtualKey != 0)
     {
         UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-        handled = DispatchQt(message, virtualKey, lParam);
+        DispatchQt(message, virtualKey, lParam);
     }
-    // Each character typed becomes a WM_CHAR after the key's WM_KEYDOWN.
-    for (QChar c : down && !alt ? key.text() : QString())
+    for (QChar c : characters)
     {
         if (alive.expired() || !mWidget)
             return true;
-        handled = DispatchQt(WM_CHAR, c.unicode(), lParam) || handled;
+        DispatchQt(WM_CHAR, c.unicode(), lParam);
     }
-    return handled || alive.expired();
+    return virtualKey != 0 || !characters.isEmpty();
 }
 
 bool TWindow::TranslateGeometry(QEvent &event)
@@ -1082,7 +1133,6 @@ bool TWindow::TranslateGeometry(QEvent &event)
         if (!mWidget)
             return true;
     }
-    bool handled;
     if (event.type() == QEvent::Resize)
     {
         UINT kind = SIZE_RESTORED;
@@ -1091,14 +1141,14 @@ bool TWindow::TranslateGeometry(QEvent &event)
         else if (mWidget->isWindow() && mWidget->isMaximized())
             kind = SIZE_MAXIMIZED;
         QSize size = static_cast<QResizeEvent &>(event).size();
-        handled = DispatchQt(WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
+        DispatchQt(WM_SIZE, kind, MAKELPARAM(size.width(), size.height()));
     }
     else
     {
         // The client area's origin: in screen coordinates for a top-level window, else in the parent's.
         QPoint origin =
             mWidget->isWindow() ? mWidget->geometry().topLeft() : static_cast<QMoveEvent &>(event).pos();
-        handled = DispatchQt(WM_MOVE, 0, pointParam(origin));
+        DispatchQt(WM_MOVE, 0, pointParam(origin));
     }
     if (alive.expired() || !mWidget)
         return true;
@@ -1111,7 +1161,7 @@ bool TWindow::TranslateGeometry(QEvent &event)
                 EndUserSizeMove(burst);
         });
     }
-    return handled;
+    return true;
 }
 
 bool TWindow::IsUserSizeMove(const QEvent &event) const

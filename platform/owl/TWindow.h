@@ -23,6 +23,7 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -160,7 +161,9 @@ public:
     // The message's handler from the response table, or its default processing.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Inside a handler: the default processing of the message being handled (done once; later calls
-    // answer the same result). For a message that came from a Qt event this is the widget's Qt handling.
+    // answer the same result). For a message that came from a Qt event this is the widget's own Qt
+    // handling of the event, run there and then, so a handler sees its effect (the typed character in
+    // the text) when DefaultProcessing returns.
     LRESULT DefaultProcessing();
 
     // WM_COMMAND: the command's or the control notification's handler in this window's table.
@@ -238,9 +241,16 @@ public:
     QImage *GetBackingImage() const { return mBacking.get(); }
     QImage &EnsureBackingImage();
 
-    // Called by the window's widget: translates one Qt event into its messages and answers whether they
-    // were handled (false leaves the event to Qt).
-    bool ReceiveQtEvent(QEvent &event);
+    // The widget's own Qt handling of an event, without the window layer (the widget class's event()).
+    using QtHandling = std::function<void(QEvent &)>;
+    // Called by the window's widget, or for a control by a filter on its widget: translates one Qt event
+    // into its messages. Default processing of those messages runs qtHandling, once per event: for a key
+    // that types characters at the default processing of its first WM_CHAR (so a handler that swallows
+    // the character swallows the key), for any other event at the first message that asks for it. Answers
+    // false when the event made no message, which leaves it to Qt; then nothing ran. An event that a
+    // handler took is accepted; one that Qt handled keeps Qt's answer, so keys and clicks a widget
+    // ignores go on to its parents as in Qt.
+    bool ReceiveQtEvent(QEvent &event, const QtHandling &qtHandling);
     // Called by the window's widget when Qt deletes it under the window.
     void WidgetDeleted();
 
@@ -256,14 +266,20 @@ protected:
     // Processing of a message that no handler took: closing on WM_CLOSE, the end of the event loop when
     // the main window is destroyed, Qt's handling for messages that came from Qt events, else 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Whether the message being handled came from a Qt event of the widget.
+    bool IsQtDispatch() const;
     void CreateChildren();
 
 private:
     struct Dispatch;
+    struct QtEventRun;
 
-    LRESULT Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault);
-    LRESULT RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool *qtDefault);
-    bool DispatchQt(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Run(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt);
+    LRESULT RunHandlers(UINT message, WPARAM wParam, LPARAM lParam, bool fromQt);
+    // Dispatches a message made from the Qt event being received.
+    void DispatchQt(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default processing of a message made from the Qt event being received.
+    void RunQtHandling(UINT message);
     bool TranslateQtEvent(QEvent &event);
     bool TranslateMouse(QEvent &event);
     bool TranslateKey(QEvent &event);
@@ -289,6 +305,8 @@ private:
     bool mAutoCreate = true;
     bool mDestroying = false;
     Dispatch *mDispatch = nullptr;
+    // The Qt event being received; these nest when a handler makes Qt deliver another.
+    QtEventRun *mQtEvent = nullptr;
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;
     TRect mPaintRect;

@@ -1,6 +1,9 @@
 #include "platform/owl/VirtualKeys.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputEvent>
+#include <QKeyEvent>
 
 #include <unordered_map>
 
@@ -119,22 +122,115 @@ UINT VirtualKeyFromQt(int qtKey, bool keypad)
     return found != namedKeys().end() ? found->second : 0;
 }
 
+namespace {
+// Shift, Ctrl and Alt as the program's own input left them: each press and release of the key, and the
+// modifiers of every key, button and wheel event, which also catch a key pressed or released while
+// another program had the keyboard. Qt's own query asks the window system, which knows nothing of input
+// that the program is handed by other means (a test's key clicks, an input method). GUI thread.
+class KeyStateTracker : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type())
+        {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool down = event->type() == QEvent::KeyPress;
+            switch (key->key())
+            {
+            case Qt::Key_Shift:
+                mShift = down;
+                break;
+            case Qt::Key_Control:
+                mControl = down;
+                break;
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+                mAlt = down;
+                break;
+            default:
+                Take(key->modifiers());
+                break;
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            Take(static_cast<QInputEvent *>(event)->modifiers());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool IsDown(UINT virtualKey) const
+    {
+        switch (virtualKey)
+        {
+        case VK_SHIFT:
+            return mShift;
+        case VK_CONTROL:
+            return mControl;
+        case VK_MENU:
+            return mAlt;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Take(Qt::KeyboardModifiers modifiers)
+    {
+        mShift = modifiers.testFlag(Qt::ShiftModifier);
+        mControl = modifiers.testFlag(Qt::ControlModifier);
+        mAlt = modifiers.testFlag(Qt::AltModifier);
+    }
+
+    bool mShift = false;
+    bool mControl = false;
+    bool mAlt = false;
+};
+
+KeyStateTracker *gTracker = nullptr;
+} // namespace
+
+void owl_detail::TrackKeyState()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (gTracker || !application)
+        return;
+    gTracker = new KeyStateTracker;
+    gTracker->moveToThread(application->thread());
+    // A child of the application, deleted with it.
+    gTracker->setParent(application);
+    application->installEventFilter(gTracker);
+    QObject::connect(gTracker, &QObject::destroyed, [] { gTracker = nullptr; });
+}
+
 SHORT GetKeyState(int virtualKey)
 {
     constexpr SHORT kDown = static_cast<SHORT>(0x8000);
-    Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
     Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
     bool down = false;
     switch (static_cast<UINT>(virtualKey))
     {
     case VK_SHIFT:
-        down = modifiers.testFlag(Qt::ShiftModifier);
-        break;
     case VK_CONTROL:
-        down = modifiers.testFlag(Qt::ControlModifier);
-        break;
     case VK_MENU:
-        down = modifiers.testFlag(Qt::AltModifier);
+        if (gTracker)
+            down = gTracker->IsDown(static_cast<UINT>(virtualKey));
+        else
+        {
+            const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+            down = modifiers.testFlag(virtualKey == VK_SHIFT     ? Qt::ShiftModifier
+                                      : virtualKey == VK_CONTROL ? Qt::ControlModifier
+                                                                 : Qt::AltModifier);
+        }
         break;
     case VK_LBUTTON:
         down = buttons.testFlag(Qt::LeftButton);

@@ -64,5 +64,13 @@ constexpr UINT VK_OEM_7 = 0xDE;      // '"
 UINT VirtualKeyFromQt(int qtKey, bool keypad);
 
 // The state of a key now, for the mouse buttons and the Shift, Ctrl and Alt keys: the high bit
-// (a negative value) when the key is down, else 0. Other keys answer 0. GUI thread.
+// (a negative value) when the key is down, else 0. Other keys answer 0. Shift, Ctrl and Alt are what the
+// key-state tracker saw of the program's input (either of the two keys counts), once the window layer
+// runs; before, the window system's answer. GUI thread.
 SHORT GetKeyState(int virtualKey);
+
+namespace owl_detail {
+// Starts the key-state tracker of the application (once; the application must exist). The application
+// object and the first window start it.
+void TrackKeyState();
+} // namespace owl_detail

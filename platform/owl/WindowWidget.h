@@ -54,18 +54,32 @@ protected:
     {
         if (!mOwner)
             return Base::event(event);
+        bool ran = false;
+        bool qtResult = true;
         bool handled;
         {
             owl_detail::EventScope scope;
-            handled = mOwner->ReceiveQtEvent(*event);
+            handled = mOwner->ReceiveQtEvent(*event, [this, &ran, &qtResult](QEvent &e) {
+                ran = true;
+                qtResult = QtHandling(&e);
+            });
         }
+        if (ran)
+            return qtResult;
         // A window destroyed by its own handler leaves the event handled.
         if (handled || !mOwner)
             return true;
+        return QtHandling(event);
+    }
+
+private:
+    // The widget class's own handling. Mouse buttons and moves belong to the window under the mouse: they
+    // never reach its parent window, as Qt would pass on an event the widget ignored. Wheels, keys and
+    // context menus do go on to the parent, as their default processing passes them in Windows and in
+    // dialogs.
+    bool QtHandling(QEvent *event)
+    {
         bool result = Base::event(event);
-        // Mouse buttons and moves belong to the window under the mouse: they never reach its parent
-        // window, as Qt would pass on an event the widget ignored. Wheels, keys and context menus do go on
-        // to the parent, as their default processing passes them in Windows and in dialogs.
         switch (event->type())
         {
         case QEvent::MouseButtonPress:

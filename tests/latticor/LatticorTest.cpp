@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -40,11 +41,25 @@ protected:
         }
     }
     int RowY(int row) { return Pane().RowToClientY(row) + Pane().GetRowHeight() / 2; }
-    void Click(TWindow &window, int row, UINT keys, bool release = true)
+    // A click of the mouse on the row with the keys held (Qt::ShiftModifier, Qt::ControlModifier): the
+    // keys pressed, the button pressed and released, the keys released.
+    void Click(TWindow &window, int row, Qt::KeyboardModifiers keys, Qt::MouseButton button = Qt::LeftButton)
     {
-        window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, RowY(row)));
-        if (release)
-            window.SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(5, RowY(row)));
+        QWidget *widget = window.GetWidget();
+        for (Qt::Key key : KeysOf(keys))
+            QTest::keyPress(widget, key, keys);
+        QTest::mouseClick(widget, button, keys, QPoint(5, RowY(row)));
+        for (Qt::Key key : KeysOf(keys))
+            QTest::keyRelease(widget, key);
+    }
+    static std::vector<Qt::Key> KeysOf(Qt::KeyboardModifiers keys)
+    {
+        std::vector<Qt::Key> pressed;
+        if (keys & Qt::ShiftModifier)
+            pressed.push_back(Qt::Key_Shift);
+        if (keys & Qt::ControlModifier)
+            pressed.push_back(Qt::Key_Control);
+        return pressed;
     }
 };
 
@@ -98,7 +113,7 @@ TEST_F(LatticorTest, ClicksWithShiftAndCtrlGiveTheSelectedRowsAndAnchor)
     struct Step
     {
         int row;
-        UINT keys;
+        Qt::KeyboardModifiers keys;
         bool onCellPane;
     };
     struct Case
@@ -109,23 +124,23 @@ TEST_F(LatticorTest, ClicksWithShiftAndCtrlGiveTheSelectedRowsAndAnchor)
         int anchor;
     };
     const Case cases[] = {
-        {"plain click", {{3, 0, false}}, {3}, 3},
-        {"shift to a later row", {{2, 0, false}, {5, MK_SHIFT, false}}, {2, 3, 4, 5}, 2},
+        {"plain click", {{3, {}, false}}, {3}, 3},
+        {"shift to a later row", {{2, {}, false}, {5, Qt::ShiftModifier, false}}, {2, 3, 4, 5}, 2},
         {"shift again from the same anchor",
-         {{2, 0, false}, {5, MK_SHIFT, false}, {0, MK_SHIFT, false}},
+         {{2, {}, false}, {5, Qt::ShiftModifier, false}, {0, Qt::ShiftModifier, false}},
          {0, 1, 2},
          2},
-        {"ctrl adds a row", {{2, 0, false}, {6, MK_CONTROL, false}}, {2, 6}, 6},
+        {"ctrl adds a row", {{2, {}, false}, {6, Qt::ControlModifier, false}}, {2, 6}, 6},
         {"ctrl on a selected row removes it",
-         {{2, 0, false}, {6, MK_CONTROL, false}, {6, MK_CONTROL, false}},
+         {{2, {}, false}, {6, Qt::ControlModifier, false}, {6, Qt::ControlModifier, false}},
          {2},
          -1},
         {"plain click inside a band keeps that row",
-         {{1, 0, false}, {4, MK_SHIFT, false}, {2, 0, false}},
+         {{1, {}, false}, {4, Qt::ShiftModifier, false}, {2, {}, false}},
          {2},
          2},
-        {"cell pane clicks", {{4, 0, true}, {1, MK_SHIFT, true}}, {1, 2, 3, 4}, 4},
-        {"a click below the last row clears", {{4, 0, false}, {30, 0, false}}, {}, -1},
+        {"cell pane clicks", {{4, {}, true}, {1, Qt::ShiftModifier, true}}, {1, 2, 3, 4}, 4},
+        {"a click below the last row clears", {{4, {}, false}, {30, {}, false}}, {}, -1},
     };
     Open(20, 3, 300, 700);
     ASSERT_GT(Pane().GetVisibleRows(), 25);
@@ -144,8 +159,8 @@ TEST_F(LatticorTest, ClicksWithShiftAndCtrlGiveTheSelectedRowsAndAnchor)
 TEST_F(LatticorTest, SelectedRowsRepaintAndPaintSelected)
 {
     Open(20, 2, 300, 400);
-    Click(*grid->GetRowPane(), 3, 0);
-    Click(*grid->GetRowPane(), 5, MK_SHIFT);
+    Click(*grid->GetRowPane(), 3, {});
+    Click(*grid->GetRowPane(), 5, Qt::ShiftModifier);
     UpdateWindow(*grid);
     // The band's cells painted again, and nothing outside the rows the clicks touched.
     ExpectPaintedWithin(3, 5, "after shift click");
@@ -158,11 +173,11 @@ TEST_F(LatticorTest, RightClickKeepsAMultipleSelectionOrSelectsAnUnselectedRowAl
 {
     Open(20, 2, 300, 400);
     RowNumbersPane &rows = *grid->GetRowPane();
-    Click(rows, 2, 0);
-    Click(rows, 4, MK_SHIFT);
-    rows.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, RowY(3)));
+    Click(rows, 2, {});
+    Click(rows, 4, Qt::ShiftModifier);
+    Click(rows, 3, {}, Qt::RightButton);
     EXPECT_EQ(grid->GetSelectedRows(), (std::vector<int>{2, 3, 4}));
-    rows.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, RowY(8)));
+    Click(rows, 8, {}, Qt::RightButton);
     EXPECT_EQ(grid->GetSelectedRows(), (std::vector<int>{8}));
 }
 
@@ -170,12 +185,12 @@ TEST_F(LatticorTest, ContinuousSelectionOnlyAddsAdjacentRows)
 {
     Open(20, 2, 300, 400);
     grid->SetAllowContinuousSelectOnly(true);
-    Click(*grid->GetRowPane(), 4, 0);
+    Click(*grid->GetRowPane(), 4, {});
     grid->selectionChanges = 0;
-    Click(*grid->GetRowPane(), 6, MK_CONTROL, false);
+    Click(*grid->GetRowPane(), 6, Qt::ControlModifier);
     EXPECT_EQ(grid->GetSelectedRows(), (std::vector<int>{4}));
     EXPECT_EQ(grid->selectionChanges, 0);
-    Click(*grid->GetRowPane(), 5, MK_CONTROL, false);
+    Click(*grid->GetRowPane(), 5, Qt::ControlModifier);
     EXPECT_EQ(grid->GetSelectedRows(), (std::vector<int>{4, 5}));
     EXPECT_EQ(grid->selectionChanges, 1);
 }

@@ -1,9 +1,12 @@
-// The gallery on the X server: every control shown with a value, and the picture of the dialog as the
-// screen shows it kept with the build (build/artifacts/window-layer-gallery.png).
+// The gallery on the X server: every control shown with a value, the name typed into its edit, and the
+// picture of the dialog as the screen shows it kept with the build
+// (build/artifacts/window-layer-gallery.png).
 
 #include "tests/platform/owl/Gallery.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -35,7 +38,6 @@ TEST_F(GalleryOnScreenTest, TheGalleryIsShownWithEveryControlAndPictured)
     ASSERT_TRUE(owner.Create());
     GalleryDialog dialog(&owner);
     ASSERT_TRUE(dialog.Create());
-    dialog.name->SetText("Front wash");
     dialog.check->Check();
     dialog.radioB->Check();
     for (const char *colour : {"Red", "Green", "Blue"})
@@ -69,15 +71,24 @@ TEST_F(GalleryOnScreenTest, TheGalleryIsShownWithEveryControlAndPictured)
     QWidget *widget = dialog.GetWidget();
     ASSERT_TRUE(
         RunUntil([&] { return widget->windowHandle() && widget->windowHandle()->isExposed(); }, 20000));
+    widget->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return widget->isActiveWindow(); }, 20000));
+    dialog.name->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == dialog.name->GetWidget(); }));
+    ASSERT_TRUE(Strike({Type("Front wash")}));
+    EXPECT_EQ(dialog.name->GetText().narrow(), "Front wash");
+    // The typed name reaches the screen: far more dark pixels in the field than its caret has.
+    const QRect typed = dialog.name->GetWidget()->geometry().adjusted(2, 2, -2, -2);
+    constexpr int kTypedDarkPixels = 60;
     // The window reaches the screen a moment after it is exposed.
     QImage picture;
     EXPECT_TRUE(RunUntil(
         [&] {
             picture = QGuiApplication::primaryScreen()->grabWindow(widget->winId()).toImage();
-            return !picture.isNull() && Colours(picture) > 8;
+            return !picture.isNull() && Colours(picture) > 8 && DarkPixels(picture, typed) > kTypedDarkPixels;
         },
         20000))
-        << Colours(picture) << " colours";
+        << Colours(picture) << " colours, " << DarkPixels(picture, typed) << " dark pixels of the typed name";
     EXPECT_EQ(picture.size(), widget->size());
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/window-layer-gallery.png"));

@@ -1,6 +1,9 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QColor>
 #include <QEventLoop>
+#include <QImage>
+#include <QRect>
 #include <QTimer>
 
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
@@ -31,4 +34,14 @@ bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
     poll.start(1);
     loop.exec();
     return held;
+}
+
+int DarkPixels(const QImage &picture, const QRect &area)
+{
+    int dark = 0;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
 }

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+class QImage;
+class QRect;
+
 class OwlTest : public testing::Test
 {
 protected:
@@ -19,3 +22,6 @@ private:
 // Runs the event loop until the condition holds or the deadline (milliseconds) passes; answers the
 // condition. The deadline is a guard against a hang, not a timing the test depends on.
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs = 5000);
+
+// The pixels of the area of the picture darker than mid grey: text and lines drawn on a light ground.
+int DarkPixels(const QImage &picture, const QRect &area);

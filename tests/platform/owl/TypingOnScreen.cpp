@@ -1,0 +1,170 @@
+// Typing into the edits of the window layer as a user does, on the X server: key clicks into the focused
+// widget. An edit whose own response table hears every key, character and focus loss and passes each on
+// to default processing ends with the text a plain edit of the same dialog ends with.
+
+#include "platform/owl/InputForwarding.h"
+#include "platform/owl/TDialog.h"
+#include "platform/owl/TEdit.h"
+#include "platform/owl/VirtualKeys.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kPlainId = 201;
+constexpr int kPassingId = 202;
+
+const DialogItem kTypingItems[] = {
+    {"edit", kPlainId, "", 7, 7, 120, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"edit", kPassingId, "", 7, 25, 120, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+};
+const DialogResource kTypingDialog{"Typing", 0,           0, 134, 44, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                   8,        kTypingItems};
+
+// An edit of the dialog whose table hears its keys, characters and focus loss and passes each on.
+class PassingEdit : public TEdit
+{
+public:
+    PassingEdit(TWindow *parent, int id) : TEdit(parent, id) {}
+
+    // The characters the table heard, and the text each had left once passed on.
+    std::string heard;
+    std::vector<std::string> textAfterCharacter;
+
+    void EvKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvKeyUp(UINT, UINT, UINT) { DefaultProcessing(); }
+    void EvChar(UINT character, UINT, UINT)
+    {
+        heard += static_cast<char>(character);
+        DefaultProcessing();
+        textAfterCharacter.push_back(GetText().narrow());
+    }
+    void EvKillFocus(HWND) { DefaultProcessing(); }
+
+    DECLARE_RESPONSE_TABLE(PassingEdit);
+
+protected:
+    void SetupWindow() override
+    {
+        TEdit::SetupWindow();
+        mInput = std::make_unique<InputForwarding>(*this);
+    }
+
+private:
+    std::unique_ptr<InputForwarding> mInput;
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(PassingEdit, TEdit)
+    EV_WM_KEYDOWN,
+    EV_WM_KEYUP,
+    EV_WM_CHAR,
+    EV_WM_KILLFOCUS,
+END_RESPONSE_TABLE;
+// clang-format on
+
+class TypingOnScreenTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(owner.Create());
+        dialog = std::make_unique<TDialog>(&owner, kTypingDialog);
+        plain = new TEdit(dialog.get(), kPlainId);
+        passing = new PassingEdit(dialog.get(), kPassingId);
+        ASSERT_TRUE(dialog->Create());
+        dialog->Show(SW_SHOW);
+        dialog->GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([this] { return dialog->GetWidget()->isActiveWindow(); }, 20000));
+    }
+    void TearDown() override { dialog.reset(); }
+    // The edit with the keyboard focus, its text given to start from (the caret at its end).
+    void Focus(TEdit &edit, const char *text)
+    {
+        edit.SetText(text);
+        edit.SetFocus();
+        ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == edit.GetWidget(); }));
+    }
+
+    TWindow owner;
+    std::unique_ptr<TDialog> dialog;
+    TEdit *plain = nullptr;
+    PassingEdit *passing = nullptr;
+};
+} // namespace
+
+TEST_F(TypingOnScreenTest, AnEditThatPassesItsKeysOnTypesAsAPlainEditDoes)
+{
+    struct Case
+    {
+        const char *start;
+        std::vector<Stroke> strokes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"", {Type("ab")}, "ab"},
+        {"Cue 4", {Press(Qt::Key_Backspace), Type("5")}, "Cue 5"},
+        {"Cue", {Press(Qt::Key_Home), Type("ab")}, "abCue"},
+        {"Cue", {Press(Qt::Key_Home), Press(Qt::Key_End), Type("!")}, "Cue!"},
+        {"ac", {Press(Qt::Key_Left), Type("b")}, "abc"},
+        {"abc", {Press(Qt::Key_Home), Press(Qt::Key_Delete)}, "bc"},
+        {"Cue 4", {Press(Qt::Key_A, Qt::ControlModifier), Type("ab")}, "ab"},
+        {"Cue 4",
+         {Press(Qt::Key_Left, Qt::ShiftModifier), Press(Qt::Key_Left, Qt::ShiftModifier), Type("X")},
+         "CueX"},
+        {"ab",
+         {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_C, Qt::ControlModifier), Press(Qt::Key_End),
+          Press(Qt::Key_V, Qt::ControlModifier)},
+         "abab"},
+        {"Fade", {Type("x"), Press(Qt::Key_Z, Qt::ControlModifier)}, "Fade"},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string said = Describe(c.strokes) + " from \"" + c.start + "\"";
+        for (TEdit *edit : {plain, static_cast<TEdit *>(passing)})
+        {
+            const char *which = edit == plain ? "plain edit: " : "passing edit: ";
+            Focus(*edit, c.start);
+            ASSERT_TRUE(Strike(c.strokes)) << which << said;
+            EXPECT_EQ(edit->GetText().narrow(), c.expected) << which << said;
+        }
+    }
+}
+
+TEST_F(TypingOnScreenTest, TheTableHearsEachCharacterBeforeTheTextHasIt)
+{
+    Focus(*passing, "");
+    ASSERT_TRUE(Strike({Type("ab")}));
+    EXPECT_EQ(passing->heard, "ab");
+    // What the handler sees once it passed the character on is the text with the character in it.
+    EXPECT_EQ(passing->textAfterCharacter, (std::vector<std::string>{"a", "ab"}));
+}
+
+TEST_F(TypingOnScreenTest, ShiftAndCtrlAreDownWhileTheirKeysAre)
+{
+    Focus(*plain, "");
+    QWidget *focus = QApplication::focusWidget();
+    struct Case
+    {
+        Qt::Key key;
+        UINT virtualKey;
+    };
+    const Case cases[] = {{Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL}};
+    for (const Case &c : cases)
+    {
+        EXPECT_GE(GetKeyState(static_cast<int>(c.virtualKey)), 0) << c.virtualKey;
+        QTest::keyPress(focus, c.key);
+        EXPECT_LT(GetKeyState(static_cast<int>(c.virtualKey)), 0) << c.virtualKey;
+        QTest::keyRelease(focus, c.key);
+        EXPECT_GE(GetKeyState(static_cast<int>(c.virtualKey)), 0) << c.virtualKey;
+    }
+}
