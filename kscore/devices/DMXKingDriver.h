@@ -1,0 +1,125 @@
+#pragma once
+// The Enttec-protocol serial widgets: the output node (type 1, "ENTEC-OUT") sends the output universe as
+// one label-6 message each time the engine calls Transmit; the input node (type 2, "ENTEC-IN") asks the
+// widget for every received universe (label 8) once its port opens and keeps the slots of each label-5
+// message whose status and start code are 0. One thread per driver opens COM port n (115200 baud, 8N1),
+// trying every 500 ms until it opens, then runs the node's step. A transfer error closes the port, which
+// is then opened again every 500 ms, so a widget unplugged and plugged in again works on.
+//
+// The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
+
+#include "kscore/devices/DMXDriver.h"
+#include "kscore/devices/DMXTypes.h"
+#include "kscore/devices/EnttecMessage.h"
+#include "kscore/devices/WorkerThread.h"
+#include "kscore/lib/util/ISerialPort.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class DMXKingDriver : public DMXDriver, public WorkerThread
+{
+public:
+    static constexpr DWORD kBaud = 115200;
+    static constexpr std::int64_t kReopenWaitMicros = 500'000;
+    static constexpr std::int64_t kTransmitWaitMicros = 1'000'000;
+    static constexpr DWORD kReadWaitMillis = 1000;
+
+    // Opens COM port n; null when it does not open. The driver applies the widget's settings (115200
+    // baud, 8N1) and time-outs to it.
+    using PortOpener = std::function<std::unique_ptr<ISerialPort>(int portNumber)>;
+    static std::unique_ptr<ISerialPort> OpenWidgetPort(int portNumber);
+    static SerialSettings WidgetSettings();
+
+    ~DMXKingDriver() override;
+
+    unsigned GetInputChannelCount() const override { return kDMXUniverseSize; }
+    unsigned GetOutputChannelCount() const override { return kDMXUniverseSize; }
+    void GetStatusText(std::uint32_t unused, ORX::String &text) const override;
+    void SetOutput(std::uint16_t channel, std::uint8_t level) override;
+    void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
+    void Flush() override {}
+    // The output node sends the universe once for each call (the input node ignores it).
+    void Transmit() override;
+    void Start() override { WorkerThread::Start(); }
+    // The key, " ," and the port number: the pool reads it as the key, ", " and the number.
+    void GetSpecString(ORX::String &spec) const override;
+    void Stop() override { Shutdown(); }
+    virtual ORX::String TypeKey() const = 0;
+
+    int PortNumber() const { return mPortNumber; }
+    bool IsPortOpen() const { return mPortOpen; }
+    // One pass of the thread: opens the port when it is closed (false when it does not open), else runs
+    // the node's step.
+    bool RunOnce();
+    unsigned Run() override;
+
+protected:
+    DMXKingDriver(int portNumber, PortOpener opener);
+    // The step of the node on an open port; false on a transfer error, which closes the port.
+    virtual bool Step(ISerialPort &port) = 0;
+    // Right after the port opened; false on a transfer error.
+    virtual bool Opened(ISerialPort &) { return true; }
+
+    std::array<std::uint8_t, kDMXUniverseSize> mOutput{};
+    std::array<std::uint8_t, kDMXUniverseSize> mInput{};
+    std::atomic<bool> mTransmitAsked{false};
+
+private:
+    bool configure(ISerialPort &port);
+
+    const int mPortNumber;
+    const PortOpener mOpener;
+    // Used by the driver's thread only.
+    std::unique_ptr<ISerialPort> mPort;
+    std::atomic<bool> mPortOpen{false};
+};
+
+class DMXKingDriverOutNode : public DMXKingDriver
+{
+public:
+    static constexpr std::uint32_t kTypeId = kDMXTypeEnttecOut;
+    static constexpr const char *kTypeKey = "ENTEC-OUT";
+    static constexpr const char *kClassDisplayName = "Entec DMX interface - Output Node";
+    static constexpr unsigned kClassInputs = 0;
+    static constexpr unsigned kClassOutputs = kDMXUniverseSize;
+
+    explicit DMXKingDriverOutNode(int portNumber, PortOpener opener = OpenWidgetPort);
+    ~DMXKingDriverOutNode() override { Shutdown(); }
+    // The port number is the first comma field.
+    static std::unique_ptr<DMXKingDriverOutNode> FromParameters(const ORX::String &parameters);
+    ORX::String TypeKey() const override { return kTypeKey; }
+
+protected:
+    // Waits up to a second for a Transmit, then writes one label-6 message of the universe.
+    bool Step(ISerialPort &port) override;
+};
+
+class DMXKingDriverInNode : public DMXKingDriver
+{
+public:
+    static constexpr std::uint32_t kTypeId = kDMXTypeEnttecIn;
+    static constexpr const char *kTypeKey = "ENTEC-IN";
+    static constexpr const char *kClassDisplayName = "Entec DMX interface - Input Node";
+    static constexpr unsigned kClassInputs = kDMXUniverseSize;
+    static constexpr unsigned kClassOutputs = 0;
+
+    explicit DMXKingDriverInNode(int portNumber, PortOpener opener = OpenWidgetPort);
+    ~DMXKingDriverInNode() override { Shutdown(); }
+    static std::unique_ptr<DMXKingDriverInNode> FromParameters(const ORX::String &parameters);
+    ORX::String TypeKey() const override { return kTypeKey; }
+
+protected:
+    // Asks for every received universe.
+    bool Opened(ISerialPort &port) override;
+    // Reads what has come within a second and takes in the messages it completes.
+    bool Step(ISerialPort &port) override;
+
+private:
+    void received(std::uint8_t label, const std::vector<std::uint8_t> &data);
+
+    EnttecReceiver mReceiver;
+};
