@@ -1,5 +1,5 @@
-// Lines posted from any thread run once each on the GUI thread, each poster's in order; a full queue
-// drops and counts.
+// Lines posted from any thread run once each on the GUI thread, each poster's in order; a queue full by
+// count or by bytes, or a line longer than the interpreter takes, drops and counts.
 
 #include "kscore/engine/PostedLines.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -89,6 +89,54 @@ TEST_F(PostedLinesTest, AFullQueueDropsAndCountsTheLinesBeyondItsCapacity)
     EXPECT_TRUE(lines.Post(ORX::String("4"), false)) << "run lines make room";
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ran.back().line, "4");
+}
+
+TEST_F(PostedLinesTest, AFloodLosesLinesBeyondTheBytesTheQueueHoldsNeverMemory)
+{
+    const std::u16string twoByteCharacter = u"\u00e9";
+    struct Case
+    {
+        const char *name;
+        std::u16string unit;
+        std::size_t units;
+        std::size_t lines;
+        std::size_t waiting;
+    };
+    const Case cases[] = {
+        {"short lines", u"1", 10, 1000, 1000},
+        {"lines at the interpreter's 4 KiB", u"1", 4096, 1000, PostedLines::kDefaultByteCapacity / 4096},
+        {"lines of two-byte characters at 4 KiB", twoByteCharacter, 2048, 10, 10},
+        {"lines one byte past 4 KiB", u"1", 4097, 10, 0},
+        {"lines of two-byte characters past 4 KiB", twoByteCharacter, 2049, 10, 0},
+        {"lines of 256 KiB", u"1", 256 * 1024, 64, 0},
+    };
+    for (const Case &c : cases)
+    {
+        ran.clear();
+        std::u16string text;
+        for (std::size_t i = 0; i < c.units; ++i)
+            text += c.unit;
+        const ORX::String line(text);
+        const std::size_t bytes = PostedLines::LineBytes(line);
+        PostedLines lines(Recorder());
+        std::size_t accepted = 0;
+        for (std::size_t i = 0; i < c.lines; ++i)
+            accepted += lines.Post(line, false);
+        EXPECT_EQ(accepted, c.waiting) << c.name;
+        EXPECT_EQ(lines.Waiting(), c.waiting) << c.name;
+        EXPECT_EQ(lines.WaitingBytes(), c.waiting * bytes) << c.name;
+        EXPECT_LE(lines.WaitingBytes(), PostedLines::kDefaultByteCapacity) << c.name;
+        EXPECT_EQ(lines.Dropped(), c.lines - c.waiting) << c.name;
+
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(ran.size(), c.waiting) << c.name;
+        if (!ran.empty())
+        {
+            EXPECT_EQ(ran.back().line, line.narrow()) << c.name << ": a line runs whole";
+        }
+        EXPECT_EQ(lines.Waiting(), 0u) << c.name;
+        EXPECT_EQ(lines.WaitingBytes(), 0u) << c.name;
+    }
 }
 
 TEST_F(PostedLinesTest, LinesStillWaitingWhenTheQueueGoesAreDroppedUnrun)
