@@ -1,7 +1,6 @@
 #include "kscore/model/Fixture.h"
 
 #include "kscore/lib/naming/StreamShorthands.h"
-#include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/Light.h"
@@ -275,12 +274,4 @@ ClassId FixtureObjectClassId()
     WORD category = 0;
     GetKestraneIdCategory(&category);
     return (static_cast<ClassId>(category) << 16) | kFixtureClassIndex;
-}
-
-HRESULT RegisterFixtureObjectClass(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<Fixture>(FixtureObjectClassId()));
-    return factory->RegisterClassObject(classObject.get());
 }

@@ -23,7 +23,6 @@
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IContainer.h"
-#include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <vector>
@@ -112,6 +111,3 @@ void SetFixtureDrawingHooks(const FixtureDrawingHooks &hooks);
 
 // (the core's id category << 16) | 1; the category is 0 while the framework cannot be reached.
 ClassId FixtureObjectClassId();
-// The persistent class object of fixtures: a stream that does not hold a whole, sound fixture record
-// gives the read's failure and no object.
-HRESULT RegisterFixtureObjectClass(IObjectFactory *factory);

@@ -18,5 +18,3 @@ public:
     using ZAFPersistClass::ZAFPersistClass;
     HRESULT CreateFromStream(ClassId id, IBinInStream *stream, IPersistObject **out) override;
 };
-
-HRESULT RegisterFixtureClassObject(IObjectFactory *factory);

@@ -382,11 +382,3 @@ HRESULT FixtureClassObject::CreateFromStream(ClassId id, IBinInStream *stream, I
     (void)id;
     return type->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
 }
-
-HRESULT RegisterFixtureClassObject(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new FixtureClassObject(FixtureClassId()));
-    return factory->RegisterClassObject(classObject.get());
-}

@@ -4,7 +4,6 @@
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/lib/util/PercentToLevel.h"
-#include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/IFixtureClass.h"
@@ -522,12 +521,4 @@ ClassId LightClassId()
     WORD category = 0;
     GetKestraneIdCategory(&category);
     return (static_cast<ClassId>(category) << 16) | kLightClassIndex;
-}
-
-HRESULT RegisterLightClassObject(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<Light>(LightClassId()));
-    return factory->RegisterClassObject(classObject.get());
 }

@@ -22,7 +22,6 @@
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/client/ZAFSubject.h"
-#include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/IProperties.h"
 
@@ -182,6 +181,3 @@ void SetCompartmentPropertiesSheet(CompartmentPropertiesSheet sheet);
 
 // (the core's id category << 16) | 2; the category is 0 while the framework cannot be reached.
 ClassId LightClassId();
-// The persistent class object of compartments: a stream that does not hold a whole compartment record
-// gives the read's failure and no object.
-HRESULT RegisterLightClassObject(IObjectFactory *factory);

@@ -2,7 +2,6 @@
 
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/ChannelLayout.h"
-#include "kscore/model/CheckedRecordClass.h"
 #include "platform/Storage.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -100,12 +99,4 @@ ClassId LocationClassId()
     WORD category = 0;
     GetKestraneIdCategory(&category);
     return (static_cast<ClassId>(category) << 16) | Location::kClassIndex;
-}
-
-HRESULT RegisterLocationClassObject(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<Location>(LocationClassId()));
-    return factory->RegisterClassObject(classObject.get());
 }

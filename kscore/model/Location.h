@@ -15,7 +15,6 @@
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IKSObject.h"
-#include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <map>
@@ -70,5 +69,3 @@ private:
 
 // (the core's id category << 16) | 28.
 ClassId LocationClassId();
-// Its persistent class object: a stream that does not hold a whole, sound record gives no object.
-HRESULT RegisterLocationClassObject(IObjectFactory *factory);

@@ -6,6 +6,8 @@
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/Light.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "zaf/client/ZAFClassObject.h"
 
@@ -34,6 +36,12 @@ ModelClassRecord sFixtureClass([]() -> IPersistClassObject * {
 });
 ModelClassRecord sProfileClass([]() -> IPersistClassObject * {
     return new (std::nothrow) ZAFPersistClass<Profile>(ProfileClassId());
+});
+ModelClassRecord sLocationClass([]() -> IPersistClassObject * {
+    return new (std::nothrow) CheckedRecordClass<Location>(LocationClassId());
+});
+ModelClassRecord sPlotGroupClass([]() -> IPersistClassObject * {
+    return new (std::nothrow) CheckedRecordClass<PlotGroup>(PlotGroupClassId());
 });
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/ChannelMap.h"
-#include "kscore/model/CheckedRecordClass.h"
 #include "kscore/model/SceneData.h"
 #include "platform/Storage.h"
 #include "zaf/client/FrameworkServices.h"
@@ -139,12 +138,4 @@ ClassId PlotGroupClassId()
     WORD category = 0;
     GetKestraneIdCategory(&category);
     return (static_cast<ClassId>(category) << 16) | PlotGroup::kClassIndex;
-}
-
-HRESULT RegisterPlotGroupClassObject(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new CheckedRecordClass<PlotGroup>(PlotGroupClassId()));
-    return factory->RegisterClassObject(classObject.get());
 }

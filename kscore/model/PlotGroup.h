@@ -16,7 +16,6 @@
 #include "kscore/model/AttributeLevelList.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/ZAFObjectDiags.h"
-#include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 class AttributeValues;
@@ -62,6 +61,3 @@ private:
 
 // (the core's id category << 16) | 22.
 ClassId PlotGroupClassId();
-// Its persistent class object, for the engine to register: a stream that does not hold a whole, sound
-// record gives no object.
-HRESULT RegisterPlotGroupClassObject(IObjectFactory *factory);

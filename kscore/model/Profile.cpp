@@ -2,7 +2,6 @@
 
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/lib/util/PercentToLevel.h"
-#include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <array>
@@ -118,12 +117,4 @@ ClassId ProfileClassId()
     WORD category = 0;
     GetKestraneIdCategory(&category);
     return (static_cast<ClassId>(category) << 16) | Profile::kClassIndex;
-}
-
-HRESULT RegisterProfileClassObject(IObjectFactory *factory)
-{
-    if (!factory)
-        return E_POINTER;
-    COMPtr<IPersistClassObject> classObject(new ZAFPersistClass<Profile>(ProfileClassId()));
-    return factory->RegisterClassObject(classObject.get());
 }

@@ -66,4 +66,3 @@ private:
 
 // (the core's id category << 16) | 26.
 ClassId ProfileClassId();
-HRESULT RegisterProfileClassObject(IObjectFactory *factory);

@@ -3,6 +3,8 @@
 // registers every static record of it with the framework's object factory (the model's class objects
 // among them). Nothing runs at load time, when the framework may not be reachable yet.
 
+#include "kscore/module/ModuleEntry.h"
+
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/interfaces/IExtensionManager.h"
 

@@ -4,6 +4,7 @@
 #include "kscore/model/Location.h"
 
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/module/ModuleEntry.h"
 #include "platform/Storage.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
@@ -142,7 +143,7 @@ TEST_F(LocationTest, NewerAndDamagedRecordsLeaveTheLocationAsItWas)
 
 TEST_F(LocationTest, TheClassObjectMakesLocationsOnlyFromSoundRecords)
 {
-    RegisterLocationClassObject(TestFramework());
+    ASSERT_EQ(RegisterClasses(), S_OK);
     COMPtr<IPersistClassObject> classObject;
     ASSERT_EQ(
         TestFramework()->GetClassObject(LocationClassId(), IPersistClassObject::iid, classObject.putVoid()),

@@ -13,6 +13,7 @@
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/model/SelectedValues.h"
+#include "kscore/module/ModuleEntry.h"
 #include "platform/com/ComPart.h"
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
@@ -118,11 +119,8 @@ void RegisterModelTestClasses()
         IObjectFactory *factory = TestFramework();
         COMPtr<IPersistClassObject> drawings(new ZAFPersistClass<TestDrawing>(kTestDrawingClass));
         factory->RegisterClassObject(drawings.get());
-        RegisterFixtureClassObject(factory);
-        RegisterLightClassObject(factory);
-        RegisterFixtureObjectClass(factory);
-        RegisterLocationClassObject(factory);
-        RegisterPlotGroupClassObject(factory);
+        // The model's own class objects, as the program registers them: through the core's entry.
+        RegisterClasses();
         return true;
     }();
     (void)registered;

@@ -33,9 +33,9 @@ private:
     std::string mPath;
 };
 
-// Registers the persistent test drawing (the plan symbol that old fixture-type forms embed) and the
-// class objects of fixture types, compartments, fixtures, locations and plot groups with the test
-// framework, once.
+// Registers the persistent test drawing (the plan symbol that old fixture-type forms embed) with the test
+// framework, and the core's class objects (fixture types, compartments, fixtures, profiles, locations,
+// plot groups) through the core's entry, once.
 void RegisterModelTestClasses();
 // The test drawing's class id and stored form: u32 version 1, u32 value.
 inline constexpr ClassId kTestDrawingClass = 0x8F000010;

@@ -2,6 +2,7 @@
 // its refusals, copies and the use count.
 
 #include "kscore/model/Profile.h"
+#include "kscore/module/ModuleEntry.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/BinInStreamReader.h"
 
@@ -217,7 +218,7 @@ TEST_F(ProfileTest, CopiesTakeNameAndCurveButNotAlwaysTheUseCount)
 
 TEST_F(ProfileTest, TheFrameworkRecreatesAProfileFromItsClassId)
 {
-    ASSERT_EQ(RegisterProfileClassObject(TestFramework()), S_OK);
+    ASSERT_EQ(RegisterClasses(), S_OK);
     COMPtr<Profile> profile(new Profile(20));
     ClassId id = 0;
     ASSERT_EQ(profile->GetClassId(&id), S_OK);

@@ -9,6 +9,7 @@
 #include "kscore/model/Light.h"
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
+#include "kscore/module/ModuleEntry.h"
 #include "platform/OrxString.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -108,7 +109,8 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        RegisterModelTestClasses();
+        // The classes the program has: registered by the core's entry alone.
+        ASSERT_EQ(RegisterClasses(), S_OK);
         strip = COMPtr<FixtureClass>(new FixtureClass(0, 3));
         strip->Name().SetText("Strip", false);
         par = COMPtr<FixtureClass>(new FixtureClass(0, 1));

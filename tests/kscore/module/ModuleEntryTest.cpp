@@ -1,17 +1,22 @@
 // The core's entry registers the model's class objects with the framework, once it can be reached.
 
+#include "kscore/module/ModuleEntry.h"
+
 #include "kscore/engine/CueInformation.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/Light.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
+#include "kscore/model/ShowModelStorage.h"
+#include "platform/Storage.h"
+#include "tests/common/TestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-extern "C" HRESULT RegisterClasses();
 
 namespace {
 
@@ -25,10 +30,9 @@ TEST(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramew
         ClassId id;
     };
     const Case cases[] = {
-        {"fixture type", FixtureClassId()},
-        {"compartment", LightClassId()},
-        {"fixture", FixtureObjectClassId()},
-        {"dimmer profile", ProfileClassId()},
+        {"fixture type", FixtureClassId()},  {"compartment", LightClassId()},
+        {"fixture", FixtureObjectClassId()}, {"dimmer profile", ProfileClassId()},
+        {"location", LocationClassId()},     {"plot group", PlotGroupClassId()},
     };
     for (const Case &c : cases)
     {
@@ -81,6 +85,80 @@ TEST(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
                                       alone.putVoid()),
               S_OK);
     EXPECT_EQ(alone.get(), nullptr);
+}
+
+// Every item of a container as the object it is.
+template <class T> std::vector<T *> ItemsOf(IContainer *container)
+{
+    std::vector<T *> items;
+    DWORD count = 0;
+    container->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IPersistObject> item;
+        container->GetItemAs(i, IPersistObject::iid, item.putVoid());
+        items.push_back(static_cast<T *>(item.get()));
+    }
+    return items;
+}
+
+TEST(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesTheEntryRegistered)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    EXPECT_EQ(RegisterClasses(), S_OK);
+    ShowModel show = ShowModel::Create();
+    ASSERT_TRUE(show.fixtures && show.compartments && show.plotGroups && show.locations);
+    COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+    COMPtr<IFixture> fixture;
+    type->CreateFixture(nullptr, fixture.put());
+    COMPtr<IFixtureComp> compartment;
+    fixture->GetCompartment(0, compartment.put());
+    show.fixtures->Append(fixture.get());
+    show.compartments->Append(compartment.get());
+    show.channelMap->PatchToNewChannel(compartment.get(), 0);
+    show.channelMap->BuildAttributeLayout(show.compartments.get());
+
+    COMPtr<PlotGroup> group(new PlotGroup);
+    ORX::String name("Front");
+    group->SetName(&name);
+    group->SetWithLevels(true);
+    group->Levels().Append(0x00000001, 0x80000000);
+    show.plotGroups->Append(static_cast<IPersistObject *>(group.get()));
+    COMPtr<Location> location(new Location("Centre"));
+    location->SetPosition(0, {0x11111111, 0x22222222});
+    show.locations->Append(static_cast<IPersistObject *>(location.get()));
+
+    TempDir dir("module-show");
+    const ORX::String path(dir.file("show.kst"));
+    {
+        COMPtr<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(path.utf16(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                   root.put()),
+                  S_OK);
+        ASSERT_EQ(SaveShowModel(root.get(), show), S_OK);
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    COMPtr<IStorage> root;
+    ASSERT_EQ(
+        StgOpenStorage(path.utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, root.put()),
+        S_OK);
+    ShowModel back = ShowModel::Create();
+    ASSERT_EQ(LoadShowModel(root.get(), back), S_OK);
+
+    const std::vector<PlotGroup *> groups = ItemsOf<PlotGroup>(back.plotGroups.get());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->Name(), "Front");
+    EXPECT_TRUE(groups[0]->WithLevels());
+    EXPECT_EQ(groups[0]->Levels(), group->Levels());
+    const std::vector<Location *> locations = ItemsOf<Location>(back.locations.get());
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_EQ(locations[0]->Name(), "Centre");
+    EXPECT_EQ(locations[0]->Positions(), location->Positions());
+    EXPECT_EQ(ItemsOf<IPersistObject>(back.fixtures.get()).size(), 1u);
+    EXPECT_TRUE(back.channelMap->IsChannelAllocated(0));
+    for (ShowModel *model : {&show, &back})
+        for (IContainer *container : {model->fixtures.get(), model->compartments.get()})
+            container->Shutdown();
 }
 
 } // namespace
