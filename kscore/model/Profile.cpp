@@ -7,22 +7,30 @@
 #include <array>
 #include <string>
 
-Profile::Profile(const ORX::String &name, const ProfileCurve &curve) : ComObject(name), mCurve(curve) {}
+Profile::Profile() : Profile(ORX::String(), ProfileCurve()) {}
 
-Profile::Profile(DWORD percent) : ComObject(ORX::String("Straight 0-" + std::to_string(percent) + "%"))
+Profile::Profile(const ORX::String &name, const ProfileCurve &curve)
+    : ComObject(kNameId, kNameMessageId, name), mCurve(curve)
+{
+    SetDiagnosticName("Profile");
+    AddAdjuster(&NameAdjuster());
+}
+
+Profile::Profile(DWORD percent)
+    : Profile(ORX::String("Straight 0-" + std::to_string(percent) + "%"), ProfileCurve())
 {
     mCurve.SetPoint(255, PercentToLevel(static_cast<long>(percent)));
     mCurve.Rebuild();
 }
 
-Profile::Profile(IBinInStream *stream)
+Profile::Profile(IBinInStream *stream) : Profile()
 {
     mReadResult = Load(stream);
 }
 
-Profile::Profile(const Profile &other)
-    : ComObject(other.Name()), mCurve(other.mCurve), mUseCount(other.mUseCount)
+Profile::Profile(const Profile &other) : Profile(other.Name(), other.mCurve)
 {
+    mUseCount = other.mUseCount;
 }
 
 void Profile::SetPoint(BYTE input, BYTE value, bool rebuild)

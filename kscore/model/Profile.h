@@ -1,25 +1,33 @@
 #pragma once
-// A named dimmer profile of the show (see IProfile). Its record: u32 version 1, the name, u32 curve
-// version 1, the 256 output points and the 256 set flags (one byte each).
+// A named dimmer profile of the show (see IProfile). Its name is the text of a name adjuster on the
+// profile's own adjuster site, so the property grid, the explorer and the profile dialogs show and rename
+// it like any other value, with undo. Its record: u32 version 1, the name, u32 curve version 1, the 256
+// output points and the 256 set flags (one byte each).
 
-#include "kscore/lib/naming/NameableObject.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/naming/AdjusterNamedObject.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/ProfileCurve.h"
-#include "platform/com/ComPart.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IClonable.h"
 #include "zaf/interfaces/IKSObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
-class Profile final : public ComObject<NameableObject, IProfile, IPersistObject, IClonable, IKSObject>
+class Profile final : public ComObject<AdjusterNamedObject, IProfile, IPersistObject, IClonable, IKSObject,
+                                       AdjusterSite, Mixin<ZAFObjectDiags>>
 {
 public:
     static constexpr DWORD kVersion = 1;
     static constexpr DWORD kCurveVersion = 1;
     static constexpr LONG kObjectType = 4;
     static constexpr DWORD kClassIndex = 26;
+    // The name adjuster's ids.
+    static constexpr DWORD kNameId = 0x80118029;
+    static constexpr DWORD kNameMessageId = 0x82000029;
 
     // An empty name and a fresh curve.
-    Profile() = default;
+    Profile();
     Profile(const ORX::String &name, const ProfileCurve &curve);
     // The straight profile "Straight 0-<percent>%": point 255 at percent of full, rounded.
     explicit Profile(DWORD percent);
@@ -49,7 +57,8 @@ public:
     HRESULT Save(IBinOutStream *stream) override;
     HRESULT GetClassId(ClassId *id) override;
 
-    // IClonable: a copy with the use count, handed out as IProfile.
+    // IClonable: a copy (name, curve and use count, on an adjuster site of its own), handed out as
+    // IProfile.
     HRESULT Clone(IUnknown **out) override;
 
     // IKSObject

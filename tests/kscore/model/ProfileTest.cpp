@@ -5,6 +5,11 @@
 #include "kscore/module/ModuleEntry.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/BinInStreamReader.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/IAdjuster.h"
+#include "zaf/interfaces/IAdjusterSite.h"
+#include "zaf/interfaces/IObjectServices.h"
 
 #include <string>
 
@@ -235,6 +240,110 @@ TEST_F(ProfileTest, TheFrameworkRecreatesAProfileFromItsClassId)
     COMPtr<IKSObject> object(read.get(), IKSObject::iid);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetObjectType(), 4);
+}
+
+// The profile's name adjuster, as the property grid, the explorer and the dialogs find it.
+constexpr DWORD kProfileNameAdjuster = 0x80118029;
+
+COMPtr<IAdjuster> NameAdjusterOf(IUnknown *profile)
+{
+    COMPtr<IAdjuster> name;
+    if (COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(profile))
+        site->GetAdjuster(kProfileNameAdjuster, name.put());
+    return name;
+}
+
+TEST_F(ProfileTest, TheNameIsTheTextOfANameAdjusterOnTheProfilesOwnSite)
+{
+    COMPtr<Profile> profile(new Profile(30));
+    IUnknown *unknown = static_cast<IProfile *>(profile.get());
+    struct Face
+    {
+        const char *name;
+        IID iid;
+    };
+    const Face faces[] = {{"IKSObject", IKSObject::iid},
+                          {"IPersistObject", IPersistObject::iid},
+                          {"INameableObject", INameableObject::iid},
+                          {"IAdjusterSite", IAdjusterSite::iid},
+                          {"IProfile", IProfile::iid},
+                          {"IClonable", IClonable::iid}};
+    for (const Face &face : faces)
+    {
+        COMPtr<IUnknown> answered;
+        EXPECT_EQ(unknown->QueryInterface(face.iid, answered.putVoid()), S_OK) << face.name;
+    }
+    COMPtr<IAdjuster> name = NameAdjusterOf(unknown);
+    ASSERT_TRUE(name);
+    ORX::String text;
+    name->GetText(&text);
+    EXPECT_EQ(text, "Straight 0-30%");
+    name->GetName(&text);
+    EXPECT_EQ(text, "Name");
+    // Its object diagnostics name it.
+    auto *diagnostics = dynamic_cast<IObjInfo *>(profile.get());
+    ASSERT_NE(diagnostics, nullptr);
+    const char *diagnostic = nullptr;
+    ASSERT_EQ(diagnostics->GetName(&diagnostic), S_OK);
+    EXPECT_STREQ(diagnostic, "Profile");
+
+    // Copies have a name adjuster of their own on a site of their own.
+    COMPtr<IUnknown> clone;
+    ASSERT_EQ(profile->Clone(clone.put()), S_OK);
+    COMPtr<IProfile> duplicate(profile->Duplicate());
+    for (IUnknown *copy : {clone.get(), static_cast<IUnknown *>(duplicate.get())})
+    {
+        COMPtr<IAdjuster> copied = NameAdjusterOf(copy);
+        ASSERT_TRUE(copied);
+        ASSERT_NE(copied.get(), name.get());
+        copied->SetText(ORX::String("Copy"), 1);
+        name->GetText(&text);
+        EXPECT_EQ(text, "Straight 0-30%");
+        EXPECT_EQ(*QueryAs<INameableObject>(copy)->GetName(), "Copy");
+    }
+}
+
+TEST_F(ProfileTest, ARenameIsUndoneAndRedoneByTheUndoHistory)
+{
+    // The explorer renames through the nameable face, the property grid and dialogs through the adjuster.
+    struct Case
+    {
+        const char *name;
+        IAction *(*rename)(Profile &profile, const ORX::String &to);
+    };
+    const Case cases[] = {
+        {"rename action",
+         [](Profile &profile, const ORX::String &to) {
+             ORX::String name(to);
+             return static_cast<INameableObject &>(profile).MakeRenameAction(&name);
+         }},
+        {"name adjuster",
+         [](Profile &profile, const ORX::String &to) -> IAction * {
+             COMPtr<IAdjuster> name = NameAdjusterOf(static_cast<IProfile *>(&profile));
+             return name ? name->MakeSetTextAction(to, 1) : nullptr;
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IUndoHistory> history = CreateUndoHistory();
+        ASSERT_TRUE(history) << c.name;
+        COMPtr<Profile> profile(new Profile(50));
+        IAction *rename = c.rename(*profile.get(), "Dim half");
+        ASSERT_NE(rename, nullptr) << c.name;
+        history->Execute(rename);
+        EXPECT_EQ(profile->Name(), "Dim half") << c.name;
+        ASSERT_EQ(history->CanUndo(), S_OK) << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(profile->Name(), "Straight 0-50%") << c.name;
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(profile->Name(), "Dim half") << c.name;
+        // The saved record carries the name the history left.
+        HRESULT hr = E_FAIL;
+        COMPtr<Profile> read = ReadOf(SaveOf(*profile.get()), &hr);
+        ASSERT_EQ(hr, S_OK) << c.name;
+        EXPECT_EQ(read->Name(), "Dim half") << c.name;
+        history->Clear();
+    }
 }
 
 } // namespace
