@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -30,9 +31,18 @@ std::string EscapedChoice(const std::string &text)
     return escaped;
 }
 
-bool IsImplCode(int impl)
+bool IsImplCode(long long impl)
 {
-    return (impl >= 0 && impl <= 5) || impl == int(kAttributeCheckSum) || impl == int(kAttributeCheckSum2);
+    return (impl >= 0 && impl <= 5) || impl == kAttributeCheckSum || impl == kAttributeCheckSum2;
+}
+
+// The largest power and DMX offset the text form carries: they are written and read as signed decimal
+// numbers, so a larger one would not read back as itself.
+constexpr long long kLargestTextNumber = 0x7FFFFFFF;
+
+bool FitsText(DWORD value)
+{
+    return value <= kLargestTextNumber;
 }
 
 } // namespace
@@ -58,6 +68,7 @@ HRESULT FixtureClass::WriteText(std::ostream &out)
     line("Compartments", std::to_string(mCompartments));
     line("Id", GuidToString(mId));
     line("GelSize", GelSize(mGelSize).Text().narrow());
+    refused = refused || !FitsText(mPower);
     line("Power", std::to_string(mPower));
     line("Image", mImage.narrow());
     line("Symbol", mSymbol.narrow());
@@ -72,14 +83,18 @@ HRESULT FixtureClass::WriteText(std::ostream &out)
         if (slot.impl == kImplNone)
             continue;
         line(prefix + "Impl", std::to_string(slot.impl));
+        auto dmxLine = [&](DWORD k) {
+            refused = refused || !FitsText(slot.dmx[k]);
+            line(prefix + "DMX" + std::to_string(k), std::to_string(slot.dmx[k]));
+        };
         if (slot.impl <= 3)
-            line(prefix + "DMX0", std::to_string(slot.dmx[0]));
+            dmxLine(0);
         if (slot.impl <= 2)
-            line(prefix + "DMX1", std::to_string(slot.dmx[1]));
+            dmxLine(1);
         if (slot.impl <= 1)
         {
-            line(prefix + "DMX3", std::to_string(slot.dmx[3]));
-            line(prefix + "DMX2", std::to_string(slot.dmx[2]));
+            dmxLine(3);
+            dmxLine(2);
         }
         if (const ADJ::DiscreteData *values = mAttributes.GetNamedValues(type))
             for (LONG i = 0; i < values->Count(); ++i)
@@ -99,9 +114,18 @@ HRESULT FixtureClass::WriteText(std::ostream &out)
 
 HRESULT FixtureClass::ReadProperties(const FixtureTextProperties &properties)
 {
+    // Every number must fit its field: a value that would be cut or wrapped refuses the block.
     const PropertyRecord &general = properties.general;
-    const int compartments = general.GetInt("Compartments", 1);
-    if (compartments < 1 || DWORD(compartments) > kMaxCompartments)
+    long long compartments = 1;
+    if (!general.GetIntInRange("Compartments", 1, 1, kMaxCompartments, &compartments))
+        return E_INVALIDARG;
+    long long power = 0;
+    if (!general.GetIntInRange("Power", 0, 0, kLargestTextNumber, &power))
+        return E_INVALIDARG;
+    ORX::String gelText;
+    const std::optional<GelSize> gelSize =
+        general.GetString("GelSize", gelText) ? GelSize::FromText(gelText) : GelSize(0);
+    if (!gelSize)
         return E_INVALIDARG;
     const double weight = general.GetDouble("Weight", 0.0);
     if (!std::isfinite(weight))
@@ -117,13 +141,21 @@ HRESULT FixtureClass::ReadProperties(const FixtureTextProperties &properties)
         const PropertyRecord &record = properties.attributes[type];
         if (record.IsEmpty())
             continue;
-        const int impl = record.GetRequiredInt("Impl");
-        if (!IsImplCode(impl))
-            return E_INVALIDARG;
         AttributeSlot &slot = *table.Slot(type);
+        // A record without an Impl line (only choices, say) keeps the slot's code: the fresh intensity
+        // stays an 8-bit intensity.
+        long long impl = slot.impl;
+        if (record.Has("Impl") &&
+            (!record.GetIntInRange("Impl", 0, 0, kLargestTextNumber, &impl) || !IsImplCode(impl)))
+            return E_INVALIDARG;
         slot.impl = static_cast<DWORD>(impl);
         for (DWORD i = 0; i < 4; ++i)
-            slot.dmx[i] = static_cast<DWORD>(record.GetInt("DMX" + std::to_string(i), 0));
+        {
+            long long dmx = 0;
+            if (!record.GetIntInRange("DMX" + std::to_string(i), 0, 0, kLargestTextNumber, &dmx))
+                return E_INVALIDARG;
+            slot.dmx[i] = static_cast<DWORD>(dmx);
+        }
         table.SetNamedValues(type, properties.namedValues[type].get());
     }
     if (table.AssignByteOffsets() > kSceneValueBytes)
@@ -135,8 +167,8 @@ HRESULT FixtureClass::ReadProperties(const FixtureTextProperties &properties)
     mCategory.SetText(general.GetString("Cat", text) ? text : ORX::String(), false);
     mWeight.SetDouble(weight, false);
     mCompartments = static_cast<DWORD>(compartments);
-    mGelSize = general.GetString("GelSize", text) ? GelSize(text).value : 0;
-    mPower = static_cast<DWORD>(general.GetInt("Power", 0));
+    mGelSize = gelSize->value;
+    mPower = static_cast<DWORD>(power);
     mId = id;
     mAttributes = table;
     // Names that would lead out of the images or symbols folder are dropped.

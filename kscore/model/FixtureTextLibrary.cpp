@@ -1,7 +1,9 @@
 #include "kscore/model/FixtureTextLibrary.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -36,7 +38,9 @@ std::optional<Choice> ParseChoice(const std::string &rest)
     const char *start = rest.c_str();
     char *end = nullptr;
     const long value = std::strtol(start, &end, 10);
-    if (end == start)
+    // A choice's value is 32 bits, written signed; one that does not fit (signed or not) is no value.
+    if (end == start || value < std::numeric_limits<std::int32_t>::min() ||
+        value > static_cast<long>(std::numeric_limits<std::uint32_t>::max()))
         return std::nullopt;
     std::string::size_type at = static_cast<std::string::size_type>(end - start);
     if (rest.compare(at, 3, ", \"") != 0)

@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <string>
 
-GelSize::GelSize(const ORX::String &text) : value(0)
+std::optional<GelSize> GelSize::FromText(const ORX::String &text)
 {
     const std::string narrow = text.narrow();
     const std::size_t underscore = narrow.find('_');
     if (underscore == std::string::npos)
-        return;
-    const DWORD first = static_cast<DWORD>(LeadingInt(narrow.substr(0, underscore))) & 0xFFFF;
-    const DWORD second = static_cast<DWORD>(LeadingInt(narrow.substr(underscore + 1))) & 0xFFFF;
-    value = first << 16 | second;
+        return GelSize(0);
+    const long long first = LeadingInt64(narrow.substr(0, underscore));
+    const long long second = LeadingInt64(narrow.substr(underscore + 1));
+    constexpr long long kLargest = 0xFFFF;
+    if (first < 0 || first > kLargest || second < 0 || second > kLargest)
+        return std::nullopt;
+    return GelSize(static_cast<DWORD>(first) << 16 | static_cast<DWORD>(second));
 }
 
 ORX::String GelSize::Text() const

@@ -1,5 +1,6 @@
 #include "kscore/lib/util/NumberScan.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <locale.h>
@@ -20,8 +21,9 @@ locale_t ClassicCLocale()
 }
 } // namespace
 
-int LeadingInt(std::string_view text, std::size_t *end)
+long long LeadingInt64(std::string_view text, std::size_t *end)
 {
+    constexpr long long kLimit = 1LL << 62;
     std::size_t i = 0;
     while (i < text.size() && IsCSpace(text[i]))
         ++i;
@@ -33,12 +35,10 @@ int LeadingInt(std::string_view text, std::size_t *end)
     }
     const std::size_t digitsStart = i;
     long long magnitude = 0;
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9')
     {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit)
-            magnitude = limit;
+        const int digit = text[i] - '0';
+        magnitude = magnitude > (kLimit - digit) / 10 ? kLimit : magnitude * 10 + digit;
         ++i;
     }
     if (i == digitsStart)
@@ -49,7 +49,12 @@ int LeadingInt(std::string_view text, std::size_t *end)
     }
     if (end)
         *end = i;
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    return negative ? -magnitude : magnitude;
+}
+
+int LeadingInt(std::string_view text, std::size_t *end)
+{
+    return static_cast<int>(std::clamp<long long>(LeadingInt64(text, end), INT_MIN, INT_MAX));
 }
 
 double LeadingDouble(std::string_view text, std::size_t *end)

@@ -50,6 +50,17 @@ int PropertyRecord::GetInt(const ORX::String &key, int defaultValue) const
     return value ? LeadingInt(value->narrow()) : defaultValue;
 }
 
+bool PropertyRecord::GetIntInRange(const ORX::String &key, long long defaultValue, long long min,
+                                   long long max, long long *out) const
+{
+    const ORX::String *value = Find(key);
+    const long long read = value ? LeadingInt64(value->narrow()) : defaultValue;
+    if (read < min || read > max)
+        return false;
+    *out = read;
+    return true;
+}
+
 double PropertyRecord::GetDouble(const ORX::String &key, double defaultValue) const
 {
     const ORX::String *value = Find(key);

@@ -23,6 +23,10 @@ public:
     bool GetBool(const ORX::String &key, bool *out) const;
     bool GetBool(const ORX::String &key, bool defaultValue = false) const;
     int GetInt(const ORX::String &key, int defaultValue) const;
+    // The value as GetInt reads it, or the default for an absent key; false (out unchanged) when a
+    // present value lies outside min..max, however far: a field never takes a number it cannot hold.
+    bool GetIntInRange(const ORX::String &key, long long defaultValue, long long min, long long max,
+                       long long *out) const;
     double GetDouble(const ORX::String &key, double defaultValue) const;
     // For keys that the record's writer always writes: an absent key reads as an empty value,
     // that is 0.

@@ -204,6 +204,16 @@ TEST_F(FixtureClassTextTest, ABlockThatMakesNoSoundTypeIsRefused)
         {"no compartments", "[\nCompartments = 0\n]\n"},
         {"negative compartments", "[\nCompartments = -4\n]\n"},
         {"weight not a number", "[\nWeight = nan\n]\n"},
+        // Numbers that do not fit their fields are refused, never cut or wrapped.
+        {"negative power", "[\nPower = -3\n]\n"},
+        {"power beyond 31 bits", "[\nPower = 2147483648\n]\n"},
+        {"power beyond every width", "[\nPower = 99999999999999999999999\n]\n"},
+        {"negative DMX offset", "[\nAttributes.Intensity.DMX0 = -10\n]\n"},
+        {"DMX offset beyond 31 bits", "[\nAttributes.Pan.Impl = 1\nAttributes.Pan.DMX3 = 4294967296\n]\n"},
+        {"Impl code beyond 32 bits", "[\nAttributes.Pan.Impl = 4294967298\n]\n"},
+        {"gel size beyond 16 bits", "[\nGelSize = 70000_1\n]\n"},
+        {"negative gel size", "[\nGelSize = 10_-1\n]\n"},
+        {"compartments beyond 32 bits", "[\nCompartments = 4294967297\n]\n"},
     };
     for (const TextCase &c : cases)
     {
@@ -264,6 +274,10 @@ TEST_F(FixtureClassTextTest, TheLibraryReaderNamesWhatStoppedIt)
          "Malformed value line in fixture", 0},
         {"unterminated choice", "[\nAttributes.Gobo.Values.Add (1, \"a)\n]\n",
          "Malformed value line in fixture", 0},
+        {"choice beyond 32 bits", "[\nAttributes.Gobo.Values.Add (4294967296, \"a\")\n]\n",
+         "Malformed value line in fixture", 0},
+        {"choice below 32 bits", "[\nAttributes.Gobo.Values.Add (-2147483649, \"a\")\n]\n",
+         "Malformed value line in fixture", 0},
     };
     for (const ImportCase &c : cases)
     {
@@ -295,6 +309,78 @@ TEST_F(FixtureClassTextTest, ALibraryFileImportsEveryType)
     types.clear();
     EXPECT_TRUE(FAILED(ImportTextFixtureLibrary(path + ".missing", types, &error)));
     EXPECT_EQ(error, "Error encountered opening specified file");
+}
+
+TEST_F(FixtureClassTextTest, AnIntensityGivenOnlyChoicesKeepsItsEightBits)
+{
+    COMPtr<FixtureClass> read = ReadOne("[\r\nAttributes.Intensity.Values.Add (0, \"Off\")\r\n"
+                                        "Attributes.Intensity.Values.Add (255, \"Full\")\r\n]\r\n");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read->Attributes().Slot(kAttributeIntensity), (AttributeSlot{0, kImpl8, {0, 0, 0, 0}}));
+    const ADJ::DiscreteData *choices = read->Attributes().GetNamedValues(kAttributeIntensity);
+    ASSERT_NE(choices, nullptr);
+    EXPECT_EQ(choices->Count(), 2);
+    const std::string text = TextOf(*read.get());
+    EXPECT_NE(text.find("Attributes.Intensity.Impl = 3\r\nAttributes.Intensity.DMX0 = 0\r\n"
+                        "Attributes.Intensity.Values.Add (0, \"Off\")\r\n"
+                        "Attributes.Intensity.Values.Add (255, \"Full\")\r\n"),
+              std::string::npos)
+        << text;
+    COMPtr<FixtureClass> again = ReadOne(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(TextOf(*again.get()), text);
+}
+
+TEST_F(FixtureClassTextTest, NumbersAtTheEdgeOfTheirFieldsReadBackAsThemselves)
+{
+    COMPtr<FixtureClass> read = ReadOne("[\nPower = 2147483647\nGelSize = 65535_1\n"
+                                        "Attributes.Pan.Impl = 1\nAttributes.Pan.DMX2 = 2147483647\n"
+                                        "Attributes.Pan.Values.Add (-2147483648, \"Low\")\n"
+                                        "Attributes.Pan.Values.Add (4294967295, \"High\")\n]\n");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetPower(), 0x7FFFFFFFu);
+    DWORD gel = 0;
+    read->GetGelSize(&gel);
+    EXPECT_EQ(gel, 0xFFFF0001u);
+    EXPECT_EQ(read->Attributes().Slot(kAttributePan)->dmx[2], 0x7FFFFFFFu);
+    EXPECT_EQ(read->Attributes().GetNamedValues(kAttributePan)->GetData(0), 0x80000000u);
+    EXPECT_EQ(read->Attributes().GetNamedValues(kAttributePan)->GetData(1), 0xFFFFFFFFu);
+    const std::string text = TextOf(*read.get());
+    COMPtr<FixtureClass> again = ReadOne(text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(TextOf(*again.get()), text);
+}
+
+TEST_F(FixtureClassTextTest, APowerOrDMXOffsetTheTextCannotCarryIsNotWritten)
+{
+    struct Case
+    {
+        const char *name;
+        void (*damage)(FixtureClass &type);
+        HRESULT written;
+    };
+    const Case cases[] = {
+        {"power of 2^31", [](FixtureClass &type) { type.SetPower(0x80000000); }, E_INVALIDARG},
+        {"DMX0 of -10 as stored", [](FixtureClass &type) { type.Attributes().Slot(1)->dmx[0] = 0xFFFFFFF6; },
+         E_INVALIDARG},
+        {"DMX2 of a 32-bit value",
+         [](FixtureClass &type) {
+             type.Attributes().Slot(3)->impl = kImpl32;
+             type.Attributes().Slot(3)->dmx[2] = 0x80000000;
+         },
+         E_INVALIDARG},
+        // An 8-bit intensity writes no DMX1 line: what that offset holds is not the text's.
+        {"DMX1 of an 8-bit value", [](FixtureClass &type) { type.Attributes().Slot(1)->dmx[1] = 0xFFFFFFFF; },
+         S_OK},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+        c.damage(*type.get());
+        std::ostringstream out;
+        EXPECT_EQ(type->WriteText(out), c.written) << c.name;
+        EXPECT_EQ(out.str().empty(), FAILED(c.written)) << c.name;
+    }
 }
 
 } // namespace

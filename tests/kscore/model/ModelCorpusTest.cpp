@@ -80,6 +80,11 @@ TEST(ModelCorpus, TextLibrariesAreReadOrRefusedAsMarked)
         {"undefined-attribute.txt", false},
         {"end-inside-block.txt", false},
         {"malformed-choice.txt", false},
+        // Blocks the types refuse (numbers that do not fit) and one they read: each reads back as written.
+        {"power-negative.txt", true},
+        {"dmx-offset-negative.txt", true},
+        {"gel-size-beyond-16-bits.txt", true},
+        {"intensity-choices-only.txt", true},
     };
     std::set<std::string> unlisted = Listed("text");
     for (const Case &c : cases)

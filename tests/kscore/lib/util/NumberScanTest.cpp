@@ -38,6 +38,28 @@ TEST(NumberScan, LeadingIntReadsAsAtoiWithoutOverflow)
     }
 }
 
+TEST(NumberScan, LeadingInt64TellsNumbersBeyondThirtyTwoBitsFromThoseWithin)
+{
+    struct Case
+    {
+        const char *text;
+        long long value;
+    };
+    constexpr long long kLimit = 1LL << 62;
+    const Case cases[] = {
+        {"4294967296", 4294967296LL},
+        {"-2147483649", -2147483649LL},
+        {"2147483647", 2147483647LL},
+        {" 12abc", 12},
+        {"x", 0},
+        {"4611686018427387904", kLimit},
+        {"99999999999999999999999999", kLimit},
+        {"-99999999999999999999999999", -kLimit},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LeadingInt64(c.text), c.value) << "text \"" << c.text << "\"";
+}
+
 TEST(NumberScan, LeadingDoubleReadsAsStrtodInTheCLocale)
 {
     struct Case

@@ -71,6 +71,31 @@ TEST(PropertyRecord, NumbersAreReadFromTheStartOfTheValue)
     EXPECT_EQ(name, "Spot 575");
 }
 
+TEST(PropertyRecord, ANumberOutsideItsRangeIsRefusedNotCut)
+{
+    PropertyRecord record;
+    record.Set("Small", "-3");
+    record.Set("Large", "4294967296");
+    record.Set("Huge", "99999999999999999999999");
+    record.Set("Edge", "2147483647");
+    struct Case
+    {
+        const char *key;
+        bool read;
+        long long value;
+    };
+    const Case cases[] = {
+        {"Small", false, 0},        {"Large", false, 0},  {"Huge", false, 0},
+        {"Edge", true, 2147483647}, {"Missing", true, 5},
+    };
+    for (const Case &c : cases)
+    {
+        long long value = 0;
+        EXPECT_EQ(record.GetIntInRange(c.key, 5, 0, 0x7FFFFFFF, &value), c.read) << c.key;
+        EXPECT_EQ(value, c.value) << c.key;
+    }
+}
+
 TEST(PropertyRecord, DoublesReadTheSameUnderAGermanLocale)
 {
     const std::string old = std::setlocale(LC_ALL, nullptr);
