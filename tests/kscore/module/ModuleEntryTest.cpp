@@ -20,6 +20,16 @@
 
 namespace {
 
+// Whether a test of this program has run the core's entry yet: until then the framework knows none of the
+// model's classes. Every test runs the entry through here, so any order of the tests holds.
+bool sEntryRan = false;
+
+HRESULT RunEntry()
+{
+    sEntryRan = true;
+    return RegisterClasses();
+}
+
 TEST(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramework)
 {
     IObjectFactory *factory = TestFramework();
@@ -37,9 +47,10 @@ TEST(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramew
     for (const Case &c : cases)
     {
         COMPtr<IZAFClassObject> none;
-        EXPECT_NE(factory->GetClassObject(c.id, IZAFClassObject::iid, none.putVoid()), S_OK) << c.name;
+        if (!sEntryRan)
+            EXPECT_NE(factory->GetClassObject(c.id, IZAFClassObject::iid, none.putVoid()), S_OK) << c.name;
     }
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(RunEntry(), S_OK);
     for (const Case &c : cases)
     {
         COMPtr<IPersistClassObject> registered;
@@ -61,7 +72,7 @@ TEST(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
 {
     IObjectFactory *factory = TestFramework();
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(RunEntry(), S_OK);
 
     COMPtr<OuterCue> cue(new OuterCue);
     COMPtr<IUnknown> inner;
@@ -105,7 +116,7 @@ template <class T> std::vector<T *> ItemsOf(IContainer *container)
 TEST(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesTheEntryRegistered)
 {
     ASSERT_NE(TestFramework(), nullptr);
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(RunEntry(), S_OK);
     ShowModel show = ShowModel::Create();
     ASSERT_TRUE(show.fixtures && show.compartments && show.plotGroups && show.locations);
     COMPtr<FixtureClass> type(new FixtureClass(0, 1));
