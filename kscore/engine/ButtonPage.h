@@ -3,31 +3,20 @@
 // at position i labelled "Button " and i + 1.
 
 #include "kscore/engine/IKSButton.h"
-#include "kscore/lib/naming/NameableObject.h"
-#include "platform/com/COMPtr.h"
-#include "platform/com/ComObject.h"
-#include "zaf/interfaces/IKSObject.h"
+#include "kscore/engine/NamedPage.h"
 
-class ButtonPage final : public ComObject<NameableObject, IButtonPage, IKSObject>
+class ButtonPage final : public NamedPage<IButtonPage, 11>
 {
 public:
-    static constexpr LONG kObjectType = 11;
-    static constexpr DWORD kButtonCount = 32;
+    static constexpr DWORD kButtonCount = kSlotCount;
 
     // A page of that name with 32 new buttons, no reference yet. Without a framework to make the buttons'
     // container the page has no buttons (GetButtons answers E_FAIL).
     explicit ButtonPage(const ORX::String &name);
 
     // IButtonPage
-    using NameableObject::GetName;
-    HRESULT GetName(ORX::String *out) override;
-    HRESULT GetButtons(IContainer **out) override;
-
-    // IKSObject
-    LONG GetObjectType() override { return kObjectType; }
+    HRESULT GetButtons(IContainer **out) override { return Slots(out); }
 
 private:
     ~ButtonPage() override = default;
-
-    COMPtr<IContainer> mButtons;
 };

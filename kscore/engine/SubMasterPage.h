@@ -1,35 +1,23 @@
 #pragma once
 // A submaster page: a named show object (type 6, "Submaster Page") whose entries hand one scene cue, or
 // nothing, to each of the engine's 32 submasters; entry i belongs to submaster i. Loading the page gives
-// the entries to the submasters. The entries container always holds exactly 32 positions, empty ones
-// included, so an entry index is a submaster index.
+// the entries to the submasters. A new page's entries are all empty.
 
-#include "kscore/lib/naming/NameableObject.h"
+#include "kscore/engine/NamedPage.h"
 #include "kscore/model/ISubMasterPage.h"
-#include "platform/com/COMPtr.h"
-#include "platform/com/ComObject.h"
-#include "zaf/interfaces/IKSObject.h"
 
-class SubMasterPage final : public ComObject<NameableObject, ISubMasterPage, IKSObject>
+class SubMasterPage final : public NamedPage<ISubMasterPage, 6>
 {
 public:
-    static constexpr LONG kObjectType = 6;
-    static constexpr DWORD kEntryCount = 32;
+    static constexpr DWORD kEntryCount = kSlotCount;
 
     // A page of that name with 32 empty entries, no reference yet. Without a framework to make the
     // entries container the page has no entries (GetEntries answers E_FAIL).
-    explicit SubMasterPage(const ORX::String &name);
+    explicit SubMasterPage(const ORX::String &name) : NamedPage(name) {}
 
     // ISubMasterPage
-    using NameableObject::GetName;
-    HRESULT GetName(ORX::String *out) override;
-    HRESULT GetEntries(IContainer **out) override;
-
-    // IKSObject
-    LONG GetObjectType() override { return kObjectType; }
+    HRESULT GetEntries(IContainer **out) override { return Slots(out); }
 
 private:
     ~SubMasterPage() override = default;
-
-    COMPtr<IContainer> mEntries;
 };

@@ -267,10 +267,10 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
 }
 
 // A submaster page that has a name and nothing else.
-class NamedPage final : public ComObject<ISubMasterPage>
+class PageOfName final : public ComObject<ISubMasterPage>
 {
 public:
-    explicit NamedPage(const char *name) : mName(name) {}
+    explicit PageOfName(const char *name) : mName(name) {}
     HRESULT GetName(ORX::String *out) override
     {
         *out = mName;
@@ -313,7 +313,7 @@ TEST_F(EngineContainerActionsTest, TheRemovePageFactoryFindsThePageByNameAndUndo
     const char *names[3] = {"Act 1", "Act 2", "Act 3"};
     for (int i = 0; i < 3; ++i)
     {
-        made[i] = Identity(static_cast<ISubMasterPage *>(new NamedPage(names[i])));
+        made[i] = Identity(static_cast<ISubMasterPage *>(new PageOfName(names[i])));
         ASSERT_EQ(pages->Append(made[i].get()), S_OK);
     }
 
