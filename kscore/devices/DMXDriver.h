@@ -28,7 +28,9 @@ public:
     virtual void GetStatusText(std::uint32_t unused, ORX::String &text) const = 0;
     // One level of the output universe; a channel at or beyond the output count is ignored.
     virtual void SetOutput(std::uint16_t channel, std::uint8_t level) = 0;
-    // The first and one-past-last byte of the output universe.
+    // The first and one-past-last byte of the output universe, into which the engine copies a pass's levels
+    // before Transmit instead of setting them one by one; two nulls for a driver whose levels must go
+    // through SetOutput.
     virtual void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
     // The same for the input universe; two nulls for a driver without input.
     virtual void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;

@@ -1,6 +1,7 @@
 #include "kscore/engine/UniverseWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 void UniverseWriter::ClaimDrivers(const DriverList &drivers)
 {
@@ -18,8 +19,14 @@ void UniverseWriter::Write(const DriverList &drivers, const BYTE *output)
             continue;
         const BYTE *source = output + entry->universe * kDMXUniverseSize;
         const unsigned n = std::min(driver->GetOutputChannelCount(), kDMXUniverseSize);
-        for (unsigned i = 0; i < n; ++i)
-            driver->SetOutput(static_cast<std::uint16_t>(i), source[i]);
+        std::uint8_t *begin = nullptr;
+        std::uint8_t *end = nullptr;
+        driver->GetOutputBuffer(&begin, &end);
+        if (begin && end > begin)
+            std::memcpy(begin, source, std::min<std::size_t>(n, static_cast<std::size_t>(end - begin)));
+        else
+            for (unsigned i = 0; i < n; ++i)
+                driver->SetOutput(static_cast<std::uint16_t>(i), source[i]);
         driver->Transmit();
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Hands each universe of the engine's output to its DMX driver. An entry writes only to a driver that it
 // claimed last (several entries may name one driver; the last claim wins), and only universes 0..7 and at
-// most 512 channels exist. Runs on the engine thread under the refresh lock, as the driver list changes
-// only under that lock.
+// most 512 channels exist. A driver that offers its output buffer gets the universe copied into it at once;
+// one that offers none gets a level at a time. Runs on the engine thread under the refresh lock, as the
+// driver list changes only under that lock.
 
 #include "kscore/devices/DMXDriverRef.h"
 #include "platform/Types.h"

@@ -61,17 +61,23 @@ void TestModulator::SetLevel(BYTE level)
 
 void MemoryDriver::SetOutput(std::uint16_t channel, std::uint8_t level)
 {
+    ++setOutputs;
     if (channel < mOutputs && channel < kDMXUniverseSize)
         mUniverse[channel].store(level, std::memory_order_relaxed);
 }
 
 void MemoryDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    // The plain copy for callers that want the whole universe at once; levels go through SetOutput.
-    for (unsigned i = 0; i < kDMXUniverseSize; ++i)
-        mPlain[i] = Level(i);
-    *begin = mPlain.data();
-    *end = mPlain.data() + std::min<unsigned>(mOutputs, kDMXUniverseSize);
+    *begin = mBuffered ? mBuffer.data() : nullptr;
+    *end = mBuffered ? mBuffer.data() + std::min<unsigned>(mOutputs, kDMXUniverseSize) : nullptr;
+}
+
+void MemoryDriver::Transmit()
+{
+    if (mBuffered)
+        for (unsigned i = 0; i < std::min<unsigned>(mOutputs, kDMXUniverseSize); ++i)
+            mUniverse[i].store(mBuffer[i], std::memory_order_relaxed);
+    ++transmits;
 }
 
 void MemoryDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)

@@ -67,11 +67,16 @@ public:
     std::atomic<int> changes{0};
 };
 
-// A driver whose universe is an array: what the engine wrote and how often it said to transmit.
+// A driver whose universe is an array: what the engine wrote and how often it said to transmit. A buffered
+// driver hands out its output buffer, which the engine writes directly and Transmit publishes; an unbuffered
+// one offers none and takes every level through SetOutput.
 class MemoryDriver : public DMXDriver
 {
 public:
-    explicit MemoryDriver(unsigned outputs = kDMXUniverseSize) : mOutputs(outputs) {}
+    explicit MemoryDriver(unsigned outputs = kDMXUniverseSize, bool buffered = true)
+        : mOutputs(outputs), mBuffered(buffered)
+    {
+    }
     unsigned GetInputChannelCount() const override { return 0; }
     unsigned GetOutputChannelCount() const override { return mOutputs; }
     void GetStatusText(std::uint32_t, ORX::String &text) const override { text = ORX::String(); }
@@ -79,21 +84,24 @@ public:
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
     void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
     void Flush() override {}
-    void Transmit() override { ++transmits; }
+    void Transmit() override;
     void Start() override {}
     void GetSpecString(ORX::String &spec) const override { spec = ORX::String("memory"); }
     void Stop() override {}
 
-    // Read by the test while the engine thread writes: every level is atomic.
+    // Read by the test while the engine thread writes: every level is atomic, and the buffer the engine
+    // writes is the engine thread's alone until Transmit copies it here.
     BYTE Level(unsigned channel) const { return mUniverse[channel].load(std::memory_order_relaxed); }
     std::atomic<int> transmits{0};
+    std::atomic<int> setOutputs{0};
     // The input frame the driver hands out (none while empty); set before a pass reads it.
     std::vector<std::uint8_t> input;
 
 private:
     unsigned mOutputs;
+    bool mBuffered;
     std::array<std::atomic<BYTE>, kDMXUniverseSize> mUniverse{};
-    std::array<BYTE, kDMXUniverseSize> mPlain{};
+    std::array<BYTE, kDMXUniverseSize> mBuffer{};
 };
 
 // A fader that keeps the last level it was set to and how often it was set.

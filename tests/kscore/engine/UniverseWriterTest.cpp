@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class UniverseWriterTest : public ::testing::Test
@@ -33,25 +35,31 @@ TEST_F(UniverseWriterTest, OfTwoEntriesNamingOneDriverOnlyTheLastClaimSends)
     EXPECT_EQ(driver.Level(511), 30 + 511 % 7);
 }
 
-TEST_F(UniverseWriterTest, EachDriverGetsAsManyChannelsAsItHasUpToAUniverse)
+TEST_F(UniverseWriterTest, EachDriverGetsAsManyChannelsAsItHasUpToAUniverseThroughItsBufferWhereItHasOne)
 {
     struct Case
     {
         unsigned outputs;
+        bool buffered;
         int lastWritten;
+        // Levels set one by one: none where the driver hands out its buffer.
+        int setOutputs;
     };
-    const Case cases[] = {{0, -1}, {24, 23}, {512, 511}, {600, 511}};
+    const Case cases[] = {{0, true, -1, 0},       {24, true, 23, 0},     {512, true, 511, 0},
+                          {600, true, 511, 0},    {0, false, -1, 0},     {24, false, 23, 24},
+                          {512, false, 511, 512}, {600, false, 511, 512}};
     for (const Case &c : cases)
     {
-        MemoryDriver driver(c.outputs);
+        SCOPED_TRACE(std::to_string(c.outputs) + (c.buffered ? " buffered outputs" : " unbuffered outputs"));
+        MemoryDriver driver(c.outputs, c.buffered);
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 7));
         UniverseWriter::ClaimDrivers(drivers);
         UniverseWriter::Write(drivers, output.data());
-        EXPECT_EQ(driver.transmits, 1) << c.outputs << " outputs: a driver without channels still transmits";
+        EXPECT_EQ(driver.transmits, 1) << "a driver without channels still transmits";
+        EXPECT_EQ(driver.setOutputs, c.setOutputs);
         for (int i = 0; i < 512; ++i)
-            ASSERT_EQ(driver.Level(i), i <= c.lastWritten ? output[7 * 512 + i] : 0)
-                << c.outputs << " at " << i;
+            ASSERT_EQ(driver.Level(i), i <= c.lastWritten ? output[7 * 512 + i] : 0) << "at " << i;
     }
 }
 
