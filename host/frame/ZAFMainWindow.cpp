@@ -97,10 +97,8 @@ void ZAFMainWindow::Rebuild()
                                        effect)))
         return;
     SetMenuFromTree(*this, *effect.menu.get());
-    // A key is an accelerator: WM_COMMAND with notification code 1, as the system sends it.
-    effect.accelerators.Install(*GetWidget(), [this](DWORD windowId) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(windowId), 1), 0);
-    });
+    // A key sends WM_COMMAND with notification code 1, as the system sends an accelerator's command.
+    effect.accelerators.Install(*this);
 }
 
 bool ZAFMainWindow::CanClose()

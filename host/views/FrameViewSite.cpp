@@ -1,7 +1,7 @@
 #include "host/views/FrameViewSite.h"
 
-#include "host/menus/AcceleratorTable.h"
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/TAcceleratorTable.h"
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QWidget>
@@ -52,8 +52,8 @@ void FrameViewSite::SetupWindow()
     SetupPlacement();
     SetCaption(Caption());
     // The site has no menu bar of its own: the main frame's keys work here as they do in the frame.
-    if (mMainFrame && mMainFrame->GetWidget() && GetWidget())
-        AcceleratorTable::ShareFrameKeys(*GetWidget(), *mMainFrame->GetWidget());
+    if (mMainFrame)
+        TAcceleratorTable::ShareKeys(*this, *mMainFrame);
 }
 
 LRESULT FrameViewSite::EvMDIActivate(WPARAM, LPARAM activated)

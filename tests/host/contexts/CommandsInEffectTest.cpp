@@ -15,8 +15,8 @@
 using namespace contexttest;
 
 namespace {
-// Keys that run a command, by window command id.
-using KeyedCommands = std::map<DWORD, QKeySequence>;
+// Keys that run a command, by window command id: the accelerator's flags and key.
+using KeyedCommands = std::map<DWORD, std::pair<UINT, UINT>>;
 
 class CommandsInEffectTest : public ::testing::Test
 {
@@ -71,13 +71,13 @@ protected:
     static KeyedCommands KeyedOf(const AcceleratorTable &table)
     {
         KeyedCommands keyed;
-        for (const AcceleratorEntry &entry : table.Entries())
-            if (!entry.keys.isEmpty())
-                keyed[entry.windowCommandId] = entry.keys;
+        for (const TAccelerator &entry : table.Entries())
+            if (TAcceleratorTable::HasKey(entry))
+                keyed[entry.command] = {entry.flags, entry.key};
         return keyed;
     }
 
-    static QKeySequence Ctrl(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier, key)); }
+    static std::pair<UINT, UINT> Ctrl(char letter) { return {FCONTROL, static_cast<UINT>(letter)}; }
 
     COMPtr<FakeApplication> application{new FakeApplication};
     COMPtr<IZAFContextClass> contexts{new ZAFContextClass(application.get())};
@@ -172,14 +172,13 @@ TEST_F(CommandsInEffectTest, AContextAddsTheCommandsOfItsChainToTheApplications)
         KeyedCommands keyed;
         std::size_t entries;
     };
-    const KeyedCommands always = {{WindowIdOf(exit), Ctrl(Qt::Key_Q)},
-                                  {WindowIdOf(keyOnly), Ctrl(Qt::Key_N)}};
+    const KeyedCommands always = {{WindowIdOf(exit), Ctrl('Q')}, {WindowIdOf(keyOnly), Ctrl('N')}};
     KeyedCommands childView = always;
-    childView[WindowIdOf(copy)] = Ctrl(Qt::Key_C);
-    childView[WindowIdOf(save)] = Ctrl(Qt::Key_S);
+    childView[WindowIdOf(copy)] = Ctrl('C');
+    childView[WindowIdOf(save)] = Ctrl('S');
     KeyedCommands parentView = always;
-    parentView[WindowIdOf(save)] = Ctrl(Qt::Key_S);
-    parentView[WindowIdOf(other)] = Ctrl(Qt::Key_T);
+    parentView[WindowIdOf(save)] = Ctrl('S');
+    parentView[WindowIdOf(other)] = Ctrl('T');
     // The skeleton's 33 commands, Exit, About, the key-only command and Cascade are always in effect.
     const Case cases[] = {
         {"no context", nullptr, kApplicationOnly, always, 37},

@@ -1,12 +1,15 @@
-// The accelerator table: keys of accelerator words, entries for commands without keys, and the keys
-// installed on a frame.
+// The accelerator table: the window-layer keys of accelerator words, entries for commands without keys,
+// and the keys installed on a frame, pressed as a user presses them.
 
 #include "host/menus/AcceleratorTable.h"
+#include "platform/owl/TApplication.h"
+#include "platform/owl/TFrameWindow.h"
+#include "platform/owl/VirtualKeys.h"
 #include "tests/host/menus/MenuTestSupport.h"
 
 #include <QApplication>
-#include <QShortcut>
-#include <QWidget>
+#include <QDeadlineTimer>
+#include <QTest>
 
 using namespace menutest;
 
@@ -16,75 +19,86 @@ constexpr DWORD kAlt = 4;
 constexpr DWORD kFunctionKey = 8;
 constexpr DWORD kVirtualKey = 0x10;
 
-QKeySequence Keys(Qt::KeyboardModifiers modifiers, Qt::Key key)
+// A frame that keeps the ids and notification codes of the commands it is sent.
+class KeyedFrame : public TFrameWindow
 {
-    return QKeySequence(QKeyCombination(modifiers, key));
-}
+public:
+    KeyedFrame() : TFrameWindow(nullptr, "Keys") {}
+
+    LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override
+    {
+        if (!control)
+            commands.emplace_back(id, notifyCode);
+        return TFrameWindow::EvCommand(id, control, notifyCode);
+    }
+
+    std::vector<std::pair<UINT, UINT>> commands;
+};
 
 class AcceleratorTableTest : public ::testing::Test
 {
-public:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "HostTests";
-        static char *argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            application = std::make_unique<QApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { application.reset(); }
-    static inline std::unique_ptr<QApplication> application;
-
 protected:
-    std::vector<QShortcut *> Installed() const
+    void SetUp() override
     {
-        std::vector<QShortcut *> found;
-        for (QShortcut *shortcut : frame.findChildren<QShortcut *>(AcceleratorTable::InstalledObjectName,
-                                                                   Qt::FindDirectChildrenOnly))
-            found.push_back(shortcut);
-        return found;
+        ASSERT_TRUE(frame.Create());
+        QWidget *widget = frame.GetWidget();
+        widget->show();
+        widget->activateWindow();
+        QDeadlineTimer deadline(5000);
+        while (QApplication::activeWindow() != widget && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(QApplication::activeWindow(), widget);
     }
 
-    QWidget frame;
+    std::vector<std::pair<UINT, UINT>> Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        frame.commands.clear();
+        QTest::keyClick(frame.GetWidget(), key, modifiers);
+        return frame.commands;
+    }
+
+    TApplication application{"hosttests"};
+    KeyedFrame frame;
 };
 } // namespace
 
-TEST(AcceleratorKeysTest, AcceleratorWordsBecomeKeySequences)
+TEST(AcceleratorKeysTest, AcceleratorWordsBecomeWindowLayerKeys)
 {
     struct Case
     {
         const char *name;
         DWORD modifiers;
         DWORD key;
-        QKeySequence expected;
+        UINT flags;
+        UINT expectedKey;
+        bool hasKey;
     };
     const Case cases[] = {
-        {"Ctrl and a letter", kCtrl, 'S', Keys(Qt::ControlModifier, Qt::Key_S)},
-        {"a lower-case letter is upper-cased", kCtrl, 's', Keys(Qt::ControlModifier, Qt::Key_S)},
-        {"Ctrl, Shift and a letter", kCtrl | kShift, 'Z',
-         Keys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)},
-        {"Alt and a letter", kAlt, 'X', Keys(Qt::AltModifier, Qt::Key_X)},
-        {"a character's own key", kCtrl, '-', Keys(Qt::ControlModifier, Qt::Key_Minus)},
-        {"a control code stands for its letter", kCtrl, 1, Keys(Qt::ControlModifier, Qt::Key_A)},
-        {"F1", kFunctionKey, 1, Keys(Qt::NoModifier, Qt::Key_F1)},
-        {"Ctrl and F12", kFunctionKey | kCtrl, 12, Keys(Qt::ControlModifier, Qt::Key_F12)},
-        {"a function key beyond F24", kFunctionKey, 25, QKeySequence()},
-        {"virtual key Delete", kVirtualKey, 0x2E, Keys(Qt::NoModifier, Qt::Key_Delete)},
-        {"virtual key Left with Shift", kVirtualKey | kShift, 0x25, Keys(Qt::ShiftModifier, Qt::Key_Left)},
-        {"virtual key F5", kVirtualKey, 0x74, Keys(Qt::NoModifier, Qt::Key_F5)},
-        {"virtual key of a letter", kVirtualKey | kCtrl, 'N', Keys(Qt::ControlModifier, Qt::Key_N)},
-        {"virtual key of the keypad's plus", kVirtualKey, 0x6B, Keys(Qt::KeypadModifier, Qt::Key_Plus)},
-        {"virtual key of keypad 7", kVirtualKey, 0x67, Keys(Qt::KeypadModifier, Qt::Key_7)},
-        {"virtual key of the minus key", kVirtualKey, 0xBD, Keys(Qt::NoModifier, Qt::Key_Minus)},
-        {"an unknown virtual key", kVirtualKey, 0xFF, QKeySequence()},
-        {"no key", 0, 0, QKeySequence()},
-        {"modifiers without a key", kCtrl, 0, QKeySequence()},
-        {"function key 0", kFunctionKey, 0, QKeySequence()},
-        {"a control character without a letter", kCtrl, 0x1B, QKeySequence()},
+        {"Ctrl and a letter", kCtrl, 'S', FCONTROL, 'S', true},
+        {"a lower-case letter stays a character", kCtrl, 's', FCONTROL, 's', true},
+        {"Ctrl, Shift and a letter", kCtrl | kShift, 'Z', FCONTROL | FSHIFT, 'Z', true},
+        {"Alt and a letter", kAlt, 'X', FALT, 'X', true},
+        {"a control code", kCtrl, 1, FCONTROL, 1, true},
+        {"F1", kFunctionKey, 1, FVIRTKEY, VK_F1, true},
+        {"Ctrl and F12", kFunctionKey | kCtrl, 12, FVIRTKEY | FCONTROL, VK_F1 + 11, true},
+        {"F24", kFunctionKey, 24, FVIRTKEY, VK_F24, true},
+        {"a function key beyond F24", kFunctionKey, 25, 0, 0, false},
+        {"function key 0", kFunctionKey, 0, 0, 0, false},
+        {"virtual key Delete", kVirtualKey, 0x2E, FVIRTKEY, VK_DELETE, true},
+        {"virtual key Left with Shift", kVirtualKey | kShift, 0x25, FVIRTKEY | FSHIFT, VK_LEFT, true},
+        {"virtual key of the keypad's plus", kVirtualKey, 0x6B, FVIRTKEY, VK_ADD, true},
+        {"an unknown virtual key", kVirtualKey, 0xFF, FVIRTKEY, 0xFF, false},
+        {"no key", 0, 0, 0, 0, false},
+        {"modifiers without a key", kCtrl, 0, 0, 0, false},
+        {"a control character without a letter", kCtrl, 0x1B, FCONTROL, 0x1B, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AcceleratorTable::KeysOf(c.modifiers, c.key), c.expected)
-            << c.name << ": " << AcceleratorTable::KeysOf(c.modifiers, c.key).toString().toStdString();
+    {
+        const TAccelerator keys = AcceleratorTable::KeysOf(c.modifiers, c.key);
+        EXPECT_EQ(keys.flags, c.flags) << c.name;
+        EXPECT_EQ(keys.key, c.expectedKey) << c.name;
+        EXPECT_EQ(TAcceleratorTable::HasKey(keys), c.hasKey) << c.name;
+    }
 }
 
 TEST(AcceleratorKeysTest, EveryCommandGetsAnEntryAlsoWithoutKeys)
@@ -93,10 +107,11 @@ TEST(AcceleratorKeysTest, EveryCommandGetsAnEntryAlsoWithoutKeys)
     table.Add('S' << 16 | kCtrl, 4000);
     table.Add(0, 4004);
     ASSERT_EQ(table.Entries().size(), 2u);
-    EXPECT_EQ(table.Entries()[0].windowCommandId, 4000u);
-    EXPECT_EQ(table.Entries()[0].keys, Keys(Qt::ControlModifier, Qt::Key_S));
-    EXPECT_EQ(table.Entries()[1].windowCommandId, 4004u);
-    EXPECT_TRUE(table.Entries()[1].keys.isEmpty());
+    EXPECT_EQ(table.Entries()[0].command, 4000u);
+    EXPECT_EQ(table.Entries()[0].flags, FCONTROL);
+    EXPECT_EQ(table.Entries()[0].key, static_cast<UINT>('S'));
+    EXPECT_EQ(table.Entries()[1].command, 4004u);
+    EXPECT_FALSE(TAcceleratorTable::HasKey(table.Entries()[1]));
 }
 
 TEST_F(AcceleratorTableTest, InstalledKeysRunTheirWindowCommandIdsAndTheFirstCommandKeepsSharedKeys)
@@ -104,38 +119,17 @@ TEST_F(AcceleratorTableTest, InstalledKeysRunTheirWindowCommandIdsAndTheFirstCom
     AcceleratorTable table;
     table.Add('S' << 16 | kCtrl, 4000);
     table.Add(0, 4004);
-    table.Add('S' << 16 | kCtrl, 4008);
+    table.Add('s' << 16 | kCtrl, 4008);
     table.Add(5 << 16 | kFunctionKey, 4012);
-    std::vector<DWORD> ran;
-    table.Install(frame, [&ran](DWORD id) { ran.push_back(id); });
+    table.Install(frame);
 
-    const std::vector<QShortcut *> installed = Installed();
-    ASSERT_EQ(installed.size(), 2u);
-    EXPECT_EQ(installed[0]->key(), Keys(Qt::ControlModifier, Qt::Key_S));
-    EXPECT_EQ(installed[1]->key(), Keys(Qt::NoModifier, Qt::Key_F5));
-    emit installed[1]->activated();
-    emit installed[0]->activated();
-    EXPECT_EQ(ran, (std::vector<DWORD>{4012, 4000}));
-}
+    using Commands = std::vector<std::pair<UINT, UINT>>;
+    EXPECT_EQ(Press(Qt::Key_F5, Qt::NoModifier), (Commands{{4012, 1}}));
+    EXPECT_EQ(Press(Qt::Key_S, Qt::ControlModifier), (Commands{{4000, 1}}));
 
-TEST_F(AcceleratorTableTest, InstallingAgainReplacesOnlyTheTablesKeys)
-{
-    auto *own = new QShortcut(Keys(Qt::ControlModifier, Qt::Key_Q), &frame);
-    AcceleratorTable first;
-    first.Add('S' << 16 | kCtrl, 4000);
-    first.Add('O' << 16 | kCtrl, 4004);
-    first.Install(frame, [](DWORD) {});
-    ASSERT_EQ(Installed().size(), 2u);
-
-    AcceleratorTable second;
-    second.Add('P' << 16 | kCtrl, 4008);
-    std::vector<DWORD> ran;
-    second.Install(frame, [&ran](DWORD id) { ran.push_back(id); });
-    const std::vector<QShortcut *> installed = Installed();
-    ASSERT_EQ(installed.size(), 1u);
-    EXPECT_EQ(installed[0]->key(), Keys(Qt::ControlModifier, Qt::Key_P));
-    emit installed[0]->activated();
-    EXPECT_EQ(ran, (std::vector<DWORD>{4008}));
-    EXPECT_EQ(frame.findChildren<QShortcut *>(Qt::FindDirectChildrenOnly).size(), 2);
-    EXPECT_EQ(own->parent(), &frame);
+    AcceleratorTable next;
+    next.Add('P' << 16 | kCtrl, 4016);
+    next.Install(frame);
+    EXPECT_TRUE(Press(Qt::Key_S, Qt::ControlModifier).empty());
+    EXPECT_EQ(Press(Qt::Key_P, Qt::ControlModifier), (Commands{{4016, 1}}));
 }
