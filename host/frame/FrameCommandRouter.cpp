@@ -3,13 +3,9 @@
 #include "host/frame/CommandEnabler.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/TextFieldCommands.h"
 #include "zaf/client/ShortcutKey.h"
 #include "zaf/interfaces/IZAFCommand.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 FrameCommandRouter::FrameCommandRouter(IZAFCommandClass *commands) : mCommands(commands)
 {
@@ -38,32 +34,17 @@ bool FrameCommandRouter::isEditCommand(DWORD messageId)
            messageId == EditCommandMessage::Paste;
 }
 
-QWidget *FrameCommandRouter::FocusedTextField()
+HWND FrameCommandRouter::FocusedTextField()
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
-        qobject_cast<QPlainTextEdit *>(focus))
-        return focus;
-    return nullptr;
+    return GetFocusedTextField();
 }
 
 namespace {
-void runEditCommand(QWidget *field, DWORD messageId)
+TextFieldCommand textFieldCommandOf(DWORD messageId)
 {
-    const auto act = [messageId](auto *edit) {
-        if (messageId == EditCommandMessage::Cut)
-            edit->cut();
-        else if (messageId == EditCommandMessage::Copy)
-            edit->copy();
-        else
-            edit->paste();
-    };
-    if (auto *line = qobject_cast<QLineEdit *>(field))
-        act(line);
-    else if (auto *text = qobject_cast<QTextEdit *>(field))
-        act(text);
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
-        act(plain);
+    if (messageId == EditCommandMessage::Cut)
+        return TextFieldCommand::Cut;
+    return messageId == EditCommandMessage::Copy ? TextFieldCommand::Copy : TextFieldCommand::Paste;
 }
 } // namespace
 
@@ -75,9 +56,9 @@ bool FrameCommandRouter::Execute(UINT windowId)
     const DWORD messageId = messageIdOf(commandId);
     if (isEditCommand(messageId))
     {
-        if (QWidget *field = FocusedTextField())
+        if (HWND field = FocusedTextField())
         {
-            runEditCommand(field, messageId);
+            RunTextFieldCommand(field, textFieldCommandOf(messageId));
             return true;
         }
     }

@@ -8,7 +8,6 @@
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 
-class QWidget;
 class TCommandEnabler;
 struct IZAFCommandClass;
 
@@ -44,7 +43,7 @@ public:
     ORX::String HintText(UINT windowId, int hintType) const;
 
     // The text field with the keyboard focus that takes Cut, Copy and Paste, or null.
-    static QWidget *FocusedTextField();
+    static HWND FocusedTextField();
 
 private:
     DWORD messageIdOf(DWORD commandId) const;

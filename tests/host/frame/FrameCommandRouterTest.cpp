@@ -5,6 +5,7 @@
 #include "host/frame/FrameCommandRouter.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/WindowHandles.h"
 #include "tests/host/app/AppTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IZAFCommand.h"
@@ -168,7 +169,7 @@ TEST_F(FrameCommandRouterTest, CopyWithTheFocusInATextFieldCopiesItsSelection)
     field.setFocus();
     QApplication::processEvents();
     field.selectAll();
-    ASSERT_EQ(FrameCommandRouter::FocusedTextField(), &field);
+    ASSERT_EQ(FrameCommandRouter::FocusedTextField(), HandleFromWidget(&field));
 
     QGuiApplication::clipboard()->setText("before");
     EXPECT_TRUE(router.Execute(windowId));
