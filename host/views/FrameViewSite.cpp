@@ -1,10 +1,8 @@
 #include "host/views/FrameViewSite.h"
 
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/FullScreen.h"
 #include "platform/owl/TAcceleratorTable.h"
-
-#include <QtGui/QScreen>
-#include <QtWidgets/QWidget>
 
 // clang-format off
 EventTableEntry FrameViewSite::sEventTable[] = {
@@ -88,29 +86,20 @@ LRESULT FrameViewSite::EvGetMinMaxInfo(WPARAM, LPARAM lParam)
 
 LRESULT FrameViewSite::EvFullScreen(WPARAM wParam, LPARAM)
 {
-    QWidget *widget = GetWidget();
-    if (!widget)
+    if (!IsCreated())
         return 1;
     if (wParam == 1 && !mFullScreen)
     {
         mFullScreen = true;
         mSavedStyle = Attr.Style;
-        // The frame's inner geometry, which is what comes back exactly.
-        const QRect saved = widget->geometry();
-        mSavedRect =
-            TRect(saved.left(), saved.top(), saved.left() + saved.width(), saved.top() + saved.height());
-        const QRect monitor = widget->screen()->geometry();
         Attr.Style = WS_VISIBLE;
-        widget->setWindowFlag(Qt::FramelessWindowHint, true);
-        widget->setGeometry(monitor);
-        widget->show();
+        // The frame's inner rectangle, which is what comes back exactly.
+        mSavedRect = EnterFullScreen(GetHandle());
     }
     else if (wParam != 1 && mFullScreen)
     {
         Attr.Style = mSavedStyle;
-        widget->setWindowFlag(Qt::FramelessWindowHint, false);
-        widget->setGeometry(mSavedRect.left, mSavedRect.top, mSavedRect.Width(), mSavedRect.Height());
-        widget->show();
+        LeaveFullScreen(GetHandle(), mSavedRect);
         mFullScreen = false;
     }
     return 1;

@@ -3,12 +3,10 @@
 #include "host/views/TrackedWindows.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/interfaces/IDocument.h"
-
-#include <QtCore/QPoint>
-#include <QtWidgets/QWidget>
 
 #include <memory>
 
@@ -70,12 +68,11 @@ void PersistentWndAlias::OnExitSizeMove()
     if (!(mContext.flags & kWindowScreenCoordinates))
     {
         // Into the client coordinates of the parent; a window without a parent keeps screen coordinates.
-        QWidget *widget = WidgetFromHandle(mWindow);
-        if (QWidget *parent = widget ? widget->parentWidget() : nullptr)
+        if (HWND parent = ::GetParent(mWindow))
         {
-            const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
-            rect = TRect(rect.left - origin.x(), rect.top - origin.y(), rect.right - origin.x(),
-                         rect.bottom - origin.y());
+            const TPoint origin = ClientToScreen(parent, TPoint(0, 0));
+            rect = TRect(rect.left - origin.x, rect.top - origin.y, rect.right - origin.x,
+                         rect.bottom - origin.y);
         }
     }
     BinStruct record(ViewWindowMessage::MoveRecord);

@@ -2,11 +2,9 @@
 
 #include "platform/ComRuntime.h"
 #include "platform/com/COMPtr.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/FrameworkCache.h"
-
-#include <QtCore/QPoint>
-#include <QtWidgets/QWidget>
 
 namespace {
 constexpr DWORD kShowMinimised = 1;
@@ -102,10 +100,9 @@ void SitePlacement::SetupPlacement()
 TPoint SitePlacement::StoredCorner() const
 {
     const TRect rect = mWindow.GetWindowRect();
-    QWidget *widget = mWindow.GetWidget();
-    QWidget *parent = widget ? widget->parentWidget() : nullptr;
+    const HWND parent = ::GetParent(mWindow.GetHandle());
     if (!parent || (mContext.flags & kWindowScreenCoordinates))
         return rect.TopLeft();
-    const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
-    return TPoint(rect.left - origin.x(), rect.top - origin.y());
+    const TPoint origin = ClientToScreen(parent, TPoint(0, 0));
+    return TPoint(rect.left - origin.x, rect.top - origin.y);
 }

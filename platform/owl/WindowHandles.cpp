@@ -133,6 +133,12 @@ bool IsWindow(HWND window)
     return WidgetFromHandle(window) != nullptr;
 }
 
+HWND GetParent(HWND window)
+{
+    QWidget *widget = WidgetFromHandle(window);
+    return widget ? HandleFromWidget(widget->parentWidget()) : nullptr;
+}
+
 HWND GetFocus()
 {
     return HandleFromWidget(QApplication::focusWidget());

@@ -18,6 +18,10 @@ TWindow *GetWindowPtr(HWND window);
 // The window object that owns the widget or, for a control, the nearest window that contains it.
 TWindow *WindowFromWidget(QWidget *widget);
 bool IsWindow(HWND window);
+// The handle of the widget that the window's widget sits in, whose client origin places the window: a
+// child's parent window (an MDI child's is its client's area), an owned top-level window's owner. Null
+// for a top-level window without an owner and for a stale handle.
+HWND GetParent(HWND window);
 
 // The handle of the widget with the keyboard focus, or null.
 HWND GetFocus();
