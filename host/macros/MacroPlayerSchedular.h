@@ -1,12 +1,10 @@
 #pragma once
 // What drives the macro player: a source of ticks with a settable period, a millisecond tick count
-// and the Esc key. The program uses a Qt timer, the monotonic clock and the keyboard; tests step
-// each by hand.
+// and the Esc key. The program uses a timer of the event loop, the monotonic clock and the keyboard;
+// tests step each by hand.
 
 #include "platform/Types.h"
-
-#include <QObject>
-#include <QTimer>
+#include "platform/owl/IntervalTimer.h"
 
 #include <functional>
 #include <memory>
@@ -36,35 +34,18 @@ public:
     static constexpr DWORD kStartInterval = 200;
     explicit MacroPlayerSchedular(MacroTickFunction tick);
     void SetInterval(DWORD milliseconds) override;
-    bool IsActive() const { return mTimer.isActive(); }
-    int Interval() const { return mTimer.interval(); }
+    bool IsActive() const { return mTimer.IsActive(); }
+    int Interval() const { return static_cast<int>(mTimer.Interval()); }
 
 private:
-    QTimer mTimer;
+    IntervalTimer mTimer;
 };
 
 std::unique_ptr<IMacroTickSource> MakeMacroPlayerSchedular(MacroTickFunction tick);
 // The monotonic clock in milliseconds, truncated to 32 bits.
 DWORD MacroTickCount();
 
-// Watches the application's key events for Esc. A window system does not tell a program whether a
-// key is down while the program does not have the keyboard focus, so Esc counts only when pressed in
-// one of this program's windows. The program's player uses one watcher, made on first use.
-class EscapeKeyWatcher final : public QObject
-{
-public:
-    // Watches the application that runs now (none: nothing is seen).
-    EscapeKeyWatcher();
-    static EscapeKeyWatcher &Instance();
-    // Down now, or pressed since the last query; the "pressed" memory is cleared.
-    bool Query();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    bool mDown = false;
-    bool mPressedSinceQuery = false;
-};
-
+// Whether Esc is down or was pressed since the last query. A window system does not tell a program
+// whether a key is down while the program does not have the keyboard focus, so Esc counts only when
+// pressed in one of this program's windows, from the first query on.
 bool QueryEscapeKey();

@@ -1,6 +1,7 @@
 #include "host/macros/MacroRecorder.h"
 
-#include <QGuiApplication>
+#include "platform/owl/AsyncKeyState.h"
+#include "platform/owl/VirtualKeys.h"
 
 namespace {
 constexpr DWORD kInitialStackCapacity = 32;
@@ -9,9 +10,7 @@ constexpr DWORD kIdleDepth = 0xFFFFFFFF;
 
 bool IsShiftKeyDown()
 {
-    if (!qGuiApp)
-        return false;
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    return GetAsyncKeyState(VK_SHIFT) < 0;
 }
 
 MacroRecorder::MacroRecorder(ShiftKeyQuery shiftDown)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <map>
@@ -553,14 +553,14 @@ protected:
     void SetUp() override
     {
         if (!QCoreApplication::instance())
-            mApplication = std::make_unique<QCoreApplication>(mArgc, mArgv);
+            mApplication = std::make_unique<QGuiApplication>(mArgc, mArgv);
     }
 
 private:
     int mArgc = 1;
     char mName[8] = "test";
     char *mArgv[2] = {mName, nullptr};
-    std::unique_ptr<QCoreApplication> mApplication;
+    std::unique_ptr<QGuiApplication> mApplication;
 };
 
 TEST_F(QtDrivenTest, TheSchedularStartsAtItsPaceAndStopsOnTheStopValue)
@@ -575,25 +575,24 @@ TEST_F(QtDrivenTest, TheSchedularStartsAtItsPaceAndStopsOnTheStopValue)
     EXPECT_FALSE(schedular.IsActive());
 }
 
-TEST_F(QtDrivenTest, TheEscWatcherRemembersAPressUntilAsked)
+TEST_F(QtDrivenTest, TheEscQueryRemembersAPressUntilAsked)
 {
-    EscapeKeyWatcher watcher;
     QObject receiver;
-    EXPECT_FALSE(watcher.Query());
+    EXPECT_FALSE(QueryEscapeKey());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&receiver, &press);
-    EXPECT_TRUE(watcher.Query());
+    EXPECT_TRUE(QueryEscapeKey());
     QCoreApplication::sendEvent(&receiver, &release);
-    EXPECT_FALSE(watcher.Query());
+    EXPECT_FALSE(QueryEscapeKey());
 
     QCoreApplication::sendEvent(&receiver, &press);
     QCoreApplication::sendEvent(&receiver, &release);
-    EXPECT_TRUE(watcher.Query());
-    EXPECT_FALSE(watcher.Query());
+    EXPECT_TRUE(QueryEscapeKey());
+    EXPECT_FALSE(QueryEscapeKey());
 
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&receiver, &other);
-    EXPECT_FALSE(watcher.Query());
+    EXPECT_FALSE(QueryEscapeKey());
 }
 } // namespace
