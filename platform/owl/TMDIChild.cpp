@@ -191,7 +191,7 @@ QWidget *TMDIChild::CreateWidget(QWidget *parent, Qt::WindowFlags)
         QSize room = area ? area->viewport()->size() : parent->size();
         window->resize(std::max(room.width() * 2 / 3, 1), std::max(room.height() * 2 / 3, 1));
     }
-    mNormalRect = window->geometry();
+    RememberNormalRect(window->geometry());
     return window;
 }
 
@@ -216,13 +216,12 @@ bool TMDIChild::IsMinimized() const
 
 TRect TMDIChild::GetNormalRect() const
 {
-    return {mNormalRect.left(), mNormalRect.top(), mNormalRect.left() + mNormalRect.width(),
-            mNormalRect.top() + mNormalRect.height()};
+    return mNormalRect;
 }
 
 void TMDIChild::SetNormalRect(const TRect &rect)
 {
-    mNormalRect = QRect(rect.left, rect.top, rect.Width(), rect.Height());
+    mNormalRect = rect;
     if (!GetWidget())
     {
         Attr.X = rect.left;
@@ -233,12 +232,13 @@ void TMDIChild::SetNormalRect(const TRect &rect)
     }
     // A maximised or minimised child takes the rectangle when it is restored.
     if (!IsMaximized() && !IsMinimized())
-        GetWidget()->setGeometry(mNormalRect);
+        GetWidget()->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void TMDIChild::RememberNormalRect(const QRect &geometry)
 {
-    mNormalRect = geometry;
+    mNormalRect = {geometry.left(), geometry.top(), geometry.left() + geometry.width(),
+                   geometry.top() + geometry.height()};
 }
 
 void TMDIChild::Destroy(int retVal)

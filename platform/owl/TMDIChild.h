@@ -10,8 +10,7 @@
 
 #include "platform/owl/TFrameWindow.h"
 
-#include <QRect>
-
+class QRect;
 class TMDIClient;
 
 class TMDIChild : public TFrameWindow
@@ -43,6 +42,6 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    QRect mNormalRect;
+    TRect mNormalRect;
     bool mDeleting = false;
 };
