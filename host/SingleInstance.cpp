@@ -1,6 +1,6 @@
 #include "host/SingleInstance.h"
 
-#include "host/CommandLineFiles.h"
+#include "host/documents/CommandLineFiles.h"
 
 #include <QByteArray>
 #include <QLocalServer>

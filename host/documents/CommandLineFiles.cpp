@@ -1,4 +1,4 @@
-#include "host/CommandLineFiles.h"
+#include "host/documents/CommandLineFiles.h"
 
 #include "platform/FileFind.h"
 

@@ -1,9 +1,9 @@
 #include "host/frame/ZAFMainWindow.h"
 
-#include "host/OpenDocumentsList.h"
 #include "host/contexts/CommandsInEffect.h"
 #include "host/contexts/CurrentContext.h"
 #include "host/contexts/ZAFContextClass.h"
+#include "host/documents/OpenDocumentsList.h"
 #include "host/frame/FramePlacement.h"
 #include "host/frame/NotificationObserver.h"
 #include "host/frame/OpenDocumentPaths.h"

@@ -1,10 +1,10 @@
 #include "host/framework/ZAFFramework.h"
 
-#include "host/CommandLineFiles.h"
-#include "host/OpenDocumentsList.h"
 #include "host/app/CustomApp.h"
 #include "host/clipboard/DataObjectBaseClass.h"
 #include "host/contexts/ZAFContextClass.h"
+#include "host/documents/CommandLineFiles.h"
+#include "host/documents/OpenDocumentsList.h"
 #include "host/extensions/ExtensionManager.h"
 #include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"

@@ -1,4 +1,4 @@
-#include "host/CommandLineFiles.h"
+#include "host/documents/CommandLineFiles.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/OpenDocumentsList.h"
+#include "host/documents/OpenDocumentsList.h"
 #include "platform/Profile.h"
 #include "tests/common/TestSupport.h"
 

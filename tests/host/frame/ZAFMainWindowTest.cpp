@@ -2,7 +2,7 @@
 // to their handlers and enabled by them, the placement in "Position", the open document files written
 // to "ZAF.ini" when it closes, power queries, dropped files and the context it follows.
 
-#include "host/OpenDocumentsList.h"
+#include "host/documents/OpenDocumentsList.h"
 #include "host/frame/FramePlacement.h"
 #include "tests/host/frame/FrameTestSupport.h"
 #include "zaf/interfaces/IZAFContext.h"

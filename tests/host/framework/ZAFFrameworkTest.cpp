@@ -5,7 +5,7 @@
 
 #include "host/framework/ZAFFramework.h"
 #include "host/BootLogRegistration.h"
-#include "host/OpenDocumentsList.h"
+#include "host/documents/OpenDocumentsList.h"
 #include "host/frame/OpenDocumentPaths.h"
 #include "host/ui/ApplicationUI.h"
 #include "platform/RunningObjects.h"
