@@ -5,6 +5,9 @@
 
 Prints one line per forbidden include, "<file>:<line>: <layer> may not include <header> (<its layer>)",
 and exits 1 when there is any; a file in a folder that the table does not name is reported as well.
+A folder that may not use Qt (or its widgets) may not get it through the headers of a folder that may
+either: a header that passes Qt on, itself or through the headers it includes, is reported where such a
+folder includes it, "... may not include <header>, which passes on <Qt header> (Qt)".
 Build folders (any folder holding a CMakeCache.txt) and hidden folders are skipped.
 """
 
@@ -22,6 +25,9 @@ PSEUDO = {QT, QT_WIDGETS}
 ANYTHING = "*"
 # Qt's modules whose headers count as QtWidgets: printing dialogs stand on the widgets.
 WIDGET_MODULES = ("QtWidgets", "QtPrintSupport", "QtOpenGLWidgets", "QtMultimediaWidgets")
+# The Qt headers that a header may pass on to folders without Qt: the enums of namespace Qt, which the
+# window layer's window class names in its widget-making hook; they declare no class.
+PASSED_ON = {"QtCore/qnamespace.h"}
 
 
 class TableError(Exception):
@@ -133,11 +139,49 @@ def target_of(header, bracket, including, root, folders, qt):
     return (qt.kind(header) if bracket == "<" else None), header
 
 
+def includes_of(path, root):
+    """The includes of a file: (line number, bracket, header) in file order."""
+    found = []
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if match:
+                found.append((number, *match.groups()))
+    return found
+
+
+class PassedOn:
+    """The Qt headers that the tree's headers bring in, themselves or through the tree's headers they
+    include: for each header, a set of (QT or QT_WIDGETS, Qt header)."""
+
+    def __init__(self, root, folders, qt):
+        self.root = root
+        self.folders = folders
+        self.qt = qt
+        self.known = {}
+
+    def of(self, path):
+        if path in self.known:
+            return self.known[path]
+        self.known[path] = set()  # an include cycle ends here
+        brought = set()
+        for _, bracket, header in includes_of(path, self.root):
+            target, shown = target_of(header, bracket, path, self.root, self.folders, self.qt)
+            if target in PSEUDO:
+                if header not in PASSED_ON:
+                    brought.add((target, header))
+            elif target is not None and os.path.isfile(os.path.join(self.root, shown)):
+                brought |= self.of(shown)
+        self.known[path] = brought
+        return brought
+
+
 def check(root, table, qt_include=None):
     """Answers the list of faults, each "<file>:<line>: <text>"."""
     order, uses = read_table(table)
     allowed = allowed_sets(uses)
     qt = QtHeaders(qt_include)
+    passed_on = PassedOn(root, order, qt)
     faults = []
     for path in source_files(root):
         layer = layer_of(path, order)
@@ -145,17 +189,21 @@ def check(root, table, qt_include=None):
             faults.append(f"{path}:1: no layer holds this folder; give it a line in {os.path.basename(table)}")
             continue
         reach = allowed[layer]
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            for number, line in enumerate(source, 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                bracket, header = match.groups()
-                target, shown = target_of(header, bracket, path, root, order, qt)
-                if target is None or target in reach or ANYTHING in reach:
-                    continue
-                quoted = f'"{header}"' if bracket == '"' else f"<{header}>"
+        for number, bracket, header in includes_of(path, root):
+            target, shown = target_of(header, bracket, path, root, order, qt)
+            quoted = f'"{header}"' if bracket == '"' else f"<{header}>"
+            if target is None or ANYTHING in reach:
+                continue
+            if target not in reach:
                 faults.append(f"{path}:{number}: {layer} may not include {quoted} ({target})")
+                continue
+            if target in PSEUDO or target == layer or not os.path.isfile(os.path.join(root, shown)):
+                continue
+            # A header of a folder that may use Qt passes it on to a folder that may not.
+            for kind, passed in sorted(passed_on.of(shown)):
+                if kind not in reach and kind in allowed[target]:
+                    faults.append(f"{path}:{number}: {layer} may not include {quoted}, which passes on "
+                                  f"<{passed}> ({kind})")
     return faults
 
 

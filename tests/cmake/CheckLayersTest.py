@@ -61,7 +61,7 @@ class PlantedTree(unittest.TestCase):
             ("zafcore/core/Server.cpp", '#include "kscore/lib/util/Thread.h"',
              'zafcore/core/Server.cpp:2: zafcore may not include "kscore/lib/util/Thread.h" (kscore/lib)'),
             ("zaf/client/Doc.cpp", '#include "host/app/Main.h"',
-             'zaf/client/Doc.cpp:2: zaf/client may not include "host/app/Main.h" (host)'),
+             'zaf/client/Doc.cpp:2: zaf/client may not include "host/app/Main.h" (host/app)'),
             ("zaf/client/View.cpp", '#include "platform/owl/TWindow.h"',
              'zaf/client/View.cpp:2: zaf/client may not include "platform/owl/TWindow.h" (platform/owl)'),
             ("zaf/client/Text.cpp", "#include <QString>",
@@ -73,7 +73,21 @@ class PlantedTree(unittest.TestCase):
             ("kscore/lib/util/Timer.cpp", '#include "kscore/model/Fixture.h"',
              'kscore/lib/util/Timer.cpp:2: kscore/lib may not include "kscore/model/Fixture.h" (kscore/model)'),
             ("host/app/Main.cpp", '#include "tests/common/TestSupport.h"',
-             'host/app/Main.cpp:2: host may not include "tests/common/TestSupport.h" (tests)'),
+             'host/app/Main.cpp:2: host/app may not include "tests/common/TestSupport.h" (tests)'),
+            ("host/menus/OwlMenu.cpp", "#include <QMenuBar>",
+             "host/menus/OwlMenu.cpp:2: host/menus may not include <QMenuBar> (QtWidgets)"),
+            ("host/frame/Router.cpp", "#include <QApplication>",
+             "host/frame/Router.cpp:2: host/frame may not include <QApplication> (QtWidgets)"),
+            ("host/views/Site.cpp", "#include <QtGui/QScreen>",
+             "host/views/Site.cpp:2: host/views may not include <QtGui/QScreen> (Qt)"),
+            ("host/clipboard/Offer.h", "#include <QMimeData>",
+             "host/clipboard/Offer.h:2: host/clipboard may not include <QMimeData> (Qt)"),
+            ("host/macros/Player.h", "#include <QTimer>",
+             "host/macros/Player.h:2: host/macros may not include <QTimer> (Qt)"),
+            ("host/app/Application.cpp", "#include <QApplication>",
+             "host/app/Application.cpp:2: host/app may not include <QApplication> (QtWidgets)"),
+            ("host/frame/Frame.cpp", '#include "host/HostMain.h"',
+             'host/frame/Frame.cpp:2: host/frame may not include "host/HostMain.h" (host)'),
         ]
         for path, include, expected in cases:
             with self.subTest(path=path, include=include):
@@ -93,7 +107,9 @@ class PlantedTree(unittest.TestCase):
             ("kscore/windows/PatchWindow.cpp", '#include "kscore/engine/Fader.h"'),
             ("zaf/client/windows/Site.cpp", '#include "platform/owl/TWindow.h"'),
             ("platform/Storage.h", '#include "platform/com/ComPart.h"'),
-            ("host/app/Main.cpp", "#include <QApplication>"),
+            ("host/HostMain.cpp", "#include <QApplication>"),
+            ("host/SingleInstance.cpp", "#include <QLocalServer>"),
+            ("host/frame/ZAFMainWindow.cpp", '#include "platform/owl/TMDIFrame.h"'),
             ("host/config/SystemConfig.cpp", '#include "zaf/client/ClientLibrary.h"'),
             ("tests/kscore/model/FixtureTest.cpp", '#include "host/app/Main.h"'),
             ("tests/kscore/model/FixtureTest.cpp", "#include <QWidget>"),
@@ -109,6 +125,27 @@ class PlantedTree(unittest.TestCase):
             self.faults({"kscore/model/Fixture.cpp": '#include "../views/CueView.h"\n',
                          "kscore/views/CueView.h": "#pragma once\n"}),
             ['kscore/model/Fixture.cpp:1: kscore/model may not include "../views/CueView.h" (kscore/views)'])
+
+    def test_a_header_that_passes_qt_on_counts_where_a_folder_without_qt_includes_it(self):
+        files = {
+            "platform/owl/TBar.h": "#pragma once\n#include <QMenuBar>\n",
+            "platform/owl/TFrame.h": '#pragma once\n#include "platform/owl/TBar.h"\n#include <QtCore/qnamespace.h>\n',
+            "platform/owl/TPlain.h": "#pragma once\n#include <QtCore/qnamespace.h>\n",
+            "platform/Text.h": "#pragma once\n#include <QString>\n",
+            "zaf/client/windows/Site.h": '#pragma once\n#include "platform/owl/TFrame.h"\n',
+            "host/frame/Frame.cpp": '#include "platform/owl/TFrame.h"\n#include "platform/owl/TPlain.h"\n',
+            "host/views/Site.cpp": '#include "zaf/client/windows/Site.h"\n',
+            "host/documents/List.cpp": '#include "platform/Text.h"\n',
+            "host/HostMain.cpp": '#include "platform/owl/TFrame.h"\n',
+        }
+        self.assertEqual(self.faults(files), [
+            'host/documents/List.cpp:1: host/documents may not include "platform/Text.h", which passes on '
+            "<QString> (Qt)",
+            'host/frame/Frame.cpp:1: host/frame may not include "platform/owl/TFrame.h", which passes on '
+            "<QMenuBar> (QtWidgets)",
+            'zaf/client/windows/Site.h:2: zaf/client/windows may not include "platform/owl/TFrame.h", which '
+            "passes on <QMenuBar> (QtWidgets)",
+        ])
 
     def test_a_folder_without_a_line_fails(self):
         self.assertEqual(self.faults({"gadgets/Widget.cpp": "int x;\n"}),
