@@ -1,5 +1,7 @@
 #include "latticor/CellData.h"
 
+#include "latticor/NumberText.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -26,7 +28,8 @@ ORX::String CellDoubleData::GetString()
 
 void CellDoubleData::SetString(const ORX::String &text)
 {
-    SetValue(std::strtod(text.c_str(), nullptr));
+    // Read as it is shown, with a point, whatever the user's locale.
+    SetValue(LeadingDouble(text.narrow()));
 }
 
 ORX::String CellUint32Data::GetString()

@@ -3,6 +3,7 @@
 #include "latticor/CellData.h"
 #include "latticor/ControlAlias.h"
 #include "latticor/GridDrawing.h"
+#include "latticor/NumberText.h"
 #include "platform/owl/TPaintDC.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ int LeadingInteger(const std::string &text)
 double LeadingNumber(std::string text)
 {
     std::replace(text.begin(), text.end(), ',', '.');
-    const double value = std::strtod(text.c_str(), nullptr);
+    const double value = LeadingDouble(text);
     return value > 0 ? std::min(value, std::numeric_limits<double>::max()) : 0.0;
 }
 

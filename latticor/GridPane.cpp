@@ -9,7 +9,6 @@
 #include "latticor/LatticorClass.h"
 #include "platform/owl/TBitmap.h"
 #include "platform/owl/TButton.h"
-#include "platform/owl/TComboBox.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TMemoryDC.h"
 #include "platform/owl/TPaintDC.h"
@@ -42,6 +41,8 @@ TBitmap &OffscreenBitmap(int width, int height)
 DEFINE_RESPONSE_TABLE1(GridPane, TWindow)
     EV_WM_PAINT,
     EV_WM_LBUTTONDOWN,
+    EV_WM_LBUTTONUP,
+    EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONDBLCLK,
     EV_WM_KEYDOWN,
     EV_WM_CONTEXTMENU,
@@ -393,6 +394,7 @@ void GridPane::PaintCells(TDC &dc, const TRect &area)
 
 void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
 {
+    mClickPassedOn = false;
     SetFocus();
     const int row = ClientYToRow(point.y);
     const int index = mColumns.VirtualXToColumn(point.x + mVX);
@@ -402,9 +404,33 @@ void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
     const int id = mColumns.IdFromIndex(index);
     if (mGrid->GetCellState(id, row) != CellNormal || !EditCell(index, row, false))
         return;
-    // The click goes on to the new editor, so that a check box toggles at once.
-    const TRect cell = CellRect(index, row);
-    mEditor->SendMessage(WM_LBUTTONDOWN, keys, MAKELPARAM(point.x - cell.left, point.y - cell.top));
+    // The click goes on to the new editor, so that a check box toggles at once, a drop-down list opens
+    // and an edit puts its caret where the click was. The rest of the click (moves and the release),
+    // which reaches this pane, follows it.
+    mClickPassedOn = true;
+    PassMouseOn(WM_LBUTTONDOWN, keys, point);
+}
+
+void GridPane::PassMouseOn(UINT message, UINT keys, const TPoint &point)
+{
+    if (!IsEditing())
+        return;
+    const TRect cell = CellRect(mEditIndex, mEditRow);
+    mEditor->SendMessage(message, keys, MAKELPARAM(point.x - cell.left, point.y - cell.top));
+}
+
+void GridPane::EvMouseMove(UINT keys, const TPoint &point)
+{
+    if (mClickPassedOn)
+        PassMouseOn(WM_MOUSEMOVE, keys, point);
+}
+
+void GridPane::EvLButtonUp(UINT keys, const TPoint &point)
+{
+    if (!mClickPassedOn)
+        return;
+    mClickPassedOn = false;
+    PassMouseOn(WM_LBUTTONUP, keys, point);
 }
 
 void GridPane::EvLButtonDblClk(UINT, const TPoint &point)
@@ -424,7 +450,11 @@ LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
 {
     if (IsEditing() && id == static_cast<UINT>(kEditorId))
     {
-        mGrid->OnControlNotify(static_cast<int>(notifyCode), mColumns.IdFromIndex(mEditIndex), mEditRow);
+        // A choice from a drop-down list is stored as it is made; the editor stays for the next key.
+        if (notifyCode == CBN_SELENDOK && mEditItem)
+            mEditItem->TransferData(true);
+        if (IsEditing())
+            mGrid->OnControlNotify(static_cast<int>(notifyCode), mColumns.IdFromIndex(mEditIndex), mEditRow);
         return 0;
     }
     if (IsEditing() && id == static_cast<UINT>(kCellButtonId))
@@ -479,6 +509,7 @@ bool GridPane::BeginEdit(int index, int row, bool selectAll)
     mCellButtonShown = options != 0;
     if (!editor->IsCreated())
         editor->Create();
+    editor->SetWindowFont(mGrid->GetGridFont(), false);
     PlaceEditor();
     editor->Show(SW_SHOW);
     if (mEditItem)
@@ -504,9 +535,7 @@ void GridPane::PlaceEditor()
         mCellButton->Show(SW_SHOW);
         cell.right -= side;
     }
-    // A drop-down list reaches five cells down, so that its list has room to open.
-    if (dynamic_cast<TComboBox *>(mEditor))
-        cell.bottom = cell.top + 5 * side;
+    // A drop-down list is one cell high too: its list opens below it as a window of its own.
     mEditor->MoveWindow(cell);
 }
 
@@ -541,6 +570,7 @@ void GridPane::EndEdit()
     mEditIndex = -1;
     mEditRow = -1;
     mCellButtonShown = false;
+    mClickPassedOn = false;
     mCellButton->Show(SW_HIDE);
     editor->Show(SW_HIDE);
     editor->Destroy();

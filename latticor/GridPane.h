@@ -113,6 +113,8 @@ public:
 
     void EvPaint();
     void EvLButtonDown(UINT keys, const TPoint &point);
+    void EvLButtonUp(UINT keys, const TPoint &point);
+    void EvMouseMove(UINT keys, const TPoint &point);
     void EvLButtonDblClk(UINT keys, const TPoint &point);
     void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
     void EvContextMenu(HWND window, const TPoint &point);
@@ -125,6 +127,8 @@ public:
 private:
     void PaintCells(TDC &dc, const TRect &area);
     bool BeginEdit(int index, int row, bool selectAll);
+    // Sends a mouse message to the editor, the point moved from this pane to the edited cell.
+    void PassMouseOn(UINT message, UINT keys, const TPoint &point);
     void EndEdit();
     // Moves the editor and the cell button over the edited cell.
     void PlaceEditor();
@@ -150,6 +154,8 @@ private:
     int mEditIndex = -1;
     int mEditRow = -1;
     bool mCellButtonShown = false;
+    // The press of the click being made went on to the editor, and so go its moves and release.
+    bool mClickPassedOn = false;
 
     DECLARE_RESPONSE_TABLE(GridPane);
 };

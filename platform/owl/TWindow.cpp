@@ -992,20 +992,22 @@ bool TWindow::TranslateQtEvent(QEvent &event)
     case QEvent::KeyRelease:
         return TranslateKey(event);
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
         // A pop-up (a menu, a combo box's list) leaves the keyboard focus where it was, as Windows' menus
-        // and drop-down lists do; Qt tells the focused widget of it all the same.
-        if (static_cast<QFocusEvent &>(event).reason() == Qt::PopupFocusReason)
+        // and drop-down lists do; Qt moves the focus into the pop-up and back.
+        QWidget *next = QApplication::focusWidget();
+        QWidget *popup = QApplication::activePopupWidget();
+        if (static_cast<QFocusEvent &>(event).reason() == Qt::PopupFocusReason ||
+            (event.type() == QEvent::FocusOut && popup && next &&
+             (popup == next || popup->isAncestorOf(next))))
             return false;
         if (event.type() == QEvent::FocusIn)
             DispatchQt(WM_SETFOCUS, 0, 0);
         else
-        {
-            QWidget *next = QApplication::focusWidget();
             DispatchQt(WM_KILLFOCUS,
                        reinterpret_cast<WPARAM>(next == mWidget ? nullptr : HandleFromWidget(next)), 0);
-        }
         return true;
+    }
     case QEvent::Timer: {
         auto found = mTimers.find(static_cast<QTimerEvent &>(event).timerId());
         if (found == mTimers.end())

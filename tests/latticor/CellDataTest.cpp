@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -98,6 +100,32 @@ TEST(CellData, DoubleTextBothWays)
         cell.SetString(p.text);
         EXPECT_DOUBLE_EQ(cell.value, p.stored) << '"' << p.text << '"';
     }
+}
+
+TEST(CellData, DoubleTextIsReadWithAPointUnderAGermanLocale)
+{
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    struct Case
+    {
+        const char *text;
+        double stored;
+    } cases[] = {{"1.5", 1.5}, {" -0.25", -0.25}, {"+2.5e1", 25}, {"1,5", 1}, {"x1.5", 0}};
+    int deaths = 0;
+    DoubleCell cell(deaths);
+    for (const Case &c : cases)
+    {
+        cell.value = -1;
+        cell.SetString(c.text);
+        EXPECT_DOUBLE_EQ(cell.value, c.stored) << '"' << c.text << '"';
+    }
+    // What the cell shows it reads back.
+    cell.value = 0.75;
+    const ORX::String shown = cell.GetString();
+    cell.SetString(shown);
+    EXPECT_DOUBLE_EQ(cell.value, 0.75) << shown.narrow();
+    std::setlocale(LC_ALL, old.c_str());
 }
 
 TEST(CellData, Uint32ShowsSigned32AndReadsDecimal)

@@ -1,0 +1,428 @@
+// The grid's in-place editors used as a user uses them, on the X server: a click on a cell, then key
+// clicks into the focused widget (the editor, or the open list of a drop-down cell); and a picture of a
+// grid of every cell kind with typed values, kept with the build
+// (build/artifacts/grid-every-cell-kind.png).
+
+#include "latticor/CellData.h"
+#include "latticor/GridCellClasses.h"
+#include "latticor/GridDataSource.h"
+#include "latticor/GridEditors.h"
+#include "latticor/GridPane.h"
+#include "latticor/Latticor.h"
+#include "latticor/StandardCells.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <clocale>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace NKGrid;
+
+enum ShowColumn
+{
+    kCueName,
+    kCueCount,
+    kCueLevel,
+    kCueOn,
+    kCueGo,
+    kCueColour,
+    kCueNote,
+    kCueId,
+};
+
+const char *const kColours[] = {"Red", "Green", "Blue", "Amber"};
+
+// Rows of cues with a field for every kind of cell; each cell reads and writes its row's field.
+class CueRows : public GridDataSource
+{
+public:
+    struct Cue
+    {
+        std::string name;
+        std::uint32_t count;
+        double level;
+        bool on;
+        std::uint32_t colour;
+    };
+    std::vector<Cue> cues;
+
+    void AddRef() override {}
+    void Release() override {}
+    int GetNumRows() override { return static_cast<int>(cues.size()); }
+    void ReorderRows(std::uint32_t, const std::uint32_t *, std::uint32_t) override {}
+    void DeleteRows(std::uint32_t, const std::uint32_t *) override {}
+
+    // The field of a cell as its cell shows it.
+    std::string Shown(int column, int row)
+    {
+        CellData *cell = GetCellData(column, row);
+        cell->AddRef();
+        std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    }
+
+    CellData *GetCellData(int column, int row) override
+    {
+        Cue &cue = cues[row];
+        auto stored = [this, row, column] { NotifyItemInvalid(row, column); };
+        switch (column)
+        {
+        case kCueName:
+            return new Text(cue.name, stored);
+        case kCueCount:
+            return new Number<CellUint32Data, std::uint32_t>(cue.count, stored);
+        case kCueLevel:
+            return new Number<CellDoubleData, double>(cue.level, stored);
+        case kCueOn:
+            return new Number<CellBoolData, bool>(cue.on, stored);
+        case kCueColour:
+            return new Number<CellUint32Data, std::uint32_t>(cue.colour, stored);
+        case kCueGo:
+            return new ReadOnlyString("Go");
+        case kCueNote:
+            return new ReadOnlyString("fade\tfollow");
+        default:
+            return new ReadOnlyString(("Q" + std::to_string(row + 1)).c_str());
+        }
+    }
+
+private:
+    class Text : public RefCounted<CellStringData>
+    {
+    public:
+        Text(std::string &field, std::function<void()> stored) : mField(field), mStored(std::move(stored)) {}
+        ORX::String GetString() override { return mField; }
+        void SetString(const ORX::String &text) override
+        {
+            mField = text.narrow();
+            mStored();
+        }
+
+    private:
+        std::string &mField;
+        std::function<void()> mStored;
+    };
+    template <class Base, class T> class Number : public RefCounted<Base>
+    {
+    public:
+        Number(T &field, std::function<void()> stored) : mField(field), mStored(std::move(stored)) {}
+        T GetValue() override { return mField; }
+        void SetValue(T value) override
+        {
+            mField = value;
+            mStored();
+        }
+
+    private:
+        T &mField;
+        std::function<void()> mStored;
+    };
+};
+
+class NotingGrid : public Latticor
+{
+public:
+    using Latticor::Latticor;
+    std::vector<std::pair<int, int>> buttonClicks;
+    void OnControlNotify(int code, int column, int row) override
+    {
+        if (code == BN_CLICKED)
+            buttonClicks.emplace_back(column, row);
+    }
+};
+
+// The C library's numbers as a German user has them: a decimal comma.
+class GermanNumbers
+{
+public:
+    GermanNumbers() : mOld(std::setlocale(LC_ALL, nullptr)) { mSet = std::setlocale(LC_ALL, "de_DE.UTF-8"); }
+    ~GermanNumbers() { std::setlocale(LC_ALL, mOld.c_str()); }
+    GermanNumbers(const GermanNumbers &) = delete;
+    GermanNumbers &operator=(const GermanNumbers &) = delete;
+    bool Set() const { return mSet; }
+
+private:
+    std::string mOld;
+    bool mSet;
+};
+
+class GridOnScreenTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), static_cast<std::uint32_t>(10 * i), 0.25 * i,
+                                 i % 2 == 0, static_cast<std::uint32_t>(i % 4)});
+        host = std::make_unique<TWindow>(nullptr, "Cues");
+        host->Attr.W = 640;
+        host->Attr.H = 240;
+        grid = new NotingGrid(host.get());
+        grid->Attr.W = 640;
+        grid->Attr.H = 240;
+        grid->AddColumn(kCueName, "Name", 100, 0, new GridText);
+        grid->AddColumn(kCueCount, "Count", 60, 0, new GridIntegerControl);
+        grid->AddColumn(kCueLevel, "Level", 60, 0, new GridDoubleControl);
+        grid->AddColumn(kCueOn, "On", 30, 0, new GridCheckBox);
+        grid->AddColumn(kCueGo, "Go", 50, 0, new GridButton);
+        auto *colours = new GridStringList;
+        for (const char *colour : kColours)
+            colours->AddString(colour);
+        grid->AddColumn(kCueColour, "Colour", 80, 0, colours);
+        grid->AddColumn(kCueNote, "Note", 110, 0, new GridTabbedText);
+        grid->AddColumn(kCueId, "Id", 40, 0, new GridStaticText);
+        grid->SetDataSource(&rows);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        QWidget *window = host->GetWidget();
+        window->activateWindow();
+        ASSERT_TRUE(RunUntil([&] { return window->isActiveWindow() && Pane().GetVisibleRows() > 0; }, 20000));
+        UpdateWindow(*grid);
+    }
+    void TearDown() override { host.reset(); }
+
+    GridPane &Pane() { return *grid->GetPane(); }
+    int Index(int column) { return Pane().GetColumnIndexFromId(column); }
+    // A click of the mouse on the cell, at a point along it (0 its left edge, 1 its right edge).
+    void ClickCell(int column, int row, double along = 0.5)
+    {
+        const TRect cell = Pane().CellRect(Index(column), row);
+        const int x = cell.left + static_cast<int>((cell.Width() - 1) * along);
+        QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, QPoint(x, (cell.top + cell.bottom) / 2));
+    }
+    // The open list of the drop-down cell being edited, or null.
+    QAbstractItemView *OpenList()
+    {
+        auto *combo =
+            Pane().GetEditor() ? qobject_cast<QComboBox *>(Pane().GetEditor()->GetWidget()) : nullptr;
+        return combo && combo->view()->isVisible() ? combo->view() : nullptr;
+    }
+
+    CueRows rows;
+    std::unique_ptr<TWindow> host;
+    NotingGrid *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridOnScreenTest, TypingIntoCellsStoresWhatWasTypedAndMovesAsTheKeysSay)
+{
+    GermanNumbers german;
+    ASSERT_TRUE(german.Set()) << "the de_DE.UTF-8 locale is not installed";
+    struct Case
+    {
+        const char *name;
+        ShowColumn column;
+        int row;
+        std::vector<Stroke> strokes;
+        // The cell as it shows its field afterwards, and the cell edited then (column -1: none).
+        const char *shown;
+        int editedColumn;
+        int editedRow;
+    };
+    const Case cases[] = {
+        {"text typed at the end, Enter commits and goes down",
+         kCueName,
+         4,
+         {Press(Qt::Key_End), Type("ab"), Press(Qt::Key_Return)},
+         "Cue 4ab",
+         kCueName,
+         5},
+        {"text: Ctrl+A then typing replaces it",
+         kCueName,
+         4,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("ab"), Press(Qt::Key_Return)},
+         "ab",
+         kCueName,
+         5},
+        {"text: Backspace",
+         kCueName,
+         3,
+         {Press(Qt::Key_End), Press(Qt::Key_Backspace), Type("5"), Press(Qt::Key_Return)},
+         "Cue 5",
+         kCueName,
+         4},
+        {"text: Home then typing",
+         kCueName,
+         2,
+         {Press(Qt::Key_Home), Type("ab"), Press(Qt::Key_Return)},
+         "abCue 2",
+         kCueName,
+         3},
+        {"text: Escape cancels",
+         kCueName,
+         1,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("ab"), Press(Qt::Key_Escape)},
+         "Cue 1",
+         -1,
+         -1},
+        {"text: Tab commits and moves on",
+         kCueName,
+         6,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("ab"), Press(Qt::Key_Tab)},
+         "ab",
+         kCueCount,
+         6},
+        {"integer: 12",
+         kCueCount,
+         2,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("12"), Press(Qt::Key_Return)},
+         "12",
+         kCueCount,
+         3},
+        {"integer: Up commits and goes up",
+         kCueCount,
+         5,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("7"), Press(Qt::Key_Up)},
+         "7",
+         kCueCount,
+         4},
+        {"double: 1,5 under a German locale",
+         kCueLevel,
+         2,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("1,5"), Press(Qt::Key_Return)},
+         "1.5",
+         kCueLevel,
+         3},
+        {"double: 2.25 with a point",
+         kCueLevel,
+         3,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("2.25"), Press(Qt::Key_Tab)},
+         "2.25",
+         kCueOn,
+         3},
+        {"Shift+Tab goes back",
+         kCueLevel,
+         4,
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("3"), Press(Qt::Key_Tab, Qt::ShiftModifier)},
+         "3",
+         kCueCount,
+         4},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string said = std::string(c.name) + ": " + Describe(c.strokes);
+        Pane().AbortCellEdit();
+        ClickCell(c.column, c.row, 0.9);
+        ASSERT_TRUE(Pane().IsEditing()) << said;
+        ASSERT_EQ(QApplication::focusWidget(), Pane().GetEditor()->GetWidget()) << said;
+        ASSERT_TRUE(Strike(c.strokes)) << said;
+        EXPECT_EQ(rows.Shown(c.column, c.row), c.shown) << said;
+        EXPECT_EQ(Pane().GetEditIndex(), c.editedColumn == -1 ? -1 : Index(c.editedColumn)) << said;
+        EXPECT_EQ(Pane().GetEditRow(), c.editedRow) << said;
+    }
+}
+
+TEST_F(GridOnScreenTest, ADropDownCellIsOneCellHighAndItsListOpensOnTheFirstClick)
+{
+    ClickCell(kCueColour, 1);
+    ASSERT_TRUE(Pane().IsEditing());
+    const TRect cell = Pane().CellRect(Index(kCueColour), 1);
+    EXPECT_EQ(Pane().GetEditor()->GetWindowRect().Height(), cell.Height());
+    EXPECT_TRUE(RunUntil([this] { return OpenList() != nullptr; }));
+}
+
+TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
+{
+    struct Case
+    {
+        const char *name;
+        int row;
+        // Keys into the open list, or else a click on an item of it.
+        std::vector<Stroke> strokes;
+        int clickedItem;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {"Escape closes the list and changes nothing", 1, {Press(Qt::Key_Escape)}, -1, 1},
+        {"Down and Enter choose the next colour", 1, {Press(Qt::Key_Down), Press(Qt::Key_Return)}, -1, 2},
+        {"a click on an item chooses it", 2, {}, 3, 3},
+    };
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        ClickCell(kCueColour, c.row);
+        ASSERT_TRUE(RunUntil([this] { return OpenList() != nullptr; })) << c.name;
+        QAbstractItemView *list = OpenList();
+        if (c.clickedItem >= 0)
+        {
+            // The list takes no click for a double-click time after it opened (the release of the click
+            // that opened it picks nothing), so the user clicks until it does.
+            const QRect item = list->visualRect(list->model()->index(c.clickedItem, 0));
+            EXPECT_TRUE(RunUntil([&] {
+                if (OpenList())
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+                return OpenList() == nullptr;
+            })) << c.name;
+        }
+        else
+            ASSERT_TRUE(Strike(c.strokes)) << c.name;
+        EXPECT_TRUE(RunUntil([this] { return OpenList() == nullptr; })) << c.name;
+        EXPECT_EQ(rows.cues[c.row].colour, c.stored) << c.name;
+        // The edit goes on in the cell; the next Escape ends it without storing more.
+        EXPECT_TRUE(Pane().IsEditing()) << c.name;
+        ASSERT_TRUE(Strike({Press(Qt::Key_Escape)})) << c.name;
+        EXPECT_FALSE(Pane().IsEditing()) << c.name;
+        EXPECT_EQ(rows.cues[c.row].colour, c.stored) << c.name;
+    }
+}
+
+TEST_F(GridOnScreenTest, AClickOnACheckBoxOrButtonCellActsAtOnce)
+{
+    ASSERT_FALSE(rows.cues[1].on);
+    ClickCell(kCueOn, 1);
+    EXPECT_TRUE(rows.cues[1].on);
+    ClickCell(kCueGo, 3);
+    EXPECT_EQ(grid->buttonClicks, (std::vector<std::pair<int, int>>{{kCueGo, 3}}));
+}
+
+TEST_F(GridOnScreenTest, AGridOfEveryCellKindIsPicturedWithTypedValues)
+{
+    ClickCell(kCueName, 0, 0.9);
+    ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("Blackout"), Press(Qt::Key_Return)}));
+    ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("House lights")}));
+    ASSERT_TRUE(Pane().IsEditing());
+    EXPECT_EQ(rows.cues[0].name, "Blackout");
+    QWidget *window = host->GetWidget();
+    const QRect typed =
+        Pane().GetEditor()->GetWidget()->geometry().translated(Pane().GetWidget()->mapTo(window, QPoint()));
+    const QRect committed = typed.translated(0, -Pane().GetRowHeight());
+    // The screen shows the typed texts once it shows what the window draws now in their cells.
+    const auto shows = [](const QImage &screen, const QImage &drawn, const QRect &area) {
+        return screen.copy(area).convertToFormat(QImage::Format_RGB32) ==
+               drawn.copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    QImage picture;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            picture = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+            const QImage drawn = window->grab().toImage();
+            return !picture.isNull() && shows(picture, drawn, typed) && shows(picture, drawn, committed);
+        },
+        20000));
+    EXPECT_GT(DarkPixels(picture, typed), 60);
+    EXPECT_GT(DarkPixels(picture, committed), 60);
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/grid-every-cell-kind.png"));
+}
