@@ -21,7 +21,8 @@ endfunction()
 # With UNITY the test sources are compiled in one unity file per source folder (file-local names must then
 # differ between the files of a folder). It pays: the engine's 33 test files take about 190 CPU seconds
 # compiled one by one and about 24 in one unity file, though that one compile needs about 1.1 GB.
-# With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen.
+# With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen, one
+# such program at a time.
 function(kestrane_test name)
     cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
     if(NOT T_SHARDS AND NOT T_WHOLE)
@@ -60,7 +61,9 @@ function(kestrane_test name)
         add_test(NAME ${test} COMMAND ${name})
         set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}")
         if(fixture)
-            set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture})
+            # One program at a time on the X server: the keyboard focus is the server's, and a window that
+            # another program activates takes it from the window a test types into.
+            set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture} RESOURCE_LOCK XvfbKeyboard)
         endif()
     endforeach()
 endfunction()
