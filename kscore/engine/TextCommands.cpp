@@ -70,31 +70,27 @@ bool TextCommands::PostCommand(const ORX::String &line, bool record)
 
 HRESULT TextCommands::ExecuteCommand(const ORX::String &line, bool recordIt, std::string *error)
 {
-    const std::string text = line.narrow();
-    if (text == "Go" || text == "Hold" || text == "Back")
+    std::string ignored;
+    std::string &said = error ? *error : ignored;
+    said.clear();
+    // The interpreter reads the line as text ending at a NUL: it is refused whole rather than cut there.
+    if (line.Find(u'\0') != ORX::String::npos)
     {
-        if (mCues)
-            text == "Go" ? mCues->Go() : text == "Hold" ? mCues->Hold() : mCues->Back();
-        return S_FALSE;
+        said = kNulText;
+        return E_INVALIDARG;
     }
-    if (text.size() > 1 && text[0] == 'Q')
+    if (PostedLines::LineBytes(line) > PostedLines::kMaxLineBytes)
     {
-        const std::size_t space = text.find(' ');
-        if (space == std::string::npos || text.substr(space + 1) != "Go")
-            return S_FALSE;
-        const CueNumber number(text.substr(0, space).c_str());
-        if (number.IsValid() && mCues)
-            mCues->GoToCue(mCues->FindInsertIndex(number.value), false);
-        return S_FALSE;
+        said = kTooLongText;
+        return E_INVALIDARG;
     }
-    std::string rejected;
-    const COMPtr<IAction> action = channelAction(text, rejected);
+    const ORX::String trimmed = line.Trimmed();
+    HRESULT result = S_FALSE;
+    if (runCueCommand(trimmed, result, said))
+        return result;
+    const COMPtr<IAction> action = channelAction(trimmed.narrow(), result, said);
     if (!action)
-    {
-        if (error)
-            *error = rejected;
-        return rejected.empty() ? S_FALSE : E_INVALIDARG;
-    }
+        return result;
     HRESULT hr = S_OK;
     if (mServices.execute)
     {
@@ -113,20 +109,62 @@ HRESULT TextCommands::ExecuteCommand(const ORX::String &line, bool recordIt, std
     return S_OK;
 }
 
-COMPtr<IAction> TextCommands::channelAction(const std::string &line, std::string &error)
+bool TextCommands::runCueCommand(const ORX::String &line, HRESULT &result, std::string &error)
 {
+    result = S_FALSE;
+    static const ORX::String go("Go"), hold("Hold"), back("Back");
+    const bool isGo = line.EqualsNoCase(go);
+    if (isGo || line.EqualsNoCase(hold) || line.EqualsNoCase(back))
+    {
+        if (!mCues)
+            error = kNoCueListText;
+        else
+            isGo ? mCues->Go() : line.EqualsNoCase(hold) ? mCues->Hold() : mCues->Back();
+        return true;
+    }
+    // "Q" and a cue number, then "Go"; a lone "Q" is left to the channel expressions, which reject it.
+    if (line.length() < 2 || (line[0] != u'Q' && line[0] != u'q'))
+        return false;
+    std::size_t blank = 0;
+    while (blank < line.length() && line[blank] != u' ' && line[blank] != u'\t')
+        ++blank;
+    if (blank == line.length() || !line.Mid(blank).Trimmed().EqualsNoCase(go))
+    {
+        error = kExpectedGoText;
+        return true;
+    }
+    const CueNumber number(line.Left(blank));
+    if (!number.IsValid())
+        error = kNoCueNumberText;
+    else if (!mCues)
+        error = kNoCueListText;
+    else
+        mCues->GoToCue(mCues->FindInsertIndex(number.value), false);
+    return true;
+}
+
+COMPtr<IAction> TextCommands::channelAction(const std::string &line, HRESULT &result, std::string &error)
+{
+    result = S_FALSE;
     IChannelMap *map = mServices.map;
     if (!map || !mServices.makeLevelsAction)
+    {
+        error = kNoChannelText;
         return {};
+    }
     const DWORD count = map->GetChannelCount();
     ChannelExpression expression(count);
     if (!expression.Parse(line))
     {
         error = expression.ErrorText();
+        result = E_INVALIDARG;
         return {};
     }
     if (expression.Level() < 0)
+    {
+        error = kNoLevelText;
         return {};
+    }
     const DWORD level = PercentToLevel(expression.Level());
     AttributeLevelList levels;
     for (LONG channel : expression.Channels())
@@ -138,6 +176,12 @@ COMPtr<IAction> TextCommands::channelAction(const std::string &line, std::string
         if (attribute == kNoIndex)
             continue;
         levels.Append(map->GetUniqueAttributeId(attribute), level * 0x01010101u);
+    }
+    // A level for no channel would only clear the mimic's selection and fill the history.
+    if (levels.Pairs().empty())
+    {
+        error = kNoChannelText;
+        return {};
     }
     return mServices.makeLevelsAction(levels);
 }

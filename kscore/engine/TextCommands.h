@@ -6,6 +6,11 @@
 //
 // Posted lines wait in a bounded queue (PostedLines): a peer that floods the show loses lines, never its
 // memory.
+//
+// Keywords ("Go", "Hold", "Back", the "Q" of a cue and its "Go") are matched one way: case does not count,
+// nor do blanks around the line or between a cue number and its Go. A line that acts on nothing says so
+// in a text (a level for no channel, a cue number without Go, no cue list), and a line the interpreter
+// cannot take whole (a NUL inside it, more than PostedLines::kMaxLineBytes) is refused.
 
 #include "kscore/engine/ICueCommands.h"
 #include "kscore/engine/Mimic.h"
@@ -51,10 +56,20 @@ public:
     // GUI thread: the cue list the cue words drive, kept with a reference; without one they do nothing.
     void SetCueCommands(ICueCommands *cues);
 
+    // Why a line did nothing, as error gives it.
+    static constexpr const char *kNoChannelText = "No channel to set";
+    static constexpr const char *kNoLevelText = "No level given";
+    static constexpr const char *kExpectedGoText = "Expected Go after the cue number";
+    static constexpr const char *kNoCueNumberText = "Not a cue number";
+    static constexpr const char *kNoCueListText = "No cue list";
+    static constexpr const char *kNulText = "NUL inside the line";
+    static constexpr const char *kTooLongText = "Line too long";
+
     // GUI thread: runs the line at once. A line that made an action is executed through the services and,
-    // with record, joins the history once: S_OK. Cue words and lines without a level make none: S_FALSE.
-    // A channel expression the parser rejects leaves the show as it was: E_INVALIDARG, with the parser's
-    // error text in error.
+    // with record, joins the history once: S_OK. Cue words make none: S_FALSE with an empty error. A line
+    // that acts on nothing makes none either: S_FALSE with the reason in error. A channel expression the
+    // parser rejects, or a line refused whole, leaves the show as it was: E_INVALIDARG, with the parser's
+    // error text or the refusal in error.
     HRESULT ExecuteCommand(const ORX::String &line, bool record, std::string *error = nullptr);
     // Any thread: queues the line for ExecuteCommand on the GUI thread. False when the queue is full: the
     // line is dropped and logged.
@@ -65,9 +80,11 @@ public:
     void ClosePosting() { mPosted.Close(); }
 
 private:
-    // The action of a channel expression, null when the line sets nothing; error takes the parser's text
-    // when it rejects the line.
-    COMPtr<IAction> channelAction(const std::string &line, std::string &error);
+    // The line without its surrounding blanks, for cue words and "Q<number> Go"; false when it is neither.
+    bool runCueCommand(const ORX::String &line, HRESULT &result, std::string &error);
+    // The action of a channel expression, null when the line sets nothing; error says why: the parser's
+    // text when it rejects the line (result E_INVALIDARG), else what was missing (S_FALSE).
+    COMPtr<IAction> channelAction(const std::string &line, HRESULT &result, std::string &error);
     void record(const ORX::String &line);
 
     TextCommandServices mServices;

@@ -60,7 +60,7 @@ TEST_F(CueManagerCommandsTest, CueWordsPlayTheCueListAndAreNeverRecorded)
     const Case cases[] = {
         {"Go", {0, 1}},    {"Hold", {0, 1}},   {"Go", {0, 1}},    {"Q12 Go", {2, 3}},
         {"Q12", {2, 3}},   {"Q12 go", {2, 3}}, {"Qz Go", {2, 3}}, {"Back", {1, 2}},
-        {"Q5 Go", {2, 3}}, {"go", {2, 3}},     {"Go ", {2, 3}},
+        {"Q5 Go", {2, 3}}, {"go", {3, 0}},     {"Go ", {0, 1}},
     };
     for (const Case &c : cases)
     {

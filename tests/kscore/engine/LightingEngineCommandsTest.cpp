@@ -225,7 +225,7 @@ TEST_F(LightingEngineCommandsTest, UndoOfATypedLineReturnsTheOldLookAtOnceAndRed
     EXPECT_EQ(RecordedCount(), 2u) << "undo and redo leave the recorded lines as they are";
 }
 
-TEST_F(LightingEngineCommandsTest, ARejectedLineChangesNothingAndAnswersTheParsersText)
+TEST_F(LightingEngineCommandsTest, ALineRejectedOrActingOnNothingChangesNothingAndSaysWhy)
 {
     ORX::String lit("1/3*100");
     EXPECT_EQ(Face().ExecuteCommand(&lit, 1), S_OK);
@@ -234,7 +234,7 @@ TEST_F(LightingEngineCommandsTest, ARejectedLineChangesNothingAndAnswersTheParse
     ASSERT_EQ(look, LevelsOf({0, 1, 2}, 255));
     struct Case
     {
-        const char *line;
+        std::string line;
         HRESULT result;
         std::string error;
     };
@@ -246,14 +246,21 @@ TEST_F(LightingEngineCommandsTest, ARejectedLineChangesNothingAndAnswersTheParse
         {"1 *50", E_INVALIDARG, ChannelExpression::kSyntaxError},
         {"4/6A*50", E_INVALIDARG, ChannelExpression::kSyntaxError},
         {"Q", E_INVALIDARG, ChannelExpression::kSyntaxError},
-        {" Go", E_INVALIDARG, ChannelExpression::kSyntaxError},
-        // Accepted but without a level: nothing to do, nothing to report.
-        {"4/6", S_FALSE, ""},
+        {std::string("1*50\0"
+                     "4*50",
+                     9),
+         E_INVALIDARG, TextCommands::kNulText},
+        // Accepted but acting on nothing: nothing to do, and the reason.
+        {"4/6", S_FALSE, TextCommands::kNoLevelText},
+        {"*50", S_FALSE, TextCommands::kNoChannelText},
+        {"0/0*50", S_FALSE, TextCommands::kNoChannelText},
+        {" Go", S_FALSE, TextCommands::kNoCueListText},
     };
     for (const Case &c : cases)
     {
-        ORX::String line(c.line);
-        EXPECT_EQ(Face().ExecuteCommand(&line, 1), c.result) << c.line;
+        const ORX::String line(c.line);
+        ORX::String typed(line);
+        EXPECT_EQ(Face().ExecuteCommand(&typed, 1), c.result) << c.line;
         std::string error;
         EXPECT_EQ(engine.Commands().ExecuteCommand(line, true, &error), c.result) << c.line;
         EXPECT_EQ(error, c.error) << c.line;

@@ -144,12 +144,11 @@ TEST_F(TextCommandsTest, ChannelExpressionsSetTheAllocatedIntensitiesAtTheirLeve
         {"5/1*0", S_OK, {0, 1, 2, 3, 4}, 0, ""},
         {"1*", S_OK, {0}, 0, ""},
         {"4/9*20", S_OK, {3, 4, 5}, 51, ""},
-        {"1/5", S_FALSE, {}, 0, ""},
+        {"1/5", S_FALSE, {}, 0, TextCommands::kNoLevelText},
         {"1/*50", E_INVALIDARG, {}, 0, ChannelExpression::kExpectedDigitError},
         {"1 *50", E_INVALIDARG, {}, 0, ChannelExpression::kSyntaxError},
         {"x", E_INVALIDARG, {}, 0, ChannelExpression::kSyntaxError},
         {"Q", E_INVALIDARG, {}, 0, ChannelExpression::kSyntaxError},
-        {" Go", E_INVALIDARG, {}, 0, ChannelExpression::kSyntaxError},
         {"4/6A*50", E_INVALIDARG, {}, 0, ChannelExpression::kSyntaxError},
     };
     for (const Case &c : cases)
@@ -203,11 +202,7 @@ TEST_F(TextCommandsTest, CueWordsDriveTheCueListAndAreNeverRecorded)
         {"Q1 Go", {"find 100", "go to 0"}},
         {"Q99 Go", {"find 9900", "go to 4"}},
         {"Q12", {}},
-        {"Q12 go", {}},
-        {"Q12 Go ", {}},
         {"Qz Go", {}},
-        {"go", {}},
-        {"Go ", {}},
     };
     for (const Case &c : cases)
     {
@@ -220,11 +215,78 @@ TEST_F(TextCommandsTest, CueWordsDriveTheCueListAndAreNeverRecorded)
     EXPECT_EQ(executed, 0);
 }
 
+TEST_F(TextCommandsTest, LinesThatActOnNothingSaySoAndKeywordsMatchOneWay)
+{
+    // Keywords: case and the blanks around the line or between a cue number and its Go do not count.
+    const std::string atTheLimit = "1*50" + std::string(PostedLines::kMaxLineBytes - 4, ' ');
+    struct Case
+    {
+        std::string line;
+        HRESULT result;
+        std::string error;
+        std::vector<std::string> calls;
+        std::set<DWORD> channels; // set to half when the line acts on them
+    };
+    const Case cases[] = {
+        {"*50", S_FALSE, TextCommands::kNoChannelText, {}, {}},
+        {"0/0*50", S_FALSE, TextCommands::kNoChannelText, {}, {}},
+        {"2/4", S_FALSE, TextCommands::kNoLevelText, {}, {}},
+        {std::string("1*50\0"
+                     "2*100",
+                     10),
+         E_INVALIDARG,
+         TextCommands::kNulText,
+         {},
+         {}},
+        {std::string("\0", 1), E_INVALIDARG, TextCommands::kNulText, {}, {}},
+        {atTheLimit + " ", E_INVALIDARG, TextCommands::kTooLongText, {}, {}},
+        {atTheLimit, S_OK, "", {}, {0}},
+        {" 2/3*50\t", S_OK, "", {}, {1, 2}},
+        {"go", S_FALSE, "", {"go"}, {}},
+        {" GO\t", S_FALSE, "", {"go"}, {}},
+        {"hold", S_FALSE, "", {"hold"}, {}},
+        {"Back ", S_FALSE, "", {"back"}, {}},
+        {"Q1 Go", S_FALSE, "", {"find 100", "go to 0"}, {}},
+        {"q1 Go", S_FALSE, "", {"find 100", "go to 0"}, {}},
+        {"Q1 go", S_FALSE, "", {"find 100", "go to 0"}, {}},
+        {"Q1 Go ", S_FALSE, "", {"find 100", "go to 0"}, {}},
+        {"  q12.5 \t GO ", S_FALSE, "", {"find 1250", "go to 3"}, {}},
+        {"Q12", S_FALSE, TextCommands::kExpectedGoText, {}, {}},
+        {"Q12 Gone", S_FALSE, TextCommands::kExpectedGoText, {}, {}},
+        {"Qz Go", S_FALSE, TextCommands::kNoCueNumberText, {}, {}},
+        {"Q", E_INVALIDARG, ChannelExpression::kSyntaxError, {}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name = "\"" + c.line.substr(0, 20) + "\"";
+        cues->calls.clear();
+        done.clear();
+        executed = 0;
+        const DWORD before = HistoryCount();
+        std::string error = "untouched";
+        EXPECT_EQ(commands->ExecuteCommand(ORX::String(c.line), true, &error), c.result) << name;
+        EXPECT_EQ(error, c.error) << name;
+        EXPECT_EQ(cues->calls, c.calls) << name;
+        const bool acted = c.result == S_OK;
+        EXPECT_EQ(executed, acted ? 1 : 0) << name;
+        EXPECT_EQ(HistoryCount(), before + (acted ? 1u : 0u)) << name;
+        EXPECT_EQ(done.size(), acted ? 1u : 0u) << name;
+        if (acted && done.size() == 1)
+        {
+            EXPECT_EQ(done[0], Expected(c.channels, 128)) << name;
+        }
+    }
+}
+
 TEST_F(TextCommandsTest, WithoutACueListCueWordsDoNothing)
 {
     commands->SetCueCommands(nullptr);
     for (const char *line : {"Go", "Hold", "Back", "Q12 Go"})
-        EXPECT_EQ(commands->ExecuteCommand(ORX::String(line), true), S_FALSE) << line;
+    {
+        std::string error;
+        EXPECT_EQ(commands->ExecuteCommand(ORX::String(line), true, &error), S_FALSE) << line;
+        EXPECT_EQ(error, TextCommands::kNoCueListText) << line;
+    }
     EXPECT_TRUE(cues->calls.empty());
     EXPECT_EQ(HistoryCount(), 0u);
 }
