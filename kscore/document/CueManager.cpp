@@ -271,10 +271,13 @@ HRESULT CueManager::goStep(bool cut)
     {
         live->Start(true, cut);
         bool held = (stateOf(live.get()) & ICue::kHeld) != 0;
+        if (!held && std::exchange(mFollowSuspended, false))
+            scheduleFollow(mFollowLeftMs);
         notify(CueManagerMsg5Id(), &held);
         return S_OK;
     }
 
+    mFollowSuspended = false;
     mPreviousLive = mLive;
     mLive = mLoaded;
     COMPtr<ICue> cue(GetCue(mLoaded));
@@ -284,13 +287,18 @@ HRESULT CueManager::goStep(bool cut)
     const DWORD followMs = followTimeOf(cue.get());
     CueFollowAction follow;
     cue->GetFollowAction(&follow);
-    if (follow.autoFollow && mSchedular)
-    {
-        mFollowGoCount = mGoCount.load();
-        mFollowPending = true;
-        mSchedular->Schedule(this, followMs);
-    }
+    if (follow.autoFollow)
+        scheduleFollow(followMs);
     return S_OK;
+}
+
+void CueManager::scheduleFollow(DWORD delayMs)
+{
+    if (!mSchedular)
+        return;
+    mFollowGoCount = mGoCount.load();
+    mFollowPending = true;
+    mSchedular->Schedule(this, delayMs);
 }
 
 HRESULT CueManager::Execute(ISchedular *, DWORD *next)
@@ -316,6 +324,15 @@ HRESULT CueManager::Hold()
         return S_OK;
     live->Hold();
     bool held = (stateOf(live) & ICue::kHeld) != 0;
+    // The follow waits with the cue. Taken off pending first, so an entry that falls due meanwhile on the
+    // engine thread hands nothing over; it then has no time left.
+    if (held && mFollowPending.exchange(false) && mSchedular)
+    {
+        mFollowLeftMs = 0;
+        mSchedular->GetDelayLeft(this, &mFollowLeftMs);
+        mSchedular->Cancel(this);
+        mFollowSuspended = true;
+    }
     notify(CueManagerMsg5Id(), &held);
     return S_OK;
 }
@@ -358,6 +375,7 @@ HRESULT CueManager::GetFaderLevels(LONG *downPercent, LONG *upPercent)
 
 HRESULT CueManager::Detach()
 {
+    mFollowSuspended = false;
     if (mFollowPending.exchange(false) && mSchedular)
         mSchedular->Cancel(this);
     if (mFader)

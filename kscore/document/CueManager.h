@@ -11,7 +11,9 @@
 //
 // A Go cancels the pending follow and forgets one already handed to the GUI thread: every follow carries
 // the count of Go steps at which it was scheduled and runs only while no Go has come since, so a Go
-// pressed as a follow fires starts one cue, never two.
+// pressed as a follow fires starts one cue, never two. Hold suspends the follow of the cue it holds with
+// the time it had left (a follow already due has none left), and the Go that resumes the held cue
+// schedules that time again; a Go that starts another cue drops it.
 
 #include "kscore/document/ICueManager.h"
 #include "kscore/engine/IChannelMimic.h"
@@ -102,6 +104,8 @@ public:
     HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override { return S_OK; }
 
     bool IsFollowPending() const { return mFollowPending.load(); }
+    // A follow suspended by Hold, to be resumed with the time it had left.
+    bool IsFollowSuspended() const { return mFollowSuspended; }
 
 private:
     class FollowMsg;
@@ -111,6 +115,7 @@ private:
     ~CueManager() override;
 
     HRESULT goStep(bool cut);
+    void scheduleFollow(DWORD delayMs);
     // The follow handed over at the count of Go steps, on the GUI thread.
     void runFollow(std::uint64_t goCount);
     LONG count();
@@ -136,5 +141,7 @@ private:
     std::atomic<bool> mFollowPending{false};
     std::atomic<std::uint64_t> mGoCount{0};
     std::atomic<std::uint64_t> mFollowGoCount{0};
+    bool mFollowSuspended = false;
+    DWORD mFollowLeftMs = 0;
     ThreadSafeActionQueue mQueue;
 };

@@ -44,6 +44,21 @@ HRESULT Schedular::Close()
     return S_OK;
 }
 
+HRESULT Schedular::GetDelayLeft(IScheduledAction *action, DWORD *leftMs)
+{
+    if (!leftMs)
+        return E_POINTER;
+    *leftMs = 0;
+    CritSecLock lock(mLock);
+    auto it = std::find_if(mEntries.begin(), mEntries.end(),
+                           [&](const Entry &e) { return e.action.get() == action; });
+    if (it == mEntries.end())
+        return S_FALSE;
+    const std::int64_t left = it->due - NowMs();
+    *leftMs = left > 0 ? static_cast<DWORD>(std::min<std::int64_t>(left, 0xFFFFFFFF)) : 0;
+    return S_OK;
+}
+
 std::size_t Schedular::EntryCount()
 {
     CritSecLock lock(mLock);

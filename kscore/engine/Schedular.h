@@ -26,6 +26,7 @@ public:
     HRESULT Schedule(IScheduledAction *action, DWORD delayMs) override;
     HRESULT Cancel(IScheduledAction *action) override;
     HRESULT Close() override;
+    HRESULT GetDelayLeft(IScheduledAction *action, DWORD *leftMs) override;
 
     std::int64_t NowMs() const { return mNow.load(std::memory_order_acquire); }
     std::size_t EntryCount();

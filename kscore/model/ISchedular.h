@@ -31,4 +31,7 @@ struct ISchedular : IUnknown
     virtual HRESULT Cancel(IScheduledAction *action) = 0;
     // Drops every entry and refuses every later Schedule.
     virtual HRESULT Close() = 0;
+    // The ms left until the first entry of the action falls due (0 once it is due); S_FALSE and 0 when the
+    // action has no entry. With Cancel and a later Schedule of what is left, an owner suspends an entry.
+    virtual HRESULT GetDelayLeft(IScheduledAction *action, DWORD *leftMs) = 0;
 };

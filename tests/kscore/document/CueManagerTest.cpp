@@ -258,6 +258,52 @@ TEST_F(CueManagerTest, HoldFreezesTheLiveCueAndGoResumesItWithoutStartingTheLoad
     EXPECT_EQ(Take(), (Trail{"4:Q1", "ended Q1", "macro end Q1"}));
 }
 
+TEST_F(CueManagerTest, HoldKeepsTheFollowWaitingAndGoResumesTheFadeAndTheFollowsTimeLeft)
+{
+    AddAll({100, 200, 300});
+    CueAt(0)->fadeMs = 2000;
+    CueAt(0)->follow = {0, 100, true};
+    CueAt(0)->followTime.SetClampedTime(1000);
+    ASSERT_EQ(manager->Go(), S_OK);
+    Passes(50);
+    Take();
+    ASSERT_EQ(manager->Hold(), S_OK);
+    EXPECT_EQ(Take(), (Trail{"5:1"}));
+    EXPECT_FALSE(manager->IsFollowPending());
+    EXPECT_TRUE(manager->IsFollowSuspended());
+    const BYTE held = driver.Level(10);
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 255);
+
+    // Long past the follow's time: the cue stays held and nothing follows.
+    Passes(300);
+    EXPECT_EQ(driver.Level(10), held);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{0, 1}));
+    EXPECT_TRUE(engine.GetSceneFader()->IsHeld());
+    EXPECT_TRUE(Take().empty());
+
+    // Go resumes the fade; the follow comes after the half second it had left.
+    ASSERT_EQ(manager->Go(), S_OK);
+    EXPECT_EQ(Take(), (Trail{"5:0"}));
+    EXPECT_TRUE(manager->IsFollowPending());
+    int followedOn = 0;
+    for (int pass = 1; pass <= 100 && !followedOn; ++pass)
+    {
+        Pass();
+        if (pass == 10)
+        {
+            EXPECT_GT(driver.Level(10), held) << "the fade moves on";
+        }
+        if (manager->GetLiveCueIndex() == 1)
+            followedOn = pass;
+    }
+    // Due after 500 ms; the scheduler runs one due action a pass, so it may wait behind the step sources'.
+    EXPECT_GE(followedOn, 50);
+    EXPECT_LE(followedOn, 56);
+    EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2}));
+    EXPECT_FALSE(manager->IsFollowSuspended());
+}
+
 TEST_F(CueManagerTest, BackAndCutPreviousGoToTheCueBeforeTheLiveOne)
 {
     struct Case

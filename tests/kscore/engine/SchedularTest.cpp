@@ -70,6 +70,39 @@ TEST_F(SchedularTest, ZeroDelayRunsInTheFirstTickOfAtLeastOneMillisecond)
     EXPECT_EQ(scheduler->EntryCount(), 0u);
 }
 
+TEST_F(SchedularTest, TheDelayLeftIsTheTimeUntilTheActionsFirstEntryFallsDue)
+{
+    auto a = Action("A"), b = Action("B"), none = Action("none");
+    scheduler->Schedule(a.get(), 500);
+    scheduler->Schedule(b.get(), 40);
+    scheduler->Schedule(a.get(), 100);
+    Ticks(3, 10);
+    struct Case
+    {
+        const char *name;
+        IScheduledAction *action;
+        HRESULT result;
+        DWORD left;
+    };
+    const Case cases[] = {
+        {"the earlier of two entries", a.get(), S_OK, 70},
+        {"one entry", b.get(), S_OK, 10},
+        {"no entry", none.get(), S_FALSE, 0},
+    };
+    for (const Case &c : cases)
+    {
+        DWORD left = 12345;
+        EXPECT_EQ(scheduler->GetDelayLeft(c.action, &left), c.result) << c.name;
+        EXPECT_EQ(left, c.left) << c.name;
+    }
+    // Due, though not yet run: nothing left.
+    Ticks(1, 10);
+    DWORD left = 12345;
+    EXPECT_EQ(scheduler->GetDelayLeft(b.get(), &left), S_OK);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(scheduler->GetDelayLeft(b.get(), nullptr), E_POINTER);
+}
+
 TEST_F(SchedularTest, EntriesDueTogetherRunOnePerTickInSchedulingOrder)
 {
     auto a = Action("A"), b = Action("B"), c = Action("C"), early = Action("early");
