@@ -2,13 +2,23 @@
 // Objects whose named values are read and written by id (views, model objects), and the description of
 // those values that property pages show.
 
+#include "platform/OrxString.h"
 #include "platform/Unknown.h"
 
 class PropertyValue;
 
+// What an object says of its properties: for each property id its label, its value type (a
+// PropertyValue type code), the adjuster class and parameter text that edit it and the kind of control
+// that shows it.
 struct IPropertiesDescription : IUnknown
 {
     static constexpr IID iid = MakeGuid("{AD65B27E-A898-4D0B-AC0C-974F59B86DD4}");
+    // Writes up to maximum property ids, in the order described, and their number to count.
+    virtual HRESULT GetPropertyIds(DWORD maximum, DWORD *ids, DWORD *count) = 0;
+    // The description of the first record with the id; S_FALSE, every output 0 or empty, when none has it.
+    virtual HRESULT GetPropertyDescription(DWORD id, DWORD *valueType, ORX::String *name,
+                                           ORX::String *parameters, DWORD *adjusterClassId,
+                                           DWORD *controlKind) = 0;
 };
 
 struct IProperties : IUnknown
