@@ -8,9 +8,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 int intOf(WPARAM value)
@@ -31,7 +35,8 @@ QString fromUtf8(const char *text)
 }
 
 // Sliders move themselves, as Windows' trackbars do, and report each move to the parent; a vertical one
-// has its minimum at the top.
+// has its minimum at the top. Ticks set one by one (TBM_SETTIC) are drawn by the slider itself, with the
+// ends, in place of Qt's evenly spaced ones.
 class SliderWidget : public QSlider, public ControlWidget
 {
 public:
@@ -97,6 +102,25 @@ public:
             UpdateTicks();
             result = 0;
             return true;
+        case TBM_SETTIC:
+            mTicks.push_back(static_cast<int>(lParam));
+            update();
+            result = TRUE;
+            return true;
+        case TBM_GETTIC:
+            result = intOf(wParam) >= 0 && intOf(wParam) < static_cast<int>(mTicks.size())
+                         ? mTicks[static_cast<std::size_t>(intOf(wParam))]
+                         : -1;
+            return true;
+        case TBM_GETNUMTICS:
+            result = tickPosition() == NoTicks ? 0 : static_cast<LRESULT>(mTicks.size()) + 2;
+            return true;
+        case TBM_CLEARTICS:
+            mTicks.clear();
+            if (wParam)
+                update();
+            result = 0;
+            return true;
         case TBM_SETTICFREQ:
             mAutoTicks = true;
             setTickInterval(std::max(1, intOf(wParam)));
@@ -118,6 +142,48 @@ public:
             return true;
         default:
             return false;
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (mTicks.empty() || tickPosition() == NoTicks)
+            return QSlider::paintEvent(event);
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+        const bool horizontal = orientation() == Qt::Horizontal;
+        const QRect handle =
+            style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+        const int handleLength = horizontal ? handle.width() : handle.height();
+        const int span = (horizontal ? width() : height()) - handleLength;
+        constexpr int kTickLength = 4;
+        painter.setPen(palette().color(QPalette::WindowText));
+        std::vector<int> ticks = mTicks;
+        ticks.push_back(minimum());
+        ticks.push_back(maximum());
+        for (int tick : ticks)
+        {
+            if (tick < minimum() || tick > maximum())
+                continue;
+            const int at =
+                QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span, option.upsideDown) +
+                handleLength / 2;
+            const int across = horizontal ? height() : width();
+            for (bool near : {true, false})
+            {
+                const bool wanted = near ? tickPosition() & TicksAbove : tickPosition() & TicksBelow;
+                if (!wanted)
+                    continue;
+                const int from = near ? 0 : across - kTickLength;
+                if (horizontal)
+                    painter.drawLine(at, from, at, from + kTickLength - 1);
+                else
+                    painter.drawLine(from, at, from + kTickLength - 1, at);
+            }
         }
     }
 
@@ -168,6 +234,7 @@ private:
     ControlNotify mNotify;
     UINT mMessage;
     bool mAutoTicks = false;
+    std::vector<int> mTicks;
 };
 
 // Up-down arrows: a pair of arrow buttons with a 32-bit range and position and, optionally, a buddy whose

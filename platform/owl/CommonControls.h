@@ -25,10 +25,18 @@ constexpr DWORD TBS_NOTICKS = 0x0010;
 constexpr UINT TBM_GETPOS = WM_USER;
 constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
 constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
+// The position of the tick set by TBM_SETTIC with the index (wParam), -1 for none.
+constexpr UINT TBM_GETTIC = WM_USER + 3;
+// A tick mark at the position (lParam) besides those of the two ends.
+constexpr UINT TBM_SETTIC = WM_USER + 4;
 constexpr UINT TBM_SETPOS = WM_USER + 5;
 constexpr UINT TBM_SETRANGE = WM_USER + 6;
 constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
 constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+// The number of tick marks: those set by TBM_SETTIC and the two ends (none with TBS_NOTICKS).
+constexpr UINT TBM_GETNUMTICS = WM_USER + 16;
+// Removes the ticks set by TBM_SETTIC, redrawing when wParam is TRUE.
+constexpr UINT TBM_CLEARTICS = WM_USER + 19;
 constexpr UINT TBM_SETTICFREQ = WM_USER + 20;
 constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
 constexpr UINT TBM_GETPAGESIZE = WM_USER + 22;

@@ -280,6 +280,7 @@ public:                                                                         
 #define EV_WM_RBUTTONDBLCLK OWL_MOUSE_ENTRY(WM_RBUTTONDBLCLK, EvRButtonDblClk)
 #define EV_WM_MBUTTONDOWN OWL_MOUSE_ENTRY(WM_MBUTTONDOWN, EvMButtonDown)
 #define EV_WM_MBUTTONUP OWL_MOUSE_ENTRY(WM_MBUTTONUP, EvMButtonUp)
+#define EV_WM_MOUSEHOVER OWL_MOUSE_ENTRY(WM_MOUSEHOVER, EvMouseHover)
 // The wheel handler takes (modifier keys, delta in 1/120 notches, screen point).
 #define EV_WM_MOUSEWHEEL                                                                                     \
     OWL_MESSAGE_ENTRY(WM_MOUSEWHEEL, EvMouseWheel,                                                           \

@@ -31,6 +31,13 @@ public:
     void SetPosition(int position) { Send(TBM_SETPOS, TRUE, position); }
     // Tick marks every step positions.
     void SetRuler(int step) { Send(TBM_SETTICFREQ, static_cast<WPARAM>(step)); }
+    // A tick mark at the position, besides those of the ends.
+    bool SetTic(int position) { return Send(TBM_SETTIC, 0, position) != 0; }
+    void ClearTics(bool redraw = true) { Send(TBM_CLEARTICS, redraw ? TRUE : FALSE); }
+    // The ticks set by SetTic and the two ends.
+    int GetNumTics() const { return static_cast<int>(Send(TBM_GETNUMTICS)); }
+    // The position of the tick set by SetTic with the index, -1 for none.
+    int GetTic(int index) const { return static_cast<int>(Send(TBM_GETTIC, static_cast<WPARAM>(index))); }
     void SetPageSize(int size) { Send(TBM_SETPAGESIZE, 0, size); }
     void SetLineSize(int size) { Send(TBM_SETLINESIZE, 0, size); }
 

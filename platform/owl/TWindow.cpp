@@ -5,6 +5,7 @@
 #include "platform/owl/GuiThreadCheck.h"
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/MouseHover.h"
 #include "platform/owl/QtText.h"
 #include "platform/owl/ScrollBarWidget.h"
 #include "platform/owl/TApplication.h"
@@ -1302,5 +1303,21 @@ bool TrackMouseEvent(TRACKMOUSEEVENT *track)
         return false;
     if (track->dwFlags & TME_LEAVE)
         window->mTrackLeave = !(track->dwFlags & TME_CANCEL);
+    if (track->dwFlags & TME_HOVER)
+    {
+        if (track->dwFlags & TME_CANCEL)
+            owl_detail::CancelHover(*window);
+        else
+        {
+            // Asked while a move of the mouse is handled, the request starts where that move ended.
+            std::optional<TPoint> at;
+            if (window->mQtEvent && window->mQtEvent->event.type() == QEvent::MouseMove)
+            {
+                const QPoint point = static_cast<QMouseEvent &>(window->mQtEvent->event).position().toPoint();
+                at = TPoint(point.x(), point.y());
+            }
+            owl_detail::TrackHover(*window, track->dwHoverTime, at);
+        }
+    }
     return true;
 }

@@ -57,8 +57,12 @@ constexpr int IDC_HAND = 32649;
 constexpr int IDC_APPSTARTING = 32650;
 constexpr int IDC_HELP = 32651;
 
-// TrackMouseEvent: WM_MOUSELEAVE once when the mouse leaves the window.
+// TrackMouseEvent: WM_MOUSEHOVER once when the mouse has rested on the window for the hover time (within
+// a few pixels), WM_MOUSELEAVE once when it leaves the window.
+constexpr DWORD TME_HOVER = 0x00000001;
 constexpr DWORD TME_LEAVE = 0x00000002;
+// The system's hover time (400 ms).
+constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 constexpr DWORD TME_CANCEL = 0x80000000;
 struct TRACKMOUSEEVENT
 {
@@ -213,6 +217,7 @@ public:
     void EvVScroll(UINT, int, HWND) { DefaultProcessing(); }
     bool EvSetCursor(HWND, UINT, UINT) { return DefaultProcessing() != 0; }
     void EvMouseLeave() { DefaultProcessing(); }
+    void EvMouseHover(UINT, const TPoint &) { DefaultProcessing(); }
     bool EvEraseBkgnd(TDC &) { return DefaultProcessing() != 0; }
     void EvCaptureChanged(HWND) { DefaultProcessing(); }
 
@@ -348,5 +353,7 @@ HCURSOR LoadCursor(HINSTANCE instance, int id);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
-// Asks for WM_MOUSELEAVE when the mouse leaves the window (TME_LEAVE), or no longer (TME_CANCEL).
+// Asks for WM_MOUSEHOVER when the mouse rests on the window (TME_HOVER, after dwHoverTime milliseconds) and
+// WM_MOUSELEAVE when it leaves it (TME_LEAVE), or no longer (with TME_CANCEL). Each request is answered
+// once; leaving the window ends a hover request as well.
 bool TrackMouseEvent(TRACKMOUSEEVENT *track);

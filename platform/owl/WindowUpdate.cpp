@@ -44,6 +44,7 @@ int GetSystemMetrics(int index)
     {
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
         return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     case SM_CXEDGE:
     case SM_CYEDGE:

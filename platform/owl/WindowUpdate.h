@@ -25,9 +25,11 @@ int ScrollWindowEx(TWindow &window, int dx, int dy, UINT flags);
 // System metrics the window layer's own controls have.
 constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CYVSCROLL = 20;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
-// The width of the vertical scroll bar, the height of the horizontal one, the edge sizes; 0 for others.
+// The width of the vertical scroll bar, the height of the horizontal one and of the vertical one's arrows,
+// the edge sizes; 0 for others.
 int GetSystemMetrics(int index);
 // Logical pixels per inch of the screen, as LOGPIXELSY gives it.
 int GetScreenLogPixelsY();
