@@ -260,6 +260,55 @@ void GridPane::SetDrawGridLines(bool draw)
     Refresh();
 }
 
+void GridPane::SetInsertLine(int y)
+{
+    if (y == mInsertLineY)
+        return;
+    if (IsCreated() && mInsertLineY != -1)
+        InvalidateRect(InsertLineRect(mInsertLineY));
+    mInsertLineY = y;
+    if (IsCreated() && y != -1)
+        InvalidateRect(InsertLineRect(y));
+}
+
+void GridPane::SetReplaceRow(int row)
+{
+    if (row == mReplaceRow)
+        return;
+    if (IsCreated() && mReplaceRow != -1)
+        InvalidateRect(ReplaceRowRect(mReplaceRow));
+    mReplaceRow = row;
+    if (IsCreated() && row != -1)
+        InvalidateRect(ReplaceRowRect(row));
+}
+
+void GridPane::SetColumnLine(int x)
+{
+    if (x == mColumnLineX)
+        return;
+    if (IsCreated() && mColumnLineX != -1)
+        InvalidateRect(ColumnLineRect(mColumnLineX));
+    mColumnLineX = x;
+    if (IsCreated() && x != -1)
+        InvalidateRect(ColumnLineRect(x));
+}
+
+void GridPane::PaintMarks(TDC &dc, const TRect &area)
+{
+    const auto invert = [&](const TRect &mark) {
+        const TRect part(std::max(mark.left, area.left), std::max(mark.top, area.top),
+                         std::min(mark.right, area.right), std::min(mark.bottom, area.bottom));
+        if (!part.IsEmpty())
+            dc.PatBlt(part.left, part.top, part.Width(), part.Height(), DSTINVERT);
+    };
+    if (mReplaceRow != -1)
+        invert(ReplaceRowRect(mReplaceRow));
+    if (mInsertLineY != -1)
+        invert(InsertLineRect(mInsertLineY));
+    if (mColumnLineX != -1)
+        invert(ColumnLineRect(mColumnLineX));
+}
+
 void GridPane::AddColumn(std::unique_ptr<GridColumn> column)
 {
     mColumns.Add(std::move(column), this);
@@ -331,6 +380,7 @@ void GridPane::EvPaint()
     memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     memory.FillRect(area, TBrush(GetSysColor(COLOR_WINDOW)));
     PaintCells(memory, area);
+    PaintMarks(memory, area);
     memory.SetBkColor(TColor::White);
     dc.BitBlt(area.left, area.top, area.Width(), area.Height(), memory, area.left, area.top, SRCCOPY);
 }
@@ -400,7 +450,7 @@ void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
     const int index = mColumns.VirtualXToColumn(point.x + mVX);
     if (row < 0 || index < 0)
         return;
-    mGrid->HandleRowClick(row, false);
+    mGrid->HandleRowClick(row);
     const int id = mColumns.IdFromIndex(index);
     if (mGrid->GetCellState(id, row) != CellNormal || !EditCell(index, row, false))
         return;

@@ -65,6 +65,16 @@ public:
     void RefreshColumnStrip(const GridColumn &column) override;
     void SetDrawGridLines(bool draw);
 
+    // Marks the paint handler draws over the cells, each inverting what lies under it: the line where a
+    // row drag would drop (three pixels high about a client y), the row a drag would replace and the
+    // column boundary a heading drag points at (three pixels wide about a client x). -1 shows none.
+    void SetInsertLine(int y);
+    void SetReplaceRow(int row);
+    void SetColumnLine(int x);
+    int GetInsertLine() const { return mInsertLineY; }
+    int GetReplaceRow() const { return mReplaceRow; }
+    int GetColumnLine() const { return mColumnLineX; }
+
     // Columns, in display order.
     void AddColumn(std::unique_ptr<GridColumn> column);
     void FlushColumns();
@@ -126,6 +136,13 @@ public:
 
 private:
     void PaintCells(TDC &dc, const TRect &area);
+    void PaintMarks(TDC &dc, const TRect &area);
+    TRect InsertLineRect(int y) const { return {0, y - 1, ClientWidth(), y + 2}; }
+    TRect ReplaceRowRect(int row) const
+    {
+        return {0, RowToClientY(row), ClientWidth(), RowToClientY(row + 1)};
+    }
+    TRect ColumnLineRect(int x) const { return {x - 1, 0, x + 2, ClientHeight()}; }
     bool BeginEdit(int index, int row, bool selectAll);
     // Sends a mouse message to the editor, the point moved from this pane to the edited cell.
     void PassMouseOn(UINT message, UINT keys, const TPoint &point);
@@ -146,6 +163,9 @@ private:
     int mVX = 0;
     int mVY = 0;
     bool mDrawGridLines = true;
+    int mInsertLineY = -1;
+    int mReplaceRow = -1;
+    int mColumnLineX = -1;
     std::unique_ptr<ControlAlias> mAlias;
     TButton *mCellButton;
     TWindow *mEditor = nullptr;

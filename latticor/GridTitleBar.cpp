@@ -93,10 +93,30 @@ int GridTitleBar::ColumnIndexAtPoint(const TPoint &point) const
     return mPane->VirtualXToColumn(point.x + mPane->GetVirtualX());
 }
 
+int GridTitleBar::GetNearestColumnLineAtPoint(int x) const
+{
+    const int index = mPane->GetNearestColumnIndex(x);
+    const int vx = mPane->GetVirtualX();
+    if (index >= mPane->GetNumColumns())
+    {
+        const GridColumn *last = mPane->GetColumn(mPane->GetNumColumns() - 1);
+        return last ? last->GetVXEnd() - vx : -1;
+    }
+    const GridColumn *column = mPane->GetColumn(index);
+    return column ? column->GetVXStart() - vx : -1;
+}
+
+void GridTitleBar::EndHeadingDrag()
+{
+    mDragging = false;
+    mPane->SetColumnLine(-1);
+}
+
 void GridTitleBar::EvLButtonDown(UINT, const TPoint &point)
 {
     mResizing = false;
     mPressed = false;
+    EndHeadingDrag();
     SetCapture(GetHandle());
     const int edge = ColumnLineAtPoint(point);
     if (edge != -1)
@@ -119,7 +139,15 @@ void GridTitleBar::EvMouseMove(UINT, const TPoint &point)
 {
     mLastMouse = point;
     if (!mResizing)
+    {
+        // A pressed heading dragged shows the column boundary it points at across the cells.
+        if (mPressed)
+        {
+            mDragging = true;
+            mPane->SetColumnLine(GetNearestColumnLineAtPoint(point.x));
+        }
         return;
+    }
     mPane->MoveColumnEdge(mPressedColumn, std::max(point.x + mPane->GetVirtualX(), mMinimumTotal));
     Invalidate();
     UpdateWindow(*this);
@@ -139,6 +167,8 @@ void GridTitleBar::EvLButtonUp(UINT, const TPoint &point)
         Invalidate();
         return;
     }
+    // A drag moves no column.
+    EndHeadingDrag();
     if (!wasPressed)
         return;
     const int index = ColumnIndexAtPoint(point);

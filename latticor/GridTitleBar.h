@@ -35,6 +35,11 @@ public:
     // The first column whose right edge is less than kEdgeSlop from the x, else -1.
     int ColumnLineAtPoint(const TPoint &point) const;
     int ColumnIndexAtPoint(const TPoint &point) const;
+    // The column boundary nearest to a client x: the start of the nearest column, or the end of the last
+    // column past the middle of it; in the cell pane's client coordinates.
+    int GetNearestColumnLineAtPoint(int x) const;
+    // While a heading is dragged: the boundary its line stands at, -1 when none.
+    int GetDragLine() const { return mDragging ? mPane->GetColumnLine() : -1; }
     int GetSortColumn() const { return mSortColumn; }
     // The show/hide-columns menu at a screen point.
     void DoShowHideColumnPopupMenu(int x, int y);
@@ -51,6 +56,7 @@ private:
     void DrawColumnHeading(TDC &dc, int index, bool pressed);
     void RepaintHeading(int index);
     void MakeSortColumn(int index);
+    void EndHeadingDrag();
 
     Latticor *mGrid;
     GridPane *mPane;
@@ -59,6 +65,7 @@ private:
     int mMinimumTotal = 0;
     bool mResizing = false;
     bool mPressed = false;
+    bool mDragging = false;
     TPoint mLastMouse;
 
     DECLARE_RESPONSE_TABLE(GridTitleBar);

@@ -711,9 +711,25 @@ void Latticor::RepaintTitles()
 
 // Selection.
 
-void Latticor::HandleRowClick(int row, bool rightButton)
+void Latticor::DrawDragInsertLine(int y)
 {
-    mRowPane->HandleRowClick(row, rightButton);
+    if (mShowRowNumbers)
+        mRowPane->ShowDropIndicator(y - mTitleHeight - kBorder);
+}
+
+void Latticor::RemoveDrawDragInsertLine()
+{
+    mRowPane->RemoveDropIndicator();
+}
+
+int Latticor::GetInsertPos() const
+{
+    return mRowPane->GetInsertPos();
+}
+
+void Latticor::HandleRowClick(int row)
+{
+    mRowPane->HandleRowClick(row);
 }
 
 void Latticor::InvalidateRowRange(int first, int last)

@@ -186,8 +186,9 @@ public:
     bool DrawFlat() const { return (mFlags & GridFlat) != 0; }
     bool IsRowPaneShown() const { return mShowRowNumbers; }
 
-    // A click on a row, from the row-number pane or the cell pane, with the Shift and Ctrl keys held now.
-    void HandleRowClick(int row, bool rightButton);
+    // A click (either button) on a row, from the row-number pane or the cell pane, with the Shift and Ctrl
+    // keys held now.
+    void HandleRowClick(int row);
     // Invalidates the rows' band in the row-number pane and in the cell pane.
     void InvalidateRowRange(int first, int last);
     void RefreshSelection(bool repaintNow);
@@ -209,6 +210,11 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The row-drag indicator for a y of this control (something dragged over the grid from elsewhere),
+    // when the row-number pane is shown, and its removal; GetInsertPos is where it points (-1: nowhere).
+    void DrawDragInsertLine(int y);
+    void RemoveDrawDragInsertLine();
+    int GetInsertPos() const;
 
 private:
     void Layout();

@@ -49,14 +49,14 @@ bool KeyHeld(UINT key)
 }
 } // namespace
 
-void RowNumbersPane::HandleRowClick(int row, bool rightButton)
+void RowNumbersPane::HandleRowClick(int row)
 {
     SetFocus();
     mPressRow = row;
     const int before[2] = {mGrid->GetSelection().First(), mGrid->GetSelection().Last()};
     mWasSelected = mGrid->IsRowSelected(row);
-    const bool report = mGrid->GetSelection().Press(row, mPane->GetNumRows(), KeyHeld(VK_CONTROL),
-                                                    KeyHeld(VK_SHIFT), rightButton);
+    const bool report =
+        mGrid->GetSelection().Press(row, mPane->GetNumRows(), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT));
     if (before[0] != -1)
         mGrid->InvalidateRowRange(before[0], before[1]);
     if (mGrid->GetSelection().First() != -1)
@@ -120,7 +120,7 @@ void RowNumbersPane::EvLButtonDown(UINT, const TPoint &point)
 {
     mButtonDown = true;
     mPressY = point.y;
-    HandleRowClick(RowAt(point.y), false);
+    HandleRowClick(RowAt(point.y));
 }
 
 void RowNumbersPane::EvLButtonUp(UINT, const TPoint &point)
@@ -129,7 +129,7 @@ void RowNumbersPane::EvLButtonUp(UINT, const TPoint &point)
     mButtonDown = false;
     if (mDragging)
     {
-        UpdateDropPosition(point.y);
+        ShowDropIndicator(point.y);
         const int drop = mDropPos;
         EndDrag();
         mGrid->ReorderRows(drop);
@@ -162,7 +162,7 @@ void RowNumbersPane::EvRButtonDown(UINT keys, const TPoint &point)
 {
     SetFocus();
     const int row = RowAt(point.y);
-    HandleRowClick(row, true);
+    HandleRowClick(row);
     mGrid->OnRowRightClick(row, keys, point);
 }
 
@@ -171,7 +171,7 @@ void RowNumbersPane::EvMouseMove(UINT, const TPoint &point)
     mLastY = point.y;
     if (mDragging)
     {
-        UpdateDropPosition(point.y);
+        ShowDropIndicator(point.y);
         return;
     }
     if (!mButtonDown || std::abs(point.y - mPressY) < kDragThreshold || !mGrid->IsRowSelected(mPressRow))
@@ -179,27 +179,48 @@ void RowNumbersPane::EvMouseMove(UINT, const TPoint &point)
     mDragging = true;
     mTimerRunning = SetTimer(kAutoScrollTimer, kAutoScrollElapse) != 0;
     SetCapture(GetHandle());
-    UpdateDropPosition(point.y);
+    ShowDropIndicator(point.y);
 }
 
-void RowNumbersPane::UpdateDropPosition(int y)
+void RowNumbersPane::ShowDropIndicator(int y)
 {
-    // Only a grid that both inserts and replaces rows tells the two zones of a row apart.
     if (!mGrid->GetDrawInsertLine() || !mGrid->GetRowReplace())
     {
         mDropPos = -1;
+        RemoveDropIndicator();
         return;
     }
     const int height = mPane->GetRowHeight();
     const int row = std::max(RowAt(y), 0);
     const int top = mPane->RowToClientY(row);
     const int third = height / 3;
-    mDropPos = y >= top + height - third ? row + 1 : row;
+    int line = -1;
+    if (y < top + third)
+    {
+        mDropPos = row;
+        line = top;
+    }
+    else if (y >= top + height - third)
+    {
+        mDropPos = row + 1;
+        line = top + height;
+    }
+    else
+        mDropPos = row;
+    mPane->SetInsertLine(mHighlightInsert ? line : -1);
+    mPane->SetReplaceRow(mHighlightRow && line == -1 ? row : -1);
+}
+
+void RowNumbersPane::RemoveDropIndicator()
+{
+    mPane->SetInsertLine(-1);
+    mPane->SetReplaceRow(-1);
 }
 
 void RowNumbersPane::EndDrag()
 {
     mDragging = false;
+    RemoveDropIndicator();
     if (mTimerRunning)
         KillTimer(kAutoScrollTimer);
     mTimerRunning = false;
@@ -211,11 +232,13 @@ void RowNumbersPane::EvTimer(UINT_PTR id)
 {
     if (id != kAutoScrollTimer || !mDragging)
         return;
-    if (mLastY < 0)
-        mGrid->MoveVerticalRel(-2);
-    else if (mLastY > mPane->ClientHeight())
-        mGrid->MoveVerticalRel(2);
-    UpdateDropPosition(mLastY);
+    const int step = mLastY < 0 ? -2 : mLastY > mPane->ClientHeight() ? 2 : 0;
+    if (step == 0)
+        return;
+    // The indicator goes before the rows move under it, and comes back at the new rows.
+    RemoveDropIndicator();
+    mGrid->MoveVerticalRel(step);
+    ShowDropIndicator(mLastY);
 }
 
 void RowNumbersPane::EvMouseWheel(UINT, int delta, const TPoint &)

@@ -27,12 +27,22 @@ public:
     bool HasFocus() const;
     // A click on a row, also from the cell pane. Shift and Ctrl are the keys held now, as the key-state
     // tracker has them (either Shift key, either Ctrl key), not the mouse message's flags.
-    void HandleRowClick(int row, bool rightButton);
+    void HandleRowClick(int row);
     // Lines the labels up with the cell pane's first row.
     void ScrollToCurrRow();
     // Where a row drag would drop now: a row index, -1 when none.
     int GetInsertPos() const { return mDropPos; }
     bool IsDragging() const { return mDragging; }
+    // Whether the drop indicator shows the row a drag would replace (inverted in the cell pane), and the
+    // line between rows where it would insert. Both off at first: the drop position alone is kept.
+    void SetHighLightRow(bool on) { mHighlightRow = on; }
+    void SetHighLightInsert(bool on) { mHighlightInsert = on; }
+    // The drop position for a point at a client y of the cell pane, and its indicator in the cell pane;
+    // only a grid that both inserts and replaces rows tells the zones of a row apart (else -1, and no
+    // indicator).
+    void ShowDropIndicator(int y);
+    // Takes the indicator away; the drop position stays.
+    void RemoveDropIndicator();
 
     void EvPaint();
     void EvLButtonDown(UINT keys, const TPoint &point);
@@ -49,7 +59,6 @@ public:
 
 private:
     int RowAt(int y) const;
-    void UpdateDropPosition(int y);
     void EndDrag();
 
     Latticor *mGrid;
@@ -64,6 +73,8 @@ private:
     bool mWasSelected = false;
     bool mHasFocus = false;
     bool mTimerRunning = false;
+    bool mHighlightRow = false;
+    bool mHighlightInsert = false;
 
     DECLARE_RESPONSE_TABLE(RowNumbersPane);
 };

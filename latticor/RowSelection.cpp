@@ -44,7 +44,7 @@ void RowSelection::SelectAll(int rowCount)
     mBits.assign(rowCount, true);
 }
 
-bool RowSelection::Press(int row, int rowCount, bool ctrl, bool shift, bool rightButton)
+bool RowSelection::Press(int row, int rowCount, bool ctrl, bool shift)
 {
     if (row < 0 || row >= rowCount)
     {
@@ -52,7 +52,9 @@ bool RowSelection::Press(int row, int rowCount, bool ctrl, bool shift, bool righ
         return false;
     }
     const bool wasSelected = IsSelected(row);
-    if (!ctrl && !shift && !(rightButton && wasSelected))
+    // A press on a selected row keeps the selection, so that the rows can be dragged; the release of a
+    // left press that did not drag makes the row the selection then.
+    if (!ctrl && !shift && !wasSelected)
     {
         mBits.clear();
         set(row, true);

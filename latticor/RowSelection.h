@@ -24,9 +24,10 @@ public:
     void SetAllowContinuousSelectOnly(bool only) { mContinuousOnly = only; }
     int GetAnchor() const { return mAnchor; }
 
-    // A press on a row; true when the selection changed in a way the grid reports. A row at or past the
-    // count only clears the selection, unreported.
-    bool Press(int row, int rowCount, bool ctrl, bool shift, bool rightButton);
+    // A press of either button on a row; true when the selection changed in a way the grid reports. A row
+    // at or past the count only clears the selection, unreported. A plain press on a selected row keeps
+    // the selection (for a drag, or the menu of a right click).
+    bool Press(int row, int rowCount, bool ctrl, bool shift);
     // The release of a press that did not drag. A press on a row that was already selected keeps a
     // multiple selection for a drag; its release without Shift makes the change the press left out.
     bool Release(int row, bool wasSelectedBeforePress, bool ctrl, bool shift);

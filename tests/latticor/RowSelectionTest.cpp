@@ -13,8 +13,7 @@ struct Click
     int row;
     bool ctrl = false;
     bool shift = false;
-    bool right = false;
-    // The release after the press, as the row labels send it when no drag ran.
+    // The release after the press, as the row labels send it when no drag ran (none after a right click).
     bool release = true;
 };
 
@@ -44,12 +43,13 @@ TEST(RowSelection, ClicksGiveTheSelectedRowsAndAnchor)
          3},
         {"ctrl on a selected row removes it at release", {{4}, {5, true}, {4, true}}, {5}, -1, 4},
         {"plain release on a row of a selection selects it alone", {{2}, {3, true}, {2}}, {2}, 2, 4},
-        {"right click inside a selection keeps it",
-         {{2}, {3, true}, {2, false, false, true, false}},
+        {"a press on a row of a selection keeps it for a drag",
+         {{2}, {3, true}, {2, false, false, false}},
          {2, 3},
          3,
          3},
-        {"right click outside selects it alone", {{2}, {3, true}, {9, false, false, true, false}}, {9}, 9, 3},
+        {"right click inside a selection keeps it", {{2}, {3, true}, {2, false, false, false}}, {2, 3}, 3, 3},
+        {"right click outside selects it alone", {{2}, {3, true}, {9, false, false, false}}, {9}, 9, 3},
         {"click below the rows clears unreported", {{2}, {kRows}}, {}, -1, 1},
         {"continuous only refuses a gap", {{4}, {5, true}, {7, true}}, {4, 5}, 5, 2, true},
         {"continuous only takes the next row",
@@ -67,7 +67,7 @@ TEST(RowSelection, ClicksGiveTheSelectedRowsAndAnchor)
         for (const Click &click : c.clicks)
         {
             const bool wasSelected = selection.IsSelected(click.row);
-            reported += selection.Press(click.row, kRows, click.ctrl, click.shift, click.right);
+            reported += selection.Press(click.row, kRows, click.ctrl, click.shift);
             if (click.release)
                 reported += selection.Release(click.row, wasSelected, click.ctrl, click.shift);
         }
@@ -113,7 +113,7 @@ TEST(RowSelection, SelectAllOnlyWithMultipleSelection)
     selection.SetMultiRowSelect(false);
     selection.SelectAll(4);
     EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
-    EXPECT_TRUE(selection.Press(2, kRows, true, false, false));
+    EXPECT_TRUE(selection.Press(2, kRows, true, false));
     EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
 }
 
