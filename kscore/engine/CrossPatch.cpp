@@ -36,8 +36,9 @@ void DimmerProfileTable::ClearPatched()
         entry.patched = false;
 }
 
-// What the engine thread computes from: one flat list in slot order, each dimmer's curve copied out of its
-// profile, so a compute neither walks per-slot lists nor calls a profile that the GUI may be editing.
+// What the engine thread computes from: one flat list in slot order, so a compute walks no per-slot
+// lists, and the profiles of the dimmers that have one, held here so none goes while a pass maps through
+// it.
 struct CrossPatch::Installed
 {
     struct Drive
@@ -48,9 +49,9 @@ struct CrossPatch::Installed
     };
     std::vector<Drive> drives;
     std::vector<Patch::CheckSumEntry> checkSums;
-    // Index into curves, -1 for a dimmer without a profile.
-    std::array<std::int16_t, kDimmers> curveOf;
-    std::vector<std::array<BYTE, 256>> curves;
+    // Index into profiles, -1 for a dimmer without one.
+    std::array<std::int16_t, kDimmers> profileOf;
+    std::vector<COMPtr<IProfile>> profiles;
 };
 
 CrossPatch::Patch::Patch() : mSlots(kSlots) {}
@@ -76,7 +77,7 @@ bool CrossPatch::Patch::AddCheckSum(DWORD first, DWORD end, DWORD target)
 CrossPatch::CrossPatch(IChannelMap *map, Mimic &mimic)
     : mMimic(mimic), mLevels(SceneData::Create(map)), mInstalled(std::make_unique<Installed>())
 {
-    mInstalled->curveOf.fill(-1);
+    mInstalled->profileOf.fill(-1);
 }
 
 CrossPatch::~CrossPatch() = default;
@@ -84,7 +85,7 @@ CrossPatch::~CrossPatch() = default;
 void CrossPatch::Install(const Patch &patch, const DimmerProfileTable &profiles)
 {
     auto made = std::make_unique<Installed>();
-    made->curveOf.fill(-1);
+    made->profileOf.fill(-1);
     for (DWORD slot = 0; slot < kSlots; ++slot)
         for (const Patch::DimmerEntry &e : patch.mSlots[slot])
             made->drives.push_back({static_cast<std::uint16_t>(slot), e.dimmer, e.proportion});
@@ -92,10 +93,8 @@ void CrossPatch::Install(const Patch &patch, const DimmerProfileTable &profiles)
     for (DWORD d = 0; d < kDimmers; ++d)
         if (IProfile *profile = profiles.GetProfile(d))
         {
-            made->curveOf[d] = static_cast<std::int16_t>(made->curves.size());
-            std::array<BYTE, 256> &curve = made->curves.emplace_back();
-            for (DWORD level = 0; level < 256; ++level)
-                curve[level] = profile->Map(static_cast<BYTE>(level));
+            made->profileOf[d] = static_cast<std::int16_t>(made->profiles.size());
+            made->profiles.emplace_back(profile);
         }
     {
         CritSecLock lock(mLock);
@@ -118,9 +117,9 @@ void CrossPatch::Compute(BYTE *output)
     for (const Installed::Drive &drive : patch.drives)
     {
         BYTE v = static_cast<BYTE>(drive.proportion * levels[drive.slot] / 255);
-        const std::int16_t curve = patch.curveOf[drive.dimmer];
-        if (curve >= 0)
-            v = patch.curves[static_cast<std::size_t>(curve)][v];
+        const std::int16_t profile = patch.profileOf[drive.dimmer];
+        if (profile >= 0)
+            v = patch.profiles[static_cast<std::size_t>(profile)]->Map(v);
         output[drive.dimmer] = v;
     }
     for (const Patch::CheckSumEntry &sum : patch.checkSums)

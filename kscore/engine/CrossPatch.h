@@ -4,9 +4,11 @@
 // dimmers (0..4095, eight universes of 512) with a proportion, each dimmer through its profile curve, and
 // checksum dimmers carry the sum of a range of slots.
 //
-// A patch is built aside (Patch) and installed whole, and the dimmer profiles likewise: the engine thread
+// A patch is built aside (Patch) and installed whole with the dimmers' profiles: the engine thread
 // computes under the cross-patch lock, and installing only swaps a pointer under that lock, so no pass
-// ever outputs a half-built patch and a compute allocates nothing.
+// ever outputs a half-built patch and a compute allocates nothing. The installed patch holds the profiles
+// themselves, not copies of their curves, so a profile edited in place (a point moved) reaches the output
+// on the next pass; a curve is safe to read while the GUI thread edits it (ProfileCurve).
 
 #include "kscore/engine/Mimic.h"
 #include "kscore/lib/util/CriticalSection.h"
@@ -95,8 +97,8 @@ public:
     CrossPatch &operator=(const CrossPatch &) = delete;
     ~CrossPatch();
 
-    // Installs the patch with the dimmer profiles' present curves; the previous patch is freed after the
-    // swap, outside the lock.
+    // Installs the patch with the dimmers' present profiles; the previous patch is freed after the swap,
+    // outside the lock (on the thread that installs, which lets go of its profiles).
     void Install(const Patch &patch, const DimmerProfileTable &profiles);
     // Nothing patched.
     void Clear();

@@ -8,6 +8,39 @@ ProfileCurve::ProfileCurve()
     Rebuild();
 }
 
+ProfileCurve::ProfileCurve(const ProfileCurve &other) : mPoints(other.mPoints), mIsSet(other.mIsSet)
+{
+    for (DWORD i = 0; i < kSize; ++i)
+        mTable[i].store(other.Map(static_cast<BYTE>(i)), std::memory_order_relaxed);
+}
+
+ProfileCurve &ProfileCurve::operator=(const ProfileCurve &other)
+{
+    if (this == &other)
+        return *this;
+    mPoints = other.mPoints;
+    mIsSet = other.mIsSet;
+    for (DWORD i = 0; i < kSize; ++i)
+        mTable[i].store(other.Map(static_cast<BYTE>(i)), std::memory_order_relaxed);
+    return *this;
+}
+
+bool ProfileCurve::operator==(const ProfileCurve &other) const
+{
+    if (mPoints != other.mPoints || mIsSet != other.mIsSet)
+        return false;
+    for (DWORD i = 0; i < kSize; ++i)
+        if (Map(static_cast<BYTE>(i)) != other.Map(static_cast<BYTE>(i)))
+            return false;
+    return true;
+}
+
+void ProfileCurve::storeTable(const std::array<BYTE, kSize> &table)
+{
+    for (DWORD i = 0; i < kSize; ++i)
+        mTable[i].store(table[i], std::memory_order_relaxed);
+}
+
 void ProfileCurve::SetPoint(BYTE input, BYTE value)
 {
     mPoints[input] = value;
@@ -22,8 +55,8 @@ void ProfileCurve::ClearPoint(BYTE input)
 
 void ProfileCurve::Rebuild()
 {
-    mTable.fill(0);
-    mTable[0] = mPoints[0];
+    std::array<BYTE, kSize> table{};
+    table[0] = mPoints[0];
     DWORD prev = 0;
     for (DWORD i = 1; i < kSize; ++i)
     {
@@ -33,11 +66,12 @@ void ProfileCurve::Rebuild()
         const int rise = int(mPoints[i]) - from;
         const int run = int(i - prev);
         for (int k = 0; k <= run; ++k)
-            mTable[prev + k] = static_cast<BYTE>(from + k * rise / run);
+            table[prev + k] = static_cast<BYTE>(from + k * rise / run);
         prev = i;
     }
     for (DWORD i = prev + 1; i < kSize; ++i)
-        mTable[i] = mPoints[prev];
+        table[i] = mPoints[prev];
+    storeTable(table);
 }
 
 void ProfileCurve::Assign(const std::array<BYTE, kSize> &points, const std::array<BYTE, kSize> &setFlags)

@@ -216,6 +216,39 @@ TEST_F(LightingEngineChannelsTest, DimmerProfileNamesAndUseCountsFollowEveryRepl
     EXPECT_EQ(half->GetUseCount(), 1u) << "dimmer 7's use stays";
 }
 
+TEST_F(LightingEngineChannelsTest, AProfileEditedInPlaceReachesTheOutputOnTheNextPass)
+{
+    COMPtr<Profile> curve(new Profile(100));
+    COMPtr<Profile> other(new Profile(25));
+    engine.SetDimmerProfile({7}, curve.get());
+    COMPtr<IFixture> light = MakePatchFixture(PlainDimmer(), 1, 7);
+    AddToShow({light.get()});
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit;
+        // The channel's level, and what dimmer 7 shows through the edited curve on the next pass.
+        BYTE level;
+        BYTE expected;
+    };
+    const Case cases[] = {
+        {"the straight curve", [] {}, 200, 200},
+        {"the top point lowered", [&] { curve->SetPoint(255, 51, true); }, 255, 51},
+        {"halfway along the lowered line", [] {}, 128, 25},
+        {"a point in the middle", [&] { curve->SetPoint(128, 200, true); }, 128, 200},
+        {"that point cleared", [&] { curve->ClearPoint(128); }, 128, 25},
+        {"the curve of another profile", [&] { curve->CopyFrom(other.get()); }, 255, other->Map(255)},
+    };
+    for (const Case &c : cases)
+    {
+        c.edit();
+        SetRaw(0, kAttributeIntensity, c.level);
+        engine.RunPass();
+        EXPECT_EQ(driver.Level(7), c.expected) << c.name;
+        EXPECT_EQ(driver.Level(7), curve->Map(c.level)) << c.name;
+    }
+}
+
 TEST_F(LightingEngineChannelsTest, RecordPositionStoresNormalisedPanAndTiltOrChangesNothing)
 {
     COMPtr<IFixture> eight = MakePatchFixture(Mover(8), 1, 10);
