@@ -191,12 +191,12 @@ void EngineToLoopbackReceiver(benchmark::State &state)
             const DWORD dimmer =
                 RegisterPatchType("Bench Art-Net dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
             std::vector<COMPtr<PatchedCompartment>> lights;
-            for (DWORD d = 0; d < LightingEngine::kOutputBytes; ++d)
+            for (DWORD d = 0; d < EnginePass::kOutputBytes; ++d)
             {
                 lights.emplace_back(new PatchedCompartment(dimmer, d, 255));
                 engine.Channels().PatchToNewChannel(lights.back().get(), d);
             }
-            engine.RebuildChannelLayout();
+            engine.Edits().RebuildChannelLayout();
             DriverList list;
             for (int universe = 0; universe < kUniverses; ++universe)
             {
@@ -206,19 +206,19 @@ void EngineToLoopbackReceiver(benchmark::State &state)
                 list.back()->universe = static_cast<DWORD>(universe);
                 drivers.push_back(list.back()->driver.get());
             }
-            engine.SetDrivers(std::move(list));
+            engine.Pass().SetDrivers(std::move(list));
 
-            std::vector<TimedFadeList::Target> fades(LightingEngine::kOutputBytes);
+            std::vector<TimedFadeList::Target> fades(EnginePass::kOutputBytes);
             const std::int64_t cpuBefore = cpuMicros(CLOCK_PROCESS_CPUTIME_ID);
             const std::int64_t start = MonotonicClock::Instance().NowMicros();
             // A full fade takes a second; turning every dimmer round each half second keeps all of them
             // fading for the whole run.
             for (int half = 0; half < 2 * seconds; ++half)
             {
-                for (DWORD d = 0; d < LightingEngine::kOutputBytes; ++d)
+                for (DWORD d = 0; d < EnginePass::kOutputBytes; ++d)
                     fades[d] = {d, static_cast<BYTE>(half % 2 ? 0 : 255)};
-                engine.FadeChannels(fades.data(), fades.size());
-                engine.WaitForPasses(engine.PassCount() + 50, 5'000);
+                engine.Pass().Fades().Add(fades.data(), fades.size());
+                engine.Pass().WaitForPasses(engine.Pass().PassCount() + 50, 5'000);
             }
             const double span = double(MonotonicClock::Instance().NowMicros() - start) / 1e6;
             engine.Shutdown();

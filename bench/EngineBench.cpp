@@ -114,19 +114,19 @@ struct BenchShow
             lights.emplace_back(new PatchedCompartment(i % 2 ? ColourType() : PlainType(), i * 8, 255));
             engine.Channels().PatchToNewChannel(lights.back().get(), i);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         for (DWORD s = 0; s < kSources; ++s)
         {
             sources.emplace_back(CreateScene(&engine.Channels()));
             for (DWORD k = 0; k < 5; ++k)
                 sources.back()->SetLevelByIndex((s * 5 + k) % kLights, static_cast<BYTE>(40 + s));
-            engine.Root().AddChild(static_cast<ILightSource *>(sources.back().get()), 255);
+            engine.Tree().Root().AddChild(static_cast<ILightSource *>(sources.back().get()), 255);
         }
         loadSubmasters();
         if (outputs != kMemoryOutputs)
             artNet = MakeArtNet(outputs == kArtNetFailing);
         DriverList list;
-        for (DWORD u = 0; u < LightingEngine::kUniverses; ++u)
+        for (DWORD u = 0; u < EnginePass::kUniverses; ++u)
         {
             if (outputs == kMemoryOutputs)
                 drivers.emplace_back(std::make_unique<MemoryDriver>());
@@ -134,7 +134,7 @@ struct BenchShow
                 drivers.emplace_back(std::make_unique<ARTNETDriver>(static_cast<std::uint16_t>(u)));
             list.push_back(MakeDriverEntry(drivers.back().get(), u));
         }
-        engine.SetDrivers(std::move(list));
+        engine.Pass().SetDrivers(std::move(list));
         TurnFades(255);
     }
     ~BenchShow() { engine.Shutdown(); }
@@ -145,22 +145,22 @@ struct BenchShow
         TimedFadeList::Target fades[kFades];
         for (DWORD f = 0; f < kFades; ++f)
             fades[f] = {f * 512 + 300, level};
-        engine.FadeChannels(fades, kFades);
+        engine.Pass().Fades().Add(fades, kFades);
     }
 
     // A page whose 32 entries hold scenes of 16 channels each, loaded; submaster i's fader at a partial
     // level of its own, so every submaster scales its scene in every pass.
     void loadSubmasters()
     {
-        COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String("Bench"));
+        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String("Bench"));
         SHORT flags = 0;
         if (!add || FAILED(add->Execute(&flags)))
             return;
         COMPtr<ISubMasterPage> page;
         COMPtr<IContainer> entries;
-        engine.GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
+        engine.Pages().GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
         page->GetEntries(entries.put());
-        for (DWORD i = 0; i < LightingEngine::kSubmasterCount; ++i)
+        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
         {
             COMPtr<Scene> scene(CreateScene(&engine.Channels()));
             for (DWORD k = 0; k < kSubmasterChannels; ++k)
@@ -169,9 +169,9 @@ struct BenchShow
             entries->Replace(i, cue.get());
             submasterScenes.push_back(std::move(scene));
         }
-        engine.LoadSubmasterPageByIndex(0);
-        for (DWORD i = 0; i < LightingEngine::kSubmasterCount; ++i)
-            engine.Faders()[LightingEngine::kFirstSubmasterFader + i]->SetLevel(
+        engine.Pages().LoadSubmasterPageByIndex(0);
+        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
+            engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + i]->SetLevel(
                 static_cast<BYTE>(30 + 6 * i));
     }
 
@@ -227,7 +227,7 @@ void RunPasses(BenchShow &show, FakeClock &clock, DWORD changing, int passes, bo
         }
         const long allocationsBefore = AllocationCount();
         const std::int64_t start = Now();
-        show.engine.RunPass();
+        show.engine.Pass().RunPass();
         const std::int64_t end = Now();
         figures.allocations += AllocationCount() - allocationsBefore;
         figures.micros.push_back(static_cast<double>(end - start));
@@ -260,7 +260,7 @@ void BM_EnginePass(benchmark::State &state)
         // The passes run on a thread of their own, with the engine thread's scheduling; the benchmark's
         // thread keeps its own.
         std::thread passes([&] {
-            figures.timing = RaiseCurrentThreadTiming(LightingEngine::kPassThreadPriority);
+            figures.timing = RaiseCurrentThreadTiming(EnginePass::kPassThreadPriority);
             RunPasses(show, clock, changing, kPacedPasses, true, figures);
         });
         passes.join();
@@ -328,10 +328,10 @@ void BM_PassLoopTenSeconds(benchmark::State &state)
             {
                 DriverList list;
                 list.push_back(MakeDriverEntry(&timing, 0));
-                show.engine.SetDrivers(std::move(list));
+                show.engine.Pass().SetDrivers(std::move(list));
             }
             const std::int64_t start = Now();
-            show.engine.WaitForPasses(show.engine.PassCount() + 1'000, 20'000);
+            show.engine.Pass().WaitForPasses(show.engine.Pass().PassCount() + 1'000, 20'000);
             const double seconds = double(Now() - start) / 1e6;
             show.engine.Shutdown();
             std::lock_guard<std::mutex> lock(timing.mutex);
@@ -346,7 +346,7 @@ void BM_PassLoopTenSeconds(benchmark::State &state)
             state.counters["cpu_pct"] = 100.0 * double(timing.cpuMicros - timing.firstCpuMicros) / 1e6 / span;
             state.counters["seconds"] = seconds;
             // 0: real-time class, 1: raised time-sharing priority, 2: neither was permitted.
-            state.counters["timing"] = double(static_cast<int>(show.engine.PassThreadTiming()));
+            state.counters["timing"] = double(static_cast<int>(show.engine.Pass().PassThreadTiming()));
             double load[1] = {0.0};
             if (getloadavg(load, 1) == 1)
                 state.counters["load_1min"] = load[0];

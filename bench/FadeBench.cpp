@@ -9,6 +9,7 @@
 //     bin/FadeBench --benchmark_counters_tabular=true
 
 #include "AllocationCounter.h"
+#include "kscore/engine/AutoFaderAllocator.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/SceneFader.h"
 #include "kscore/model/Profile.h"
@@ -87,7 +88,7 @@ void BM_SceneFaderRender(benchmark::State &state)
         lights.emplace_back(new PatchedCompartment(ColourLight(), i * 4, 255));
         engine.Channels().PatchToNewChannel(lights.back().get(), i);
     }
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     IChannelMap *map = &engine.Channels();
     COMPtr<SceneFader> fader = SceneFader::Create(map, map->GetSchedular(), clock);
     COMPtr<EmptyLook> look(new EmptyLook(map));

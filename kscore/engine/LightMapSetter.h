@@ -4,6 +4,7 @@
 // is not counted: the engine, which owns it, outlives the containers' use of the setter.
 
 #include "kscore/engine/ILightSource.h"
+#include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IContainer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the show's undoable fixture, patch and submaster edits need of the lighting engine beyond the
-// refresh lock and rebuilds of IModelEngine: its channel map, its fixture and compartment containers, the
-// observer every compartment in the show reports to, and its live submasters. The engine implements it;
-// tests fake it.
+// What the show's undoable fixture and patch edits need of the lighting engine beyond the refresh lock and
+// rebuilds of IModelEngine: its channel map, its fixture and compartment containers and the observer every
+// compartment in the show reports to. The engine's patch edits implement it; tests fake it. The submaster
+// recordings need the engine's pages instead (ISubmasterPageEdits).
 //
 // The refresh lock is recursive: an edit holds it across its whole change, and the rebuilds it calls take
 // it again to swap in the new layout.
@@ -24,14 +24,6 @@ public:
     virtual IObserver *GetCompartmentObserver() = 0;
     // Rebuilds the engine's per-fixture tables and tells its observers that the fixtures changed.
     virtual void OnFixturesChanged() = 0;
-
-    // The submaster pages (items answer ISubMasterPage).
-    virtual IContainer *GetSubmasterPageContainer() = 0;
-    // The position of the page the live submasters play; -1 when none.
-    virtual LONG GetCurrentSubmasterPageIndex() = 0;
-    // Gives entry N of the current page (a scene cue, or none) to live submaster N and tells the
-    // engine's observers.
-    virtual void ReloadSubmaster(DWORD entry) = 0;
 
 protected:
     ~IEditEngine() = default;

@@ -1,6 +1,6 @@
 #include "kscore/model/RecordSubMasterAction.h"
 
-RecordSubMasterAction::RecordSubMasterAction(IEditEngine *engine, LONG entryIndex, LONG pageIndex,
+RecordSubMasterAction::RecordSubMasterAction(ISubmasterPageEdits *engine, LONG entryIndex, LONG pageIndex,
                                              ISceneCue *newCue)
     : ActionBase("Record Submaster"), mEngine(engine), mPageIndex(pageIndex), mEntryIndex(entryIndex),
       mNewCue(newCue)

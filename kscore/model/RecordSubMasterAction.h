@@ -3,14 +3,14 @@
 // live submasters play, the entry's submaster takes the new cue at once (and the old one back on undo).
 // An index outside the pages or the entries makes the action change nothing.
 
-#include "kscore/model/IEditEngine.h"
 #include "kscore/model/ISubMasterPage.h"
+#include "kscore/model/ISubmasterPageEdits.h"
 #include "zaf/client/ActionBase.h"
 
 class RecordSubMasterAction final : public ActionBase
 {
 public:
-    RecordSubMasterAction(IEditEngine *engine, LONG entryIndex, LONG pageIndex, ISceneCue *newCue);
+    RecordSubMasterAction(ISubmasterPageEdits *engine, LONG entryIndex, LONG pageIndex, ISceneCue *newCue);
 
 protected:
     ~RecordSubMasterAction() override;
@@ -22,7 +22,7 @@ private:
     COMPtr<IContainer> entries() const;
     void store(ISceneCue *cue);
 
-    IEditEngine *mEngine;
+    ISubmasterPageEdits *mEngine;
     LONG mPageIndex;
     LONG mEntryIndex;
     COMPtr<ISceneCue> mNewCue;

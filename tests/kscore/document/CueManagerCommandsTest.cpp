@@ -17,12 +17,12 @@ protected:
     void SetUp() override
     {
         CueShow::SetUp();
-        engine.SetExecutor(History());
-        engine.SetCueCommands(manager.get());
+        engine.Commands().SetExecutor(History());
+        engine.Commands().SetCueCommands(manager.get());
     }
     void TearDown() override
     {
-        engine.SetCueCommands(nullptr);
+        engine.Commands().SetCueCommands(nullptr);
         undo->Clear();
         CueShow::TearDown();
     }
@@ -30,18 +30,18 @@ protected:
     HRESULT Run(const char *line)
     {
         ORX::String text(line);
-        return static_cast<IKSLightEngine &>(engine).ExecuteCommand(&text, 1);
+        return engine.Face().ExecuteCommand(&text, 1);
     }
     DWORD RecordedCount()
     {
         DWORD count = 0;
-        engine.GetCommandHistory()->GetCount(&count);
+        engine.Commands().GetCommandHistory()->GetCount(&count);
         return count;
     }
     bool AnySelected()
     {
         for (DWORD c = 0; c < engine.Channels().GetChannelCount(); ++c)
-            if (engine.GetMimic().IsAttributeSelected(c, kAttributeIntensity))
+            if (engine.Tree().GetMimic().IsAttributeSelected(c, kAttributeIntensity))
                 return true;
         return false;
     }
@@ -77,7 +77,7 @@ TEST_F(CueManagerCommandsTest, APostedGoPlaysTheNextCueFromTheEventLoop)
 {
     AddScenes({100, 200});
     ORX::String go("Go");
-    ASSERT_EQ(static_cast<IKSLightEngine &>(engine).PostCommand(&go, 0), S_OK);
+    ASSERT_EQ(engine.Face().PostCommand(&go, 0), S_OK);
     EXPECT_EQ(manager->GetLiveCueIndex(), -1);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(LiveAndLoaded(), (std::pair<LONG, LONG>{0, 1}));

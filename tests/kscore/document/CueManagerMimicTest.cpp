@@ -36,10 +36,10 @@ protected:
             lights.emplace_back(new PatchedCompartment(mover, DimmerOf(channel)));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), channel), kNoIndex);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         // The engine's own face: the live look for a Go, and the release of what the mimic holds.
-        engine.GetSceneFader()->SetObserver(fromMimic.get());
-        mimicFace = &engine;
+        engine.Tree().GetSceneFader()->SetObserver(fromMimic.get());
+        mimicFace = &engine.ChannelMimic();
         NewManager();
     }
     void TearDown() override
@@ -52,7 +52,7 @@ protected:
     // The call with passes running on a second thread.
     void WithPasses(const std::function<void()> &call)
     {
-        WhilePassesRun([this] { engine.RunPass(); }, call);
+        WhilePassesRun([this] { engine.Pass().RunPass(); }, call);
     }
     // A scene cue fading in one second with both movers at the levels and pans given.
     COMPtr<SceneCue> AddMovers(LONG number, BYTE levelA, WORD panA, BYTE levelB, WORD panB,
@@ -77,10 +77,10 @@ protected:
         const DWORD dimmer = DimmerOf(mover);
         return static_cast<WORD>(driver.Level(dimmer + 2) << 8 | driver.Level(dimmer + 1));
     }
-    bool Held(DWORD mover) { return engine.GetMimic().IsControlled(mover, kAttributePan); }
+    bool Held(DWORD mover) { return engine.Tree().GetMimic().IsControlled(mover, kAttributePan); }
 
-    COMPtr<MimicFaderObserver> fromMimic{
-        COMPtr<MimicFaderObserver>::adopt(new MimicFaderObserver(engine.GetMimic(), &engine.Channels()))};
+    COMPtr<MimicFaderObserver> fromMimic{COMPtr<MimicFaderObserver>::adopt(
+        new MimicFaderObserver(engine.Tree().GetMimic(), &engine.Channels()))};
 };
 
 constexpr WORD kFirstPanA = 0x1000;
@@ -110,7 +110,7 @@ TEST_F(CueManagerMimicTest, ArrivalsPresetDarkMoversAndBeginningsHoldMoversGoing
     {
         SCOPED_TRACE(c.name);
         NewManager();
-        engine.GetMimic().ReleaseAll();
+        engine.Tree().GetMimic().ReleaseAll();
         AddMovers(100, 255, kFirstPanA, 0, kFirstPanB, c.firstFlagged);
         AddMovers(200, 0, kSecondPanA, 255, kSecondPanB, c.secondFlagged);
 

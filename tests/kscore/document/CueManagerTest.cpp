@@ -210,7 +210,7 @@ TEST_F(CueManagerTest, ACueFollowedAsItsFadeArrivesFinishesThoughTheGuiThreadRun
     {
         NewManager();
         COMPtr<ArrivalCounter> counter(new ArrivalCounter(manager.get()));
-        engine.GetSceneFader()->SetEvents(counter.get());
+        engine.Tree().GetSceneFader()->SetEvents(counter.get());
         AddAll({100, 200, 300});
         CueAt(0)->follow = {0, 100, true};
         CueAt(0)->followTime.SetClampedTime(c.followMs);
@@ -226,9 +226,9 @@ TEST_F(CueManagerTest, ACueFollowedAsItsFadeArrivesFinishesThoughTheGuiThreadRun
             Pass(++pass % 2 == c.parity);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(counter->arrivals, 1) << c.name << ": the followed cue's fade arrived";
-        EXPECT_EQ(engine.GetSceneFader()->GetMode(), SceneFader::kStatic) << c.name;
+        EXPECT_EQ(engine.Tree().GetSceneFader()->GetMode(), SceneFader::kStatic) << c.name;
         WORD progress = 0;
-        engine.GetSceneFader()->GetProgress(&progress);
+        engine.Tree().GetSceneFader()->GetProgress(&progress);
         EXPECT_EQ(progress, 0) << c.name;
         EXPECT_EQ(Take(), (Trail{"4:Q2", "ended Q2", "macro end Q2"})) << c.name;
         EXPECT_EQ(LiveAndLoaded(), (Indices{1, 2})) << c.name;
@@ -279,7 +279,7 @@ TEST_F(CueManagerTest, HoldKeepsTheFollowWaitingAndGoResumesTheFadeAndTheFollows
     Passes(300);
     EXPECT_EQ(driver.Level(10), held);
     EXPECT_EQ(LiveAndLoaded(), (Indices{0, 1}));
-    EXPECT_TRUE(engine.GetSceneFader()->IsHeld());
+    EXPECT_TRUE(engine.Tree().GetSceneFader()->IsHeld());
     EXPECT_TRUE(Take().empty());
 
     // Go resumes the fade; the follow comes after the half second it had left.
@@ -398,7 +398,7 @@ TEST_F(CueManagerTest, ADetachedManagerIsFreedWithItsLastReference)
     auto token = std::make_shared<int>(0);
     std::weak_ptr<int> watch = token;
     CueManagerServices services;
-    services.fader = engine.GetSceneFader();
+    services.fader = engine.Tree().GetSceneFader();
     services.schedular = engine.Channels().GetSchedular();
     services.playMacro = [token](IUnknown *) {};
     token.reset();

@@ -166,14 +166,14 @@ HRESULT NoticeRecorder::Notify(IUnknown *, DWORD eventId, DWORD, void *data)
 HRESULT LiveLook::GetMimicScene(DWORD, IScene **out)
 {
     COMPtr<Scene> scene(CreateScene(&mEngine.Channels()));
-    mEngine.GetMimic().CaptureIntoScene(scene.get(), 3, 0);
+    mEngine.Tree().GetMimic().CaptureIntoScene(scene.get(), 3, 0);
     *out = scene.detach();
     return S_OK;
 }
 
 HRESULT EngineShow::GetSceneFaderRef(ISceneFader **out)
 {
-    *out = COMPtr<ISceneFader>(mEngine.GetSceneFader()).detach();
+    *out = COMPtr<ISceneFader>(mEngine.Tree().GetSceneFader()).detach();
     return *out ? S_OK : E_FAIL;
 }
 
@@ -203,11 +203,11 @@ void CueShow::SetUp()
         lights.emplace_back(new PatchedCompartment(CueDimmerType(), 10 + c));
         ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
     }
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
-    engine.GetSceneFader()->SetObserver(live.get());
+    engine.Pass().SetDrivers(std::move(drivers));
+    engine.Tree().GetSceneFader()->SetObserver(live.get());
     NewManager();
 }
 
@@ -221,7 +221,7 @@ void CueShow::NewManager()
     }
     cues.reset();
     CueManagerServices services;
-    services.fader = engine.GetSceneFader();
+    services.fader = engine.Tree().GetSceneFader();
     services.schedular = engine.Channels().GetSchedular();
     services.document = show.get();
     services.mimic = mimicFace;
@@ -246,7 +246,7 @@ void CueShow::NewManager()
 void CueShow::TearDown()
 {
     manager->Detach();
-    engine.GetSceneFader()->ClearObserver(0);
+    engine.Tree().GetSceneFader()->ClearObserver(0);
     engine.Shutdown();
     QCoreApplication::sendPostedEvents();
 }
@@ -257,7 +257,7 @@ COMPtr<PlayCue> CueShow::Add(LONG number, BYTE level, bool withExecutor)
     scene->SetLevelByIndex(0, level);
     scene->SetLevelByIndex(1, level);
     COMPtr<PlayCue> cue(
-        new PlayCue(withExecutor ? engine.GetSceneFader() : nullptr, scene.get(), number, trail));
+        new PlayCue(withExecutor ? engine.Tree().GetSceneFader() : nullptr, scene.get(), number, trail));
     EXPECT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
     return cue;
 }
@@ -304,7 +304,7 @@ PlayCue *CueShow::CueAt(LONG index)
 void CueShow::Pass(bool deliver)
 {
     clock.Advance(10'000);
-    engine.RunPass();
+    engine.Pass().RunPass();
     if (deliver)
         QCoreApplication::sendPostedEvents();
 }

@@ -118,7 +118,7 @@ class EngineShow final : public ComObject<IShowServices>
 {
 public:
     explicit EngineShow(LightingEngine &engine) : mEngine(engine) {}
-    IKSLightEngine *GetLightEngine() override { return &mEngine; }
+    IKSLightEngine *GetLightEngine() override { return &mEngine.Face(); }
     HRESULT GetSceneFaderRef(ISceneFader **out) override;
 
 private:

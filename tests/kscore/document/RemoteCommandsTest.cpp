@@ -22,11 +22,11 @@ protected:
     void SetUp() override
     {
         CueShow::SetUp();
-        engine.SetCueCommands(manager.get());
+        engine.Commands().SetCueCommands(manager.get());
     }
     void TearDown() override
     {
-        engine.SetCueCommands(nullptr);
+        engine.Commands().SetCueCommands(nullptr);
         CueShow::TearDown();
     }
     // Runs the posted lines until the cue list shows the state, at most ten seconds.
@@ -45,7 +45,7 @@ protected:
 TEST_F(RemoteCommandsTest, CrLfLinesFromAPeerPlayTheCueList)
 {
     AddScenes({100, 200, 300});
-    EngineLineSink sink(engine);
+    EngineLineSink sink(engine.Face());
     std::vector<std::string> log;
     RemoteServerList servers(RemoteSettings{}, [&log](const std::string &line) { log.push_back(line); });
     RemoteServerRecord record(servers, sink);
@@ -74,7 +74,7 @@ TEST_F(RemoteCommandsTest, CrLfLinesFromAPeerPlayTheCueList)
     }
     ::close(fd);
     DWORD recorded = 0;
-    engine.GetCommandHistory()->GetCount(&recorded);
+    engine.Commands().GetCommandHistory()->GetCount(&recorded);
     EXPECT_EQ(recorded, 0u) << "remote lines are never recorded";
     EXPECT_TRUE(log.empty());
 }

@@ -112,7 +112,7 @@ TEST_F(SceneCueTest, AManualFadeCueLoadsForTheHandFadersAndRefusesThePlaybackSte
     COMPtr<SceneCue> cue = MakeScene(100, 200);
     cue->SetManualFade(true);
     ASSERT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
-    SceneFader *fader = engine.GetSceneFader();
+    SceneFader *fader = engine.Tree().GetSceneFader();
     EXPECT_EQ(manager->GetLoadedCueIndex(), 0);
     EXPECT_EQ(fader->GetLoadKind(), SceneFader::kLoadedForManual);
     DWORD state = 99;
@@ -146,14 +146,14 @@ TEST_F(SceneCueTest, AManualFadeCueLoadsForTheHandFadersAndRefusesThePlaybackSte
 
     // Moving the up fader begins the fade; from then on it brings the rising channels in (moved here by
     // hand: no DMX input drives it).
-    engine.SetDMXInEnabled(0);
-    engine.Faders()[0]->SetLevel(20);
+    engine.Face().SetDMXInEnabled(0);
+    engine.Tree().Faders()[0]->SetLevel(20);
     Pass();
     EXPECT_EQ(fader->GetMode(), SceneFader::kManual);
-    engine.Faders()[0]->SetLevel(128);
+    engine.Tree().Faders()[0]->SetLevel(128);
     Passes(2);
     EXPECT_NEAR(driver.Level(10), 200 * 128 / 255, 1);
-    engine.Faders()[0]->SetLevel(255);
+    engine.Tree().Faders()[0]->SetLevel(255);
     Passes(2);
     EXPECT_EQ(driver.Level(10), 200);
     EXPECT_EQ(driver.Level(12), 0) << "the scene leaves the third channel dark";
@@ -371,7 +371,7 @@ TEST_F(SceneCueTest, ResumeAndStopReachTheFaderOfTheCue)
     // Stop ends the fade where it stands and the cue's run with it.
     Take();
     ASSERT_EQ(cue->Stop(), S_OK);
-    EXPECT_EQ(engine.GetSceneFader()->GetMode(), SceneFader::kStatic);
+    EXPECT_EQ(engine.Tree().GetSceneFader()->GetMode(), SceneFader::kStatic);
     Passes(10);
     EXPECT_EQ(driver.Level(10), held);
     EXPECT_EQ(Take(), (EventTrail{"4:Q1", "macro of 0"}));
@@ -381,7 +381,7 @@ TEST_F(SceneCueTest, StartingACueLoadsItsSubmasterPageIntoTheEngine)
 {
     for (const char *name : {"Act 1", "Act 2"})
     {
-        COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String(name));
+        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String(name));
         ASSERT_TRUE(add) << name;
         SHORT flags = 0;
         ASSERT_EQ(add->Execute(&flags), S_OK) << name;
@@ -401,12 +401,12 @@ TEST_F(SceneCueTest, StartingACueLoadsItsSubmasterPageIntoTheEngine)
     for (const Case &c : cases)
     {
         NewManager();
-        ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 1")));
+        ASSERT_TRUE(engine.Pages().LoadSubmasterPage(ORX::String("Act 1")));
         AddScene(100, 255)->SetSubPage(ORX::String(c.page));
         ASSERT_EQ(manager->Go(), S_OK) << c.page;
-        EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), c.index) << c.page;
+        EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), c.index) << c.page;
         ORX::String current;
-        ASSERT_EQ(engine.GetCurrentSubmasterPageName(&current), S_OK);
+        ASSERT_EQ(engine.Pages().GetCurrentSubmasterPageName(&current), S_OK);
         EXPECT_EQ(current.narrow(), c.current) << c.page;
         Passes(110);
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Container = LightingEngine::Container;
+using Container = EngineContainers::Container;
 
 // The references an object holds now, read without changing them.
 ULONG Refs(IUnknown *object)
@@ -61,7 +61,7 @@ class EngineContainerActionsTest : public ModelTest
 protected:
     void TearDown() override { engine.Shutdown(); }
 
-    IContainer *Of(Container which) { return engine.GetEngineContainer(which); }
+    IContainer *Of(Container which) { return engine.Containers().Get(which); }
     DWORD Count(Container which)
     {
         DWORD count = 0;
@@ -101,11 +101,11 @@ struct Case
 };
 
 const Case kCases[] = {
-    {"effect", LightingEngine::kEffects, kEffect},
-    {"profile", LightingEngine::kProfiles, kProfile},
-    {"plot group", LightingEngine::kPlotGroups, kPlotGroup},
-    {"step source", LightingEngine::kStepSources, kStepSource},
-    {"location", LightingEngine::kLocations, kLocation},
+    {"effect", EngineContainers::kEffects, kEffect},
+    {"profile", EngineContainers::kProfiles, kProfile},
+    {"plot group", EngineContainers::kPlotGroups, kPlotGroup},
+    {"step source", EngineContainers::kStepSources, kStepSource},
+    {"location", EngineContainers::kLocations, kLocation},
 };
 
 TEST_F(EngineContainerActionsTest, AddPutsTheItemLastUndoTakesItOutRedoAgainReleaseLetsItGo)
@@ -141,21 +141,21 @@ TEST_F(EngineContainerActionsTest, AnEffectAddedIsTiedToTheEnginesChannelMap)
 {
     COMPtr<Scene> scene(new Scene(nullptr));
     COMPtr<IAction> add(new EngineContainerAddItemAction(
-        ORX::String("Add Effect: "), Of(LightingEngine::kEffects), static_cast<IScene *>(scene.get())));
+        ORX::String("Add Effect: "), Of(EngineContainers::kEffects), static_cast<IScene *>(scene.get())));
     ASSERT_EQ(Do(add.get()), S_OK);
-    EXPECT_EQ(scene->GetChannelMap(), engine.GetLightMap());
+    EXPECT_EQ(scene->GetChannelMap(), engine.Face().GetLightMap());
 }
 
 TEST_F(EngineContainerActionsTest, UndoOfAnAddTakesOutItsOwnItemWhenAnotherCameLast)
 {
     COMPtr<IUnknown> mine = kProfile(engine), later = kProfile(engine);
     COMPtr<IAction> add(
-        new EngineContainerAddItemAction(ORX::String("Add"), Of(LightingEngine::kProfiles), mine.get()));
+        new EngineContainerAddItemAction(ORX::String("Add"), Of(EngineContainers::kProfiles), mine.get()));
     ASSERT_EQ(Do(add.get()), S_OK);
-    ASSERT_EQ(Of(LightingEngine::kProfiles)->Append(later.get()), S_OK);
+    ASSERT_EQ(Of(EngineContainers::kProfiles)->Append(later.get()), S_OK);
     Undo(add.get());
-    EXPECT_EQ(PositionOf(LightingEngine::kProfiles, mine.get()), -1);
-    EXPECT_NE(PositionOf(LightingEngine::kProfiles, later.get()), -1);
+    EXPECT_EQ(PositionOf(EngineContainers::kProfiles, mine.get()), -1);
+    EXPECT_NE(PositionOf(EngineContainers::kProfiles, later.get()), -1);
 }
 
 TEST_F(EngineContainerActionsTest, RemoveTakesTheItemAtItsPlaceUndoPutsItBackThereRedoTakesTheSameOne)
@@ -192,31 +192,31 @@ TEST_F(EngineContainerActionsTest, RemoveTakesTheItemAtItsPlaceUndoPutsItBackThe
 
 TEST_F(EngineContainerActionsTest, ABuiltInStepSourceRemovedAndRestoredKeepsItsPlaceAndName)
 {
-    const COMPtr<IStepSource> manual = engine.FindStepSource(ORX::String("Manual 3"));
+    const COMPtr<IStepSource> manual = engine.Containers().FindStepSource(ORX::String("Manual 3"));
     ASSERT_TRUE(manual);
-    const LONG position = PositionOf(LightingEngine::kStepSources, manual.get());
+    const LONG position = PositionOf(EngineContainers::kStepSources, manual.get());
     ASSERT_GE(position, 0);
     COMPtr<IAction> remove(new EngineContainerRemoveItemAction(
-        ORX::String("Delete"), Of(LightingEngine::kStepSources), static_cast<DWORD>(position)));
+        ORX::String("Delete"), Of(EngineContainers::kStepSources), static_cast<DWORD>(position)));
     ASSERT_EQ(Do(remove.get()), S_OK);
-    EXPECT_FALSE(engine.FindStepSource(ORX::String("Manual 3")));
+    EXPECT_FALSE(engine.Containers().FindStepSource(ORX::String("Manual 3")));
     Undo(remove.get());
-    EXPECT_EQ(engine.FindStepSource(ORX::String("Manual 3")).get(), manual.get());
-    EXPECT_EQ(PositionOf(LightingEngine::kStepSources, manual.get()), position);
+    EXPECT_EQ(engine.Containers().FindStepSource(ORX::String("Manual 3")).get(), manual.get());
+    EXPECT_EQ(PositionOf(EngineContainers::kStepSources, manual.get()), position);
 }
 
 TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChangesNothing)
 {
     COMPtr<Refuser> refuser(new Refuser);
-    ASSERT_EQ(Of(LightingEngine::kLocations)->AddValidator(refuser.get()), S_OK);
-    Fill(LightingEngine::kProfiles, kProfile, 2);
+    ASSERT_EQ(Of(EngineContainers::kLocations)->AddValidator(refuser.get()), S_OK);
+    Fill(EngineContainers::kProfiles, kProfile, 2);
     refuser->refusing = false;
-    Fill(LightingEngine::kLocations, kLocation, 2);
+    Fill(EngineContainers::kLocations, kLocation, 2);
     refuser->refusing = true;
     // A profile, an empty position, a profile.
-    Fill(LightingEngine::kModulators, kProfile, 1);
-    ASSERT_EQ(Of(LightingEngine::kModulators)->SetCount(2), S_OK);
-    Fill(LightingEngine::kModulators, kProfile, 1);
+    Fill(EngineContainers::kModulators, kProfile, 1);
+    ASSERT_EQ(Of(EngineContainers::kModulators)->SetCount(2), S_OK);
+    Fill(EngineContainers::kModulators, kProfile, 1);
 
     struct FailCase
     {
@@ -225,27 +225,27 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
         std::function<COMPtr<IAction>(IContainer *)> make;
     };
     const FailCase cases[] = {
-        {"add refused", LightingEngine::kLocations,
+        {"add refused", EngineContainers::kLocations,
          [&](IContainer *container) {
              return COMPtr<IAction>(
                  new EngineContainerAddItemAction(ORX::String("Add"), container, kLocation(engine).get()));
          }},
-        {"add of nothing", LightingEngine::kProfiles,
+        {"add of nothing", EngineContainers::kProfiles,
          [](IContainer *container) {
              return COMPtr<IAction>(new EngineContainerAddItemAction(ORX::String("Add"), container, nullptr));
          }},
-        {"remove refused", LightingEngine::kLocations,
+        {"remove refused", EngineContainers::kLocations,
          [](IContainer *container) {
              return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container, 0));
          }},
-        {"remove of an empty position", LightingEngine::kModulators,
+        {"remove of an empty position", EngineContainers::kModulators,
          [](IContainer *container) {
              return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container, 1));
          }},
-        {"remove past the end", LightingEngine::kProfiles,
+        {"remove past the end", EngineContainers::kProfiles,
          [&](IContainer *container) {
              return COMPtr<IAction>(new EngineContainerRemoveItemAction(ORX::String("Delete"), container,
-                                                                        Count(LightingEngine::kProfiles)));
+                                                                        Count(EngineContainers::kProfiles)));
          }},
     };
     for (const FailCase &c : cases)
@@ -293,22 +293,23 @@ TEST_F(EngineContainerActionsTest, TheAddEffectFactoryNamesTheActionAfterTheEffe
     ASSERT_TRUE(named);
     ORX::String chase("Chase");
     named->SetName(&chase);
-    const DWORD before = Count(LightingEngine::kEffects);
+    const DWORD before = Count(EngineContainers::kEffects);
 
-    COMPtr<IAction> add = engine.CreateAddEffectAction(static_cast<IScene *>(scene.get()));
+    COMPtr<IAction> add = engine.Containers().CreateAddEffectAction(static_cast<IScene *>(scene.get()));
     ASSERT_TRUE(add);
     EXPECT_EQ(NameOf(add.get()), ORX::String("Add Effect: Chase"));
     ASSERT_EQ(Do(add.get()), S_OK);
-    EXPECT_EQ(At(LightingEngine::kEffects, before).get(), Identity(static_cast<IScene *>(scene.get())).get());
+    EXPECT_EQ(At(EngineContainers::kEffects, before).get(),
+              Identity(static_cast<IScene *>(scene.get())).get());
     Undo(add.get());
-    EXPECT_EQ(Count(LightingEngine::kEffects), before);
+    EXPECT_EQ(Count(EngineContainers::kEffects), before);
 
-    EXPECT_FALSE(engine.CreateAddEffectAction(nullptr));
+    EXPECT_FALSE(engine.Containers().CreateAddEffectAction(nullptr));
 }
 
 TEST_F(EngineContainerActionsTest, TheRemovePageFactoryFindsThePageByNameAndUndoPutsItBack)
 {
-    IContainer *pages = Of(LightingEngine::kSubmasterPages);
+    IContainer *pages = Of(EngineContainers::kSubmasterPages);
     COMPtr<IUnknown> made[3];
     const char *names[3] = {"Act 1", "Act 2", "Act 3"};
     for (int i = 0; i < 3; ++i)
@@ -317,16 +318,16 @@ TEST_F(EngineContainerActionsTest, TheRemovePageFactoryFindsThePageByNameAndUndo
         ASSERT_EQ(pages->Append(made[i].get()), S_OK);
     }
 
-    COMPtr<IAction> remove = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
+    COMPtr<IAction> remove = engine.Pages().CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
     ASSERT_TRUE(remove);
     EXPECT_EQ(NameOf(remove.get()), ORX::String("Remove Submaster Page"));
     ASSERT_EQ(Do(remove.get()), S_OK);
-    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[1].get()), -1);
-    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[2].get()), 1);
+    EXPECT_EQ(PositionOf(EngineContainers::kSubmasterPages, made[1].get()), -1);
+    EXPECT_EQ(PositionOf(EngineContainers::kSubmasterPages, made[2].get()), 1);
     Undo(remove.get());
-    EXPECT_EQ(PositionOf(LightingEngine::kSubmasterPages, made[1].get()), 1);
+    EXPECT_EQ(PositionOf(EngineContainers::kSubmasterPages, made[1].get()), 1);
 
-    EXPECT_FALSE(engine.CreateRemoveSubmasterPageAction(ORX::String("Act 4")));
+    EXPECT_FALSE(engine.Pages().CreateRemoveSubmasterPageAction(ORX::String("Act 4")));
 }
 
 } // namespace

@@ -67,10 +67,10 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ASSERT_TRUE(engine.GetCompartmentContainer());
+        ASSERT_TRUE(engine.Edits().GetCompartmentContainer());
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 0));
-        engine.SetDrivers(std::move(drivers));
+        engine.Pass().SetDrivers(std::move(drivers));
     }
     void TearDown() override { engine.Shutdown(); }
 
@@ -80,26 +80,26 @@ protected:
         InterfaceArray<IFixture> list;
         for (IFixture *fixture : fixtures)
             list.Add(fixture);
-        COMPtr<IAction> add = engine.CreateAddFixturesAction(firstChannel, false, list);
+        COMPtr<IAction> add = engine.Edits().CreateAddFixturesAction(firstChannel, false, list);
         ASSERT_EQ(Do(add.get()), S_OK);
         mAdded.push_back(add);
     }
     // The mimic takes the channel's attribute at a raw value of its width.
     void SetRaw(DWORD channel, DWORD type, DWORD raw)
     {
-        AttributeSelection only(engine.GetChannelMap());
+        AttributeSelection only(engine.Edits().GetChannelMap());
         only.SetSelectedByKey(MakeAttributeKey(channel, type));
-        engine.GetMimic().SetSelection(only);
-        engine.GetMimic().SetToValue(raw, true);
+        engine.Tree().GetMimic().SetSelection(only);
+        engine.Tree().GetMimic().SetToValue(raw, true);
     }
     std::vector<IFixture *> FixtureList()
     {
         std::vector<IFixture *> list;
-        for (DWORD i = 0; COMPtr<IFixture> fixture = engine.GetFixture(i); ++i)
+        for (DWORD i = 0; COMPtr<IFixture> fixture = engine.Edits().GetFixture(i); ++i)
             list.push_back(fixture.get());
         return list;
     }
-    std::vector<IFixtureComp *> CompartmentList() { return Items(engine.GetCompartments()); }
+    std::vector<IFixtureComp *> CompartmentList() { return Items(engine.Edits().GetCompartments()); }
     static std::vector<IFixtureComp *> CompartmentsOfAll(std::initializer_list<IFixture *> fixtures)
     {
         std::vector<IFixtureComp *> all;
@@ -122,7 +122,7 @@ private:
 TEST_F(LightingEngineChannelsTest, DimmerProfileNamesAndUseCountsFollowEveryReplacement)
 {
     COMPtr<Profile> half(new Profile(50)), quarter(new Profile(25));
-    IKSLightEngine &face = engine;
+    IKSLightEngine &face = engine.Face();
 
     // Each step, then what dimmers 1, 2, 3 and 5 carry and how many uses each profile counts.
     struct Step
@@ -138,34 +138,34 @@ TEST_F(LightingEngineChannelsTest, DimmerProfileNamesAndUseCountsFollowEveryRepl
     const Step steps[] = {
         {"one profile for three dimmers",
          [&] {
-             engine.SetDimmerProfile({1, 2, 3}, h);
+             engine.Edits().SetDimmerProfile({1, 2, 3}, h);
          },
          {h, h, h, nullptr},
          3,
          0},
         {"one each, a clear and a dimmer past the end skipped",
          [&] {
-             engine.SetDimmerProfiles({2, 3, 4096, 5},
-                                      {COMPtr<IProfile>(q), {}, COMPtr<IProfile>(h), COMPtr<IProfile>(q)});
+             engine.Edits().SetDimmerProfiles(
+                 {2, 3, 4096, 5}, {COMPtr<IProfile>(q), {}, COMPtr<IProfile>(h), COMPtr<IProfile>(q)});
          },
          {h, q, nullptr, q},
          1,
          2},
         {"pairs until the profiles end",
          [&] {
-             engine.SetDimmerProfiles({1, 3}, {COMPtr<IProfile>(q)});
+             engine.Edits().SetDimmerProfiles({1, 3}, {COMPtr<IProfile>(q)});
          },
          {q, q, nullptr, q},
          0,
          3},
         {"a profile set again over itself",
-         [&] { engine.SetDimmerProfile({5}, q); },
+         [&] { engine.Edits().SetDimmerProfile({5}, q); },
          {q, q, nullptr, q},
          0,
          3},
         {"cleared",
          [&] {
-             engine.SetDimmerProfile({1, 2, 5}, nullptr);
+             engine.Edits().SetDimmerProfile({1, 2, 5}, nullptr);
          },
          {nullptr, nullptr, nullptr, nullptr},
          0,
@@ -175,14 +175,14 @@ TEST_F(LightingEngineChannelsTest, DimmerProfileNamesAndUseCountsFollowEveryRepl
     {
         step.apply();
         std::vector<IProfile *> carried;
-        for (const COMPtr<IProfile> &profile : engine.GetDimmerProfiles({1, 2, 3, 5}))
+        for (const COMPtr<IProfile> &profile : engine.Edits().GetDimmerProfiles({1, 2, 3, 5}))
             carried.push_back(profile.get());
         EXPECT_EQ(carried, step.carried) << step.name;
         EXPECT_EQ(half->GetUseCount(), step.halfUses) << step.name;
         EXPECT_EQ(quarter->GetUseCount(), step.quarterUses) << step.name;
     }
 
-    engine.SetDimmerProfiles({7, 4095}, {COMPtr<IProfile>(h), COMPtr<IProfile>(q)});
+    engine.Edits().SetDimmerProfiles({7, 4095}, {COMPtr<IProfile>(h), COMPtr<IProfile>(q)});
     struct Name
     {
         DWORD dimmer;
@@ -204,13 +204,13 @@ TEST_F(LightingEngineChannelsTest, DimmerProfileNamesAndUseCountsFollowEveryRepl
     COMPtr<IFixture> light = MakePatchFixture(PlainDimmer(), 1, 7);
     AddToShow({light.get()});
     SetRaw(0, kAttributeIntensity, 255);
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(7), h->Map(255));
 
     // An engine that goes gives back the uses of its entries.
     {
         LightingEngine other(clock, false);
-        other.SetDimmerProfile({1, 2}, h);
+        other.Edits().SetDimmerProfile({1, 2}, h);
         EXPECT_EQ(half->GetUseCount(), 3u);
     }
     EXPECT_EQ(half->GetUseCount(), 1u) << "dimmer 7's use stays";
@@ -220,7 +220,7 @@ TEST_F(LightingEngineChannelsTest, AProfileEditedInPlaceReachesTheOutputOnTheNex
 {
     COMPtr<Profile> curve(new Profile(100));
     COMPtr<Profile> other(new Profile(25));
-    engine.SetDimmerProfile({7}, curve.get());
+    engine.Edits().SetDimmerProfile({7}, curve.get());
     COMPtr<IFixture> light = MakePatchFixture(PlainDimmer(), 1, 7);
     AddToShow({light.get()});
     struct Case
@@ -243,7 +243,7 @@ TEST_F(LightingEngineChannelsTest, AProfileEditedInPlaceReachesTheOutputOnTheNex
     {
         c.edit();
         SetRaw(0, kAttributeIntensity, c.level);
-        engine.RunPass();
+        engine.Pass().RunPass();
         EXPECT_EQ(driver.Level(7), c.expected) << c.name;
         EXPECT_EQ(driver.Level(7), curve->Map(c.level)) << c.name;
     }
@@ -265,8 +265,8 @@ TEST_F(LightingEngineChannelsTest, RecordPositionStoresNormalisedPanAndTiltOrCha
 
     COMPtr<Location> centre(new Location("Centre")), other(new Location("Other"));
     for (Location *location : {centre.get(), other.get()})
-        engine.GetEngineContainer(LightingEngine::kLocations)->Append(static_cast<ILocation *>(location));
-    IKSLightEngine &face = engine;
+        engine.Containers().Get(EngineContainers::kLocations)->Append(static_cast<ILocation *>(location));
+    IKSLightEngine &face = engine.Face();
 
     struct Case
     {
@@ -302,11 +302,11 @@ TEST_F(LightingEngineChannelsTest, RecordPositionStoresNormalisedPanAndTiltOrCha
     for (const Case &c : cases)
     {
         const DWORD channel = indexOf(c.fixture);
-        if (engine.GetMimic().HasAttribute(channel, kAttributePan))
+        if (engine.Tree().GetMimic().HasAttribute(channel, kAttributePan))
             SetRaw(channel, kAttributePan, c.panRaw);
-        if (engine.GetMimic().HasAttribute(channel, kAttributeTilt))
+        if (engine.Tree().GetMimic().HasAttribute(channel, kAttributeTilt))
             SetRaw(channel, kAttributeTilt, c.tiltRaw);
-        engine.RunPass();
+        engine.Pass().RunPass();
         EXPECT_EQ(face.RecordPosition(channel, c.location), c.result) << c.name;
         if (c.result == S_OK)
             expected[channelOf(c.fixture)] = c.stored;
@@ -330,14 +330,14 @@ TEST_F(LightingEngineChannelsTest, ARecordedSceneLeavesOutChannelsWhoseRecording
     const BYTE mimicLevels[] = {100, 150, 200};
     for (DWORD c = 0; c < 3; ++c)
         SetRaw(c, kAttributeIntensity, mimicLevels[c]);
-    COMPtr<IScene> look = engine.NewScene();
+    COMPtr<IScene> look = engine.Edits().NewScene();
     look->SetLevelByIndex(3, 255);
-    engine.GetSubmaster(kSubmaster)->SetSource(QueryAs<ILightSource>(look.get()).get());
-    engine.Faders()[LightingEngine::kFirstSubmasterFader + kSubmaster]->SetLevel(255);
-    engine.RunPass();
+    engine.Tree().GetSubmaster(kSubmaster)->SetSource(QueryAs<ILightSource>(look.get()).get());
+    engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + kSubmaster]->SetLevel(255);
+    engine.Pass().RunPass();
     ASSERT_NE(driver.Level(53), 0) << "the submaster lights channel 3";
 
-    IKSLightEngine &face = engine;
+    IKSLightEngine &face = engine.Face();
     EXPECT_EQ(face.IsRecordEnabled(1), 1) << "never set";
     face.SetRecordEnabled(1, 0);
     face.SetRecordEnabled(2, 1);
@@ -373,16 +373,16 @@ TEST_F(LightingEngineChannelsTest, ARecordedSceneLeavesOutChannelsWhoseRecording
 
     // Turned on again, the channel is recorded again.
     face.SetRecordEnabled(1, 1);
-    COMPtr<IScene> again = engine.RecordScene(1);
+    COMPtr<IScene> again = engine.Recorder().RecordScene(1);
     BYTE level = 0;
     again->GetLevelByIndex(1, &level);
     EXPECT_EQ(level, 150);
-    engine.GetSubmaster(kSubmaster)->SetSource(nullptr);
+    engine.Tree().GetSubmaster(kSubmaster)->SetSource(nullptr);
 }
 
 TEST_F(LightingEngineChannelsTest, ChannelFadesStartedThroughTheFaceReachTheOutputAndTheFadeLevels)
 {
-    IKSLightEngine &face = engine;
+    IKSLightEngine &face = engine.Face();
     const TimedFadeList::Target outside[] = {{40, 255}, {4096, 255}};
     EXPECT_EQ(face.StartChannelFades(outside, 2), E_INVALIDARG);
     const TimedFadeList::Target targets[] = {{40, 255}, {4095, 128}};
@@ -401,7 +401,7 @@ TEST_F(LightingEngineChannelsTest, ChannelFadesStartedThroughTheFaceReachTheOutp
         for (; passes < at; ++passes)
         {
             clock.Advance(10'000);
-            engine.RunPass();
+            engine.Pass().RunPass();
         }
         const double moved = 255.0 * passes / 100.0;
         const BYTE up = static_cast<BYTE>(std::min(255.0, std::round(moved)));
@@ -424,7 +424,7 @@ TEST_F(LightingEngineChannelsTest, DeletesByCompartmentAndByChannelTakeEachFixtu
     InterfaceArray<IFixtureComp> shared;
     for (IFixtureComp *compartment : CompartmentsOfAll({b.get(), c.get()}))
         shared.Add(compartment);
-    COMPtr<IAction> share = engine.CreatePatchFixturesAction(shared);
+    COMPtr<IAction> share = engine.Edits().CreatePatchFixturesAction(shared);
     ASSERT_EQ(Do(share.get()), S_OK);
     const DWORD sharedChannel = engine.Channels().ChannelIdToIndex(
         engine.Channels().GetCompartmentChannelId(CompartmentsOf(b.get())[0].get()));
@@ -442,24 +442,24 @@ TEST_F(LightingEngineChannelsTest, DeletesByCompartmentAndByChannelTakeEachFixtu
     const Case cases[] = {
         {"both compartments of one fixture",
          [&] {
-             return engine.CreateDeleteFixturesByCompartmentAction({1, 2});
+             return engine.Edits().CreateDeleteFixturesByCompartmentAction({1, 2});
          },
          {a.get(), c.get()}},
         {"repeated and mixed positions",
          [&] {
-             return engine.CreateDeleteFixturesByCompartmentAction({2, 0, 1, 0});
+             return engine.Edits().CreateDeleteFixturesByCompartmentAction({2, 0, 1, 0});
          },
          {c.get()}},
         {"a position past the end",
          [&] {
-             return engine.CreateDeleteFixturesByCompartmentAction({3, 99});
+             return engine.Edits().CreateDeleteFixturesByCompartmentAction({3, 99});
          },
          {a.get(), b.get()}},
         {"the shared channel",
-         [&] { return engine.CreateDeleteChannelFixturesAction(sharedChannel); },
+         [&] { return engine.Edits().CreateDeleteChannelFixturesAction(sharedChannel); },
          {a.get()}},
         {"a channel of one",
-         [&] { return engine.CreateDeleteChannelFixturesAction(aChannel); },
+         [&] { return engine.Edits().CreateDeleteChannelFixturesAction(aChannel); },
          {b.get(), c.get()}},
     };
     for (const Case &k : cases)
@@ -476,13 +476,13 @@ TEST_F(LightingEngineChannelsTest, DeletesByCompartmentAndByChannelTakeEachFixtu
         EXPECT_EQ(CompartmentList(), compartments) << k.name << ": undone";
     }
 
-    EXPECT_FALSE(engine.CreateDeleteFixturesByCompartmentAction({4, 99})) << "nothing to delete";
-    EXPECT_FALSE(engine.CreateDeleteChannelFixturesAction(engine.Channels().NextFreeChannel(0)));
+    EXPECT_FALSE(engine.Edits().CreateDeleteFixturesByCompartmentAction({4, 99})) << "nothing to delete";
+    EXPECT_FALSE(engine.Edits().CreateDeleteChannelFixturesAction(engine.Channels().NextFreeChannel(0)));
 
     // Collecting appends to what the caller holds, each fixture once.
     InterfaceArray<IFixture> collected;
     collected.Add(c.get());
-    engine.CollectFixtures({3, 1, 0, 2, 7}, collected);
+    engine.Edits().CollectFixtures({3, 1, 0, 2, 7}, collected);
     EXPECT_EQ(Items(collected), (std::vector<IFixture *>{c.get(), b.get(), a.get()}));
 }
 
@@ -495,7 +495,7 @@ TEST_F(LightingEngineChannelsTest, ChannelNamesAreTakenInOrderUntilEitherListEnd
         for (DWORD c = 0; c < 4; ++c)
         {
             ORX::String name;
-            engine.GetChannelMap()->GetChannel(c)->GetName(&name);
+            engine.Edits().GetChannelMap()->GetChannel(c)->GetName(&name);
             out.push_back(name.narrow());
         }
         return out;
@@ -519,12 +519,12 @@ TEST_F(LightingEngineChannelsTest, ChannelNamesAreTakenInOrderUntilEitherListEnd
     };
     for (const Case &c : cases)
     {
-        engine.SetChannelNames(c.channels, c.names);
+        engine.Edits().SetChannelNames(c.channels, c.names);
         EXPECT_EQ(names(), c.expected) << c.name;
     }
-    engine.SetChannelName(1, "One");
+    engine.Edits().SetChannelName(1, "One");
     EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "One", "Two", "Three"}));
-    engine.SetChannelName(unknown, "Nobody");
+    engine.Edits().SetChannelName(unknown, "Nobody");
     EXPECT_EQ(names(), (std::vector<std::string>{"Zero", "One", "Two", "Three"}));
 }
 
@@ -535,26 +535,26 @@ TEST_F(LightingEngineChannelsTest, LookupsAnswerWhatTheShowHolds)
     const std::vector<IFixtureComp *> all = CompartmentsOfAll({a.get(), b.get()});
     EXPECT_EQ(CompartmentList(), all);
     EXPECT_EQ(FixtureList(), (std::vector<IFixture *>{a.get(), b.get()}));
-    EXPECT_FALSE(engine.GetFixture(2));
+    EXPECT_FALSE(engine.Edits().GetFixture(2));
 
     // Channel n holds compartment n.
-    EXPECT_EQ(Items(engine.GetChannelsCompartments({2, 0, 99})),
+    EXPECT_EQ(Items(engine.Edits().GetChannelsCompartments({2, 0, 99})),
               (std::vector<IFixtureComp *>{all[2], all[0]}));
-    ASSERT_NE(engine.GetChannelCompartments(1), nullptr);
-    EXPECT_EQ(engine.GetChannelCompartments(1)->front().get(), all[1]);
-    EXPECT_EQ(engine.GetChannelCompartments(99), nullptr);
+    ASSERT_NE(engine.Edits().GetChannelCompartments(1), nullptr);
+    EXPECT_EQ(engine.Edits().GetChannelCompartments(1)->front().get(), all[1]);
+    EXPECT_EQ(engine.Edits().GetChannelCompartments(99), nullptr);
 
-    engine.SetChannelExcluded(1, true);
-    const DWORD id1 = engine.GetChannelMap()->GetChannel(1)->GetId();
-    const DWORD id0 = engine.GetChannelMap()->GetChannel(0)->GetId();
-    EXPECT_TRUE(engine.IsChannelExcluded(1));
-    EXPECT_FALSE(engine.IsChannelExcluded(0));
-    EXPECT_TRUE(engine.IsChannelIdExcluded(id1));
-    EXPECT_FALSE(engine.IsChannelIdExcluded(id0));
+    engine.Edits().SetChannelExcluded(1, true);
+    const DWORD id1 = engine.Edits().GetChannelMap()->GetChannel(1)->GetId();
+    const DWORD id0 = engine.Edits().GetChannelMap()->GetChannel(0)->GetId();
+    EXPECT_TRUE(engine.Edits().IsChannelExcluded(1));
+    EXPECT_FALSE(engine.Edits().IsChannelExcluded(0));
+    EXPECT_TRUE(engine.Edits().IsChannelIdExcluded(id1));
+    EXPECT_FALSE(engine.Edits().IsChannelIdExcluded(id0));
 
-    COMPtr<IScene> scene = engine.NewScene();
+    COMPtr<IScene> scene = engine.Edits().NewScene();
     ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->GetChannelMap(), engine.GetLightMap());
+    EXPECT_EQ(scene->GetChannelMap(), engine.Face().GetLightMap());
     BYTE level = 0xEE;
     EXPECT_EQ(scene->GetLevelByIndex(0, &level), S_OK);
     EXPECT_EQ(level, 0) << "a new scene is empty";
@@ -570,7 +570,7 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
     for (IFixtureComp *compartment : CompartmentsOfAll({a.get(), b.get()}))
         compartments.Add(compartment);
 
-    COMPtr<IAction> add = engine.CreateAddFixturesAction(0, false, both);
+    COMPtr<IAction> add = engine.Edits().CreateAddFixturesAction(0, false, both);
     ASSERT_EQ(Do(add.get()), S_OK);
     COMPtr<BarePosition> bar(new BarePosition);
     auto positionOf = [](IFixture *fixture) {
@@ -591,13 +591,13 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"Position Fixtures", [&] { return engine.CreatePositionFixturesAction(both, bar.get()); },
+        {"Position Fixtures", [&] { return engine.Edits().CreatePositionFixturesAction(both, bar.get()); },
          [&] { return positionOf(a.get()) == bar.get() && positionOf(b.get()) == bar.get(); }},
-        {"Delete Fixtures", [&] { return engine.CreateDelFixturesAction(both); },
+        {"Delete Fixtures", [&] { return engine.Edits().CreateDelFixturesAction(both); },
          [&] { return FixtureList().empty(); }},
-        {"Patch Fixtures", [&] { return engine.CreatePatchFixturesAction(compartments); },
+        {"Patch Fixtures", [&] { return engine.Edits().CreatePatchFixturesAction(compartments); },
          [&] { return channelCount() == 1; }},
-        {"Re-order fixtures", [&] { return engine.CreateReorderFixturesAction({0}, 2); },
+        {"Re-order fixtures", [&] { return engine.Edits().CreateReorderFixturesAction({0}, 2); },
          [&] {
              return CompartmentList() == CompartmentsOfAll({b.get(), a.get()});
          }},
@@ -618,9 +618,9 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
     }
 
     // Shared, then un-patched through the engine's factory.
-    COMPtr<IAction> share = engine.CreatePatchFixturesAction(compartments);
+    COMPtr<IAction> share = engine.Edits().CreatePatchFixturesAction(compartments);
     ASSERT_EQ(Do(share.get()), S_OK);
-    COMPtr<IAction> unpatch = engine.CreateUnPatchFixturesAction(compartments);
+    COMPtr<IAction> unpatch = engine.Edits().CreateUnPatchFixturesAction(compartments);
     ASSERT_EQ(Do(unpatch.get()), S_OK);
     EXPECT_EQ(channelCount(), 2u);
     Undo(unpatch.get());
@@ -629,19 +629,19 @@ TEST_F(LightingEngineChannelsTest, TheFixtureFactoriesMakeTheirEditsOnThisEngine
 
     // A recorded submaster entry of the current page plays on its fader until undone.
     COMPtr<TestSubMasterPage> page(new TestSubMasterPage);
-    engine.GetSubmasterPageContainer()->Append(static_cast<ISubMasterPage *>(page.get()));
-    ASSERT_TRUE(engine.LoadSubmasterPageByIndex(0));
-    COMPtr<IScene> look = engine.NewScene();
+    engine.Pages().GetSubmasterPageContainer()->Append(static_cast<ISubMasterPage *>(page.get()));
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPageByIndex(0));
+    COMPtr<IScene> look = engine.Edits().NewScene();
     look->SetLevelByIndex(0, 255);
     COMPtr<ISceneCue> cue(new TestSceneCue(look.get()));
     constexpr DWORD kEntry = 12;
-    engine.Faders()[LightingEngine::kFirstSubmasterFader + kEntry]->SetLevel(255);
-    COMPtr<IAction> record = engine.CreateRecordSubMasterAction(kEntry, 0, cue.get());
+    engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + kEntry]->SetLevel(255);
+    COMPtr<IAction> record = engine.Pages().CreateRecordSubMasterAction(kEntry, 0, cue.get());
     ASSERT_EQ(Do(record.get()), S_OK);
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_NE(driver.Level(90), 0);
     Undo(record.get());
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(90), 0);
 }
 

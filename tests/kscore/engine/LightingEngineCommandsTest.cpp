@@ -58,14 +58,14 @@ protected:
             lights.emplace_back(new PatchedCompartment(dimmer, kFirstDimmer + c));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         ASSERT_EQ(engine.Channels().GetChannelCount(), kChannels);
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 0));
-        engine.SetDrivers(std::move(drivers));
-        engine.SetExecutor(History());
-        ASSERT_TRUE(engine.GetCommandHistory());
-        engine.RunPass();
+        engine.Pass().SetDrivers(std::move(drivers));
+        engine.Commands().SetExecutor(History());
+        ASSERT_TRUE(engine.Commands().GetCommandHistory());
+        engine.Pass().RunPass();
     }
     void TearDown() override
     {
@@ -75,12 +75,12 @@ protected:
         ModelTest::TearDown();
     }
     IUndoHistory *History() { return static_cast<IUndoHistory *>(undo.get()); }
-    IKSLightEngine &Face() { return engine; }
-    IChannelMimic &MimicFace() { return engine; }
+    IKSLightEngine &Face() { return engine.Face(); }
+    IChannelMimic &MimicFace() { return engine.ChannelMimic(); }
     void Pass()
     {
-        clock.Advance(LightingEngine::kPassPeriodMicros);
-        engine.RunPass();
+        clock.Advance(EnginePass::kPassPeriodMicros);
+        engine.Pass().RunPass();
     }
     void Passes(int count)
     {
@@ -90,13 +90,14 @@ protected:
     DWORD RecordedCount()
     {
         DWORD count = 0;
-        engine.GetCommandHistory()->GetCount(&count);
+        engine.Commands().GetCommandHistory()->GetCount(&count);
         return count;
     }
     std::string RecordedLine(DWORD index)
     {
         COMPtr<INameableObject> entry;
-        if (FAILED(engine.GetCommandHistory()->GetItemAs(index, INameableObject::iid, entry.putVoid())))
+        if (FAILED(engine.Commands().GetCommandHistory()->GetItemAs(index, INameableObject::iid,
+                                                                    entry.putVoid())))
             return {};
         return entry->GetName()->narrow();
     }
@@ -112,7 +113,7 @@ protected:
     {
         std::set<DWORD> selected;
         for (DWORD c = 0; c < kChannels; ++c)
-            if (engine.GetMimic().IsAttributeSelected(c, kAttributeIntensity))
+            if (engine.Tree().GetMimic().IsAttributeSelected(c, kAttributeIntensity))
                 selected.insert(c);
         return selected;
     }
@@ -137,9 +138,9 @@ protected:
     // Nothing selected, nothing held, an empty undo history, a dark stage.
     void Clean()
     {
-        engine.GetMimic().GetEffectScene()->ClearChildren();
-        engine.GetMimic().ReleaseAll();
-        engine.GetMimic().SetSelection(AttributeSelection(&engine.Channels()));
+        engine.Tree().GetMimic().GetEffectScene()->ClearChildren();
+        engine.Tree().GetMimic().ReleaseAll();
+        engine.Tree().GetMimic().SetSelection(AttributeSelection(&engine.Channels()));
         undo->Clear();
         Pass();
     }
@@ -262,7 +263,7 @@ TEST_F(LightingEngineCommandsTest, ALineRejectedOrActingOnNothingChangesNothingA
         ORX::String typed(line);
         EXPECT_EQ(Face().ExecuteCommand(&typed, 1), c.result) << c.line;
         std::string error;
-        EXPECT_EQ(engine.Commands().ExecuteCommand(line, true, &error), c.result) << c.line;
+        EXPECT_EQ(engine.Commands().Text().ExecuteCommand(line, true, &error), c.result) << c.line;
         EXPECT_EQ(error, c.error) << c.line;
         Passes(101);
         EXPECT_EQ(Levels(), look) << c.line;
@@ -306,7 +307,7 @@ TEST_F(LightingEngineCommandsTest, LinesPostedFromFourThreadsRunOnceEachOnTheGui
     QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(refused.load(), 0);
-    EXPECT_EQ(engine.Commands().DroppedLines(), 0u);
+    EXPECT_EQ(engine.Commands().Text().DroppedLines(), 0u);
     ASSERT_EQ(RecordedCount(), DWORD(kThreads * kLines));
     std::map<int, int> next;
     for (DWORD r = 0; r < RecordedCount(); ++r)
@@ -327,7 +328,7 @@ TEST_F(LightingEngineCommandsTest, ALinePostedBeyondTheQueuesBoundIsRefusedAndTh
         ASSERT_EQ(Face().PostCommand(&line, 1), S_OK) << "line " << i;
     ORX::String beyond("2*100");
     EXPECT_EQ(Face().PostCommand(&beyond, 1), E_FAIL);
-    EXPECT_EQ(engine.Commands().DroppedLines(), 1u);
+    EXPECT_EQ(engine.Commands().Text().DroppedLines(), 1u);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(RecordedCount(), DWORD(PostedLines::kDefaultCapacity));
     EXPECT_EQ(Selected(), std::set<DWORD>{0}) << "the refused line never ran";
@@ -348,7 +349,7 @@ TEST_F(LightingEngineCommandsTest, LinesPostedToAShowThatShutDownNeverRun)
 
 TEST_F(LightingEngineCommandsTest, TheMimicFacesActionsRunThroughTheExecutorAndTheHistoryUndoesThem)
 {
-    Mimic &mimic = engine.GetMimic();
+    Mimic &mimic = engine.Tree().GetMimic();
     const auto select = [&](std::set<DWORD> channels) {
         AttributeSelection selection(&engine.Channels());
         for (DWORD c : channels)
@@ -539,8 +540,8 @@ TEST_F(LightingEngineCommandsTest, AMimicOperationWithNothingToActOnLeavesTheHis
 {
     LightingEngine empty(clock, false);
     COMPtr<ZAFExecutor> history(new ZAFExecutor);
-    empty.SetExecutor(static_cast<IUndoHistory *>(history.get()));
-    IChannelMimic &face = empty;
+    empty.Commands().SetExecutor(static_cast<IUndoHistory *>(history.get()));
+    IChannelMimic &face = empty.ChannelMimic();
     EXPECT_EQ(face.SelectNext(), S_FALSE);
     EXPECT_EQ(face.SelectPrevious(), S_FALSE);
     EXPECT_EQ(static_cast<IUndoHistory *>(history.get())->CanUndo(), S_FALSE);
@@ -549,7 +550,7 @@ TEST_F(LightingEngineCommandsTest, AMimicOperationWithNothingToActOnLeavesTheHis
 
 TEST_F(LightingEngineCommandsTest, WithoutAnExecutorAnActionRunsOnceAndCannotBeUndone)
 {
-    engine.SetExecutor(nullptr);
+    engine.Commands().SetExecutor(nullptr);
     ORX::String line("2*100");
     EXPECT_EQ(Face().ExecuteCommand(&line, 1), S_OK);
     EXPECT_EQ(MimicFace().SelectAll(), S_OK) << "the action's own result";
@@ -564,7 +565,7 @@ TEST_F(LightingEngineCommandsTest, WithoutAnExecutorAnActionRunsOnceAndCannotBeU
 // the output and of the mimic's values, profiles and the presets, which refuse a look of another map.
 TEST_F(LightingEngineCommandsTest, TheMimicFacesQueriesStatesAndPresetsActAtOnce)
 {
-    Mimic &mimic = engine.GetMimic();
+    Mimic &mimic = engine.Tree().GetMimic();
     mimic.SetLevelsFromPairs({{engine.Channels().AttributeIndex(2 << 16 | kAttributeIntensity), 0xFFFFFFFF},
                               {engine.Channels().AttributeIndex(5 << 16 | kAttributeIntensity), 0x80808080}},
                              false);
@@ -631,7 +632,7 @@ TEST_F(LightingEngineCommandsTest, APlotGroupIsRecalledByNameThroughTheExecutor)
     AttributeValues view(nullptr, levels.get());
     view.GetAttributeRef(1, kAttributeIntensity).SetRaw(255);
     view.GetAttributeRef(4, kAttributeIntensity).SetRaw(128);
-    IContainer *groups = engine.GetEngineContainer(LightingEngine::kPlotGroups);
+    IContainer *groups = engine.Containers().Get(EngineContainers::kPlotGroups);
     for (bool withLevels : {true, false})
     {
         COMPtr<PlotGroup> group(new PlotGroup(channels, view, withLevels ? "Warm" : "Cool", withLevels));
@@ -673,8 +674,9 @@ TEST_F(LightingEngineCommandsTest, APlotGroupIsRecalledByNameThroughTheExecutor)
     {
         SCOPED_TRACE(std::string(c.name) + (c.keep ? " kept" : " alone"));
         Clean();
-        engine.GetMimic().SelectChannel(3);
-        ASSERT_EQ(engine.SelectPlotGroup(ORX::String(c.name), c.keep), S_FALSE) << "the executor's result";
+        engine.Tree().GetMimic().SelectChannel(3);
+        ASSERT_EQ(engine.ChannelMimic().SelectPlotGroup(ORX::String(c.name), c.keep), S_FALSE)
+            << "the executor's result";
         EXPECT_EQ(UndoName(History()), c.undoName);
         Passes(101);
         EXPECT_EQ(Selected(), c.selectedAfter);
@@ -685,7 +687,7 @@ TEST_F(LightingEngineCommandsTest, APlotGroupIsRecalledByNameThroughTheExecutor)
         EXPECT_EQ(Levels(), LevelsOf({}, 0));
     }
     Clean();
-    EXPECT_EQ(engine.SelectPlotGroup(ORX::String("Amber"), true), S_FALSE);
+    EXPECT_EQ(engine.ChannelMimic().SelectPlotGroup(ORX::String("Amber"), true), S_FALSE);
     EXPECT_EQ(History()->CanUndo(), S_FALSE);
     groups->Clear();
 }

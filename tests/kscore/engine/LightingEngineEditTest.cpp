@@ -2,6 +2,7 @@
 // reaches the driver at the next pass, undo takes it back, and a running engine thread never outputs a
 // half-changed layout. Also the start of a loaded show's output: drivers claimed, attached items started.
 
+#include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/CompartmentList.h"
@@ -58,7 +59,7 @@ template <class T> InterfaceArray<T> ArrayOf(const std::vector<T *> &items)
 bool LayoutIsWhole(LightingEngine &engine)
 {
     DWORD count = 0;
-    engine.GetCompartmentContainer()->GetCount(&count);
+    engine.Edits().GetCompartmentContainer()->GetCount(&count);
     DWORD laidOut = 0;
     const DWORD *offsets = nullptr;
     engine.Channels().GetCompartmentOffsets(&laidOut, &offsets);
@@ -84,10 +85,10 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ASSERT_TRUE(engine.GetCompartmentContainer());
+        ASSERT_TRUE(engine.Edits().GetCompartmentContainer());
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 0));
-        engine.SetDrivers(std::move(drivers));
+        engine.Pass().SetDrivers(std::move(drivers));
     }
     void TearDown() override { engine.Shutdown(); }
 
@@ -96,10 +97,10 @@ protected:
     {
         for (DWORD c = 0; c < channels; ++c)
         {
-            engine.GetMimic().SelectChannel(c);
-            engine.GetMimic().SetToValue(100, false);
+            engine.Tree().GetMimic().SelectChannel(c);
+            engine.Tree().GetMimic().SetToValue(100, false);
         }
-        engine.RunPass();
+        engine.Pass().RunPass();
     }
     // The dimmers of the list that the last pass lit, in list order.
     std::vector<DWORD> Lit(const std::vector<DWORD> &dimmers)
@@ -112,17 +113,18 @@ protected:
     }
     COMPtr<IAction> Added(DWORD firstChannel, bool oneChannel, std::initializer_list<IFixture *> fixtures)
     {
-        return COMPtr<IAction>(new AddFixturesAction(&engine, firstChannel, oneChannel, ListOf(fixtures)));
+        return COMPtr<IAction>(
+            new AddFixturesAction(&engine.Edits(), firstChannel, oneChannel, ListOf(fixtures)));
     }
     std::vector<IFixtureComp *> PatchOrder()
     {
         std::vector<IFixtureComp *> order;
         DWORD count = 0;
-        engine.GetCompartmentContainer()->GetCount(&count);
+        engine.Edits().GetCompartmentContainer()->GetCount(&count);
         for (DWORD i = 0; i < count; ++i)
         {
             COMPtr<IFixtureComp> compartment;
-            engine.GetCompartmentContainer()->GetItemAs(i, IFixtureComp::iid, compartment.putVoid());
+            engine.Edits().GetCompartmentContainer()->GetItemAs(i, IFixtureComp::iid, compartment.putVoid());
             order.push_back(compartment.get());
         }
         return order;
@@ -147,7 +149,7 @@ TEST_F(LightingEngineEditTest, MoreChannelsThanTheMapHoldsAreRefusedAndTheOutput
         firstUniverse[d] = d;
     COMPtr<IFixture> dimmers = DimmerFixture(512, 0);
     HRESULT why = E_FAIL;
-    COMPtr<IAction> add = engine.CreateAddFixturesAction(0, false, ListOf({dimmers.get()}), &why);
+    COMPtr<IAction> add = engine.Edits().CreateAddFixturesAction(0, false, ListOf({dimmers.get()}), &why);
     ASSERT_TRUE(add);
     EXPECT_EQ(why, S_OK);
     ASSERT_EQ(Do(add.get()), S_OK);
@@ -163,12 +165,12 @@ TEST_F(LightingEngineEditTest, MoreChannelsThanTheMapHoldsAreRefusedAndTheOutput
         moreList.push_back(more.back().get());
     }
     why = E_FAIL;
-    EXPECT_FALSE(engine.CreateAddFixturesAction(512, false, ArrayOf<IFixture>(moreList), &why));
+    EXPECT_FALSE(engine.Edits().CreateAddFixturesAction(512, false, ArrayOf<IFixture>(moreList), &why));
     EXPECT_EQ(why, ChannelMap::kChannelIndexOutOfRange);
     EXPECT_EQ(engine.Channels().GetChannelCount(), 512u);
     EXPECT_EQ(engine.Channels().Channels().size(), 512u) << "no channel is left behind";
     EXPECT_TRUE(LayoutIsWhole(engine));
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(Lit(firstUniverse), firstUniverse) << "channels 1 to 512 keep their output";
 }
 
@@ -187,18 +189,19 @@ TEST_F(LightingEngineEditTest, AddedFixturesReachTheDriverAndUndoTakesThemOut)
         MemoryDriver out;
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&out, 0));
-        fresh.SetDrivers(std::move(drivers));
+        fresh.Pass().SetDrivers(std::move(drivers));
         COMPtr<IFixture> a = DimmerFixture(2, 100), b = DimmerFixture(2, 300);
-        COMPtr<IAction> add(new AddFixturesAction(&fresh, 0, c.oneChannel, ListOf({a.get(), b.get()})));
+        COMPtr<IAction> add(
+            new AddFixturesAction(&fresh.Edits(), 0, c.oneChannel, ListOf({a.get(), b.get()})));
         const std::vector<DWORD> dimmers = {100, 101, 300, 301};
         auto passLit = [&] {
             // Channel 0 at full: a channel each lights only the first compartment.
             for (DWORD ch = 0; ch < 4; ++ch)
             {
-                fresh.GetMimic().SelectChannel(ch);
-                fresh.GetMimic().SetToValue(ch == 0 ? 100 : 0, false);
+                fresh.Tree().GetMimic().SelectChannel(ch);
+                fresh.Tree().GetMimic().SetToValue(ch == 0 ? 100 : 0, false);
             }
-            fresh.RunPass();
+            fresh.Pass().RunPass();
             std::vector<DWORD> lit;
             for (DWORD d : dimmers)
                 if (out.Level(d) == 255)
@@ -209,10 +212,10 @@ TEST_F(LightingEngineEditTest, AddedFixturesReachTheDriverAndUndoTakesThemOut)
 
         ASSERT_EQ(Do(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name;
-        EXPECT_EQ(fresh.GetFixtureTypeCount(), 1u) << c.name << ": the fixture-type table was rebuilt";
+        EXPECT_EQ(fresh.Face().GetFixtureTypeCount(), 1u) << c.name << ": the fixture-type table was rebuilt";
         Undo(add.get());
         EXPECT_EQ(passLit(), std::vector<DWORD>{}) << c.name << ": undone";
-        EXPECT_EQ(fresh.GetFixtureTypeCount(), 0u) << c.name;
+        EXPECT_EQ(fresh.Face().GetFixtureTypeCount(), 0u) << c.name;
         ASSERT_EQ(Do(add.get()), S_OK) << c.name;
         EXPECT_EQ(passLit(), expected) << c.name << ": redone";
 
@@ -243,11 +246,11 @@ TEST_F(LightingEngineEditTest, DeletedFixturesGoDarkAndComeBackOnUndo)
     };
     const Case cases[] = {
         {"by fixture",
-         [&] { return COMPtr<IAction>(new DelFixturesAction(&engine, ListOf({b.get()}))); },
+         [&] { return COMPtr<IAction>(new DelFixturesAction(&engine.Edits(), ListOf({b.get()}))); },
          {10, 30}},
         {"by compartment positions",
          [&] {
-             return COMPtr<IAction>(new DelFixturesAction(&engine, std::vector<DWORD>{0, 3}));
+             return COMPtr<IAction>(new DelFixturesAction(&engine.Edits(), std::vector<DWORD>{0, 3}));
          },
          {20, 21}},
     };
@@ -275,10 +278,10 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
     auto levels = [&] {
         for (DWORD ch = 0; ch < 6; ++ch)
         {
-            engine.GetMimic().SelectChannel(ch);
-            engine.GetMimic().SetToValue(10 * (ch + 1), false);
+            engine.Tree().GetMimic().SelectChannel(ch);
+            engine.Tree().GetMimic().SetToValue(10 * (ch + 1), false);
         }
-        engine.RunPass();
+        engine.Pass().RunPass();
         std::vector<BYTE> out;
         for (DWORD d : dimmers)
             out.push_back(driver.Level(d));
@@ -298,7 +301,7 @@ TEST_F(LightingEngineEditTest, AReorderKeepsEveryDimmerOnItsChannelsLevel)
     {
         const std::string name = "to " + std::to_string(k.target);
         const std::vector<IFixtureComp *> order = Compartments({a.get(), b.get(), c.get()});
-        COMPtr<IAction> move(new ReorderFixtures(&engine, k.positions, k.target));
+        COMPtr<IAction> move(new ReorderFixtures(&engine.Edits(), k.positions, k.target));
         ASSERT_EQ(Do(move.get()), S_OK) << name;
         EXPECT_NE(PatchOrder(), order) << name;
         EXPECT_TRUE(LayoutIsWhole(engine)) << name;
@@ -319,9 +322,9 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
     const std::vector<DWORD> dimmers = {10, 20, 300};
     // Only channel 0 (a's) at full.
     auto lit = [&] {
-        engine.GetMimic().SelectChannel(0);
-        engine.GetMimic().SetToValue(100, false);
-        engine.RunPass();
+        engine.Tree().GetMimic().SelectChannel(0);
+        engine.Tree().GetMimic().SetToValue(100, false);
+        engine.Pass().RunPass();
         return Lit(dimmers);
     };
     ASSERT_EQ(lit(), std::vector<DWORD>{10});
@@ -335,12 +338,14 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
     const Case cases[] = {
         {"b put on a's channel",
          [&] {
-             return COMPtr<IAction>(new PatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
+             return COMPtr<IAction>(
+                 new PatchFixturesAction(&engine.Edits(), ArrayOf<IFixtureComp>({ca, cb})));
          },
          {10, 20}},
         {"a's row given dimmer 300",
          [&] {
-             COMPtr<PatchFixtureAction> rows(new PatchFixtureAction(ORX::String("Modify Patch"), &engine));
+             COMPtr<PatchFixtureAction> rows(
+                 new PatchFixtureAction(ORX::String("Modify Patch"), &engine.Edits()));
              CompartmentPatchRecord row = CompartmentPatchRecord::ReadFrom(ca);
              row.dimmer = 300;
              rows->AddRow(row);
@@ -361,9 +366,9 @@ TEST_F(LightingEngineEditTest, PatchEditsAndTheirUndoChangeTheOutput)
     }
 
     // Shared, then un-patched: one of the two leaves channel 0 for a new, dark channel; undo shares again.
-    COMPtr<IAction> share(new PatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
+    COMPtr<IAction> share(new PatchFixturesAction(&engine.Edits(), ArrayOf<IFixtureComp>({ca, cb})));
     ASSERT_EQ(Do(share.get()), S_OK);
-    COMPtr<IAction> unpatch(new UnPatchFixturesAction(&engine, ArrayOf<IFixtureComp>({ca, cb})));
+    COMPtr<IAction> unpatch(new UnPatchFixturesAction(&engine.Edits(), ArrayOf<IFixtureComp>({ca, cb})));
     ASSERT_EQ(Do(unpatch.get()), S_OK);
     EXPECT_EQ(lit().size(), 1u) << "one dimmer left on channel 0";
     Undo(unpatch.get());
@@ -378,20 +383,20 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
     COMPtr<TestSubMasterPage> pages[2] = {COMPtr<TestSubMasterPage>(new TestSubMasterPage),
                                           COMPtr<TestSubMasterPage>(new TestSubMasterPage)};
     for (const auto &page : pages)
-        engine.GetSubmasterPageContainer()->Append(static_cast<ISubMasterPage *>(page.get()));
+        engine.Pages().GetSubmasterPageContainer()->Append(static_cast<ISubMasterPage *>(page.get()));
     COMPtr<EventLog> log(new EventLog);
     static_cast<ISubject &>(engine).Subscribe(log.get(), SubMasterPageChangedMsgId(), 1);
 
-    COMPtr<Scene> look(CreateScene(engine.GetChannelMap()));
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
     look->SetLevelByIndex(engine.Channels().AttributeIndex(kAttributeIntensity), 255);
     COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(look.get())));
     // Submaster 12 (past the faders the DMX input sets) at full.
     constexpr DWORD kEntry = 12;
-    engine.Faders()[LightingEngine::kFirstSubmasterFader + kEntry]->SetLevel(255);
+    engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + kEntry]->SetLevel(255);
 
-    EXPECT_FALSE(engine.LoadSubmasterPageByIndex(2)) << "no third page";
-    ASSERT_TRUE(engine.LoadSubmasterPageByIndex(0));
-    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), 0);
+    EXPECT_FALSE(engine.Pages().LoadSubmasterPageByIndex(2)) << "no third page";
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPageByIndex(0));
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), 0);
     log->events.clear();
 
     struct Case
@@ -404,9 +409,9 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
     const Case cases[] = {{"the current page", 0, 255, 1}, {"another page", 1, 0, 0}};
     for (const Case &c : cases)
     {
-        COMPtr<IAction> record(new RecordSubMasterAction(&engine, kEntry, c.page, cue.get()));
+        COMPtr<IAction> record(new RecordSubMasterAction(&engine.Pages(), kEntry, c.page, cue.get()));
         ASSERT_EQ(Do(record.get()), S_OK) << c.name;
-        engine.RunPass();
+        engine.Pass().RunPass();
         EXPECT_EQ(driver.Level(40), c.level) << c.name;
         ASSERT_EQ(log->events.size(), c.events) << c.name;
         if (c.events)
@@ -415,24 +420,24 @@ TEST_F(LightingEngineEditTest, ARecordedSubmasterPlaysOnItsFaderUntilUndone)
                 << c.name << ": told with the cue";
         }
         Undo(record.get());
-        engine.RunPass();
+        engine.Pass().RunPass();
         EXPECT_EQ(driver.Level(40), 0) << c.name << ": undone";
         log->events.clear();
     }
 
     // The other page becomes current: its entries load; -1 darkens every submaster.
-    ASSERT_TRUE(engine.LoadSubmasterPageByIndex(1));
-    engine.RunPass();
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPageByIndex(1));
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(40), 0);
     pages[1]->entries->Replace(kEntry, static_cast<ISceneCue *>(cue.get()));
-    ASSERT_TRUE(engine.LoadSubmasterPageByIndex(1));
-    engine.RunPass();
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPageByIndex(1));
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(40), 255);
-    ASSERT_TRUE(engine.LoadSubmasterPageByIndex(-1));
-    engine.RunPass();
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPageByIndex(-1));
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(40), 0);
-    engine.ReloadSubmaster(kEntry);
-    engine.RunPass();
+    engine.Pages().ReloadSubmaster(kEntry);
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(40), 0) << "no current page, nothing reloads";
     static_cast<ISubject &>(engine).Detach(log.get());
 }
@@ -463,7 +468,7 @@ TEST_F(LightingEngineEditTest, ALoadedShowClaimsItsDriversThenStartsItsAttachedI
     std::vector<StartingItem *> started;
     COMPtr<StartingItem> first(new StartingItem(started, driver)), second(new StartingItem(started, driver));
     COMPtr<IFixture> other = DimmerFixture(1, 0);
-    IContainer *attached = engine.GetEngineContainer(LightingEngine::kAttachedItems);
+    IContainer *attached = engine.Containers().Get(EngineContainers::kAttachedItems);
     attached->Append(static_cast<IAttachedItem *>(first.get()));
     attached->Append(other.get());
     attached->Append(static_cast<IAttachedItem *>(second.get()));
@@ -504,12 +509,12 @@ TEST(LightingEngineEditThreadTest, TheRunningPassNeverSeesAHalfChangedLayout)
     running = &engine;
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
+    engine.Pass().SetDrivers(std::move(drivers));
     std::vector<COMPtr<IFixture>> standing;
     for (DWORD i = 0; i < 4; ++i)
         standing.push_back(DimmerFixture(2, 10 * i));
     COMPtr<IAction> place(new AddFixturesAction(
-        &engine, 0, false,
+        &engine.Edits(), 0, false,
         ArrayOf<IFixture>({standing[0].get(), standing[1].get(), standing[2].get(), standing[3].get()})));
     ASSERT_EQ(Do(place.get()), S_OK);
 
@@ -519,16 +524,16 @@ TEST(LightingEngineEditThreadTest, TheRunningPassNeverSeesAHalfChangedLayout)
     for (int round = 0; round < 40; ++round)
     {
         COMPtr<IFixture> added = DimmerFixture(3, 100);
-        history->Execute(new AddFixturesAction(&engine, 20, false, ArrayOf<IFixture>({added.get()})));
-        history->Execute(new ReorderFixtures(&engine, {0, 3}, 9));
-        history->Execute(
-            new DelFixturesAction(&engine, ArrayOf<IFixture>({standing[round % 4].get(), added.get()})));
+        history->Execute(new AddFixturesAction(&engine.Edits(), 20, false, ArrayOf<IFixture>({added.get()})));
+        history->Execute(new ReorderFixtures(&engine.Edits(), {0, 3}, 9));
+        history->Execute(new DelFixturesAction(&engine.Edits(),
+                                               ArrayOf<IFixture>({standing[round % 4].get(), added.get()})));
         for (int i = 0; i < 3; ++i)
             history->Undo();
         history->Redo();
         history->Undo();
         // A pass sees each round's end at least.
-        ASSERT_TRUE(engine.WaitForPass(5'000)) << "round " << round;
+        ASSERT_TRUE(engine.Pass().WaitForPass(5'000)) << "round " << round;
     }
     history->Clear();
     EXPECT_GT(driver.transmits - passesBefore, 0);

@@ -1,6 +1,7 @@
 // The engine's submaster pages, effects, sequences and button pages on a real engine: loading a page by name
 // through the chooser, the lookups, and the undoable creation and deletion with unique names.
 
+#include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Sequence.h"
@@ -36,7 +37,7 @@ class LightingEnginePagesTest : public ModelTest
 protected:
     void TearDown() override { engine.Shutdown(); }
 
-    IContainer *Pages() { return engine.GetSubmasterPageContainer(); }
+    IContainer *Pages() { return engine.Pages().GetSubmasterPageContainer(); }
     DWORD PageCount()
     {
         DWORD count = 0;
@@ -61,7 +62,7 @@ protected:
     {
         for (const char *name : names)
         {
-            COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String(name));
+            COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String(name));
             ASSERT_TRUE(add) << name;
             ASSERT_EQ(Do(add.get()), S_OK) << name;
         }
@@ -69,7 +70,7 @@ protected:
     // A scene on the engine's map and a scene cue of it in the page's entry.
     COMPtr<Scene> Record(DWORD page, DWORD entry)
     {
-        COMPtr<Scene> scene(CreateScene(engine.GetChannelMap()));
+        COMPtr<Scene> scene(CreateScene(engine.Edits().GetChannelMap()));
         COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scene.get())));
         EXPECT_EQ(EntriesOf(page)->Replace(entry, cue.get()), S_OK);
         return scene;
@@ -82,10 +83,10 @@ protected:
 
 TEST_F(LightingEnginePagesTest, LoadingAPageByNameSelectsItAndPutsItsScenesOnTheSubmasters)
 {
-    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), -1);
-    EXPECT_EQ(engine.GetCurrentSubmasterPage(), nullptr) << "nothing loaded yet";
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), -1);
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPage(), nullptr) << "nothing loaded yet";
     AddPages({"Act 1", "Act 2", "Act 3"});
-    EXPECT_EQ(engine.GetCurrentSubmasterPage(), nullptr) << "pages made, still none loaded";
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPage(), nullptr) << "pages made, still none loaded";
     // A submaster that plays a scene observes it: a scene's observer count says how many play it.
     const COMPtr<Scene> first = Record(1, 0), last = Record(1, 31), third = Record(2, 5);
     COMPtr<PageLog> log(new PageLog);
@@ -108,13 +109,13 @@ TEST_F(LightingEnginePagesTest, LoadingAPageByNameSelectsItAndPutsItsScenesOnThe
     {
         SCOPED_TRACE(std::string("load \"") + c.name + "\"");
         const int loadsBefore = log->loads;
-        EXPECT_EQ(engine.LoadSubmasterPage(ORX::String(c.name)), c.loads);
+        EXPECT_EQ(engine.Pages().LoadSubmasterPage(ORX::String(c.name)), c.loads);
         EXPECT_EQ(log->loads - loadsBefore, c.loads ? 1 : 0);
-        EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), c.index);
+        EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), c.index);
         ORX::String text;
-        EXPECT_EQ(engine.GetCurrentSubmasterPageName(&text), S_OK);
+        EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageName(&text), S_OK);
         EXPECT_EQ(text, ORX::String(c.text));
-        EXPECT_EQ(engine.GetCurrentSubmasterPage(), PageAt(static_cast<DWORD>(c.index)).get());
+        EXPECT_EQ(engine.Pages().GetCurrentSubmasterPage(), PageAt(static_cast<DWORD>(c.index)).get());
         EXPECT_EQ(first->ObserverCount(), c.first);
         EXPECT_EQ(last->ObserverCount(), c.last);
         EXPECT_EQ(third->ObserverCount(), c.third);
@@ -126,25 +127,25 @@ TEST_F(LightingEnginePagesTest, NoPageByNameDarkensEverySubmasterAndTheChooserFo
 {
     AddPages({"Act 1"});
     const COMPtr<Scene> scene = Record(0, 3);
-    ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 1")));
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPage(ORX::String("Act 1")));
     ASSERT_EQ(scene->ObserverCount(), 1);
 
-    EXPECT_TRUE(engine.LoadSubmasterPageByName(ORX::String("<>")));
-    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), -1);
-    EXPECT_EQ(engine.GetCurrentSubmasterPage(), nullptr);
+    EXPECT_TRUE(engine.Pages().LoadSubmasterPageByName(ORX::String("<>")));
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), -1);
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPage(), nullptr);
     EXPECT_EQ(scene->ObserverCount(), 0);
-    EXPECT_FALSE(engine.LoadSubmasterPageByName(ORX::String("Act 9")));
-    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), -1);
+    EXPECT_FALSE(engine.Pages().LoadSubmasterPageByName(ORX::String("Act 9")));
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), -1);
 
     // The chooser's class lists the pages as they come and go.
-    IAdjusterClass *pages = engine.GetSubPagesCollection();
+    IAdjusterClass *pages = engine.Pages().GetSubPagesCollection();
     ASSERT_NE(pages, nullptr);
     ORX::String key;
     pages->GetKey(&key);
     EXPECT_EQ(key, ORX::String("SubPages"));
     AddPages({"Act 2"});
     ORX::String choice;
-    EXPECT_EQ(engine.GetSubPages()->GetChoice(1, nullptr, &choice), S_OK);
+    EXPECT_EQ(engine.Pages().GetSubPages()->GetChoice(1, nullptr, &choice), S_OK);
     EXPECT_EQ(choice, ORX::String("Act 2"));
 }
 
@@ -152,12 +153,12 @@ TEST_F(LightingEnginePagesTest, AddingOrRemovingPagesLoadsNoOtherPage)
 {
     AddPages({"Act 1", "Act 2", "Act 3"});
     const COMPtr<Scene> second = Record(1, 0), third = Record(2, 0);
-    ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 2")));
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPage(ORX::String("Act 2")));
     COMPtr<PageLog> log(new PageLog);
     static_cast<ISubject &>(engine).Subscribe(log.get(), SubMasterPageChangedMsgId(), 1);
 
     // Act 1 goes: the chooser's position 1 now names Act 3, which must not replace Act 2 on stage.
-    COMPtr<IAction> remove = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
+    COMPtr<IAction> remove = engine.Pages().CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
     ASSERT_TRUE(remove);
     ASSERT_EQ(Do(remove.get()), S_OK);
     EXPECT_EQ(second->ObserverCount(), 1);
@@ -173,8 +174,8 @@ TEST_F(LightingEnginePagesTest, AddingOrRemovingPagesLoadsNoOtherPage)
 TEST_F(LightingEnginePagesTest, TheLoadedPageStaysCurrentWherePagesBeforeItComeAndGo)
 {
     AddPages({"Act 1", "Act 2", "Act 3"});
-    ASSERT_TRUE(engine.LoadSubmasterPage(ORX::String("Act 2")));
-    COMPtr<IAction> removeFirst = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
+    ASSERT_TRUE(engine.Pages().LoadSubmasterPage(ORX::String("Act 2")));
+    COMPtr<IAction> removeFirst = engine.Pages().CreateRemoveSubmasterPageAction(ORX::String("Act 1"));
     ASSERT_TRUE(removeFirst);
     COMPtr<IAction> removeLoaded;
     struct Step
@@ -189,7 +190,7 @@ TEST_F(LightingEnginePagesTest, TheLoadedPageStaysCurrentWherePagesBeforeItComeA
         {"the page before it comes back", [&] { Undo(removeFirst.get()); }, 1},
         {"the loaded page itself goes",
          [&] {
-             removeLoaded = engine.CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
+             removeLoaded = engine.Pages().CreateRemoveSubmasterPageAction(ORX::String("Act 2"));
              Do(removeLoaded.get());
          },
          -1},
@@ -198,8 +199,8 @@ TEST_F(LightingEnginePagesTest, TheLoadedPageStaysCurrentWherePagesBeforeItComeA
     for (const Step &step : steps)
     {
         step.act();
-        EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), step.position) << step.name;
-        ISubMasterPage *current = engine.GetCurrentSubmasterPage();
+        EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), step.position) << step.name;
+        ISubMasterPage *current = engine.Pages().GetCurrentSubmasterPage();
         ASSERT_EQ(current != nullptr, step.position >= 0) << step.name;
         if (!current)
             continue;
@@ -207,7 +208,7 @@ TEST_F(LightingEnginePagesTest, TheLoadedPageStaysCurrentWherePagesBeforeItComeA
         current->GetName(&name);
         EXPECT_EQ(name.narrow(), "Act 2") << step.name;
         ORX::String shown;
-        engine.GetCurrentSubmasterPageName(&shown);
+        engine.Pages().GetCurrentSubmasterPageName(&shown);
         EXPECT_EQ(shown.narrow(), "Act 2") << step.name << ": the chooser names the loaded page";
     }
 }
@@ -223,8 +224,8 @@ TEST_F(LightingEnginePagesTest, PagesAreFoundByTheirExactName)
     const Case cases[] = {{"Act 1", 0}, {"Act 2", 1}, {"Act 3", -1}, {"Act", -1}, {"", -1}, {"<>", -1}};
     for (const Case &c : cases)
     {
-        EXPECT_EQ(engine.FindSubmasterPage(ORX::String(c.name)), c.position) << c.name;
-        EXPECT_EQ(engine.IsSubmasterPageNameFree(ORX::String(c.name)), c.position < 0) << c.name;
+        EXPECT_EQ(engine.Pages().FindSubmasterPage(ORX::String(c.name)), c.position) << c.name;
+        EXPECT_EQ(engine.Pages().IsSubmasterPageNameFree(ORX::String(c.name)), c.position < 0) << c.name;
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(LightingEnginePagesTest, AnEntryIsEmptyUnlessItsPageHoldsASceneCueThere)
     Record(1, 0);
     Record(1, 31);
     // Something that is no scene cue.
-    COMPtr<IUnknown> other(static_cast<IScene *>(CreateScene(engine.GetChannelMap())));
+    COMPtr<IUnknown> other(static_cast<IScene *>(CreateScene(engine.Edits().GetChannelMap())));
     ASSERT_EQ(EntriesOf(1)->Replace(7, other.get()), S_OK);
     struct Case
     {
@@ -247,14 +248,14 @@ TEST_F(LightingEnginePagesTest, AnEntryIsEmptyUnlessItsPageHoldsASceneCueThere)
         {"Act 2", 32, true}, {"Act 1", 0, true},   {"Act 9", 0, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(engine.IsSubmasterEntryEmpty(ORX::String(c.page), c.entry), c.empty)
+        EXPECT_EQ(engine.Pages().IsSubmasterEntryEmpty(ORX::String(c.page), c.entry), c.empty)
             << c.page << " entry " << c.entry;
 }
 
 TEST_F(LightingEnginePagesTest, CreatingAPageAddsOneOf32EmptyEntriesUndoTakesItOutRedoPutsItBack)
 {
     AddPages({"Act 1"});
-    COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(ORX::String("Finale"));
+    COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String("Finale"));
     ASSERT_TRUE(add);
     EXPECT_EQ(NameOf(add.get()), ORX::String("Create Submaster Page"));
     ASSERT_EQ(Do(add.get()), S_OK);
@@ -268,14 +269,14 @@ TEST_F(LightingEnginePagesTest, CreatingAPageAddsOneOf32EmptyEntriesUndoTakesItO
     entries->GetCount(&count);
     EXPECT_EQ(count, SubMasterPage::kEntryCount);
     for (DWORD i = 0; i < count; ++i)
-        EXPECT_TRUE(engine.IsSubmasterEntryEmpty(ORX::String("Finale"), i)) << i;
+        EXPECT_TRUE(engine.Pages().IsSubmasterEntryEmpty(ORX::String("Finale"), i)) << i;
     COMPtr<IKSObject> object = QueryAs<IKSObject>(page.get());
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetObjectType(), 6);
 
     Undo(add.get());
     EXPECT_EQ(PageCount(), 1u);
-    EXPECT_EQ(engine.FindSubmasterPage(ORX::String("Finale")), -1);
+    EXPECT_EQ(engine.Pages().FindSubmasterPage(ORX::String("Finale")), -1);
     ASSERT_EQ(Do(add.get()), S_OK);
     EXPECT_EQ(PageAt(1).get(), page.get()) << "redo adds the same page";
 }
@@ -293,7 +294,7 @@ TEST_F(LightingEnginePagesTest, ANewPageTakesItsProposedNameOnlyWhenNoPageHasIt)
     {
         SCOPED_TRACE(std::string("proposed \"") + c.proposed + "\"");
         const ORX::String proposed(c.proposed);
-        COMPtr<IAction> add = engine.CreateAddSubmasterPageAction(proposed);
+        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(proposed);
         ASSERT_TRUE(add);
         ASSERT_EQ(Do(add.get()), S_OK);
         ORX::String name;
@@ -301,7 +302,7 @@ TEST_F(LightingEnginePagesTest, ANewPageTakesItsProposedNameOnlyWhenNoPageHasIt)
         EXPECT_EQ(name == proposed, c.keeps);
         EXPECT_FALSE(name.empty());
         // Exactly one page has the name it was given.
-        EXPECT_EQ(engine.FindSubmasterPage(name), static_cast<LONG>(PageCount() - 1));
+        EXPECT_EQ(engine.Pages().FindSubmasterPage(name), static_cast<LONG>(PageCount() - 1));
     }
 }
 
@@ -309,7 +310,7 @@ TEST_F(LightingEnginePagesTest, ANewPageTakesItsProposedNameOnlyWhenNoPageHasIt)
 class LightingEngineEffectsTest : public LightingEnginePagesTest
 {
 protected:
-    IContainer *Effects() { return engine.GetEngineContainer(LightingEngine::kEffects); }
+    IContainer *Effects() { return engine.Containers().Get(EngineContainers::kEffects); }
     DWORD EffectCount()
     {
         DWORD count = 0;
@@ -331,7 +332,7 @@ protected:
     // A sequence appended to the effects, as its identity.
     COMPtr<IUnknown> AppendSequence(const char *name)
     {
-        COMPtr<ISequence> sequence = engine.NewSequence(ORX::String(name));
+        COMPtr<ISequence> sequence = engine.Containers().NewSequence(ORX::String(name));
         COMPtr<IUnknown> identity = Identity(sequence.get());
         EXPECT_EQ(Effects()->Append(identity.get()), S_OK);
         return identity;
@@ -362,7 +363,7 @@ TEST_F(LightingEngineEffectsTest, DeletingAnEffectTakesItOutAndUndoPutsItBackAtI
     {
         SCOPED_TRACE(c.name);
         IUnknown *effect = effects[c.position].get();
-        COMPtr<IAction> remove = engine.CreateDeleteEffectAction(effect);
+        COMPtr<IAction> remove = engine.Containers().CreateDeleteEffectAction(effect);
         ASSERT_TRUE(remove);
         EXPECT_EQ(NameOf(remove.get()), ORX::String(c.actionName));
         ASSERT_EQ(Do(remove.get()), S_OK);
@@ -381,21 +382,21 @@ TEST_F(LightingEngineEffectsTest, DeletingAnEffectTakesItOutAndUndoPutsItBackAtI
 TEST_F(LightingEngineEffectsTest, AnEffectInUseOrNotAmongTheEffectsCannotBeDeleted)
 {
     const COMPtr<IUnknown> chase = AppendSequence("Chase");
-    COMPtr<Scene> holder(CreateScene(engine.GetChannelMap()));
+    COMPtr<Scene> holder(CreateScene(engine.Edits().GetChannelMap()));
     COMPtr<ILightSource> source = QueryAs<ILightSource>(chase.get());
     COMPtr<IEffect> effect = QueryAs<IEffect>(chase.get());
     ASSERT_TRUE(source && effect);
 
     ASSERT_EQ(holder->AddChild(source.get(), 255), S_OK);
     EXPECT_EQ(effect->GetUseCount(), 1);
-    EXPECT_FALSE(engine.CreateDeleteEffectAction(chase.get())) << "held by a scene";
+    EXPECT_FALSE(engine.Containers().CreateDeleteEffectAction(chase.get())) << "held by a scene";
     ASSERT_EQ(holder->RemoveChild(source.get()), S_OK);
     EXPECT_EQ(effect->GetUseCount(), 0);
-    EXPECT_TRUE(engine.CreateDeleteEffectAction(chase.get())) << "let go";
+    EXPECT_TRUE(engine.Containers().CreateDeleteEffectAction(chase.get())) << "let go";
 
-    const COMPtr<ISequence> stray = engine.NewSequence(ORX::String("Stray"));
-    EXPECT_FALSE(engine.CreateDeleteEffectAction(stray.get())) << "not among the effects";
-    EXPECT_FALSE(engine.CreateDeleteEffectAction(nullptr));
+    const COMPtr<ISequence> stray = engine.Containers().NewSequence(ORX::String("Stray"));
+    EXPECT_FALSE(engine.Containers().CreateDeleteEffectAction(stray.get())) << "not among the effects";
+    EXPECT_FALSE(engine.Containers().CreateDeleteEffectAction(nullptr));
 }
 
 CompositeAction *AsComposite(IAction *action)
@@ -429,8 +430,8 @@ TEST_F(LightingEngineEffectsTest, CreatingSeveralPagesOrSequencesIsOneUndoableSt
         IContainer *container = c.sequences ? Effects() : Pages();
         DWORD before = 0;
         container->GetCount(&before);
-        COMPtr<IAction> create =
-            c.sequences ? engine.CreateSequencesAction(names) : engine.CreateSubmasterPagesAction(names);
+        COMPtr<IAction> create = c.sequences ? engine.Containers().CreateSequencesAction(names)
+                                             : engine.Pages().CreateSubmasterPagesAction(names);
         ASSERT_TRUE(create);
         EXPECT_EQ(NameOf(create.get()),
                   ORX::String(c.sequences ? "Create Sequences" : "Create Submaster Pages"));
@@ -456,7 +457,7 @@ TEST_F(LightingEngineEffectsTest, CreatingSeveralPagesOrSequencesIsOneUndoableSt
             {
                 COMPtr<ISequence> face = QueryAs<ISequence>(item.get());
                 ASSERT_TRUE(face) << name;
-                EXPECT_EQ(dynamic_cast<Sequence *>(face.get())->ChannelMap(), engine.GetLightMap());
+                EXPECT_EQ(dynamic_cast<Sequence *>(face.get())->ChannelMap(), engine.Face().GetLightMap());
             }
         }
         Undo(create.get());
@@ -479,7 +480,7 @@ TEST_F(LightingEngineEffectsTest, SequencesAreCountedAmongTheEffectsAloneAndAreB
     const Case cases[] = {{0, chase.get()}, {1, wave.get()}, {2, nullptr}, {100, nullptr}};
     for (const Case &c : cases)
     {
-        ISequence *found = engine.GetSequence(c.n);
+        ISequence *found = engine.Containers().GetSequence(c.n);
         EXPECT_EQ(found ? Identity(found).get() : nullptr, c.expected) << c.n;
     }
 }
@@ -487,8 +488,8 @@ TEST_F(LightingEngineEffectsTest, SequencesAreCountedAmongTheEffectsAloneAndAreB
 TEST_F(LightingEngineEffectsTest, ANewSequenceIsANamedUnusedEffectOnTheEnginesMap)
 {
     AppendSequence("Chase");
-    const COMPtr<ISequence> fresh = engine.NewSequence(ORX::String("Wave"));
-    const COMPtr<ISequence> again = engine.NewSequence(ORX::String("Chase"));
+    const COMPtr<ISequence> fresh = engine.Containers().NewSequence(ORX::String("Wave"));
+    const COMPtr<ISequence> again = engine.Containers().NewSequence(ORX::String("Chase"));
     ASSERT_TRUE(fresh && again);
     EXPECT_EQ(fresh->GetName(), ORX::String("Wave"));
     EXPECT_NE(again->GetName(), ORX::String("Chase")) << "an effect has that name already";
@@ -500,7 +501,7 @@ TEST_F(LightingEngineEffectsTest, ANewSequenceIsANamedUnusedEffectOnTheEnginesMa
     EXPECT_EQ(effect->GetUseCount(), 0);
     EXPECT_FALSE(effect->IsSeparateEffect());
     EXPECT_EQ(*named->GetName(), ORX::String("Wave"));
-    EXPECT_EQ(dynamic_cast<Sequence *>(fresh.get())->ChannelMap(), engine.GetLightMap());
+    EXPECT_EQ(dynamic_cast<Sequence *>(fresh.get())->ChannelMap(), engine.Face().GetLightMap());
 
     // One name behind both faces; the nameable one renames undoably.
     ORX::String renamed("Ripple");
@@ -529,13 +530,13 @@ protected:
     DWORD ButtonPageCount()
     {
         DWORD count = 0;
-        engine.GetButtonPageContainer()->GetCount(&count);
+        engine.Pages().Buttons().Pages()->GetCount(&count);
         return count;
     }
     std::string ButtonPageName(DWORD position)
     {
         COMPtr<IButtonPage> page;
-        engine.GetButtonPageContainer()->GetItemAs(position, IButtonPage::iid, page.putVoid());
+        engine.Pages().Buttons().Pages()->GetItemAs(position, IButtonPage::iid, page.putVoid());
         ORX::String name;
         if (page)
             page->GetName(&name);
@@ -545,7 +546,7 @@ protected:
     {
         for (const char *name : names)
         {
-            COMPtr<IAction> add = engine.CreateButtonPageAction(ORX::String(name));
+            COMPtr<IAction> add = engine.Pages().CreateButtonPageAction(ORX::String(name));
             ASSERT_TRUE(add) << name;
             ASSERT_EQ(Do(add.get()), S_OK) << name;
         }
@@ -562,15 +563,15 @@ protected:
 
 TEST_F(LightingEngineButtonsTest, CreatingAButtonPageAppendsOneOf32ButtonsUndoTakesItOutRedoPutsItBack)
 {
-    EXPECT_EQ(engine.GetButton(0), nullptr) << "no page yet";
-    COMPtr<IAction> add = engine.CreateButtonPageAction(ORX::String("Main"));
+    EXPECT_EQ(engine.Face().GetButton(0), nullptr) << "no page yet";
+    COMPtr<IAction> add = engine.Pages().CreateButtonPageAction(ORX::String("Main"));
     ASSERT_TRUE(add);
     EXPECT_EQ(NameOf(add.get()), ORX::String("Create new button page"));
     ASSERT_EQ(Do(add.get()), S_OK);
     ASSERT_EQ(ButtonPageCount(), 1u);
     EXPECT_EQ(ButtonPageName(0), "Main");
     COMPtr<IButtonPage> page;
-    engine.GetButtonPageContainer()->GetItemAs(0, IButtonPage::iid, page.putVoid());
+    engine.Pages().Buttons().Pages()->GetItemAs(0, IButtonPage::iid, page.putVoid());
     ASSERT_TRUE(page);
     COMPtr<IContainer> buttons;
     ASSERT_EQ(page->GetButtons(buttons.put()), S_OK);
@@ -608,8 +609,8 @@ TEST_F(LightingEngineButtonsTest, LoadingAPageByNameChoosesItsButtonsByNumber)
     for (const Case &c : loads)
     {
         const int before = log->loads;
-        EXPECT_EQ(engine.LoadButtonPage(ORX::String(c.page)), c.loads) << c.page;
-        EXPECT_EQ(engine.GetCurrentButtonPage(), c.current) << c.page;
+        EXPECT_EQ(engine.Face().LoadButtonPage(ORX::String(c.page)), c.loads) << c.page;
+        EXPECT_EQ(engine.Face().GetCurrentButtonPage(), c.current) << c.page;
         EXPECT_EQ(log->loads - before, c.loads ? 1 : 0) << c.page << ": observers told";
     }
 
@@ -622,7 +623,7 @@ TEST_F(LightingEngineButtonsTest, LoadingAPageByNameChoosesItsButtonsByNumber)
         {0, "Button 1"}, {1, "Button 2"}, {31, "Button 32"}, {32, nullptr}, {0xFFFFFFFF, nullptr}};
     for (const ButtonCase &c : buttons)
     {
-        IKSButton *button = engine.GetButton(c.number);
+        IKSButton *button = engine.Face().GetButton(c.number);
         if (!c.label)
         {
             EXPECT_EQ(button, nullptr) << c.number;
@@ -633,11 +634,11 @@ TEST_F(LightingEngineButtonsTest, LoadingAPageByNameChoosesItsButtonsByNumber)
     }
 
     // The button belongs to the chosen page: one held down on a page stays with that page.
-    ASSERT_EQ(engine.GetButton(4)->Down(), S_OK);
-    ASSERT_TRUE(engine.LoadButtonPage(ORX::String("Main")));
-    EXPECT_FALSE(engine.GetButton(4)->IsDown());
-    ASSERT_TRUE(engine.LoadButtonPage(ORX::String("Effects")));
-    EXPECT_TRUE(engine.GetButton(4)->IsDown());
+    ASSERT_EQ(engine.Face().GetButton(4)->Down(), S_OK);
+    ASSERT_TRUE(engine.Face().LoadButtonPage(ORX::String("Main")));
+    EXPECT_FALSE(engine.Face().GetButton(4)->IsDown());
+    ASSERT_TRUE(engine.Face().LoadButtonPage(ORX::String("Effects")));
+    EXPECT_TRUE(engine.Face().GetButton(4)->IsDown());
 }
 
 } // namespace

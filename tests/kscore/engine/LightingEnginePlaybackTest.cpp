@@ -43,7 +43,7 @@ TEST(LightingEnginePlaybackTest, EachPassTicksTheMapsFadePoolAndSchedulerByTheCl
     for (int pass = 1; pass <= 120; ++pass)
     {
         clock.Advance(10'000);
-        engine.RunPass();
+        engine.Pass().RunPass();
         if (!arrivedOn && fade.GetState() == AutoFadeSlot::kArrived)
             arrivedOn = pass;
         if (!ranOn && action->runs)
@@ -66,7 +66,7 @@ TEST(LightingEnginePlaybackTest, ShutdownClosesTheScheduler)
     engine.Shutdown();
     EXPECT_EQ(scheduler->Schedule(action.get(), 0), E_FAIL);
     clock.Advance(10'000);
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(action->runs, 0);
 }
 

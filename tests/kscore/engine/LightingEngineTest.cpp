@@ -2,6 +2,7 @@
 // built from the channel map's lights, and its thread, paced by the clock and stopped by a join.
 
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/StepSourceBase.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/Profile.h"
@@ -45,13 +46,13 @@ protected:
     {
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(driver, universe));
-        engine.SetDrivers(std::move(drivers));
+        engine.Pass().SetDrivers(std::move(drivers));
     }
     // The mimic sets the channel's intensity to the percentage.
     void MimicPercent(DWORD channel, DWORD percent)
     {
-        engine.GetMimic().SelectChannel(channel);
-        engine.GetMimic().SetToValue(percent, false);
+        engine.Tree().GetMimic().SelectChannel(channel);
+        engine.Tree().GetMimic().SetToValue(percent, false);
     }
 
     FakeClock clock{5'000'000};
@@ -66,24 +67,24 @@ protected:
 TEST_F(LightingEngineTest, AMimicLevelOfHalfShowsAs128InTheDriversUniverseAfterOnePass)
 {
     Light(DimmerLight(), 512 + 10, 0);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     Drive(&driver, 1);
     MimicPercent(0, 50);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(512 + 10), 128);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(512 + 10), 128);
     EXPECT_EQ(driver.Level(10), 128);
     EXPECT_EQ(driver.transmits, 1);
-    EXPECT_TRUE(engine.IsDimmerPatched(522));
+    EXPECT_TRUE(engine.Edits().IsDimmerPatched(522));
 }
 
 TEST_F(LightingEngineTest, AMimicFadeRunsOnTheEnginesClockPassByPass)
 {
     Light(DimmerLight(), 40, 0);
-    engine.RebuildChannelLayout();
-    engine.GetMimic().SelectChannel(0);
+    engine.Edits().RebuildChannelLayout();
+    engine.Tree().GetMimic().SelectChannel(0);
     SceneDataPtr look(SceneData::Create(&engine.Channels()));
     look->Values()[engine.Channels().GetChannelEntries()[0].intensityOffset] = 255;
-    engine.GetMimic().SetMimicValues(*look, 2000);
+    engine.Tree().GetMimic().SetMimicValues(*look, 2000);
     // 10 ms passes of the fake clock: a quarter, half and all of the two seconds.
     const std::pair<int, BYTE> expected[] = {{0, 0}, {50, 63}, {100, 127}, {200, 255}};
     int passes = 0;
@@ -91,29 +92,29 @@ TEST_F(LightingEngineTest, AMimicFadeRunsOnTheEnginesClockPassByPass)
     {
         for (; passes < at; ++passes)
         {
-            engine.RunPass();
-            clock.Advance(LightingEngine::kPassPeriodMicros);
+            engine.Pass().RunPass();
+            clock.Advance(EnginePass::kPassPeriodMicros);
         }
-        engine.RunPass();
-        EXPECT_EQ(engine.GetOutputLevel(40), level) << "after " << at << " passes";
+        engine.Pass().RunPass();
+        EXPECT_EQ(engine.Pass().GetOutputLevel(40), level) << "after " << at << " passes";
     }
-    EXPECT_FALSE(engine.GetMimic().IsFading(0, kAttributeIntensity));
+    EXPECT_FALSE(engine.Tree().GetMimic().IsFading(0, kAttributeIntensity));
 }
 
 TEST_F(LightingEngineTest, AWideAttributeDrivesConsecutiveDimmersAndOnlyTheIntensityIsScaled)
 {
     Light(PanLight(), 100, 0, 128);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     const DWORD intensity = engine.Channels().AttributeIndex((0 << 16) | kAttributeIntensity);
     const DWORD pan = engine.Channels().AttributeIndex((0 << 16) | kAttributePan);
     ASSERT_NE(pan, kNoIndex);
     // Full intensity; pan 0x1234 (stored little-endian: 0x34 in the first slot, 0x12 in the second).
-    engine.GetMimic().SetLevelsFromPairs({{intensity, 0xFFFFFFFF}, {pan, 0x1234u * 0x10001u}}, false);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(100), 128);
-    EXPECT_EQ(engine.GetOutputLevel(101), 0x34);
-    EXPECT_EQ(engine.GetOutputLevel(102), 0x12);
-    EXPECT_EQ(engine.GetOutputLevel(103), 0);
+    engine.Tree().GetMimic().SetLevelsFromPairs({{intensity, 0xFFFFFFFF}, {pan, 0x1234u * 0x10001u}}, false);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(100), 128);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(101), 0x34);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(102), 0x12);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(103), 0);
 }
 
 TEST_F(LightingEngineTest, ExcludedChannelsAndUnpatchedLightsDriveNothing)
@@ -121,103 +122,103 @@ TEST_F(LightingEngineTest, ExcludedChannelsAndUnpatchedLightsDriveNothing)
     Light(DimmerLight(), 20, 0);
     Light(DimmerLight(), kNoIndex, 1);
     Light(DimmerLight(), 21, 2);
-    engine.RebuildChannelLayout();
-    engine.SetChannelExcluded(2, true);
+    engine.Edits().RebuildChannelLayout();
+    engine.Edits().SetChannelExcluded(2, true);
     for (DWORD c : {0u, 1u, 2u})
-        engine.GetMimic().SetLevelsFromPairs({{engine.Channels().AttributeIndex(c << 16 | 1), 0xFFFFFFFF}},
-                                             true);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(20), 255);
-    EXPECT_EQ(engine.GetOutputLevel(21), 0);
-    EXPECT_FALSE(engine.IsDimmerPatched(21));
-    engine.SetChannelExcluded(2, false);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(21), 255);
+        engine.Tree().GetMimic().SetLevelsFromPairs(
+            {{engine.Channels().AttributeIndex(c << 16 | 1), 0xFFFFFFFF}}, true);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(20), 255);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(21), 0);
+    EXPECT_FALSE(engine.Edits().IsDimmerPatched(21));
+    engine.Edits().SetChannelExcluded(2, false);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(21), 255);
     // The same by the channel object.
-    engine.SetChannelExcluded(engine.Channels().GetChannel(2), true);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(21), 0);
+    engine.Edits().SetChannelExcluded(engine.Channels().GetChannel(2), true);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(21), 0);
     EXPECT_TRUE(engine.Channels().IsChannelExcluded(2));
-    engine.SetChannelExcluded(static_cast<IChannel *>(nullptr), false);
+    engine.Edits().SetChannelExcluded(static_cast<IChannel *>(nullptr), false);
     EXPECT_TRUE(engine.Channels().IsChannelExcluded(2)) << "no channel changes nothing";
 }
 
 TEST_F(LightingEngineTest, TheTreeRendersThroughTheMimicUntilItTakesOver)
 {
     Light(DimmerLight(), 0, 0);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     COMPtr<Scene> look(CreateScene(&engine.Channels()));
     look->SetLevelByIndex(0, 60);
-    engine.Root().AddChild(static_cast<ILightSource *>(look.get()), 255);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(0), 60);
-    ASSERT_TRUE(engine.GetMimic().Take(0, kAttributeIntensity));
+    engine.Tree().Root().AddChild(static_cast<ILightSource *>(look.get()), 255);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 60);
+    ASSERT_TRUE(engine.Tree().GetMimic().Take(0, kAttributeIntensity));
     look->SetLevelByIndex(0, 90);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(0), 60) << "a taken attribute keeps the mimic's value";
-    engine.GetMimic().ReleaseAll();
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(0), 90);
-    engine.GetMimic().SetFloor(0, 200);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(0), 200) << "the DMX-in floor lifts the intensity";
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 60) << "a taken attribute keeps the mimic's value";
+    engine.Tree().GetMimic().ReleaseAll();
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 90);
+    engine.Tree().GetMimic().SetFloor(0, 200);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 200) << "the DMX-in floor lifts the intensity";
 }
 
 TEST_F(LightingEngineTest, ADimmerProfileShapesTheOutputAndRefusesDimmersPastTheEnd)
 {
     Light(DimmerLight(), 30, 0);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     COMPtr<Profile> half(new Profile(50));
-    EXPECT_EQ(engine.SetDimmerProfile(4096, half.get()), E_INVALIDARG);
-    EXPECT_EQ(engine.SetDimmerProfile(30, half.get()), S_OK);
+    EXPECT_EQ(engine.Edits().SetDimmerProfile(4096, half.get()), E_INVALIDARG);
+    EXPECT_EQ(engine.Edits().SetDimmerProfile(30, half.get()), S_OK);
     MimicPercent(0, 100);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(30), 128);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(30), 128);
 }
 
 TEST_F(LightingEngineTest, TimedFadesReachFullInOneSecondOfPassesAndMergeByHighestValue)
 {
     Light(DimmerLight(), 40, 0);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     MimicPercent(0, 50);
     const TimedFadeList::Target targets[] = {{40, 255}, {41, 255}};
-    ASSERT_EQ(engine.FadeChannels(targets, 2), S_OK);
+    ASSERT_EQ(engine.Pass().Fades().Add(targets, 2), S_OK);
     for (int pass = 0; pass < 40; ++pass)
     {
         clock.Advance(10'000);
-        engine.RunPass();
+        engine.Pass().RunPass();
     }
-    EXPECT_EQ(engine.GetOutputLevel(40), 128) << "the mimic's 128 is higher than the fade's 102";
-    EXPECT_EQ(engine.GetOutputLevel(41), 102);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(40), 128) << "the mimic's 128 is higher than the fade's 102";
+    EXPECT_EQ(engine.Pass().GetOutputLevel(41), 102);
     for (int pass = 0; pass < 60; ++pass)
     {
         clock.Advance(10'000);
-        engine.RunPass();
+        engine.Pass().RunPass();
     }
-    EXPECT_EQ(engine.GetOutputLevel(40), 255);
-    EXPECT_EQ(engine.GetOutputLevel(41), 255);
-    EXPECT_EQ(engine.Fades().ActiveCount(), 0u);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(40), 255);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(41), 255);
+    EXPECT_EQ(engine.Pass().Fades().ActiveCount(), 0u);
 }
 
 TEST_F(LightingEngineTest, AChangeInTheCompartmentContainerRepatches)
 {
-    COMPtr<IContainer> compartments(engine.GetEngineContainer(LightingEngine::kCompartments));
+    COMPtr<IContainer> compartments(engine.Containers().Get(EngineContainers::kCompartments));
     ASSERT_TRUE(compartments);
     Light(DimmerLight(), 50, 0);
     compartments->Append(static_cast<IFixtureComp *>(lights.back().get()));
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     MimicPercent(0, 100);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(50), 255);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(50), 255);
     lights.back()->SetDimmer(60);
     compartments->NotifyChanged(0, 0);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(50), 0);
-    EXPECT_EQ(engine.GetOutputLevel(60), 255);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(50), 0);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(60), 255);
     engine.Shutdown();
     lights.back()->SetDimmer(70);
     compartments->NotifyReset();
-    EXPECT_FALSE(engine.IsDimmerPatched(70)) << "a shut-down engine no longer listens";
+    EXPECT_FALSE(engine.Edits().IsDimmerPatched(70)) << "a shut-down engine no longer listens";
 }
 
 TEST_F(LightingEngineTest, AFixturesLightIsPatchedAtItsDimmer)
@@ -228,25 +229,25 @@ TEST_F(LightingEngineTest, AFixturesLightIsPatchedAtItsDimmer)
     ASSERT_TRUE(light);
     ASSERT_EQ(light->SetDimmer(512 * 3 + 200), S_OK);
     ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     const DWORD pan = engine.Channels().AttributeIndex((0 << 16) | kAttributePan);
-    engine.GetMimic().SetLevelsFromPairs({{pan, 0xABCDu * 0x10001u}}, false);
+    engine.Tree().GetMimic().SetLevelsFromPairs({{pan, 0xABCDu * 0x10001u}}, false);
     MimicPercent(0, 100);
-    engine.RunPass();
-    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 200), light->GetScaleLevel());
-    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 201), 0xCD);
-    EXPECT_EQ(engine.GetOutputLevel(512 * 3 + 202), 0xAB);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(512 * 3 + 200), light->GetScaleLevel());
+    EXPECT_EQ(engine.Pass().GetOutputLevel(512 * 3 + 201), 0xCD);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(512 * 3 + 202), 0xAB);
     engine.Channels().Unpatch(light.get(), true);
 }
 
 TEST_F(LightingEngineTest, EachEngineHasARefreshLockOfItsOwnName)
 {
     LightingEngine second(clock, false);
-    const std::string first = engine.RefreshMutexName();
+    const std::string first = engine.Pass().RefreshMutexName();
     ASSERT_EQ(first.rfind("RefreshMutex", 0), 0u);
     const unsigned number = static_cast<unsigned>(std::stoul(first.substr(12)));
     EXPECT_GE(number, 2u);
-    EXPECT_EQ(second.RefreshMutexName(), "RefreshMutex" + std::to_string(number + 1));
+    EXPECT_EQ(second.Pass().RefreshMutexName(), "RefreshMutex" + std::to_string(number + 1));
 }
 
 // The identity of an object, to compare faces of one object.
@@ -258,14 +259,14 @@ IUnknown *RawIdentity(IUnknown *object)
 
 TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
 {
-    ASSERT_EQ(engine.Modulators().GetSize(), 256u);
-    ASSERT_EQ(engine.Faders().GetSize(), 261u);
+    ASSERT_EQ(engine.Tree().Modulators().GetSize(), 256u);
+    ASSERT_EQ(engine.Tree().Faders().GetSize(), 261u);
     for (DWORD i = 0; i < 256; ++i)
-        ASSERT_EQ(RawIdentity(engine.Faders()[i]), RawIdentity(engine.Modulators()[i]))
+        ASSERT_EQ(RawIdentity(engine.Tree().Faders()[i]), RawIdentity(engine.Tree().Modulators()[i]))
             << "input fader " << i;
 
     COMPtr<IEnumLightSource> children;
-    ASSERT_EQ(engine.Root().EnumChildren(children.put()), S_OK);
+    ASSERT_EQ(engine.Tree().Root().EnumChildren(children.put()), S_OK);
     std::vector<IUnknown *> inRoot;
     for (;;)
     {
@@ -277,26 +278,26 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
     }
     // The mimic's effect scene, the scene fader, then the 32 submasters.
     ASSERT_EQ(inRoot.size(), 34u);
-    EXPECT_EQ(inRoot[0], RawIdentity(engine.GetMimic().GetEffectScene()));
-    SceneFader *sceneFader = engine.GetSceneFader();
+    EXPECT_EQ(inRoot[0], RawIdentity(engine.Tree().GetMimic().GetEffectScene()));
+    SceneFader *sceneFader = engine.Tree().GetSceneFader();
     ASSERT_NE(sceneFader, nullptr);
     EXPECT_EQ(inRoot[1], RawIdentity(static_cast<ILightSource *>(sceneFader)));
     DWORD count = 0;
-    engine.GetEngineContainer(LightingEngine::kSubmasterLightSources)->GetCount(&count);
+    engine.Containers().Get(EngineContainers::kSubmasterLightSources)->GetCount(&count);
     EXPECT_EQ(count, 32u);
     for (DWORD i = 0; i < 32; ++i)
     {
-        SubMaster *submaster = engine.GetSubmaster(i);
+        SubMaster *submaster = engine.Tree().GetSubmaster(i);
         ASSERT_NE(submaster, nullptr);
         EXPECT_EQ(inRoot[2 + i], RawIdentity(static_cast<ILightSource *>(submaster))) << "submaster " << i;
-        EXPECT_EQ(submaster->GetFader(), engine.Modulators()[2 + i]) << "submaster " << i;
+        EXPECT_EQ(submaster->GetFader(), engine.Tree().Modulators()[2 + i]) << "submaster " << i;
     }
-    EXPECT_EQ(engine.GetSubmaster(32), nullptr);
+    EXPECT_EQ(engine.Tree().GetSubmaster(32), nullptr);
     // Input faders 0 and 1 are the scene fader's manual faders: moving them reaches it, moving 2 does not.
     for (DWORD input : {0u, 1u, 2u})
     {
         sceneFader->GetOutput();
-        engine.Faders()[input]->SetLevel(200);
+        engine.Tree().Faders()[input]->SetLevel(200);
         EXPECT_EQ(sceneFader->IsDirty(), input < 2) << "input fader " << input;
     }
 
@@ -312,7 +313,7 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
         {"Manual 2", 0x80000008, 257},  {"Manual 3", 0x80000009, 258},  {"Manual 4", 0x8000000A, 259},
         {"Manual 5", 0x8000000B, 260},
     };
-    IContainer *sources = engine.GetEngineContainer(LightingEngine::kStepSources);
+    IContainer *sources = engine.Containers().Get(EngineContainers::kStepSources);
     sources->GetCount(&count);
     ASSERT_EQ(count, std::size(cases));
     for (DWORD k = 0; k < count; ++k)
@@ -333,13 +334,15 @@ TEST_F(LightingEngineTest, ANewEngineHasItsFadersSubmastersAndStepSources)
         EXPECT_EQ(bool(fader), c.faderEntry >= 0) << c.name;
         if (c.faderEntry >= 0)
         {
-            EXPECT_EQ(RawIdentity(engine.Faders()[c.faderEntry]), RawIdentity(source.get())) << c.name;
+            EXPECT_EQ(RawIdentity(engine.Tree().Faders()[c.faderEntry]), RawIdentity(source.get())) << c.name;
         }
-        EXPECT_EQ(RawIdentity(engine.FindStepSource(ORX::String(c.name)).get()), RawIdentity(source.get()))
+        EXPECT_EQ(RawIdentity(engine.Containers().FindStepSource(ORX::String(c.name)).get()),
+                  RawIdentity(source.get()))
             << c.name;
     }
-    EXPECT_FALSE(engine.FindStepSource(ORX::String("Manual 6")));
-    EXPECT_FALSE(engine.FindProfile(ORX::String("Manual 1"))) << "a lookup stays in its own container";
+    EXPECT_FALSE(engine.Containers().FindStepSource(ORX::String("Manual 6")));
+    EXPECT_FALSE(engine.Containers().FindProfile(ORX::String("Manual 1")))
+        << "a lookup stays in its own container";
 }
 
 TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
@@ -350,45 +353,45 @@ TEST_F(LightingEngineTest, TheContainersAreRegisteredByTypeNumberAndName)
         const char *name; // null: unregistered
         IContainer *container;
     };
-    const auto container = [&](LightingEngine::Container which) { return engine.GetEngineContainer(which); };
+    const auto container = [&](EngineContainers::Container which) { return engine.Containers().Get(which); };
     const Case cases[] = {
-        {0, "Compartment", container(LightingEngine::kCompartments)},
-        {1, "Fixture", container(LightingEngine::kFixtures)},
-        {2, "Effect", container(LightingEngine::kEffects)},
-        {3, "Step Source", container(LightingEngine::kStepSources)},
-        {4, "Profile", container(LightingEngine::kProfiles)},
-        {5, "Modulator", container(LightingEngine::kModulators)},
-        {6, "Submaster Page", container(LightingEngine::kSubmasterPages)},
-        {7, "Position", container(LightingEngine::kPositions)},
+        {0, "Compartment", container(EngineContainers::kCompartments)},
+        {1, "Fixture", container(EngineContainers::kFixtures)},
+        {2, "Effect", container(EngineContainers::kEffects)},
+        {3, "Step Source", container(EngineContainers::kStepSources)},
+        {4, "Profile", container(EngineContainers::kProfiles)},
+        {5, "Modulator", container(EngineContainers::kModulators)},
+        {6, "Submaster Page", container(EngineContainers::kSubmasterPages)},
+        {7, "Position", container(EngineContainers::kPositions)},
         {8, nullptr, nullptr},
-        {9, "Plot Group", container(LightingEngine::kPlotGroups)},
+        {9, "Plot Group", container(EngineContainers::kPlotGroups)},
         {10, nullptr, nullptr},
-        {11, "Button Page", engine.GetButtonPageContainer()},
+        {11, "Button Page", engine.Pages().Buttons().Pages()},
     };
     std::set<IContainer *> distinct;
     for (const Case &c : cases)
     {
         ORX::String name;
-        EXPECT_EQ(engine.GetTypeName(c.type, &name), c.name != nullptr) << c.type;
+        EXPECT_EQ(engine.Containers().GetTypeName(c.type, &name), c.name != nullptr) << c.type;
         if (c.name)
         {
             EXPECT_EQ(name, ORX::String(c.name)) << c.type;
         }
         COMPtr<IIndex> registered;
-        engine.GetContainer(c.type, registered.put());
+        engine.Containers().GetContainer(c.type, registered.put());
         EXPECT_EQ(RawIdentity(registered.get()), c.container ? RawIdentity(c.container) : nullptr) << c.type;
         if (c.container)
             distinct.insert(c.container);
     }
     EXPECT_EQ(distinct.size(), 10u) << "every type has a container of its own";
     ORX::String unique;
-    ASSERT_EQ(engine.UniqueNameFor(3, ORX::String("Periodic 1"), &unique), S_OK);
+    ASSERT_EQ(engine.Containers().UniqueNameFor(3, ORX::String("Periodic 1"), &unique), S_OK);
     EXPECT_NE(unique, ORX::String("Periodic 1")) << "the registry knows the built-in step sources' names";
 }
 
 TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesIt)
 {
-    IUnknown *identity = RawIdentity(static_cast<IKSLightEngine *>(&engine));
+    IUnknown *identity = RawIdentity(static_cast<IPersistObject2 *>(&engine));
     struct Case
     {
         const char *name;
@@ -420,64 +423,64 @@ TEST_F(LightingEngineTest, TheEngineAnswersItsThreeFacesAndItsCountNeverDeletesI
     EXPECT_EQ(persist->Load(nullptr), E_NOTIMPL);
     EXPECT_EQ(persist->Save(nullptr), E_NOTIMPL);
     EXPECT_EQ(persist->GetVersion(&version), E_NOTIMPL);
-    EXPECT_EQ(engine.GetBufferSizes(), (std::pair<DWORD, DWORD>{512, 4096}));
-    EXPECT_EQ(engine.GetDimmerCount(), 4096u);
-    EXPECT_EQ(engine.GetRootLightSource(), static_cast<ILightSource *>(&engine.Root()));
-    EXPECT_EQ(engine.GetChannelMap(), engine.GetLightMap());
-    EXPECT_EQ(engine.GetSubPages()->GetId(), LightingEngine::kSubPagesAdjusterId);
-    EXPECT_EQ(engine.GetCurrentSubmasterPageIndex(), -1);
+    EXPECT_EQ(engine.Face().GetBufferSizes(), (std::pair<DWORD, DWORD>{512, 4096}));
+    EXPECT_EQ(engine.Face().GetDimmerCount(), 4096u);
+    EXPECT_EQ(engine.Face().GetRootLightSource(), static_cast<ILightSource *>(&engine.Tree().Root()));
+    EXPECT_EQ(engine.Edits().GetChannelMap(), engine.Face().GetLightMap());
+    EXPECT_EQ(engine.Pages().GetSubPages()->GetId(), EnginePages::kSubPagesAdjusterId);
+    EXPECT_EQ(engine.Pages().GetCurrentSubmasterPageIndex(), -1);
 }
 
 TEST_F(LightingEngineTest, AnInputFaderDrivesItsSubmasterThroughThePass)
 {
     Light(DimmerLight(), 10, 0);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     Drive(&driver, 0);
-    COMPtr<Scene> look(CreateScene(engine.GetChannelMap()));
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
     look->SetLevelByIndex(0, 255);
     // Submaster 3 is driven by input fader 5, which the default DMX-in run feeds from channel 5.
-    engine.GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
-    engine.RunPass();
+    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 0) << "a submaster at 0 adds nothing";
 
     // With DMX-in on, the run sets fader 5 from the DMX-in block at every pass, read or not.
-    engine.SetDMXInEnabled(0);
-    engine.Faders()[5]->SetLevel(128);
-    engine.RunPass();
+    engine.Face().SetDMXInEnabled(0);
+    engine.Tree().Faders()[5]->SetLevel(128);
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 128) << "set by hand";
 
-    engine.SetDMXInEnabled(1);
+    engine.Face().SetDMXInEnabled(1);
     driver.input.assign(512, 0);
     driver.input[5] = 255;
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 255) << "fed from the DMX input";
-    EXPECT_EQ(engine.GetInputFaderLevel(5), 255);
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 255);
     const BYTE *first = nullptr;
     const BYTE *end = nullptr;
-    engine.GetSubmasterFaderLevels(&first, &end);
+    engine.Face().GetSubmasterFaderLevels(&first, &end);
     ASSERT_EQ(end - first, 32);
     EXPECT_EQ(first[3], 255);
-    engine.GetDMXInLevels(&first, &end);
+    engine.Face().GetDMXInLevels(&first, &end);
     ASSERT_EQ(end - first, 512);
     EXPECT_EQ(first[5], 255);
 
-    engine.SetDMXInEnabled(0);
-    EXPECT_EQ(engine.IsDMXInEnabled(), 0);
+    engine.Face().SetDMXInEnabled(0);
+    EXPECT_EQ(engine.Face().IsDMXInEnabled(), 0);
     driver.input[5] = 64;
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 255) << "with DMX-in off the faders keep their levels";
-    engine.GetDMXInLevels(&first, &end);
+    engine.Face().GetDMXInLevels(&first, &end);
     EXPECT_EQ(first[5], 255) << "and the frame is not read";
 
     DMXInputRouting copy;
     copy.runEnabled = copy.pairEnabled = false;
     copy.copyEnabled = true;
-    engine.SetDMXInSettings(copy);
-    engine.Faders()[5]->SetLevel(0);
+    engine.Pass().SetDMXInSettings(copy);
+    engine.Tree().Faders()[5]->SetLevel(0);
     driver.input[0] = 100;
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 100) << "the copy lifts channel 0's floor";
-    EXPECT_EQ(engine.GetInputFaderLevel(5), 0) << "the run is off";
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 0) << "the run is off";
 }
 
 // Subscribes to the fixture notification when it is attached and records every event it hears.
@@ -505,7 +508,7 @@ TEST_F(LightingEngineTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsCha
     };
     // In container order: the pan type appears first but has fewer fixtures.
     const Placed placed[] = {{PanLight(), 2}, {DimmerLight(), 5}, {DimmerLight(), 1}, {DimmerLight(), 3}};
-    IContainer *fixtures = engine.GetEngineContainer(LightingEngine::kFixtures);
+    IContainer *fixtures = engine.Containers().Get(EngineContainers::kFixtures);
     std::vector<COMPtr<Fixture>> kept;
     DWORD unit = 1;
     for (const Placed &p : placed)
@@ -518,25 +521,25 @@ TEST_F(LightingEngineTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsCha
     }
     COMPtr<RecordingEngineObserver> observer(new RecordingEngineObserver);
     ASSERT_EQ(static_cast<ISubject *>(&engine)->Attach(observer.get()), S_OK);
-    engine.OnFixturesChanged();
+    engine.Edits().OnFixturesChanged();
     static_cast<ISubject *>(&engine)->Detach(observer.get());
     EXPECT_EQ(observer->events, std::vector<DWORD>{FixturesChangedMsgId()});
 
-    ASSERT_EQ(engine.GetFixtureTypeCount(), 2u);
-    const auto &records = engine.FixtureTypes().Records();
+    ASSERT_EQ(engine.Face().GetFixtureTypeCount(), 2u);
+    const auto &records = engine.Edits().FixtureTypes().Records();
     EXPECT_EQ(records[0].channels, (std::vector<DWORD>{1, 3, 5}));
     EXPECT_EQ(records[1].channels, std::vector<DWORD>{2});
-    EXPECT_EQ(engine.GetFixtureTypeChannelCount(0), 3u);
-    EXPECT_EQ(engine.GetFixtureTypeChannelCount(1), 1u);
-    EXPECT_EQ(engine.GetFixtureTypeChannelCount(2), 0u);
+    EXPECT_EQ(engine.Face().GetFixtureTypeChannelCount(0), 3u);
+    EXPECT_EQ(engine.Face().GetFixtureTypeChannelCount(1), 1u);
+    EXPECT_EQ(engine.Face().GetFixtureTypeChannelCount(2), 0u);
     ORX::String name;
-    EXPECT_EQ(engine.GetFixtureTypeName(0, &name), S_OK);
+    EXPECT_EQ(engine.Face().GetFixtureTypeName(0, &name), S_OK);
     EXPECT_EQ(name, ORX::String("Engine dimmer"));
-    EXPECT_EQ(engine.GetFixtureTypeName(2, &name), E_INVALIDARG);
+    EXPECT_EQ(engine.Face().GetFixtureTypeName(2, &name), E_INVALIDARG);
 
     fixtures->Clear();
-    engine.RebuildFixtureTypes();
-    EXPECT_EQ(engine.GetFixtureTypeCount(), 0u);
+    engine.Edits().RebuildFixtureTypes();
+    EXPECT_EQ(engine.Face().GetFixtureTypeCount(), 0u);
     for (const COMPtr<Fixture> &fixture : kept)
     {
         COMPtr<IFixtureComp> light;
@@ -547,19 +550,19 @@ TEST_F(LightingEngineTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsCha
 
 TEST_F(LightingEngineTest, StepSourcesAreToldByNameAndChannelsKeepTheirRecordEnableFlag)
 {
-    COMPtr<IStepSource> periodic = engine.FindStepSource(ORX::String("Periodic 3"));
+    COMPtr<IStepSource> periodic = engine.Containers().FindStepSource(ORX::String("Periodic 3"));
     ASSERT_TRUE(periodic);
-    EXPECT_TRUE(engine.StopStepSource(ORX::String("Periodic 3")));
+    EXPECT_TRUE(engine.Containers().StopStepSource(ORX::String("Periodic 3")));
     EXPECT_FALSE(periodic->IsRunning());
-    EXPECT_TRUE(engine.StartStepSource(ORX::String("Periodic 3")));
+    EXPECT_TRUE(engine.Containers().StartStepSource(ORX::String("Periodic 3")));
     EXPECT_TRUE(periodic->IsRunning());
-    EXPECT_TRUE(engine.StepStepSource(ORX::String("Periodic 3")));
-    EXPECT_FALSE(engine.StopStepSource(ORX::String("Periodic 9")));
-    EXPECT_FALSE(engine.StepStepSource(ORX::String("")));
+    EXPECT_TRUE(engine.Containers().StepStepSource(ORX::String("Periodic 3")));
+    EXPECT_FALSE(engine.Containers().StopStepSource(ORX::String("Periodic 9")));
+    EXPECT_FALSE(engine.Containers().StepStepSource(ORX::String("")));
 
     Light(DimmerLight(), 30, 0);
     Light(DimmerLight(), 31, 4);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     struct Case
     {
         const char *name;
@@ -578,29 +581,29 @@ TEST_F(LightingEngineTest, StepSourcesAreToldByNameAndChannelsKeepTheirRecordEna
     for (const Case &c : cases)
     {
         if (c.set >= 0)
-            engine.SetRecordEnabled(c.channel, static_cast<BYTE>(c.set));
-        EXPECT_EQ(engine.IsRecordEnabled(c.channel), c.expected) << c.name;
+            engine.Recorder().SetRecordEnabled(c.channel, static_cast<BYTE>(c.set));
+        EXPECT_EQ(engine.Recorder().IsRecordEnabled(c.channel), c.expected) << c.name;
     }
 }
 
 TEST_F(LightingEngineTest, ShutdownLetsTheShowGoOnceAndASecondCallDoesNothing)
 {
-    COMPtr<IContainer> sources(engine.GetEngineContainer(LightingEngine::kStepSources));
-    COMPtr<IStepSource> manual = engine.FindStepSource(ORX::String("Manual 1"));
+    COMPtr<IContainer> sources(engine.Containers().Get(EngineContainers::kStepSources));
+    COMPtr<IStepSource> manual = engine.Containers().FindStepSource(ORX::String("Manual 1"));
     ASSERT_TRUE(manual);
     for (int round = 0; round < 2; ++round)
     {
         engine.Shutdown();
-        EXPECT_EQ(engine.Modulators().GetSize(), 0u) << round;
-        EXPECT_EQ(engine.Faders().GetSize(), 0u) << round;
-        EXPECT_EQ(engine.GetSubmaster(0), nullptr) << round;
-        EXPECT_EQ(engine.GetSceneFader(), nullptr) << round;
-        EXPECT_FALSE(engine.Root().HasChildren()) << round;
+        EXPECT_EQ(engine.Tree().Modulators().GetSize(), 0u) << round;
+        EXPECT_EQ(engine.Tree().Faders().GetSize(), 0u) << round;
+        EXPECT_EQ(engine.Tree().GetSubmaster(0), nullptr) << round;
+        EXPECT_EQ(engine.Tree().GetSceneFader(), nullptr) << round;
+        EXPECT_FALSE(engine.Tree().Root().HasChildren()) << round;
         DWORD count = 1;
         sources->GetCount(&count);
         EXPECT_EQ(count, 0u) << round;
         COMPtr<IIndex> registered;
-        engine.GetContainer(3, registered.put());
+        engine.Containers().GetContainer(3, registered.put());
         EXPECT_FALSE(registered) << "the registry is empty, round " << round;
     }
 }
@@ -609,31 +612,31 @@ TEST(LightingEngineThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
 {
     MemoryDriver driver;
     LightingEngine engine;
-    ASSERT_TRUE(engine.IsThreadRunning());
+    ASSERT_TRUE(engine.Pass().IsThreadRunning());
     COMPtr<PatchedCompartment> light(new PatchedCompartment(DimmerLight(), 5, 255));
     ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
-    engine.GetMimic().SelectChannel(0);
-    engine.GetMimic().SetToValue(50, false);
-    ASSERT_TRUE(engine.WaitForPass(5'000));
+    engine.Pass().SetDrivers(std::move(drivers));
+    engine.Tree().GetMimic().SelectChannel(0);
+    engine.Tree().GetMimic().SetToValue(50, false);
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
     EXPECT_EQ(driver.Level(5), 128);
-    EXPECT_TRUE(engine.GetMimic().WaitForRefresh(5'000));
+    EXPECT_TRUE(engine.Tree().GetMimic().WaitForRefresh(5'000));
 
     engine.Shutdown();
-    EXPECT_FALSE(engine.IsThreadRunning());
-    const std::uint64_t passes = engine.PassCount();
+    EXPECT_FALSE(engine.Pass().IsThreadRunning());
+    const std::uint64_t passes = engine.Pass().PassCount();
     engine.Shutdown();
-    EXPECT_EQ(engine.PassCount(), passes);
+    EXPECT_EQ(engine.Pass().PassCount(), passes);
 }
 
 TEST(LightingEngineThreadTest, TheEngineThreadCarriesItsName)
 {
     const int before = ThreadsNamed("Engine pass");
     LightingEngine engine;
-    ASSERT_TRUE(engine.WaitForPass(5'000)) << "the thread names itself before its first pass";
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000)) << "the thread names itself before its first pass";
     EXPECT_EQ(ThreadsNamed("Engine pass"), before + 1);
     engine.Shutdown();
 }
@@ -647,28 +650,29 @@ TEST(LightingEngineThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)
     LightingEngine engine;
     COMPtr<PatchedCompartment> light(new PatchedCompartment(DimmerLight(), 7, 255));
     ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
-    engine.RebuildChannelLayout();
-    COMPtr<Scene> look(CreateScene(engine.GetChannelMap()));
+    engine.Edits().RebuildChannelLayout();
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
     look->SetLevelByIndex(0, 255);
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
+    engine.Pass().SetDrivers(std::move(drivers));
 
     DMXInputRouting routing;
     for (int round = 0; round < 50; ++round)
     {
         // The GUI thread moves faders, swaps the submaster's look and changes the routing while passes run.
-        engine.Faders()[5 + round % 3]->SetLevel(static_cast<BYTE>(round));
-        engine.GetSubmaster(3)->SetSource(round % 2 ? nullptr : static_cast<ILightSource *>(look.get()));
+        engine.Tree().Faders()[5 + round % 3]->SetLevel(static_cast<BYTE>(round));
+        engine.Tree().GetSubmaster(3)->SetSource(round % 2 ? nullptr
+                                                           : static_cast<ILightSource *>(look.get()));
         routing.runEnabled = round % 4 != 3;
-        engine.SetDMXInSettings(routing);
+        engine.Pass().SetDMXInSettings(routing);
     }
-    engine.GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
     routing.runEnabled = true;
-    engine.SetDMXInSettings(routing);
-    ASSERT_TRUE(engine.WaitForPass(5'000));
-    ASSERT_TRUE(engine.WaitForPass(5'000));
-    EXPECT_EQ(engine.GetInputFaderLevel(5), 255) << "the DMX input sets the fader at every pass";
+    engine.Pass().SetDMXInSettings(routing);
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 255) << "the DMX input sets the fader at every pass";
     EXPECT_EQ(driver.Level(7), 255);
     engine.Shutdown();
 }
@@ -679,12 +683,12 @@ TEST(LightingEngineThreadTest, OnAFakeClockEachPassWaitsForItsTenMilliseconds)
     LightingEngine engine(clock, true);
     for (int step = 0; step < 5; ++step)
     {
-        const std::uint64_t before = engine.PassCount();
-        clock.Advance(LightingEngine::kPassPeriodMicros);
-        ASSERT_TRUE(engine.WaitForPasses(before + 1, 5'000)) << "step " << step;
+        const std::uint64_t before = engine.Pass().PassCount();
+        clock.Advance(EnginePass::kPassPeriodMicros);
+        ASSERT_TRUE(engine.Pass().WaitForPasses(before + 1, 5'000)) << "step " << step;
     }
     engine.Shutdown();
-    EXPECT_FALSE(engine.IsThreadRunning());
+    EXPECT_FALSE(engine.Pass().IsThreadRunning());
 }
 
 TEST_F(LightingEngineTest, AValueBehindACheckSumDrivesItsOwnDimmerAndNoOtherChannelsValue)
@@ -703,7 +707,7 @@ TEST_F(LightingEngineTest, AValueBehindACheckSumDrivesItsOwnDimmerAndNoOtherChan
         Light(kind, 4 * channel, channel);
         types.push_back(type);
     }
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     std::vector<std::pair<DWORD, DWORD>> levels;
     for (DWORD i = 0; i < types.size(); ++i)
     {
@@ -711,13 +715,13 @@ TEST_F(LightingEngineTest, AValueBehindACheckSumDrivesItsOwnDimmerAndNoOtherChan
         ASSERT_NE(index, kNoIndex) << types[i];
         levels.emplace_back(index, 0xFFFFFFFF);
     }
-    engine.GetMimic().SetLevelsFromPairs(levels, false);
-    engine.RunPass();
+    engine.Tree().GetMimic().SetLevelsFromPairs(levels, false);
+    engine.Pass().RunPass();
     for (DWORD i = 0; i < types.size(); ++i)
     {
-        EXPECT_EQ(engine.GetOutputLevel(4 * i + 2), 255) << "type " << types[i];
-        EXPECT_EQ(engine.GetOutputLevel(4 * i), 0) << "type " << types[i] << ": its intensity";
-        EXPECT_FALSE(engine.IsDimmerPatched(4 * i + 1)) << "type " << types[i] << ": the check-sum";
+        EXPECT_EQ(engine.Pass().GetOutputLevel(4 * i + 2), 255) << "type " << types[i];
+        EXPECT_EQ(engine.Pass().GetOutputLevel(4 * i), 0) << "type " << types[i] << ": its intensity";
+        EXPECT_FALSE(engine.Edits().IsDimmerPatched(4 * i + 1)) << "type " << types[i] << ": the check-sum";
     }
 }
 

@@ -34,11 +34,11 @@ protected:
             lights.emplace_back(new PatchedCompartment(dimmer, kMimicFirstDimmer + c));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 1));
-        engine.SetDrivers(std::move(drivers));
-        engine.RunPass();
+        engine.Pass().SetDrivers(std::move(drivers));
+        engine.Pass().RunPass();
     }
     void Do(const COMPtr<IAction> &action)
     {
@@ -51,8 +51,8 @@ protected:
     {
         for (int i = 0; i < count; ++i)
         {
-            clock.Advance(LightingEngine::kPassPeriodMicros);
-            engine.RunPass();
+            clock.Advance(EnginePass::kPassPeriodMicros);
+            engine.Pass().RunPass();
         }
     }
 
@@ -60,7 +60,7 @@ protected:
     bool framework = TestFramework() != nullptr;
     MemoryDriver driver;
     LightingEngine engine{clock, false};
-    MimicCommands commands{engine.GetMimic()};
+    MimicCommands commands{engine.Tree().GetMimic()};
     std::vector<COMPtr<PatchedCompartment>> lights;
 };
 
@@ -69,7 +69,7 @@ TEST_F(MimicCommandsEngineTest, AnAdjustFadesOverOneSecondOfPassesAndItsUndoRetu
     Do(commands.SelectChannel(3));
     const COMPtr<IAction> adjust = commands.SetToValue(200, true);
     Do(adjust);
-    engine.RunPass();
+    engine.Pass().RunPass();
     // 10 ms passes: a quarter, a half and all of the second.
     const std::pair<int, BYTE> expected[] = {{0, 0}, {25, 49}, {50, 99}, {100, 200}};
     int passes = 0;
@@ -79,10 +79,10 @@ TEST_F(MimicCommandsEngineTest, AnAdjustFadesOverOneSecondOfPassesAndItsUndoRetu
         passes = at;
         EXPECT_EQ(driver.Level(3), level) << "after " << at << " passes";
     }
-    EXPECT_FALSE(engine.GetMimic().IsFading(3, kAttributeIntensity));
+    EXPECT_FALSE(engine.Tree().GetMimic().IsFading(3, kAttributeIntensity));
     SHORT flags = 0;
     adjust->Undo(&flags);
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(3), 0) << "the undo fades nothing";
     Do(adjust);
     Passes(50);
@@ -107,9 +107,9 @@ TEST_F(MimicCommandsEngineTest, ChannelExpressionsSelectChannelsAndFadeThemToThe
     };
     for (const Case &c : cases)
     {
-        engine.GetMimic().ReleaseAll();
-        engine.GetMimic().SetSelection(AttributeSelection(&engine.Channels()));
-        engine.RunPass();
+        engine.Tree().GetMimic().ReleaseAll();
+        engine.Tree().GetMimic().SetSelection(AttributeSelection(&engine.Channels()));
+        engine.Pass().RunPass();
         ChannelExpression expression(engine.Channels().GetChannelCount());
         ASSERT_TRUE(expression.Parse(c.text)) << c.text;
         const COMPtr<IAction> action = commands.ApplyExpression(expression);
@@ -122,7 +122,7 @@ TEST_F(MimicCommandsEngineTest, ChannelExpressionsSelectChannelsAndFadeThemToThe
         for (DWORD channel = 0; channel < kLights; ++channel)
         {
             const bool selected = c.selected.count(channel) != 0;
-            EXPECT_EQ(engine.GetMimic().IsAttributeSelected(channel, kAttributeIntensity), selected)
+            EXPECT_EQ(engine.Tree().GetMimic().IsAttributeSelected(channel, kAttributeIntensity), selected)
                 << c.text << ", channel " << channel;
             EXPECT_EQ(driver.Level(channel), selected ? c.level : 0) << c.text << ", channel " << channel;
         }

@@ -36,18 +36,18 @@ protected:
             lights.emplace_back(new PatchedCompartment(mover, c * kDimmersPerMover));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 0));
-        engine.SetDrivers(std::move(drivers));
-        engine.Root().AddChild(static_cast<ILightSource *>(stage.get()), 255);
+        engine.Pass().SetDrivers(std::move(drivers));
+        engine.Tree().Root().AddChild(static_cast<ILightSource *>(stage.get()), 255);
     }
     void TearDown() override { engine.Shutdown(); }
 
     // The call with passes running on a second thread.
     void WithPasses(const std::function<void()> &call)
     {
-        WhilePassesRun([this] { engine.RunPass(); }, call);
+        WhilePassesRun([this] { engine.Pass().RunPass(); }, call);
     }
     // A look on the engine's map: each mover's intensity (DMX), pan and tilt (16-bit raw).
     SceneDataPtr Look(const std::array<BYTE, kMovers> &intensities, WORD panTiltBase)
@@ -108,10 +108,10 @@ TEST_F(MimicPresetsTest, PresetsHoldPanAndTiltOfDarkOrDarkeningChannels)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
-        Mimic &mimic = engine.GetMimic();
+        Mimic &mimic = engine.Tree().GetMimic();
         mimic.ReleaseAll();
         stage->SetValues(*Look(c.stageIntensity, kStagePanTilt));
-        engine.RunPass();
+        engine.Pass().RunPass();
         const std::uint64_t before = mimic.RenderCount();
         WithPasses([&] {
             if (c.goingDark)
@@ -121,7 +121,7 @@ TEST_F(MimicPresetsTest, PresetsHoldPanAndTiltOfDarkOrDarkeningChannels)
                 mimic.PresetDarkChannels(*Look(c.nextIntensity, kSourcePanTilt));
         });
         EXPECT_GT(mimic.RenderCount(), before) << "returns after a fresh pass";
-        engine.RunPass();
+        engine.Pass().RunPass();
         for (DWORD m = 0; m < kMovers; ++m)
         {
             const WORD base = c.preset[m] ? kSourcePanTilt : kStagePanTilt;
@@ -138,15 +138,15 @@ TEST_F(MimicPresetsTest, PresetsHoldPanAndTiltOfDarkOrDarkeningChannels)
 // A stopped engine renders nothing: the preset waits its bounded time and goes on with the last output.
 TEST_F(MimicPresetsTest, WithoutAPassThePresetUsesTheLastOutput)
 {
-    Mimic &mimic = engine.GetMimic();
+    Mimic &mimic = engine.Tree().GetMimic();
     stage->SetValues(*Look({0, 200, 0, 0}, kStagePanTilt));
-    engine.RunPass();
+    engine.Pass().RunPass();
     const std::uint64_t before = mimic.RenderCount();
     mimic.PresetDarkChannels(*Look({0, 0, 0, 0}, kSourcePanTilt), 1);
     EXPECT_EQ(mimic.RenderCount(), before);
     EXPECT_TRUE(mimic.IsControlled(0, kAttributePan));
     EXPECT_FALSE(mimic.IsControlled(1, kAttributePan));
-    engine.RunPass();
+    engine.Pass().RunPass();
     EXPECT_EQ(Pan(0), kSourcePanTilt);
     EXPECT_EQ(Pan(1), kStagePanTilt + 0x100);
 }

@@ -44,7 +44,7 @@ public:
     HRESULT GetMimicScene(DWORD, IScene **out) override
     {
         COMPtr<Scene> scene(CreateScene(&mEngine.Channels()));
-        mEngine.GetMimic().CaptureIntoScene(scene.get(), 3, 0);
+        mEngine.Tree().GetMimic().CaptureIntoScene(scene.get(), 3, 0);
         *out = scene.detach();
         return S_OK;
     }
@@ -101,16 +101,16 @@ protected:
             lights.emplace_back(new PatchedCompartment(FaderDimmerType(), 10 + c));
             ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
         }
-        engine.RebuildChannelLayout();
+        engine.Edits().RebuildChannelLayout();
         DriverList drivers;
         drivers.push_back(MakeDriverEntry(&driver, 0));
-        engine.SetDrivers(std::move(drivers));
+        engine.Pass().SetDrivers(std::move(drivers));
         fader = SceneFader::Create(&engine.Channels(), engine.Channels().GetSchedular(), clock);
         ASSERT_TRUE(fader);
         fader->SetObserver(live.get());
         fader->SetEvents(events.get());
         fader->SetManualFaders(up.get(), down.get());
-        engine.Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
+        engine.Tree().Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
     }
     void TearDown() override
     {
@@ -138,7 +138,7 @@ protected:
     void Pass()
     {
         clock.Advance(10'000);
-        engine.RunPass();
+        engine.Pass().RunPass();
         QCoreApplication::sendPostedEvents();
     }
     std::pair<BYTE, BYTE> Stage() const { return {driver.Level(10), driver.Level(11)}; }
@@ -501,16 +501,16 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     std::vector<COMPtr<PatchedCompartment>> lights;
     lights.emplace_back(new PatchedCompartment(FaderDimmerType(), 20));
     ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), 0), kNoIndex);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
+    engine.Pass().SetDrivers(std::move(drivers));
     COMPtr<SceneFader> fader = SceneFader::Create(&engine.Channels(), engine.Channels().GetSchedular());
     COMPtr<LiveLook> live(new LiveLook(engine));
     COMPtr<TestModulator> up(new TestModulator(0)), down(new TestModulator(0));
     fader->SetObserver(live.get());
     fader->SetManualFaders(up.get(), down.get());
-    engine.Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
+    engine.Tree().Root().AddChild(static_cast<ILightSource *>(fader.get()), 255);
 
     const auto cue = [&](BYTE level) {
         COMPtr<Scene> scene(CreateScene(&engine.Channels()));
@@ -524,9 +524,9 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     {
         fader->LoadSceneWithCue(cue(static_cast<BYTE>(100 + round)).get(), quick.data());
         ASSERT_EQ(fader->Go(false, round % 2 == 0), S_OK);
-        ASSERT_TRUE(engine.WaitForPass(2000));
+        ASSERT_TRUE(engine.Pass().WaitForPass(2000));
         fader->Hold();
-        ASSERT_TRUE(engine.WaitForPass(2000));
+        ASSERT_TRUE(engine.Pass().WaitForPass(2000));
         fader->Go(false, false);
         if (round % 5 == 4)
             fader->Cut();
@@ -537,12 +537,12 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     ASSERT_EQ(fader->Go(false, false), S_OK);
     for (int wait = 0; wait < 200 && fader->GetMode() != SceneFader::kStatic; ++wait)
     {
-        ASSERT_TRUE(engine.WaitForPass(2000));
+        ASSERT_TRUE(engine.Pass().WaitForPass(2000));
         QCoreApplication::sendPostedEvents();
     }
     ASSERT_EQ(fader->GetMode(), SceneFader::kStatic);
-    ASSERT_TRUE(engine.WaitForPass(2000));
-    EXPECT_EQ(engine.GetOutputLevel(20), 200);
+    ASSERT_TRUE(engine.Pass().WaitForPass(2000));
+    EXPECT_EQ(engine.Pass().GetOutputLevel(20), 200);
 
     // Faders moved on another thread: the start of the manual fade and the watch timer's start reach this
     // thread as posted events.
@@ -581,22 +581,22 @@ TEST(EngineSceneFaderTest, TheEnginesFaderLeavesFromTheMimicsLookAndTakesItOver)
     LightingEngine engine(clock, false);
     COMPtr<PatchedCompartment> light(new PatchedCompartment(FaderDimmerType(), 30));
     ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
-    engine.RebuildChannelLayout();
+    engine.Edits().RebuildChannelLayout();
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.SetDrivers(std::move(drivers));
+    engine.Pass().SetDrivers(std::move(drivers));
     const auto pass = [&] {
         clock.Advance(10'000);
-        engine.RunPass();
+        engine.Pass().RunPass();
         QCoreApplication::sendPostedEvents();
     };
 
-    engine.GetMimic().SelectChannel(0);
-    engine.GetMimic().SetToValue(50, false);
+    engine.Tree().GetMimic().SelectChannel(0);
+    engine.Tree().GetMimic().SetToValue(50, false);
     pass();
     ASSERT_EQ(driver.Level(30), 128);
 
-    SceneFader *fader = engine.GetSceneFader();
+    SceneFader *fader = engine.Tree().GetSceneFader();
     ASSERT_NE(fader, nullptr);
     COMPtr<Scene> scene(CreateScene(&engine.Channels()));
     scene->SetLevelByIndex(0, 255);
@@ -606,7 +606,8 @@ TEST(EngineSceneFaderTest, TheEnginesFaderLeavesFromTheMimicsLookAndTakesItOver)
         times[g] = SceneFaderTimes{g, 0, 1000, 0, 1000};
     fader->LoadSceneWithCue(cue.get(), times.data());
     ASSERT_EQ(fader->Go(false, false), S_OK);
-    EXPECT_FALSE(engine.GetMimic().IsControlled(0, kAttributeIntensity)) << "the fade took the look over";
+    EXPECT_FALSE(engine.Tree().GetMimic().IsControlled(0, kAttributeIntensity))
+        << "the fade took the look over";
     pass();
     EXPECT_GE(driver.Level(30), 128);
     EXPECT_LE(driver.Level(30), 131);

@@ -6,6 +6,7 @@
 
 #include "kscore/model/IEditEngine.h"
 #include "kscore/model/ISubMasterPage.h"
+#include "kscore/model/ISubmasterPageEdits.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
 
@@ -60,7 +61,7 @@ private:
     DWORD mFadeType = 0;
 };
 
-class FakeEditEngine final : public IEditEngine
+class FakeEditEngine final : public IEditEngine, public ISubmasterPageEdits
 {
 public:
     explicit FakeEditEngine(DWORD pages = 0);

@@ -70,19 +70,20 @@ int engineSend(int passes)
     COMPtr<PatchedCompartment> light(new PatchedCompartment(dimmerType, 0, 255));
     if (engine.Channels().PatchToNewChannel(light.get(), 0) == kNoIndex)
         return 2;
-    engine.RebuildChannelLayout();
-    engine.GetMimic().SelectChannel(0);
-    engine.GetMimic().SetToValue(50, false);
+    engine.Edits().RebuildChannelLayout();
+    engine.Tree().GetMimic().SelectChannel(0);
+    engine.Tree().GetMimic().SetToValue(50, false);
     // The level is in the engine's output before the universe is handed to the driver, so every datagram
     // carries it.
-    if (!engine.GetMimic().WaitForRefresh(5'000))
+    if (!engine.Tree().GetMimic().WaitForRefresh(5'000))
         return 3;
     DriverList drivers;
     drivers.push_back(std::make_unique<DriverEntry>());
     drivers.back()->driver = std::move(driver);
     drivers.back()->universe = 0;
-    engine.SetDrivers(std::move(drivers));
-    const bool ran = engine.WaitForPasses(engine.PassCount() + static_cast<std::uint64_t>(passes), 60'000);
+    engine.Pass().SetDrivers(std::move(drivers));
+    const bool ran =
+        engine.Pass().WaitForPasses(engine.Pass().PassCount() + static_cast<std::uint64_t>(passes), 60'000);
     engine.Shutdown();
     const int status = printStatus(*output);
     return ran ? status : 4;

@@ -1,0 +1,24 @@
+#include "kscore/engine/EngineNotifications.h"
+
+#include "kscore/lib/naming/ShowNotify.h"
+
+namespace {
+constexpr WORD kSubMasterPageChangedNumber = 14;
+constexpr WORD kButtonsChangedNumber = 16;
+constexpr WORD kFixturesChangedNumber = 17;
+} // namespace
+
+DWORD FixturesChangedMsgId()
+{
+    return ShowNotifyId(kFixturesChangedNumber);
+}
+
+DWORD SubMasterPageChangedMsgId()
+{
+    return ShowNotifyId(kSubMasterPageChangedNumber);
+}
+
+DWORD ButtonsChangedMsgId()
+{
+    return ShowNotifyId(kButtonsChangedNumber);
+}

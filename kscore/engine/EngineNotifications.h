@@ -1,0 +1,13 @@
+#pragma once
+// The engine's notifications to the observers of its subject (ISubject of the engine), show notifications
+// by number.
+
+#include "platform/Types.h"
+
+// After fixtures were added, deleted or reorganised (no data).
+DWORD FixturesChangedMsgId();
+// After a submaster page, or one entry of it, was loaded into the live submasters (the data: the entry's
+// scene cue after a reload of one entry, else none).
+DWORD SubMasterPageChangedMsgId();
+// After another button page was chosen (no data).
+DWORD ButtonsChangedMsgId();

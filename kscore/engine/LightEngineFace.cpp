@@ -1,0 +1,174 @@
+#include "kscore/engine/LightEngineFace.h"
+
+#include "zaf/interfaces/INameableObject.h"
+
+void LightEngineFace::GetOutputLevels(const BYTE **first, const BYTE **end)
+{
+    mParts.pass.GetOutputLevels(first, end);
+}
+
+void LightEngineFace::GetDMXInLevels(const BYTE **first, const BYTE **end)
+{
+    mParts.pass.GetDMXInLevels(first, end);
+}
+
+void LightEngineFace::GetSubmasterFaderLevels(const BYTE **first, const BYTE **end)
+{
+    mParts.tree.GetSubmasterFaderLevels(first, end);
+}
+
+COMPtr<IAction> LightEngineFace::CreateAddEffectAction(IUnknown *effect)
+{
+    return mParts.containers.CreateAddEffectAction(effect);
+}
+
+IAdjuster *LightEngineFace::GetSubPages()
+{
+    return mParts.pages.GetSubPages();
+}
+
+bool LightEngineFace::LoadSubmasterPage(const ORX::String &name)
+{
+    return mParts.pages.LoadSubmasterPage(name);
+}
+
+LONG LightEngineFace::GetCurrentSubmasterPageIndex()
+{
+    return mParts.pages.GetCurrentSubmasterPageIndex();
+}
+
+HRESULT LightEngineFace::GetCurrentSubmasterPageName(ORX::String *out)
+{
+    return mParts.pages.GetCurrentSubmasterPageName(out);
+}
+
+ISubMasterPage *LightEngineFace::GetCurrentSubmasterPage()
+{
+    return mParts.pages.GetCurrentSubmasterPage();
+}
+
+IAdjuster *LightEngineFace::GetButtonPages()
+{
+    return mParts.pages.Buttons().Chooser();
+}
+
+IKSButton *LightEngineFace::GetButton(DWORD number)
+{
+    return mParts.pages.Buttons().GetButton(number);
+}
+
+bool LightEngineFace::LoadButtonPage(const ORX::String &name)
+{
+    return mParts.pages.Buttons().LoadPage(name);
+}
+
+DWORD LightEngineFace::GetCurrentButtonPage()
+{
+    return mParts.pages.Buttons().CurrentPage();
+}
+
+void LightEngineFace::SetDMXInEnabled(BYTE enabled)
+{
+    mParts.pass.SetDMXInEnabled(enabled != 0);
+}
+
+BYTE LightEngineFace::IsDMXInEnabled()
+{
+    return mParts.pass.IsDMXInEnabled() ? 1 : 0;
+}
+
+HRESULT LightEngineFace::GetDimmerProfileName(DWORD dimmer, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    out->clear();
+    if (dimmer >= GetDimmerCount())
+        return E_INVALIDARG;
+    IProfile *profile = mParts.edits.GetDimmerProfile(dimmer);
+    if (!profile)
+    {
+        *out = "No profile";
+        return S_OK;
+    }
+    if (COMPtr<INameableObject> named = QueryAs<INameableObject>(profile))
+        if (const IAutoORXString *name = named->GetName())
+            *out = *name;
+    return S_OK;
+}
+
+HRESULT LightEngineFace::RecordPosition(DWORD channel, const ORX::String &location)
+{
+    return mParts.recorder.RecordPosition(channel, location);
+}
+
+HRESULT LightEngineFace::ExecuteCommand(IAutoORXString *line, BYTE record)
+{
+    return mParts.commands.ExecuteCommand(line, record);
+}
+
+HRESULT LightEngineFace::PostCommand(IAutoORXString *line, BYTE record)
+{
+    return mParts.commands.PostCommand(line, record);
+}
+
+IContainer *LightEngineFace::GetCommandHistory()
+{
+    return mParts.commands.GetCommandHistory();
+}
+
+BYTE LightEngineFace::IsRecordEnabled(DWORD channel)
+{
+    return mParts.recorder.IsRecordEnabled(channel);
+}
+
+void LightEngineFace::SetRecordEnabled(DWORD channel, BYTE enabled)
+{
+    mParts.recorder.SetRecordEnabled(channel, enabled);
+}
+
+HRESULT LightEngineFace::GetFixtureTypeName(DWORD record, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    const FixtureTypeTable &types = mParts.edits.FixtureTypes();
+    if (record >= types.Count())
+        return E_INVALIDARG;
+    return types.Records()[record].type->GetName(out);
+}
+
+DWORD LightEngineFace::GetFixtureTypeCount()
+{
+    return static_cast<DWORD>(mParts.edits.FixtureTypes().Count());
+}
+
+DWORD LightEngineFace::GetFixtureTypeChannelCount(DWORD record)
+{
+    const FixtureTypeTable &types = mParts.edits.FixtureTypes();
+    if (record >= types.Count())
+        return 0;
+    return static_cast<DWORD>(types.Records()[record].channels.size());
+}
+
+HRESULT LightEngineFace::StartChannelFades(const TimedFadeList::Target *targets, DWORD count)
+{
+    return mParts.pass.Fades().Add(targets, count);
+}
+
+void LightEngineFace::GetFadeLevels(const BYTE **first, const BYTE **end)
+{
+    *first = mParts.pass.Fades().Levels();
+    *end = mParts.pass.Fades().Levels() + TimedFadeList::kDimmers;
+}
+
+HRESULT LightEngineFace::CreateRecordedScene(DWORD options, IScene **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mParts.recorder.RecordScene(options).detach();
+    return S_OK;
+}
+
+ILightSource *LightEngineFace::GetRootLightSource()
+{
+    return static_cast<ILightSource *>(&mParts.tree.Root());
+}

@@ -1,0 +1,304 @@
+#include "kscore/engine/PatchEdits.h"
+
+#include "kscore/engine/EngineNotifications.h"
+#include "kscore/engine/Scene.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/CompartmentPatchActions.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/FixtureEditActions.h"
+
+#include <algorithm>
+
+PatchEdits::PatchEdits(IUnknown *controller, ChannelMap *map, EnginePass &pass, EngineContainers &containers,
+                       ISubject &subject)
+    : ComPart(controller), mMap(map), mPass(pass), mContainers(containers), mSubject(subject),
+      mCompartmentObserver(COMPtr<CompartmentObserver>::adopt(new CompartmentObserver(this)))
+{
+    mMap->SetEngine(this);
+    if (IContainer *compartments = GetCompartmentContainer())
+        compartments->AddObserver(this);
+}
+
+void PatchEdits::Shutdown()
+{
+    mCompartmentObserver->Detach();
+    if (IContainer *compartments = GetCompartmentContainer())
+    {
+        compartments->RemoveObserver(this);
+        DWORD count = 0;
+        compartments->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<ISubject> subject;
+            if (SUCCEEDED(compartments->GetItemAs(i, ISubject::iid, subject.putVoid())) && subject)
+                subject->Detach(mCompartmentObserver.get());
+        }
+        compartments->Clear();
+    }
+}
+
+void PatchEdits::RebuildChannelLayout()
+{
+    mMap->BuildAttributeLayout(GetCompartmentContainer());
+    RebuildCrossPatch();
+}
+
+void PatchEdits::RebuildCrossPatch()
+{
+    CrossPatch::Patch patch;
+    DimmerProfileTable &profiles = mPass.Profiles();
+    profiles.ClearPatched();
+    const DWORD channels = std::min(mMap->GetChannelCount(), kMaxChannels);
+    for (DWORD c = 0; c < channels; ++c)
+    {
+        if (!mMap->IsChannelAllocated(c) || mMap->IsChannelExcluded(c))
+            continue;
+        if (const auto *compartments = mMap->GetChannelCompartments(c))
+            for (const COMPtr<IFixtureComp> &compartment : *compartments)
+                addCompartment(patch, c, compartment.get());
+    }
+    mPass.Patch().Install(patch, profiles);
+}
+
+void PatchEdits::addCompartment(CrossPatch::Patch &patch, DWORD channel, IFixtureComp *compartment)
+{
+    DWORD first = kNoIndex;
+    if (FAILED(compartment->GetDimmer(&first)) || first == kNoIndex)
+        return;
+    // The values are where the channel's layout put them: its descriptors, with the DMX offsets of the
+    // table that layout was made from.
+    const ChannelsDefnStruct &entry = mMap->GetChannelEntries()[channel];
+    const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
+    if (!entry.attributes)
+        return;
+    DimmerProfileTable &profiles = mPass.Profiles();
+    const DWORD end = std::min(entry.endAttribute, mMap->GetAttributeCount());
+    for (DWORD index = entry.firstAttribute; index < end; ++index)
+    {
+        const AttributeDescriptor &d = descriptors[index];
+        if (!IsWidthCode(d.mImpl))
+            continue;
+        const DWORD *dmx = entry.attributes->Slot(d.mAttributeType)->dmx;
+        // Only the intensity's first byte is scaled by the compartment's scale level.
+        const BYTE scale = d.mAttributeType == kAttributeIntensity ? compartment->GetScaleLevel() : 255;
+        for (DWORD k = ImplSize(d.mImpl); k-- > 0;)
+        {
+            const DWORD dimmer = first + dmx[k];
+            if (patch.AddDimmer(d.mByteOffset + k, dimmer, k == 0 ? scale : 255))
+                profiles.SetPatched(dimmer, true);
+        }
+    }
+}
+
+void PatchEdits::OnFixturesChanged()
+{
+    RebuildFixtureTypes();
+    mSubject.Notify(FixturesChangedMsgId(), nullptr);
+}
+
+void PatchEdits::RebuildFixtureTypes()
+{
+    mFixtureTypes.Rebuild(GetFixtureContainer());
+}
+
+HRESULT PatchEdits::OnItemInserted(IContainer *, DWORD, IUnknown *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT PatchEdits::OnItemRemoved(IContainer *, DWORD, IUnknown *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT PatchEdits::OnReset(IContainer *)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+HRESULT PatchEdits::OnItemChanged(IContainer *, DWORD, DWORD)
+{
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+void PatchEdits::SetChannelExcluded(DWORD channel, bool excluded)
+{
+    mMap->SetChannelExcluded(channel, excluded);
+    RebuildCrossPatch();
+}
+
+void PatchEdits::SetChannelExcluded(IChannel *channel, bool excluded)
+{
+    if (channel)
+        SetChannelExcluded(mMap->ChannelIdToIndex(channel->GetId()), excluded);
+}
+
+bool PatchEdits::IsChannelExcluded(DWORD channel)
+{
+    return mMap->IsChannelExcluded(channel);
+}
+
+bool PatchEdits::IsChannelIdExcluded(DWORD channelId)
+{
+    return mMap->IsChannelExcluded(mMap->ChannelIdToIndex(channelId));
+}
+
+HRESULT PatchEdits::SetDimmerProfile(DWORD dimmer, IProfile *profile)
+{
+    if (!mPass.Profiles().SetProfile(dimmer, profile))
+        return E_INVALIDARG;
+    RebuildCrossPatch();
+    return S_OK;
+}
+
+void PatchEdits::SetDimmerProfile(const std::vector<DWORD> &dimmers, IProfile *profile)
+{
+    for (DWORD dimmer : dimmers)
+        mPass.Profiles().SetProfile(dimmer, profile);
+    RebuildCrossPatch();
+}
+
+void PatchEdits::SetDimmerProfiles(const std::vector<DWORD> &dimmers,
+                                   const std::vector<COMPtr<IProfile>> &profiles)
+{
+    const std::size_t count = std::min(dimmers.size(), profiles.size());
+    for (std::size_t i = 0; i < count; ++i)
+        mPass.Profiles().SetProfile(dimmers[i], profiles[i].get());
+    RebuildCrossPatch();
+}
+
+std::vector<COMPtr<IProfile>> PatchEdits::GetDimmerProfiles(const std::vector<DWORD> &dimmers)
+{
+    std::vector<COMPtr<IProfile>> profiles;
+    profiles.reserve(dimmers.size());
+    for (DWORD dimmer : dimmers)
+        profiles.emplace_back(GetDimmerProfile(dimmer));
+    return profiles;
+}
+
+COMPtr<IAction> PatchEdits::CreatePositionFixturesAction(const InterfaceArray<IFixture> &fixtures,
+                                                         IPosition *position)
+{
+    return COMPtr<IAction>(new PositionFixturesAction(this, fixtures, position));
+}
+
+COMPtr<IAction> PatchEdits::CreateDelFixturesAction(const InterfaceArray<IFixture> &fixtures)
+{
+    return COMPtr<IAction>(new DelFixturesAction(this, fixtures));
+}
+
+COMPtr<IAction> PatchEdits::CreateAddFixturesAction(DWORD firstChannelIndex, bool oneChannelForAll,
+                                                    const InterfaceArray<IFixture> &fixtures, HRESULT *why)
+{
+    COMPtr<AddFixturesAction> action(
+        new AddFixturesAction(this, firstChannelIndex, oneChannelForAll, fixtures));
+    if (why)
+        *why = action->Refusal();
+    if (FAILED(action->Refusal()))
+        return {};
+    return COMPtr<IAction>(action.get());
+}
+
+COMPtr<IAction> PatchEdits::CreatePatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments)
+{
+    return COMPtr<IAction>(new PatchFixturesAction(this, compartments));
+}
+
+COMPtr<IAction> PatchEdits::CreateUnPatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments)
+{
+    return COMPtr<IAction>(new UnPatchFixturesAction(this, compartments));
+}
+
+COMPtr<IAction> PatchEdits::CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target)
+{
+    return COMPtr<IAction>(new ReorderFixtures(this, positions, target));
+}
+
+COMPtr<IAction>
+PatchEdits::CreateDeleteFixturesByCompartmentAction(const std::vector<DWORD> &compartmentPositions)
+{
+    InterfaceArray<IFixture> fixtures;
+    CollectFixtures(compartmentPositions, fixtures);
+    if (fixtures.GetSize() == 0)
+        return {};
+    return CreateDelFixturesAction(fixtures);
+}
+
+COMPtr<IAction> PatchEdits::CreateDeleteChannelFixturesAction(DWORD channel)
+{
+    InterfaceArray<IFixture> fixtures;
+    if (const auto *compartments = GetChannelCompartments(channel))
+        for (const COMPtr<IFixtureComp> &compartment : *compartments)
+            AppendFixtureOf(compartment.get(), fixtures);
+    if (fixtures.GetSize() == 0)
+        return {};
+    return CreateDelFixturesAction(fixtures);
+}
+
+void PatchEdits::CollectFixtures(const std::vector<DWORD> &compartmentPositions,
+                                 InterfaceArray<IFixture> &fixtures)
+{
+    AppendFixturesAt(GetCompartmentContainer(), compartmentPositions, fixtures);
+}
+
+COMPtr<IFixture> PatchEdits::GetFixture(DWORD index)
+{
+    COMPtr<IFixture> fixture;
+    IContainer *fixtures = GetFixtureContainer();
+    if (!fixtures || FAILED(fixtures->GetItemAs(index, IFixture::iid, fixture.putVoid())))
+        return {};
+    return fixture;
+}
+
+InterfaceArray<IFixtureComp> PatchEdits::GetCompartments()
+{
+    InterfaceArray<IFixtureComp> found;
+    IContainer *compartments = GetCompartmentContainer();
+    DWORD count = 0;
+    if (!compartments || FAILED(compartments->GetCount(&count)))
+        return found;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> compartment;
+        if (SUCCEEDED(compartments->GetItemAs(i, IFixtureComp::iid, compartment.putVoid())) && compartment)
+            found.Add(compartment.get());
+    }
+    return found;
+}
+
+const std::vector<COMPtr<IFixtureComp>> *PatchEdits::GetChannelCompartments(DWORD channel)
+{
+    return mMap->GetChannelCompartments(channel);
+}
+
+InterfaceArray<IFixtureComp> PatchEdits::GetChannelsCompartments(const std::vector<DWORD> &channels)
+{
+    InterfaceArray<IFixtureComp> found;
+    for (DWORD channel : channels)
+        if (const auto *compartments = GetChannelCompartments(channel))
+            for (const COMPtr<IFixtureComp> &compartment : *compartments)
+                found.Add(compartment.get());
+    return found;
+}
+
+void PatchEdits::SetChannelName(DWORD channel, const ORX::String &name)
+{
+    SetChannelNames({channel}, {name});
+}
+
+void PatchEdits::SetChannelNames(const std::vector<DWORD> &channels, const std::vector<ORX::String> &names)
+{
+    const std::size_t count = std::min(channels.size(), names.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (IChannel *channel = mMap->GetChannel(channels[i]))
+            channel->SetName(names[i]);
+}
+
+COMPtr<IScene> PatchEdits::NewScene()
+{
+    return COMPtr<IScene>(static_cast<IScene *>(CreateScene(mMap)));
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The patch and channel edits of the show on the engine, and the face its undoable fixture and patch edits
+// reach the engine through (IEditEngine): the cross-patch built again from the channel map's laid-out
+// lights, channel exclusion, the dimmer profiles, the fixture-type table, the factories of the fixture
+// edits on this engine, and lookups of fixtures, compartments and channels. It observes the compartment
+// container (every change patches again) and hands out the observer of every compartment's dimmer. The
+// engine answers for its IUnknown. GUI thread; the edits that change what a pass reads hold the refresh
+// lock.
+
+#include "kscore/engine/CompartmentObserver.h"
+#include "kscore/engine/EngineContainers.h"
+#include "kscore/engine/EnginePass.h"
+#include "kscore/engine/FixtureTypeTable.h"
+#include "kscore/engine/IScene.h"
+#include "kscore/model/ChannelMap.h"
+#include "kscore/model/IEditEngine.h"
+#include "kscore/model/IPosition.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IAction.h"
+
+#include <vector>
+
+class PatchEdits final : public ComPart<IContainerObserver>, public IEditEngine
+{
+public:
+    // Observes the compartment container and becomes the channel map's engine; the fixture notification
+    // goes to the subject.
+    PatchEdits(IUnknown *controller, ChannelMap *map, EnginePass &pass, EngineContainers &containers,
+               ISubject &subject);
+
+    // IModelEngine: the refresh lock is the pass's.
+    void LockRefresh() override { mPass.RefreshLock().Enter(); }
+    void UnlockRefresh() override { mPass.RefreshLock().Leave(); }
+    // Builds the patch of every laid-out, not excluded channel's compartments aside and installs it.
+    void RebuildCrossPatch() override;
+    // Lays the channel map out again from its channels and the compartment container, then patches again.
+    void RebuildChannelLayout() override;
+
+    // IEditEngine
+    ChannelMap *GetChannelMap() override { return mMap; }
+    IContainer *GetFixtureContainer() override { return mContainers.Get(EngineContainers::kFixtures); }
+    IContainer *GetCompartmentContainer() override
+    {
+        return mContainers.Get(EngineContainers::kCompartments);
+    }
+    IObserver *GetCompartmentObserver() override { return mCompartmentObserver.get(); }
+    // The fixtures were added, deleted or reorganised: rebuilds the fixture-type table and tells the
+    // engine's observers with FixturesChangedMsgId. The show read rebuilds the table alone.
+    void OnFixturesChanged() override;
+
+    // IContainerObserver (the compartment container): every change patches again.
+    HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override;
+    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override;
+    HRESULT OnReset(IContainer *) override;
+    HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override;
+
+    // Excludes a channel (by index, or by the channel object) from the output or includes it again, and
+    // patches again.
+    void SetChannelExcluded(DWORD channel, bool excluded);
+    void SetChannelExcluded(IChannel *channel, bool excluded);
+    bool IsChannelExcluded(DWORD channel);
+    bool IsChannelIdExcluded(DWORD channelId);
+
+    // E_INVALIDARG for a dimmer of 4096 or more; otherwise the profile (null: none) drives the dimmer from
+    // the next pass on.
+    HRESULT SetDimmerProfile(DWORD dimmer, IProfile *profile);
+    // Every listed dimmer takes the profile (null clears it), or the profile of the same place, until
+    // either list ends; dimmers of 4096 or more are skipped. Each entry holds one use of its profile. One
+    // rebuild of the patch afterwards.
+    void SetDimmerProfile(const std::vector<DWORD> &dimmers, IProfile *profile);
+    void SetDimmerProfiles(const std::vector<DWORD> &dimmers, const std::vector<COMPtr<IProfile>> &profiles);
+    IProfile *GetDimmerProfile(DWORD dimmer) const { return mPass.Profiles().GetProfile(dimmer); }
+    // The listed dimmers' profiles, in list order (null where a dimmer has none or is 4096 or more).
+    std::vector<COMPtr<IProfile>> GetDimmerProfiles(const std::vector<DWORD> &dimmers);
+    bool IsDimmerPatched(DWORD dimmer) const { return mPass.Profiles().IsPatched(dimmer); }
+
+    void RebuildFixtureTypes();
+    const FixtureTypeTable &FixtureTypes() const { return mFixtureTypes; }
+
+    // The undoable fixture edits on this engine, for the caller's undo history, with the caller's
+    // arguments (see FixtureEditActions.h, CompartmentPatchActions.h).
+    COMPtr<IAction> CreatePositionFixturesAction(const InterfaceArray<IFixture> &fixtures,
+                                                 IPosition *position);
+    COMPtr<IAction> CreateDelFixturesAction(const InterfaceArray<IFixture> &fixtures);
+    // No action, and the channel map's reason in why, when the fixtures' channels do not fit the map.
+    COMPtr<IAction> CreateAddFixturesAction(DWORD firstChannelIndex, bool oneChannelForAll,
+                                            const InterfaceArray<IFixture> &fixtures, HRESULT *why = nullptr);
+    COMPtr<IAction> CreatePatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreateUnPatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target);
+    // "Delete Fixtures" for the fixtures of the compartments at those positions of the compartment
+    // container (each fixture once); null when they name no fixture.
+    COMPtr<IAction> CreateDeleteFixturesByCompartmentAction(const std::vector<DWORD> &compartmentPositions);
+    // "Delete Fixtures" for the fixtures of the compartments patched to the channel (each once); null when
+    // the channel has none.
+    COMPtr<IAction> CreateDeleteChannelFixturesAction(DWORD channel);
+
+    // Appends the fixtures of the compartments at those positions, each once (also against what the array
+    // holds already); positions past the end name nothing.
+    void CollectFixtures(const std::vector<DWORD> &compartmentPositions, InterfaceArray<IFixture> &fixtures);
+    // The fixture at that position of the fixture container; null beyond the count.
+    COMPtr<IFixture> GetFixture(DWORD index);
+    // Every compartment of the compartment container, in its order.
+    InterfaceArray<IFixtureComp> GetCompartments();
+    // The compartments patched to the channel (the channel map's answer), and to the listed channels,
+    // channel by channel.
+    const std::vector<COMPtr<IFixtureComp>> *GetChannelCompartments(DWORD channel);
+    InterfaceArray<IFixtureComp> GetChannelsCompartments(const std::vector<DWORD> &channels);
+    // Each channel the map lays out at a listed index takes the name of the same place in the names, until
+    // either list ends; other indices are skipped.
+    void SetChannelName(DWORD channel, const ORX::String &name);
+    void SetChannelNames(const std::vector<DWORD> &channels, const std::vector<ORX::String> &names);
+    // A new empty scene on the engine's channel map.
+    COMPtr<IScene> NewScene();
+
+    // No compartment tells this engine anything any more; the compartments leave the container.
+    void Shutdown();
+
+private:
+    void addCompartment(CrossPatch::Patch &patch, DWORD channel, IFixtureComp *compartment);
+
+    ChannelMap *mMap;
+    EnginePass &mPass;
+    EngineContainers &mContainers;
+    ISubject &mSubject;
+    COMPtr<CompartmentObserver> mCompartmentObserver;
+    FixtureTypeTable mFixtureTypes;
+};
