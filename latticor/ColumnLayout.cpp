@@ -58,19 +58,6 @@ bool ColumnLayout::Hide(int id, bool hide)
     return true;
 }
 
-bool ColumnLayout::Move(int from, int to)
-{
-    if (!At(from) || !At(to))
-        return false;
-    const auto first = mColumns.begin();
-    if (from < to)
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    else
-        std::rotate(first + to, first + from, first + from + 1);
-    placeFrom(std::min(from, to));
-    return true;
-}
-
 int ColumnLayout::GetWidth(int index) const
 {
     const GridColumn *column = At(index);

@@ -25,9 +25,6 @@ public:
 
     // Hides or shows the column and moves the following ones; false for an unknown id.
     bool Hide(int id, bool hide);
-    // Takes the column at one display index to another, the columns between closing up behind it;
-    // false when either index is out of range.
-    bool Move(int from, int to);
     // -1 for a hidden column or an index out of range.
     int GetWidth(int index) const;
     int TotalWidths() const;

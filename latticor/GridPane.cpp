@@ -330,19 +330,6 @@ void GridPane::HideColumn(int id, bool hide)
     mGrid->RepaintTitles();
 }
 
-void GridPane::MoveColumn(int id, int index)
-{
-    const int from = mColumns.IndexFromId(id);
-    if (from == index || !mColumns.At(from) || !mColumns.At(index))
-        return;
-    // The editor is placed by display index, which the move changes.
-    if (IsEditing())
-        AcceptChanges();
-    mColumns.Move(from, index);
-    Refresh();
-    mGrid->RepaintTitles();
-}
-
 void GridPane::SetColumnWidth(int index, int width)
 {
     mColumns.BeginResize();

@@ -84,8 +84,6 @@ public:
     int GetColumnIndexFromId(int id) const { return mColumns.IndexFromId(id); }
     int GetColumnIdFromIndex(int index) const { return mColumns.IdFromIndex(index); }
     void HideColumn(int id, bool hide);
-    // Takes the column with the id to a display index; a running edit is accepted first.
-    void MoveColumn(int id, int index);
     void SetColumnWidth(int index, int width);
     int GetColumnWidth(int index) const { return mColumns.GetWidth(index); }
     int GetTotalColumnWidths() const { return mColumns.TotalWidths(); }

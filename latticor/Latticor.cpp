@@ -559,12 +559,6 @@ void Latticor::HideColumn(int id, bool hide)
     ReevaluateScrollBars(true);
 }
 
-void Latticor::MoveColumn(int id, int index)
-{
-    mPane->MoveColumn(id, index);
-    ReevaluateScrollBars(true);
-}
-
 bool Latticor::IsHidden(int id) const
 {
     const GridColumn *column = GetColumn(id);

@@ -130,8 +130,6 @@ public:
     int GetColumnIdFromIndex(int index) const;
     GridColumn *GetColumn(int id) const;
     void HideColumn(int id, bool hide);
-    // Takes the column to a display index, the columns between moving up to make room.
-    void MoveColumn(int id, int index);
     bool IsHidden(int id) const;
     void SetColumnTitle(int id, const char *title);
     const ORX::String *GetColumnTitle(int id) const;

@@ -570,6 +570,22 @@ private:
             result =
                 Valid(index) ? static_cast<LRESULT>(item(index)->data(Qt::UserRole).toLongLong()) : LB_ERR;
             return true;
+        case LB_SETITEMCHECK:
+            if (!Valid(index))
+            {
+                result = LB_ERR;
+                return true;
+            }
+            // The user ticks and unticks it with a click on its box or the space bar.
+            item(index)->setFlags(item(index)->flags() | Qt::ItemIsUserCheckable);
+            item(index)->setCheckState(lParam == BST_CHECKED ? Qt::Checked : Qt::Unchecked);
+            result = 0;
+            return true;
+        case LB_GETITEMCHECK:
+            result = !Valid(index)                              ? LB_ERR
+                     : item(index)->checkState() == Qt::Checked ? BST_CHECKED
+                                                                : BST_UNCHECKED;
+            return true;
         case LB_SETITEMDATA:
             if (!Valid(index))
             {

@@ -59,6 +59,11 @@ constexpr UINT WM_COMMAND_ENABLE = 0x7F00;
 // The layer's own message that a scrolling control (scroll bar, slider, up-down) answers with the full
 // 32-bit position of its latest WM_HSCROLL or WM_VSCROLL, whose wParam holds only 16 bits of it.
 constexpr UINT WM_SCROLL_TRACKPOS = 0x7F01;
+// The layer's own messages of a list box whose items carry ticks (a check list, TCheckList.h): wParam the
+// item; LB_SETITEMCHECK gives it a tick box, ticked when lParam is BST_CHECKED; LB_GETITEMCHECK answers
+// BST_CHECKED or BST_UNCHECKED, LB_ERR for an item that is not there.
+constexpr UINT LB_SETITEMCHECK = 0x7F02;
+constexpr UINT LB_GETITEMCHECK = 0x7F03;
 // Registered window messages take ids from here up (RegisterWindowMessage).
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 constexpr UINT kLastRegisteredMessage = 0xFFFF;
@@ -251,6 +256,8 @@ constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD LBS_HASSTRINGS = 0x0040;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;

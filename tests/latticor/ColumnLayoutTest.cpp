@@ -53,39 +53,6 @@ TEST(ColumnLayout, ColumnsFollowOneGridLineApartAndHiddenOnesTakeNoSpace)
     EXPECT_EQ(layout.ById(7), nullptr);
 }
 
-TEST(ColumnLayout, AMovedColumnTakesItsPlaceAndTheOthersCloseUp)
-{
-    struct Case
-    {
-        const char *name;
-        int from, to;
-        bool moved;
-        std::vector<int> ids;
-        std::vector<int> starts;
-    } cases[] = {
-        {"last to first", 2, 0, true, {12, 10, 11}, {0, 21, 62}},
-        {"first to last", 0, 2, true, {11, 12, 10}, {0, 31, 52}},
-        {"one down", 0, 1, true, {11, 10, 12}, {0, 31, 72}},
-        {"in place", 1, 1, true, {10, 11, 12}, {0, 41, 72}},
-        {"past the end", 0, 3, false, {10, 11, 12}, {0, 41, 72}},
-        {"before the start", -1, 0, false, {10, 11, 12}, {0, 41, 72}},
-    };
-    for (const Case &c : cases)
-    {
-        ColumnLayout layout = Layout({40, 30, 20});
-        EXPECT_EQ(layout.Move(c.from, c.to), c.moved) << c.name;
-        std::vector<int> ids;
-        for (int i = 0; i < layout.Count(); ++i)
-            ids.push_back(layout.IdFromIndex(i));
-        EXPECT_EQ(ids, c.ids) << c.name;
-        EXPECT_EQ(Starts(layout), c.starts) << c.name;
-    }
-    ColumnLayout hidden = Layout({40, 30, 20});
-    hidden.Hide(10, true);
-    ASSERT_TRUE(hidden.Move(0, 2));
-    EXPECT_EQ(Starts(hidden), (std::vector<int>{0, 31, 52})) << "a hidden column moves without taking room";
-}
-
 TEST(ColumnLayout, PointLookups)
 {
     ColumnLayout layout = Layout({40, 30, 20});

@@ -7,15 +7,17 @@
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TBitmap.h"
+#include "platform/owl/TCheckList.h"
 #include "platform/owl/TMemoryDC.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/latticor/GridTestSupport.h"
 #include "tests/platform/owl/RecordingStyle.h"
+#include "tests/platform/owl/Typing.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -349,145 +351,78 @@ TEST_F(LatticorTest, HeadingMenuSortsProtectsAndTheGridMenuHidesColumns)
     EXPECT_TRUE(script.Surprises().empty());
 }
 
-TEST_F(LatticorTest, ColumnSetupShowsTheTickedColumnsOnOkAndChangesNothingOnCancel)
+TEST_F(LatticorTest, ColumnSetupTicksTheShownColumnsAndOkShowsTheTickedOnes)
 {
-    Open(10, 3, 400, 300, 60);
-    grid->HideColumn(2, true);
-    ScriptedModalResponder script;
-    ScopedModalResponder scope(script);
-    std::vector<bool> ticked;
-    // Cancel after changing every tick.
-    script.WorkDialog([&](TDialog &dialog) {
-        for (int index = 0; index < 3; ++index)
-            ticked.push_back(dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETSEL, index) >
-                             0);
-        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 1, 2);
-        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 0, 0);
-    });
-    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
-    EXPECT_EQ(ticked, (std::vector<bool>{true, true, false}));
-    EXPECT_FALSE(grid->IsHidden(0));
-    EXPECT_TRUE(grid->IsHidden(2));
-
-    // Unticking every column and OK hides them all: the pane paints no cell.
-    script.WorkDialog([](TDialog &dialog) {
-        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETSEL, 0, -1);
-        dialog.CmOk();
-    });
-    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
-    for (int id = 0; id < 3; ++id)
-        EXPECT_TRUE(grid->IsHidden(id)) << id;
-    Settle();
-    grid->Refresh();
-    UpdateWindow(*grid);
-    EXPECT_TRUE(grid->painted.empty());
-    EXPECT_EQ(script.Dialogs().size(), 2u);
-    EXPECT_TRUE(script.Surprises().empty());
-}
-
-// The grid's columns in display order as "title:width", and the headings its title bar paints, as
-// "title@left+width" in the bar's own pixels.
-struct ColumnsSeen
-{
-    std::vector<std::string> layout;
-    std::vector<std::string> headings;
-};
-
-ColumnsSeen SeeColumns(Latticor &grid)
-{
-    ColumnsSeen seen;
-    for (int index = 0; index < grid.GetNumberOfColumns(); ++index)
+    struct Case
     {
-        const GridColumn *column = grid.GetColumn(grid.GetColumnIdFromIndex(index));
-        seen.layout.push_back(column->GetTitle().narrow() + ":" + std::to_string(column->GetWidth()));
-    }
-    owltest::ScopedRecordingStyle style;
-    // A new style repaints every window: that paint first, then the headings alone.
-    UpdateWindow(grid);
-    style.parts.clear();
-    grid.GetTitleBar()->Invalidate();
-    UpdateWindow(*grid.GetTitleBar());
-    for (const owltest::DrawnPart &part : style.Of(QStyle::CE_Header))
-        seen.headings.push_back(part.text + "@" + std::to_string(part.rect.left()) + "+" +
-                                std::to_string(part.rect.width()));
-    return seen;
-}
-
-// Headings side by side from the left edge, each a pixel (the grid line) wider than its column.
-std::vector<std::string> HeadingsOf(const std::vector<std::pair<std::string, int>> &columns)
-{
-    std::vector<std::string> headings;
-    int left = 0;
-    for (const auto &[title, width] : columns)
-    {
-        headings.push_back(title + "@" + std::to_string(left) + "+" + std::to_string(width + 1));
-        left += width + 1;
-    }
-    return headings;
-}
-
-TEST_F(LatticorTest, ColumnSetupMovesAndSizesColumnsOnOkAndTheGridKeepsThem)
-{
-    Open(10, 3, 400, 300, 60);
-    const ColumnsSeen before = SeeColumns(*grid);
-    ASSERT_EQ(before.layout, (std::vector<std::string>{"C0:60", "C1:60", "C2:60"}));
-    ASSERT_EQ(before.headings, HeadingsOf({{"C0", 60}, {"C1", 60}, {"C2", 60}}));
-
-    ScriptedModalResponder script;
-    ScopedModalResponder scope(script);
-    std::vector<std::string> widthsShown;
-    std::vector<std::string> titles;
-    auto click = [](TDialog &dialog, int id) {
-        static_cast<QAbstractButton *>(dialog.GetDlgItemWidget(id))->click();
+        const char *name;
+        std::vector<int> hiddenBefore;
+        // Keys into the list of columns, which has the focus, and then into the dialog.
+        std::vector<Stroke> strokes;
+        std::vector<bool> tickedAtStart;
+        std::vector<int> hiddenAfter;
     };
-    // Takes the last column up one place, sets its width and leaves the first where it is: moving the
-    // first column up or the last down does nothing.
-    auto work = [&](TDialog &dialog) {
-        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETCARETINDEX, 0);
-        click(dialog, ColumnSetupDialog::kMoveUpId);
-        dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_SETCARETINDEX, 2);
-        click(dialog, ColumnSetupDialog::kMoveDownId);
-        click(dialog, ColumnSetupDialog::kMoveUpId);
-        widthsShown.push_back(dialog.GetDlgItemText(ColumnSetupDialog::kWidthId).narrow());
-        dialog.SetDlgItemText(ColumnSetupDialog::kWidthId, "9");
-        dialog.SetDlgItemText(ColumnSetupDialog::kWidthId, "90");
-        titles.clear();
-        for (int index = 0; index < 3; ++index)
+    const Case cases[] = {
+        {"the space bar unticks the first column and Enter hides it",
+         {},
+         {Press(Qt::Key_Home), Press(Qt::Key_Space), Press(Qt::Key_Return)},
+         {true, true, true},
+         {0}},
+        {"ticking a hidden column shows it",
+         {2},
+         {Press(Qt::Key_End), Press(Qt::Key_Space), Press(Qt::Key_Return)},
+         {true, true, false},
+         {}},
+        {"Escape after changing ticks changes nothing",
+         {2},
+         {Press(Qt::Key_Home), Press(Qt::Key_Space), Press(Qt::Key_End), Press(Qt::Key_Space),
+          Press(Qt::Key_Escape)},
+         {true, true, false},
+         {2}},
+        {"unticking every column hides them all",
+         {},
+         {Press(Qt::Key_Home), Press(Qt::Key_Space), Press(Qt::Key_Down), Press(Qt::Key_Space),
+          Press(Qt::Key_Down), Press(Qt::Key_Space), Press(Qt::Key_Return)},
+         {true, true, true},
+         {0, 1, 2}},
+    };
+    for (const Case &c : cases)
+    {
+        Open(10, 3, 400, 300, 60);
+        for (int id : c.hiddenBefore)
+            grid->HideColumn(id, true);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        std::vector<bool> ticked;
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &list = *static_cast<TCheckList *>(dialog.ChildWithId(ColumnSetupDialog::kColumnListId));
+            for (int index = 0; index < list.GetCount(); ++index)
+                ticked.push_back(list.GetCheck(index));
+            dialog.Show(SW_SHOW);
+            dialog.GetWidget()->activateWindow();
+            list.SetFocus();
+            ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == list.GetWidget(); })) << c.name;
+            ASSERT_TRUE(Strike(c.strokes)) << c.name;
+        });
+        // A double click on the grid's own surface: its top-left corner.
+        QTest::mouseDClick(grid->GetWidget(), Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(script.Dialogs().size(), 1u) << c.name;
+        EXPECT_EQ(ticked, c.tickedAtStart) << c.name;
+        std::vector<int> hidden;
+        for (int id = 0; id < 3; ++id)
+            if (grid->IsHidden(id))
+                hidden.push_back(id);
+        EXPECT_EQ(hidden, c.hiddenAfter) << c.name << ": " << Describe(c.strokes);
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        if (hidden.size() == 3)
         {
-            const auto length =
-                dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETTEXTLEN, index);
-            std::string text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
-            dialog.SendDlgItemMessage(ColumnSetupDialog::kColumnListId, LB_GETTEXT, index,
-                                      reinterpret_cast<LPARAM>(text.data()));
-            titles.push_back(text.c_str());
+            Settle();
+            grid->Refresh();
+            UpdateWindow(*grid);
+            EXPECT_TRUE(grid->painted.empty()) << c.name << ": the pane paints no cell";
         }
-    };
-    script.WorkDialog(work);
-    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
-    EXPECT_EQ(titles, (std::vector<std::string>{"C0", "C2", "C1"}));
-    const ColumnsSeen cancelled = SeeColumns(*grid);
-    EXPECT_EQ(cancelled.layout, before.layout) << "Cancel changes nothing";
-    EXPECT_EQ(cancelled.headings, before.headings);
-
-    script.WorkDialog([&](TDialog &dialog) {
-        work(dialog);
-        dialog.CmOk();
-    });
-    grid->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(0, 0));
-    EXPECT_EQ(widthsShown, (std::vector<std::string>{"60", "60"})) << "the moved column's width";
-    const ColumnsSeen after = SeeColumns(*grid);
-    EXPECT_EQ(after.layout, (std::vector<std::string>{"C0:60", "C2:90", "C1:60"}));
-    EXPECT_EQ(after.headings, HeadingsOf({{"C0", 60}, {"C2", 90}, {"C1", 60}}));
-
-    // The cells follow their columns: the second column in view now paints column id 2.
-    Settle();
-    grid->Refresh();
-    UpdateWindow(*grid);
-    EXPECT_EQ(grid->painted.count({2, 0}), 1u);
-    EXPECT_EQ(Pane().VirtualXToColumn(100), 1);
-    EXPECT_EQ(Pane().GetColumnIdFromIndex(1), 2);
-    EXPECT_EQ(script.Dialogs().size(), 2u);
-    EXPECT_TRUE(script.Surprises().empty());
+        host.reset();
+    }
 }
 
 TEST_F(LatticorTest, ColumnOperationsByIdAndIndex)

@@ -1,8 +1,10 @@
 // Control objects: made in code in any window or aliasing a dialog's control by id, they speak to their
 // parent through WM_COMMAND and WM_NOTIFY, transfer bound values in and out of a dialog, refuse changes
-// when the parent says so, and a dialog's keyboard focus follows the resource's Tab order.
+// when the parent says so, and a dialog's keyboard focus follows the resource's Tab order. A check list's
+// items carry ticks that the user sets with the space bar.
 
 #include "platform/owl/TButton.h"
+#include "platform/owl/TCheckList.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TTabControl.h"
@@ -10,6 +12,7 @@
 #include "platform/owl/WindowHandles.h"
 #include "tests/platform/owl/Gallery.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -242,4 +245,30 @@ TEST_F(ControlTest, ListBoxesWithSeveralSelections)
     EXPECT_EQ(list->GetString(7), "") << "out of range";
     EXPECT_EQ(list->FindString("c"), 2);
     EXPECT_EQ(list->FindString("a", 0), 0) << "the search goes round from after the start";
+}
+
+TEST_F(ControlTest, ACheckListTicksItsItemsByTheSpaceBar)
+{
+    TWindow window;
+    ASSERT_TRUE(window.Create());
+    auto *list = new TCheckList(&window, 9, 0, 0, 100, 100, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS);
+    ASSERT_TRUE(list->Create());
+    window.Show(SW_SHOW);
+    EXPECT_EQ(list->AddItem("Name", true), 0);
+    EXPECT_EQ(list->AddItem("Level", false), 1);
+    EXPECT_EQ(list->AddItem("Fade", true), 2);
+    EXPECT_EQ((std::vector<bool>{list->GetCheck(0), list->GetCheck(1), list->GetCheck(2), list->GetCheck(3)}),
+              (std::vector<bool>{true, false, true, false}))
+        << "an item that is not there is not ticked";
+    EXPECT_EQ(list->SendMessage(LB_GETITEMCHECK, 3), LB_ERR);
+    window.GetWidget()->activateWindow();
+    list->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == list->GetWidget(); }));
+    ASSERT_TRUE(
+        Strike({Press(Qt::Key_Home), Press(Qt::Key_Space), Press(Qt::Key_Down), Press(Qt::Key_Space)}));
+    EXPECT_FALSE(list->GetCheck(0));
+    EXPECT_TRUE(list->GetCheck(1));
+    EXPECT_TRUE(list->GetCheck(2));
+    list->SetCheck(2, false);
+    EXPECT_FALSE(list->GetCheck(2));
 }
