@@ -67,7 +67,9 @@ ZAFFramework::ZAFFramework(const std::string &folder)
         CreateExtensionManager(application, manager.put(), folder);
         return manager;
     };
-    services.makePrinter = [this] { return COMPtr<IZAFPrinter>(new ZAFPrinter(this)); };
+    services.makePrinter = [this] {
+        return COMPtr<IZAFPrinter>(new ZAFPrinter(this, [this]() -> TPrinter & { return *GetPrinter(); }));
+    };
     COMPtr<IUnknown> customApp;
     (new CustomApp(services))->QueryInterface(IID_IUnknown, customApp.putVoid());
     if (COMPtr<IZAFCoreApplication> core = QueryAs<IZAFCoreApplication>(customApp.get()))

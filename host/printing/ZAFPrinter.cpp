@@ -9,10 +9,15 @@
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/WindowPlacement.h"
 
-ZAFPrinter::ZAFPrinter(TApplication *application) : mApplication(application) {}
+#include <utility>
+
+ZAFPrinter::ZAFPrinter(TApplication *application, std::function<TPrinter &()> printer)
+    : mApplication(application), mPrinter(std::move(printer))
+{
+}
 
 ZAFPrinter::ZAFPrinter(TApplication *application, TPrinter &printer)
-    : mApplication(application), mPrinter(&printer)
+    : ZAFPrinter(application, [&printer]() -> TPrinter & { return printer; })
 {
 }
 
@@ -20,12 +25,7 @@ ZAFPrinter::~ZAFPrinter() = default;
 
 TPrinter &ZAFPrinter::GetPrinter()
 {
-    if (!mPrinter)
-    {
-        mOwnPrinter = std::make_unique<TPrinter>(mApplication);
-        mPrinter = mOwnPrinter.get();
-    }
-    return *mPrinter;
+    return mPrinter();
 }
 
 TWindow *ZAFPrinter::MainWindow() const
@@ -97,8 +97,19 @@ HRESULT ZAFPrinter::PrinterSetup()
     TPrintDialog::TData &data = GetPrinter().GetSetup();
     DWORD flags = data.Flags;
     data.Flags |= PD_PRINTSETUP;
-    TPrintDialog(MainWindow(), data).Execute();
+    const auto paper = [&data]() -> std::pair<SHORT, SHORT> {
+        const DEVMODE *device = data.GetDevMode();
+        return device ? std::pair<SHORT, SHORT>(device->dmPaperWidth, device->dmPaperLength)
+                      : std::pair<SHORT, SHORT>();
+    };
+    const auto before = paper();
+    const bool chosen = TPrintDialog(MainWindow(), data).Execute() == IDOK;
     data.Flags = (data.Flags & ~PD_PRINTSETUP) | (flags & PD_PRINTSETUP);
+    // Another paper chosen for the printer replaces the page setup's, which would otherwise lay printouts
+    // out on the paper the printer had before: the application's printer fills the empty page setup in
+    // from the device when it is next asked for.
+    if (chosen && paper() != before)
+        data.PaperSize = TPoint(0, 0);
     return S_OK;
 }
 

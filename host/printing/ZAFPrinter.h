@@ -1,11 +1,13 @@
 #pragma once
 // The application's one printing service: prints, previews and lays out printouts on the application's
-// printer, with the main window as the parent of its dialogs and of the preview.
+// printer (the one whose page setup takes the device's paper), with the main window as the parent of its
+// dialogs and of the preview. A paper chosen in Print Setup becomes the page setup's paper, so printouts
+// are laid out on it.
 
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IZAFPrinter.h"
 
-#include <memory>
+#include <functional>
 
 class TApplication;
 class TPrinter;
@@ -14,8 +16,9 @@ class TWindow;
 class ZAFPrinter : public ComObject<IZAFPrinter>
 {
 public:
-    // On the application's printer, made when the service first needs it.
-    explicit ZAFPrinter(TApplication *application);
+    // On the application's printer, asked of the application at every use (which fills an empty page
+    // setup's paper in from the printer's device).
+    ZAFPrinter(TApplication *application, std::function<TPrinter &()> printer);
     // On a printer of the caller's, which outlives the service.
     ZAFPrinter(TApplication *application, TPrinter &printer);
     ~ZAFPrinter() override;
@@ -33,6 +36,5 @@ private:
     TWindow *MainWindow() const;
 
     TApplication *mApplication;
-    std::unique_ptr<TPrinter> mOwnPrinter;
-    TPrinter *mPrinter = nullptr;
+    std::function<TPrinter &()> mPrinter;
 };

@@ -7,17 +7,22 @@
 #include "host/BootLogRegistration.h"
 #include "host/documents/OpenDocumentsList.h"
 #include "host/frame/OpenDocumentPaths.h"
+#include "host/printing/ZAFPrinter.h"
 #include "host/ui/ApplicationUI.h"
 #include "platform/RunningObjects.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/TMDIChild.h"
 #include "tests/host/frame/FrameTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IObjectServices.h"
 #include "zaf/interfaces/IZAFPrinter.h"
+#include "zaf/interfaces/IZAFPrintout.h"
 
 #include <QMdiArea>
 
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 using namespace frametest;
@@ -464,5 +469,89 @@ TEST_F(ZAFFrameworkTest, PrintSetupAndPageSetupWorkTheApplicationsPrinter)
     ASSERT_EQ(printer->GetPageSetup(&metric), S_OK);
     EXPECT_EQ(std::make_pair(metric.paperSize.x, metric.paperSize.y), std::make_pair(29700, 21000));
     EXPECT_EQ(metric.margins.left, 1000);
+}
+
+// A printout of one page that records the page setup the service gives it.
+class PaperPrintout final : public ComObject<IZAFPrintout>
+{
+public:
+    PageSetupMetric metric{};
+
+    HRESULT GetFlags(DWORD *flags) override
+    {
+        *flags = 0;
+        return S_OK;
+    }
+    HRESULT GetTitle(ORX::String *title) override
+    {
+        *title = "Paper";
+        return S_OK;
+    }
+    HRESULT SetPrintParams(const PageSetupMetric *setup, const RECT *, TDC *, TDC *) override
+    {
+        metric = *setup;
+        return S_OK;
+    }
+    HRESULT GetPageCount(int *count) override
+    {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT BeginPrinting() override { return S_OK; }
+    HRESULT BeginDocument(int, int) override { return S_OK; }
+    HRESULT IsPastEnd(int page) override { return page < 1 ? S_OK : S_FALSE; }
+    HRESULT PrintPage(int, const RECT *) override { return S_OK; }
+    HRESULT EndDocument() override { return S_OK; }
+    HRESULT EndPrinting() override { return S_OK; }
+};
+
+// The size of a PDF file's first page in points, as pdfinfo reads it ("420 x 595").
+std::string PdfPageSize(const std::string &path)
+{
+    std::string text;
+    if (FILE *pipe = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t read;
+        while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, read);
+        ::pclose(pipe);
+    }
+    const size_t line = text.find("Page size:");
+    if (line == std::string::npos)
+        return {};
+    const size_t start = text.find_first_not_of(' ', line + 10);
+    const size_t end = text.find(" pts", start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+TEST_F(ZAFFrameworkTest, ThePrintingServiceUsesTheApplicationsPrinterAndPrintsOnThePaperChosenInPrintSetup)
+{
+    ASSERT_EQ(framework->Start("kestrane"), 0);
+    COMPtr<IZAFPrinter> printer;
+    ASSERT_EQ(framework->Application()->GetPrinter(printer.put()), S_OK);
+    auto *service = dynamic_cast<ZAFPrinter *>(printer.get());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(&service->GetPrinter(), framework->GetPrinter());
+
+    const std::string output = Folder() + "printout.pdf";
+    framework->GetPrinter()->SetOutputFile(ORX::String(output));
+    // In File|Print Setup the user picks A5 paper for the printer.
+    responder.WorkCommonDialog([](TCommonDialog &dialog) {
+        TPrintDialog::TData &data = dynamic_cast<TPrintDialog &>(dialog).GetData();
+        DEVMODE device = data.GetDevMode() ? *data.GetDevMode() : DEVMODE();
+        device.dmPaperWidth = 1480;
+        device.dmPaperLength = 2100;
+        data.SetDevMode(device);
+        return IDOK;
+    });
+    GetZAFCommandClass()->ExecuteCommand(ApplicationCommand(ApplicationUICommand::PrintSetup));
+    EXPECT_EQ(responder.Dialogs(), (std::vector<ORX::String>{"Print Setup"}));
+
+    COMPtr<PaperPrintout> printout(new PaperPrintout);
+    ASSERT_EQ(printer->Print(printout.get(), 0), S_OK);
+    EXPECT_EQ(std::make_pair(printout->metric.paperSize.x, printout->metric.paperSize.y),
+              std::make_pair(14800, 21000));
+    EXPECT_EQ(PdfPageSize(output), "420 x 595") << "A5 in whole points";
 }
 } // namespace
