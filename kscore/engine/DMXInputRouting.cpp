@@ -53,3 +53,35 @@ void DMXInputRouting::Feed(const BYTE *block, const InterfaceArray<IFader> &fade
             mimic.SetFloor(j, block[copyStart + j]);
     }
 }
+
+HRESULT DMXInputRouting::Write(IBinOutStream *stream) const
+{
+    if (!stream)
+        return E_POINTER;
+    for (DWORD word : {kVersion, pairStart, runStart, runCount, copyStart, copyCount})
+        stream->WriteUInt32(word);
+    for (bool flag : {dmxInEnabled, runEnabled, copyEnabled, pairEnabled})
+        stream->WriteUInt8(flag ? 1 : 0);
+    return stream->GetStatus();
+}
+
+HRESULT DMXInputRouting::Read(const BinInStreamReader &reader)
+{
+    IBinInStream *stream = reader.Stream();
+    if (!stream)
+        return E_POINTER;
+    ReadVersion(reader, kVersion);
+    DMXInputRouting read;
+    for (DWORD *word : {&read.pairStart, &read.runStart, &read.runCount, &read.copyStart, &read.copyCount})
+        stream->ReadUInt32(word);
+    for (bool *flag : {&read.dmxInEnabled, &read.runEnabled, &read.copyEnabled, &read.pairEnabled})
+    {
+        BYTE byte = 0;
+        stream->ReadUInt8(&byte);
+        *flag = byte != 0;
+    }
+    if (FAILED(stream->GetStatus()))
+        return stream->GetStatus();
+    *this = read;
+    return S_OK;
+}

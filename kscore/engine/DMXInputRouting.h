@@ -7,7 +7,9 @@
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "platform/Types.h"
+#include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/InterfaceArray.h"
+#include "zaf/interfaces/IBinStream.h"
 
 class Mimic;
 
@@ -25,6 +27,17 @@ struct DMXInputRouting
     bool runEnabled = true;
     bool pairEnabled = true;
     bool copyEnabled = false;
+
+    // The show file's record version.
+    static constexpr DWORD kVersion = 1;
+
+    // The show file's form: u32 version, the five numbers as u32, then the flags as bytes in the order
+    // DMX-in, run, copy, pair (copy before pair, unlike the members, as shows have always stored them).
+    HRESULT Write(IBinOutStream *stream) const;
+    // Reads versions 0 and 1; a newer one throws NeedAppUpdate. Each flag is set when its byte is not 0.
+    // A record cut short fails with the stream's error and leaves the routing as it was. The numbers are
+    // taken as they stand: Feed checks every start and count against the frame.
+    HRESULT Read(const BinInStreamReader &reader);
 
     // Copies the first driver's input frame into the block (kInputChannels bytes) when the frame is
     // exactly one universe long; otherwise, and with no driver, the block keeps its last frame.

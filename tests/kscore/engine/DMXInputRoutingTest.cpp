@@ -5,6 +5,7 @@
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/Scene.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,93 @@ TEST_F(DMXInputRoutingTest, OnlyAFrameOfOneUniverseFromTheFirstDriverIsTaken)
     block.fill(5);
     DMXInputRouting::ReadInput(DriverList{}, block.data());
     EXPECT_EQ(block[0], 5) << "no driver reads nothing";
+}
+
+class DMXInputRoutingRecordTest : public ModelTest
+{
+protected:
+    static HRESULT ReadInto(DMXInputRouting &routing, const Bytes &data)
+    {
+        const Bytes stream = StreamOf(data);
+        COMPtr<IBinInStream> in = InputStream(stream);
+        if (!in)
+            return E_UNEXPECTED;
+        BinInStreamReader reader(in.get());
+        return routing.Read(reader);
+    }
+    static Bytes Numbers(DWORD version, DWORD pair, DWORD run, DWORD count, DWORD copy, DWORD copied)
+    {
+        return U32(version) + U32(pair) + U32(run) + U32(count) + U32(copy) + U32(copied);
+    }
+    static bool Same(const DMXInputRouting &a, const DMXInputRouting &b)
+    {
+        return a.pairStart == b.pairStart && a.runStart == b.runStart && a.runCount == b.runCount &&
+               a.copyStart == b.copyStart && a.copyCount == b.copyCount && a.dmxInEnabled == b.dmxInEnabled &&
+               a.runEnabled == b.runEnabled && a.pairEnabled == b.pairEnabled &&
+               a.copyEnabled == b.copyEnabled;
+    }
+};
+
+TEST_F(DMXInputRoutingRecordTest, TheRecordStoresTheCopyFlagBeforeThePairFlag)
+{
+    DMXInputRouting routing;
+    routing.pairStart = 7;
+    routing.runStart = 20;
+    routing.runCount = 16;
+    routing.copyStart = 300;
+    routing.copyCount = 12;
+    routing.dmxInEnabled = true;
+    routing.runEnabled = false;
+    routing.pairEnabled = false;
+    routing.copyEnabled = true;
+    COMPtr<IBinOutStream> out = NewMemoryStream();
+    ASSERT_EQ(routing.Write(out.get()), S_OK);
+    const Bytes written = DataBytes(out.get());
+    // DMX-in on, run off, copy on, pair off.
+    EXPECT_BYTES(written, Numbers(1, 7, 20, 16, 300, 12) + Hex("01 00 01 00"));
+
+    DMXInputRouting back;
+    ASSERT_EQ(ReadInto(back, written), S_OK);
+    EXPECT_TRUE(Same(back, routing));
+}
+
+TEST_F(DMXInputRoutingRecordTest, OlderRecordsReadNewerOnesNeedAnUpdateAndShortOnesChangeNothing)
+{
+    struct Case
+    {
+        const char *name;
+        Bytes data;
+        HRESULT result; // S_FALSE: the read throws NeedAppUpdate
+        bool changed;
+    };
+    const Case cases[] = {
+        {"version 0", Numbers(0, 1, 2, 3, 4, 5) + Hex("00 02 00 01"), S_OK, true},
+        {"version 1", Numbers(1, 1, 2, 3, 4, 5) + Hex("00 02 00 01"), S_OK, true},
+        {"version 2", Numbers(2, 1, 2, 3, 4, 5) + Hex("00 02 00 01"), S_FALSE, false},
+        {"cut short in the flags", Numbers(1, 1, 2, 3, 4, 5) + Hex("00 02"), E_FAIL, false},
+        {"cut short in the numbers", U32(1) + U32(1), E_FAIL, false},
+    };
+    DMXInputRouting expected;
+    expected.pairStart = 1;
+    expected.runStart = 2;
+    expected.runCount = 3;
+    expected.copyStart = 4;
+    expected.copyCount = 5;
+    expected.dmxInEnabled = false;
+    expected.runEnabled = true;
+    expected.copyEnabled = false;
+    expected.pairEnabled = true;
+    for (const Case &c : cases)
+    {
+        DMXInputRouting routing;
+        if (c.result == S_FALSE)
+            EXPECT_THROW(ReadInto(routing, c.data), NeedAppUpdate) << c.name;
+        else if (c.result == S_OK)
+            EXPECT_EQ(ReadInto(routing, c.data), S_OK) << c.name;
+        else
+            EXPECT_TRUE(FAILED(ReadInto(routing, c.data))) << c.name;
+        EXPECT_TRUE(Same(routing, c.changed ? expected : DMXInputRouting{})) << c.name;
+    }
 }
 
 } // namespace
