@@ -170,6 +170,16 @@ void AdjusterSite::AddAdjuster(Adjuster *adjuster)
     adjuster->SetSite(this);
 }
 
+void AdjusterSite::RemoveAdjusters()
+{
+    for (DWORD i = 0; i < mAdjusters.GetSize(); ++i)
+    {
+        if (mAdjusters[i]->Site() == this)
+            mAdjusters[i]->SetSite(nullptr);
+    }
+    mAdjusters.RemoveAll();
+}
+
 void AdjusterSite::AddSubSite(IUnknown *object)
 {
     if (COMPtr<IAdjusterSite> sub = QueryAs<IAdjusterSite>(object))

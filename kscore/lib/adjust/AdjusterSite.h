@@ -68,6 +68,8 @@ public:
 
     // Appends the adjuster and points it at this site.
     void AddAdjuster(Adjuster *adjuster);
+    // Empties the list; adjusters that point at this site point at none after.
+    void RemoveAdjusters();
     // Keeps the object's IAdjusterSite with a reference; nothing for an object without one.
     void AddSubSite(IUnknown *object);
     void RemoveSubSite(IUnknown *object);

@@ -44,3 +44,52 @@ ORX::String UndoName(IUndoHistory *history)
     history->GetUndoName(&name);
     return name;
 }
+
+PropertyObject::PropertyObject(std::string label, std::vector<std::pair<DWORD, PropertyValue>> values,
+                               std::vector<std::string> *log)
+    : mLabel(std::move(label)), mLog(log), mDescription(new PropertyDescriptions)
+{
+    for (auto &[id, value] : values)
+    {
+        mDescription->AddProperty(id, value.Code(), ("Property " + std::to_string(id)).c_str(), nullptr,
+                                  0x80140001, 1);
+        mValues[id] = value;
+    }
+}
+
+PropertyObject::PropertyObject(std::string label)
+    : mLabel(std::move(label)), mLog(nullptr), mDescription(new PropertyDescriptions)
+{
+}
+
+void PropertyObject::Add(const DescribedProperty &property)
+{
+    mDescription->AddProperty(property.id, property.value.Code(), property.name, property.parameters,
+                              property.adjusterClassId, property.controlKind);
+    mValues[property.id] = property.value;
+}
+
+HRESULT PropertyObject::SetProperty(DWORD id, const PropertyValue *value)
+{
+    if (mLog)
+        mLog->push_back(mLabel + " " + std::to_string(id));
+    if (!mValues.count(id))
+        return S_FALSE;
+    mValues[id] = *value;
+    return S_OK;
+}
+
+HRESULT PropertyObject::GetProperty(DWORD id, PropertyValue *value)
+{
+    auto found = mValues.find(id);
+    *value = found == mValues.end() ? PropertyValue() : found->second;
+    return found == mValues.end() ? S_FALSE : S_OK;
+}
+
+HRESULT PropertyObject::GetPropertiesDescription(IPropertiesDescription **out)
+{
+    *out = mDescription.get();
+    if (*out)
+        (*out)->AddRef();
+    return *out ? S_OK : S_FALSE;
+}

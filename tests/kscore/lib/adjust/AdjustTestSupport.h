@@ -5,6 +5,7 @@
 // its adjusters report, and a private undo history.
 
 #include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/PropertyDescriptions.h"
 #include "platform/com/COMPtr.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/RealFramework.h"
@@ -12,6 +13,10 @@
 #include "zaf/interfaces/IZAFEventMap.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Tests that need the framework's event map or undo history.
@@ -64,3 +69,42 @@ protected:
 // A private undo history of the framework (class 0x8000001E).
 COMPtr<IUndoHistory> NewUndoHistory();
 ORX::String UndoName(IUndoHistory *history);
+
+// One property of a PropertyObject: its value and its description.
+struct DescribedProperty
+{
+    DWORD id;
+    PropertyValue value;
+    const char *name;
+    DWORD adjusterClassId;
+    DWORD controlKind;
+    // Null: none; kept alive by the caller.
+    const ORX::String *parameters = nullptr;
+};
+
+// An object of the show with properties by id, its description and a log of every SetProperty ("label id").
+class PropertyObject final : public ComObject<IProperties>
+{
+public:
+    // Each property described as "Property <id>", an integer edited in a field.
+    PropertyObject(std::string label, std::vector<std::pair<DWORD, PropertyValue>> values,
+                   std::vector<std::string> *log = nullptr);
+    // Without properties until they are added.
+    explicit PropertyObject(std::string label);
+
+    void Add(const DescribedProperty &property);
+
+    // An object that describes none of its properties.
+    void ForgetDescription() { mDescription.reset(); }
+    const PropertyValue &Value(DWORD id) { return mValues[id]; }
+
+    HRESULT SetProperty(DWORD id, const PropertyValue *value) override;
+    HRESULT GetProperty(DWORD id, PropertyValue *value) override;
+    HRESULT GetPropertiesDescription(IPropertiesDescription **out) override;
+
+private:
+    std::string mLabel;
+    std::vector<std::string> *mLog;
+    std::map<DWORD, PropertyValue> mValues;
+    COMPtr<PropertyDescriptions> mDescription;
+};

@@ -3,7 +3,6 @@
 
 #include "kscore/lib/adjust/PropertiesAction.h"
 
-#include "kscore/lib/adjust/PropertyDescriptions.h"
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
 
@@ -21,56 +20,6 @@ constexpr DWORD kLevel = 2;
 constexpr DWORD kFixtureType = 3;
 constexpr DWORD kDimmer = 4;
 constexpr DWORD kGel = 5;
-
-// An object of the show with properties by id, its description and a log of every SetProperty.
-class PropertyObject final : public ComObject<IProperties>
-{
-public:
-    PropertyObject(std::string label, std::vector<std::pair<DWORD, PropertyValue>> values,
-                   std::vector<std::string> *log = nullptr)
-        : mLabel(std::move(label)), mLog(log)
-    {
-        mDescription = new PropertyDescriptions;
-        for (auto &[id, value] : values)
-        {
-            mDescription->AddProperty(id, value.Code(), ("Property " + std::to_string(id)).c_str(), nullptr,
-                                      0x80140001, 1);
-            mValues[id] = value;
-        }
-    }
-    // An object that describes none of its properties.
-    void ForgetDescription() { mDescription.reset(); }
-    const PropertyValue &Value(DWORD id) { return mValues[id]; }
-
-    HRESULT SetProperty(DWORD id, const PropertyValue *value) override
-    {
-        if (mLog)
-            mLog->push_back(mLabel + " " + std::to_string(id));
-        if (!mValues.count(id))
-            return S_FALSE;
-        mValues[id] = *value;
-        return S_OK;
-    }
-    HRESULT GetProperty(DWORD id, PropertyValue *value) override
-    {
-        auto found = mValues.find(id);
-        *value = found == mValues.end() ? PropertyValue() : found->second;
-        return found == mValues.end() ? S_FALSE : S_OK;
-    }
-    HRESULT GetPropertiesDescription(IPropertiesDescription **out) override
-    {
-        *out = mDescription.get();
-        if (*out)
-            (*out)->AddRef();
-        return *out ? S_OK : S_FALSE;
-    }
-
-private:
-    std::string mLabel;
-    std::vector<std::string> *mLog;
-    std::map<DWORD, PropertyValue> mValues;
-    COMPtr<PropertyDescriptions> mDescription;
-};
 
 InterfaceArray<IProperties> ArrayOf(std::initializer_list<IProperties *> objects)
 {

@@ -1,0 +1,114 @@
+#include "kscore/lib/windows/AdjusterEdit.h"
+
+#include "platform/owl/VirtualKeys.h"
+
+namespace {
+// The commit reads the field as into a buffer of 512 bytes.
+constexpr std::size_t kEditCommitLength = 511;
+
+ORX::String AdjusterText(Adjuster *adjuster)
+{
+    ORX::String text;
+    if (adjuster)
+        static_cast<IAdjuster *>(adjuster)->GetText(&text);
+    return text;
+}
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(ADJEdit, TEdit)
+    EV_WM_KEYDOWN,
+    EV_WM_KILLFOCUS,
+END_RESPONSE_TABLE;
+// clang-format on
+
+ADJEdit::ADJEdit(TWindow *parent, int resourceId) : TEdit(parent, resourceId), AdjusterControl(true) {}
+
+ADJEdit::ADJEdit(TWindow *parent, int resourceId, Adjuster *adjuster) : ADJEdit(parent, resourceId)
+{
+    SetAdjuster(adjuster);
+}
+
+ADJEdit::ADJEdit(TWindow *parent, int id, int x, int y, int w, int h, TModule *)
+    : TEdit(parent, id, {}, x, y, w, h), AdjusterControl(true)
+{
+}
+
+ADJEdit::~ADJEdit() = default;
+
+void ADJEdit::SetupWindow()
+{
+    TEdit::SetupWindow();
+    mInput = std::make_unique<InputForwarding>(*this);
+    ShowValue();
+}
+
+void ADJEdit::ShowValue()
+{
+    if (!IsCreated())
+        return;
+    mShown = AdjusterText(GetAdjuster());
+    SetText(mShown);
+}
+
+void ADJEdit::Commit()
+{
+    Adjuster *adjuster = GetAdjuster();
+    if (!adjuster || !IsCreated())
+        return;
+    ORX::String text = GetText();
+    if (text == mShown)
+    {
+        ShowValue();
+        return;
+    }
+    if (text.length() > kEditCommitLength)
+        text = ORX::String(text.u16().substr(0, kEditCommitLength));
+    if (IAction *action = adjuster->MakeSetTextAction(text, 1))
+        ExecuteAction(action);
+    else
+        ShowValue();
+}
+
+void ADJEdit::EvKeyDown(UINT key, UINT, UINT)
+{
+    // Enter hands the text over before the dialog's default button hears it.
+    if (key == VK_RETURN)
+        Commit();
+    DefaultProcessing();
+}
+
+void ADJEdit::EvKillFocus(HWND)
+{
+    DefaultProcessing();
+    Commit();
+}
+
+AdjusterSpinner::AdjusterSpinner(TWindow *parent, int resourceId)
+    : TEdit(parent, resourceId), AdjusterControl(true)
+{
+}
+
+AdjusterSpinner::AdjusterSpinner(TWindow *parent, int id, int x, int y, int w, int h, TModule *)
+    : TEdit(parent, id, {}, x, y, w, h), AdjusterControl(true)
+{
+}
+
+void AdjusterSpinner::SetupWindow()
+{
+    TEdit::SetupWindow();
+    EnableWindow(GetAdjuster() != nullptr);
+    ShowValue();
+}
+
+void AdjusterSpinner::SetAdjuster(Adjuster *adjuster)
+{
+    AdjusterControl::SetAdjuster(adjuster);
+    EnableWindow(GetAdjuster() != nullptr);
+}
+
+void AdjusterSpinner::ShowValue()
+{
+    if (IsCreated())
+        SetText(AdjusterText(GetAdjuster()));
+}
