@@ -163,8 +163,8 @@ TEST_F(AdjusterControlsTest, AnEditHandsItsTextOverOnEnterAndWhenTheFocusLeaves)
     next->SetAdjuster(&lamp->name);
     ASSERT_TRUE(edit->Create());
     ASSERT_TRUE(next->Create());
-    EXPECT_EQ(edit->GetText(), "50");
-    EXPECT_EQ(next->GetText(), "Spot 1");
+    EXPECT_EQ(edit->GetText().narrow(), "50");
+    EXPECT_EQ(next->GetText().narrow(), "Spot 1");
     struct Case
     {
         const char *name;
@@ -203,7 +203,7 @@ TEST_F(AdjusterControlsTest, AnEditHandsItsTextOverOnEnterAndWhenTheFocusLeaves)
         ASSERT_TRUE(Strike(c.strokes)) << c.name;
         EXPECT_EQ(lamp->level.Value(), c.level) << c.name << ": " << Describe(c.strokes);
         EXPECT_EQ(UndoSteps(), c.steps) << c.name;
-        EXPECT_EQ(edit->GetText(), c.shown) << c.name;
+        EXPECT_EQ(edit->GetText().narrow(), c.shown) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), c.movesOn ? next->GetWidget() : edit->GetWidget()) << c.name;
     }
     // A click elsewhere takes the focus away: the text goes over as well.
@@ -221,7 +221,7 @@ TEST_F(AdjusterControlsTest, TextTheAdjusterRefusesIsReplacedByItsOwn)
     ASSERT_TRUE(edit->Create());
     ASSERT_TRUE(Focus(*edit));
     ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("Purple"), Press(Qt::Key_Return)}));
-    EXPECT_EQ(edit->GetText(), "Red");
+    EXPECT_EQ(edit->GetText().narrow(), "Red");
     EXPECT_EQ(UndoSteps(), 0);
     ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("Blue"), Press(Qt::Key_Return)}));
     EXPECT_EQ(lamp->colour.SelectedIndex(), 2);
@@ -308,21 +308,21 @@ TEST_F(AdjusterControlsTest, LabelsAndSpinnersShowButNeverChangeTheirAdjuster)
     EXPECT_FALSE(label->IsWindowEnabled()) << "unbound";
     EXPECT_FALSE(spinner->IsWindowEnabled()) << "unbound";
     label->SetAdjuster(&lamp->level);
-    EXPECT_EQ(label->GetText(), "Level");
+    EXPECT_EQ(label->GetText().narrow(), "Level");
     EXPECT_TRUE(label->IsWindowEnabled());
-    EXPECT_EQ(early->GetText(), "Fade time") << "bound before its window, as a form's row is";
+    EXPECT_EQ(early->GetText().narrow(), "Fade time") << "bound before its window, as a form's row is";
     lamp->fade.SetName("Fade");
     lamp->fade.Notify(kAdjusterStateChanged, nullptr);
-    EXPECT_EQ(early->GetText(), "Fade") << "the state broadcast shows the name again";
+    EXPECT_EQ(early->GetText().narrow(), "Fade") << "the state broadcast shows the name again";
 
     spinner->SetAdjuster(&lamp->level);
-    EXPECT_EQ(spinner->GetText(), "50");
+    EXPECT_EQ(spinner->GetText().narrow(), "50");
     ASSERT_TRUE(Focus(*spinner));
     ASSERT_TRUE(Strike(
         {Press(Qt::Key_A, Qt::ControlModifier), Type("77"), Press(Qt::Key_Return), Press(Qt::Key_Tab)}));
     EXPECT_EQ(lamp->level.Value(), 50);
     lamp->level.SetDouble(61, true);
-    EXPECT_EQ(spinner->GetText(), "61");
+    EXPECT_EQ(spinner->GetText().narrow(), "61");
 }
 
 TEST_F(AdjusterControlsTest, AControlLetsItsAdjusterGoAsItFoundIt)

@@ -51,7 +51,7 @@ TEST_F(AdjusterDialogOnScreen, TheFiveRowDialogReachesTheScreen)
         QTest::mouseClick(dialog.GetOkButton().GetWidget(), Qt::LeftButton);
     });
     EXPECT_EQ(dialog.Execute(), IDOK);
-    EXPECT_EQ(lamp->name.Text(), "Front wash");
+    EXPECT_EQ(lamp->name.Text().narrow(), "Front wash");
     EXPECT_EQ(lamp->level.Value(), 51);
     EXPECT_EQ(lamp->enabled.Value(), 1);
     EXPECT_EQ(UndoSteps(), 3);

@@ -50,7 +50,7 @@ TEST_F(AdjusterDialogTest, EachEditThroughTheControlsIsOneUndoStepOfTheLamp)
     });
     EXPECT_EQ(dialog.Execute(), IDOK);
     EXPECT_TRUE(script.Surprises().empty());
-    EXPECT_EQ(lamp->name.Text(), "Wash 2");
+    EXPECT_EQ(lamp->name.Text().narrow(), "Wash 2");
     EXPECT_EQ(lamp->level.Value(), 51);
     EXPECT_DOUBLE_EQ(lamp->fade.Value(), 4.5);
     EXPECT_EQ(lamp->enabled.Value(), 1);
@@ -67,7 +67,7 @@ TEST_F(AdjusterDialogTest, EachEditThroughTheControlsIsOneUndoStepOfTheLamp)
         EXPECT_EQ(UndoName(*history.get()), name);
         ASSERT_EQ(history->Undo(), S_OK) << name;
     }
-    EXPECT_EQ(lamp->name.Text(), "Spot 1");
+    EXPECT_EQ(lamp->name.Text().narrow(), "Spot 1");
     EXPECT_EQ(lamp->level.Value(), 50);
     EXPECT_DOUBLE_EQ(lamp->fade.Value(), 2.5);
     EXPECT_EQ(lamp->enabled.Value(), 0);

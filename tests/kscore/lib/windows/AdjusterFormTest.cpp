@@ -100,7 +100,7 @@ TEST_F(AdjusterFormTest, RowsAreLaidOutInTwoColumnsByTheFontsMetrics)
             TStatic *label = form.GetForm().GetLabel(i);
             ASSERT_NE(label, nullptr) << c.name;
             EXPECT_EQ(Rect(PlaceInParent(*label)), c.labels[i]) << c.name << " label " << i;
-            EXPECT_EQ(label->GetText(), c.rows[i].label) << c.name;
+            EXPECT_EQ(label->GetText().narrow(), c.rows[i].label) << c.name;
             AdjusterControl *control = form.GetForm().GetControl(i);
             EXPECT_EQ(control ? Rect(PlaceInParent(control->GetControlWindow())) : "none", c.controls[i])
                 << c.name << " control " << i;
@@ -127,7 +127,7 @@ TEST_F(AdjusterFormTest, RowsAreNumberedAndBoundToTheirAdjusters)
     EXPECT_NE(dynamic_cast<ADJEdit *>(form.GetForm().GetControl(0)), nullptr);
     EXPECT_NE(dynamic_cast<AdjusterCheckBox *>(form.GetForm().GetControl(1)), nullptr);
     EXPECT_EQ(form.GetForm().GetControl(0)->GetAdjuster(), &lamp->name);
-    EXPECT_EQ(static_cast<TStatic &>(form.GetForm().GetControl(2)->GetControlWindow()).GetText(),
+    EXPECT_EQ(static_cast<TStatic &>(form.GetForm().GetControl(2)->GetControlWindow()).GetText().narrow(),
               "Fade time");
     // The lamp's adjusters stay the lamp's: their changes reach it.
     EXPECT_EQ(lamp->name.Site(), static_cast<IAdjusterSite *>(lamp.get()));

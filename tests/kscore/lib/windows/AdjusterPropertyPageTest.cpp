@@ -115,11 +115,11 @@ TEST_F(AdjusterPropertyPageTest, RowsShowWhatTheObjectsShare)
     RunSheet([&](KSPropertySheet &sheet, AdjusterPropertyPage &page) {
         AdjusterDialogImpl &form = page.GetForm();
         ASSERT_EQ(form.RowCount(), 3u);
-        EXPECT_EQ(form.GetLabel(0)->GetText(), "Name");
-        EXPECT_EQ(form.GetLabel(1)->GetText(), "Level");
-        EXPECT_EQ(form.GetLabel(2)->GetText(), "Locked");
-        EXPECT_EQ(static_cast<TEdit &>(form.GetControl(0)->GetControlWindow()).GetText(), "Spot");
-        EXPECT_EQ(static_cast<TEdit &>(form.GetControl(1)->GetControlWindow()).GetText(), "")
+        EXPECT_EQ(form.GetLabel(0)->GetText().narrow(), "Name");
+        EXPECT_EQ(form.GetLabel(1)->GetText().narrow(), "Level");
+        EXPECT_EQ(form.GetLabel(2)->GetText().narrow(), "Locked");
+        EXPECT_EQ(static_cast<TEdit &>(form.GetControl(0)->GetControlWindow()).GetText().narrow(), "Spot");
+        EXPECT_EQ(static_cast<TEdit &>(form.GetControl(1)->GetControlWindow()).GetText().narrow(), "")
             << "the levels differ";
         EXPECT_FALSE(form.GetAdjuster(1)->IsValid());
         EXPECT_EQ(static_cast<TCheckBox &>(form.GetControl(2)->GetControlWindow()).GetCheck(),

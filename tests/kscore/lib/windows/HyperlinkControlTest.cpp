@@ -92,7 +92,7 @@ TEST_F(HyperlinkControlTest, AClickSendsTheCommandOnceOnTheRelease)
 TEST_F(HyperlinkControlTest, TheLinkIsAsLargeAsItsTextInItsFont)
 {
     auto *untitled = new HyperlinkControl(holder, kLinkId + 1);
-    EXPECT_EQ(untitled->GetText(), "No Text");
+    EXPECT_EQ(untitled->GetText().narrow(), "No Text");
     const TRect small = link->GetClientRect();
     EXPECT_EQ(small.Width(), link->GetTextSize().cx);
     EXPECT_EQ(small.Height(), link->GetTextSize().cy);

@@ -134,7 +134,7 @@ TEST_F(NumericEditTest, ANumberOutsideTheRangeIsRefusedWithItsMessageAndTheValue
                 static_cast<DoubleEdit *>(edit)->SetValue(5);
             ASSERT_TRUE(Focus(*edit)) << c.name;
             ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type(c.typed)})) << c.name;
-            EXPECT_EQ(edit->GetText(), c.typed) << c.name;
+            EXPECT_EQ(edit->GetText().narrow(), c.typed) << c.name;
             QTest::mouseClick(dialog.GetDlgItemWidget(IDOK), Qt::LeftButton);
             EXPECT_EQ(dialog.IsModalEnded(), !refused) << c.name;
             if (refused)
@@ -181,7 +181,7 @@ TEST_F(NumericEditTest, OnlyTheCharactersOfANumberAndTheUsersDecimalMarkReachThe
         ASSERT_TRUE(edit->Create());
         ASSERT_TRUE(Focus(*edit));
         ASSERT_TRUE(Strike({Type(c.typed)}));
-        EXPECT_EQ(edit->GetText(), c.shown) << c.mark << " " << c.typed;
+        EXPECT_EQ(edit->GetText().narrow(), c.shown) << c.mark << " " << c.typed;
         EXPECT_DOUBLE_EQ(edit->GetValue(), c.value) << c.mark << " " << c.typed;
         delete edit;
     }
@@ -200,7 +200,7 @@ TEST_F(NumericEditTest, ValuesAreShownAsTheStreamShowsThemAndReadUpToTheirNumber
     for (const Shown &c : shown)
     {
         number->SetValue(c.value);
-        EXPECT_EQ(number->GetText(), c.text) << c.value;
+        EXPECT_EQ(number->GetText().narrow(), c.text) << c.value;
     }
     EXPECT_DOUBLE_EQ(number->ParseDouble("12.5 dB"), 12.5);
     EXPECT_EQ(number->ParseDouble("dB"), 0.0);
@@ -222,7 +222,7 @@ TEST_F(NumericEditTest, ValuesAreShownAsTheStreamShowsThemAndReadUpToTheirNumber
         EXPECT_EQ(whole->GetValue(), c.value) << c.text;
     }
     whole->SetValue(42);
-    EXPECT_EQ(whole->GetText(), "42");
+    EXPECT_EQ(whole->GetText().narrow(), "42");
 }
 
 TEST_F(NumericEditTest, TheDecimalCommaOfAGermanUserIsTypedReadAndShown)
@@ -239,14 +239,14 @@ TEST_F(NumericEditTest, TheDecimalCommaOfAGermanUserIsTypedReadAndShown)
     script.WorkDialog([&](TDialog &) {
         ASSERT_TRUE(ShowAndActivate(dialog));
         edit->SetValue(0.1);
-        EXPECT_EQ(edit->GetText(), "0,1");
+        EXPECT_EQ(edit->GetText().narrow(), "0,1");
         ASSERT_TRUE(Focus(*edit));
         ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("12,5")}));
         QTest::mouseClick(dialog.GetDlgItemWidget(IDOK), Qt::LeftButton);
         ASSERT_FALSE(dialog.IsModalEnded());
         ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("2.5"),
                             Press(Qt::Key_A, Qt::ControlModifier), Type("2,5")}));
-        EXPECT_EQ(edit->GetText(), "2,5");
+        EXPECT_EQ(edit->GetText().narrow(), "2,5");
         QTest::mouseClick(dialog.GetDlgItemWidget(IDOK), Qt::LeftButton);
     });
     script.AnswerMessageBox(IDOK);
