@@ -1,0 +1,289 @@
+// The pass and output stage: a pass from the mimic through the cross-patch and the timed fades to the
+// drivers, the DMX input feeding the input faders, the playback clocks ticked by the clock, the refresh
+// lock's name, and the engine thread, named, paced by the clock and stopped by a join.
+
+#include "kscore/engine/EngineNotifications.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/StepSourceBase.h"
+#include "kscore/model/Fixture.h"
+#include "kscore/model/Profile.h"
+#include "platform/FakeClock.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/engine/EngineShows.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class EnginePassTest : public EngineShowTest
+{
+};
+
+TEST_F(EnginePassTest, AMimicLevelOfHalfShowsAs128InTheDriversUniverseAfterOnePass)
+{
+    Light(DimmerLight(), 512 + 10, 0);
+    engine.Edits().RebuildChannelLayout();
+    Drive(&driver, 1);
+    MimicPercent(0, 50);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(512 + 10), 128);
+    EXPECT_EQ(driver.Level(10), 128);
+    EXPECT_EQ(driver.transmits, 1);
+    EXPECT_TRUE(engine.Edits().IsDimmerPatched(522));
+}
+
+TEST_F(EnginePassTest, AMimicFadeRunsOnTheEnginesClockPassByPass)
+{
+    Light(DimmerLight(), 40, 0);
+    engine.Edits().RebuildChannelLayout();
+    engine.Tree().GetMimic().SelectChannel(0);
+    SceneDataPtr look(SceneData::Create(&engine.Channels()));
+    look->Values()[engine.Channels().GetChannelEntries()[0].intensityOffset] = 255;
+    engine.Tree().GetMimic().SetMimicValues(*look, 2000);
+    // 10 ms passes of the fake clock: a quarter, half and all of the two seconds.
+    const std::pair<int, BYTE> expected[] = {{0, 0}, {50, 63}, {100, 127}, {200, 255}};
+    int passes = 0;
+    for (const auto &[at, level] : expected)
+    {
+        for (; passes < at; ++passes)
+        {
+            engine.Pass().RunPass();
+            clock.Advance(EnginePass::kPassPeriodMicros);
+        }
+        engine.Pass().RunPass();
+        EXPECT_EQ(engine.Pass().GetOutputLevel(40), level) << "after " << at << " passes";
+    }
+    EXPECT_FALSE(engine.Tree().GetMimic().IsFading(0, kAttributeIntensity));
+}
+
+TEST_F(EnginePassTest, TheTreeRendersThroughTheMimicUntilItTakesOver)
+{
+    Light(DimmerLight(), 0, 0);
+    engine.Edits().RebuildChannelLayout();
+    COMPtr<Scene> look(CreateScene(&engine.Channels()));
+    look->SetLevelByIndex(0, 60);
+    engine.Tree().Root().AddChild(static_cast<ILightSource *>(look.get()), 255);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 60);
+    ASSERT_TRUE(engine.Tree().GetMimic().Take(0, kAttributeIntensity));
+    look->SetLevelByIndex(0, 90);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 60) << "a taken attribute keeps the mimic's value";
+    engine.Tree().GetMimic().ReleaseAll();
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 90);
+    engine.Tree().GetMimic().SetFloor(0, 200);
+    engine.Pass().RunPass();
+    EXPECT_EQ(engine.Pass().GetOutputLevel(0), 200) << "the DMX-in floor lifts the intensity";
+}
+
+TEST_F(EnginePassTest, TimedFadesReachFullInOneSecondOfPassesAndMergeByHighestValue)
+{
+    Light(DimmerLight(), 40, 0);
+    engine.Edits().RebuildChannelLayout();
+    MimicPercent(0, 50);
+    const TimedFadeList::Target targets[] = {{40, 255}, {41, 255}};
+    ASSERT_EQ(engine.Pass().Fades().Add(targets, 2), S_OK);
+    for (int pass = 0; pass < 40; ++pass)
+    {
+        clock.Advance(10'000);
+        engine.Pass().RunPass();
+    }
+    EXPECT_EQ(engine.Pass().GetOutputLevel(40), 128) << "the mimic's 128 is higher than the fade's 102";
+    EXPECT_EQ(engine.Pass().GetOutputLevel(41), 102);
+    for (int pass = 0; pass < 60; ++pass)
+    {
+        clock.Advance(10'000);
+        engine.Pass().RunPass();
+    }
+    EXPECT_EQ(engine.Pass().GetOutputLevel(40), 255);
+    EXPECT_EQ(engine.Pass().GetOutputLevel(41), 255);
+    EXPECT_EQ(engine.Pass().Fades().ActiveCount(), 0u);
+}
+
+TEST_F(EnginePassTest, AnInputFaderDrivesItsSubmasterThroughThePass)
+{
+    Light(DimmerLight(), 10, 0);
+    engine.Edits().RebuildChannelLayout();
+    Drive(&driver, 0);
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
+    look->SetLevelByIndex(0, 255);
+    // Submaster 3 is driven by input fader 5, which the default DMX-in run feeds from channel 5.
+    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    engine.Pass().RunPass();
+    EXPECT_EQ(driver.Level(10), 0) << "a submaster at 0 adds nothing";
+
+    // With DMX-in on, the run sets fader 5 from the DMX-in block at every pass, read or not.
+    engine.Face().SetDMXInEnabled(0);
+    engine.Tree().Faders()[5]->SetLevel(128);
+    engine.Pass().RunPass();
+    EXPECT_EQ(driver.Level(10), 128) << "set by hand";
+
+    engine.Face().SetDMXInEnabled(1);
+    driver.input.assign(512, 0);
+    driver.input[5] = 255;
+    engine.Pass().RunPass();
+    EXPECT_EQ(driver.Level(10), 255) << "fed from the DMX input";
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 255);
+    const BYTE *first = nullptr;
+    const BYTE *end = nullptr;
+    engine.Face().GetSubmasterFaderLevels(&first, &end);
+    ASSERT_EQ(end - first, 32);
+    EXPECT_EQ(first[3], 255);
+    engine.Face().GetDMXInLevels(&first, &end);
+    ASSERT_EQ(end - first, 512);
+    EXPECT_EQ(first[5], 255);
+
+    engine.Face().SetDMXInEnabled(0);
+    EXPECT_EQ(engine.Face().IsDMXInEnabled(), 0);
+    driver.input[5] = 64;
+    engine.Pass().RunPass();
+    EXPECT_EQ(driver.Level(10), 255) << "with DMX-in off the faders keep their levels";
+    engine.Face().GetDMXInLevels(&first, &end);
+    EXPECT_EQ(first[5], 255) << "and the frame is not read";
+
+    DMXInputRouting copy;
+    copy.runEnabled = copy.pairEnabled = false;
+    copy.copyEnabled = true;
+    engine.Pass().SetDMXInSettings(copy);
+    engine.Tree().Faders()[5]->SetLevel(0);
+    driver.input[0] = 100;
+    engine.Pass().RunPass();
+    EXPECT_EQ(driver.Level(10), 100) << "the copy lifts channel 0's floor";
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 0) << "the run is off";
+}
+
+TEST_F(EnginePassTest, EachEngineHasARefreshLockOfItsOwnName)
+{
+    LightingEngine second(clock, false);
+    const std::string first = engine.Pass().RefreshMutexName();
+    ASSERT_EQ(first.rfind("RefreshMutex", 0), 0u);
+    const unsigned number = static_cast<unsigned>(std::stoul(first.substr(12)));
+    EXPECT_GE(number, 2u);
+    EXPECT_EQ(second.Pass().RefreshMutexName(), "RefreshMutex" + std::to_string(number + 1));
+}
+
+TEST(EnginePassClockTest, EachPassTicksTheMapsFadePoolAndSchedulerByTheClock)
+{
+    FakeClock clock(1'000'000);
+    LightingEngine engine(clock, false);
+    IAutoFadeAllocator *pool = engine.Channels().GetAutoFadeAllocator();
+    ISchedular *scheduler = engine.Channels().GetSchedular();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(scheduler, nullptr);
+
+    COMPtr<CountingObserver> owner(new CountingObserver);
+    AutoFadeHandle fade;
+    ASSERT_TRUE(fade.Allocate(pool, owner.get()));
+    fade.Setup(0, 255, 0, 1000);
+    fade.Go();
+    COMPtr<CountingAction> action(new CountingAction);
+    ASSERT_EQ(scheduler->Schedule(action.get(), 50), S_OK);
+
+    int arrivedOn = 0;
+    int ranOn = 0;
+    for (int pass = 1; pass <= 120; ++pass)
+    {
+        clock.Advance(10'000);
+        engine.Pass().RunPass();
+        if (!arrivedOn && fade.GetState() == AutoFadeSlot::kArrived)
+            arrivedOn = pass;
+        if (!ranOn && action->runs)
+            ranOn = pass;
+    }
+    EXPECT_EQ(arrivedOn, 100);
+    // Due at 50 ms, found due at 60 ms.
+    EXPECT_EQ(ranOn, 6);
+    EXPECT_EQ(action->runs, 1);
+    fade.Free(pool);
+}
+
+TEST(EnginePassThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
+{
+    MemoryDriver driver;
+    LightingEngine engine;
+    ASSERT_TRUE(engine.Pass().IsThreadRunning());
+    COMPtr<PatchedCompartment> light(new PatchedCompartment(DimmerLight(), 5, 255));
+    ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
+    engine.Edits().RebuildChannelLayout();
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&driver, 0));
+    engine.Pass().SetDrivers(std::move(drivers));
+    engine.Tree().GetMimic().SelectChannel(0);
+    engine.Tree().GetMimic().SetToValue(50, false);
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
+    EXPECT_EQ(driver.Level(5), 128);
+    EXPECT_TRUE(engine.Tree().GetMimic().WaitForRefresh(5'000));
+
+    engine.Shutdown();
+    EXPECT_FALSE(engine.Pass().IsThreadRunning());
+    const std::uint64_t passes = engine.Pass().PassCount();
+    engine.Shutdown();
+    EXPECT_EQ(engine.Pass().PassCount(), passes);
+}
+
+TEST(EnginePassThreadTest, TheEngineThreadCarriesItsName)
+{
+    const int before = ThreadsNamed("Engine pass");
+    LightingEngine engine;
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000)) << "the thread names itself before its first pass";
+    EXPECT_EQ(ThreadsNamed("Engine pass"), before + 1);
+    engine.Shutdown();
+}
+
+TEST(EnginePassThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)
+{
+    MemoryDriver driver;
+    // The frame is fixed before the engine reads it: channel 5 feeds input fader 5 (submaster 3).
+    driver.input.assign(512, 0);
+    driver.input[5] = 255;
+    LightingEngine engine;
+    COMPtr<PatchedCompartment> light(new PatchedCompartment(DimmerLight(), 7, 255));
+    ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), 0), kNoIndex);
+    engine.Edits().RebuildChannelLayout();
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
+    look->SetLevelByIndex(0, 255);
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&driver, 0));
+    engine.Pass().SetDrivers(std::move(drivers));
+
+    DMXInputRouting routing;
+    for (int round = 0; round < 50; ++round)
+    {
+        // The GUI thread moves faders, swaps the submaster's look and changes the routing while passes run.
+        engine.Tree().Faders()[5 + round % 3]->SetLevel(static_cast<BYTE>(round));
+        engine.Tree().GetSubmaster(3)->SetSource(round % 2 ? nullptr
+                                                           : static_cast<ILightSource *>(look.get()));
+        routing.runEnabled = round % 4 != 3;
+        engine.Pass().SetDMXInSettings(routing);
+    }
+    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    routing.runEnabled = true;
+    engine.Pass().SetDMXInSettings(routing);
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
+    ASSERT_TRUE(engine.Pass().WaitForPass(5'000));
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 255) << "the DMX input sets the fader at every pass";
+    EXPECT_EQ(driver.Level(7), 255);
+    engine.Shutdown();
+}
+
+TEST(EnginePassThreadTest, OnAFakeClockEachPassWaitsForItsTenMilliseconds)
+{
+    FakeClock clock(0);
+    LightingEngine engine(clock, true);
+    for (int step = 0; step < 5; ++step)
+    {
+        const std::uint64_t before = engine.Pass().PassCount();
+        clock.Advance(EnginePass::kPassPeriodMicros);
+        ASSERT_TRUE(engine.Pass().WaitForPasses(before + 1, 5'000)) << "step " << step;
+    }
+    engine.Shutdown();
+    EXPECT_FALSE(engine.Pass().IsThreadRunning());
+}
+
+} // namespace
