@@ -6,6 +6,8 @@ namespace {
 constexpr WORD kSubMasterPageChangedNumber = 14;
 constexpr WORD kButtonsChangedNumber = 16;
 constexpr WORD kFixturesChangedNumber = 17;
+constexpr WORD kChannelLayoutChangedNumber = 19;
+constexpr WORD kDimmerProfilesChangedNumber = 20;
 } // namespace
 
 DWORD FixturesChangedMsgId()
@@ -21,4 +23,14 @@ DWORD SubMasterPageChangedMsgId()
 DWORD ButtonsChangedMsgId()
 {
     return ShowNotifyId(kButtonsChangedNumber);
+}
+
+DWORD ChannelLayoutChangedMsgId()
+{
+    return ShowNotifyId(kChannelLayoutChangedNumber);
+}
+
+DWORD DimmerProfilesChangedMsgId()
+{
+    return ShowNotifyId(kDimmerProfilesChangedNumber);
 }

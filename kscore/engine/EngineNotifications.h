@@ -11,3 +11,7 @@ DWORD FixturesChangedMsgId();
 DWORD SubMasterPageChangedMsgId();
 // After another button page was chosen (no data).
 DWORD ButtonsChangedMsgId();
+// After the channel map was laid out again (no data).
+DWORD ChannelLayoutChangedMsgId();
+// After dimmer profiles changed; the data: two DWORDs, the first and the last dimmer of the edit's list.
+DWORD DimmerProfilesChangedMsgId();

@@ -325,6 +325,12 @@ bool Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
     return true;
 }
 
+void Mimic::NotifyReset()
+{
+    for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
+        observer->OnMimicReset();
+}
+
 void Mimic::SetSelection(const AttributeSelection &selection)
 {
     if (storeSet(mSelection, selection))

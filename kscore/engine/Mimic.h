@@ -93,6 +93,9 @@ public:
     // Observers of the selection and the controlled set, kept with a reference; GUI thread.
     void AddObserver(IMimicObserver *observer);
     void RemoveObserver(IMimicObserver *observer);
+    // Tells the observers that what they show of the channels may have changed as a whole (names, the
+    // lights on them), so they read everything again.
+    void NotifyReset();
 
     // Each stores a set that differs from the present one and tells the observers the channels and types
     // between the first and the last attribute that changed; an equal set changes nothing.

@@ -1,11 +1,13 @@
 #include "kscore/engine/PatchEdits.h"
 
+#include "kscore/engine/ChannelEditActions.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/CompartmentPatchActions.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureEditActions.h"
+#include "kscore/model/PatchDimmersAction.h"
 
 #include <algorithm>
 
@@ -41,6 +43,7 @@ void PatchEdits::RebuildChannelLayout()
 {
     mMap->BuildAttributeLayout(GetCompartmentContainer());
     RebuildCrossPatch();
+    mSubject.Notify(ChannelLayoutChangedMsgId(), nullptr);
 }
 
 void PatchEdits::RebuildCrossPatch()
@@ -211,6 +214,49 @@ COMPtr<IAction> PatchEdits::CreatePatchFixturesAction(const InterfaceArray<IFixt
 COMPtr<IAction> PatchEdits::CreateUnPatchFixturesAction(const InterfaceArray<IFixtureComp> &compartments)
 {
     return COMPtr<IAction>(new UnPatchFixturesAction(this, compartments));
+}
+
+COMPtr<IAction> PatchEdits::CreateUnpatchAction(const InterfaceArray<IFixtureComp> &compartments)
+{
+    return COMPtr<IAction>(new UnpatchFixtureDimmersAction(this, compartments));
+}
+
+COMPtr<IAction> PatchEdits::CreatePatchOne2OneAction(const InterfaceArray<IFixtureComp> &compartments)
+{
+    return COMPtr<IAction>(new PatchFixturesOne2OneAction(this, compartments));
+}
+
+COMPtr<IAction> PatchEdits::CreatePatchChannelAction(DWORD channel, DWORD dimmer)
+{
+    return COMPtr<IAction>(new SoftPatchChannelAction(this, channel, dimmer));
+}
+
+COMPtr<IAction> PatchEdits::CreateOrganizeChannelsAction(const std::vector<DWORD> &order)
+{
+    return COMPtr<IAction>(new OrganizeChannelsAction(*this, order));
+}
+
+COMPtr<IAction> PatchEdits::CreateMoveChannelAction(DWORD from, DWORD to)
+{
+    if (from >= kMaxChannels || to >= kMaxChannels || !mMap->IsChannelAllocated(from) ||
+        mMap->IsChannelAllocated(to))
+        return {};
+    std::vector<DWORD> order = mMap->GetChannelNumbering();
+    order[to] = order[from];
+    order[from] = kNoIndex;
+    return CreateOrganizeChannelsAction(order);
+}
+
+COMPtr<IAction> PatchEdits::CreateSetDimmerProfilesAction(const std::vector<DWORD> &dimmers,
+                                                          IProfile *profile)
+{
+    return COMPtr<IAction>(new SetDimmerProfilesAction(*this, mSubject, dimmers, profile));
+}
+
+COMPtr<IAction> PatchEdits::CreateUpdateAttributesAction(const std::vector<std::pair<DWORD, DWORD>> &values,
+                                                         const InterfaceArray<IScene> &scenes)
+{
+    return COMPtr<IAction>(new UpdateAttributesAction(values, scenes));
 }
 
 COMPtr<IAction> PatchEdits::CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target)

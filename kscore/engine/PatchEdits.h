@@ -34,7 +34,8 @@ public:
     void UnlockRefresh() override { mPass.RefreshLock().Leave(); }
     // Builds the patch of every laid-out, not excluded channel's compartments aside and installs it.
     void RebuildCrossPatch() override;
-    // Lays the channel map out again from its channels and the compartment container, then patches again.
+    // Lays the channel map out again from its channels and the compartment container, patches again and
+    // tells the engine's observers with ChannelLayoutChangedMsgId.
     void RebuildChannelLayout() override;
 
     // IEditEngine
@@ -95,6 +96,20 @@ public:
     // "Delete Fixtures" for the fixtures of the compartments patched to the channel (each once); null when
     // the channel has none.
     COMPtr<IAction> CreateDeleteChannelFixturesAction(DWORD channel);
+
+    // The undoable patch and channel edits (see PatchDimmersAction.h, ChannelEditActions.h).
+    COMPtr<IAction> CreateUnpatchAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreatePatchOne2OneAction(const InterfaceArray<IFixtureComp> &compartments);
+    COMPtr<IAction> CreatePatchChannelAction(DWORD channel, DWORD dimmer);
+    // The order: the ChannelId at each channel index, kNoIndex where none is.
+    COMPtr<IAction> CreateOrganizeChannelsAction(const std::vector<DWORD> &order);
+    // Moves one channel to a free index; null when the source holds no channel, the target does or either
+    // lies outside the map.
+    COMPtr<IAction> CreateMoveChannelAction(DWORD from, DWORD to);
+    COMPtr<IAction> CreateSetDimmerProfilesAction(const std::vector<DWORD> &dimmers, IProfile *profile);
+    // values: {attribute key, normalised value}.
+    COMPtr<IAction> CreateUpdateAttributesAction(const std::vector<std::pair<DWORD, DWORD>> &values,
+                                                 const InterfaceArray<IScene> &scenes);
 
     // Appends the fixtures of the compartments at those positions, each once (also against what the array
     // holds already); positions past the end name nothing.

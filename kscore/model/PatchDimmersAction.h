@@ -44,3 +44,45 @@ protected:
     ~PatchFixturesOne2OneAction() override;
     bool DoIt() override;
 };
+
+// "Unpatch selected dimmers": the given compartments drive no dimmer. Only the given ones: the others keep
+// their dimmers, and undo gives every compartment back the dimmer it had.
+class UnpatchFixtureDimmersAction final : public PatchDimmersAction
+{
+public:
+    UnpatchFixtureDimmersAction(IEditEngine *engine, const InterfaceArray<IFixtureComp> &given);
+
+protected:
+    ~UnpatchFixtureDimmersAction() override;
+    bool DoIt() override;
+};
+
+// "Patch channel": every compartment the channel map lays out on the channel drives the dimmer.
+class SoftPatchChannelAction final : public PatchDimmersAction
+{
+public:
+    SoftPatchChannelAction(IEditEngine *engine, DWORD channel, DWORD dimmer);
+
+protected:
+    ~SoftPatchChannelAction() override;
+    bool DoIt() override;
+
+private:
+    DWORD mChannel;
+    DWORD mDimmer;
+};
+
+// Under the maker's name: the i-th given compartment drives the i-th dimmer, until either list ends.
+class SoftPatchFixtures final : public PatchDimmersAction
+{
+public:
+    SoftPatchFixtures(const ORX::String &name, IEditEngine *engine, const InterfaceArray<IFixtureComp> &given,
+                      const std::vector<DWORD> &dimmers);
+
+protected:
+    ~SoftPatchFixtures() override;
+    bool DoIt() override;
+
+private:
+    std::vector<DWORD> mDimmers;
+};
