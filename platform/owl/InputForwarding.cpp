@@ -3,6 +3,8 @@
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowWidget.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -10,38 +12,62 @@
 class InputForwarding::Filter : public QObject
 {
 public:
-    Filter(TWindow &control, QWidget *widget) : QObject(widget), mControl(&control) {}
+    Filter(TWindow &control, QWidget *widget) : QObject(widget), mControl(&control)
+    {
+        // A list or a multi-line edit has its mouse on its viewport, whose events reach the control's own
+        // handling through a filter of the scroll area.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+            mViewport = area->viewport();
+    }
 
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (!mControl)
+        if (!mControl || mPassing)
             return false;
+        const bool onViewport = mViewport && target == mViewport;
         switch (event->type())
         {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::FocusOut:
+            if (onViewport)
+                return false;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            // A handler may destroy the control (an edit that ends when it loses the focus): its widget then
-            // goes once the event is over.
-            owl_detail::EventScope scope;
-            // The control class's own handling is the widget's, past the filters, this one among them.
-            QPointer<QObject> widget = target;
-            return mControl->ReceiveQtEvent(*event, [widget](QEvent &e) {
-                if (widget)
-                    widget->event(&e);
-            });
-        }
+        case QEvent::MouseMove:
+            break;
         default:
             return false;
         }
+        // A handler may destroy the control (an edit that ends when it loses the focus): its widget then goes
+        // once the event is over.
+        owl_detail::EventScope scope;
+        QPointer<QObject> widget = target;
+        QPointer<Filter> self = this;
+        return mControl->ReceiveQtEvent(*event, [widget, self, onViewport](QEvent &e) {
+            if (!widget)
+                return;
+            // The control class's own handling is the widget's, past the filters, this one among them; on
+            // the viewport it is the scroll area's filter, which the event passes through once more.
+            if (!onViewport)
+                widget->event(&e);
+            else if (self)
+            {
+                self->mPassing = true;
+                QCoreApplication::sendEvent(widget, &e);
+                if (self)
+                    self->mPassing = false;
+            }
+        });
     }
+    QWidget *Viewport() const { return mViewport; }
     void Forget() { mControl = nullptr; }
 
 private:
     TWindow *mControl;
+    QPointer<QWidget> mViewport;
+    bool mPassing = false;
 };
 
 // The widget owns the filter and may be gone with it first.
@@ -56,6 +82,8 @@ InputForwarding::InputForwarding(TWindow &control) : mState(std::make_unique<Sta
     {
         mState->filter = new Filter(control, widget);
         widget->installEventFilter(mState->filter);
+        if (QWidget *viewport = mState->filter->Viewport())
+            viewport->installEventFilter(mState->filter);
     }
 }
 
@@ -66,6 +94,8 @@ InputForwarding::~InputForwarding()
         filter->Forget();
         if (auto *widget = qobject_cast<QWidget *>(filter->parent()))
             widget->removeEventFilter(filter);
+        if (QWidget *viewport = filter->Viewport())
+            viewport->removeEventFilter(filter);
         filter->deleteLater();
     }
 }

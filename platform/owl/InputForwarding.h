@@ -1,8 +1,10 @@
 #pragma once
 // A control's keys, focus loss and mouse through its own response table: a control object that
 // handles WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KILLFOCUS or the button messages itself (a spin edit, a
-// shortcut-key edit) takes them before the control's class does. Without it a control's input goes
-// straight to its class. Lives as long as the object that holds it; the widget may outlive it.
+// shortcut-key edit, a list that drags its items) takes them before the control's class does, and what
+// it passes on to default processing gets the class's own handling. The mouse of a list or a multi-line
+// edit is that of its viewport. Without it a control's input goes straight to its class. Lives as long
+// as the object that holds it; the widget may outlive it.
 
 #include <memory>
 

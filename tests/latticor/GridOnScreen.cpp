@@ -349,7 +349,7 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
     {
         const char *name;
         int row;
-        // Keys into the open list, or else a click on an item of it.
+        // Keys into the focused widget (the open list first), or else a click on an item of the list.
         std::vector<Stroke> strokes;
         int clickedItem;
         std::uint32_t stored;
@@ -358,6 +358,11 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
         {"Escape closes the list and changes nothing", 1, {Press(Qt::Key_Escape)}, -1, 1},
         {"Down and Enter choose the next colour", 1, {Press(Qt::Key_Down), Press(Qt::Key_Return)}, -1, 2},
         {"a click on an item chooses it", 2, {}, 3, 3},
+        {"once the list is closed a typed letter chooses by it",
+         0,
+         {Press(Qt::Key_Escape), Type("a")},
+         -1,
+         3},
     };
     for (const Case &c : cases)
     {
@@ -395,6 +400,9 @@ TEST_F(GridOnScreenTest, AClickOnACheckBoxOrButtonCellActsAtOnce)
     EXPECT_TRUE(rows.cues[1].on);
     ClickCell(kCueGo, 3);
     EXPECT_EQ(grid->buttonClicks, (std::vector<std::pair<int, int>>{{kCueGo, 3}}));
+    // The button cell stays in edit with the focus; the space bar presses it again.
+    ASSERT_TRUE(Strike({Press(Qt::Key_Space)}));
+    EXPECT_EQ(grid->buttonClicks, (std::vector<std::pair<int, int>>{{kCueGo, 3}, {kCueGo, 3}}));
 }
 
 TEST_F(GridOnScreenTest, AGridOfEveryCellKindIsPicturedWithTypedValues)

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QTest>
+
 #include <string>
 #include <vector>
 
@@ -154,4 +158,28 @@ TEST_F(ContainerListTest, WithoutADropSourceNoDragAndNoExtraNotice)
     list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
     EXPECT_TRUE(owner.notices.empty());
     EXPECT_TRUE(script.DraggedData().empty());
+}
+
+TEST_F(ContainerListTest, AClickPicksTheItemUnderTheMouseAndADragTakesIt)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.AnswerDragDrop(DROPEFFECT_MOVE);
+    auto *list = new NamesList(&owner, 13, 0, 0, 100, 100, container.get());
+    list->SetDropSource(COMPtr<QuietSource>(new QuietSource).get());
+    ASSERT_TRUE(list->Create());
+    owner.Show(SW_SHOW);
+    list->SetSelIndex(0);
+    auto *view = static_cast<QListWidget *>(list->GetWidget());
+    const QPoint spot = view->visualItemRect(view->item(1)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, spot);
+    EXPECT_EQ(list->GetSelIndex(), 1);
+    EXPECT_EQ(owner.notices, (std::vector<UINT>{13, 13})) << "the list's own notice and the drag's";
+    QTest::mouseMove(view->viewport(), spot + QPoint(20, 0));
+    ASSERT_EQ(script.DraggedData().size(), 1u);
+    COMPtr<IDataObject> spotItem;
+    container->GetItemAs(1, IDataObject::iid, spotItem.putVoid());
+    EXPECT_EQ(script.DraggedData()[0].get(), spotItem.get());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, spot + QPoint(20, 0));
+    EXPECT_TRUE(script.Surprises().empty());
 }
