@@ -43,13 +43,16 @@ void AdjusterPropertyPage::SetupWindow()
 {
     TPropertyPage::SetupWindow();
     COMPtr<IPropertiesDescription> description;
-    for (DWORD i = 0; i < mObjects.GetSize() && !description; ++i)
+    for (DWORD i = 0; i < mObjects.GetSize() && !description && !mDescribed; ++i)
     {
         if (IProperties *object = mObjects[i])
             object->GetPropertiesDescription(description.put());
     }
     if (mFactory && mObjects.GetSize() > 0 && description)
+    {
         AddRowsFromDescription(*description.get());
+        mDescribed = true;
+    }
     CreateOwnControls();
     mChanged.clear();
 }

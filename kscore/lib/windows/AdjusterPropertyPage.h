@@ -51,4 +51,6 @@ private:
     COMPtr<IExecutor> mExecutor;
     // The rows changed since the page was set up or last applied, by adjuster id.
     std::set<DWORD> mChanged;
+    // The rows come from the objects' description once, also when the sheet is run again.
+    bool mDescribed = false;
 };

@@ -210,3 +210,18 @@ TEST_F(AdjusterPropertyPageTest, APageWithoutFactoryOrObjectsHasNoRows)
     EXPECT_EQ(sheet.Execute(), IDOK);
     EXPECT_EQ(Values(kNameProperty), "Spot Spot");
 }
+
+TEST_F(AdjusterPropertyPageTest, ASheetRunAgainShowsEachRowOnce)
+{
+    KSPropertySheet sheet(&frame, "Fixtures", history.get(), ORX::String("Fixture Properties"));
+    auto *page = AdjusterPropertyPage::Make(&sheet, "Details", nullptr, "Modify fixtures", history.get(),
+                                            &factory, objects);
+    for (int run = 1; run <= 2; ++run)
+    {
+        script.WorkDialog([&](TDialog &) {
+            EXPECT_EQ(page->GetForm().RowCount(), 3u) << "run " << run;
+            sheet.CmCancel();
+        });
+        EXPECT_EQ(sheet.Execute(), IDCANCEL) << "run " << run;
+    }
+}
