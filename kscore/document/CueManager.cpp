@@ -424,6 +424,45 @@ HRESULT CueManager::RenumberCues(LONG index)
     return S_OK;
 }
 
+bool CueManager::NumberFitsAt(LONG position, LONG number)
+{
+    const LONG n = count();
+    if (position == -1 || position == n)
+        return n == 0 || number > numberAt(n - 1);
+    if (position < -1 || position > n)
+        return false;
+    const LONG previous = position > 0 ? numberAt(position - 1) : 0;
+    return previous < number && number < numberAt(position);
+}
+
+bool CueManager::SuggestNumber(LONG position, LONG *number)
+{
+    if (!number)
+        return false;
+    *number = 0;
+    const LONG n = count();
+    if (position == -1 || position == n)
+    {
+        *number = n == 0 ? 100 : (numberAt(n - 1) / 100 + 1) * 100;
+        return true;
+    }
+    if (position < -1 || position > n)
+        return false;
+    const LONG previous = position > 0 ? numberAt(position - 1) : 0;
+    const LONG next = numberAt(position);
+    *number = CueNumber::MakeBetween(CueNumber(previous), CueNumber(next)).value;
+    return *number != previous && *number != next;
+}
+
+LONG CueManager::IndexOfNumber(LONG number)
+{
+    const LONG n = count();
+    for (LONG i = 0; i < n; ++i)
+        if (numberAt(i) == number)
+            return i;
+    return -1;
+}
+
 HRESULT CueManager::OnReadyForNextCue()
 {
     ICue *played = GetCue(mLoaded);

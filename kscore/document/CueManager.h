@@ -86,6 +86,20 @@ public:
     // The middle of two neighbours with no number between them keeps its number.
     HRESULT RenumberCues(LONG index) override;
 
+    // The numbers of the cue-list edits. A position is where a cue would be inserted: an index of the
+    // list, or -1 or the count for after the last cue. A position below -1 or beyond the count has no
+    // neighbours: no number fits there and no suggestion is good.
+    // Whether the number lies strictly between the numbers of the cues before and at the position (0 before
+    // the first cue); after the last cue, whether it is above the last number (any number fits an empty
+    // list).
+    bool NumberFitsAt(LONG position, LONG number);
+    // The number for a new cue at the position: after the last cue the next whole number (1 in an empty
+    // list); otherwise the first number between the neighbours that CueNumber::MakeBetween finds. False,
+    // with that number all the same, when none lies between them.
+    bool SuggestNumber(LONG position, LONG *number);
+    // The index of the first cue of the number; -1 when no cue has it.
+    LONG IndexOfNumber(LONG number);
+
     // ISceneFaderEvents
     HRESULT OnReadyForNextCue() override;
     HRESULT OnFadeArrived() override;

@@ -473,6 +473,68 @@ TEST_F(CueNumberingTest, RenumberGivesANumberBetweenTheNeighboursOrKeepsTheCuesO
     EXPECT_EQ(manager->RenumberCues(-1), E_FAIL);
 }
 
+TEST_F(CueNumberingTest, ANumberFitsStrictlyBetweenTheNeighboursOfItsPosition)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<LONG> numbers;
+        LONG position;
+        LONG number;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"any number in an empty list", {}, -1, 7, true},
+        {"at the count of an empty list", {}, 0, 250, true},
+        {"after the last: above it", {100, 200}, -1, 250, true},
+        {"after the last: equal to it", {100, 200}, 2, 200, false},
+        {"after the last: below it", {100, 200}, 2, 150, false},
+        {"before the first: above 0 and below it", {100, 200}, 0, 50, true},
+        {"before the first: equal to it", {100, 200}, 0, 100, false},
+        {"between two", {100, 200}, 1, 150, true},
+        {"on the previous number", {100, 200}, 1, 100, false},
+        {"on the next number", {100, 200}, 1, 200, false},
+        {"a position beyond the count", {100, 200}, 3, 300, false},
+        {"a position below -1", {100, 200}, -2, 50, false},
+    };
+    for (const Case &c : cases)
+    {
+        Fill(c.numbers);
+        EXPECT_EQ(manager->NumberFitsAt(c.position, c.number), c.fits) << c.name;
+    }
+}
+
+TEST_F(CueNumberingTest, TheSuggestedNumberIsTheNextWholeOneAtTheEndOrOneBetweenTheNeighbours)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<LONG> numbers;
+        LONG position;
+        LONG number;
+        bool good;
+    };
+    const Case cases[] = {
+        {"an empty list", {}, -1, 100, true},
+        {"at the end of 1, 2, 3.5 by -1", {100, 200, 350}, -1, 400, true},
+        {"at the end of 1, 2, 3.5 by the count", {100, 200, 350}, 3, 400, true},
+        {"between 1 and 2", {100, 200}, 1, 150, true},
+        {"before the first cue 3", {300}, 0, 100, true},
+        {"between 1 and 5", {100, 500}, 1, 200, true},
+        {"between 1.01 and 1.02: no room", {101, 102}, 1, 101, false},
+        {"before a first cue 0.01: no room", {1}, 0, 0, false},
+        {"a position beyond the count", {100}, 2, 0, false},
+    };
+    for (const Case &c : cases)
+    {
+        Fill(c.numbers);
+        LONG number = -5;
+        EXPECT_EQ(manager->SuggestNumber(c.position, &number), c.good) << c.name;
+        EXPECT_EQ(number, c.number) << c.name;
+    }
+    EXPECT_FALSE(manager->SuggestNumber(-1, nullptr));
+}
+
 TEST_F(CueNumberingTest, InsertIndexAndFindLookUpNumbersInTheList)
 {
     struct Case
@@ -484,9 +546,12 @@ TEST_F(CueNumberingTest, InsertIndexAndFindLookUpNumbersInTheList)
         LONG foundIndex;
     };
     const Case cases[] = {
-        {"between cues", {100, 200, 300}, 250, 2, -1}, {"an empty list", {}, 250, 0, -1},
-        {"above all", {100, 200, 300}, 400, 3, -1},    {"a number in the list", {100, 200, 300}, 200, 1, 1},
+        {"between cues", {100, 200, 300}, 250, 2, -1},
+        {"an empty list", {}, 250, 0, -1},
+        {"above all", {100, 200, 300}, 400, 3, -1},
+        {"a number in the list", {100, 200, 300}, 200, 1, 1},
         {"below all", {100, 200, 300}, 50, 0, -1},
+        {"a number twice: the first", {100, 200, 200}, 200, 1, 1},
     };
     for (const Case &c : cases)
     {
@@ -494,6 +559,7 @@ TEST_F(CueNumberingTest, InsertIndexAndFindLookUpNumbersInTheList)
         EXPECT_EQ(manager->FindInsertIndex(c.number), c.insertIndex) << c.name;
         ICue *found = manager->FindCue(c.number);
         EXPECT_EQ(found, c.foundIndex < 0 ? nullptr : manager->GetCue(c.foundIndex)) << c.name;
+        EXPECT_EQ(manager->IndexOfNumber(c.number), c.foundIndex) << c.name;
     }
 }
 
