@@ -23,12 +23,19 @@ endfunction()
 # compiled one by one and about 24 in one unity file, though that one compile needs about 1.1 GB.
 # With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen, one
 # such program at a time.
+# QT_APPLICATION Core, Gui or Widgets names the kind of Qt application the test main makes once for the
+# program's tests (tests/common/TestApplication.h); without it the main makes none.
 function(kestrane_test name)
-    cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS;QT_APPLICATION" "SOURCES;LIBS" ${ARGN})
     if(NOT T_SHARDS AND NOT T_WHOLE)
         message(FATAL_ERROR "kestrane_test(${name}): WHOLE or SHARDS n")
     endif()
+    if(T_QT_APPLICATION AND NOT T_QT_APPLICATION MATCHES "^(Core|Gui|Widgets)$")
+        message(FATAL_ERROR "kestrane_test(${name}): QT_APPLICATION Core, Gui or Widgets")
+    endif()
     add_executable(${name} ${T_SOURCES})
+    # An object library linked directly: its object goes into the program with the Qt library it needs.
+    target_link_libraries(${name} PRIVATE KsTest${T_QT_APPLICATION}Application)
     if(T_UNITY)
         kestrane_test_code(${name} UNITY)
     else()

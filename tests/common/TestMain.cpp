@@ -4,7 +4,10 @@
 // its display and process id).
 
 #include "platform/SanitizerSettings.h"
+#include "tests/common/TestApplication.h"
 #include "tests/common/TestSupport.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,38 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// Fails a test suite after which another Qt application than the program's is alive, or none where
+// the program has one: the next suite, whichever it is, would run on it. (gtest shuffles the suites and
+// the tests inside each, never mixing two suites, so what a suite holds from its set-up to its tear-down
+// reaches no other.)
+class ApplicationWatch final : public testing::EmptyTestEventListener
+{
+public:
+    explicit ApplicationWatch(const QCoreApplication *application) : mApplication(application) {}
+
+    void OnTestSuiteEnd(const testing::TestSuite &suite) override
+    {
+        const QCoreApplication *alive = QCoreApplication::instance();
+        if (alive == mApplication)
+            return;
+        if (!alive)
+            ADD_FAILURE() << "the test suite " << suite.name() << " deleted the program's Qt application";
+        else
+            ADD_FAILURE() << "the test suite " << suite.name() << " left a Qt application ("
+                          << alive->metaObject()->className()
+                          << ") alive after it: a program's tests use the one application the test main "
+                             "makes (QT_APPLICATION of kestrane_test), or a TApplication that each test "
+                             "or suite makes and deletes";
+    }
+
+private:
+    const QCoreApplication *mApplication;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -36,6 +71,17 @@ int main(int argc, char **argv)
     setenv("XDG_CONFIG_HOME", (home.path() + "/.config").c_str(), 1);
     setenv("XDG_STATE_HOME", (home.path() + "/.local/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
+
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    // Qt sees the program's name alone.
+    static int qtArgc = 1;
+    static char *qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QCoreApplication> application = MakeTestApplication(qtArgc, qtArgv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ApplicationWatch(application.get()));
+    const int result = RUN_ALL_TESTS();
+    application.reset();
+    return result;
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -37,10 +37,6 @@ QImage GrabScreen()
 
 TEST(MainWindowOnScreen, TheProgramShowsItsMainWindowAndItCanBePictured)
 {
-    int argc = 1;
-    char name[] = "XvfbTests";
-    char *argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const QImage before = GrabScreen();
     ASSERT_FALSE(before.isNull());

@@ -1,6 +1,7 @@
 #include "host/clipboard/DataObjectBaseClass.h"
 
 #include "platform/owl/OleClipboard.h"
+#include "platform/owl/TApplication.h"
 #include "tests/host/clipboard/TestDataObject.h"
 #include "zaf/interfaces/ZafIds.h"
 
@@ -9,8 +10,6 @@
 #include <QMimeData>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -53,8 +52,8 @@ TEST(DataObjectBaseClassObjectTest, DataObjectPartNeedsAnOuterObject)
 
 TEST(DataObjectBaseClassObjectTest, ClipboardNeedsTheGuiApplication)
 {
-    if (QCoreApplication::instance())
-        GTEST_SKIP() << "an application of another test is still alive";
+    // The window tests of this program make their application for themselves.
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
     COMPtr<IZAFDataObjectClass> dataObjectClass(CreateDataObjectClass());
     bool destroyed = false;
     COMPtr<TestDataObject> data(new TestDataObject(dataObjectClass.get(), {}, &destroyed));
@@ -70,16 +69,10 @@ TEST(DataObjectBaseClassObjectTest, ClipboardNeedsTheGuiApplication)
     EXPECT_TRUE(destroyed);
 }
 
+// On the window layer's application, which each test of this program makes for itself.
 class DataObjectClipboardTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance())
-            sApplication = std::make_unique<QGuiApplication>(sArgc, sArgv);
-    }
-    static void TearDownTestSuite() { sApplication.reset(); }
-
     void SetUp() override
     {
         mClipboard = QGuiApplication::clipboard();
@@ -108,11 +101,7 @@ protected:
         return data;
     }
 
-    static inline int sArgc = 1;
-    static inline char sName[] = "DataObjectClipboardTest";
-    static inline char *sArgv[] = {sName, nullptr};
-    static inline std::unique_ptr<QGuiApplication> sApplication;
-
+    TApplication mApplication{"clipboardtests"};
     QClipboard *mClipboard = nullptr;
     CLIPFORMAT mCues = 0;
     // Set when the test's data objects go; members, as the clipboard may let them go after the test.

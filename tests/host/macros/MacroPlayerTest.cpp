@@ -1,11 +1,12 @@
 #include "host/macros/MacroPlayer.h"
 
 #include "host/macros/RepeatNTermination.h"
+#include "platform/owl/TApplication.h"
 #include "tests/host/macros/MacroTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <map>
@@ -546,21 +547,12 @@ TEST(RepeatNTerminationTest, CountsDownOnEachRepeat)
     EXPECT_EQ(play, 0);
 }
 
-// The program's timer and Esc watcher need a running Qt application.
+// The program's timer and Esc watcher need a running Qt application: the window layer's, which each
+// test of this program makes for itself.
 class QtDrivenTest : public testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            mApplication = std::make_unique<QGuiApplication>(mArgc, mArgv);
-    }
-
 private:
-    int mArgc = 1;
-    char mName[8] = "test";
-    char *mArgv[2] = {mName, nullptr};
-    std::unique_ptr<QGuiApplication> mApplication;
+    TApplication mApplication{"macrotests"};
 };
 
 TEST_F(QtDrivenTest, TheSchedularStartsAtItsPaceAndStopsOnTheStopValue)

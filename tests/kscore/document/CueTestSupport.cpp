@@ -185,19 +185,9 @@ DWORD CueDimmerType()
 }
 } // namespace
 
-void EnsureCueApplication()
-{
-    static int argc = 1;
-    static char name[] = "KSCoreDocumentTests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 void CueShow::SetUp()
 {
     ModelTest::SetUp();
-    EnsureCueApplication();
     for (DWORD c = 0; c < 6; ++c)
     {
         lights.emplace_back(new PatchedCompartment(CueDimmerType(), 10 + c));

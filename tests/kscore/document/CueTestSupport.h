@@ -18,9 +18,6 @@
 #include <string>
 #include <vector>
 
-// The posted events need an application object on this thread; one serves the whole program.
-void EnsureCueApplication();
-
 // Hooks, macros and notices in the order they happened, shared by the cues and the recorder of a show.
 using EventTrail = std::vector<std::string>;
 

@@ -254,8 +254,6 @@ std::string UndoName(IUndoHistory *undo)
 class CommandShowTest : public ModelTest
 {
 protected:
-    static void SetUpTestSuite() { BeginSuiteApplication(); }
-    static void TearDownTestSuite() { EndSuiteApplication(); }
     void SetUp() override
     {
         ModelTest::SetUp();

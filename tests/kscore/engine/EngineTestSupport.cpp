@@ -5,29 +5,9 @@
 #include "kscore/model/Fixture.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <memory>
 #include <thread>
-
-namespace {
-std::unique_ptr<QCoreApplication> sSuiteApplication;
-}
-
-void BeginSuiteApplication()
-{
-    static int argc = 1;
-    static char name[] = "KSCoreEngineTests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        sSuiteApplication = std::make_unique<QCoreApplication>(argc, argv);
-}
-
-void EndSuiteApplication()
-{
-    sSuiteApplication.reset();
-}
 
 COMPtr<FakeChannelMap> MakeDimmerMap(DWORD channels)
 {

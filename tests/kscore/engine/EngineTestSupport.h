@@ -22,12 +22,6 @@
 #include <string>
 #include <vector>
 
-// Posted events need an application object on the GUI thread (the test's). A suite that posts holds one
-// for its run (SetUpTestSuite to TearDownTestSuite): made when there is none and gone at the suite's end,
-// so that a later suite can make the kind it needs (the clipboard tests a GUI application).
-void BeginSuiteApplication();
-void EndSuiteApplication();
-
 // A map of `channels` channels, each one 8-bit intensity; channel c's value is byte c.
 COMPtr<FakeChannelMap> MakeDimmerMap(DWORD channels);
 

@@ -26,8 +26,6 @@ struct RunLine
 class PostedLinesTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { BeginSuiteApplication(); }
-    static void TearDownTestSuite() { EndSuiteApplication(); }
     PostedLines::Runner Recorder()
     {
         return [this](const ORX::String &line, bool record) {

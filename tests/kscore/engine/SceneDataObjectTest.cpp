@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -29,13 +28,6 @@ namespace {
 class SceneDataObjectTest : public ModelTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QCoreApplication::instance())
-            sApplication = std::make_unique<QGuiApplication>(sArgc, sArgv);
-    }
-    static void TearDownTestSuite() { sApplication.reset(); }
-
     SceneDataObjectTest()
     {
         // The copying show: a dimmer with red, a 16-bit dimmer with a 16-bit pan. The other show: the first
@@ -95,11 +87,6 @@ protected:
             QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())));
         QGuiApplication::clipboard()->setMimeData(data);
     }
-
-    static inline int sArgc = 1;
-    static inline char sName[] = "SceneDataObjectTest";
-    static inline char *sArgv[] = {sName, nullptr};
-    static inline std::unique_ptr<QGuiApplication> sApplication;
 
     COMPtr<FakeChannelMap> source{new FakeChannelMap};
     COMPtr<FakeChannelMap> other{new FakeChannelMap};

@@ -19,16 +19,6 @@
 
 namespace {
 
-// The fader's posted events need an application object on this thread; one serves the whole program.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "KSCoreEngineTests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 DWORD FaderDimmerType()
 {
     static const DWORD type =
@@ -94,7 +84,6 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        EnsureApplication();
         // Channel c drives dimmer 10 + c of the first universe.
         for (DWORD c = 0; c < 2; ++c)
         {
@@ -495,7 +484,6 @@ namespace {
 TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAnotherThread)
 {
     ASSERT_NE(TestFramework(), nullptr);
-    EnsureApplication();
     MemoryDriver driver;
     LightingEngine engine;
     std::vector<COMPtr<PatchedCompartment>> lights;
@@ -575,7 +563,6 @@ namespace {
 TEST(EngineSceneFaderTest, TheEnginesFaderLeavesFromTheMimicsLookAndTakesItOver)
 {
     ASSERT_NE(TestFramework(), nullptr);
-    EnsureApplication();
     FakeClock clock(1'000'000);
     MemoryDriver driver;
     LightingEngine engine(clock, false);

@@ -76,8 +76,6 @@ private:
 class TextCommandsTest : public ModelTest
 {
 protected:
-    static void SetUpTestSuite() { BeginSuiteApplication(); }
-    static void TearDownTestSuite() { EndSuiteApplication(); }
     void SetUp() override
     {
         ModelTest::SetUp();

@@ -16,15 +16,9 @@
 #include <vector>
 
 namespace {
+// The program's application (QT_APPLICATION Core), whose thread is the GUI thread of these tests.
 QCoreApplication &App()
 {
-    if (!QCoreApplication::instance())
-    {
-        static int argc = 1;
-        static char name[] = "KSCoreUtilTests";
-        static char *argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv); // kept until the process ends
-    }
     return *QCoreApplication::instance();
 }
 
@@ -119,7 +113,6 @@ std::vector<int> Iota(int n)
 
 TEST(ThreadSafeActionQueue, MessagesFromThreeThreadsRunInOrderOnTheGuiThreadEachOnce)
 {
-    App();
     Journal journal;
     {
         ThreadSafeActionQueue queue;
@@ -145,7 +138,6 @@ TEST(ThreadSafeActionQueue, MessagesFromThreeThreadsRunInOrderOnTheGuiThreadEach
 
 TEST(ThreadSafeActionQueue, NestedEventLoopsInsideMessagesRunEveryMessageOnceInOrder)
 {
-    App();
     Journal journal;
     constexpr int kProducers = 3, kEach = 1000, kTotal = kProducers * kEach;
     int nestedMessages = 0;
@@ -187,7 +179,6 @@ TEST(ThreadSafeActionQueue, NestedEventLoopsInsideMessagesRunEveryMessageOnceInO
 
 TEST(ThreadSafeActionQueue, MessagesRunInsideADialogOfAnEarlierMessageAndNeverAgain)
 {
-    App();
     Journal journal;
     ThreadSafeActionQueue queue;
     queue.Post(
@@ -204,7 +195,6 @@ TEST(ThreadSafeActionQueue, MessagesRunInsideADialogOfAnEarlierMessageAndNeverAg
 
 TEST(ThreadSafeActionQueue, AMessageMayWaitForAThreadThatPostsToTheSameQueue)
 {
-    App();
     Journal journal;
     ThreadSafeActionQueue queue;
     bool posted = false;
@@ -231,7 +221,6 @@ TEST(ThreadSafeActionQueue, AMessageMayWaitForAThreadThatPostsToTheSameQueue)
 
 TEST(ThreadSafeActionQueue, AMessagePostedFromRunRunsAfterThoseAlreadyWaiting)
 {
-    App();
     Journal journal;
     ThreadSafeActionQueue queue;
     queue.Post(new Msg(journal, 0, 0, [&] { queue.Post(new Msg(journal, 0, 3)); }));
@@ -256,7 +245,6 @@ public:
 
 TEST(ThreadSafeActionQueue, TheFirstEventRunsEveryWaitingMessageTheOthersNothing)
 {
-    App();
     EventCounter counter;
     App().installEventFilter(&counter);
     Journal journal;
@@ -278,7 +266,6 @@ TEST(ThreadSafeActionQueue, TheFirstEventRunsEveryWaitingMessageTheOthersNothing
 
 TEST(ThreadSafeActionQueue, DestroyingTheQueueDropsPendingMessagesWithoutRunningThem)
 {
-    App();
     Journal journal;
     {
         ThreadSafeActionQueue queue;
@@ -292,7 +279,6 @@ TEST(ThreadSafeActionQueue, DestroyingTheQueueDropsPendingMessagesWithoutRunning
 
 TEST(ThreadSafeActionQueue, AMessageMayDestroyItsQueue)
 {
-    App();
     Journal journal;
     auto *queue = new ThreadSafeActionQueue;
     queue->Post(new Msg(journal, 0, 0, [&] { delete queue; }));
@@ -304,7 +290,6 @@ TEST(ThreadSafeActionQueue, AMessageMayDestroyItsQueue)
 
 TEST(ThreadSafeActionQueue, ExecuteCanBeOverridden)
 {
-    App();
     struct CountingQueue : ThreadSafeActionQueue
     {
         void Execute(ThreadMsg *msg) override
@@ -325,7 +310,6 @@ TEST(ThreadSafeActionQueue, ExecuteCanBeOverridden)
 
 TEST(ThreadSafeActionQueue, AQueueMadeOnAnotherThreadServesTheGuiThread)
 {
-    App();
     Journal journal;
     ThreadSafeActionQueue *queue = nullptr;
     std::thread maker([&] { queue = new ThreadSafeActionQueue; });
