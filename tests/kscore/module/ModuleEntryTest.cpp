@@ -20,17 +20,15 @@
 
 namespace {
 
-// Whether a test of this program has run the core's entry yet: until then the framework knows none of the
-// model's classes. Every test runs the entry through here, so any order of the tests holds.
-bool sEntryRan = false;
-
-HRESULT RunEntry()
+// Each test finds the framework as the program does when it calls the core's entry: without the
+// model's class objects, which an earlier test's call registered.
+class ModuleEntryTest : public testing::Test
 {
-    sEntryRan = true;
-    return RegisterClasses();
-}
+protected:
+    void SetUp() override { FreshProcessFramework(); }
+};
 
-TEST(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramework)
+TEST_F(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramework)
 {
     IObjectFactory *factory = TestFramework();
     ASSERT_NE(factory, nullptr);
@@ -47,10 +45,9 @@ TEST(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFramew
     for (const Case &c : cases)
     {
         COMPtr<IZAFClassObject> none;
-        if (!sEntryRan)
-            EXPECT_NE(factory->GetClassObject(c.id, IZAFClassObject::iid, none.putVoid()), S_OK) << c.name;
+        EXPECT_NE(factory->GetClassObject(c.id, IZAFClassObject::iid, none.putVoid()), S_OK) << c.name;
     }
-    EXPECT_EQ(RunEntry(), S_OK);
+    EXPECT_EQ(RegisterClasses(), S_OK);
     for (const Case &c : cases)
     {
         COMPtr<IPersistClassObject> registered;
@@ -68,11 +65,11 @@ public:
     HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
 };
 
-TEST(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
+TEST_F(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
 {
     IObjectFactory *factory = TestFramework();
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(RunEntry(), S_OK);
+    EXPECT_EQ(RegisterClasses(), S_OK);
 
     COMPtr<OuterCue> cue(new OuterCue);
     COMPtr<IUnknown> inner;
@@ -113,10 +110,10 @@ template <class T> std::vector<T *> ItemsOf(IContainer *container)
     return items;
 }
 
-TEST(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesTheEntryRegistered)
+TEST_F(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesTheEntryRegistered)
 {
     ASSERT_NE(TestFramework(), nullptr);
-    EXPECT_EQ(RunEntry(), S_OK);
+    EXPECT_EQ(RegisterClasses(), S_OK);
     ShowModel show = ShowModel::Create();
     ASSERT_TRUE(show.fixtures && show.compartments && show.plotGroups && show.locations);
     COMPtr<FixtureClass> type(new FixtureClass(0, 1));

@@ -14,6 +14,16 @@
 
 #include <stdexcept>
 
+namespace {
+// The classes of the world beside the framework's own.
+void RegisterWorldClasses(ZAFFrameWork &framework)
+{
+    RegisterMessageClasses(&framework.Factory());
+    COMPtr<IPersistClassObject> keys(new ZAFPersistClass<TestKey>(TestKey::kTestKeyClass));
+    framework.Factory().RegisterClassObject(keys.get());
+}
+} // namespace
+
 ZAFFrameWork &ProcessFramework()
 {
     static ZAFFrameWork *const framework = [] {
@@ -25,12 +35,18 @@ ZAFFrameWork &ProcessFramework()
                               REGCLS_MULTIPLEUSE, &cookie);
         // Whatever the client library fetched before came from no framework or another one.
         ForgetFrameworkServices();
-        RegisterMessageClasses(&made->Factory());
-        COMPtr<IPersistClassObject> keys(new ZAFPersistClass<TestKey>(TestKey::kTestKeyClass));
-        made->Factory().RegisterClassObject(keys.get());
+        RegisterWorldClasses(*made);
         return made;
     }();
     return *framework;
+}
+
+void FreshProcessFramework()
+{
+    ZAFFrameWork &framework = ProcessFramework();
+    framework.Cleanup();
+    framework.Initialize();
+    RegisterWorldClasses(framework);
 }
 
 IObjectFactory *TestFramework()

@@ -9,5 +9,9 @@
 class ZAFFrameWork;
 
 ZAFFrameWork &ProcessFramework();
+// Cleans the process's framework up and initialises it again with the world's classes, as a program
+// finds it before any module registered its own: for the tests of a module's registration, which would
+// otherwise find what an earlier test registered.
+void FreshProcessFramework();
 // Its object factory.
 IObjectFactory *TestFramework();
