@@ -25,6 +25,8 @@ endfunction()
 # such program at a time.
 # QT_APPLICATION Core, Gui or Widgets names the kind of Qt application the test main makes once for the
 # program's tests (tests/common/TestApplication.h); without it the main makes none.
+# ctest runs each program in a shuffled order, with one seed for all programs and shards of the run (the
+# TestSeed fixture of tests/CMakeLists.txt).
 function(kestrane_test name)
     cmake_parse_arguments(T "XVFB;UNITY;WHOLE" "SHARDS;QT_APPLICATION" "SOURCES;LIBS" ${ARGN})
     if(NOT T_SHARDS AND NOT T_WHOLE)
@@ -42,15 +44,15 @@ function(kestrane_test name)
         kestrane_test_code(${name})
     endif()
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(environment "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}")
+    set(environment "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}" "KESTRANE_TEST_SEED_FILE=${KESTRANE_TEST_SEED_FILE}")
     set(prefix "")
-    set(fixture "")
+    set(fixtures TestSeed)
     if(T_XVFB)
         target_link_libraries(${name} PRIVATE KsXvfbTestMain ${T_LIBS})
         target_compile_definitions(${name} PRIVATE KESTRANE_ARTIFACT_DIR="${KESTRANE_ARTIFACT_DIR}")
         # The prefix keeps them apart from the same tests run offscreen by another executable.
         set(prefix "OnX.")
-        set(fixture Xvfb)
+        list(APPEND fixtures Xvfb)
     else()
         target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})
     endif()
@@ -66,11 +68,11 @@ function(kestrane_test name)
             list(APPEND shard_environment GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${index})
         endif()
         add_test(NAME ${test} COMMAND ${name})
-        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}")
-        if(fixture)
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED "${fixtures}")
+        if(T_XVFB)
             # One program at a time on the X server: the keyboard focus is the server's, and a window that
             # another program activates takes it from the window a test types into.
-            set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${fixture} RESOURCE_LOCK XvfbKeyboard)
+            set_tests_properties(${test} PROPERTIES RESOURCE_LOCK XvfbKeyboard)
         endif()
     endforeach()
 endfunction()

@@ -2,6 +2,12 @@
 // XDG_CONFIG_HOME, so no test reads or writes the user's settings. Built with
 // KESTRANE_XVFB_STATE_FILE, it runs on the X server the test run started instead (the file holds
 // its display and process id).
+//
+// The tests run in a shuffled order, so that a test which needs another to run first (or not to) fails
+// in the first runs instead of in somebody's later one. The seed is the one given (--gtest_random_seed
+// or GTEST_RANDOM_SEED), else the test run's (the file KESTRANE_TEST_SEED_FILE names, which ctest
+// writes once for all programs and shards of a run), else one taken from the clock; the program prints
+// how to repeat its order. --gtest_shuffle=0 (or GTEST_SHUFFLE=0) keeps the declared order.
 
 #include "platform/SanitizerSettings.h"
 #include "tests/common/TestApplication.h"
@@ -11,12 +17,61 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// gtest's seeds run from 1 to 99999 (0 asks it for one of its own).
+constexpr int kLargestSeed = 99999;
+
+// Whether the command line or the environment says whether to shuffle; read before gtest takes its
+// flags off the command line.
+bool ShuffleChosen(int argc, char **argv)
+{
+    if (std::getenv("GTEST_SHUFFLE"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--gtest_shuffle"))
+            return true;
+    return false;
+}
+
+// The seed of the test run that ctest wrote, or 0 when there is none.
+int RunSeed()
+{
+    const char *file = std::getenv("KESTRANE_TEST_SEED_FILE");
+    int seed = 0;
+    if (file && (std::ifstream(file) >> seed) && seed >= 1 && seed <= kLargestSeed)
+        return seed;
+    return 0;
+}
+
+int ClockSeed()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() %
+                            kLargestSeed) +
+           1;
+}
+
+// The command that runs this program's tests in the same order again.
+std::string RepeatCommand(const char *program, int seed)
+{
+    std::string command;
+    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+        if (const char *value = std::getenv(name))
+            command += std::string(name) + "=" + value + " ";
+    command += std::string(program) + " --gtest_shuffle --gtest_random_seed=" + std::to_string(seed);
+    const std::string filter = GTEST_FLAG_GET(filter);
+    if (filter != "*")
+        command += " '--gtest_filter=" + filter + "'";
+    return command;
+}
 
 // Fails a test suite after which another Qt application than the program's is alive, or none where
 // the program has one: the next suite, whichever it is, would run on it. (gtest shuffles the suites and
@@ -72,9 +127,22 @@ int main(int argc, char **argv)
     setenv("XDG_STATE_HOME", (home.path() + "/.local/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
 
+    const bool shuffleChosen = ShuffleChosen(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
+    if (!shuffleChosen)
+        GTEST_FLAG_SET(shuffle, true);
+    if (GTEST_FLAG_GET(shuffle))
+    {
+        if (GTEST_FLAG_GET(random_seed) == 0)
+        {
+            const int runSeed = RunSeed();
+            GTEST_FLAG_SET(random_seed, runSeed ? runSeed : ClockSeed());
+        }
+        std::cout << "Test order: shuffled with seed " << GTEST_FLAG_GET(random_seed)
+                  << "; to repeat it: " << RepeatCommand(argv[0], GTEST_FLAG_GET(random_seed)) << std::endl;
+    }
 
     // Qt sees the program's name alone.
     static int qtArgc = 1;
