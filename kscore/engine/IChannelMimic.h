@@ -1,8 +1,8 @@
 #pragma once
-// The operator's face of the live mimic: selection, take and release, levels. The engine answers it by
-// forwarding to its mimic; where the mimic makes an undoable action (the selection steps, the releases,
-// the adjusts), the face executes it at once through the engine's executor and answers the executor's
-// result, S_FALSE when no action was made. The show document's face does the same through the
+// The operator's face of the live mimic: selection, take and release, levels. The engine's mimic face
+// (MimicFace) answers it from its mimic; where the mimic makes an undoable action (the selection steps, the
+// releases, the adjusts), the face executes it at once through the engine's executor and answers the
+// executor's result, S_FALSE when no action was made. The show document's face does the same through the
 // document's undo history.
 // Channel numbers are 0-based channel indices, types attribute types, attribute ids the channel map's
 // unique attribute ids. Slots after IUnknown's in the order below.

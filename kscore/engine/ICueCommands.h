@@ -1,7 +1,7 @@
 #pragma once
 // What the cue words of a command line ("Go", "Hold", "Back", "Q<number> Go") ask of the show's cue list.
 // The cue list lives above the engine, in the show document: its cue manager answers this face and the
-// show hands it to the engine (LightingEngine::SetCueCommands). An index is a 0-based position in the cue
+// show hands it to the engine (EngineCommands::SetCueCommands). An index is a 0-based position in the cue
 // list. Slots in the order below after IUnknown's.
 
 #include "platform/Guid.h"

@@ -88,7 +88,7 @@ struct IKSLightEngine : IUnknown
     virtual HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) = 0;
     // The timed fades' 4096 levels, one byte per dimmer, read without a lock.
     virtual void GetFadeLevels(const BYTE **first, const BYTE **end) = 0;
-    // A new scene recorded from the live state (see LightingEngine::RecordScene), with one reference.
+    // A new scene recorded from the live state (see SceneRecorder::RecordScene), with one reference.
     virtual HRESULT CreateRecordedScene(DWORD options, IScene **out) = 0;
     // The root of the light-source tree, borrowed.
     virtual ILightSource *GetRootLightSource() = 0;
