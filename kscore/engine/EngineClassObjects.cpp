@@ -1,9 +1,11 @@
 // The engine's class objects join the module's static records, so the module entry registers them with the
-// framework's object factory when the core starts. A cue makes its cue information through the factory,
-// aggregated under itself, so every kind of cue (an extension's too) carries the same number, name, prompt
-// and notes.
+// framework's object factory when the core starts. The effect classes (the sub-scene and the sequence) are
+// listed under the effect-class category, where the add-effect command and the show's reader find them. A cue
+// makes its cue information through the factory, aggregated under itself, so every kind of cue (an
+// extension's too) carries the same number, name, prompt and notes.
 
 #include "kscore/engine/CueInformation.h"
+#include "kscore/engine/EffectClass.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/ZAFClassObject.h"
 
@@ -20,5 +22,19 @@ public:
 };
 
 CueInformationClassRecord sCueInformationClass;
+
+class EffectClassRecord final : public ZAFClassObject
+{
+public:
+    using Make = EffectClass *(*)();
+    explicit EffectClassRecord(Make make) : mMake(make) {}
+    IUnknown *CreateClassObject() override { return static_cast<IEffectClass *>(mMake()); }
+
+private:
+    Make mMake;
+};
+
+EffectClassRecord sSceneEffectClass(&EffectClass::MakeSceneEffectClass);
+EffectClassRecord sSequenceClass(&EffectClass::MakeSequenceClass);
 
 } // namespace

@@ -51,12 +51,35 @@ Scene *Scene::copy()
         made->mValues->Assign(*mValues);
     }
     made->mAttachments = mAttachments;
+    made->mEffect = mEffect;
     return made;
 }
 
 Scene *CreateScene(IChannelMap *map)
 {
     return new Scene(map);
+}
+
+Scene *CreateSceneEffect(IChannelMap *map, IScene *source)
+{
+    Scene *made = new Scene(map);
+    made->MakeEffect();
+    SceneData *values = source ? SceneData::Create(map) : nullptr;
+    if (values && SUCCEEDED(source->GetValues(*values)))
+        made->SetValues(*values);
+    if (values)
+        SceneData::Destroy(values);
+    return made;
+}
+
+ClassId Scene::SceneEffectClassId()
+{
+    static const ClassId id = [] {
+        DWORD made = 0;
+        MakeDynamicId(&made, kLightingObjectFamily, kEffectClassIndex);
+        return static_cast<ClassId>(made);
+    }();
+    return id;
 }
 
 ClassId Scene::SceneClassId()
@@ -101,6 +124,10 @@ HRESULT Scene::QueryMore(REFIID iid, void **out)
 {
     if (iid == INameableObject::iid)
         return HandOut(static_cast<INameableObject *>(&mNameFace), out);
+    if (mEffect && iid == IEffect::iid)
+        return HandOut(static_cast<IEffect *>(&mEffectFace), out);
+    if (mEffect && iid == IKSObject::iid)
+        return HandOut(static_cast<IKSObject *>(&mObjectFace), out);
     return E_NOINTERFACE;
 }
 
@@ -423,6 +450,14 @@ HRESULT Scene::Capture(BYTE level, IScene *target, DWORD flags)
 {
     if (!target)
         return E_POINTER;
+    if (mEffect)
+    {
+        // A sub-scene goes under the target as a live child: later edits of it show in the target.
+        COMPtr<ICompositeLightSource> composite;
+        if (FAILED(target->QueryInterface(ICompositeLightSource::iid, composite.putVoid())) || !composite)
+            return E_NOINTERFACE;
+        return composite->AddChild(static_cast<ILightSource *>(this), level);
+    }
     CompositeLightSource::Capture(level, target, flags);
     SceneDataPtr scaled;
     {
@@ -522,6 +557,6 @@ HRESULT Scene::GetClassId(ClassId *id)
 {
     if (!id)
         return E_POINTER;
-    *id = SceneClassId();
+    *id = mEffect ? SceneEffectClassId() : SceneClassId();
     return S_OK;
 }

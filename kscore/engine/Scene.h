@@ -5,11 +5,16 @@
 // The values are written on the GUI thread and read by the engine thread's render: both hold the value
 // lock, so a render never sees a half-written value.
 //
+// A sub-scene is a scene that lives as an effect (CreateSceneEffect): it answers IEffect and IKSObject
+// (show object type 2, "Effect") besides, has a class id of its own, and a capture hangs it under the
+// target as a live child instead of copying its values. Its record is a scene's.
+//
 // Record: u16 version 3, the name, the value block (SceneData::WriteRaw), the channel map's reference,
 // the modulators (LightSource::WriteModulators), then u32 count and per attachment (ascending key) a u32
 // key and the object as a shared object. Version 2 has no attachments; above 3 is refused.
 
 #include "kscore/engine/CompositeLightSource.h"
+#include "kscore/engine/IEffect.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/engine/ISubScene.h"
@@ -20,6 +25,7 @@
 #include "platform/com/ComPart.h"
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IClonable.h"
+#include "zaf/interfaces/IKSObject.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
@@ -48,6 +54,9 @@ public:
     // More attachments than any show keeps is a damaged record.
     static constexpr DWORD kMaxAttachments = 4096;
     static constexpr WORD kClassIndex = 0;
+    static constexpr WORD kEffectClassIndex = 5;
+    // A sub-scene's show object type.
+    static constexpr LONG kEffectObjectType = 2;
     // The view class of scenes in the show's id category.
     static constexpr WORD kViewClassIndex = 13;
     // The type word of a plain scene among the light sources a scene can hold.
@@ -116,8 +125,13 @@ public:
     HRESULT Save(IBinOutStream *stream) override;
     HRESULT GetClassId(ClassId *id) override;
 
-    // The scene's class id in the lighting objects' category.
+    // The scene's and the sub-scene's class ids in the lighting objects' category.
     static ClassId SceneClassId();
+    static ClassId SceneEffectClassId();
+
+    bool IsEffect() const { return mEffect; }
+    // Makes this new scene a sub-scene; before anyone else holds it.
+    void MakeEffect() { mEffect = true; }
 
 protected:
     void RenderInto(AttributeValues &work) override;
@@ -140,6 +154,26 @@ private:
         Scene &mScene;
     };
 
+    // A sub-scene's IEffect and IKSObject faces, on the scene's reference count.
+    class EffectFace final : public ComPart<IEffect>
+    {
+    public:
+        explicit EffectFace(Scene &scene) : ComPart(static_cast<IScene *>(&scene)), mScene(scene) {}
+        // A sub-scene has no window of its own.
+        HRESULT ShowView(HWND, DWORD) override { return S_OK; }
+        bool IsSeparateEffect() override { return false; }
+        LONG GetUseCount() override { return mScene.ObserverCount(); }
+
+    private:
+        Scene &mScene;
+    };
+    class ObjectFace final : public ComPart<IKSObject>
+    {
+    public:
+        explicit ObjectFace(Scene &scene) : ComPart(static_cast<IScene *>(&scene)) {}
+        LONG GetObjectType() override { return kEffectObjectType; }
+    };
+
     ~Scene() override = default;
     // Marks the scene changed, then sends both notifications with the data.
     void valuesChanged(void *data);
@@ -154,6 +188,9 @@ private:
 
     ADJ::StringAdjuster mName{ADJ::StringAdjuster::StaticLifetime, kNameAdjusterId, kNameMessageId};
     NameFace mNameFace{*this};
+    EffectFace mEffectFace{*this};
+    ObjectFace mObjectFace{*this};
+    bool mEffect = false;
     sys::CriticalSection mValueLock;
     SceneDataPtr mValues;
     std::map<DWORD, COMPtr<IUnknown>> mAttachments;
@@ -161,3 +198,6 @@ private:
 
 // A new scene on the map with no values, no reference taken yet (the caller's first AddRef owns it).
 Scene *CreateScene(IChannelMap *map);
+// A new sub-scene on the map, with a copy of the source's values when there is one; no reference taken
+// yet.
+Scene *CreateSceneEffect(IChannelMap *map, IScene *source);
