@@ -11,19 +11,19 @@ SceneRecorder::SceneRecorder(ChannelMap *map, Mimic &mimic, EngineContainers &co
 {
 }
 
-DWORD SceneRecorder::intensityId(DWORD channel)
+DWORD SceneRecorder::intensityKey(DWORD channel)
 {
     if (!mMap->IsChannelAllocated(channel))
         return kNoIndex;
-    // The unique id stays with the channel when the channels are reordered.
-    return mMap->GetUniqueAttributeId(mMap->AttributeIndex((channel << 16) | kAttributeIntensity));
+    const DWORD key = MakeAttributeKey(channel, kAttributeIntensity);
+    return mMap->AttributeIndex(key) == kNoIndex ? kNoIndex : key;
 }
 
 BYTE SceneRecorder::IsRecordEnabled(DWORD channel)
 {
     if (!mMap->IsChannelAllocated(channel))
         return 0;
-    const DWORD id = intensityId(channel);
+    const DWORD id = intensityKey(channel);
     // A channel without an intensity has nothing to leave out.
     if (id == kNoIndex)
         return 1;
@@ -32,7 +32,7 @@ BYTE SceneRecorder::IsRecordEnabled(DWORD channel)
 
 void SceneRecorder::SetRecordEnabled(DWORD channel, BYTE enabled)
 {
-    const DWORD id = intensityId(channel);
+    const DWORD id = intensityKey(channel);
     if (id != kNoIndex)
         mRecordEnable[id] = enabled;
 }
@@ -47,9 +47,9 @@ COMPtr<IScene> SceneRecorder::RecordScene(DWORD options)
         return scene;
     AttributeValues view(nullptr, values.get());
     bool left = false;
-    for (const auto &[uniqueId, enabled] : mRecordEnable)
+    for (const auto &[key, enabled] : mRecordEnable)
     {
-        const DWORD index = mMap->UniqueIdToAttributeIndex(uniqueId);
+        const DWORD index = mMap->AttributeIndex(key);
         if (enabled == 0 && index != kNoIndex)
         {
             view.SetValue(index, 0);

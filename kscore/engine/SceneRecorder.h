@@ -1,8 +1,8 @@
 #pragma once
-// Recording from the live stage: each channel's record-enable flag, kept by the unique id of its intensity
-// so it stays with the channel when channels are reordered; new scenes captured through the mimic, with
-// the intensity of every channel whose recording is off left at 0; and a mover's present position stored
-// into a location of the show. GUI thread only.
+// Recording from the live stage: each channel's record-enable flag, kept by the attribute key of its
+// intensity (channel index << 16 | 1), so the flag belongs to the channel's place in the order; new scenes
+// captured through the mimic, with the intensity of every channel whose recording is off left at 0; and a
+// mover's present position stored into a location of the show. GUI thread only.
 
 #include "kscore/engine/EngineContainers.h"
 #include "kscore/engine/IScene.h"
@@ -31,12 +31,12 @@ public:
     HRESULT RecordPosition(DWORD channel, const ORX::String &location);
 
 private:
-    // The unique attribute id of an allocated channel's intensity; kNoIndex when there is none.
-    DWORD intensityId(DWORD channel);
+    // The attribute key of an allocated channel's intensity; kNoIndex when there is none.
+    DWORD intensityKey(DWORD channel);
 
     ChannelMap *mMap;
     Mimic &mMimic;
     EngineContainers &mContainers;
-    // Unique attribute id to its record-enable flag; an id read before it was set enters with 1.
+    // Intensity key to its record-enable flag; a key read before it was set enters with 1.
     std::map<DWORD, BYTE> mRecordEnable;
 };

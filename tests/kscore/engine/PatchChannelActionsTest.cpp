@@ -5,6 +5,7 @@
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IMimicObserver.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/SceneRecorder.h"
 #include "kscore/engine/SetChannelNamesAction.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/CompartmentList.h"
@@ -377,6 +378,49 @@ TEST_F(PatchChannelActionsTest, ChannelNamesAreSetPairByPairAndUndoneWithTheirLi
         EXPECT_EQ(resets->resets, 2) << c.name;
     }
     engine.Tree().GetMimic().RemoveObserver(resets.get());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatchChannelActionsTest, RecordEnableFlagsBelongToTheIntensityKeyOfAChannelsPlace)
+{
+    COMPtr<IFixture> lights = MakePatchFixture(ActionDimmer(), 3, 20);
+    AddToShow({lights.get()});
+    SceneRecorder &recorder = engine.Recorder();
+    recorder.SetRecordEnabled(1, 0);
+    ASSERT_EQ(recorder.IsRecordEnabled(1), 0);
+
+    COMPtr<IAction> move = engine.Edits().CreateMoveChannelAction(1, 9);
+    ASSERT_EQ(Do(move.get()), S_OK);
+    EXPECT_EQ(recorder.IsRecordEnabled(1), 0) << "no channel there";
+    EXPECT_EQ(recorder.IsRecordEnabled(9), 1) << "the key of index 9 was never set";
+    Mimic &mimic = engine.Tree().GetMimic();
+    for (DWORD c : {0u, 2u, 9u})
+    {
+        mimic.SelectChannel(c);
+        mimic.SetToValue(100, false);
+    }
+    COMPtr<IScene> recorded = recorder.RecordScene(1);
+    BYTE level = 0;
+    recorded->GetLevelByIndex(9, &level);
+    EXPECT_EQ(level, 255) << "recorded at its new place";
+
+    Undo(move.get());
+    EXPECT_EQ(recorder.IsRecordEnabled(1), 0) << "back at the place whose flag is off";
+    recorded = recorder.RecordScene(1);
+    struct Case
+    {
+        DWORD channel;
+        BYTE level;
+    };
+    const Case cases[] = {{0, 255}, {1, 0}, {2, 255}};
+    for (const Case &c : cases)
+    {
+        recorded->GetLevelByIndex(c.channel, &level);
+        EXPECT_EQ(level, c.level) << "channel " << c.channel;
+    }
 }
 
 } // namespace
