@@ -259,6 +259,12 @@ COMPtr<IAction> PatchEdits::CreateUpdateAttributesAction(const std::vector<std::
     return COMPtr<IAction>(new UpdateAttributesAction(values, scenes));
 }
 
+COMPtr<IAction> PatchEdits::CreateUpdateAttributesFromMimic(Mimic &mimic,
+                                                            const InterfaceArray<IScene> &scenes)
+{
+    return CreateUpdateAttributesAction(mimic.GetSelectedLevels(), scenes);
+}
+
 COMPtr<IAction> PatchEdits::CreateReorderFixturesAction(const std::vector<DWORD> &positions, DWORD target)
 {
     return COMPtr<IAction>(new ReorderFixtures(this, positions, target));

@@ -12,6 +12,7 @@
 #include "kscore/engine/EnginePass.h"
 #include "kscore/engine/FixtureTypeTable.h"
 #include "kscore/engine/IScene.h"
+#include "kscore/engine/Mimic.h"
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/IEditEngine.h"
 #include "kscore/model/IPosition.h"
@@ -110,6 +111,8 @@ public:
     // values: {attribute key, normalised value}.
     COMPtr<IAction> CreateUpdateAttributesAction(const std::vector<std::pair<DWORD, DWORD>> &values,
                                                  const InterfaceArray<IScene> &scenes);
+    // The same with the mimic's present values of its selected attributes.
+    COMPtr<IAction> CreateUpdateAttributesFromMimic(Mimic &mimic, const InterfaceArray<IScene> &scenes);
 
     // Appends the fixtures of the compartments at those positions, each once (also against what the array
     // holds already); positions past the end name nothing.

@@ -301,6 +301,23 @@ TEST_F(PatchChannelActionsTest, UpdateAttributesIsUndoneOnEveryScene)
     EXPECT_EQ(levels(first.get()), (std::vector<int>{200, 11, 0}));
     EXPECT_EQ(levels(second.get()), (std::vector<int>{200, 41, 0}));
 
+    // From the mimic: the present values of its selected attributes, channel 1 at 60 %.
+    Mimic &mimic = engine.Tree().GetMimic();
+    mimic.SelectChannel(1);
+    mimic.SetToValue(60, false);
+    BYTE sixty = 0;
+    {
+        COMPtr<IScene> probe = engine.Edits().NewScene();
+        InterfaceArray<IScene> one;
+        one.Add(probe.get());
+        COMPtr<IAction> fromMimic = engine.Edits().CreateUpdateAttributesFromMimic(mimic, one);
+        ASSERT_EQ(Do(fromMimic.get()), S_OK);
+        probe->GetLevelByIndex(1, &sixty);
+        EXPECT_EQ(levels(probe.get()), (std::vector<int>{0, sixty, 0})) << "only the selected attribute";
+    }
+    EXPECT_GE(sixty, 150);
+    EXPECT_LE(sixty, 155);
+
     // An edit of another attribute in between survives the undo.
     first->SetLevelByIndex(1, 99);
     Undo(update.get());
