@@ -247,6 +247,34 @@ COMPtr<IAction> PatchEdits::CreateMoveChannelAction(DWORD from, DWORD to)
     return CreateOrganizeChannelsAction(order);
 }
 
+COMPtr<IAction> PatchEdits::CreateInsertChannelsAction(DWORD position, DWORD count)
+{
+    std::vector<DWORD> order = mMap->GetChannelNumbering();
+    // The order runs to its last channel; the free places after it are not part of it.
+    while (!order.empty() && order.back() == kNoIndex)
+        order.pop_back();
+    if (count == 0 || count >= kMaxChannels || order.size() + count >= kMaxChannels)
+        return {};
+    order.insert(order.begin() + std::min<std::size_t>(position, order.size()), count, kNoIndex);
+    return CreateOrganizeChannelsAction(order);
+}
+
+COMPtr<IAction> PatchEdits::CreateCompactChannelsAction()
+{
+    std::vector<DWORD> order;
+    for (DWORD id : mMap->GetChannelNumbering())
+        if (id != kNoIndex)
+            order.push_back(id);
+    return CreateOrganizeChannelsAction(order);
+}
+
+COMPtr<IAction> PatchEdits::CreateSoftPatchAction(DWORD count, const std::vector<DWORD> &dimmers)
+{
+    const std::vector<DWORD> first(dimmers.begin(),
+                                   dimmers.begin() + std::min<std::size_t>(count, dimmers.size()));
+    return COMPtr<IAction>(new SoftPatchFixtures("Patch dimmers", this, GetCompartments(), first));
+}
+
 COMPtr<IAction> PatchEdits::CreateSetDimmerProfilesAction(const std::vector<DWORD> &dimmers,
                                                           IProfile *profile)
 {

@@ -107,6 +107,14 @@ public:
     // Moves one channel to a free index; null when the source holds no channel, the target does or either
     // lies outside the map.
     COMPtr<IAction> CreateMoveChannelAction(DWORD from, DWORD to);
+    // count free channels inserted before the position: the channels from there on move up. Null when the
+    // order up to the last channel would reach 512 entries or more, or count is 0.
+    COMPtr<IAction> CreateInsertChannelsAction(DWORD position, DWORD count);
+    // The channels close up from channel 0 in their order; the free places drop out.
+    COMPtr<IAction> CreateCompactChannelsAction();
+    // "Patch dimmers": the show's compartments, in the container's order, take the first count of the
+    // dimmers (no more than the list holds).
+    COMPtr<IAction> CreateSoftPatchAction(DWORD count, const std::vector<DWORD> &dimmers);
     COMPtr<IAction> CreateSetDimmerProfilesAction(const std::vector<DWORD> &dimmers, IProfile *profile);
     // values: {attribute key, normalised value}.
     COMPtr<IAction> CreateUpdateAttributesAction(const std::vector<std::pair<DWORD, DWORD>> &values,

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -438,6 +439,87 @@ TEST_F(PatchChannelActionsTest, RecordEnableFlagsBelongToTheIntensityKeyOfAChann
         recorded->GetLevelByIndex(c.channel, &level);
         EXPECT_EQ(level, c.level) << "channel " << c.channel;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PatchChannelActionsTest, ChannelsInsertedCompactedAndSoftPatchedAreUndone)
+{
+    COMPtr<IFixture> four = MakePatchFixture(ActionDimmer(), 4, 30);
+    AddToShow({four.get()});
+    const std::vector<DWORD> before = engine.Channels().GetChannelNumbering();
+    const auto allocated = [&] {
+        std::vector<DWORD> channels;
+        for (DWORD c = 0; c < 16; ++c)
+            if (engine.Channels().IsChannelAllocated(c))
+                channels.push_back(c);
+        return channels;
+    };
+    const std::vector<DWORD> watched = {30, 31, 32, 33};
+
+    struct Case
+    {
+        const char *name;
+        std::function<COMPtr<IAction>()> make;
+        std::vector<DWORD> channelsAfter;
+        // The channel that then drives dimmer 31 (the second light).
+        DWORD secondLight;
+    };
+    const Case cases[] = {
+        {"two inserted before channel 1",
+         [&] { return engine.Edits().CreateInsertChannelsAction(1, 2); },
+         {0, 3, 4, 5},
+         3},
+        {"507 inserted make 511 entries",
+         [&] { return engine.Edits().CreateInsertChannelsAction(0, 507); },
+         {},
+         508},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IAction> insert = c.make();
+        ASSERT_TRUE(insert) << c.name;
+        ASSERT_EQ(Do(insert.get()), S_OK) << c.name;
+        if (!c.channelsAfter.empty())
+            EXPECT_EQ(allocated(), c.channelsAfter) << c.name;
+        EXPECT_TRUE(engine.Channels().IsChannelAllocated(c.secondLight)) << c.name;
+        EXPECT_EQ(engine.Channels().GetChannelNumbering()[c.secondLight], before[1]) << c.name;
+        Undo(insert.get());
+        EXPECT_EQ(engine.Channels().GetChannelNumbering(), before) << c.name << ": undone";
+    }
+    EXPECT_FALSE(engine.Edits().CreateInsertChannelsAction(0, 508)) << "512 entries";
+    EXPECT_FALSE(engine.Edits().CreateInsertChannelsAction(2, 600));
+    EXPECT_FALSE(engine.Edits().CreateInsertChannelsAction(2, 0));
+
+    // Moved apart, the channels close up again in their order.
+    COMPtr<IAction> move = engine.Edits().CreateMoveChannelAction(1, 9);
+    ASSERT_EQ(Do(move.get()), S_OK);
+    ASSERT_EQ(allocated(), (std::vector<DWORD>{0, 2, 3, 9}));
+    COMPtr<IAction> compact = engine.Edits().CreateCompactChannelsAction();
+    ASSERT_EQ(Do(compact.get()), S_OK);
+    EXPECT_EQ(allocated(), (std::vector<DWORD>{0, 1, 2, 3}));
+    EXPECT_EQ(engine.Channels().GetChannelNumbering()[3], before[1]) << "the moved channel comes last";
+    EXPECT_EQ(LitAfterPass({3}, watched), (std::vector<DWORD>{31}));
+    Undo(compact.get());
+    EXPECT_EQ(allocated(), (std::vector<DWORD>{0, 2, 3, 9}));
+    Undo(move.get());
+
+    // The first two of the dimmers go to the first two compartments.
+    COMPtr<IAction> soft = engine.Edits().CreateSoftPatchAction(2, {100, 101, 102});
+    ORX::String text;
+    soft->GetName(&text);
+    EXPECT_EQ(text.narrow(), "Patch dimmers");
+    ASSERT_EQ(Do(soft.get()), S_OK);
+    EXPECT_EQ(Dimmers(CompartmentsOf(four.get())), (std::vector<DWORD>{100, 101, 32, 33}));
+    Undo(soft.get());
+    EXPECT_EQ(Dimmers(CompartmentsOf(four.get())), watched);
+    COMPtr<IAction> tooMany = engine.Edits().CreateSoftPatchAction(9, {200});
+    ASSERT_EQ(Do(tooMany.get()), S_OK);
+    EXPECT_EQ(Dimmers(CompartmentsOf(four.get())), (std::vector<DWORD>{200, 31, 32, 33}))
+        << "a count past the list takes the list";
+    Undo(tooMany.get());
 }
 
 } // namespace
