@@ -28,7 +28,8 @@ class EffectClassRecord final : public ZAFClassObject
 public:
     using Make = EffectClass *(*)();
     explicit EffectClassRecord(Make make) : mMake(make) {}
-    IUnknown *CreateClassObject() override { return static_cast<IEffectClass *>(mMake()); }
+    // The factory reads what it is handed as a class object: the persistent-class face.
+    IUnknown *CreateClassObject() override { return static_cast<IPersistClassObject *>(mMake()); }
 
 private:
     Make mMake;
