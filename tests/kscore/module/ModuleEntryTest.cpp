@@ -3,6 +3,8 @@
 #include "kscore/module/ModuleEntry.h"
 
 #include "kscore/engine/CueInformation.h"
+#include "kscore/engine/EffectClass.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/Light.h"
@@ -64,6 +66,32 @@ public:
     HRESULT Save(IBinOutStream *) override { return S_OK; }
     HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
 };
+
+TEST_F(ModuleEntryTest, TheEffectClassesAreListedUnderTheirCategory)
+{
+    IObjectFactory *factory = TestFramework();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(RegisterClasses(), S_OK);
+    ClassId sequence = 0;
+    COMPtr<EffectClass>(EffectClass::MakeSequenceClass())->GetClassId(&sequence);
+    struct Case
+    {
+        const char *name;
+        ClassId id;
+    };
+    const Case cases[] = {{"Sub-scene", Scene::SceneEffectClassId()}, {"Sequence", sequence}};
+    for (const Case &c : cases)
+    {
+        COMPtr<IEffectClass> effectClass;
+        ASSERT_EQ(factory->GetClassObject(c.id, IEffectClass::iid, effectClass.putVoid()), S_OK) << c.name;
+        ORX::String name;
+        effectClass->GetName(&name);
+        EXPECT_EQ(name.narrow(), c.name);
+    }
+    DWORD count = 0;
+    EXPECT_EQ(factory->CountClassObjects(&EffectClass::kCategory, &count), S_OK);
+    EXPECT_EQ(count, 2u);
+}
 
 TEST_F(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
 {
