@@ -173,16 +173,24 @@ std::string ThreadName(DWORD threadId)
     return name;
 }
 
-int ThreadsNamed(const std::string &name)
+std::set<DWORD> ThreadIdsNamed(const std::string &name)
 {
-    int count = 0;
+    std::set<DWORD> ids;
     std::error_code error;
     for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error))
     {
         std::ifstream comm(task.path() / "comm");
         std::string line;
         if (std::getline(comm, line) && line == name)
-            ++count;
+            ids.insert(static_cast<DWORD>(std::stoul(task.path().filename().string())));
     }
-    return count;
+    return ids;
+}
+
+bool NewThreadNamed(const std::string &name, const std::set<DWORD> &before)
+{
+    for (DWORD id : ThreadIdsNamed(name))
+        if (!before.contains(id))
+            return true;
+    return false;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,8 @@ bool MakeFifo(const std::string &path);
 // The name of one thread of this process by its kernel id, as top and debuggers show it (comm); empty
 // when there is no such thread.
 std::string ThreadName(DWORD threadId);
-// How many threads of this process carry that name now.
-int ThreadsNamed(const std::string &name);
+// The kernel ids of the threads of this process that carry that name now. A thread joined a moment
+// ago may still be listed while the kernel reaps it, so tests compare ids, not counts.
+std::set<DWORD> ThreadIdsNamed(const std::string &name);
+// Whether a thread of that name runs now that was not among the ids taken before.
+bool NewThreadNamed(const std::string &name, const std::set<DWORD> &before);

@@ -212,11 +212,11 @@ TEST_F(ArtNetManagerTest, TheArtNetThreadsCarryTheirNames)
     struct Case
     {
         const char *name;
-        int before;
+        std::set<DWORD> before;
     };
-    Case cases[] = {{"ArtNet poll", 0}, {"ArtNet receive", 0}, {"ArtNet output", 0}};
+    Case cases[] = {{"ArtNet poll", {}}, {"ArtNet receive", {}}, {"ArtNet output", {}}};
     for (Case &c : cases)
-        c.before = ThreadsNamed(c.name);
+        c.before = ThreadIdsNamed(c.name);
     manager->Start();
     ARTNETDriver output(0x15);
     output.Start();
@@ -224,14 +224,14 @@ TEST_F(ArtNetManagerTest, TheArtNetThreadsCarryTheirNames)
     const Deadline deadline(MonotonicClock::Instance(), 10'000'000);
     auto allNamed = [&] {
         for (const Case &c : cases)
-            if (ThreadsNamed(c.name) != c.before + 1)
+            if (!NewThreadNamed(c.name, c.before))
                 return false;
         return true;
     };
     while (!allNamed() && !deadline.Expired())
         std::this_thread::yield();
     for (const Case &c : cases)
-        EXPECT_EQ(ThreadsNamed(c.name), c.before + 1) << c.name;
+        EXPECT_TRUE(NewThreadNamed(c.name, c.before)) << c.name;
     output.Stop();
     manager->Stop();
 }

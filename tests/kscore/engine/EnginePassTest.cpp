@@ -229,10 +229,10 @@ TEST(EnginePassThreadTest, TheThreadOutputsEveryPassAndStopsByJoining)
 
 TEST(EnginePassThreadTest, TheEngineThreadCarriesItsName)
 {
-    const int before = ThreadsNamed("Engine pass");
+    const std::set<DWORD> before = ThreadIdsNamed("Engine pass");
     LightingEngine engine;
     ASSERT_TRUE(engine.Pass().WaitForPass(5'000)) << "the thread names itself before its first pass";
-    EXPECT_EQ(ThreadsNamed("Engine pass"), before + 1);
+    EXPECT_TRUE(NewThreadNamed("Engine pass", before));
     engine.Shutdown();
 }
 
