@@ -140,7 +140,8 @@ TEST_F(WindowPositionControllerTest, AFrameSiteMovedByTheUserStoresItsScreenRect
     document->received.clear();
     // The program's own move is no move of the user's.
     site->MoveWindow(30, 40, 300, 200);
-    ASSERT_TRUE(LetTheLoopTurn());
+    // The window system's report of that move may come late; it must not count as the user's move below.
+    SyncWithWindowSystem();
     EXPECT_TRUE(document->received.empty());
 
     // The window system moves the window, as the user's dragging of its caption does.

@@ -2,9 +2,14 @@
 
 #include <QColor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
 {
@@ -44,4 +49,17 @@ int DarkPixels(const QImage &picture, const QRect &area)
         for (int x = inside.left(); x <= inside.right(); ++x)
             dark += qGray(picture.pixel(x, y)) < 128;
     return dark;
+}
+
+void SyncWithWindowSystem()
+{
+    // The server answers a request only after every event it made before it, so once the answer is in,
+    // the reports of the earlier requests are on their way to the loop.
+    auto *x11 = qGuiApp && QGuiApplication::platformName() == "xcb"
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Qt's reader thread hands those events on; a short bounded turn lets them all be handled.
+    RunUntil([] { return false; }, 50);
 }
