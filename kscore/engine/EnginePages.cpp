@@ -27,15 +27,6 @@ ORX::String PageName(IContainer *pages, DWORD position)
     return name;
 }
 
-// The scene a submaster plays for a page entry; null for an empty entry or a cue without a scene.
-COMPtr<ILightSource> SceneOf(ISceneCue *cue)
-{
-    COMPtr<IScene> scene;
-    if (!cue || FAILED(cue->GetScene(scene.put())) || !scene)
-        return {};
-    return QueryAs<ILightSource>(scene.get());
-}
-
 // Entry i of the entries as a scene cue; null when the entry holds none.
 COMPtr<ISceneCue> CueAt(IContainer *entries, DWORD i)
 {
@@ -105,7 +96,7 @@ void EnginePages::ReloadSubmaster(DWORD entry)
     if (!submaster || entry >= count)
         return;
     COMPtr<ISceneCue> cue = CueAt(entries.get(), entry);
-    submaster->SetSource(SceneOf(cue.get()).get());
+    submaster->SetScene(cue.get());
     mSubject.Notify(SubMasterPageChangedMsgId(), cue.get());
 }
 
@@ -120,7 +111,7 @@ bool EnginePages::LoadSubmasterPageByIndex(LONG index)
     {
         for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
             if (SubMaster *submaster = mTree.GetSubmaster(i))
-                submaster->SetSource(nullptr);
+                submaster->SetScene(nullptr);
     }
     else if (COMPtr<IContainer> entries = pageEntries(index))
     {
@@ -129,7 +120,7 @@ bool EnginePages::LoadSubmasterPageByIndex(LONG index)
         count = std::min(count, LightSourceTree::kSubmasterCount);
         for (DWORD i = 0; i < count; ++i)
             if (SubMaster *submaster = mTree.GetSubmaster(i))
-                submaster->SetSource(SceneOf(CueAt(entries.get(), i).get()).get());
+                submaster->SetScene(CueAt(entries.get(), i).get());
     }
     setCurrentPage(index);
     mSubject.Notify(SubMasterPageChangedMsgId(), nullptr);

@@ -1,27 +1,86 @@
 #include "kscore/engine/SubMaster.h"
 
+#include "kscore/engine/ICueInformation.h"
+#include "kscore/engine/ISceneCue.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <new>
+
+// The submaster's face on the GUI thread: its posted timer requests and its watch timer.
+class SubMasterEventTarget final : public QObject
+{
+public:
+    explicit SubMasterEventTarget(SubMaster &submaster) : mSubMaster(submaster) {}
+
+    bool event(QEvent *e) override
+    {
+        if (mSubMaster.HandleEvent(static_cast<int>(e->type())))
+            return true;
+        return QObject::event(e);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override { mSubMaster.OnWatchTimer(); }
+
+private:
+    SubMaster &mSubMaster;
+};
+
 SubMaster::SubMaster(IChannelMap *map)
 {
     SetChannelMap(map);
+    mEventTarget = new SubMasterEventTarget(*this);
 }
 
 SubMaster::~SubMaster()
 {
     ReleaseReferences();
+    // The event object goes with its pending events and its timer.
+    if (QThread::currentThread() == mEventTarget->thread())
+        delete mEventTarget;
+    else
+        mEventTarget->deleteLater();
 }
 
 COMPtr<SubMaster> SubMaster::Create(IChannelMap *map)
 {
-    return COMPtr<SubMaster>::adopt(new SubMaster(map));
+    return COMPtr<SubMaster>::adopt(new (std::nothrow) SubMaster(map));
 }
 
-void SubMaster::SetSource(ILightSource *source)
+HRESULT SubMaster::SetScene(ISceneCue *cue)
 {
-    COMPtr<ILightSource> old;
     {
         CritSecLock lock(mLock);
-        old = std::move(mSource);
-        mSource = COMPtr<ILightSource>(source);
+        mCue = COMPtr<ISceneCue>(cue);
+    }
+    reload();
+    return S_OK;
+}
+
+HRESULT SubMaster::GetScene(ISceneCue **out)
+{
+    if (!out)
+        return E_POINTER;
+    CritSecLock lock(mLock);
+    *out = COMPtr<ISceneCue>(mAppliedCue).detach();
+    return S_OK;
+}
+
+void SubMaster::reload()
+{
+    COMPtr<ILightSource> old;
+    COMPtr<ILightSource> source;
+    {
+        CritSecLock lock(mLock);
+        COMPtr<IScene> scene;
+        if (mCue && SUCCEEDED(mCue->GetScene(scene.put())) && scene)
+            source = QueryAs<ILightSource>(scene.get());
+        old = std::exchange(mSource, source);
+        mAppliedCue = mCue;
     }
     if (old)
         old->RemoveObserver(ObserverFace());
@@ -35,8 +94,7 @@ HRESULT SubMaster::SetFader(IModulator *fader)
     COMPtr<IModulator> old;
     {
         CritSecLock lock(mLock);
-        old = std::move(mFader);
-        mFader = COMPtr<IModulator>(fader);
+        old = std::exchange(mFader, COMPtr<IModulator>(fader));
     }
     if (old)
         old->RemoveObserver(ObserverFace());
@@ -46,16 +104,30 @@ HRESULT SubMaster::SetFader(IModulator *fader)
     return S_OK;
 }
 
+HRESULT SubMaster::GetText(ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    COMPtr<ISceneCue> cue;
+    {
+        CritSecLock lock(mLock);
+        if (!mSource)
+            return S_OK;
+        cue = mAppliedCue;
+    }
+    if (COMPtr<ICueInformation> information = QueryAs<ICueInformation>(cue.get()))
+        information->GetName(out);
+    return S_OK;
+}
+
 HRESULT SubMaster::SetExclusive(bool exclusive)
 {
-    CritSecLock lock(mLock);
     mExclusive = exclusive;
     return S_OK;
 }
 
 bool SubMaster::IsExclusive()
 {
-    CritSecLock lock(mLock);
     return mExclusive;
 }
 
@@ -65,15 +137,23 @@ IModulator *SubMaster::GetFader()
     return mFader.get();
 }
 
+BYTE SubMaster::faderLevel()
+{
+    CritSecLock lock(mLock);
+    return mFader ? mFader->GetLevel() : 0;
+}
+
 HRESULT SubMaster::Capture(BYTE level, IScene *target, DWORD flags)
 {
     COMPtr<ILightSource> source;
     BYTE effective = 0;
     {
         CritSecLock lock(mLock);
+        // Without a fader a submaster contributes nothing (the engine gives every submaster one).
         if (!(flags & kCaptureSubmasters) || mExclusive || !mFader)
             return S_OK;
-        effective = static_cast<BYTE>((mFader->GetLevel() * level) >> 8);
+        const DWORD master = mLatched ? 255 : mFader->GetLevel();
+        effective = static_cast<BYTE>((master * level) >> 8);
         source = mSource;
     }
     if (effective != 0 && source)
@@ -85,15 +165,20 @@ HRESULT SubMaster::ReleaseReferences()
 {
     COMPtr<IModulator> fader;
     COMPtr<ILightSource> source;
+    COMPtr<ISceneCue> cue;
+    COMPtr<ISceneCue> applied;
     {
         CritSecLock lock(mLock);
         fader = std::move(mFader);
         source = std::move(mSource);
+        cue = std::move(mCue);
+        applied = std::move(mAppliedCue);
     }
     if (fader)
         fader->RemoveObserver(ObserverFace());
     if (source)
         source->RemoveObserver(ObserverFace());
+    requestWatchTimer(false);
     return S_OK;
 }
 
@@ -102,6 +187,101 @@ void SubMaster::RenderInto(AttributeValues &work)
     CritSecLock lock(mLock);
     if (!mFader || !mSource)
         return;
-    // The work block is clear, so the scaled merge is the source's output scaled by the fader.
-    mSource->RenderScaled(*work.Data(), mFader->GetLevel());
+    // The work block is clear, so the scaled merge is the scene scaled by the fader, or the scene whole
+    // while latched.
+    mSource->RenderScaled(*work.Data(), mLatched ? 255 : mFader->GetLevel());
+}
+
+void SubMaster::OnLightSourceChanged()
+{
+    watch(faderLevel());
+    LightSource::OnLightSourceChanged();
+}
+
+void SubMaster::watch(BYTE level)
+{
+    switch (mWatchState.load())
+    {
+    case 0:
+        if (level > kReleaseBelow)
+        {
+            mWatchState = 1;
+            if (mLatched.exchange(false))
+                MarkChanged();
+        }
+        break;
+    case 1:
+        if (level > kLatchAbove)
+        {
+            mWatchState = 2;
+            requestWatchTimer(true);
+        }
+        break;
+    case 3:
+        if (level < kReleaseBelow)
+        {
+            mWatchState = 4;
+            requestWatchTimer(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SubMaster::OnWatchTimer()
+{
+    bool hasFader = false;
+    {
+        CritSecLock lock(mLock);
+        hasFader = static_cast<bool>(mFader);
+    }
+    if (!hasFader)
+        return;
+    const BYTE level = faderLevel();
+    const DWORD state = mWatchState;
+    if (state == 2 && level > kLatchAbove)
+    {
+        mWatchState = 3;
+        requestWatchTimer(false);
+        mLatched = true;
+        bool applied = false;
+        {
+            CritSecLock lock(mLock);
+            applied = static_cast<bool>(mAppliedCue);
+        }
+        if (applied)
+            reload();
+    }
+    else if (state == 4 && level < kReleaseBelow)
+    {
+        requestWatchTimer(false);
+        mWatchState = 0;
+    }
+}
+
+bool SubMaster::HandleEvent(int type)
+{
+    switch (type)
+    {
+    case kEventStartWatchTimer:
+        if (!mWatchTimerId)
+            mWatchTimerId = mEventTarget->startTimer(kWatchPeriodMs);
+        return true;
+    case kEventStopWatchTimer:
+        if (const int id = mWatchTimerId.exchange(0))
+            mEventTarget->killTimer(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SubMaster::requestWatchTimer(bool run)
+{
+    const int type = run ? kEventStartWatchTimer : kEventStopWatchTimer;
+    if (QThread::currentThread() == mEventTarget->thread())
+        HandleEvent(type);
+    else
+        QCoreApplication::postEvent(mEventTarget, new QEvent(static_cast<QEvent::Type>(type)));
 }

@@ -114,7 +114,8 @@ TEST_F(EnginePassTest, AnInputFaderDrivesItsSubmasterThroughThePass)
     COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
     look->SetLevelByIndex(0, 255);
     // Submaster 3 is driven by input fader 5, which the default DMX-in run feeds from channel 5.
-    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    COMPtr<TestSceneCue> cue(new TestSceneCue(look.get()));
+    engine.Tree().GetSubmaster(3)->SetScene(cue.get());
     engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 0) << "a submaster at 0 adds nothing";
 
@@ -248,6 +249,7 @@ TEST(EnginePassThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)
     engine.Edits().RebuildChannelLayout();
     COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
     look->SetLevelByIndex(0, 255);
+    COMPtr<TestSceneCue> cue(new TestSceneCue(look.get()));
     DriverList drivers;
     drivers.push_back(MakeDriverEntry(&driver, 0));
     engine.Pass().SetDrivers(std::move(drivers));
@@ -257,12 +259,11 @@ TEST(EnginePassThreadTest, FadersMovedByHandMeetTheDMXInputOfTheRunningPass)
     {
         // The GUI thread moves faders, swaps the submaster's look and changes the routing while passes run.
         engine.Tree().Faders()[5 + round % 3]->SetLevel(static_cast<BYTE>(round));
-        engine.Tree().GetSubmaster(3)->SetSource(round % 2 ? nullptr
-                                                           : static_cast<ILightSource *>(look.get()));
+        engine.Tree().GetSubmaster(3)->SetScene(round % 2 ? nullptr : cue.get());
         routing.runEnabled = round % 4 != 3;
         engine.Pass().SetDMXInSettings(routing);
     }
-    engine.Tree().GetSubmaster(3)->SetSource(static_cast<ILightSource *>(look.get()));
+    engine.Tree().GetSubmaster(3)->SetScene(cue.get());
     routing.runEnabled = true;
     engine.Pass().SetDMXInSettings(routing);
     ASSERT_TRUE(engine.Pass().WaitForPass(5'000));

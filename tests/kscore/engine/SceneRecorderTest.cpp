@@ -138,7 +138,8 @@ TEST_F(SceneRecorderTest, ARecordedSceneLeavesOutChannelsWhoseRecordingIsOff)
         SetRaw(c, kAttributeIntensity, mimicLevels[c]);
     COMPtr<IScene> look = engine.Edits().NewScene();
     look->SetLevelByIndex(3, 255);
-    engine.Tree().GetSubmaster(kSubmaster)->SetSource(QueryAs<ILightSource>(look.get()).get());
+    COMPtr<TestSceneCue> cue(new TestSceneCue(look.get()));
+    engine.Tree().GetSubmaster(kSubmaster)->SetScene(cue.get());
     engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + kSubmaster]->SetLevel(255);
     engine.Pass().RunPass();
     ASSERT_NE(driver.Level(53), 0) << "the submaster lights channel 3";
@@ -183,7 +184,7 @@ TEST_F(SceneRecorderTest, ARecordedSceneLeavesOutChannelsWhoseRecordingIsOff)
     BYTE level = 0;
     again->GetLevelByIndex(1, &level);
     EXPECT_EQ(level, 150);
-    engine.Tree().GetSubmaster(kSubmaster)->SetSource(nullptr);
+    engine.Tree().GetSubmaster(kSubmaster)->SetScene(nullptr);
 }
 
 TEST_F(SceneRecorderFlagTest, ChannelsKeepTheirRecordEnableFlag)
