@@ -2,12 +2,15 @@
 
 #include "kscore/engine/OperatorWindows.h"
 
+#include "zaf/client/BinInStreamReader.h"
+
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 PeriodicStepSource::PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs,
                                        DWORD identity)
-    : mSchedular(schedular), mFirstDelayMs(periodMs),
-      mPeriodMs(std::clamp(periodMs, kMinPeriodMs, kMaxPeriodMs))
+    : mSchedular(schedular), mFirstDelayMs(periodMs), mPeriodMs(ClampPeriod(periodMs))
 {
     Init(name, identity);
 }
@@ -24,11 +27,59 @@ COMPtr<PeriodicStepSource> PeriodicStepSource::Create(const ORX::String &name, I
     return source;
 }
 
+DWORD PeriodicStepSource::ClampPeriod(double periodMs)
+{
+    if (std::isnan(periodMs) || periodMs < kMinPeriodMs)
+        return kMinPeriodMs;
+    if (periodMs > kMaxPeriodMs)
+        return kMaxPeriodMs;
+    return static_cast<DWORD>(periodMs);
+}
+
 DWORD PeriodicStepSource::Execute()
 {
     if (IsRunning())
         Step();
-    return mPeriodMs;
+    return PeriodMs();
+}
+
+HRESULT PeriodicStepSource::Load(IBinInStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    BinInStreamReader reader(stream);
+    ReadVersion(reader, kVersion);
+    double period = 0;
+    stream->ReadDouble(&period);
+    if (FAILED(stream->GetStatus()))
+        return stream->GetStatus();
+    mPeriodMs.store(ClampPeriod(period), std::memory_order_relaxed);
+    return S_OK;
+}
+
+HRESULT PeriodicStepSource::Save(IBinOutStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    stream->WriteUInt32(kVersion);
+    stream->WriteDouble(PeriodMs());
+    return stream->GetStatus();
+}
+
+HRESULT PeriodicStepSource::Clone(IUnknown **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    COMPtr<PeriodicStepSource> clone = COMPtr<PeriodicStepSource>::adopt(
+        new (std::nothrow) PeriodicStepSource(Name(), mSchedular.get(), PeriodMs(), kCloneIdentity));
+    if (!clone)
+        return E_OUTOFMEMORY;
+    clone->mFirstDelayMs = kMinPeriodMs;
+    if (mSchedular)
+        mSchedular->Schedule(clone.get(), kMinPeriodMs);
+    *out = COMPtr<IUnknown>(static_cast<IStepSource *>(clone.get())).detach();
+    return S_OK;
 }
 
 HRESULT PeriodicStepSource::Execute(ISchedular *, DWORD *next)

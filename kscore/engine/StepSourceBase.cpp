@@ -11,10 +11,23 @@ void StepSourceBase::Init(const ORX::String &name, DWORD identity)
 
 StepSourceBase::~StepSourceBase() = default;
 
-std::size_t StepSourceBase::SinkCount()
+std::shared_ptr<const StepSourceBase::SinkList> StepSourceBase::sinks()
 {
     CritSecLock lock(mSinkLock);
-    return mSinks.size();
+    return mSinks;
+}
+
+void StepSourceBase::publish(SinkList sinks)
+{
+    std::shared_ptr<const SinkList> next = std::make_shared<const SinkList>(std::move(sinks));
+    CritSecLock lock(mSinkLock);
+    // The old list may hold the last references: it goes when the last step that took it ends.
+    std::swap(mSinks, next);
+}
+
+std::size_t StepSourceBase::SinkCount()
+{
+    return sinks()->size();
 }
 
 HRESULT StepSourceBase::GetName(ORX::String *out)
@@ -30,21 +43,25 @@ HRESULT StepSourceBase::AddSink(IStepSink *sink)
     if (!sink)
         return E_POINTER;
     CritSecLock lock(mSinkLock);
-    mSinks.emplace_back(sink);
+    SinkList next(*mSinks);
+    next.emplace_back(sink);
+    publish(std::move(next));
     return S_OK;
 }
 
 HRESULT StepSourceBase::RemoveSink(IStepSink *sink)
 {
-    COMPtr<IStepSink> removed;
     CritSecLock lock(mSinkLock);
-    auto found = std::find_if(mSinks.begin(), mSinks.end(),
+    auto found = std::find_if(mSinks->begin(), mSinks->end(),
                               [&](const COMPtr<IStepSink> &s) { return s.get() == sink; });
-    if (found != mSinks.end())
-    {
-        removed = std::move(*found);
-        mSinks.erase(found);
-    }
+    if (found == mSinks->end())
+        return S_OK;
+    SinkList next;
+    next.reserve(mSinks->size() - 1);
+    for (auto it = mSinks->begin(); it != mSinks->end(); ++it)
+        if (it != found)
+            next.push_back(*it);
+    publish(std::move(next));
     return S_OK;
 }
 
@@ -62,10 +79,10 @@ HRESULT StepSourceBase::Start()
 
 HRESULT StepSourceBase::Step()
 {
-    CritSecLock lock(mSinkLock);
-    // By index: a sink may add or remove sinks while it steps (the lock is re-entrant).
-    for (std::size_t i = 0; i < mSinks.size(); ++i)
-        mSinks[i]->Step();
+    // The list as it stands: a sink may add or remove sinks while it steps.
+    const std::shared_ptr<const SinkList> current = sinks();
+    for (const COMPtr<IStepSink> &sink : *current)
+        sink->Step();
     return S_OK;
 }
 
@@ -79,10 +96,6 @@ HRESULT StepSourceBase::GetVersion(DWORD *key)
 
 HRESULT StepSourceBase::ReleaseReferences()
 {
-    std::vector<COMPtr<IStepSink>> released;
-    {
-        CritSecLock lock(mSinkLock);
-        released.swap(mSinks);
-    }
+    publish({});
     return S_OK;
 }

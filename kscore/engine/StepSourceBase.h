@@ -4,7 +4,9 @@
 // source supplies IUnknown.
 //
 // Threads: the engine thread steps the sinks (DMX input, the scheduler), the GUI thread adds and removes
-// them; the sink list has its own lock, held while the sinks are stepped.
+// them. The sink list is copied on write: a step takes the current list under the lock and steps it
+// outside the lock, so a sink that takes its own lock while it steps never meets a thread that holds that
+// lock and waits for the list, and a sink removed during a step is stepped at most once more.
 
 #include "kscore/engine/IStepSource.h"
 #include "kscore/lib/naming/NameableObject.h"
@@ -14,6 +16,7 @@
 #include "zaf/interfaces/IContainer.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class StepSourceBase : public IStepSource,
@@ -59,6 +62,11 @@ protected:
 private:
     DWORD mIdentity = 0;
     std::atomic<bool> mRunning{true};
+    using SinkList = std::vector<COMPtr<IStepSink>>;
+    // Never changed once published; replaced whole under the lock.
+    std::shared_ptr<const SinkList> sinks();
+    void publish(SinkList sinks);
+
     sys::CriticalSection mSinkLock;
-    std::vector<COMPtr<IStepSink>> mSinks;
+    std::shared_ptr<const SinkList> mSinks = std::make_shared<const SinkList>();
 };

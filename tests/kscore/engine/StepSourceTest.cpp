@@ -4,9 +4,12 @@
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/Schedular.h"
+#include "tests/kscore/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -134,8 +137,140 @@ TEST(StepSourceTest, APeriodicSourceStepsEachPeriodOnlyWhileRunningAndKeepsItsRh
     DWORD identity = 0;
     EXPECT_EQ(static_cast<IPersistObject2 *>(source.get())->GetVersion(&identity), S_OK);
     EXPECT_EQ(identity, 0x80000005u);
-    EXPECT_EQ(static_cast<IPersistObject2 *>(source.get())->Save(nullptr), E_NOTIMPL);
     source->ReleaseReferences();
+
+    COMPtr<DMXInStepSource> manual = DMXInStepSource::Create(ORX::String("Manual 3"), 0x80000009);
+    COMPtr<IBinOutStream> out = NewMemoryStream();
+    EXPECT_EQ(static_cast<IPersistObject2 *>(manual.get())->Save(out.get()), E_NOTIMPL)
+        << "a DMX-in source keeps nothing in the show";
+}
+
+// A sink that, while it is stepped, has another thread register a sink with the same source, as the GUI
+// thread may while the engine thread steps; it records whether that registration finished in time.
+class RegisteringSink final : public ComObject<IStepSink>
+{
+public:
+    explicit RegisteringSink(IStepSource *source) : mSource(source) {}
+    HRESULT Step() override
+    {
+        registration = std::async(std::launch::async, [this] { mSource->AddSink(mAdded.get()); });
+        registeredInTime = registration.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        return S_OK;
+    }
+    bool registeredInTime = false;
+    // Kept past the step, so a registration that waits for the step to end does not hold the step up.
+    std::future<void> registration;
+
+private:
+    IStepSource *mSource;
+    COMPtr<CountingSink> mAdded{new CountingSink};
+};
+
+TEST(StepSourceTest, AnotherThreadRegistersASinkWhileTheSinksAreStepped)
+{
+    COMPtr<DMXInStepSource> source = DMXInStepSource::Create(ORX::String("Manual 4"), 0x8000000A);
+    COMPtr<RegisteringSink> sink(new RegisteringSink(static_cast<IStepSource *>(source.get())));
+    source->AddSink(sink.get());
+    source->Step();
+    EXPECT_TRUE(sink->registeredInTime) << "a step holds no lock while its sinks run";
+    sink->registration.wait();
+    EXPECT_EQ(source->SinkCount(), 2u);
+    source->ReleaseReferences();
+}
+
+class PeriodicStepSourceRecordTest : public ModelTest
+{
+protected:
+    static HRESULT LoadInto(PeriodicStepSource &source, const Bytes &data)
+    {
+        const Bytes stream = StreamOf(data);
+        COMPtr<IBinInStream> in = InputStream(stream);
+        if (!in)
+            return E_UNEXPECTED;
+        return static_cast<IPersistObject2 *>(&source)->Load(in.get());
+    }
+    static Bytes Double(double value)
+    {
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        out->WriteDouble(value);
+        return DataBytes(out.get());
+    }
+};
+
+TEST_F(PeriodicStepSourceRecordTest, ThePeriodIsStoredAsADoubleAndReadWithinItsLimits)
+{
+    COMPtr<PeriodicStepSource> source =
+        PeriodicStepSource::Create(ORX::String("Periodic 3"), nullptr, 1500, 0x80000004);
+    COMPtr<IBinOutStream> out = NewMemoryStream();
+    ASSERT_EQ(static_cast<IPersistObject2 *>(source.get())->Save(out.get()), S_OK);
+    EXPECT_BYTES(DataBytes(out.get()), U32(1) + Hex("00 00 00 00 00 70 97 40"));
+
+    struct Case
+    {
+        const char *name;
+        Bytes data;
+        HRESULT result; // S_FALSE: the read throws NeedAppUpdate
+        DWORD period;
+    };
+    const Case cases[] = {
+        {"within the limits", U32(1) + Double(250), S_OK, 250},
+        {"version 0", U32(0) + Double(700), S_OK, 700},
+        {"below the limits", U32(1) + Double(20), S_OK, 100},
+        {"above the limits", U32(1) + Double(90000), S_OK, 5000},
+        {"negative", U32(1) + Double(-3), S_OK, 100},
+        {"no number", U32(1) + Double(std::nan("")), S_OK, 100},
+        {"version 2", U32(2) + Double(250), S_FALSE, 1500},
+        {"cut short", U32(1) + Hex("00 00"), E_FAIL, 1500},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<PeriodicStepSource> read =
+            PeriodicStepSource::Create(ORX::String("Periodic 4"), nullptr, 1500, 0x80000003);
+        if (c.result == S_FALSE)
+            EXPECT_THROW(LoadInto(*read.get(), c.data), NeedAppUpdate) << c.name;
+        else if (c.result == S_OK)
+            EXPECT_EQ(LoadInto(*read.get(), c.data), S_OK) << c.name;
+        else
+            EXPECT_TRUE(FAILED(LoadInto(*read.get(), c.data))) << c.name;
+        EXPECT_EQ(read->PeriodMs(), c.period) << c.name;
+        EXPECT_EQ(read->Execute(), c.period) << c.name << ": the next execution waits the period read";
+        read->ReleaseReferences();
+    }
+    source->ReleaseReferences();
+}
+
+TEST(StepSourceTest, AClonedPeriodicSourceKeepsNameAndPeriodAndStepsFirstAfter100Ms)
+{
+    COMPtr<Schedular> schedular = COMPtr<Schedular>::adopt(new Schedular);
+    COMPtr<PeriodicStepSource> source =
+        PeriodicStepSource::Create(ORX::String("Periodic 5"), schedular.get(), 2000, 0x80000002);
+    COMPtr<IUnknown> copy;
+    ASSERT_EQ(static_cast<IClonable *>(source.get())->Clone(copy.put()), S_OK);
+    COMPtr<IStepSource> clone = QueryAs<IStepSource>(copy.get());
+    ASSERT_TRUE(clone);
+    auto *periodic = static_cast<PeriodicStepSource *>(clone.get());
+    ORX::String name;
+    clone->GetName(&name);
+    EXPECT_EQ(name, ORX::String("Periodic 5"));
+    EXPECT_EQ(periodic->PeriodMs(), 2000u);
+    EXPECT_EQ(periodic->FirstDelayMs(), 100u);
+    DWORD identity = 0;
+    static_cast<IPersistObject2 *>(periodic)->GetVersion(&identity);
+    EXPECT_EQ(identity, 0xFFFFFFFFu);
+
+    // The original leaves the scheduler, so each tick below can only run the clone.
+    source->ReleaseReferences();
+    COMPtr<CountingSink> sink(new CountingSink);
+    clone->AddSink(sink.get());
+    schedular->Tick(99);
+    EXPECT_EQ(sink->steps, 0);
+    schedular->Tick(2);
+    EXPECT_EQ(sink->steps, 1) << "first after 100 ms";
+    schedular->Tick(1999);
+    EXPECT_EQ(sink->steps, 1);
+    schedular->Tick(2);
+    EXPECT_EQ(sink->steps, 2) << "then every period";
+    periodic->ReleaseReferences();
 }
 
 } // namespace
