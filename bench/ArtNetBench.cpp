@@ -41,9 +41,9 @@ public:
     bool SendTo(const SocketAddress &, const std::uint8_t *, std::size_t) override { return true; }
 };
 
-void runPasses(benchmark::State &state, ArtNetSockets sockets, const ArtNetSettings &settings)
+void runPasses(benchmark::State &state, std::unique_ptr<IUdpSocket> socket, const ArtNetSettings &settings)
 {
-    ArtNetManager manager(settings, std::move(sockets));
+    ArtNetManager manager(settings, std::move(socket));
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);
@@ -70,12 +70,7 @@ void runPasses(benchmark::State &state, ArtNetSockets sockets, const ArtNetSetti
 
 void InMemory(benchmark::State &state)
 {
-    ArtNetSockets sockets;
-    sockets.firstOutput = std::make_unique<NullSocket>();
-    sockets.secondOutput = std::make_unique<NullSocket>();
-    sockets.poll = std::make_unique<NullSocket>();
-    sockets.receive = std::make_unique<NullSocket>();
-    runPasses(state, std::move(sockets), ArtNetSettings{});
+    runPasses(state, std::make_unique<NullSocket>(), ArtNetSettings{});
 }
 
 void OverLoopback(benchmark::State &state)
@@ -87,7 +82,7 @@ void OverLoopback(benchmark::State &state)
     settings.port = receiver.LocalAddress().port;
     settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = 0x7F000002;
     settings.listenIp = 0x7F000001;
-    runPasses(state, ArtNetSockets::Open(), settings);
+    runPasses(state, ArtNetManager::OpenSocket(), settings);
 }
 
 std::int64_t cpuMicros(clockid_t clock)
@@ -180,7 +175,7 @@ void EngineToLoopbackReceiver(benchmark::State &state)
         first.Start(expected + expected / 2);
         second.Start(expected + expected / 2);
 
-        ArtNetManager manager(settings, ArtNetSockets::Open());
+        ArtNetManager manager(settings, ArtNetManager::OpenSocket());
         manager.Start();
         DMXDriverRegistry registry;
         RegisterDMXDriverClasses(registry);

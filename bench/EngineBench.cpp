@@ -91,15 +91,11 @@ private:
 // The Art-Net side of the process, on sockets in memory.
 std::unique_ptr<ArtNetManager> MakeArtNet(bool failing)
 {
-    ArtNetSockets sockets;
-    sockets.firstOutput = std::make_unique<SinkSocket>(failing);
-    sockets.secondOutput = std::make_unique<SinkSocket>(failing);
-    sockets.poll = std::make_unique<SinkSocket>(failing);
-    sockets.receive = std::make_unique<SinkSocket>(failing);
+    auto socket = std::make_unique<SinkSocket>(failing);
     ArtNetSettings settings;
     settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = 0x7F000002;
     settings.listenIp = 0x7F000001;
-    return std::make_unique<ArtNetManager>(settings, std::move(sockets));
+    return std::make_unique<ArtNetManager>(settings, std::move(socket));
 }
 
 // The show of the benchmark on an engine that runs no thread of its own unless asked.

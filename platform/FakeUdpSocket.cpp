@@ -1,5 +1,7 @@
 #include "platform/FakeUdpSocket.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <utility>
 
@@ -11,12 +13,27 @@ constexpr std::uint16_t kPickedPort = 49152;
 bool FakeUdpSocket::Bind(const SocketAddress &local)
 {
     std::lock_guard<std::mutex> lock(mLock);
-    if (mBound)
+    if (mFailBinds)
+    {
+        errno = EADDRINUSE;
         return false;
+    }
+    if (mBound)
+    {
+        errno = EINVAL;
+        return false;
+    }
     mLocal = local;
     if (mLocal.port == 0)
         mLocal.port = kPickedPort;
     mBound = true;
+    return true;
+}
+
+bool FakeUdpSocket::SetReuseAddress(bool on)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mReuseAddress = on;
     return true;
 }
 
@@ -31,7 +48,8 @@ bool FakeUdpSocket::SendTo(const SocketAddress &to, const std::uint8_t *bytes, s
 {
     std::lock_guard<std::mutex> lock(mLock);
     // A real socket refuses the broadcast address without the flag.
-    if (mFailSends || (to.IsLimitedBroadcast() && !mBroadcast) || (!bytes && count > 0))
+    if (mFailSends || (to.IsLimitedBroadcast() && !mBroadcast) || (!bytes && count > 0) ||
+        std::find(mFailingReceivers.begin(), mFailingReceivers.end(), to) != mFailingReceivers.end())
         return false;
     mSent.push_back(Datagram{to, std::vector<std::uint8_t>(bytes, bytes + count)});
     return true;
@@ -91,4 +109,24 @@ void FakeUdpSocket::FailSends(bool fail)
 {
     std::lock_guard<std::mutex> lock(mLock);
     mFailSends = fail;
+}
+
+bool FakeUdpSocket::ReuseAddress() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mReuseAddress;
+}
+
+void FakeUdpSocket::FailBinds(bool fail)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mFailBinds = fail;
+}
+
+void FakeUdpSocket::FailSendsTo(const SocketAddress &to, bool fail)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    std::erase(mFailingReceivers, to);
+    if (fail)
+        mFailingReceivers.push_back(to);
 }

@@ -12,6 +12,7 @@ class FakeUdpSocket : public IUdpSocket
 {
 public:
     bool Bind(const SocketAddress &local) override;
+    bool SetReuseAddress(bool on) override;
     bool SetBroadcast(bool on) override;
     using IUdpSocket::SendTo;
     bool SendTo(const SocketAddress &to, const std::uint8_t *bytes, std::size_t count) override;
@@ -25,17 +26,24 @@ public:
     std::vector<Datagram> Sent() const;
     std::vector<Datagram> TakeSent();
     bool Broadcast() const;
+    bool ReuseAddress() const;
     bool Bound() const;
-    // Makes the next sends fail, as a network that is down.
+    // Makes the next binds fail as on a port another program holds unshared (errno EADDRINUSE).
+    void FailBinds(bool fail);
+    // Makes the next sends fail, as a network that is down; FailSendsTo only those to one receiver.
     void FailSends(bool fail);
+    void FailSendsTo(const SocketAddress &to, bool fail);
 
 private:
     mutable std::mutex mLock;
     std::condition_variable mArrived;
     std::deque<Datagram> mIncoming;
     std::vector<Datagram> mSent;
+    std::vector<SocketAddress> mFailingReceivers;
     SocketAddress mLocal;
     bool mBound = false;
     bool mBroadcast = false;
+    bool mReuseAddress = false;
+    bool mFailBinds = false;
     bool mFailSends = false;
 };

@@ -39,8 +39,13 @@ class IUdpSocket
 public:
     virtual ~IUdpSocket() = default;
 
-    // Binds to a local address and port (port 0: one the system picks).
+    // Binds to a local address and port (port 0: one the system picks). False with errno set when the
+    // address is taken or not local.
     virtual bool Bind(const SocketAddress &local) = 0;
+    // Before Bind: lets sockets of this and other programs that ask the same bind the same address and
+    // port (SO_REUSEADDR), so several programs on one machine hear the same broadcasts. A unicast
+    // datagram reaches one of them.
+    virtual bool SetReuseAddress(bool on) = 0;
     // Sending to a broadcast address needs the flag, as on a real socket.
     virtual bool SetBroadcast(bool on) = 0;
     // The whole datagram or nothing: false when it did not go.

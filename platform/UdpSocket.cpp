@@ -41,6 +41,9 @@ bool UdpSocket::Bind(const SocketAddress &local)
 
 bool UdpSocket::SetReuseAddress(bool on)
 {
+    // SO_REUSEADDR alone lets every program that sets it bind the port and receive its broadcasts.
+    // SO_REUSEPORT is left off: it would not add a receiver (a unicast datagram still reaches one
+    // socket, chosen by a hash instead of the latest bound) and it admits only sockets of the same user.
     int value = on ? 1 : 0;
     return mFd >= 0 && setsockopt(mFd, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) == 0;
 }

@@ -14,9 +14,7 @@ public:
     // False when the system gave no socket (errno set); every call then fails.
     bool IsOpen() const { return mFd >= 0; }
 
-    // Lets further sockets bind the same port (before Bind), so several programs on one machine hear
-    // the same broadcasts.
-    bool SetReuseAddress(bool on);
+    bool SetReuseAddress(bool on) override;
     bool Bind(const SocketAddress &local) override;
     bool SetBroadcast(bool on) override;
     using IUdpSocket::SendTo;

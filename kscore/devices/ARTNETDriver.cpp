@@ -54,8 +54,14 @@ void ARTNETDriver::GetStatusText(std::uint32_t, ORX::String &text) const
         second = mFailedSecond;
     }
     std::string status;
+    // The port the manager could not bind stays in every output's status: nodes' replies are missed.
+    if (const ArtNetManager *manager = ArtNetManager::Current(); manager && !manager->Listening())
+        status = "Art-Net port " + manager->Settings().ListenAddress().ToText() +
+                 " not bound: " + manager->BindError();
+    if (!status.empty() && (first || second))
+        status += "; ";
     if (first || second)
-        status = "Art-Net output failed to ";
+        status += "Art-Net output failed to ";
     if (first)
         status += first->ToText();
     if (first && second)

@@ -4,7 +4,8 @@
 // the low byte). Its own thread only idles; the network work runs on the engine thread.
 //
 // A universe that does not reach a network is reported in the status text and not counted as sent; the
-// text is made when it is asked for, so a failing network costs the engine thread no allocation.
+// text is made when it is asked for, so a failing network costs the engine thread no allocation. An
+// Art-Net port the manager could not bind shows there too.
 
 #include "kscore/devices/DMXDriver.h"
 #include "kscore/devices/DMXTypes.h"

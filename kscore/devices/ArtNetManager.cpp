@@ -1,8 +1,11 @@
 #include "kscore/devices/ArtNetManager.h"
 
 #include "platform/UdpSocket.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <atomic>
+#include <cerrno>
+#include <system_error>
 
 namespace {
 std::atomic<ArtNetManager *> gCurrent{nullptr};
@@ -14,24 +17,27 @@ std::uint8_t nextSequence(std::uint8_t last)
 }
 } // namespace
 
-ArtNetSockets ArtNetSockets::Open()
+std::unique_ptr<IUdpSocket> ArtNetManager::OpenSocket()
 {
-    ArtNetSockets sockets;
-    sockets.firstOutput = std::make_unique<UdpSocket>();
-    sockets.secondOutput = std::make_unique<UdpSocket>();
-    sockets.poll = std::make_unique<UdpSocket>();
-    sockets.receive = std::make_unique<UdpSocket>();
-    return sockets;
+    return std::make_unique<UdpSocket>();
 }
 
-ArtNetManager::ArtNetManager(const ArtNetSettings &settings, ArtNetSockets sockets, const IClock &clock)
-    : mSettings(settings), mSockets(std::move(sockets)), mNodes(clock), mReceiveThread(*this),
+ArtNetManager::ArtNetManager(const ArtNetSettings &settings, std::unique_ptr<IUdpSocket> socket,
+                             const IClock &clock)
+    : mSettings(settings), mSocket(std::move(socket)), mNodes(clock), mReceiveThread(*this),
       mPollThread(*this)
 {
-    mSockets.firstOutput->SetBroadcast(true);
-    mSockets.secondOutput->SetBroadcast(true);
-    mSockets.poll->SetBroadcast(true);
-    mListening = mSockets.receive->Bind(mSettings.ListenAddress());
+    mSocket->SetBroadcast(true);
+    mSocket->SetReuseAddress(true);
+    errno = 0;
+    mListening = mSocket->Bind(mSettings.ListenAddress());
+    if (!mListening)
+    {
+        const int error = errno;
+        mBindError = error ? std::error_code(error, std::generic_category()).message() : "refused";
+        WriteDiagnosticLine("Art-Net cannot use ", mSettings.ListenAddress().ToText(), ": ", mBindError,
+                            "; replies of nodes are not received and output goes from another port");
+    }
     ArtNetManager *none = nullptr;
     gCurrent.compare_exchange_strong(none, this);
 }
@@ -57,9 +63,8 @@ ArtDmxSendResult ArtNetManager::SendDmx(std::uint16_t portAddress, const std::ui
     const std::uint8_t sequence = nextSequence(mLastSequence[portAddress]);
     ArtDmxPacket packet;
     BuildArtDmx(sequence, portAddress, universe, packet);
-    result.first = mSockets.firstOutput->SendTo(mSettings.FirstOutputAddress(), packet.data(), packet.size());
-    result.second =
-        mSockets.secondOutput->SendTo(mSettings.SecondOutputAddress(), packet.data(), packet.size());
+    result.first = mSocket->SendTo(mSettings.FirstOutputAddress(), packet.data(), packet.size());
+    result.second = mSocket->SendTo(mSettings.SecondOutputAddress(), packet.data(), packet.size());
     if (result.Any())
         mLastSequence[portAddress] = sequence;
     return result;
@@ -68,13 +73,13 @@ ArtDmxSendResult ArtNetManager::SendDmx(std::uint16_t portAddress, const std::ui
 bool ArtNetManager::SendPoll()
 {
     const ArtPollPacket packet = BuildArtPoll();
-    return mSockets.poll->SendTo(mSettings.PollAddress(), packet.data(), packet.size());
+    return mSocket->SendTo(mSettings.PollAddress(), packet.data(), packet.size());
 }
 
 ReceiveResult ArtNetManager::ReceiveOnce(std::int64_t timeoutMicros)
 {
     Datagram datagram;
-    const ReceiveResult result = mSockets.receive->Receive(datagram, timeoutMicros);
+    const ReceiveResult result = mSocket->Receive(datagram, timeoutMicros);
     if (result == ReceiveResult::Received)
         mNodes.HandleDatagram(datagram);
     return result;

@@ -1,10 +1,16 @@
 #pragma once
-// The process's Art-Net side: the two sockets that carry DMX (one per Art-Net network), the sequence
-// counter shared by every output, the poll and the node table. The show document class makes one at
-// start-up and starts its threads; Art-Net drivers find it through Current().
+// The process's Art-Net side: the socket on the Art-Net port, the sequence of every universe, the poll and
+// the node table. The show document class makes one at start-up and starts its threads; Art-Net drivers
+// find it through Current().
 //
-// Sockets and clock are handed in, so tests pin the exact datagrams on fake sockets and step the clock;
-// Open() gives the real sockets. Destinations come from ArtNetSettings.
+// Art-Net uses its port (6454) at both ends, so one socket bound to it carries everything: ArtDmx to both
+// networks and ArtPoll go out from it, the nodes' replies come in on it. It is bound shared (SO_REUSEADDR),
+// so other Art-Net programs on the host can bind the port as well: every program sharing it receives the
+// broadcasts, a unicast datagram reaches one of them. A port it cannot bind is written to the boot log and
+// shows in the status of every Art-Net output; output still goes, from a port the system picks.
+//
+// Socket and clock are handed in, so tests pin the exact datagrams on a fake socket and step the clock;
+// OpenSocket() gives the real one. Destinations and the port come from ArtNetSettings.
 
 #include "kscore/devices/ArtNetNodeTable.h"
 #include "kscore/devices/ArtNetPackets.h"
@@ -14,16 +20,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
-
-struct ArtNetSockets
-{
-    std::unique_ptr<IUdpSocket> firstOutput;
-    std::unique_ptr<IUdpSocket> secondOutput;
-    std::unique_ptr<IUdpSocket> poll;
-    std::unique_ptr<IUdpSocket> receive;
-
-    static ArtNetSockets Open();
-};
+#include <string>
 
 // Which of the two networks a universe reached.
 struct ArtDmxSendResult
@@ -37,7 +34,7 @@ struct ArtDmxSendResult
 class ArtNetManager
 {
 public:
-    ArtNetManager(const ArtNetSettings &settings, ArtNetSockets sockets,
+    ArtNetManager(const ArtNetSettings &settings, std::unique_ptr<IUdpSocket> socket,
                   const IClock &clock = MonotonicClock::Instance());
     ~ArtNetManager();
     ArtNetManager(const ArtNetManager &) = delete;
@@ -45,6 +42,8 @@ public:
 
     // The manager drivers send through; null while there is none.
     static ArtNetManager *Current();
+    // A real UDP socket for a manager.
+    static std::unique_ptr<IUdpSocket> OpenSocket();
 
     // One ArtDmx of the 512 slots to each network. Each universe (port address) counts its own sequence,
     // 1 to 255 and round again: 0 tells a receiver there is no sequence. It moves on when the universe
@@ -57,13 +56,15 @@ public:
     // when it is a reply.
     ReceiveResult ReceiveOnce(std::int64_t timeoutMicros);
 
-    // Starts the receive thread (when the receive socket is bound) and then the poll thread; Stop
-    // signals and joins both.
+    // Starts the receive thread (when the socket is bound) and then the poll thread; Stop signals and
+    // joins both.
     void Start();
     void Stop();
 
-    // Whether the receive socket could be bound to the listen address.
+    // Whether the socket could be bound to the listen address and the Art-Net port; when not, why (the
+    // system's text).
     bool Listening() const { return mListening; }
+    const std::string &BindError() const { return mBindError; }
     const ArtNetSettings &Settings() const { return mSettings; }
     std::vector<ArtNetNode> Nodes() const { return mNodes.Nodes(); }
     // The sequence byte the universe's next packet will carry.
@@ -71,9 +72,10 @@ public:
 
 private:
     const ArtNetSettings mSettings;
-    ArtNetSockets mSockets;
+    const std::unique_ptr<IUdpSocket> mSocket;
     ArtNetNodeTable mNodes;
     bool mListening = false;
+    std::string mBindError;
     // Engines of several shows may send at once; the sequence and the packet order stay one.
     mutable std::mutex mSendLock;
     // The sequence byte each port address sent last; 0 before its first packet.

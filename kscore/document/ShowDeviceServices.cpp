@@ -5,18 +5,18 @@
 
 ShowDeviceServices::ShowDeviceServices(IInterfaceChooser *chooser)
     : ShowDeviceServices(DMXDriverRegistry::Global(), DMXDriverPool::Global(), ArtNetSettings::Load(),
-                         ArtNetSockets::Open(), chooser)
+                         ArtNetManager::OpenSocket(), chooser)
 {
 }
 
 ShowDeviceServices::ShowDeviceServices(DMXDriverRegistry &registry, DMXDriverPool &pool,
-                                       const ArtNetSettings &settings, ArtNetSockets sockets,
-                                       IInterfaceChooser *chooser)
+                                       const ArtNetSettings &settings,
+                                       std::unique_ptr<IUdpSocket> artNetSocket, IInterfaceChooser *chooser)
     : mRegistry(registry), mPool(pool)
 {
     if (mRegistry.GetClasses().empty())
         RegisterDMXDriverClasses(mRegistry);
-    mArtNet = std::make_unique<ArtNetManager>(settings, std::move(sockets));
+    mArtNet = std::make_unique<ArtNetManager>(settings, std::move(artNetSocket));
     mArtNet->Start();
     mDefaultInterface = DefaultInterface::ReadOrAsk(chooser, mRegistry);
 }

@@ -16,10 +16,10 @@ public:
     // The process's registry and pool, the stored Art-Net settings on real sockets; chooser (may be null)
     // is asked for the default interface when none is stored.
     explicit ShowDeviceServices(IInterfaceChooser *chooser);
-    // The same over the given registry, pool and Art-Net sockets. Classes are registered only into a
+    // The same over the given registry, pool and Art-Net socket. Classes are registered only into a
     // registry that has none yet, so a second start in one process lists each type once.
     ShowDeviceServices(DMXDriverRegistry &registry, DMXDriverPool &pool, const ArtNetSettings &settings,
-                       ArtNetSockets sockets, IInterfaceChooser *chooser);
+                       std::unique_ptr<IUdpSocket> artNetSocket, IInterfaceChooser *chooser);
     ~ShowDeviceServices();
     ShowDeviceServices(const ShowDeviceServices &) = delete;
     ShowDeviceServices &operator=(const ShowDeviceServices &) = delete;

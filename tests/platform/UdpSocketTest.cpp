@@ -1,8 +1,10 @@
 #include "platform/UdpSocket.h"
+#include "platform/ClockTimer.h"
 #include "platform/FakeUdpSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -84,6 +86,68 @@ TEST(FakeUdpSocket, BroadcastNeedsTheFlagAndAFailingNetworkSendsNothing)
     socket.FailSends(true);
     EXPECT_FALSE(socket.SendTo(address("127.0.0.1", 1), kPoll));
     EXPECT_EQ(socket.Sent(), (std::vector<Datagram>{{everyone, kPoll}}));
+}
+
+TEST(FakeUdpSocket, BindsSharedOrFailsAsToldAndFailsSendsToOneReceiver)
+{
+    FakeUdpSocket socket;
+    EXPECT_FALSE(socket.ReuseAddress());
+    ASSERT_TRUE(socket.SetReuseAddress(true));
+    EXPECT_TRUE(socket.ReuseAddress());
+    socket.FailBinds(true);
+    errno = 0;
+    EXPECT_FALSE(socket.Bind(address("127.0.0.1", 6454)));
+    EXPECT_EQ(errno, EADDRINUSE);
+    EXPECT_FALSE(socket.Bound());
+    socket.FailBinds(false);
+    EXPECT_TRUE(socket.Bind(address("127.0.0.1", 6454)));
+
+    const SocketAddress down = address("127.0.0.2", 6454);
+    const SocketAddress up = address("127.0.0.3", 6454);
+    socket.FailSendsTo(down, true);
+    EXPECT_FALSE(socket.SendTo(down, kPoll));
+    EXPECT_TRUE(socket.SendTo(up, kPoll));
+    socket.FailSendsTo(down, false);
+    EXPECT_TRUE(socket.SendTo(down, kPoll));
+    EXPECT_EQ(socket.Sent(), (std::vector<Datagram>{{up, kPoll}, {down, kPoll}}));
+}
+
+// Two programs on one port: sockets bound shared to the loopback network's broadcast address each get a
+// broadcast to it; a socket that does not share cannot bind the port while they hold it. Another program
+// may use the same port the same way, so each receiver looks for the test's own datagram among whatever
+// arrives.
+TEST(UdpSocket, SharedSocketsOnOnePortEachReceiveABroadcast)
+{
+    const SocketAddress loopbackBroadcast = address("127.255.255.255", 0);
+    UdpSocket first;
+    ASSERT_TRUE(first.SetReuseAddress(true));
+    ASSERT_TRUE(first.Bind(loopbackBroadcast));
+    const std::uint16_t port = first.LocalAddress().port;
+    UdpSocket second;
+    ASSERT_TRUE(second.SetReuseAddress(true));
+    ASSERT_TRUE(second.Bind({loopbackBroadcast.ip, port})) << "a second program binds the shared port";
+    UdpSocket unshared;
+    EXPECT_FALSE(unshared.Bind({loopbackBroadcast.ip, port}));
+    EXPECT_EQ(errno, EADDRINUSE);
+
+    UdpSocket sender;
+    ASSERT_TRUE(sender.SetBroadcast(true));
+    ASSERT_TRUE(sender.Bind(address("127.0.0.1", 0)));
+    std::vector<std::uint8_t> token = kPoll;
+    const std::uint16_t senderPort = sender.LocalAddress().port;
+    token.push_back(static_cast<std::uint8_t>(senderPort >> 8));
+    token.push_back(static_cast<std::uint8_t>(senderPort & 0xFF));
+    ASSERT_TRUE(sender.SendTo({loopbackBroadcast.ip, port}, token));
+    for (UdpSocket *receiver : {&first, &second})
+    {
+        const Deadline deadline(MonotonicClock::Instance(), kGenerousMicros);
+        Datagram datagram;
+        bool heard = false;
+        while (!heard && !deadline.Expired())
+            heard = receiver->Receive(datagram, deadline.RemainingMicros()) == ReceiveResult::Received &&
+                    datagram.bytes == token;
+        EXPECT_TRUE(heard) << (receiver == &first ? "first" : "second");
+    }
 }
 
 TEST(FakeUdpSocket, AReceiveWaitingOnAnotherThreadGetsTheInjectedDatagram)

@@ -46,32 +46,6 @@ LONG TestHandler::HandleMessage(IMessage *message)
     return mAnswer;
 }
 
-class PublishedBootLog::Log final : public ComObject<IZAFBootLog>
-{
-public:
-    HRESULT WriteLine(IAutoORXString *text) override
-    {
-        lines.push_back(text->narrow());
-        return S_OK;
-    }
-    std::vector<std::string> lines;
-};
-
-PublishedBootLog::PublishedBootLog() : mLog(new Log)
-{
-    CoRegisterClassObject(CLSID_ZAFBootLog, mLog.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &mCookie);
-}
-
-PublishedBootLog::~PublishedBootLog()
-{
-    CoRevokeClassObject(mCookie);
-}
-
-const std::vector<std::string> &PublishedBootLog::Lines() const
-{
-    return mLog->lines;
-}
-
 const ZafLibrary &ZafLibrary::Get()
 {
     static const ZafLibrary library = [] {

@@ -1,9 +1,10 @@
 #pragma once
 // Small COM objects the framework tests hand to ZafCore: a controlling object for parts tested alone,
-// recording observers, message handlers and messages, a boot log, and the library loaded by path.
+// recording observers, message handlers and messages, and the library loaded by path.
 
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
+#include "tests/common/PublishedBootLog.h"
 #include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/IZAFBootLog.h"
 #include "zaf/interfaces/IZAFEventMap.h"
@@ -112,22 +113,6 @@ public:
 
 private:
     ZAFId mId;
-};
-
-// A boot log published under CLSID_ZAFBootLog for the life of the object; it keeps the lines written.
-class PublishedBootLog
-{
-public:
-    PublishedBootLog();
-    ~PublishedBootLog();
-    PublishedBootLog(const PublishedBootLog &) = delete;
-    PublishedBootLog &operator=(const PublishedBootLog &) = delete;
-    const std::vector<std::string> &Lines() const;
-
-private:
-    class Log;
-    COMPtr<Log> mLog;
-    DWORD mCookie = 0;
 };
 
 // libZafCore.so from the bin folder, loaded once for the test process and never freed.

@@ -79,7 +79,7 @@ TEST(ArtNetDissector, TsharkDecodesOurDatagramsWithoutComplaint)
     settings.port = receiver.LocalAddress().port;
     settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = kReceiverIp;
     settings.listenIp = kSenderIp;
-    ArtNetManager manager(settings, ArtNetSockets::Open());
+    ArtNetManager manager(settings, ArtNetManager::OpenSocket());
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);

@@ -26,13 +26,13 @@ protected:
         settings.port = receiver.LocalAddress().port;
         settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = kLoopbackReceiverIp;
         settings.listenIp = kManagerIp;
-        manager = std::make_unique<ArtNetManager>(settings, ArtNetSockets::Open());
+        manager = std::make_unique<ArtNetManager>(settings, ArtNetManager::OpenSocket());
         ASSERT_TRUE(manager->Listening());
         RegisterDMXDriverClasses(registry);
     }
 
-    // The next datagram of the given op-code, skipping others; empty when none came in time.
-    std::vector<std::uint8_t> next(std::uint16_t opCode)
+    // The next datagram of the given op-code, skipping others; none when none came in time.
+    Datagram nextDatagram(std::uint16_t opCode)
     {
         const Deadline deadline(MonotonicClock::Instance(), kLoopbackWaitMicros);
         Datagram datagram;
@@ -40,10 +40,11 @@ protected:
         {
             if (receiver.Receive(datagram, deadline.RemainingMicros()) == ReceiveResult::Received &&
                 IsArtNetPacket(datagram.bytes.data(), datagram.bytes.size(), opCode))
-                return datagram.bytes;
+                return datagram;
         }
         return {};
     }
+    std::vector<std::uint8_t> next(std::uint16_t opCode) { return nextDatagram(opCode).bytes; }
 
     UdpSocket receiver;
     ArtNetSettings settings;
@@ -52,7 +53,7 @@ protected:
     DMXDriverPool pool{registry};
 };
 
-TEST_F(ArtNetLoopbackTest, ALevelOnChannelOneArrivesInEveryArtDmx)
+TEST_F(ArtNetLoopbackTest, ALevelOnChannelOneArrivesInEveryArtDmxFromTheArtNetPort)
 {
     DMXDriver *driver = pool.GetDriver("ART-NET-OUTPUT, 0, 1, 5");
     ASSERT_NE(driver, nullptr);
@@ -62,7 +63,10 @@ TEST_F(ArtNetLoopbackTest, ALevelOnChannelOneArrivesInEveryArtDmx)
         driver->Transmit();
         for (int network = 0; network < 2; ++network)
         {
-            const std::vector<std::uint8_t> bytes = next(kArtNetOpDmx);
+            const Datagram datagram = nextDatagram(kArtNetOpDmx);
+            // Art-Net uses its port at both ends: the datagram leaves from the port it goes to.
+            EXPECT_EQ(datagram.peer, (SocketAddress{kManagerIp, settings.port})) << "pass " << pass;
+            const std::vector<std::uint8_t> &bytes = datagram.bytes;
             ASSERT_EQ(bytes.size(), 530u) << "pass " << pass;
             EXPECT_EQ(ToHex(bytes.data(), kArtDmxHeaderSize),
                       "41 72 74 2d 4e 65 74 00 00 50 00 0e " +
@@ -72,6 +76,53 @@ TEST_F(ArtNetLoopbackTest, ALevelOnChannelOneArrivesInEveryArtDmx)
         }
     }
     EXPECT_EQ(dynamic_cast<ARTNETDriver &>(*driver).DatagramsSent(), 6u);
+}
+
+// Two Art-Net programs of one host on one port, as a node program and this system would run: both bind it
+// (each manager's socket is shared) and both hear a node's broadcast reply, and so does a third program
+// that took the port first. The port is one the system picked for the test; another program using it
+// the same way only adds datagrams that the managers drop or list under their own senders.
+TEST(ArtNetSharedPort, TwoManagersAndAnotherProgramShareThePortAndEachHearsABroadcastReply)
+{
+    constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF; // 127.255.255.255
+    UdpSocket otherProgram;
+    ASSERT_TRUE(otherProgram.SetReuseAddress(true));
+    ASSERT_TRUE(otherProgram.Bind({kLoopbackBroadcast, 0}));
+    ArtNetSettings settings;
+    settings.port = otherProgram.LocalAddress().port;
+    settings.listenIp = kLoopbackBroadcast;
+    settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = kLoopbackReceiverIp;
+    ArtNetManager first(settings, ArtNetManager::OpenSocket());
+    ArtNetManager second(settings, ArtNetManager::OpenSocket());
+    ASSERT_TRUE(first.Listening()) << first.BindError();
+    ASSERT_TRUE(second.Listening()) << second.BindError();
+
+    UdpSocket node;
+    ASSERT_TRUE(node.SetBroadcast(true));
+    ASSERT_TRUE(node.Bind({kNodeIp, 0}));
+    const std::vector<std::uint8_t> reply = FromHex("41 72 74 2d 4e 65 74 00 00 21 7f 00 00 03 36 19");
+    ASSERT_TRUE(node.SendTo({kLoopbackBroadcast, settings.port}, reply));
+    for (ArtNetManager *manager : {&first, &second})
+    {
+        const char *which = manager == &first ? "first" : "second";
+        const Deadline deadline(MonotonicClock::Instance(), kLoopbackWaitMicros);
+        auto listed = [&] {
+            for (const ArtNetNode &n : manager->Nodes())
+                if (n.senderIp == kNodeIp && n.reply == reply)
+                    return true;
+            return false;
+        };
+        while (!listed() && !deadline.Expired())
+            manager->ReceiveOnce(deadline.RemainingMicros());
+        EXPECT_TRUE(listed()) << which;
+    }
+    const Deadline deadline(MonotonicClock::Instance(), kLoopbackWaitMicros);
+    Datagram datagram;
+    bool heard = false;
+    while (!heard && !deadline.Expired())
+        heard = otherProgram.Receive(datagram, deadline.RemainingMicros()) == ReceiveResult::Received &&
+                datagram.bytes == reply && datagram.peer.ip == kNodeIp;
+    EXPECT_TRUE(heard) << "the program that took the port first";
 }
 
 TEST_F(ArtNetLoopbackTest, PollsAndListsTheNodesThatReply)

@@ -8,11 +8,14 @@
 #include "platform/ClockTimer.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
+#include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -26,32 +29,32 @@ std::string header(const Datagram &datagram)
     return ToHex(datagram.bytes.data(), std::min<std::size_t>(datagram.bytes.size(), kArtDmxHeaderSize));
 }
 
-// A manager with the default settings over fake sockets the test keeps hold of.
+// The datagrams of a record that went to one receiver, in order.
+std::vector<Datagram> sentTo(const std::vector<Datagram> &sent, const SocketAddress &to)
+{
+    std::vector<Datagram> picked;
+    for (const Datagram &datagram : sent)
+        if (datagram.peer == to)
+            picked.push_back(datagram);
+    return picked;
+}
+
+// A manager with the default settings over a fake socket the test keeps hold of.
 class ArtNetManagerTest : public ::testing::Test
 {
 protected:
     ArtNetManagerTest()
     {
-        ArtNetSockets sockets;
-        sockets.firstOutput = std::make_unique<FakeUdpSocket>();
-        sockets.secondOutput = std::make_unique<FakeUdpSocket>();
-        sockets.poll = std::make_unique<FakeUdpSocket>();
-        sockets.receive = std::make_unique<FakeUdpSocket>();
-        first = static_cast<FakeUdpSocket *>(sockets.firstOutput.get());
-        second = static_cast<FakeUdpSocket *>(sockets.secondOutput.get());
-        poll = static_cast<FakeUdpSocket *>(sockets.poll.get());
-        receive = static_cast<FakeUdpSocket *>(sockets.receive.get());
-        manager = std::make_unique<ArtNetManager>(ArtNetSettings{}, std::move(sockets), clock);
+        auto owned = std::make_unique<FakeUdpSocket>();
+        socket = owned.get();
+        manager = std::make_unique<ArtNetManager>(ArtNetSettings{}, std::move(owned), clock);
         RegisterDMXDriverClasses(registry);
     }
 
     ARTNETDriver *driver(const char *spec) { return dynamic_cast<ARTNETDriver *>(pool.GetDriver(spec)); }
 
     FakeClock clock{1'000'000};
-    FakeUdpSocket *first;
-    FakeUdpSocket *second;
-    FakeUdpSocket *poll;
-    FakeUdpSocket *receive;
+    FakeUdpSocket *socket;
     std::unique_ptr<ArtNetManager> manager;
     DMXDriverRegistry registry;
     DMXDriverPool pool{registry};
@@ -66,20 +69,18 @@ TEST_F(ArtNetManagerTest, ADriverFromItsSpecStringSendsItsUniverseToBothNetworks
     output->SetOutput(511, 7);
     output->Transmit();
 
-    const std::vector<Datagram> sentFirst = first->TakeSent();
-    const std::vector<Datagram> sentSecond = second->TakeSent();
-    ASSERT_EQ(sentFirst.size(), 1u);
-    ASSERT_EQ(sentSecond.size(), 1u);
-    EXPECT_EQ(sentFirst[0].peer, kFirstNetwork);
-    EXPECT_EQ(sentSecond[0].peer, kSecondNetwork);
-    EXPECT_EQ(sentFirst[0].bytes, sentSecond[0].bytes);
+    const std::vector<Datagram> sent = socket->TakeSent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].peer, kFirstNetwork);
+    EXPECT_EQ(sent[1].peer, kSecondNetwork);
+    const std::vector<Datagram> sentFirst = {sent[0]};
+    EXPECT_EQ(sent[0].bytes, sent[1].bytes);
     ASSERT_EQ(sentFirst[0].bytes.size(), 530u);
     EXPECT_EQ(header(sentFirst[0]), std::string(kDmxHeaderStart) + " 01 00 15 00 02 00");
     EXPECT_EQ(sentFirst[0].bytes[18], 128);
     EXPECT_EQ(sentFirst[0].bytes[529], 7);
     EXPECT_EQ(std::count(sentFirst[0].bytes.begin() + 18, sentFirst[0].bytes.end(), 0), 510);
-    EXPECT_TRUE(first->Broadcast());
-    EXPECT_TRUE(second->Broadcast());
+    EXPECT_TRUE(socket->Broadcast());
     EXPECT_EQ(output->DatagramsSent(), 2u);
     ORX::String status = "stale";
     output->GetStatusText(0, status);
@@ -95,8 +96,10 @@ TEST_F(ArtNetManagerTest, EachUniverseCountsItsOwnSequenceFromOneTo255AndNeverZe
     constexpr int kPackets = 600;
     for (int i = 0; i < kPackets; ++i)
         (i % 2 ? b : a)->Flush();
-    const std::vector<Datagram> sentFirst = first->TakeSent();
-    const std::vector<Datagram> sentSecond = second->TakeSent();
+    const std::vector<Datagram> sent = socket->TakeSent();
+    const std::vector<Datagram> sentFirst = sentTo(sent, kFirstNetwork);
+    const std::vector<Datagram> sentSecond = sentTo(sent, kSecondNetwork);
+    ASSERT_EQ(sent.size(), std::size_t(2 * kPackets));
     ASSERT_EQ(sentFirst.size(), std::size_t(kPackets));
     ASSERT_EQ(sentSecond.size(), std::size_t(kPackets));
     std::vector<int> expected;
@@ -130,7 +133,7 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     ARTNETDriver *output = driver("ART-NET-OUTPUT, 0, 0, 0");
     ORX::String status;
 
-    second->FailSends(true);
+    socket->FailSendsTo(kSecondNetwork, true);
     output->Transmit();
     output->GetStatusText(0, status);
     EXPECT_EQ(status, "Art-Net output failed to 2.255.255.255:6454");
@@ -138,7 +141,7 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     EXPECT_EQ(output->DatagramsFailed(), 1u);
     EXPECT_EQ(manager->NextSequence(0), 2) << "the universe reached one network";
 
-    first->FailSends(true);
+    socket->FailSendsTo(kFirstNetwork, true);
     output->Transmit();
     output->GetStatusText(0, status);
     EXPECT_EQ(status, "Art-Net output failed to 10.255.255.255:6454 and 2.255.255.255:6454");
@@ -146,37 +149,37 @@ TEST_F(ArtNetManagerTest, AFailedSendIsReportedAndNotCountedAsSent)
     EXPECT_EQ(output->DatagramsFailed(), 3u);
     EXPECT_EQ(manager->NextSequence(0), 2) << "a universe that reached nobody uses no sequence number";
 
-    first->FailSends(false);
-    second->FailSends(false);
+    socket->FailSendsTo(kFirstNetwork, false);
+    socket->FailSendsTo(kSecondNetwork, false);
     output->Transmit();
     output->GetStatusText(0, status);
     EXPECT_EQ(status, "");
     EXPECT_EQ(output->DatagramsSent(), 3u);
-    const std::vector<Datagram> sent = first->TakeSent();
+    const std::vector<Datagram> sent = sentTo(socket->TakeSent(), kFirstNetwork);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].bytes[12], 1);
     EXPECT_EQ(sent[1].bytes[12], 2);
 }
 
-// A socket that answers each send as told and keeps nothing, so the sender's own allocations show.
+// A socket that answers each send to a network as told and keeps nothing, so the sender's own
+// allocations show.
 class AnsweringSocket : public FakeUdpSocket
 {
 public:
     using IUdpSocket::SendTo;
-    bool SendTo(const SocketAddress &, const std::uint8_t *, std::size_t) override { return succeed; }
-    std::atomic<bool> succeed{true};
+    bool SendTo(const SocketAddress &to, const std::uint8_t *, std::size_t) override
+    {
+        return to == kFirstNetwork ? first.load() : second.load();
+    }
+    std::atomic<bool> first{true};
+    std::atomic<bool> second{true};
 };
 
 TEST(ArtNetSending, SendingAUniverseAllocatesNothingWhetherItGoesOutOrFails)
 {
-    ArtNetSockets sockets;
-    sockets.firstOutput = std::make_unique<AnsweringSocket>();
-    sockets.secondOutput = std::make_unique<AnsweringSocket>();
-    sockets.poll = std::make_unique<FakeUdpSocket>();
-    sockets.receive = std::make_unique<FakeUdpSocket>();
-    auto &first = static_cast<AnsweringSocket &>(*sockets.firstOutput);
-    auto &second = static_cast<AnsweringSocket &>(*sockets.secondOutput);
-    ArtNetManager manager(ArtNetSettings{}, std::move(sockets));
+    auto owned = std::make_unique<AnsweringSocket>();
+    AnsweringSocket &socket = *owned;
+    ArtNetManager manager(ArtNetSettings{}, std::move(owned));
     ASSERT_EQ(ArtNetManager::Current(), &manager);
     ARTNETDriver driver(0x15);
     struct Case
@@ -195,8 +198,8 @@ TEST(ArtNetSending, SendingAUniverseAllocatesNothingWhetherItGoesOutOrFails)
     };
     for (const Case &c : cases)
     {
-        first.succeed = c.first;
-        second.succeed = c.second;
+        socket.first = c.first;
+        socket.second = c.second;
         const long before = ThreadAllocationCount();
         for (int pass = 0; pass < 100; ++pass)
             driver.Transmit();
@@ -246,15 +249,45 @@ TEST_F(ArtNetManagerTest, WithoutAManagerADriverSendsNothing)
     EXPECT_EQ(output->DatagramsFailed(), 0u);
 }
 
-TEST_F(ArtNetManagerTest, PollsTheConfiguredAddress)
+TEST_F(ArtNetManagerTest, OneSharedSocketOnTheArtNetPortPollsSendsAndListens)
 {
-    ASSERT_TRUE(manager->SendPoll());
-    EXPECT_EQ(poll->TakeSent(),
-              (std::vector<Datagram>{{kPollTarget, FromHex("41 72 74 2d 4e 65 74 00 00 20 00 0e 00 00")}}));
-    EXPECT_TRUE(poll->Broadcast());
-    EXPECT_TRUE(receive->Bound());
-    EXPECT_EQ(receive->LocalAddress(), (SocketAddress{0, 6454}));
+    // Bound shared to the port on every local address, so ArtPoll and ArtDmx leave from port 6454 and
+    // other Art-Net programs of the host can bind the port too.
+    EXPECT_TRUE(socket->ReuseAddress());
+    EXPECT_TRUE(socket->Bound());
+    EXPECT_EQ(socket->LocalAddress(), (SocketAddress{0, 6454}));
+    EXPECT_TRUE(socket->Broadcast());
     EXPECT_TRUE(manager->Listening());
+    EXPECT_EQ(manager->BindError(), "");
+
+    ASSERT_TRUE(manager->SendPoll());
+    EXPECT_EQ(socket->TakeSent(),
+              (std::vector<Datagram>{{kPollTarget, FromHex("41 72 74 2d 4e 65 74 00 00 20 00 0e 00 00")}}));
+}
+
+TEST(ArtNetPortTaken, APortItCannotBindIsReportedInTheBootLogAndTheDriversStatus)
+{
+    PublishedBootLog bootLog;
+    auto owned = std::make_unique<FakeUdpSocket>();
+    FakeUdpSocket &socket = *owned;
+    socket.FailBinds(true);
+    ArtNetManager manager(ArtNetSettings{}, std::move(owned));
+    EXPECT_FALSE(manager.Listening());
+    EXPECT_EQ(manager.BindError(), std::error_code(EADDRINUSE, std::generic_category()).message());
+    const std::string said = "Art-Net cannot use 0.0.0.0:6454: " + manager.BindError() +
+                             "; replies of nodes are not received and output goes from another port";
+    EXPECT_EQ(bootLog.Lines(), std::vector<std::string>{said});
+
+    ARTNETDriver driver(0x15);
+    ORX::String status;
+    driver.GetStatusText(0, status);
+    EXPECT_EQ(status, "Art-Net port 0.0.0.0:6454 not bound: " + manager.BindError());
+    socket.FailSendsTo(kSecondNetwork, true);
+    driver.Transmit();
+    driver.GetStatusText(0, status);
+    EXPECT_EQ(status, "Art-Net port 0.0.0.0:6454 not bound: " + manager.BindError() +
+                          "; Art-Net output failed to 2.255.255.255:6454");
+    EXPECT_EQ(socket.TakeSent().size(), 1u) << "the output still goes out";
 }
 
 TEST_F(ArtNetManagerTest, RepliesFillTheNodeTableByTheirSender)
@@ -264,10 +297,10 @@ TEST_F(ArtNetManagerTest, RepliesFillTheNodeTableByTheirSender)
     const std::vector<std::uint8_t> reply = FromHex("41 72 74 2d 4e 65 74 00 00 21 0a 00 00 05 36 19");
     // A node that claims another address is still listed under the one it sent from.
     const std::vector<std::uint8_t> lying = FromHex("41 72 74 2d 4e 65 74 00 00 21 0a 00 00 05");
-    receive->Inject(nodeA, reply);
-    receive->Inject(nodeB, lying);
-    receive->Inject(nodeA, FromHex("41 72 74 2d 4e 65 74 00 00 21 0a 00 00"));    // too short: dropped
-    receive->Inject(nodeB, FromHex("41 72 74 2d 4e 65 74 00 00 20 00 0e 00 00")); // a poll: dropped
+    socket->Inject(nodeA, reply);
+    socket->Inject(nodeB, lying);
+    socket->Inject(nodeA, FromHex("41 72 74 2d 4e 65 74 00 00 21 0a 00 00"));    // too short: dropped
+    socket->Inject(nodeB, FromHex("41 72 74 2d 4e 65 74 00 00 20 00 0e 00 00")); // a poll: dropped
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(manager->ReceiveOnce(0), ReceiveResult::Received);
     EXPECT_EQ(manager->ReceiveOnce(0), ReceiveResult::TimedOut);

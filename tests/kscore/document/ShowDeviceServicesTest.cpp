@@ -30,22 +30,27 @@ protected:
     void SetUp() override { forgetDefaultInterface(); }
     void TearDown() override { forgetDefaultInterface(); }
 
-    // Services over the test's registry and pool, on fake sockets; firstOutput is the 10.x network's.
+    // Services over the test's registry and pool, on a fake Art-Net socket.
     std::unique_ptr<ShowDeviceServices> start(IInterfaceChooser *chooser)
     {
-        ArtNetSockets sockets;
-        sockets.firstOutput = std::make_unique<FakeUdpSocket>();
-        sockets.secondOutput = std::make_unique<FakeUdpSocket>();
-        sockets.poll = std::make_unique<FakeUdpSocket>();
-        sockets.receive = std::make_unique<FakeUdpSocket>();
-        firstOutput = static_cast<FakeUdpSocket *>(sockets.firstOutput.get());
-        return std::make_unique<ShowDeviceServices>(registry, pool, ArtNetSettings{}, std::move(sockets),
+        auto owned = std::make_unique<FakeUdpSocket>();
+        artNetSocket = owned.get();
+        return std::make_unique<ShowDeviceServices>(registry, pool, ArtNetSettings{}, std::move(owned),
                                                     chooser);
+    }
+    // The ArtDmx datagrams sent so far (the running poll thread sends its polls on the same socket).
+    std::vector<Datagram> sentDmx() const
+    {
+        std::vector<Datagram> dmx;
+        for (const Datagram &datagram : artNetSocket->Sent())
+            if (IsArtNetPacket(datagram.bytes.data(), datagram.bytes.size(), kArtNetOpDmx))
+                dmx.push_back(datagram);
+        return dmx;
     }
 
     DMXDriverRegistry registry;
     DMXDriverPool pool{registry};
-    FakeUdpSocket *firstOutput = nullptr;
+    FakeUdpSocket *artNetSocket = nullptr;
 };
 
 TEST_F(ShowDeviceServicesTest, StartUpGivesTheStoredDefaultDriverAndShutDownDeletesEveryDriver)
@@ -64,8 +69,8 @@ TEST_F(ShowDeviceServicesTest, StartUpGivesTheStoredDefaultDriverAndShutDownDele
         driver->GetSpecString(spec);
         EXPECT_EQ(spec.narrow(), kArtNetSpec);
         driver->Transmit();
-        const std::vector<Datagram> sent = firstOutput->Sent();
-        ASSERT_EQ(sent.size(), 1u);
+        const std::vector<Datagram> sent = sentDmx();
+        ASSERT_EQ(sent.size(), 2u) << "one to each Art-Net network";
         EXPECT_EQ(sent[0].bytes.size(), kArtDmxSize);
     }
     EXPECT_EQ(pool.EntryCount(), 1u);

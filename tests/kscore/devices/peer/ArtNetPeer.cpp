@@ -35,7 +35,7 @@ int printStatus(const DMXDriver &driver)
 
 int send(int passes)
 {
-    ArtNetManager manager(ArtNetSettings{}, ArtNetSockets::Open());
+    ArtNetManager manager(ArtNetSettings{}, ArtNetManager::OpenSocket());
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);
@@ -56,7 +56,7 @@ int send(int passes)
 
 int engineSend(int passes)
 {
-    ArtNetManager manager(ArtNetSettings{}, ArtNetSockets::Open());
+    ArtNetManager manager(ArtNetSettings{}, ArtNetManager::OpenSocket());
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     // Declared before the engine, so the engine lets go of its driver before the pool deletes it.
