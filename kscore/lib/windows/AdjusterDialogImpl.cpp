@@ -15,41 +15,14 @@ constexpr int kNoControlWish = 10;
 constexpr int kRowIdStep = 16;
 } // namespace
 
-AdjusterDialogImpl::AdjusterDialogImpl(AdjusterDialogBase *owner)
-    : ZAFObjectDiags("AdjusterDialogImpl"), mOwner(owner)
+AdjusterDialogImpl::AdjusterDialogImpl(AdjusterDialogBase *owner) : mOwner(owner)
 {
+    SetDiagnosticName("AdjusterDialogImpl");
 }
 
 AdjusterDialogImpl::~AdjusterDialogImpl()
 {
     RemoveAdjusters();
-}
-
-HRESULT AdjusterDialogImpl::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IID_IUnknown && iid != IAdjusterSite::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IAdjusterSite *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG AdjusterDialogImpl::AddRef()
-{
-    return ++mRefs;
-}
-
-ULONG AdjusterDialogImpl::Release()
-{
-    const ULONG left = --mRefs;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 void AdjusterDialogImpl::AddAdjuster(DWORD kind, const ORX::String &label, Adjuster *adjuster)

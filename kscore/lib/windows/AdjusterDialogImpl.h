@@ -11,6 +11,8 @@
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/adjust/PropertiesAction.h"
 #include "kscore/lib/windows/AdjusterControlClass.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/ZAFObjectDiags.h"
 
 #include <optional>
 #include <set>
@@ -36,15 +38,12 @@ public:
     virtual void SetFont(const TFont *font) = 0;
 };
 
-class AdjusterDialogImpl final : public AdjusterDialogInterface, public AdjusterSite, public ZAFObjectDiags
+// Answers IUnknown and IAdjusterSite; the last release deletes the form.
+class AdjusterDialogImpl final
+    : public ComObject<AdjusterSite, Mixin<AdjusterDialogInterface>, Mixin<ZAFObjectDiags>>
 {
 public:
     explicit AdjusterDialogImpl(AdjusterDialogBase *owner);
-
-    // Answers IUnknown and IAdjusterSite; the last release deletes the form.
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     void AddAdjuster(DWORD kind, const ORX::String &label, Adjuster *adjuster) override;
     void Clear() override;
@@ -91,7 +90,6 @@ private:
 
     void deleteWindows();
 
-    ULONG mRefs = 0;
     AdjusterControlClasses mClasses;
     std::vector<Row> mRows;
     int mWidth = 0;
