@@ -18,16 +18,13 @@
 #include <string>
 #include <utility>
 
-// The fader's face on the GUI thread: its posted events and its watch timer.
+// The fader's face on the GUI thread: its posted events.
 class SceneFaderEventTarget final : public QObject
 {
 public:
     explicit SceneFaderEventTarget(SceneFader &fader) : mFader(fader) {}
 
     bool event(QEvent *e) override;
-
-protected:
-    void timerEvent(QTimerEvent *) override { mFader.OnWatchTimer(); }
 
 private:
     SceneFader &mFader;
@@ -94,7 +91,7 @@ COMPtr<SceneFader> SceneFader::Create(IChannelMap *map, ISchedular *schedular, c
 SceneFader::~SceneFader()
 {
     Unload();
-    // The event object goes with its pending events and its timer.
+    // The event object goes with its pending events.
     if (QThread::currentThread() == mEventTarget->thread())
         delete mEventTarget;
     else
@@ -531,26 +528,9 @@ bool SceneFader::HandleEvent(int type, std::uint32_t fade)
     case kEventManualBegins:
         startFade(kManual);
         return true;
-    case kEventStartWatchTimer:
-        if (!mWatchTimerId)
-            mWatchTimerId = mEventTarget->startTimer(kWatchPeriodMs);
-        return true;
-    case kEventStopWatchTimer:
-        if (const int id = mWatchTimerId.exchange(0))
-            mEventTarget->killTimer(id);
-        return true;
     default:
         return false;
     }
-}
-
-void SceneFader::requestWatchTimer(bool run)
-{
-    const int type = run ? kEventStartWatchTimer : kEventStopWatchTimer;
-    if (QThread::currentThread() == mEventTarget->thread())
-        HandleEvent(type);
-    else
-        Post(mEventTarget, type);
 }
 
 void SceneFader::readFaders(BYTE &up, BYTE &down)
@@ -602,14 +582,14 @@ void SceneFader::manualWatch()
         if (up > 250 && down > 250)
         {
             mManualState = 2;
-            requestWatchTimer(true);
+            mWatchTimer.Start();
         }
         break;
     case 3:
         if (up < 10 && down < 10)
         {
             mManualState = 4;
-            requestWatchTimer(true);
+            mWatchTimer.Start();
         }
         break;
     default:
@@ -625,12 +605,12 @@ void SceneFader::OnWatchTimer()
     if (state == 2 && up >= 251 && down >= 251)
     {
         mManualState = 3;
-        requestWatchTimer(false);
+        mWatchTimer.Stop();
         finish();
     }
     else if (state == 4 && up < 10 && down < 10)
     {
-        requestWatchTimer(false);
+        mWatchTimer.Stop();
         mManualState = 0;
     }
 }

@@ -18,6 +18,7 @@
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/engine/ISceneFader.h"
 #include "kscore/engine/LightSource.h"
+#include "kscore/engine/WatchTimer.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/ISchedular.h"
@@ -52,8 +53,6 @@ public:
     // Posted to the fader's event object on the GUI thread.
     static constexpr int kEventFadeArrived = 1001;
     static constexpr int kEventManualBegins = 1003;
-    static constexpr int kEventStartWatchTimer = 1004;
-    static constexpr int kEventStopWatchTimer = 1005;
     static constexpr int kWatchPeriodMs = 100;
 
     // On the GUI thread. Takes 1024 slots of the map's automatic-fade pool; the clock times the fades for
@@ -107,7 +106,7 @@ public:
     DWORD DownReference() const { return mDownReference; }
     // The slot of the attribute's fade.
     const AutoFadeHandle &AttributeFade(DWORD index) const { return mFades[index]; }
-    bool IsWatchTimerRunning() const { return mWatchTimerId.load() != 0; }
+    bool IsWatchTimerRunning() const { return mWatchTimer.IsRunning(); }
     // The watch timer's handler (GUI thread): confirms both faders at the top or at the bottom.
     void OnWatchTimer();
     // The handler of the fader's posted events (GUI thread); fade is the number of the fade an arrival
@@ -128,7 +127,6 @@ private:
     void observe(COMPtr<ILightSource> &slot, COMPtr<ILightSource> source);
     void manualWatch();
     void readFaders(BYTE &up, BYTE &down);
-    void requestWatchTimer(bool run);
     void renderTimed(const SceneData &from, const SceneData &to, SceneData &out);
     DWORD attributeCount();
     std::int64_t nowMs() const { return mClock.NowMicros() / 1000; }
@@ -175,7 +173,7 @@ private:
     std::atomic<bool> mHeld{false};
     std::atomic<bool> mActive{false};
     std::atomic<DWORD> mLoadKind{kNothingLoaded};
-    std::atomic<int> mWatchTimerId{0};
-    // Lives on the GUI thread; the fader's posted events and its timer go to it.
+    // Lives on the GUI thread; the fader's posted events go to it.
     SceneFaderEventTarget *mEventTarget = nullptr;
+    WatchTimer mWatchTimer{kWatchPeriodMs, [this] { OnWatchTimer(); }};
 };

@@ -3,47 +3,16 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/engine/ISceneCue.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QThread>
-
 #include <new>
-
-// The submaster's face on the GUI thread: its posted timer requests and its watch timer.
-class SubMasterEventTarget final : public QObject
-{
-public:
-    explicit SubMasterEventTarget(SubMaster &submaster) : mSubMaster(submaster) {}
-
-    bool event(QEvent *e) override
-    {
-        if (mSubMaster.HandleEvent(static_cast<int>(e->type())))
-            return true;
-        return QObject::event(e);
-    }
-
-protected:
-    void timerEvent(QTimerEvent *) override { mSubMaster.OnWatchTimer(); }
-
-private:
-    SubMaster &mSubMaster;
-};
 
 SubMaster::SubMaster(IChannelMap *map)
 {
     SetChannelMap(map);
-    mEventTarget = new SubMasterEventTarget(*this);
 }
 
 SubMaster::~SubMaster()
 {
     ReleaseReferences();
-    // The event object goes with its pending events and its timer.
-    if (QThread::currentThread() == mEventTarget->thread())
-        delete mEventTarget;
-    else
-        mEventTarget->deleteLater();
 }
 
 COMPtr<SubMaster> SubMaster::Create(IChannelMap *map)
@@ -178,7 +147,7 @@ HRESULT SubMaster::ReleaseReferences()
         fader->RemoveObserver(ObserverFace());
     if (source)
         source->RemoveObserver(ObserverFace());
-    requestWatchTimer(false);
+    mWatchTimer.Stop();
     return S_OK;
 }
 
@@ -214,14 +183,14 @@ void SubMaster::watch(BYTE level)
         if (level > kLatchAbove)
         {
             mWatchState = 2;
-            requestWatchTimer(true);
+            mWatchTimer.Start();
         }
         break;
     case 3:
         if (level < kReleaseBelow)
         {
             mWatchState = 4;
-            requestWatchTimer(true);
+            mWatchTimer.Start();
         }
         break;
     default:
@@ -243,7 +212,7 @@ void SubMaster::OnWatchTimer()
     if (state == 2 && level > kLatchAbove)
     {
         mWatchState = 3;
-        requestWatchTimer(false);
+        mWatchTimer.Stop();
         mLatched = true;
         bool applied = false;
         {
@@ -255,33 +224,7 @@ void SubMaster::OnWatchTimer()
     }
     else if (state == 4 && level < kReleaseBelow)
     {
-        requestWatchTimer(false);
+        mWatchTimer.Stop();
         mWatchState = 0;
     }
-}
-
-bool SubMaster::HandleEvent(int type)
-{
-    switch (type)
-    {
-    case kEventStartWatchTimer:
-        if (!mWatchTimerId)
-            mWatchTimerId = mEventTarget->startTimer(kWatchPeriodMs);
-        return true;
-    case kEventStopWatchTimer:
-        if (const int id = mWatchTimerId.exchange(0))
-            mEventTarget->killTimer(id);
-        return true;
-    default:
-        return false;
-    }
-}
-
-void SubMaster::requestWatchTimer(bool run)
-{
-    const int type = run ? kEventStartWatchTimer : kEventStopWatchTimer;
-    if (QThread::currentThread() == mEventTarget->thread())
-        HandleEvent(type);
-    else
-        QCoreApplication::postEvent(mEventTarget, new QEvent(static_cast<QEvent::Type>(type)));
 }

@@ -16,13 +16,12 @@
 
 #include "kscore/engine/ISubMaster.h"
 #include "kscore/engine/LightSource.h"
+#include "kscore/engine/WatchTimer.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IContainer.h"
 
 #include <atomic>
-
-class SubMasterEventTarget;
 
 class SubMaster final
     : public SharedComObject<Also<ILightSource, LightSource>, Mixin<LightSource>,
@@ -32,9 +31,6 @@ public:
     // Bit of Capture's flags that asks submasters to take part.
     static constexpr DWORD kCaptureSubmasters = 1;
     static constexpr int kWatchPeriodMs = 100;
-    // Posted to the GUI thread's event target when the watch asks for its timer from another thread.
-    static constexpr int kEventStartWatchTimer = 1101;
-    static constexpr int kEventStopWatchTimer = 1102;
     // The watch's thresholds: above kLatchAbove latches, below kReleaseBelow releases, above
     // kReleaseBelow raises the fader off its rest.
     static constexpr BYTE kLatchAbove = 250;
@@ -67,11 +63,9 @@ public:
     // The watch as the operator windows and tests see it.
     DWORD WatchState() const { return mWatchState.load(); }
     bool IsLatched() const { return mLatched.load(); }
-    bool IsWatchTimerRunning() const { return mWatchTimerId.load() != 0; }
+    bool IsWatchTimerRunning() const { return mWatchTimer.IsRunning(); }
     // One tick of the watch timer (GUI thread).
     void OnWatchTimer();
-    // The posted timer requests (GUI thread); true for the submaster's own event types.
-    bool HandleEvent(int type);
 
 protected:
     void RenderInto(AttributeValues &work) override;
@@ -83,7 +77,6 @@ private:
     // The cue's scene becomes the source, observed; the old source is left.
     void reload();
     void watch(BYTE level);
-    void requestWatchTimer(bool run);
     BYTE faderLevel();
 
     sys::CriticalSection mLock;
@@ -94,6 +87,5 @@ private:
     std::atomic<bool> mExclusive{false};
     std::atomic<DWORD> mWatchState{0};
     std::atomic<bool> mLatched{false};
-    std::atomic<int> mWatchTimerId{0};
-    SubMasterEventTarget *mEventTarget = nullptr;
+    WatchTimer mWatchTimer{kWatchPeriodMs, [this] { OnWatchTimer(); }};
 };
