@@ -483,7 +483,9 @@ TEST_F(PatchChannelActionsTest, ChannelsInsertedCompactedAndSoftPatchedAreUndone
         ASSERT_TRUE(insert) << c.name;
         ASSERT_EQ(Do(insert.get()), S_OK) << c.name;
         if (!c.channelsAfter.empty())
+        {
             EXPECT_EQ(allocated(), c.channelsAfter) << c.name;
+        }
         EXPECT_TRUE(engine.Channels().IsChannelAllocated(c.secondLight)) << c.name;
         EXPECT_EQ(engine.Channels().GetChannelNumbering()[c.secondLight], before[1]) << c.name;
         Undo(insert.get());
