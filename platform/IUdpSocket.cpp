@@ -13,6 +13,11 @@ bool SocketAddress::FromText(const std::string &text, std::uint16_t port, Socket
 
 std::string SocketAddress::ToText() const
 {
+    return IpText() + ":" + std::to_string(port);
+}
+
+std::string SocketAddress::IpText() const
+{
     return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
-           std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF) + ":" + std::to_string(port);
+           std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF);
 }

@@ -16,6 +16,7 @@ struct SocketAddress
     // A dotted-quad text ("127.0.0.1"); false for anything else.
     static bool FromText(const std::string &text, std::uint16_t port, SocketAddress &address);
     std::string ToText() const; // "127.0.0.1:6454"
+    std::string IpText() const; // "127.0.0.1"
     bool IsLimitedBroadcast() const { return ip == 0xFFFFFFFFu; }
     bool operator==(const SocketAddress &) const = default;
 };

@@ -2,7 +2,7 @@
 
 #include "kscore/devices/Version1RemoteWing.h"
 #include "kscore/lib/util/SerialPort.h"
-#include "platform/Registry.h"
+#include "kscore/lib/util/UserSettingsKey.h"
 
 namespace {
 constexpr const char *kWingKey = "SOFTWARE\\Kestrane\\Remote Wing";
@@ -26,30 +26,15 @@ SerialSettings SerialButtonDriver::WingSettings()
 
 int SerialButtonDriver::StoredPort()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kWingKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return 0;
     DWORD port = 0;
-    DWORD size = sizeof port;
-    DWORD type = 0;
-    const bool read = RegQueryValueExA(key, kPortValue, nullptr, &type, reinterpret_cast<BYTE *>(&port),
-                                       &size) == ERROR_SUCCESS &&
-                      type == REG_DWORD;
-    RegCloseKey(key);
+    const bool read = UserSettingsKey::ForReading(kWingKey).ReadNumber(kPortValue, port);
     return read && port <= 255 ? static_cast<int>(port) : 0;
 }
 
 bool SerialButtonDriver::StorePort(int portNumber)
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kWingKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    const DWORD port = portNumber > 0 ? static_cast<DWORD>(portNumber) : 0;
-    const bool written = RegSetValueExA(key, kPortValue, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&port),
-                                        sizeof port) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return written;
+    return UserSettingsKey::ForWriting(kWingKey).WriteNumber(
+        kPortValue, portNumber > 0 ? static_cast<DWORD>(portNumber) : 0);
 }
 
 SerialButtonDriver::SerialButtonDriver(int portNumber, PortOpener opener, RemoteLog log)

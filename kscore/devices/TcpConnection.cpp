@@ -157,8 +157,7 @@ void TcpConnection::MarkClosed()
 
 std::string TcpConnection::PeerAddress() const
 {
-    const std::string text = mAddress.ToText();
-    return text.substr(0, text.find(':'));
+    return mAddress.IpText();
 }
 
 std::string TcpConnection::PeerName() const

@@ -4,13 +4,12 @@
 #include "kscore/devices/LibUsb1Bus.h"
 #include "kscore/lib/util/NumberScan.h"
 #include "kscore/lib/util/TextFields.h"
+#include "kscore/lib/util/UserSettingsKey.h"
 #include "platform/Module.h"
-#include "platform/Registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 constexpr std::uint16_t kEZUSBVendor = 0x0547;
@@ -253,20 +252,13 @@ void KestraneDMXDriverViaWinUSB::StoredIdentity(std::uint16_t &vendor, std::uint
 {
     vendor = kEZUSBVendor;
     product = kEZUSBProduct;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kUsbKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    std::string text;
+    if (!UserSettingsKey::ForReading(kUsbKey).ReadText(kWinUsbValue, text))
         return;
-    std::array<BYTE, 32> text{};
-    DWORD size = static_cast<DWORD>(text.size() - 1);
-    DWORD type = 0;
-    const bool read =
-        RegQueryValueExA(key, kWinUsbValue, nullptr, &type, text.data(), &size) == ERROR_SUCCESS &&
-        type == REG_SZ;
-    RegCloseKey(key);
     unsigned v = 0;
     unsigned p = 0;
     char rest = 0;
-    if (read && std::sscanf(reinterpret_cast<const char *>(text.data()), "%4x:%4x%c", &v, &p, &rest) == 2)
+    if (std::sscanf(text.c_str(), "%4x:%4x%c", &v, &p, &rest) == 2)
     {
         vendor = static_cast<std::uint16_t>(v);
         product = static_cast<std::uint16_t>(p);
@@ -275,16 +267,9 @@ void KestraneDMXDriverViaWinUSB::StoredIdentity(std::uint16_t &vendor, std::uint
 
 bool KestraneDMXDriverViaWinUSB::StoreIdentity(std::uint16_t vendor, std::uint16_t product)
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kUsbKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
     char text[16];
     std::snprintf(text, sizeof text, "%04x:%04x", vendor, product);
-    const bool written = RegSetValueExA(key, kWinUsbValue, 0, REG_SZ, reinterpret_cast<const BYTE *>(text),
-                                        static_cast<DWORD>(std::strlen(text) + 1)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return written;
+    return UserSettingsKey::ForWriting(kUsbKey).WriteText(kWinUsbValue, text);
 }
 
 KSv2DMXDriverViaLibUSB::KSv2DMXDriverViaLibUSB(unsigned deviceIndex, UsbDMXServices services)
