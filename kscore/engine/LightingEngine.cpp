@@ -27,7 +27,8 @@ LightingEngine::LightingEngine(const IClock &clock, bool startThread)
       mRecorder(mChannelMap.get(), mTree.GetMimic(), mContainers),
       mMimicFace(Identity(), mTree.GetMimic(), mChannelMap.get(), mCommands, mContainers),
       mFace(Identity(),
-            EngineParts{mChannelMap.get(), mContainers, mTree, mPass, mEdits, mPages, mCommands, mRecorder})
+            EngineParts{mChannelMap.get(), mContainers, mTree, mPass, mEdits, mPages, mCommands, mRecorder}),
+      mMessages(Identity(), EngineMessageParts{mContainers, mTree, mCommands, mPages, mEdits, mMimicFace})
 {
     if (startThread)
         mPass.Start();
@@ -43,6 +44,8 @@ HRESULT LightingEngine::QueryMore(REFIID iid, void **out)
 {
     if (iid == IKSLightEngine::iid)
         return HandOut<IKSLightEngine>(&mFace, out);
+    if (iid == IMessageHandler::iid)
+        return HandOut<IMessageHandler>(&mMessages, out);
     return E_NOINTERFACE;
 }
 
@@ -51,6 +54,7 @@ void LightingEngine::Shutdown()
     if (mShutDown)
         return;
     mShutDown = true;
+    mMessages.Shutdown();
     // Nothing below may go while the thread can still touch it.
     mPass.Stop();
     // The scheduled actions may hold parts of the show; none runs again.

@@ -11,9 +11,11 @@
 //   PatchEdits        the patch and channel edits, the model's IEditEngine;
 //   SceneRecorder     record-enable flags, recorded scenes and positions;
 //   MimicFace         the mimic's IChannelMimic;
-//   LightEngineFace   the command face IKSLightEngine.
+//   LightEngineFace   the command face IKSLightEngine;
+//   EngineMessages    the framework messages the engine handles (IMessageHandler).
 // Callers reach a part through the face it answers; the engine itself answers IPersistObject2 (also as
-// IUnknown), IKSLightEngine (its face part) and ISubject, whose observers hear the parts' notifications.
+// IUnknown), IKSLightEngine (its face part), IMessageHandler (its messages part) and ISubject, whose
+// observers hear the parts' notifications.
 //
 // The GUI thread edits; whoever changes what a pass reads holds the refresh lock (see EnginePass). The
 // engine is a COM object that its owner (the show document) deletes: its count never deletes it.
@@ -22,6 +24,7 @@
 
 #include "kscore/engine/EngineCommands.h"
 #include "kscore/engine/EngineContainers.h"
+#include "kscore/engine/EngineMessages.h"
 #include "kscore/engine/EnginePages.h"
 #include "kscore/engine/EnginePass.h"
 #include "kscore/engine/LightEngineFace.h"
@@ -60,6 +63,7 @@ public:
     // The mimic's face (IChannelMimic) and the command face (IKSLightEngine).
     MimicFace &ChannelMimic() { return mMimicFace; }
     LightEngineFace &Face() { return mFace; }
+    EngineMessages &Messages() { return mMessages; }
 
     // After a show was loaded, to start its output: every driver entry claims its driver, then, with
     // startAttachedItems, every attached item starts, outside the refresh lock (an item may take it).
@@ -72,7 +76,7 @@ public:
     HRESULT GetVersion(DWORD *) override { return E_NOTIMPL; }
 
 private:
-    // IKSLightEngine, answered by the face part.
+    // IKSLightEngine and IMessageHandler, answered by their parts.
     HRESULT QueryMore(REFIID iid, void **out) override;
 
     COMPtr<ChannelMap> mChannelMap;
@@ -85,5 +89,6 @@ private:
     SceneRecorder mRecorder;
     MimicFace mMimicFace;
     LightEngineFace mFace;
+    EngineMessages mMessages;
     bool mShutDown = false;
 };
