@@ -1,0 +1,77 @@
+#include "tests/kscore/dialogs/DialogDriving.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+bool ShowAndActivate(TDialog &dialog)
+{
+    dialog.Show(SW_SHOW);
+    QWidget *widget = dialog.GetWidget();
+    widget->activateWindow();
+    return RunUntil([widget] { return widget->isActiveWindow() && widget->windowHandle()->isExposed(); },
+                    20000);
+}
+
+bool FocusItem(TDialog &dialog, int id)
+{
+    QWidget *item = dialog.GetDlgItemWidget(id);
+    if (!item)
+        return false;
+    item->setFocus(Qt::MouseFocusReason);
+    return RunUntil([item] {
+        return QApplication::focusWidget() == item || item->isAncestorOf(QApplication::focusWidget());
+    });
+}
+
+bool TypeInto(TDialog &dialog, int id, const char *text)
+{
+    if (!FocusItem(dialog, id) || !Strike({Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete)}))
+        return false;
+    return !*text || Strike({Type(text)});
+}
+
+bool LeaveField()
+{
+    QWidget *before = QApplication::focusWidget();
+    return Strike({Press(Qt::Key_Tab)}) &&
+           RunUntil([before] { return QApplication::focusWidget() != before; });
+}
+
+void ClickButton(TDialog &dialog, int id)
+{
+    auto *button = qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(id));
+    ASSERT_NE(button, nullptr) << "button " << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool SavePicture(TDialog &dialog, const std::string &name)
+{
+    SyncWithWindowSystem();
+    QWidget *widget = dialog.GetWidget();
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(widget->winId());
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    return !picture.isNull() &&
+           picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(name));
+}
+
+std::string Said(const ScriptedModalResponder &script)
+{
+    std::string said;
+    for (const MessageBoxRequest &box : script.MessageBoxes())
+        said += "[" + box.text.narrow() + "] ";
+    return said;
+}
+
+void DialogTest::SetUp()
+{
+    owner.Attr.W = 400;
+    owner.Attr.H = 300;
+    ASSERT_TRUE(owner.Create());
+    owner.Show(SW_SHOW);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the dialog tests do as a user: show the dialog on the X server and make it the active window, click
+// into a field and type, press keys, click buttons, and keep a picture of the dialog as the screen shows it.
+
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TDialog.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+
+#include <string>
+
+class QWidget;
+
+// Shows the dialog and makes it the active window; false when the window system did not.
+bool ShowAndActivate(TDialog &dialog);
+// Gives the control the keyboard focus as a click into it does; false when it did not get it.
+bool FocusItem(TDialog &dialog, int id);
+// Clicks into the field, selects all of its text and types the text in its place.
+bool TypeInto(TDialog &dialog, int id, const char *text);
+// Tab, as the user leaves a field: the field loses the focus to the next one.
+bool LeaveField();
+void ClickButton(TDialog &dialog, int id);
+// The dialog as the screen shows it, saved under the name in the artifacts folder.
+bool SavePicture(TDialog &dialog, const std::string &name);
+// The text of a message box without its caption, for failure messages.
+std::string Said(const ScriptedModalResponder &script);
+
+// An owner window on the screen and a scripted modal service for each test.
+class DialogTest : public OwlTest
+{
+protected:
+    void SetUp() override;
+
+    TWindow owner;
+    ScriptedModalResponder script;
+    ScopedModalResponder scope{script};
+};
