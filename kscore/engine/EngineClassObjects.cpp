@@ -6,6 +6,7 @@
 
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/EffectClass.h"
+#include "kscore/engine/LightingObjectClass.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/ZAFClassObject.h"
 
@@ -37,5 +38,21 @@ private:
 
 EffectClassRecord sSceneEffectClass(&EffectClass::MakeSceneEffectClass);
 EffectClassRecord sSequenceClass(&EffectClass::MakeSequenceClass);
+
+// Scenes and sequence steps are read back wherever a show stores them as objects (a step's look, the
+// steps of a sequence).
+class LightingObjectClassRecord final : public ZAFClassObject
+{
+public:
+    using Make = LightingObjectClass *(*)();
+    explicit LightingObjectClassRecord(Make make) : mMake(make) {}
+    IUnknown *CreateClassObject() override { return static_cast<IPersistClassObject *>(mMake()); }
+
+private:
+    Make mMake;
+};
+
+LightingObjectClassRecord sSceneClass(&LightingObjectClass::MakeSceneClass);
+LightingObjectClassRecord sSequenceStepClass(&LightingObjectClass::MakeSequenceStepClass);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/Guid.h"
 #include "platform/OrxString.h"
 #include "platform/Unknown.h"
+#include "zaf/interfaces/IAdjuster.h"
 
 struct IStepSink : IUnknown
 {
@@ -25,4 +26,12 @@ struct IStepSource : IUnknown
     // Steps every sink in the order they were added, running or not.
     virtual HRESULT Step() = 0;
     virtual bool IsRunning() = 0;
+};
+
+// The periodic kind's face for the windows that edit its period.
+struct IPeriodicStepSource : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{8533AA00-AC0E-4EDB-9739-A7E902D76A52}");
+    // The period adjuster (milliseconds, 100 to 5000), no reference added: it lives as long as the source.
+    virtual IAdjuster *GetPeriodAdjuster() = 0;
 };

@@ -378,6 +378,24 @@ void PatchEdits::SetChannelNames(const std::vector<DWORD> &channels, const std::
             channel->SetName(names[i]);
 }
 
+COMPtr<IAction> PatchEdits::CreateChaseFromSelection(Mimic &mimic)
+{
+    const std::vector<DWORD> channels = mimic.GetSelectedChannels();
+    if (channels.empty())
+        return {};
+    COMPtr<ISequence> sequence = mContainers.NewSequence(ORX::String());
+    if (!sequence)
+        return {};
+    for (DWORD channel : channels)
+    {
+        COMPtr<Scene> look(CreateScene(mMap));
+        if (channel < mMap->GetChannelCount())
+            look->SetDataByte(mMap->GetChannelEntries()[channel].sceneDataOffset, 255);
+        sequence->AppendStep(static_cast<ILightSource *>(look.get()));
+    }
+    return mContainers.CreateAddEffectAction(sequence.get());
+}
+
 COMPtr<IScene> PatchEdits::NewScene()
 {
     return COMPtr<IScene>(static_cast<IScene *>(CreateScene(mMap)));

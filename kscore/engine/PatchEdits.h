@@ -121,6 +121,10 @@ public:
                                                  const InterfaceArray<IScene> &scenes);
     // The same with the mimic's present values of its selected attributes.
     COMPtr<IAction> CreateUpdateAttributesFromMimic(Mimic &mimic, const InterfaceArray<IScene> &scenes);
+    // The add-effect action of a new sequence (named by the effect container) with one step per channel
+    // selected in the mimic, in selection order, each step's look the channel's first value byte at 255;
+    // none when no channel is selected.
+    COMPtr<IAction> CreateChaseFromSelection(Mimic &mimic);
 
     // Appends the fixtures of the compartments at those positions, each once (also against what the array
     // holds already); positions past the end name nothing.

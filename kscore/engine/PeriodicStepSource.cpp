@@ -13,6 +13,16 @@ PeriodicStepSource::PeriodicStepSource(const ORX::String &name, ISchedular *sche
     : mSchedular(schedular), mFirstDelayMs(periodMs), mPeriodMs(ClampPeriod(periodMs))
 {
     Init(name, identity);
+    mPeriod.SetName(u"Period");
+    mPeriod.SetLimits(kMinPeriodMs, kMaxPeriodMs);
+    mPeriod.SetClampedTime(static_cast<LONG>(ClampPeriod(periodMs)));
+    AddAdjuster(&mPeriod);
+}
+
+void PeriodicStepSource::OnAdjusterChanged(IAdjuster *adjuster, bool)
+{
+    if (adjuster == &mPeriod)
+        mPeriodMs.store(static_cast<DWORD>(mPeriod.Time()), std::memory_order_relaxed);
 }
 
 PeriodicStepSource::~PeriodicStepSource() = default;
@@ -53,7 +63,7 @@ HRESULT PeriodicStepSource::Load(IBinInStream *stream)
     stream->ReadDouble(&period);
     if (FAILED(stream->GetStatus()))
         return stream->GetStatus();
-    mPeriodMs.store(ClampPeriod(period), std::memory_order_relaxed);
+    mPeriod.SetClampedTime(static_cast<LONG>(ClampPeriod(period)));
     return S_OK;
 }
 

@@ -2,14 +2,17 @@
 // A step source that steps its sinks once a period while it runs (the "Periodic" sources), executed by the
 // show's scheduler on the engine thread. Its period is kept between 100 and 5000 ms; a period asked for
 // outside those limits is used once, for the first delay. A stopped source stays scheduled and keeps its
-// rhythm. Its properties are its period, edited in the operator's period dialog, and kept in the show
-// file. A clone runs on the same scheduler with the same name and period and steps first after 100 ms.
+// rhythm. Its properties are its period, a time adjuster on the source's adjuster site edited in the
+// operator's period dialog, and kept in the show file. A clone runs on the same scheduler with the same
+// name and period and steps first after 100 ms.
 //
-// Threads: the scheduler executes it on the engine thread while the GUI thread may read a show into it,
-// so the period is an atomic.
+// Threads: the scheduler executes it on the engine thread while the GUI thread edits the adjuster or reads
+// a show into it, so the period the engine thread reads is an atomic copy of the adjuster's.
 
 #include "kscore/engine/IPropertiesUI.h"
 #include "kscore/engine/StepSourceBase.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/model/ISchedular.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IClonable.h"
@@ -20,7 +23,7 @@ class PeriodicStepSource final
     : public SharedComObject<Also<IStepSource, StepSourceBase>, Mixin<StepSourceBase>,
                              Also<INameableObject, StepSourceBase>, Also<IPersistObject, StepSourceBase>,
                              Also<IPersistObject2, StepSourceBase>, Also<IObjectLifeTime, StepSourceBase>,
-                             IScheduledAction, IPropertiesUI, IClonable>
+                             IScheduledAction, IPropertiesUI, IClonable, AdjusterSite, IPeriodicStepSource>
 {
 public:
     static constexpr DWORD kMinPeriodMs = 100;
@@ -28,6 +31,9 @@ public:
     static constexpr DWORD kVersion = 1;
     // The identity of a clone, which is none of the built-in sources.
     static constexpr DWORD kCloneIdentity = 0xFFFFFFFF;
+    // The period adjuster's ids.
+    static constexpr DWORD kPeriodAdjusterId = 0x80118024;
+    static constexpr DWORD kPeriodMessageId = 0x82000024;
 
     // A source with one reference (its creator's), scheduled on the scheduler (kept with a reference) to
     // step first after periodMs; with no scheduler it steps only when executed by hand.
@@ -64,6 +70,13 @@ public:
     // IPropertiesUI: the operator's period dialog for this source.
     HRESULT ShowProperties(HWND parent, IUnknown *site) override;
 
+    // IPeriodicStepSource
+    IAdjuster *GetPeriodAdjuster() override { return &mPeriod; }
+    TimeAdjuster &PeriodAdjuster() { return mPeriod; }
+
+    // AdjusterSite: a new period takes effect at the next execution.
+    void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
+
 private:
     PeriodicStepSource(const ORX::String &name, ISchedular *schedular, DWORD periodMs, DWORD identity);
     ~PeriodicStepSource() override;
@@ -71,5 +84,6 @@ private:
     COMPtr<ISchedular> mSchedular;
 
     DWORD mFirstDelayMs;
+    TimeAdjuster mPeriod{Adjuster::StaticLifetime, kPeriodAdjusterId, kPeriodMessageId};
     std::atomic<DWORD> mPeriodMs;
 };

@@ -40,6 +40,13 @@ HRESULT SceneAutoFader::FadeTo(IUnknown *source, DWORD upMs, DWORD downMs)
     COMPtr<ILightSource> target = QueryAs<ILightSource>(source);
     if (!target)
         return E_NOINTERFACE;
+    return FadeToSource(target.get(), upMs, downMs);
+}
+
+HRESULT SceneAutoFader::FadeToSource(ILightSource *target, DWORD upMs, DWORD downMs)
+{
+    if (!target)
+        return E_POINTER;
     if (!mStart)
         return E_UNEXPECTED;
     CritSecLock lock(mLock);

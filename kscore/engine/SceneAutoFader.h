@@ -22,6 +22,8 @@ public:
 
     // From the present look to the source's present output; up and down times in ms, no wait.
     HRESULT FadeTo(IUnknown *source, DWORD upMs, DWORD downMs);
+    // The same with the source's light-source face, which takes no reference: for the engine thread.
+    HRESULT FadeToSource(ILightSource *target, DWORD upMs, DWORD downMs);
 
     // New snapshots laid out by the new map.
     HRESULT SetChannelMap(IChannelMap *map) override;

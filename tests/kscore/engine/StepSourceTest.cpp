@@ -273,4 +273,57 @@ TEST(StepSourceTest, AClonedPeriodicSourceKeepsNameAndPeriodAndStepsFirstAfter10
     periodic->ReleaseReferences();
 }
 
+TEST(StepSourceTest, ThePeriodAdjusterKeepsThePeriodWithinItsLimitsForTheNextExecution)
+{
+    COMPtr<Schedular> schedular = COMPtr<Schedular>::adopt(new Schedular);
+    COMPtr<PeriodicStepSource> source =
+        PeriodicStepSource::Create(ORX::String("Periodic 1"), schedular.get(), 1000, 0x80000006);
+    COMPtr<IPeriodicStepSource> periodic =
+        QueryAs<IPeriodicStepSource>(static_cast<IStepSource *>(source.get()));
+    ASSERT_TRUE(periodic);
+    IAdjuster *adjuster = periodic->GetPeriodAdjuster();
+    ASSERT_EQ(adjuster, static_cast<IAdjuster *>(&source->PeriodAdjuster()));
+    COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IStepSource *>(source.get()));
+    ASSERT_TRUE(site);
+    COMPtr<IAdjuster> byId;
+    ASSERT_EQ(site->GetAdjuster(PeriodicStepSource::kPeriodAdjusterId, byId.put()), S_OK);
+    EXPECT_EQ(byId.get(), adjuster);
+    EXPECT_EQ(source->PeriodAdjuster().Minimum(), 100);
+    EXPECT_EQ(source->PeriodAdjuster().Maximum(), 5000);
+    EXPECT_EQ(source->PeriodAdjuster().Time(), 1000);
+
+    struct Case
+    {
+        const char *name;
+        double seconds;
+        DWORD period;
+    };
+    const Case cases[] = {
+        {"within", 0.25, 250}, {"below", 0.02, 100}, {"above", 9.0, 5000}, {"top", 5.0, 5000}};
+    for (const Case &c : cases)
+    {
+        source->PeriodAdjuster().SetDouble(c.seconds, true);
+        EXPECT_EQ(source->PeriodMs(), c.period) << c.name;
+        EXPECT_EQ(source->Execute(), c.period) << c.name << ": the delay after the next execution";
+    }
+
+    // Scheduled: the change waits for the execution already due, then holds. An entry runs in the
+    // first tick after its due time.
+    COMPtr<CountingSink> sink(new CountingSink);
+    source->AddSink(sink.get());
+    source->PeriodAdjuster().SetDouble(1.0, true);
+    schedular->Tick(1001);
+    ASSERT_EQ(sink->steps, 1);
+    source->PeriodAdjuster().SetDouble(0.25, true);
+    schedular->Tick(1000);
+    EXPECT_EQ(sink->steps, 1) << "the execution due waits the period it was scheduled with";
+    schedular->Tick(1);
+    EXPECT_EQ(sink->steps, 2);
+    schedular->Tick(250);
+    EXPECT_EQ(sink->steps, 2);
+    schedular->Tick(1);
+    EXPECT_EQ(sink->steps, 3) << "then the new period";
+    source->ReleaseReferences();
+}
+
 } // namespace

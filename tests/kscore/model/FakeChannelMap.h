@@ -7,6 +7,7 @@
 #include "kscore/model/IAutoFadeAllocator.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/ISchedular.h"
 #include "kscore/model/ValueRuns.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComPart.h"
@@ -56,8 +57,9 @@ public:
     FakeChannel &Channel(DWORD index) { return *mChannels[index].get(); }
 
     std::vector<SceneData *> registered;
-    // The pool the map hands out; none unless a test gives one.
+    // The pool and the scheduler the map hands out; none unless a test gives them.
     COMPtr<IAutoFadeAllocator> autoFades;
+    COMPtr<ISchedular> schedular;
 
     HRESULT QueryInterface(REFIID iid, void **out) override;
     ULONG AddRef() override { return ComObject::AddRef(); }
@@ -103,7 +105,7 @@ public:
     ORX::String *GetAttributeName(ORX::String *out, DWORD globalIndex) override;
     HRESULT RegisterSceneData(SceneData *block) override;
     HRESULT UnregisterSceneData(SceneData *block) override;
-    ISchedular *GetSchedular() override { return nullptr; }
+    ISchedular *GetSchedular() override { return schedular.get(); }
     IAutoFadeAllocator *GetAutoFadeAllocator() override { return autoFades.get(); }
     DWORD FindCompartmentFromChannel(DWORD) override { return kNoIndex; }
     HRESULT GetCompartmentContainer(DWORD, IContainer **out) override;
