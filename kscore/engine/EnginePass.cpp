@@ -98,6 +98,8 @@ void EnginePass::RunPass()
         mFades.Tick();
         mFades.MergeInto(mOutput.data(), mOutput.size());
         UniverseWriter::Write(mDrivers, mOutput.data());
+        mPublishedOutput.Publish(mOutput.data());
+        mPublishedDMXIn.Publish(mDMXIn.data());
     }
     {
         std::lock_guard<std::mutex> lock(mPassMutex);
@@ -128,26 +130,6 @@ bool EnginePass::WaitForPasses(std::uint64_t count, unsigned timeoutMs)
     std::unique_lock<std::mutex> lock(mPassMutex);
     return mPassSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                 [&] { return mPassesEnded >= count; });
-}
-
-BYTE EnginePass::GetOutputLevel(DWORD dimmer)
-{
-    if (dimmer >= kOutputBytes)
-        return 0;
-    CritSecLock refresh(mRefreshLock);
-    return mOutput[dimmer];
-}
-
-void EnginePass::GetOutputLevels(const BYTE **first, const BYTE **end) const
-{
-    *first = mOutput.data();
-    *end = mOutput.data() + mOutput.size();
-}
-
-void EnginePass::GetDMXInLevels(const BYTE **first, const BYTE **end) const
-{
-    *first = mDMXIn.data();
-    *end = mDMXIn.data() + mDMXIn.size();
 }
 
 void EnginePass::SetDrivers(DriverList drivers)

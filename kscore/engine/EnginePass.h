@@ -7,8 +7,10 @@
 // A pass, under the refresh lock: clear the output, feed the DMX input to the input faders and the mimic's
 // floor, tick the automatic fades and the scheduler that the channel map hands out, render the tree through
 // the mimic and the cross-patch, tick the timed fades and merge them by highest value, hand each universe
-// to its driver. The thread sleeps to the next 10 ms deadline of the clock, so the rate stays at 100 passes
-// a second however long the work takes, and it reads time only through the clock.
+// to its driver, and publish the output and the DMX-in frame for the windows, which read them on the GUI
+// thread while the next pass writes its own. The thread sleeps to the next 10 ms deadline of the clock, so
+// the rate stays at 100 passes a second however long the work takes, and it reads time only through the
+// clock.
 //
 // Whoever changes what a pass reads (the channel layout, the driver list, the DMX-in routing) holds the
 // refresh lock; the cross-patch and the fades have locks of their own. Stop signals the thread and joins it.
@@ -18,6 +20,7 @@
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/MillisecondStopwatch.h"
 #include "kscore/engine/Mimic.h"
+#include "kscore/engine/PublishedLevels.h"
 #include "kscore/engine/TimedFadeList.h"
 #include "kscore/engine/UniverseWriter.h"
 #include "kscore/lib/util/CriticalSection.h"
@@ -73,11 +76,12 @@ public:
     // The scheduling the engine thread obtained when it started (Normal before).
     ThreadTiming PassThreadTiming() const { return mThreadTiming.load(std::memory_order_relaxed); }
 
-    // The level of an output dimmer after the last pass; 0 for a dimmer of 4096 or more.
-    BYTE GetOutputLevel(DWORD dimmer);
-    // The output block and the last DMX-in frame, read without a lock: a pass may be writing them.
-    void GetOutputLevels(const BYTE **first, const BYTE **end) const;
-    void GetDMXInLevels(const BYTE **first, const BYTE **end) const;
+    // Any thread, without waiting for a pass: the output and the DMX-in frame as the last pass published
+    // them. The level of an output dimmer (0 for a dimmer of 4096 or more); copies of up to size bytes of
+    // the blocks from their first, answering the number copied.
+    BYTE GetOutputLevel(DWORD dimmer) const { return mPublishedOutput.Level(dimmer); }
+    DWORD CopyOutputLevels(BYTE *copy, DWORD size) const { return mPublishedOutput.Copy(copy, size); }
+    DWORD CopyDMXInLevels(BYTE *copy, DWORD size) const { return mPublishedDMXIn.Copy(copy, size); }
 
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
     void SetDrivers(DriverList drivers);
@@ -111,9 +115,11 @@ private:
     // Changed and read under the refresh lock.
     DriverList mDrivers;
     DMXInputRouting mRouting;
-    // Written by the pass under the refresh lock.
+    // Written by the pass under the refresh lock, and published at its end for the readers on other threads.
     std::array<BYTE, kOutputBytes> mOutput{};
     std::array<BYTE, kDMXInBytes> mDMXIn{};
+    PublishedLevels<kOutputBytes> mPublishedOutput;
+    PublishedLevels<kDMXInBytes> mPublishedDMXIn;
     TimedFadeList mFades;
     DimmerProfileTable mProfiles;
     CrossPatch mCrossPatch;

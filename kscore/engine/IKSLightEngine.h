@@ -25,12 +25,14 @@ struct IKSLightEngine : IUnknown
     // Both answer the engine's channel map, borrowed.
     virtual IChannelMap *GetChannelMap() = 0;
     virtual IChannelMap *GetLightMap() = 0;
+    // The level blocks change on every pass of the engine thread: these copy up to size bytes of a block,
+    // from its first, into the caller's buffer and answer the number copied; any thread may call them.
     // The 4096-byte output of the last pass (8 universes of 512 dimmers).
-    virtual void GetOutputLevels(const BYTE **first, const BYTE **end) = 0;
+    virtual DWORD GetOutputLevels(BYTE *copy, DWORD size) = 0;
     // The last DMX-in frame, 512 bytes.
-    virtual void GetDMXInLevels(const BYTE **first, const BYTE **end) = 0;
+    virtual DWORD GetDMXInLevels(BYTE *copy, DWORD size) = 0;
     // The levels of the 32 submaster faders: input faders 2 to 33.
-    virtual void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) = 0;
+    virtual DWORD GetSubmasterFaderLevels(BYTE *copy, DWORD size) = 0;
     // "Add Effect: " and the effect's name, appending the effect to the show's effects; null for none.
     virtual COMPtr<IAction> CreateAddEffectAction(IUnknown *effect) = 0;
     // The submaster-page chooser, borrowed: its choices are the pages' names.
@@ -86,8 +88,8 @@ struct IKSLightEngine : IUnknown
     virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
     // Starts or retargets one timed fade per pair (see TimedFadeList::Add).
     virtual HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) = 0;
-    // The timed fades' 4096 levels, one byte per dimmer, read without a lock.
-    virtual void GetFadeLevels(const BYTE **first, const BYTE **end) = 0;
+    // The timed fades' 4096 levels, one byte per dimmer, copied as the blocks above.
+    virtual DWORD GetFadeLevels(BYTE *copy, DWORD size) = 0;
     // A new scene recorded from the live state (see SceneRecorder::RecordScene), with one reference.
     virtual HRESULT CreateRecordedScene(DWORD options, IScene **out) = 0;
     // The root of the light-source tree, borrowed.

@@ -2,19 +2,19 @@
 
 #include "zaf/interfaces/INameableObject.h"
 
-void LightEngineFace::GetOutputLevels(const BYTE **first, const BYTE **end)
+DWORD LightEngineFace::GetOutputLevels(BYTE *copy, DWORD size)
 {
-    mParts.pass.GetOutputLevels(first, end);
+    return copy ? mParts.pass.CopyOutputLevels(copy, size) : 0;
 }
 
-void LightEngineFace::GetDMXInLevels(const BYTE **first, const BYTE **end)
+DWORD LightEngineFace::GetDMXInLevels(BYTE *copy, DWORD size)
 {
-    mParts.pass.GetDMXInLevels(first, end);
+    return copy ? mParts.pass.CopyDMXInLevels(copy, size) : 0;
 }
 
-void LightEngineFace::GetSubmasterFaderLevels(const BYTE **first, const BYTE **end)
+DWORD LightEngineFace::GetSubmasterFaderLevels(BYTE *copy, DWORD size)
 {
-    mParts.tree.GetSubmasterFaderLevels(first, end);
+    return copy ? mParts.tree.CopySubmasterFaderLevels(copy, size) : 0;
 }
 
 COMPtr<IAction> LightEngineFace::CreateAddEffectAction(IUnknown *effect)
@@ -154,10 +154,9 @@ HRESULT LightEngineFace::StartChannelFades(const TimedFadeList::Target *targets,
     return mParts.pass.Fades().Add(targets, count);
 }
 
-void LightEngineFace::GetFadeLevels(const BYTE **first, const BYTE **end)
+DWORD LightEngineFace::GetFadeLevels(BYTE *copy, DWORD size)
 {
-    *first = mParts.pass.Fades().Levels();
-    *end = mParts.pass.Fades().Levels() + TimedFadeList::kDimmers;
+    return copy ? mParts.pass.Fades().CopyLevels(copy, size) : 0;
 }
 
 HRESULT LightEngineFace::CreateRecordedScene(DWORD options, IScene **out)

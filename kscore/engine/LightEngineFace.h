@@ -1,7 +1,7 @@
 #pragma once
 // The engine's command face (IKSLightEngine), through which the show document, the operator windows, the
 // dialogs and the remote server reach it: each operation is answered by the part of the engine that holds
-// what it asks about, the level blocks handed out are read without a lock (a pass may be writing them),
+// what it asks about, the level blocks are handed out as copies of what the last pass published,
 // and the few operations that are the face's own (sizes, names of profiles and fixture types) are
 // answered here. The engine answers for its IUnknown.
 
@@ -34,9 +34,9 @@ public:
 
     IChannelMap *GetChannelMap() override { return mParts.map; }
     IChannelMap *GetLightMap() override { return mParts.map; }
-    void GetOutputLevels(const BYTE **first, const BYTE **end) override;
-    void GetDMXInLevels(const BYTE **first, const BYTE **end) override;
-    void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) override;
+    DWORD GetOutputLevels(BYTE *copy, DWORD size) override;
+    DWORD GetDMXInLevels(BYTE *copy, DWORD size) override;
+    DWORD GetSubmasterFaderLevels(BYTE *copy, DWORD size) override;
     COMPtr<IAction> CreateAddEffectAction(IUnknown *effect) override;
     IAdjuster *GetSubPages() override;
     bool LoadSubmasterPage(const ORX::String &name) override;
@@ -65,7 +65,7 @@ public:
     DWORD GetFixtureTypeCount() override;
     DWORD GetFixtureTypeChannelCount(DWORD record) override;
     HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) override;
-    void GetFadeLevels(const BYTE **first, const BYTE **end) override;
+    DWORD GetFadeLevels(BYTE *copy, DWORD size) override;
     HRESULT CreateRecordedScene(DWORD options, IScene **out) override;
     ILightSource *GetRootLightSource() override;
 

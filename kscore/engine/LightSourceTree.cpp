@@ -1,5 +1,7 @@
 #include "kscore/engine/LightSourceTree.h"
 
+#include <algorithm>
+
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/InputFaderModulator.h"
 #include "kscore/engine/PeriodicStepSource.h"
@@ -76,13 +78,12 @@ BYTE LightSourceTree::GetInputFaderLevel(DWORD n) const
     return n < kInputFaderCount ? mFaderLevels[n].load(std::memory_order_relaxed) : 0;
 }
 
-void LightSourceTree::GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) const
+DWORD LightSourceTree::CopySubmasterFaderLevels(BYTE *copy, DWORD size) const
 {
-    // An atomic byte has a byte's size and layout, so the cells read as a plain block.
-    static_assert(sizeof(std::atomic<BYTE>) == 1);
-    const auto *levels = reinterpret_cast<const BYTE *>(mFaderLevels.data());
-    *first = levels + kFirstSubmasterFader;
-    *end = levels + kFirstSubmasterFader + kSubmasterCount;
+    const DWORD count = std::min(size, kSubmasterCount);
+    for (DWORD i = 0; i < count; ++i)
+        copy[i] = mFaderLevels[kFirstSubmasterFader + i].load(std::memory_order_relaxed);
+    return count;
 }
 
 void LightSourceTree::Shutdown()

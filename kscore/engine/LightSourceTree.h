@@ -56,8 +56,9 @@ public:
     const InterfaceArray<IFader> &Faders() const { return mFaders; }
     // The level of input fader n; 0 past the faders.
     BYTE GetInputFaderLevel(DWORD n) const;
-    // The levels of the 32 submaster faders, read without a lock.
-    void GetSubmasterFaderLevels(const BYTE **first, const BYTE **end) const;
+    // Any thread: a copy of up to size of the 32 submaster faders' levels, from the first; the number
+    // copied.
+    DWORD CopySubmasterFaderLevels(BYTE *copy, DWORD size) const;
 
     // Takes every source out of the root, then lets the scene fader, the submasters and the faders go;
     // the engine thread must have stopped. The mimic stays until the tree goes.

@@ -73,6 +73,14 @@ BYTE TimedFadeList::Level(DWORD dimmer)
     return dimmer < kDimmers ? mLevels[dimmer] : 0;
 }
 
+DWORD TimedFadeList::CopyLevels(BYTE *copy, DWORD size)
+{
+    CritSecLock lock(mLock);
+    const DWORD count = std::min(size, kDimmers);
+    std::copy_n(mLevels.begin(), count, copy);
+    return count;
+}
+
 std::size_t TimedFadeList::ActiveCount()
 {
     CritSecLock lock(mLock);

@@ -45,8 +45,9 @@ public:
     void MergeInto(BYTE *output, std::size_t bytes);
 
     BYTE Level(DWORD dimmer);
-    // The 4096 fade levels, for readers that accept a pass writing them as they read.
-    const BYTE *Levels() const { return mLevels.data(); }
+    // A copy of up to size of the 4096 fade levels, from the first dimmer, taken under the list's lock; the
+    // number copied.
+    DWORD CopyLevels(BYTE *copy, DWORD size);
     std::size_t ActiveCount();
 
 private:

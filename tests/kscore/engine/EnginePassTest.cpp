@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -131,22 +132,22 @@ TEST_F(EnginePassTest, AnInputFaderDrivesItsSubmasterThroughThePass)
     engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 255) << "fed from the DMX input";
     EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 255);
-    const BYTE *first = nullptr;
-    const BYTE *end = nullptr;
-    engine.Face().GetSubmasterFaderLevels(&first, &end);
-    ASSERT_EQ(end - first, 32);
-    EXPECT_EQ(first[3], 255);
-    engine.Face().GetDMXInLevels(&first, &end);
-    ASSERT_EQ(end - first, 512);
-    EXPECT_EQ(first[5], 255);
+    std::vector<BYTE> submasters(40, 0xEE), input(600, 0xEE);
+    ASSERT_EQ(engine.Face().GetSubmasterFaderLevels(submasters.data(), 40), 32u) << "the 32 submasters";
+    EXPECT_EQ(submasters[3], 255);
+    EXPECT_EQ(submasters[32], 0xEE) << "nothing past them";
+    ASSERT_EQ(engine.Face().GetDMXInLevels(input.data(), 600), 512u);
+    EXPECT_EQ(input[5], 255);
+    EXPECT_EQ(input[512], 0xEE);
+    ASSERT_EQ(engine.Face().GetDMXInLevels(input.data(), 3), 3u) << "a shorter buffer";
 
     engine.Face().SetDMXInEnabled(0);
     EXPECT_EQ(engine.Face().IsDMXInEnabled(), 0);
     driver.input[5] = 64;
     engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 255) << "with DMX-in off the faders keep their levels";
-    engine.Face().GetDMXInLevels(&first, &end);
-    EXPECT_EQ(first[5], 255) << "and the frame is not read";
+    engine.Face().GetDMXInLevels(input.data(), 512);
+    EXPECT_EQ(input[5], 255) << "and the frame is not read";
 
     DMXInputRouting copy;
     copy.runEnabled = copy.pairEnabled = false;
