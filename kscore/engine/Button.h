@@ -1,41 +1,88 @@
 #pragma once
-// A show button (show object type 10): its label is its name. A new button for position i of a page is
-// "Button " and i + 1, Momentary, up. The least form of a button (see IKSButton.h): it has no actions to
-// play yet, so going down, up or being pressed changes its down flag alone.
+// A show button (show object type 10): its label adjuster is its name; a type adjuster chooses Momentary
+// or Toggle, and switching to Momentary lets the button up. Going down plays the down action, coming up
+// the up action, each through the host's macro player: inside the running playback, once, while a macro
+// plays, else as a new playback. A new button for position i of a page is "Button " and i + 1, Momentary,
+// up, without actions.
+//
+// Record: u32 version 2, the up action and the down action (persistent macros or null), the down flag as
+// a byte, the label. A version-1 record has no label and reads as "Button"; a newer version throws
+// NeedAppUpdate. The record is read whole before the button changes: a damaged one fails the read and
+// leaves the button as it was. The type and the linked object are not stored.
 
 #include "kscore/engine/IKSButton.h"
-#include "kscore/lib/naming/NameableObject.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/DiscreteAdjuster.h"
+#include "kscore/lib/naming/AdjusterNamedObject.h"
+#include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
+#include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IKSObject.h"
+#include "zaf/interfaces/IPersistObject.h"
 
-class Button final : public ComObject<NameableObject, IKSButton, IKSObject>
+class Button final : public ComObject<AdjusterNamedObject, IKSButton, IPersistObject, IKSObject, AdjusterSite,
+                                      Mixin<ZAFObjectDiags>>
 {
 public:
     static constexpr LONG kObjectType = 10;
+    static constexpr DWORD kVersion = 2;
+    static constexpr WORD kClassIndex = 23;
+    static constexpr DWORD kLabelId = 0x80118027;
+    static constexpr DWORD kLabelMessageId = 0x82000027;
 
     // The button at a 0-based position of its page; no reference yet.
-    explicit Button(DWORD position);
+    explicit Button(DWORD position = 0);
+    // Button 1, then Load (see ReadResult).
+    explicit Button(IBinInStream *stream);
 
-    // 0 Momentary, 1 Toggle; a Momentary button is up. Other values are refused with false.
-    bool SetType(DWORD type);
+    HRESULT ReadResult() const { return mReadResult; }
 
     // IKSButton
-    DWORD GetType() override { return mType; }
+    DWORD GetType() override;
     bool IsDown() override { return mDown; }
     HRESULT Down() override;
     HRESULT Up() override;
-    HRESULT Press() override { return S_OK; }
+    HRESULT Press() override;
+    HRESULT GetDownAction(IMacro **out) override;
+    HRESULT GetUpAction(IMacro **out) override;
+    HRESULT SetDownAction(IMacro *action) override;
+    HRESULT SetUpAction(IMacro *action) override;
     HRESULT GetLabel(ORX::String *out) override;
     HRESULT SetLabel(const ORX::String &label) override;
+    IAdjuster *GetLabelAdjuster() override { return &NameAdjuster(); }
+    IAdjuster *GetTypeAdjuster() override { return &mTypeAdjuster; }
+    HRESULT SetLinkedObject(IUnknown *object) override;
+    HRESULT GetLinkedObject(IUnknown **out) override;
     // Through the operator windows.
     HRESULT ShowProperties(HWND parent, DWORD value) override;
+
+    // IPersistObject
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) override;
+    // (the core's id category << 16) | 23.
+    HRESULT GetClassId(ClassId *id) override;
 
     // IKSObject
     LONG GetObjectType() override { return kObjectType; }
 
+    // The type adjuster's change: a Momentary button is up.
+    void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
+
+    // (the core's id category << 16) | 23.
+    static ClassId ButtonClassId();
+
 private:
     ~Button() override = default;
 
-    DWORD mType = kMomentary;
+    // Hands the action's messages to the host's player; nothing for no action or no player.
+    static void play(IMacro *action);
+    // Resets and starts the linked object when it answers IButtonLinkedObject.
+    void restartLinked();
+
+    ADJ::Discrete mTypeAdjuster;
+    COMPtr<IMacro> mUpAction;
+    COMPtr<IMacro> mDownAction;
+    COMPtr<IUnknown> mLinked;
     bool mDown = false;
+    HRESULT mReadResult = S_OK;
 };

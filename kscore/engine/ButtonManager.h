@@ -1,7 +1,12 @@
 #pragma once
 // The engine's button pages: the container of pages (show object type 11), the chooser of the current page
-// over it (an index adjuster class keyed "ButtonPages", its adjuster on the engine's adjuster site), and
-// the lookups behind the engine's button operations. A plain member of the engine; GUI thread only.
+// over it (an index adjuster class keyed "ButtonPages", its adjuster on the engine's adjuster site), the
+// lookups behind the engine's button operations and commands, and the button part of the show. A plain
+// member of the engine; GUI thread only.
+//
+// Button part of the show: u32 version 1, then the page container in its own form. A version of 2 or more
+// throws NeedAppUpdate; a damaged part fails the read and leaves the pages as they were. The current page
+// is not stored.
 
 #include "kscore/engine/IKSButton.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
@@ -9,12 +14,14 @@
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IAdjuster.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
+#include "zaf/interfaces/IBinStream.h"
 
 class ButtonManager
 {
 public:
     static constexpr DWORD kChooserAdjusterId = 0x80118028;
     static constexpr DWORD kChooserMessageId = 0x82000028;
+    static constexpr DWORD kVersion = 1;
 
     // Makes the container and the chooser and adds the chooser to the site. Without a framework to make
     // the container there are no pages and no chooser.
@@ -38,7 +45,21 @@ public:
     // that name as it stands.
     COMPtr<IAction> CreateNewButtonPageAction(const ORX::String &name);
 
+    // The button at the 0-based number of the first page with that name, borrowed; null when no page has
+    // the name or the number is not below the page's button count.
+    IKSButton *FindButton(const ORX::String &page, DWORD number) const;
+    // Down, Up or Press on that button; false, and nothing happens, when FindButton finds none.
+    bool ButtonDown(const ORX::String &page, DWORD number);
+    bool ButtonUp(const ORX::String &page, DWORD number);
+    bool PressButton(const ORX::String &page, DWORD number);
+
+    HRESULT Write(IBinOutStream *stream) const;
+    HRESULT Read(IBinInStream *stream);
+
 private:
+    // The button at the number of the page's container, borrowed; null when there is none.
+    static IKSButton *buttonOf(IButtonPage *page, DWORD number);
+
     COMPtr<IContainer> mPages;
     COMPtr<IAdjusterClass> mChooserClass;
     COMPtr<IAdjuster> mChooser;

@@ -2,11 +2,15 @@
 // framework's object factory when the core starts. The effect classes (the sub-scene and the sequence) are
 // listed under the effect-class category, where the add-effect command and the show's reader find them. A cue
 // makes its cue information through the factory, aggregated under itself, so every kind of cue (an
-// extension's too) carries the same number, name, prompt and notes.
+// extension's too) carries the same number, name, prompt and notes. Buttons and button pages are read back
+// through theirs when the show's button pages load.
 
+#include "kscore/engine/Button.h"
+#include "kscore/engine/ButtonPage.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/EffectClass.h"
 #include "kscore/engine/LightingObjectClass.h"
+#include "kscore/model/CheckedRecordClass.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/ZAFClassObject.h"
 
@@ -54,5 +58,22 @@ private:
 
 LightingObjectClassRecord sSceneClass(&LightingObjectClass::MakeSceneClass);
 LightingObjectClassRecord sSequenceStepClass(&LightingObjectClass::MakeSequenceStepClass);
+
+// A damaged button or page record gives no object rather than a half-read one.
+template <class T> class CheckedRecordClassRecord final : public ZAFClassObject
+{
+public:
+    explicit CheckedRecordClassRecord(ClassId (*id)()) : mId(id) {}
+    IUnknown *CreateClassObject() override
+    {
+        return static_cast<IPersistClassObject *>(new (std::nothrow) CheckedRecordClass<T>(mId()));
+    }
+
+private:
+    ClassId (*mId)();
+};
+
+CheckedRecordClassRecord<Button> sButtonClass(&Button::ButtonClassId);
+CheckedRecordClassRecord<ButtonPage> sButtonPageClass(&ButtonPage::ButtonPageClassId);
 
 } // namespace

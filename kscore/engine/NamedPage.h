@@ -2,7 +2,8 @@
 // The shape shared by the show's pages: a named show object of one type whose container holds exactly 32
 // slots, slot i belonging to position i of what the page feeds (submaster i, button i). The container
 // always has all 32 positions, empty ones included, so a slot index is a position. IPage is the page's
-// own face; it names the slots (entries, buttons) and hands them out through Slots.
+// own face; it names the slots (entries, buttons) and hands them out through Slots. More lists further
+// interfaces and mix-ins of the page's own.
 
 #include "kscore/lib/naming/NameableObject.h"
 #include "platform/com/COMPtr.h"
@@ -11,7 +12,8 @@
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IKSObject.h"
 
-template <class IPage, LONG ObjectType> class NamedPage : public ComObject<NameableObject, IPage, IKSObject>
+template <class IPage, LONG ObjectType, class... More>
+class NamedPage : public ComObject<NameableObject, IPage, IKSObject, More...>
 {
 public:
     static constexpr LONG kObjectType = ObjectType;
@@ -32,7 +34,7 @@ public:
 protected:
     // A page of that name with 32 empty slots. Without a framework to make the container the page has no
     // slots (Slots answers E_FAIL).
-    explicit NamedPage(const ORX::String &name) : ComObject<NameableObject, IPage, IKSObject>(name)
+    explicit NamedPage(const ORX::String &name) : ComObject<NameableObject, IPage, IKSObject, More...>(name)
     {
         if (CreateContainer(mSlots.put()) && mSlots && FAILED(mSlots->SetCount(kSlotCount)))
             mSlots.reset();

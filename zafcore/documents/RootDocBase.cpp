@@ -3,6 +3,7 @@
 #include "platform/com/ComPart.h"
 #include "zaf/client/EventEntryInvokers.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/MacroPlaying.h"
 
 namespace {
 constexpr DWORD kCloseViewMsg = 0x80010001;
@@ -12,20 +13,6 @@ constexpr IdGetter CloseViewMsgId = &FixedId<kCloseViewMsg>;
 constexpr DWORD kMinimised = 1;
 constexpr DWORD kMaximised = 2;
 constexpr DWORD kRestored = 3;
-
-// A macro block that plays once: asked whether to start, it says yes; asked after a pass whether to
-// play again, it says no.
-class PlayOnce final : public ComObject<IMacroBlockTerminationCondition>
-{
-public:
-    HRESULT ShouldPlay(DWORD flags, SHORT *play) override
-    {
-        if (!play)
-            return E_POINTER;
-        *play = static_cast<SHORT>(flags & 1);
-        return S_OK;
-    }
-};
 } // namespace
 
 EventTableEntry CRootDocBase::sEventTable[] = {
@@ -146,16 +133,7 @@ LONG CRootDocBase::PlayMacro(IUnknown *messages)
     if (!list || FAILED(GetZAFClassObject(ZafClass::MacroPlayer, IMacroPlayer::iid, player.putVoid())) ||
         !player)
         return 0;
-    SHORT playing = 0;
-    player->IsPlaying(&playing);
-    if (playing)
-    {
-        COMPtr<IMacroBlockTerminationCondition> once(new PlayOnce);
-        player->PlayBlock(list.get(), once.get());
-        return 1;
-    }
-    player->Play(list.get(), 0);
-    return 0;
+    return PlayMessages(player.get(), list.get()) == MacroHandOver::Block ? 1 : 0;
 }
 
 COMPtr<IMacro> CRootDocBase::FindMacro(const ORX::String &name) const
