@@ -109,6 +109,26 @@ public:
         return S_OK;
     }
     HRESULT SetLabel(const ORX::String &) override { return S_OK; }
+    HRESULT GetDownAction(IMacro **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    HRESULT GetUpAction(IMacro **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    HRESULT SetDownAction(IMacro *) override { return S_OK; }
+    HRESULT SetUpAction(IMacro *) override { return S_OK; }
+    IAdjuster *GetLabelAdjuster() override { return nullptr; }
+    IAdjuster *GetTypeAdjuster() override { return nullptr; }
+    HRESULT SetLinkedObject(IUnknown *) override { return S_OK; }
+    HRESULT GetLinkedObject(IUnknown **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
     HRESULT ShowProperties(HWND, DWORD) override { return S_OK; }
     int downs = 0, ups = 0, presses = 0;
 };
