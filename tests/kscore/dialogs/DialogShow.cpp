@@ -1,5 +1,6 @@
 #include "tests/kscore/dialogs/DialogShow.h"
 
+#include "kscore/engine/CueInformation.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Sequence.h"
 #include "kscore/engine/SubMasterPage.h"
@@ -32,6 +33,49 @@ public:
     bool GiveCopyName(IUnknown *) override { return false; }
 
     std::vector<ORX::String> names;
+};
+// A cue of another kind than a scene cue: a number and nothing to play.
+class OtherCue final : public ComObject<ICue>
+{
+public:
+    explicit OtherCue(LONG number)
+    {
+        mInfo = CueInformation::Create(static_cast<ICue *>(this));
+        mInformation = COMPtr<IUnknown>::adopt(mInfo->InnerUnknown());
+        mInfo->SetNumber(number);
+    }
+    HRESULT GetState(DWORD *flags) override
+    {
+        *flags = 0;
+        return S_OK;
+    }
+    HRESULT Load(IContainer *) override { return E_FAIL; }
+    HRESULT Start(bool, bool) override { return E_FAIL; }
+    HRESULT Hold() override { return E_FAIL; }
+    HRESULT Resume() override { return E_FAIL; }
+    HRESULT Stop() override { return E_FAIL; }
+    HRESULT GetBackMode() override { return E_FAIL; }
+    HRESULT OnStarted(IUnknown *) override { return S_OK; }
+    HRESULT OnEnded(IUnknown *) override { return S_OK; }
+    HRESULT GetFollowTimeAdjuster(IAdjuster **) override { return E_NOTIMPL; }
+    HRESULT GetFollowAction(CueFollowAction *) override { return S_OK; }
+    HRESULT GetMacros(IUnknown **start, IUnknown **end) override
+    {
+        *start = nullptr;
+        *end = nullptr;
+        return S_OK;
+    }
+    HRESULT GetCueInformation(ICueInformation **out) override
+    {
+        *out = COMPtr<ICueInformation>(mInfo).detach();
+        return S_OK;
+    }
+
+private:
+    ~OtherCue() override = default;
+
+    COMPtr<IUnknown> mInformation;
+    CueInformation *mInfo = nullptr;
 };
 } // namespace
 
@@ -75,8 +119,7 @@ COMPtr<SceneCue> DialogShow::AddScene(LONG number, LONG upMs, LONG downMs, LONG 
 
 void DialogShow::AddOtherCue(LONG number)
 {
-    COMPtr<Scene> scene(CreateScene(&engine.Channels()));
-    COMPtr<PlayCue> cue(new PlayCue(nullptr, scene.get(), number, trail));
+    COMPtr<OtherCue> cue(new OtherCue(number));
     EXPECT_EQ(cues->Append(static_cast<ICue *>(cue.get())), S_OK);
 }
 

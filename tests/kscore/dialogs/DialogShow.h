@@ -39,7 +39,6 @@ public:
     COMPtr<LiveLook> live{new LiveLook(engine)};
     COMPtr<EngineShow> show{new EngineShow(engine)};
     COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
-    EventTrail trail;
     COMPtr<CueManager> manager;
     COMPtr<IContainer> cues;
     COMPtr<ISettingsRegistrar> settings;

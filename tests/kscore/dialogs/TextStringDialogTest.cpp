@@ -100,9 +100,13 @@ TEST_F(TextStringDialogTest, TypedTextReachesTheCallerOnOkOnly)
             ASSERT_TRUE(FocusItem(dialog, TextStringDialogId::Answer));
             ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete)}));
             if (*c.typed)
+            {
                 ASSERT_TRUE(Strike({Type(c.typed)}));
+            }
             if (c.finish != Qt::Key_unknown)
+            {
                 ASSERT_TRUE(Strike({Press(c.finish)}));
+            }
             else
                 ClickButton(dialog, c.button);
             EXPECT_TRUE(dialog.IsModalEnded()) << c.name;
