@@ -3,13 +3,14 @@
 // listed under the effect-class category, where the add-effect command and the show's reader find them. A cue
 // makes its cue information through the factory, aggregated under itself, so every kind of cue (an
 // extension's too) carries the same number, name, prompt and notes. Buttons and button pages are read back
-// through theirs when the show's button pages load.
+// through theirs when the show's button pages load, and submaster pages through theirs.
 
 #include "kscore/engine/Button.h"
 #include "kscore/engine/ButtonPage.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/EffectClass.h"
 #include "kscore/engine/LightingObjectClass.h"
+#include "kscore/engine/SubMasterPage.h"
 #include "kscore/model/CheckedRecordClass.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/ZAFClassObject.h"
@@ -59,7 +60,7 @@ private:
 LightingObjectClassRecord sSceneClass(&LightingObjectClass::MakeSceneClass);
 LightingObjectClassRecord sSequenceStepClass(&LightingObjectClass::MakeSequenceStepClass);
 
-// A damaged button or page record gives no object rather than a half-read one.
+// A damaged button, button page or submaster page record gives no object rather than a half-read one.
 template <class T> class CheckedRecordClassRecord final : public ZAFClassObject
 {
 public:
@@ -75,5 +76,6 @@ private:
 
 CheckedRecordClassRecord<Button> sButtonClass(&Button::ButtonClassId);
 CheckedRecordClassRecord<ButtonPage> sButtonPageClass(&ButtonPage::ButtonPageClassId);
+CheckedRecordClassRecord<SubMasterPage> sSubMasterPageClass(&SubMasterPage::SubMasterPageClassId);
 
 } // namespace

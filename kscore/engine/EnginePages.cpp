@@ -8,6 +8,8 @@
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 #include "kscore/model/RecordSubMasterAction.h"
 #include "zaf/client/CompositeAction.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/PropertyValue.h"
 
 #include <algorithm>
 
@@ -34,6 +36,21 @@ COMPtr<ISceneCue> CueAt(IContainer *entries, DWORD i)
     if (FAILED(entries->GetItemAs(i, ISceneCue::iid, cue.putVoid())))
         return {};
     return cue;
+}
+
+// The change as a standard message carrying the adjuster's id and value, offered to the framework's
+// pre-processors, where macro recording hears it.
+void OfferChange(IAdjuster *adjuster)
+{
+    IStandardMsgFactory *factory = GetStandardMsgFactory();
+    IMessageProcessor *processors = GetMessageProcessor();
+    PropertyValue value;
+    COMPtr<IMessage> message;
+    if (!factory || !processors || FAILED(adjuster->GetValue(&value)) ||
+        FAILED(factory->CreateMessage(adjuster->GetId(), 0, 0, 0, nullptr, value.Record(), message.put())) ||
+        !message)
+        return;
+    processors->ProcessMessage(message.get(), nullptr);
 }
 
 } // namespace
@@ -248,7 +265,10 @@ COMPtr<IAction> EnginePages::CreateButtonPageAction(const ORX::String &name)
 void EnginePages::OnAdjusterChanged(IAdjuster *adjuster, bool)
 {
     if (adjuster && adjuster == mButtons.Chooser())
+    {
+        OfferChange(adjuster);
         mSubject.Notify(ButtonsChangedMsgId(), nullptr);
+    }
     if (!adjuster || adjuster != mSubPages.get() || mRepointingSubPages)
         return;
     // Pages added, removed or renamed rebuild the choices: that selects nothing, and reloading whatever
@@ -266,6 +286,7 @@ void EnginePages::OnAdjusterChanged(IAdjuster *adjuster, bool)
         }
         return;
     }
+    OfferChange(adjuster);
     ORX::String text;
     if (SUCCEEDED(adjuster->GetText(&text)))
         LoadSubmasterPageByName(text);

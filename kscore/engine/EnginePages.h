@@ -79,8 +79,10 @@ public:
     // "Create new button page", appending a new page of 32 buttons named uniquely among the pages.
     COMPtr<IAction> CreateButtonPageAction(const ORX::String &name);
 
-    // The choosers' changes: the submaster-page chooser loads the page it names; a change of the
-    // button-page chooser tells the observers with ButtonsChangedMsgId.
+    // The choosers' changes, each offered first as a message to the framework's pre-processors (where
+    // macro recording hears it): the submaster-page chooser loads the page it names; a change of the
+    // button-page chooser tells the observers with ButtonsChangedMsgId. A rebuild of the choices is no
+    // change of the operator's and is not offered.
     void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
 
     // The loaded page and the chooser's watch let go.

@@ -1,5 +1,6 @@
 #include "kscore/engine/SubMaster.h"
 
+#include "kscore/engine/CueInformation.h"
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/engine/ISceneCue.h"
 
@@ -87,6 +88,25 @@ HRESULT SubMaster::GetText(ORX::String *out)
     if (COMPtr<ICueInformation> information = QueryAs<ICueInformation>(cue.get()))
         information->GetName(out);
     return S_OK;
+}
+
+HRESULT SubMaster::GetAdjuster(DWORD id, IAdjuster **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    COMPtr<ISceneCue> cue;
+    {
+        CritSecLock lock(mLock);
+        if (!mSource)
+            return S_FALSE;
+        cue = mAppliedCue;
+    }
+    if (id != kLabelAdjusterId)
+        return S_OK;
+    // A cue without an adjuster site has no label to edit.
+    const COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(cue.get());
+    return site ? site->GetAdjuster(CueInformation::kNameAdjusterId, out) : S_OK;
 }
 
 HRESULT SubMaster::SetExclusive(bool exclusive)

@@ -17,15 +17,16 @@
 #include "kscore/engine/ISubMaster.h"
 #include "kscore/engine/LightSource.h"
 #include "kscore/engine/WatchTimer.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/util/CriticalSection.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IContainer.h"
 
 #include <atomic>
 
-class SubMaster final
-    : public SharedComObject<Also<ILightSource, LightSource>, Mixin<LightSource>,
-                             Also<ILightSourceObserver, LightSource>, ISubMaster, IObjectLifeTime>
+class SubMaster final : public SharedComObject<Also<ILightSource, LightSource>, Mixin<LightSource>,
+                                               Also<ILightSourceObserver, LightSource>, ISubMaster,
+                                               IObjectLifeTime, AdjusterSite>
 {
 public:
     // Bit of Capture's flags that asks submasters to take part.
@@ -35,6 +36,8 @@ public:
     // kReleaseBelow raises the fader off its rest.
     static constexpr BYTE kLatchAbove = 250;
     static constexpr BYTE kReleaseBelow = 10;
+    // The adjuster the submaster windows edit: the label of the entry it plays, which is its cue's name.
+    static constexpr DWORD kLabelAdjusterId = 0x80118014;
 
     // A submaster on the map with one reference (its creator's), without fader or cue; made on the GUI
     // thread, whose event loop runs its watch timer.
@@ -55,6 +58,10 @@ public:
 
     // ILightSourceObserver: the fader watch, then the source's own change.
     void OnLightSourceChanged() override;
+
+    // IAdjusterSite: the label adjuster (kLabelAdjusterId) is the applied cue's name adjuster; every other
+    // id answers S_OK and no adjuster. Without a scene: S_FALSE and no adjuster.
+    HRESULT GetAdjuster(DWORD id, IAdjuster **out) override;
 
     // IObjectLifeTime: leaves the fader and the scene and lets them and the cue go; the owner calls it
     // before it lets go of the submaster, since the fader holds the submaster as its observer.

@@ -4,6 +4,7 @@
 
 #include "kscore/engine/EngineMessages.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
@@ -690,3 +691,141 @@ TEST_F(EngineMessagesTest, ARecordWithoutTheMessagesParametersChangesNothing)
         EXPECT_EQ(w.Pan(6), 0);
     }
 }
+
+namespace {
+
+// A plot group kept with its levels brings them back over one second: half way at half a second, there at
+// one second, whether the selection is kept or replaced.
+TEST_F(EngineMessagesTest, APlotGroupWithLevelsFadesThemInOverOneSecond)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD id;
+        BinStruct record;
+        std::set<DWORD> selected;
+    };
+    const Case cases[] = {
+        {"select group", 0x80110039, MsgText("Warm"), {1, 3, 4}},
+        {"select plot group alone", 0x80110009, MsgTextWord("Warm", 0), {1, 4}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MessageWorld w;
+        w.Select({3});
+        EXPECT_EQ(w.Send(c.id, c.record), 1);
+        EXPECT_EQ(w.UndoName(), "Set selected mimic levels");
+        EXPECT_EQ(w.Selected(), c.selected);
+        for (int i = 0; i < 50; ++i)
+            w.Pass();
+        EXPECT_GT(w.Level(1), 100) << "half way";
+        EXPECT_LT(w.Level(1), 155) << "half way";
+        EXPECT_GT(w.Level(4), 40) << "half way";
+        EXPECT_LT(w.Level(4), 90) << "half way";
+        for (int i = 0; i < 51; ++i)
+            w.Pass();
+        EXPECT_EQ(w.Level(1), 255);
+        EXPECT_EQ(w.Level(4), 128);
+    }
+}
+
+// Loading no page ("<>") leaves every one of the 32 submasters without a scene and no page current.
+TEST_F(EngineMessagesTest, NoPageEmptiesAll32Submasters)
+{
+    MessageWorld w;
+    COMPtr<IContainer> entries;
+    COMPtr<ISubMasterPage> page;
+    w.engine.Pages().GetSubmasterPageContainer()->GetItemAs(1, ISubMasterPage::iid, page.putVoid());
+    ASSERT_EQ(page->GetEntries(entries.put()), S_OK);
+    std::vector<COMPtr<Scene>> scenes;
+    for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
+    {
+        scenes.emplace_back(CreateScene(&w.engine.Channels()));
+        COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scenes.back().get())));
+        ASSERT_EQ(entries->Replace(i, cue.get()), S_OK);
+    }
+    EXPECT_EQ(w.Send(0x80110002, MsgText("Act 2")), 1);
+    ASSERT_EQ(w.engine.Pages().GetCurrentSubmasterPageIndex(), 1);
+    auto playing = [&w] {
+        DWORD count = 0;
+        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
+        {
+            COMPtr<ISceneCue> cue;
+            w.engine.Tree().GetSubmaster(i)->GetScene(cue.put());
+            count += cue ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(playing(), 32u);
+    EXPECT_TRUE(w.engine.Pages().LoadSubmasterPageByName(ORX::String("<>")));
+    EXPECT_EQ(playing(), 0u);
+    EXPECT_EQ(w.engine.Pages().GetCurrentSubmasterPageIndex(), -1);
+    for (const COMPtr<Scene> &scene : scenes)
+        EXPECT_EQ(scene->ObserverCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Hears the messages offered to the framework's pre-processors, and takes none.
+class OfferedMessages final : public ComObject<IMessageHandler>
+{
+public:
+    LONG HandleMessage(IMessage *message) override
+    {
+        ZAFId id = 0;
+        message->GetId(&id);
+        void *record = nullptr;
+        message->GetData(&record);
+        const BinStruct fields = BinStruct::CopyOf(record);
+        const ORX::String *text = fields.GetString(0);
+        heard.push_back({id, text ? text->narrow() : std::string()});
+        return 0;
+    }
+    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT SetParent(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT GetParent(IMessageHandler **) override { return E_NOTIMPL; }
+    std::vector<std::pair<ZAFId, std::string>> heard;
+};
+
+// A change of a page chooser is offered to the framework's pre-processors as a message of the chooser's
+// id with its value, so that macro recording hears it; pages added, which rebuild the choices, are not.
+TEST_F(EngineMessagesTest, AChooserChangeIsOfferedForMacroRecording)
+{
+    MessageWorld w;
+    COMPtr<OfferedMessages> offered(new OfferedMessages);
+    ASSERT_EQ(GetMessageProcessor()->AddProcessor(offered.get()), S_OK);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::pair<ZAFId, std::string>> heard;
+    };
+    const Case cases[] = {
+        {"submaster page chosen",
+         [&w] { w.engine.Pages().GetSubPages()->SetText(ORX::String("Act 2"), 0); },
+         {{0x80118026, "Act 2"}}},
+        {"submaster page loaded by name",
+         [&w] { w.engine.Pages().LoadSubmasterPage(ORX::String("Act 1")); },
+         {{0x80118026, "Act 1"}}},
+        {"a page added",
+         [&w] { Do(w.engine.Pages().CreateAddSubmasterPageAction(ORX::String("Act 3")).get()); },
+         {}},
+        {"button page chosen",
+         [&w] { w.engine.Pages().Buttons().LoadPage(ORX::String("Wing")); },
+         {{0x80118028, "Wing"}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        offered->heard.clear();
+        c.change();
+        EXPECT_EQ(offered->heard, c.heard);
+    }
+    GetMessageProcessor()->RemoveProcessor(offered.get());
+}
+
+} // namespace

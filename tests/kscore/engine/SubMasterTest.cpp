@@ -1,9 +1,12 @@
 // A submaster: its cue's scene scaled by its fader, dark without either, re-rendered when the fader moves,
-// its share of a capture, and the latch that a fader held at the top takes.
+// its share of a capture, the latch that a fader held at the top takes, the label it hands the submaster
+// windows, and what it lets go of when its owner does.
 
 #include "kscore/engine/SubMaster.h"
+#include "kscore/engine/CueInformation.h"
 #include "kscore/engine/InputFaderModulator.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/lib/adjust/StringAdjuster.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 
 #include <QCoreApplication>
@@ -14,6 +17,33 @@
 #include <thread>
 
 namespace {
+
+// A scene cue whose name is a text adjuster on its own site, as a show's scene cue has it.
+class LabelledCue final : public ComObject<ISceneCue, AdjusterSite>
+{
+public:
+    explicit LabelledCue(IScene *scene) : mScene(scene) { AddAdjuster(&name); }
+    HRESULT GetScene(IScene **out) override
+    {
+        *out = COMPtr<IScene>(mScene).detach();
+        return S_OK;
+    }
+    HRESULT GetFadeProfile(DWORD, IProfile **out) override
+    {
+        *out = nullptr;
+        return S_OK;
+    }
+    DWORD GetFlags() override { return 0; }
+    void SetFadeType(DWORD) override {}
+    DWORD GetFadeType() override { return 0; }
+
+    ADJ::StringAdjuster name{Adjuster::StaticLifetime, CueInformation::kNameAdjusterId,
+                             CueInformation::kNameMessageId};
+
+private:
+    ~LabelledCue() override { RemoveAdjusters(); }
+    COMPtr<IScene> mScene;
+};
 
 class SubMasterTest : public ::testing::Test
 {
@@ -202,6 +232,68 @@ TEST_F(SubMasterTest, TheWatchTimerStartsOnTheGuiThreadWhenTheFaderMovesOnAnothe
     submaster->OnWatchTimer();
     EXPECT_TRUE(submaster->IsLatched());
     EXPECT_FALSE(submaster->IsWatchTimerRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The submaster windows edit the label of the entry a submaster plays through the submaster: its label
+// adjuster is the cue's name adjuster; other ids give none, and so does a submaster without a scene.
+TEST_F(SubMasterTest, TheLabelAdjusterIsThePlayedCuesName)
+{
+    COMPtr<LabelledCue> labelled(new LabelledCue(static_cast<IScene *>(look.get())));
+    COMPtr<IAdjusterSite> site;
+    ASSERT_EQ(submaster->QueryInterface(IAdjusterSite::iid, site.putVoid()), S_OK);
+    struct Case
+    {
+        const char *name;
+        ISceneCue *cue;
+        DWORD id;
+        HRESULT result;
+        IAdjuster *adjuster;
+    };
+    const Case cases[] = {
+        {"no scene", nullptr, SubMaster::kLabelAdjusterId, S_FALSE, nullptr},
+        {"the label", labelled.get(), SubMaster::kLabelAdjusterId, S_OK, &labelled->name},
+        {"the cue's own id", labelled.get(), CueInformation::kNameAdjusterId, S_OK, nullptr},
+        {"another id", labelled.get(), 0x80118015, S_OK, nullptr},
+        {"a cue without adjusters", cue.get(), SubMaster::kLabelAdjusterId, S_OK, nullptr},
+        {"no scene again", nullptr, 0x80118015, S_FALSE, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        submaster->SetScene(c.cue);
+        IAdjuster *out = reinterpret_cast<IAdjuster *>(0x1);
+        EXPECT_EQ(site->GetAdjuster(c.id, &out), c.result);
+        EXPECT_EQ(out, c.adjuster);
+        if (out)
+            out->Release();
+    }
+}
+
+// Before its owner lets go of it, a submaster leaves its fader and its scene and lets both and its cue go:
+// the fader no longer holds it, the scene no longer tells it, and it renders and hands out nothing.
+TEST_F(SubMasterTest, ReleasingItsReferencesLeavesTheFaderAndTheScene)
+{
+    submaster->SetFader(fader.get());
+    submaster->SetScene(cue.get());
+    const int scenesObservers = look->ObserverCount();
+    ASSERT_EQ(scenesObservers, 1);
+    COMPtr<IObjectLifeTime> life;
+    ASSERT_EQ(submaster->QueryInterface(IObjectLifeTime::iid, life.putVoid()), S_OK);
+    EXPECT_EQ(life->ReleaseReferences(), S_OK);
+    EXPECT_EQ(look->ObserverCount(), 0);
+    EXPECT_EQ(submaster->GetFader(), nullptr);
+    COMPtr<ISceneCue> applied;
+    submaster->GetScene(applied.put());
+    EXPECT_EQ(applied.get(), nullptr);
+    fader->SetLevel(255);
+    EXPECT_EQ(Output(), (std::vector<BYTE>{0, 0, 0}));
+    ORX::String text("kept");
+    submaster->GetText(&text);
+    EXPECT_EQ(text, ORX::String("kept"));
 }
 
 } // namespace
