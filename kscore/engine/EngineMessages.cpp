@@ -88,13 +88,6 @@ template <auto Member> constexpr EventTableEntry Handler(IdGetter id)
 // A member answers 0 to consume its message.
 constexpr LONG kHandled = 0;
 
-ORX::String NameOf(IButtonPage *page)
-{
-    ORX::String name;
-    page->GetName(&name);
-    return name;
-}
-
 } // namespace
 
 EventTableEntry EngineMessages::sEventTable[] = {
@@ -123,6 +116,9 @@ EventTableEntry EngineMessages::sEventTable[] = {
     Handler<&EngineMessages::OnReleaseAll>(&FixedId<kReleaseAll>),
     Handler<&EngineMessages::OnReleaseSelected>(&FixedId<kReleaseSelected>),
     Handler<&EngineMessages::OnApplyProfile>(&FixedId<kApplyProfile>),
+    Handler<&EngineMessages::OnStepAllSequences>(&FixedId<kStepAllSequences>),
+    Handler<&EngineMessages::OnPauseAllSequences>(&FixedId<kPauseAllSequences>),
+    Handler<&EngineMessages::OnUnpauseAllSequences>(&FixedId<kUnpauseAllSequences>),
     Handler<&EngineMessages::OnStopStepSource>(&FixedId<kStopStepSource>),
     Handler<&EngineMessages::OnStartStepSource>(&FixedId<kStartStepSource>),
     Handler<&EngineMessages::OnStepStepSource>(&FixedId<kStepStepSource>),
@@ -332,6 +328,38 @@ LONG EngineMessages::OnApplyProfile(const ORX::String &name)
     return kHandled;
 }
 
+void EngineMessages::forEachSequence(HRESULT (ISequence::*operation)())
+{
+    IContainer *effects = mParts.containers.Get(EngineContainers::kEffects);
+    DWORD count = 0;
+    if (mShutDown || !effects || FAILED(effects->GetCount(&count)))
+        return;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<ISequence> sequence;
+        if (SUCCEEDED(effects->GetItemAs(i, ISequence::iid, sequence.putVoid())) && sequence)
+            (sequence.get()->*operation)();
+    }
+}
+
+LONG EngineMessages::OnStepAllSequences()
+{
+    forEachSequence(&ISequence::Step);
+    return kHandled;
+}
+
+LONG EngineMessages::OnPauseAllSequences()
+{
+    forEachSequence(&ISequence::Pause);
+    return kHandled;
+}
+
+LONG EngineMessages::OnUnpauseAllSequences()
+{
+    forEachSequence(&ISequence::Unpause);
+    return kHandled;
+}
+
 LONG EngineMessages::OnStopStepSource(const ORX::String &name)
 {
     if (!mShutDown && !mParts.containers.StopStepSource(name))
@@ -389,51 +417,23 @@ LONG EngineMessages::OnNothing()
     return kHandled;
 }
 
-COMPtr<IKSButton> EngineMessages::findButton(const ORX::String &page, DWORD number)
-{
-    IContainer *pages = mParts.pages.Buttons().Pages();
-    DWORD count = 0;
-    if (mShutDown || !pages || FAILED(pages->GetCount(&count)))
-        return {};
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IButtonPage> candidate;
-        if (FAILED(pages->GetItemAs(i, IButtonPage::iid, candidate.putVoid())) || !candidate ||
-            NameOf(candidate.get()) != page)
-            continue;
-        COMPtr<IContainer> buttons;
-        COMPtr<IKSButton> button;
-        if (FAILED(candidate->GetButtons(buttons.put())) || !buttons ||
-            FAILED(buttons->GetItemAs(number, IKSButton::iid, button.putVoid())))
-            return {};
-        return button;
-    }
-    return {};
-}
-
 LONG EngineMessages::OnButtonDown(const ORX::String &page, DWORD number)
 {
-    if (const COMPtr<IKSButton> button = findButton(page, number))
-        button->Down();
-    else
+    if (!mShutDown && !mParts.pages.Buttons().ButtonDown(page, number))
         WriteDiagnosticLine("Button Down failed because the specified button was not found");
     return kHandled;
 }
 
 LONG EngineMessages::OnButtonUp(const ORX::String &page, DWORD number)
 {
-    if (const COMPtr<IKSButton> button = findButton(page, number))
-        button->Up();
-    else
+    if (!mShutDown && !mParts.pages.Buttons().ButtonUp(page, number))
         WriteDiagnosticLine("Button Up failed because the specified button was not found");
     return kHandled;
 }
 
 LONG EngineMessages::OnPressButton(const ORX::String &page, DWORD number)
 {
-    if (const COMPtr<IKSButton> button = findButton(page, number))
-        button->Press();
-    else
+    if (!mShutDown && !mParts.pages.Buttons().PressButton(page, number))
         WriteDiagnosticLine("Press Button failed because the specified button was not found");
     return kHandled;
 }

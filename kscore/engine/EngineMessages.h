@@ -55,6 +55,9 @@ public:
         kAdjustRelative = 0x8011000d,
         kSetToValueDMX = 0x8011000e,
         kSetToValuePercent = 0x8011000f,
+        kStepAllSequences = 0x80110010,
+        kPauseAllSequences = 0x80110011,
+        kUnpauseAllSequences = 0x80110012,
         kStopStepSource = 0x80110013,
         kStartStepSource = 0x80110014,
         kStepStepSource = 0x80110015,
@@ -122,6 +125,9 @@ private:
     LONG OnReleaseAll();
     LONG OnReleaseSelected();
     LONG OnApplyProfile(const ORX::String &name);
+    LONG OnStepAllSequences();
+    LONG OnPauseAllSequences();
+    LONG OnUnpauseAllSequences();
     LONG OnStopStepSource(const ORX::String &name);
     LONG OnStartStepSource(const ORX::String &name);
     LONG OnStepStepSource(const ORX::String &name);
@@ -139,10 +145,11 @@ private:
 
     // Runs the action through the executor; nothing for none.
     void run(const COMPtr<IAction> &action);
+    // Calls the operation of every sequence among the effects, in container order; other effects are
+    // skipped.
+    void forEachSequence(HRESULT (ISequence::*operation)());
     // Every step source of the container, or only the marked ones, steps once.
     void stepStepSources(bool markedOnly);
-    // The button at the number of the first page of that name; null when there is none.
-    COMPtr<IKSButton> findButton(const ORX::String &page, DWORD number);
 
     EngineMessageParts mParts;
     bool mShutDown = false;

@@ -5,6 +5,7 @@
 #include "kscore/engine/EngineMessages.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/engine/Sequence.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
@@ -237,6 +238,25 @@ public:
         engine.Containers()
             .Get(EngineContainers::kStepSources)
             ->Append(static_cast<IStepSource *>(marked.get()));
+
+        // Two chases of three steps with a sub-scene between them among the effects.
+        IContainer *effects = engine.Containers().Get(EngineContainers::kEffects);
+        for (const char *name : {"Chase A", "Chase B"})
+        {
+            COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String(name));
+            for (int step = 0; step < 3; ++step)
+            {
+                COMPtr<Scene> look(CreateScene(&engine.Channels()));
+                chase->AppendStep(static_cast<ILightSource *>(look.get()));
+            }
+            effects->Append(chase.get());
+            chases.push_back(chase);
+            if (chases.size() == 1)
+            {
+                COMPtr<Scene> subScene(CreateSceneEffect(&engine.Channels(), nullptr));
+                effects->Append(static_cast<IScene *>(subScene.get()));
+            }
+        }
         Pass();
     }
     ~MessageWorld()
@@ -318,6 +338,14 @@ public:
         return named ? named->GetName()->narrow() : std::string();
     }
     BYTE Fader(DWORD n) { return engine.Tree().GetInputFaderLevel(n); }
+    // The chase's step and whether it is paused.
+    LONG StepOf(DWORD chase) { return dynamic_cast<Sequence *>(chases[chase].get())->CurrentIndex(); }
+    bool Paused(DWORD chase)
+    {
+        WORD paused = 0;
+        chases[chase]->IsPaused(&paused);
+        return paused != 0;
+    }
 
     FakeClock clock{1'000'000};
     bool framework = TestFramework() != nullptr;
@@ -327,6 +355,7 @@ public:
     std::vector<COMPtr<MsgSink>> sinks;
     COMPtr<Profile> half{new Profile(50)};
     LightingEngine engine{clock, false};
+    std::vector<COMPtr<ISequence>> chases;
     COMPtr<ZAFExecutor> undo{new ZAFExecutor};
 };
 
@@ -524,6 +553,33 @@ TEST_F(EngineMessagesTest, EachMessageActsOnTheEngineAndIsHandled)
          }},
         {"apply a profile no profile has", 0x80110034, MsgText("Quarter"), [](MessageWorld &w) { w.Select({1}); }, "",
          [](MessageWorld &w) { EXPECT_FALSE(w.GetMimic().GetAttributeProfile(1, kAttributeIntensity)); }},
+        {"step all sequences", 0x80110010, MsgEmpty(), kNoMsgSetup, "",
+         [](MessageWorld &w) {
+             EXPECT_EQ(w.StepOf(0), 1);
+             EXPECT_EQ(w.StepOf(1), 1);
+         }},
+        {"step all sequences, one paused", 0x80110010, MsgEmpty(), [](MessageWorld &w) { w.chases[0]->Pause(); },
+         "",
+         [](MessageWorld &w) {
+             EXPECT_EQ(w.StepOf(0), 0);
+             EXPECT_EQ(w.StepOf(1), 1);
+         }},
+        {"pause all sequences", 0x80110011, MsgEmpty(), kNoMsgSetup, "",
+         [](MessageWorld &w) {
+             EXPECT_TRUE(w.Paused(0));
+             EXPECT_TRUE(w.Paused(1));
+         }},
+        {"un-pause all sequences", 0x80110012, MsgEmpty(),
+         [](MessageWorld &w) {
+             w.chases[0]->Pause();
+             w.chases[0]->Pause();
+             w.chases[1]->Pause();
+         },
+         "",
+         [](MessageWorld &w) {
+             EXPECT_TRUE(w.Paused(0)) << "paused twice, un-paused once";
+             EXPECT_FALSE(w.Paused(1));
+         }},
         {"stop step source", 0x80110013, MsgText("Periodic 1"),
          [](MessageWorld &w) { w.engine.Containers().StartStepSource(ORX::String("Periodic 1")); }, "",
          [](MessageWorld &w) {
