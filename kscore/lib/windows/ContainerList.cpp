@@ -137,11 +137,15 @@ HRESULT ContainerList::OnItemChanged(DWORD position)
     ORX::String text = ItemText(item.get());
     int line = static_cast<int>(position);
     bool last = line == GetCount() - 1;
+    // The line is made again; a selected line stays selected, so the user's choice survives the new text.
+    const bool selected = GetSel(line);
     DeleteString(line);
     if (last)
         AddString(text);
     else
         InsertString(text, line);
+    if (selected && SetSelIndex(line) == LB_ERR)
+        SetSel(line, true);
     return S_OK;
 }
 

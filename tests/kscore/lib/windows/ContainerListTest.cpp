@@ -124,6 +124,45 @@ TEST_F(ContainerListTest, TheListFollowsItsContainerAlsoFromBeforeItExists)
     EXPECT_TRUE(list->Lines().empty());
 }
 
+TEST_F(ContainerListTest, AChangedItemKeepsItsSelection)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD style;
+        std::vector<int> selected;
+        int changed;
+    };
+    const Case cases[] = {
+        {"one selection, the changed line", LBS_NOTIFY, {1}, 1},
+        {"one selection, the last line", LBS_NOTIFY, {2}, 2},
+        {"one selection, another line", LBS_NOTIFY, {0}, 1},
+        {"several selections", LBS_NOTIFY | LBS_EXTENDEDSEL, {0, 2}, 2},
+        {"nothing selected", LBS_NOTIFY, {}, 0},
+    };
+    Append("Beam");
+    for (const Case &c : cases)
+    {
+        auto *list = new NamesList(&owner, 10, 0, 0, 100, 100, container.get());
+        list->Attr.Style |= c.style;
+        ASSERT_TRUE(list->Create()) << c.name;
+        const bool several = c.style & LBS_EXTENDEDSEL;
+        for (int line : c.selected)
+            several ? list->SetSel(line, true) : list->SetSelIndex(line);
+        COMPtr<NamedItem> item;
+        container->GetItemAs(static_cast<DWORD>(c.changed), IDataObject::iid, item.putVoid());
+        item->name += "*";
+        container->NotifyChanged(static_cast<DWORD>(c.changed), 0);
+        EXPECT_EQ(list->GetString(c.changed).narrow(), item->name) << c.name;
+        std::vector<int> selected;
+        for (int line = 0; line < list->GetCount(); ++line)
+            if (list->GetSel(line))
+                selected.push_back(line);
+        EXPECT_EQ(selected, c.selected) << c.name;
+        delete list;
+    }
+}
+
 TEST_F(ContainerListTest, DraggingAnItemFartherThanTenPixelsDragsItsDataObject)
 {
     ScriptedModalResponder script;
