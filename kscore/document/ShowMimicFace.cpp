@@ -66,12 +66,16 @@ HRESULT ShowMimicFace::SelectAll()
 
 HRESULT ShowMimicFace::SelectNext()
 {
-    return mEngine ? mEngine->SelectNext() : E_UNEXPECTED;
+    if (!mEngine)
+        return E_UNEXPECTED;
+    return mSend ? mSend(kSelectNextMessage) : mEngine->SelectNext();
 }
 
 HRESULT ShowMimicFace::SelectPrevious()
 {
-    return mEngine ? mEngine->SelectPrevious() : E_UNEXPECTED;
+    if (!mEngine)
+        return E_UNEXPECTED;
+    return mSend ? mSend(kSelectPreviousMessage) : mEngine->SelectPrevious();
 }
 
 bool ShowMimicFace::IsAttributeSelected(DWORD channel, DWORD type)

@@ -5,17 +5,29 @@
 // here is one step of the show's Undo; and the show hands this face to its cue manager. The face answers
 // for the show (the controller), so a window holding it holds the show.
 //
+// The steps to the next and the previous channel are the show's messages (the macro commands Mimic/Select
+// Next and Mimic/Select Previous), sent through the show so that a macro being recorded keeps them, and
+// handled by the engine; without a sender the face steps the engine's mimic itself.
+//
 // The engine goes when the show closes, before the show does: Detach lets go of it, after which the
 // operations do nothing and answer E_UNEXPECTED (false, 0 or null where they answer a value).
 
 #include "kscore/engine/IChannelMimic.h"
 #include "platform/com/ComPart.h"
 
+#include <functional>
+
 class ShowMimicFace final : public ComPart<IChannelMimic>
 {
 public:
     // The engine's mimic face, borrowed until Detach.
+    static constexpr DWORD kSelectNextMessage = 0x8011002D;
+    static constexpr DWORD kSelectPreviousMessage = 0x8011002E;
+    // Sends one of the show's messages with no parameters; its result is the step's.
+    using MessageSender = std::function<HRESULT(DWORD messageId)>;
+
     ShowMimicFace(IUnknown *controller, IChannelMimic &engineFace);
+    void SetMessageSender(MessageSender sender) { mSend = std::move(sender); }
 
     void Detach() { mEngine = nullptr; }
     bool IsAttached() const { return mEngine != nullptr; }
@@ -65,4 +77,5 @@ public:
 
 private:
     IChannelMimic *mEngine;
+    MessageSender mSend;
 };

@@ -110,6 +110,26 @@ TEST_F(ShowMimicFaceTest, TheFaceAnswersForTheShowAndGoesOnToTheEnginesMimic)
     EXPECT_EQ(channels, std::vector<DWORD>{3});
 }
 
+TEST_F(ShowMimicFaceTest, TheStepsToTheNextAndPreviousChannelAreTheShowsMessages)
+{
+    engine.Tree().GetMimic().SelectChannel(3);
+    // Without a sender the face steps the mimic itself.
+    face.SelectNext();
+    EXPECT_EQ(Selected(), std::set<DWORD>{4});
+    face.SelectPrevious();
+    EXPECT_EQ(Selected(), std::set<DWORD>{3});
+
+    std::vector<DWORD> sent;
+    face.SetMessageSender([&](DWORD id) {
+        sent.push_back(id);
+        return S_OK;
+    });
+    EXPECT_EQ(face.SelectNext(), S_OK);
+    EXPECT_EQ(face.SelectPrevious(), S_OK);
+    EXPECT_EQ(sent, (std::vector<DWORD>{0x8011002D, 0x8011002E}));
+    EXPECT_EQ(Selected(), std::set<DWORD>{3}) << "the engine handles the messages";
+}
+
 TEST_F(ShowMimicFaceTest, AfterTheEngineHasGoneTheFaceDoesNothing)
 {
     face.Detach();
