@@ -15,7 +15,9 @@ class ShowClipboard final : public ComPart<IKestraneClipboard>
 {
 public:
     // An empty clipboard (the framework makes its container: without one nothing is ever copied); the
-    // actions run through the executor, kept with a reference (none: each runs once, not undoable).
+    // actions run through the executor, borrowed: the show's undo history, which lives as long as the show
+    // and answers for it, so a reference here would keep the show alive (none: each runs once, not
+    // undoable).
     ShowClipboard(IUnknown *controller, IExecutor *executor);
 
     // "Copy " and the item's name, through the history; E_POINTER for no item, S_FALSE when nothing was
@@ -39,6 +41,6 @@ public:
 private:
     HRESULT run(IAction *action);
 
-    COMPtr<IExecutor> mExecutor;
+    IExecutor *mExecutor;
     COMPtr<IContainer> mItems;
 };

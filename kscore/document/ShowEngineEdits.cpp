@@ -25,15 +25,6 @@ ShowEngineEdits::~ShowEngineEdits()
     Close();
 }
 
-HRESULT ShowEngineEdits::GetSceneFaderRef(ISceneFader **out)
-{
-    if (!out)
-        return E_POINTER;
-    SceneFader *fader = mEngine ? mEngine->Tree().GetSceneFader() : nullptr;
-    *out = fader ? COMPtr<ISceneFader>(fader).detach() : nullptr;
-    return *out ? S_OK : E_FAIL;
-}
-
 void ShowEngineEdits::OrganizeChannels(const std::vector<DWORD> &order)
 {
     if (mEngine)
@@ -135,7 +126,7 @@ void ShowEngineEdits::Close()
     hidePreview();
     mPreviewOn = false;
     mCurrent.reset();
-    mExecutor.reset();
+    mExecutor = nullptr;
     mEngine = nullptr;
 }
 

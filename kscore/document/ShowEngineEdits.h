@@ -8,7 +8,6 @@
 // closes. A source the root plays already is left where it is and is not taken out by the preview. The
 // current object and the preview are set directly, not as undoable steps. GUI thread.
 
-#include "kscore/engine/ISceneFader.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/IProfile.h"
 #include "platform/com/COMPtr.h"
@@ -23,15 +22,13 @@ DWORD CurrentObjectChangedMsgId();
 class ShowEngineEdits
 {
 public:
-    // The engine, borrowed until Close; the executor kept with a reference (none: each action runs once,
+    // The engine, borrowed until Close; the executor borrowed until Close: the show's undo history, which
+    // answers for the show, so a reference here would keep the show alive (none: each action runs once,
     // not undoable); the current object is announced on the subject (borrowed, may be null).
     ShowEngineEdits(LightingEngine &engine, IExecutor *executor, ISubject *subject);
     ShowEngineEdits(const ShowEngineEdits &) = delete;
     ShowEngineEdits &operator=(const ShowEngineEdits &) = delete;
     ~ShowEngineEdits();
-
-    // The engine's scene fader with a reference; E_FAIL after its shut-down.
-    HRESULT GetSceneFaderRef(ISceneFader **out);
 
     // "Organize channels": the ChannelId at each channel index, kNoIndex where none is.
     void OrganizeChannels(const std::vector<DWORD> &order);
@@ -72,8 +69,8 @@ public:
     // The light source shown as preview, borrowed; null when none is.
     ILightSource *GetPreviewLightSource() const { return mPreview.get(); }
 
-    // The show closes: the preview leaves the engine, the current object and the executor go, and the
-    // engine is no longer reached; later edits do nothing.
+    // The show closes: the preview leaves the engine, the current object goes, and neither the engine nor
+    // the executor is reached any more; later edits do nothing.
     void Close();
 
 private:
@@ -83,7 +80,7 @@ private:
     COMPtr<ICompositeLightSource> root();
 
     LightingEngine *mEngine;
-    COMPtr<IExecutor> mExecutor;
+    IExecutor *mExecutor;
     ISubject *mSubject;
     COMPtr<IUnknown> mCurrent;
     COMPtr<ILightSource> mPreview;

@@ -340,15 +340,13 @@ TEST_F(ShowEngineEditsTest, ThePreviewLeavesASourceTheOutputAlreadyPlays)
     engine.Tree().Root().RemoveChild(AsSource(playing.get()));
 }
 
-TEST_F(ShowEngineEditsTest, TheSceneFaderIsHandedOutWithAReference)
+TEST_F(ShowEngineEditsTest, AfterTheCloseTheEditsDoNothing)
 {
-    COMPtr<ISceneFader> fader;
-    ASSERT_EQ(edits.GetSceneFaderRef(fader.put()), S_OK);
-    EXPECT_EQ(fader.get(), static_cast<ISceneFader *>(engine.Tree().GetSceneFader()));
-    EXPECT_EQ(edits.GetSceneFaderRef(nullptr), E_POINTER);
     edits.Close();
-    EXPECT_EQ(edits.GetSceneFaderRef(fader.put()), E_FAIL);
-    EXPECT_EQ(edits.AddEffect(nullptr), E_UNEXPECTED) << "after the close";
+    EXPECT_EQ(edits.AddEffect(nullptr), E_UNEXPECTED);
+    EXPECT_EQ(edits.CreateSubmasterPage(ORX::String("Main")), E_UNEXPECTED);
+    EXPECT_FALSE(edits.HasSubmasterPage(ORX::String("Main")));
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
 
 } // namespace
