@@ -308,8 +308,17 @@ public:
 
     HRESULT GetDocManager(IDocManager **out) override;
     HRESULT AddPostRegNotify(IUnknown *object) override;
+    // The program's folder as the application reports it; E_NOTIMPL while empty.
+    HRESULT GetApplicationFolder(ORX::String *folder) override
+    {
+        if (applicationFolder.empty())
+            return E_NOTIMPL;
+        *folder = applicationFolder;
+        return S_OK;
+    }
 
     std::vector<IUnknown *> postRegistered;
+    ORX::String applicationFolder;
     COMPtr<IDocManager> manager;
     std::vector<COMPtr<IMessage>> messages;
 

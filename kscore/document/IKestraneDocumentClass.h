@@ -1,0 +1,34 @@
+#pragma once
+// What a show takes from the document class that makes it: the process-wide things that outlive any one
+// show (its lighting engine's clock and thread, the default DMX interface, the serial wing's reader, the
+// fixture library, the openers of the operator windows). The show document class answers it; a test's
+// class hands a show a fake clock and drivers in memory the same way. Slots after IUnknown's in the order
+// below.
+
+#include "kscore/devices/DMXDriverRef.h"
+#include "platform/Guid.h"
+#include "platform/Unknown.h"
+
+#include <memory>
+
+class LightingEngine;
+class SerialButtonDriver;
+struct IContainer;
+struct OperatorWindowOpeners;
+
+struct IKestraneDocumentClass : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{7B0D6F52-2C8E-4A31-9E0B-5D4C3A2F1E60}");
+    // A new engine for a new show, which owns it (its clock, whether its thread runs).
+    virtual std::unique_ptr<LightingEngine> CreateLightingEngine() = 0;
+    // The driver of the default DMX interface with a count for the caller: a new show's first output.
+    // Empty when there is none.
+    virtual DMXDriverRef AcquireDefaultDriver() = 0;
+    // The reader of the serial button wing, borrowed; null where the class keeps none.
+    virtual SerialButtonDriver *GetSerialWingReader() = 0;
+    // The fixture types of the global fixture library, borrowed; null without a library.
+    virtual IContainer *GetFixtureLibraryTypes() = 0;
+    // The openers of the operator windows the show's objects open, borrowed; null while no window layer
+    // has installed them (the objects then answer E_NOTIMPL).
+    virtual const OperatorWindowOpeners *GetWindowOpeners() = 0;
+};

@@ -1,0 +1,601 @@
+#include "kscore/document/KestraneDocument.h"
+
+#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/WatchTimer.h"
+#include "kscore/lib/adjust/AdjusterClass.h"
+#include "kscore/lib/adjust/IndexAdjusterClass.h"
+#include "kscore/lib/adjust/TimeAdjuster.h"
+#include "kscore/model/IFixtureClass.h"
+#include "kscore/model/LayeredDrawing.h"
+#include "kscore/model/Profile.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IRootDocument.h"
+
+namespace {
+std::atomic<LONG> gLiveDocuments{0};
+
+COMPtr<IContainer> NewContainer()
+{
+    COMPtr<IContainer> container;
+    CreateContainer(container.put());
+    return container;
+}
+
+ORX::String TextOf(HRESULT (IFixtureComp::*get)(ORX::String *), IFixtureComp *compartment)
+{
+    ORX::String text;
+    if (FAILED((compartment->*get)(&text)))
+        text.clear();
+    return text;
+}
+} // namespace
+
+// Plays one macro on the GUI thread through the root document's player.
+class KestraneDocument::PlayMacroCommand final : public ThreadMsg
+{
+public:
+    PlayMacroCommand(KestraneDocument &document, IUnknown *macro) : mDocument(document), mMacro(macro) {}
+    void Run() override
+    {
+        if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(mDocument.GetRootDocument()))
+            root->PlayMacro(mMacro.get());
+    }
+
+private:
+    // The queue that runs the command is the document's: pending commands go with it.
+    KestraneDocument &mDocument;
+    COMPtr<IUnknown> mMacro;
+};
+
+KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
+    : ComObjectMore(site, documentClass, root), mClass(QueryAs<IKestraneDocumentClass>(documentClass)),
+      mBackupTimer(std::make_unique<WatchTimer>(kBackupPeriodMs, [] {}))
+{
+    // The parts made below take and drop references on the document while they are handed its faces.
+    HoldCount();
+    mBackupTimer->Start();
+
+    mDrawing = COMPtr<CLayeredDrawing>(new CLayeredDrawing);
+    mEngine = mClass ? mClass->CreateLightingEngine() : std::make_unique<LightingEngine>();
+
+    CueManagerServices services;
+    services.fader = mEngine->Tree().GetSceneFader();
+    services.schedular = mEngine->Channels().GetSchedular();
+    services.document = static_cast<IKestraneDocument *>(this);
+    services.playMacro = [this](IUnknown *macro) { PlayMacro(macro); };
+    services.mimic = GetChannelMimic();
+    mCueManager = std::make_unique<CueManagerRef>(this, std::move(services));
+
+    mCuePalette = NewContainer();
+    mToDoItems = NewContainer();
+    mClipboard = NewContainer();
+
+    for (DWORD i = 0; i < kShowInformationCount; ++i)
+        mShowInformation[i] = std::make_unique<ADJ::StringAdjuster>(kShowInformation1Id + i);
+
+    COMPtr<IUndoHistory> history;
+    if (SUCCEEDED(GetUndoHistory(history.put())) && history)
+        mEngine->Commands().SetExecutor(history.get());
+    mEngine->Commands().SetCueCommands(mCueManager->Impl());
+
+    attachDevices();
+
+    if (IZAFApplication *application = GetWindowProvider())
+    {
+        ORX::String folder;
+        if (SUCCEEDED(application->GetApplicationFolder(&folder)))
+        {
+            if (folder.empty() || folder[folder.length() - 1] != u'/')
+                folder += ORX::String("/");
+            mBackupLocation1.SetText(folder + ORX::String("Backups/"), true);
+        }
+    }
+
+    registerAdjusterClasses();
+
+    mObjects.AddChild(&mEngine->Containers());
+    mObjects.SetContainer(kCuePaletteType, ORX::String("Cue Pallette Entry"), mCuePalette.get());
+    mObjects.SetContainer(kLocationsType, ORX::String("Locations"),
+                          mEngine->Containers().Get(EngineContainers::kLocations));
+    COMPtr<IContainer> macros;
+    if (COMPtr<IRootDocument> rootDocument = QueryAs<IRootDocument>(GetRootDocument()))
+        rootDocument->GetMacros(macros.put());
+    mObjects.SetContainer(kMacrosType, ORX::String("Macros"), macros.get());
+
+    for (DWORD key = 1; key <= 11; ++key)
+    {
+        COMPtr<IMacro> macro;
+        if (IObjectFactory *factory = GetObjectFactory())
+            factory->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
+        mHotKeys.SetEntry(HotKeysHandler::kFunctionKey, key, macro.get());
+    }
+
+    if (++gLiveDocuments == 1)
+        MakeLive();
+
+    mSettings.AddAdjuster(&mBackupLocation1);
+    mSettings.AddAdjuster(&mBackupLocation2);
+    mSettings.AddAdjuster(&mKeepBackupHistory);
+    mSettings.AddAdjuster(&mAutomaticBackups);
+    for (auto &information : mShowInformation)
+        mSettings.AddAdjuster(information.get());
+
+    addDefaultDriver();
+    DropHold();
+}
+
+KestraneDocument::~KestraneDocument()
+{
+    WriteDiagnosticLine("KestraneDocument::~KestraneDocument");
+    --gLiveDocuments;
+    // A show the framework never closed still lets its engine and cue manager go.
+    if (!mClosed)
+        letGo();
+    mBackupTimer.reset();
+    mCueManager.reset();
+}
+
+LONG KestraneDocument::LiveDocumentCount()
+{
+    return gLiveDocuments.load();
+}
+
+void KestraneDocument::registerAdjusterClasses()
+{
+    COMPtr<IContainer> macros;
+    if (COMPtr<IRootDocument> rootDocument = QueryAs<IRootDocument>(GetRootDocument()))
+        rootDocument->GetMacros(macros.put());
+    RegisterContainerAdjusterClass(0, ORX::String("Macros"), macros.get());
+    RegisterContainerAdjusterClass(0, ORX::String("SubPages"),
+                                   engineContainer(EngineContainers::kSubmasterPages));
+    RegisterContainerAdjusterClass(0, ORX::String("PlotGroups"),
+                                   engineContainer(EngineContainers::kPlotGroups));
+    RegisterContainerAdjusterClass(0, ORX::String("StepSources"),
+                                   engineContainer(EngineContainers::kStepSources));
+    RegisterContainerAdjusterClass(0, ORX::String("ButtonPages"), GetButtonPages());
+    RegisterContainerAdjusterClass(0, ORX::String("Profiles"), engineContainer(EngineContainers::kProfiles));
+    COMPtr<IAdjusterClass> times(
+        new AdjusterClass<TimeAdjuster>(ORX::String("TADJ"), AdjusterClassIds::CueTime));
+    mAdjusterFactory.RegisterClass(times.get());
+}
+
+void KestraneDocument::attachDevices() {}
+
+void KestraneDocument::addDefaultDriver()
+{
+    if (!mClass)
+        return;
+    DMXDriverRef driver = mClass->AcquireDefaultDriver();
+    if (!driver)
+        return;
+    DriverList drivers;
+    drivers.push_back(std::make_unique<DriverEntry>());
+    drivers.back()->driver = std::move(driver);
+    drivers.back()->universe = 0;
+    mEngine->Pass().SetDrivers(std::move(drivers));
+}
+
+HRESULT KestraneDocument::QueryMore(REFIID iid, void **out)
+{
+    if (iid == IAdjusterFactory::iid)
+        return HandOut(static_cast<IAdjusterFactory *>(&mAdjusterFactory), out);
+    if (iid == IAdjusterSite::iid)
+        return HandOut(static_cast<IAdjusterSite *>(&mSettings), out);
+    return ComObjectMore::QueryMore(iid, out);
+}
+
+HRESULT KestraneDocument::InitNew()
+{
+    if (!mEngine)
+        return E_FAIL;
+    if (COMPtr<IAction> page = mEngine->Pages().CreateAddSubmasterPageAction(ORX::String("Main")))
+    {
+        SHORT flags = 0;
+        page->Execute(&flags);
+    }
+    if (COMPtr<IAction> page = mEngine->Pages().CreateButtonPageAction(ORX::String("Main")))
+    {
+        SHORT flags = 0;
+        page->Execute(&flags);
+    }
+    AddDefaultLayers();
+    AddDefaultInformationFields();
+    for (DWORD percent = 10; percent <= 100; percent += 10)
+    {
+        COMPtr<Profile> profile(new Profile(percent));
+        mEngine->Containers().Append(EngineContainers::kProfiles, static_cast<IProfile *>(profile.get()));
+    }
+    return S_OK;
+}
+
+void KestraneDocument::AddDefaultLayers()
+{
+    mDrawing->AddLayer(ORX::String("Theatre"), {225, 100, 100});
+    mDrawing->AddLayer(ORX::String("Scenery"), {100, 100, 225});
+    mDrawing->AddLayer(ORX::String("LX Bars"), {0, 0, 0});
+    mDrawing->AddLayer(ORX::String("Lights"), {0, 0, 0});
+}
+
+void KestraneDocument::AddDefaultInformationFields()
+{
+    mDrawing->SetInformationField(0, ORX::String("Intensities"), false);
+    mDrawing->SetInformationField(1, ORX::String("Channels"), true);
+    mDrawing->SetInformationField(2, ORX::String("Fixture Name"), true);
+    mDrawing->SetInformationField(3, ORX::String("Gel Name"), true);
+}
+
+void KestraneDocument::MakeLive()
+{
+    if (mEngine)
+        mEngine->ClaimDrivers(true);
+}
+
+bool KestraneDocument::IsBackupTimerRunning() const
+{
+    return mBackupTimer && mBackupTimer->IsRunning();
+}
+
+HRESULT KestraneDocument::Close()
+{
+    if (mClosed)
+    {
+        // The first Close took the engine and the drawing: there is nothing left to let go.
+        WriteDiagnosticLine("KestraneDocument::Close called more than once");
+        return S_OK;
+    }
+    mClosed = true;
+    WriteDiagnosticLine("KestraneDocument::Close");
+    ComObjectMore::Close();
+    letGo();
+    return S_OK;
+}
+
+void KestraneDocument::letGo()
+{
+    mBackupTimer->Stop();
+    mCueManager->Detach();
+    if (IZAFEventMap *events = GetEventMap())
+    {
+        events->RemoveSubject(static_cast<IKestraneDocument *>(this));
+        events->RemoveObserverEverywhere(static_cast<IObserver *>(this));
+    }
+    mDrawing.reset();
+    mObjects.RemoveAll();
+    if (mEngine)
+    {
+        mEngine->Shutdown();
+        mEngine.reset();
+    }
+    if (mCuePalette)
+        mCuePalette->Clear();
+}
+
+DWORD KestraneDocument::NextCueNumber()
+{
+    ICue *last = mCueManager->GetLastCue();
+    COMPtr<ICueInformation> information;
+    if (!last || FAILED(last->GetCueInformation(information.put())) || !information)
+        return 100;
+    return (information->GetNumber() / 100 + 1) * 100;
+}
+
+COMPtr<ICue> KestraneDocument::CreateCueOfClass(DWORD cueClassId)
+{
+    COMPtr<ICueClass> cueClass;
+    COMPtr<ICue> cue;
+    if (IObjectFactory *factory = GetObjectFactory())
+        factory->GetClassObject(cueClassId, ICueClass::iid, cueClass.putVoid());
+    if (cueClass && FAILED(cueClass->CreateCue(static_cast<IKestraneDocument *>(this), cue.put())))
+        cue.reset();
+    return cue;
+}
+
+HRESULT KestraneDocument::GetRootLightSourceRef(ICompositeLightSource **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<ICompositeLightSource>(GetLightSources()).detach();
+    return S_OK;
+}
+
+IContainer *KestraneDocument::engineContainer(unsigned which) const
+{
+    return mEngine ? mEngine->Containers().Get(static_cast<EngineContainers::Container>(which)) : nullptr;
+}
+
+IChannelMap *KestraneDocument::GetChannelMap()
+{
+    return mEngine ? &mEngine->Channels() : nullptr;
+}
+
+ICueManager *KestraneDocument::GetCueManager()
+{
+    return mCueManager ? mCueManager->Get() : nullptr;
+}
+
+IChannelMimic *KestraneDocument::GetChannelMimic()
+{
+    return mEngine ? &mEngine->ChannelMimic() : nullptr;
+}
+
+IKestraneDocumentClass *KestraneDocument::GetDocumentClass()
+{
+    return mClass.get();
+}
+
+ISceneFader *KestraneDocument::GetSceneFader()
+{
+    return mEngine ? mEngine->Tree().GetSceneFader() : nullptr;
+}
+
+HRESULT KestraneDocument::ExecuteAction(IAction *action)
+{
+    Execute(action);
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetReservedObject(IUnknown **out)
+{
+    if (out)
+        *out = nullptr;
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetDrawing(IDrawing **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<IDrawing>(mDrawing.get()).detach();
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetInputModulator(DWORD index, IModulator **out)
+{
+    if (!out)
+        return E_POINTER;
+    if (!mEngine)
+        return S_OK;
+    const InterfaceArray<IModulator> &modulators = mEngine->Tree().Modulators();
+    if (index < modulators.GetSize())
+        *out = COMPtr<IModulator>(modulators[index]).detach();
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetSceneFaderRef(ISceneFader **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = COMPtr<ISceneFader>(GetSceneFader()).detach();
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetProtectionLevel(DWORD *out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = mProtectionLevel;
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetReservedFlag(DWORD *out)
+{
+    if (out)
+        *out = 1;
+    return E_NOTIMPL;
+}
+
+COMPtr<IContainer> KestraneDocument::channelCompartments(DWORD channel)
+{
+    COMPtr<IContainer> compartments;
+    IChannelMap *map = GetChannelMap();
+    if (!map || !map->IsChannelAllocated(channel) ||
+        FAILED(map->GetCompartmentContainer(channel, compartments.put())))
+        compartments.reset();
+    return compartments;
+}
+
+HRESULT KestraneDocument::GetChannelDescription(DWORD channel, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    out->clear();
+    COMPtr<IContainer> compartments = channelCompartments(channel);
+    if (!compartments)
+        return S_OK;
+    DWORD count = 0;
+    compartments->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> compartment;
+        if (FAILED(compartments->GetItemAs(i, IFixtureComp::iid, compartment.putVoid())) || !compartment)
+            continue;
+        ORX::String name = TextOf(&IFixtureComp::GetName, compartment.get());
+        *out += name.empty() ? ORX::String("Unnamed") : name;
+        const ORX::String gel = TextOf(&IFixtureComp::GetGelType, compartment.get());
+        if (!gel.empty())
+            *out += ORX::String(" (") + gel + ORX::String(")");
+        *out += ORX::String(",");
+        COMPtr<IFixtureClass> type;
+        ORX::String typeName;
+        if (SUCCEEDED(compartment->GetFixtureClass(type.put())) && type &&
+            SUCCEEDED(type->GetName(&typeName)))
+            *out += typeName;
+        if (count > 1)
+            *out += ORX::String("\r\n");
+    }
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetChannelName(DWORD channel, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    out->clear();
+    COMPtr<IContainer> compartments = channelCompartments(channel);
+    COMPtr<IFixtureComp> first;
+    if (!compartments || FAILED(compartments->GetItemAs(0, IFixtureComp::iid, first.putVoid())) || !first)
+        return E_FAIL;
+    *out = TextOf(&IFixtureComp::GetName, first.get());
+    return S_OK;
+}
+
+HRESULT KestraneDocument::GetChannelFixtureClass(DWORD channel, IFixtureClass **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    COMPtr<IContainer> compartments = channelCompartments(channel);
+    COMPtr<IFixtureComp> first;
+    if (compartments && SUCCEEDED(compartments->GetItemAs(0, IFixtureComp::iid, first.putVoid())) && first)
+        first->GetFixtureClass(out);
+    return S_OK;
+}
+
+HRESULT KestraneDocument::SetDimmerProfiles(const std::vector<DWORD> &dimmers, IProfile *profile)
+{
+    if (dimmers.empty() || !mEngine)
+        return S_OK;
+    return ExecuteAction(mEngine->Edits().CreateSetDimmerProfilesAction(dimmers, profile).get());
+}
+
+HRESULT KestraneDocument::PostCommand(IAutoORXString *line, BYTE record)
+{
+    return mEngine ? mEngine->Face().PostCommand(line, record) : E_FAIL;
+}
+
+HRESULT KestraneDocument::PlayMacro(IUnknown *macro)
+{
+    if (!macro)
+        return E_POINTER;
+    mThreadQueue.Post(new PlayMacroCommand(*this, macro));
+    return S_OK;
+}
+
+ICompositeLightSource *KestraneDocument::GetLightSources()
+{
+    if (!mEngine)
+        return nullptr;
+    return static_cast<CompositeLightSource *>(&mEngine->Tree().Root());
+}
+
+ISchedular *KestraneDocument::GetSchedular()
+{
+    return mEngine ? mEngine->Channels().GetSchedular() : nullptr;
+}
+
+IContainer *KestraneDocument::GetCompartments()
+{
+    return engineContainer(EngineContainers::kCompartments);
+}
+
+IContainer *KestraneDocument::GetFixtures()
+{
+    return engineContainer(EngineContainers::kFixtures);
+}
+
+IContainer *KestraneDocument::GetEffects()
+{
+    return engineContainer(EngineContainers::kEffects);
+}
+
+IContainer *KestraneDocument::GetStepSources()
+{
+    return engineContainer(EngineContainers::kStepSources);
+}
+
+IContainer *KestraneDocument::GetProfiles()
+{
+    return engineContainer(EngineContainers::kProfiles);
+}
+
+IContainer *KestraneDocument::GetModulators()
+{
+    return engineContainer(EngineContainers::kModulators);
+}
+
+IContainer *KestraneDocument::GetSubmasters()
+{
+    return engineContainer(EngineContainers::kSubmasterLightSources);
+}
+
+IContainer *KestraneDocument::GetSubmasterPages()
+{
+    return engineContainer(EngineContainers::kSubmasterPages);
+}
+
+IContainer *KestraneDocument::GetDevices()
+{
+    return engineContainer(EngineContainers::kAttachedItems);
+}
+
+IContainer *KestraneDocument::GetPositions()
+{
+    return engineContainer(EngineContainers::kPositions);
+}
+
+IContainer *KestraneDocument::GetPlotGroups()
+{
+    return engineContainer(EngineContainers::kPlotGroups);
+}
+
+IContainer *KestraneDocument::GetButtonPages()
+{
+    return mEngine ? mEngine->Pages().Buttons().Pages() : nullptr;
+}
+
+IContainer *KestraneDocument::GetFixtureLibraryTypes()
+{
+    return mClass ? mClass->GetFixtureLibraryTypes() : nullptr;
+}
+
+IContainer *KestraneDocument::GetLocations()
+{
+    return engineContainer(EngineContainers::kLocations);
+}
+
+void KestraneDocument::RegisterContainerAdjusterClass(DWORD classId, const ORX::String &key,
+                                                      IContainer *container)
+{
+    COMPtr<IAdjusterClass> chooser(IndexAdjusterClass::Create(classId, key, container, nullptr));
+    mAdjusterFactory.RegisterClass(chooser.get());
+}
+
+HRESULT KestraneDocument::SetObjectContainer(LONG type, const ORX::String &typeName, IContainer *container)
+{
+    return mObjects.SetContainer(type, typeName, container);
+}
+
+std::pair<DWORD, DWORD> KestraneDocument::GetCounts()
+{
+    DWORD fixtures = 0;
+    if (IContainer *container = GetFixtures())
+        container->GetCount(&fixtures);
+    return {static_cast<DWORD>(mCueManager->GetCueCount()), fixtures};
+}
+
+HRESULT KestraneDocument::CopyToClipboard(IClipboardItem *item)
+{
+    if (!item || !mClipboard)
+        return E_POINTER;
+    mClipboard->Append(item);
+    return S_OK;
+}
+
+IClipboardItem *KestraneDocument::GetClipboardItem()
+{
+    DWORD count = 0;
+    if (!mClipboard || FAILED(mClipboard->GetCount(&count)) || count == 0)
+        return nullptr;
+    COMPtr<IClipboardItem> item;
+    mClipboard->GetItemAs(count - 1, IClipboardItem::iid, item.putVoid());
+    // The clipboard keeps the item.
+    return item.get();
+}
+
+HRESULT KestraneDocument::CopyToClipboard(IUnknown *item)
+{
+    COMPtr<IClipboardItem> clipboardItem = QueryAs<IClipboardItem>(item);
+    return clipboardItem ? CopyToClipboard(clipboardItem.get()) : E_INVALIDARG;
+}

@@ -1,0 +1,246 @@
+#pragma once
+// The show document: the one object that holds an open show. It makes and owns the lighting engine, the
+// cue manager, the plan's drawing, the cue palette, the to-do list, the show's clipboard, the hot keys,
+// the settings adjusters and the registry of named collections, and it answers every window, dialog,
+// macro and remote line through IKestraneDocument (and its clipboard face, its adjuster factory and its
+// adjuster site). Every edit runs as an undoable action through the framework document's undo history.
+//
+// It is made by a document class that answers IKestraneDocumentClass (the engine's clock and thread, the
+// default DMX interface and the other process-wide things come from there), through the framework's
+// document manager. Lifecycle: constructed (everything exists, the show is empty), InitNew or a show
+// file fills it, Close lets the engine, the drawing and the palette go (the engine thread is joined, the
+// backup timer stopped), and the last Release destroys it. After Close only the lifecycle and the
+// getters of the document's own parts may be called.
+//
+// The operations told by the show's edit parts live in files of their own beside this one
+// (KestraneDocumentEdits.cpp); the parts that hold the show's state for them are members handed out here.
+// GUI thread only, except PlayMacro and PostCommand.
+
+#include "kscore/document/CueManagerRef.h"
+#include "kscore/document/HotKeysHandler.h"
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/engine/IShowClipboard.h"
+#include "kscore/lib/adjust/AdjusterFactory.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/adjust/IntAdjuster.h"
+#include "kscore/lib/adjust/StringAdjuster.h"
+#include "kscore/lib/naming/KSObjects.h"
+#include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "platform/com/ComPart.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
+
+#include <atomic>
+#include <memory>
+
+class CLayeredDrawing;
+class WatchTimer;
+
+class KestraneDocument final
+    : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard>
+{
+public:
+    // Types of the named collections the document keeps itself.
+    static constexpr LONG kCuePaletteType = 8;
+    static constexpr LONG kLocationsType = 12;
+    static constexpr LONG kMacrosType = 15;
+    // Ids of the settings adjusters.
+    static constexpr DWORD kBackupLocation1Id = 0x8011802E;
+    static constexpr DWORD kBackupLocation2Id = 0x8011802F;
+    static constexpr DWORD kAutomaticBackupsId = 0x80118030;
+    static constexpr DWORD kKeepBackupHistoryId = 0x80118031;
+    static constexpr DWORD kShowInformation1Id = 0x80118032;
+    static constexpr DWORD kShowInformationCount = 5;
+    static constexpr DWORD kBackupPeriodMs = 60000;
+
+    // Made by the document class (through ZAFDocumentClass) for the framework's document at the site.
+    KestraneDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root);
+
+    // The number of show documents alive in the process.
+    static LONG LiveDocumentCount();
+
+    // The file face: a new show's defaults; closing the show.
+    HRESULT InitNew() override;
+    HRESULT Close() override;
+    // The steps of InitNew that a show read from a file takes as well.
+    void AddDefaultLayers();
+    void AddDefaultInformationFields();
+    // The show becomes the one that drives the DMX interfaces it shares with other shows, and its hot
+    // keys the active ones.
+    void MakeLive();
+    bool IsLive() const;
+    bool IsClosed() const { return mClosed; }
+
+    // The next whole cue number: one whole number above the last cue's; 1 in an empty list.
+    DWORD NextCueNumber();
+    // A new cue of the registered cue class, with a reference; null when no such class makes one.
+    COMPtr<ICue> CreateCueOfClass(DWORD cueClassId);
+    HRESULT GetRootLightSourceRef(ICompositeLightSource **out);
+    DWORD GetProtectionLevel() const { return mProtectionLevel; }
+    void SetProtectionLevel(DWORD level) { mProtectionLevel = level; }
+    static ORX::String GetShowFileExtension() { return ORX::String("ksshow"); }
+
+    // The document's own parts, borrowed.
+    CueManagerRef &CueManagerReference() { return *mCueManager; }
+    CLayeredDrawing *Drawing() const { return mDrawing.get(); }
+    HotKeysHandler &HotKeys() { return mHotKeys; }
+    IContainer *Clipboard() const { return mClipboard.get(); }
+    AdjusterFactory &Adjusters() { return mAdjusterFactory; }
+    AdjusterSite &Settings() { return mSettings; }
+    KSObjects &Objects() { return mObjects; }
+    ThreadSafeActionQueue &ThreadQueue() { return mThreadQueue; }
+    // Whether the backup timer runs (from construction to Close).
+    bool IsBackupTimerRunning() const;
+
+    // IKestraneDocument
+    IChannelMap *GetChannelMap() override;
+    ICueManager *GetCueManager() override;
+    IChannelMimic *GetChannelMimic() override;
+    IKestraneDocumentClass *GetDocumentClass() override;
+    ISceneFader *GetSceneFader() override;
+    HRESULT ExecuteAction(IAction *action) override;
+    HRESULT GetReservedObject(IUnknown **out) override;
+    HRESULT GetDrawing(IDrawing **out) override;
+    HRESULT GetInputModulator(DWORD index, IModulator **out) override;
+    HRESULT GetSceneFaderRef(ISceneFader **out) override;
+    HRESULT ReorderFixtures(const std::vector<DWORD> &positions, DWORD target) override;
+    HRESULT RemoveCompartmentFixtures(const std::vector<DWORD> &compartmentPositions) override;
+    HRESULT Reserved() override { return S_OK; }
+    HRESULT AddFixtures(DWORD startChannel, bool oneChannel, DWORD count, IFixtureClass *type,
+                        const std::vector<std::pair<double, double>> &positions,
+                        const ORX::String &namePattern, DWORD unused) override;
+    HRESULT PatchFixtures(IContainer *compartments) override;
+    HRESULT UnpatchFixtures(IContainer *compartments) override;
+    HRESULT PositionFixtures(IContainer *fixtures, IUnknown *position) override;
+    HRESULT PatchDimmersOneToOne(IContainer *compartments) override;
+    HRESULT UnpatchDimmers(IContainer *compartments) override;
+    HRESULT ChangeFixtureType(IFixture *fixture, IFixtureClass *type) override;
+    HRESULT DeleteDrawingItems(IContainer *items) override;
+    HRESULT SoftPatchFixtures(DWORD count, const DWORD *dimmers) override;
+    HRESULT RemoveFixtures(const std::vector<IFixture *> &fixtures) override;
+    HRESULT OrganizeChannels(const std::vector<DWORD> &order) override;
+    HRESULT MoveChannel(DWORD from, DWORD to) override;
+    HRESULT SetChannelName(DWORD channel, const ORX::String &name) override;
+    HRESULT SetChannelNames(const std::vector<DWORD> &channels,
+                            const std::vector<ORX::String> &names) override;
+    HRESULT InsertNewCue(LONG position, DWORD cueClassId) override;
+    HRESULT InsertCue(LONG position, ICue *cue) override;
+    HRESULT DeleteCues(const std::vector<LONG> &positions) override;
+    HRESULT MoveCue(LONG from, LONG to) override;
+    HRESULT AppendCue(ICue *cue) override;
+    HRESULT AddCueToPalette(ICue *cue) override;
+    HRESULT AddEffect(IUnknown *effect) override;
+    HRESULT DeleteEffect(IUnknown *effect) override;
+    HRESULT CopyCueAttributes(LONG source, LONG target) override;
+    HRESULT Record() override;
+    HRESULT CreateRecordedCue(ICue **out) override;
+    HRESULT ReRecordCueByNumber(LONG number) override;
+    HRESULT ReRecordCues(const std::vector<LONG> &positions) override;
+    HRESULT UpdateCueAttributes(const std::vector<LONG> &positions) override;
+    HRESULT MinimiseMoves(const std::vector<LONG> &positions) override;
+    HRESULT InsertCueCopy(LONG position, LONG number) override;
+    HRESULT CopySceneToClipboard(IScene *scene, bool intensities, bool others) override;
+    HRESULT CopyObjectToClipboard(IUnknown *object) override;
+    HRESULT CopyToClipboard(IUnknown *item) override;
+    HRESULT PasteToScenes(IContainer *scenes) override;
+    HRESULT CreateSubmasterPage(const ORX::String &name) override;
+    HRESULT RemoveSubmasterPage(const ORX::String &name) override;
+    bool HasSubmasterPage(const ORX::String &name) override;
+    HRESULT SetAttributeProfile(DWORD attributeKey, IProfile *profile) override;
+    HRESULT SetSelectionProfile(IProfile *profile) override;
+    HRESULT ClearAttributes() override;
+    HRESULT RenumberUnits(IContainer *fixtures, DWORD direction, DWORD start, DWORD increment) override;
+    HRESULT SetCurrentObject(IUnknown *object) override;
+    HRESULT SetPreview(SHORT on) override;
+    HRESULT GetProtectionLevel(DWORD *out) override;
+    HRESULT GetMimicLevels(const BYTE **out) override;
+    HRESULT GetReservedFlag(DWORD *out) override;
+    HRESULT GetChannelDescription(DWORD channel, ORX::String *out) override;
+    HRESULT GetChannelName(DWORD channel, ORX::String *out) override;
+    HRESULT GetChannelFixtureClass(DWORD channel, IFixtureClass **out) override;
+    HRESULT SetDimmerProfiles(const std::vector<DWORD> &dimmers, IProfile *profile) override;
+    LightingEngine *GetLightingEngine() override { return mEngine.get(); }
+    HRESULT AddToDoItem(const ORX::String &text) override;
+    HRESULT PostCommand(IAutoORXString *line, BYTE record) override;
+    HRESULT PlayMacro(IUnknown *macro) override;
+    ICompositeLightSource *GetLightSources() override;
+    ISchedular *GetSchedular() override;
+    IContainer *GetCompartments() override;
+    IContainer *GetFixtures() override;
+    IContainer *GetEffects() override;
+    IContainer *GetCuePalette() override { return mCuePalette.get(); }
+    IContainer *GetStepSources() override;
+    IContainer *GetProfiles() override;
+    IContainer *GetModulators() override;
+    IContainer *GetSubmasters() override;
+    IContainer *GetSubmasterPages() override;
+    IContainer *GetDevices() override;
+    IContainer *GetPositions() override;
+    IContainer *GetPlotGroups() override;
+    IContainer *GetButtonPages() override;
+    IKSObjects *GetObjects() override { return &mObjects; }
+    IContainer *GetFixtureLibraryTypes() override;
+    IContainer *GetColourLibrary() override { return nullptr; }
+    IContainer *GetColourPresets() override { return nullptr; }
+    IContainer *GetLocations() override;
+    IContainer *GetToDoItems() override { return mToDoItems.get(); }
+    void RegisterContainerAdjusterClass(DWORD classId, const ORX::String &key,
+                                        IContainer *container) override;
+    HRESULT SetObjectContainer(LONG type, const ORX::String &typeName, IContainer *container) override;
+    HRESULT RenameObject(LONG type, LONG index) override;
+    void ReservedCommand(DWORD) override {}
+    std::pair<DWORD, DWORD> GetCounts() override;
+    ILightingPlan *GetLightingPlan() override { return nullptr; }
+    HRESULT NewEffectFromSelection(HWND parent) override;
+    HRESULT ShowChannelProperties(HWND parent, DWORD flag) override;
+
+    // IKestraneClipboard
+    HRESULT CopyToClipboard(IClipboardItem *item) override;
+    IClipboardItem *GetClipboardItem() override;
+
+protected:
+    // IAdjusterFactory and IAdjusterSite are the factory's and the site's.
+    HRESULT QueryMore(REFIID iid, void **out) override;
+    // The show file's contents come with the show file.
+    bool WriteStorage(IStorage *) override { return false; }
+    bool ReadStorage(IStorage *) override { return false; }
+
+private:
+    template <class Part> class DocumentPart final : public ComPart<Part>
+    {
+    public:
+        explicit DocumentPart(IUnknown *controller) : ComPart<Part>(controller) {}
+    };
+    class PlayMacroCommand;
+
+    ~KestraneDocument() override;
+
+    // The steps of Close, which the destructor takes for a show never closed.
+    void letGo();
+    void registerAdjusterClasses();
+    void attachDevices();
+    void addDefaultDriver();
+    IContainer *engineContainer(unsigned which) const;
+    // The compartments patched on an allocated channel; null for another.
+    COMPtr<IContainer> channelCompartments(DWORD channel);
+
+    DocumentPart<AdjusterFactory> mAdjusterFactory{static_cast<IKestraneDocument *>(this)};
+    DocumentPart<AdjusterSite> mSettings{static_cast<IKestraneDocument *>(this)};
+    DocumentPart<KSObjects> mObjects{static_cast<IKestraneDocument *>(this)};
+    COMPtr<IKestraneDocumentClass> mClass;
+    COMPtr<CLayeredDrawing> mDrawing;
+    std::unique_ptr<LightingEngine> mEngine;
+    std::unique_ptr<CueManagerRef> mCueManager;
+    COMPtr<IContainer> mCuePalette;
+    COMPtr<IContainer> mToDoItems;
+    COMPtr<IContainer> mClipboard;
+    DWORD mProtectionLevel = 0;
+    HotKeysHandler mHotKeys;
+    ThreadSafeActionQueue mThreadQueue;
+    ADJ::StringAdjuster mBackupLocation1{kBackupLocation1Id};
+    ADJ::StringAdjuster mBackupLocation2{kBackupLocation2Id};
+    ADJ::Bool mKeepBackupHistory{kKeepBackupHistoryId, true};
+    ADJ::Bool mAutomaticBackups{kAutomaticBackupsId, true};
+    std::unique_ptr<ADJ::StringAdjuster> mShowInformation[kShowInformationCount];
+    std::unique_ptr<WatchTimer> mBackupTimer;
+    bool mClosed = false;
+};

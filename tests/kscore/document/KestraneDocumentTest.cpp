@@ -1,0 +1,248 @@
+// The show document made through the framework's document manager: what a new show holds, its lifecycle
+// (the boot log, a second Close, the count of live shows, the engine thread and the backup timer), and the
+// parts and answers of its main face.
+
+#include "kscore/document/KestraneDocument.h"
+
+#include "kscore/model/IProfile.h"
+#include "kscore/model/LayeredDrawing.h"
+#include "tests/common/PublishedBootLog.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "zaf/interfaces/INameableObject.h"
+
+#include <dirent.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Names(IContainer *container)
+{
+    std::vector<std::string> names;
+    DWORD count = 0;
+    if (!container || FAILED(container->GetCount(&count)))
+        return names;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<INameableObject> item;
+        if (SUCCEEDED(container->GetItemAs(i, INameableObject::iid, item.putVoid())) && item &&
+            item->GetName())
+            names.push_back(item->GetName()->narrow());
+        else
+            names.push_back("<unnamed>");
+    }
+    return names;
+}
+
+// The ids of the threads of the process named so.
+std::set<std::string> ThreadsNamed(const std::string &name)
+{
+    std::set<std::string> ids;
+    DIR *tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return ids;
+    while (dirent *entry = readdir(tasks))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ids.insert(entry->d_name);
+    }
+    closedir(tasks);
+    return ids;
+}
+
+// The kernel may list a joined thread for a moment while it reaps it.
+bool ThreadGoneWithin(const std::string &id, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::filesystem::exists("/proc/self/task/" + id))
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+using KestraneDocumentTest = ShowTest;
+
+} // namespace
+
+TEST_F(KestraneDocumentTest, ANewShowHasOnePageOfEachKindNamedMainAndTenStraightProfiles)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(Names(show->GetSubmasterPages()), std::vector<std::string>{"Main"});
+    EXPECT_EQ(Names(show->GetButtonPages()), std::vector<std::string>{"Main"});
+    std::vector<std::string> profiles;
+    for (int percent = 10; percent <= 100; percent += 10)
+        profiles.push_back("Straight 0-" + std::to_string(percent) + "%");
+    EXPECT_EQ(Names(show->GetProfiles()), profiles);
+}
+
+TEST_F(KestraneDocumentTest, ANewShowHasTheFourLayersWithTheirColoursAndTheFourInformationFields)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    struct Layer
+    {
+        const char *name;
+        CLayeredDrawing::Colour colour;
+    };
+    const Layer layers[] = {{"Theatre", {225, 100, 100}},
+                            {"Scenery", {100, 100, 225}},
+                            {"LX Bars", {0, 0, 0}},
+                            {"Lights", {0, 0, 0}}};
+    const auto &made = show->Drawing()->Layers();
+    ASSERT_EQ(made.size(), std::size(layers));
+    for (std::size_t i = 0; i < made.size(); ++i)
+    {
+        EXPECT_EQ(made[i].name.narrow(), layers[i].name) << "layer " << i;
+        EXPECT_EQ(made[i].colour, layers[i].colour) << layers[i].name;
+    }
+    struct Field
+    {
+        const char *name;
+        bool shown;
+    };
+    const Field fields[] = {
+        {"Intensities", false}, {"Channels", true}, {"Fixture Name", true}, {"Gel Name", true}};
+    const auto &information = show->Drawing()->InformationFields();
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+    {
+        EXPECT_EQ(information[i].name.narrow(), fields[i].name) << "field " << i;
+        EXPECT_EQ(information[i].shown, fields[i].shown) << fields[i].name;
+    }
+}
+
+TEST_F(KestraneDocumentTest, FunctionKeysOneToElevenStartWithEmptyMacrosThatTakeNoKey)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    const auto &entries = show->HotKeys().Entries();
+    ASSERT_EQ(entries.size(), 11u);
+    for (DWORD key = 1; key <= 11; ++key)
+    {
+        const HotKeysHandler::Entry &entry = entries[key - 1];
+        EXPECT_EQ(entry.flags, HotKeysHandler::kFunctionKey) << "F" << key;
+        EXPECT_EQ(entry.number, key) << "F" << key;
+        ASSERT_TRUE(entry.macro) << "F" << key;
+        DWORD messages = 99;
+        EXPECT_EQ(entry.macro->GetMessageCount(&messages), S_OK);
+        EXPECT_EQ(messages, 0u) << "F" << key;
+    }
+    EXPECT_TRUE(show->HotKeys().ActiveEntries().empty());
+}
+
+TEST_F(KestraneDocumentTest, TheNineSettingsAdjustersSitInTheSiteInOrderWithTheirDefaults)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(static_cast<IKestraneDocument *>(show));
+    ASSERT_TRUE(site);
+    struct Case
+    {
+        DWORD id;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0x8011802E, "/opt/kestrane/Backups/"},
+        {0x8011802F, ""},
+        {0x80118031, "1"},
+        {0x80118030, "1"},
+        {0x80118032, ""},
+        {0x80118033, ""},
+        {0x80118034, ""},
+        {0x80118035, ""},
+        {0x80118036, ""},
+    };
+    COMPtr<IEnumIAdjuster> adjusters;
+    ASSERT_EQ(site->EnumAdjusters(adjusters.put()), S_OK);
+    for (const Case &c : cases)
+    {
+        COMPtr<IAdjuster> adjuster;
+        ULONG fetched = 0;
+        ASSERT_EQ(adjusters->Next(1, adjuster.put(), &fetched), S_OK) << std::hex << c.id;
+        EXPECT_EQ(adjuster->GetId(), c.id);
+        ORX::String text;
+        adjuster->GetText(&text);
+        EXPECT_EQ(text.narrow(), c.text) << std::hex << c.id;
+    }
+    COMPtr<IAdjuster> beyond;
+    ULONG fetched = 0;
+    EXPECT_NE(adjusters->Next(1, beyond.put(), &fetched), S_OK);
+}
+
+TEST_F(KestraneDocumentTest, TheShowsAdjusterFactoryKnowsItsSevenClassesByKey)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    COMPtr<IAdjusterFactory> factory = QueryAs<IAdjusterFactory>(static_cast<IKestraneDocument *>(show));
+    ASSERT_TRUE(factory);
+    for (const char *key :
+         {"Macros", "SubPages", "PlotGroups", "StepSources", "ButtonPages", "Profiles", "TADJ"})
+    {
+        COMPtr<IAdjuster> adjuster;
+        EXPECT_EQ(factory->CreateAdjusterFromSpec(ORX::String(key), 0, 0, adjuster.put()), S_OK) << key;
+        EXPECT_TRUE(adjuster) << key;
+    }
+    // The profiles' chooser offers the show's profiles.
+    COMPtr<IAdjuster> profiles;
+    ASSERT_EQ(factory->CreateAdjusterFromSpec(ORX::String("Profiles"), 0, 0, profiles.put()), S_OK);
+    ORX::String first;
+    profiles->GetText(&first);
+    EXPECT_EQ(first.narrow(), "Straight 0-10%");
+}
+
+TEST_F(KestraneDocumentTest, ClosingAndReleasingLogCloseBeforeTheDestructorAndASecondCloseReturns)
+{
+    PublishedBootLog log;
+    const LONG before = KestraneDocument::LiveDocumentCount();
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(KestraneDocument::LiveDocumentCount(), before + 1);
+    COMPtr<IKestraneDocument> held(show);
+    CloseShow(show);
+    EXPECT_TRUE(show->IsClosed());
+    EXPECT_FALSE(show->GetLightingEngine());
+    // The framework closes a document once; a second Close only says so.
+    EXPECT_EQ(show->Close(), S_OK);
+    held.reset();
+    EXPECT_EQ(KestraneDocument::LiveDocumentCount(), before);
+    std::vector<std::string> lines;
+    for (const std::string &line : log.Lines())
+        if (line.starts_with("KestraneDocument::"))
+            lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"KestraneDocument::Close",
+                                               "KestraneDocument::Close called more than once",
+                                               "KestraneDocument::~KestraneDocument"}));
+}
+
+TEST_F(KestraneDocumentTest, CloseJoinsTheEngineThreadAndStopsTheBackupTimer)
+{
+    runThread = true;
+    const std::set<std::string> before = ThreadsNamed("Engine pass");
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    std::vector<std::string> made;
+    for (const std::string &id : ThreadsNamed("Engine pass"))
+        if (!before.contains(id))
+            made.push_back(id);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(show->IsBackupTimerRunning());
+    COMPtr<IKestraneDocument> held(show);
+    CloseShow(show);
+    // The engine went with Close, its thread joined.
+    EXPECT_FALSE(show->GetLightingEngine());
+    EXPECT_TRUE(ThreadGoneWithin(made[0], std::chrono::seconds(5)));
+    EXPECT_FALSE(show->IsBackupTimerRunning());
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Shows for the tests, made as the program makes them: a document class registered with a document
+// manager of the framework, whose new document is a KestraneDocument. The class hands each show an engine
+// on a fake clock whose passes the test drives (or, for the lifecycle tests, one whose thread runs) and a
+// driver in memory as the default DMX interface.
+
+#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
+#include "platform/FakeClock.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/ZAFDocumentClass.h"
+
+#include <gtest/gtest.h>
+
+inline constexpr GUID kTestShowGuid = MakeGuid("{0F6A2B71-5C3D-4E8F-9A10-B2C3D4E5F607}");
+inline constexpr ClassId kTestShowClassId = 0x70200001;
+
+class TestShowClass final : public ComObjectMore<ZAFDocumentClass<KestraneDocument>, IKestraneDocumentClass>
+{
+public:
+    // Engines on the clock; with runThread their thread runs, else the test drives their passes. A driver
+    // given is the default interface's.
+    TestShowClass(const IClock &clock, bool runThread, DMXDriver *defaultDriver);
+
+    std::unique_ptr<LightingEngine> CreateLightingEngine() override;
+    DMXDriverRef AcquireDefaultDriver() override;
+    SerialButtonDriver *GetSerialWingReader() override { return nullptr; }
+    IContainer *GetFixtureLibraryTypes() override { return nullptr; }
+    const OperatorWindowOpeners *GetWindowOpeners() override { return nullptr; }
+
+    // The engine the class made last, borrowed.
+    LightingEngine *lastEngine = nullptr;
+
+private:
+    ~TestShowClass() override = default;
+
+    const IClock &mClock;
+    bool mRunThread;
+    DMXDriver *mDefaultDriver;
+};
+
+// A document manager of its own, with the show class registered; shows made through it are closed and
+// the manager shut down at the end of the test.
+class ShowTest : public ::testing::Test
+{
+protected:
+    void TearDown() override;
+
+    // A new show through the manager (File New): nullptr when the manager made none.
+    KestraneDocument *NewShow();
+    // The framework document of a show made by NewShow.
+    IDocument *FrameworkDocument(KestraneDocument *show);
+    // Closes the show's framework document as File Close does and forgets it.
+    void CloseShow(KestraneDocument *show);
+
+    FakeClock clock{1'000'000};
+    // Before the class and the manager: the shows' engines let go of it before it goes.
+    MemoryDriver driver;
+    bool runThread = false;
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    COMPtr<TestShowClass> showClass;
+    std::vector<COMPtr<IDocument>> documents;
+};
