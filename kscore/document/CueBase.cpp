@@ -1,7 +1,8 @@
 #include "kscore/document/CueBase.h"
 
-#include "kscore/document/IShowServices.h"
+#include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/CueInformation.h"
+#include "kscore/engine/LightingEngine.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ZafIds.h"
@@ -58,11 +59,11 @@ HRESULT CueBase::QueryMore(REFIID iid, void **out)
 
 HRESULT CueBase::OnStarted(IUnknown *document)
 {
-    COMPtr<IShowServices> show = QueryAs<IShowServices>(document);
-    IKSLightEngine *engine = show ? show->GetLightEngine() : nullptr;
+    COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document);
+    LightingEngine *engine = show ? show->GetLightingEngine() : nullptr;
     if (!engine)
         return E_FAIL;
-    engine->LoadSubmasterPage(mSubPage);
+    engine->Face().LoadSubmasterPage(mSubPage);
     return S_OK;
 }
 

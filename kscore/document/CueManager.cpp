@@ -60,6 +60,9 @@ public:
     CueEndMsg(CueManager *manager, ICueProgress *running) : mManager(manager), mRunning(running) {}
     void Run() override
     {
+        // A fade cut by the show's close ends after the manager has left its show.
+        if (mManager->mDetached)
+            return;
         ICue *cue = mRunning->GetCue();
         mManager->notify(CueEndedMsgId(), cue);
         if (!cue)
@@ -375,6 +378,9 @@ HRESULT CueManager::GetFaderLevels(LONG *downPercent, LONG *upPercent)
 
 HRESULT CueManager::Detach()
 {
+    mDetached = true;
+    mServices.document = nullptr;
+    mServices.playMacro = nullptr;
     mFollowSuspended = false;
     if (mFollowPending.exchange(false) && mSchedular)
         mSchedular->Cancel(this);

@@ -156,6 +156,8 @@ private:
     std::atomic<std::uint64_t> mGoCount{0};
     std::atomic<std::uint64_t> mFollowGoCount{0};
     bool mFollowSuspended = false;
+    // Set by Detach: the show has gone, and the ends still posted are dropped.
+    bool mDetached = false;
     DWORD mFollowLeftMs = 0;
     ThreadSafeActionQueue mQueue;
 };

@@ -1,5 +1,7 @@
 #include "kscore/document/CueManagerRef.h"
 
+#include "kscore/document/CueEditActions.h"
+
 CueManagerRef::CueManagerRef(IKestraneDocument *document, CueManagerServices services)
     : mDocument(document), mManager(CueManager::Create(std::move(services)))
 {
@@ -56,4 +58,51 @@ void CueManagerRef::Unload()
 {
     if (mManager)
         mManager->PurgeFinishedCues();
+}
+
+COMPtr<IAction> CueManagerRef::MakeRenumberAllCuesAction()
+{
+    return MakeRenumberCuesAction(0, GetCueCount(), 100, 100);
+}
+
+COMPtr<IAction> CueManagerRef::MakeRenumberCuesAction(LONG first, LONG end, LONG start, LONG step)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(new RenumberCuesAction(*mManager.get(), first, end, start, step));
+}
+
+COMPtr<IAction> CueManagerRef::MakeNewCueAction(LONG index, ICueClass *cueClass)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(InsertCueAction::NewCueAt(mDocument, *mManager.get(), index, cueClass).get());
+}
+
+COMPtr<IAction> CueManagerRef::MakeInsertCueAtAction(LONG index, ICue *cue)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(InsertCueAction::CueAt(*mManager.get(), index, cue).get());
+}
+
+COMPtr<IAction> CueManagerRef::MakeInsertCueByNumberAction(ICue *cue)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(InsertCueAction::CueByNumber(*mManager.get(), cue).get());
+}
+
+COMPtr<IAction> CueManagerRef::MakeDeleteCuesAction(std::vector<DWORD> indices)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(new DeleteCuesAction(*mManager.get(), std::move(indices)));
+}
+
+COMPtr<IAction> CueManagerRef::MakeMoveCueAction(LONG index, LONG delta)
+{
+    if (!mManager)
+        return {};
+    return COMPtr<IAction>(new MoveCueAction(*mManager.get(), index, delta));
 }

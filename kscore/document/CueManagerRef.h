@@ -5,6 +5,7 @@
 
 #include "kscore/document/CueManager.h"
 #include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IAction.h"
 
 #include <vector>
 
@@ -33,6 +34,19 @@ public:
     void Detach();
     // The show's Unload: drops the finished running cues.
     void Unload();
+
+    // The undoable edits of the cue list, for the document to run.
+    // Every cue renumbered 1, 2, 3 ...
+    COMPtr<IAction> MakeRenumberAllCuesAction();
+    COMPtr<IAction> MakeRenumberCuesAction(LONG first, LONG end, LONG start, LONG step);
+    // A new cue of the class at the index, numbered between its neighbours (none made when no number fits).
+    COMPtr<IAction> MakeNewCueAction(LONG index, ICueClass *cueClass);
+    COMPtr<IAction> MakeInsertCueAtAction(LONG index, ICue *cue);
+    // The cue where its number belongs, replacing a cue of the same number.
+    COMPtr<IAction> MakeInsertCueByNumberAction(ICue *cue);
+    // Positions in ascending order.
+    COMPtr<IAction> MakeDeleteCuesAction(std::vector<DWORD> indices);
+    COMPtr<IAction> MakeMoveCueAction(LONG index, LONG delta);
 
 private:
     IKestraneDocument *mDocument;

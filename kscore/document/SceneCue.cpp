@@ -1,5 +1,6 @@
 #include "kscore/document/SceneCue.h"
 
+#include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/lib/util/CueNumber.h"
 
@@ -69,9 +70,8 @@ SceneCue::SceneCue(COMPtr<ISceneFader> fader, COMPtr<IScene> scene)
 
 COMPtr<SceneCue> SceneCue::Create(IUnknown *document)
 {
-    COMPtr<IShowServices> show = QueryAs<IShowServices>(document);
-    IKSLightEngine *engine = show ? show->GetLightEngine() : nullptr;
-    IChannelMap *map = engine ? engine->GetChannelMap() : nullptr;
+    COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document);
+    IChannelMap *map = show ? show->GetChannelMap() : nullptr;
     COMPtr<ISceneFader> fader;
     if (!map || FAILED(show->GetSceneFaderRef(fader.put())) || !fader)
         return {};

@@ -9,8 +9,8 @@
 // pages and the undo history edit them like any other adjuster. GUI thread only.
 
 #include "kscore/document/CueBase.h"
-#include "kscore/document/IShowServices.h"
 #include "kscore/engine/ISceneCue.h"
+#include "kscore/engine/ISceneFader.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/model/IProfile.h"
 

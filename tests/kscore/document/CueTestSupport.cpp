@@ -171,12 +171,6 @@ HRESULT LiveLook::GetMimicScene(DWORD, IScene **out)
     return S_OK;
 }
 
-HRESULT EngineShow::GetSceneFaderRef(ISceneFader **out)
-{
-    *out = COMPtr<ISceneFader>(mEngine.Tree().GetSceneFader()).detach();
-    return *out ? S_OK : E_FAIL;
-}
-
 namespace {
 DWORD CueDimmerType()
 {
@@ -187,16 +181,12 @@ DWORD CueDimmerType()
 
 void CueShow::SetUp()
 {
-    ModelTest::SetUp();
     for (DWORD c = 0; c < 6; ++c)
     {
         lights.emplace_back(new PatchedCompartment(CueDimmerType(), 10 + c));
         ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
     }
     engine.Edits().RebuildChannelLayout();
-    DriverList drivers;
-    drivers.push_back(MakeDriverEntry(&driver, 0));
-    engine.Pass().SetDrivers(std::move(drivers));
     engine.Tree().GetSceneFader()->SetObserver(live.get());
     NewManager();
 }
@@ -237,8 +227,9 @@ void CueShow::TearDown()
 {
     manager->Detach();
     engine.Tree().GetSceneFader()->ClearObserver(0);
-    engine.Shutdown();
     QCoreApplication::sendPostedEvents();
+    show.reset();
+    ShowTest::TearDown();
 }
 
 COMPtr<PlayCue> CueShow::Add(LONG number, BYTE level, bool withExecutor)

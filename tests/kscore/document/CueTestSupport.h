@@ -1,18 +1,17 @@
 #pragma once
 // What the cue-list tests share: a recording cue that writes its hooks and names its macros in the trail;
-// a recorder of the cue manager's notices; and a show of the engine with a driver in memory, a fake clock,
-// a cue manager over its scene fader and real scene cues made by their class.
+// a recorder of the cue manager's notices; and a show made as the program makes it (its engine on a fake
+// clock with a driver in memory), with a cue manager of the test's own over the show's scene fader and
+// real scene cues made by their class.
 
 #include "kscore/document/CueManager.h"
-#include "kscore/document/IShowServices.h"
 #include "kscore/document/SceneCue.h"
 #include "kscore/document/SceneCueClass.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
-#include "platform/FakeClock.h"
-#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
 #include <string>
@@ -110,21 +109,10 @@ private:
     LightingEngine &mEngine;
 };
 
-// The show as its cues see it: the engine and its scene fader.
-class EngineShow final : public ComObject<IShowServices>
-{
-public:
-    explicit EngineShow(LightingEngine &engine) : mEngine(engine) {}
-    IKSLightEngine *GetLightEngine() override { return &mEngine.Face(); }
-    HRESULT GetSceneFaderRef(ISceneFader **out) override;
-
-private:
-    LightingEngine &mEngine;
-};
-
-// The engine with six channels on dimmers 10 to 15, its scene fader in the root and a cue manager; the
-// show is the document the manager hands its cues.
-class CueShow : public ModelTest
+// A show whose engine has six channels on dimmers 10 to 15 and a cue manager of the test's own over the
+// show's scene fader (the show's own manager stays idle); the show is the document the manager hands its
+// cues.
+class CueShow : public ShowTest
 {
 protected:
     void SetUp() override;
@@ -153,14 +141,11 @@ protected:
         return {manager->GetLiveCueIndex(), manager->GetLoadedCueIndex()};
     }
 
-    FakeClock clock{1'000'000};
-    // Before the engine: it makes its containers (the command history among them) from the framework.
-    bool framework = TestFramework() != nullptr;
-    MemoryDriver driver;
-    LightingEngine engine{clock, false};
+    KestraneDocument *document = NewShow();
+    COMPtr<IKestraneDocument> show{document};
+    LightingEngine &engine = *document->GetLightingEngine();
     std::vector<COMPtr<PatchedCompartment>> lights;
     COMPtr<LiveLook> live{new LiveLook(engine)};
-    COMPtr<EngineShow> show{new EngineShow(engine)};
     COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
     EventTrail trail;
     COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};

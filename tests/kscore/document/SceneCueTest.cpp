@@ -389,14 +389,15 @@ TEST_F(SceneCueTest, StartingACueLoadsItsSubmasterPageIntoTheEngine)
     struct Case
     {
         const char *page;
-        // The current page after the cue started, "Act 1" having been loaded before.
+        // The current page after the cue started, "Act 1" having been loaded before; the new show's "Main"
+        // page comes first.
         LONG index;
         const char *current;
     };
     const Case cases[] = {
-        {"Act 2", 1, "Act 2"},
-        {"", 0, "Act 1"},
-        {"Act 3", 0, "Act 1"},
+        {"Act 2", 2, "Act 2"},
+        {"", 1, "Act 1"},
+        {"Act 3", 1, "Act 1"},
     };
     for (const Case &c : cases)
     {
