@@ -237,6 +237,20 @@ bool KestraneDocument::IsBackupTimerRunning() const
     return mBackupTimer && mBackupTimer->IsRunning();
 }
 
+HRESULT KestraneDocument::SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved)
+{
+    switch (fileType & 0xFFFF)
+    {
+    case kShowFileType:
+        return ComObjectMore::SaveAs(std::move(path), fileType, flags, reserved);
+    case kTextFileType:
+    case kTransferFileType:
+        return E_NOTIMPL;
+    default:
+        return E_INVALIDARG;
+    }
+}
+
 HRESULT KestraneDocument::Close()
 {
     if (mClosed)

@@ -58,6 +58,16 @@ public:
     // The number of show documents alive in the process.
     static LONG LiveDocumentCount();
 
+    // The file types a show is saved as, by the low word of the type's id.
+    static constexpr DWORD kShowFileType = 0;
+    static constexpr DWORD kTextFileType = 1;
+    static constexpr DWORD kTransferFileType = 3;
+
+    // Saves the show as the file type: a show file through the storage base, whose failure is answered
+    // (the old file stays, the show stays modified, so closing still asks); the text exports answer
+    // E_NOTIMPL until they are installed; any other type writes nothing and answers E_INVALIDARG.
+    HRESULT SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved) override;
+
     // The file face: a new show's defaults; closing the show.
     HRESULT InitNew() override;
     HRESULT Close() override;

@@ -11,6 +11,7 @@
 #include "zaf/interfaces/INameableObject.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -245,4 +246,35 @@ TEST_F(KestraneDocumentTest, CloseJoinsTheEngineThreadAndStopsTheBackupTimer)
     EXPECT_FALSE(show->GetLightingEngine());
     EXPECT_TRUE(ThreadGoneWithin(made[0], std::chrono::seconds(5)));
     EXPECT_FALSE(show->IsBackupTimerRunning());
+}
+
+TEST_F(KestraneDocumentTest, ASaveThatFailsSaysSoAndLeavesTheShowModifiedAndNoFile)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    show->SetModified(true);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestrane-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Case
+    {
+        DWORD fileType;
+        const char *name;
+    };
+    // The show file's contents are not written yet: the save fails; no export is installed; an unknown
+    // type writes nothing.
+    const Case cases[] = {{KestraneDocument::kShowFileType, "show.ksshow"},
+                          {KestraneDocument::kTextFileType, "show.txt"},
+                          {KestraneDocument::kTransferFileType, "transfer.txt"},
+                          {7, "other"}};
+    for (const Case &c : cases)
+    {
+        const std::filesystem::path path = folder / c.name;
+        EXPECT_TRUE(FAILED(
+            show->SaveAs(ORX::String(path.string()), c.fileType, ZAFFileStorageDocument::kSaveAsTakePath, 0)))
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+        EXPECT_TRUE(show->IsModified()) << c.name;
+    }
+    std::filesystem::remove_all(folder);
 }
