@@ -95,6 +95,11 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     registerAdjusterClasses();
 
+    // Messages that reach the show are offered to its engine too.
+    mEngineMessages = QueryAs<IMessageHandler>(static_cast<IPersistObject2 *>(mEngine.get()));
+    if (mEngineMessages)
+        QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(this))->AddHandler(mEngineMessages.get());
+
     mObjects.AddChild(&mEngine->Containers());
     mObjects.SetContainer(kCuePaletteType, ORX::String("Cue Pallette Entry"), mCuePalette.get());
     mObjects.SetContainer(kLocationsType, ORX::String("Locations"),
@@ -269,6 +274,12 @@ HRESULT KestraneDocument::Close()
 void KestraneDocument::letGo()
 {
     mBackupTimer->Stop();
+    if (mEngineMessages)
+    {
+        QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(this))
+            ->RemoveHandler(mEngineMessages.get());
+        mEngineMessages.reset();
+    }
     mCueManager->Detach();
     if (IZAFEventMap *events = GetEventMap())
     {

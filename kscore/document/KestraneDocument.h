@@ -238,6 +238,8 @@ private:
     DocumentPart<KSObjects> mObjects{static_cast<IKestraneDocument *>(this)};
     COMPtr<IKestraneDocumentClass> mClass;
     COMPtr<CLayeredDrawing> mDrawing;
+    // The engine's messages, a child handler of the document's own until Close.
+    COMPtr<IMessageHandler> mEngineMessages;
     std::unique_ptr<LightingEngine> mEngine;
     std::unique_ptr<CueManagerRef> mCueManager;
     COMPtr<IContainer> mCuePalette;

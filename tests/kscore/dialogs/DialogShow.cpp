@@ -98,8 +98,9 @@ DialogShow::~DialogShow()
     if (manager)
         manager->Detach();
     engine.Tree().GetSceneFader()->ClearObserver(0);
-    engine.Shutdown();
     QCoreApplication::sendPostedEvents();
+    show.reset();
+    world.Shutdown();
 }
 
 COMPtr<SceneCue> DialogShow::AddScene(LONG number, LONG upMs, LONG downMs, LONG waitMs, DWORD fadeType)

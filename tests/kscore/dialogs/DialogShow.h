@@ -1,14 +1,14 @@
 #pragma once
-// A show for the dialogs to read, made of the engine and the cue list as they exist: the engine (no output
-// thread) with its containers, a cue manager on its scene fader, scene cues made by their class, sequences
-// and submaster pages made by the engine, and a settings registrar of the show's own.
+// A show for the dialogs to read, made as the program makes it (its engine without an output thread, on a
+// fake clock): a cue manager of the dialogs' own on its scene fader, scene cues made by their class,
+// sequences and submaster pages made by the engine, and a settings registrar of the show's own.
 
 #include "kscore/document/CueManager.h"
 #include "kscore/document/SceneCue.h"
 #include "kscore/document/SceneCueClass.h"
 #include "kscore/engine/LightingEngine.h"
-#include "platform/FakeClock.h"
 #include "tests/kscore/document/CueTestSupport.h"
+#include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 
 class DialogShow
@@ -34,10 +34,11 @@ public:
     IContainer *SubmasterPages() { return engine.Containers().Get(EngineContainers::kSubmasterPages); }
 
     bool framework;
-    FakeClock clock{1'000'000};
-    LightingEngine engine{clock, false};
+    ShowWorld world;
+    KestraneDocument *document = world.NewShow();
+    COMPtr<IKestraneDocument> show{document};
+    LightingEngine &engine = *document->GetLightingEngine();
     COMPtr<LiveLook> live{new LiveLook(engine)};
-    COMPtr<EngineShow> show{new EngineShow(engine)};
     COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
     COMPtr<CueManager> manager;
     COMPtr<IContainer> cues;

@@ -4,10 +4,14 @@
 
 #include "kscore/document/KestraneDocument.h"
 
+#include "kscore/engine/EngineMessages.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/LayeredDrawing.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/INameableObject.h"
 
 #include <dirent.h>
@@ -277,4 +281,26 @@ TEST_F(KestraneDocumentTest, ASaveThatFailsSaysSoAndLeavesTheShowModifiedAndNoFi
         EXPECT_TRUE(show->IsModified()) << c.name;
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(KestraneDocumentTest, MessagesThatReachTheShowAreOfferedToItsEngineUntilClose)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    auto send = [&](const char *name) {
+        BinStruct record(BinStruct::String);
+        record.SetString(0, ORX::String(name));
+        COMPtr<IMessage> message;
+        EXPECT_EQ(GetStandardMsgFactory()->CreateMessage(EngineMessages::kNewSubmasterPage, 0, 0, 0, nullptr,
+                                                         record.Data(), message.put()),
+                  S_OK);
+        return QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show))->HandleMessage(message.get());
+    };
+    send("Act 2");
+    EXPECT_EQ(Names(show->GetSubmasterPages()), (std::vector<std::string>{"Main", "Act 2"}));
+    COMPtr<IKestraneDocument> held(show);
+    CloseShow(show);
+    // The engine has gone with the show's close: nothing is offered to it any more.
+    send("Act 3");
+    EXPECT_FALSE(show->GetLightingEngine());
 }

@@ -21,8 +21,10 @@ DMXDriverRef TestShowClass::AcquireDefaultDriver()
     return DMXDriverRef::Adopt(mDefaultDriver);
 }
 
-void ShowTest::TearDown()
+void ShowWorld::Shutdown()
 {
+    if (!manager)
+        return;
     for (COMPtr<IDocument> &document : documents)
         if (document)
             document->Close();
@@ -34,7 +36,7 @@ void ShowTest::TearDown()
     showClass.reset();
 }
 
-KestraneDocument *ShowTest::NewShow()
+KestraneDocument *ShowWorld::NewShow()
 {
     if (!showClass)
     {
@@ -55,14 +57,9 @@ KestraneDocument *ShowTest::NewShow()
     return custom ? static_cast<KestraneDocument *>(custom.get()) : nullptr;
 }
 
-IDocument *ShowTest::FrameworkDocument(KestraneDocument *show)
+void ShowWorld::CloseShow(KestraneDocument *show)
 {
-    return show->GetDocument();
-}
-
-void ShowTest::CloseShow(KestraneDocument *show)
-{
-    IDocument *document = FrameworkDocument(show);
+    IDocument *document = show->GetDocument();
     for (COMPtr<IDocument> &held : documents)
         if (held.get() == document)
         {

@@ -41,25 +41,35 @@ private:
     DMXDriver *mDefaultDriver;
 };
 
-// A document manager of its own, with the show class registered; shows made through it are closed and
-// the manager shut down at the end of the test.
-class ShowTest : public ::testing::Test
+// A document manager of its own with the show class registered, and the shows made through it; the
+// shows still open are closed and the manager shut down when it goes (or at Shutdown).
+class ShowWorld
 {
-protected:
-    void TearDown() override;
+public:
+    ShowWorld() = default;
+    ~ShowWorld() { Shutdown(); }
+    ShowWorld(const ShowWorld &) = delete;
+    ShowWorld &operator=(const ShowWorld &) = delete;
 
     // A new show through the manager (File New): nullptr when the manager made none.
     KestraneDocument *NewShow();
-    // The framework document of a show made by NewShow.
-    IDocument *FrameworkDocument(KestraneDocument *show);
     // Closes the show's framework document as File Close does and forgets it.
     void CloseShow(KestraneDocument *show);
+    void Shutdown();
 
     FakeClock clock{1'000'000};
     // Before the class and the manager: the shows' engines let go of it before it goes.
     MemoryDriver driver;
+    // Whether the engines of the shows made from now on run their thread.
     bool runThread = false;
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     COMPtr<TestShowClass> showClass;
     std::vector<COMPtr<IDocument>> documents;
+};
+
+// A test with a world of shows, shut down at its end.
+class ShowTest : public ::testing::Test, public ShowWorld
+{
+protected:
+    void TearDown() override { Shutdown(); }
 };
