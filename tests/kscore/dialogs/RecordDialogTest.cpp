@@ -361,7 +361,7 @@ TEST_F(RecordDialogTest, WhatTheOperatorRecords)
          }},
         {"Submaster: the remembered page, a typed new page and a typed submaster that is none",
          [](RecordDialogTest &t) {
-             t.show->AddSubmasterPage("Main");
+             // After the new show's own page "Main".
              t.show->AddSubmasterPage("Spare");
              t.Store(RecordDialog::kPageKey, "SPARE");
          },
