@@ -38,3 +38,8 @@ std::unique_ptr<DMXDriver> DMXDriverRegistry::CreateDriver(const ORX::String &sp
     const std::size_t comma = spec.Find(u',');
     return found->second->Create(comma == ORX::String::npos ? spec : spec.Mid(comma + 1));
 }
+
+const DMXDriverClass *FindDriverClass(std::uint32_t typeId, const DMXDriverRegistry &registry)
+{
+    return registry.FindClass(typeId);
+}

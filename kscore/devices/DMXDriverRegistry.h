@@ -28,3 +28,7 @@ private:
     std::map<ORX::String, const DMXDriverClass *> mByKey;
     std::vector<const DMXDriverClass *> mClasses;
 };
+
+// FindClass on the registry.
+const DMXDriverClass *FindDriverClass(std::uint32_t typeId,
+                                      const DMXDriverRegistry &registry = DMXDriverRegistry::Global());

@@ -1,5 +1,6 @@
 #include "kscore/devices/DMXInterfaceSpec.h"
 
+#include "kscore/devices/DMXInterfaceEntry.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/lib/adjust/StringAdjuster.h"
 #include "kscore/lib/util/TextFields.h"
@@ -13,6 +14,11 @@ DMXInterfaceSpec::DMXInterfaceSpec(const ORX::String &spec, std::uint32_t index)
 
 DMXInterfaceSpec::DMXInterfaceSpec(const ADJ::StringAdjuster &spec, std::uint32_t index)
     : DMXInterfaceSpec(spec.Value(), index)
+{
+}
+
+DMXInterfaceSpec::DMXInterfaceSpec(const DMXInterfaceEntry &entry, std::uint32_t index)
+    : DMXInterfaceSpec(GetDriverSpec(entry), index)
 {
 }
 
@@ -48,4 +54,14 @@ ORX::String DMXInterfaceSpec::GetDisplayText() const
 DMXDriverRef DMXInterfaceSpec::AcquireDriver(DMXDriverPool &pool) const
 {
     return pool.AcquireDriver(FormatSpecString());
+}
+
+const DMXDriverClass *DMXInterfaceSpec::GetDriverClass(const DMXDriverRegistry &registry) const
+{
+    return FindDriverClass(mTypeId, registry);
+}
+
+bool DMXInterfaceSpec::SameSpec(const DMXInterfaceSpec &other) const
+{
+    return FormatSpecString() == other.FormatSpecString();
 }

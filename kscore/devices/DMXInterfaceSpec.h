@@ -11,14 +11,20 @@ namespace ADJ {
 class StringAdjuster;
 }
 
+struct DMXInterfaceEntry;
+
 class DMXInterfaceSpec
 {
 public:
+    // Type 0, no parameters, index 0: the spec string is type 0's key alone.
+    DMXInterfaceSpec() = default;
     // Parses a spec string: its first field names the type, the next three, without spaces, are the
     // parameters.
     DMXInterfaceSpec(const ORX::String &spec, std::uint32_t index);
     // The spec string held by a text adjuster.
     DMXInterfaceSpec(const ADJ::StringAdjuster &spec, std::uint32_t index);
+    // The record of a live output: its driver's spec string parsed back, with the index given.
+    DMXInterfaceSpec(const DMXInterfaceEntry &entry, std::uint32_t index);
     DMXInterfaceSpec(std::uint32_t typeId, const ORX::String &first, const ORX::String &second,
                      const ORX::String &third, std::uint32_t index);
 
@@ -29,9 +35,16 @@ public:
     // The pool's driver for FormatSpecString, with the count raised; empty when it cannot be made.
     DMXDriverRef AcquireDriver(DMXDriverPool &pool = DMXDriverPool::Global()) const;
 
+    // The registered class of the type id; null when none has it.
+    const DMXDriverClass *
+    GetDriverClass(const DMXDriverRegistry &registry = DMXDriverRegistry::Global()) const;
+    // The same interface: equal spec strings, whatever the indexes.
+    bool SameSpec(const DMXInterfaceSpec &other) const;
+
     std::uint32_t TypeId() const { return mTypeId; }
     const ORX::String &Parameter(std::size_t n) const { return mParameters.at(n); }
-    std::uint32_t Index() const { return mIndex; }
+    std::uint32_t GetIndex() const { return mIndex; }
+    std::uint32_t &IndexRef() { return mIndex; }
 
 private:
     ORX::String joined(const ORX::String &head) const;

@@ -139,7 +139,7 @@ void EnginePass::SetDrivers(DriverList drivers)
     UniverseWriter::ClaimDrivers(mDrivers);
     // A driver that only an old entry had claimed is nobody's now.
     for (const std::unique_ptr<DriverEntry> &old : drivers)
-        if (old->driver && old->driver->OwnerEntry() == old.get())
+        if (old->IsPrimary())
             old->driver->SetOwnerEntry(nullptr);
 }
 

@@ -6,8 +6,7 @@
 void UniverseWriter::ClaimDrivers(const DriverList &drivers)
 {
     for (const std::unique_ptr<DriverEntry> &entry : drivers)
-        if (entry->driver)
-            entry->driver->SetOwnerEntry(entry.get());
+        entry->MakePrimary();
 }
 
 void UniverseWriter::Write(const DriverList &drivers, const BYTE *output)
@@ -15,7 +14,7 @@ void UniverseWriter::Write(const DriverList &drivers, const BYTE *output)
     for (const std::unique_ptr<DriverEntry> &entry : drivers)
     {
         DMXDriver *driver = entry->driver.get();
-        if (!driver || driver->OwnerEntry() != entry.get() || entry->universe >= kUniverses)
+        if (!entry->IsPrimary() || entry->universe >= kUniverses)
             continue;
         const BYTE *source = output + entry->universe * kDMXUniverseSize;
         const unsigned n = std::min(driver->GetOutputChannelCount(), kDMXUniverseSize);

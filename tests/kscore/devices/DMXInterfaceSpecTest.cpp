@@ -91,7 +91,7 @@ TEST(DMXInterfaceSpec, ParsesAndFormatsSpecStrings)
             EXPECT_EQ(spec.Parameter(n), c.parameters[n]) << c.text << " parameter " << n;
         EXPECT_EQ(spec.FormatSpecString(), c.formatted) << c.text;
         EXPECT_EQ(spec.GetDisplayText(), c.display) << c.text;
-        EXPECT_EQ(spec.Index(), 7u);
+        EXPECT_EQ(spec.GetIndex(), 7u);
     }
 }
 
@@ -110,6 +110,6 @@ TEST(DMXInterfaceSpec, ReadsTheSpecStringOfATextAdjuster)
     const DMXInterfaceSpec spec(adjuster, 2);
     EXPECT_EQ(spec.TypeId(), kDMXTypeArtNet);
     EXPECT_EQ(spec.FormatSpecString(), "ART-NET-OUTPUT, 1, 2, 3");
-    EXPECT_EQ(spec.Index(), 2u);
+    EXPECT_EQ(spec.GetIndex(), 2u);
 }
 } // namespace

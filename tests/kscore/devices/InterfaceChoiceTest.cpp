@@ -54,7 +54,7 @@ TEST_F(InterfaceChoiceTest, TheTypesAreOfferedInRegistrationOrderByDisplayName)
                                                "Kestrane v2 / RadarAvivez interface (LibUSB)=7",
                                                "ART-NET Output=5"}));
     EXPECT_EQ(record.FormatSpecString().narrow(), "KESTRANE, 9") << "a cancelled choice changes nothing";
-    EXPECT_EQ(record.Index(), 4u);
+    EXPECT_EQ(record.GetIndex(), 4u);
 }
 
 TEST_F(InterfaceChoiceTest, EachTypeAsksForItsSettingsAndFillsTheRecordWithTheirText)
@@ -109,7 +109,7 @@ TEST_F(InterfaceChoiceTest, EachTypeAsksForItsSettingsAndFillsTheRecordWithTheir
         EXPECT_EQ(record.FormatSpecString().narrow(), c.spec) << c.name;
         EXPECT_EQ(record.GetDisplayText().narrow(), c.display) << c.name;
         EXPECT_TRUE(record.Parameter(1).empty() && record.Parameter(2).empty()) << c.name;
-        EXPECT_EQ(record.Index(), 0u) << c.name;
+        EXPECT_EQ(record.GetIndex(), 0u) << c.name;
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(InterfaceChoiceTest, CancelledOrOutOfRangeSettingsLeaveTheRecordAsItWas)
         DMXInterfaceSpec record("ART-NET-OUTPUT, 0, 1, 5", 3);
         EXPECT_FALSE(ChooseInterface(chooser, record, registry)) << c.name;
         EXPECT_EQ(record.FormatSpecString().narrow(), "ART-NET-OUTPUT, 0, 1, 5") << c.name;
-        EXPECT_EQ(record.Index(), 3u) << c.name;
+        EXPECT_EQ(record.GetIndex(), 3u) << c.name;
     }
 }
 
