@@ -132,6 +132,12 @@ bool EnginePass::WaitForPasses(std::uint64_t count, unsigned timeoutMs)
                                 [&] { return mPassesEnded >= count; });
 }
 
+void EnginePass::ReadDrivers(const std::function<void(const DriverList &)> &read)
+{
+    CritSecLock refresh(mRefreshLock);
+    read(mDrivers);
+}
+
 void EnginePass::SetDrivers(DriverList drivers)
 {
     CritSecLock refresh(mRefreshLock);

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -83,6 +84,8 @@ public:
     DWORD CopyOutputLevels(BYTE *copy, DWORD size) const { return mPublishedOutput.Copy(copy, size); }
     DWORD CopyDMXInLevels(BYTE *copy, DWORD size) const { return mPublishedDMXIn.Copy(copy, size); }
 
+    // Calls read with the driver list, under the refresh lock.
+    void ReadDrivers(const std::function<void(const DriverList &)> &read);
     // Replaces the driver list under the refresh lock, then every entry claims its driver.
     void SetDrivers(DriverList drivers);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).
