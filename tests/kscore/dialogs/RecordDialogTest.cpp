@@ -6,6 +6,7 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -497,5 +498,78 @@ TEST_F(RecordDialogTest, ThePicturesOfTheDialog)
     RecordSettings settings(RecordSettings::NextWholeNumber(show->manager.get()));
     EXPECT_EQ(RunRecordDialog(&owner, Parts(), 32, settings, false), IDCANCEL);
     EXPECT_TRUE(script.Surprises().empty());
+}
+} // namespace
+
+namespace {
+// The show's scene-cue class as the core registers it with the framework: the class number 6 of the core.
+class SceneCueClassObject final : public ComObject<IZAFClassObject, ICueClass>
+{
+public:
+    HRESULT GetClassId(ClassId *id) override
+    {
+        WORD category = 0;
+        GetKestraneIdCategory(&category);
+        *id = (static_cast<ClassId>(category) << 16) | 6;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **category) override
+    {
+        *category = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassName(ORX::String *name) override
+    {
+        *name = "Scene Cue";
+        return S_OK;
+    }
+    HRESULT CreateCue(IUnknown *document, ICue **out) override { return mClass->CreateCue(document, out); }
+
+private:
+    COMPtr<SceneCueClass> mClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+};
+
+TEST_F(RecordDialogTest, TheSettingsMakeTheNewSceneCue)
+{
+    show = std::make_unique<DialogShow>();
+    ASSERT_TRUE(show->framework);
+    static const bool registered = [] {
+        COMPtr<IZAFClassObject> classObject(new SceneCueClassObject);
+        return GetObjectFactory()->RegisterClassObject(classObject.get()) == S_OK;
+    }();
+    ASSERT_TRUE(registered);
+    struct Case
+    {
+        LONG fadeType;
+        LONG up;
+        LONG down;
+        const char *name;
+        LONG number;
+    };
+    const Case cases[] = {
+        {0, 2000, 3000, "Dusk", 250}, {1, 0, 12500, "", 100}, {1, 99000, 1, "Blackout", 99999}};
+    for (const Case &c : cases)
+    {
+        RecordSettings settings{CueNumber(c.number)};
+        settings.fadeType = c.fadeType;
+        settings.upTime = c.up;
+        settings.downTime = c.down;
+        settings.name = c.name;
+        COMPtr<ISceneCue> made = settings.CreateSceneCue(show->show.get());
+        ASSERT_TRUE(made) << c.name;
+        auto *cue = static_cast<SceneCue *>(made.get());
+        EXPECT_EQ(made->GetFadeType(), c.fadeType == 0 ? 0u : 1u) << c.name;
+        EXPECT_EQ(cue->GetTime(SceneCue::kUpTime), c.up) << c.name;
+        EXPECT_EQ(cue->GetTime(SceneCue::kDownTime), c.down) << c.name;
+        for (SceneCue::Time time : {SceneCue::kColourTime, SceneCue::kBeamTime, SceneCue::kFocusTime})
+            EXPECT_EQ(cue->GetTime(time), c.up) << c.name;
+        ORX::String name;
+        cue->Information()->GetName(&name);
+        EXPECT_EQ(name.narrow(), c.name);
+        EXPECT_EQ(cue->Information()->GetNumber(), c.number);
+    }
+    // A show that makes no scene cue gives none.
+    RecordSettings settings{CueNumber(100)};
+    EXPECT_FALSE(settings.CreateSceneCue(nullptr));
 }
 } // namespace
