@@ -59,6 +59,12 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     mDrawing = COMPtr<CLayeredDrawing>(new CLayeredDrawing);
     mEngine = mClass ? mClass->CreateLightingEngine() : std::make_unique<LightingEngine>();
+    mMimicFace =
+        std::make_unique<ShowMimicFace>(static_cast<IKestraneDocument *>(this), mEngine->ChannelMimic());
+    // The steps to the next and previous channel are messages to the show, which its engine handles.
+    mMimicFace->SetMessageSender([this](DWORD id) {
+        return SendId(QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(this)).get(), id, 0);
+    });
 
     CueManagerServices services;
     services.fader = mEngine->Tree().GetSceneFader();
@@ -70,7 +76,6 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     mCuePalette = NewContainer();
     mToDoItems = NewContainer();
-    mClipboard = NewContainer();
 
     for (DWORD i = 0; i < kShowInformationCount; ++i)
         mShowInformation[i] = std::make_unique<ADJ::StringAdjuster>(kShowInformation1Id + i);
@@ -79,6 +84,8 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
     if (SUCCEEDED(GetUndoHistory(history.put())) && history)
         mEngine->Commands().SetExecutor(history.get());
     mEngine->Commands().SetCueCommands(mCueManager->Impl());
+    mShowClipboard = std::make_unique<ShowClipboard>(static_cast<IKestraneDocument *>(this), history.get());
+    mEngineEdits = std::make_unique<ShowEngineEdits>(*mEngine, history.get(), GetSubject());
 
     attachDevices();
 
@@ -288,6 +295,9 @@ void KestraneDocument::letGo()
     }
     mDrawing.reset();
     mObjects.RemoveAll();
+    // The preview leaves the engine, and the faces let go of it, before it goes.
+    mEngineEdits->Close();
+    mMimicFace->Detach();
     if (mEngine)
     {
         mEngine->Shutdown();
@@ -342,7 +352,7 @@ ICueManager *KestraneDocument::GetCueManager()
 
 IChannelMimic *KestraneDocument::GetChannelMimic()
 {
-    return mEngine ? &mEngine->ChannelMimic() : nullptr;
+    return mMimicFace.get();
 }
 
 IKestraneDocumentClass *KestraneDocument::GetDocumentClass()
@@ -400,7 +410,7 @@ HRESULT KestraneDocument::GetProtectionLevel(DWORD *out)
 {
     if (!out)
         return E_POINTER;
-    *out = mProtectionLevel;
+    *out = mProtection.GetLevel();
     return S_OK;
 }
 
@@ -602,21 +612,12 @@ std::pair<DWORD, DWORD> KestraneDocument::GetCounts()
 
 HRESULT KestraneDocument::CopyToClipboard(IClipboardItem *item)
 {
-    if (!item || !mClipboard)
-        return E_POINTER;
-    mClipboard->Append(item);
-    return S_OK;
+    return mShowClipboard->CopyToClipboard(item);
 }
 
 IClipboardItem *KestraneDocument::GetClipboardItem()
 {
-    DWORD count = 0;
-    if (!mClipboard || FAILED(mClipboard->GetCount(&count)) || count == 0)
-        return nullptr;
-    COMPtr<IClipboardItem> item;
-    mClipboard->GetItemAs(count - 1, IClipboardItem::iid, item.putVoid());
-    // The clipboard keeps the item.
-    return item.get();
+    return mShowClipboard->GetClipboardItem();
 }
 
 HRESULT KestraneDocument::CopyToClipboard(IUnknown *item)

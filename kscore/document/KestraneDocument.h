@@ -17,8 +17,12 @@
 // GUI thread only, except PlayMacro and PostCommand.
 
 #include "kscore/document/CueManagerRef.h"
+#include "kscore/document/DocumentProtection.h"
 #include "kscore/document/HotKeysHandler.h"
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/ShowClipboard.h"
+#include "kscore/document/ShowEngineEdits.h"
+#include "kscore/document/ShowMimicFace.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/lib/adjust/AdjusterFactory.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
@@ -85,15 +89,18 @@ public:
     // A new cue of the registered cue class, with a reference; null when no such class makes one.
     COMPtr<ICue> CreateCueOfClass(DWORD cueClassId);
     HRESULT GetRootLightSourceRef(ICompositeLightSource **out);
-    DWORD GetProtectionLevel() const { return mProtectionLevel; }
-    void SetProtectionLevel(DWORD level) { mProtectionLevel = level; }
+    DWORD GetProtectionLevel() const { return mProtection.GetLevel(); }
+    void SetProtectionLevel(DWORD level) { mProtection.SetLevel(level); }
+    DocumentProtection &Protection() { return mProtection; }
     static ORX::String GetShowFileExtension() { return ORX::String("ksshow"); }
 
     // The document's own parts, borrowed.
     CueManagerRef &CueManagerReference() { return *mCueManager; }
     CLayeredDrawing *Drawing() const { return mDrawing.get(); }
     HotKeysHandler &HotKeys() { return mHotKeys; }
-    IContainer *Clipboard() const { return mClipboard.get(); }
+    IContainer *Clipboard() const { return mShowClipboard ? mShowClipboard->Items() : nullptr; }
+    // The show's current object and its preview (until Close).
+    ShowEngineEdits &EngineEdits() { return *mEngineEdits; }
     AdjusterFactory &Adjusters() { return mAdjusterFactory; }
     AdjusterSite &Settings() { return mSettings; }
     KSObjects &Objects() { return mObjects; }
@@ -244,8 +251,12 @@ private:
     std::unique_ptr<CueManagerRef> mCueManager;
     COMPtr<IContainer> mCuePalette;
     COMPtr<IContainer> mToDoItems;
-    COMPtr<IContainer> mClipboard;
-    DWORD mProtectionLevel = 0;
+    DocumentProtection mProtection;
+    // The show's faces of the mimic and of its clipboard, and its engine edits: made on the engine and the
+    // undo history, let go of the engine at Close.
+    std::unique_ptr<ShowMimicFace> mMimicFace;
+    std::unique_ptr<ShowClipboard> mShowClipboard;
+    std::unique_ptr<ShowEngineEdits> mEngineEdits;
     HotKeysHandler mHotKeys;
     ThreadSafeActionQueue mThreadQueue;
     ADJ::StringAdjuster mBackupLocation1{kBackupLocation1Id};

@@ -3,6 +3,8 @@
 
 #include "kscore/document/KestraneDocument.h"
 
+#include "kscore/document/DocumentActions.h"
+
 // Fixture and drawing edits.
 
 HRESULT KestraneDocument::ReorderFixtures(const std::vector<DWORD> &, DWORD)
@@ -47,9 +49,14 @@ HRESULT KestraneDocument::UnpatchDimmers(IContainer *)
     return E_NOTIMPL;
 }
 
-HRESULT KestraneDocument::ChangeFixtureType(IFixture *, IFixtureClass *)
+HRESULT KestraneDocument::ChangeFixtureType(IFixture *fixture, IFixtureClass *type)
 {
-    return E_NOTIMPL;
+    return mProtection.Guard(ProtectedEdit::ChangeFixtureType, [&] {
+        if (!fixture || !type)
+            return E_POINTER;
+        ExecuteAction(COMPtr<IAction>(new ChangeFixture(fixture, type)).get());
+        return S_OK;
+    });
 }
 
 HRESULT KestraneDocument::DeleteDrawingItems(IContainer *)
@@ -67,31 +74,55 @@ HRESULT KestraneDocument::RemoveFixtures(const std::vector<IFixture *> &)
     return E_NOTIMPL;
 }
 
-HRESULT KestraneDocument::RenumberUnits(IContainer *, DWORD, DWORD, DWORD)
+HRESULT KestraneDocument::RenumberUnits(IContainer *fixtures, DWORD, DWORD start, DWORD increment)
 {
-    return E_NOTIMPL;
+    // Fixtures carry no plan position yet to sort them by the direction: they are numbered in the
+    // container's order.
+    std::vector<COMPtr<IFixture>> list;
+    DWORD count = 0;
+    if (fixtures)
+        fixtures->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixture> fixture;
+        if (SUCCEEDED(fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid())) && fixture)
+            list.push_back(fixture);
+    }
+    if (list.empty())
+        return S_OK;
+    // Unit numbers are stored one below the number shown.
+    std::vector<DWORD> numbers;
+    for (DWORD k = 0; k < list.size(); ++k)
+        numbers.push_back(start - 1 + k * increment);
+    ExecuteAction(COMPtr<IAction>(new RenumberUnitsAction(list, numbers)).get());
+    return S_OK;
 }
 
 // Channel edits.
 
-HRESULT KestraneDocument::OrganizeChannels(const std::vector<DWORD> &)
+HRESULT KestraneDocument::OrganizeChannels(const std::vector<DWORD> &order)
 {
-    return E_NOTIMPL;
+    mEngineEdits->OrganizeChannels(order);
+    return S_OK;
 }
 
-HRESULT KestraneDocument::MoveChannel(DWORD, DWORD)
+HRESULT KestraneDocument::MoveChannel(DWORD from, DWORD to)
 {
-    return E_NOTIMPL;
+    mEngineEdits->MoveChannel(from, to);
+    return S_OK;
 }
 
-HRESULT KestraneDocument::SetChannelName(DWORD, const ORX::String &)
+HRESULT KestraneDocument::SetChannelName(DWORD channel, const ORX::String &name)
 {
-    return E_NOTIMPL;
+    mEngineEdits->SetChannelName(channel, name);
+    return S_OK;
 }
 
-HRESULT KestraneDocument::SetChannelNames(const std::vector<DWORD> &, const std::vector<ORX::String> &)
+HRESULT KestraneDocument::SetChannelNames(const std::vector<DWORD> &channels,
+                                          const std::vector<ORX::String> &names)
 {
-    return E_NOTIMPL;
+    mEngineEdits->SetChannelNames(channels, names);
+    return S_OK;
 }
 
 // Cue-list edits and recording.
@@ -165,76 +196,87 @@ HRESULT KestraneDocument::InsertCueCopy(LONG, LONG)
 
 // The show's clipboard and palette.
 
-HRESULT KestraneDocument::AddCueToPalette(ICue *)
+HRESULT KestraneDocument::AddCueToPalette(ICue *cue)
 {
-    return E_NOTIMPL;
+    return mProtection.Guard(ProtectedEdit::AddCueToPalette, [&] {
+        if (!cue || !mCuePalette)
+            return E_POINTER;
+        ExecuteAction(COMPtr<IAction>(new AddToCuePallete(mCuePalette.get(), cue)).get());
+        return S_OK;
+    });
 }
 
-HRESULT KestraneDocument::CopySceneToClipboard(IScene *, bool, bool)
+HRESULT KestraneDocument::CopySceneToClipboard(IScene *scene, bool intensities, bool others)
 {
-    return E_NOTIMPL;
+    return mProtection.Guard(ProtectedEdit::CopySceneToClipboard, [&] {
+        return mShowClipboard->CopySceneToClipboard(scene, intensities, others);
+    });
 }
 
-HRESULT KestraneDocument::CopyObjectToClipboard(IUnknown *)
+HRESULT KestraneDocument::CopyObjectToClipboard(IUnknown *object)
 {
-    return E_NOTIMPL;
+    return mProtection.Guard(ProtectedEdit::CopyObjectToClipboard,
+                             [&] { return mShowClipboard->CopyObjectToClipboard(object); });
 }
 
-HRESULT KestraneDocument::PasteToScenes(IContainer *)
+HRESULT KestraneDocument::PasteToScenes(IContainer *scenes)
 {
-    return E_NOTIMPL;
+    return mProtection.Guard(ProtectedEdit::PasteToScenes,
+                             [&] { return mShowClipboard->PasteToScenes(scenes); });
 }
 
 // Engine edits.
 
-HRESULT KestraneDocument::AddEffect(IUnknown *)
+HRESULT KestraneDocument::AddEffect(IUnknown *effect)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->AddEffect(effect);
 }
 
-HRESULT KestraneDocument::DeleteEffect(IUnknown *)
+HRESULT KestraneDocument::DeleteEffect(IUnknown *effect)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->DeleteEffect(effect);
 }
 
-HRESULT KestraneDocument::CreateSubmasterPage(const ORX::String &)
+HRESULT KestraneDocument::CreateSubmasterPage(const ORX::String &name)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->CreateSubmasterPage(name);
 }
 
-HRESULT KestraneDocument::RemoveSubmasterPage(const ORX::String &)
+HRESULT KestraneDocument::RemoveSubmasterPage(const ORX::String &name)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->RemoveSubmasterPage(name);
 }
 
-bool KestraneDocument::HasSubmasterPage(const ORX::String &)
+bool KestraneDocument::HasSubmasterPage(const ORX::String &name)
 {
-    return false;
+    return mEngineEdits->HasSubmasterPage(name);
 }
 
-HRESULT KestraneDocument::SetAttributeProfile(DWORD, IProfile *)
+HRESULT KestraneDocument::SetAttributeProfile(DWORD attributeKey, IProfile *profile)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->SetAttributeProfile(attributeKey, profile);
 }
 
-HRESULT KestraneDocument::SetSelectionProfile(IProfile *)
+HRESULT KestraneDocument::SetSelectionProfile(IProfile *profile)
 {
-    return E_NOTIMPL;
+    return mEngineEdits->SetSelectionProfile(profile);
 }
 
 HRESULT KestraneDocument::ClearAttributes()
 {
-    return E_NOTIMPL;
+    return mEngineEdits->ClearAttributes();
 }
 
-HRESULT KestraneDocument::SetCurrentObject(IUnknown *)
+HRESULT KestraneDocument::SetCurrentObject(IUnknown *object)
 {
-    return E_NOTIMPL;
+    mEngineEdits->SetCurrentObject(object);
+    return S_OK;
 }
 
-HRESULT KestraneDocument::SetPreview(SHORT)
+HRESULT KestraneDocument::SetPreview(SHORT on)
 {
-    return E_NOTIMPL;
+    mEngineEdits->SetPreview(on != 0);
+    return S_OK;
 }
 
 HRESULT KestraneDocument::GetMimicLevels(const BYTE **out)
