@@ -3,6 +3,8 @@
 // gets back and what the show's settings remember.
 
 #include "kscore/dialogs/RecordDialog.h"
+#include "kscore/dialogs/RecordCopyCueDialog.h"
+#include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
@@ -571,5 +573,49 @@ TEST_F(RecordDialogTest, TheSettingsMakeTheNewSceneCue)
     // A show that makes no scene cue gives none.
     RecordSettings settings{CueNumber(100)};
     EXPECT_FALSE(settings.CreateSceneCue(nullptr));
+}
+} // namespace
+
+namespace {
+TEST_F(RecordDialogTest, TheShowDocumentHandsTheDialogsItsParts)
+{
+    show = std::make_unique<DialogShow>();
+    const RecordDialogShow parts = RecordDialogShowOf(show->show.get());
+    EXPECT_EQ(parts.cues, show->document->GetCueManager());
+    EXPECT_EQ(parts.submasterPages, show->SubmasterPages());
+    EXPECT_EQ(parts.effects, show->Effects());
+    EXPECT_NE(parts.objects, nullptr);
+    EXPECT_NE(parts.settings, nullptr);
+    // Make defaults on the show: a second dialog on the same show finds them.
+    script.WorkDialog([](TDialog &d) {
+        ASSERT_TRUE(ShowAndActivate(d));
+        ASSERT_TRUE(TypeInto(d, Id::UpTime, "7"));
+        ASSERT_TRUE(LeaveField());
+        ClickButton(d, Id::MakeDefaults);
+        ClickButton(d, IDCANCEL);
+    });
+    script.WorkDialog([](TDialog &d) {
+        EXPECT_EQ(Text(d, Id::UpTime), "00:07.000");
+        EXPECT_EQ(Text(d, Id::CueNumberEdit), "Q1");
+        ClickButton(d, IDOK);
+    });
+    RecordSettings first(RecordSettings::NextWholeNumber(show->document->GetCueManager()));
+    EXPECT_EQ(RunRecordDialog(&owner, show->show.get(), 32, first, false), IDCANCEL);
+    RecordSettings second(RecordSettings::NextWholeNumber(show->document->GetCueManager()));
+    EXPECT_EQ(RunRecordDialog(&owner, show->show.get(), 32, second, false), IDOK);
+    EXPECT_EQ(second.upTime, 7000);
+    // The show's cue list is empty: no cue can be copied.
+    script.WorkDialog([](TDialog &d) {
+        ASSERT_TRUE(ShowAndActivate(d));
+        ASSERT_TRUE(TypeInto(d, RecordCopyCueDialogId::CopyCue, "Q1"));
+        ClickButton(d, IDOK);
+        EXPECT_FALSE(d.IsModalEnded());
+    });
+    script.AnswerMessageBox(IDOK);
+    CueNumber copy(CueNumber::kInvalid), recordAs(100);
+    EXPECT_FALSE(RunRecordCopyCueDialog(&owner, show->show.get(), copy, recordAs));
+    ASSERT_FALSE(script.MessageBoxes().empty());
+    EXPECT_EQ(script.MessageBoxes().back().text.narrow(), "No cue exists with this number");
+    EXPECT_TRUE(script.Surprises().empty());
 }
 } // namespace
