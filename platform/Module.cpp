@@ -10,10 +10,29 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 thread_local std::string tLoaderError;
+
+// How many handles LoadLibraryA has given out for each library. Recursive: an entry may load libraries.
+std::recursive_mutex sLoadsLock;
+std::map<void *, int> sLoads;
+
+// The library's own entry: dlsym also searches the libraries it depends on, whose entries are not its.
+LibraryEntry entryOf(void *handle)
+{
+    void *symbol = dlsym(handle, kLibraryEntryName);
+    link_map *own = nullptr;
+    link_map *holder = nullptr;
+    Dl_info info;
+    if (!symbol || dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0 ||
+        !dladdr1(symbol, &info, reinterpret_cast<void **>(&holder), RTLD_DL_LINKMAP) || holder != own)
+        return nullptr;
+    return reinterpret_cast<LibraryEntry>(symbol);
+}
 
 std::string programPath()
 {
@@ -47,6 +66,17 @@ HMODULE LoadLibraryA(const char *path)
     {
         const char *e = dlerror();
         tLoaderError = e ? e : "unknown loader error";
+        return nullptr;
+    }
+    std::lock_guard lock(sLoadsLock);
+    if (sLoads[handle]++ > 0)
+        return handle;
+    if (LibraryEntry entry = entryOf(handle); entry && !entry(handle, 1, nullptr))
+    {
+        sLoads.erase(handle);
+        dlclose(handle);
+        tLoaderError = std::string(path) + ": the library's entry refused the load";
+        return nullptr;
     }
     return handle;
 }
@@ -65,7 +95,18 @@ void *GetProcAddress(HMODULE module, const char *name)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    return module && dlclose(module) == 0 ? TRUE : FALSE;
+    if (!module)
+        return FALSE;
+    {
+        std::lock_guard lock(sLoadsLock);
+        if (auto loaded = sLoads.find(module); loaded != sLoads.end() && --loaded->second == 0)
+        {
+            sLoads.erase(loaded);
+            if (LibraryEntry entry = entryOf(module))
+                entry(module, 0, nullptr);
+        }
+    }
+    return dlclose(module) == 0 ? TRUE : FALSE;
 }
 
 std::string LastLoaderError()

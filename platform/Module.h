@@ -8,9 +8,19 @@
 // A module handle is the dlopen handle of a library, or kProgramModule for the program itself.
 inline HMODULE const kProgramModule = nullptr;
 
-// Loads a library. Relative names are refused: libraries are always loaded from a known folder.
+// A library's entry: the function it exports as kLibraryEntryName, called by LoadLibraryA with
+// DLL_PROCESS_ATTACH (1) when the library is first loaded this way, and by FreeLibrary with
+// DLL_PROCESS_DETACH (0) before the last such handle goes. It runs after the library's static
+// initialisers and, unlike a load-time constructor, only in a program that loads the library itself.
+using LibraryEntry = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+inline constexpr const char *kLibraryEntryName = "DllMain";
+
+// Loads a library and runs its entry on the first load. Relative names are refused: libraries are always
+// loaded from a known folder. A library whose entry answers FALSE at attach is unloaded again: null, and
+// LastLoaderError says so.
 HMODULE LoadLibraryA(const char *absolutePath);
 void *GetProcAddress(HMODULE module, const char *name);
+// Runs the library's entry with DLL_PROCESS_DETACH when this is the last handle LoadLibraryA gave out.
 BOOL FreeLibrary(HMODULE module);
 // The loader's text for the last failure of LoadLibraryA or GetProcAddress on this thread.
 std::string LastLoaderError();

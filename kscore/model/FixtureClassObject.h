@@ -1,8 +1,7 @@
 #pragma once
 // The persistent class object of fixture types: the framework re-creates a fixture type from a stream
 // through it. Its class id is the lighting core's dynamic id with index 0, so the class object is made
-// only when the core's module entry registers the module's static records (ModelClassObjects.cpp), once
-// the framework hands out the id category.
+// only once the framework hands out the id category (RegisterEngineClassObjects).
 
 #include "kscore/model/FixtureClass.h"
 #include "zaf/client/ClassObjectBase.h"

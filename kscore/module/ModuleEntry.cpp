@@ -1,20 +1,27 @@
-// The lighting core's entry. The host's extension manager loads the library and, with the framework
-// published, calls its "RegisterClasses": the client library's module entry then finds the module and
-// registers every static record of it with the framework's object factory (the model's class objects
-// among them). Nothing runs at load time, when the framework may not be reachable yet.
-
 #include "kscore/module/ModuleEntry.h"
 
+#include "kscore/engine/EngineClassObjects.h"
+#include "platform/Module.h"
 #include "zaf/client/ClientLibrary.h"
-#include "zaf/interfaces/IExtensionManager.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) HRESULT RegisterClasses()
+BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
-    ClientLibraryDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-    return S_OK;
+    ClientLibraryDllMain(instance, reason, reserved);
+    if (reason != DLL_PROCESS_ATTACH)
+        return TRUE;
+    // The show document class makes these when it is made; a show read before it is made needs them too.
+    RegisterEngineClassObjects();
+    WriteDiagnosticLine("KSCore module entry: class objects registered");
+    return TRUE;
 }
 
-// The extension manager calls it through this type.
-static_assert(std::is_same_v<decltype(&RegisterClasses), RegisterClassesFunction>);
+BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    return KSCoreDllMain(instance, reason, reserved);
+}
+
+// The platform's loader calls it through this type.
+static_assert(std::is_same_v<decltype(&DllMain), LibraryEntry>);

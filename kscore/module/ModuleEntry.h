@@ -1,8 +1,14 @@
 #pragma once
-// The lighting core's entry, exported for the host's extension manager: with the framework published, it
-// registers every class object of the module (the model's persistent classes among them) with the
-// framework's object factory. A second call registers nothing new.
+// The lighting core's entry. The platform's loader runs it when the host's extension manager loads the
+// library (the framework is published by then) and again when the library is freed.
 
 #include "platform/Types.h"
 
-extern "C" __attribute__((visibility("default"))) HRESULT RegisterClasses();
+// Attach (1): the client library's module entry registers the start-up list's class objects, then the
+// model's class objects that a show's reader needs are made sure of. Detach (0) and any other reason go to
+// the client library's entry alone. TRUE for every reason and every outcome: the entry never fails a load.
+BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+// The library's entry as the platform's loader finds it (kLibraryEntryName).
+extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE instance, DWORD reason,
+                                                               LPVOID reserved);

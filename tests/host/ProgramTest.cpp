@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(BinDir().empty());
-        for (const char *file :
-             {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so"})
+        for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so",
+                                 "libKSCore.so", "libLatticor.so"})
             fs::copy_file(BinDir() + "/" + file, folder.file(file));
     }
     TempDir folder{"program"};
@@ -121,6 +121,11 @@ TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
     const std::string content = ReadFile(log);
     const std::string core = fs::canonical(folder.file("libKSCore.so")).string();
     EXPECT_NE(content.find("Start Install: " + core), std::string::npos) << content;
+    // The core is installed through its entry, which the loader runs inside the install.
+    const std::size_t entry = content.find("KSCore module entry: class objects registered\r\n");
+    EXPECT_NE(entry, std::string::npos) << content;
+    EXPECT_LT(content.find("Start Install: " + core), entry) << content;
+    EXPECT_LT(entry, content.find("End Install: " + core + " Success")) << content;
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
 }

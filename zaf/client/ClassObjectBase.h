@@ -8,7 +8,8 @@
 //   ZAFClass<T>              CreateInstance makes a T (no aggregation) and asks it for the interface.
 //   ZAFAggregatableClass<T>  CreateInstance makes a T aggregated under the outer object (required) and
 //                            hands out its inner IUnknown; T derives from PolyObject with T(IUnknown *outer).
-//   ZAFPersistClass<T>       as ZAFClass<T>; CreateFromStream makes a T(IBinInStream *) that loads itself.
+//   ZAFPersistClass<T>       as ZAFClass<T> (E_FAIL when T has no default constructor); CreateFromStream
+//                            makes a T(IBinInStream *) that loads itself.
 // T of ZAFClass and ZAFPersistClass is a COM object created with a count of 0.
 
 #include "platform/com/COMPtr.h"
@@ -121,14 +122,24 @@ template <class T> class ZAFPersistClass : public ZAFClassObjectBase<IPersistCla
 public:
     explicit ZAFPersistClass(ClassId id) : ZAFClassObjectBase(id, ClassNameOf(typeid(T))) {}
 
+    // A T that can only be read from a stream (it has no default constructor) is not made: E_FAIL.
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
     {
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        if (outer)
+        if constexpr (requires { new T; })
+        {
+            if (outer)
+                return E_FAIL;
+            return zaf_detail::CreateAndQuery<T>(iid, out);
+        }
+        else
+        {
+            (void)outer;
+            (void)iid;
             return E_FAIL;
-        return zaf_detail::CreateAndQuery<T>(iid, out);
+        }
     }
     HRESULT CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out) override
     {

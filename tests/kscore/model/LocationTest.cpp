@@ -7,6 +7,7 @@
 #include "kscore/module/ModuleEntry.h"
 #include "platform/Storage.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/ClientLibrary.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(LocationTest, NewerAndDamagedRecordsLeaveTheLocationAsItWas)
 
 TEST_F(LocationTest, TheClassObjectMakesLocationsOnlyFromSoundRecords)
 {
-    ASSERT_EQ(RegisterClasses(), S_OK);
+    ASSERT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
     COMPtr<IPersistClassObject> classObject;
     ASSERT_EQ(
         TestFramework()->GetClassObject(LocationClassId(), IPersistClassObject::iid, classObject.putVoid()),

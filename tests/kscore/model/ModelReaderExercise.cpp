@@ -18,6 +18,7 @@
 #include "tests/kscore/model/FakeChannelMap.h"
 #include "tests/kscore/model/FakeCompartment.h"
 #include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/ZafIds.h"
 
@@ -120,7 +121,7 @@ void RegisterModelTestClasses()
         COMPtr<IPersistClassObject> drawings(new ZAFPersistClass<TestDrawing>(kTestDrawingClass));
         factory->RegisterClassObject(drawings.get());
         // The model's own class objects, as the program registers them: through the core's entry.
-        RegisterClasses();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
         return true;
     }();
     (void)registered;

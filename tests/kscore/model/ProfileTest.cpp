@@ -5,6 +5,7 @@
 #include "kscore/module/ModuleEntry.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/BinInStreamReader.h"
+#include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IAdjuster.h"
@@ -223,7 +224,7 @@ TEST_F(ProfileTest, CopiesTakeNameAndCurveButNotAlwaysTheUseCount)
 
 TEST_F(ProfileTest, TheFrameworkRecreatesAProfileFromItsClassId)
 {
-    ASSERT_EQ(RegisterClasses(), S_OK);
+    ASSERT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
     COMPtr<Profile> profile(new Profile(20));
     ClassId id = 0;
     ASSERT_EQ(profile->GetClassId(&id), S_OK);

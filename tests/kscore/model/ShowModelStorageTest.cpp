@@ -13,6 +13,7 @@
 #include "platform/OrxString.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/ClientLibrary.h"
 
 #include <sstream>
 
@@ -110,7 +111,7 @@ protected:
     {
         ModelTest::SetUp();
         // The classes the program has: registered by the core's entry alone.
-        ASSERT_EQ(RegisterClasses(), S_OK);
+        ASSERT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
         strip = COMPtr<FixtureClass>(new FixtureClass(0, 3));
         strip->Name().SetText("Strip", false);
         par = COMPtr<FixtureClass>(new FixtureClass(0, 1));

@@ -1,6 +1,7 @@
 // The core's entry registers the model's class objects with the framework, once it can be reached.
 
 #include "kscore/module/ModuleEntry.h"
+#include "zaf/client/ClientLibrary.h"
 
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/EffectClass.h"
@@ -49,7 +50,7 @@ TEST_F(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFram
         COMPtr<IZAFClassObject> none;
         EXPECT_NE(factory->GetClassObject(c.id, IZAFClassObject::iid, none.putVoid()), S_OK) << c.name;
     }
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
     for (const Case &c : cases)
     {
         COMPtr<IPersistClassObject> registered;
@@ -71,7 +72,7 @@ TEST_F(ModuleEntryTest, TheEffectClassesAreListedUnderTheirCategory)
 {
     IObjectFactory *factory = TestFramework();
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
     ClassId sequence = 0;
     COMPtr<EffectClass>(EffectClass::MakeSequenceClass())->GetClassId(&sequence);
     struct Case
@@ -97,7 +98,7 @@ TEST_F(ModuleEntryTest, TheFrameworkMakesACuesInformationAggregatedUnderTheCue)
 {
     IObjectFactory *factory = TestFramework();
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
 
     COMPtr<OuterCue> cue(new OuterCue);
     COMPtr<IUnknown> inner;
@@ -141,7 +142,7 @@ template <class T> std::vector<T *> ItemsOf(IContainer *container)
 TEST_F(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesTheEntryRegistered)
 {
     ASSERT_NE(TestFramework(), nullptr);
-    EXPECT_EQ(RegisterClasses(), S_OK);
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
     ShowModel show = ShowModel::Create();
     ASSERT_TRUE(show.fixtures && show.compartments && show.plotGroups && show.locations);
     COMPtr<FixtureClass> type(new FixtureClass(0, 1));

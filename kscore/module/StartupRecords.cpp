@@ -1,0 +1,56 @@
+// Every start-up record of the core, in one file so that the order in which they are built (and, reversed,
+// registered) is the order written here and not the linker's.
+
+#include "kscore/module/StartupRecords.h"
+
+#include "kscore/document/objects/ToDoItem.h"
+#include "kscore/engine/Button.h"
+#include "kscore/engine/ButtonPage.h"
+#include "kscore/engine/LightingObjectClass.h"
+#include "kscore/engine/SubMasterPage.h"
+#include "kscore/model/CheckedRecordClass.h"
+#include "kscore/model/Location.h"
+#include "kscore/model/PlotGroup.h"
+#include "kscore/model/Profile.h"
+#include "zaf/client/ClassObjectBase.h"
+
+namespace {
+
+// The class objects handed to the factory as their persistent-class face.
+template <class ClassObject> IUnknown *persistFace(ClassObject *made)
+{
+    return static_cast<IPersistClassObject *>(made);
+}
+
+StartupRecord sToDoItemClass([] {
+    return persistFace(new (std::nothrow) ZAFPersistClass<ToDoItem>(ToDoItem::ToDoItemClassId()));
+});
+// A damaged plot group, button, page or location record gives no object rather than a half-read one.
+StartupRecord sPlotGroupClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<PlotGroup>(PlotGroupClassId()));
+});
+StartupRecord sProfileClass([] {
+    return persistFace(new (std::nothrow) ZAFPersistClass<Profile>(ProfileClassId()));
+});
+// Scenes are read back wherever a show stores them as objects (a step's look, a cue's scene).
+StartupRecord sSceneClass([] { return persistFace(LightingObjectClass::MakeSceneClass()); });
+StartupRecord sButtonClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<Button>(Button::ButtonClassId()));
+});
+StartupRecord sButtonPageClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<ButtonPage>(ButtonPage::ButtonPageClassId()));
+});
+StartupRecord sSubMasterPageClass([] {
+    return persistFace(new (std::nothrow)
+                           CheckedRecordClass<SubMasterPage>(SubMasterPage::SubMasterPageClassId()));
+});
+StartupRecord sLocationClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<Location>(LocationClassId()));
+});
+
+} // namespace
+
+const ZAFClassObject *FirstStartupRecord()
+{
+    return &sToDoItemClass;
+}
