@@ -1,7 +1,9 @@
 #include "kscore/document/KestraneDocument.h"
 
 #include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/objects/VariableDirectory.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/WatchTimer.h"
 #include "kscore/lib/adjust/AdjusterClass.h"
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
@@ -76,6 +78,12 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     mCuePalette = NewContainer();
     mToDoItems = NewContainer();
+    // Every show, new or read, starts with these two variables off. They are ordinary variables for the
+    // viewer and the user: the guards read the protection level, which the show file keeps.
+    mVariables = COMPtr<IVariableDir>(new VariableDirectory);
+    SetVariableFlag(mVariables.get(), ORX::String("Protection.ModifyCues"), false);
+    SetVariableFlag(mVariables.get(), ORX::String("Protection.ModifyPatch"), false);
+    mProtection.SetMessageShower([this](const ORX::String &text) { showNotice(text); });
 
     for (DWORD i = 0; i < kShowInformationCount; ++i)
         mShowInformation[i] = std::make_unique<ADJ::StringAdjuster>(kShowInformation1Id + i);
@@ -412,6 +420,30 @@ HRESULT KestraneDocument::GetProtectionLevel(DWORD *out)
         return E_POINTER;
     *out = mProtection.GetLevel();
     return S_OK;
+}
+
+HRESULT KestraneDocument::ShowVariables()
+{
+    const OperatorWindowOpeners *openers = mClass ? mClass->GetWindowOpeners() : nullptr;
+    if (!openers || !openers->variablesViewer)
+        return E_NOTIMPL;
+    return openers->variablesViewer(parentWindow(), mVariables.get());
+}
+
+HWND KestraneDocument::parentWindow()
+{
+    HWND window = nullptr;
+    if (IZAFApplication *application = GetWindowProvider();
+        !application || FAILED(application->GetMainWindow(&window)))
+        window = nullptr;
+    return window;
+}
+
+void KestraneDocument::showNotice(const ORX::String &text)
+{
+    const OperatorWindowOpeners *openers = mClass ? mClass->GetWindowOpeners() : nullptr;
+    if (openers && openers->notice)
+        openers->notice(parentWindow(), text);
 }
 
 HRESULT KestraneDocument::GetReservedFlag(DWORD *out)

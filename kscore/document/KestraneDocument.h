@@ -23,6 +23,7 @@
 #include "kscore/document/ShowClipboard.h"
 #include "kscore/document/ShowEngineEdits.h"
 #include "kscore/document/ShowMimicFace.h"
+#include "kscore/document/objects/IVariables.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/lib/adjust/AdjusterFactory.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
@@ -92,6 +93,10 @@ public:
     DWORD GetProtectionLevel() const { return mProtection.GetLevel(); }
     void SetProtectionLevel(DWORD level) { mProtection.SetLevel(level); }
     DocumentProtection &Protection() { return mProtection; }
+    // The show's root directory of variables, borrowed: it lives as long as the document.
+    IVariableDir *Variables() const { return mVariables.get(); }
+    // Opens the variables viewer over the root directory; E_NOTIMPL while no window layer offers it.
+    HRESULT ShowVariables();
     static ORX::String GetShowFileExtension() { return ORX::String("ksshow"); }
 
     // The document's own parts, borrowed.
@@ -237,6 +242,10 @@ private:
     void attachDevices();
     void addDefaultDriver();
     IContainer *engineContainer(unsigned which) const;
+    // The window that the show's message boxes and dialogs stand over: the program's main window, or none.
+    HWND parentWindow();
+    // The text in a message box over the show's window, when the window layer offers one.
+    void showNotice(const ORX::String &text);
     // The compartments patched on an allocated channel; null for another.
     COMPtr<IContainer> channelCompartments(DWORD channel);
 
@@ -252,6 +261,7 @@ private:
     COMPtr<IContainer> mCuePalette;
     COMPtr<IContainer> mToDoItems;
     DocumentProtection mProtection;
+    COMPtr<IVariableDir> mVariables;
     // The show's faces of the mimic and of its clipboard, and its engine edits: made on the engine and the
     // undo history, let go of the engine at Close.
     std::unique_ptr<ShowMimicFace> mMimicFace;

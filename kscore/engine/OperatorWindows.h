@@ -1,12 +1,14 @@
 #pragma once
 // The operator windows that the show's objects open when the user asks for them: the properties of a
-// button, of a sequence, of a periodic step source, and the cue list. The windows sit above the engine and
-// the document, so the window layer installs its openers when it starts; the objects only ask for a
-// window. Until openers are installed (a headless show, tests) a request opens nothing and answers
-// E_NOTIMPL, so a caller can tell the user why nothing appeared.
+// button, of a sequence, of a periodic step source, the cue list and the variables viewer, and the show's
+// notices to the user. The windows sit above the engine and the document, so the window layer installs
+// its openers when it starts; the objects only ask for a window. Until openers are installed (a headless
+// show, tests) a request opens nothing and answers E_NOTIMPL, so a caller can tell the user why nothing
+// appeared; a notice is not shown.
 //
 // GUI thread only: openers are installed at start-up and called from command handlers.
 
+#include "platform/OrxString.h"
 #include "platform/Types.h"
 #include "platform/Unknown.h"
 
@@ -22,6 +24,11 @@ struct OperatorWindowOpeners
     std::function<HRESULT(HWND parent, IUnknown *stepSource)> periodicStepSourceProperties;
     // The cue list window of the show document.
     std::function<HRESULT(HWND parent, IUnknown *document)> cueList;
+    // The variables viewer of a show, over one directory of its variables (IVariableDir), run modally.
+    std::function<HRESULT(HWND parent, IUnknown *variables)> variablesViewer;
+    // A message to the user in a box with one OK button, titled with the program's name, over the parent;
+    // returns when the user has closed it.
+    std::function<void(HWND parent, const ORX::String &text)> notice;
 };
 
 // Replaces the installed openers; an empty set uninstalls them (the window layer does so when it goes).

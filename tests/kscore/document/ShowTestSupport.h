@@ -7,6 +7,7 @@
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
@@ -28,8 +29,10 @@ public:
     DMXDriverRef AcquireDefaultDriver() override;
     SerialButtonDriver *GetSerialWingReader() override { return nullptr; }
     IContainer *GetFixtureLibraryTypes() override { return nullptr; }
-    const OperatorWindowOpeners *GetWindowOpeners() override { return nullptr; }
+    const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
 
+    // What the window layer would offer the class's shows; nothing unless a test installs it.
+    OperatorWindowOpeners windowOpeners;
     // The engine the class made last, borrowed.
     LightingEngine *lastEngine = nullptr;
 
