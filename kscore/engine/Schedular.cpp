@@ -79,7 +79,12 @@ HRESULT Schedular::Tick(DWORD elapsedMs)
     running.front().action->Execute(this, &next);
     if (next != IScheduledAction::kFinished && !mClosed)
     {
-        running.front().due = now + std::int64_t(next);
+        // Counted from when the entry fell due, not from the late tick that ran it, so a periodic action
+        // keeps its period on average (a 100 ms chase steps ten times a second with 10 ms passes). An
+        // action that has fallen a whole period behind (the engine stalled, the period shortened) starts
+        // again from now instead of running a burst of catch-up steps.
+        const std::int64_t fromDue = running.front().due + std::int64_t(next);
+        running.front().due = fromDue > now ? fromDue : now + std::int64_t(next);
         insertSorted(running);
     }
     return S_OK;

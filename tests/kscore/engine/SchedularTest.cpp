@@ -115,25 +115,60 @@ TEST_F(SchedularTest, EntriesDueTogetherRunOnePerTickInSchedulingOrder)
     EXPECT_EQ(Ticks(8, 10), (Runs{"-", "-", "-", "-", "A", "B", "C", "-"}));
 }
 
-TEST_F(SchedularTest, PeriodicActionRunsAgainItsPeriodAfterTheTickThatRanIt)
+// A periodic action keeps its period on average whatever the tick length: each run is due a period after
+// the previous run fell due, so the lateness of one tick is never added to the next period. A tick that
+// jumps past a whole period (a stalled engine) starts the period again from that tick, without a burst.
+TEST_F(SchedularTest, PeriodicActionKeepsItsPeriodFromWhenItFellDue)
 {
-    auto periodic = Action("P", 250);
-    scheduler->Schedule(periodic.get(), 0);
-    std::vector<std::int64_t> times;
-    for (int i = 0; i < 100; ++i)
+    struct Case
     {
-        const std::size_t before = log.size();
-        scheduler->Tick(7);
-        if (log.size() > before)
-            times.push_back(scheduler->NowMs());
-    }
-    // Each run is 250 ms after the previous plus the lateness of the 7 ms tick that found it due.
-    ASSERT_GE(times.size(), 2u);
-    for (std::size_t i = 1; i < times.size(); ++i)
+        const char *name;
+        DWORD period;
+        DWORD tick;
+    };
+    const Case cases[] = {
+        {"100 ms on 10 ms passes", 100, 10},
+        {"250 ms on 7 ms ticks", 250, 7},
+        {"1000 ms on 10 ms passes", 1000, 10},
+        {"100 ms on 30 ms ticks", 100, 30},
+    };
+    for (const Case &c : cases)
     {
-        EXPECT_GT(times[i] - times[i - 1], 250) << i;
-        EXPECT_LE(times[i] - times[i - 1], 257) << i;
+        COMPtr<Schedular> own = COMPtr<Schedular>::adopt(new Schedular);
+        auto periodic = Action("P", c.period);
+        own->Schedule(periodic.get(), c.period);
+        std::vector<std::int64_t> times;
+        for (int i = 0; i < 20000 / static_cast<int>(c.tick); ++i)
+        {
+            const std::size_t before = log.size();
+            own->Tick(c.tick);
+            if (log.size() > before)
+                times.push_back(own->NowMs());
+        }
+        ASSERT_GE(times.size(), 10u) << c.name;
+        for (std::size_t i = 1; i < times.size(); ++i)
+        {
+            EXPECT_GE(times[i] - times[i - 1], std::int64_t(c.period) - c.tick) << c.name << " run " << i;
+            EXPECT_LE(times[i] - times[i - 1], std::int64_t(c.period) + c.tick) << c.name << " run " << i;
+        }
+        // Run n falls due at n periods and runs in the tick that passes that time.
+        const std::int64_t last = times.back();
+        const std::int64_t dueOfLast = std::int64_t(times.size()) * c.period;
+        EXPECT_GT(last, dueOfLast) << c.name;
+        EXPECT_LE(last, dueOfLast + c.tick) << c.name;
+        own->Close();
     }
+}
+
+TEST_F(SchedularTest, PeriodicActionBehindByAWholePeriodStartsAgainFromTheTickThatRanIt)
+{
+    auto periodic = Action("P", 100);
+    scheduler->Schedule(periodic.get(), 100);
+    EXPECT_EQ(Ticks(11, 10), (Runs{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "P"}));
+    // The engine stalls for a second: one run, then the next a period later, not ten at once.
+    scheduler->Tick(1000);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(Ticks(11, 10), (Runs{"-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "P"}));
 }
 
 TEST_F(SchedularTest, CancelRemovesOnlyTheFirstEntryOfTheAction)

@@ -101,9 +101,9 @@ TEST_F(SequenceEngineTest, ThreeStepsOnPeriodicOneComeEverySecondWithinAPass)
         }
     }
     ASSERT_EQ(changes.size(), 3u);
-    // A periodic action runs in the first pass after it fell due, one action a pass, and counts its next
-    // period from there: every step comes a period after the last, give or take the pass it waited and
-    // the pass another due source took.
+    // A periodic action runs in the first pass after it fell due (one action a pass, so a pass later when
+    // another source fell due with it) and its next period counts from when it fell due: every step comes
+    // a period after the last, give or take one pass.
     const Change expected[] = {{1000, 1, {0, 255, 0}}, {1000, 2, {0, 0, 255}}, {1000, 0, {255, 0, 0}}};
     int previous = 0;
     for (std::size_t i = 0; i < changes.size(); ++i)
@@ -111,7 +111,7 @@ TEST_F(SequenceEngineTest, ThreeStepsOnPeriodicOneComeEverySecondWithinAPass)
         const int interval = changes[i].ms - previous;
         previous = changes[i].ms;
         EXPECT_GE(interval, expected[i].ms - 10) << "step " << i;
-        EXPECT_LE(interval, expected[i].ms + 20) << "step " << i;
+        EXPECT_LE(interval, expected[i].ms + 10) << "step " << i;
         EXPECT_EQ(changes[i].index, expected[i].index) << "step " << i;
         EXPECT_EQ(changes[i].dimmers, expected[i].dimmers) << "step " << i;
     }

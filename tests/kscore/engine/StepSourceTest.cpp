@@ -308,18 +308,18 @@ TEST(StepSourceTest, ThePeriodAdjusterKeepsThePeriodWithinItsLimitsForTheNextExe
     }
 
     // Scheduled: the change waits for the execution already due, then holds. An entry runs in the
-    // first tick after its due time.
+    // first tick after its due time; the next one falls due a period after the previous one did.
     COMPtr<CountingSink> sink(new CountingSink);
     source->AddSink(sink.get());
     source->PeriodAdjuster().SetDouble(1.0, true);
     schedular->Tick(1001);
     ASSERT_EQ(sink->steps, 1);
     source->PeriodAdjuster().SetDouble(0.25, true);
-    schedular->Tick(1000);
+    schedular->Tick(999);
     EXPECT_EQ(sink->steps, 1) << "the execution due waits the period it was scheduled with";
     schedular->Tick(1);
     EXPECT_EQ(sink->steps, 2);
-    schedular->Tick(250);
+    schedular->Tick(249);
     EXPECT_EQ(sink->steps, 2);
     schedular->Tick(1);
     EXPECT_EQ(sink->steps, 3) << "then the new period";
