@@ -24,16 +24,18 @@ DWORD ShowDimmer()
 class ShowEndToEndTest : public ShowTest
 {
 protected:
-    void Pass()
+    // One pass 10 ms on; with deliver the GUI thread then runs what was posted to it.
+    void Pass(bool deliver = true)
     {
         clock.Advance(10'000);
         engine->Pass().RunPass();
-        QCoreApplication::sendPostedEvents();
+        if (deliver)
+            QCoreApplication::sendPostedEvents();
     }
-    void Passes(int count)
+    void Passes(int count, bool deliver = true)
     {
         for (int i = 0; i < count; ++i)
-            Pass();
+            Pass(deliver);
     }
 
     LightingEngine *engine = nullptr;
@@ -97,10 +99,10 @@ TEST_F(ShowEndToEndTest, LevelsFromTheMimicPlayAsACueOnThePassItsFadeSaysAndClos
     EXPECT_EQ(arrival, 100);
     EXPECT_EQ(driver.Level(11), kSixty);
 
-    // Closing the show in the middle of a fade shuts the engine down and lets go of the driver it sent
-    // to; the end of the cut fade, still on its way to the GUI thread, finds no show.
+    // Closing the show shuts the engine down and lets go of the driver it sent to; the end of a fade, still
+    // on its way to the GUI thread when the show went, finds no show.
     ASSERT_EQ(show->GetCueManager()->Go(), S_OK);
-    Passes(20);
+    Passes(150, false);
     EXPECT_GT(driver.RefCount(), 0);
     const LONG shows = KestraneDocument::LiveDocumentCount();
     CloseShow(show);
