@@ -1,20 +1,43 @@
 #include "kscore/module/ModuleEntry.h"
 
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/lib/util/ProductFolders.h"
+#include "kscore/module/SplashWindow.h"
 #include "platform/Module.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/Diagnostics.h"
 
+#include <memory>
 #include <type_traits>
+
+namespace {
+// The splash closes itself; the module frees it when the library goes (or a later entry replaces it).
+std::unique_ptr<SplashWindow> sSplash;
+
+// The splash when SplashScreen.bmp lies in the program's folder (not the library's), painted before the
+// entry returns. A program without the window layer's application shows none.
+void showSplash()
+{
+    const std::string path = GetModuleDirFilePath("SplashScreen", "bmp");
+    if (!FileExists(path) || !TWindow::GetApplication())
+        return;
+    sSplash = std::make_unique<SplashWindow>(nullptr, path);
+    if (sSplash->Create())
+        WriteDiagnosticLine("KSCore splash: ", path);
+}
+} // namespace
 
 BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     ClientLibraryDllMain(instance, reason, reserved);
+    if (reason == DLL_PROCESS_DETACH)
+        sSplash.reset();
     if (reason != DLL_PROCESS_ATTACH)
         return TRUE;
     // The show document class makes these when it is made; a show read before it is made needs them too.
     RegisterEngineClassObjects();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
+    showSplash();
     return TRUE;
 }
 

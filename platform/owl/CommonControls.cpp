@@ -1063,8 +1063,119 @@ private:
 };
 } // namespace
 
+namespace {
+// Link controls: the markup text is the widget's title (so the text messages of every control reach it);
+// the link part is drawn in the link colour and underlined, with a focus frame while the control has the
+// focus.
+class LinkWidget : public QWidget, public ControlWidget
+{
+public:
+    LinkWidget(const DialogItem &item, QWidget *parent, ControlNotify notify)
+        : QWidget(parent), mNotify(std::move(notify))
+    {
+        setWindowTitle(fromUtf8(item.text));
+        setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    bool ControlMessage(UINT, WPARAM, LPARAM, LRESULT &) override { return false; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const Parts text = split();
+        QFontMetrics metrics(font());
+        const int baseline = metrics.ascent();
+        int x = 0;
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(x, baseline, text.before);
+        x += metrics.horizontalAdvance(text.before);
+        QFont linkFont = font();
+        linkFont.setUnderline(true);
+        painter.setFont(linkFont);
+        painter.setPen(palette().color(QPalette::Link));
+        painter.drawText(x, baseline, text.link);
+        const QRect link(x, 0, QFontMetrics(linkFont).horizontalAdvance(text.link), metrics.height());
+        x += link.width();
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(x, baseline, text.after);
+        if (hasFocus() && !text.link.isEmpty())
+        {
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            painter.drawRect(link.adjusted(0, 0, -1, -1));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && linkRect().contains(event->position().toPoint()))
+        {
+            NMHDR header{};
+            mNotify.Notify(header, NM_CLICK);
+            event->accept();
+            return;
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+        {
+            NMHDR header{};
+            mNotify.Notify(header, NM_RETURN);
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            update();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    struct Parts
+    {
+        QString before;
+        QString link;
+        QString after;
+    };
+    // Text without "<a>" is all before the link.
+    Parts split() const
+    {
+        const QString text = windowTitle();
+        const qsizetype open = text.indexOf(QStringLiteral("<a>"), 0, Qt::CaseInsensitive);
+        if (open < 0)
+            return {text, {}, {}};
+        qsizetype close = text.indexOf(QStringLiteral("</a>"), open + 3, Qt::CaseInsensitive);
+        if (close < 0)
+            close = text.size();
+        return {text.left(open), text.mid(open + 3, close - open - 3),
+                text.mid(std::min(close + 4, text.size()))};
+    }
+    QRect linkRect() const
+    {
+        const Parts text = split();
+        QFont linkFont = font();
+        linkFont.setUnderline(true);
+        return QRect(QFontMetrics(font()).horizontalAdvance(text.before), 0,
+                     QFontMetrics(linkFont).horizontalAdvance(text.link), height());
+    }
+
+    ControlNotify mNotify;
+};
+} // namespace
+
 void owl_detail::RegisterCommonControlClasses()
 {
+    RegisterDialogControlClass(kSysLinkClass,
+                               [](const DialogItem &item, QWidget *parent, ControlNotify notify) {
+                                   return new LinkWidget(item, parent, std::move(notify));
+                               });
     RegisterDialogControlClass(kTrackbarClass,
                                [](const DialogItem &item, QWidget *parent, ControlNotify notify) {
                                    return new SliderWidget(item, parent, std::move(notify));

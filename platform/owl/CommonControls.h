@@ -12,6 +12,10 @@ inline constexpr const char *kProgressClass = "msctls_progress32";
 inline constexpr const char *kTabControlClass = "SysTabControl32";
 inline constexpr const char *kListViewClass = "SysListView32";
 inline constexpr const char *kTreeViewClass = "SysTreeView32";
+inline constexpr const char *kSysLinkClass = "SysLink";
+
+// Link controls: a text whose part between "<a>" and "</a>" is a link. A click on the link reports
+// NM_CLICK, Enter or Space while the control has the focus NM_RETURN (WM_NOTIFY).
 
 // Sliders. They report to their parent by WM_HSCROLL (horizontal) or WM_VSCROLL (vertical) with these
 // codes and the slider's handle in lParam.

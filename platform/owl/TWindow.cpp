@@ -284,6 +284,15 @@ bool TWindow::Create()
     }
     // A window without WS_CHILD is a top-level window even when it has a parent, which then owns it.
     Qt::WindowFlags flags = (Attr.Style & WS_CHILD) ? Qt::Widget : Qt::Window;
+    if (!(Attr.Style & WS_CHILD))
+    {
+        // A pop-up without a caption has no frame of the window system (its size is its window's);
+        // a topmost one stays above the others.
+        if ((Attr.Style & WS_POPUP) && (Attr.Style & WS_CAPTION) != WS_CAPTION)
+            flags |= Qt::FramelessWindowHint;
+        if (Attr.ExStyle & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+    }
     mWidget = CreateWidget(parentWidget, flags);
     mHandle = owl_detail::RegisterWindowWidget(mWidget, this);
     // A window hears the mouse move over it with no button down too (and chooses its cursor then).

@@ -156,6 +156,7 @@ struct NMHDR
 // Notification codes shared by the common controls.
 constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+constexpr UINT NM_RETURN = static_cast<UINT>(-4);
 constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 
 // WM_SETCURSOR: the hit-test code in the low word of lParam.
@@ -215,6 +216,8 @@ constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
+// A top-level window that stays above every window without it.
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;

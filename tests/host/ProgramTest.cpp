@@ -130,6 +130,42 @@ TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
     EXPECT_EQ(program.Wait(), 0);
 }
 
+// A picture beside the program (a 2 by 2 Windows bitmap of 24-bit pixels) is shown as the core's splash
+// while the core loads; without it there is no splash.
+TEST_F(ProgramTest, TheCoresEntryShowsTheSplashWhenItsPictureLiesBesideTheProgram)
+{
+    const std::string bitmap = std::string("BM") + std::string("\x46\0\0\0\0\0\0\0\x36\0\0\0", 12) +
+                               std::string("\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 16) +
+                               std::string(24, '\0') + std::string(16, '\x7f');
+    struct Case
+    {
+        const char *name;
+        bool picture;
+    };
+    const Case cases[] = {{"without the picture", false}, {"with the picture", true}};
+    for (const Case &c : cases)
+    {
+        const std::string picture = folder.file("SplashScreen.bmp");
+        if (c.picture)
+            WriteFile(picture, bitmap);
+        const std::string log = folder.file("BootLog.txt");
+        fs::remove(log);
+        Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+        ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << c.name << ReadFile(runtime.file("err"));
+        const std::string content = ReadFile(log);
+        const std::size_t entry = content.find("KSCore module entry: class objects registered\r\n");
+        const std::size_t splash =
+            content.find("KSCore splash: " + fs::canonical(folder.path()).string() + "/SplashScreen.bmp\r\n");
+        EXPECT_NE(entry, std::string::npos) << c.name << content;
+        if (c.picture)
+            EXPECT_LT(entry, splash) << c.name << content;
+        else
+            EXPECT_EQ(splash, std::string::npos) << c.name << content;
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(), 0) << c.name;
+    }
+}
+
 // Nothing the program reads at start may hang it: a fifo in each place is refused with a boot-log line
 // naming it, and the program starts as it would without the file.
 TEST_F(ProgramTest, AFifoWhereTheProgramReadsAtStartIsRefusedAndNamed)
