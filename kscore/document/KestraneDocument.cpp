@@ -124,12 +124,17 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
         rootDocument->GetMacros(macros.put());
     mObjects.SetContainer(kMacrosType, ORX::String("Macros"), macros.get());
 
+    // A pressed hot key plays its macro at once: the key arrives on the GUI thread.
+    mHotKeys.SetMacroPlayer([this](IUnknown *messages) {
+        if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(GetRootDocument()))
+            root->PlayMacro(messages);
+    });
     for (DWORD key = 1; key <= 11; ++key)
     {
         COMPtr<IMacro> macro;
         if (IObjectFactory *factory = GetObjectFactory())
             factory->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
-        mHotKeys.SetEntry(HotKeysHandler::kFunctionKey, key, macro.get());
+        mHotKeys.SetEntry(HotKeyTable::kFunctionKey, key, macro.get());
     }
 
     if (++gLiveDocuments == 1)
@@ -250,6 +255,12 @@ void KestraneDocument::MakeLive()
 {
     if (mEngine)
         mEngine->ClaimDrivers(true);
+    mHotKeys.MakeLive();
+}
+
+bool KestraneDocument::IsLive() const
+{
+    return mHotKeys.IsLive();
 }
 
 bool KestraneDocument::IsBackupTimerRunning() const

@@ -18,7 +18,7 @@
 
 #include "kscore/document/CueManagerRef.h"
 #include "kscore/document/DocumentProtection.h"
-#include "kscore/document/HotKeysHandler.h"
+#include "kscore/document/HotKeyTable.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/ShowClipboard.h"
 #include "kscore/document/ShowEngineEdits.h"
@@ -102,7 +102,7 @@ public:
     // The document's own parts, borrowed.
     CueManagerRef &CueManagerReference() { return *mCueManager; }
     CLayeredDrawing *Drawing() const { return mDrawing.get(); }
-    HotKeysHandler &HotKeys() { return mHotKeys; }
+    HotKeyTable &HotKeys() { return mHotKeys; }
     IContainer *Clipboard() const { return mShowClipboard ? mShowClipboard->Items() : nullptr; }
     // The show's current object and its preview (until Close).
     ShowEngineEdits &EngineEdits() { return *mEngineEdits; }
@@ -267,7 +267,7 @@ private:
     std::unique_ptr<ShowMimicFace> mMimicFace;
     std::unique_ptr<ShowClipboard> mShowClipboard;
     std::unique_ptr<ShowEngineEdits> mEngineEdits;
-    HotKeysHandler mHotKeys;
+    HotKeyTable mHotKeys;
     ThreadSafeActionQueue mThreadQueue;
     ADJ::StringAdjuster mBackupLocation1{kBackupLocation1Id};
     ADJ::StringAdjuster mBackupLocation2{kBackupLocation2Id};

@@ -3,6 +3,8 @@
 
 #include "kscore/module/StartupRecords.h"
 
+#include "kscore/document/objects/KSColour.h"
+#include "kscore/document/objects/Position.h"
 #include "kscore/document/objects/ToDoItem.h"
 #include "kscore/engine/Button.h"
 #include "kscore/engine/ButtonPage.h"
@@ -46,6 +48,13 @@ StartupRecord sSubMasterPageClass([] {
 });
 StartupRecord sLocationClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Location>(LocationClassId()));
+});
+// Positions are read with the engine's part of a show, named colours wherever a colour library is kept.
+StartupRecord sPositionClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
+});
+StartupRecord sColourClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<KSColour>(KSColour::KSColourClassId()));
 });
 
 } // namespace

@@ -137,8 +137,8 @@ TEST_F(KestraneDocumentTest, FunctionKeysOneToElevenStartWithEmptyMacrosThatTake
     ASSERT_EQ(entries.size(), 11u);
     for (DWORD key = 1; key <= 11; ++key)
     {
-        const HotKeysHandler::Entry &entry = entries[key - 1];
-        EXPECT_EQ(entry.flags, HotKeysHandler::kFunctionKey) << "F" << key;
+        const HotKeyTable::Entry &entry = entries[key - 1];
+        EXPECT_EQ(entry.flags, HotKeyTable::kFunctionKey) << "F" << key;
         EXPECT_EQ(entry.number, key) << "F" << key;
         ASSERT_TRUE(entry.macro) << "F" << key;
         DWORD messages = 99;

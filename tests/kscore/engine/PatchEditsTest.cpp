@@ -39,6 +39,8 @@ namespace {
 // A rigging position and nothing more.
 class BarePosition final : public ComObject<IPosition, AdjusterSite>
 {
+public:
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
 };
 
 // Subscribes to the fixture notification when it is attached and records every event it hears.

@@ -378,6 +378,8 @@ TEST_F(FixtureEditActionsTest, AReorderPastTheEndIsRefusedAndMovesNothing)
 // A rigging position and nothing more.
 class BarePosition final : public ComObject<IPosition, AdjusterSite>
 {
+public:
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
 };
 
 TEST_F(FixtureEditActionsTest, UndoGivesEachFixtureItsOwnPositionBack)

@@ -19,6 +19,7 @@ namespace {
 class RigPosition final : public ComObject<IPosition, AdjusterSite>
 {
 public:
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
     static constexpr DWORD kHeightId = 0x80118031;
     RigPosition() { AddAdjuster(&height); }
     ADJ::Int height{Adjuster::StaticLifetime, kHeightId, 0x82000031};

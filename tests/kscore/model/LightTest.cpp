@@ -25,6 +25,7 @@ namespace {
 class TestPosition final : public ComObject<IPosition, AdjusterSite>
 {
 public:
+    HRESULT GetName(IAutoORXString *) override { return E_NOTIMPL; }
     static constexpr DWORD kNameId = 0x80118030;
     TestPosition() { AddAdjuster(&name); }
     ADJ::StringAdjuster name{Adjuster::StaticLifetime, kNameId, 0x82000030};
