@@ -52,9 +52,17 @@ void TimeAdjuster::SetDouble(double seconds, bool final)
     SetClampedTime(fromSeconds(seconds), final);
 }
 
+void TimeAdjuster::SetClampedTime(KSTime time)
+{
+    if (time.IsSet())
+        SetClampedTime(time.value, true);
+}
+
 void TimeAdjuster::SetText(const ORX::String &text, bool final)
 {
-    SetClampedTime(KSTime(text).value, final);
+    const KSTime time(text);
+    if (time.IsSet())
+        SetClampedTime(time.value, final);
 }
 
 HRESULT TimeAdjuster::SetPosition(double position, bool final)
@@ -91,7 +99,8 @@ IAction *TimeAdjuster::makeAction(LONG newTime)
 
 IAction *TimeAdjuster::MakeSetTextAction(const ORX::String &text, DWORD)
 {
-    return makeAction(clamped(KSTime(text).value));
+    const KSTime time(text);
+    return time.IsSet() ? makeAction(clamped(time.value)) : nullptr;
 }
 
 IAction *TimeAdjuster::MakeSetDoubleAction(double seconds, DWORD)

@@ -22,8 +22,10 @@ public:
     void SetLimits(LONG minimum, LONG maximum);
     // The time held within the limits, by the change protocol.
     void SetClampedTime(LONG milliseconds, bool final = true);
-    void SetClampedTime(KSTime time) { SetClampedTime(time.value, true); }
-    void SetClampedTime(const ORX::String &text) { SetClampedTime(KSTime(text).value, true); }
+    // The unset time (an empty text) leaves the time as it is: clearing a field is no request for the
+    // longest time.
+    void SetClampedTime(KSTime time);
+    void SetClampedTime(const ORX::String &text) { SetClampedTime(KSTime(text)); }
     // Applies a time of an undo action: clamped, the final flag true.
     void ApplyActionValue(KSTime time) { SetClampedTime(time.value, true); }
 
@@ -33,6 +35,7 @@ public:
 
     // Seconds, cut toward zero to whole milliseconds.
     void SetDouble(double seconds, bool final) override;
+    // An empty text changes nothing; text that reads as no number is 0.
     void SetText(const ORX::String &text, bool final) override;
     // minimum + (maximum - minimum) x p, cut toward zero, clamped: the inverse of Position.
     HRESULT SetPosition(double position, bool final) override;
@@ -49,7 +52,7 @@ public:
     bool CanIncrement() const override { return mTime < mMaximum; }
     bool CanDecrement() const override { return mTime > mMinimum; }
 
-    // Each answers null when the clamped new time equals the present one.
+    // Each answers null when the clamped new time equals the present one (and, for text, when it is empty).
     IAction *MakeSetTextAction(const ORX::String &text, DWORD unused) override;
     IAction *MakeSetDoubleAction(double seconds, DWORD unused) override;
     IAction *MakeSetPositionAction(double position, DWORD unused) override;

@@ -170,3 +170,92 @@ TEST_F(TimeAdjusterTest, ActionsAreUndoableAndNoneWhenTheTimeStays)
     EXPECT_EQ(time.MakeDecrementAction(1), nullptr);
 }
 } // namespace
+
+namespace {
+struct TypedTimeCase
+{
+    const char *text;
+    // The time after the text was typed over 2 s, and what the field shows then.
+    LONG expected;
+    const char *shown;
+};
+
+// Typed times as the fields hand them over, directly and as an undoable action; an empty field leaves the
+// time as it was instead of taking the longest time.
+TEST_F(TimeAdjusterTest, TypedTimesReadAsMinutesAndSecondsAndAnEmptyTextChangesNothing)
+{
+    const TypedTimeCase cases[] = {
+        {"1:02.5", 62500, "01:02.500"},
+        {":5", 5000, "00:05.000"},
+        {"2.25", 2250, "00:02.250"},
+        // Thousandths the user typed are kept although they have no exact binary form.
+        {"1.001", 1001, "00:01.001"},
+        {"2.001", 2001, "00:02.001"},
+        {"99:59.999", 5999999, "99:59.999"},
+        {"120:00", 5999999, "99:59.999"},
+        {"", 2000, "00:02.000"},
+        {"abc", 0, "00:00.000"},
+    };
+    for (const TypedTimeCase &c : cases)
+    {
+        TimeAdjuster direct(Adjuster::StaticLifetime, 5, 6);
+        direct.SetClampedTime(2000);
+        direct.SetText(c.text, true);
+        EXPECT_EQ(direct.Time(), c.expected) << c.text;
+        EXPECT_EQ(direct.Text(), c.shown) << c.text;
+
+        TimeAdjuster clamped(Adjuster::StaticLifetime, 5, 6);
+        clamped.SetClampedTime(2000);
+        clamped.SetClampedTime(ORX::String(c.text));
+        EXPECT_EQ(clamped.Time(), c.expected) << c.text;
+
+        TimeAdjuster undoable(Adjuster::StaticLifetime, 5, 6);
+        undoable.SetClampedTime(2000);
+        COMPtr<IUndoHistory> history = NewUndoHistory();
+        IAction *action = undoable.MakeSetTextAction(c.text, 1);
+        EXPECT_EQ(action == nullptr, c.expected == 2000) << c.text;
+        if (action)
+            history->Execute(action);
+        EXPECT_EQ(undoable.Time(), c.expected) << c.text;
+    }
+}
+
+struct TimeLimitCase
+{
+    const char *what;
+    LONG start;
+    std::function<void(TimeAdjuster &)> step;
+    LONG expected;
+    bool canIncrement;
+    bool canDecrement;
+};
+
+// The steps stop at both ends of the range, and so do the actions made from them.
+TEST_F(TimeAdjusterTest, StepsStopAtEachLimit)
+{
+    const TimeLimitCase cases[] = {
+        {"up at the maximum", 5999999, [](TimeAdjuster &t) { t.Increment(1, true); }, 5999999, false, true},
+        {"down at the maximum", 5999999, [](TimeAdjuster &t) { t.Decrement(1, true); }, 5999998, true, true},
+        {"down at zero", 0, [](TimeAdjuster &t) { t.Decrement(1, true); }, 0, true, false},
+        {"up at zero", 0, [](TimeAdjuster &t) { t.Increment(1, true); }, 1, true, true},
+        {"7000 s", 0, [](TimeAdjuster &t) { t.SetDouble(7000.0, true); }, 5999999, false, true},
+        {"-5 s", 3000, [](TimeAdjuster &t) { t.SetDouble(-5.0, true); }, 0, true, false},
+    };
+    for (const TimeLimitCase &c : cases)
+    {
+        TimeAdjuster time(Adjuster::StaticLifetime, 5, 6);
+        time.SetClampedTime(c.start);
+        c.step(time);
+        EXPECT_EQ(time.Time(), c.expected) << c.what;
+        EXPECT_EQ(time.CanIncrement(), c.canIncrement) << c.what;
+        EXPECT_EQ(time.CanDecrement(), c.canDecrement) << c.what;
+    }
+    TimeAdjuster time(Adjuster::StaticLifetime, 5, 6);
+    time.SetClampedTime(TimeAdjuster::kDefaultMaximum);
+    EXPECT_EQ(time.MakeIncrementAction(1), nullptr);
+    EXPECT_EQ(time.Text(), "99:59.999");
+    time.SetClampedTime(0);
+    EXPECT_EQ(time.MakeDecrementAction(1), nullptr);
+    EXPECT_EQ(time.Text(), "00:00.000");
+}
+} // namespace
