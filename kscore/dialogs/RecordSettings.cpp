@@ -1,6 +1,6 @@
 #include "kscore/dialogs/RecordSettings.h"
 
-#include "kscore/document/ICue.h"
+#include "kscore/document/cues/ICue.h"
 #include "kscore/lib/naming/KSTime.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IAdjusterSite.h"

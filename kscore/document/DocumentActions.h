@@ -4,7 +4,7 @@
 // numbers. Each keeps what it works on with a reference and takes what it needs to undo itself when it is
 // made or done; the show's undo history owns it once it has been executed. GUI thread.
 
-#include "kscore/document/SceneCue.h"
+#include "kscore/document/cues/SceneCue.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/model/IFixtureClass.h"

@@ -3,7 +3,7 @@
 // (the one Go started last), the running cues and the numbers of the cues. An index is a 0-based
 // position in the cue list, -1 none. Slots in the order below after IUnknown's.
 
-#include "kscore/document/ICue.h"
+#include "kscore/document/cues/ICue.h"
 
 // One start of a cue, as the progress display lists it.
 struct ICueProgress : IUnknown

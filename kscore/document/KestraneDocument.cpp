@@ -208,6 +208,8 @@ HRESULT KestraneDocument::QueryMore(REFIID iid, void **out)
         return HandOut(static_cast<IAdjusterFactory *>(&mAdjusterFactory), out);
     if (iid == IAdjusterSite::iid)
         return HandOut(static_cast<IAdjusterSite *>(&mSettings), out);
+    if (iid == IPersistObject2::iid)
+        return HandOut(static_cast<IPersistObject2 *>(&mStreamReference), out);
     return ComObjectMore::QueryMore(iid, out);
 }
 

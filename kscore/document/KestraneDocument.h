@@ -23,6 +23,7 @@
 #include "kscore/document/ShowClipboard.h"
 #include "kscore/document/ShowEngineEdits.h"
 #include "kscore/document/ShowMimicFace.h"
+#include "kscore/document/ShowStreamReference.h"
 #include "kscore/document/objects/IVariables.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/lib/adjust/AdjusterFactory.h"
@@ -220,7 +221,8 @@ public:
     IClipboardItem *GetClipboardItem() override;
 
 protected:
-    // IAdjusterFactory and IAdjusterSite are the factory's and the site's.
+    // IAdjusterFactory and IAdjusterSite are the factory's and the site's; IPersistObject2 names the show
+    // to its objects' streams.
     HRESULT QueryMore(REFIID iid, void **out) override;
     // The show file's contents come with the show file.
     bool WriteStorage(IStorage *) override { return false; }
@@ -252,6 +254,7 @@ private:
     DocumentPart<AdjusterFactory> mAdjusterFactory{static_cast<IKestraneDocument *>(this)};
     DocumentPart<AdjusterSite> mSettings{static_cast<IKestraneDocument *>(this)};
     DocumentPart<KSObjects> mObjects{static_cast<IKestraneDocument *>(this)};
+    ShowStreamReference mStreamReference{static_cast<IKestraneDocument *>(this)};
     COMPtr<IKestraneDocumentClass> mClass;
     COMPtr<CLayeredDrawing> mDrawing;
     // The engine's messages, a child handler of the document's own until Close.

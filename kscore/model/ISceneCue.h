@@ -7,8 +7,16 @@
 #include "platform/Types.h"
 #include "platform/Unknown.h"
 
+#include <array>
+
 struct IScene;
 struct IProfile;
+class TimeAdjuster;
+
+// All times of a scene cue in ms, as the cue list's windows read and write them at once: up, down, up
+// wait, down wait, colour, colour wait, beam, beam wait, focus, focus wait and one time more.
+inline constexpr unsigned kSceneCueTimeCount = 11;
+using SceneCueTimes = std::array<LONG, kSceneCueTimeCount>;
 
 struct ISceneCue : IUnknown
 {
@@ -22,4 +30,26 @@ struct ISceneCue : IUnknown
     virtual void SetFadeType(DWORD type) = 0;
     // 0 while the cue fades automatically, else 1.
     virtual DWORD GetFadeType() = 0;
+
+    // The cue list's scene cues answer the operations below; the engine's players of cues need none of
+    // them, so a stand-in answers E_NOTIMPL (and null).
+    virtual HRESULT SetManualFade(bool) { return E_NOTIMPL; }
+    virtual HRESULT IsManualFade(bool *) { return E_NOTIMPL; }
+    // Up and down time.
+    virtual HRESULT GetTimes(LONG *, LONG *) { return E_NOTIMPL; }
+    // Up and down time; colour, beam and focus take the up time; the waits stay.
+    virtual HRESULT SetTimes(LONG, LONG) { return E_NOTIMPL; }
+    virtual HRESULT GetAllTimes(SceneCueTimes *) { return E_NOTIMPL; }
+    // Each time clamped to its adjuster's range.
+    virtual HRESULT SetAllTimes(const SceneCueTimes &) { return E_NOTIMPL; }
+    virtual HRESULT SetUpTime(LONG) { return E_NOTIMPL; }
+    virtual HRESULT SetDownTime(LONG) { return E_NOTIMPL; }
+    virtual HRESULT GetDisableMoveWhileDark(bool *) { return E_NOTIMPL; }
+    virtual HRESULT SetDisableMoveWhileDark(bool) { return E_NOTIMPL; }
+    // The times, the fade type and the disable-move-while-dark flag of the other cue; nothing changes
+    // when the other is no scene cue of the cue list.
+    virtual void CopyTimesFrom(ISceneCue *) {}
+    // The adjuster of a time by its place in SceneCueTimes (no reference: it lives as long as the cue);
+    // null past the end.
+    virtual TimeAdjuster *GetTimeAdjuster(unsigned) { return nullptr; }
 };

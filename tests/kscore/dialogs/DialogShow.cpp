@@ -65,6 +65,32 @@ public:
         *end = nullptr;
         return S_OK;
     }
+    HRESULT GetTypeName(ORX::String *out) override
+    {
+        *out = u"Other Cue";
+        return S_OK;
+    }
+    HRESULT GetCueClass(ICueClass **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT Clone(ICue **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT ShowProperties(HWND, IUnknown *) override { return E_NOTIMPL; }
+    HRESULT SetSubPage(const ORX::String &) override { return E_NOTIMPL; }
+    HRESULT GetSubPage(ORX::String *) override { return E_NOTIMPL; }
+    LONG GetLinkTime() override { return 0; }
+    HRESULT SetFollowAction(const CueFollowAction &action) override
+    {
+        static_cast<void>(action);
+        return S_OK;
+    }
+    HRESULT SetMacros(IMacro *, IMacro *) override { return E_NOTIMPL; }
+    DWORD GetWarnings() override { return 0; }
     HRESULT GetCueInformation(ICueInformation **out) override
     {
         *out = COMPtr<ICueInformation>(mInfo).detach();

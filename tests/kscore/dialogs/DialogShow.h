@@ -4,8 +4,8 @@
 // sequences and submaster pages made by the engine, and a settings registrar of the show's own.
 
 #include "kscore/document/CueManager.h"
-#include "kscore/document/SceneCue.h"
-#include "kscore/document/SceneCueClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/engine/LightingEngine.h"
 #include "tests/kscore/document/CueTestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -39,7 +39,7 @@ public:
     COMPtr<IKestraneDocument> show{document};
     LightingEngine &engine = *document->GetLightingEngine();
     COMPtr<LiveLook> live{new LiveLook(engine)};
-    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>(new SceneCueClass);
     COMPtr<CueManager> manager;
     COMPtr<IContainer> cues;
     COMPtr<ISettingsRegistrar> settings;

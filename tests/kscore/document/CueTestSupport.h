@@ -5,8 +5,8 @@
 // real scene cues made by their class.
 
 #include "kscore/document/CueManager.h"
-#include "kscore/document/SceneCue.h"
-#include "kscore/document/SceneCueClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
@@ -53,6 +53,32 @@ public:
     HRESULT GetFollowAction(CueFollowAction *action) override;
     HRESULT GetMacros(IUnknown **start, IUnknown **end) override;
     HRESULT GetCueInformation(ICueInformation **out) override;
+    HRESULT GetTypeName(ORX::String *out) override
+    {
+        *out = u"Play Cue";
+        return S_OK;
+    }
+    HRESULT GetCueClass(ICueClass **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT Clone(ICue **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT ShowProperties(HWND, IUnknown *) override { return E_NOTIMPL; }
+    HRESULT SetSubPage(const ORX::String &) override { return E_NOTIMPL; }
+    HRESULT GetSubPage(ORX::String *) override { return E_NOTIMPL; }
+    LONG GetLinkTime() override { return followTime.Time(); }
+    HRESULT SetFollowAction(const CueFollowAction &action) override
+    {
+        follow = action;
+        return S_OK;
+    }
+    HRESULT SetMacros(IMacro *, IMacro *) override { return E_NOTIMPL; }
+    DWORD GetWarnings() override { return 0; }
 
     // ISceneCue
     HRESULT GetScene(IScene **out) override;
@@ -146,7 +172,7 @@ protected:
     LightingEngine &engine = *document->GetLightingEngine();
     std::vector<COMPtr<PatchedCompartment>> lights;
     COMPtr<LiveLook> live{new LiveLook(engine)};
-    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>(new SceneCueClass);
     EventTrail trail;
     COMPtr<NoticeRecorder> recorder{new NoticeRecorder(trail)};
     COMPtr<CueManager> manager;

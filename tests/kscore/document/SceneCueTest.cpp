@@ -272,7 +272,11 @@ TEST_F(SceneCueTest, ItsClassMakesACueOfTheShowWithItsFacesAndDefaults)
     auto *cue = static_cast<SceneCue *>(made.get());
     EXPECT_TRUE(QueryAs<ISceneCue>(made.get()));
     EXPECT_TRUE(QueryAs<ICueInformation>(made.get()));
-    EXPECT_FALSE(QueryAs<IPersistObject>(made.get())) << "the information's record is not the cue's";
+    COMPtr<IPersistObject> record = QueryAs<IPersistObject>(made.get());
+    ASSERT_TRUE(record);
+    ClassId id = 0;
+    EXPECT_EQ(record->GetClassId(&id), S_OK);
+    EXPECT_EQ(id, SceneCueClass::SceneCueClassId()) << "the cue's own record, not its information's";
     EXPECT_EQ(cue->GetAllTimes(), (SceneCue::Times{5000, 5000, 0, 0, 5000, 0, 5000, 0, 5000, 0, 0}));
     EXPECT_EQ(cue->GetLinkTime(), 0);
     EXPECT_TRUE(cue->IsManualFade());

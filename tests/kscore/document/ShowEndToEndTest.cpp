@@ -4,8 +4,8 @@
 // through the cue manager's edit, Go fades it in on the pass its up time says, and closing the show stops
 // the engine and lets go of the driver.
 
-#include "kscore/document/SceneCue.h"
-#include "kscore/document/SceneCueClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/model/AttributeTypes.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -69,7 +69,7 @@ TEST_F(ShowEndToEndTest, LevelsFromTheMimicPlayAsACueOnThePassItsFadeSaysAndClos
     ASSERT_EQ(driver.Level(11), kSixty);
 
     // Recorded into a scene cue of the show, fading in over a second, put in the cue list by its number.
-    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+    COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>(new SceneCueClass);
     COMPtr<ICue> made;
     ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
     COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));

@@ -222,7 +222,7 @@ TEST_F(ShowInterfaceTest, TheCueListEditsOfTheReferenceDoAndUndo)
 
     // New cues of the class: after the last the next whole number, between 1 and 1.5 the first number
     // that lies between them, between neighbours one hundredth apart none at all.
-    COMPtr<SceneCueClass> sceneCues = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+    COMPtr<SceneCueClass> sceneCues = COMPtr<SceneCueClass>(new SceneCueClass);
     document->ExecuteAction(reference.MakeNewCueAction(3, sceneCues.get()).get());
     EXPECT_EQ(numbers(), (std::vector<LONG>{100, 150, 700, 800}));
     document->ExecuteAction(reference.MakeNewCueAction(1, sceneCues.get()).get());
