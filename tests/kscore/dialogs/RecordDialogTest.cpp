@@ -504,40 +504,17 @@ TEST_F(RecordDialogTest, ThePicturesOfTheDialog)
 } // namespace
 
 namespace {
-// The show's scene-cue class as the core registers it with the framework: the class number 6 of the core.
-class SceneCueClassObject final : public ComObject<IZAFClassObject, ICueClass>
-{
-public:
-    HRESULT GetClassId(ClassId *id) override
-    {
-        WORD category = 0;
-        GetKestraneIdCategory(&category);
-        *id = (static_cast<ClassId>(category) << 16) | 6;
-        return S_OK;
-    }
-    HRESULT GetCategory(const GUID **category) override
-    {
-        *category = nullptr;
-        return S_OK;
-    }
-    HRESULT GetClassName(ORX::String *name) override
-    {
-        *name = "Scene Cue";
-        return S_OK;
-    }
-    HRESULT CreateCue(IUnknown *document, ICue **out) override { return mClass->CreateCue(document, out); }
-
-private:
-    COMPtr<SceneCueClass> mClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
-};
-
 TEST_F(RecordDialogTest, TheSettingsMakeTheNewSceneCue)
 {
     show = std::make_unique<DialogShow>();
     ASSERT_TRUE(show->framework);
     static const bool registered = [] {
-        COMPtr<IZAFClassObject> classObject(new SceneCueClassObject);
-        return GetObjectFactory()->RegisterClassObject(classObject.get()) == S_OK;
+        // The show's scene-cue class as the core registers it with the framework.
+        COMPtr<IZAFClassObject> classObject(static_cast<IZAFClassObject *>(new SceneCueClass));
+        GetObjectFactory()->RegisterClassObject(classObject.get());
+        COMPtr<ICueClass> found;
+        return GetObjectFactory()->GetClassObject(SceneCueClass::SceneCueClassId(), ICueClass::iid,
+                                                  found.putVoid()) == S_OK;
     }();
     ASSERT_TRUE(registered);
     struct Case
