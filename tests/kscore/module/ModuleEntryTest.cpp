@@ -6,6 +6,8 @@
 #include "kscore/engine/CueInformation.h"
 #include "kscore/engine/EffectClass.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/engine/Sequence.h"
+#include "kscore/model/ChannelMap.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClassObject.h"
 #include "kscore/model/Light.h"
@@ -15,6 +17,7 @@
 #include "kscore/model/ShowModelStorage.h"
 #include "platform/Storage.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 
 #include <gtest/gtest.h>
@@ -191,11 +194,80 @@ TEST_F(ModuleEntryTest, AShowsPlotGroupsAndLocationsReadBackThroughTheClassesThe
     ASSERT_EQ(locations.size(), 1u);
     EXPECT_EQ(locations[0]->Name(), "Centre");
     EXPECT_EQ(locations[0]->Positions(), location->Positions());
-    EXPECT_EQ(ItemsOf<IPersistObject>(back.fixtures.get()).size(), 1u);
+    // The fixture (KS 1) with its fixture type (KS 0) and its light (KS 2), made by class id.
+    const std::vector<IPersistObject *> fixtures = ItemsOf<IPersistObject>(back.fixtures.get());
+    ASSERT_EQ(fixtures.size(), 1u);
+    COMPtr<IFixture> readFixture = QueryAs<IFixture>(fixtures[0]);
+    ASSERT_TRUE(readFixture);
+    IFixtureClass *readType = readFixture->GetFixtureClass();
+    ASSERT_TRUE(readType);
+    ClassId typeId = 0;
+    QueryAs<IPersistObject>(readType)->GetClassId(&typeId);
+    EXPECT_EQ(typeId, FixtureClassId());
+    const std::vector<IPersistObject *> lights = ItemsOf<IPersistObject>(back.compartments.get());
+    ASSERT_EQ(lights.size(), 1u);
+    ClassId lightId = 0;
+    lights[0]->GetClassId(&lightId);
+    EXPECT_EQ(lightId, LightClassId());
     EXPECT_TRUE(back.channelMap->IsChannelAllocated(0));
     for (ShowModel *model : {&show, &back})
         for (IContainer *container : {model->fixtures.get(), model->compartments.get()})
             container->Shutdown();
+}
+
+// A sequence stored as an object of a show: the reader meets the sequence's class id, then each step's
+// and each look's, and the framework makes every one through the class objects the entry registered.
+TEST_F(ModuleEntryTest, ASequenceAndItsStepsReadBackByClassIdThroughTheFramework)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
+    COMPtr<ChannelMap> map(new ChannelMap);
+    COMPtr<Sequence> sequence(CreateSequence(map.get(), ORX::String("Chase")));
+    for (DWORD k = 0; k < 2; ++k)
+    {
+        COMPtr<Scene> look(CreateScene(map.get()));
+        look->SetDataByte(k, static_cast<BYTE>(100 + k));
+        ASSERT_EQ(sequence->AddStep(-1, ORX::String("Step " + std::to_string(k)), 1, 200 * k, 300,
+                                    static_cast<ILightSource *>(look.get())),
+                  S_OK);
+    }
+    COMPtr<IPersistObject> stored = QueryAs<IPersistObject>(static_cast<ISequence *>(sequence.get()));
+    ASSERT_TRUE(stored);
+    const Bytes stream = WrittenCompleteStream(
+        [&](IBinOutStream *out) { EXPECT_EQ(out->WritePersistObject(stored.get()), S_OK); });
+    ASSERT_FALSE(stream.empty());
+
+    MappedInput input(stream, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+    ASSERT_TRUE(input.opened);
+    COMPtr<IPersistObject> read;
+    ASSERT_EQ(input.reader->ReadPersistObject(read.put()), S_OK);
+    COMPtr<ISequence> back = QueryAs<ISequence>(read.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetName(), ORX::String("Chase"));
+    COMPtr<IContainer> steps;
+    back->GetSteps(steps.put());
+    DWORD count = 0;
+    steps->GetCount(&count);
+    ASSERT_EQ(count, 2u);
+    for (DWORD k = 0; k < count; ++k)
+    {
+        COMPtr<ISequenceStep> step;
+        ASSERT_EQ(steps->GetItemAs(k, ISequenceStep::iid, step.putVoid()), S_OK);
+        ClassId id = 0;
+        QueryAs<IPersistObject>(step.get())->GetClassId(&id);
+        EXPECT_EQ(id, SequenceStep::StepClassId()) << k;
+        ORX::String name;
+        step->GetName(&name);
+        EXPECT_EQ(name.narrow(), "Step " + std::to_string(k));
+        DWORD first = 0, up = 0, down = 0;
+        step->GetTiming(&first, &up, &down);
+        EXPECT_EQ(up, 200 * k) << k;
+        BYTE level = 0;
+        QueryAs<IScene>(step->GetLightSource())->GetDataByte(k, &level);
+        EXPECT_EQ(level, 100 + k) << k;
+    }
+    for (ISequence *made : {static_cast<ISequence *>(sequence.get()), back.get()})
+        QueryAs<IObjectLifeTime>(made)->ReleaseReferences();
 }
 
 } // namespace
