@@ -2,6 +2,7 @@
 
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/util/ProductFolders.h"
+#include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
 #include "platform/Module.h"
 #include "zaf/client/ClientLibrary.h"
@@ -36,6 +37,7 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
         return TRUE;
     // The show document class makes these when it is made; a show read before it is made needs them too.
     RegisterEngineClassObjects();
+    RegisterEntryViewClasses();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     showSplash();
     return TRUE;

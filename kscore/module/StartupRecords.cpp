@@ -14,6 +14,7 @@
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
+#include "kscore/module/ShowViewClasses.h"
 #include "zaf/client/ClassObjectBase.h"
 
 namespace {
@@ -24,6 +25,15 @@ template <class ClassObject> IUnknown *persistFace(ClassObject *made)
     return static_cast<IPersistClassObject *>(made);
 }
 
+StartupRecord sMainDesignViewClass(&CreateMainDesignViewClass);
+StartupRecord sTabbedViewClass(&CreateTabbedViewClass);
+// Named colours wherever a colour library is kept; positions with the engine's part of a show.
+StartupRecord sColourClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<KSColour>(KSColour::KSColourClassId()));
+});
+StartupRecord sPositionClass([] {
+    return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
+});
 StartupRecord sToDoItemClass([] {
     return persistFace(new (std::nothrow) ZAFPersistClass<ToDoItem>(ToDoItem::ToDoItemClassId()));
 });
@@ -49,17 +59,12 @@ StartupRecord sSubMasterPageClass([] {
 StartupRecord sLocationClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Location>(LocationClassId()));
 });
-// Positions are read with the engine's part of a show, named colours wherever a colour library is kept.
-StartupRecord sPositionClass([] {
-    return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
-});
-StartupRecord sColourClass([] {
-    return persistFace(new (std::nothrow) CheckedRecordClass<KSColour>(KSColour::KSColourClassId()));
-});
+
+StartupRecord sSequenceViewClass(&CreateSequenceViewClass);
 
 } // namespace
 
 const ZAFClassObject *FirstStartupRecord()
 {
-    return &sToDoItemClass;
+    return &sMainDesignViewClass;
 }

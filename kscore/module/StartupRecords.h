@@ -5,11 +5,11 @@
 // record below first, the first last.
 //
 // The order, first built first (the records of classes this tree does not have yet are left out, each in
-// its place): the main design view's and tabbed view's classes, the fixture-library document class, colour
-// presets, rigging positions, the show document class, the scene cue class, to-do items (KS 34), the
-// drawing and its items, plot groups (KS 22), dimmer profiles (KS 26), scenes (lighting 0), buttons
-// (KS 23), button pages (KS 24), submaster pages (lighting 6), locations (KS 28), grouped drawing items,
-// the sequence view's class and the plan's fixture symbols.
+// its place): the main design view's class (KS 30) and the tabbed view's (KS 31), the fixture-library
+// document class, colour presets, rigging positions, the show document class, the scene cue class, to-do
+// items (KS 34), the drawing and its items, plot groups (KS 22), dimmer profiles (KS 26), scenes
+// (lighting 0), buttons (KS 23), button pages (KS 24), submaster pages (lighting 6), locations (KS 28),
+// grouped drawing items, the sequence view's class (KS 14) and the plan's fixture symbols.
 //
 // A class of another folder joins the list with one line in StartupRecords.cpp, in its place of the order.
 

@@ -67,10 +67,11 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
     ASSERT_NE(TestFramework(), nullptr);
     // Newest first: the walk's order, the reverse of the order in which they are built.
     const Made expected[] = {
-        {"class KSColour", KS(27)},           {"class Position", KS(7)},    {"class Location", KS(28)},
-        {"class SubMasterPage", Lighting(6)}, {"class ButtonPage", KS(24)}, {"class Button", KS(23)},
-        {"class Scene", Lighting(0)},         {"class Profile", KS(26)},    {"class PlotGroup", KS(22)},
-        {"class ToDoItem", KS(34)},
+        {"Sequence View", KS(14)},        {"class Location", KS(28)},  {"class SubMasterPage", Lighting(6)},
+        {"class ButtonPage", KS(24)},     {"class Button", KS(23)},    {"class Scene", Lighting(0)},
+        {"class Profile", KS(26)},        {"class PlotGroup", KS(22)}, {"class ToDoItem", KS(34)},
+        {"class Position", KS(7)},        {"class KSColour", KS(27)},  {"Tabbed View", KS(31)},
+        {"Kestrane Design View", KS(30)},
     };
     std::vector<ZAFClassObject *> records;
     for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())

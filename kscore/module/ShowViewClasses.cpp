@@ -1,0 +1,78 @@
+#include "kscore/module/ShowViewClasses.h"
+
+#include "kscore/module/PendingViewWindow.h"
+
+#include <array>
+#include <new>
+
+namespace {
+using PendingView = ZAFOwlDocView<PendingViewWindow>;
+using PendingObjectView = ObjectView<PendingViewWindow>;
+
+constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
+    {"Explorer", 9, &kExplorerDocumentClassId, 0x11},
+    {"Fixture Library", 32, &kShowDocumentClassId, 0x10},
+    {"Preview", 12, &kShowDocumentClassId, 0xD0000},
+    {"Design View", 17, &kShowDocumentClassId, 0xC0010},
+    {"Dimmer View", 21, &kShowDocumentClassId, 0x10},
+    {"DMX In", 19, &kShowDocumentClassId, 0x10},
+    {"DMX Out", 20, &kShowDocumentClassId, 0x10},
+    {"Fixtures", 10, &kShowDocumentClassId, 0xC0010},
+    {"Patch", 18, &kShowDocumentClassId, 0xE0010},
+    {"Mover Control", 36, &kShowDocumentClassId, 0x10},
+    {"Scene View", 13, &kShowDocumentClassId, 0},
+    {"Lighting Plan", 15, &kShowDocumentClassId, 0xD0010},
+}};
+// The scene view shows one scene, step or scene cue at a time.
+constexpr std::size_t kSceneViewRow = 10;
+
+constexpr ViewClassInfo kMainDesignView{"Kestrane Design View", 30, &kShowDocumentClassId, 0x7};
+constexpr ViewClassInfo kTabbedView{"Tabbed View", 31, &kShowDocumentClassId, 0xA};
+constexpr ViewClassInfo kSequenceView{"Sequence View", 14, &kShowDocumentClassId, 0};
+
+template <class V> IUnknown *make(const ViewClassInfo &info)
+{
+    return static_cast<IViewClass *>(new (std::nothrow) ZAFOwlDocViewClass<V>(info));
+}
+} // namespace
+
+std::span<const ViewClassInfo> EntryViewClasses()
+{
+    return kEntryViewClasses;
+}
+
+IUnknown *CreateEntryViewClass(std::size_t index)
+{
+    if (index >= kEntryViewClasses.size())
+        return nullptr;
+    return index == kSceneViewRow ? make<PendingObjectView>(kEntryViewClasses[index])
+                                  : make<PendingView>(kEntryViewClasses[index]);
+}
+
+IUnknown *CreateMainDesignViewClass()
+{
+    return make<PendingView>(kMainDesignView);
+}
+
+IUnknown *CreateTabbedViewClass()
+{
+    return make<PendingView>(kTabbedView);
+}
+
+IUnknown *CreateSequenceViewClass()
+{
+    return make<PendingObjectView>(kSequenceView);
+}
+
+void RegisterEntryViewClasses()
+{
+    IObjectFactory *factory = GetObjectFactory();
+    if (!factory)
+        return;
+    for (std::size_t i = 0; i < kEntryViewClasses.size(); ++i)
+    {
+        // The factory takes its own reference; a refused class goes again.
+        COMPtr<IUnknown> viewClass(CreateEntryViewClass(i));
+        factory->RegisterClassObject(viewClass.get());
+    }
+}

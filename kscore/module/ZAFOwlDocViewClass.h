@@ -1,0 +1,149 @@
+#pragma once
+// The view classes of the core's document views and the views they make. ZAFOwlDocViewClass<V> is what the
+// framework's object factory keeps: it names the view, gives the document class it belongs to (its
+// category, under which the document class collects its view classes), its view flags and its class id (the
+// core's id category << 16 | index), and makes views of class V. ZAFOwlDocView<W> is one view of a document
+// that hosts a window of class W in a view site and hands the framework's commands, notifications and
+// messages to W's event tables; ObjectView<W> is the same for a window that shows one object at a time.
+//
+// W is a window of the window layer that is also a ViewBase, made with (parent window, document, module).
+
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ClientLibrary.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/OwlDocViewClassBase.h"
+#include "zaf/client/windows/DocWindowViewBase.h"
+
+// What distinguishes one view class from another.
+struct ViewClassInfo
+{
+    const char *name;
+    WORD index;
+    const GUID *documentClass;
+    DWORD flags;
+};
+
+template <class V> class ZAFOwlDocViewClass final : public OwlDocViewClassBase
+{
+public:
+    explicit ZAFOwlDocViewClass(const ViewClassInfo &info)
+        : OwlDocViewClassBase(ORX::String(info.name), 0, info.flags), mIndex(info.index),
+          mDocumentClass(info.documentClass)
+    {
+    }
+
+    // Computed on the first call, the same value on every later one.
+    HRESULT GetClassId(ClassId *id) override
+    {
+        if (!id)
+            return E_POINTER;
+        if (!mClassId)
+        {
+            WORD category = 0;
+            GetKestraneIdCategory(&category);
+            mClassId = (static_cast<ClassId>(category) << 16) | mIndex;
+        }
+        *id = mClassId;
+        return S_OK;
+    }
+    // The document class's id.
+    HRESULT GetCategory(const GUID **category) override
+    {
+        if (!category)
+            return E_POINTER;
+        *category = mDocumentClass;
+        return S_OK;
+    }
+    // The library's module and no bitmap, accelerator or status text.
+    HRESULT GetMenuInfo(HMODULE *module, ViewMenuInfo *info) override
+    {
+        if (!module || !info)
+            return E_POINTER;
+        *module = GetClientModule();
+        *info = ViewMenuInfo{};
+        return S_OK;
+    }
+    // A new view of the document without a window yet; the caller holds its one reference.
+    HRESULT CreateView(IUnknown *document, IDocView **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        COMPtr<IDocument> shown = QueryAs<IDocument>(document);
+        if (!shown)
+            return E_NOINTERFACE;
+        COMPtr<V> view(new V(this, shown.get(), nullptr));
+        *out = static_cast<IDocView *>(view.get());
+        (*out)->AddRef();
+        return S_OK;
+    }
+    HRESULT CreateSiteView(DWORD, IUnknown *, IDocView **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    ~ZAFOwlDocViewClass() override = default;
+
+    WORD mIndex;
+    const GUID *mDocumentClass;
+    ClassId mClassId = 0;
+};
+
+template <class W> class ZAFOwlDocView : public DocWindowViewBase
+{
+public:
+    ZAFOwlDocView(IDocViewClass *viewClass, IDocument *document, TModule *module)
+        : DocWindowViewBase(viewClass, document, module)
+    {
+    }
+
+    // The view's window; null while it has none.
+    W *GetWindow() const { return dynamic_cast<W *>(Window()); }
+
+protected:
+    ~ZAFOwlDocView() override = default;
+
+    // The window, with the framework's events of the view going to its tables.
+    TWindow *CreateOwlWindow(TWindow *parent, TModule *module) override
+    {
+        W *window = new W(parent, Document(), module);
+        ConnectHandler(window);
+        return window;
+    }
+};
+
+template <class W> class ObjectView final : public ZAFOwlDocView<W>, public IObjectView
+{
+public:
+    using ZAFOwlDocView<W>::ZAFOwlDocView;
+
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        return ZAFOwlDocView<W>::QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return ZAFOwlDocView<W>::AddRef(); }
+    ULONG Release() override { return ZAFOwlDocView<W>::Release(); }
+
+    // The window shows the object; E_FAIL while the view has no window.
+    HRESULT SetObject(IUnknown *object) override
+    {
+        W *window = this->GetWindow();
+        return window ? window->SetObject(object) : E_FAIL;
+    }
+
+protected:
+    ~ObjectView() override = default;
+    HRESULT QueryMore(REFIID iid, void **out) override
+    {
+        if (iid == IObjectView::iid)
+        {
+            *out = static_cast<IObjectView *>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ZAFOwlDocView<W>::QueryMore(iid, out);
+    }
+};
