@@ -34,6 +34,7 @@ namespace {
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 400;
 constexpr const char *kAddress = "https://kestrane.invalid/about";
+constexpr const char *kAboutKey = "SOFTWARE\\Kestrane\\About";
 
 // A picture like the program's: a dark ground with the name on it, as a Windows bitmap.
 void WritePicture(const std::string &path)
@@ -84,6 +85,8 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
+        // The settings of the test process last from test to test: each starts without an address.
+        ASSERT_TRUE(UserSettingsKey::ForWriting(kAboutKey).WriteText("WebAddress", ""));
         WritePicture(picture);
         mBefore = SetShellOpenHandler([this](const ORX::String &address) {
             opened.push_back(address.narrow());
@@ -155,7 +158,7 @@ TEST_F(StartupWindowTest, AClickClosesTheSplashBeforeItsTime)
 
 TEST_F(StartupWindowTest, TheAboutBoxTakesThePicturesSizeAndItsLinkOpensTheAddress)
 {
-    ASSERT_TRUE(UserSettingsKey::ForWriting("SOFTWARE\\Kestrane\\About").WriteText("WebAddress", kAddress));
+    ASSERT_TRUE(UserSettingsKey::ForWriting(kAboutKey).WriteText("WebAddress", kAddress));
     script.WorkDialog([this](TDialog &dialog) {
         ASSERT_TRUE(ShowAndActivate(dialog));
         QWidget *ok = dialog.GetDlgItemWidget(IDOK);
