@@ -1,6 +1,10 @@
 #include "kscore/dialogs/ShowDialogs.h"
 
+#include "kscore/dialogs/DMXInSetup.h"
+#include "kscore/dialogs/LoadSubPageDlg.h"
 #include "kscore/dialogs/RecordCopyCueDialog.h"
+#include "kscore/engine/IKSLightEngine.h"
+#include "kscore/engine/LightingEngine.h"
 
 RecordDialogShow RecordDialogShowOf(IKestraneDocument *document)
 {
@@ -27,4 +31,24 @@ bool RunRecordCopyCueDialog(TWindow *parent, IKestraneDocument *document, CueNum
 {
     return RunRecordCopyCueDialog(parent, document ? document->GetCueManager() : nullptr, copy, recordAs,
                                   module);
+}
+
+int RunDMXInSetupDialog(TWindow *parent, IKestraneDocument *document, TModule *module)
+{
+    LightingEngine *engine = document ? document->GetLightingEngine() : nullptr;
+    COMPtr<IKSLightEngine> face;
+    if (engine)
+        engine->QueryInterface(IKSLightEngine::iid, face.putVoid());
+    return face ? RunDMXInSetupDialog(parent, face.get(), module) : IDCANCEL;
+}
+
+DMXInSetupPage *CreateDMXInSetupPage(TPropertySheet *sheet, IKestraneDocument *document, TModule *module)
+{
+    LightingEngine *engine = document ? document->GetLightingEngine() : nullptr;
+    return engine ? CreateDMXInSetupPage(sheet, engine->Pass(), module) : nullptr;
+}
+
+bool RunLoadSubPageDlg(TWindow *parent, IKestraneDocument *document, ORX::String *name, TModule *module)
+{
+    return document && RunLoadSubPageDlg(parent, document->GetSubmasterPages(), name, module);
 }

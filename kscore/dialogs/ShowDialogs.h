@@ -1,8 +1,13 @@
 #pragma once
-// The record dialogs run on the show document itself: the parts of the show they read come from its faces.
+// The dialogs run on the show document itself: the parts of the show they read and change come from its
+// faces. A show that has let its engine go (after Close) gets no engine dialog: the run answers IDCANCEL or
+// false, a page is not made.
 
 #include "kscore/dialogs/RecordDialog.h"
 #include "kscore/document/IKestraneDocument.h"
+
+class DMXInSetupPage;
+class TPropertySheet;
 
 // The show's cue manager, submaster pages, effects, named objects and settings registrar.
 RecordDialogShow RecordDialogShowOf(IKestraneDocument *document);
@@ -11,3 +16,12 @@ int RunRecordDialog(TWindow *parent, IKestraneDocument *document, LONG submaster
                     RecordSettings &settings, bool cueOnly, TModule *module = nullptr);
 bool RunRecordCopyCueDialog(TWindow *parent, IKestraneDocument *document, CueNumber &copy,
                             CueNumber &recordAs, TModule *module = nullptr);
+
+// DMX input switched on or off on the show's engine.
+int RunDMXInSetupDialog(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);
+// The "DMX In" page over the show's engine, for the sheet, which owns it; null without an engine.
+DMXInSetupPage *CreateDMXInSetupPage(TPropertySheet *sheet, IKestraneDocument *document,
+                                     TModule *module = nullptr);
+// One of the show's submaster pages chosen by name (the name written on OK only).
+bool RunLoadSubPageDlg(TWindow *parent, IKestraneDocument *document, ORX::String *name,
+                       TModule *module = nullptr);

@@ -8,7 +8,9 @@
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/InterfaceScript.h"
+#include "tests/platform/owl/Typing.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,19 +247,42 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseTypedOutsideOneToEightIsClamped)
     struct Case
     {
         const char *typed;
+        const char *shown;
         std::uint32_t stored;
     };
-    const Case cases[] = {{"3", 2}, {"8", 7}, {"9", 7}, {"0", 0}, {"1", 0}};
+    const Case cases[] = {{"3", "3", 2}, {"8", "8", 7}, {"9", "8", 7}, {"0", "1", 0}, {"1", "1", 0}};
     for (const Case &c : cases)
     {
+        ScopedModalResponder scope(script);
+        script.WorkDialog([&c](TDialog &window) {
+            InterfacesDialog &dialog = Of(window);
+            ASSERT_TRUE(Present(dialog));
+            // A click into the second row's Out Universe cell opens its editor, which takes the keys.
+            NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
+            const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
+            QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {},
+                              QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+            ASSERT_TRUE(RunUntil([&pane] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            })) << c.typed;
+            EXPECT_EQ(pane.GetEditRow(), 1) << c.typed;
+            ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete), Type(c.typed),
+                                Press(Qt::Key_Return)}))
+                << c.typed;
+            EXPECT_FALSE(dialog.IsModalEnded()) << c.typed << ": Enter ends the cell's edit, not the dialog";
+            EXPECT_EQ(Cell(dialog, InterfacesData::kOutUniverse, 1), c.shown) << c.typed;
+            if (c.stored == 2)
+                EXPECT_TRUE(SavePicture(dialog, "interfaces-out-universe"));
+            Click(dialog, IDOK);
+        });
         std::vector<DMXInterfaceSpec> records = ThreeOutputs();
         InterfacesDialog dialog(&owner, records, interfaces.registry);
-        NKGrid::CellData *cell = dialog.GetData().GetCellData(InterfacesData::kOutUniverse, 1);
-        cell->AddRef();
-        cell->SetString(ORX::String(c.typed));
-        cell->Release();
-        EXPECT_EQ(dialog.GetData().Rows()[1].record.GetIndex(), c.stored) << c.typed;
+        EXPECT_EQ(dialog.Execute(), IDOK) << c.typed;
+        EXPECT_EQ(records[1].GetIndex(), c.stored) << c.typed;
+        EXPECT_EQ(records[0].GetIndex(), 0u) << c.typed << ": the other rows keep theirs";
+        EXPECT_EQ(records[2].GetIndex(), 2u) << c.typed;
     }
+    EXPECT_TRUE(script.Surprises().empty());
 }
 
 // The engine runs its passes while the dialog reads its outputs and OK replaces them.

@@ -1,0 +1,33 @@
+#include "kscore/dialogs/PreferencesSheet.h"
+
+#include "kscore/dialogs/BackupOptions.h"
+#include "kscore/dialogs/DocumentProtectionPage.h"
+#include "kscore/dialogs/ShowDialogs.h"
+#include "kscore/document/KestraneDocument.h"
+
+PreferencesSheet::PreferencesSheet(TWindow *parent, IUnknown *undoHistory, TModule *module)
+    : KSPropertySheet(parent, "Preferences", undoHistory, ORX::String("Preferences"), 0, false,
+                      PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP, module)
+{
+}
+
+void PreferencesSheet::Commit(CompositeAction *action)
+{
+    if (action->SubActionCount() > 0)
+        KSPropertySheet::Commit(action);
+}
+
+int RunPreferences(TWindow *parent, KestraneDocument &show, TModule *module)
+{
+    COMPtr<IUndoHistory> history;
+    show.GetUndoHistory(history.put());
+    PreferencesSheet sheet(parent, history.get(), module);
+    DWORD level = show.GetProtectionLevel();
+    CreateDocumentProtectionPage(&sheet, &level, module);
+    CreateBackupOptionsPage(&sheet, &show, module);
+    CreateDMXInSetupPage(&sheet, static_cast<IKestraneDocument *>(&show), module);
+    const int result = sheet.Execute();
+    if (result == IDOK)
+        show.SetProtectionLevel(level);
+    return result;
+}
