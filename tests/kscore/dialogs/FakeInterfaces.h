@@ -47,8 +47,11 @@ public:
         : mKey(key), mTypeId(typeId), mName(name), mInputs(inputs), mOutputs(outputs)
     {
     }
+    // No driver for the parameters named missing: the device is not there.
     std::unique_ptr<DMXDriver> Create(const ORX::String &parameters) const override
     {
+        if (!missing.empty() && parameters.narrow() == missing)
+            return nullptr;
         std::string spec = mKey;
         if (!parameters.empty())
             spec += ", " + parameters.narrow();
@@ -62,6 +65,8 @@ public:
         inputs = mInputs;
         outputs = mOutputs;
     }
+
+    std::string missing;
 
 private:
     const char *mKey;

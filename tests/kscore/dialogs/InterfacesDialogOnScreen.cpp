@@ -386,6 +386,28 @@ TEST_F(InterfacesOfARunningEngine, CancelLeavesTheOutputsAndOkAppliesTheEditedLi
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+TEST_F(InterfacesOfARunningEngine, AnInterfaceWhoseDriverCannotBeMadeGivesNoOutput)
+{
+    interfaces.classes[FakeInterfaces::kEnttecOut]->missing = "4";
+    ScopedModalResponder scope(script);
+    script.WorkDialog([](TDialog &window) {
+        InterfacesDialog &dialog = Of(window);
+        ASSERT_TRUE(Present(dialog));
+        Click(dialog, InterfacesDialogId::Add);
+        EXPECT_EQ(Shown(dialog).back(), "Enttec USB interface - Out Node, 4");
+        Click(dialog, IDOK);
+    });
+    PickType(FakeInterfaces::kEnttecOut);
+    PickPort(3);
+    EXPECT_EQ(RunInterfacesDialog(&owner, engine.Pass(), interfaces.pool, interfaces.registry), IDOK);
+    std::vector<bool> primary;
+    EXPECT_EQ(Outputs(&primary), before) << "the three outputs, and none for the missing device";
+    EXPECT_EQ(primary, std::vector<bool>(3, true));
+    const std::uint64_t passes = engine.Pass().PassCount();
+    EXPECT_TRUE(engine.Pass().WaitForPasses(passes + 2, 5000)) << "the engine still runs its passes";
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 // Many applies while the engine thread runs: under ThreadSanitizer this shows that a pass never reads the
 // list while OK replaces it.
 TEST_F(InterfacesOfARunningEngine, RepeatedAppliesWhileTheEngineRunsKeepEveryPassWhole)
