@@ -8,15 +8,15 @@ namespace ProtectionId = DocumentProtectionPageId;
 
 const DialogItem kProtectionItems[] = {
     {"button", ProtectionId::Unprotected, "&Allow unlimited modification of fixtures, cues and all settings.",
-     14, 14, 290, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+     7, 14, 331, 12, WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
     {"button", ProtectionId::FixturesLocked,
-     "&Disallow adding, removing and re-ordering fixtures but allow cue modifications and level changes", 14,
-     40, 290, 20, BS_AUTORADIOBUTTON},
+     "&Disallow adding, removing and re-ordering fixtures but allow cue modifications and level changes", 7,
+     40, 331, 12, BS_AUTORADIOBUTTON},
     {"button", ProtectionId::ShowLocked,
-     "All &modifications to any settings are disabled, however cues can be run and loaded.", 14, 74, 290, 12,
+     "All &modifications to any settings are disabled, however cues can be run and loaded.", 7, 66, 331, 12,
      BS_AUTORADIOBUTTON},
 };
-const DialogResource kProtectionPage{"Protection", 0, 0, 319, 114, WS_CHILD, 8, kProtectionItems};
+const DialogResource kProtectionPage{"Protection", 0, 0, 345, 114, WS_CHILD, 8, kProtectionItems};
 
 // The buttons in the order of the levels they stand for.
 constexpr int kLevelButtons[] = {ProtectionId::Unprotected, ProtectionId::FixturesLocked,
