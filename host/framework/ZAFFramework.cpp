@@ -9,6 +9,9 @@
 #include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"
 #include "host/macros/MessageEditor.h"
+#include "host/macros/windows/MacroProgressDlg.h"
+#include "host/macros/windows/NewMessageDialog.h"
+#include "host/macros/windows/WindowMacroDialogs.h"
 #include "host/printing/ZAFPrinter.h"
 #include "host/ui/ApplicationUI.h"
 #include "host/ui/MdiArrangement.h"
@@ -19,6 +22,7 @@
 #include "platform/RunningObjects.h"
 #include "platform/VersionInfo.h"
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/SoundPlayback.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TStatusBar.h"
 #include "zaf/client/Diagnostics.h"
@@ -58,7 +62,7 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     SetHostApplication(this);
     IObjectFactory *factory = GetObjectFactory();
 
-    RegisterMessageEditor(factory, nullptr);
+    RegisterMessageEditor(factory, nullptr, &ChooseMacroStep);
 
     AppServices services;
     ReadProgramVersionBlock(&services.version);
@@ -92,7 +96,15 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     }
     if (mDocManager)
     {
-        mApplicationUI = ApplicationUI::Create(mApplication.get());
+        ApplicationUIServices uiServices;
+        uiServices.macros.dialogs = std::make_shared<WindowMacroDialogs>();
+        uiServices.macros.playSound = [](const ORX::String &path) {
+            // The macro goes on either way.
+            std::string reason;
+            if (!PlaySoundFile(path, &reason))
+                WriteDiagnosticLine("Cannot play the sound ", path.narrow(), ": ", reason);
+        };
+        mApplicationUI = ApplicationUI::Create(mApplication.get(), std::move(uiServices));
         mApplication->AddPostRegNotify(static_cast<IApplicationUI *>(mApplicationUI.get()));
         mApplication->SetApplicationUI(static_cast<IApplicationUI *>(mApplicationUI.get()));
     }
@@ -280,6 +292,9 @@ void ZAFFramework::InitMainWindow()
     MainWindowServices services;
     services.iniFolder = mFolder;
     services.dropFiles = [this](const DroppedFiles &paths) { OnDropFiles(paths); };
+    services.macroPlayer.progress = [](IMacroPlayer *player, HWND parent) {
+        return COMPtr<IMacroPlayerProgress>(MacroProgressDlg::Make(player, parent));
+    };
     auto *frame = new ZAFMainWindow(mApplication.get(), caption, 0, *new TTestAppMDIClient(this), true, this,
                                     std::move(services));
     frame->Insert(*new TStatusBar(frame), TDecoratedFrame::Bottom);

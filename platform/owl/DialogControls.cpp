@@ -4,6 +4,7 @@
 #include "platform/owl/WindowMessages.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,9 +12,11 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QString>
+#include <QStyle>
 #include <QTextOption>
 
 #include <algorithm>
@@ -212,11 +216,57 @@ QWidget *makeEdit(const DialogItem &item, QWidget *parent, ControlNotify notify)
     return edit;
 }
 
-QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify)
+// A static label; with SS_NOTIFY a click on it reports STN_CLICKED.
+class StaticWidget : public QLabel
 {
-    auto *label = new QLabel(parent);
+public:
+    StaticWidget(QWidget *parent, ControlNotify notify, bool notifies)
+        : QLabel(parent), mNotify(std::move(notify)), mNotifies(notifies)
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (mNotifies && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            mNotify(STN_CLICKED);
+    }
+
+private:
+    ControlNotify mNotify;
+    bool mNotifies;
+};
+
+// The system's own icon that an SS_ICON item names by its stock id ("#32515", the warning sign), or a
+// null icon.
+QIcon stockIcon(const QString &name)
+{
+    static const std::pair<const char *, QStyle::StandardPixmap> kStock[] = {
+        {"#32513", QStyle::SP_MessageBoxCritical},
+        {"#32514", QStyle::SP_MessageBoxQuestion},
+        {"#32515", QStyle::SP_MessageBoxWarning},
+        {"#32516", QStyle::SP_MessageBoxInformation},
+    };
+    for (const auto &[id, pixmap] : kStock)
+        if (name == QLatin1String(id))
+            return QApplication::style()->standardIcon(pixmap);
+    return {};
+}
+
+QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify notify)
+{
+    auto *label = new StaticWidget(parent, std::move(notify), (item.style & SS_NOTIFY) != 0);
     if ((item.style & SS_TYPEMASK) == SS_ICON)
+    {
+        const QIcon icon = stockIcon(textOf(item));
+        if (!icon.isNull())
+        {
+            const int side = label->style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+            label->setPixmap(icon.pixmap(side, side));
+        }
         return label;
+    }
     label->setText(staticText(item));
     label->setTextFormat(Qt::PlainText);
     switch (item.style & SS_TYPEMASK)
@@ -356,6 +406,12 @@ public:
             }
             setItemData(index, static_cast<qlonglong>(lParam));
             result = 0;
+            return true;
+        case CB_LIMITTEXT:
+            // The edit part's limit in characters; 0 lifts it. A list without an edit has none.
+            if (QLineEdit *edit = lineEdit())
+                edit->setMaxLength(wParam == 0 ? 32767 : static_cast<int>(wParam));
+            result = TRUE;
             return true;
         default:
             return false;
