@@ -43,7 +43,8 @@ TEST(MainWindowOnScreen, TheProgramShowsItsMainWindowAndItCanBePictured)
 
     TempDir folder("program");
     TempDir runtime("runtime");
-    for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so"})
+    for (const char *file :
+         {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libLatticor.so", "libZafCore.so", "libKSCore.so"})
         fs::copy_file(BinDir() + "/" + file, folder.file(file));
     Program program(folder.path(), runtime.path(), {}, runtime.file("err"), qgetenv("DISPLAY").toStdString());
     ASSERT_TRUE(program.Started());
