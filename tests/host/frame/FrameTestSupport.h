@@ -13,6 +13,7 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowHandles.h"
+#include "tests/host/macros/MacroTestSupport.h"
 #include "tests/host/ui/UiTestWorld.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/IDocView.h"
@@ -191,10 +192,13 @@ protected:
         ASSERT_TRUE(EnsureRealFramework());
         FreshFramework();
         ASSERT_TRUE(World().documents);
+        // The program's macro recorder, which the application UI's macro menu installs.
+        ASSERT_NE(macrotest::ProcessRecorder(), nullptr);
         if (!GetZAFContextClass())
             RegisterContextClass(GetObjectFactory(), World().application.get());
         ASSERT_NE(GetZAFContextClass(), nullptr);
         ApplicationUIServices uiServices;
+        uiServices.macros = macroServices;
         uiServices.fileDialog = [this](const FileDialogRequest &, FileDialogAnswer &answer) {
             if (dialogAnswers.empty())
                 return false;
@@ -234,6 +238,7 @@ protected:
         client = new TTestAppMDIClient;
         MainWindowServices services;
         services.iniFolder = folder.path() + "/";
+        services.macroPlayer = playerServices;
         services.dropFiles = [this](const DroppedFiles &paths) {
             dropped.insert(dropped.end(), paths.begin(), paths.end());
         };
@@ -343,6 +348,9 @@ protected:
     }
 
     TestHostApplication host;
+    // What the macro menu and the frame's macro player stand on; a test sets them before SetUp.
+    MacroSystemServices macroServices;
+    MacroPlayerServices playerServices;
     TempDir folder{"frame"};
     ScriptedModalResponder responder;
     ScopedModalResponder scoped{responder};
