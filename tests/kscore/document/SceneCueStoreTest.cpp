@@ -95,23 +95,36 @@ TEST_F(SceneCueStoreTest, ANewCueWritesTheShowVersionTwoTheCommonPartTheSceneAnd
     COMPtr<SceneCue> cue = NewCue();
     // Actions written as objects of their own are pinned elsewhere; without them the form is fixed.
     cue->SetMacros(nullptr, nullptr);
-    COMPtr<IScene> scene;
-    cue->GetScene(scene.put());
     const ByteString written = Write([&](IBinOutStream *out) { cue->Save(out); });
     const ByteString empty = Write([](IBinOutStream *out) { out->WriteObject(nullptr); });
     const ByteString noText = Write([](IBinOutStream *out) { WriteString(out, ORX::String()); });
+    const ByteString untitled =
+        Write([](IBinOutStream *out) { WriteString(out, ORX::String("<Untitled>")); });
     ByteString times;
     for (double seconds : {0.0, 5.0, 0.0, 5.0, 0.0, 5.0, 0.0, 5.0, 0.0, 5.0})
         times = times + F64Bytes(seconds);
-    // The scene between them is the scene's own shared form, which the round trip reads back.
-    const ByteString before = U32Bytes(0x80000000) + U32Bytes(2) + U32Bytes(CueBase::kVersion) +
+    const ByteString common = U32Bytes(0x80000000) + U32Bytes(2) + U32Bytes(CueBase::kVersion) +
                               U32Bytes(0x80000000) + U32Bytes(1) + noText + noText + noText + U32Bytes(0) +
                               F64Bytes(0.0) + U32Bytes(0) + U32Bytes(100) + ByteString{0} + empty + empty +
                               noText;
-    const ByteString after = times + ByteString{0, 0} + U32Bytes(0);
-    ASSERT_GT(written.size(), before.size() + after.size());
-    EXPECT_EQ(ByteString(written.begin(), written.begin() + before.size()), before);
-    EXPECT_EQ(ByteString(written.end() - after.size(), written.end()), after);
+    // The scene, the first object of the stream: its tag and class word, version 3, its name, its values on
+    // the show's channel map (1024 bytes of this show, all 0), the map again, no modulators, no attachments,
+    // and the trailer, the stream position of its class word (after the stream's 16-byte header), which
+    // the reader checks. The trailer is the one byte that moves when the cue stands elsewhere in a stream.
+    const DWORD classWordAt = 16 + static_cast<DWORD>(common.size()) + 4;
+    const ByteString scene = U32Bytes(0x80000001) + U32Bytes(0) + ByteString{3, 0} + untitled +
+                             U32Bytes(ChannelMap::kObjectId) + U32Bytes(1024) + ByteString(1024, 0) +
+                             U32Bytes(ChannelMap::kObjectId) + U32Bytes(1) + U32Bytes(0) + U32Bytes(0) +
+                             U32Bytes(classWordAt);
+    const ByteString expected = common + scene + times + ByteString{0, 0} + U32Bytes(0);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_EQ(written, expected);
+
+    // The same cue written again, or another new cue, gives the same bytes.
+    EXPECT_EQ(Write([&](IBinOutStream *out) { cue->Save(out); }), expected);
+    COMPtr<SceneCue> other = NewCue();
+    other->SetMacros(nullptr, nullptr);
+    EXPECT_EQ(Write([&](IBinOutStream *out) { other->Save(out); }), expected);
 }
 
 TEST_F(SceneCueStoreTest, ACueReadsBackWithEverythingItWrote)
