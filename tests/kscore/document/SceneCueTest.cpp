@@ -353,6 +353,51 @@ TEST_F(SceneCueTest, TheCueInformationsNumberNamesTheCueAndItsUndoSteps)
     }
 }
 
+TEST_F(SceneCueTest, ATimeChangedThroughItsAdjusterIsOneUndoStepNamedForTheCueAndTheTime)
+{
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+    ASSERT_TRUE(history);
+    struct Case
+    {
+        const char *name;
+        SceneCue::Time time;
+        std::function<IAction *(IAdjuster &)> make;
+        LONG expected;
+        const char *undoText;
+    };
+    const Case cases[] = {
+        {"typed up time", SceneCue::kUpTime, [](IAdjuster &a) { return a.MakeSetTextAction("2.5", 0); }, 2500,
+         "Change Q1 Up Time"},
+        {"up time stepped up", SceneCue::kUpTime, [](IAdjuster &a) { return a.MakeIncrementAction(0); }, 5001,
+         "Change Q1 Up Time"},
+        {"up time stepped down", SceneCue::kUpTime, [](IAdjuster &a) { return a.MakeDecrementAction(0); },
+         4999, "Change Q1 Up Time"},
+        {"typed down wait", SceneCue::kDownWait, [](IAdjuster &a) { return a.MakeSetTextAction(":7", 0); },
+         7000, "Change Q1 Down Wait"},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<SceneCue> cue = MakeScene(100, 255, 5000, 5000);
+        cue->SetTime(SceneCue::kDownWait, 0);
+        const LONG before = cue->GetTime(c.time);
+        history->Clear();
+        COMPtr<IAction> action(c.make(cue->TimeAdjusterOf(c.time)));
+        ASSERT_TRUE(action) << c.name;
+        ASSERT_TRUE(SUCCEEDED(history->Execute(action.get()))) << c.name;
+        EXPECT_EQ(cue->GetTime(c.time), c.expected) << c.name;
+        ORX::String text;
+        ASSERT_EQ(history->GetUndoName(&text), S_OK) << c.name;
+        EXPECT_EQ(text.narrow(), c.undoText) << c.name;
+
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(cue->GetTime(c.time), before) << c.name;
+        EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": one step";
+        ASSERT_EQ(history->GetRedoName(&text), S_OK) << c.name;
+        EXPECT_EQ(text.narrow(), c.undoText) << c.name;
+    }
+}
+
 TEST_F(SceneCueTest, ResumeAndStopReachTheFaderOfTheCue)
 {
     COMPtr<SceneCue> cue = AddScene(100, 200, 2000, 2000);
