@@ -1,0 +1,38 @@
+#pragma once
+// Attaching an effect to a scene as one of its sub-scenes, and detaching it, as undoable steps. Each holds
+// the scene's list of sub-scenes and the effect.
+
+#include "kscore/engine/ILightSource.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ActionBase.h"
+
+class AddSubSceneAction final : public ActionBase
+{
+public:
+    // An attached effect runs at full level.
+    static constexpr BYTE kLevel = 255;
+
+    AddSubSceneAction(ICompositeLightSource *composite, ILightSource *effect);
+
+private:
+    // An effect that is attached already stays as it is; done either way.
+    bool DoIt() override;
+    void UndoIt() override;
+
+    COMPtr<ICompositeLightSource> mComposite;
+    COMPtr<ILightSource> mEffect;
+};
+
+class DetachSubSceneAction final : public ActionBase
+{
+public:
+    DetachSubSceneAction(ICompositeLightSource *composite, ILightSource *effect);
+
+private:
+    bool DoIt() override;
+    // Attached again at full level.
+    void UndoIt() override;
+
+    COMPtr<ICompositeLightSource> mComposite;
+    COMPtr<ILightSource> mEffect;
+};
