@@ -41,7 +41,7 @@ HRESULT SequenceStep::GetName(ORX::String *out)
     if (!out)
         return E_POINTER;
     *out = GetName();
-    return S_OK;
+    return mNamed ? S_OK : E_UNEXPECTED;
 }
 
 ORX::String SequenceStep::GetName()
@@ -142,6 +142,8 @@ HRESULT SequenceStep::NameFace::SetName(IAutoORXString *name)
 {
     if (!name)
         return E_POINTER;
+    if (!mStep.mNamed)
+        return E_UNEXPECTED;
     mStep.SetName(*name);
     return S_OK;
 }
@@ -154,5 +156,5 @@ IAutoORXString *SequenceStep::NameFace::GetName()
 
 IAction *SequenceStep::NameFace::MakeRenameAction(IAutoORXString *newName)
 {
-    return newName ? new ReNameAction(this, *newName) : nullptr;
+    return newName && mStep.mNamed ? new ReNameAction(this, *newName) : nullptr;
 }

@@ -3,6 +3,9 @@
 // A step made by a sequence follows the sequence's times where it was given the same values (see
 // InheritableValue); a step read from a show keeps the values it read.
 //
+// A step without a look (one made to be read, before it is read) has no name: asking its name answers
+// E_UNEXPECTED with an empty name, renaming it E_UNEXPECTED (and no rename action), copying it E_NOINTERFACE.
+//
 // Record: u32 version 1, the look as a persistent object, then the first, up and down times (u32 each,
 // effective values). A newer version throws NeedAppUpdate; a record without a look, or a look that has no
 // name, is refused.
@@ -16,12 +19,14 @@
 #include "kscore/engine/InheritableValue.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
+#include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <array>
 
-class SequenceStep final : public ComObject<ISequenceStep, IPersistObject, INamedScene, ICopyClipboard>
+class SequenceStep final : public ComObject<ISequenceStep, IPersistObject, INamedScene, ICopyClipboard,
+                                            Mixin<NamedObjectDiags<"SequenceStep">>>
 {
 public:
     static constexpr DWORD kVersion = 1;
