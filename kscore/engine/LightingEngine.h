@@ -35,8 +35,11 @@
 #include "kscore/model/ChannelMap.h"
 #include "platform/Clock.h"
 #include "platform/com/ComObject.h"
+#include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IBinStream.h"
+
+#include <functional>
 
 class LightingEngine final : public UnownedComObject<IPersistObject2, ZAFSubject>
 {
@@ -69,6 +72,25 @@ public:
     // startAttachedItems, every attached item starts, outside the refresh lock (an item may take it).
     void ClaimDrivers(bool startAttachedItems);
 
+    // The engine's part of the show file, version 13: the fixtures, compartments, channel map, positions,
+    // effects, modulators, submaster pages, plot groups, button pages, the step sources' settings, the
+    // profiles, the two spare containers, the locations, the DMX-in routing, the spare light sources, the
+    // dimmer profiles (u16 dimmer, u16 1, the profile; u16 0xFFFF ends them) and the DMX interfaces (u32
+    // count, then each driver's spec string and universe).
+    static constexpr DWORD kShowFileVersion = 13;
+    // Answers the first failure of a part; a step source that keeps nothing in the show (E_NOTIMPL) is
+    // none. GUI thread; takes no lock.
+    HRESULT Write(IBinOutStream *stream);
+    // Reads versions 0 to 13 into this engine under the refresh lock, which it holds to the end. The
+    // driver list is emptied first. A newer version throws XORX 0x80048205 before anything is read; a
+    // newer record inside throws NeedAppUpdate; a part that does not read is answered at once (whatever
+    // was read stays). The reading context's object map names the channel map (ChannelMap::kObjectId).
+    HRESULT Read(const BinInStreamReader &context);
+    // Where Read gets the live driver of a spec string; the process's driver pool unless set. An empty
+    // answer adds no entry.
+    using DriverSource = std::function<DMXDriverRef(const ORX::String &spec)>;
+    void SetDriverSource(DriverSource source) { mDriverSource = std::move(source); }
+
     // IPersistObject2: the engine's part of the show file has readers and writers of its own.
     HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
     HRESULT Save(IBinOutStream *) override { return E_NOTIMPL; }
@@ -90,5 +112,6 @@ private:
     MimicFace mMimicFace;
     LightEngineFace mFace;
     EngineMessages mMessages;
+    DriverSource mDriverSource;
     bool mShutDown = false;
 };

@@ -17,6 +17,7 @@
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/engine/InheritableValue.h"
+#include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/ZAFObjectDiags.h"

@@ -5,6 +5,9 @@
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 
+// The framework's code for a stored object of a newer version than this program reads.
+inline constexpr HRESULT kNewerStoredVersion = static_cast<HRESULT>(0x80048205);
+
 class __attribute__((visibility("default"))) XORX
 {
 public:
