@@ -1,5 +1,6 @@
 #include "kscore/document/CueManager.h"
 
+#include "kscore/document/ContainerStreams.h"
 #include "kscore/document/CueNotifications.h"
 #include "kscore/document/RunningCue.h"
 #include "kscore/engine/ISceneCue.h"
@@ -168,6 +169,23 @@ HRESULT CueManager::GetRunningCues(IContainer **out)
         return E_POINTER;
     *out = COMPtr<IContainer>(mRunning).detach();
     return *out ? S_OK : E_FAIL;
+}
+
+HRESULT CueManager::Write(IBinOutStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    stream->WriteUInt32(kStoredVersion);
+    return WriteContainer(mCues.get(), stream);
+}
+
+HRESULT CueManager::Read(IBinInStream *stream)
+{
+    if (!stream)
+        return E_POINTER;
+    DWORD version = 0;
+    stream->ReadUInt32(&version);
+    return ReadContainer(mCues.get(), stream);
 }
 
 HRESULT CueManager::SetCuesLocked(SHORT locked)

@@ -51,6 +51,9 @@ class CueManager final : public SharedComObject<ICueManager, ICueCommands, IScen
                                                 IScheduledAction, IContainerObserver, ZAFSubject>
 {
 public:
+    // The version word of the cue manager's part of the show file.
+    static constexpr DWORD kStoredVersion = 0;
+
     // On the GUI thread. Null when the framework cannot make the containers.
     static COMPtr<CueManager> Create(CueManagerServices services);
 
@@ -85,6 +88,8 @@ public:
     HRESULT Detach() override;
     // The middle of two neighbours with no number between them keeps its number.
     HRESULT RenumberCues(LONG index) override;
+    HRESULT Write(IBinOutStream *stream) override;
+    HRESULT Read(IBinInStream *stream) override;
 
     // The numbers of the cue-list edits. A position is where a cue would be inserted: an index of the
     // list, or -1 or the count for after the last cue. A position below -1 or beyond the count has no

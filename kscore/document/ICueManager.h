@@ -4,6 +4,7 @@
 // position in the cue list, -1 none. Slots in the order below after IUnknown's.
 
 #include "kscore/document/cues/ICue.h"
+#include "zaf/interfaces/IBinStream.h"
 
 // One start of a cue, as the progress display lists it.
 struct ICueProgress : IUnknown
@@ -63,4 +64,9 @@ struct ICueManager : IUnknown
     virtual HRESULT Detach() = 0;
     // Gives the cue at the index (-1: the last) a number between its neighbours'.
     virtual HRESULT RenumberCues(LONG index) = 0;
+    // The cue manager's part of the show file: u32 version 0, then the cue list as a framework container.
+    // Read empties the list first and reads the list whatever the version word says; the loaded and live
+    // cues are left to the list's insertion notices. Each answers the container's save or load.
+    virtual HRESULT Write(IBinOutStream *stream) = 0;
+    virtual HRESULT Read(IBinInStream *stream) = 0;
 };

@@ -76,6 +76,9 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
     services.mimic = GetChannelMimic();
     mCueManager = std::make_unique<CueManagerRef>(this, std::move(services));
 
+    mItemRefs.SetFixtures(mEngine->Containers().Get(EngineContainers::kFixtures));
+    mDrawing->SetPtrStreamer(&mItemRefs);
+
     mCuePalette = NewContainer();
     mToDoItems = NewContainer();
     // Every show, new or read, starts with these two variables off. They are ordinary variables for the
@@ -314,6 +317,9 @@ void KestraneDocument::letGo()
         events->RemoveSubject(static_cast<IKestraneDocument *>(this));
         events->RemoveObserverEverywhere(static_cast<IObserver *>(this));
     }
+    // A drawing still held elsewhere no longer reaches the show's fixtures.
+    if (mDrawing)
+        mDrawing->SetPtrStreamer(nullptr);
     mDrawing.reset();
     mObjects.RemoveAll();
     // The preview leaves the engine, and the faces let go of it, before it goes.

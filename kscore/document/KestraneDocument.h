@@ -22,6 +22,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/ShowClipboard.h"
 #include "kscore/document/ShowEngineEdits.h"
+#include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/ShowMimicFace.h"
 #include "kscore/document/ShowStreamReference.h"
 #include "kscore/document/objects/IVariables.h"
@@ -33,8 +34,10 @@
 #include "kscore/lib/naming/KSObjects.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
 #include "platform/com/ComPart.h"
+#include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/ZAFFileStorageDocument.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -73,6 +76,13 @@ public:
     // (the old file stays, the show stays modified, so closing still asks); the text exports answer
     // E_NOTIMPL until they are installed; any other type writes nothing and answers E_INVALIDARG.
     HRESULT SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved) override;
+
+    // The show file (KestraneDocumentFile.cpp): the whole show into the root storage of its file, false
+    // when any part fails (the storage base then keeps the file on disk as it was); and the show out of
+    // it into this freshly made show, false after the reading error was shown to the user (a newer
+    // version or damage anywhere; whatever was read before stays).
+    bool Write(IStorage *storage);
+    bool Read(IStorage *storage);
 
     // The file face: a new show's defaults; closing the show.
     HRESULT InitNew() override;
@@ -224,9 +234,9 @@ protected:
     // IAdjusterFactory and IAdjusterSite are the factory's and the site's; IPersistObject2 names the show
     // to its objects' streams.
     HRESULT QueryMore(REFIID iid, void **out) override;
-    // The show file's contents come with the show file.
-    bool WriteStorage(IStorage *) override { return false; }
-    bool ReadStorage(IStorage *) override { return false; }
+    // Write and Read.
+    bool WriteStorage(IStorage *storage) override;
+    bool ReadStorage(IStorage *storage) override;
 
 private:
     template <class Part> class DocumentPart final : public ComPart<Part>
@@ -244,6 +254,17 @@ private:
     void attachDevices();
     void addDefaultDriver();
     IContainer *engineContainer(unsigned which) const;
+    // The parts of the show file of their own streams, and the show's part of "Main" after the framework's
+    // sections; the readers throw XORX or NeedAppUpdate for a newer version or damage.
+    HRESULT writeLightLibrary(IStorage *storage);
+    HRESULT writeShowSettings(IStorage *storage);
+    HRESULT writeToDoItems(IStorage *storage);
+    void readShow(IStorage *storage);
+    void mergeLightLibrary(IStorage *storage);
+    void readShowSettings(const BinInStreamReader &context);
+    void readToDoItems(IStorage *storage);
+    // The seven texts of "ShowSettings", in their order: the five show texts, the two backup locations.
+    std::array<ADJ::StringAdjuster *, 7> showSettingsTexts();
     // The window that the show's message boxes and dialogs stand over: the program's main window, or none.
     HWND parentWindow();
     // The text in a message box over the show's window, when the window layer offers one.
@@ -257,6 +278,8 @@ private:
     ShowStreamReference mStreamReference{static_cast<IKestraneDocument *>(this)};
     COMPtr<IKestraneDocumentClass> mClass;
     COMPtr<CLayeredDrawing> mDrawing;
+    // The plan's references to the engine's fixtures, as the show file stores them.
+    ShowItemRefStreamer mItemRefs;
     // The engine's messages, a child handler of the document's own until Close.
     COMPtr<IMessageHandler> mEngineMessages;
     std::unique_ptr<LightingEngine> mEngine;

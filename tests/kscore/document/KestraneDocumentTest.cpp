@@ -265,9 +265,9 @@ TEST_F(KestraneDocumentTest, ASaveThatFailsSaysSoAndLeavesTheShowModifiedAndNoFi
         DWORD fileType;
         const char *name;
     };
-    // The show file's contents are not written yet: the save fails; no export is installed; an unknown
-    // type writes nothing.
-    const Case cases[] = {{KestraneDocument::kShowFileType, "show.ksshow"},
+    // A show file in a folder that does not exist cannot be made; no export is installed; an unknown type
+    // writes nothing.
+    const Case cases[] = {{KestraneDocument::kShowFileType, "no such folder/show.ksshow"},
                           {KestraneDocument::kTextFileType, "show.txt"},
                           {KestraneDocument::kTransferFileType, "transfer.txt"},
                           {7, "other"}};

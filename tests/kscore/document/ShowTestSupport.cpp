@@ -1,5 +1,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 
+#include "zafcore/documents/ZAFFileDesriptor.h"
+
 TestShowClass::TestShowClass(const IClock &clock, bool runThread, DMXDriver *defaultDriver)
     : ComObjectMore("Test Show", &kTestShowGuid, nullptr, kTestShowClassId, DocClassFlag::DefaultClass, 8, 1),
       mClock(clock), mRunThread(runThread), mDefaultDriver(defaultDriver)
@@ -9,6 +11,12 @@ TestShowClass::TestShowClass(const IClock &clock, bool runThread, DMXDriver *def
 std::unique_ptr<LightingEngine> TestShowClass::CreateLightingEngine()
 {
     auto engine = std::make_unique<LightingEngine>(mClock, mRunThread);
+    // A show file names the driver in memory by its spec; no other interface is made.
+    engine->SetDriverSource([this](const ORX::String &spec) {
+        if (!mDefaultDriver || spec != ORX::String("memory"))
+            return DMXDriverRef();
+        return AcquireDefaultDriver();
+    });
     lastEngine = engine.get();
     return engine;
 }
@@ -36,25 +44,48 @@ void ShowWorld::Shutdown()
     showClass.reset();
 }
 
-KestraneDocument *ShowWorld::NewShow()
+bool ShowWorld::ensureClass()
 {
-    if (!showClass)
-    {
-        tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
-        showClass = COMPtr<TestShowClass>(new TestShowClass(clock, runThread, &driver));
-        HRESULT registered = manager->RegisterDocumentClass(showClass->GetFrameworkDocClass());
-        EXPECT_EQ(registered, S_OK) << "has part " << showClass->HasFrameworkClass();
-        if (registered != S_OK)
-            return nullptr;
-    }
-    COMPtr<IDocument> document;
-    HRESULT made = manager->NewDocument(nullptr, document.put());
-    EXPECT_EQ(made, S_OK);
+    if (showClass)
+        return true;
+    tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
+    showClass = COMPtr<TestShowClass>(new TestShowClass(clock, runThread, &driver));
+    COMPtr<IDocFileDescr> showFile(
+        new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save, 0));
+    showClass->GetFrameworkDocClass()->AddFileType(showFile.get());
+    HRESULT registered = manager->RegisterDocumentClass(showClass->GetFrameworkDocClass());
+    EXPECT_EQ(registered, S_OK) << "has part " << showClass->HasFrameworkClass();
+    return registered == S_OK;
+}
+
+KestraneDocument *ShowWorld::adopt(HRESULT made, const COMPtr<IDocument> &document)
+{
     if (made != S_OK || !document)
         return nullptr;
     COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
     documents.push_back(document);
     return custom ? static_cast<KestraneDocument *>(custom.get()) : nullptr;
+}
+
+KestraneDocument *ShowWorld::NewShow()
+{
+    if (!ensureClass())
+        return nullptr;
+    COMPtr<IDocument> document;
+    HRESULT made = manager->NewDocument(nullptr, document.put());
+    EXPECT_EQ(made, S_OK);
+    return adopt(made, document);
+}
+
+KestraneDocument *ShowWorld::OpenShow(const std::string &path, HRESULT *result)
+{
+    if (!ensureClass())
+        return nullptr;
+    COMPtr<IDocument> document;
+    const HRESULT made = manager->OpenDocument(ORX::String(path.c_str()), 0, 0, document.put());
+    if (result)
+        *result = made;
+    return adopt(made, document);
 }
 
 void ShowWorld::CloseShow(KestraneDocument *show)

@@ -2,7 +2,7 @@
 // Shows for the tests, made as the program makes them: a document class registered with a document
 // manager of the framework, whose new document is a KestraneDocument. The class hands each show an engine
 // on a fake clock whose passes the test drives (or, for the lifecycle tests, one whose thread runs) and a
-// driver in memory as the default DMX interface.
+// driver in memory as the default DMX interface, which a show file names "memory".
 
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocument.h"
@@ -28,11 +28,13 @@ public:
     std::unique_ptr<LightingEngine> CreateLightingEngine() override;
     DMXDriverRef AcquireDefaultDriver() override;
     SerialButtonDriver *GetSerialWingReader() override { return nullptr; }
-    IContainer *GetFixtureLibraryTypes() override { return nullptr; }
+    IContainer *GetFixtureLibraryTypes() override { return libraryTypes.get(); }
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
 
     // What the window layer would offer the class's shows; nothing unless a test installs it.
     OperatorWindowOpeners windowOpeners;
+    // The global fixture library's types the class's shows see; none unless a test gives them.
+    COMPtr<IContainer> libraryTypes;
     // The engine the class made last, borrowed.
     LightingEngine *lastEngine = nullptr;
 
@@ -56,6 +58,9 @@ public:
 
     // A new show through the manager (File New): nullptr when the manager made none.
     KestraneDocument *NewShow();
+    // A show read from a show file through the manager (File Open): nullptr, with the manager's answer in
+    // result, when it made none.
+    KestraneDocument *OpenShow(const std::string &path, HRESULT *result = nullptr);
     // Closes the show's framework document as File Close does and forgets it.
     void CloseShow(KestraneDocument *show);
     void Shutdown();
@@ -68,6 +73,10 @@ public:
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     COMPtr<TestShowClass> showClass;
     std::vector<COMPtr<IDocument>> documents;
+
+private:
+    bool ensureClass();
+    KestraneDocument *adopt(HRESULT made, const COMPtr<IDocument> &document);
 };
 
 // A test with a world of shows, shut down at its end.

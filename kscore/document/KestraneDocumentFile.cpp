@@ -1,0 +1,375 @@
+// The show file: the show document's Write and Read over the show's compound file.
+//
+// Root storage: the framework's sections of the document ("WindS", "DocSettings" with the settings
+// "Protection" and "CuesLocked", "Macros", "ChildDocs"), then "Main" (u32 5, the engine's part, the cue
+// manager's part, the plan's drawing, the hot keys, the cue palette), "LightLibrary" (u32 0, the global
+// fixture library's types), "ShowSettings" (u32 1, seven texts, two switches) and "ToDo" (u32 1, the
+// to-do list). A file without "ToDo" has an empty to-do list; one without "ShowSettings" keeps the show's
+// defaults.
+//
+// A save writes every part or fails: the storage base then commits nothing, so the file on disk stays as
+// it was. A read that meets a newer version or damage anywhere shows the reading error with its cause and
+// answers false; the file-document base then discards the show.
+
+#include "kscore/document/ContainerStreams.h"
+#include "kscore/document/IsLightClass.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/IFixtureClass.h"
+#include "kscore/model/LayeredDrawing.h"
+#include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/XORX.h"
+#include "zaf/interfaces/IPersistObject.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
+
+namespace {
+
+constexpr char16_t kMainStream[] = u"Main";
+constexpr char16_t kLightLibraryStream[] = u"LightLibrary";
+constexpr char16_t kShowSettingsStream[] = u"ShowSettings";
+constexpr char16_t kToDoStream[] = u"ToDo";
+constexpr DWORD kMainVersion = 5;
+// "Main" from this version on carries the layered drawing's own form, the hot keys and the cue palette.
+constexpr DWORD kLayeredDrawingSince = 4;
+constexpr DWORD kLabelFieldsSince = 5;
+constexpr DWORD kLightLibraryVersion = 0;
+constexpr DWORD kShowSettingsVersion = 1;
+constexpr DWORD kToDoVersion = 1;
+// The keys of the show document in the object map of "Main"; the channel map's is ChannelMap::kObjectId.
+constexpr DWORD kDocumentObjectKey = 0x80000000;
+const char kReadError[] = "An Error was encountered while reading the file";
+
+SettingsKey ProtectionKey()
+{
+    return SettingsKey(ORX::String("Protection"), nullptr);
+}
+
+SettingsKey CuesLockedKey()
+{
+    return SettingsKey(ORX::String("CuesLocked"), nullptr);
+}
+
+// The output stream of that name, made new in the storage; null when it cannot be made.
+COMPtr<IBinOutStream> CreateStream(IStorage *storage, const char16_t *name)
+{
+    COMPtr<IBinOutStream> stream;
+    IBinOutStreamClass *streams = GetBinOutStreamClass();
+    if (!streams || FAILED(streams->CreateOnStorage(storage, name, stream.put())))
+        stream.reset();
+    return stream;
+}
+
+// Opens the stream of that name into the reading context, sharing the context's object map when given one;
+// false when the storage has no such stream. A stream whose tables are damaged throws XORX.
+bool OpenStream(IStorage *storage, const char16_t *name, BinInStreamReader &context, bool shareMap)
+{
+    IBinInStreamClass *streams = GetBinInStreamClass();
+    COMPtr<IBinInStream> stream;
+    if (!streams ||
+        FAILED(streams->CreateOnStorage(shareMap ? context.ObjectMap() : nullptr, storage, name,
+                                        stream.put())) ||
+        !stream)
+        return false;
+    context.Attach(stream.get());
+    return SUCCEEDED(stream->GetStatus());
+}
+
+// Whether the storage holds an element of that name.
+bool HasElement(IStorage *storage, const char16_t *name)
+{
+    COMPtr<IStream> stream;
+    return SUCCEEDED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put()));
+}
+
+// A failed part of a read stops the whole read as damage.
+void Check(HRESULT hr)
+{
+    if (FAILED(hr))
+        throw XORX(hr, nullptr);
+}
+
+// A failed part of a write fails the save; later parts are not written.
+class WriteSteps
+{
+public:
+    template <class Call> void operator()(Call &&call)
+    {
+        if (SUCCEEDED(mResult))
+            mResult = call();
+    }
+    HRESULT Result() const { return mResult; }
+
+private:
+    HRESULT mResult = S_OK;
+};
+
+HRESULT Finish(IBinOutStream *stream, HRESULT result)
+{
+    return FAILED(result) ? result : stream->GetStatus();
+}
+
+// The error the user is shown, with what made the file unreadable.
+ORX::String ReadErrorText(const ORX::String &cause)
+{
+    ORX::String text(kReadError);
+    if (!cause.empty())
+        text += ORX::String("\n\n") + cause;
+    return text;
+}
+
+ORX::String CauseOf(const XORX &error)
+{
+    if (error.hr == kNewerStoredVersion)
+        return ORX::String("The file was written by a newer version of Kestrane.");
+    ORX::String cause("The file is damaged.");
+    if (!error.message.empty())
+        cause += ORX::String(" ") + error.message;
+    return cause;
+}
+
+} // namespace
+
+bool KestraneDocument::WriteStorage(IStorage *storage)
+{
+    return Write(storage);
+}
+
+bool KestraneDocument::ReadStorage(IStorage *storage)
+{
+    return Read(storage);
+}
+
+bool KestraneDocument::Write(IStorage *storage)
+{
+    if (!storage || !mEngine)
+        return false;
+    WriteSteps step;
+    SHORT cuesLocked = 0;
+    if (ICueManager *cues = GetCueManager())
+        cues->GetCuesLocked(&cuesLocked);
+    COMPtr<ISettingsRegistrar> registrar = QueryAs<ISettingsRegistrar>(GetDocument());
+    step([&] { return registrar ? S_OK : E_NOINTERFACE; });
+    step([&] { return registrar->SetUint32(ProtectionKey().Get(), GetProtectionLevel()); });
+    // The flag is signed: -1 is stored as 0xFFFFFFFF.
+    step([&] {
+        return registrar->SetUint32(CuesLockedKey().Get(), static_cast<DWORD>(static_cast<LONG>(cuesLocked)));
+    });
+    step([&] { return GetDocument() ? GetDocument()->SaveToStorage(storage) : E_FAIL; });
+
+    COMPtr<IBinOutStream> main;
+    step([&] { return (main = CreateStream(storage, kMainStream)) ? S_OK : STG_E_WRITEFAULT; });
+    step([&] { return main->WriteUInt32(kMainVersion); });
+    step([&] { return mEngine->Write(main.get()); });
+
+    step([&] { return writeLightLibrary(storage); });
+
+    step([&] { return mCueManager->Get() ? mCueManager->Get()->Write(main.get()) : E_FAIL; });
+    step([&] { return mDrawing->Save(main.get()); });
+    step([&] { return mHotKeys.Write(main.get()); });
+    step([&] { return WriteContainer(mCuePalette.get(), main.get()); });
+    step([&] { return main->GetStatus(); });
+
+    step([&] { return writeShowSettings(storage); });
+    step([&] { return writeToDoItems(storage); });
+    return SUCCEEDED(step.Result());
+}
+
+HRESULT KestraneDocument::writeLightLibrary(IStorage *storage)
+{
+    COMPtr<IBinOutStream> stream = CreateStream(storage, kLightLibraryStream);
+    if (!stream)
+        return STG_E_WRITEFAULT;
+    WriteSteps step;
+    step([&] { return stream->WriteUInt32(kLightLibraryVersion); });
+    // A show made without a library carries an empty one, so that its file reads like any other.
+    COMPtr<IContainer> types(GetFixtureLibraryTypes());
+    if (!types)
+        CreateContainer(types.put());
+    step([&] { return types ? WriteContainer(types.get(), stream.get()) : E_FAIL; });
+    return Finish(stream.get(), step.Result());
+}
+
+HRESULT KestraneDocument::writeShowSettings(IStorage *storage)
+{
+    COMPtr<IBinOutStream> stream = CreateStream(storage, kShowSettingsStream);
+    if (!stream)
+        return STG_E_WRITEFAULT;
+    WriteSteps step;
+    step([&] { return stream->WriteUInt32(kShowSettingsVersion); });
+    for (const ADJ::StringAdjuster *text : showSettingsTexts())
+        step([&] { return WriteString(stream.get(), text->Text()); });
+    step([&] { return stream->WriteUInt8(mKeepBackupHistory.Value() != 0 ? 1 : 0); });
+    step([&] { return stream->WriteUInt8(mAutomaticBackups.Value() != 0 ? 1 : 0); });
+    return Finish(stream.get(), step.Result());
+}
+
+HRESULT KestraneDocument::writeToDoItems(IStorage *storage)
+{
+    COMPtr<IBinOutStream> stream = CreateStream(storage, kToDoStream);
+    if (!stream)
+        return STG_E_WRITEFAULT;
+    WriteSteps step;
+    step([&] { return stream->WriteUInt32(kToDoVersion); });
+    step([&] { return WriteContainer(mToDoItems.get(), stream.get()); });
+    return Finish(stream.get(), step.Result());
+}
+
+std::array<ADJ::StringAdjuster *, 7> KestraneDocument::showSettingsTexts()
+{
+    return {mShowInformation[0].get(), mShowInformation[1].get(), mShowInformation[2].get(),
+            mShowInformation[3].get(), mShowInformation[4].get(), &mBackupLocation1,
+            &mBackupLocation2};
+}
+
+bool KestraneDocument::Read(IStorage *storage)
+{
+    WriteDiagnosticLine("KestraneDocument::Read");
+    if (!storage || !mEngine)
+        return false;
+    try
+    {
+        if (!GetDocument())
+            return false;
+        Check(GetDocument()->LoadFromStorage(storage));
+        if (COMPtr<ISettingsRegistrar> registrar = QueryAs<ISettingsRegistrar>(GetDocument()))
+        {
+            DWORD value = 0;
+            if (registrar->GetUint32(ProtectionKey().Get(), &value) == S_OK)
+                SetProtectionLevel(value);
+            if (registrar->GetUint32(CuesLockedKey().Get(), &value) == S_OK)
+                if (ICueManager *cues = GetCueManager())
+                    cues->SetCuesLocked(static_cast<SHORT>(value & 0xFFFF));
+        }
+        readShow(storage);
+    }
+    catch (const XORX &error)
+    {
+        showNotice(ReadErrorText(CauseOf(error)));
+        return false;
+    }
+    catch (const NeedAppUpdate &)
+    {
+        showNotice(ReadErrorText(CauseOf(XORX(kNewerStoredVersion, nullptr))));
+        return false;
+    }
+    return true;
+}
+
+void KestraneDocument::readShow(IStorage *storage)
+{
+    BinInStreamReader context;
+    if (!context.ObjectMap())
+        throw XORX(E_FAIL, nullptr);
+    COMPtr<IUnknown> document(QueryAs<IPersistObject2>(static_cast<IKestraneDocument *>(this)).get());
+    if (!document)
+        document = COMPtr<IUnknown>(static_cast<IKestraneDocument *>(this));
+    context.ObjectMap()->Add(kDocumentObjectKey, document.get());
+    COMPtr<IUnknown> channels(
+        QueryAs<IPersistObject2>(static_cast<IChannelMap *>(&mEngine->Channels())).get());
+    if (!channels)
+        channels = COMPtr<IUnknown>(static_cast<IChannelMap *>(&mEngine->Channels()));
+    context.ObjectMap()->Add(ChannelMap::kObjectId, channels.get());
+    if (!OpenStream(storage, kMainStream, context, true))
+        throw XORX(STG_E_FILENOTFOUND, nullptr);
+    IBinInStream *main = context.Stream();
+    DWORD version = 0;
+    Check(main->ReadUInt32(&version));
+    if (version > kMainVersion)
+        throw XORX(kNewerStoredVersion, nullptr);
+
+    mergeLightLibrary(storage);
+
+    WriteDiagnosticLine("KestraneDocument::Read, About to read engine");
+    Check(mEngine->Read(context));
+    WriteDiagnosticLine("KestraneDocument::Read, About to read cues");
+    ICueManager *cues = GetCueManager();
+    Check(cues ? cues->Read(main) : E_FAIL);
+    WriteDiagnosticLine("KestraneDocument::Read, CueManager read");
+
+    if (version < kLayeredDrawingSince)
+    {
+        AddDefaultLayers();
+        Check(mDrawing->LoadItems(main));
+        return;
+    }
+    Check(mDrawing->Load(main));
+    if (version < kLabelFieldsSince)
+        AddDefaultInformationFields();
+    Check(mHotKeys.Read(main));
+    Check(ReadContainer(mCuePalette.get(), main));
+
+    BinInStreamReader settings;
+    if (OpenStream(storage, kShowSettingsStream, settings, false))
+        readShowSettings(settings);
+    readToDoItems(storage);
+
+    if (LiveDocumentCount() == 1)
+        MakeLive();
+}
+
+void KestraneDocument::mergeLightLibrary(IStorage *storage)
+{
+    BinInStreamReader context;
+    if (!OpenStream(storage, kLightLibraryStream, context, false))
+        throw XORX(STG_E_FILENOTFOUND, nullptr);
+    DWORD ignored = 0;
+    Check(context->ReadUInt32(&ignored));
+    COMPtr<IContainer> loaded;
+    CreateContainer(loaded.put());
+    Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
+    IContainer *library = GetFixtureLibraryTypes();
+    if (!library)
+        return;
+    DWORD count = 0;
+    loaded->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (FAILED(loaded->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type ||
+            FAILED(type->GetIdPtr(&id)) || !id)
+            continue;
+        COMPtr<IsLightClass> test(new IsLightClass(*id));
+        DWORD position = 0;
+        COMPtr<IFixtureClass> known;
+        // The library's own definition of a type wins over the show's copy.
+        if (library->FindFirstAs(test.get(), IFixtureClass::iid, &position, known.putVoid()) != S_OK ||
+            !known)
+            library->Append(type.get());
+    }
+}
+
+void KestraneDocument::readShowSettings(const BinInStreamReader &context)
+{
+    IBinInStream *stream = context.Stream();
+    DWORD ignored = 0;
+    Check(stream->ReadUInt32(&ignored));
+    std::array<ORX::String, 7> texts;
+    for (ORX::String &text : texts)
+        Check(stream->ReadString(&text));
+    BYTE keepHistory = 0;
+    BYTE automatic = 0;
+    Check(stream->ReadUInt8(&keepHistory));
+    Check(stream->ReadUInt8(&automatic));
+    const auto adjusters = showSettingsTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        adjusters[i]->AssignSilently(texts[i]);
+    mKeepBackupHistory.SetClampedValue(keepHistory != 0 ? 1 : 0, true);
+    mAutomaticBackups.SetClampedValue(automatic != 0 ? 1 : 0, true);
+}
+
+void KestraneDocument::readToDoItems(IStorage *storage)
+{
+    mToDoItems->Clear();
+    if (!HasElement(storage, kToDoStream))
+        return;
+    BinInStreamReader context;
+    if (!OpenStream(storage, kToDoStream, context, false))
+        throw XORX(STG_E_DOCFILECORRUPT, nullptr);
+    ReadVersion(context, kToDoVersion);
+    Check(ReadContainer(mToDoItems.get(), context.Stream()));
+}

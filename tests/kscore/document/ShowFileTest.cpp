@@ -1,0 +1,562 @@
+// The show file: the exact bytes of the cue manager's part, "ShowSettings" and the fixture references; a
+// show saved, opened and saved again giving the same streams; the older "Main" versions and the newer
+// versions of every part (the reading error, scripted, and no show); the settings kept in the framework's
+// section; the fixture types merged into the library by id; the to-do list; and saves that fail leaving
+// the file on disk as it was.
+
+#include "kscore/document/ShowItemRefStreamer.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/objects/ToDoItem.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/LayeredDrawing.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/model/ModelTestSupport.h"
+#include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+constexpr DWORD kShowFile = KestraneDocument::kShowFileType;
+const char kReadError[] = "An Error was encountered while reading the file";
+
+// The data of a stream that the framework wrote: the bytes after its 16-byte header.
+Bytes AfterHeader(const std::vector<BYTE> &stream)
+{
+    return stream.size() < 16 ? Bytes{} : Bytes(stream.begin() + 16, stream.end());
+}
+
+Bytes Prefix(const Bytes &bytes, std::size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(count, bytes.size())));
+}
+
+std::string TextOf(IAdjuster *adjuster)
+{
+    ORX::String text;
+    adjuster->GetText(&text);
+    return text.narrow();
+}
+
+// A show file as bytes, to damage and write back.
+std::string FileBytes(const std::string &path)
+{
+    return ReadFile(path);
+}
+
+// An object of the show whose record cannot be written.
+class UnwritableEntry final : public ComObject<IPersistObject>
+{
+public:
+    HRESULT Load(IBinInStream *) override { return E_FAIL; }
+    HRESULT Save(IBinOutStream *) override { return STG_E_WRITEFAULT; }
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = SceneCueClass::SceneCueClassId();
+        return S_OK;
+    }
+};
+
+class ShowFileTest : public ShowTest
+{
+protected:
+    void SetUp() override
+    {
+        ShowTest::SetUp();
+        cueClass = RegisterSceneCueClass();
+        source = NewShow();
+        ASSERT_TRUE(source);
+        showClass->windowOpeners.notice = [this](HWND, const ORX::String &text) {
+            notices.push_back(text.narrow());
+        };
+    }
+
+    // The show saved as a show file at the path; a copy unless the show takes the path as its own (a show
+    // file open in a show is not opened again).
+    HRESULT Save(KestraneDocument *show, const std::string &path, bool takePath = false)
+    {
+        return show->SaveAs(ORX::String(path.c_str()), kShowFile,
+                            takePath ? ZAFFileStorageDocument::kSaveAsTakePath : 0, 0);
+    }
+    // Rewrites one stream of a saved show file with the data (after a fresh header), keeping the rest.
+    void ReplaceStream(const std::string &path, const char16_t *name,
+                       const std::function<void(IBinOutStream *)> &write)
+    {
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(path.c_str()).utf16(), nullptr,
+                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                  S_OK);
+        file->DestroyElement(name);
+        {
+            COMPtr<IBinOutStream> stream;
+            ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), name, stream.put()), S_OK);
+            write(stream.get());
+        }
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    SceneCue *AddCue(KestraneDocument *show, LONG number, BYTE level)
+    {
+        COMPtr<ICue> made;
+        EXPECT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+        auto *cue = static_cast<SceneCue *>(made.get());
+        cue->Information()->SetNumber(number);
+        COMPtr<IScene> scene;
+        cue->GetScene(scene.put());
+        scene->SetLevelByIndex(0, level);
+        COMPtr<IContainer> cues;
+        show->GetCueManager()->GetCues(cues.put());
+        cues->Append(made.get());
+        return cue;
+    }
+    LONG CueCount(KestraneDocument *show) { return static_cast<LONG>(show->GetCounts().first); }
+
+    TempDir folder{"showfile"};
+    SceneCueClass *cueClass = nullptr;
+    KestraneDocument *source = nullptr;
+    std::vector<std::string> notices;
+};
+
+TEST_F(ShowFileTest, CueManagerPartIsItsVersionThenTheCueList)
+{
+    struct Case
+    {
+        const char *name;
+        LONG cues;
+        Bytes head;
+    };
+    const Case cases[] = {
+        {"empty", 0, U32(0) + U32(1) + U32(0) + U32(0)},
+        {"three cues", 3, U32(0) + U32(1) + U32(3) + U32(0xFFFFFFFD)},
+    };
+    for (const Case &c : cases)
+    {
+        KestraneDocument *show = NewShow();
+        for (LONG n = 1; n <= c.cues; ++n)
+            AddCue(show, n * 100, 255);
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        ASSERT_EQ(show->GetCueManager()->Write(out.get()), S_OK) << c.name;
+        const Bytes written = DataBytes(out.get());
+        EXPECT_BYTES(Prefix(written, c.head.size()), c.head);
+        if (c.cues == 0)
+            EXPECT_EQ(written.size(), 16u) << c.name;
+        else
+            EXPECT_GT(written.size(), c.head.size()) << c.name;
+        CloseShow(show);
+    }
+}
+
+TEST_F(ShowFileTest, CueManagerPartReadsItsListWhateverItsVersionWord)
+{
+    AddCue(source, 100, 10);
+    AddCue(source, 200, 20);
+    const Bytes written =
+        WrittenCompleteStream([&](IBinOutStream *out) { source->GetCueManager()->Write(out); });
+    Bytes other = written;
+    // The version word follows the stream's 16-byte header.
+    other[16] = 7;
+    KestraneDocument *show = NewShow();
+    // The cues find their show under its key in the reading context.
+    MappedInput in(other, ShowStreamReference::kShowDocumentKey,
+                   QueryAs<IPersistObject2>(static_cast<IKestraneDocument *>(show)).get());
+    ASSERT_TRUE(in.opened);
+    EXPECT_EQ(show->GetCueManager()->Read(in.reader.Stream()), S_OK);
+    EXPECT_EQ(CueCount(show), 2);
+}
+
+TEST_F(ShowFileTest, ShowSettingsHoldTheTextsThenTheTwoSwitches)
+{
+    const char *texts[] = {"Gala",       "A. Director", "The Lyceum", "L. Designer",
+                           "P. Roducer", "/b/one",      "/b/two"};
+    const DWORD ids[] = {0x80118032, 0x80118033, 0x80118034, 0x80118035, 0x80118036, 0x8011802E, 0x8011802F};
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+    {
+        COMPtr<IAdjuster> adjuster;
+        ASSERT_EQ(source->Settings().GetAdjuster(ids[i], adjuster.put()), S_OK) << texts[i];
+        adjuster->SetText(ORX::String(texts[i]), true);
+    }
+    COMPtr<IAdjuster> keep;
+    source->Settings().GetAdjuster(KestraneDocument::kKeepBackupHistoryId, keep.put());
+    keep->SetText(ORX::String("FALSE"), true);
+    const std::string path = folder.file("settings.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    Bytes expected = U32(1);
+    for (const char *text : texts)
+        expected = expected + stringForm(text);
+    expected = expected + Hex("00 01");
+    EXPECT_BYTES(Prefix(AfterHeader(GsfCat(path, "ShowSettings")), expected.size()), expected);
+
+    HRESULT opened = S_OK;
+    KestraneDocument *read = OpenShow(path, &opened);
+    ASSERT_TRUE(read) << std::hex << opened << " " << (notices.empty() ? "" : notices[0]);
+    for (std::size_t i = 0; i < std::size(ids); ++i)
+    {
+        COMPtr<IAdjuster> adjuster;
+        read->Settings().GetAdjuster(ids[i], adjuster.put());
+        EXPECT_EQ(TextOf(adjuster.get()), texts[i]);
+    }
+    COMPtr<IAdjuster> kept;
+    read->Settings().GetAdjuster(KestraneDocument::kKeepBackupHistoryId, kept.put());
+    EXPECT_EQ(TextOf(kept.get()), "0");
+}
+
+TEST_F(ShowFileTest, ANewShowsDrawingIsItsFourLayersAnEmptyDrawingAndItsLabelFields)
+{
+    auto u16 = [](WORD value) { return Bytes{static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)}; };
+    auto layer = [&](const char *name, DWORD id, DWORD argb) {
+        return u16(1) + U32(1) + stringForm(name) + U32(1) + U32(id) + U32(1) + U32(1) + U32(argb) +
+               Hex("01 01 00");
+    };
+    auto field = [&](WORD slot, const char *name, bool shown) {
+        return u16(slot) + u16(1) + stringForm(name) + Bytes{static_cast<BYTE>(shown ? 1 : 0)};
+    };
+    const Bytes expected =
+        U32(2) + u16(0) + U32(4) + layer("Theatre", 0, 0xFFE16464) + layer("Scenery", 1, 0xFF6464E1) +
+        layer("LX Bars", 2, 0xFF000000) + layer("Lights", 3, 0xFF000000) + U32(1) + U32(0) +
+        // The plain drawing: version 2, reference point (0, 0), two flags, no items, the
+        // scale (version 1, kind 6, 1.0).
+        U32(2) + Bytes(16, 0) + Hex("00 00") + U32(0) + u16(1) + u16(6) + Hex("00 00 00 00 00 00 F0 3F") +
+        u16(4) + field(0, "Intensities", false) + field(1, "Channels", true) +
+        field(2, "Fixture Name", true) + field(3, "Gel Name", true);
+    COMPtr<IBinOutStream> out = NewMemoryStream();
+    ASSERT_EQ(source->Drawing()->Save(out.get()), S_OK);
+    EXPECT_BYTES(DataBytes(out.get()), expected);
+
+    // Read back into an empty drawing: the same record again.
+    COMPtr<CLayeredDrawing> back(new CLayeredDrawing);
+    const Bytes stream = StreamOf(expected);
+    COMPtr<IBinInStream> in = InputStream(stream);
+    ASSERT_EQ(back->Load(in.get()), S_OK);
+    COMPtr<IBinOutStream> again = NewMemoryStream();
+    back->Save(again.get());
+    EXPECT_BYTES(DataBytes(again.get()), expected);
+
+    // Damage: a newer record, a layer count beyond the data, a label field slot beyond the table.
+    struct Case
+    {
+        const char *name;
+        Bytes data;
+        bool reads;
+    };
+    Bytes beyondTable = expected;
+    beyondTable[beyondTable.size() - field(3, "Gel Name", true).size()] = 16;
+    const Case cases[] = {
+        {"version 3", U32(3) + Bytes(expected.begin() + 4, expected.end()), false},
+        {"layer count beyond the data", U32(2) + u16(0) + U32(0x40000000) + u16(1), false},
+        {"label slot 16 is skipped", beyondTable, true},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<CLayeredDrawing> damaged(new CLayeredDrawing);
+        const Bytes data = StreamOf(c.data);
+        COMPtr<IBinInStream> damagedIn = InputStream(data);
+        EXPECT_EQ(SUCCEEDED(damaged->Load(damagedIn.get())), c.reads) << c.name;
+        EXPECT_LE(damaged->LabelFields().size(), CLayeredDrawing::kLabelSlots) << c.name;
+    }
+}
+
+TEST_F(ShowFileTest, FixtureReferencesAreTheirPlaceAndItsNegation)
+{
+    COMPtr<IFixture> fixture = source->GetLightingEngine()->Edits().GetFixture(0);
+    LargeShowSize few;
+    few.fixtures = 3;
+    few.channels = 3;
+    few.cues = 0;
+    few.submasterPages = few.sequences = few.buttonPages = 0;
+    ASSERT_TRUE(BuildLargeShow(*source, few));
+    ShowItemRefStreamer refs;
+    refs.SetFixtures(source->GetFixtures());
+    COMPtr<IFixture> third = source->GetLightingEngine()->Edits().GetFixture(2);
+    struct Case
+    {
+        const char *name;
+        IUnknown *owner;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"none", nullptr, Hex("FF FF FF FF 01 00 00 00")},
+        {"the third fixture", third.get(), U32(2) + U32(0xFFFFFFFE)},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        ASSERT_EQ(refs.SaveItemRef(out.get(), c.owner), S_OK) << c.name;
+        EXPECT_BYTES(DataBytes(out.get()), c.bytes);
+        const Bytes stream = StreamOf(c.bytes);
+        COMPtr<IBinInStream> in = InputStream(stream);
+        COMPtr<IUnknown> back;
+        EXPECT_EQ(refs.LoadItemRef(in.get(), back.put()), S_OK) << c.name;
+        EXPECT_EQ(back.get(), c.owner ? COMPtr<IUnknown>(c.owner, IID_IUnknown).get() : nullptr) << c.name;
+    }
+    // A place outside the fixtures is damage.
+    const Bytes outside = StreamOf(U32(3) + U32(0xFFFFFFFD));
+    COMPtr<IBinInStream> in = InputStream(outside);
+    COMPtr<IUnknown> back;
+    EXPECT_TRUE(FAILED(refs.LoadItemRef(in.get(), back.put())));
+    EXPECT_FALSE(back);
+}
+
+TEST_F(ShowFileTest, ShowSavedOpenedAndSavedAgainGivesTheSameStreams)
+{
+    LargeShowSize size;
+    size.fixtures = 20;
+    size.channels = 24;
+    size.cues = 12;
+    size.submasterPages = 3;
+    size.sequences = 2;
+    size.stepsPerSequence = 3;
+    size.buttonPages = 2;
+    ASSERT_TRUE(BuildLargeShow(*source, size));
+    source->SetProtectionLevel(2);
+    source->GetCueManager()->SetCuesLocked(-1);
+    const std::string first = folder.file("first.ksshow");
+    const std::string second = folder.file("second.ksshow");
+    ASSERT_EQ(Save(source, first), S_OK);
+
+    KestraneDocument *read = OpenShow(first);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(CueCount(read), 12);
+    EXPECT_EQ(read->GetProtectionLevel(), 2u);
+    SHORT locked = 0;
+    read->GetCueManager()->GetCuesLocked(&locked);
+    EXPECT_EQ(locked, -1);
+    DWORD todo = 0;
+    read->GetToDoItems()->GetCount(&todo);
+    EXPECT_EQ(todo, 1u);
+    ASSERT_EQ(Save(read, second), S_OK);
+    for (const char *stream : {"Main", "LightLibrary", "ShowSettings", "ToDo"})
+        EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+
+    if (!HaveGsf())
+        GTEST_SKIP() << "gsf (libgsf-bin) is not installed";
+    const std::map<std::string, char> listed = GsfList(second);
+    for (const char *element :
+         {"WindS", "DocSettings", "Macros", "Main", "LightLibrary", "ShowSettings", "ToDo"})
+        EXPECT_EQ(listed.count(element), 1u) << element;
+    EXPECT_EQ(listed.count("ChildDocs"), 1u);
+}
+
+TEST_F(ShowFileTest, AFileWithoutToDoOrShowSettingsKeepsAnEmptyListAndTheDefaults)
+{
+    const std::string path = folder.file("bare.ksshow");
+    COMPtr<ToDoItem> note(new ToDoItem(ORX::String("Gel the specials")));
+    source->GetToDoItems()->Append(static_cast<IToDoItem *>(note.get()));
+    ASSERT_EQ(Save(source, path), S_OK);
+    {
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(path.c_str()).utf16(), nullptr,
+                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                  S_OK);
+        ASSERT_EQ(file->DestroyElement(u"ToDo"), S_OK);
+        ASSERT_EQ(file->DestroyElement(u"ShowSettings"), S_OK);
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    DWORD todo = 5;
+    read->GetToDoItems()->GetCount(&todo);
+    EXPECT_EQ(todo, 0u);
+    COMPtr<IAdjuster> location;
+    read->Settings().GetAdjuster(KestraneDocument::kBackupLocation1Id, location.put());
+    EXPECT_EQ(TextOf(location.get()), "/opt/kestrane/Backups/");
+}
+
+// "Main" written by hand as an older show wrote it: the version, this show's engine and cue parts, then
+// for versions 1 to 3 the plain drawing and nothing more.
+TEST_F(ShowFileTest, OlderMainVersionsReadTheirDrawingAndKeepTheRest)
+{
+    struct Case
+    {
+        DWORD version;
+        std::size_t layers;
+        bool defaultFields;
+    };
+    const Case cases[] = {{1, 4, false}, {2, 4, false}, {3, 4, false}, {4, 4, true}, {5, 4, false}};
+    for (const Case &c : cases)
+    {
+        const std::string path = folder.file("v" + std::to_string(c.version) + ".ksshow");
+        ASSERT_EQ(Save(source, path), S_OK);
+        ReplaceStream(path, u"Main", [&](IBinOutStream *out) {
+            out->WriteUInt32(c.version);
+            source->GetLightingEngine()->Write(out);
+            source->GetCueManager()->Write(out);
+            if (c.version < 4)
+            {
+                // The plain drawing: version 2, reference point, two flags, no items, the scale.
+                out->WriteUInt32(2);
+                out->WriteDouble(0.0);
+                out->WriteDouble(0.0);
+                out->WriteUInt8(0);
+                out->WriteUInt8(0);
+                out->WriteUInt32(0);
+                out->WriteUInt16(1);
+                out->WriteUInt16(6);
+                out->WriteDouble(1.0);
+                return;
+            }
+            COMPtr<CLayeredDrawing> plain(new CLayeredDrawing);
+            plain->AddLayer(ORX::String("Only"), {1, 2, 3});
+            plain->AddLayer(ORX::String("Two"), {1, 2, 3});
+            plain->AddLayer(ORX::String("Three"), {1, 2, 3});
+            plain->AddLayer(ORX::String("Four"), {1, 2, 3});
+            plain->SetInformationField(0, ORX::String("Own"), true);
+            plain->Save(out);
+            source->HotKeys().Write(out);
+            out->WriteUInt32(1);
+            out->WriteUInt32(0);
+            out->WriteUInt32(0);
+        });
+        KestraneDocument *read = OpenShow(path);
+        ASSERT_TRUE(read) << c.version;
+        EXPECT_TRUE(notices.empty()) << c.version;
+        const auto layers = read->Drawing()->Layers();
+        ASSERT_EQ(layers.size(), c.layers) << c.version;
+        EXPECT_EQ(layers[0].name.narrow(), c.version < 4 ? "Theatre" : "Only") << c.version;
+        const auto fields = read->Drawing()->InformationFields();
+        if (c.version >= 4)
+            EXPECT_EQ(fields[0].name.narrow(), c.defaultFields ? "Intensities" : "Own") << c.version;
+        CloseShow(read);
+    }
+}
+
+TEST_F(ShowFileTest, NewerVersionsShowTheReadingErrorAndOpenNoShow)
+{
+    source->SetProtectionLevel(1);
+    source->GetCueManager()->SetCuesLocked(-1);
+    const std::string base = folder.file("base.ksshow");
+    ASSERT_EQ(Save(source, base), S_OK);
+    const Bytes main = AfterHeader(GsfCat(base, "Main"));
+    // Newer versions planted in "Main" at the place of each part's version word.
+    struct Case
+    {
+        const char *name;
+        std::function<void(IBinOutStream *)> write;
+        const char *cause;
+    };
+    auto mainWith = [&](DWORD version, bool engineNewer) {
+        return [&, version, engineNewer](IBinOutStream *out) {
+            out->WriteUInt32(version);
+            if (engineNewer)
+            {
+                out->WriteUInt32(14);
+                return;
+            }
+            source->GetLightingEngine()->Write(out);
+        };
+    };
+    const Case cases[] = {
+        {"Main 6", mainWith(6, false), "newer version"},
+        {"engine part 14", mainWith(5, true), "newer version"},
+        {"hot keys 2",
+         [&](IBinOutStream *out) {
+             out->WriteUInt32(5);
+             source->GetLightingEngine()->Write(out);
+             source->GetCueManager()->Write(out);
+             source->Drawing()->Save(out);
+             out->WriteUInt32(2);
+         },
+         "newer version"},
+        {"cut short",
+         [&](IBinOutStream *out) { out->WriteBytes(main.data(), static_cast<DWORD>(main.size() / 2)); },
+         "damaged"},
+    };
+    for (const Case &c : cases)
+    {
+        notices.clear();
+        const std::string path = folder.file(std::string(c.name) + ".ksshow");
+        ASSERT_EQ(Save(source, path), S_OK);
+        ReplaceStream(path, u"Main", c.write);
+        HRESULT opened = S_OK;
+        KestraneDocument *read = OpenShow(path, &opened);
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_TRUE(FAILED(opened)) << c.name;
+        ASSERT_EQ(notices.size(), 1u) << c.name;
+        EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << c.name << ": " << notices[0];
+        EXPECT_NE(notices[0].find(c.cause), std::string::npos) << c.name << ": " << notices[0];
+    }
+}
+
+TEST_F(ShowFileTest, FixtureTypesOfTheFileJoinTheLibraryByIdAndTheLibraryKeepsItsOwn)
+{
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    COMPtr<FixtureClass> shared(new FixtureClass);
+    shared->Name().SetText(ORX::String("Library's own"), true);
+    COMPtr<FixtureClass> added(new FixtureClass);
+    added->Name().SetText(ORX::String("Only in the show"), true);
+    library->Append(static_cast<IFixtureClass *>(shared.get()));
+    library->Append(static_cast<IFixtureClass *>(added.get()));
+    showClass->libraryTypes = library;
+    const std::string path = folder.file("types.ksshow");
+    shared->Name().SetText(ORX::String("The show's copy"), true);
+    ASSERT_EQ(Save(source, path), S_OK);
+    shared->Name().SetText(ORX::String("Library's own"), true);
+    library->Delete(1);
+
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    DWORD count = 0;
+    library->GetCount(&count);
+    ASSERT_EQ(count, 2u);
+    COMPtr<IFixtureClass> first;
+    COMPtr<IFixtureClass> second;
+    library->GetItemAs(0, IFixtureClass::iid, first.putVoid());
+    library->GetItemAs(1, IFixtureClass::iid, second.putVoid());
+    ORX::String name;
+    first->GetName(&name);
+    EXPECT_EQ(name.narrow(), "Library's own");
+    second->GetName(&name);
+    EXPECT_EQ(name.narrow(), "Only in the show");
+    showClass->libraryTypes.reset();
+}
+
+TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
+{
+    const std::string path = folder.file("kept.ksshow");
+    ASSERT_EQ(Save(source, path, true), S_OK);
+    const std::string before = FileBytes(path);
+    AddCue(source, 100, 200);
+
+    // A part before the cue palette that cannot write itself: a to-do entry whose record fails.
+    COMPtr<UnwritableEntry> lost(new UnwritableEntry);
+    source->GetToDoItems()->Append(static_cast<IPersistObject *>(lost.get()));
+    EXPECT_TRUE(FAILED(Save(source, path, true)));
+    EXPECT_TRUE(FileBytes(path) == before) << "the file on disk changed";
+    source->GetToDoItems()->Clear();
+
+    // The file system refuses the new file's bytes.
+    struct rlimit old
+    {
+    };
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const HRESULT limited = Save(source, path, true);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(FAILED(limited));
+    EXPECT_TRUE(FileBytes(path) == before) << "the file on disk changed";
+
+    // A folder the user may not write to (root may write anywhere).
+    if (geteuid() != 0)
+    {
+        chmod(folder.path().c_str(), 0555);
+        EXPECT_TRUE(FAILED(Save(source, path, true)));
+        chmod(folder.path().c_str(), 0755);
+        EXPECT_TRUE(FileBytes(path) == before) << "the file on disk changed";
+    }
+}
+
+} // namespace
