@@ -1,5 +1,6 @@
 #include "kscore/module/ModuleEntry.h"
 
+#include "kscore/document/cues/pages/CueSheet.h"
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowViewClasses.h"
@@ -39,6 +40,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     RegisterEngineClassObjects();
     RegisterEntryViewClasses();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
+    // A cue's properties open its sheet from now on.
+    InstallCuePropertySheet();
     showSplash();
     return TRUE;
 }
