@@ -47,6 +47,7 @@ void runPasses(benchmark::State &state, std::unique_ptr<IUdpSocket> socket, cons
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);
+    pool.SetServices({&manager});
     std::vector<DMXDriver *> drivers;
     for (int universe = 0; universe < kUniverses; ++universe)
         drivers.push_back(pool.GetDriver(("ART-NET-OUTPUT, 0, 0, " + std::to_string(universe)).c_str()));
@@ -180,6 +181,7 @@ void EngineToLoopbackReceiver(benchmark::State &state)
         DMXDriverRegistry registry;
         RegisterDMXDriverClasses(registry);
         DMXDriverPool pool(registry);
+        pool.SetServices({&manager});
         std::vector<DMXDriver *> drivers;
         {
             LightingEngine engine;

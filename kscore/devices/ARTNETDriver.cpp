@@ -16,14 +16,18 @@ int field(const ORX::String &parameters, std::size_t n)
 }
 } // namespace
 
-ARTNETDriver::ARTNETDriver(std::uint16_t portAddress) : mPortAddress(portAddress) {}
+ARTNETDriver::ARTNETDriver(std::uint16_t portAddress, ArtNetManager *manager)
+    : mPortAddress(portAddress), mManager(manager)
+{
+}
 
 ARTNETDriver::~ARTNETDriver()
 {
     Shutdown();
 }
 
-std::unique_ptr<ARTNETDriver> ARTNETDriver::FromParameters(const ORX::String &parameters)
+std::unique_ptr<ARTNETDriver> ARTNETDriver::FromParameters(const ORX::String &parameters,
+                                                           const DMXDriverServices &services)
 {
     const int net = field(parameters, 0);
     const std::optional<std::uint16_t> address = PortAddress(net, field(parameters, 1), field(parameters, 2));
@@ -32,7 +36,7 @@ std::unique_ptr<ARTNETDriver> ARTNETDriver::FromParameters(const ORX::String &pa
         WriteDiagnosticLine("Art-Net output refused: Net ", net, " is outside 0 to ", kArtNetMaxNet);
         return nullptr;
     }
-    return std::make_unique<ARTNETDriver>(*address);
+    return std::make_unique<ARTNETDriver>(*address, services.artNet);
 }
 
 std::optional<std::uint16_t> ARTNETDriver::PortAddress(int net, int subNet, int universe)
@@ -55,9 +59,9 @@ void ARTNETDriver::GetStatusText(std::uint32_t, ORX::String &text) const
     }
     std::string status;
     // The port the manager could not bind stays in every output's status: nodes' replies are missed.
-    if (const ArtNetManager *manager = ArtNetManager::Current(); manager && !manager->Listening())
-        status = "Art-Net port " + manager->Settings().ListenAddress().ToText() +
-                 " not bound: " + manager->BindError();
+    if (mManager && !mManager->Listening())
+        status = "Art-Net port " + mManager->Settings().ListenAddress().ToText() +
+                 " not bound: " + mManager->BindError();
     if (!status.empty() && (first || second))
         status += "; ";
     if (first || second)
@@ -91,11 +95,10 @@ void ARTNETDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void ARTNETDriver::Transmit()
 {
-    ArtNetManager *manager = ArtNetManager::Current();
-    if (!manager)
+    if (!mManager)
         return;
-    const ArtDmxSendResult result = manager->SendDmx(mPortAddress, mUniverse.data());
-    const ArtNetSettings &settings = manager->Settings();
+    const ArtDmxSendResult result = mManager->SendDmx(mPortAddress, mUniverse.data());
+    const ArtNetSettings &settings = mManager->Settings();
     std::lock_guard<std::mutex> lock(mStatusLock);
     mSent += unsigned(result.first) + unsigned(result.second);
     mFailed += unsigned(!result.first) + unsigned(!result.second);

@@ -1,13 +1,14 @@
 #pragma once
-// An Art-Net output: one universe sent as ArtDmx through the process's ArtNetManager each time the engine
-// calls Transmit, to a 15-bit port address (Net in the high byte, Sub-Net and Universe in the nibbles of
-// the low byte). Its own thread only idles; the network work runs on the engine thread.
+// An Art-Net output: one universe sent as ArtDmx through the ArtNetManager it was made with (the one the
+// show document class hands its drivers) each time the engine calls Transmit, to a 15-bit port address (Net
+// in the high byte, Sub-Net and Universe in the nibbles of the low byte). Its own thread only idles; the
+// network work runs on the engine thread.
 //
 // A universe that does not reach a network is reported in the status text and not counted as sent; the
 // text is made when it is asked for, so a failing network costs the engine thread no allocation. An
 // Art-Net port the manager could not bind shows there too.
 
-#include "kscore/devices/DMXDriver.h"
+#include "kscore/devices/DMXDriverClass.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/devices/WorkerThread.h"
 #include "platform/IUdpSocket.h"
@@ -26,12 +27,14 @@ public:
     static constexpr unsigned kClassInputs = 0;
     static constexpr unsigned kClassOutputs = kDMXUniverseSize;
 
-    explicit ARTNETDriver(std::uint16_t portAddress);
+    // The manager is borrowed and outlives the driver; without one the driver sends nothing.
+    explicit ARTNETDriver(std::uint16_t portAddress, ArtNetManager *manager = nullptr);
     ~ARTNETDriver() override;
 
     // Net, Sub-Net and Universe as the first three comma fields; malformed numbers read as 0. Null, and a
-    // line in the boot log, for a Net outside 0 to 127.
-    static std::unique_ptr<ARTNETDriver> FromParameters(const ORX::String &parameters);
+    // line in the boot log, for a Net outside 0 to 127. The driver sends through the services' manager.
+    static std::unique_ptr<ARTNETDriver> FromParameters(const ORX::String &parameters,
+                                                        const DMXDriverServices &services = {});
     // ((net AND 255) << 4 OR (subNet AND 255)) << 4 OR (universe AND 15); none for a Net outside 0 to 127,
     // which would not fit the 15 bits of a port address.
     static std::optional<std::uint16_t> PortAddress(int net, int subNet, int universe);
@@ -43,7 +46,7 @@ public:
     void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
     void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) override;
     void Flush() override { Transmit(); }
-    // Sends the universe through the current manager; nothing when there is none.
+    // Sends the universe through the driver's manager; nothing when it has none.
     void Transmit() override;
     void Start() override { WorkerThread::Start("ArtNet output"); }
     // "ART-NET-OUTPUT, <net>, <sub-net>, <universe>".
@@ -59,6 +62,7 @@ public:
 
 private:
     const std::uint16_t mPortAddress;
+    ArtNetManager *const mManager;
     std::array<std::uint8_t, kDMXUniverseSize> mUniverse{};
     // Written on the engine thread, read by the GUI.
     mutable std::mutex mStatusLock;

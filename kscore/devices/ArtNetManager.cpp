@@ -3,13 +3,10 @@
 #include "platform/UdpSocket.h"
 #include "zaf/client/Diagnostics.h"
 
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
 namespace {
-std::atomic<ArtNetManager *> gCurrent{nullptr};
-
 // 1 to 255 and round again, never 0 (no sequence).
 std::uint8_t nextSequence(std::uint8_t last)
 {
@@ -38,20 +35,11 @@ ArtNetManager::ArtNetManager(const ArtNetSettings &settings, std::unique_ptr<IUd
         WriteDiagnosticLine("Art-Net cannot use ", mSettings.ListenAddress().ToText(), ": ", mBindError,
                             "; replies of nodes are not received and output goes from another port");
     }
-    ArtNetManager *none = nullptr;
-    gCurrent.compare_exchange_strong(none, this);
 }
 
 ArtNetManager::~ArtNetManager()
 {
-    ArtNetManager *self = this;
-    gCurrent.compare_exchange_strong(self, nullptr);
     Stop();
-}
-
-ArtNetManager *ArtNetManager::Current()
-{
-    return gCurrent.load();
 }
 
 ArtDmxSendResult ArtNetManager::SendDmx(std::uint16_t portAddress, const std::uint8_t *universe)

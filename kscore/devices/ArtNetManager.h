@@ -1,7 +1,7 @@
 #pragma once
 // The process's Art-Net side: the socket on the Art-Net port, the sequence of every universe, the poll and
-// the node table. The show document class makes one at start-up and starts its threads; Art-Net drivers
-// find it through Current().
+// the node table. The show document class makes one at start-up and starts its threads; it hands it to the
+// Art-Net drivers its pool makes (DMXDriverServices), which send through the manager they were given.
 //
 // Art-Net uses its port (6454) at both ends, so one socket bound to it carries everything: ArtDmx to both
 // networks and ArtPoll go out from it, the nodes' replies come in on it. It is bound shared (SO_REUSEADDR),
@@ -40,8 +40,6 @@ public:
     ArtNetManager(const ArtNetManager &) = delete;
     ArtNetManager &operator=(const ArtNetManager &) = delete;
 
-    // The manager drivers send through; null while there is none.
-    static ArtNetManager *Current();
     // A real UDP socket for a manager.
     static std::unique_ptr<IUdpSocket> OpenSocket();
 

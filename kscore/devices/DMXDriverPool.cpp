@@ -13,7 +13,7 @@ DMXDriver *DMXDriverPool::GetDriver(const ORX::String &spec)
     const ORX::String key = RemoveSpaces(spec);
     auto found = mDrivers.find(key);
     if (found == mDrivers.end())
-        found = mDrivers.emplace(key, mRegistry.CreateDriver(key)).first;
+        found = mDrivers.emplace(key, mRegistry.CreateDriver(key, mServices)).first;
     return found->second.get();
 }
 

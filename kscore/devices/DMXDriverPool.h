@@ -21,6 +21,11 @@ public:
     // The process's pool, over the process's registry.
     static DMXDriverPool &Global();
 
+    // What the drivers made from now on are handed; the owner of the services sets them before the
+    // first driver is made and clears them after DestroyAll, before the services go.
+    void SetServices(const DMXDriverServices &services) { mServices = services; }
+    const DMXDriverServices &Services() const { return mServices; }
+
     // The pool's driver for the spec string, made on first use; null when it cannot be made. The
     // reference count is not touched.
     DMXDriver *GetDriver(const ORX::String &spec);
@@ -32,6 +37,7 @@ public:
 
 private:
     const DMXDriverRegistry &mRegistry;
+    DMXDriverServices mServices;
     std::map<ORX::String, std::unique_ptr<DMXDriver>> mDrivers;
 };
 

@@ -28,7 +28,8 @@ const DMXDriverClass *DMXDriverRegistry::FindClass(std::uint32_t typeId) const
     return nullptr;
 }
 
-std::unique_ptr<DMXDriver> DMXDriverRegistry::CreateDriver(const ORX::String &spec) const
+std::unique_ptr<DMXDriver> DMXDriverRegistry::CreateDriver(const ORX::String &spec,
+                                                           const DMXDriverServices &services) const
 {
     const auto found = mByKey.find(RemoveSpaces(GetCommaField(spec, 0)));
     if (found == mByKey.end())
@@ -36,7 +37,7 @@ std::unique_ptr<DMXDriver> DMXDriverRegistry::CreateDriver(const ORX::String &sp
     // The parameters are everything after the first comma, as they stand; without a comma the whole
     // text, whose numbers then read as 0.
     const std::size_t comma = spec.Find(u',');
-    return found->second->Create(comma == ORX::String::npos ? spec : spec.Mid(comma + 1));
+    return found->second->Create(comma == ORX::String::npos ? spec : spec.Mid(comma + 1), services);
 }
 
 const DMXDriverClass *FindDriverClass(std::uint32_t typeId, const DMXDriverRegistry &registry)

@@ -20,9 +20,10 @@ public:
     // The first class in registration order with this type id; null when none.
     const DMXDriverClass *FindClass(std::uint32_t typeId) const;
     std::vector<const DMXDriverClass *> GetClasses() const { return mClasses; }
-    // A new, started driver for a spec string; null when no class has its key or the class could not
-    // make it.
-    std::unique_ptr<DMXDriver> CreateDriver(const ORX::String &spec) const;
+    // A new, started driver for a spec string on the services given; null when no class has its key or
+    // the class could not make it.
+    std::unique_ptr<DMXDriver> CreateDriver(const ORX::String &spec,
+                                            const DMXDriverServices &services = {}) const;
 
 private:
     std::map<ORX::String, const DMXDriverClass *> mByKey;

@@ -1,6 +1,6 @@
 #include "kscore/devices/SerialButtonDriver.h"
 
-#include "kscore/devices/Version1RemoteWing.h"
+#include "kscore/devices/ProxySerialButtonDriver.h"
 #include "kscore/lib/util/SerialPort.h"
 #include "kscore/lib/util/UserSettingsKey.h"
 
@@ -66,6 +66,11 @@ bool SerialButtonDriver::IsPortOpen() const
 {
     std::lock_guard<std::mutex> lock(mLock);
     return mPort && mPort->IsOpen();
+}
+
+COMPtr<IKestraneDevice> SerialButtonDriver::CreateWing()
+{
+    return COMPtr<IKestraneDevice>(new ProxySerialButtonDriver(*this));
 }
 
 void SerialButtonDriver::Attach(Version1RemoteWing *wing)

@@ -6,9 +6,11 @@
 //
 // The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
 
+#include "kscore/devices/IKestraneDevice.h"
 #include "kscore/devices/RemoteLog.h"
 #include "kscore/devices/WorkerThread.h"
 #include "kscore/lib/util/ISerialPort.h"
+#include "platform/com/COMPtr.h"
 
 #include <functional>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     void SetPort(int portNumber);
     int Port() const;
     bool IsPortOpen() const;
+
+    // A new wing of this reader for a show's device container, not attached yet.
+    COMPtr<IKestraneDevice> CreateWing();
 
     // The wing that receives the bytes; null detaches. Detach only removes the wing given.
     void Attach(Version1RemoteWing *wing);

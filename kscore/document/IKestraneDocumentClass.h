@@ -1,9 +1,9 @@
 #pragma once
 // What a show takes from the document class that makes it: the process-wide things that outlive any one
 // show (its lighting engine's clock and thread, the default DMX interface, the serial wing's reader, the
-// fixture library, the openers of the operator windows). The show document class answers it; a test's
-// class hands a show a fake clock and drivers in memory the same way. Slots after IUnknown's in the order
-// below.
+// list of the shows' command servers, the fixture library, the openers of the operator windows). The show
+// document class answers it; a test's class hands a show a fake clock and drivers in memory the same way.
+// Slots after IUnknown's in the order below.
 
 #include "kscore/devices/DMXDriverRef.h"
 #include "platform/Guid.h"
@@ -12,6 +12,7 @@
 #include <memory>
 
 class LightingEngine;
+class RemoteServerList;
 class SerialButtonDriver;
 struct IContainer;
 struct OperatorWindowOpeners;
@@ -26,6 +27,9 @@ struct IKestraneDocumentClass : IUnknown
     virtual DMXDriverRef AcquireDefaultDriver() = 0;
     // The reader of the serial button wing, borrowed; null where the class keeps none.
     virtual SerialButtonDriver *GetSerialWingReader() = 0;
+    // The list the shows' command servers join (the beacon announces the running ones), borrowed; null
+    // where the class keeps no remote control.
+    virtual RemoteServerList *GetRemoteServers() = 0;
     // The fixture types of the global fixture library, borrowed; null without a library.
     virtual IContainer *GetFixtureLibraryTypes() = 0;
     // The openers of the operator windows the show's objects open, borrowed; null while no window layer

@@ -1,5 +1,7 @@
 #include "kscore/document/KestraneDocument.h"
 
+#include "kscore/devices/RemoteServerRecord.h"
+#include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/objects/VariableDirectory.h"
 #include "kscore/engine/LightingEngine.h"
@@ -14,6 +16,7 @@
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/ISettingsRegistrar.h"
 
 namespace {
 std::atomic<LONG> gLiveDocuments{0};
@@ -98,7 +101,11 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
     mShowClipboard = std::make_unique<ShowClipboard>(static_cast<IKestraneDocument *>(this), history.get());
     mEngineEdits = std::make_unique<ShowEngineEdits>(*mEngine, history.get(), GetSubject());
 
+    mLineSink = std::make_unique<EngineLineSink>(mEngine->Face());
     attachDevices();
+    mergeClassSettings();
+    if (RemoteServerList *servers = mClass ? mClass->GetRemoteServers() : nullptr)
+        mServerRecord = std::make_unique<RemoteServerRecord>(*servers, *mLineSink);
 
     if (IZAFApplication *application = GetWindowProvider())
     {
@@ -189,7 +196,47 @@ void KestraneDocument::registerAdjusterClasses()
     mAdjusterFactory.RegisterClass(times.get());
 }
 
-void KestraneDocument::attachDevices() {}
+void KestraneDocument::attachDevices()
+{
+    IContainer *devices = GetDevices();
+    if (!devices)
+        return;
+    if (SerialButtonDriver *reader = mClass ? mClass->GetSerialWingReader() : nullptr)
+    {
+        COMPtr<IKestraneDevice> wing = reader->CreateWing();
+        devices->Append(wing.get());
+    }
+    DWORD count = 0;
+    devices->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IKestraneDevice> device;
+        if (SUCCEEDED(devices->GetItemAs(i, IKestraneDevice::iid, device.putVoid())) && device)
+            device->SetTarget(mLineSink.get());
+    }
+}
+
+void KestraneDocument::detachDevices()
+{
+    IContainer *devices = GetDevices();
+    DWORD count = 0;
+    if (devices)
+        devices->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IKestraneDevice> device;
+        if (SUCCEEDED(devices->GetItemAs(i, IKestraneDevice::iid, device.putVoid())) && device)
+            device->SetTarget(nullptr);
+    }
+}
+
+void KestraneDocument::mergeClassSettings()
+{
+    COMPtr<ISettingsRegistrar> classSettings = QueryAs<ISettingsRegistrar>(mClass.get());
+    auto *own = static_cast<ISettingsRegistrar *>(GetDocumentObject(ISettingsRegistrar::iid));
+    if (classSettings && own && own != classSettings.get())
+        own->AddParent(classSettings.get());
+}
 
 void KestraneDocument::addDefaultDriver()
 {
@@ -317,6 +364,9 @@ void KestraneDocument::letGo()
         events->RemoveSubject(static_cast<IKestraneDocument *>(this));
         events->RemoveObserverEverywhere(static_cast<IObserver *>(this));
     }
+    // No line reaches the engine once it is gone: the command server closes, the devices drop the sink.
+    mServerRecord.reset();
+    detachDevices();
     // A drawing still held elsewhere no longer reaches the show's fixtures.
     if (mDrawing)
         mDrawing->SetPtrStreamer(nullptr);
@@ -330,6 +380,7 @@ void KestraneDocument::letGo()
         mEngine->Shutdown();
         mEngine.reset();
     }
+    mLineSink.reset();
     if (mCuePalette)
         mCuePalette->Clear();
 }
@@ -441,9 +492,14 @@ HRESULT KestraneDocument::GetProtectionLevel(DWORD *out)
     return S_OK;
 }
 
+const OperatorWindowOpeners *KestraneDocument::GetWindowOpeners()
+{
+    return mClass && !mClosed ? mClass->GetWindowOpeners() : nullptr;
+}
+
 HRESULT KestraneDocument::ShowVariables()
 {
-    const OperatorWindowOpeners *openers = mClass ? mClass->GetWindowOpeners() : nullptr;
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
     if (!openers || !openers->variablesViewer)
         return E_NOTIMPL;
     return openers->variablesViewer(parentWindow(), mVariables.get());
@@ -460,7 +516,7 @@ HWND KestraneDocument::parentWindow()
 
 void KestraneDocument::showNotice(const ORX::String &text)
 {
-    const OperatorWindowOpeners *openers = mClass ? mClass->GetWindowOpeners() : nullptr;
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
     if (openers && openers->notice)
         openers->notice(parentWindow(), text);
 }

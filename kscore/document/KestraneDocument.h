@@ -3,7 +3,8 @@
 // cue manager, the plan's drawing, the cue palette, the to-do list, the show's clipboard, the hot keys,
 // the settings adjusters and the registry of named collections, and it answers every window, dialog,
 // macro and remote line through IKestraneDocument (and its clipboard face, its adjuster factory and its
-// adjuster site). Every edit runs as an undoable action through the framework document's undo history.
+// adjuster site, and the operator-window site through which the show's objects open their windows). Every
+// edit runs as an undoable action through the framework document's undo history.
 //
 // It is made by a document class that answers IKestraneDocumentClass (the engine's clock and thread, the
 // default DMX interface and the other process-wide things come from there), through the framework's
@@ -18,6 +19,7 @@
 
 #include "kscore/document/CueManagerRef.h"
 #include "kscore/document/DocumentProtection.h"
+#include "kscore/document/EngineLineSink.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/ShowClipboard.h"
@@ -27,6 +29,7 @@
 #include "kscore/document/ShowStreamReference.h"
 #include "kscore/document/objects/IVariables.h"
 #include "kscore/engine/IShowClipboard.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/adjust/AdjusterFactory.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/adjust/IntAdjuster.h"
@@ -42,10 +45,11 @@
 #include <memory>
 
 class CLayeredDrawing;
+class RemoteServerRecord;
 class WatchTimer;
 
 class KestraneDocument final
-    : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard>
+    : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite>
 {
 public:
     // Types of the named collections the document keeps itself.
@@ -121,6 +125,9 @@ public:
     AdjusterSite &Settings() { return mSettings; }
     KSObjects &Objects() { return mObjects; }
     ThreadSafeActionQueue &ThreadQueue() { return mThreadQueue; }
+    // The show's command server entry in its class's list (off until the network settings enable it);
+    // null where the class keeps no remote control, and after Close.
+    RemoteServerRecord *RemoteServer() { return mServerRecord.get(); }
     // Whether the backup timer runs (from construction to Close).
     bool IsBackupTimerRunning() const;
 
@@ -230,6 +237,9 @@ public:
     HRESULT CopyToClipboard(IClipboardItem *item) override;
     IClipboardItem *GetClipboardItem() override;
 
+    // IOperatorWindowSite: the openers the document class holds, until Close.
+    const OperatorWindowOpeners *GetWindowOpeners() override;
+
 protected:
     // IAdjusterFactory and IAdjusterSite are the factory's and the site's; IPersistObject2 names the show
     // to its objects' streams.
@@ -251,7 +261,12 @@ private:
     // The steps of Close, which the destructor takes for a show never closed.
     void letGo();
     void registerAdjusterClasses();
+    // The serial wing of the class's reader joins the engine's devices; every device is handed the show's
+    // line sink.
     void attachDevices();
+    void detachDevices();
+    // The framework document's settings fall back to the class's.
+    void mergeClassSettings();
     void addDefaultDriver();
     IContainer *engineContainer(unsigned which) const;
     // The parts of the show file of their own streams, and the show's part of "Main" after the framework's
@@ -283,6 +298,10 @@ private:
     // The engine's messages, a child handler of the document's own until Close.
     COMPtr<IMessageHandler> mEngineMessages;
     std::unique_ptr<LightingEngine> mEngine;
+    // Where the show's devices and command server hand their lines: its engine's queue. Made on the engine
+    // and let go of with it; the server entry that refers to it goes first.
+    std::unique_ptr<EngineLineSink> mLineSink;
+    std::unique_ptr<RemoteServerRecord> mServerRecord;
     std::unique_ptr<CueManagerRef> mCueManager;
     COMPtr<IContainer> mCuePalette;
     COMPtr<IContainer> mToDoItems;

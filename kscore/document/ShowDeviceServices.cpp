@@ -18,12 +18,15 @@ ShowDeviceServices::ShowDeviceServices(DMXDriverRegistry &registry, DMXDriverPoo
         RegisterDMXDriverClasses(mRegistry);
     mArtNet = std::make_unique<ArtNetManager>(settings, std::move(artNetSocket));
     mArtNet->Start();
+    // The drivers the pool makes send through this manager.
+    mPool.SetServices({mArtNet.get()});
     mDefaultInterface = DefaultInterface::ReadOrAsk(chooser, mRegistry);
 }
 
 ShowDeviceServices::~ShowDeviceServices()
 {
     mPool.DestroyAll();
+    mPool.SetServices({});
     mArtNet->Stop();
 }
 

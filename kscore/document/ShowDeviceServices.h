@@ -1,8 +1,8 @@
 #pragma once
 // What the show document class holds for the DMX devices from start-up to shut-down: the driver types
-// registered, the Art-Net manager with its receive and poll threads running, and the default interface.
-// Going, it deletes every driver of the pool (stopping their threads) before the Art-Net manager they send
-// through stops and goes.
+// registered, the Art-Net manager with its receive and poll threads running (handed to every driver its
+// pool makes), and the default interface. Going, it deletes every driver of the pool (stopping their
+// threads) before the Art-Net manager they send through stops and goes.
 
 #include "kscore/devices/ArtNetManager.h"
 #include "kscore/devices/DMXDriverPool.h"

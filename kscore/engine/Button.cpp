@@ -148,9 +148,9 @@ HRESULT Button::GetLinkedObject(IUnknown **out)
     return S_OK;
 }
 
-HRESULT Button::ShowProperties(HWND parent, DWORD)
+HRESULT Button::ShowProperties(HWND parent, IUnknown *show)
 {
-    return OpenButtonProperties(parent, static_cast<IKSButton *>(this));
+    return OpenButtonProperties(show, parent, static_cast<IKSButton *>(this));
 }
 
 void Button::OnAdjusterChanged(IAdjuster *adjuster, bool)

@@ -53,8 +53,8 @@ public:
     IAdjuster *GetTypeAdjuster() override { return &mTypeAdjuster; }
     HRESULT SetLinkedObject(IUnknown *object) override;
     HRESULT GetLinkedObject(IUnknown **out) override;
-    // Through the operator windows.
-    HRESULT ShowProperties(HWND parent, DWORD value) override;
+    // Through the show's operator windows.
+    HRESULT ShowProperties(HWND parent, IUnknown *show) override;
 
     // IPersistObject
     HRESULT Load(IBinInStream *stream) override;

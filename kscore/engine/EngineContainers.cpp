@@ -1,7 +1,7 @@
 #include "kscore/engine/EngineContainers.h"
 
+#include "kscore/devices/IKestraneDevice.h"
 #include "kscore/engine/EngineContainerActions.h"
-#include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/IEffect.h"
 #include "kscore/engine/Sequence.h"
 #include "zaf/client/CompositeAction.h"
@@ -110,24 +110,24 @@ bool EngineContainers::StepStepSource(const ORX::String &name)
     return source && SUCCEEDED(source->Step());
 }
 
-void EngineContainers::StartAttachedItems()
+void EngineContainers::AttachDevices()
 {
     IContainer *attached = mContainers[kAttachedItems].get();
     if (!attached)
         return;
-    // Taken first, with references, so an item that changes the container while it starts changes
+    // Taken first, with references, so a device that changes the container while it attaches changes
     // nothing of this walk.
-    std::vector<COMPtr<IAttachedItem>> items;
+    std::vector<COMPtr<IKestraneDevice>> devices;
     DWORD count = 0;
     attached->GetCount(&count);
     for (DWORD i = 0; i < count; ++i)
     {
-        COMPtr<IAttachedItem> item;
-        if (SUCCEEDED(attached->GetItemAs(i, IAttachedItem::iid, item.putVoid())) && item)
-            items.push_back(std::move(item));
+        COMPtr<IKestraneDevice> device;
+        if (SUCCEEDED(attached->GetItemAs(i, IKestraneDevice::iid, device.putVoid())) && device)
+            devices.push_back(std::move(device));
     }
-    for (const COMPtr<IAttachedItem> &item : items)
-        item->Start();
+    for (const COMPtr<IKestraneDevice> &device : devices)
+        device->Attach();
 }
 
 COMPtr<IAction> EngineContainers::CreateAddEffectAction(IUnknown *effect)

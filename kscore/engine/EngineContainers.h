@@ -59,9 +59,9 @@ public:
     bool StopStepSource(const ORX::String &name);
     bool StepStepSource(const ORX::String &name);
 
-    // Starts every attached item that answers IAttachedItem, in container order; an item may change the
-    // container while it starts.
-    void StartAttachedItems();
+    // Attaches every device of the device container (those answering IKestraneDevice), in container
+    // order, to its reader; a device may change the container while it attaches.
+    void AttachDevices();
 
     // "Add Effect: " and the effect's name, appending the effect; null for none.
     COMPtr<IAction> CreateAddEffectAction(IUnknown *effect);

@@ -42,7 +42,7 @@ struct IKSButton : IUnknown
     // With a reference added; null when none is linked.
     virtual HRESULT GetLinkedObject(IUnknown **out) = 0;
     // Opens the button's property sheet over the parent window; value is passed on to it.
-    virtual HRESULT ShowProperties(HWND parent, DWORD value) = 0;
+    virtual HRESULT ShowProperties(HWND parent, IUnknown *show) = 0;
 };
 
 // What a button restarts when it goes down or is pressed, after its down action has been handed to the

@@ -45,7 +45,8 @@ struct ISequence : INamedScene
     virtual HRESULT GetDefaultStepSource(IStepSource **out) = 0;
     virtual bool GetLoop() = 0;
     virtual void SetLoop(bool loop) = 0;
-    virtual HRESULT ShowView(HWND parent, DWORD value) = 0;
+    // The sequence's properties window for the show (its show document) over the parent.
+    virtual HRESULT ShowView(HWND parent, IUnknown *show) = 0;
     // A step from a step source: honours the pause and the divisor.
     virtual HRESULT Step() = 0;
     // Inserts a new step with the name, times and look at the index (-1 appends) as the undoable

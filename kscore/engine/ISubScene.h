@@ -13,8 +13,8 @@ struct ISubScene : IUnknown
     // "Scene", "Sequence", ...
     virtual HRESULT GetTypeName(ORX::String *out) = 0;
     virtual DWORD GetTypeWord() = 0;
-    // Opens the object's own view, when it has one, for the parent window.
-    virtual HRESULT ShowView(HWND parent, DWORD flags) = 0;
+    // Opens the object's own view, when it has one, for the show (its show document) over the parent.
+    virtual HRESULT ShowView(HWND parent, IUnknown *show) = 0;
 };
 
 // An object that a show view can display: the class id of the view that does.

@@ -68,9 +68,9 @@ void LightingEngine::Shutdown()
     mContainers.RemoveAll();
 }
 
-void LightingEngine::ClaimDrivers(bool startAttachedItems)
+void LightingEngine::ClaimDrivers(bool attachDevices)
 {
     mPass.ClaimDrivers();
-    if (startAttachedItems)
-        mContainers.StartAttachedItems();
+    if (attachDevices)
+        mContainers.AttachDevices();
 }

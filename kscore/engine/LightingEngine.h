@@ -69,8 +69,9 @@ public:
     EngineMessages &Messages() { return mMessages; }
 
     // After a show was loaded, to start its output: every driver entry claims its driver, then, with
-    // startAttachedItems, every attached item starts, outside the refresh lock (an item may take it).
-    void ClaimDrivers(bool startAttachedItems);
+    // attachDevices, every device of the device container attaches itself to its reader, outside the
+    // refresh lock (a device may take it).
+    void ClaimDrivers(bool attachDevices);
 
     // The engine's part of the show file, version 13: the fixtures, compartments, channel map, positions,
     // effects, modulators, submaster pages, plot groups, button pages, the step sources' settings, the

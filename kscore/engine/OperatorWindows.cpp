@@ -1,41 +1,41 @@
 #include "kscore/engine/OperatorWindows.h"
 
-#include <utility>
+#include "platform/com/COMPtr.h"
 
 namespace {
-OperatorWindowOpeners &Installed()
+const OperatorWindowOpeners *OpenersOf(IUnknown *show)
 {
-    static OperatorWindowOpeners openers;
-    return openers;
+    COMPtr<IOperatorWindowSite> site;
+    if (!show || FAILED(show->QueryInterface(IOperatorWindowSite::iid, site.putVoid())) || !site)
+        return nullptr;
+    return site->GetWindowOpeners();
 }
 
-template <typename Opener, typename... Args> HRESULT Open(const Opener &opener, Args... args)
+template <typename Member, typename... Args> HRESULT Open(IUnknown *show, Member member, Args... args)
 {
-    return opener ? opener(args...) : E_NOTIMPL;
+    const OperatorWindowOpeners *openers = OpenersOf(show);
+    if (!openers || !(openers->*member))
+        return E_NOTIMPL;
+    return (openers->*member)(args...);
 }
 } // namespace
 
-void SetOperatorWindowOpeners(OperatorWindowOpeners openers)
+HRESULT OpenButtonProperties(IUnknown *show, HWND parent, IUnknown *button)
 {
-    Installed() = std::move(openers);
+    return Open(show, &OperatorWindowOpeners::buttonProperties, parent, show, button);
 }
 
-HRESULT OpenButtonProperties(HWND parent, IUnknown *button)
+HRESULT OpenSequenceProperties(IUnknown *show, HWND parent, IUnknown *sequence)
 {
-    return Open(Installed().buttonProperties, parent, button);
+    return Open(show, &OperatorWindowOpeners::sequenceProperties, parent, show, sequence);
 }
 
-HRESULT OpenSequenceProperties(HWND parent, IUnknown *sequence, DWORD value)
+HRESULT OpenPeriodicStepSourceProperties(IUnknown *show, HWND parent, IUnknown *stepSource)
 {
-    return Open(Installed().sequenceProperties, parent, sequence, value);
+    return Open(show, &OperatorWindowOpeners::periodicStepSourceProperties, parent, show, stepSource);
 }
 
-HRESULT OpenPeriodicStepSourceProperties(HWND parent, IUnknown *stepSource)
+HRESULT OpenCueList(IUnknown *show, HWND parent)
 {
-    return Open(Installed().periodicStepSourceProperties, parent, stepSource);
-}
-
-HRESULT OpenCueList(HWND parent, IUnknown *document)
-{
-    return Open(Installed().cueList, parent, document);
+    return Open(show, &OperatorWindowOpeners::cueList, parent, show);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The operator windows that the show's objects open when the user asks for them: the properties of a
 // button, of a sequence, of a periodic step source, the cue list and the variables viewer, and the show's
-// notices to the user. The windows sit above the engine and the document, so the window layer installs
-// its openers when it starts; the objects only ask for a window. Until openers are installed (a headless
-// show, tests) a request opens nothing and answers E_NOTIMPL, so a caller can tell the user why nothing
-// appeared; a notice is not shown.
+// notices to the user. The windows sit above the engine and the document, so the window layer hands its
+// openers to the show document class, and each show hands them on: an object asked for a window is given
+// the show it is asked for (its IOperatorWindowSite) and opens the window through that show's openers.
+// There is no process-wide set of openers. Without openers (a headless show, tests, an object asked
+// without its show) a request opens nothing and answers E_NOTIMPL, so a caller can tell the user why
+// nothing appeared; a notice is not shown.
 //
-// GUI thread only: openers are installed at start-up and called from command handlers.
+// GUI thread only: openers are handed over at start-up and called from command handlers.
 
+#include "platform/Guid.h"
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 #include "platform/Unknown.h"
@@ -16,14 +19,15 @@
 
 struct OperatorWindowOpeners
 {
+    // Each window is opened for a show (its show document) over the parent window.
     // The button's property sheet ("Properties": its name and type, its down and up actions).
-    std::function<HRESULT(HWND parent, IUnknown *button)> buttonProperties;
-    // The one properties window of the sequence, opened or raised; value is what the caller passes on.
-    std::function<HRESULT(HWND parent, IUnknown *sequence, DWORD value)> sequenceProperties;
+    std::function<HRESULT(HWND parent, IUnknown *show, IUnknown *button)> buttonProperties;
+    // The one properties window of the sequence, opened or raised.
+    std::function<HRESULT(HWND parent, IUnknown *show, IUnknown *sequence)> sequenceProperties;
     // The period dialog of a periodic step source.
-    std::function<HRESULT(HWND parent, IUnknown *stepSource)> periodicStepSourceProperties;
-    // The cue list window of the show document.
-    std::function<HRESULT(HWND parent, IUnknown *document)> cueList;
+    std::function<HRESULT(HWND parent, IUnknown *show, IUnknown *stepSource)> periodicStepSourceProperties;
+    // The cue list window of the show.
+    std::function<HRESULT(HWND parent, IUnknown *show)> cueList;
     // The variables viewer of a show, over one directory of its variables (IVariableDir), run modally.
     std::function<HRESULT(HWND parent, IUnknown *variables)> variablesViewer;
     // A message to the user in a box with one OK button, titled with the program's name, over the parent;
@@ -31,10 +35,17 @@ struct OperatorWindowOpeners
     std::function<void(HWND parent, const ORX::String &text)> notice;
 };
 
-// Replaces the installed openers; an empty set uninstalls them (the window layer does so when it goes).
-void SetOperatorWindowOpeners(OperatorWindowOpeners openers);
+// The show a window is asked for, as the engine's objects see it: the show document answers it with the
+// openers its document class holds.
+struct IOperatorWindowSite : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{6E1C2A57-93B4-4F0D-A8E2-1B7C5D3F9A64}");
+    // Borrowed, valid while the show is open; null while no window layer has handed openers over.
+    virtual const OperatorWindowOpeners *GetWindowOpeners() = 0;
+};
 
-HRESULT OpenButtonProperties(HWND parent, IUnknown *button);
-HRESULT OpenSequenceProperties(HWND parent, IUnknown *sequence, DWORD value);
-HRESULT OpenPeriodicStepSourceProperties(HWND parent, IUnknown *stepSource);
-HRESULT OpenCueList(HWND parent, IUnknown *document);
+// Each asks the show (any face of it; null is no show) for its openers and opens the window.
+HRESULT OpenButtonProperties(IUnknown *show, HWND parent, IUnknown *button);
+HRESULT OpenSequenceProperties(IUnknown *show, HWND parent, IUnknown *sequence);
+HRESULT OpenPeriodicStepSourceProperties(IUnknown *show, HWND parent, IUnknown *stepSource);
+HRESULT OpenCueList(IUnknown *show, HWND parent);

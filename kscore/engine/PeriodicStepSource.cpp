@@ -108,7 +108,7 @@ HRESULT PeriodicStepSource::ReleaseReferences()
     return S_OK;
 }
 
-HRESULT PeriodicStepSource::ShowProperties(HWND parent, IUnknown *)
+HRESULT PeriodicStepSource::ShowProperties(HWND parent, IUnknown *site)
 {
-    return OpenPeriodicStepSourceProperties(parent, static_cast<IPropertiesUI *>(this));
+    return OpenPeriodicStepSourceProperties(site, parent, static_cast<IPropertiesUI *>(this));
 }

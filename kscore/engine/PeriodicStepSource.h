@@ -67,7 +67,8 @@ public:
     // identity, first stepping after 100 ms; handed out as its IStepSource.
     HRESULT Clone(IUnknown **out) override;
 
-    // IPropertiesUI: the operator's period dialog for this source.
+    // IPropertiesUI: the operator's period dialog for this source, through the site's (the show's)
+    // operator windows.
     HRESULT ShowProperties(HWND parent, IUnknown *site) override;
 
     // IPeriodicStepSource

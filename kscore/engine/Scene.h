@@ -106,7 +106,7 @@ public:
     // ISubScene: "Scene"; a plain scene opens no view of its own.
     HRESULT GetTypeName(ORX::String *out) override;
     DWORD GetTypeWord() override { return kTypeWord; }
-    HRESULT ShowView(HWND, DWORD) override { return S_OK; }
+    HRESULT ShowView(HWND, IUnknown *) override { return S_OK; }
 
     // IViewableObject: the scene view's class.
     HRESULT GetViewClassId(ClassId *out) override;
@@ -160,7 +160,7 @@ private:
     public:
         explicit EffectFace(Scene &scene) : ComPart(static_cast<IScene *>(&scene)), mScene(scene) {}
         // A sub-scene has no window of its own.
-        HRESULT ShowView(HWND, DWORD) override { return S_OK; }
+        HRESULT ShowView(HWND, IUnknown *) override { return S_OK; }
         bool IsSeparateEffect() override { return false; }
         LONG GetUseCount() override { return mScene.ObserverCount(); }
 

@@ -295,9 +295,9 @@ void Sequence::SetRandomDraw(RandomDraw draw)
     mDraw = std::move(draw);
 }
 
-HRESULT Sequence::ShowView(HWND parent, DWORD value)
+HRESULT Sequence::ShowView(HWND parent, IUnknown *show)
 {
-    return OpenSequenceProperties(parent, static_cast<ISequence *>(this), value);
+    return OpenSequenceProperties(show, parent, static_cast<ISequence *>(this));
 }
 
 bool Sequence::goTo(LONG index)

@@ -95,7 +95,7 @@ public:
     bool GetLoop() override;
     void SetLoop(bool loop) override;
     // Also IEffect's and ISubScene's: the sequence's one properties window.
-    HRESULT ShowView(HWND parent, DWORD value) override;
+    HRESULT ShowView(HWND parent, IUnknown *show) override;
     // Also IStepSink's.
     HRESULT Step() override;
     // Executes the insertion at once; the undoable action for an undo history is CreateAddStepAction's.

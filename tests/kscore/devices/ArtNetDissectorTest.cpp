@@ -83,6 +83,7 @@ TEST(ArtNetDissector, TsharkDecodesOurDatagramsWithoutComplaint)
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);
+    pool.SetServices({&manager});
     DMXDriver *driver = pool.GetDriver("ART-NET-OUTPUT, 0, 1, 5");
     ASSERT_NE(driver, nullptr);
     driver->SetOutput(0, 128);

@@ -29,6 +29,7 @@ protected:
         manager = std::make_unique<ArtNetManager>(settings, ArtNetManager::OpenSocket());
         ASSERT_TRUE(manager->Listening());
         RegisterDMXDriverClasses(registry);
+        pool.SetServices({manager.get()});
     }
 
     // The next datagram of the given op-code, skipping others; none when none came in time.

@@ -49,6 +49,8 @@ protected:
         socket = owned.get();
         manager = std::make_unique<ArtNetManager>(ArtNetSettings{}, std::move(owned), clock);
         RegisterDMXDriverClasses(registry);
+        // As the show document class does: the pool's drivers send through its manager.
+        pool.SetServices({manager.get()});
     }
 
     ARTNETDriver *driver(const char *spec) { return dynamic_cast<ARTNETDriver *>(pool.GetDriver(spec)); }
@@ -62,7 +64,6 @@ protected:
 
 TEST_F(ArtNetManagerTest, ADriverFromItsSpecStringSendsItsUniverseToBothNetworks)
 {
-    ASSERT_EQ(ArtNetManager::Current(), manager.get());
     ARTNETDriver *output = driver("ART-NET-OUTPUT, 0, 1, 5");
     ASSERT_NE(output, nullptr);
     output->SetOutput(0, 128);
@@ -180,8 +181,7 @@ TEST(ArtNetSending, SendingAUniverseAllocatesNothingWhetherItGoesOutOrFails)
     auto owned = std::make_unique<AnsweringSocket>();
     AnsweringSocket &socket = *owned;
     ArtNetManager manager(ArtNetSettings{}, std::move(owned));
-    ASSERT_EQ(ArtNetManager::Current(), &manager);
-    ARTNETDriver driver(0x15);
+    ARTNETDriver driver(0x15, &manager);
     struct Case
     {
         const char *name;
@@ -239,12 +239,15 @@ TEST_F(ArtNetManagerTest, TheArtNetThreadsCarryTheirNames)
     manager->Stop();
 }
 
-TEST_F(ArtNetManagerTest, WithoutAManagerADriverSendsNothing)
+TEST_F(ArtNetManagerTest, ADriverMadeWithoutAManagerSendsNothing)
 {
-    ARTNETDriver *output = driver("ART-NET-OUTPUT, 0, 0, 0");
-    manager.reset();
-    EXPECT_EQ(ArtNetManager::Current(), nullptr);
+    // A pool whose owner handed it no manager: its Art-Net drivers stay silent, even while another
+    // manager of the process is running.
+    DMXDriverPool bare{registry};
+    ARTNETDriver *output = dynamic_cast<ARTNETDriver *>(bare.GetDriver("ART-NET-OUTPUT, 0, 0, 0"));
+    ASSERT_NE(output, nullptr);
     output->Transmit();
+    EXPECT_TRUE(socket->TakeSent().empty());
     EXPECT_EQ(output->DatagramsSent(), 0u);
     EXPECT_EQ(output->DatagramsFailed(), 0u);
 }
@@ -278,7 +281,7 @@ TEST(ArtNetPortTaken, APortItCannotBindIsReportedInTheBootLogAndTheDriversStatus
                              "; replies of nodes are not received and output goes from another port";
     EXPECT_EQ(bootLog.Lines(), std::vector<std::string>{said});
 
-    ARTNETDriver driver(0x15);
+    ARTNETDriver driver(0x15, &manager);
     ORX::String status;
     driver.GetStatusText(0, status);
     EXPECT_EQ(status, "Art-Net port 0.0.0.0:6454 not bound: " + manager.BindError());

@@ -55,7 +55,7 @@ public:
         : mJournal(journal), mKey(key), mTypeId(typeId)
     {
     }
-    std::unique_ptr<DMXDriver> Create(const ORX::String &parameters) const override
+    std::unique_ptr<DMXDriver> Create(const ORX::String &parameters, const DMXDriverServices &) const override
     {
         mJournal.created.push_back(std::string(mKey) + "|" + parameters.narrow());
         if (parameters.StartsWith("fail"))

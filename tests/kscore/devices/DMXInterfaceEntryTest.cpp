@@ -35,7 +35,10 @@ class NamedClass : public DMXDriverClass
 {
 public:
     NamedClass(const char *key, std::uint32_t typeId) : mKey(key), mTypeId(typeId) {}
-    std::unique_ptr<DMXDriver> Create(const ORX::String &) const override { return nullptr; }
+    std::unique_ptr<DMXDriver> Create(const ORX::String &, const DMXDriverServices &) const override
+    {
+        return nullptr;
+    }
     void GetDisplayName(ORX::String &name) const override { name = std::string("Class ") + mKey; }
     void GetTypeKey(ORX::String &key) const override { key = mKey; }
     std::uint32_t GetTypeId() const override { return mTypeId; }

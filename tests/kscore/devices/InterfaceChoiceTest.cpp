@@ -13,7 +13,10 @@ class NamedTypeClass : public DMXDriverClass
 {
 public:
     explicit NamedTypeClass(std::uint32_t typeId) : mTypeId(typeId) {}
-    std::unique_ptr<DMXDriver> Create(const ORX::String &) const override { return nullptr; }
+    std::unique_ptr<DMXDriver> Create(const ORX::String &, const DMXDriverServices &) const override
+    {
+        return nullptr;
+    }
     void GetDisplayName(ORX::String &name) const override { name = DMXTypeDisplayName(mTypeId); }
     void GetTypeKey(ORX::String &key) const override { key = DMXTypeKey(mTypeId); }
     std::uint32_t GetTypeId() const override { return mTypeId; }

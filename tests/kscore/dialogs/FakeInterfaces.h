@@ -48,7 +48,7 @@ public:
     {
     }
     // No driver for the parameters named missing: the device is not there.
-    std::unique_ptr<DMXDriver> Create(const ORX::String &parameters) const override
+    std::unique_ptr<DMXDriver> Create(const ORX::String &parameters, const DMXDriverServices &) const override
     {
         if (!missing.empty() && parameters.narrow() == missing)
             return nullptr;

@@ -60,7 +60,7 @@ TEST_F(ShowDeviceServicesTest, StartUpGivesTheStoredDefaultDriverAndShutDownDele
     auto services = start(&chooser);
     EXPECT_EQ(chooser.asked, "") << "a stored default interface is not asked for";
     ASSERT_NE(registry.FindClass(kDMXTypeArtNet), nullptr);
-    EXPECT_EQ(ArtNetManager::Current(), &services->ArtNet());
+    EXPECT_EQ(pool.Services().artNet, &services->ArtNet()) << "the pool's drivers send through it";
     EXPECT_EQ(services->DefaultInterfaceSpec().narrow(), kArtNetSpec);
     {
         DMXDriverRef driver = services->AcquireDefaultDriver();
@@ -77,7 +77,7 @@ TEST_F(ShowDeviceServicesTest, StartUpGivesTheStoredDefaultDriverAndShutDownDele
     const std::size_t classes = registry.GetClasses().size();
     services.reset();
     EXPECT_EQ(pool.EntryCount(), 0u);
-    EXPECT_EQ(ArtNetManager::Current(), nullptr);
+    EXPECT_EQ(pool.Services().artNet, nullptr) << "no driver made later reaches the manager gone";
 
     // A second start in the same process lists each type once.
     services = start(&chooser);

@@ -50,6 +50,8 @@ bool ShowWorld::ensureClass()
         return true;
     tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
     showClass = COMPtr<TestShowClass>(new TestShowClass(clock, runThread, &driver));
+    showClass->wingReader = wingReader;
+    showClass->remoteServers = remoteServers;
     COMPtr<IDocFileDescr> showFile(
         new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save, 0));
     showClass->GetFrameworkDocClass()->AddFileType(showFile.get());

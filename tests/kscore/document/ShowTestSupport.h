@@ -27,7 +27,8 @@ public:
 
     std::unique_ptr<LightingEngine> CreateLightingEngine() override;
     DMXDriverRef AcquireDefaultDriver() override;
-    SerialButtonDriver *GetSerialWingReader() override { return nullptr; }
+    SerialButtonDriver *GetSerialWingReader() override { return wingReader; }
+    RemoteServerList *GetRemoteServers() override { return remoteServers; }
     IContainer *GetFixtureLibraryTypes() override { return libraryTypes.get(); }
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
 
@@ -35,6 +36,10 @@ public:
     OperatorWindowOpeners windowOpeners;
     // The global fixture library's types the class's shows see; none unless a test gives them.
     COMPtr<IContainer> libraryTypes;
+    // The serial wing's reader and the command servers' list the class's shows get, borrowed; none unless
+    // a test gives them.
+    SerialButtonDriver *wingReader = nullptr;
+    RemoteServerList *remoteServers = nullptr;
     // The engine the class made last, borrowed.
     LightingEngine *lastEngine = nullptr;
 
@@ -70,6 +75,10 @@ public:
     MemoryDriver driver;
     // Whether the engines of the shows made from now on run their thread.
     bool runThread = false;
+    // What the class hands its shows, when a test gives it before the first show: the serial wing's reader
+    // and the list of command servers, borrowed.
+    SerialButtonDriver *wingReader = nullptr;
+    RemoteServerList *remoteServers = nullptr;
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     COMPtr<TestShowClass> showClass;
     std::vector<COMPtr<IDocument>> documents;

@@ -131,7 +131,7 @@ public:
         *out = nullptr;
         return S_OK;
     }
-    HRESULT ShowProperties(HWND, DWORD) override { return S_OK; }
+    HRESULT ShowProperties(HWND, IUnknown *) override { return S_OK; }
     int downs = 0, ups = 0, presses = 0;
 };
 

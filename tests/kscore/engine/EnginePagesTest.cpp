@@ -3,7 +3,6 @@
 // recorded submaster entry playing on its fader until undone, and button pages chosen by name.
 
 #include "kscore/engine/EngineNotifications.h"
-#include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Sequence.h"

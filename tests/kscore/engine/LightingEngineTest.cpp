@@ -2,8 +2,8 @@
 // it lets the show go: once, the scheduler closed, the drivers claimed before the attached items start.
 
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/devices/IKestraneDevice.h"
 #include "kscore/engine/EngineNotifications.h"
-#include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/StepSourceBase.h"
 #include "kscore/model/CompartmentList.h"
 #include "kscore/model/CompartmentPatchActions.h"
@@ -29,20 +29,23 @@
 
 namespace {
 
-// Notes its start, and whether the drivers were claimed by then.
-class StartingItem final : public ComObject<IAttachedItem>
+// Notes its attaching, and whether the drivers were claimed by then.
+class StartingItem final : public ComObject<IKestraneDevice>
 {
 public:
     StartingItem(std::vector<StartingItem *> &started, MemoryDriver &driver)
         : mStarted(started), mDriver(driver)
     {
     }
-    HRESULT Start() override
+    HRESULT Attach() override
     {
         mStarted.push_back(this);
         claimedFirst = mDriver.OwnerEntry() != nullptr;
         return S_OK;
     }
+    HRESULT Configure(IComPortChooser *) override { return S_FALSE; }
+    HRESULT SetTarget(ICommandLineSink *) override { return S_OK; }
+    HRESULT ButtonPressed(int) override { return S_OK; }
     bool claimedFirst = false;
 
 private:
@@ -130,15 +133,15 @@ TEST(LightingEngineShutdownTest, ShutdownClosesTheScheduler)
     EXPECT_EQ(action->runs, 0);
 }
 
-TEST_F(LightingEngineStartTest, ALoadedShowClaimsItsDriversThenStartsItsAttachedItemsInOrder)
+TEST_F(LightingEngineStartTest, ALoadedShowClaimsItsDriversThenAttachesItsDevicesInOrder)
 {
     std::vector<StartingItem *> started;
     COMPtr<StartingItem> first(new StartingItem(started, driver)), second(new StartingItem(started, driver));
     COMPtr<IFixture> other = DimmerFixture(1, 0);
     IContainer *attached = engine.Containers().Get(EngineContainers::kAttachedItems);
-    attached->Append(static_cast<IAttachedItem *>(first.get()));
+    attached->Append(static_cast<IKestraneDevice *>(first.get()));
     attached->Append(other.get());
-    attached->Append(static_cast<IAttachedItem *>(second.get()));
+    attached->Append(static_cast<IKestraneDevice *>(second.get()));
 
     driver.SetOwnerEntry(nullptr);
     engine.ClaimDrivers(false);

@@ -1,11 +1,14 @@
-// The operator windows are opened through the openers the window layer installs: a request reaches the
-// installed opener with what it is about, and without one nothing opens and the caller hears why.
+// The operator windows are opened through the openers of the show they are asked for: a request reaches
+// that show's opener with what it is about, and without a show, or a show without openers, nothing opens
+// and the caller hears why.
 
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/Button.h"
 #include "kscore/engine/DMXInStepSource.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/Sequence.h"
+
+#include "platform/com/ComObject.h"
 
 #include <gtest/gtest.h>
 
@@ -19,64 +22,90 @@ struct Request
 {
     std::string window;
     HWND parent = nullptr;
+    IUnknown *show = nullptr;
     IUnknown *object = nullptr;
-    DWORD value = 0;
+};
+
+// A show as the engine's objects see it: the openers its class would hand it, or none.
+class FakeShow final : public ComObject<IOperatorWindowSite>
+{
+public:
+    const OperatorWindowOpeners *GetWindowOpeners() override { return hasOpeners ? &openers : nullptr; }
+
+    OperatorWindowOpeners openers;
+    bool hasOpeners = true;
 };
 
 class OperatorWindowsTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SetOperatorWindowOpeners({}); }
-
-    // Installs openers that note the request and answer result.
+    // Gives the show openers that note the request and answer result.
     void InstallRecorders(HRESULT result)
     {
-        OperatorWindowOpeners openers;
-        openers.buttonProperties = [this, result](HWND parent, IUnknown *button) {
-            requests.push_back({"button", parent, button, 0});
+        OperatorWindowOpeners &openers = show->openers;
+        openers.buttonProperties = [this, result](HWND parent, IUnknown *owner, IUnknown *button) {
+            requests.push_back({"button", parent, owner, button});
             return result;
         };
-        openers.sequenceProperties = [this, result](HWND parent, IUnknown *sequence, DWORD value) {
-            requests.push_back({"sequence", parent, sequence, value});
+        openers.sequenceProperties = [this, result](HWND parent, IUnknown *owner, IUnknown *sequence) {
+            requests.push_back({"sequence", parent, owner, sequence});
             return result;
         };
-        openers.periodicStepSourceProperties = [this, result](HWND parent, IUnknown *source) {
-            requests.push_back({"period", parent, source, 0});
+        openers.periodicStepSourceProperties = [this, result](HWND parent, IUnknown *owner,
+                                                              IUnknown *source) {
+            requests.push_back({"period", parent, owner, source});
             return result;
         };
-        openers.cueList = [this, result](HWND parent, IUnknown *document) {
-            requests.push_back({"cue list", parent, document, 0});
+        openers.cueList = [this, result](HWND parent, IUnknown *owner) {
+            requests.push_back({"cue list", parent, owner, nullptr});
             return result;
         };
-        SetOperatorWindowOpeners(std::move(openers));
     }
+    IUnknown *site() { return static_cast<IOperatorWindowSite *>(show.get()); }
 
+    COMPtr<FakeShow> show{new FakeShow};
     std::vector<Request> requests;
 };
 
 struct WindowCase
 {
     const char *window;
-    std::function<HRESULT(HWND, IUnknown *)> open;
-    DWORD value;
+    std::function<HRESULT(IUnknown *, HWND, IUnknown *)> open;
+    bool aboutAnObject;
 };
 
 const WindowCase kWindowCases[] = {
-    {"button", [](HWND parent, IUnknown *object) { return OpenButtonProperties(parent, object); }, 0},
-    {"sequence", [](HWND parent, IUnknown *object) { return OpenSequenceProperties(parent, object, 7); }, 7},
-    {"period", [](HWND parent, IUnknown *object) { return OpenPeriodicStepSourceProperties(parent, object); },
-     0},
-    {"cue list", [](HWND parent, IUnknown *object) { return OpenCueList(parent, object); }, 0},
+    {"button",
+     [](IUnknown *s, HWND parent, IUnknown *object) { return OpenButtonProperties(s, parent, object); },
+     true},
+    {"sequence",
+     [](IUnknown *s, HWND parent, IUnknown *object) { return OpenSequenceProperties(s, parent, object); },
+     true},
+    {"period",
+     [](IUnknown *s, HWND parent, IUnknown *object) {
+         return OpenPeriodicStepSourceProperties(s, parent, object);
+     },
+     true},
+    {"cue list", [](IUnknown *s, HWND parent, IUnknown *) { return OpenCueList(s, parent); }, false},
 };
 
-TEST_F(OperatorWindowsTest, WithoutTheWindowLayerNothingOpensAndTheCallerHearsSo)
+TEST_F(OperatorWindowsTest, WithoutAShowOrItsOpenersNothingOpensAndTheCallerHearsSo)
 {
+    InstallRecorders(S_OK);
     COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
+    IUnknown *unknown = static_cast<IStepSource *>(object.get());
     for (const WindowCase &c : kWindowCases)
-        EXPECT_EQ(c.open(nullptr, static_cast<IStepSource *>(object.get())), E_NOTIMPL) << c.window;
+    {
+        EXPECT_EQ(c.open(nullptr, nullptr, unknown), E_NOTIMPL) << c.window << ": no show";
+        EXPECT_EQ(c.open(unknown, nullptr, unknown), E_NOTIMPL) << c.window << ": not a show";
+    }
+    show->hasOpeners = false;
+    for (const WindowCase &c : kWindowCases)
+        EXPECT_EQ(c.open(site(), nullptr, unknown), E_NOTIMPL) << c.window << ": a show without openers";
+    EXPECT_TRUE(requests.empty());
 }
 
-TEST_F(OperatorWindowsTest, ARequestReachesItsOwnOpenerWithWhatItIsAbout)
+TEST_F(OperatorWindowsTest, ARequestReachesItsShowsOwnOpenerWithWhatItIsAbout)
 {
     InstallRecorders(S_FALSE);
     COMPtr<DMXInStepSource> object = DMXInStepSource::Create(ORX::String("DMX In"), 1);
@@ -85,18 +114,25 @@ TEST_F(OperatorWindowsTest, ARequestReachesItsOwnOpenerWithWhatItIsAbout)
     for (const WindowCase &c : kWindowCases)
     {
         requests.clear();
-        EXPECT_EQ(c.open(parent, unknown), S_FALSE) << c.window;
+        EXPECT_EQ(c.open(site(), parent, unknown), S_FALSE) << c.window;
         ASSERT_EQ(requests.size(), 1u) << c.window;
         EXPECT_EQ(requests[0].window, c.window);
         EXPECT_EQ(requests[0].parent, parent) << c.window;
-        EXPECT_EQ(requests[0].object, unknown) << c.window;
-        EXPECT_EQ(requests[0].value, c.value) << c.window;
+        EXPECT_EQ(requests[0].show, site()) << c.window;
+        EXPECT_EQ(requests[0].object, c.aboutAnObject ? unknown : nullptr) << c.window;
     }
 
-    SetOperatorWindowOpeners({});
+    // Another show's openers are its own: a request for the first show does not reach them.
+    COMPtr<FakeShow> other(new FakeShow);
+    int otherRequests = 0;
+    other->openers.buttonProperties = [&](HWND, IUnknown *, IUnknown *) {
+        ++otherRequests;
+        return S_OK;
+    };
     requests.clear();
-    EXPECT_EQ(OpenButtonProperties(parent, unknown), E_NOTIMPL);
-    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(OpenButtonProperties(site(), parent, unknown), S_FALSE);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(otherRequests, 0);
 }
 
 TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSourceHasNone)
@@ -107,10 +143,11 @@ TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSo
     COMPtr<IPropertiesUI> ui;
     ASSERT_EQ(periodic->QueryInterface(IPropertiesUI::iid, ui.putVoid()), S_OK);
     HWND parent = reinterpret_cast<HWND>(0x42);
-    EXPECT_EQ(ui->ShowProperties(parent, nullptr), S_OK);
+    EXPECT_EQ(ui->ShowProperties(parent, site()), S_OK);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].window, "period");
     EXPECT_EQ(requests[0].parent, parent);
+    EXPECT_EQ(requests[0].show, site());
     COMPtr<IStepSource> shown;
     ASSERT_EQ(requests[0].object->QueryInterface(IStepSource::iid, shown.putVoid()), S_OK);
     EXPECT_EQ(shown.get(), static_cast<IStepSource *>(periodic.get()));
@@ -121,18 +158,18 @@ TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSo
     periodic->ReleaseReferences();
 }
 
-TEST_F(OperatorWindowsTest, ASequenceShowsItsPropertiesWindowWithTheValueItIsGiven)
+TEST_F(OperatorWindowsTest, ASequenceShowsItsPropertiesWindowForTheShowItIsGiven)
 {
     InstallRecorders(S_OK);
     COMPtr<Sequence> sequence(new Sequence(nullptr, ORX::String("Chase")));
     COMPtr<IEffect> effect = QueryAs<IEffect>(static_cast<ISequence *>(sequence.get()));
     ASSERT_TRUE(effect);
     HWND parent = reinterpret_cast<HWND>(0x77);
-    EXPECT_EQ(effect->ShowView(parent, 3), S_OK);
+    EXPECT_EQ(effect->ShowView(parent, site()), S_OK);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].window, "sequence");
     EXPECT_EQ(requests[0].parent, parent);
-    EXPECT_EQ(requests[0].value, 3u);
+    EXPECT_EQ(requests[0].show, site());
     EXPECT_EQ(QueryAs<ISequence>(requests[0].object).get(), static_cast<ISequence *>(sequence.get()));
 }
 
@@ -141,10 +178,11 @@ TEST_F(OperatorWindowsTest, AButtonShowsItsPropertySheet)
     InstallRecorders(S_OK);
     COMPtr<Button> button(new Button(4));
     HWND parent = reinterpret_cast<HWND>(0x99);
-    EXPECT_EQ(static_cast<IKSButton *>(button.get())->ShowProperties(parent, 0), S_OK);
+    EXPECT_EQ(static_cast<IKSButton *>(button.get())->ShowProperties(parent, site()), S_OK);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].window, "button");
     EXPECT_EQ(requests[0].parent, parent);
+    EXPECT_EQ(requests[0].show, site());
     EXPECT_EQ(QueryAs<IKSButton>(requests[0].object).get(), static_cast<IKSButton *>(button.get()));
 }
 

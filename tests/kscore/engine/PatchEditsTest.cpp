@@ -5,7 +5,6 @@
 // the lookups that pass to the map; a running pass never sees a half-changed layout.
 
 #include "kscore/engine/EngineNotifications.h"
-#include "kscore/engine/IAttachedItem.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/StepSourceBase.h"
 #include "kscore/model/CompartmentList.h"

@@ -334,7 +334,7 @@ TEST_F(SceneTest, AScenesOtherFacesNameItAndCloneIt)
     sub->GetTypeName(&text);
     EXPECT_EQ(text, ORX::String("Scene"));
     EXPECT_EQ(sub->GetTypeWord(), 0x80000000u);
-    EXPECT_EQ(sub->ShowView(nullptr, 0), S_OK);
+    EXPECT_EQ(sub->ShowView(nullptr, nullptr), S_OK);
 
     COMPtr<IViewableObject> viewable = QueryAs<IViewableObject>(unknown);
     ASSERT_TRUE(viewable);

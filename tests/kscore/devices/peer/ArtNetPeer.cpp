@@ -39,6 +39,7 @@ int send(int passes)
     DMXDriverRegistry registry;
     RegisterDMXDriverClasses(registry);
     DMXDriverPool pool(registry);
+    pool.SetServices({&manager});
     DMXDriver *driver = pool.GetDriver(kSpec);
     if (!driver)
         return 2;
@@ -61,6 +62,7 @@ int engineSend(int passes)
     RegisterDMXDriverClasses(registry);
     // Declared before the engine, so the engine lets go of its driver before the pool deletes it.
     DMXDriverPool pool(registry);
+    pool.SetServices({&manager});
     DMXDriverRef driver = DMXInterfaceSpec(kSpec, 0).AcquireDriver(pool);
     if (!driver)
         return 2;
