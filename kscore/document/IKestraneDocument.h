@@ -123,8 +123,9 @@ struct IKestraneDocument : IUnknown
 
     // 0 none, 1 the patch is locked, 2 the show is locked.
     virtual HRESULT GetProtectionLevel(DWORD *out) = 0;
-    // The mimic's level block (1024 value bytes), borrowed.
-    virtual HRESULT GetMimicLevels(const BYTE **out) = 0;
+    // A copy of the mimic's level block (its present levels, 1024 value bytes), taken whole between two
+    // renders of the engine thread; the block itself is never handed out, since the engine rewrites it.
+    virtual HRESULT GetMimicLevels(std::vector<BYTE> *out) = 0;
     // Sets the value to 1 and answers E_NOTIMPL.
     virtual HRESULT GetReservedFlag(DWORD *out) = 0;
 

@@ -192,7 +192,7 @@ public:
     HRESULT SetCurrentObject(IUnknown *object) override;
     HRESULT SetPreview(SHORT on) override;
     HRESULT GetProtectionLevel(DWORD *out) override;
-    HRESULT GetMimicLevels(const BYTE **out) override;
+    HRESULT GetMimicLevels(std::vector<BYTE> *out) override;
     HRESULT GetReservedFlag(DWORD *out) override;
     HRESULT GetChannelDescription(DWORD channel, ORX::String *out) override;
     HRESULT GetChannelName(DWORD channel, ORX::String *out) override;

@@ -4,6 +4,10 @@
 #include "kscore/document/KestraneDocument.h"
 
 #include "kscore/document/DocumentActions.h"
+#include "kscore/document/objects/ToDoItem.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/Mimic.h"
+#include "kscore/model/SceneData.h"
 
 // Fixture and drawing edits.
 
@@ -279,18 +283,33 @@ HRESULT KestraneDocument::SetPreview(SHORT on)
     return S_OK;
 }
 
-HRESULT KestraneDocument::GetMimicLevels(const BYTE **out)
+HRESULT KestraneDocument::GetMimicLevels(std::vector<BYTE> *out)
 {
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
+    if (!out)
+        return E_POINTER;
+    out->clear();
+    if (!mEngine)
+        return E_UNEXPECTED;
+    SceneDataPtr copy(SceneData::Create(&mEngine->Channels()));
+    if (!copy)
+        return E_OUTOFMEMORY;
+    mEngine->Tree().GetMimic().CopyOutput(*copy);
+    out->assign(copy->Values(), copy->Values() + copy->ValueBytes());
+    return S_OK;
 }
 
 // Objects, windows and dialogs.
 
-HRESULT KestraneDocument::AddToDoItem(const ORX::String &)
+HRESULT KestraneDocument::AddToDoItem(const ORX::String &text)
 {
-    return E_NOTIMPL;
+    if (!mToDoItems)
+        return E_UNEXPECTED;
+    COMPtr<ToDoItem> item(new ToDoItem(text));
+    ORX::String name("Add to-do item");
+    COMPtr<IAction> add(mToDoItems->CreateInsertAction(&name, -1, static_cast<IToDoItem *>(item.get())));
+    if (!add)
+        return E_FAIL;
+    return ExecuteAction(add.get());
 }
 
 HRESULT KestraneDocument::RenameObject(LONG, LONG)
