@@ -249,7 +249,9 @@ void KestraneDocument::addDefaultDriver()
     drivers.push_back(std::make_unique<DriverEntry>());
     drivers.back()->driver = std::move(driver);
     drivers.back()->universe = 0;
-    mEngine->Pass().SetDrivers(std::move(drivers));
+    // Only the live show drives the interface it shares with the other shows; another show takes it over
+    // when it is made live.
+    mEngine->Pass().SetDrivers(std::move(drivers), IsLive());
 }
 
 HRESULT KestraneDocument::QueryMore(REFIID iid, void **out)

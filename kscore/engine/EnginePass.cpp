@@ -138,11 +138,12 @@ void EnginePass::ReadDrivers(const std::function<void(const DriverList &)> &read
     read(mDrivers);
 }
 
-void EnginePass::SetDrivers(DriverList drivers)
+void EnginePass::SetDrivers(DriverList drivers, bool claim)
 {
     CritSecLock refresh(mRefreshLock);
     mDrivers.swap(drivers);
-    UniverseWriter::ClaimDrivers(mDrivers);
+    if (claim)
+        UniverseWriter::ClaimDrivers(mDrivers);
     // A driver that only an old entry had claimed is nobody's now.
     for (const std::unique_ptr<DriverEntry> &old : drivers)
         if (old->IsPrimary())

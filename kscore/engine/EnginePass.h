@@ -86,8 +86,9 @@ public:
 
     // Calls read with the driver list, under the refresh lock.
     void ReadDrivers(const std::function<void(const DriverList &)> &read);
-    // Replaces the driver list under the refresh lock, then every entry claims its driver.
-    void SetDrivers(DriverList drivers);
+    // Replaces the driver list under the refresh lock, then, with claim, every entry claims its driver;
+    // without, a driver another engine serves stays that engine's until this one claims it (ClaimDrivers).
+    void SetDrivers(DriverList drivers, bool claim = true);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).
     void ClaimDrivers();
     // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record.

@@ -173,3 +173,37 @@ TEST_F(ShowDevicesTest, AShowsSettingsFallBackToItsClasss)
 }
 
 } // namespace
+
+namespace {
+
+// The driver entry of the show's default interface, borrowed.
+void *DefaultEntry(KestraneDocument *show)
+{
+    void *entry = nullptr;
+    show->GetLightingEngine()->Pass().ReadDrivers([&](const DriverList &drivers) {
+        if (!drivers.empty())
+            entry = drivers.front().get();
+    });
+    return entry;
+}
+
+TEST_F(ShowTest, OnlyTheLiveShowDrivesTheDefaultInterfaceItSharesWithTheOthers)
+{
+    KestraneDocument *first = NewShow();
+    ASSERT_TRUE(first);
+    ASSERT_NE(DefaultEntry(first), nullptr);
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(first)) << "the first show is live";
+
+    KestraneDocument *second = NewShow();
+    ASSERT_TRUE(second);
+    ASSERT_NE(DefaultEntry(second), nullptr);
+    EXPECT_FALSE(second->IsLive());
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(first)) << "a second show opened does not take the output";
+
+    second->MakeLive();
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(second));
+    first->MakeLive();
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(first));
+}
+
+} // namespace
