@@ -204,14 +204,27 @@ TEST_F(CuePagesTest, OkWithNothingChangedIsAStepThatChangesNothing)
 {
     const CueProperties before = CueProperties::Of(cue);
     Open([](KSPropertySheet &sheet, TDialog &) { ClickButton(sheet, IDOK); });
-    CueProperties after = CueProperties::Of(cue);
-    // "<None>" is what the page list offers for no page; it names none.
-    EXPECT_EQ(after.subPage, "<None>");
-    after.subPage = before.subPage;
-    EXPECT_EQ(after, before);
+    // "<None>", chosen for a cue without a page, keeps it without one.
+    EXPECT_EQ(CueProperties::Of(cue), before);
     EXPECT_EQ(UndoName(), "Modify cue properties");
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(CueProperties::Of(cue), before);
+}
+
+TEST_F(CuePagesTest, ChoosingNoneTakesTheCuesPageAway)
+{
+    show.AddSubmasterPage("Act 2");
+    cue->SetSubPage(u"Act 2");
+    Open([](KSPropertySheet &sheet, TDialog &page) {
+        EXPECT_EQ(Text(page, CueId::SubPage), "Act 2");
+        ASSERT_TRUE(FocusItem(page, CueId::SubPage));
+        ASSERT_TRUE(Strike({Press(Qt::Key_Up), Press(Qt::Key_Up)}));
+        EXPECT_EQ(Text(page, CueId::SubPage), "<None>");
+        ClickButton(sheet, IDOK);
+    });
+    EXPECT_EQ(CueProperties::Of(cue).subPage, "");
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(CueProperties::Of(cue).subPage, "Act 2");
 }
 
 TEST_F(CuePagesTest, TheActionsPageEditsCopiesAndOkStoresThemAsOneStep)

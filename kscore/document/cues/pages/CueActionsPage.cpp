@@ -34,10 +34,8 @@ COMPtr<IMacro> editableCopyOf(IMacro *macro)
 }
 } // namespace
 
-CueActionsPage::CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *document,
-                               TModule *module)
-    : KSPropertyPageBase(sheet, kCueActionsPage, u"Actions", module), mCue(cue), mDocument(document),
-      mPresent(CueMacros::Of(cue))
+CueActionsPage::CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *, TModule *module)
+    : KSPropertyPageBase(sheet, kCueActionsPage, u"Actions", module), mCue(cue), mPresent(CueMacros::Of(cue))
 {
     mEdited.start = editableCopyOf(mPresent.start.get());
     mEdited.end = editableCopyOf(mPresent.end.get());

@@ -18,7 +18,8 @@ enum : int
 class CueActionsPage final : public KSPropertyPageBase
 {
 public:
-    CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *document, TModule *module = nullptr);
+    // The show is the one whose macro view will edit the copies.
+    CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *show, TModule *module = nullptr);
     ~CueActionsPage() override;
 
     IAction *MakeChangeAction() override;
@@ -33,8 +34,6 @@ protected:
 
 private:
     COMPtr<ICue> mCue;
-    // The show outlives the sheet that runs over it.
-    IKestraneDocument *mDocument;
     CueMacros mPresent;
     CueMacros mEdited;
     TWindow *mSites[2] = {nullptr, nullptr};

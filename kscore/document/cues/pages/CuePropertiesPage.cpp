@@ -5,6 +5,7 @@
 #include "kscore/model/ISubMasterPage.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TComboBox.h"
+#include "platform/owl/TEdit.h"
 
 namespace {
 constexpr DWORD kEditStyle = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -29,6 +30,8 @@ const DialogItem kCuePageItems[] = {
     {"edit", CuePageId::CueNumber, "", 172, 154, 60, 12, kEditStyle},
 };
 const DialogResource kCuePage{"Cue", 0, 0, 300, 222, WS_CHILD | WS_CAPTION, 8, kCuePageItems};
+
+const ORX::String kNoPage("<None>");
 
 Adjuster *adjusterOf(IAdjuster *adjuster)
 {
@@ -72,7 +75,7 @@ CuePropertiesPage::~CuePropertiesPage()
 void CuePropertiesPage::SetupWindow()
 {
     KSPropertyPageBase::SetupWindow();
-    mSubPage->AddString("<None>");
+    mSubPage->AddString(kNoPage);
     IContainer *pages = mDocument ? mDocument->GetSubmasterPages() : nullptr;
     DWORD count = 0;
     if (pages && pages->GetCount(&count) == S_OK)
@@ -128,6 +131,9 @@ int CuePropertiesPage::Apply()
     {
         const int page = mSubPage->GetSelIndex();
         ORX::String name = page >= 0 ? mSubPage->GetString(page) : mSubPage->GetText();
+        // "<None>" is no page: the cue keeps the empty name, so that OK on an unchanged page changes nothing.
+        if (name == kNoPage)
+            name = ORX::String();
         if (name.length() > kMaxSubPage)
             name = name.Left(kMaxSubPage);
         mCue->SetSubPage(name);
