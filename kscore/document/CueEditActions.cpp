@@ -91,6 +91,7 @@ bool InsertCueAction::DoIt()
     COMPtr<IContainer> cues = CuesOf(*mManager.get());
     if (!mCue || !cues)
         return true;
+    const CueManager::PlayingCues playing = mManager->GetPlayingCues();
     if (mReplace)
     {
         COMPtr<IUnknown> replaced;
@@ -98,6 +99,7 @@ bool InsertCueAction::DoIt()
         mReplaced = QueryAs<ICue>(replaced.get());
     }
     cues->InsertAt(mIndex, mCue.get());
+    mManager->FindPlayingCues(playing);
     return true;
 }
 
@@ -106,12 +108,14 @@ void InsertCueAction::UndoIt()
     COMPtr<IContainer> cues = CuesOf(*mManager.get());
     if (!mCue || !cues)
         return;
+    const CueManager::PlayingCues playing = mManager->GetPlayingCues();
     DWORD count = 0;
     cues->GetCount(&count);
     if (mIndex != -1 && static_cast<DWORD>(mIndex) < count)
         cues->Delete(static_cast<DWORD>(mIndex));
     if (mReplaced)
         cues->InsertAt(mIndex, mReplaced.get());
+    mManager->FindPlayingCues(playing);
 }
 
 DeleteCuesAction::DeleteCuesAction(CueManager &manager, std::vector<DWORD> indices)
@@ -129,11 +133,10 @@ bool DeleteCuesAction::DoIt()
         mDeleted.emplace_back(mManager->GetCue(static_cast<LONG>(index)));
     if (mIndices.empty())
         return true;
-    const LONG loaded = mManager->GetLoadedCueIndex();
-    const LONG loadedNumber = loaded >= 0 ? NumberOf(mManager->GetCue(loaded)) : -1;
+    const CueManager::PlayingCues playing = mManager->GetPlayingCues();
     for (auto index = mIndices.rbegin(); index != mIndices.rend(); ++index)
         cues->Delete(*index);
-    mManager->LoadCue(loaded >= 0 ? mManager->IndexOfNumber(loadedNumber) : -1);
+    mManager->FindPlayingCues(playing);
     return true;
 }
 
@@ -142,8 +145,10 @@ void DeleteCuesAction::UndoIt()
     COMPtr<IContainer> cues = CuesOf(*mManager.get());
     if (!cues)
         return;
+    const CueManager::PlayingCues playing = mManager->GetPlayingCues();
     for (std::size_t k = 0; k < mIndices.size() && k < mDeleted.size(); ++k)
         cues->InsertAt(static_cast<LONG>(mIndices[k]), mDeleted[k].get());
+    mManager->FindPlayingCues(playing);
 }
 
 MoveCueAction::MoveCueAction(CueManager &manager, LONG index, LONG delta)
@@ -155,9 +160,11 @@ void MoveCueAction::move(LONG from, LONG to)
 {
     COMPtr<IContainer> cues = CuesOf(*mManager.get());
     COMPtr<IUnknown> cue;
+    const CueManager::PlayingCues playing = mManager->GetPlayingCues();
     if (!cues || FAILED(cues->Detach(static_cast<DWORD>(from), cue.put())) || !cue)
         return;
     cues->InsertAt(to, cue.get());
+    mManager->FindPlayingCues(playing);
     mManager->SetMode(to);
     mManager->RenumberCues(to);
 }

@@ -2,6 +2,9 @@
 // The undoable edits of a show's cue list, made by the show's cue-manager reference and run through the
 // show's undo history: renumbering, inserting one cue, deleting cues and moving one cue. Cue numbers are
 // hundredths (100 is cue 1). Each action holds the cues it carries for as long as it lives.
+//
+// An edit that moves cues, and its undo, finds the loaded and live cues again by what they are, not by
+// where they stood: Go after a cue was inserted before the loaded one still starts the loaded one.
 
 #include "kscore/document/CueManager.h"
 #include "zaf/client/ActionBase.h"

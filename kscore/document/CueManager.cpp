@@ -247,6 +247,32 @@ HRESULT CueManager::LoadCue(LONG index)
     return S_OK;
 }
 
+CueManager::PlayingCues CueManager::GetPlayingCues()
+{
+    return {COMPtr<ICue>(GetCue(mLoaded)), COMPtr<ICue>(GetCue(mLive)), COMPtr<ICue>(GetCue(mPreviousLive))};
+}
+
+void CueManager::FindPlayingCues(const PlayingCues &cues)
+{
+    auto indexOf = [this](ICue *cue) {
+        for (LONG i = 0; i < count(); ++i)
+            if (GetCue(i) == cue)
+                return i;
+        return LONG{-1};
+    };
+    if (cues.live)
+        mLive = indexOf(cues.live.get());
+    if (cues.previousLive)
+        mPreviousLive = indexOf(cues.previousLive.get());
+    if (!cues.loaded)
+        return;
+    LONG loaded = indexOf(cues.loaded.get());
+    if (loaded == mLoaded)
+        return;
+    mLoaded = loaded;
+    notify(CurrentCueChangedMsgId(), &loaded);
+}
+
 HRESULT CueManager::GoToCue(LONG index, bool cut)
 {
     if (!isIndex(index))

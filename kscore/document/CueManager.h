@@ -105,6 +105,19 @@ public:
     // The index of the first cue of the number; -1 when no cue has it.
     LONG IndexOfNumber(LONG number);
 
+    // The loaded, live and previously live cues themselves, taken before an edit of the list.
+    struct PlayingCues
+    {
+        COMPtr<ICue> loaded;
+        COMPtr<ICue> live;
+        COMPtr<ICue> previousLive;
+    };
+    PlayingCues GetPlayingCues();
+    // After an edit moved cues under them: each index that named a cue becomes that cue's new position,
+    // -1 when it has left the list, so Go and Back go on with the same cues. A loaded cue that moved is
+    // announced as a change of the current cue; nothing is loaded onto an executor again.
+    void FindPlayingCues(const PlayingCues &cues);
+
     // ISceneFaderEvents
     HRESULT OnReadyForNextCue() override;
     HRESULT OnFadeArrived() override;

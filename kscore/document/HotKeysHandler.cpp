@@ -6,14 +6,14 @@ namespace {
 HotKeysHandler *gHandler = nullptr;
 LONG gTables = 0;
 
-HotKeyWindowMaker &WindowMaker()
+HotKeySystemMaker &WindowMaker()
 {
-    static HotKeyWindowMaker maker;
+    static HotKeySystemMaker maker;
     return maker;
 }
 } // namespace
 
-void SetHotKeyWindowMaker(HotKeyWindowMaker maker)
+void SetHotKeySystemMaker(HotKeySystemMaker maker)
 {
     WindowMaker() = std::move(maker);
     if (gHandler)

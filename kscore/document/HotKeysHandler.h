@@ -19,20 +19,20 @@ class HotKeysHandler;
 
 // The system half of the handler: a hidden window of the window layer that takes keys and hands them back
 // to EvHotKey. Modifiers and key are the system's (MOD_*, virtual-key code).
-class HotKeyWindow
+class HotKeySystem
 {
 public:
-    virtual ~HotKeyWindow() = default;
+    virtual ~HotKeySystem() = default;
     // A key another program holds simply does not fire.
     virtual void RegisterKey(int id, UINT modifiers, UINT virtualKey) = 0;
     virtual void UnregisterKey(int id) = 0;
 };
 
-using HotKeyWindowMaker = std::function<std::unique_ptr<HotKeyWindow>(HotKeysHandler &handler)>;
+using HotKeySystemMaker = std::function<std::unique_ptr<HotKeySystem>(HotKeysHandler &handler)>;
 
 // Installed by the window layer when it starts (an empty maker uninstalls it, and the handler's window
 // goes); a handler that exists then takes its window at once and takes the live keys again.
-void SetHotKeyWindowMaker(HotKeyWindowMaker maker);
+void SetHotKeySystemMaker(HotKeySystemMaker maker);
 
 class HotKeysHandler
 {
@@ -67,7 +67,7 @@ public:
 
 private:
     friend class HotKeyTable;
-    friend void SetHotKeyWindowMaker(HotKeyWindowMaker maker);
+    friend void SetHotKeySystemMaker(HotKeySystemMaker maker);
 
     HotKeysHandler();
     ~HotKeysHandler();
@@ -79,5 +79,5 @@ private:
     HotKeyTable *mLive = nullptr;
     LONG mRegisteredCount = 0;
     std::vector<int> mRegisteredIds;
-    std::unique_ptr<HotKeyWindow> mWindow;
+    std::unique_ptr<HotKeySystem> mWindow;
 };

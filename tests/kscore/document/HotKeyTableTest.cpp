@@ -31,7 +31,7 @@ struct KeyLog
     std::vector<int> released;
 };
 
-class RecordingWindow final : public HotKeyWindow
+class RecordingWindow final : public HotKeySystem
 {
 public:
     explicit RecordingWindow(KeyLog &log) : mLog(log) {}
@@ -67,12 +67,12 @@ class HotKeyTableTest : public ShowTest
 protected:
     void SetUp() override
     {
-        SetHotKeyWindowMaker([this](HotKeysHandler &) { return std::make_unique<RecordingWindow>(log); });
+        SetHotKeySystemMaker([this](HotKeysHandler &) { return std::make_unique<RecordingWindow>(log); });
     }
     void TearDown() override
     {
         ShowTest::TearDown();
-        SetHotKeyWindowMaker({});
+        SetHotKeySystemMaker({});
     }
 
     static Bytes Written(const HotKeyTable &table)

@@ -1,0 +1,198 @@
+// The shared fixture library and its file's stream: types found by exact name, read back in manufacturer
+// order, a file without the stream, a stream that does not read (reported, and never replaced by a save
+// of the library the program went on with), and a show's types merged in by id.
+
+#include "kscore/document/FixtureLibrary.h"
+
+#include "kscore/engine/EngineClassObjects.h"
+#include "kscore/model/FixtureClass.h"
+#include "tests/zafcore/messages/MessageTestSupport.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr GUID Id(BYTE n)
+{
+    return GUID{0x5A1E0000u + n, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, n}};
+}
+
+COMPtr<FixtureClass> Type(const char *name, const char *manufacturer, BYTE id)
+{
+    COMPtr<FixtureClass> type(new FixtureClass);
+    type->Name().SetText(ORX::String(name), true);
+    type->Manufacturer().SetText(ORX::String(manufacturer), true);
+    type->SetGuid(Id(id));
+    return type;
+}
+
+std::vector<std::string> Names(const FixtureLibrary &library)
+{
+    std::vector<std::string> names;
+    IContainer *types = library.GetFixtureClasses();
+    DWORD count = 0;
+    types->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        types->GetItemAs(i, IFixtureClass::iid, type.putVoid());
+        ORX::String name;
+        if (type)
+            type->GetName(&name);
+        names.push_back(name.narrow());
+    }
+    return names;
+}
+
+Bytes RawStream(IStorage *storage)
+{
+    COMPtr<IStream> stream;
+    if (FAILED(storage->OpenStream(FixtureLibrary::kStreamName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0,
+                                   stream.put())))
+        return {};
+    Bytes bytes;
+    BYTE buffer[4096];
+    ULONG read = 0;
+    while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &read)) && read > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    return bytes;
+}
+
+void WriteRawStream(IStorage *storage, const Bytes &bytes)
+{
+    COMPtr<IStream> stream;
+    ASSERT_EQ(storage->CreateStream(FixtureLibrary::kStreamName,
+                                    STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put()),
+              S_OK);
+    ULONG written = 0;
+    ASSERT_EQ(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written), S_OK);
+}
+
+class FixtureLibraryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(TestFramework(), nullptr);
+        RegisterEngineClassObjects();
+        ASSERT_EQ(StgCreateMemoryStorage(storage.put()), S_OK);
+    }
+
+    // A library file's storage holding the types in the order given.
+    void Save(std::initializer_list<COMPtr<FixtureClass>> types)
+    {
+        FixtureLibrary library;
+        for (const auto &type : types)
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
+        ASSERT_TRUE(library.Write(storage.get()));
+    }
+
+    COMPtr<IStorage> storage;
+};
+
+TEST_F(FixtureLibraryTest, TypesReadBackInManufacturerOrder)
+{
+    Save({Type("Z1", "Zeta", 1), Type("A1", "Acme", 2), Type("M1", "Mid", 3), Type("A2", "Acme", 4)});
+    FixtureLibrary library;
+    ASSERT_TRUE(library.Read(storage.get()));
+    const std::vector<std::string> names = Names(library);
+    ASSERT_EQ(names.size(), 4u);
+    // Within one manufacturer the order is not kept.
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 2, names.end()),
+              (std::vector<std::string>{"M1", "Z1"}));
+    EXPECT_TRUE((names[0] == "A1" && names[1] == "A2") || (names[0] == "A2" && names[1] == "A1"));
+
+    // Saving writes that order back.
+    COMPtr<IStorage> again;
+    ASSERT_EQ(StgCreateMemoryStorage(again.put()), S_OK);
+    ASSERT_TRUE(library.Write(again.get()));
+    FixtureLibrary reread;
+    ASSERT_TRUE(reread.Read(again.get()));
+    EXPECT_EQ(Names(reread), names);
+}
+
+TEST_F(FixtureLibraryTest, AFileWithoutTheStreamIsAnEmptyLibrary)
+{
+    FixtureLibrary library;
+    EXPECT_TRUE(library.Read(storage.get()));
+    EXPECT_TRUE(Names(library).empty());
+    EXPECT_FALSE(library.ReadFailed());
+    EXPECT_EQ(library.FindFixtureClass(ORX::String("Anything")), nullptr);
+}
+
+TEST_F(FixtureLibraryTest, NamesAreFoundExactlyAndTheFirstOfTwoWins)
+{
+    FixtureLibrary library;
+    COMPtr<FixtureClass> first = Type("Par 64", "Acme", 1);
+    COMPtr<FixtureClass> second = Type("Par 64", "Acme", 2);
+    library.AddFixtureClass(first.get());
+    library.AddFixtureClass(second.get());
+    library.AddFixtureClass(Type("par 64", "Acme", 3).get());
+    struct Case
+    {
+        const char *name;
+        IFixtureClass *expected;
+    };
+    const Case cases[] = {
+        {"Par 64", first.get()},
+        {"PAR 64", nullptr},
+        {"Par 6", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(library.FindFixtureClass(ORX::String(c.name)), c.expected) << c.name;
+}
+
+TEST_F(FixtureLibraryTest, AStreamThatDoesNotReadIsReportedAndNeverSavedOver)
+{
+    Save({Type("Z1", "Zeta", 1), Type("A1", "Acme", 2)});
+    const Bytes whole = RawStream(storage.get());
+    ASSERT_GT(whole.size(), 40u);
+    struct Case
+    {
+        const char *name;
+        Bytes stream;
+    };
+    const Case cases[] = {
+        {"cut in half", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+        {"no bytes", Bytes{}},
+        {"not a stream", Hex("DE AD BE EF 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10")},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IStorage> damaged;
+        ASSERT_EQ(StgCreateMemoryStorage(damaged.put()), S_OK);
+        WriteRawStream(damaged.get(), c.stream);
+        FixtureLibrary library;
+        std::vector<std::string> reports;
+        library.SetReporter([&](const ORX::String &text) { reports.push_back(text.narrow()); });
+        EXPECT_FALSE(library.Read(damaged.get())) << c.name;
+        EXPECT_TRUE(library.ReadFailed()) << c.name;
+        EXPECT_TRUE(Names(library).empty()) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_EQ(reports[0].rfind("The fixture library could not be read", 0), 0u) << reports[0];
+
+        // The program goes on with an empty library; saving it would lose every type of the file.
+        library.AddFixtureClass(Type("New", "Acme", 9).get());
+        EXPECT_FALSE(library.Write(damaged.get())) << c.name;
+        EXPECT_EQ(RawStream(damaged.get()), c.stream) << c.name;
+    }
+}
+
+TEST_F(FixtureLibraryTest, AShowsTypeOfAKnownIdKeepsTheLibrarysOwn)
+{
+    FixtureLibrary library;
+    library.AddFixtureClass(Type("Library Par", "Acme", 1).get());
+    COMPtr<IContainer> fromShow;
+    CreateContainer(fromShow.put());
+    fromShow->Append(static_cast<IFixtureClass *>(Type("Show Par", "Acme", 1).get()));
+    fromShow->Append(static_cast<IFixtureClass *>(Type("Show Spot", "Acme", 2).get()));
+    EXPECT_EQ(library.MergeFixtureClasses(fromShow.get()), 1u);
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"Library Par", "Show Spot"}));
+}
+
+} // namespace

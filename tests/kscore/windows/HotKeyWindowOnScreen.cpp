@@ -1,0 +1,131 @@
+// A show's hot key as the operator meets it: F3 given a macro in the live show plays that macro when the
+// key is pressed (by xdotool) while a window of another program has the focus; Make Live on a second show
+// moves the keys to it; the F-keys whose macros hold no message take nothing from the display. The screen
+// is left in build/artifacts/hot-key-show.png.
+
+#include "kscore/windows/HotKeyWindow.h"
+
+#include "kscore/document/HotKeyTable.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/zafcore/messages/MessageListSupport.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPixmap>
+#include <QtGui/QScreen>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A window of another X client with the input focus.
+class OtherClient
+{
+public:
+    OtherClient()
+    {
+        mConnection = xcb_connect(nullptr, nullptr);
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
+        mWindow = xcb_generate_id(mConnection);
+        const uint32_t values[] = {0x604020};
+        xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, mWindow, screen->root, 60, 60, 300, 180, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+        xcb_map_window(mConnection, mWindow);
+        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_POINTER_ROOT, mWindow, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+    }
+    ~OtherClient() { xcb_disconnect(mConnection); }
+    bool HasFocus()
+    {
+        auto *reply = xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr);
+        const bool focused = reply && reply->focus == mWindow;
+        std::free(reply);
+        return focused;
+    }
+
+private:
+    xcb_connection_t *mConnection = nullptr;
+    xcb_window_t mWindow = 0;
+};
+
+bool Press(const char *key)
+{
+    return std::system((std::string("xdotool key ") + key + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class HotKeyWindowOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        InstallHotKeyWindows();
+    }
+    void TearDown() override
+    {
+        Shutdown();
+        RemoveHotKeyWindows();
+    }
+    // The show's F-key macro given one message of the id; the table takes its key again.
+    static void GiveMessage(KestraneDocument &show, DWORD key, DWORD id)
+    {
+        listOf(show.HotKeys().MacroOf(HotKeyTable::kFunctionKey, key))->Add(numberMessage(id, 1).get());
+        show.HotKeys().Register();
+    }
+    // What each show's macro player was handed: the ids of the messages, in order.
+    static void Record(KestraneDocument &show, std::vector<ZAFId> &played)
+    {
+        show.HotKeys().SetMacroPlayer([&played](IUnknown *messages) {
+            for (ZAFId id : idsIn(QueryAs<IMessageContainer>(messages).get()))
+                played.push_back(id);
+        });
+    }
+};
+
+TEST_F(HotKeyWindowOnScreenTest, AMacroOnF3RunsWhenF3IsPressedInAnotherProgram)
+{
+    KestraneDocument *first = NewShow();
+    KestraneDocument *second = NewShow();
+    ASSERT_TRUE(first && second);
+    std::vector<ZAFId> firstPlayed;
+    std::vector<ZAFId> secondPlayed;
+    Record(*first, firstPlayed);
+    Record(*second, secondPlayed);
+    OtherClient other;
+    ASSERT_TRUE(other.HasFocus());
+
+    // F1, F2 and F4 to F11 hold no message and take nothing: pressing them plays nothing.
+    ASSERT_TRUE(Press("F1 F2 F4"));
+    SyncWithWindowSystem();
+    EXPECT_TRUE(firstPlayed.empty());
+
+    GiveMessage(*first, 3, 0x80110003);
+    ASSERT_EQ(HotKeysHandler::Instance()->RegisteredIds(), std::vector<int>{2});
+    ASSERT_TRUE(Press("F3"));
+    ASSERT_TRUE(RunUntil([&] { return !firstPlayed.empty(); }, 5000));
+    EXPECT_EQ(firstPlayed, std::vector<ZAFId>{0x80110003});
+    EXPECT_TRUE(other.HasFocus());
+
+    const std::string folder = BinDir() + "/../artifacts";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(folder + "/hot-key-show.png")));
+
+    // Make Live on the second show: its F3 fires, the first show's no longer does.
+    GiveMessage(*second, 3, 0x80110033);
+    second->MakeLive();
+    firstPlayed.clear();
+    ASSERT_TRUE(Press("F3"));
+    ASSERT_TRUE(RunUntil([&] { return !secondPlayed.empty(); }, 5000));
+    SyncWithWindowSystem();
+    EXPECT_EQ(secondPlayed, std::vector<ZAFId>{0x80110033});
+    EXPECT_TRUE(firstPlayed.empty());
+}
+
+} // namespace
