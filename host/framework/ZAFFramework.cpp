@@ -9,6 +9,7 @@
 #include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"
 #include "host/macros/MessageEditor.h"
+#include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroProgressDlg.h"
 #include "host/macros/windows/NewMessageDialog.h"
 #include "host/macros/windows/WindowMacroDialogs.h"
@@ -62,7 +63,7 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     SetHostApplication(this);
     IObjectFactory *factory = GetObjectFactory();
 
-    RegisterMessageEditor(factory, nullptr, &ChooseMacroStep);
+    RegisterMessageEditor(factory, nullptr, &ChooseMacroStep, &RunEditActionDialog);
 
     AppServices services;
     ReadProgramVersionBlock(&services.version);

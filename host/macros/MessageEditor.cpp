@@ -3,7 +3,9 @@
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 namespace {
 constexpr char16_t kCategorySeparator = u'|';
@@ -17,9 +19,91 @@ MacroStepNode &categoryNode(MacroStepNode &parent, const ORX::String &text)
     parent.children.push_back(MacroStepNode{text, 0, {}});
     return parent.children.back();
 }
+
+// An integer field goes to an integer adjuster or selects the choice of that data; a double and a
+// text go as they are; other fields leave the adjuster at its default.
+void setAdjuster(IAdjuster *adjuster, const BinStruct &values, unsigned field)
+{
+    switch (values.FieldCode(field))
+    {
+    case BinStruct::UInt32:
+    case BinStruct::Int32: {
+        const bool isSigned = values.FieldCode(field) == BinStruct::Int32;
+        const DWORD value = isSigned ? static_cast<DWORD>(values.GetInt32(field)) : values.GetUInt32(field);
+        const double number = isSigned ? double(values.GetInt32(field)) : double(value);
+        if (adjuster->SelectData(value) == E_NOTIMPL)
+            adjuster->SetDouble(number);
+        break;
+    }
+    case BinStruct::Double:
+        adjuster->SetDouble(values.GetDouble(field));
+        break;
+    case BinStruct::String:
+        if (const ORX::String *text = values.GetString(field))
+            adjuster->SetText(*text, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+// The offset of a field in a record, walking the fields before it by their sizes.
+std::size_t fieldOffset(const BYTE *record, unsigned field)
+{
+    DWORD typeWord = 0;
+    std::memcpy(&typeWord, record, sizeof typeWord);
+    std::size_t offset = sizeof typeWord;
+    for (unsigned i = 0; i < field; ++i)
+        offset += BinStruct::HandlerOf(BinStruct::FieldCode(typeWord, i))->Size(record + offset);
+    return offset;
+}
+
+// Writes the adjuster's value into the record's field in place; the record keeps owning its text.
+void writeField(BYTE *record, unsigned field, IAdjuster *adjuster)
+{
+    DWORD typeWord = 0;
+    std::memcpy(&typeWord, record, sizeof typeWord);
+    BYTE *at = record + fieldOffset(record, field);
+    switch (BinStruct::FieldCode(typeWord, field))
+    {
+    case BinStruct::UInt32:
+    case BinStruct::Int32: {
+        DWORD data = 0;
+        if (adjuster->GetSelectedData(&data) == E_NOTIMPL)
+        {
+            const double number = adjuster->GetDouble();
+            data = BinStruct::FieldCode(typeWord, field) == BinStruct::Int32
+                       ? static_cast<DWORD>(static_cast<LONG>(number))
+                       : static_cast<DWORD>(number < 0 ? 0 : number);
+        }
+        std::memcpy(at, &data, sizeof data);
+        break;
+    }
+    case BinStruct::Double: {
+        const double number = adjuster->GetDouble();
+        std::memcpy(at, &number, sizeof number);
+        break;
+    }
+    case BinStruct::String: {
+        ORX::String text;
+        adjuster->GetText(&text);
+        ORX::String *old = nullptr;
+        std::memcpy(&old, at, sizeof old);
+        auto *fresh = new ORX::String(text);
+        std::memcpy(at, &fresh, sizeof fresh);
+        delete old;
+        break;
+    }
+    default:
+        break;
+    }
+}
 } // namespace
 
-MessageEditor::MessageEditor(MacroStepChooser chooser) : mChooser(std::move(chooser)) {}
+MessageEditor::MessageEditor(MacroStepChooser chooser, MacroStepEditor editor)
+    : mChooser(std::move(chooser)), mEditor(std::move(editor))
+{
+}
 
 HRESULT MessageEditor::GetClassId(ClassId *id)
 {
@@ -75,14 +159,39 @@ HRESULT MessageEditor::GetMessageText(ZAFId id, const void *record, IAutoORXStri
     return S_OK;
 }
 
-HRESULT MessageEditor::EditMessage(HWND, IAdjusterFactory *, ZAFId id, void *)
+HRESULT MessageEditor::EditMessage(HWND parent, IAdjusterFactory *adjusters, ZAFId id, void *record)
 {
     const Registration *registration = Find(id);
     if (!registration)
         return S_FALSE;
     if (!registration->params || registration->params->Params().empty())
         return S_OK;
-    return E_NOTIMPL;
+    if (!mEditor)
+        return E_NOTIMPL;
+    if (!adjusters || !record)
+        return S_FALSE;
+    const BinStruct values = BinStruct::CopyOf(record);
+    std::vector<COMPtr<IAdjuster>> made;
+    std::vector<MacroStepParamRow> rows;
+    DWORD adjusterId = 1;
+    for (const MessageParam &param : registration->params->Params())
+    {
+        COMPtr<IAdjuster> adjuster;
+        if (FAILED(adjusters->CreateAdjusterFromSpec(param.adjuster, 0, adjusterId, adjuster.put())) ||
+            !adjuster)
+            return S_FALSE;
+        const unsigned field = adjusterId - 1;
+        setAdjuster(adjuster.get(), values, field);
+        rows.push_back({param.label, param.ControlKind(), adjuster.get()});
+        made.push_back(adjuster);
+        ++adjusterId;
+    }
+    if (mEditor(parent, rows))
+    {
+        for (unsigned field = 0; field < made.size(); ++field)
+            writeField(static_cast<BYTE *>(record), field, made[field].get());
+    }
+    return S_OK;
 }
 
 HRESULT MessageEditor::NewMessage(HWND parent, IMessage **out, const POINT *position)
@@ -167,15 +276,16 @@ MacroStepNode MessageEditor::BuildStepTree() const
     return root;
 }
 
-HRESULT RegisterMessageEditor(IObjectFactory *factory, IStandardMsgEditor **out, MacroStepChooser chooser)
+HRESULT RegisterMessageEditor(IObjectFactory *factory, IStandardMsgEditor **out, MacroStepChooser chooser,
+                              MacroStepEditor editor)
 {
     if (out)
         *out = nullptr;
     if (!factory)
         return E_POINTER;
-    COMPtr<MessageEditor> editor(new MessageEditor(std::move(chooser)));
-    const HRESULT hr = factory->RegisterClassObject(static_cast<IZAFClassObject *>(editor.get()));
+    COMPtr<MessageEditor> registry(new MessageEditor(std::move(chooser), std::move(editor)));
+    const HRESULT hr = factory->RegisterClassObject(static_cast<IZAFClassObject *>(registry.get()));
     if (SUCCEEDED(hr) && out)
-        *out = COMPtr<IStandardMsgEditor>(editor.get()).detach();
+        *out = COMPtr<IStandardMsgEditor>(registry.get()).detach();
     return hr;
 }

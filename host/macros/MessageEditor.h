@@ -5,12 +5,12 @@
 // the user picks and edits a step's parameters.
 //
 // The "New Macro Step" chooser is a dialog of the window layer; the editor reaches it through a
-// function it is given. The "Edit Action" dialog is not part of this program yet: editing a step
-// with parameters answers E_NOTIMPL.
+// function it is given, and so it reaches the "Edit Action" dialog that edits a step's parameters.
 
 #include "host/macros/MessageParams.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
 #include "zaf/interfaces/IObjectFactory.h"
 
 #include <functional>
@@ -29,6 +29,18 @@ struct MacroStepNode
 // category picked). The position, when given, is where the chooser opens on the screen.
 using MacroStepChooser = std::function<ZAFId(HWND parent, const MacroStepNode &tree, const POINT *position)>;
 
+// One parameter of a step being edited: its label, the kind of control and the adjuster that holds its
+// value (not counted; the editor holds it while the dialog runs).
+struct MacroStepParamRow
+{
+    ORX::String label;
+    MessageParamControl kind = MessageParamControl::Edit;
+    IAdjuster *adjuster = nullptr;
+};
+
+// Shows the rows for editing; true when the user confirmed, and the adjusters then hold the values.
+using MacroStepEditor = std::function<bool(HWND parent, const std::vector<MacroStepParamRow> &rows)>;
+
 class MessageEditor final : public ComObject<IStandardMsgEditor, IZAFClassObject>
 {
 public:
@@ -42,7 +54,7 @@ public:
         bool offered = false;
     };
 
-    explicit MessageEditor(MacroStepChooser chooser = {});
+    explicit MessageEditor(MacroStepChooser chooser = {}, MacroStepEditor editor = {});
 
     // Answers IStandardMsgEditor, IZAFClassObject and IUnknown.
 
@@ -56,8 +68,11 @@ public:
     HRESULT TakeText(IAutoORXString *text) override;
     // The name, and with parameters " (", the record's values separated by ", " and ")".
     HRESULT GetMessageText(ZAFId id, const void *record, IAutoORXString *text) override;
-    // S_FALSE for an unregistered id; S_OK, nothing to edit, for a command without parameters;
-    // E_NOTIMPL otherwise (no "Edit Action" dialog yet).
+    // S_FALSE for an unregistered id, and when a parameter's adjuster cannot be made (nothing is
+    // shown); S_OK for a command without parameters (nothing to edit) and after the dialog, whose OK
+    // writes the adjusters' values into the record's fields (uint32 and int32 from an integer adjuster
+    // or a choice's data, double, String; other fields are left as they are). E_NOTIMPL without an
+    // editor dialog.
     HRESULT EditMessage(HWND parent, IAdjusterFactory *adjusters, ZAFId id, void *record) override;
     // E_NOTIMPL without a chooser; S_FALSE when nothing was picked.
     HRESULT NewMessage(HWND parent, IMessage **out, const POINT *position) override;
@@ -79,10 +94,11 @@ private:
     ~MessageEditor() override = default;
 
     MacroStepChooser mChooser;
+    MacroStepEditor mEditor;
     std::map<ZAFId, Registration> mRegistrations;
 };
 
 // Makes the registry and registers it with the object factory as the class object 0x80000021.
 // Answers the factory's result; *out (may be null) receives the editor with one reference on success.
 HRESULT RegisterMessageEditor(IObjectFactory *factory, IStandardMsgEditor **out,
-                              MacroStepChooser chooser = {});
+                              MacroStepChooser chooser = {}, MacroStepEditor editor = {});

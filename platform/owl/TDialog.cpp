@@ -299,8 +299,13 @@ LRESULT TDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 QWidget *TDialog::GetDlgItemWidget(int id) const
 {
-    auto found = mControls.find(id);
-    return found != mControls.end() && GetWidget() ? found->second : nullptr;
+    if (!GetWidget())
+        return nullptr;
+    if (auto found = mControls.find(id); found != mControls.end())
+        return found->second;
+    // A control made in code after the dialog is a dialog item of its id as well.
+    const TWindow *child = ChildWithId(id);
+    return child ? child->GetWidget() : nullptr;
 }
 
 HWND TDialog::GetDlgItem(int id) const

@@ -42,6 +42,7 @@ public:
     // Dialog units to pixels.
     TRect MapDialogRect(const TRect &dialogUnits) const;
 
+    // The resource's control of the id, else a child control of that id made in code.
     QWidget *GetDlgItemWidget(int id) const;
     HWND GetDlgItem(int id) const;
     // Text of edits, buttons, statics, group boxes and the edit text or selection of combo boxes.

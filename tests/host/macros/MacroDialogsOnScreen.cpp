@@ -4,12 +4,14 @@
 
 #include "host/controls/TSpinEdit.h"
 #include "host/controls/TSpinner.h"
+#include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroMessageDlg.h"
 #include "host/macros/windows/MacroWaitDlg.h"
 #include "host/macros/windows/NewMacroDlg.h"
 #include "host/macros/windows/RepeatMacroDlg.h"
 #include "host/macros/windows/WindowMacroDialogs.h"
 #include "host/menus/ZAFMenu.h"
+#include "tests/host/macros/FakeAdjusters.h"
 #include "tests/host/macros/MacroTestSupport.h"
 #include "tests/kscore/dialogs/DialogTestSupport.h"
 #include "tests/platform/owl/Typing.h"
@@ -391,6 +393,69 @@ TEST_F(MacroDialogsOnScreen, ACancelledStepDialogLeavesTheRecordAsItWas)
     message.text = ORX::String("kept");
     EXPECT_FALSE(dialogs.RunMessageDialog(owner.GetHandle(), message));
     EXPECT_EQ(message.text.narrow(), "kept");
+    EXPECT_TRUE(script.Surprises().empty());
+}
+} // namespace
+
+namespace {
+TEST_F(MacroDialogsOnScreen, EditActionShowsARowAParameterAndOkHandsTheControlsToTheAdjusters)
+{
+    macrotest::FakeAdjusterFactory adjusters;
+    auto make = [&adjusters](const char *spec, const char *text) {
+        COMPtr<IAdjuster> adjuster;
+        adjusters.CreateAdjusterFromSpec(ORX::String(spec), 0, 1, adjuster.put());
+        adjuster->SetText(ORX::String(text), 1);
+        return adjuster;
+    };
+    COMPtr<IAdjuster> cue = make("SADJ", "12");
+    COMPtr<IAdjuster> fade = make("IADJ(0,255)", "3");
+    COMPtr<IAdjuster> armed = make("BADJ", "0");
+    COMPtr<IAdjuster> mode = make("DISC", "");
+    mode->SelectIndex(0);
+    COMPtr<IAdjuster> note = make("SADJ", "read only");
+    const std::vector<MacroStepParamRow> rows = {
+        {ORX::String("Cue"), MessageParamControl::Edit, cue.get()},
+        {ORX::String("Fade"), MessageParamControl::Spinner, fade.get()},
+        {ORX::String("Armed"), MessageParamControl::CheckBox, armed.get()},
+        {ORX::String("Mode"), MessageParamControl::ComboBox, mode.get()},
+        {ORX::String("Note"), MessageParamControl::Static, note.get()},
+    };
+    for (int button : {IDCANCEL, IDOK})
+    {
+        ScopedModalResponder scope(script);
+        script.WorkDialog([button](TDialog &dialog) {
+            ASSERT_TRUE(Present(dialog));
+            EXPECT_EQ(std::string(dialog.GetResource().caption), "Edit Action");
+            const int first = EditActionDialog::kFirstControlId;
+            EXPECT_EQ(dialog.GetDlgItemText(first).narrow(), "12");
+            EXPECT_EQ(dialog.GetDlgItemText(first + 1).narrow(), "3");
+            EXPECT_EQ(dialog.GetDlgItemText(first + 4).narrow(), "read only");
+            auto *list = qobject_cast<QComboBox *>(dialog.GetDlgItemWidget(first + 3));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->currentText().toStdString(), "Ten");
+            EXPECT_TRUE(TypeInto(dialog, first, "14"));
+            EXPECT_TRUE(TypeInto(dialog, first + 1, "40"));
+            Click(dialog, first + 2);
+            EXPECT_TRUE(PressDown(dialog, first + 3, 2));
+            if (button == IDOK)
+            {
+                EXPECT_TRUE(SavePicture(dialog, "edit-action"));
+            }
+            Click(dialog, button);
+        });
+        EXPECT_EQ(RunEditActionDialog(owner.GetHandle(), rows), button == IDOK);
+        ORX::String text;
+        cue->GetText(&text);
+        EXPECT_EQ(text.narrow(), button == IDOK ? "14" : "12");
+        fade->GetText(&text);
+        EXPECT_EQ(text.narrow(), button == IDOK ? "40" : "3");
+        EXPECT_EQ(armed->GetDouble(), button == IDOK ? 1.0 : 0.0);
+        DWORD data = 0;
+        mode->GetSelectedData(&data);
+        EXPECT_EQ(data, button == IDOK ? 30u : 10u);
+        note->GetText(&text);
+        EXPECT_EQ(text.narrow(), "read only");
+    }
     EXPECT_TRUE(script.Surprises().empty());
 }
 } // namespace

@@ -1,7 +1,8 @@
 // Statics that answer a click, statics that show one of the system's message icons, and the text
-// limit of a combo box's edit.
+// limit of a combo box's edit, and dialog items made in code.
 
 #include "platform/owl/TDialog.h"
+#include "platform/owl/TEdit.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QLabel>
@@ -111,5 +112,24 @@ TEST_F(StaticNotifyTest, AComboBoxsEditTakesNoMoreCharactersThanItsLimit)
     dialog.SendDlgItemMessage(2101, CB_LIMITTEXT, 0);
     QTest::keyClicks(combo, "ime");
     EXPECT_EQ(dialog.GetDlgItemText(2101).narrow(), "Showtime");
+}
+} // namespace
+
+namespace {
+TEST_F(StaticNotifyTest, AControlMadeInCodeIsADialogItemOfItsId)
+{
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    TDialog dialog(&owner, kComboDialog);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetDlgItemWidget(2201), nullptr);
+    auto *edit = new TEdit(&dialog, 2201, ORX::String("Cue 12"), 10, 60, 80, 20);
+    ASSERT_TRUE(edit->Create());
+    EXPECT_EQ(dialog.GetDlgItemWidget(2201), edit->GetWidget());
+    EXPECT_EQ(dialog.GetDlgItemText(2201).narrow(), "Cue 12");
+    dialog.SetDlgItemText(2201, ORX::String("Cue 14"));
+    EXPECT_EQ(edit->GetText().narrow(), "Cue 14");
+    // The resource's own controls are found as before.
+    EXPECT_NE(dialog.GetDlgItemWidget(2101), nullptr);
 }
 } // namespace
