@@ -78,6 +78,24 @@ bool ThreadGoneWithin(const std::string &id, std::chrono::milliseconds limit)
     return true;
 }
 
+// The threads of the name that were not among those before, once at least one has appeared or the limit
+// has passed: a thread names itself after it starts, so its name may come a moment after its show.
+std::vector<std::string> ThreadsMadeWithin(const std::string &name, const std::set<std::string> &before,
+                                           std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;)
+    {
+        std::vector<std::string> made;
+        for (const std::string &id : ThreadsNamed(name))
+            if (!before.contains(id))
+                made.push_back(id);
+        if (!made.empty() || std::chrono::steady_clock::now() > end)
+            return made;
+        std::this_thread::yield();
+    }
+}
+
 using KestraneDocumentTest = ShowTest;
 
 } // namespace
@@ -238,10 +256,7 @@ TEST_F(KestraneDocumentTest, CloseJoinsTheEngineThreadAndStopsTheBackupTimer)
     const std::set<std::string> before = ThreadsNamed("Engine pass");
     KestraneDocument *show = NewShow();
     ASSERT_TRUE(show);
-    std::vector<std::string> made;
-    for (const std::string &id : ThreadsNamed("Engine pass"))
-        if (!before.contains(id))
-            made.push_back(id);
+    const std::vector<std::string> made = ThreadsMadeWithin("Engine pass", before, std::chrono::seconds(5));
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(show->IsBackupTimerRunning());
     COMPtr<IKestraneDocument> held(show);
