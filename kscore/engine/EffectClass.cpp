@@ -89,12 +89,7 @@ HRESULT EffectClass::CreateFromStream(ClassId, IBinInStream *stream, IPersistObj
     *out = nullptr;
     if (!stream)
         return E_POINTER;
-    COMPtr<IChannelMap> map;
-    BinInStreamReader reader(stream);
-    COMPtr<IUnknown> registered;
-    if (reader.ObjectMap() && SUCCEEDED(reader.ObjectMap()->Get(ChannelMap::kObjectId, registered.put())) &&
-        registered)
-        registered->QueryInterface(IChannelMap::iid, map.putVoid());
+    const COMPtr<IChannelMap> map = RegisteredChannelMap(BinInStreamReader(stream));
     if (!map)
         return E_FAIL;
     COMPtr<IEffect> effect = COMPtr<IEffect>::adopt(mMake(map.get()));

@@ -26,7 +26,7 @@ IPersistObject *MakeSequenceStep(IChannelMap *)
 } // namespace
 
 LightingObjectClass::LightingObjectClass(ClassId id, const ORX::String &className, Make make)
-    : mClassId(id), mClassName(className), mMake(make)
+    : ZAFClassObjectBase<IPersistClassObject>(id, className), mMake(make)
 {
 }
 
@@ -38,30 +38,6 @@ LightingObjectClass *LightingObjectClass::MakeSceneClass()
 LightingObjectClass *LightingObjectClass::MakeSequenceStepClass()
 {
     return new LightingObjectClass(SequenceStep::StepClassId(), "class SequenceStep", &MakeSequenceStep);
-}
-
-HRESULT LightingObjectClass::GetClassId(ClassId *id)
-{
-    if (!id)
-        return E_POINTER;
-    *id = mClassId;
-    return S_OK;
-}
-
-HRESULT LightingObjectClass::GetCategory(const GUID **category)
-{
-    if (!category)
-        return E_POINTER;
-    *category = nullptr;
-    return S_OK;
-}
-
-HRESULT LightingObjectClass::GetClassName(ORX::String *name)
-{
-    if (!name)
-        return E_POINTER;
-    *name = mClassName;
-    return S_OK;
 }
 
 HRESULT LightingObjectClass::CreateInstance(IUnknown *, REFIID, void **out)
@@ -78,11 +54,7 @@ HRESULT LightingObjectClass::CreateFromStream(ClassId, IBinInStream *stream, IPe
     *out = nullptr;
     if (!stream)
         return E_POINTER;
-    COMPtr<IChannelMap> map;
-    BinInStreamReader reader(stream);
-    COMPtr<IUnknown> registered;
-    if (reader.ObjectMap() && SUCCEEDED(reader.ObjectMap()->Get(ChannelMap::kObjectId, registered.put())))
-        map = QueryAs<IChannelMap>(registered.get());
+    const COMPtr<IChannelMap> map = RegisteredChannelMap(BinInStreamReader(stream));
     COMPtr<IPersistObject> object = COMPtr<IPersistObject>::adopt(mMake(map.get()));
     if (!object)
         return E_FAIL;

@@ -4,13 +4,11 @@
 // the show's channel map (the reading context's object 0x80000001) and has it read itself. Such objects
 // are never made without a stream: CreateInstance is refused.
 
-#include "platform/com/ComObject.h"
-#include "zaf/interfaces/IObjectFactory.h"
+#include "zaf/client/ClassObjectBase.h"
 
 struct IChannelMap;
 
-class LightingObjectClass final
-    : public ComObject<IPersistClassObject, Also<IZAFClassObject>, Also<IGenericClassObject>>
+class LightingObjectClass final : public ZAFClassObjectBase<IPersistClassObject>
 {
 public:
     // A new object on the map (which may be null when the stream names none), one reference; null when
@@ -18,10 +16,6 @@ public:
     using Make = IPersistObject *(*)(IChannelMap *map);
     LightingObjectClass(ClassId id, const ORX::String &className, Make make);
 
-    // IZAFClassObject: no category.
-    HRESULT GetClassId(ClassId *id) override;
-    HRESULT GetCategory(const GUID **category) override;
-    HRESULT GetClassName(ORX::String *name) override;
     // IGenericClassObject: E_FAIL.
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override;
     // IPersistClassObject: the object's own read's failure is the answer.
@@ -34,7 +28,5 @@ public:
 private:
     ~LightingObjectClass() override = default;
 
-    ClassId mClassId;
-    ORX::String mClassName;
     Make mMake;
 };

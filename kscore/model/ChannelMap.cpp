@@ -5,6 +5,7 @@
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/SceneData.h"
+#include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
@@ -826,4 +827,15 @@ void ChannelMap::Dump(std::ostream &out)
             << eol << "mName: " << d.mName.narrow() << eol << "mUniqueAttributeID: " << d.mUniqueAttributeID
             << eol << "mAngleRange: " << d.mAngleRange << eol << eol;
     }
+}
+
+COMPtr<IChannelMap> RegisteredChannelMap(const BinInStreamReader &reader)
+{
+    COMPtr<IChannelMap> map;
+    if (!reader.ObjectMap())
+        return map;
+    COMPtr<IUnknown> registered;
+    if (SUCCEEDED(reader.ObjectMap()->Get(ChannelMap::kObjectId, registered.put())) && registered)
+        registered->QueryInterface(IChannelMap::iid, map.putVoid());
+    return map;
 }

@@ -29,6 +29,8 @@
 #include <ostream>
 #include <vector>
 
+class BinInStreamReader;
+
 class ChannelMap final : public ComObject<IChannelMap, IPersistObject2, Also<IPersistObject, IPersistObject2>>
 {
 public:
@@ -196,3 +198,7 @@ private:
     std::array<TypeName, kAttributeTypeCount> mTypeNames;
     DWORD mNextKey = 1;
 };
+
+// The channel map the show's reader registered for the records of its streams (object kObjectId of the
+// reading context's object map); null when the stream has none.
+COMPtr<IChannelMap> RegisteredChannelMap(const BinInStreamReader &reader);

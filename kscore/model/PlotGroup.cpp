@@ -42,18 +42,6 @@ bool ReadGroupFlag(IBinInStream *stream)
     return value != 0;
 }
 
-// The channel map the show's reader registered for the records of its streams.
-COMPtr<IChannelMap> RegisteredChannelMap(const BinInStreamReader &reader)
-{
-    COMPtr<IChannelMap> map;
-    if (!reader.ObjectMap())
-        return map;
-    COMPtr<IUnknown> registered;
-    if (SUCCEEDED(reader.ObjectMap()->Get(ChannelMap::kObjectId, registered.put())) && registered)
-        registered->QueryInterface(IChannelMap::iid, map.putVoid());
-    return map;
-}
-
 } // namespace
 
 HRESULT PlotGroup::Load(IBinInStream *stream)

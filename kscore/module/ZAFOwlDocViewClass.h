@@ -9,6 +9,7 @@
 // W is a window of the window layer that is also a ViewBase, made with (parent window, document, module).
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/OwlDocViewClassBase.h"
@@ -115,17 +116,13 @@ protected:
     }
 };
 
-template <class W> class ObjectView final : public ZAFOwlDocView<W>, public IObjectView
+template <class W> class ObjectView final : public ComObjectMore<ZAFOwlDocView<W>, IObjectView>
 {
 public:
-    using ZAFOwlDocView<W>::ZAFOwlDocView;
-
-    HRESULT QueryInterface(REFIID iid, void **out) override
+    ObjectView(IDocViewClass *viewClass, IDocument *document, TModule *module)
+        : ComObjectMore<ZAFOwlDocView<W>, IObjectView>(viewClass, document, module)
     {
-        return ZAFOwlDocView<W>::QueryInterface(iid, out);
     }
-    ULONG AddRef() override { return ZAFOwlDocView<W>::AddRef(); }
-    ULONG Release() override { return ZAFOwlDocView<W>::Release(); }
 
     // The window shows the object; E_FAIL while the view has no window.
     HRESULT SetObject(IUnknown *object) override
@@ -136,14 +133,4 @@ public:
 
 protected:
     ~ObjectView() override = default;
-    HRESULT QueryMore(REFIID iid, void **out) override
-    {
-        if (iid == IObjectView::iid)
-        {
-            *out = static_cast<IObjectView *>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ZAFOwlDocView<W>::QueryMore(iid, out);
-    }
 };

@@ -1,5 +1,6 @@
 #include "host/macros/windows/MacroProgressDlg.h"
 
+#include "platform/com/COMPtr.h"
 #include "platform/owl/TGauge.h"
 #include "platform/owl/TStatic.h"
 #include "platform/owl/WindowHandles.h"
@@ -33,17 +34,22 @@ MacroProgressDlg::MacroProgressDlg(TWindow *parent, IMacroPlayer *player)
 {
 }
 
-MacroProgressDlg::~MacroProgressDlg() = default;
+MacroProgressDlg::~MacroProgressDlg()
+{
+    stopTimer();
+    Destroy();
+}
 
 IMacroPlayerProgress *MacroProgressDlg::Make(IMacroPlayer *player, HWND parent)
 {
-    auto *dialog = new MacroProgressDlg(GetWindowPtr(parent), player);
+    IMacroPlayerProgress *dialog = new ComObject<MacroProgressDlg>(GetWindowPtr(parent), player);
+    auto *window = static_cast<MacroProgressDlg *>(dialog);
     // Not one of the parent window object's children, which would delete it with themselves while the
     // player may still hold it: the dialog goes with its last reference.
-    dialog->SetParent(nullptr);
-    if (!dialog->Create())
+    window->SetParent(nullptr);
+    if (!window->Create())
     {
-        delete dialog;
+        COMPtr<IMacroPlayerProgress> dropped(dialog);
         return nullptr;
     }
     return dialog;
@@ -55,37 +61,6 @@ void MacroProgressDlg::SetupWindow()
     mStatus->SetText(ORX::String(kPlaying));
     mGauge->SetRange(0, 100);
     mGauge->Show(SW_HIDE);
-}
-
-HRESULT MacroProgressDlg::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid != IMacroPlayerProgress::iid)
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    *out = static_cast<IMacroPlayerProgress *>(this);
-    AddRef();
-    return S_OK;
-}
-
-ULONG MacroProgressDlg::AddRef()
-{
-    return ++mCount;
-}
-
-ULONG MacroProgressDlg::Release()
-{
-    const ULONG count = --mCount;
-    if (count == 0)
-    {
-        stopTimer();
-        Destroy();
-        delete this;
-    }
-    return count;
 }
 
 HRESULT MacroProgressDlg::StepBegins()

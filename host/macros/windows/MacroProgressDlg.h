@@ -3,11 +3,11 @@
 // time slice or waits: a status line, a gauge that fills during a timed wait and "&Stop", which stops
 // the player at once. It is the player's progress display (IMacroPlayerProgress).
 //
-// It counts its references by hand because its life is that of its window as much as of the player's
-// reference: the last release closes the window and deletes the dialog, which may happen inside one of
-// its own handlers (the player lets go of it while "&Stop" is being handled); the window layer lets a
-// window object go inside its own dispatch.
+// Its life is that of its window as much as of the player's reference: the last release deletes the
+// dialog, and with it the window, which may happen inside one of its own handlers (the player lets go of
+// it while "&Stop" is being handled); the window layer lets a window object go inside its own dispatch.
 
+#include "platform/com/ComObject.h"
 #include "platform/owl/TDialog.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 #include "zaf/interfaces/IMacroPlayerProgress.h"
@@ -20,7 +20,9 @@ inline constexpr int Gauge = 700;
 inline constexpr int Status = 701;
 } // namespace MacroProgressDlgId
 
-class MacroProgressDlg final : public TDialog, public IMacroPlayerProgress
+// The dialog's own part; the object made is a COM object on it (the first entry of a ComObject list, whose
+// id is IMacroPlayerProgress's), counting from 0.
+class MacroProgressDlg : public TDialog, public IMacroPlayerProgress
 {
 public:
     static constexpr UINT_PTR kTimerId = 1;
@@ -29,10 +31,6 @@ public:
     // Made modeless at once over the parent, with no reference yet; the player is not counted (it owns
     // the dialog).
     static IMacroPlayerProgress *Make(IMacroPlayer *player, HWND parent);
-
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT StepBegins() override;
     HRESULT CloseProgress() override;
@@ -45,18 +43,18 @@ public:
     DECLARE_RESPONSE_TABLE(MacroProgressDlg);
 
 protected:
+    MacroProgressDlg(TWindow *parent, IMacroPlayer *player);
+    // Stops the wait timer and closes the window.
+    ~MacroProgressDlg() override;
+
     void SetupWindow() override;
 
 private:
-    MacroProgressDlg(TWindow *parent, IMacroPlayer *player);
-    ~MacroProgressDlg() override;
-
     void EvTimer(UINT_PTR id);
     void stopTimer();
 
     IMacroPlayer *mPlayer;
     TStatic *mStatus;
     TGauge *mGauge;
-    ULONG mCount = 0;
     UINT_PTR mTimer = 0;
 };
