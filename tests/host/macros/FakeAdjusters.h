@@ -15,7 +15,7 @@ namespace macrotest {
 class FakeAdjuster final : public IAdjuster
 {
 public:
-    FakeAdjuster(DWORD id, ORX::String spec) : mId(id), spec(std::move(spec)) {}
+    FakeAdjuster(DWORD id, ORX::String spec) : spec(std::move(spec)), mId(id) {}
 
     HRESULT QueryInterface(REFIID, void **out) override
     {

@@ -72,7 +72,9 @@ TEST_F(DMXInSetupOnScreen, ThePageShowsTheRoutingAndOkHandsTheEditedRecordToTheE
             for (const auto &[id, text] : c.typed)
                 EXPECT_TRUE(TypeInto(page, id, text)) << c.name;
             if (c.clicks.size() + c.typed.size() == 2)
+            {
                 EXPECT_TRUE(SavePicture(sheet, "dmx-in-page"));
+            }
             Click(sheet, IDOK);
         });
         TPropertySheet sheet(&owner, "Preferences");
@@ -142,7 +144,9 @@ TEST_F(DMXInSetupOnScreen, TheSmallDialogSwitchesInputOnOkOnly)
                       c.enabled ? BST_CHECKED : BST_UNCHECKED);
             Click(dialog, DMXInDialogId::Enable);
             if (c.enabled && c.button == IDOK)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "dmx-in-setup"));
+            }
             Click(dialog, c.button);
         });
         EXPECT_EQ(RunDMXInSetupDialog(&owner, face), c.button);

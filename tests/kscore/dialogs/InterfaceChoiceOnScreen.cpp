@@ -137,7 +137,9 @@ TEST_F(InterfaceChoiceOnScreen, TheArtNetDialogStoresThePortAddressOfItsThreeNum
                 EXPECT_TRUE(TypeInto(dialog, ids[n], c.typed[n]));
             }
             if (c.stored == 0x7FFF)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "art-net-output-settings"));
+            }
             Click(dialog, IDOK);
         });
         std::uint16_t portAddress = c.start;

@@ -272,7 +272,9 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseTypedOutsideOneToEightIsClamped)
             EXPECT_FALSE(dialog.IsModalEnded()) << c.typed << ": Enter ends the cell's edit, not the dialog";
             EXPECT_EQ(Cell(dialog, InterfacesData::kOutUniverse, 1), c.shown) << c.typed;
             if (c.stored == 2)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "interfaces-out-universe"));
+            }
             Click(dialog, IDOK);
         });
         std::vector<DMXInterfaceSpec> records = ThreeOutputs();

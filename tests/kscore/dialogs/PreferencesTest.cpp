@@ -135,7 +135,9 @@ TEST_F(PreferencesTest, TheProtectionPageSetsTheShowsLevelOnOkOnly)
             if (c.chosen)
                 Tick(page, c.chosen);
             if (c.chosen == Protection::FixturesLocked)
+            {
                 EXPECT_TRUE(SavePicture(sheet, "preferences-protection.png"));
+            }
             ClickButton(sheet, c.button);
         });
         EXPECT_EQ(RunPreferences(&owner, Show()), c.button) << c.name;
@@ -218,7 +220,9 @@ TEST_F(PreferencesTest, TheBackupPageChangesTheShowsSettingsAsOneUndoStep)
             for (const auto &[id, text] : c.typed)
                 EXPECT_TRUE(TypeInto(page, id, text)) << c.name;
             if (c.ticks.size() == 2 && !c.typed.empty())
+            {
                 EXPECT_TRUE(SavePicture(sheet, "preferences-backup.png"));
+            }
             ClickButton(sheet, c.button);
         });
         EXPECT_EQ(RunPreferences(&owner, Show()), c.button) << c.name;

@@ -44,11 +44,17 @@ TEST_F(RenumberAndLoadPageOnScreen, RenumberAnswersTheDirectionFirstNumberAndSte
             if (c.direction)
                 Click(dialog, c.direction);
             if (c.start)
+            {
                 EXPECT_TRUE(TypeInto(dialog, RenumberDialogId::Start, c.start));
+            }
             if (c.step)
+            {
                 EXPECT_TRUE(TypeInto(dialog, RenumberDialogId::Step, c.step));
+            }
             if (c.direction == RenumberDialogId::BottomToTop && c.button == IDOK)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "renumber-fixtures"));
+            }
             Click(dialog, c.button);
         });
         RenumberSettings settings{7, 7, 7};
@@ -126,11 +132,17 @@ TEST_F(RenumberAndLoadPageOnScreen, LoadSubpageOffersNoneAndThePagesSortedAndAns
             EXPECT_EQ(shown, (std::vector<std::string>{"<None>", "Ambers", "Blues", "Warm"})) << c.name;
             EXPECT_EQ(list->currentIndex(), -1) << c.name;
             if (c.downs)
+            {
                 EXPECT_TRUE(PressDown(dialog, LoadSubPageDialogId::Pages, c.downs));
+            }
             if (c.typed)
+            {
                 EXPECT_TRUE(TypeInto(dialog, LoadSubPageDialogId::Pages, c.typed));
+            }
             if (c.downs == 2)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "load-subpage"));
+            }
             Click(dialog, c.button);
         });
         ORX::String name("unchanged");

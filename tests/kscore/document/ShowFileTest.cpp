@@ -424,7 +424,9 @@ TEST_F(ShowFileTest, OlderMainVersionsReadTheirDrawingAndKeepTheRest)
         EXPECT_EQ(layers[0].name.narrow(), c.version < 4 ? "Theatre" : "Only") << c.version;
         const auto fields = read->Drawing()->InformationFields();
         if (c.version >= 4)
+        {
             EXPECT_EQ(fields[0].name.narrow(), c.defaultFields ? "Intensities" : "Own") << c.version;
+        }
         CloseShow(read);
     }
 }

@@ -152,9 +152,13 @@ TEST_F(ShowProtectionTest, EachLevelCarriesOutOrRefusesEachEditWithItsMessageAnd
                 ScopedModalResponder scoped(responder);
                 const HRESULT result = c.run();
                 if (refused)
+                {
                     EXPECT_EQ(result, 1) << label;
+                }
                 else if (c.answersOk)
+                {
                     EXPECT_EQ(result, S_OK) << label;
+                }
             }
             ASSERT_EQ(responder.MessageBoxes().size(), told ? 1u : 0u) << label;
             if (told)

@@ -27,7 +27,7 @@
 
 namespace {
 
-DWORD DimmerLight()
+inline DWORD DimmerLight()
 {
     static const DWORD type =
         RegisterPatchType("Engine dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
@@ -80,7 +80,7 @@ protected:
     std::vector<COMPtr<PatchedCompartment>> lights;
 };
 
-DWORD PlainDimmer()
+inline DWORD PlainDimmer()
 {
     static const DWORD type =
         RegisterPatchType("Channels dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
@@ -94,12 +94,12 @@ DWORD EditDimmer()
 }
 
 // A fixture of count dimmer compartments on dimmers first, first + 1, ..., not in any show.
-COMPtr<IFixture> DimmerFixture(DWORD count, DWORD first)
+inline COMPtr<IFixture> DimmerFixture(DWORD count, DWORD first)
 {
     return MakePatchFixture(EditDimmer(), count, first);
 }
 
-std::vector<IFixtureComp *> Compartments(std::initializer_list<IFixture *> fixtures)
+inline std::vector<IFixtureComp *> Compartments(std::initializer_list<IFixture *> fixtures)
 {
     std::vector<IFixtureComp *> all;
     for (IFixture *fixture : fixtures)
@@ -125,7 +125,7 @@ template <class T> std::vector<T *> Items(const InterfaceArray<T> &array)
 }
 
 // The engine's compartment container against the map's layout: every compartment laid out, none missing.
-bool LayoutIsWhole(LightingEngine &engine)
+inline bool LayoutIsWhole(LightingEngine &engine)
 {
     DWORD count = 0;
     engine.Edits().GetCompartmentContainer()->GetCount(&count);

@@ -154,7 +154,9 @@ TEST_F(ShowViewClassesTest, TwoViewsOfOneDocumentAreIndependent)
             EXPECT_EQ(static_cast<bool>(objectView), c.showsObjects) << c.name;
             // Without a window there is nothing to show an object in.
             if (objectView)
+            {
                 EXPECT_EQ(objectView->SetObject(nullptr), E_FAIL) << c.name;
+            }
         }
     }
     COMPtr<IDocView> none;
