@@ -4,6 +4,7 @@
 #include "zaf/interfaces/IBinStream.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr WORD kMacroVersion = 1;
@@ -55,15 +56,38 @@ Macro::~Macro()
 
 ORX::String Macro::MakeDefaultMacroName()
 {
-    for (unsigned n = 1;; ++n)
+    // One pass over the living macros marks the numbers that "Macro<n>" names take; the first free one
+    // is at most one past their count. A show makes two macros for each cue it makes or reads, so a search
+    // per number (or a text made per macro) would make a large cue list take minutes.
+    constexpr char16_t kPrefix[] = u"Macro";
+    constexpr std::size_t kPrefixLength = 5;
+    constexpr std::size_t kMaxDigits = 9;
+    std::size_t living = 0;
+    for (const Macro *macro = sNewest; macro; macro = macro->mNext)
+        ++living;
+    std::vector<bool> taken(living + 2, false);
+    for (const Macro *macro = sNewest; macro; macro = macro->mNext)
     {
-        const ORX::String name = "Macro" + std::to_string(n);
-        bool taken = false;
-        for (const Macro *macro = sNewest; macro && !taken; macro = macro->mNext)
-            taken = macro->mName == name;
-        if (!taken)
-            return name;
+        const char16_t *name = macro->mName.utf16();
+        const std::size_t length = macro->mName.length();
+        if (length <= kPrefixLength || length > kPrefixLength + kMaxDigits ||
+            std::char_traits<char16_t>::compare(name, kPrefix, kPrefixLength) != 0 ||
+            name[kPrefixLength] == u'0')
+            continue;
+        std::size_t n = 0;
+        bool digits = true;
+        for (std::size_t i = kPrefixLength; i < length && digits; ++i)
+        {
+            digits = name[i] >= u'0' && name[i] <= u'9';
+            n = n * 10 + static_cast<std::size_t>(name[i] - u'0');
+        }
+        if (digits && n < taken.size())
+            taken[n] = true;
     }
+    std::size_t n = 1;
+    while (taken[n])
+        ++n;
+    return ORX::String(("Macro" + std::to_string(n)).c_str());
 }
 
 HRESULT Macro::CreateFromStream(IBinInStream *stream, IPersistObject **out)

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <string>
 
 namespace {
@@ -559,6 +561,83 @@ TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
         chmod(folder.path().c_str(), 0755);
         EXPECT_TRUE(FileBytes(path) == before) << "the file on disk changed";
     }
+}
+
+// The file cut short at evenly spread points and with one bit flipped at random points (a fixed seed): each
+// opens, or is refused by the compound-file layer, or is refused with the reading error shown once; never
+// a crash or a hang. A flip inside a value loads as that value: the format has no checksum.
+void ExpectDamageOpensOrIsRefused(ShowWorld &world, std::vector<std::string> &notices,
+                                  const std::string &path, int cuts, int flips)
+{
+    const std::string whole = ReadFile(path);
+    const std::string damaged = path.substr(0, path.rfind('.')) + "-damaged.ksshow";
+    std::mt19937 random(20261213);
+    int opened = 0;
+    int refused = 0;
+    for (int i = 0; i < cuts + flips; ++i)
+    {
+        std::string bytes = whole;
+        std::string what;
+        if (i < cuts)
+        {
+            const std::size_t length =
+                whole.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(cuts);
+            bytes.resize(length);
+            what = "cut at " + std::to_string(length);
+        }
+        else
+        {
+            const std::size_t bit = random() % (whole.size() * 8);
+            bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+            what = "bit " + std::to_string(bit) + " flipped";
+        }
+        WriteFile(damaged, bytes);
+        notices.clear();
+        HRESULT result = S_OK;
+        if (KestraneDocument *read = world.OpenShow(damaged, &result))
+        {
+            ++opened;
+            world.CloseShow(read);
+            EXPECT_TRUE(notices.empty()) << what;
+        }
+        else
+        {
+            ++refused;
+            EXPECT_TRUE(FAILED(result)) << what;
+            EXPECT_LE(notices.size(), 1u) << what;
+            for (const std::string &notice : notices)
+                EXPECT_EQ(notice.rfind(kReadError, 0), 0u) << what;
+        }
+    }
+    std::remove(damaged.c_str());
+    ::testing::Test::RecordProperty("opened", opened);
+    ::testing::Test::RecordProperty("refused", refused);
+}
+
+TEST_F(ShowFileTest, DamagedFilesOpenOrAreRefusedWithTheError)
+{
+    LargeShowSize size;
+    size.fixtures = 16;
+    size.channels = 20;
+    size.cues = 8;
+    size.submasterPages = 2;
+    size.sequences = 2;
+    size.stepsPerSequence = 2;
+    size.buttonPages = 1;
+    ASSERT_TRUE(BuildLargeShow(*source, size));
+    const std::string path = folder.file("damage.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    ExpectDamageOpensOrIsRefused(*this, notices, path, 20, 150);
+}
+
+// The large show cut at 200 points and with a bit flipped at 2,000: minutes of loading, run by hand
+// (--gtest_also_run_disabled_tests), for example under the sanitizer build.
+TEST_F(ShowFileTest, DISABLED_DamagedLargeShowOpensOrIsRefusedWithTheError)
+{
+    ASSERT_TRUE(BuildLargeShow(*source, LargeShowSize{}));
+    const std::string path = folder.file("large.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    ExpectDamageOpensOrIsRefused(*this, notices, path, 200, 2000);
 }
 
 } // namespace

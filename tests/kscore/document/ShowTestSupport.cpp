@@ -49,7 +49,8 @@ bool ShowWorld::ensureClass()
     if (showClass)
         return true;
     tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
-    showClass = COMPtr<TestShowClass>(new TestShowClass(clock, runThread, &driver));
+    showClass =
+        COMPtr<TestShowClass>(new TestShowClass(engineClock ? *engineClock : clock, runThread, &driver));
     showClass->wingReader = wingReader;
     showClass->remoteServers = remoteServers;
     COMPtr<IDocFileDescr> showFile(

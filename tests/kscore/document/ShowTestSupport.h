@@ -73,8 +73,10 @@ public:
     FakeClock clock{1'000'000};
     // Before the class and the manager: the shows' engines let go of it before it goes.
     MemoryDriver driver;
-    // Whether the engines of the shows made from now on run their thread.
+    // Whether the engines of the shows made from now on run their thread, and on which clock (the fake
+    // one unless set); both are taken when the first show is made.
     bool runThread = false;
+    const IClock *engineClock = nullptr;
     // What the class hands its shows, when a test gives it before the first show: the serial wing's reader
     // and the list of command servers, borrowed.
     SerialButtonDriver *wingReader = nullptr;

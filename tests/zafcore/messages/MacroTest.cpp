@@ -51,6 +51,24 @@ TEST(Macro, NewMacrosTakeTheFirstFreeDefaultName)
     EXPECT_EQ(nameOf(newMacro().get()), "Macro2");
 }
 
+TEST(Macro, OnlyAnExactDefaultNameTakesItsNumber)
+{
+    struct Case
+    {
+        const char *held;
+        const char *next;
+    };
+    const Case cases[] = {{"Macro01", "Macro1"}, {"Macro1x", "Macro1"}, {"macro1", "Macro1"},
+                          {"Macro0", "Macro1"},  {"Macro1", "Macro2"},  {"Macro99999999999999", "Macro1"}};
+    for (const Case &c : cases)
+    {
+        COMPtr<IMacro> held = newMacro();
+        ORX::String name = c.held;
+        QueryAs<INameableObject>(held.get())->SetName(&name);
+        EXPECT_EQ(nameOf(newMacro().get()), c.next) << c.held;
+    }
+}
+
 TEST(Macro, AnswersItsFacesAndTheListsWithOneIdentity)
 {
     COMPtr<IMacro> macro = newMacro();
