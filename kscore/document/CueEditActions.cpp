@@ -92,6 +92,13 @@ bool InsertCueAction::DoIt()
     if (!mCue || !cues)
         return true;
     const CueManager::PlayingCues playing = mManager->GetPlayingCues();
+    // After the last cue: the place it takes is the one Undo empties again.
+    if (mIndex == -1)
+    {
+        DWORD count = 0;
+        cues->GetCount(&count);
+        mIndex = static_cast<LONG>(count);
+    }
     if (mReplace)
     {
         COMPtr<IUnknown> replaced;
@@ -171,6 +178,7 @@ void MoveCueAction::move(LONG from, LONG to)
 
 bool MoveCueAction::DoIt()
 {
+    mNumber = NumberOf(mManager->GetCue(mIndex));
     move(mIndex, mIndex + mDelta);
     return true;
 }
@@ -178,4 +186,5 @@ bool MoveCueAction::DoIt()
 void MoveCueAction::UndoIt()
 {
     move(mIndex + mDelta, mIndex);
+    SetNumberOf(mManager->GetCue(mIndex), mNumber);
 }

@@ -33,7 +33,7 @@ private:
 // "Insert Cue": one cue into the list. Made for a new cue of a class at a position (none when no number
 // fits there: the action then does nothing), for a given cue at a position (it keeps its number where it
 // fits, else takes the suggested one when that is good), or for a given cue by its number (a cue of the
-// same number is replaced, and Undo puts it back).
+// same number is replaced, and Undo puts it back). Index -1 puts the cue after the last one.
 class InsertCueAction final : public ActionBase
 {
 public:
@@ -74,7 +74,7 @@ private:
 };
 
 // "Move Cue": the cue moves by delta and takes a number between its new neighbours; Undo moves it back
-// and gives it a number between its old ones.
+// and gives it back the number it had.
 class MoveCueAction final : public ActionBase
 {
 public:
@@ -88,4 +88,5 @@ private:
     COMPtr<CueManager> mManager;
     LONG mIndex;
     LONG mDelta;
+    LONG mNumber = 0;
 };

@@ -37,6 +37,11 @@ bool DocumentProtection::Refuses(ProtectedEdit edit) const
     case ProtectedEdit::MoveCue:
     case ProtectedEdit::AddCueToPalette:
     case ProtectedEdit::RenumberCues:
+    case ProtectedEdit::ReRecordCues:
+    case ProtectedEdit::UpdateCueAttributes:
+    case ProtectedEdit::CopyCueAttributes:
+    case ProtectedEdit::MinimiseMoves:
+    case ProtectedEdit::RecordCopyCue:
         return CheckModifyLocked();
     case ProtectedEdit::CopySceneToClipboard:
     case ProtectedEdit::CopyObjectToClipboard:

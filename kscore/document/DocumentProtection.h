@@ -43,6 +43,12 @@ enum class ProtectedEdit
     MoveCue,
     AddCueToPalette,
     RenumberCues,
+    // Edits of recorded cues: a locked show keeps its looks as well as its list.
+    ReRecordCues,
+    UpdateCueAttributes,
+    CopyCueAttributes,
+    MinimiseMoves,
+    RecordCopyCue,
     CopySceneToClipboard,
     CopyObjectToClipboard,
     PasteToScenes,

@@ -131,32 +131,7 @@ HRESULT KestraneDocument::SetChannelNames(const std::vector<DWORD> &channels,
 
 // Cue-list edits and recording.
 
-HRESULT KestraneDocument::InsertNewCue(LONG, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::InsertCue(LONG, ICue *)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::DeleteCues(const std::vector<LONG> &)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::MoveCue(LONG, LONG)
-{
-    return E_NOTIMPL;
-}
-
 HRESULT KestraneDocument::AppendCue(ICue *)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::CopyCueAttributes(LONG, LONG)
 {
     return E_NOTIMPL;
 }
@@ -184,11 +159,6 @@ HRESULT KestraneDocument::ReRecordCues(const std::vector<LONG> &)
 }
 
 HRESULT KestraneDocument::UpdateCueAttributes(const std::vector<LONG> &)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::MinimiseMoves(const std::vector<LONG> &)
 {
     return E_NOTIMPL;
 }

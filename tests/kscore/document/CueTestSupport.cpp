@@ -295,3 +295,47 @@ void CueShow::Passes(int count, bool deliver)
     for (int i = 0; i < count; ++i)
         Pass(deliver);
 }
+
+OtherCue::OtherCue(LONG number)
+{
+    mInfo = CueInformation::Create(static_cast<ICue *>(this));
+    mInformation = COMPtr<IUnknown>::adopt(mInfo->InnerUnknown());
+    mInfo->SetNumber(number);
+}
+
+HRESULT OtherCue::GetState(DWORD *flags)
+{
+    *flags = 0;
+    return S_OK;
+}
+
+HRESULT OtherCue::GetMacros(IUnknown **start, IUnknown **end)
+{
+    *start = nullptr;
+    *end = nullptr;
+    return S_OK;
+}
+
+HRESULT OtherCue::GetTypeName(ORX::String *out)
+{
+    *out = u"Other Cue";
+    return S_OK;
+}
+
+HRESULT OtherCue::GetCueClass(ICueClass **out)
+{
+    *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT OtherCue::Clone(ICue **out)
+{
+    *out = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT OtherCue::GetCueInformation(ICueInformation **out)
+{
+    *out = COMPtr<ICueInformation>(mInfo).detach();
+    return S_OK;
+}

@@ -110,6 +110,42 @@ private:
     COMPtr<TestMacro> mEndMacro;
 };
 
+// A cue of another kind than a scene cue: a number and nothing to play.
+class OtherCue final : public ComObject<ICue>
+{
+public:
+    explicit OtherCue(LONG number);
+    HRESULT GetState(DWORD *flags) override;
+    HRESULT Load(IContainer *) override { return E_FAIL; }
+    HRESULT Start(bool, bool) override { return E_FAIL; }
+    HRESULT Hold() override { return E_FAIL; }
+    HRESULT Resume() override { return E_FAIL; }
+    HRESULT Stop() override { return E_FAIL; }
+    HRESULT GetBackMode() override { return E_FAIL; }
+    HRESULT OnStarted(IUnknown *) override { return S_OK; }
+    HRESULT OnEnded(IUnknown *) override { return S_OK; }
+    HRESULT GetFollowTimeAdjuster(IAdjuster **) override { return E_NOTIMPL; }
+    HRESULT GetFollowAction(CueFollowAction *) override { return S_OK; }
+    HRESULT GetMacros(IUnknown **start, IUnknown **end) override;
+    HRESULT GetTypeName(ORX::String *out) override;
+    HRESULT GetCueClass(ICueClass **out) override;
+    HRESULT Clone(ICue **out) override;
+    HRESULT ShowProperties(HWND, IUnknown *) override { return E_NOTIMPL; }
+    HRESULT SetSubPage(const ORX::String &) override { return E_NOTIMPL; }
+    HRESULT GetSubPage(ORX::String *) override { return E_NOTIMPL; }
+    LONG GetLinkTime() override { return 0; }
+    HRESULT SetFollowAction(const CueFollowAction &) override { return S_OK; }
+    HRESULT SetMacros(IMacro *, IMacro *) override { return E_NOTIMPL; }
+    DWORD GetWarnings() override { return 0; }
+    HRESULT GetCueInformation(ICueInformation **out) override;
+
+private:
+    ~OtherCue() override = default;
+
+    COMPtr<IUnknown> mInformation;
+    CueInformation *mInfo = nullptr;
+};
+
 // Writes the cue manager's notices into the trail: "1:<index>", "2:<index>", "3:<cue>", "4:<cue>",
 // "5:<held>", "7:<ready>", "8:<mode>".
 class NoticeRecorder final : public ComObject<IObserver>
