@@ -19,6 +19,7 @@ bool DocumentProtection::Refuses(ProtectedEdit edit) const
     {
     case ProtectedEdit::ReorderFixtures:
     case ProtectedEdit::RemoveCompartmentFixtures:
+    case ProtectedEdit::RemoveFixtures:
     case ProtectedEdit::PositionFixtures:
     case ProtectedEdit::ChangeFixtureType:
     case ProtectedEdit::DeleteDrawingItems:

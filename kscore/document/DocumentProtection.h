@@ -25,6 +25,7 @@ enum class ProtectedEdit
     // Silent at level 1 and above.
     ReorderFixtures,
     RemoveCompartmentFixtures,
+    RemoveFixtures,
     PositionFixtures,
     ChangeFixtureType,
     DeleteDrawingItems,

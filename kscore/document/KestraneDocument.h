@@ -20,6 +20,7 @@
 #include "kscore/document/CueManagerRef.h"
 #include "kscore/document/DocumentProtection.h"
 #include "kscore/document/EngineLineSink.h"
+#include "kscore/document/FixturePlacement.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/ShowClipboard.h"
@@ -286,6 +287,12 @@ private:
     void showNotice(const ORX::String &text);
     // The compartments patched on an allocated channel; null for another.
     COMPtr<IContainer> channelCompartments(DWORD channel);
+    // The fixture edits' shared steps (KestraneDocumentFixtures.cpp): the actions made (null ones left
+    // out) run as one step of the name, and the show is marked modified; the fixtures and their plan
+    // items removed as one step; one of the four patch edits over the container's compartments.
+    HRESULT runComposite(const ORX::String &name, const std::vector<COMPtr<IAction>> &actions);
+    HRESULT removeFixtures(const InterfaceArray<IFixture> &fixtures);
+    HRESULT runPatchEdit(ProtectedEdit edit, IContainer *compartments);
 
     DocumentPart<AdjusterFactory> mAdjusterFactory{static_cast<IKestraneDocument *>(this)};
     DocumentPart<AdjusterSite> mSettings{static_cast<IKestraneDocument *>(this)};
@@ -306,6 +313,7 @@ private:
     COMPtr<IContainer> mCuePalette;
     COMPtr<IContainer> mToDoItems;
     DocumentProtection mProtection;
+    FixturePlacement mPlacement;
     COMPtr<IVariableDir> mVariables;
     // The show's faces of the mimic and of its clipboard, and its engine edits: made on the engine and the
     // undo history, let go of the engine at Close.

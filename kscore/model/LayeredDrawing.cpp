@@ -3,6 +3,8 @@
 #include "kscore/model/IDrawingItem.h"
 #include "zaf/interfaces/IPersistObject.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr DWORD kLayerVersion = 1;
@@ -278,4 +280,73 @@ HRESULT CLayeredDrawing::LoadItems(IBinInStream *stream)
     if (read.Ok())
         read([&] { return stream->GetStatus(); });
     return read.Result();
+}
+
+namespace {
+// The object's identity: two faces of one object answer the same IUnknown.
+COMPtr<IUnknown> IdentityOf(IUnknown *object)
+{
+    return object ? COMPtr<IUnknown>(object, IID_IUnknown) : COMPtr<IUnknown>();
+}
+} // namespace
+
+COMPtr<IDrawingItem> CLayeredDrawing::ItemAt(std::size_t place) const
+{
+    return place < mItems.size() ? QueryAs<IDrawingItem>(mItems[place].item.get()) : COMPtr<IDrawingItem>();
+}
+
+LONG CLayeredDrawing::IndexOfItem(IUnknown *item) const
+{
+    const COMPtr<IUnknown> wanted = IdentityOf(item);
+    if (!wanted)
+        return -1;
+    for (std::size_t i = 0; i < mItems.size(); ++i)
+        if (IdentityOf(mItems[i].item.get()).get() == wanted.get())
+            return static_cast<LONG>(i);
+    return -1;
+}
+
+COMPtr<IUnknown> CLayeredDrawing::OwnerOf(IDrawingItem *item) const
+{
+    const LONG place = IndexOfItem(item);
+    if (place >= 0 && mItems[static_cast<std::size_t>(place)].owner)
+        return mItems[static_cast<std::size_t>(place)].owner;
+    COMPtr<IUnknown> owner;
+    if (item)
+        item->GetOwner(owner.put());
+    return owner;
+}
+
+std::vector<COMPtr<IDrawingItem>>
+CLayeredDrawing::FindItemsByOwners(const std::vector<COMPtr<IUnknown>> &owners) const
+{
+    std::vector<COMPtr<IDrawingItem>> found;
+    for (const COMPtr<IUnknown> &owner : owners)
+    {
+        const COMPtr<IUnknown> wanted = IdentityOf(owner.get());
+        if (!wanted)
+            continue;
+        for (std::size_t i = 0; i < mItems.size(); ++i)
+            if (COMPtr<IDrawingItem> item = ItemAt(i);
+                item && IdentityOf(OwnerOf(item.get()).get()).get() == wanted.get())
+                found.push_back(item);
+    }
+    return found;
+}
+
+void CLayeredDrawing::InsertItem(std::size_t place, IDrawingItem *item, IUnknown *owner)
+{
+    if (!item)
+        return;
+    Item entry{COMPtr<IUnknown>(static_cast<IUnknown *>(item)), COMPtr<IUnknown>(owner)};
+    mItems.insert(mItems.begin() + static_cast<std::ptrdiff_t>(std::min(place, mItems.size())),
+                  std::move(entry));
+}
+
+bool CLayeredDrawing::RemoveItemAt(std::size_t place)
+{
+    if (place >= mItems.size())
+        return false;
+    mItems.erase(mItems.begin() + static_cast<std::ptrdiff_t>(place));
+    return true;
 }

@@ -19,6 +19,7 @@
 // of 16 or more is skipped.
 
 #include "kscore/model/IDrawing.h"
+#include "kscore/model/IDrawingItem.h"
 #include "kscore/model/IDrawingObjPtrStreamer.h"
 #include "platform/OrxString.h"
 #include "platform/com/COMPtr.h"
@@ -87,6 +88,21 @@ public:
     Point ReferencePoint() const { return mReference; }
     Scale GetScale() const { return mScale; }
     std::size_t ItemCount() const { return mItems.size(); }
+
+    // The drawing's items, each with its owner, in the drawing's order. An item is found by its identity
+    // (its IUnknown), whichever face it is handed as. The undoable forms are DrawingItemActions.h's.
+    // The item at a place; null past the end.
+    COMPtr<IDrawingItem> ItemAt(std::size_t place) const;
+    // The place of the item; -1 when the drawing does not hold it.
+    LONG IndexOfItem(IUnknown *item) const;
+    // Whose the item is: the owner the show file gave it, else the item's own answer; null for none.
+    COMPtr<IUnknown> OwnerOf(IDrawingItem *item) const;
+    // For each owner in its order, every item of that owner in the drawing's order.
+    std::vector<COMPtr<IDrawingItem>> FindItemsByOwners(const std::vector<COMPtr<IUnknown>> &owners) const;
+    // Puts the item in at the place (at the end for a place past it) with its owner.
+    void InsertItem(std::size_t place, IDrawingItem *item, IUnknown *owner);
+    // Takes the item at the place out; false past the end.
+    bool RemoveItemAt(std::size_t place);
 
     // The show's reference streamer, for the owners of the items; null: none is written or read.
     void SetPtrStreamer(IDrawingObjPtrStreamer *streamer) { mStreamer = streamer; }

@@ -27,6 +27,7 @@ struct GuardRow
 const GuardRow kGuardRows[] = {
     {ProtectedEdit::ReorderFixtures, "ReorderFixtures", 1, Told::Silent},
     {ProtectedEdit::RemoveCompartmentFixtures, "RemoveCompartmentFixtures", 1, Told::Silent},
+    {ProtectedEdit::RemoveFixtures, "RemoveFixtures", 1, Told::Silent},
     {ProtectedEdit::PositionFixtures, "PositionFixtures", 1, Told::Silent},
     {ProtectedEdit::ChangeFixtureType, "ChangeFixtureType", 1, Told::Silent},
     {ProtectedEdit::DeleteDrawingItems, "DeleteDrawingItems", 1, Told::Silent},
