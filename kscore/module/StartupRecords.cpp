@@ -3,6 +3,7 @@
 
 #include "kscore/module/StartupRecords.h"
 
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/objects/KSColour.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/document/objects/ToDoItem.h"
@@ -34,6 +35,9 @@ StartupRecord sColourClass([] {
 StartupRecord sPositionClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
 });
+// A show's stream that holds a scene cue makes it through this class, and the record commands ask it for
+// new cues.
+StartupRecord sSceneCueClass([] { return persistFace(new (std::nothrow) SceneCueClass); });
 StartupRecord sToDoItemClass([] {
     return persistFace(new (std::nothrow) ZAFPersistClass<ToDoItem>(ToDoItem::ToDoItemClassId()));
 });

@@ -1,23 +1,31 @@
 #include "kscore/lib/naming/LevelTexts.h"
 
-#include <charconv>
-
-void FillLevelTexts(LevelTextTable &table)
+namespace {
+constexpr LevelTextTable makeLevelTexts()
 {
+    LevelTextTable table{};
     for (unsigned v = 0; v < table.size(); ++v)
     {
         std::array<char, 4> &entry = table[v];
-        entry.fill('\0');
         const unsigned percent = (v * 100 + 128) / 255;
         if (percent == 100)
         {
             entry[0] = 'F';
             entry[1] = 'L';
         }
+        else if (percent >= 10)
+        {
+            entry[0] = static_cast<char>('0' + percent / 10);
+            entry[1] = static_cast<char>('0' + percent % 10);
+        }
         else
-            std::to_chars(entry.data(), entry.data() + entry.size() - 1, percent);
+            entry[0] = static_cast<char>('0' + percent);
     }
+    return table;
 }
+} // namespace
+
+constinit const LevelTextTable LevelPercentText = makeLevelTexts();
 
 DWORD WidthMaximum(int widthCode)
 {
