@@ -6,6 +6,7 @@
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 
+#include <array>
 #include <functional>
 
 // The local date and time, as the system calendar gives them.
@@ -59,6 +60,23 @@ MacroLocalTime MacroDateOf(double seconds);
 // "H:MM:SS.ss " with the regional separator, and on a twelve-hour clock the AM or PM designator.
 // Values below 0 print as 0.
 ORX::String FormatMacroTime(double seconds, int kind, const MacroTimeFormat &format);
+
+// The intervals of "Wait Until The Next", in the order the wait dialog lists them.
+struct MacroWaitInterval
+{
+    const char *name;
+    DWORD seconds;
+};
+inline constexpr std::array<MacroWaitInterval, 8> kMacroWaitIntervals = {{
+    {"Minute", 60},
+    {"2 Minutes", 120},
+    {"5 Minutes", 300},
+    {"10 Minutes", 600},
+    {"Quarter Hour", 900},
+    {"20 Minutes", 1200},
+    {"Half Hour", 1800},
+    {"Hour", 3600},
+}};
 
 // The wait step's data: the time value (seconds, and a second component carried unchanged), the wait
 // mode and whether the step asks for the progress display while it plays.

@@ -1,5 +1,6 @@
 #include "host/macros/MessageEditor.h"
 
+#include "host/macros/MacroStepTexts.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -147,7 +148,14 @@ HRESULT MessageEditor::GetMessageText(ZAFId id, const void *record, IAutoORXStri
     *text = ORX::String();
     const Registration *registration = Find(id);
     if (!registration)
-        return S_FALSE;
+    {
+        // The host's own steps are nobody's registrations; they still read as what they do.
+        const ORX::String own = MacroStepText(id, record, UserTimeFormat());
+        if (own.empty())
+            return S_FALSE;
+        *text = own;
+        return S_OK;
+    }
     ORX::String result = registration->name;
     if (registration->params && !registration->params->Params().empty() && record)
     {

@@ -7,7 +7,7 @@
 // (their category is its id); the explorer's view to the explorer document class. Of all of them only the
 // main design view (flags 0x7) and the tabbed view (0xA) are listed in the Window menu.
 
-#include "kscore/module/ZAFOwlDocViewClass.h"
+#include "zaf/client/windows/ZAFOwlDocViewClass.h"
 
 #include <span>
 

@@ -38,6 +38,8 @@ inline constexpr ClassId ClipboardDataObject = 0x8000001A;
 inline constexpr ClassId StreamObjectMap = 0x8000001C;
 inline constexpr ClassId MasterContainer = 0x8000001D;
 inline constexpr ClassId Executor = 0x8000001E;
+// The host's macro view class: a view of any document that shows and edits the macro handed to it.
+inline constexpr ClassId MacroView = 0x8000001F;
 inline constexpr ClassId MessageEditor = 0x80000021;
 inline constexpr ClassId MacroRecorder = 0x80000022;
 inline constexpr ClassId CoreApplication = 0x80000023;

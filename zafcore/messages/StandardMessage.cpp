@@ -97,7 +97,9 @@ HRESULT StandardMessage::Describe(ORX::String *text)
     COMPtr<IStandardMsgEditor> editor = messageEditor();
     if (!editor)
         return S_FALSE;
-    editor->GetMessageText(Id(), mRecord.Data(), text);
+    // A step that no module named reads as its id, so that a list of steps never shows an empty row.
+    if (editor->GetMessageText(Id(), mRecord.Data(), text) != S_OK || text->empty())
+        return ZAFIdMessage::Describe(text);
     return S_OK;
 }
 

@@ -31,22 +31,8 @@ const DialogItem kWaitItems[] = {
 const DialogResource kWaitDialog{
     "Wait", 0, 0, 217, 113, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 8, kWaitItems};
 
-struct IntervalRow
-{
-    MacroWaitDlg::IntervalEnum value;
-    const char *text;
-    DWORD seconds;
-};
-const IntervalRow kIntervals[] = {
-    {MacroWaitDlg::Minute, "Minute", 60},
-    {MacroWaitDlg::TwoMinutes, "2 Minutes", 120},
-    {MacroWaitDlg::FiveMinutes, "5 Minutes", 300},
-    {MacroWaitDlg::TenMinutes, "10 Minutes", 600},
-    {MacroWaitDlg::QuarterHour, "Quarter Hour", 900},
-    {MacroWaitDlg::TwentyMinutes, "20 Minutes", 1200},
-    {MacroWaitDlg::HalfHour, "Half Hour", 1800},
-    {MacroWaitDlg::Hour, "Hour", 3600},
-};
+// The interval enum's values are the table's positions.
+static_assert(MacroWaitDlg::Hour + 1 == kMacroWaitIntervals.size());
 
 // 11:00 in the morning: the example's first time.
 constexpr double kExampleStart = 11 * 3600;
@@ -90,10 +76,7 @@ MacroWaitDlg::MacroWaitDlg(TWindow *parent, MacroWaitData *data, const MacroTime
 
 DWORD MacroWaitDlg::IntervalSeconds(IntervalEnum interval)
 {
-    for (const IntervalRow &row : kIntervals)
-        if (row.value == interval)
-            return row.seconds;
-    return 0;
+    return interval < kMacroWaitIntervals.size() ? kMacroWaitIntervals[interval].seconds : 0;
 }
 
 void MacroWaitDlg::SetupWindow()
@@ -105,8 +88,8 @@ void MacroWaitDlg::SetupWindow()
     mMode->Add(MacroWaitData::WaitUntil, ORX::String("Wait Until"));
     mMode->Add(MacroWaitData::WaitUntilNext, ORX::String("Wait Until The Next"));
     mMode->Select(MacroWaitData::WaitFor);
-    for (const IntervalRow &row : kIntervals)
-        mInterval->Add(row.value, ORX::String(row.text));
+    for (std::size_t i = 0; i < kMacroWaitIntervals.size(); ++i)
+        mInterval->Add(static_cast<IntervalEnum>(i), ORX::String(kMacroWaitIntervals[i].name));
     mInterval->Select(Minute);
     mHours->SetText(ORX::String());
     mMinutes->SetText(ORX::String());

@@ -3,12 +3,16 @@
 // deleting steps and refusing to delete a block.
 
 #include "host/macros/MessageEditor.h"
+#include "host/macros/windows/MacroViewClass.h"
 #include "host/macros/windows/MacroWindow.h"
 #include "host/macros/windows/NewMessageDialog.h"
 #include "latticor/GridPane.h"
 #include "platform/owl/TTreeWindow.h"
 #include "tests/host/macros/MacroTestSupport.h"
 #include "tests/kscore/dialogs/DialogTestSupport.h"
+#include "tests/zaf/client/ViewFakes.h"
+#include "zaf/client/ZAFClassObject.h"
+#include "zaf/client/windows/ClientSite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,19 +97,21 @@ protected:
         return macro;
     }
 
-    std::vector<std::string> Texts()
+    std::vector<std::string> Texts() { return Texts(*view); }
+    static std::vector<std::string> Texts(MacroWindow &window)
     {
         std::vector<std::string> texts;
-        for (int row = 0; row < view->Rows().RowCount(); ++row)
-            texts.push_back(view->Rows().RowText(row).narrow());
+        for (int row = 0; row < window.Rows().RowCount(); ++row)
+            texts.push_back(window.Rows().RowText(row).narrow());
         return texts;
     }
 
     // A right click on the row (or, past the last row, on the empty space below it), given to the
     // window as the window system gives it, so that it brings the context menu as a real click does.
-    void RightClick(int row)
+    void RightClick(int row) { RightClick(*view, row); }
+    static void RightClick(MacroWindow &window, int row)
     {
-        NKGrid::GridPane &pane = *view->GetPane();
+        NKGrid::GridPane &pane = *window.GetPane();
         QWidget *widget = pane.GetWidget();
         const QPoint at =
             widget->mapTo(widget->window(), QPoint(20, pane.RowToClientY(row) + pane.GetRowHeight() / 2));
@@ -189,6 +195,91 @@ TEST_F(MacroViewOnScreen, TheRowsIndentABlocksStepsAndTheStepMenuInsertsAndDelet
     EXPECT_TRUE(QGuiApplication::primaryScreen()
                     ->grabWindow(owner.GetWidget()->winId())
                     .save(QString(KESTRANE_ARTIFACT_DIR) + "/macro-view.png"));
+}
+
+// The view class the host's start-up registers: found in the host's list of start-up records (once), then
+// asked of the framework by its class id as the lighting core asks for it.
+COMPtr<IDocViewClass> RegisteredMacroViewClass()
+{
+    COMPtr<IDocViewClass> viewClass;
+    if (SUCCEEDED(Framework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, viewClass.putVoid())))
+        return viewClass;
+    int records = 0;
+    for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
+    {
+        COMPtr<IUnknown> made(record->CreateClassObject());
+        COMPtr<IZAFClassObject> classObject = QueryAs<IZAFClassObject>(made.get());
+        ClassId id = 0;
+        if (!classObject || FAILED(classObject->GetClassId(&id)) || id != ZafClass::MacroView)
+            continue;
+        ++records;
+        EXPECT_EQ(Framework()->RegisterClassObject(made.get()), S_OK);
+    }
+    EXPECT_EQ(records, 1);
+    Framework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, viewClass.putVoid());
+    return viewClass;
+}
+
+TEST_F(MacroViewOnScreen, TheMacroViewClassMakesViewsThatShowTheMacroTheirSiteHandsThem)
+{
+    COMPtr<IDocViewClass> viewClass = RegisteredMacroViewClass();
+    ASSERT_TRUE(viewClass);
+    ORX::String name;
+    viewClass->GetName(&name);
+    EXPECT_EQ(name.narrow(), "Macro View");
+    ClassId id = 0;
+    viewClass->GetClassId(&id);
+    EXPECT_EQ(id, ZafClass::MacroView);
+    DWORD flags = 0xFFFFFFFF;
+    viewClass->GetFlags(&flags);
+    EXPECT_EQ(flags, 0u);
+    const GUID *category = &IID_IUnknown;
+    EXPECT_EQ(viewClass->GetCategory(&category), S_OK);
+    EXPECT_EQ(category, nullptr) << "a view of any document";
+
+    COMPtr<viewfakes::RecordingDocument> document(new viewfakes::RecordingDocument);
+    COMPtr<IDocView> docView;
+    ASSERT_EQ(viewClass->CreateView(static_cast<IDocument *>(document.get()), docView.put()), S_OK);
+    COMPtr<IClientWindow> client = QueryAs<IClientWindow>(docView.get());
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(QueryAs<IObjectView>(docView.get()));
+    view->Show(SW_HIDE);
+    auto *site = new WindowSite(&owner, nullptr);
+    ASSERT_TRUE(site->Create());
+    site->MoveWindow(0, 0, 420, 260);
+    site->AttachClientWindow(client.get());
+    auto *window = dynamic_cast<MacroViewWindow *>(site->HostedWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetParent(), site);
+
+    COMPtr<IMacro> macro = ExampleMacro();
+    site->SetObjectViewTarget(macro.get());
+    EXPECT_EQ(window->GetMacro(), macro.get());
+    std::vector<std::string> shown = Texts(*window);
+    ASSERT_EQ(shown.size(), 6u);
+    shown[1].clear();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Go", "", "\tBack", "\tHold", "Release All", "Go"}));
+
+    // The step menu of the view's window, with a real right click on "Release All".
+    {
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(MacroWindowCommand::Delete);
+        RightClick(*window, 4);
+        ASSERT_EQ(script.PopupMenus().size(), 1u);
+        std::vector<std::string> after = Texts(*window);
+        ASSERT_EQ(after.size(), 5u);
+        after[1].clear();
+        EXPECT_EQ(after, (std::vector<std::string>{"Go", "", "\tBack", "\tHold", "Go"}));
+    }
+    SyncWithWindowSystem();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(owner.GetWidget()->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/macro-view-in-site.png"));
+
+    // The site's window going closes the view in its document.
+    delete site;
+    EXPECT_EQ(document->removed.size(), 1u);
 }
 
 TEST_F(MacroViewOnScreen, AnEmptyMacroOffersOnlyAddWhichPutsTheStepFirst)

@@ -1,10 +1,12 @@
 #pragma once
-// The view classes of the core's document views and the views they make. ZAFOwlDocViewClass<V> is what the
-// framework's object factory keeps: it names the view, gives the document class it belongs to (its
-// category, under which the document class collects its view classes), its view flags and its class id (the
-// core's id category << 16 | index), and makes views of class V. ZAFOwlDocView<W> is one view of a document
-// that hosts a window of class W in a view site and hands the framework's commands, notifications and
-// messages to W's event tables; ObjectView<W> is the same for a window that shows one object at a time.
+// The view classes of document views and the views they make, for every module with windows (the lighting
+// core's views, the host's macro view). ZAFOwlDocViewClass<V> is what the framework's object factory keeps:
+// it names the view, gives the document class it belongs to (its category, under which the document class
+// collects its view classes; none for a view of any document), its view flags and its class id (a fixed id,
+// or the lighting core's id category << 16 | index), and makes views of class V. ZAFOwlDocView<W> is one view
+// of a document that hosts a window of class W in a view site and hands the framework's commands,
+// notifications and messages to W's event tables; ObjectView<W> is the same for a window that shows one
+// object at a time.
 //
 // W is a window of the window layer that is also a ViewBase, made with (parent window, document, module).
 
@@ -20,8 +22,11 @@ struct ViewClassInfo
 {
     const char *name;
     WORD index;
+    // Null for a view class that belongs to no document class.
     const GUID *documentClass;
     DWORD flags;
+    // A framework class id of its own; 0 for the lighting core's id category << 16 | index.
+    ClassId fixedId = 0;
 };
 
 template <class V> class ZAFOwlDocViewClass final : public OwlDocViewClassBase
@@ -29,7 +34,7 @@ template <class V> class ZAFOwlDocViewClass final : public OwlDocViewClassBase
 public:
     explicit ZAFOwlDocViewClass(const ViewClassInfo &info)
         : OwlDocViewClassBase(ORX::String(info.name), 0, info.flags), mIndex(info.index),
-          mDocumentClass(info.documentClass)
+          mDocumentClass(info.documentClass), mFixedId(info.fixedId)
     {
     }
 
@@ -38,6 +43,8 @@ public:
     {
         if (!id)
             return E_POINTER;
+        if (!mClassId && mFixedId)
+            mClassId = mFixedId;
         if (!mClassId)
         {
             WORD category = 0;
@@ -47,7 +54,7 @@ public:
         *id = mClassId;
         return S_OK;
     }
-    // The document class's id.
+    // The document class's id; null for a view of any document.
     HRESULT GetCategory(const GUID **category) override
     {
         if (!category)
@@ -90,6 +97,7 @@ private:
 
     WORD mIndex;
     const GUID *mDocumentClass;
+    ClassId mFixedId;
     ClassId mClassId = 0;
 };
 
