@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 COMPtr<IMacro> newEmptyMacro()
@@ -52,13 +53,17 @@ LONG CueBase::MillisecondsOf(double seconds)
     return static_cast<LONG>(std::clamp(ms, -2147483648.0, 2147483647.0));
 }
 
-CueBase::CueBase(ICueClass *cueClass, IUnknown *document) : mDocument(document), mClass(cueClass)
+CueBase::CueBase(ICueClass *cueClass, IUnknown *document, Origin origin)
+    : mDocument(document), mClass(cueClass), mMacrosAwaitRead(origin == Origin::Stream)
 {
     makeInformation();
     mLinkTime.SetClampedTime(0);
     mLinkTime.SetName(u"Link Time");
-    mStartMacro = newEmptyMacro();
-    mEndMacro = newEmptyMacro();
+    if (!mMacrosAwaitRead)
+    {
+        mStartMacro = newEmptyMacro();
+        mEndMacro = newEmptyMacro();
+    }
 }
 
 CueBase::CueBase(const CueBase &other)
@@ -226,6 +231,11 @@ HRESULT CueBase::Load(IBinInStream *stream)
     BinInStreamReader reader(stream);
     // A newer form is read as far as this one knows it.
     const DWORD version = std::min(ReadUInt32(reader), kVersion);
+    if (std::exchange(mMacrosAwaitRead, false) && version < 3)
+    {
+        mStartMacro = newEmptyMacro();
+        mEndMacro = newEmptyMacro();
+    }
     COMPtr<IKestraneDocument> document;
     stream->ReadObjectVersion(IKestraneDocument::iid, document.putVoid());
     mDocument = document.get();

@@ -55,10 +55,21 @@ public:
     // The show the cue belongs to, without a reference; null when it has none.
     IUnknown *Document() const { return mDocument; }
 
+    // How a cue comes to be: new, or to be read at once from a stream, which brings the cue's own start and
+    // end macros.
+    enum class Origin
+    {
+        New,
+        Stream
+    };
+
 protected:
     // The follow time 0, follow {0, 100, false}, no page, two new empty macros (none when the framework
-    // cannot make them) and a new cue information inside the cue.
-    CueBase(ICueClass *cueClass, IUnknown *document);
+    // cannot make them) and a new cue information inside the cue. A cue to be read makes its empty macros
+    // only when its stored form is older than the macros: a new macro takes the first free default name,
+    // which costs a look at every living macro, and a cue list read would pay that twice per cue for
+    // macros the stream replaces.
+    CueBase(ICueClass *cueClass, IUnknown *document, Origin origin = Origin::New);
     // A copy keeps the follow time with its limits, the follow action, the sub page, the number, name,
     // prompt and notes, and copies of the start and end macros, so that a cue copied to the palette or
     // inserted as a copy plays and reads as its original.
@@ -84,4 +95,6 @@ private:
     ICueClass *mClass = nullptr;
     COMPtr<IMacro> mStartMacro;
     COMPtr<IMacro> mEndMacro;
+    // Made to be read, and not read yet: the empty macros wait for the stored form's version.
+    bool mMacrosAwaitRead = false;
 };

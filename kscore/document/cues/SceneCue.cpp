@@ -74,8 +74,9 @@ DWORD fromMs(LONG milliseconds)
 }
 } // namespace
 
-SceneCue::SceneCue(ICueClass *cueClass, IUnknown *document, COMPtr<ISceneFader> fader, COMPtr<IScene> scene)
-    : ComObjectMore(cueClass, document), mScene(std::move(scene)),
+SceneCue::SceneCue(ICueClass *cueClass, IUnknown *document, COMPtr<ISceneFader> fader, COMPtr<IScene> scene,
+                   Origin origin)
+    : ComObjectMore(cueClass, document, origin), mScene(std::move(scene)),
       mFader(std::move(fader)), mTimes{timeAdjuster(kUpTime),     timeAdjuster(kDownTime),
                                        timeAdjuster(kUpWait),     timeAdjuster(kDownWait),
                                        timeAdjuster(kColourTime), timeAdjuster(kColourWait),
@@ -109,7 +110,7 @@ void SceneCue::addToSite()
     AddAdjuster(&LinkTimeAdjuster());
 }
 
-COMPtr<SceneCue> SceneCue::Create(ICueClass *cueClass, IUnknown *document)
+COMPtr<SceneCue> SceneCue::Create(ICueClass *cueClass, IUnknown *document, Origin origin)
 {
     COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document);
     IChannelMap *map = show ? show->GetChannelMap() : nullptr;
@@ -119,8 +120,8 @@ COMPtr<SceneCue> SceneCue::Create(ICueClass *cueClass, IUnknown *document)
     COMPtr<IScene> scene(CreateScene(map));
     if (!scene)
         return {};
-    return COMPtr<SceneCue>::adopt(new (std::nothrow)
-                                       SceneCue(cueClass, show.get(), std::move(fader), std::move(scene)));
+    return COMPtr<SceneCue>::adopt(
+        new (std::nothrow) SceneCue(cueClass, show.get(), std::move(fader), std::move(scene), origin));
 }
 
 HRESULT SceneCue::GetTypeName(ORX::String *out)

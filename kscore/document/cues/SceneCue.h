@@ -54,8 +54,9 @@ public:
 
     // A new cue of the class for the show that the document serves (a new empty scene on the engine's
     // channel map, the fades 5 s, the waits 0, faded by hand); null when the document offers no engine, no
-    // channel map or no scene fader, or when memory runs out.
-    static COMPtr<SceneCue> Create(ICueClass *cueClass, IUnknown *document);
+    // channel map or no scene fader, or when memory runs out. A cue made to be read from a stream leaves
+    // its macros to the read (see CueBase).
+    static COMPtr<SceneCue> Create(ICueClass *cueClass, IUnknown *document, Origin origin = Origin::New);
 
     // ICue
     // 3 while the cue fades by itself, or-ed with 8 while the fader holds.
@@ -129,7 +130,8 @@ public:
     std::array<SceneFaderTimes, kSceneFaderTimeGroups> FaderTimes() const;
 
 private:
-    SceneCue(ICueClass *cueClass, IUnknown *document, COMPtr<ISceneFader> fader, COMPtr<IScene> scene);
+    SceneCue(ICueClass *cueClass, IUnknown *document, COMPtr<ISceneFader> fader, COMPtr<IScene> scene,
+             Origin origin);
     // The scene is copied, not shared; the fader is.
     SceneCue(const SceneCue &other, COMPtr<IScene> scene);
     ~SceneCue() override = default;

@@ -41,7 +41,7 @@ HRESULT SceneCueClass::CreateFromStream(ClassId, IBinInStream *stream, IPersistO
     stream->ReadObjectVersion(IKestraneDocument::iid, document.putVoid());
     if (!document)
         return E_FAIL;
-    COMPtr<SceneCue> cue = SceneCue::Create(this, document.get());
+    COMPtr<SceneCue> cue = SceneCue::Create(this, document.get(), SceneCue::Origin::Stream);
     if (!cue)
         return E_FAIL;
     cue->Load(stream);

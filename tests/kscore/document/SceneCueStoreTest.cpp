@@ -174,15 +174,18 @@ TEST_F(SceneCueStoreTest, OlderFormsReadWithTheirDefaultsAndANewerFormAsTheNewes
         CueFollowAction follow;
         const char *subPage;
         bool disableMoveWhileDark;
+        // A form older than the start and end macros gives the cue two empty ones, as a new cue has; a
+        // newer one the stream's (here none).
+        bool emptyMacros;
     };
     const Case cases[] = {
-        {"common 0", 0, 2, 0, {0, 100, false}, "", true},
-        {"common 1", 1, 2, 1500, {0, 100, false}, "", true},
-        {"common 2", 2, 2, 1500, {1, 300, true}, "", true},
-        {"common 3", 3, 2, 1500, {1, 300, true}, "", true},
-        {"common 9", 9, 2, 1500, {1, 300, true}, "Act 3", true},
-        {"scene 0", 4, 0, 1500, {1, 300, true}, "Act 3", false},
-        {"scene 7", 4, 7, 1500, {1, 300, true}, "Act 3", true},
+        {"common 0", 0, 2, 0, {0, 100, false}, "", true, true},
+        {"common 1", 1, 2, 1500, {0, 100, false}, "", true, true},
+        {"common 2", 2, 2, 1500, {1, 300, true}, "", true, true},
+        {"common 3", 3, 2, 1500, {1, 300, true}, "", true, false},
+        {"common 9", 9, 2, 1500, {1, 300, true}, "Act 3", true, false},
+        {"scene 0", 4, 0, 1500, {1, 300, true}, "Act 3", false, false},
+        {"scene 7", 4, 7, 1500, {1, 300, true}, "Act 3", true, false},
     };
     for (const Case &c : cases)
     {
@@ -237,6 +240,22 @@ TEST_F(SceneCueStoreTest, OlderFormsReadWithTheirDefaultsAndANewerFormAsTheNewes
         EXPECT_EQ(cue->GetTime(SceneCue::kUpTime), TimeAdjuster::kDefaultMaximum) << c.name;
         EXPECT_FALSE(cue->IsManualFade()) << c.name;
         EXPECT_EQ(in->GetStatus(), S_OK) << c.name;
+        COMPtr<IUnknown> start;
+        COMPtr<IUnknown> end;
+        ASSERT_EQ(cue->GetMacros(start.put(), end.put()), S_OK) << c.name;
+        for (IUnknown *macro : {start.get(), end.get()})
+        {
+            const COMPtr<IMacro> action = QueryAs<IMacro>(macro);
+            EXPECT_EQ(action.get() != nullptr, c.emptyMacros) << c.name;
+            DWORD count = 1;
+            if (action)
+                action->GetMessageCount(&count);
+            EXPECT_EQ(count, c.emptyMacros ? 0u : 1u) << c.name;
+        }
+        if (c.emptyMacros)
+        {
+            EXPECT_NE(start.get(), end.get()) << c.name;
+        }
         static_cast<void>(c.disableMoveWhileDark);
     }
 }
