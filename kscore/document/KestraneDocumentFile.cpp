@@ -285,6 +285,9 @@ void KestraneDocument::readShow(IStorage *storage)
 
     WriteDiagnosticLine("KestraneDocument::Read, About to read engine");
     Check(mEngine->Read(context));
+    // The interfaces read are this show's output only while it is the live show.
+    if (IsLive())
+        mEngine->ClaimDrivers(false);
     WriteDiagnosticLine("KestraneDocument::Read, About to read cues");
     ICueManager *cues = GetCueManager();
     Check(cues ? cues->Read(main) : E_FAIL);

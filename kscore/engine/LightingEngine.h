@@ -83,9 +83,10 @@ public:
     // none. GUI thread; takes no lock.
     HRESULT Write(IBinOutStream *stream);
     // Reads versions 0 to 13 into this engine under the refresh lock, which it holds to the end. The
-    // driver list is emptied first. A newer version throws XORX 0x80048205 before anything is read; a
-    // newer record inside throws NeedAppUpdate; a part that does not read is answered at once (whatever
-    // was read stays). The reading context's object map names the channel map (ChannelMap::kObjectId).
+    // driver list is emptied first; the drivers read are claimed by ClaimDrivers. A newer version throws XORX
+    // 0x80048205 before anything is read; a newer record inside throws NeedAppUpdate; a part that does not
+    // read is answered at once (whatever was read stays). The reading context's object map names the channel
+    // map (ChannelMap::kObjectId).
     HRESULT Read(const BinInStreamReader &context);
     // Where Read gets the live driver of a spec string; the process's driver pool unless set. An empty
     // answer adds no entry.

@@ -289,7 +289,9 @@ HRESULT LightingEngine::Read(const BinInStreamReader &context)
             if (driver)
                 drivers.push_back(std::make_unique<DriverEntry>(std::move(driver), universe));
         }
-        mPass.SetDrivers(std::move(drivers));
+        // Claimed by the show that is live, not by every show read: a show opened beside the live one must
+        // not take over the output of the interfaces they share.
+        mPass.SetDrivers(std::move(drivers), false);
     }
 
     mEdits.RebuildCrossPatch();

@@ -10,6 +10,8 @@
 #include "kscore/engine/Sequence.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/util/FakeSerialPort.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
@@ -204,6 +206,36 @@ TEST_F(ShowTest, OnlyTheLiveShowDrivesTheDefaultInterfaceItSharesWithTheOthers)
     EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(second));
     first->MakeLive();
     EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(first));
+}
+
+TEST_F(ShowTest, AShowReadFromAFileDrivesTheInterfacesItReadOnlyWhenLive)
+{
+    // The classes a show file's objects are read by.
+    RegisterSceneCueClass();
+    TempDir folder{"showdevices"};
+    const std::string path = folder.file("show.ksshow");
+    KestraneDocument *first = NewShow();
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->SaveAs(ORX::String(path.c_str()), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    ASSERT_EQ(driver.OwnerEntry(), DefaultEntry(first));
+
+    KestraneDocument *second = OpenShow(path);
+    ASSERT_TRUE(second);
+    ASSERT_NE(DefaultEntry(second), nullptr) << "the file names the interface";
+    EXPECT_FALSE(second->IsLive());
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(first))
+        << "a show opened beside the live one takes no output";
+    second->MakeLive();
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(second));
+
+    // The only show, read from its file, is the live one and drives what it read.
+    CloseShow(first);
+    CloseShow(second);
+    KestraneDocument *alone = OpenShow(path);
+    ASSERT_TRUE(alone);
+    EXPECT_TRUE(alone->IsLive());
+    ASSERT_NE(DefaultEntry(alone), nullptr);
+    EXPECT_EQ(driver.OwnerEntry(), DefaultEntry(alone));
 }
 
 } // namespace
