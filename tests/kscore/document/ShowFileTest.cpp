@@ -7,13 +7,20 @@
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/objects/Position.h"
 #include "kscore/document/objects/ToDoItem.h"
+#include "kscore/engine/ButtonPage.h"
+#include "kscore/engine/DMXInputRouting.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/engine/SubMasterPage.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/LayeredDrawing.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
+#include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -22,8 +29,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -103,6 +112,23 @@ protected:
             COMPtr<IBinOutStream> stream;
             ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), name, stream.put()), S_OK);
             write(stream.get());
+        }
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    // Rewrites one stream of a saved show file with the bytes as they stand, header and all.
+    void ReplaceWholeStream(const std::string &path, const char16_t *name, const Bytes &bytes)
+    {
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(path.c_str()).utf16(), nullptr,
+                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                  S_OK);
+        file->DestroyElement(name);
+        {
+            COMPtr<IStream> stream;
+            ASSERT_EQ(file->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                         stream.put()),
+                      S_OK);
+            ASSERT_EQ(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr), S_OK);
         }
         ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
     }
@@ -488,6 +514,91 @@ TEST_F(ShowFileTest, NewerVersionsShowTheReadingErrorAndOpenNoShow)
         EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << c.name << ": " << notices[0];
         EXPECT_NE(notices[0].find(c.cause), std::string::npos) << c.name << ": " << notices[0];
     }
+}
+
+// A newer record inside the engine's part: its version word raised where the show wrote it in "Main".
+TEST_F(ShowFileTest, NewerRecordsInsideTheEnginePartShowTheReadingErrorAndOpenNoShow)
+{
+    LargeShowSize size;
+    size.fixtures = 4;
+    size.channels = 4;
+    size.cues = 2;
+    size.submasterPages = 1;
+    size.sequences = 1;
+    size.stepsPerSequence = 1;
+    size.buttonPages = 1;
+    ASSERT_TRUE(BuildLargeShow(*source, size));
+    LightingEngine &engine = *source->GetLightingEngine();
+    COMPtr<Position> position(new Position);
+    ORX::String truss("Truss 1");
+    position->SetName(&truss);
+    engine.Containers().Append(EngineContainers::kPositions, static_cast<IPosition *>(position.get()));
+    COMPtr<IStepSource> stepSource;
+    ASSERT_EQ(engine.Containers()
+                  .Get(EngineContainers::kStepSources)
+                  ->GetItemAs(0, IStepSource::iid, stepSource.putVoid()),
+              S_OK);
+    auto *periodic = static_cast<PeriodicStepSource *>(stepSource.get());
+    periodic->PeriodAdjuster().SetClampedTime(4321);
+    ASSERT_EQ(periodic->PeriodMs(), 4321u);
+    DMXInputRouting routing;
+    routing.pairStart = 401;
+    routing.runStart = 303;
+    routing.runCount = 7;
+    routing.copyStart = 211;
+    routing.copyCount = 99;
+    engine.Pass().SetDMXInSettings(routing);
+    const std::string base = folder.file("records.ksshow");
+    ASSERT_EQ(Save(source, base), S_OK);
+    const std::vector<BYTE> saved = GsfCat(base, "Main");
+    const Bytes main(saved.begin(), saved.end());
+
+    Bytes period(8);
+    const double periodMs = 4321.0;
+    std::memcpy(period.data(), &periodMs, 8);
+    struct Case
+    {
+        const char *name;
+        // How the record begins: its version word, then what tells it from the others.
+        Bytes record;
+    };
+    const Case cases[] = {
+        {"submaster page", U32(SubMasterPage::kVersion) + stringForm("Page 1")},
+        {"button page", U32(ButtonPage::kVersion) + stringForm("Buttons 1")},
+        {"step source", U32(PeriodicStepSource::kVersion) + period},
+        {"position", U32(Position::kVersion) + stringForm("Truss 1")},
+        {"routing", U32(DMXInputRouting::kVersion) + U32(401) + U32(303) + U32(7) + U32(211) + U32(99)},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<std::size_t> found;
+        for (auto at = main.begin();
+             (at = std::search(at, main.end(), c.record.begin(), c.record.end())) != main.end(); ++at)
+            found.push_back(static_cast<std::size_t>(at - main.begin()));
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        Bytes newer = main;
+        DWORD version = 0;
+        std::memcpy(&version, newer.data() + found[0], 4);
+        ++version;
+        std::memcpy(newer.data() + found[0], &version, 4);
+
+        notices.clear();
+        const std::string path = folder.file(std::string(c.name) + ".ksshow");
+        ASSERT_EQ(Save(source, path), S_OK);
+        ReplaceWholeStream(path, u"Main", newer);
+        HRESULT opened = S_OK;
+        KestraneDocument *read = OpenShow(path, &opened);
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_TRUE(FAILED(opened)) << c.name;
+        ASSERT_EQ(notices.size(), 1u) << c.name;
+        EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << c.name << ": " << notices[0];
+        EXPECT_NE(notices[0].find("newer version"), std::string::npos) << c.name << ": " << notices[0];
+    }
+    // The same file unchanged opens.
+    notices.clear();
+    KestraneDocument *read = OpenShow(base);
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(ShowFileTest, FixtureTypesOfTheFileJoinTheLibraryByIdAndTheLibraryKeepsItsOwn)
