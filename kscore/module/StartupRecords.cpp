@@ -3,6 +3,7 @@
 
 #include "kscore/module/StartupRecords.h"
 
+#include "kscore/document/GlobalSettingsDocumentClass.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/objects/KSColour.h"
 #include "kscore/document/objects/Position.h"
@@ -15,6 +16,7 @@
 #include "kscore/model/Location.h"
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
+#include "kscore/module/ShowClassWindows.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "zaf/client/ClassObjectBase.h"
 
@@ -28,12 +30,21 @@ template <class ClassObject> IUnknown *persistFace(ClassObject *made)
 
 StartupRecord sMainDesignViewClass(&CreateMainDesignViewClass);
 StartupRecord sTabbedViewClass(&CreateTabbedViewClass);
+// The fixture library's document type: the show document class opens the library through it.
+StartupRecord sGlobalSettingsDocumentClass([] {
+    return static_cast<IUnknown *>(
+        static_cast<ICustomDocClass2 *>(new (std::nothrow) GlobalSettingsDocumentClass()));
+});
 // Named colours wherever a colour library is kept; positions with the engine's part of a show.
 StartupRecord sColourClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<KSColour>(KSColour::KSColourClassId()));
 });
 StartupRecord sPositionClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
+});
+StartupRecord sShowDocumentClass([] {
+    return static_cast<IUnknown *>(
+        static_cast<ICustomDocClass2 *>(KestraneDocumentClass::Create(ShowClassWindows())));
 });
 // A show's stream that holds a scene cue makes it through this class, and the record commands ask it for
 // new cues.

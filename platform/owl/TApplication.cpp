@@ -27,7 +27,7 @@ public:
             while (read(sPipe[0], &c, 1) == 1)
             {
             }
-            QCoreApplication::exit(0);
+            TApplication::Quit(0);
         });
         struct sigaction action
         {
@@ -65,6 +65,17 @@ private:
 
 namespace {
 TApplication *gApplication = nullptr;
+// A quit asked for before the event loop runs (a signal while a modal dialog of the start-up waits): the
+// loop then returns at once instead of waiting for a quit that has come and gone.
+bool gQuitRequested = false;
+int gQuitResult = 0;
+
+void requestQuit(int result)
+{
+    gQuitRequested = true;
+    gQuitResult = result;
+    QCoreApplication::exit(result);
+}
 } // namespace
 
 TApplication *GetApplicationObject()
@@ -77,6 +88,7 @@ TApplication::TApplication(const char *name, HINSTANCE instance)
 {
     mQt = std::make_unique<QApplication>(mArgc, mArgv);
     mQt->setQuitOnLastWindowClosed(false);
+    gQuitRequested = false;
     owl_detail::TrackKeyState();
     mSignals = new TerminationSignals;
     gApplication = this;
@@ -110,12 +122,14 @@ int TApplication::Start()
 
 int TApplication::MessageLoop()
 {
+    if (gQuitRequested)
+        return gQuitResult;
     return mQt->exec();
 }
 
 void TApplication::Quit(int result)
 {
-    QCoreApplication::exit(result);
+    requestQuit(result);
 }
 
 TWindow *TApplication::SetMainWindow(TWindow *window)

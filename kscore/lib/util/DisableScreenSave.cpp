@@ -1,6 +1,8 @@
 #include "kscore/lib/util/DisableScreenSave.h"
 
+#include "platform/ScreenSaverInhibit.h"
 #include "platform/SystemParameters.h"
+#include "zaf/client/Diagnostics.h"
 
 namespace sys {
 namespace {
@@ -26,10 +28,13 @@ DisableScreenSave::DisableScreenSave() : saved(new int[3]{})
         saved[i] = value;
         SystemParametersInfoA(kSwitches[i].set, 0, nullptr, 0);
     }
+    inhibit = std::make_unique<ScreenSaverInhibit>(
+        "Kestrane", "Shows are played live", [](const std::string &line) { WriteDiagnosticLine(line); });
 }
 
 DisableScreenSave::~DisableScreenSave()
 {
+    inhibit.reset();
     for (int i = 0; i < 3; ++i)
         SystemParametersInfoA(kSwitches[i].set, static_cast<UINT>(saved[i]), nullptr, 0);
 }

@@ -1,6 +1,6 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 
-#include "zafcore/documents/ZAFFileDesriptor.h"
+#include "zaf/client/ZAFFileDesriptor.h"
 
 TestShowClass::TestShowClass(const IClock &clock, bool runThread, DMXDriver *defaultDriver)
     : ComObjectMore("Test Show", &kTestShowGuid, nullptr, kTestShowClassId, DocClassFlag::DefaultClass, 8, 1),

@@ -67,11 +67,22 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
     ASSERT_NE(TestFramework(), nullptr);
     // Newest first: the walk's order, the reverse of the order in which they are built.
     const Made expected[] = {
-        {"Sequence View", KS(14)},    {"class Location", KS(28)},       {"class SubMasterPage", Lighting(6)},
-        {"class ButtonPage", KS(24)}, {"class Button", KS(23)},         {"class Scene", Lighting(0)},
-        {"class Profile", KS(26)},    {"class PlotGroup", KS(22)},      {"class ToDoItem", KS(34)},
-        {"class SceneCue", KS(6)},    {"class Position", KS(7)},        {"class KSColour", KS(27)},
-        {"Tabbed View", KS(31)},      {"Kestrane Design View", KS(30)},
+        {"Sequence View", KS(14)},
+        {"class Location", KS(28)},
+        {"class SubMasterPage", Lighting(6)},
+        {"class ButtonPage", KS(24)},
+        {"class Button", KS(23)},
+        {"class Scene", Lighting(0)},
+        {"class Profile", KS(26)},
+        {"class PlotGroup", KS(22)},
+        {"class ToDoItem", KS(34)},
+        {"class SceneCue", KS(6)},
+        {"Kestrane Show", KS(4)},
+        {"class Position", KS(7)},
+        {"class KSColour", KS(27)},
+        {"Kestrane Global Settings Document", KS(5)},
+        {"Tabbed View", KS(31)},
+        {"Kestrane Design View", KS(30)},
     };
     std::vector<ZAFClassObject *> records;
     for (ZAFClassObject *record = ZAFClassObject::Head(); record; record = record->Next())
@@ -97,6 +108,7 @@ TEST_F(StartupRecordsTest, TheEntryRegistersTheListAndTheModelsClassObjectsOnce)
     };
     const Case cases[] = {
         {"class ToDoItem", KS(34)},         {"class SceneCue", KS(6)},
+        {"Kestrane Show", KS(4)},           {"Kestrane Global Settings Document", KS(5)},
         {"class PlotGroup", KS(22)},        {"class Profile", KS(26)},
         {"class Scene", Lighting(0)},       {"class Button", KS(23)},
         {"class ButtonPage", KS(24)},       {"class SubMasterPage", Lighting(6)},

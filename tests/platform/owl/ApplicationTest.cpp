@@ -3,6 +3,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -98,4 +99,31 @@ TEST(ApplicationTest, AWindowClosedFromItsOwnEventGoesWithTheApplication)
         ASSERT_FALSE(widget.isNull());
     }
     EXPECT_TRUE(widget.isNull());
+}
+
+TEST(ApplicationTest, AQuitThatComesBeforeTheLoopRunsEndsTheLoopAtOnce)
+{
+    // A quit asked for while a start-up dialog's own loop runs (a signal, the main window closed) ends that
+    // loop; the program's loop that follows must end as well, with the quit's result.
+    FrameApplication application;
+    ASSERT_EQ(application.Start(), 0);
+    QEventLoop dialogLoop;
+    QTimer::singleShot(0, application.Qt(), [] { TApplication::Quit(3); });
+    dialogLoop.exec();
+    // A guard against a hang: the loop ends with 1 only when the earlier quit was lost.
+    QTimer::singleShot(5000, application.Qt(), [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(application.MessageLoop(), 3);
+}
+
+TEST(ApplicationTest, AnotherApplicationStartsWithoutTheQuitOfThePrevious)
+{
+    {
+        FrameApplication first;
+        TApplication::Quit(2);
+    }
+    FrameApplication application;
+    ASSERT_EQ(application.Start(), 0);
+    QTimer::singleShot(0, application.Qt(), [] { TApplication::Quit(0); });
+    QTimer::singleShot(5000, application.Qt(), [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(application.MessageLoop(), 0);
 }

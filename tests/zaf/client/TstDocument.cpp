@@ -4,10 +4,10 @@
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFFileDesriptor.h"
 #include "zafcore/documents/CDocBaseClass.h"
 #include "zafcore/documents/DocClass.h"
 #include "zafcore/documents/ViewClassAggBase.h"
-#include "zafcore/documents/ZAFFileDesriptor.h"
 
 namespace tstdoc {
 namespace {

@@ -1,7 +1,7 @@
 // The file type descriptor: what it was made with comes back unchanged, and a registered show type is
 // found by the document manager whatever the letter case of a file's extension.
 
-#include "zafcore/documents/ZAFFileDesriptor.h"
+#include "zaf/client/ZAFFileDesriptor.h"
 
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 #include "zafcore/documents/DocManager.h"

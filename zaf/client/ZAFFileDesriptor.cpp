@@ -1,4 +1,4 @@
-#include "zafcore/documents/ZAFFileDesriptor.h"
+#include "zaf/client/ZAFFileDesriptor.h"
 
 ZAFFileDesriptor::ZAFFileDesriptor(DWORD format, ORX::String extension, ORX::String description, DWORD flags,
                                    DWORD second)

@@ -1,0 +1,339 @@
+#include "kscore/document/class/KestraneDocumentClass.h"
+
+#include "kscore/devices/RemoteServerRecord.h"
+#include "kscore/devices/SerialButtonDriver.h"
+#include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/document/class/MacroCommandSet.h"
+#include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/lib/naming/ShowNotify.h"
+#include "kscore/lib/util/PrecisionTimer.h"
+#include "kscore/lib/util/UserSettingsKey.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFFileDesriptor.h"
+#include "zaf/interfaces/IDocManager.h"
+
+#include <string>
+
+namespace {
+constexpr std::int32_t kNoMinimum = 2147483647;
+// The Record dialog's starting values: up and down time (ms), wait, and two more, all whole numbers.
+constexpr std::pair<DWORD, LONG> kRecordDefaults[] = {
+    {0x800F0000, 5000}, {0x800F0001, 5000}, {0x800F0002, 0}, {0x800F0003, 0}, {0x800F0004, 0}};
+// The maker's contact address: a user setting, empty (no Contact command) unless set.
+constexpr const char *kAboutKey = "SOFTWARE\\Kestrane\\About";
+constexpr const char *kContactValue = "ContactAddress";
+
+DWORD kestraneId(WORD index)
+{
+    WORD category = 0;
+    GetKestraneIdCategory(&category);
+    return (static_cast<DWORD>(category) << 16) | index;
+}
+
+// The show's commands that the class answers itself.
+constexpr WORD kFixtureLibraryCommand = 11;
+constexpr WORD kFixturePaletteCommand = 12;
+constexpr WORD kImportSymbolsCommand = 3;
+constexpr WORD kAboutCommand = 52;
+constexpr WORD kContactCommand = 53;
+
+template <WORD n> DWORD *commandId(DWORD *id)
+{
+    *id = KestraneDocumentClass::ShowCommandId(n);
+    return id;
+}
+} // namespace
+
+DWORD LevelsUpdatedMsgId()
+{
+    return ShowNotifyId(12);
+}
+
+// clang-format off
+EventTableEntry KestraneDocumentClass::sEventTable[] = {
+    EventTableHead(),
+    CommandEntry<&KestraneDocumentClass::OnFixtureLibrary>(&commandId<kFixtureLibraryCommand>),
+    CommandStateEntry<&KestraneDocumentClass::EnableFixtureLibrary>(&commandId<kFixtureLibraryCommand>),
+    // The fixture palette and the symbol import have no window yet: greyed until they come.
+    CommandStateEntry<&KestraneDocumentClass::DisableCommand>(&commandId<kFixturePaletteCommand>),
+    CommandStateEntry<&KestraneDocumentClass::DisableCommand>(&commandId<kImportSymbolsCommand>),
+    CommandEntry<&KestraneDocumentClass::OnAbout>(&commandId<kAboutCommand>),
+    CommandStateEntry<&KestraneDocumentClass::EnableAbout>(&commandId<kAboutCommand>),
+    CommandEntry<&KestraneDocumentClass::OnContact>(&commandId<kContactCommand>),
+    CommandStateEntry<&KestraneDocumentClass::EnableContact>(&commandId<kContactCommand>),
+    EventTableEnd(),
+};
+// clang-format on
+
+KestraneDocumentClass::KestraneDocumentClass(Setup setup)
+    : ComObjectMore(ORX::String(kTypeName), &kShowCommandGuid, &kTopLevelDocumentClassCategory,
+                    GetKestraneDocumentClassId(), DocClassFlag::DefaultClass, 3, 1),
+      mSetup(std::move(setup)), mRemoteServers(std::make_unique<RemoteServerList>(RemoteSettings::Load()))
+{
+    // The tick is a window timer: a process without the window layer's application (a tool that only
+    // reads shows) has none.
+    if (TWindow::GetApplication())
+        mTick = std::make_unique<Tick>(*this, mSetup.timers ? *mSetup.timers : WindowTimers::System());
+    if (IDocumentClass *framework = GetFrameworkDocClass())
+    {
+        struct FileType
+        {
+            WORD index;
+            const char *extension;
+            const char *name;
+            DWORD flags;
+        };
+        const FileType types[] = {
+            {kShowFileIndex, "ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save},
+            {kTextFileIndex, "txt", "Text File", FileTypeFlag::Save},
+            {kTransferFileIndex, "txt", "Vardelle Text File", FileTypeFlag::Save},
+        };
+        // The framework part takes and drops references on the class while the types are added.
+        HoldCount();
+        for (const FileType &type : types)
+        {
+            COMPtr<IDocFileDescr> descriptor(
+                new ZAFFileDesriptor(kestraneId(type.index), type.extension, type.name, type.flags, 3));
+            framework->AddFileType(descriptor.get());
+        }
+        DropHold();
+    }
+    RegisterMacroCommandSet(GetMacroCommandRegistry());
+}
+
+KestraneDocumentClass *KestraneDocumentClass::Create(Windows windows)
+{
+    Setup setup;
+    setup.windows = std::move(windows);
+    return new (std::nothrow) KestraneDocumentClass(std::move(setup));
+}
+
+KestraneDocumentClass::~KestraneDocumentClass()
+{
+    mTick.reset();
+    mSerialWing.reset();
+    // The drivers of the pool go before the Art-Net manager they send through.
+    mDevices.reset();
+    mAttached.reset();
+    mSettingsDocument.reset();
+}
+
+ClassId KestraneDocumentClass::GetKestraneDocumentClassId()
+{
+    static ClassId id = 0;
+    if (!id)
+    {
+        WORD category = 0;
+        GetKestraneIdCategory(&category);
+        if (category)
+            id = (static_cast<ClassId>(category) << 16) | kClassIndex;
+    }
+    return id;
+}
+
+DWORD KestraneDocumentClass::ShowCommandId(WORD n)
+{
+    DWORD id = 0;
+    return *MakeDynamicId(&id, kShowCommandGuid, n);
+}
+
+ORX::String KestraneDocumentClass::DefaultInterface() const
+{
+    return mDevices ? mDevices->DefaultInterfaceSpec() : ORX::String();
+}
+
+std::unique_ptr<LightingEngine> KestraneDocumentClass::CreateLightingEngine()
+{
+    return std::make_unique<LightingEngine>(*mSetup.clock, mSetup.runEngineThreads);
+}
+
+DMXDriverRef KestraneDocumentClass::AcquireDefaultDriver()
+{
+    return mDevices ? mDevices->AcquireDefaultDriver() : DMXDriverRef();
+}
+
+IContainer *KestraneDocumentClass::GetFixtureLibraryTypes()
+{
+    FixtureLibrary *library = mSettingsDocument ? mSettingsDocument->GetFixtureLibrary() : nullptr;
+    return library ? library->GetFixtureClasses() : nullptr;
+}
+
+HWND KestraneDocumentClass::MainWindow()
+{
+    HWND window = nullptr;
+    if (IZAFApplication *application = GetOwnerObject())
+        application->GetMainWindow(&window);
+    return window;
+}
+
+HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)
+{
+    // The command list.
+    ComObjectMore::OnClassesRegistered(owner);
+    if (IDocumentClass *framework = GetFrameworkDocClass())
+    {
+        framework->AddViewClasses(&kShowViewClassCategory);
+        framework->AddCustomClasses(&kShowChildDocumentClassCategory);
+        framework->AddViewClassById(kMacroViewClassId);
+    }
+    if (!mSettingsDocument)
+        OpenFixtureLibrary();
+    PutRecordDefaults();
+    return S_OK;
+}
+
+void KestraneDocumentClass::OpenFixtureLibrary()
+{
+    IZAFApplication *application = GetOwnerObject();
+    IDocManager *manager = GetOwnerItem();
+    ORX::String folder;
+    if (!application || !manager || FAILED(application->GetApplicationFolder(&folder)))
+        return;
+    // A library that does not read is told to the user, over the main window once there is one.
+    COMPtr<IDocumentClass> libraryClass;
+    if (SUCCEEDED(manager->FindDocumentClass(ORX::String(GlobalSettingsDocumentClass::kTypeName),
+                                             libraryClass.put())) &&
+        libraryClass)
+        if (COMPtr<ICustomDocClass> custom = QueryAs<ICustomDocClass>(libraryClass.get()))
+            if (auto *own = dynamic_cast<GlobalSettingsDocumentClass *>(custom.get());
+                own && mSetup.windows.notice)
+                own->SetReporter(
+                    [this](const ORX::String &text) { mSetup.windows.notice(MainWindow(), text); });
+    const ORX::String path = folder + ORX::String(kLibraryFileName);
+    COMPtr<IDocument> document;
+    const HRESULT opened = manager->OpenDocument(path, 0, OpenFlag::CreateMissing, document.put());
+    mSettingsDocument =
+        document ? QueryAs<IKestraneSettingsDocument>(document.get()) : COMPtr<IKestraneSettingsDocument>();
+    if (mSettingsDocument)
+        return;
+    WriteDiagnosticLine("The fixture library ", path.narrow(), " could not be opened (0x", std::hex,
+                        static_cast<unsigned>(opened), std::dec, ")");
+    if (mSetup.windows.notice)
+        mSetup.windows.notice(MainWindow(),
+                              ORX::String("The fixture library ") + path +
+                                  ORX::String(" could not be opened. The program goes on without "
+                                              "it and leaves the file as it is."));
+}
+
+void KestraneDocumentClass::PutRecordDefaults()
+{
+    ISettingsRegistrar *settings = GetSettingsRegistrar();
+    if (!settings)
+        return;
+    for (const auto &[key, value] : kRecordDefaults)
+        if (const SettingsKey made(key, 0, nullptr); made)
+            settings->SetInt32(made.Get(), value);
+}
+
+HRESULT KestraneDocumentClass::ClassNotify()
+{
+    if (mDevices)
+        return S_OK;
+    // Nothing is asked while the devices start: the stored default interface is read, and only when there
+    // is none is the user asked, over the main window, once the program is up.
+    mDevices = mSetup.devices ? mSetup.devices() : std::make_unique<ShowDeviceServices>(nullptr);
+    if (mDevices && mDevices->DefaultInterfaceSpec().empty() && mSetup.windows.interfaceChooser)
+    {
+        class Ask final : public ThreadMsg
+        {
+        public:
+            explicit Ask(KestraneDocumentClass &owner) : mOwner(owner) {}
+            void Run() override { mOwner.AskDefaultInterface(); }
+
+        private:
+            KestraneDocumentClass &mOwner;
+        };
+        mLater.Post(new Ask(*this));
+    }
+    mSerialWing = mSetup.serialWing ? mSetup.serialWing() : std::make_unique<SerialButtonDriver>();
+    if (mSerialWing)
+        mSerialWing->Start();
+    return S_OK;
+}
+
+bool KestraneDocumentClass::AskDefaultInterface()
+{
+    if (!mDevices || !mDevices->DefaultInterfaceSpec().empty() || !mSetup.windows.interfaceChooser)
+        return false;
+    std::unique_ptr<IInterfaceChooser> chooser = mSetup.windows.interfaceChooser(MainWindow());
+    return chooser && mDevices->ChooseDefaultInterface(*chooser);
+}
+
+HRESULT KestraneDocumentClass::OnShutdown()
+{
+    mSettingsDocument.reset();
+    return ComObjectMore::OnShutdown();
+}
+
+void KestraneDocumentClass::OnTimer()
+{
+    PrecisionTimer stopwatch(*mSetup.clock);
+    NotifyObservers(LevelsUpdatedMsgId(), nullptr);
+    const std::int32_t elapsed = stopwatch.ElapsedUs();
+    mStats.total += elapsed;
+    ++mStats.count;
+    if (elapsed < mStats.minimum)
+        mStats.minimum = elapsed;
+    if (elapsed > mStats.maximum)
+        mStats.maximum = elapsed;
+    if (mStats.count > kTicksPerStatistics)
+    {
+        WriteDiagnosticLine("UI Stats: ", "Average = ", mStats.total / mStats.count, ", ",
+                            "Maximum = ", mStats.maximum, ", ", "Minimum = ", mStats.minimum);
+        mStats = UIStats{};
+    }
+}
+
+void KestraneDocumentClass::OnFixtureLibrary()
+{
+    if (!mSetup.windows.fixtureLibrary)
+        return;
+    mSetup.windows.fixtureLibrary(MainWindow());
+    // Every change made in the dialog reaches the library's file at once.
+    if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get()))
+        if (const HRESULT saved = file->Save(); FAILED(saved))
+            WriteDiagnosticLine("The fixture library was not saved (0x", std::hex,
+                                static_cast<unsigned>(saved), std::dec, ")");
+}
+
+void KestraneDocumentClass::OnAbout()
+{
+    if (mSetup.windows.about)
+        mSetup.windows.about(MainWindow());
+}
+
+ORX::String KestraneDocumentClass::ContactAddress() const
+{
+    std::string address;
+    if (!UserSettingsKey::ForReading(kAboutKey).ReadText(kContactValue, address) || address.empty())
+        return {};
+    return ORX::String(address);
+}
+
+void KestraneDocumentClass::OnContact()
+{
+    const ORX::String address = ContactAddress();
+    if (!address.empty() && mSetup.windows.openAddress)
+        mSetup.windows.openAddress(ORX::String("mailto:") + address);
+}
+
+void KestraneDocumentClass::EnableFixtureLibrary(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mSetup.windows.fixtureLibrary ? 1 : 0);
+}
+
+void KestraneDocumentClass::EnableAbout(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mSetup.windows.about ? 1 : 0);
+}
+
+void KestraneDocumentClass::EnableContact(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mSetup.windows.openAddress && !ContactAddress().empty() ? 1 : 0);
+}
+
+void KestraneDocumentClass::DisableCommand(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(0);
+}

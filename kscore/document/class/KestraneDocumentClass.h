@@ -1,0 +1,191 @@
+#pragma once
+// The show document class: the framework's "Kestrane Show" document type, made once per process by the
+// core's start-up list. It names the show's file types (a show file to open and save, two text forms to
+// save), makes a KestraneDocument for every show the user starts or opens, and is the home of what
+// outlives any one show: the global fixture library (opened from "FixtureLibrary.ksflib" beside the
+// program when the framework registers the class), the DMX device services and the default interface,
+// the list of the shows' command servers, the serial wing's reader, the screen-saver inhibition and a
+// 200 ms tick that tells the operator windows to refresh their levels ("UI Stats: " in the boot log after
+// every 101 ticks).
+//
+// Lifecycle: constructed (no devices yet: loading the library opens no port and no socket), registered
+// (OnClassesRegistered: view classes, child document classes, command list, fixture library, record
+// defaults), started (ClassNotify, which the host calls once its main window exists and before it opens or
+// makes documents: the device services start and the stored default interface is read; when none is
+// stored the user is asked once the program's event loop runs, so that a start-up never waits on a
+// question before the program is up), shut down (OnShutdown lets the library go). GUI thread only.
+//
+// What needs windows (the interface chooser, the dialogs, the notices) comes in through Windows, filled by
+// the module that makes the class; a test fills it with scripts. What is not there is not offered: its
+// command is greyed.
+
+#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/IKestraneSettingsDocument.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/ShowDeviceServices.h"
+#include "kscore/engine/OperatorWindows.h"
+#include "kscore/lib/util/DisableScreenSave.h"
+#include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "kscore/lib/windows/WindowsTimer.h"
+#include "zaf/client/ZAFDocumentClass.h"
+
+#include <functional>
+#include <memory>
+
+class RemoteServerList;
+class SerialButtonDriver;
+
+// The command category of the show's commands and of the class's own.
+inline constexpr GUID kShowCommandGuid = MakeGuid("{ff249db2-caf1-11d2-b81c-008048c36fe8}");
+// The category of the show's view classes, and of the document classes of each show's child documents.
+inline constexpr GUID kShowViewClassCategory = MakeGuid("{77DCCCCA-B4B5-441F-AAD3-E81717D4AB64}");
+inline constexpr GUID kShowChildDocumentClassCategory = MakeGuid("{DECC6B6A-DC3D-4E1F-907A-31F9604760E1}");
+// The host's macro view class.
+inline constexpr ClassId kMacroViewClassId = 0x8000001F;
+
+// The show notification of the 200 ms tick: levels are to be repainted.
+DWORD LevelsUpdatedMsgId();
+
+class KestraneDocumentClass final
+    : public ComObjectMore<ZAFDocumentClass<KestraneDocument>, IKestraneDocumentClass>
+{
+public:
+    static constexpr WORD kClassIndex = 4;
+    static constexpr const char *kTypeName = "Kestrane Show";
+    static constexpr UINT kTickMs = 200;
+    // A statistics line after this many ticks plus one.
+    static constexpr int kTicksPerStatistics = 100;
+    static constexpr const char *kLibraryFileName = "FixtureLibrary.ksflib";
+    // File types: the show file to open and save, the text forms to save.
+    static constexpr WORD kShowFileIndex = 0;
+    static constexpr WORD kTextFileIndex = 1;
+    static constexpr WORD kTransferFileIndex = 3;
+
+    // What needs the window layer; each may be empty.
+    struct Windows
+    {
+        // The questions of choosing the default interface, over the main window.
+        std::function<std::unique_ptr<IInterfaceChooser>(HWND parent)> interfaceChooser;
+        // The fixture library dialog, run modally over the main window.
+        std::function<void(HWND parent)> fixtureLibrary;
+        // The about box, run modally over the main window.
+        std::function<void(HWND parent)> about;
+        // A message in a box with one OK button over the main window.
+        std::function<void(HWND parent, const ORX::String &text)> notice;
+        // Opens an address with the desktop's default handler; false when nothing opened it.
+        std::function<bool(const ORX::String &address)> openAddress;
+    };
+
+    // What the class runs on; the program's own unless a test gives others.
+    struct Setup
+    {
+        // The engines of the shows and the tick's stopwatch read this clock.
+        const IClock *clock = &MonotonicClock::Instance();
+        // Whether the shows' engines run their thread.
+        bool runEngineThreads = true;
+        // The tick's timer service; the windows' own unless given.
+        WindowTimers *timers = nullptr;
+        // The device services, made when the program has started; the process's own unless given.
+        std::function<std::unique_ptr<ShowDeviceServices>()> devices;
+        // The serial wing's reader, made and started with the device services; the stored port unless given.
+        std::function<std::unique_ptr<SerialButtonDriver>()> serialWing;
+        Windows windows;
+    };
+
+    explicit KestraneDocumentClass(Setup setup);
+    // The program's class: its windows, everything else the process's own.
+    static KestraneDocumentClass *Create(Windows windows);
+
+    // (the core's id category << 16) | 4, computed once.
+    static ClassId GetKestraneDocumentClassId();
+    // The show command of number n: (the command category's id << 16) | n.
+    static DWORD ShowCommandId(WORD n);
+
+    // The fixture library's document, borrowed; null before registration, after OnShutdown and when the
+    // library file could not be opened.
+    IKestraneSettingsDocument *GetSettingsDocument() const { return mSettingsDocument.get(); }
+    // One interface kept with the class (the fixture palette's chosen type), borrowed; one reference held.
+    IUnknown *GetAttachedObject() const { return mAttached.get(); }
+    void SetAttachedObject(IUnknown *object) { mAttached = COMPtr<IUnknown>(object); }
+    // Asks the user for the default interface when none is stored and the class can ask; false when it
+    // asked nothing or the user cancelled. ClassNotify has it run from the event loop.
+    bool AskDefaultInterface();
+    // The default interface's spec string; empty until started, or when there is none.
+    ORX::String DefaultInterface() const;
+    // The device services; null until started.
+    ShowDeviceServices *Devices() const { return mDevices.get(); }
+    // The window layer's openers handed to every show.
+    void SetWindowOpeners(OperatorWindowOpeners openers) { mOpeners = std::move(openers); }
+    // Whether the tick runs (it needs the window layer's application).
+    bool IsTicking() const { return mTick && mTick->IsRunning(); }
+
+    // IKestraneDocumentClass
+    std::unique_ptr<LightingEngine> CreateLightingEngine() override;
+    DMXDriverRef AcquireDefaultDriver() override;
+    SerialButtonDriver *GetSerialWingReader() override { return mSerialWing.get(); }
+    RemoteServerList *GetRemoteServers() override { return mRemoteServers.get(); }
+    IContainer *GetFixtureLibraryTypes() override;
+    const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
+
+    // The framework's calls: registration, the program's start, shut-down.
+    HRESULT OnClassesRegistered(IDocumentClass *owner) override;
+    HRESULT ClassNotify() override;
+    HRESULT OnShutdown() override;
+
+    // The 200 ms tick: the class's observers hear LevelsUpdatedMsgId; the dispatch time joins the
+    // statistics, written to the boot log after every 101 ticks.
+    void OnTimer();
+
+    // The class's own commands.
+    void OnFixtureLibrary();
+    void OnAbout();
+    void OnContact();
+    void EnableFixtureLibrary(IZAFCommandEnabler *enabler);
+    void EnableAbout(IZAFCommandEnabler *enabler);
+    void EnableContact(IZAFCommandEnabler *enabler);
+    void DisableCommand(IZAFCommandEnabler *enabler);
+
+    ZAF_DECLARE_EVENT_TABLE(ZAFDocumentClass<KestraneDocument>)
+
+private:
+    ~KestraneDocumentClass() override;
+
+    class Tick final : public WindowsTimer
+    {
+    public:
+        Tick(KestraneDocumentClass &owner, WindowTimers &timers)
+            : WindowsTimer(kTickMs, true, timers), mOwner(owner)
+        {
+        }
+        void OnTimer() override { mOwner.OnTimer(); }
+
+    private:
+        KestraneDocumentClass &mOwner;
+    };
+
+    struct UIStats
+    {
+        std::int32_t count = 0;
+        std::int32_t total = 0;
+        std::int32_t minimum = 2147483647;
+        std::int32_t maximum = 0;
+    };
+
+    HWND MainWindow();
+    void OpenFixtureLibrary();
+    void PutRecordDefaults();
+    ORX::String ContactAddress() const;
+
+    Setup mSetup;
+    std::unique_ptr<RemoteServerList> mRemoteServers;
+    std::unique_ptr<ShowDeviceServices> mDevices;
+    std::unique_ptr<SerialButtonDriver> mSerialWing;
+    COMPtr<IKestraneSettingsDocument> mSettingsDocument;
+    COMPtr<IUnknown> mAttached;
+    OperatorWindowOpeners mOpeners;
+    UIStats mStats;
+    sys::DisableScreenSave mScreenSaverGuard;
+    std::unique_ptr<Tick> mTick;
+    // Runs the question of the default interface once the event loop runs.
+    ThreadSafeActionQueue mLater;
+};

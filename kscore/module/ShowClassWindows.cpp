@@ -1,0 +1,21 @@
+#include "kscore/module/ShowClassWindows.h"
+
+#include "kscore/dialogs/ChooseInterfaceDlg.h"
+#include "kscore/module/AboutDialog.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/ShellOpen.h"
+#include "platform/owl/WindowHandles.h"
+
+KestraneDocumentClass::Windows ShowClassWindows()
+{
+    KestraneDocumentClass::Windows windows;
+    windows.interfaceChooser = [](HWND parent) -> std::unique_ptr<IInterfaceChooser> {
+        return std::make_unique<DialogInterfaceChooser>(GetWindowPtr(parent));
+    };
+    windows.about = [](HWND parent) { ShowAboutDialog(GetWindowPtr(parent), nullptr, nullptr); };
+    windows.notice = [](HWND parent, const ORX::String &text) {
+        MessageBox(parent, text, ORX::String("Kestrane"), MB_OK | MB_ICONSTOP);
+    };
+    windows.openAddress = [](const ORX::String &address) { return ShellOpen(address); };
+    return windows;
+}

@@ -1,0 +1,412 @@
+// The show document class as the program meets it: registered with a document manager beside the fixture
+// library's class, it offers its file types, makes shows for File New, opens the fixture library beside the
+// program (and saves it after its dialog, never over a library that did not read), settles the default DMX
+// interface once the program has started, and writes the tick's statistics after 101 ticks.
+
+#include "kscore/document/class/KestraneDocumentClass.h"
+
+#include "kscore/devices/SerialButtonDriver.h"
+#include "kscore/document/DefaultInterface.h"
+#include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/engine/EngineClassObjects.h"
+#include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/model/FixtureClass.h"
+#include "platform/FakeClock.h"
+#include "platform/FakeUdpSocket.h"
+#include "platform/Registry.h"
+#include "tests/common/EventIdRecorder.h"
+#include "tests/common/PublishedBootLog.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/devices/ScriptedChooser.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr GUID kTypeId = MakeGuid("{5A1E0001-1234-5678-0102-030405060701}");
+
+void forgetDefaultInterface()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Kestrane", 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS)
+    {
+        RegDeleteValueA(key, "DefInterface");
+        RegCloseKey(key);
+    }
+}
+
+struct FileTypeSeen
+{
+    std::string extension;
+    std::string name;
+    DWORD flags = 0;
+    DWORD format = 0;
+    bool operator==(const FileTypeSeen &) const = default;
+};
+
+std::vector<FileTypeSeen> listed(IEnumDocFileDescr *types)
+{
+    std::vector<FileTypeSeen> seen;
+    for (;;)
+    {
+        COMPtr<IDocFileDescr> type;
+        ULONG fetched = 0;
+        if (!types || types->Next(1, type.put(), &fetched) != S_OK || !type)
+            break;
+        ORX::String extension, name;
+        FileTypeSeen one;
+        type->GetExtension(&extension);
+        type->GetDescription(&name);
+        type->GetFlags(&one.flags);
+        type->GetFormat(&one.format);
+        one.extension = extension.narrow();
+        one.name = name.narrow();
+        seen.push_back(one);
+    }
+    return seen;
+}
+
+DWORD typeCount(IContainer *types)
+{
+    DWORD count = 0;
+    if (!types || FAILED(types->GetCount(&count)))
+        return 0;
+    return count;
+}
+
+class KestraneDocumentClassTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        forgetDefaultInterface();
+        RegisterEngineClassObjects();
+        tstdoc::Application().applicationFolder = ORX::String(folder.path() + "/");
+    }
+    void TearDown() override
+    {
+        shutdown();
+        forgetDefaultInterface();
+    }
+
+    // The classes as the program's document manager registers them: the library's first, then the show's;
+    // registration tells each.
+    KestraneDocumentClass *start()
+    {
+        libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
+        KestraneDocumentClass::Setup setup;
+        setup.clock = &clock;
+        setup.runEngineThreads = false;
+        setup.timers = &timers;
+        setup.devices = [this] {
+            auto socket = std::make_unique<FakeUdpSocket>();
+            return std::make_unique<ShowDeviceServices>(registry, pool, ArtNetSettings{}, std::move(socket),
+                                                        nullptr);
+        };
+        setup.serialWing = [] { return std::make_unique<SerialButtonDriver>(0); };
+        setup.windows.interfaceChooser = [this](HWND) -> std::unique_ptr<IInterfaceChooser> {
+            ++interfaceQuestions;
+            return std::make_unique<ScriptedChooser>(chooser);
+        };
+        setup.windows.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        setup.windows.fixtureLibrary = [this](HWND) {
+            ++libraryDialogs;
+            if (onLibraryDialog)
+                onLibraryDialog();
+        };
+        showClass = COMPtr<KestraneDocumentClass>(new KestraneDocumentClass(std::move(setup)));
+        EXPECT_EQ(manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass()), S_OK);
+        EXPECT_EQ(manager->RegisterDocumentClass(showClass->GetFrameworkDocClass()), S_OK);
+        libraryClass->OnClassesRegistered(nullptr);
+        showClass->OnClassesRegistered(nullptr);
+        return showClass.get();
+    }
+
+    // The document manager's shut-down, as at the program's end: the shows and the library close.
+    void shutdown()
+    {
+        if (!manager)
+            return;
+        for (COMPtr<IDocument> &show : shows)
+            show->Close();
+        shows.clear();
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+        manager.reset();
+        showClass.reset();
+        libraryClass.reset();
+    }
+
+    std::string libraryPath() const { return folder.file(KestraneDocumentClass::kLibraryFileName); }
+
+    // A library file holding one type of that name.
+    void writeLibrary(const char *name)
+    {
+        FixtureLibrary library;
+        COMPtr<FixtureClass> type(new FixtureClass);
+        type->Name().SetText(ORX::String(name), true);
+        type->SetGuid(kTypeId);
+        ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                  S_OK);
+        ASSERT_TRUE(library.Write(file.get()));
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+
+    TempDir folder{"showclass"};
+    FakeClock clock{1'000'000};
+    ClockWindowTimers timers{clock};
+    DMXDriverRegistry registry;
+    DMXDriverPool pool{registry};
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    COMPtr<GlobalSettingsDocumentClass> libraryClass;
+    COMPtr<KestraneDocumentClass> showClass;
+    std::vector<COMPtr<IDocument>> shows;
+    ScriptedChooser chooser;
+    int interfaceQuestions = 0;
+    int libraryDialogs = 0;
+    std::function<void()> onLibraryDialog;
+    std::vector<std::string> notices;
+};
+
+TEST_F(KestraneDocumentClassTest, OpenOffersOnlyTheShowFileAndSaveAsOffersThreeTypes)
+{
+    KestraneDocumentClass *shows = start();
+    DWORD show = KestraneDocumentClass::kShowFileIndex;
+    WORD category = 0;
+    GetKestraneIdCategory(&category);
+    const DWORD base = static_cast<DWORD>(category) << 16;
+    struct Case
+    {
+        const char *what;
+        std::function<HRESULT(IEnumDocFileDescr **)> list;
+        std::vector<FileTypeSeen> expected;
+    };
+    const FileTypeSeen showFile{"ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save,
+                                base | show};
+    const Case cases[] = {
+        {"File Open",
+         [&](IEnumDocFileDescr **out) { return manager->EnumFileTypes(FileTypeFlag::Open, out); },
+         {showFile}},
+        {"Save As",
+         [&](IEnumDocFileDescr **out) {
+             return shows->GetFrameworkDocClass()->EnumFileTypes(FileTypeFlag::Save, out);
+         },
+         {showFile,
+          {"txt", "Text File", FileTypeFlag::Save, base | KestraneDocumentClass::kTextFileIndex},
+          {"txt", "Vardelle Text File", FileTypeFlag::Save,
+           base | KestraneDocumentClass::kTransferFileIndex}}},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IEnumDocFileDescr> types;
+        ASSERT_EQ(c.list(types.put()), S_OK) << c.what;
+        EXPECT_EQ(listed(types.get()), c.expected) << c.what;
+    }
+}
+
+TEST_F(KestraneDocumentClassTest, FileNewMakesAShowOfTheClassWithTheRecordDefaults)
+{
+    KestraneDocumentClass *shows = start();
+    COMPtr<IDocument> document;
+    ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+    this->shows.push_back(document);
+    COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get());
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->GetDocumentClass(), static_cast<IKestraneDocumentClass *>(shows));
+    EXPECT_EQ(KestraneDocument::LiveDocumentCount(), 1);
+
+    ISettingsRegistrar *settings = shows->GetSettingsRegistrar();
+    ASSERT_TRUE(settings);
+    const std::pair<DWORD, LONG> defaults[] = {
+        {0x800F0000, 5000}, {0x800F0001, 5000}, {0x800F0002, 0}, {0x800F0003, 0}, {0x800F0004, 0}};
+    for (const auto &[key, value] : defaults)
+    {
+        LONG read = -1;
+        EXPECT_EQ(settings->GetInt32(SettingsKey(key, 0, nullptr).Get(), &read), S_OK) << std::hex << key;
+        EXPECT_EQ(read, value) << std::hex << key;
+    }
+}
+
+TEST_F(KestraneDocumentClassTest, TheFixtureLibraryBesideTheProgramIsOpenedAndSavedAfterItsDialog)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        DWORD typesAtStart;
+        bool addInDialog;
+        DWORD typesInFile;
+    };
+    const Case cases[] = {
+        {"missing file", [] {}, 0, true, 1},
+        {"file with a type", [this] { writeLibrary("Par 64"); }, 1, false, 1},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove(libraryPath());
+        c.before();
+        KestraneDocumentClass *shows = start();
+        ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(libraryPath())) << c.what;
+        EXPECT_EQ(typeCount(shows->GetFixtureLibraryTypes()), c.typesAtStart) << c.what;
+        onLibraryDialog = [&] {
+            if (!c.addInDialog)
+                return;
+            COMPtr<FixtureClass> type(new FixtureClass);
+            type->Name().SetText(ORX::String("Fresnel"), true);
+            shows->GetSettingsDocument()->GetFixtureLibrary()->AddFixtureClass(type.get());
+        };
+        libraryDialogs = 0;
+        EXPECT_EQ(shows->ExecuteCommand(KestraneDocumentClass::ShowCommandId(11)), S_OK) << c.what;
+        EXPECT_EQ(libraryDialogs, 1) << c.what;
+        shutdown();
+
+        FixtureLibrary reread;
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(libraryPath()).utf16(), nullptr,
+                                 STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, file.put()),
+                  S_OK)
+            << c.what;
+        EXPECT_TRUE(reread.Read(file.get())) << c.what;
+        EXPECT_EQ(typeCount(reread.GetFixtureClasses()), c.typesInFile) << c.what;
+        EXPECT_TRUE(notices.empty()) << c.what;
+        manager = tstdoc::NewManager();
+    }
+}
+
+TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSavedOver)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+        bool libraryKept;
+    };
+    const Case cases[] = {
+        // The program goes on with no library.
+        {"not a compound file", [this] { WriteFile(libraryPath(), "not a compound file at all"); }, false},
+        // The program goes on with an empty library that refuses to be saved.
+        {"stream cut short",
+         [this] {
+             writeLibrary("Par 64");
+             COMPtr<IStorage> file;
+             ASSERT_EQ(StgOpenStorage(ORX::String(libraryPath()).utf16(), nullptr,
+                                      STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                       S_OK);
+             COMPtr<IStream> stream;
+             ASSERT_EQ(file->OpenStream(FixtureLibrary::kStreamName, nullptr,
+                                        STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, stream.put()),
+                       S_OK);
+             const ULARGE_INTEGER size = 20;
+             ASSERT_EQ(stream->SetSize(size), S_OK);
+             stream.reset();
+             ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+         },
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove(libraryPath());
+        c.make();
+        const std::string before = ReadFile(libraryPath());
+        notices.clear();
+        KestraneDocumentClass *shows = start();
+        ASSERT_EQ(notices.size(), 1u) << c.what;
+        EXPECT_NE(notices[0].find("The fixture library"), std::string::npos) << c.what << ": " << notices[0];
+        EXPECT_EQ(static_cast<bool>(shows->GetSettingsDocument()), c.libraryKept) << c.what;
+        EXPECT_EQ(typeCount(shows->GetFixtureLibraryTypes()), 0u) << c.what;
+        onLibraryDialog = [&] {
+            COMPtr<FixtureClass> type(new FixtureClass);
+            type->Name().SetText(ORX::String("Fresnel"), true);
+            if (IKestraneSettingsDocument *library = shows->GetSettingsDocument())
+                library->GetFixtureLibrary()->AddFixtureClass(type.get());
+        };
+        EXPECT_EQ(shows->ExecuteCommand(KestraneDocumentClass::ShowCommandId(11)), S_OK) << c.what;
+        shutdown();
+        EXPECT_EQ(ReadFile(libraryPath()), before) << c.what;
+        manager = tstdoc::NewManager();
+    }
+}
+
+TEST_F(KestraneDocumentClassTest, TheDefaultInterfaceIsAskedForUntilOneIsChosen)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<std::string> type;
+        int questions;
+        std::string stored;
+    };
+    // Each case is one start of the program, after the ones above it.
+    const Case cases[] = {
+        {"first start, cancelled", std::nullopt, 1, ""},
+        {"second start asks again, chosen", "ARTNET Output Node", 1, "ART-NET-OUTPUT, 0, 1, 5"},
+        {"third start asks nothing", std::nullopt, 0, "ART-NET-OUTPUT, 0, 1, 5"},
+    };
+    for (const Case &c : cases)
+    {
+        chooser.type = c.type;
+        chooser.artNet = {{0, 1, 5}};
+        interfaceQuestions = 0;
+        KestraneDocumentClass *shows = start();
+        EXPECT_EQ(interfaceQuestions, 0) << c.what << ": nothing is asked before the program has started";
+        EXPECT_EQ(shows->ClassNotify(), S_OK) << c.what;
+        EXPECT_EQ(interfaceQuestions, 0) << c.what << ": the question waits for the event loop";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(interfaceQuestions, c.questions) << c.what;
+        EXPECT_EQ(shows->DefaultInterface().narrow(), c.stored) << c.what;
+        EXPECT_EQ(DefaultInterface::Read().value_or(ORX::String()).narrow(), c.stored) << c.what;
+        EXPECT_EQ(static_cast<bool>(shows->AcquireDefaultDriver()), !c.stored.empty()) << c.what;
+        shutdown();
+        manager = tstdoc::NewManager();
+    }
+}
+
+TEST_F(KestraneDocumentClassTest, TheTickNotifiesEveryTwoHundredMillisecondsAndWritesStatisticsAfter101)
+{
+    PublishedBootLog bootLog;
+    KestraneDocumentClass *shows = start();
+    ASSERT_TRUE(shows->IsTicking());
+    COMPtr<EventIdRecorder> observer(new EventIdRecorder);
+    // Each tick's dispatch takes 1, 2, ... 101 microseconds by the class's clock.
+    std::int64_t dispatch = 0;
+    observer->onNotify = [&](DWORD) { clock.Advance(++dispatch); };
+    observer->Watch(shows->GetSubject(), LevelsUpdatedMsgId());
+    auto statistics = [&] {
+        std::vector<std::string> lines;
+        for (const std::string &line : bootLog.Lines())
+            if (line.starts_with("UI Stats: "))
+                lines.push_back(line);
+        return lines;
+    };
+    for (int tick = 1; tick <= 202; ++tick)
+    {
+        clock.Advance(KestraneDocumentClass::kTickMs * 1000);
+        EXPECT_EQ(timers.Poll(), 1) << "tick " << tick;
+        EXPECT_EQ(observer->events.size(), static_cast<std::size_t>(tick));
+        if (tick == 100)
+        {
+            EXPECT_TRUE(statistics().empty());
+        }
+        if (tick == 101)
+        {
+            EXPECT_EQ(statistics(),
+                      std::vector<std::string>{"UI Stats: Average = 51, Maximum = 101, Minimum = 1"});
+        }
+    }
+    // The second line counts from a fresh start: ticks 102 to 202 took 102 to 202 microseconds.
+    EXPECT_EQ(statistics().size(), 2u);
+    EXPECT_EQ(statistics().back(), "UI Stats: Average = 152, Maximum = 202, Minimum = 102");
+}
+
+} // namespace
