@@ -7,6 +7,7 @@
 #include "zaf/interfaces/IZAFApplication.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 // Backslash-separated names become '/' ones; a relative name is taken from the folder.
@@ -15,6 +16,30 @@ std::string absoluteName(const wchar_t *name, const std::string &folder)
     std::string text = ORX::String(name).narrow();
     std::replace(text.begin(), text.end(), '\\', '/');
     return text.starts_with('/') ? text : folder + text;
+}
+
+// One line a class object the registry booked to the extension: a tab, its class name and its class id.
+ORX::String classLines(IClassRegistryListing *listing, const ORX::String &title)
+{
+    ORX::String lines;
+    COMPtr<IEnumClassObjects> classes;
+    if (!listing || FAILED(listing->EnumExtensionClassObjects(title, classes.put())) || !classes)
+        return lines;
+    for (;;)
+    {
+        COMPtr<IZAFClassObject> classObject;
+        ULONG fetched = 0;
+        if (classes->Next(1, classObject.put(), &fetched) != S_OK || fetched != 1 || !classObject)
+            break;
+        ORX::String name;
+        ClassId id = 0;
+        classObject->GetClassName(&name);
+        classObject->GetClassId(&id);
+        char number[16];
+        std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(id));
+        lines += "\t" + name + " (" + ORX::String(number) + ")\n";
+    }
+    return lines;
 }
 } // namespace
 
@@ -112,6 +137,11 @@ HRESULT ExtensionManager::GetText(ORX::String *text, DWORD)
         *text = "No Extensions Installed\n";
         return S_OK;
     }
+    // The registry's list of what each extension brought, when the framework offers one.
+    COMPtr<IObjectFactory> factory;
+    if (mApplication)
+        mApplication->GetObjectFactory(factory.put());
+    COMPtr<IClassRegistryListing> listing = QueryAs<IClassRegistryListing>(factory.get());
     ORX::String lines;
     for (const auto &entry : mEntries)
     {
@@ -122,6 +152,7 @@ HRESULT ExtensionManager::GetText(ORX::String *text, DWORD)
         if (entry->Failed())
             lines += "Disabled";
         lines += "\n";
+        lines += classLines(listing.get(), entry->Title());
     }
     *text = lines;
     return S_OK;

@@ -35,7 +35,8 @@ public:
                               DWORD requiredLeastSignificant) override;
     HRESULT Shutdown() override;
 
-    // IZAFConfigInfo: "Extensions" and one line per extension.
+    // IZAFConfigInfo: "Extensions" and one line per extension, each followed by a line for every class
+    // object the registry booked to it.
     HRESULT GetName(ORX::String *name) override;
     HRESULT GetText(ORX::String *text, DWORD mode) override;
 

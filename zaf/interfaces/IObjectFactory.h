@@ -51,3 +51,13 @@ struct IObjectFactory : IUnknown
     virtual HRESULT GetExtensionName(DWORD index, ORX::String *name) = 0;
     virtual HRESULT CountClassObjects(const GUID *category, DWORD *count) = 0;
 };
+
+// The registry's list of the class objects an extension brought, whatever their categories: what the
+// configuration page shows under each extension. The framework object answers it beside IObjectFactory.
+struct IClassRegistryListing : IUnknown
+{
+    static constexpr IID iid = MakeGuid("{40D2589E-B101-4D8A-8E26-AEEA6B318632}");
+    // Every class object registered while an extension of that name was being loaded, by class id; an
+    // empty list for a name no extension had.
+    virtual HRESULT EnumExtensionClassObjects(const ORX::String &extension, IEnumClassObjects **out) = 0;
+};

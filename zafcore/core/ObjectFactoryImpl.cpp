@@ -10,7 +10,7 @@ COMPtr<IEnumClassObjects> MakeClassObjectEnumerator(std::vector<COMPtr<IZAFClass
 }
 
 ObjectFactoryImpl::ObjectFactoryImpl(IUnknown *controller)
-    : ComPart(controller), mExtensions{ORX::String("Default")}
+    : ComPart(controller), mExtensions{ORX::String("Default")}, mListing(controller, *this)
 {
 }
 
@@ -147,6 +147,21 @@ HRESULT ObjectFactoryImpl::GetExtensionName(DWORD index, ORX::String *name)
     if (index >= mExtensions.size())
         return E_FAIL;
     *name = mExtensions[index];
+    return S_OK;
+}
+
+HRESULT ObjectFactoryImpl::RegistryListing::EnumExtensionClassObjects(const ORX::String &extension,
+                                                                      IEnumClassObjects **out)
+{
+    if (!out)
+        return E_POINTER;
+    // An extension loaded twice has two indexes with one name: both count.
+    std::vector<COMPtr<IZAFClassObject>> brought;
+    for (const auto &[id, entry] : mFactory.mRegistry)
+        if (entry.extension < mFactory.mExtensions.size() &&
+            mFactory.mExtensions[entry.extension] == extension)
+            brought.push_back(entry.classObject);
+    *out = MakeClassObjectEnumerator(std::move(brought)).detach();
     return S_OK;
 }
 

@@ -34,6 +34,8 @@ public:
     HRESULT CountClassObjects(const GUID *category, DWORD *count) override;
 
     std::size_t ExtensionCount() const { return mExtensions.size(); }
+    // The listing face, a part of the same framework object.
+    IClassRegistryListing *Listing() { return &mListing; }
     DWORD CurrentExtension() const { return mCurrentExtension; }
 
 private:
@@ -44,11 +46,25 @@ private:
         DWORD extension;
     };
 
+    class RegistryListing final : public ComPart<IClassRegistryListing>
+    {
+    public:
+        RegistryListing(IUnknown *controller, ObjectFactoryImpl &factory)
+            : ComPart(controller), mFactory(factory)
+        {
+        }
+        HRESULT EnumExtensionClassObjects(const ORX::String &extension, IEnumClassObjects **out) override;
+
+    private:
+        ObjectFactoryImpl &mFactory;
+    };
+
     static bool categoryMatches(const GUID *wanted, const GUID *registered);
 
     std::map<ClassId, Entry> mRegistry;
     std::vector<ORX::String> mExtensions;
     DWORD mCurrentExtension = kDefaultExtension;
+    RegistryListing mListing;
 };
 
 // An enumerator over a shared, reference-counted list of class objects; clones share the list.

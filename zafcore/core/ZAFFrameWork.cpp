@@ -51,6 +51,8 @@ HRESULT ZAFFrameWork::QueryMore(REFIID iid, void **out)
         return HandOut<ISubject>(&mObjectServices.Subject(), out);
     if (iid == IObjectFactory::iid)
         return HandOut<IObjectFactory>(&mObjectFactory, out);
+    if (iid == IClassRegistryListing::iid)
+        return HandOut<IClassRegistryListing>(mObjectFactory.Listing(), out);
     if (iid == IMessageProcessor::iid)
         return HandOut<IMessageProcessor>(&mMsgProcessor, out);
     if (iid == IRunningComponentRegistry::iid)

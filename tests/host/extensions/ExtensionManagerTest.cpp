@@ -1,6 +1,7 @@
 #include "host/extensions/ExtensionManager.h"
 #include "host/ZAFBootLog.h"
 #include "platform/ComRuntime.h"
+#include "platform/com/ComEnum.h"
 #include "tests/common/FrameworkStubs.h"
 #include "tests/common/TestSupport.h"
 #include "zaf/interfaces/IZAFApplication.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -35,10 +37,57 @@ private:
     ULONG mRefs = 1;
 };
 
-// Keeps the extension brackets it is asked for.
+// A class object with a name and an id and nothing else.
+class NamedClass final : public ComObject<IZAFClassObject>
+{
+public:
+    NamedClass(ClassId id, const char *name) : mId(id), mName(name) {}
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = mId;
+        return S_OK;
+    }
+    HRESULT GetCategory(const GUID **category) override
+    {
+        *category = nullptr;
+        return S_OK;
+    }
+    HRESULT GetClassName(ORX::String *name) override
+    {
+        *name = mName;
+        return S_OK;
+    }
+
+private:
+    ClassId mId;
+    ORX::String mName;
+};
+
+// The registry's list of what each extension brought, by extension name.
+class FakeListing final : public Counted<IClassRegistryListing>
+{
+public:
+    HRESULT EnumExtensionClassObjects(const ORX::String &extension, IEnumClassObjects **out) override
+    {
+        std::vector<COMPtr<IZAFClassObject>> brought;
+        if (auto found = classes.find(extension.narrow()); found != classes.end())
+            brought = found->second;
+        return ComEnum<IEnumClassObjects, COMPtr<IZAFClassObject>>::Create(std::move(brought), out);
+    }
+
+    std::map<std::string, std::vector<COMPtr<IZAFClassObject>>> classes;
+};
+
+// Keeps the extension brackets it is asked for; answers the registry's listing when it is given one.
 class FakeObjectFactory final : public Counted<IObjectFactory>
 {
 public:
+    HRESULT QueryInterface(REFIID iid, void **out) override
+    {
+        if (iid == IClassRegistryListing::iid && listing)
+            return listing->QueryInterface(iid, out);
+        return Counted<IObjectFactory>::QueryInterface(iid, out);
+    }
     HRESULT CreateInstance(IUnknown *, ClassId, REFIID, void **) override { return E_NOTIMPL; }
     HRESULT CreateFromStream(ClassId, IBinInStream *, IPersistObject **) override { return E_NOTIMPL; }
     HRESULT GetClassObject(ClassId, REFIID, void **) override { return E_NOTIMPL; }
@@ -63,6 +112,7 @@ public:
     HRESULT CountClassObjects(const GUID *, DWORD *) override { return E_NOTIMPL; }
 
     std::vector<std::string> brackets;
+    FakeListing *listing = nullptr;
 };
 
 // The host application as the manager sees it: names, file version and the object factory.
@@ -386,6 +436,25 @@ TEST_F(ExtensionManagerTest, TheConfigurationPageListsTheExtensionsByTitle)
     install("libInterface15.so");
     EXPECT_EQ(page(),
               "Alpha\tv1.0.3\t\nInterface15\tv1.0.3\tDisabled\nNoRecord\t\tDisabled\nPlain\tv1.0.3\t\n");
+}
+
+TEST_F(ExtensionManagerTest, UnderEachExtensionThePageListsTheClassesItBrought)
+{
+    FakeListing listing;
+    listing.classes["Alpha"] = {COMPtr<IZAFClassObject>(new NamedClass(0x00070016, "class PlotGroup")),
+                                COMPtr<IZAFClassObject>(new NamedClass(0x8000001F, "Macro View"))};
+    mApplication.factory.listing = &listing;
+    install("libPlain.so");
+    install("libAlpha.so");
+    install("libInterface15.so");
+    ORX::String text;
+    ASSERT_EQ(QueryAs<IZAFConfigInfo>(mManager.get())->GetText(&text, 0), S_OK);
+    EXPECT_EQ(text.narrow(), "Alpha\tv1.0.3\t\n"
+                             "\tclass PlotGroup (0x00070016)\n"
+                             "\tMacro View (0x8000001F)\n"
+                             "Interface15\tv1.0.3\tDisabled\n"
+                             "Plain\tv1.0.3\t\n");
+    mApplication.factory.listing = nullptr;
 }
 
 TEST_F(ExtensionManagerTest, TheShowErrorsFlagIsRecorded)

@@ -83,6 +83,16 @@ protected:
     {
         COMPtr<IEnumClassObjects> e;
         EXPECT_EQ(factory.EnumClassObjects(category, e.put()), S_OK);
+        return ids(e.get());
+    }
+    std::vector<ClassId> broughtBy(const char *extension)
+    {
+        COMPtr<IEnumClassObjects> e;
+        EXPECT_EQ(factory.Listing()->EnumExtensionClassObjects(ORX::String(extension), e.put()), S_OK);
+        return ids(e.get());
+    }
+    static std::vector<ClassId> ids(IEnumClassObjects *e)
+    {
         std::vector<ClassId> ids;
         IZAFClassObject *next = nullptr;
         while (e->Next(1, &next, nullptr) == S_OK)
@@ -228,6 +238,36 @@ TEST_F(ObjectFactory, ClassesRegisteredDuringAnExtensionAreTaggedWithIt)
     ORX::String name;
     EXPECT_EQ(factory.GetExtensionName(3, &name), E_FAIL);
     EXPECT_EQ(factory.GetExtensionName(0xFFFFFFFF, &name), E_FAIL);
+}
+
+TEST_F(ObjectFactory, TheListingGivesWhatEachExtensionBroughtWhateverItsCategory)
+{
+    auto before = registered(new PlainClass(0x00080001, nullptr));
+    factory.BeginExtension(ORX::String("Lighting"));
+    auto first = registered(new PlainClass(0x80000002, &kCategory));
+    auto second = registered(new PlainClass(0x00080009, nullptr));
+    factory.EndExtension();
+    factory.BeginExtension(ORX::String("Media"));
+    auto media = registered(new PlainClass(0x00080003, nullptr));
+    factory.EndExtension();
+    // Loaded again under the same name: both loads' classes are the extension's.
+    factory.BeginExtension(ORX::String("Lighting"));
+    auto again = registered(new PlainClass(0x00080004, &kCategory));
+    factory.EndExtension();
+
+    struct Case
+    {
+        const char *extension;
+        std::vector<ClassId> ids;
+    };
+    const Case cases[] = {
+        {"Lighting", {0x00080004, 0x00080009, 0x80000002}},
+        {"Media", {0x00080003}},
+        {"Default", {0x00080001}},
+        {"Nobody", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(broughtBy(c.extension), c.ids) << c.extension;
 }
 
 TEST_F(ObjectFactory, EnumeratesByCategoryInUnsignedClassIdOrder)

@@ -74,6 +74,7 @@ TEST(ZafCoreModule, EveryServiceAnswersForTheSettingsRegistrarOfTheSingleton)
                             IObjectServices::iid,
                             ISubject::iid,
                             IObjectFactory::iid,
+                            IClassRegistryListing::iid,
                             IMessageProcessor::iid,
                             IRunningComponentRegistry::iid};
     COMPtr<ISettingsRegistrar> expected = lib().Framework<ISettingsRegistrar>();
