@@ -7,6 +7,9 @@
 #include "kscore/document/cues/pages/CueSheet.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/ViewBase.h"
+#include "zaf/client/windows/ZAFOwlDocViewClass.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +23,36 @@
 
 namespace {
 namespace CueId = CuePageId;
+
+// The window of a stand-in for the host's macro view: it notes the document it was made for and the object
+// its view was handed.
+class NotingMacroWindow final : public TWindow, public ViewBase
+{
+public:
+    NotingMacroWindow(TWindow *parent, IDocument *document, TModule *module)
+        : TWindow(parent, ORX::String(), module), ViewBase(document)
+    {
+    }
+    HRESULT SetObject(IUnknown *object)
+    {
+        shown = object;
+        return S_OK;
+    }
+    IUnknown *shown = nullptr;
+};
+
+// The macro view class as the host registers it (class 0x8000001F), registered once in the test process.
+void RegisterMacroViewStandIn()
+{
+    COMPtr<IDocViewClass> registered;
+    if (SUCCEEDED(
+            TestFramework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, registered.putVoid())))
+        return;
+    static constexpr ViewClassInfo kInfo{"Macro View", 0, nullptr, 0, ZafClass::MacroView};
+    COMPtr<IUnknown> viewClass(
+        static_cast<IViewClass *>(new ZAFOwlDocViewClass<ObjectView<NotingMacroWindow>>(kInfo)));
+    ASSERT_EQ(TestFramework()->RegisterClassObject(viewClass.get()), S_OK);
+}
 
 class CuePagesTest : public DialogTest
 {
@@ -242,6 +275,37 @@ TEST_F(CuePagesTest, TheActionsPageEditsCopiesAndOkStoresThemAsOneStep)
         ClickButton(sheet, IDOK);
     });
     // The copies hold no messages: storing them clears the actions, within the sheet's one step.
+    const CueMacros stored = CueMacros::Of(cue);
+    EXPECT_EQ(stored.start.get(), nullptr);
+    EXPECT_EQ(stored.end.get(), nullptr);
+    EXPECT_EQ(UndoName(), "Modify cue properties");
+}
+
+TEST_F(CuePagesTest, EachActionIsEditedInAMacroViewOfTheShowOverItsPlace)
+{
+    RegisterMacroViewStandIn();
+    COMPtr<IDocument> document = QueryAs<IDocument>(show.show.get());
+    ASSERT_TRUE(document);
+    Open([&document](KSPropertySheet &sheet, TDialog &) {
+        ClickTab(sheet, 1);
+        auto &actions = dynamic_cast<CueActionsPage &>(*sheet.GetPages()[1]);
+        IMacro *edited[] = {actions.Edited().start.get(), actions.Edited().end.get()};
+        for (int which : {0, 1})
+        {
+            WindowSite *site = actions.Site(which);
+            ASSERT_NE(site, nullptr);
+            auto *window = dynamic_cast<NotingMacroWindow *>(site->HostedWindow());
+            ASSERT_NE(window, nullptr) << "site " << which;
+            EXPECT_EQ(window->Document(), document.get()) << "site " << which;
+            COMPtr<IUnknown> shown(window->shown, IID_IUnknown);
+            COMPtr<IUnknown> copy(edited[which], IID_IUnknown);
+            EXPECT_TRUE(copy && shown.get() == copy.get()) << "site " << which << " shows its copy";
+            EXPECT_EQ(window->GetWidget()->geometry().size(), site->GetWidget()->size())
+                << "site " << which << ": the view fills its site";
+        }
+        ClickButton(sheet, IDOK);
+    });
+    // The views go with the sheet; the copies are stored as before.
     const CueMacros stored = CueMacros::Of(cue);
     EXPECT_EQ(stored.start.get(), nullptr);
     EXPECT_EQ(stored.end.get(), nullptr);

@@ -1,6 +1,7 @@
 #include "kscore/document/cues/pages/CueActionsPage.h"
 
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/ZafIds.h"
 
 namespace {
@@ -34,8 +35,9 @@ COMPtr<IMacro> editableCopyOf(IMacro *macro)
 }
 } // namespace
 
-CueActionsPage::CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *, TModule *module)
-    : KSPropertyPageBase(sheet, kCueActionsPage, u"Actions", module), mCue(cue), mPresent(CueMacros::Of(cue))
+CueActionsPage::CueActionsPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *show, TModule *module)
+    : KSPropertyPageBase(sheet, kCueActionsPage, u"Actions", module), mCue(cue), mShow(show),
+      mPresent(CueMacros::Of(cue))
 {
     mEdited.start = editableCopyOf(mPresent.start.get());
     mEdited.end = editableCopyOf(mPresent.end.get());
@@ -47,10 +49,11 @@ void CueActionsPage::SetupWindow()
 {
     KSPropertyPageBase::SetupWindow();
     const TRect places[] = {kStartPlace, kEndPlace};
+    IMacro *shown[] = {mEdited.start.get(), mEdited.end.get()};
     for (int which = 0; which < 2; ++which)
     {
         const TRect place = MapDialogRect(places[which]);
-        auto *site = new TWindow(this);
+        auto *site = new WindowSite(this, nullptr);
         site->Attr.Style = WS_CHILD | WS_VISIBLE;
         site->Attr.X = place.left;
         site->Attr.Y = place.top;
@@ -58,7 +61,27 @@ void CueActionsPage::SetupWindow()
         site->Attr.H = place.Height();
         site->Create();
         mSites[which] = site;
+        showMacro(*site, shown[which]);
     }
+}
+
+void CueActionsPage::showMacro(WindowSite &site, IMacro *macro)
+{
+    COMPtr<IDocument> document = QueryAs<IDocument>(mShow.get());
+    IObjectFactory *factory = GetObjectFactory();
+    COMPtr<IDocViewClass> viewClass;
+    if (!document || !factory ||
+        FAILED(factory->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, viewClass.putVoid())) ||
+        !viewClass)
+        return;
+    COMPtr<IDocView> view;
+    if (FAILED(viewClass->CreateView(document.get(), view.put())) || !view)
+        return;
+    COMPtr<IClientWindow> client = QueryAs<IClientWindow>(view.get());
+    if (!client)
+        return;
+    site.AttachClientWindow(client.get());
+    site.SetObjectViewTarget(macro);
 }
 
 IAction *CueActionsPage::MakeChangeAction()
