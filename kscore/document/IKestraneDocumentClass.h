@@ -12,6 +12,7 @@
 #include <memory>
 
 class LightingEngine;
+class RemoteControl;
 class RemoteServerList;
 class SerialButtonDriver;
 struct IContainer;
@@ -35,4 +36,7 @@ struct IKestraneDocumentClass : IUnknown
     // The openers of the operator windows the show's objects open, borrowed; null while no window layer
     // has installed them (the objects then answer E_NOTIMPL).
     virtual const OperatorWindowOpeners *GetWindowOpeners() = 0;
+    // The remote-control side (the map of announced servers and the sends to them), borrowed; null where
+    // the class keeps none, and then no show sends a server command.
+    virtual RemoteControl *GetRemoteControl() { return nullptr; }
 };

@@ -3,6 +3,7 @@
 #include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/ShowCommands.h"
 #include "kscore/document/objects/VariableDirectory.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
@@ -56,7 +57,8 @@ private:
 
 KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
     : ComObjectMore(site, documentClass, root), mClass(QueryAs<IKestraneDocumentClass>(documentClass)),
-      mBackupTimer(std::make_unique<WatchTimer>(kBackupPeriodMs, [] {}))
+      mBackupTimer(std::make_unique<WatchTimer>(kBackupPeriodMs, [] {})),
+      mCommands(std::make_unique<ShowCommands>(*this))
 {
     // The parts made below take and drop references on the document while they are handed its faces.
     HoldCount();
@@ -252,6 +254,27 @@ void KestraneDocument::addDefaultDriver()
     // Only the live show drives the interface it shares with the other shows; another show takes it over
     // when it is made live.
     mEngine->Pass().SetDrivers(std::move(drivers), IsLive());
+}
+
+HRESULT KestraneDocument::ExecuteCommand(DWORD commandId)
+{
+    if (mCommands->DispatchCommand(commandId) == S_OK)
+        return S_OK;
+    return ComObjectMore::ExecuteCommand(commandId);
+}
+
+HRESULT KestraneDocument::UpdateCommand(DWORD commandId, IZAFCommandEnabler *enabler)
+{
+    if (mCommands->DispatchCommandUpdate(commandId, enabler) == S_OK)
+        return S_OK;
+    return ComObjectMore::UpdateCommand(commandId, enabler);
+}
+
+LONG KestraneDocument::HandleMessage(IMessage *message)
+{
+    if (mCommands->DispatchMessageEvent(message) == 1)
+        return 1;
+    return ComObjectMore::HandleMessage(message);
 }
 
 HRESULT KestraneDocument::QueryMore(REFIID iid, void **out)

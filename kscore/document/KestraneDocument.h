@@ -47,6 +47,7 @@
 
 class CLayeredDrawing;
 class RemoteServerRecord;
+class ShowCommands;
 class WatchTimer;
 
 class KestraneDocument final
@@ -131,6 +132,15 @@ public:
     RemoteServerRecord *RemoteServer() { return mServerRecord.get(); }
     // Whether the backup timer runs (from construction to Close).
     bool IsBackupTimerRunning() const;
+    // The show's commands, their enablers and its messages (its event table), and its naming prompts.
+    ShowCommands &Commands() { return *mCommands; }
+    // The window that the show's message boxes and dialogs stand over: the program's main window, or none.
+    HWND ParentWindow() { return parentWindow(); }
+
+    // The show's own event table first, then the framework document's handling.
+    HRESULT ExecuteCommand(DWORD commandId) override;
+    HRESULT UpdateCommand(DWORD commandId, IZAFCommandEnabler *enabler) override;
+    LONG HandleMessage(IMessage *message) override;
 
     // IKestraneDocument
     IChannelMap *GetChannelMap() override;
@@ -328,5 +338,6 @@ private:
     ADJ::Bool mAutomaticBackups{kAutomaticBackupsId, true};
     std::unique_ptr<ADJ::StringAdjuster> mShowInformation[kShowInformationCount];
     std::unique_ptr<WatchTimer> mBackupTimer;
+    std::unique_ptr<ShowCommands> mCommands;
     bool mClosed = false;
 };

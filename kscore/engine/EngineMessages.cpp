@@ -1,5 +1,6 @@
 #include "kscore/engine/EngineMessages.h"
 
+#include "kscore/engine/CheckedMessageEntry.h"
 #include "kscore/engine/MimicCommands.h"
 #include "kscore/lib/util/PercentToLevel.h"
 #include "kscore/model/AttributeTypes.h"
@@ -20,69 +21,9 @@ constexpr LONG kPlotGroupType = 9;
 constexpr DWORD kLevelFull = 255;
 constexpr LONG kPercentFull = 100;
 
-// One parameter of a handler read from field i of the record: a 32-bit value from an unsigned or signed
-// field, a flag from the same, a text from a string field. Nothing for an absent field or another type.
-template <class T> std::optional<T> FieldAs(const BinStruct &fields, unsigned i)
-{
-    const DWORD code = fields.FieldCode(i);
-    if constexpr (std::is_same_v<T, ORX::String>)
-    {
-        const ORX::String *text = code == BinStruct::String ? fields.GetString(i) : nullptr;
-        return text ? std::optional<T>(*text) : std::nullopt;
-    }
-    else
-    {
-        static_assert(std::is_same_v<T, DWORD> || std::is_same_v<T, bool>, "a handler takes texts and words");
-        if (code == BinStruct::UInt32)
-            return static_cast<T>(fields.GetUInt32(i));
-        if (code == BinStruct::Int32)
-            return static_cast<T>(static_cast<DWORD>(fields.GetInt32(i)));
-        return std::nullopt;
-    }
-}
-
-template <class... A, std::size_t... I>
-std::optional<std::tuple<A...>> FieldsAs(const BinStruct &fields, std::index_sequence<I...>)
-{
-    std::tuple<std::optional<A>...> read{FieldAs<A>(fields, static_cast<unsigned>(I))...};
-    if (!(std::get<I>(read).has_value() && ...))
-        return std::nullopt;
-    return std::tuple<A...>(std::move(*std::get<I>(read))...);
-}
-
-template <class Args> struct Unpacker;
-template <class... A> struct Unpacker<std::tuple<A...>>
-{
-    static std::optional<std::tuple<std::remove_cvref_t<A>...>> read(const BinStruct &fields)
-    {
-        return FieldsAs<std::remove_cvref_t<A>...>(fields, std::index_sequence_for<A...>{});
-    }
-};
-
-// The message's record unpacked into the handler's parameters and the handler called; a record without
-// them calls nothing. The message is consumed either way.
-template <auto Member> LONG CheckedThunk(ZAFEventHandlerBase &handler, IMessage *message)
-{
-    using Info = event_table_detail::MemberOf<decltype(Member)>;
-    auto &self = static_cast<typename Info::Class &>(handler);
-    void *record = nullptr;
-    if (FAILED(message->GetData(&record)))
-        record = nullptr;
-    if constexpr (Info::arity == 0)
-        return (self.*Member)();
-    else if (const auto values = Unpacker<typename Info::Args>::read(BinStruct::CopyOf(record)))
-        return std::apply([&self](const auto &...value) { return (self.*Member)(value...); }, *values);
-    return 0;
-}
-
 template <auto Member> constexpr EventTableEntry Handler(IdGetter id)
 {
-    EventTableEntry entry;
-    entry.kind = EventKind::Message;
-    entry.matchMode = 0xFFFF;
-    entry.idGetter = id;
-    entry.message = &CheckedThunk<Member>;
-    return entry;
+    return CheckedMessageEntry<Member>(id);
 }
 
 // A member answers 0 to consume its message.

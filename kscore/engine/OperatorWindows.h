@@ -33,6 +33,20 @@ struct OperatorWindowOpeners
     // A message to the user in a box with one OK button, titled with the program's name, over the parent;
     // returns when the user has closed it.
     std::function<void(HWND parent, const ORX::String &text)> notice;
+    // A question in a box titled with the program's name, with the buttons and icon of the window layer's
+    // message-box flags; answers the result of the button chosen (6 Yes, 7 No, ...).
+    std::function<int(HWND parent, const ORX::String &text, UINT flags)> ask;
+    // A one-line text prompt titled with the caption: the text comes in and goes out, at most width
+    // characters; answers 1 for OK, 2 for Cancel.
+    std::function<int(HWND parent, const ORX::String &caption, const ORX::String &prompt, ORX::String &text,
+                      DWORD width)>
+        textPrompt;
+    // The dialog or window that a show command opens, by the command's number: a modal dialog runs (and
+    // does its own work on the show), a single modeless window is made or brought to the top. E_NOTIMPL
+    // when the window layer has none for the number.
+    std::function<HRESULT(HWND parent, IUnknown *show, WORD command)> showCommandWindow;
+    // Whether showCommandWindow has a window for the number: a show command without one is greyed.
+    std::function<bool(WORD command)> hasShowCommandWindow;
 };
 
 // The show a window is asked for, as the engine's objects see it: the show document answers it with the

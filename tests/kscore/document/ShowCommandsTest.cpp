@@ -1,0 +1,542 @@
+// The show's commands as the menus, accelerators and macros raise them: the road of Go from the command to
+// the cue list (a message the macro recorder keeps and replays), the enablers at every protection level,
+// the cue navigation at the ends of the list, renumbering, the cue-number prompts, the naming prompts and
+// the submaster entries recorded from the stage, and the remote command's length limit.
+
+#include "kscore/document/ShowCommands.h"
+
+#include "host/macros/MacroRecorder.h"
+#include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/engine/SubMasterPage.h"
+#include "tests/common/EnableRecorder.h"
+#include "tests/common/PublishedBootLog.h"
+#include "tests/kscore/document/CueTestSupport.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
+
+#include <QCoreApplication>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A message as the show posted it: its id, flags and record.
+struct Posted
+{
+    ZAFId id = 0;
+    DWORD flags = 0;
+    BinStruct record;
+};
+
+// Notes every message on its way through the framework's message processor and lets it go on.
+class MessageTap final : public ComObject<IMessageHandler>
+{
+public:
+    LONG HandleMessage(IMessage *message) override
+    {
+        Posted posted;
+        message->GetId(&posted.id);
+        message->GetFlags(&posted.flags);
+        void *record = nullptr;
+        if (SUCCEEDED(message->GetData(&record)))
+            posted.record = BinStruct::CopyOf(record);
+        messages.push_back(std::move(posted));
+        return 0;
+    }
+    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT SetParent(IMessageHandler *) override { return S_OK; }
+    HRESULT GetParent(IMessageHandler **root) override
+    {
+        *root = nullptr;
+        return E_NOTIMPL;
+    }
+
+    std::vector<Posted> messages;
+};
+
+// One text prompt as the show asked it.
+struct Prompted
+{
+    std::string caption;
+    std::string prompt;
+    std::string textIn;
+    DWORD width = 0;
+};
+
+// A show with its own cue list (cues 1, 2 ... as the test adds them), whose window layer is scripted:
+// prompts take the next scripted text (none: Cancel), questions the next scripted answer (none: No), and
+// the windows of the numbers the test names exist.
+class ShowCommandsTest : public CueShow
+{
+protected:
+    void SetUp() override
+    {
+        CueShow::SetUp();
+        // The commands act on the show's own cue list.
+        manager->Detach();
+        QCoreApplication::sendPostedEvents();
+        manager = COMPtr<CueManager>(document->CueManagerReference().Impl());
+        // The fader's events went with the test's manager: they come back to the show's.
+        engine.Tree().GetSceneFader()->SetEvents(static_cast<ISceneFaderEvents *>(manager.get()));
+        cues.reset();
+        ASSERT_EQ(manager->GetCues(cues.put()), S_OK);
+
+        OperatorWindowOpeners &openers = showClass->windowOpeners;
+        openers.textPrompt = [this](HWND, const ORX::String &caption, const ORX::String &prompt,
+                                    ORX::String &text, DWORD width) {
+            prompts.push_back({caption.narrow(), prompt.narrow(), text.narrow(), width});
+            if (typed.empty())
+                return 2;
+            const std::optional<std::string> next = typed.front();
+            typed.pop_front();
+            if (!next)
+                return 2;
+            text = ORX::String(next->c_str());
+            return 1;
+        };
+        openers.ask = [this](HWND, const ORX::String &text, UINT flags) {
+            questions.push_back(text.narrow() + " [" + std::to_string(flags) + "]");
+            if (answers.empty())
+                return 7;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+        openers.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        openers.showCommandWindow = [this](HWND, IUnknown *, WORD command) {
+            opened.push_back(command);
+            return S_OK;
+        };
+        openers.hasShowCommandWindow = [this](WORD command) {
+            return std::find(windows.begin(), windows.end(), command) != windows.end();
+        };
+        ASSERT_EQ(GetMessageProcessor()->AddProcessor(tap.get()), S_OK);
+    }
+
+    void TearDown() override
+    {
+        GetMessageProcessor()->RemoveProcessor(tap.get());
+        CueShow::TearDown();
+    }
+
+    HRESULT Run(WORD command)
+    {
+        return QueryAs<IZAFCommandHandler>(show.get())->ExecuteCommand(GetKestraneDocumentCommandId(command));
+    }
+
+    // The enabler's last answer: 1 enabled, 0 greyed, -1 when no enabler answered.
+    int Enabled(WORD command)
+    {
+        COMPtr<EnableRecorder> enabler(new EnableRecorder);
+        QueryAs<IZAFCommandHandler>(show.get())
+            ->UpdateCommand(GetKestraneDocumentCommandId(command), enabler.get());
+        return enabler->enables.empty() ? -1 : enabler->enables.back();
+    }
+
+    // Delivers a message with the record to the show as the framework routes it.
+    void Send(ZAFId id, const BinStruct &record)
+    {
+        COMPtr<IMessage> message;
+        ASSERT_EQ(GetStandardMsgFactory()->CreateMessage(id, 0, 0, 0, nullptr, record.Data(), message.put()),
+                  S_OK);
+        GetMessageProcessor()->ProcessMessage(message.get(), QueryAs<IMessageHandler>(show.get()).get());
+    }
+
+    // The messages of the id the tap saw.
+    std::vector<Posted> PostedOf(ZAFId id)
+    {
+        std::vector<Posted> found;
+        for (const Posted &posted : tap->messages)
+            if (posted.id == id)
+                found.push_back(posted);
+        return found;
+    }
+
+    LONG Count() { return static_cast<LONG>(document->CueManagerReference().GetCueCount()); }
+
+    std::vector<LONG> Numbers()
+    {
+        std::vector<LONG> numbers;
+        for (LONG i = 0; i < Count(); ++i)
+            numbers.push_back(SceneAt(i)->Information()->GetNumber());
+        return numbers;
+    }
+
+    COMPtr<MessageTap> tap{new MessageTap};
+    std::deque<std::optional<std::string>> typed;
+    std::deque<int> answers;
+    std::vector<Prompted> prompts;
+    std::vector<std::string> questions;
+    std::vector<std::string> notices;
+    std::vector<WORD> opened;
+    std::vector<WORD> windows;
+};
+
+TEST_F(ShowCommandsTest, GoPostsTheGoMessageWhichTheRecorderKeepsAndItsReplayGoesAgain)
+{
+    AddScenes({100, 200, 300});
+    ASSERT_EQ(LiveAndLoaded(), (std::pair<LONG, LONG>(-1, 0)));
+
+    COMPtr<MacroRecorder> recorder(new MacroRecorder([] { return false; }));
+    COMPtr<IMessageContainer> macro;
+    ASSERT_EQ(
+        GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMessageContainer::iid, macro.putVoid()),
+        S_OK);
+    ASSERT_EQ(GetMessageProcessor()->AddProcessor(static_cast<IMessageHandler *>(recorder.get())), S_OK);
+    ASSERT_EQ(recorder->StartRecording(macro.get()), S_OK);
+
+    EXPECT_EQ(Run(ShowCommand::Go), S_OK);
+    Passes(110);
+
+    COMPtr<IMessageContainer> recorded;
+    recorder->StopRecording(recorded.put());
+    GetMessageProcessor()->RemoveProcessor(static_cast<IMessageHandler *>(recorder.get()));
+
+    const std::vector<Posted> posted = PostedOf(ShowMessage::Go);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].flags, 0u);
+    EXPECT_EQ(posted[0].record.TypeWord(), 0u);
+    EXPECT_EQ(LiveAndLoaded(), (std::pair<LONG, LONG>(0, 1))) << "the cue list went once";
+
+    DWORD count = 0;
+    macro->GetCount(&count);
+    ASSERT_EQ(count, 1u);
+    COMPtr<IMessage> step;
+    ASSERT_EQ(macro->GetAt(0, step.put()), S_OK);
+    ZAFId id = 0;
+    step->GetId(&id);
+    EXPECT_EQ(id, ZAFId{ShowMessage::Go});
+
+    GetMessageProcessor()->ProcessMessage(step.get(), QueryAs<IMessageHandler>(show.get()).get());
+    Passes(110);
+    EXPECT_EQ(LiveAndLoaded(), (std::pair<LONG, LONG>(1, 2))) << "the replayed step went again";
+}
+
+TEST_F(ShowCommandsTest, PostingCommandsPostTheirMessageWithoutParameters)
+{
+    struct Case
+    {
+        WORD command;
+        DWORD message;
+    };
+    const Case cases[] = {
+        {ShowCommand::Hold, ShowMessage::Hold},
+        {ShowCommand::Back, ShowMessage::Back},
+        {ShowCommand::Unload, ShowMessage::UnloadCue},
+        {ShowCommand::NewPlotGroup, ShowMessage::NewPlotGroup},
+        {ShowCommand::SelectNonZero, ShowMessage::SelectNonZero},
+        {ShowCommand::UnselectAll, ShowMessage::UnselectAll},
+        {ShowCommand::HomeMovers, ShowMessage::HomeMovers},
+        {ShowCommand::Blackout, ShowMessage::Blackout},
+        {ShowCommand::LoadNextCue, ShowMessage::LoadNext},
+        {ShowCommand::LoadPreviousCue, ShowMessage::LoadPrevious},
+        {ShowCommand::LoadFirstCue, ShowMessage::LoadFirst},
+        {ShowCommand::LoadLastCue, ShowMessage::LoadLast},
+        {ShowCommand::CutNextCue, ShowMessage::CutNext},
+        {ShowCommand::CutPreviousCue, ShowMessage::CutPrevious},
+    };
+    for (const Case &c : cases)
+    {
+        tap->messages.clear();
+        EXPECT_EQ(Run(c.command), S_OK) << "command " << c.command;
+        const std::vector<Posted> posted = PostedOf(c.message);
+        ASSERT_EQ(posted.size(), 1u) << "command " << c.command;
+        EXPECT_EQ(posted[0].flags, 0u) << "command " << c.command;
+        EXPECT_EQ(posted[0].record.TypeWord(), 0u) << "command " << c.command;
+    }
+}
+
+TEST_F(ShowCommandsTest, EnablersFollowTheCueListAndNotTheProtectionLevel)
+{
+    // Cue 1 fades by itself, cue 2 by hand, cue 3 by itself.
+    struct State
+    {
+        const char *name;
+        std::function<void()> reach;
+        // Go, Hold, Back, Record, Re-Record, Renumber, Unload, Load Cue, Goto Cue.
+        std::vector<int> expected;
+    };
+    const WORD commands[] = {ShowCommand::Go,     ShowCommand::Hold,     ShowCommand::Back,
+                             ShowCommand::Record, ShowCommand::ReRecord, ShowCommand::RenumberCues,
+                             ShowCommand::Unload, ShowCommand::LoadCue,  ShowCommand::GotoCue};
+    const State states[] = {
+        {"an empty cue list", [] {}, {0, 1, 1, 1, 0, 0, 0, 0, 0}},
+        {"a cue fading by itself loaded",
+         [this] {
+             AddScene(100, 255);
+             AddScene(200, 255)->SetManualFade(true);
+             AddScene(300, 255);
+             manager->LoadCue(0);
+         },
+         {1, 1, 1, 1, 0, 1, 1, 1, 1}},
+        {"a cue faded by hand loaded", [this] { manager->LoadCue(1); }, {0, 1, 1, 1, 0, 1, 1, 1, 1}},
+        {"no cue loaded", [this] { manager->LoadCue(-1); }, {0, 1, 1, 1, 0, 1, 1, 1, 1}},
+        {"the first cue live, the one faded by hand next",
+         [this] {
+             manager->LoadCue(0);
+             manager->Go();
+             Passes(110);
+         },
+         {0, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const State &state : states)
+    {
+        state.reach();
+        for (DWORD level = 0; level <= 2; ++level)
+        {
+            document->SetProtectionLevel(level);
+            for (std::size_t i = 0; i < std::size(commands); ++i)
+                EXPECT_EQ(Enabled(commands[i]), state.expected[i])
+                    << state.name << " (live " << manager->GetLiveCueIndex() << ", loaded "
+                    << manager->GetLoadedCueIndex() << ")"
+                    << ", protection " << level << ", command " << commands[i];
+        }
+    }
+}
+
+TEST_F(ShowCommandsTest, CommandsWhoseWindowTheWindowLayerLacksAreGreyedAndOpenItWhenItIsThere)
+{
+    AddScenes({100});
+    struct Case
+    {
+        WORD command;
+    };
+    const Case cases[] = {
+        {ShowCommand::RunShow},        {ShowCommand::EventSources},      {ShowCommand::Palletes},
+        {ShowCommand::Preferences},    {ShowCommand::Positions},         {ShowCommand::Modulators},
+        {ShowCommand::LoadSubpage},    {ShowCommand::RecordCopyCue},     {ShowCommand::ChannelTest},
+        {ShowCommand::ShowProperties}, {ShowCommand::TransferToVardelle}};
+    for (const Case &c : cases)
+    {
+        windows.clear();
+        EXPECT_EQ(Enabled(c.command), 0) << "command " << c.command << " without its window";
+        windows.push_back(c.command);
+        EXPECT_EQ(Enabled(c.command), 1) << "command " << c.command << " with its window";
+        opened.clear();
+        Run(c.command);
+        EXPECT_EQ(opened, std::vector<WORD>{c.command}) << "command " << c.command;
+    }
+}
+
+TEST_F(ShowCommandsTest, LoadingNextPreviousFirstAndLastStopsAtTheEndsOfTheList)
+{
+    struct Case
+    {
+        const char *name;
+        // Cues in the list when the case runs: the list only grows.
+        LONG count;
+        LONG loadedBefore;
+        WORD command;
+        LONG loadedAfter;
+    };
+    const Case cases[] = {
+        {"Load Next on an empty list", 0, -1, ShowCommand::LoadNextCue, -1},
+        {"Load Last on an empty list", 0, -1, ShowCommand::LoadLastCue, -1},
+        {"Load First on an empty list", 0, -1, ShowCommand::LoadFirstCue, -1},
+        {"Load Next of one cue, none loaded", 1, -1, ShowCommand::LoadNextCue, 0},
+        {"Load First of one cue, none loaded", 1, -1, ShowCommand::LoadFirstCue, 0},
+        {"Load Last of one cue, none loaded", 1, -1, ShowCommand::LoadLastCue, 0},
+        {"Load Previous of one cue, none loaded", 1, -1, ShowCommand::LoadPreviousCue, -1},
+        {"Load Next at the last cue", 3, 2, ShowCommand::LoadNextCue, 2},
+        {"Load Previous at the first cue", 3, 0, ShowCommand::LoadPreviousCue, 0},
+        {"Load Next in the middle", 3, 1, ShowCommand::LoadNextCue, 2},
+        {"Load Previous in the middle", 3, 1, ShowCommand::LoadPreviousCue, 0},
+        {"Load First from the last", 3, 2, ShowCommand::LoadFirstCue, 0},
+        {"Load Last from the first", 3, 0, ShowCommand::LoadLastCue, 2},
+    };
+    for (const Case &c : cases)
+    {
+        while (Count() < c.count)
+            AddScene(100 * (Count() + 1), 255);
+        manager->LoadCue(c.loadedBefore);
+        ASSERT_EQ(manager->GetLoadedCueIndex(), c.loadedBefore) << c.name;
+        EXPECT_EQ(Run(c.command), S_OK) << c.name;
+        EXPECT_EQ(manager->GetLoadedCueIndex(), c.loadedAfter) << c.name;
+    }
+}
+
+TEST_F(ShowCommandsTest, RenumberAsksAndRenumbersOneTwoThreeAsOneUndoStep)
+{
+    AddScene(150, 255);
+    AddScene(320, 255);
+    AddScene(400, 255);
+    const std::string question =
+        "Renumber all the cues in the document? (Cue renumbering can be un-done with undo) [4]";
+
+    answers = {7};
+    Run(ShowCommand::RenumberCues);
+    EXPECT_EQ(questions, std::vector<std::string>{question});
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{150, 320, 400})) << "No changes nothing";
+
+    answers = {6};
+    Run(ShowCommand::RenumberCues);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{100, 200, 300}));
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{150, 320, 400})) << "one undo step brings every number back";
+
+    questions.clear();
+    document->SetProtectionLevel(2);
+    answers = {6};
+    Run(ShowCommand::RenumberCues);
+    EXPECT_TRUE(questions.empty()) << "a locked show does not ask";
+    EXPECT_EQ(notices.size(), 1u) << "the protection says why";
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{150, 320, 400}));
+}
+
+TEST_F(ShowCommandsTest, LoadCueAndGotoCueAskACueNumberAndTakeTheFirstCueAtOrAboveIt)
+{
+    AddScenes({100, 300, 500});
+    struct Case
+    {
+        const char *name;
+        WORD command;
+        std::optional<std::string> typed;
+        std::pair<LONG, LONG> liveAndLoaded;
+    };
+    const Case cases[] = {
+        {"Load Cue 5", ShowCommand::LoadCue, "5", {-1, 2}},
+        {"Load Cue of a text that is no number", ShowCommand::LoadCue, "abc", {-1, 2}},
+        {"Load Cue above every cue", ShowCommand::LoadCue, "9", {-1, 2}},
+        {"Load Cue cancelled", ShowCommand::LoadCue, std::nullopt, {-1, 2}},
+        {"Load Cue between two cues", ShowCommand::LoadCue, "Q2", {-1, 1}},
+        {"Goto Cue above every cue", ShowCommand::GotoCue, "9", {-1, 1}},
+        {"Goto Cue of a text that is no number", ShowCommand::GotoCue, "none", {-1, 1}},
+        {"Goto Cue between two cues", ShowCommand::GotoCue, "4", {2, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        prompts.clear();
+        typed = {c.typed};
+        EXPECT_EQ(Run(c.command), S_OK) << c.name;
+        Passes(110);
+        ASSERT_EQ(prompts.size(), 1u) << c.name;
+        EXPECT_EQ(prompts[0].caption, "Kestrane") << c.name;
+        EXPECT_EQ(prompts[0].prompt, c.command == ShowCommand::LoadCue ? "Load Cue:" : "Goto Cue:") << c.name;
+        EXPECT_EQ(prompts[0].textIn, "") << c.name;
+        EXPECT_EQ(prompts[0].width, 5u) << c.name;
+        EXPECT_EQ(LiveAndLoaded(), c.liveAndLoaded) << c.name;
+    }
+}
+
+TEST_F(ShowCommandsTest, ANewObjectsNameMustBeVisibleAndUniqueAndThePromptReturnsUntilItIs)
+{
+    BinStruct existing(ShowRecordType::kTextUInt);
+    existing.SetString(0, ORX::String("Cool"));
+    existing.SetUInt32(1, 0);
+    Send(ShowMessage::CreatePlotGroup, existing);
+
+    typed = {"   ", "Cool", "Warm"};
+    answers = {6};
+    Run(ShowCommand::NewPlotGroup);
+
+    ASSERT_EQ(prompts.size(), 3u);
+    for (const Prompted &prompt : prompts)
+    {
+        EXPECT_EQ(prompt.prompt, "Name for new Plot Group:");
+        EXPECT_EQ(prompt.width, 32u);
+    }
+    EXPECT_EQ(prompts[0].textIn, "");
+    EXPECT_EQ(prompts[1].textIn, "   ") << "the prompt returns with the text as the user left it";
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           "This name cannot be used because it does not contain any visible characters",
+                           "This name cannot be used because a Plot Group already exists with this name"}));
+    EXPECT_EQ(questions, std::vector<std::string>{"Include levels with plot group? [36]"});
+    const std::vector<Posted> created = PostedOf(ShowMessage::CreatePlotGroup);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1].flags, 0u);
+    EXPECT_EQ(created[1].record.TypeWord(), ShowRecordType::kTextUInt);
+    ASSERT_NE(created[1].record.GetString(0), nullptr);
+    EXPECT_EQ(created[1].record.GetString(0)->narrow(), "Warm");
+    EXPECT_EQ(created[1].record.GetUInt32(1), 1u);
+    EXPECT_FALSE(document->Objects().IsNameUnique(9, ORX::String("Warm"))) << "the engine made the group";
+
+    // A plot group's name is free for a button page; Cancel makes nothing.
+    prompts.clear();
+    typed = {"Cool"};
+    Send(ShowMessage::NewButtonPage, BinStruct());
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].prompt, "Name for new Button Page:");
+    EXPECT_EQ(PostedOf(ShowMessage::CreateButtonPage).size(), 1u);
+    typed = {std::nullopt};
+    Send(ShowMessage::NewSubmasterPage, BinStruct());
+    EXPECT_TRUE(PostedOf(ShowMessage::CreateSubmasterPage).empty());
+}
+
+TEST_F(ShowCommandsTest, SubmasterEntriesAreRecordedFromTheStageThroughASecondMessage)
+{
+    ORX::String pageName("Main");
+    COMPtr<ISubMasterPage> page;
+    ASSERT_EQ(engine.Pages().GetSubmasterPageContainer()->GetItemAs(
+                  engine.Pages().FindSubmasterPage(pageName), ISubMasterPage::iid, page.putVoid()),
+              S_OK);
+    BinStruct ask(ShowRecordType::kTextUInt);
+    ask.SetString(0, pageName);
+    ask.SetUInt32(1, 0);
+
+    typed = {"Wash"};
+    Send(ShowMessage::RecordSubmaster, ask);
+    EXPECT_TRUE(questions.empty()) << "an empty entry is recorded without the question";
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].prompt, "Name for new submaster entry:");
+    EXPECT_EQ(prompts[0].width, 12u);
+    std::vector<Posted> entries = PostedOf(ShowMessage::RecordSubmasterEntry);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].flags, 0u);
+    EXPECT_EQ(entries[0].record.TypeWord(), ShowRecordType::kTextUIntText);
+    EXPECT_EQ(entries[0].record.GetString(0)->narrow(), "Main");
+    EXPECT_EQ(entries[0].record.GetUInt32(1), 0u);
+    EXPECT_EQ(entries[0].record.GetString(2)->narrow(), "Wash");
+
+    auto notesOfFirstEntry = [&] {
+        COMPtr<IContainer> entries;
+        page->GetEntries(entries.put());
+        COMPtr<ICue> cue;
+        ORX::String notes;
+        COMPtr<ICueInformation> information;
+        if (entries && SUCCEEDED(entries->GetItemAs(0, ICue::iid, cue.putVoid())) && cue &&
+            SUCCEEDED(cue->GetCueInformation(information.put())) && information)
+            information->GetNotes(&notes);
+        return notes.narrow();
+    };
+    EXPECT_EQ(notesOfFirstEntry(), "Wash");
+    EXPECT_FALSE(engine.Pages().IsSubmasterEntryEmpty(pageName, 0));
+
+    // A used entry asks first; No ends it.
+    answers = {7};
+    Send(ShowMessage::RecordSubmaster, ask);
+    EXPECT_EQ(questions, std::vector<std::string>{
+                             "Submaster entry 1 on page: Main is not empty. Record over existing? [4]"});
+    EXPECT_EQ(PostedOf(ShowMessage::RecordSubmasterEntry).size(), 1u);
+
+    // The second message alone records without a prompt, as a macro replays it.
+    prompts.clear();
+    BinStruct replay(ShowRecordType::kTextUIntText);
+    replay.SetString(0, pageName);
+    replay.SetUInt32(1, 0);
+    replay.SetString(2, ORX::String("Spot"));
+    Send(ShowMessage::RecordSubmasterEntry, replay);
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(notesOfFirstEntry(), "Spot");
+}
+
+TEST_F(ShowCommandsTest, ARemoteCommandLongerThanTheClientTakesIsRefusedWithALoggedLine)
+{
+    PublishedBootLog log;
+    BinStruct record(ShowRecordType::kTextText);
+    record.SetString(0, ORX::String("Desk"));
+    record.SetString(1, ORX::String(std::string(ShowCommands::kMaxServerCommandLength + 1, 'G').c_str()));
+    Send(ShowMessage::SendServerCommand, record);
+    bool logged = false;
+    for (const std::string &line : log.Lines())
+        logged = logged || line.find("Send Server Command") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+} // namespace
