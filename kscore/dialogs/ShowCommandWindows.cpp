@@ -1,0 +1,101 @@
+#include "kscore/dialogs/ShowCommandWindows.h"
+
+#include "kscore/dialogs/InterfacesDialog.h"
+#include "kscore/dialogs/ObjectsDialog.h"
+#include "kscore/dialogs/PreferencesSheet.h"
+#include "kscore/dialogs/ShowDialogs.h"
+#include "kscore/dialogs/TextStringDialog.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/OperatorWindows.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/WindowHandles.h"
+
+namespace {
+
+const ORX::String kCaption("Kestrane");
+
+// The adjusters the object lists show and the categories of the classes they add.
+constexpr DWORD kPositionNameAdjuster = 0x80118018;
+constexpr DWORD kModulatorNameAdjuster = 0x80118015;
+constexpr GUID kPositionCategory = MakeGuid("{04C986B2-3DE2-473A-9F72-60DEE06B2473}");
+constexpr GUID kModulatorCategory = MakeGuid("{114066EA-5EA1-4480-9BDB-BFEB03E413C8}");
+
+bool HasWindow(WORD command)
+{
+    switch (command)
+    {
+    case ShowCommand::Positions:
+    case ShowCommand::Modulators:
+    case ShowCommand::Preferences:
+    case ShowCommand::Interfaces:
+    case ShowCommand::LoadSubpage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
+{
+    COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+    if (!document || !HasWindow(command))
+        return E_NOTIMPL;
+    // The show document is the one class that answers its main face.
+    KestraneDocument &kestrane = static_cast<KestraneDocument &>(*document.get());
+    TWindow *owner = parent ? GetWindowPtr(parent) : nullptr;
+    LightingEngine *engine = document->GetLightingEngine();
+    switch (command)
+    {
+    case ShowCommand::Positions:
+        RunObjectsDialog(owner, document->GetPositions(), ORX::String("Positions"), kPositionNameAdjuster,
+                         kPositionCategory, show, module);
+        break;
+    case ShowCommand::Modulators:
+        RunObjectsDialog(owner, document->GetModulators(), ORX::String("Modulators"), kModulatorNameAdjuster,
+                         kModulatorCategory, show, module);
+        break;
+    case ShowCommand::Preferences:
+        RunPreferences(owner, kestrane, module);
+        break;
+    case ShowCommand::Interfaces:
+        if (!engine)
+            return E_FAIL;
+        RunInterfacesDialog(owner, engine->Pass());
+        break;
+    case ShowCommand::LoadSubpage: {
+        // The engine is handed the name the dialog left, also after Cancel (empty then).
+        ORX::String name;
+        RunLoadSubPageDlg(owner, document.get(), &name, module);
+        if (engine)
+            engine->Pages().LoadSubmasterPage(name);
+        break;
+    }
+    default:
+        return E_NOTIMPL;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
+{
+    openers.ask = [](HWND parent, const ORX::String &text, UINT flags) {
+        return MessageBox(parent, text, kCaption, flags);
+    };
+    openers.textPrompt = [module](HWND parent, const ORX::String &caption, const ORX::String &prompt,
+                                  ORX::String &text, DWORD width) {
+        return RunTextStringDialog(parent ? GetWindowPtr(parent) : nullptr, caption, prompt, text,
+                                   static_cast<int>(width), module);
+    };
+    openers.showCommandWindow = [module](HWND parent, IUnknown *show, WORD command) {
+        return OpenWindow(parent, show, command, module);
+    };
+    openers.hasShowCommandWindow = &HasWindow;
+    if (!openers.notice)
+        openers.notice = [](HWND parent, const ORX::String &text) {
+            MessageBox(parent, text, kCaption, MB_OK);
+        };
+}
