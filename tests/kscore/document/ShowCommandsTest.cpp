@@ -539,4 +539,50 @@ TEST_F(ShowCommandsTest, ARemoteCommandLongerThanTheClientTakesIsRefusedWithALog
     EXPECT_TRUE(logged);
 }
 
+TEST_F(ShowCommandsTest, ToDoItemAsksItsTextAndCancelAddsNothing)
+{
+    DWORD before = 0;
+    document->GetToDoItems()->GetCount(&before);
+    typed = {std::nullopt, "Refocus 12"};
+    Run(ShowCommand::ToDoItem);
+    Run(ShowCommand::ToDoItem);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1].prompt, "To do item: ");
+    EXPECT_EQ(prompts[1].width, 128u);
+    DWORD after = 0;
+    document->GetToDoItems()->GetCount(&after);
+    EXPECT_EQ(after, before + 1) << "Cancel added nothing, OK one item";
+}
+
+TEST_F(ShowCommandsTest, ACommandLineMessageRunsOnTheShowsMimicAndEngine)
+{
+    AddScenes({100, 200});
+    BinStruct line(ShowRecordType::kText);
+    line.SetString(0, ORX::String("Go"));
+    Send(ShowMessage::ExecuteCommand, line);
+    Passes(110);
+    EXPECT_EQ(manager->GetLiveCueIndex(), 0) << "the typed Go reached the cue list";
+}
+
+TEST_F(ShowCommandsTest, InterfacesMakesTheShowLiveOnlyWhenItIsTheOnlyOneAndMakeLiveAlways)
+{
+    windows = {ShowCommand::Interfaces};
+    KestraneDocument *second = NewShow();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(document->IsLive()) << "the first show was made live as the only one";
+    ASSERT_FALSE(second->IsLive());
+    QueryAs<IZAFCommandHandler>(static_cast<IKestraneDocument *>(second))
+        ->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::Interfaces));
+    EXPECT_EQ(opened, std::vector<WORD>{ShowCommand::Interfaces});
+    EXPECT_TRUE(document->IsLive()) << "with two shows open Interfaces makes none live";
+    EXPECT_FALSE(second->IsLive());
+    QueryAs<IZAFCommandHandler>(static_cast<IKestraneDocument *>(second))
+        ->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::MakeLive));
+    EXPECT_TRUE(second->IsLive());
+    EXPECT_FALSE(document->IsLive()) << "the other show lost the outputs and hot keys";
+    CloseShow(second);
+    Run(ShowCommand::Interfaces);
+    EXPECT_TRUE(document->IsLive()) << "alone, the show takes its interfaces back after the dialog";
+}
+
 } // namespace
