@@ -12,7 +12,9 @@ constexpr StandardCommandRow kRows[] = {
      StandardCommandOption::AppendViewClassName},
     {0x80000, u"Edit|", u"&Paste", u"^DATA", kCtrl, 'V', StandardCommand::Paste, 0},
     {0x100000, u"Edit|", u"&Clear", u"^DATA", 0, 0, StandardCommand::Clear, 0},
-    {0x20000, u"Edit|", u"&Select All", u"^DATA", kCtrl, 'A', StandardCommand::SelectAll, 0},
+    // No key: Ctrl+A belongs to the show's Select Non Zero (as Ctrl+U to its Unselect All), which the
+    // operator reaches from every window; Select All of a view is its Edit menu item.
+    {0x20000, u"Edit|", u"&Select All", u"^DATA", 0, 0, StandardCommand::SelectAll, 0},
     {0x40000, u"File|", u"&Print", u"^PRINT", kCtrl, 'P', StandardCommand::Print,
      StandardCommandOption::AppendViewClassName},
     {0x80000, u"File|", u"&Print Preview", u"^PRINT", 0, 0, StandardCommand::PrintPreview, 0},

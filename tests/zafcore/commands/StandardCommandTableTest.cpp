@@ -23,7 +23,7 @@ TEST(StandardCommandTable, RowsGiveTheirMenuPathsAndShortcuts)
         {0x40000, "Edit|&Copy Plan^DATA", "Ctrl+C", 0x800E0003, 1},
         {0x80000, "Edit|&Paste^DATA", "Ctrl+V", 0x800E0004, 0},
         {0x100000, "Edit|&Clear^DATA", "", 0x800E0005, 0},
-        {0x20000, "Edit|&Select All^DATA", "Ctrl+A", 0x800E0008, 0},
+        {0x20000, "Edit|&Select All^DATA", "", 0x800E0008, 0},
         {0x40000, "File|&Print Plan^PRINT", "Ctrl+P", 0x800E0006, 1},
         {0x80000, "File|&Print Preview^PRINT", "", 0x800E0007, 0},
     };

@@ -107,7 +107,7 @@ const MadeCommand kRedo{"Edit|&Redo^UNDO", 0x800E0001, DWORD('Z') << 16 | 3};
 const MadeCommand kCut{"Edit|&Cut^DATA", 0x800E0002, kCtrlKey('X')};
 const MadeCommand kPaste{"Edit|&Paste^DATA", 0x800E0004, kCtrlKey('V')};
 const MadeCommand kClear{"Edit|&Clear^DATA", 0x800E0005, 0};
-const MadeCommand kSelectAll{"Edit|&Select All^DATA", 0x800E0008, kCtrlKey('A')};
+const MadeCommand kSelectAll{"Edit|&Select All^DATA", 0x800E0008, 0};
 const MadeCommand kPrintPreview{"File|&Print Preview^PRINT", 0x800E0007, 0};
 MadeCommand CopyOf(const std::string &name)
 {
