@@ -6,10 +6,13 @@
 #include "kscore/document/ShowCommands.h"
 
 #include "host/macros/MacroRecorder.h"
+#include "kscore/devices/RemoteControl.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/SubMasterPage.h"
+#include "platform/UdpSocket.h"
 #include "tests/common/EnableRecorder.h"
 #include "tests/common/PublishedBootLog.h"
+#include "tests/kscore/devices/RemoteTestSupport.h"
 #include "tests/kscore/document/CueTestSupport.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
@@ -526,17 +529,53 @@ TEST_F(ShowCommandsTest, SubmasterEntriesAreRecordedFromTheStageThroughASecondMe
     EXPECT_EQ(notesOfFirstEntry(), "Spot");
 }
 
-TEST_F(ShowCommandsTest, ARemoteCommandLongerThanTheClientTakesIsRefusedWithALoggedLine)
+// Two instances on loopback: this show's class hears the other's beacon, so the show sends a command line
+// to the other's server by its name; a text longer than the sending client takes is refused and logged.
+TEST_F(ShowCommandsTest, AServerCommandReachesTheAnnouncedServerAndATooLongOneIsRefused)
 {
-    PublishedBootLog log;
-    BinStruct record(ShowRecordType::kTextText);
-    record.SetString(0, ORX::String("Desk"));
-    record.SetString(1, ORX::String(std::string(ShowCommands::kMaxServerCommandLength + 1, 'G').c_str()));
-    Send(ShowMessage::SendServerCommand, record);
-    bool logged = false;
-    for (const std::string &line : log.Lines())
-        logged = logged || line.find("Send Server Command") != std::string::npos;
-    EXPECT_TRUE(logged);
+    PublishedBootLog bootLog;
+    RecordingLog log;
+    auto boundMap = [] {
+        auto map = std::make_unique<UdpSocket>();
+        map->Bind(SocketAddress{0x7F000001, 0});
+        return map;
+    };
+    std::unique_ptr<UdpSocket> ourMap = boundMap();
+    RemoteSettings toUs;
+    toUs.beaconIp = 0x7F000001;
+    toUs.beaconPort = ourMap->LocalAddress().port;
+    RemoteControl ours(toUs, RemoteSockets{std::make_unique<UdpSocket>(), std::move(ourMap)}, log.Log());
+    RemoteControl theirs(toUs, RemoteSockets{std::make_unique<UdpSocket>(), boundMap()}, log.Log());
+    RecordingSink lines;
+    RemoteServerRecord desk(theirs.Servers(), lines);
+    ASSERT_TRUE(desk.Configure(true, 0, "Desk"));
+    showClass->remoteControl = &ours;
+    ours.Start();
+    theirs.Start();
+    SocketAddress found;
+    ASSERT_TRUE(Eventually([&] { return ours.Map().FindServer("Desk", found); }));
+
+    auto send = [&](const char *server, const std::string &text) {
+        BinStruct record(ShowRecordType::kTextText);
+        record.SetString(0, ORX::String(server));
+        record.SetString(1, ORX::String(text.c_str()));
+        Send(ShowMessage::SendServerCommand, record);
+    };
+    send("Desk", std::string(ShowCommands::kMaxServerCommandLength + 1, 'G'));
+    send("Nobody", "Back");
+    send("Desk", "Go");
+    EXPECT_TRUE(Eventually([&] { return lines.Lines().size() == 1; }));
+    EXPECT_TRUE(Eventually([&] { return ours.Sender().InFlight() == 0; }));
+    EXPECT_EQ(lines.Lines(), std::vector<std::string>{"Go"}) << "only the line that fits arrived";
+    std::size_t refusals = 0;
+    for (const std::string &line : bootLog.Lines())
+        refusals +=
+            line.find("Send Server Command") != std::string::npos && line.find("2045") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+
+    showClass->remoteControl = nullptr;
+    ours.Stop();
+    theirs.Stop();
 }
 
 TEST_F(ShowCommandsTest, ToDoItemAsksItsTextAndCancelAddsNothing)

@@ -31,6 +31,7 @@ public:
     RemoteServerList *GetRemoteServers() override { return remoteServers; }
     IContainer *GetFixtureLibraryTypes() override { return libraryTypes.get(); }
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
+    RemoteControl *GetRemoteControl() override { return remoteControl; }
 
     // What the window layer would offer the class's shows; nothing unless a test installs it.
     OperatorWindowOpeners windowOpeners;
@@ -40,6 +41,9 @@ public:
     // a test gives them.
     SerialButtonDriver *wingReader = nullptr;
     RemoteServerList *remoteServers = nullptr;
+    // The remote-control side the class's shows send server commands through, borrowed; none unless a
+    // test gives it.
+    RemoteControl *remoteControl = nullptr;
     // The engine the class made last, borrowed.
     LightingEngine *lastEngine = nullptr;
 
