@@ -624,4 +624,25 @@ TEST_F(ShowCommandsTest, InterfacesMakesTheShowLiveOnlyWhenItIsTheOnlyOneAndMake
     EXPECT_TRUE(document->IsLive()) << "alone, the show takes its interfaces back after the dialog";
 }
 
+TEST_F(ShowCommandsTest, TheVariablesViewerAndTheReservedCommands)
+{
+    EXPECT_EQ(Enabled(ShowCommand::Variables), 0) << "greyed while the window layer offers no viewer";
+    IUnknown *viewed = nullptr;
+    showClass->windowOpeners.variablesViewer = [&viewed](HWND, IUnknown *variables) {
+        viewed = variables;
+        return S_OK;
+    };
+    EXPECT_EQ(Enabled(ShowCommand::Variables), 1);
+    EXPECT_EQ(Run(ShowCommand::Variables), S_OK);
+    EXPECT_EQ(viewed, document->Variables()) << "the viewer opens over the show's root directory";
+
+    for (WORD reserved : {ShowCommand::Reserved13, ShowCommand::Reserved14, ShowCommand::Reserved15})
+    {
+        tap->messages.clear();
+        EXPECT_EQ(Enabled(reserved), 1) << "command " << reserved;
+        EXPECT_EQ(Run(reserved), S_OK) << "command " << reserved << " is the show's";
+        EXPECT_TRUE(tap->messages.empty() && opened.empty() && prompts.empty()) << "command " << reserved;
+    }
+}
+
 } // namespace
