@@ -345,12 +345,12 @@ bool KestraneDocument::IsBackupTimerRunning() const
     return mBackupTimer && mBackupTimer->IsRunning();
 }
 
-HRESULT KestraneDocument::SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved)
+HRESULT KestraneDocument::SaveAs(ORX::String path, DWORD mode, DWORD flags, DWORD fileType)
 {
     switch (fileType & 0xFFFF)
     {
     case kShowFileType:
-        return ComObjectMore::SaveAs(std::move(path), fileType, flags, reserved);
+        return ComObjectMore::SaveAs(std::move(path), mode, flags, fileType);
     case kTextFileType:
     case kTransferFileType:
         return E_NOTIMPL;

@@ -78,10 +78,12 @@ public:
     static constexpr DWORD kTextFileType = 1;
     static constexpr DWORD kTransferFileType = 3;
 
-    // Saves the show as the file type: a show file through the storage base, whose failure is answered
-    // (the old file stays, the show stays modified, so closing still asks); the text exports answer
-    // E_NOTIMPL until they are installed; any other type writes nothing and answers E_INVALIDARG.
-    HRESULT SaveAs(ORX::String path, DWORD fileType, DWORD flags, DWORD reserved) override;
+    // Saves the show as the file type, the last argument (the id of the file type the user chose, as the
+    // host hands it; the mode before the flags is not used): a show file through the storage base, whose
+    // failure is answered (the old file stays, the show stays modified, so closing still asks); the text
+    // exports answer E_NOTIMPL until they are installed; any other type writes nothing and answers
+    // E_INVALIDARG.
+    HRESULT SaveAs(ORX::String path, DWORD mode, DWORD flags, DWORD fileType) override;
 
     // The show file (KestraneDocumentFile.cpp): the whole show into the root storage of its file, false
     // when any part fails (the storage base then keeps the file on disk as it was); and the show out of

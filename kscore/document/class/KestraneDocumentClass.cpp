@@ -3,7 +3,9 @@
 #include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/class/MacroCommandSet.h"
+#include "kscore/document/class/ShowMenuTree.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/util/PrecisionTimer.h"
@@ -32,15 +34,15 @@ DWORD kestraneId(WORD index)
 }
 
 // The show's commands that the class answers itself.
-constexpr WORD kFixtureLibraryCommand = 11;
-constexpr WORD kFixturePaletteCommand = 12;
-constexpr WORD kImportSymbolsCommand = 3;
-constexpr WORD kAboutCommand = 52;
-constexpr WORD kContactCommand = 53;
+constexpr WORD kFixtureLibraryCommand = ShowCommand::FixtureLibrary;
+constexpr WORD kFixturePaletteCommand = ShowCommand::FixturePallette;
+constexpr WORD kImportSymbolsCommand = ShowCommand::ImportSymbols;
+constexpr WORD kAboutCommand = ShowCommand::About;
+constexpr WORD kContactCommand = ShowCommand::Contact;
 
 template <WORD n> DWORD *commandId(DWORD *id)
 {
-    *id = KestraneDocumentClass::ShowCommandId(n);
+    *id = GetKestraneDocumentCommandId(n);
     return id;
 }
 } // namespace
@@ -67,7 +69,7 @@ EventTableEntry KestraneDocumentClass::sEventTable[] = {
 // clang-format on
 
 KestraneDocumentClass::KestraneDocumentClass(Setup setup)
-    : ComObjectMore(ORX::String(kTypeName), &kShowCommandGuid, &kTopLevelDocumentClassCategory,
+    : ComObjectMore(ORX::String(kTypeName), &kKestraneDocumentCommandFamily, &kTopLevelDocumentClassCategory,
                     GetKestraneDocumentClassId(), DocClassFlag::DefaultClass, 3, 1),
       mSetup(std::move(setup)), mRemoteServers(std::make_unique<RemoteServerList>(RemoteSettings::Load()))
 {
@@ -132,12 +134,6 @@ ClassId KestraneDocumentClass::GetKestraneDocumentClassId()
     return id;
 }
 
-DWORD KestraneDocumentClass::ShowCommandId(WORD n)
-{
-    DWORD id = 0;
-    return *MakeDynamicId(&id, kShowCommandGuid, n);
-}
-
 ORX::String KestraneDocumentClass::DefaultInterface() const
 {
     return mDevices ? mDevices->DefaultInterfaceSpec() : ORX::String();
@@ -165,6 +161,11 @@ HWND KestraneDocumentClass::MainWindow()
     if (IZAFApplication *application = GetOwnerObject())
         application->GetMainWindow(&window);
     return window;
+}
+
+void KestraneDocumentClass::AddCommands(ZAFCommandGroup &group)
+{
+    AddShowMenuTree(group);
 }
 
 HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)

@@ -35,8 +35,6 @@
 class RemoteServerList;
 class SerialButtonDriver;
 
-// The command category of the show's commands and of the class's own.
-inline constexpr GUID kShowCommandGuid = MakeGuid("{ff249db2-caf1-11d2-b81c-008048c36fe8}");
 // The category of the show's view classes, and of the document classes of each show's child documents.
 inline constexpr GUID kShowViewClassCategory = MakeGuid("{77DCCCCA-B4B5-441F-AAD3-E81717D4AB64}");
 inline constexpr GUID kShowChildDocumentClassCategory = MakeGuid("{DECC6B6A-DC3D-4E1F-907A-31F9604760E1}");
@@ -98,8 +96,6 @@ public:
 
     // (the core's id category << 16) | 4, computed once.
     static ClassId GetKestraneDocumentClassId();
-    // The show command of number n: (the command category's id << 16) | n.
-    static DWORD ShowCommandId(WORD n);
 
     // The fixture library's document, borrowed; null before registration, after OnShutdown and when the
     // library file could not be opened.
@@ -146,6 +142,10 @@ public:
     void DisableCommand(IZAFCommandEnabler *enabler);
 
     ZAF_DECLARE_EVENT_TABLE(ZAFDocumentClass<KestraneDocument>)
+
+protected:
+    // The show's menu tree.
+    void AddCommands(ZAFCommandGroup &group) override;
 
 private:
     ~KestraneDocumentClass() override;

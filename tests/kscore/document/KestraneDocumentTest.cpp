@@ -290,7 +290,7 @@ TEST_F(KestraneDocumentTest, ASaveThatFailsSaysSoAndLeavesTheShowModifiedAndNoFi
     {
         const std::filesystem::path path = folder / c.name;
         EXPECT_TRUE(FAILED(
-            show->SaveAs(ORX::String(path.string()), c.fileType, ZAFFileStorageDocument::kSaveAsTakePath, 0)))
+            show->SaveAs(ORX::String(path.string()), 1, ZAFFileStorageDocument::kSaveAsTakePath, c.fileType)))
             << c.name;
         EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
         EXPECT_TRUE(show->IsModified()) << c.name;

@@ -8,6 +8,7 @@
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/DefaultInterface.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/model/FixtureClass.h"
@@ -267,7 +268,8 @@ TEST_F(KestraneDocumentClassTest, TheFixtureLibraryBesideTheProgramIsOpenedAndSa
             shows->GetSettingsDocument()->GetFixtureLibrary()->AddFixtureClass(type.get());
         };
         libraryDialogs = 0;
-        EXPECT_EQ(shows->ExecuteCommand(KestraneDocumentClass::ShowCommandId(11)), S_OK) << c.what;
+        EXPECT_EQ(shows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK)
+            << c.what;
         EXPECT_EQ(libraryDialogs, 1) << c.what;
         shutdown();
 
@@ -331,7 +333,8 @@ TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSaved
             if (IKestraneSettingsDocument *library = shows->GetSettingsDocument())
                 library->GetFixtureLibrary()->AddFixtureClass(type.get());
         };
-        EXPECT_EQ(shows->ExecuteCommand(KestraneDocumentClass::ShowCommandId(11)), S_OK) << c.what;
+        EXPECT_EQ(shows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK)
+            << c.what;
         shutdown();
         EXPECT_EQ(ReadFile(libraryPath()), before) << c.what;
         manager = tstdoc::NewManager();
@@ -409,4 +412,42 @@ TEST_F(KestraneDocumentClassTest, TheTickNotifiesEveryTwoHundredMillisecondsAndW
     EXPECT_EQ(statistics().back(), "UI Stats: Average = 152, Maximum = 202, Minimum = 102");
 }
 
+} // namespace
+
+namespace {
+TEST_F(KestraneDocumentClassTest, SaveAsHandsTheChosenTypeToTheShowAsTheHostDoes)
+{
+    KestraneDocumentClass *shows = start();
+    COMPtr<IDocument> document;
+    ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+    this->shows.push_back(document);
+    COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document.get());
+    ASSERT_TRUE(file);
+    COMPtr<IEnumDocFileDescr> types;
+    ASSERT_EQ(shows->GetFrameworkDocClass()->EnumFileTypes(FileTypeFlag::Save, types.put()), S_OK);
+    struct Case
+    {
+        const char *name;
+        HRESULT expected;
+        bool written;
+    };
+    // The host's Save As: the path, the mode 1, the flag that makes it the show's path, the chosen type's id.
+    const Case cases[] = {{"Kestrane Show File", S_OK, true},
+                          {"Text File", E_NOTIMPL, false},
+                          {"Vardelle Text File", E_NOTIMPL, false}};
+    for (const Case &c : cases)
+    {
+        COMPtr<IDocFileDescr> type;
+        ULONG fetched = 0;
+        ASSERT_EQ(types->Next(1, type.put(), &fetched), S_OK) << c.name;
+        ORX::String name;
+        type->GetDescription(&name);
+        ASSERT_EQ(name.narrow(), c.name);
+        DWORD format = 0;
+        type->GetFormat(&format);
+        const std::string path = folder.file(std::string(c.name) + ".out");
+        EXPECT_EQ(file->SaveAs(ORX::String(path), 1, 1, format), c.expected) << c.name;
+        EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
+    }
+}
 } // namespace
