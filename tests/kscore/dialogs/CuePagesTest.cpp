@@ -1,6 +1,9 @@
 // The "Cue" and "Actions" pages of a cue's property sheet as the user meets them: opened by the cue, read,
 // typed into and clicked on the X server; Cancel puts everything back and OK is one undo step.
 
+#include "host/macros/MacroSystemUI.h"
+#include "host/macros/MessageEditor.h"
+#include "host/macros/windows/MacroViewClass.h"
 #include "kscore/document/cues/CuePropertySheet.h"
 #include "kscore/document/cues/pages/CueActionsPage.h"
 #include "kscore/document/cues/pages/CuePropertiesPage.h"
@@ -8,8 +11,7 @@
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
-#include "zaf/client/ViewBase.h"
-#include "zaf/client/windows/ZAFOwlDocViewClass.h"
+#include "zaf/client/BinStruct.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,34 +26,41 @@
 namespace {
 namespace CueId = CuePageId;
 
-// The window of a stand-in for the host's macro view: it notes the document it was made for and the object
-// its view was handed.
-class NotingMacroWindow final : public TWindow, public ViewBase
-{
-public:
-    NotingMacroWindow(TWindow *parent, IDocument *document, TModule *module)
-        : TWindow(parent, ORX::String(), module), ViewBase(document)
-    {
-    }
-    HRESULT SetObject(IUnknown *object)
-    {
-        shown = object;
-        return S_OK;
-    }
-    IUnknown *shown = nullptr;
-};
-
-// The macro view class as the host registers it (class 0x8000001F), registered once in the test process.
-void RegisterMacroViewStandIn()
+// The host's macro view class (class 0x8000001F), registered once in the test process as the host registers
+// it at start-up.
+void RegisterMacroViewClass()
 {
     COMPtr<IDocViewClass> registered;
     if (SUCCEEDED(
             TestFramework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, registered.putVoid())))
         return;
-    static constexpr ViewClassInfo kInfo{"Macro View", 0, nullptr, 0, ZafClass::MacroView};
-    COMPtr<IUnknown> viewClass(
-        static_cast<IViewClass *>(new ZAFOwlDocViewClass<ObjectView<NotingMacroWindow>>(kInfo)));
+    COMPtr<IUnknown> viewClass(CreateMacroViewClass());
     ASSERT_EQ(TestFramework()->RegisterClassObject(viewClass.get()), S_OK);
+}
+
+// A macro of the host's own steps: a five-second wait, then a message box.
+COMPtr<IMacro> WaitThenMessage()
+{
+    COMPtr<IStandardMsgEditor> editor;
+    if (FAILED(TestFramework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
+                                               editor.putVoid())))
+        RegisterMessageEditor(TestFramework(), editor.put());
+    COMPtr<IMacro> macro;
+    TestFramework()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
+    COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
+    BinStruct wait(MacroStepRecord::Wait);
+    wait.SetDouble(0, 5);
+    BinStruct message(MacroStepRecord::MessageBox);
+    message.SetString(0, ORX::String("Lamp check"));
+    for (const auto &[id, record] :
+         {std::pair{MacroStepId::Wait, &wait}, std::pair{MacroStepId::MessageBox, &message}})
+    {
+        COMPtr<IMessage> step;
+        GetStandardMsgFactory()->CreateMessage(id, 0x2, 0, 0, nullptr, record->Data(), step.put());
+        if (list && step)
+            list->Add(step.get());
+    }
+    return macro;
 }
 
 class CuePagesTest : public DialogTest
@@ -283,7 +292,9 @@ TEST_F(CuePagesTest, TheActionsPageEditsCopiesAndOkStoresThemAsOneStep)
 
 TEST_F(CuePagesTest, EachActionIsEditedInAMacroViewOfTheShowOverItsPlace)
 {
-    RegisterMacroViewStandIn();
+    RegisterMacroViewClass();
+    COMPtr<IMacro> start = WaitThenMessage();
+    ASSERT_EQ(static_cast<ICue *>(cue)->SetMacros(start.get(), nullptr), S_OK);
     COMPtr<IDocument> document = QueryAs<IDocument>(show.show.get());
     ASSERT_TRUE(document);
     Open([&document](KSPropertySheet &sheet, TDialog &) {
@@ -294,20 +305,30 @@ TEST_F(CuePagesTest, EachActionIsEditedInAMacroViewOfTheShowOverItsPlace)
         {
             WindowSite *site = actions.Site(which);
             ASSERT_NE(site, nullptr);
-            auto *window = dynamic_cast<NotingMacroWindow *>(site->HostedWindow());
+            auto *window = dynamic_cast<MacroViewWindow *>(site->HostedWindow());
             ASSERT_NE(window, nullptr) << "site " << which;
             EXPECT_EQ(window->Document(), document.get()) << "site " << which;
-            COMPtr<IUnknown> shown(window->shown, IID_IUnknown);
-            COMPtr<IUnknown> copy(edited[which], IID_IUnknown);
-            EXPECT_TRUE(copy && shown.get() == copy.get()) << "site " << which << " shows its copy";
+            EXPECT_EQ(window->GetMacro(), edited[which]) << "site " << which << " shows its copy";
             EXPECT_EQ(window->GetWidget()->geometry().size(), site->GetWidget()->size())
                 << "site " << which << ": the view fills its site";
         }
+        auto *startView = dynamic_cast<MacroViewWindow *>(actions.Site(0)->HostedWindow());
+        ASSERT_NE(startView, nullptr);
+        ASSERT_EQ(startView->Rows().RowCount(), 2);
+        EXPECT_EQ(startView->Rows().RowText(0).narrow(), "Wait For 0:00:05.00");
+        EXPECT_EQ(startView->Rows().RowText(1).narrow(), "Message: Lamp check");
+        EXPECT_EQ(dynamic_cast<MacroViewWindow *>(actions.Site(1)->HostedWindow())->Rows().RowCount(), 0)
+            << "no end action: an empty macro";
+        EXPECT_TRUE(SavePicture(sheet, "cue-actions-macro-views.png"));
         ClickButton(sheet, IDOK);
     });
-    // The views go with the sheet; the copies are stored as before.
+    // The views go with the sheet; OK stores the copies: the start action's two steps, no end action.
     const CueMacros stored = CueMacros::Of(cue);
-    EXPECT_EQ(stored.start.get(), nullptr);
+    ASSERT_NE(stored.start.get(), nullptr);
+    EXPECT_NE(stored.start.get(), start.get());
+    DWORD steps = 0;
+    stored.start->GetMessageCount(&steps);
+    EXPECT_EQ(steps, 2u);
     EXPECT_EQ(stored.end.get(), nullptr);
     EXPECT_EQ(UndoName(), "Modify cue properties");
 }
