@@ -1,17 +1,14 @@
 // The host's own steps as the macro view shows them: what each does, with its data, whatever the locale's
-// clock; records of another shape and other ids have no such text, and a step no module named reads as its
-// id rather than as an empty row.
+// clock; records of another shape and other ids have no such text, and the message editor gives the texts
+// to steps that nobody registered.
 
 #include "host/macros/MacroStepTexts.h"
 
 #include "host/macros/MacroSystemUI.h"
 #include "host/macros/MessageEditor.h"
-#include "tests/host/macros/MacroTestSupport.h"
 #include "zaf/client/BinStruct.h"
 
 #include <gtest/gtest.h>
-
-using namespace macrotest;
 
 namespace {
 
@@ -76,46 +73,36 @@ TEST(MacroStepTextsTest, TheHostsStepsReadAsWhatTheyDo)
     EXPECT_EQ(MacroStepText(MacroStepId::Wait, nullptr, usual).narrow(), "") << "no record";
 }
 
-TEST(MacroStepTextsTest, StepsDescribeThemselvesThroughTheEditorEvenWhenNobodyRegisteredThem)
+TEST(MacroStepTextsTest, TheEditorGivesTheHostsStepsTheirTextsThoughNobodyRegisteredThem)
 {
-    COMPtr<IStandardMsgEditor> editor;
-    if (FAILED(
-            Framework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid, editor.putVoid())))
-    {
-        ASSERT_EQ(RegisterMessageEditor(Framework(), editor.put()), S_OK);
-    }
-    constexpr ZAFId kUnnamed = 0x80120077;
+    COMPtr<MessageEditor> editor(new MessageEditor);
     struct Case
     {
         const char *name;
         ZAFId id;
         BinStruct record;
+        HRESULT result;
         const char *text;
     };
     const Case cases[] = {
-        {"sound", MacroStepId::PlaySound, textRecord(MacroStepRecord::PlaySound, "/show/bell.wav"),
+        {"sound", MacroStepId::PlaySound, textRecord(MacroStepRecord::PlaySound, "/show/bell.wav"), S_OK,
          "Play Sound: /show/bell.wav"},
-        {"message box", MacroStepId::MessageBox, textRecord(MacroStepRecord::MessageBox, "Ready?"),
+        {"message box", MacroStepId::MessageBox, textRecord(MacroStepRecord::MessageBox, "Ready?"), S_OK,
          "Message: Ready?"},
-        {"a command nobody named", kUnnamed, textRecord(MacroStepRecord::PlaySound, "x"), nullptr},
+        {"a command nobody named", 0x80120077, textRecord(MacroStepRecord::PlaySound, "x"), S_FALSE, ""},
     };
     for (const Case &c : cases)
     {
-        COMPtr<IMessage> step;
-        ASSERT_EQ(GetStandardMsgFactory()->CreateMessage(c.id, 0x2, 0, 0, 0, c.record.Data(), step.put()),
-                  S_OK)
-            << c.name;
-        ORX::String text;
-        EXPECT_EQ(step->Describe(&text), S_OK) << c.name;
-        if (c.text)
-        {
-            EXPECT_EQ(text.narrow(), c.text) << c.name;
-            continue;
-        }
-        // The id's own text, as a message without data reads.
-        EXPECT_EQ(text.narrow().rfind("Message id: ", 0), 0u) << text.narrow();
-        EXPECT_GT(text.narrow().size(), std::string("Message id: ").size()) << c.name;
+        ORX::String text("old");
+        EXPECT_EQ(editor->GetMessageText(c.id, c.record.Data(), &text), c.result) << c.name;
+        EXPECT_EQ(text.narrow(), c.text) << c.name;
     }
+    // A registration of the same id names the step instead.
+    editor->RegisterMessage(MacroStepId::PlaySound, "Chime", "", "", FALSE, nullptr);
+    ORX::String text;
+    const BinStruct sound = textRecord(MacroStepRecord::PlaySound, "/show/bell.wav");
+    EXPECT_EQ(editor->GetMessageText(MacroStepId::PlaySound, sound.Data(), &text), S_OK);
+    EXPECT_EQ(text.narrow(), "Chime");
 }
 
 } // namespace

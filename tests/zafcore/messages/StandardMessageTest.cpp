@@ -78,6 +78,11 @@ public:
     HRESULT TakeText(IAutoORXString *) override { return S_OK; }
     HRESULT GetMessageText(ZAFId id, const void *record, IAutoORXString *text) override
     {
+        if (id == unnamed)
+        {
+            *text = ORX::String();
+            return S_FALSE;
+        }
         *text = "step " + std::to_string(id & 0xFFFF) + " with " +
                 std::to_string(BinStruct::CopyOf(record).GetUInt32(0));
         return S_OK;
@@ -101,6 +106,8 @@ public:
 
     IAdjusterFactory *editedAdjusters = nullptr;
     ZAFId editedId = 0;
+    // An id the editor has no registration for.
+    ZAFId unnamed = 0;
 
 private:
     ~FakeEditor() override = default;
@@ -257,6 +264,12 @@ TEST(StandardMessage, ItsDescriptionAndEditingNeedTheHostsEditor)
     ASSERT_EQ(TestFramework()->RegisterClassObject(static_cast<IZAFClassObject *>(editor.get())), S_OK);
     EXPECT_EQ(message->Describe(&text), S_OK);
     EXPECT_EQ(text, "step 1 with 7");
+    // A command nobody registered reads as its id, as a message without data does.
+    editor->unnamed = kId;
+    EXPECT_EQ(message->Describe(&text), S_OK);
+    EXPECT_EQ(text.narrow().rfind("Message id: ", 0), 0u) << text.narrow();
+    EXPECT_GT(text.length(), ORX::String("Message id: ").length());
+    editor->unnamed = 0;
 
     FakeAdjusterFactory adjusters;
     EXPECT_EQ(modify->EditData(nullptr, &adjusters, nullptr), S_OK);
