@@ -1,6 +1,7 @@
 #include "kscore/module/ShowClassWindows.h"
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/module/AboutDialog.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ShellOpen.h"
@@ -18,4 +19,11 @@ KestraneDocumentClass::Windows ShowClassWindows()
     };
     windows.openAddress = [](const ORX::String &address) { return ShellOpen(address); };
     return windows;
+}
+
+OperatorWindowOpeners ShowWindowOpeners()
+{
+    OperatorWindowOpeners openers;
+    InstallShowCommandWindows(openers);
+    return openers;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // What the show document class shows in windows, on the window layer: the choice of the default DMX
-// interface, the about box, notices in a message box and the desktop's handler for addresses. The fixture
+// interface, the about box, notices in a message box and the desktop's handler for addresses; and what its
+// shows open through it. The fixture
 // library dialog is not there yet, so its command stays greyed.
 
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/engine/OperatorWindows.h"
 
 KestraneDocumentClass::Windows ShowClassWindows();
+// The openers the class hands its shows: the show commands' questions, prompts and dialogs, and notices.
+OperatorWindowOpeners ShowWindowOpeners();

@@ -43,8 +43,10 @@ StartupRecord sPositionClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
 });
 StartupRecord sShowDocumentClass([] {
-    return static_cast<IUnknown *>(
-        static_cast<ICustomDocClass2 *>(KestraneDocumentClass::Create(ShowClassWindows())));
+    KestraneDocumentClass *showClass = KestraneDocumentClass::Create(ShowClassWindows());
+    if (showClass)
+        showClass->SetWindowOpeners(ShowWindowOpeners());
+    return static_cast<IUnknown *>(static_cast<ICustomDocClass2 *>(showClass));
 });
 // A show's stream that holds a scene cue makes it through this class, and the record commands ask it for
 // new cues.

@@ -3,8 +3,11 @@
 
 #include "kscore/module/StartupRecords.h"
 
+#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/EffectClass.h"
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/module/ModuleEntry.h"
 #include "platform/com/COMPtr.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
@@ -138,6 +141,25 @@ TEST_F(StartupRecordsTest, TheEntryRegistersTheListAndTheModelsClassObjectsOnce)
     DWORD effects = 0;
     EXPECT_EQ(factory->CountClassObjects(&EffectClass::kCategory, &effects), S_OK);
     EXPECT_EQ(effects, 2u);
+}
+
+TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsAndDialogs)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    COMPtr<IKestraneDocumentClass> showClass;
+    for (ZAFClassObject *record = ZAFClassObject::Head(); record && !showClass; record = record->Next())
+        if (Make(*record).name == "Kestrane Show")
+        {
+            COMPtr<IUnknown> made(record->CreateClassObject());
+            showClass = QueryAs<IKestraneDocumentClass>(made.get());
+        }
+    ASSERT_TRUE(showClass);
+    const OperatorWindowOpeners *openers = showClass->GetWindowOpeners();
+    ASSERT_NE(openers, nullptr);
+    EXPECT_TRUE(openers->ask && openers->textPrompt && openers->notice && openers->showCommandWindow);
+    ASSERT_TRUE(openers->hasShowCommandWindow);
+    EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Preferences));
+    EXPECT_FALSE(openers->hasShowCommandWindow(ShowCommand::RunShow)) << "no run-show window yet";
 }
 
 } // namespace
