@@ -4,6 +4,7 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/XORX.h"
 #include "zaf/interfaces/ZafIds.h"
+#include "zafcore/stream/StreamFormat.h"
 
 #include <new>
 
@@ -67,6 +68,34 @@ HRESULT readStream(IObjectFactory *factory, IStorage *storage, const char16_t *n
     return FAILED(hr) ? hr : S_OK;
 }
 
+// Where the data of the element's framework stream ends: at its first table when the header lists one,
+// else at the element's end; 0 when the element cannot be read.
+DWORD dataEndOf(IStorage *storage, const char16_t *name)
+{
+    using namespace StreamFormat;
+    COMPtr<IStream> element;
+    STATSTG stat{};
+    if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, element.put())) ||
+        !element || FAILED(element->Stat(&stat, STATFLAG_NONAME)))
+        return 0;
+    DWORD end = static_cast<DWORD>(stat.cbSize);
+    BYTE header[kHeaderLength] = {};
+    ULONG got = 0;
+    if (FAILED(element->Read(header, kHeaderLength, &got)) || got != kHeaderLength)
+        return end;
+    auto word = [&](int i) {
+        return static_cast<DWORD>(header[4 * i]) | static_cast<DWORD>(header[4 * i + 1]) << 8 |
+               static_cast<DWORD>(header[4 * i + 2]) << 16 | static_cast<DWORD>(header[4 * i + 3]) << 24;
+    };
+    const DWORD stamp = word(0);
+    if ((stamp & kStampMask) != kStampBase || ((stamp >> 16) & 0xFF) <= kLastStampOnlyVersion)
+        return end;
+    for (int i : {2, 3})
+        if (word(i) >= kHeaderLength && word(i) < end)
+            end = word(i);
+    return end;
+}
+
 // A reader's result, a failure when the stream went bad on the way.
 HRESULT checked(IBinInStream *stream, HRESULT read)
 {
@@ -123,14 +152,17 @@ HRESULT saveSections(IStorage *storage, const RootDocSections &sections)
 HRESULT loadSections(IStorage *storage, RootDocSections &sections)
 {
     IObjectFactory *factory = sections.factory ? sections.factory : GetObjectFactory();
+    const DWORD positionsEnd = dataEndOf(storage, kWindowPositionsStream);
     HRESULT hr = readStream(factory, storage, kWindowPositionsStream, [&](IBinInStream *stream) {
         HRESULT read = readVersion(stream);
         if (SUCCEEDED(read) && sections.positions)
             read = sections.positions->Read(stream);
-        // The table is all the section holds: bytes left over mean that its count or the stream's
-        // header was damaged (a stream whose stamp is gone reads as data from its first byte).
-        BYTE extra = 0;
-        if (SUCCEEDED(read) && stream->GetStatus() == S_OK && SUCCEEDED(stream->ReadUInt8(&extra)))
+        // The table is all the section holds: data left over (before the stream's own id table, which
+        // follows the data when a view class has a run-time id) mean that its count or the stream's header
+        // was damaged (a stream whose stamp is gone reads as data from its first byte).
+        DWORD position = 0;
+        if (SUCCEEDED(read) && stream->GetStatus() == S_OK && SUCCEEDED(stream->GetPosition(&position)) &&
+            position < positionsEnd)
             return E_FAIL;
         return read;
     });

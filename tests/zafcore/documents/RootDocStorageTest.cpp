@@ -3,6 +3,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/zafcore/documents/RootDocTestSupport.h"
 #include "tests/zafcore/messages/MessageWorld.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zaf/interfaces/ZafIds.h"
@@ -362,4 +363,44 @@ TEST(RootDocStorage, FailedWritesAreReportedAsFailures)
     ASSERT_EQ(StgCreateMemoryStorage(memory.put()), S_OK);
     doc.children[0]->saveAnswer = STG_E_MEDIUMFULL;
     EXPECT_EQ(SaveRootDocSections(memory.get(), doc.Sections()), STG_E_MEDIUMFULL);
+}
+
+// A view class whose id the framework gives out at run time is written through the stream's id table,
+// which follows the positions; reading the positions stops at the table instead of taking it for more data.
+TEST(RootDocStorage, PositionsOfViewClassesWithRunTimeIdsReopen)
+{
+    TempDir dir;
+    const std::string path = dir.file("show.ksshow");
+    struct Case
+    {
+        const char *what;
+        std::vector<WORD> indexes;
+    };
+    const Case cases[] = {{"one view", {30}}, {"two views", {30, 31}}};
+    for (const Case &c : cases)
+    {
+        TestRootDoc saved;
+        std::vector<DWORD> ids;
+        for (WORD index : c.indexes)
+        {
+            DWORD id = 0;
+            MakeDynamicId(&id, MakeGuid("{FE79A4F2-7DBB-11D3-9201-566D99000000}"), index);
+            ASSERT_NE(id >> 16, 0u) << c.what;
+            WindowPositionEntry entry;
+            entry.rect[2] = 640;
+            entry.flags = WindowPositionEntry::kOpen;
+            saved.positions.SetPosition(id, 0, entry);
+            ids.push_back(id);
+        }
+        ASSERT_EQ(SaveFile(path, saved), S_OK) << c.what;
+        TestRootDoc reopened;
+        ASSERT_EQ(LoadFile(path, reopened), S_OK) << c.what;
+        EXPECT_EQ(reopened.positions.Entries().size(), ids.size()) << c.what;
+        for (DWORD id : ids)
+        {
+            WindowPositionEntry entry;
+            ASSERT_EQ(reopened.positions.GetPosition(id, 0, &entry), S_OK) << c.what;
+            EXPECT_EQ(entry.rect[2], 640u) << c.what;
+        }
+    }
 }
