@@ -2,6 +2,7 @@
 
 #include "host/BootLogRegistration.h"
 #include "host/SingleInstance.h"
+#include "host/documents/CommandLineFiles.h"
 #include "host/framework/ZAFFramework.h"
 #include "platform/CommandLine.h"
 #include "platform/Module.h"
@@ -10,6 +11,7 @@
 #include "zaf/client/Diagnostics.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,7 +33,7 @@ void bringToFront()
 }
 } // namespace
 
-int OwlMain(int, char **)
+int OwlMain(int argc, char **argv)
 {
     SingleInstance instance(kInstanceMutexName);
     if (instance.GetRole() == SingleInstance::Role::Unavailable)
@@ -46,12 +48,13 @@ int OwlMain(int, char **)
     if (!instance.Problems().empty())
         std::fprintf(stderr, "kestrane: the single-instance lock is in %s\n",
                      PrintableFileName(instance.Folder()).c_str());
+    const std::vector<std::string> files = FilesOnCommandLine(argc, argv);
     if (!instance.IsFirst())
-        return instance.HandOff(GetCommandLineA());
-    return RunApplication(instance);
+        return instance.HandOff(files);
+    return RunApplication(instance, files);
 }
 
-int RunApplication(SingleInstance &instance)
+int RunApplication(SingleInstance &instance, const std::vector<std::string> &files)
 {
     BootLogRegistration bootLog(ProgramFolder());
     ZAFFramework application;
@@ -62,7 +65,11 @@ int RunApplication(SingleInstance &instance)
     const bool listening = instance.Listen(
         [&application](const std::string &path) {
             WriteDiagnosticLine("Open file: ", PrintableFileName(path));
-            application.OpenFile(ORX::String::FromBytes(path));
+            if (application.OpenFile(ORX::String::FromBytes(path)))
+                return true;
+            // The later start hears the answer at once; the user is told once the hand-off is done.
+            QTimer::singleShot(0, [&application, path] { application.ReportUnopenedFile(path); });
+            return false;
         },
         bringToFront);
     if (!listening)
@@ -72,7 +79,7 @@ int RunApplication(SingleInstance &instance)
         std::fprintf(stderr, "kestrane: cannot take files from later starts: %s\n", error.c_str());
         return 1;
     }
-    if (const int status = application.Start(GetCommandLineA()); status != 0)
+    if (const int status = application.Start(files); status != 0)
     {
         std::fprintf(stderr, "kestrane: the main window could not be opened (status %d)\n", status);
         return 1;

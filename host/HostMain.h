@@ -5,6 +5,10 @@
 // Answers the process's exit code.
 int OwlMain(int argc, char **argv);
 
+#include <string>
+#include <vector>
+
 class SingleInstance;
-// The run function of the first instance; answers the event loop's result.
-int RunApplication(SingleInstance &instance);
+// The run function of the first instance with the files of its command line; answers the event loop's
+// result.
+int RunApplication(SingleInstance &instance, const std::vector<std::string> &files);

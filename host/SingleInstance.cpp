@@ -1,6 +1,6 @@
 #include "host/SingleInstance.h"
 
-#include "host/documents/CommandLineFiles.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QLocalServer>
@@ -23,11 +23,13 @@
 #include <vector>
 
 // Hand-off records: a 32-bit little-endian length and that many bytes of path, exactly as the
-// file system names the file (not necessarily UTF-8); a record of
-// length 0 asks for activation and ends the hand-off, which the first instance acknowledges with
-// one byte.
+// command line gave it (not necessarily UTF-8), each answered by the first instance with one byte that
+// says whether it opened the file; a record of length 0 asks for activation and ends the hand-off,
+// which the first instance acknowledges with one byte.
 namespace {
 constexpr char kAck = 'K';
+constexpr char kOpened = '1';
+constexpr char kNotOpened = '0';
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
 // A second instance started while the first is still starting up waits this long for its socket.
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
@@ -144,21 +146,6 @@ int connectTo(const std::string &path)
     }
 }
 
-class SendFilesOnCommandLine : public FilesOnCommandLine
-{
-public:
-    explicit SendFilesOnCommandLine(int fd) : mFd(fd) {}
-    bool OnFile(const char *path) override
-    {
-        mOk = mOk && writeAll(mFd, record(QByteArray(path, static_cast<qsizetype>(std::strlen(path)))));
-        return mOk;
-    }
-    bool ok() const { return mOk; }
-
-private:
-    int mFd;
-    bool mOk = true;
-};
 } // namespace
 
 SingleInstance::SingleInstance(const std::string &mutexName)
@@ -251,7 +238,7 @@ SingleInstance::~SingleInstance()
         close(mLockFd);
 }
 
-int SingleInstance::HandOff(const char *commandLine)
+int SingleInstance::HandOff(const std::vector<std::string> &files)
 {
     int fd = mSocketPath.empty() ? -1 : connectTo(mSocketPath);
     if (fd < 0)
@@ -260,23 +247,39 @@ int SingleInstance::HandOff(const char *commandLine)
                              "the files were not handed over\n");
         return 1;
     }
-    SendFilesOnCommandLine sender(fd);
-    ForEachFileOnCommandLine(sender, commandLine);
-    bool ok = sender.ok() && writeAll(fd, record(QByteArray()));
-    char answer = 0;
-    if (ok)
+    bool ok = true;
+    for (const std::string &file : files)
+        ok = ok && writeAll(fd, record(QByteArray(file.data(), static_cast<qsizetype>(file.size()))));
+    ok = ok && writeAll(fd, record(QByteArray()));
+    // One answer for each file, then the acknowledgement, all within the time-out.
+    std::string answers;
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
+    while (ok && answers.size() < files.size() + 1)
     {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
-        int waited = poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kAnswerTimeout).count()));
-        ok = waited == 1 && read(fd, &answer, 1) == 1 && answer == kAck;
+        char answer = 0;
+        ok =
+            left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) == 1 && read(fd, &answer, 1) == 1;
+        if (ok)
+            answers.push_back(answer);
     }
     close(fd);
-    if (!ok)
+    if (!ok || answers.back() != kAck)
     {
         std::fprintf(stderr, "kestrane: another Kestrane is running but did not take the files\n");
         return 1;
     }
-    return 0;
+    int result = 0;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (answers[i] != kOpened)
+        {
+            std::fprintf(stderr, "kestrane: the running Kestrane could not open %s\n",
+                         PrintableFileName(files[i]).c_str());
+            result = kNotOpened;
+        }
+    return result;
 }
 
 bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate)
@@ -378,8 +381,10 @@ void SingleInstance::serve(QLocalSocket *peer)
                 peer->disconnectFromServer();
                 return;
             }
-            if (mOnFile)
-                mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
+            const bool opened =
+                mOnFile && mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
+            peer->write(QByteArray(1, opened ? kOpened : kNotOpened));
+            peer->flush();
         }
     });
 }

@@ -18,8 +18,9 @@ class QLocalServer;
 class SingleInstance
 {
 public:
-    // A handed-over path, as the bytes the second instance sent (not necessarily UTF-8).
-    using FileHandler = std::function<void(const std::string &path)>;
+    // A handed-over path, as the bytes the second instance sent (not necessarily UTF-8); answers whether
+    // the file was opened.
+    using FileHandler = std::function<bool(const std::string &path)>;
     using ActivateHandler = std::function<void()>;
 
     enum class Role
@@ -41,9 +42,13 @@ public:
     const std::vector<std::string> &Problems() const { return mProblems; }
     const std::string &Folder() const { return mFolder; }
 
-    // Second instance: sends every existing file of the command line, then the activation. Answers
-    // the process's exit code: 0 when the first instance took them, 1 when it did not answer.
-    int HandOff(const char *commandLine);
+    // The second start's exit code when the first instance answered but could not open a file.
+    static constexpr int kNotOpened = 2;
+
+    // Second instance: sends the files (their bytes as given), then the activation. Answers the
+    // process's exit code: 0 when the first instance opened them all, kNotOpened (each file it could not
+    // open named on stderr) when it took them but could not open one, 1 when it did not answer.
+    int HandOff(const std::vector<std::string> &files);
 
     // First instance: accepts hand-offs from instances of the same user on the Qt event loop. False
     // when the socket cannot be set up; ListenError() says why.

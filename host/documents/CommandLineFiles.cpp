@@ -1,7 +1,5 @@
 #include "host/documents/CommandLineFiles.h"
 
-#include "platform/FileFind.h"
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -33,39 +31,33 @@ bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd)
     return buffer[0] != 0;
 }
 
-namespace {
-// The token's folder made absolute: the receiving process may run in another working folder.
-std::string absoluteFolder(const std::string &folder)
+std::vector<std::string> FilesOnCommandLine(const std::vector<std::string> &arguments,
+                                            const std::string &workingFolder)
 {
-    std::string base = folder.empty() ? std::string(".") : folder;
-    char resolved[PATH_MAX];
-    if (!realpath(base.c_str(), resolved))
-        return folder;
-    std::string result(resolved);
-    return result.back() == '/' ? result : result + '/';
-}
-} // namespace
-
-int ForEachFileOnCommandLine(FilesOnCommandLine &walker, const char *commandLine)
-{
-    const char *position = commandLine ? commandLine : "";
-    char token[MAX_PATH];
-    if (!NextCommandLineToken(position, token, false))
-        return 0;
-    int count = 0;
-    while (NextCommandLineToken(position, token, false))
+    std::vector<std::string> files;
+    for (const std::string &argument : arguments)
     {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(token, &found);
-        if (search == INVALID_HANDLE_VALUE)
+        if (argument.empty() || argument[0] == '-')
             continue;
-        std::string text(token);
-        std::size_t slash = text.rfind('/');
-        std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
-        std::string path = absoluteFolder(folder) + found.cFileName;
-        FindClose(search);
-        if (walker.OnFile(path.c_str()))
-            ++count;
+        if (argument[0] == '/')
+            files.push_back(argument);
+        else
+            files.push_back(workingFolder + (workingFolder.ends_with('/') ? "" : "/") + argument);
     }
-    return count;
+    return files;
+}
+
+std::vector<std::string> FilesOnCommandLine(int argc, const char *const *argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i])
+            arguments.emplace_back(argv[i]);
+    std::string folder;
+    if (char *current = getcwd(nullptr, 0))
+    {
+        folder = current;
+        free(current);
+    }
+    return FilesOnCommandLine(arguments, folder);
 }

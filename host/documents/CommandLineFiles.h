@@ -1,21 +1,21 @@
 #pragma once
-// Walking the files named on the command line: tokens split at blanks or double quotes, the
-// program's own path skipped, each remaining token looked up in the file system.
+// The command line's parts the host reads: option tokens of the joined line, and the files the command
+// line names, which are taken from the program's arguments as they stand.
 
 #include "platform/Types.h"
 
-// One handler for each file found; answers true when it handled the file.
-class FilesOnCommandLine
-{
-public:
-    virtual ~FilesOnCommandLine() = default;
-    virtual bool OnFile(const char *path) = 0;
-};
+#include <string>
+#include <vector>
 
 // Reads the next token at position into buffer (MAX_PATH characters). With toEnd the token runs
 // to the end of the line. Answers whether a non-empty token was read; position moves past it.
 bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd);
 
-// Calls the walker for every existing file named after the first token; answers how many files
-// the walker handled. Each path handed over is absolute, so another process can open it too.
-int ForEachFileOnCommandLine(FilesOnCommandLine &walker, const char *commandLine);
+// The files the arguments after the program's name name, in order: every argument that is not an option
+// (one that starts with '-'), byte for byte as it was given: never split or joined, never expanded as a
+// wildcard, of any length, whether or not the file exists. A relative name gets the working folder and a
+// '/' in front, so another process can open it too.
+std::vector<std::string> FilesOnCommandLine(const std::vector<std::string> &arguments,
+                                            const std::string &workingFolder);
+// The same for the process's own arguments and working folder.
+std::vector<std::string> FilesOnCommandLine(int argc, const char *const *argv);

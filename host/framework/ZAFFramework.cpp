@@ -23,6 +23,7 @@
 #include "platform/RunningObjects.h"
 #include "platform/VersionInfo.h"
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/SoundPlayback.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TStatusBar.h"
@@ -38,17 +39,6 @@
 #include <strings.h>
 
 namespace {
-// Opens each file of the command line through the application object.
-class LoadFilesOnCommandLine final : public FilesOnCommandLine
-{
-public:
-    explicit LoadFilesOnCommandLine(ZAFFramework &application) : mApplication(application) {}
-    bool OnFile(const char *path) override { return mApplication.OpenFile(ORX::String::FromBytes(path)); }
-
-private:
-    ZAFFramework &mApplication;
-};
-
 // An option names a keyword when the keyword begins with the option's text, whatever its case.
 bool OptionNames(const char *option, const char *keyword)
 {
@@ -232,7 +222,7 @@ void ZAFFramework::RevokeClassObjects()
     mClassObjectsPublished = false;
 }
 
-int ZAFFramework::Start(const char *commandLine)
+int ZAFFramework::Start(const std::vector<std::string> &files)
 {
     RegisterClassObjects();
     if (const int status = TApplication::Start(); status != 0)
@@ -240,8 +230,10 @@ int ZAFFramework::Start(const char *commandLine)
     if (mDocManager)
         mDocManager->NotifyDocumentClasses();
 
-    LoadFilesOnCommandLine walker(*this);
-    if (ForEachFileOnCommandLine(walker, commandLine ? commandLine : "") > 0)
+    int opened = 0;
+    for (const std::string &file : files)
+        opened += OpenNamedFile(file) ? 1 : 0;
+    if (opened > 0)
         return 0;
 
     std::vector<ORX::String> paths;
@@ -270,6 +262,24 @@ bool ZAFFramework::OpenFile(const ORX::String &path)
         return false;
     COMPtr<IDocument> document;
     return SUCCEEDED(mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put()));
+}
+
+bool ZAFFramework::OpenNamedFile(const std::string &path)
+{
+    if (OpenFile(ORX::String::FromBytes(path)))
+        return true;
+    ReportUnopenedFile(path);
+    return false;
+}
+
+void ZAFFramework::ReportUnopenedFile(const std::string &path)
+{
+    ORX::String caption;
+    if (mApplication)
+        mApplication->GetName(&caption);
+    MessageBox(GetMainWindowHandle(),
+               ORX::String::FromBytes(path) + ORX::String("\nThe file could not be opened."), caption,
+               MB_OK | MB_ICONSTOP);
 }
 
 void ZAFFramework::OnDropFiles(const std::vector<ORX::String> &paths)

@@ -56,10 +56,16 @@ public:
     // Reads the options of the command line; false means the program must end now with ExitStatus().
     bool ProcessCommandLineOptions(const char *commandLine);
     // Publishes the class objects, opens the main frame and the first documents: the files of the
-    // command line, else the documents open at the last end, else a new document. 0 on success.
-    int Start(const char *commandLine);
+    // command line (their bytes as given), else the documents open at the last end, else a new document.
+    // A file of the command line that cannot be opened is told to the user. 0 on success.
+    int Start(const std::vector<std::string> &files = {});
     // true when the document manager opened the document at the path (with its recorded views).
     bool OpenFile(const ORX::String &path);
+    // The same for a file the user named (on the command line, or a later start's), its bytes as given;
+    // one that cannot be opened is told to the user (ReportUnopenedFile).
+    bool OpenNamedFile(const std::string &path);
+    // Tells the user in a message box that the named file could not be opened.
+    void ReportUnopenedFile(const std::string &path);
     // Called by the main frame for files dropped on it, in the order they were dropped.
     void OnDropFiles(const std::vector<ORX::String> &paths);
 

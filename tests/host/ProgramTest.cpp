@@ -1,6 +1,7 @@
 // Starts the real program, copied with its libraries into a private folder, so its boot log,
 // lock and socket belong to this test alone.
 
+#include "host/SingleInstance.h"
 #include "tests/host/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
     Program second(folder.path(), runtime.path(),
                    {shows.file("first show.ksshow"), shows.file("second show.ksshow")},
                    runtime.file("second.err"));
-    EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+    // Empty files are no shows: the first instance cannot open them and the second start says so.
+    EXPECT_EQ(second.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("second.err"));
     ASSERT_TRUE(waitForText(log, "second show.ksshow\r\n"));
     content = ReadFile(log);
     std::string folderPath = fs::canonical(shows.path()).string();
@@ -291,7 +293,7 @@ TEST_F(ProgramTest, AnUnusableRuntimeFolderIsNamedAndTheLockFallsBack)
 
         Program second(folder.path(), runtime.path(), {shows.file("handed.ksshow")},
                        runtime.file("second.err"), {}, c.env);
-        EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+        EXPECT_EQ(second.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("second.err"));
         EXPECT_TRUE(waitForText(log, "handed.ksshow\r\n"));
         first.Signal(SIGTERM);
         EXPECT_EQ(first.Wait(), 0);
@@ -362,7 +364,8 @@ TEST_F(ProgramTest, HandedNamesArriveByteForByteAndAreLoggedOnOneLine)
     WriteFile(shows.file(twoLines), "");
     Program second(folder.path(), runtime.path(), {shows.file(latin1), shows.file(twoLines)},
                    runtime.file("second.err"));
-    EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err"));
+    // Empty files are no shows: the first instance cannot open them and the second start says so.
+    EXPECT_EQ(second.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("second.err"));
     const std::string folderPath = fs::canonical(shows.path()).string();
     EXPECT_TRUE(waitForText(log, "Open file: " + folderPath + "/two\\nlines.ksshow\r\n")) << ReadFile(log);
     EXPECT_NE(ReadFile(log).find("Open file: " + folderPath + "/" + latin1 + "\r\n"), std::string::npos)

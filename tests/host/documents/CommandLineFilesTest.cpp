@@ -51,51 +51,47 @@ TEST(CommandLineTokens, ToEndTakesTheRestAndLongTokensAreCut)
     EXPECT_EQ(std::string(buffer), std::string(MAX_PATH - 1, 'x'));
 }
 
-class Collect : public FilesOnCommandLine
+TEST(CommandLineFiles, EveryArgumentThatIsNoOptionIsAFileByteForByte)
 {
-public:
-    bool OnFile(const char *path) override
+    const std::string longName(300, 'n');
+    struct Case
     {
-        files.emplace_back(path);
-        return true;
-    }
-    std::vector<std::string> files;
-};
-
-TEST(CommandLineFiles, ExistingFilesAfterTheProgramInOrderWithAbsolutePaths)
-{
-    TempDir dir;
-    WriteFile(dir.file("b show.ksshow"), "");
-    WriteFile(dir.file("a.ksshow"), "");
-    WriteFile(dir.file("a.txt"), "");
-    std::string folder = dir.path() + "/";
-    char real[PATH_MAX];
-    ASSERT_TRUE(realpath(dir.path().c_str(), real));
-    std::string realFolder = std::string(real) + "/";
-
-    std::string line = "\"" + folder + "a.ksshow\" -automation \"" + folder + "b show.ksshow\" " + folder +
-                       "missing.ksshow " + folder + "*.txt";
-    // The program's own path is never a file to open, even when it names one.
-    line = "\"" + folder + "a.txt\" " + line;
-    Collect walker;
-    EXPECT_EQ(ForEachFileOnCommandLine(walker, line.c_str()), 3);
-    EXPECT_EQ(walker.files, (std::vector<std::string>{realFolder + "a.ksshow", realFolder + "b show.ksshow",
-                                                      realFolder + "a.txt"}));
+        const char *what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"options are left out",
+         {"-automation", "/shows/a.ksshow", "-", "/shows/b.ksshow"},
+         {"/shows/a.ksshow", "/shows/b.ksshow"}},
+        {"a quote, a backslash, blanks",
+         {"/shows/say \"hi\" \\ there .ksshow"},
+         {"/shows/say \"hi\" \\ there .ksshow"}},
+        {"a leading blank is part of a relative name", {" lead.ksshow"}, {"/work/dir/ lead.ksshow"}},
+        {"a wildcard is a name, not a pattern",
+         {"a*.ksshow", "/shows/?.ksshow"},
+         {"/work/dir/a*.ksshow", "/shows/?.ksshow"}},
+        {"longer than a Windows path", {"/" + longName}, {"/" + longName}},
+        {"bytes that are not UTF-8", {"/shows/\xff\xfe.ksshow"}, {"/shows/\xff\xfe.ksshow"}},
+        {"a name that does not exist is still named", {"missing.ksshow"}, {"/work/dir/missing.ksshow"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FilesOnCommandLine(c.arguments, "/work/dir"), c.expected) << c.what;
+    EXPECT_EQ(FilesOnCommandLine({"show.ksshow"}, "/"), std::vector<std::string>{"/show.ksshow"});
 }
 
-TEST(CommandLineFiles, RelativeNamesBecomeAbsolute)
+TEST(CommandLineFiles, TheProgramsArgumentsTakeTheWorkingFolder)
 {
     TempDir dir;
-    WriteFile(dir.file("show.ksshow"), "");
     char previous[PATH_MAX];
     ASSERT_TRUE(getcwd(previous, sizeof previous));
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    Collect walker;
-    int count = ForEachFileOnCommandLine(walker, "kestrane show.ksshow");
+    char here[PATH_MAX];
+    ASSERT_TRUE(getcwd(here, sizeof here));
+    const char *argv[] = {"kestrane", "show.ksshow", "-x", "/abs/two.ksshow", nullptr};
+    const std::vector<std::string> files = FilesOnCommandLine(4, argv);
     ASSERT_EQ(chdir(previous), 0);
-    char real[PATH_MAX];
-    ASSERT_TRUE(realpath(dir.path().c_str(), real));
-    EXPECT_EQ(count, 1);
-    EXPECT_EQ(walker.files, std::vector<std::string>{std::string(real) + "/show.ksshow"});
+    EXPECT_EQ(files, (std::vector<std::string>{std::string(here) + "/show.ksshow", "/abs/two.ksshow"}));
 }
 } // namespace

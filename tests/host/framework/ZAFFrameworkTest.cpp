@@ -119,7 +119,7 @@ TEST_F(ZAFFrameworkTest, AnOpenedFileArgumentIsTheOnlyDocument)
     const std::string listed = SaveShow("listed.uit");
     OpenDocumentsList(Folder()).WriteOpenDocuments({ORX::String(listed)});
 
-    ASSERT_EQ(framework->Start(("kestrane " + show).c_str()), 0);
+    ASSERT_EQ(framework->Start({show}), 0);
     EXPECT_EQ(OpenPaths(), Paths{ORX::String(show)});
     EXPECT_EQ(DocumentCount(), 1u);
 }
@@ -147,7 +147,11 @@ TEST_P(ZAFFrameworkUnopenedArgumentTest, MakesOneNewDocumentWhoseWindowIsTiled)
     if (GetParam().content)
         WriteFile(argument, GetParam().content);
 
-    ASSERT_EQ(framework->Start(("kestrane " + argument).c_str()), 0);
+    // The file is named to the user, who closes the box.
+    responder.AnswerMessageBox(IDOK);
+    ASSERT_EQ(framework->Start({argument}), 0);
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), argument + "\nThe file could not be opened.");
     EXPECT_EQ(DocumentCount(), 1u);
     EXPECT_TRUE(OpenPaths().empty());
     // Tiled, the one window takes the client's whole area.
@@ -169,7 +173,7 @@ TEST_F(ZAFFrameworkTest, TheReopenListOpensItsFilesInListOrderPastAnEmptyEntry)
     const std::string second = SaveShow("alpha.uit");
     WriteFile(folder.file("ZAF.ini"), "[OpenDocuments]\nFile0=" + first + "\nFile1=\nFile2=" + second + "\n");
 
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     EXPECT_EQ(OpenPaths(), (Paths{ORX::String(first), ORX::String(second)}));
     EXPECT_EQ(DocumentCount(), 2u);
 }
@@ -178,7 +182,7 @@ TEST_F(ZAFFrameworkTest, ClosingTheFrameRecordsTheOpenDocumentsInTheFoldersList)
 {
     const std::string first = SaveShow("zeta.uit");
     const std::string second = SaveShow("alpha.uit");
-    ASSERT_EQ(framework->Start(("kestrane " + first).c_str()), 0);
+    ASSERT_EQ(framework->Start({first}), 0);
     ASSERT_TRUE(framework->OpenFile(ORX::String(second)));
 
     SendMessage(framework->GetMainWindowHandle(), WM_CLOSE, 0, 0);
@@ -193,7 +197,7 @@ TEST_F(ZAFFrameworkTest, AReopenListWhoseFilesAllFailMakesNoNewDocument)
 {
     OpenDocumentsList(Folder()).WriteOpenDocuments({ORX::String(folder.file("gone.uit"))});
 
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     EXPECT_EQ(DocumentCount(), 0u);
 }
 
@@ -204,7 +208,7 @@ TEST_F(ZAFFrameworkTest, DroppedFilesOpenInDropOrder)
     const std::string c = SaveShow("c.uit");
     const std::string d = SaveShow("d.uit");
     const std::string e = SaveShow("e.uit");
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     ASSERT_EQ(DocumentCount(), 1u);
 
     framework->OnDropFiles({ORX::String(c), ORX::String(a), ORX::String(b)});
@@ -237,7 +241,7 @@ TEST_F(ZAFFrameworkTest, TheHostFacesNameTheFrameAndItsClientOnceStarted)
     EXPECT_EQ(framework->GetMainWindowHandle(), nullptr);
     EXPECT_EQ(framework->GetClientWindowHandle(), nullptr);
 
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     auto *frame = dynamic_cast<ZAFMainWindow *>(framework->GetMainWindow());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(framework->GetMainWindowHandle(), frame->GetHandle());
@@ -267,7 +271,7 @@ TEST_F(ZAFFrameworkTest, TheApplicationEntryAndClassObjectsLastFromTheirStepToTh
     // The document classes are published by the start. Another world of the process may have published
     // its own class objects under the same ids: only the framework's own come and go here.
     IUnknown *earlierDocuments = PublishedObject(kUiDocGuid);
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     IUnknown *documents = PublishedObject(kUiDocGuid);
     EXPECT_NE(documents, nullptr);
     EXPECT_NE(documents, earlierDocuments);
@@ -291,7 +295,7 @@ TEST_F(ZAFFrameworkTest, TheRegistryRootAndModuleNameComeFromTheApplication)
 
 TEST_F(ZAFFrameworkTest, TheDestructorCleansTheFrameworkUpAndLeavesNoHost)
 {
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     framework.reset();
     EXPECT_EQ(GetHostApplication(), nullptr);
     EXPECT_EQ(GetApplicationObject(), nullptr);
@@ -301,7 +305,7 @@ TEST_F(ZAFFrameworkTest, TheDestructorCleansTheFrameworkUpAndLeavesNoHost)
 TEST_F(ZAFFrameworkTest, AfterTheAutomationOptionTheFrameStartsHidden)
 {
     EXPECT_FALSE(framework->ProcessCommandLineOptions("kestrane -auto"));
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     ASSERT_NE(framework->GetMainWindow(), nullptr);
     EXPECT_FALSE(framework->GetMainWindow()->IsWindowVisible());
     EXPECT_NE(BootLogText().find("Hiding main window\r\n"), std::string::npos);
@@ -440,7 +444,7 @@ DWORD ApplicationCommand(WORD localNumber)
 
 TEST_F(ZAFFrameworkTest, PrintSetupAndPageSetupWorkTheApplicationsPrinter)
 {
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     COMPtr<IZAFPrinter> printer;
     ASSERT_EQ(framework->Application()->GetPrinter(printer.put()), S_OK);
     ASSERT_TRUE(printer);
@@ -527,7 +531,7 @@ std::string PdfPageSize(const std::string &path)
 
 TEST_F(ZAFFrameworkTest, ThePrintingServiceUsesTheApplicationsPrinterAndPrintsOnThePaperChosenInPrintSetup)
 {
-    ASSERT_EQ(framework->Start("kestrane"), 0);
+    ASSERT_EQ(framework->Start(), 0);
     COMPtr<IZAFPrinter> printer;
     ASSERT_EQ(framework->Application()->GetPrinter(printer.put()), S_OK);
     auto *service = dynamic_cast<ZAFPrinter *>(printer.get());

@@ -1,9 +1,12 @@
 // The running program with the show document class, on the X server of the test run, driven as a user
 // drives it with xdotool: File New makes a show (the Window menu lists it), File Save As writes a show file
-// that libgsf's own tool reads, and pictures of the menus are left in build/artifacts/.
+// that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, and
+// pictures of the menus are left in build/artifacts/.
 
+#include "host/SingleInstance.h"
 #include "kscore/devices/ArtNetSettings.h"
 #include "kscore/document/DefaultInterface.h"
+#include "platform/RegularFile.h"
 #include "tests/common/TestSupport.h"
 #include "tests/host/ProgramRunner.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +188,43 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_TRUE(listed.ok) << listed.out;
     EXPECT_NE(listed.out.find("Main"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("LightLibrary"), std::string::npos) << listed.out;
+
+    // File, Close, twice: no show is left open (the class allows three at a time).
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(openMenu(0));
+        ASSERT_TRUE(key("Down Down Down Down Down Return"));
+    }
+    std::this_thread::sleep_for(500ms);
+    picture("show-program-closed");
+
+    // Later starts hand their shows over by the exact bytes of their names: a leading blank, a quote, a
+    // backslash, a path longer than 259 bytes and a star are all parts of names, and each opens.
+    const std::string deep = shows.file(std::string(120, 'd') + "/" + std::string(120, 'e'));
+    fs::create_directories(deep);
+    const std::vector<std::string> names = {shows.file(" say \"hi\" back\\slash.ksshow"),
+                                            deep + "/long show.ksshow", shows.file("a*.ksshow")};
+    for (const std::string &name : names)
+        fs::copy_file(path, name);
+    ASSERT_GT(names[1].size(), 259u);
+    Program second(folder.path(), runtime.path(), names, runtime.file("second.err"), std::getenv("DISPLAY"));
+    EXPECT_EQ(second.Wait(), 0) << ReadFile(runtime.file("second.err")) << ReadFile(bootLog());
+    for (const std::string &name : names)
+        EXPECT_TRUE(waitForText(bootLog(), "Open file: " + PrintableFileName(name) + "\r\n")) << name;
+
+    // A name that names no show is told to the user by the running program and to the later start's caller
+    // by its exit code.
+    const std::string missing = shows.file("no such show.ksshow");
+    Program third(folder.path(), runtime.path(), {missing}, runtime.file("third.err"),
+                  std::getenv("DISPLAY"));
+    EXPECT_EQ(third.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("third.err"));
+    EXPECT_NE(ReadFile(runtime.file("third.err")).find("could not open " + missing), std::string::npos)
+        << ReadFile(runtime.file("third.err"));
+    const Ran box = run("xdotool search --sync --onlyvisible --name '^Kestrane$'");
+    std::this_thread::sleep_for(500ms);
+    picture("show-program-unopened-file");
+    EXPECT_GE(std::count(box.out.begin(), box.out.end(), '\n'), 2) << "the main window and the message box";
+    ASSERT_TRUE(run("xdotool key Return").ok);
 
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
