@@ -5,6 +5,7 @@
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
+#include "kscore/windows/HotKeyWindow.h"
 #include "platform/Module.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/Diagnostics.h"
@@ -33,7 +34,10 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     ClientLibraryDllMain(instance, reason, reserved);
     if (reason == DLL_PROCESS_DETACH)
+    {
         sSplash.reset();
+        RemoveHotKeyWindows();
+    }
     if (reason != DLL_PROCESS_ATTACH)
         return TRUE;
     // The show document class makes these when it is made; a show read before it is made needs them too.
@@ -42,6 +46,10 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     // A cue's properties open its sheet from now on.
     InstallCuePropertySheet();
+    // The live show takes its hot keys from the desktop through a hidden window; a program without the
+    // window layer's application keeps them in its tables only.
+    if (TWindow::GetApplication())
+        InstallHotKeyWindows();
     showSplash();
     return TRUE;
 }

@@ -5,8 +5,10 @@
 #include "platform/Types.h"
 
 // Attach (1): the client library's module entry registers the start-up list's class objects, then the
-// model's class objects that a show's reader needs are made sure of. Detach (0) and any other reason go to
-// the client library's entry alone. TRUE for every reason and every outcome: the entry never fails a load.
+// model's class objects that a show's reader needs are made sure of, and (in a program with the window
+// layer's application) the hot-key windows are installed. Detach (0) closes the splash and takes the
+// hot-key windows away; any other reason goes to the client library's entry alone. TRUE for every reason and
+// every outcome: the entry never fails a load.
 BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
 
 // The library's entry as the platform's loader finds it (kLibraryEntryName).

@@ -1,15 +1,19 @@
 // A show's hot key as the operator meets it: F3 given a macro in the live show plays that macro when the
 // key is pressed (by xdotool) while a window of another program has the focus; Make Live on a second show
-// moves the keys to it; the F-keys whose macros hold no message take nothing from the display. The screen
-// is left in build/artifacts/hot-key-show.png.
+// moves the keys to it; the F-keys whose macros hold no message take nothing from the display; the core's
+// module entry installs the windows that take the keys. The screens are left in build/artifacts/
+// hot-key-show.png and hot-key-module-entry.png.
 
 #include "kscore/windows/HotKeyWindow.h"
 
 #include "kscore/document/HotKeyTable.h"
+#include "kscore/module/ModuleEntry.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
 #include "tests/zafcore/messages/MessageListSupport.h"
+#include "zaf/client/ClientLibrary.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -126,6 +130,59 @@ TEST_F(HotKeyWindowOnScreenTest, AMacroOnF3RunsWhenF3IsPressedInAnotherProgram)
     SyncWithWindowSystem();
     EXPECT_EQ(secondPlayed, std::vector<ZAFId>{0x80110033});
     EXPECT_TRUE(firstPlayed.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The hot keys as the program starts them: the core's module entry installs the windows that take them, so
+// a show made after the entry ran takes its keys from the display; once the entry's detach has run, the
+// keys no longer reach the show.
+class ModuleEntryHotKeysOnScreenTest : public HotKeyWindowOnScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        // The framework the entry registers the core's classes with, as the program has it before it loads
+        // the core.
+        tstdoc::Application();
+        ASSERT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
+    }
+    void TearDown() override
+    {
+        Shutdown();
+        KSCoreDllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
+    }
+};
+
+TEST_F(ModuleEntryHotKeysOnScreenTest, TheModuleEntryInstallsTheWindowsThatTakeTheLiveShowsKeys)
+{
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(show->IsLive());
+    std::vector<ZAFId> played;
+    Record(*show, played);
+    OtherClient other;
+    ASSERT_TRUE(other.HasFocus());
+
+    GiveMessage(*show, 5, 0x80110005);
+    ASSERT_TRUE(Press("F5"));
+    ASSERT_TRUE(RunUntil([&] { return !played.empty(); }, 5000));
+    EXPECT_EQ(played, std::vector<ZAFId>{0x80110005});
+
+    const std::string folder = BinDir() + "/../artifacts";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(folder + "/hot-key-module-entry.png")));
+
+    // The module's exit takes the windows away: the key is the desktop's again.
+    KSCoreDllMain(nullptr, DLL_PROCESS_DETACH, nullptr);
+    played.clear();
+    ASSERT_TRUE(Press("F5"));
+    SyncWithWindowSystem();
+    EXPECT_TRUE(played.empty());
 }
 
 } // namespace
