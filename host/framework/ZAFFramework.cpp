@@ -5,6 +5,7 @@
 #include "host/contexts/ZAFContextClass.h"
 #include "host/documents/CommandLineFiles.h"
 #include "host/documents/OpenDocumentsList.h"
+#include "host/explorer/UniversalNodeClass.h"
 #include "host/extensions/ExtensionManager.h"
 #include "host/frame/ZAFMainWindow.h"
 #include "host/macros/MacroRecorder.h"
@@ -77,6 +78,8 @@ ZAFFramework::ZAFFramework(const std::string &folder)
     RegisterContextClass(factory, mApplication.get());
     factory->RegisterClassObject(CreateDataObjectClass());
     RegisterMacroRecorder(factory, nullptr);
+    // The explorer's node model, which the core's documents and node classes find by its class id.
+    RegisterUniversalNodeClass(factory);
     RegisterStaticClassObjects();
 
     if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))

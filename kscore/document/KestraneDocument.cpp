@@ -105,6 +105,9 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     mLineSink = std::make_unique<EngineLineSink>(mEngine->Face());
     attachDevices();
+    // The show's node in the explorer, which the framework document keeps until the show closes; a process
+    // without the explorer's node model (a headless program) gives none.
+    AttachExplorerNode(kExplorerNodeClassId);
     mergeClassSettings();
     if (RemoteServerList *servers = mClass ? mClass->GetRemoteServers() : nullptr)
         mServerRecord = std::make_unique<RemoteServerRecord>(*servers, *mLineSink);

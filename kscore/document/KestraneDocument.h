@@ -66,6 +66,8 @@ public:
     static constexpr DWORD kShowInformation1Id = 0x80118032;
     static constexpr DWORD kShowInformationCount = 5;
     static constexpr DWORD kBackupPeriodMs = 60000;
+    // The show's own node class in the explorer: the node the document is given under "Documents".
+    static constexpr DWORD kExplorerNodeClassId = 0x80130001;
 
     // Made by the document class (through ZAFDocumentClass) for the framework's document at the site.
     KestraneDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root);

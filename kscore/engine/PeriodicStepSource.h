@@ -9,13 +9,13 @@
 // Threads: the scheduler executes it on the engine thread while the GUI thread edits the adjuster or reads
 // a show into it, so the period the engine thread reads is an atomic copy of the adjuster's.
 
-#include "kscore/engine/IPropertiesUI.h"
 #include "kscore/engine/StepSourceBase.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/model/ISchedular.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IClonable.h"
+#include "zaf/interfaces/IPropertiesUI.h"
 
 #include <atomic>
 

@@ -1,6 +1,7 @@
 #include "zaf/client/ZAFDocument.h"
 
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IExplorerNode.h"
 
 ZAFDocument::ZAFDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
     : mParent(QueryAs<IDocument>(site).get()), mClass(documentClass),
@@ -198,6 +199,26 @@ IUndoHistory *ZAFDocument::FindHistory()
         ancestor = parent;
     }
     return nullptr;
+}
+
+HRESULT ZAFDocument::AttachExplorerNode(DWORD nodeClassId)
+{
+    IObjectFactory *factory = GetObjectFactory();
+    COMPtr<IUniversalNodeClass> nodes;
+    if (!factory ||
+        FAILED(factory->GetClassObject(ExplorerClass::UniversalNodeClass, IUniversalNodeClass::iid,
+                                       nodes.putVoid())) ||
+        !nodes)
+        return E_FAIL;
+    IDocument *document = GetDocument();
+    if (!document)
+        return E_FAIL;
+    const NodeDescription description{ORX::String("Document"), 0, 0, {nodeClassId, mUniqueId}};
+    COMPtr<IExplorerNode> node(nodes->NewExplicitNode(nodes->GetDocumentsNode(), &description,
+                                                      static_cast<ICustomDocument *>(this)));
+    if (!node)
+        return E_FAIL;
+    return document->SetAttachedObject(node.get());
 }
 
 HRESULT ZAFDocument::Execute(IAction *action)

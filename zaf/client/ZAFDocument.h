@@ -71,6 +71,12 @@ public:
     // document: its own, or else its nearest ancestor's. E_FAIL when the tree has none.
     HRESULT Execute(IAction *action);
 
+    // Gives the framework document the document's node in the explorer: an explicit node named "Document"
+    // under the explorer's "Documents" node, keyed {node class, the document's unique id}, that stands for
+    // this document. The framework document keeps it (replacing an earlier one) and lets it go when it
+    // closes. E_FAIL when the process has no explorer node model.
+    HRESULT AttachExplorerNode(DWORD nodeClassId);
+
     // The application that parents the document's dialogs (its main window), borrowed.
     IZAFApplication *GetWindowProvider();
     // The application's user-interface object, borrowed; null when there is none.

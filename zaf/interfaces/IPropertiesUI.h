@@ -1,6 +1,7 @@
 #pragma once
-// An object that can show its own properties window: cues, periodic step sources. The site is what the
-// window is opened for (the show document), or null.
+// An object that can show its own properties window: cues, periodic step sources; the explorer's
+// "Properties..." item opens it for a node's object. The site is what the window is opened for (the show
+// document), or null.
 
 #include "platform/Guid.h"
 #include "platform/Types.h"

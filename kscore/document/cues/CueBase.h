@@ -9,11 +9,11 @@
 // live as long as the process. GUI thread only, like the cue list that loads, starts and follows cues.
 
 #include "kscore/document/cues/ICue.h"
-#include "kscore/engine/IPropertiesUI.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IPersistObject.h"
+#include "zaf/interfaces/IPropertiesUI.h"
 
 class CueBase : public SharedComObject<ICue, IPersistObject, IPropertiesUI>
 {

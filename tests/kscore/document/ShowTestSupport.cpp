@@ -1,5 +1,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 
+#include "host/explorer/UniversalNodeClass.h"
+#include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 
 TestShowClass::TestShowClass(const IClock &clock, bool runThread, DMXDriver *defaultDriver)
@@ -49,6 +51,10 @@ bool ShowWorld::ensureClass()
     if (showClass)
         return true;
     tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
+    // The explorer's node model, registered once as the host registers it at start-up: every show gets its
+    // node there.
+    static const HRESULT explorer = RegisterUniversalNodeClass(GetObjectFactory());
+    EXPECT_EQ(explorer, S_OK);
     showClass =
         COMPtr<TestShowClass>(new TestShowClass(engineClock ? *engineClock : clock, runThread, &driver));
     showClass->wingReader = wingReader;

@@ -2,7 +2,8 @@
 // Shows for the tests, made as the program makes them: a document class registered with a document
 // manager of the framework, whose new document is a KestraneDocument. The class hands each show an engine
 // on a fake clock whose passes the test drives (or, for the lifecycle tests, one whose thread runs) and a
-// driver in memory as the default DMX interface, which a show file names "memory".
+// driver in memory as the default DMX interface, which a show file names "memory". The process has the
+// host's explorer node model, as the program has, so every show gets its explorer node.
 
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocument.h"
