@@ -123,6 +123,35 @@ UINT VirtualKeyFromQt(int qtKey, bool keypad)
 }
 
 namespace {
+// The X11 key symbols of the two Shift and the two Ctrl keys, as key events carry them.
+constexpr quint32 kShiftLeftSymbol = 0xFFE1;
+constexpr quint32 kShiftRightSymbol = 0xFFE2;
+constexpr quint32 kControlLeftSymbol = 0xFFE3;
+constexpr quint32 kControlRightSymbol = 0xFFE4;
+
+// A modifier with two keys: which of them are down.
+struct KeyPair
+{
+    bool left = false;
+    bool right = false;
+
+    bool Either() const { return left || right; }
+    // A press or release of one key; a key event without a symbol of either side counts as the left key.
+    void Hear(bool down, quint32 symbol, quint32 rightSymbol)
+    {
+        (symbol == rightSymbol ? right : left) = down;
+    }
+    // The modifier as an event states it: up means both keys are up; down with neither known down
+    // counts as the left key.
+    void Take(bool down)
+    {
+        if (!down)
+            left = right = false;
+        else if (!Either())
+            left = true;
+    }
+};
+
 // Shift, Ctrl and Alt as the program's own input left them: each press and release of the key, and the
 // modifiers of every key, button and wheel event, which also catch a key pressed or released while
 // another program had the keyboard. Qt's own query asks the window system, which knows nothing of input
@@ -141,10 +170,10 @@ public:
             switch (key->key())
             {
             case Qt::Key_Shift:
-                mShift = down;
+                mShift.Hear(down, key->nativeVirtualKey(), kShiftRightSymbol);
                 break;
             case Qt::Key_Control:
-                mControl = down;
+                mControl.Hear(down, key->nativeVirtualKey(), kControlRightSymbol);
                 break;
             case Qt::Key_Alt:
             case Qt::Key_AltGr:
@@ -173,9 +202,17 @@ public:
         switch (virtualKey)
         {
         case VK_SHIFT:
-            return mShift;
+            return mShift.Either();
+        case VK_LSHIFT:
+            return mShift.left;
+        case VK_RSHIFT:
+            return mShift.right;
         case VK_CONTROL:
-            return mControl;
+            return mControl.Either();
+        case VK_LCONTROL:
+            return mControl.left;
+        case VK_RCONTROL:
+            return mControl.right;
         case VK_MENU:
             return mAlt;
         default:
@@ -186,13 +223,13 @@ public:
 private:
     void Take(Qt::KeyboardModifiers modifiers)
     {
-        mShift = modifiers.testFlag(Qt::ShiftModifier);
-        mControl = modifiers.testFlag(Qt::ControlModifier);
+        mShift.Take(modifiers.testFlag(Qt::ShiftModifier));
+        mControl.Take(modifiers.testFlag(Qt::ControlModifier));
         mAlt = modifiers.testFlag(Qt::AltModifier);
     }
 
-    bool mShift = false;
-    bool mControl = false;
+    KeyPair mShift;
+    KeyPair mControl;
     bool mAlt = false;
 };
 
@@ -220,17 +257,24 @@ SHORT GetKeyState(int virtualKey)
     switch (static_cast<UINT>(virtualKey))
     {
     case VK_SHIFT:
+    case VK_LSHIFT:
     case VK_CONTROL:
+    case VK_LCONTROL:
     case VK_MENU:
         if (gTracker)
             down = gTracker->IsDown(static_cast<UINT>(virtualKey));
         else
         {
+            const UINT code = static_cast<UINT>(virtualKey);
             const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
-            down = modifiers.testFlag(virtualKey == VK_SHIFT     ? Qt::ShiftModifier
-                                      : virtualKey == VK_CONTROL ? Qt::ControlModifier
-                                                                 : Qt::AltModifier);
+            down = modifiers.testFlag(code == VK_SHIFT || code == VK_LSHIFT       ? Qt::ShiftModifier
+                                      : code == VK_CONTROL || code == VK_LCONTROL ? Qt::ControlModifier
+                                                                                  : Qt::AltModifier);
         }
+        break;
+    case VK_RSHIFT:
+    case VK_RCONTROL:
+        down = gTracker && gTracker->IsDown(static_cast<UINT>(virtualKey));
         break;
     case VK_LBUTTON:
         down = buttons.testFlag(Qt::LeftButton);

@@ -47,6 +47,11 @@ constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F24 = 0x87;
 constexpr UINT VK_NUMLOCK = 0x90;
 constexpr UINT VK_SCROLL = 0x91;
+// One of the two Shift or Ctrl keys; VK_SHIFT and VK_CONTROL are either.
+constexpr UINT VK_LSHIFT = 0xA0;
+constexpr UINT VK_RSHIFT = 0xA1;
+constexpr UINT VK_LCONTROL = 0xA2;
+constexpr UINT VK_RCONTROL = 0xA3;
 constexpr UINT VK_OEM_1 = 0xBA;      // ;:
 constexpr UINT VK_OEM_PLUS = 0xBB;   // =+
 constexpr UINT VK_OEM_COMMA = 0xBC;  // ,<
@@ -65,8 +70,11 @@ UINT VirtualKeyFromQt(int qtKey, bool keypad);
 
 // The state of a key now, for the mouse buttons and the Shift, Ctrl and Alt keys: the high bit
 // (a negative value) when the key is down, else 0. Other keys answer 0. Shift, Ctrl and Alt are what the
-// key-state tracker saw of the program's input (either of the two keys counts), once the window layer
-// runs; before, the window system's answer. GUI thread.
+// key-state tracker saw of the program's input (for VK_SHIFT and VK_CONTROL either of the two keys
+// counts), once the window layer runs; before, the window system's answer, which does not tell the two
+// keys apart and counts as the left one. The tracker tells left from right by the key's X11 key symbol
+// (Shift_L, Shift_R, Control_L, Control_R); a Shift or Ctrl known only from an event's modifiers or from
+// a key event without a symbol counts as the left key. GUI thread.
 SHORT GetKeyState(int virtualKey);
 
 namespace owl_detail {

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,5 +168,44 @@ TEST_F(TypingOnScreenTest, ShiftAndCtrlAreDownWhileTheirKeysAre)
         EXPECT_LT(GetKeyState(static_cast<int>(c.virtualKey)), 0) << c.virtualKey;
         QTest::keyRelease(focus, c.key);
         EXPECT_GE(GetKeyState(static_cast<int>(c.virtualKey)), 0) << c.virtualKey;
+    }
+}
+
+// The two Shift and the two Ctrl keys pressed on the X server (by xdotool) into the focused edit: each is
+// told apart from its twin, and either counts as Shift or Ctrl.
+TEST_F(TypingOnScreenTest, LeftAndRightShiftAndCtrlAreToldApart)
+{
+    Focus(*plain, "");
+    const UINT asked[] = {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL};
+    // The keys by their key codes on the test's X server (Shift_L, Shift_R, Control_L, Control_R): asked for
+    // by symbol, xdotool holds Shift_L down with Shift_R as though it were needed to type it.
+    struct Case
+    {
+        const char *key;
+        std::vector<UINT> down;
+    };
+    const Case cases[] = {
+        {"50", {VK_SHIFT, VK_LSHIFT}},
+        {"62", {VK_SHIFT, VK_RSHIFT}},
+        {"37", {VK_CONTROL, VK_LCONTROL}},
+        {"105", {VK_CONTROL, VK_RCONTROL}},
+    };
+    const auto isDown = [](UINT key) { return GetKeyState(static_cast<int>(key)) < 0; };
+    const auto xdotool = [](const char *action, const char *key) {
+        return std::system((std::string("xdotool ") + action + " " + key + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(xdotool("keydown", c.key)) << c.key;
+        EXPECT_TRUE(RunUntil([&] { return isDown(c.down.front()); })) << c.key;
+        for (UINT key : asked)
+        {
+            const bool expected = std::find(c.down.begin(), c.down.end(), key) != c.down.end();
+            EXPECT_EQ(isDown(key), expected) << c.key << " down, asking 0x" << std::hex << key;
+        }
+        ASSERT_TRUE(xdotool("keyup", c.key)) << c.key;
+        EXPECT_TRUE(RunUntil([&] { return !isDown(c.down.front()); })) << c.key;
+        for (UINT key : asked)
+            EXPECT_FALSE(isDown(key)) << c.key << " up, asking 0x" << std::hex << key;
     }
 }
