@@ -5,9 +5,9 @@
 // the mode, the sequence and the page chosen, for the next time. Names of new sequences and submaster pages
 // that the operator confirms are only collected in the settings; the record command makes them.
 
-#include "kscore/dialogs/RecordSettings.h"
 #include "kscore/dialogs/StringEdit.h"
 #include "kscore/document/ICueManager.h"
+#include "kscore/document/RecordSettings.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "platform/owl/TButton.h"

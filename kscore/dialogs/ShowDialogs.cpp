@@ -5,6 +5,8 @@
 #include "kscore/dialogs/RecordCopyCueDialog.h"
 #include "kscore/engine/IKSLightEngine.h"
 #include "kscore/engine/LightingEngine.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/WindowHandles.h"
 
 RecordDialogShow RecordDialogShowOf(IKestraneDocument *document)
 {
@@ -31,6 +33,23 @@ bool RunRecordCopyCueDialog(TWindow *parent, IKestraneDocument *document, CueNum
 {
     return RunRecordCopyCueDialog(parent, document ? document->GetCueManager() : nullptr, copy, recordAs,
                                   module);
+}
+
+ShowDialogOpeners MakeShowDialogOpeners(TModule *module)
+{
+    ShowDialogOpeners openers;
+    openers.record = [module](HWND parent, IKestraneDocument *show, LONG submasterCount,
+                              RecordSettings &settings, bool cueOnly) {
+        return RunRecordDialog(GetWindowPtr(parent), show, submasterCount, settings, cueOnly, module) == IDOK;
+    };
+    openers.recordCopyCue = [module](HWND parent, IKestraneDocument *show, CueNumber &copy,
+                                     CueNumber &recordAs) {
+        return RunRecordCopyCueDialog(GetWindowPtr(parent), show, copy, recordAs, module);
+    };
+    openers.confirm = [](HWND parent, const ORX::String &text) {
+        return MessageBox(parent, text, ORX::String("Kestrane"), MB_OKCANCEL) == IDOK;
+    };
+    return openers;
 }
 
 int RunDMXInSetupDialog(TWindow *parent, IKestraneDocument *document, TModule *module)

@@ -5,6 +5,7 @@
 
 #include "kscore/dialogs/RecordDialog.h"
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/ShowDialogOpeners.h"
 
 class DMXInSetupPage;
 class TPropertySheet;
@@ -16,6 +17,11 @@ int RunRecordDialog(TWindow *parent, IKestraneDocument *document, LONG submaster
                     RecordSettings &settings, bool cueOnly, TModule *module = nullptr);
 bool RunRecordCopyCueDialog(TWindow *parent, IKestraneDocument *document, CueNumber &copy,
                             CueNumber &recordAs, TModule *module = nullptr);
+
+// The show's own dialogs as the window layer hands them to the show document class: the Record and Record
+// Copy Cue dialogs over the parent window (over none when it is no window of ours), and the question in a
+// message box with OK and Cancel titled "Kestrane".
+ShowDialogOpeners MakeShowDialogOpeners(TModule *module = nullptr);
 
 // DMX input switched on or off on the show's engine.
 int RunDMXInSetupDialog(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);

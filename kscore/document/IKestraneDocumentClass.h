@@ -1,7 +1,8 @@
 #pragma once
 // What a show takes from the document class that makes it: the process-wide things that outlive any one
 // show (its lighting engine's clock and thread, the default DMX interface, the serial wing's reader, the
-// list of the shows' command servers, the fixture library, the openers of the operator windows). The show
+// list of the shows' command servers, the fixture library, the openers of the operator windows and of the
+// show's own dialogs). The show
 // document class answers it; a test's class hands a show a fake clock and drivers in memory the same way.
 // Slots after IUnknown's in the order below.
 
@@ -17,6 +18,7 @@ class RemoteServerList;
 class SerialButtonDriver;
 struct IContainer;
 struct OperatorWindowOpeners;
+struct ShowDialogOpeners;
 
 struct IKestraneDocumentClass : IUnknown
 {
@@ -39,4 +41,7 @@ struct IKestraneDocumentClass : IUnknown
     // The remote-control side (the map of announced servers and the sends to them), borrowed; null where
     // the class keeps none, and then no show sends a server command.
     virtual RemoteControl *GetRemoteControl() { return nullptr; }
+    // The openers of the dialogs the show's own operations run (Record, Record Copy Cue, questions),
+    // borrowed; null where no window layer has installed them (the operations then answer E_NOTIMPL).
+    virtual const ShowDialogOpeners *GetDialogOpeners() { return nullptr; }
 };

@@ -49,6 +49,8 @@ class CLayeredDrawing;
 class RemoteServerRecord;
 class ShowCommands;
 class WatchTimer;
+struct RecordSettings;
+struct ShowDialogOpeners;
 
 class KestraneDocument final
     : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite>
@@ -111,6 +113,16 @@ public:
     // A new cue of the registered cue class, with a reference; null when no such class makes one.
     COMPtr<ICue> CreateCueOfClass(DWORD cueClassId);
     HRESULT GetRootLightSourceRef(ICompositeLightSource **out);
+    // Records what the settings name from the live look as one undo step, asking nothing (Record asks
+    // the Record dialog first). S_OK; E_INVALIDARG for a kind that is none of the five.
+    HRESULT RecordFromSettings(const RecordSettings &settings);
+    // The record commands. The live cue re-recorded once the operator confirmed it ("Please confirm
+    // record over Q5"); S_FALSE without a live cue or after Cancel. A copy of the cue numbered source
+    // recorded under the target number, replacing a cue of that number; S_FALSE when no cue has the
+    // source number. The Record Copy Cue dialog, then that copy. A locked show refuses them with 1.
+    HRESULT ReRecordLiveCue();
+    HRESULT RecordCopyCue(LONG source, LONG target);
+    HRESULT RunRecordCopyCue();
     DWORD GetProtectionLevel() const { return mProtection.GetLevel(); }
     void SetProtectionLevel(DWORD level) { mProtection.SetLevel(level); }
     DocumentProtection &Protection() { return mProtection; }
@@ -297,6 +309,14 @@ private:
     std::array<ADJ::StringAdjuster *, 7> showSettingsTexts();
     // The window that the show's message boxes and dialogs stand over: the program's main window, or none.
     HWND parentWindow();
+    // The show's own dialogs, from its class until Close; null without them.
+    const ShowDialogOpeners *dialogOpeners();
+    // A new scene recorded from the live look (see SceneRecorder::RecordScene for the flags); null after
+    // Close.
+    COMPtr<IScene> recordScene(DWORD flags);
+    // The scene cue at the position takes its own copy of a new recording as one undo step; S_FALSE for
+    // no scene cue there.
+    HRESULT reRecordCueAt(LONG position);
     // The text in a message box over the show's window, when the window layer offers one.
     void showNotice(const ORX::String &text);
     // The compartments patched on an allocated channel; null for another.

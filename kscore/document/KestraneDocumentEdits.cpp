@@ -36,45 +36,6 @@ HRESULT KestraneDocument::SetChannelNames(const std::vector<DWORD> &channels,
     return S_OK;
 }
 
-// Cue-list edits and recording.
-
-HRESULT KestraneDocument::AppendCue(ICue *)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::Record()
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::CreateRecordedCue(ICue **out)
-{
-    if (out)
-        *out = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::ReRecordCueByNumber(LONG)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::ReRecordCues(const std::vector<LONG> &)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::UpdateCueAttributes(const std::vector<LONG> &)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT KestraneDocument::InsertCueCopy(LONG, LONG)
-{
-    return E_NOTIMPL;
-}
-
 // The show's clipboard and palette.
 
 HRESULT KestraneDocument::AddCueToPalette(ICue *cue)

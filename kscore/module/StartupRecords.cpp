@@ -2,6 +2,7 @@
 // registered) is the order written here and not the linker's.
 
 #include "kscore/module/StartupRecords.h"
+#include "kscore/dialogs/ShowDialogs.h"
 
 #include "kscore/document/GlobalSettingsDocumentClass.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -42,10 +43,14 @@ StartupRecord sColourClass([] {
 StartupRecord sPositionClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
 });
+// The shows open the program's windows and record through its Record dialogs.
 StartupRecord sShowDocumentClass([] {
     KestraneDocumentClass *showClass = KestraneDocumentClass::Create(ShowClassWindows());
     if (showClass)
+    {
         showClass->SetWindowOpeners(ShowWindowOpeners());
+        showClass->SetDialogOpeners(MakeShowDialogOpeners());
+    }
     return static_cast<IUnknown *>(static_cast<ICustomDocClass2 *>(showClass));
 });
 // A show's stream that holds a scene cue makes it through this class, and the record commands ask it for

@@ -23,6 +23,7 @@
 #include "kscore/document/IKestraneSettingsDocument.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/ShowDeviceServices.h"
+#include "kscore/document/ShowDialogOpeners.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/util/DisableScreenSave.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
@@ -112,6 +113,8 @@ public:
     ShowDeviceServices *Devices() const { return mDevices.get(); }
     // The window layer's openers handed to every show.
     void SetWindowOpeners(OperatorWindowOpeners openers) { mOpeners = std::move(openers); }
+    // The window layer's dialogs that every show's own operations run (Record, Record Copy Cue, questions).
+    void SetDialogOpeners(ShowDialogOpeners openers) { mDialogOpeners = std::move(openers); }
     // Whether the tick runs (it needs the window layer's application).
     bool IsTicking() const { return mTick && mTick->IsRunning(); }
 
@@ -122,6 +125,7 @@ public:
     RemoteServerList *GetRemoteServers() override { return mRemoteServers.get(); }
     IContainer *GetFixtureLibraryTypes() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
+    const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }
 
     // The framework's calls: registration, the program's start, shut-down.
     HRESULT OnClassesRegistered(IDocumentClass *owner) override;
@@ -183,6 +187,7 @@ private:
     COMPtr<IKestraneSettingsDocument> mSettingsDocument;
     COMPtr<IUnknown> mAttached;
     OperatorWindowOpeners mOpeners;
+    ShowDialogOpeners mDialogOpeners;
     UIStats mStats;
     sys::DisableScreenSave mScreenSaverGuard;
     std::unique_ptr<Tick> mTick;

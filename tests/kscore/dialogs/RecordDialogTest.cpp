@@ -8,6 +8,7 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <QComboBox>
@@ -508,15 +509,12 @@ TEST_F(RecordDialogTest, TheSettingsMakeTheNewSceneCue)
 {
     show = std::make_unique<DialogShow>();
     ASSERT_TRUE(show->framework);
-    static const bool registered = [] {
-        // The show's scene-cue class as the core registers it with the framework.
-        COMPtr<IZAFClassObject> classObject(static_cast<IZAFClassObject *>(new SceneCueClass));
-        GetObjectFactory()->RegisterClassObject(classObject.get());
-        COMPtr<ICueClass> found;
-        return GetObjectFactory()->GetClassObject(SceneCueClass::SceneCueClassId(), ICueClass::iid,
-                                                  found.putVoid()) == S_OK;
-    }();
-    ASSERT_TRUE(registered);
+    // The show's scene-cue class as the core registers it with the framework.
+    RegisterSceneCueClass();
+    COMPtr<ICueClass> found;
+    ASSERT_EQ(
+        GetObjectFactory()->GetClassObject(SceneCueClass::SceneCueClassId(), ICueClass::iid, found.putVoid()),
+        S_OK);
     struct Case
     {
         LONG fadeType;

@@ -11,7 +11,7 @@
 
 class RecordingShow : public ShowTest
 {
-protected:
+public:
     // The dimmer: one 8-bit intensity.
     static constexpr DWORD kDimmer = 0;
     // Movers of an 8-bit intensity, an 8-bit red and 16-bit pan and tilt.

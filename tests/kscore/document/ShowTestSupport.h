@@ -7,6 +7,7 @@
 
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/document/ShowDialogOpeners.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "platform/FakeClock.h"
@@ -33,9 +34,12 @@ public:
     IContainer *GetFixtureLibraryTypes() override { return libraryTypes.get(); }
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
     RemoteControl *GetRemoteControl() override { return remoteControl; }
+    const ShowDialogOpeners *GetDialogOpeners() override { return &dialogOpeners; }
 
     // What the window layer would offer the class's shows; nothing unless a test installs it.
     OperatorWindowOpeners windowOpeners;
+    // The dialogs the window layer would offer the class's shows; none unless a test installs them.
+    ShowDialogOpeners dialogOpeners;
     // The global fixture library's types the class's shows see; none unless a test gives them.
     COMPtr<IContainer> libraryTypes;
     // The serial wing's reader and the command servers' list the class's shows get, borrowed; none unless

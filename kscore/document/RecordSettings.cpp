@@ -1,4 +1,4 @@
-#include "kscore/dialogs/RecordSettings.h"
+#include "kscore/document/RecordSettings.h"
 
 #include "kscore/document/cues/ICue.h"
 #include "kscore/lib/naming/KSTime.h"

@@ -1,0 +1,37 @@
+#include "kscore/document/RecordSequenceStepAction.h"
+
+#include "kscore/engine/EngineContainers.h"
+#include "kscore/engine/Sequence.h"
+
+RecordSequenceStepAction::RecordSequenceStepAction(EngineContainers &containers, DWORD sequence,
+                                                   const ORX::String &name, ILightSource *look)
+    : ActionBase("Record Sequence Step"), mContainers(containers), mLook(look), mName(name),
+      mSequence(sequence)
+{
+    SetDiagnosticName("RecordSequenceStepAction");
+}
+
+RecordSequenceStepAction::~RecordSequenceStepAction() = default;
+
+bool RecordSequenceStepAction::DoIt()
+{
+    if (!mAdd)
+    {
+        auto *sequence = dynamic_cast<Sequence *>(mContainers.GetSequence(mSequence));
+        if (!sequence || !mLook)
+            return false;
+        mAdd = sequence->CreateAddStepAction(-1, mName, kNoTime, kNoTime, kNoTime, mLook.get());
+        if (!mAdd)
+            return false;
+    }
+    SHORT flags = 0;
+    mAdd->Execute(&flags);
+    return true;
+}
+
+void RecordSequenceStepAction::UndoIt()
+{
+    SHORT flags = 0;
+    if (mAdd)
+        mAdd->Undo(&flags);
+}
