@@ -2,7 +2,9 @@
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/module/AboutDialog.h"
+#include "kscore/windows/CommandDialog.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ShellOpen.h"
 #include "platform/owl/WindowHandles.h"
@@ -25,5 +27,15 @@ OperatorWindowOpeners ShowWindowOpeners()
 {
     OperatorWindowOpeners openers;
     InstallShowCommandWindows(openers);
+    // The command window is a window of the core's own; the dialogs answer the other commands.
+    auto dialogs = openers.showCommandWindow;
+    auto hasDialog = openers.hasShowCommandWindow;
+    openers.showCommandWindow = [dialogs](HWND parent, IUnknown *show, WORD command) {
+        return command == ShowCommand::CommandWindow ? ShowCommandWindow(parent, show)
+                                                     : dialogs(parent, show, command);
+    };
+    openers.hasShowCommandWindow = [hasDialog](WORD command) {
+        return command == ShowCommand::CommandWindow || hasDialog(command);
+    };
     return openers;
 }

@@ -159,6 +159,7 @@ TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsA
     EXPECT_TRUE(openers->ask && openers->textPrompt && openers->notice && openers->showCommandWindow);
     ASSERT_TRUE(openers->hasShowCommandWindow);
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Preferences));
+    EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::CommandWindow)) << "the command window";
     EXPECT_FALSE(openers->hasShowCommandWindow(ShowCommand::RunShow)) << "no run-show window yet";
 }
 

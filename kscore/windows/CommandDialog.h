@@ -1,0 +1,69 @@
+#pragma once
+// The command window "Commands": the command history of the active show above an edit line. A line typed
+// and ended with Enter is posted to the show's engine with the request to keep it in the history, and stays
+// in the edit, all selected, so that Enter runs it again; leaving the edit runs nothing. A double click on
+// a history line runs that line again without adding it to the history. At most one exists in the process.
+
+#include "kscore/document/IKestraneDocument.h"
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TDialog.h"
+#include "platform/owl/TEdit.h"
+#include "platform/owl/TListBox.h"
+
+#include <functional>
+#include <memory>
+
+class CommandDialog final : public TDialog
+{
+public:
+    enum Id : int
+    {
+        kEditId = 103,
+        kHistoryId = 1204,
+    };
+    // The longest line run; the rest of a longer text is cut.
+    static constexpr std::size_t kMaxLine = 512;
+
+    // The show whose view is active (null when none is): asked at every line run and at every fill.
+    using ActiveShow = std::function<COMPtr<IKestraneDocument>()>;
+
+    // Shows the open window and gives its edit the focus, else makes one over the parent (which deletes it
+    // with itself); a window closed is made again.
+    static CommandDialog *Show(TWindow *parent, ActiveShow activeShow);
+    // The window while one is open.
+    static CommandDialog *Instance() { return sInstance; }
+
+    ~CommandDialog() override;
+
+    // Shows the history of the active show (nothing when no show is active).
+    void FillHistory();
+    TEdit &Edit();
+    TListBox &History();
+
+protected:
+    void SetupWindow() override;
+
+private:
+    class LineEdit;
+    class HistoryList;
+
+    CommandDialog(TWindow *parent, ActiveShow activeShow);
+
+    void CmOk() override {}
+    void CmCancel() override {}
+    void CmRunHistoryLine();
+    void RunTypedLine();
+    void Run(const ORX::String &line, bool addToHistory);
+
+    static CommandDialog *sInstance;
+
+    ActiveShow mActiveShow;
+    LineEdit *mEdit = nullptr;
+    HistoryList *mHistory = nullptr;
+
+    DECLARE_RESPONSE_TABLE(CommandDialog);
+};
+
+// The show's "Command Window" command: the command window over the parent (a window of the program),
+// following the show that the show's application has active. E_FAIL when the window cannot be made.
+HRESULT ShowCommandWindow(HWND parent, IUnknown *show);
