@@ -1,0 +1,103 @@
+#pragma once
+// An owner-drawn window of equal rectangular cells in rows and columns: it lays the cells out, scrolls
+// them by rows, turns clicks into selections through the click rule and lets the operator drag a cell
+// border to resize every cell. It paints nothing itself: derived grids paint their cells. A private bit set
+// holds the selection unless a derived grid binds it elsewhere. GUI thread.
+
+#include "kscore/lib/util/TBitField.h"
+#include "kscore/windows/SelectionLogic.h"
+#include "platform/owl/TWindow.h"
+
+#include <memory>
+
+class MimicGrid : public TWindow, public SelectionLogic
+{
+public:
+    // Pixels either side of a cell border within which a press counts as on the border.
+    static constexpr int kBorderMargin = 1;
+
+    explicit MimicGrid(TWindow *parent);
+    // With the keyboard read by the test instead of the window layer's key-state tracker.
+    MimicGrid(TWindow *parent, KeyDown keyDown);
+
+    // Each size is raised to its minimum; a created window is laid out and repainted.
+    void SetCellSize(int width, int height);
+    // A fixed number of columns of square cells as wide as the window allows (not below the minimum).
+    void SetColumnCount(int columns);
+    void SetTopRow(int row);
+    void SetFirstColumn(int column);
+    void InvalidateCell(int index);
+    void InvalidateVisibleCells();
+    void EnsureSelectionBits();
+    // The cell under a client point, counting the top row and first column; false beyond the columns or
+    // below the last (partly) visible row.
+    bool CellFromPoint(const TPoint &point, int &column, int &row) const;
+    // The cell index under a client point, -1 outside every cell.
+    int IndexFromPoint(const TPoint &point) const;
+    // Lays the cells out in the client area as it is now.
+    void Relayout();
+
+    int GetCellCount() const { return mCellCount; }
+    // Derived grids set the count, then lay out again.
+    void SetCellCount(int count) { mCellCount = count; }
+    int GetCellWidth() const { return mCellWidth; }
+    int GetCellHeight() const { return mCellHeight; }
+    int GetColumns() const { return mColumns; }
+    int GetRows() const { return mRows; }
+    int GetVisibleColumns() const { return mVisibleColumns; }
+    int GetVisibleRows() const { return mVisibleRows; }
+    int GetTopRow() const { return mTopRow; }
+    int GetFirstColumn() const { return mFirstColumn; }
+    void SetColumnsFollowWidth(bool follow) { mColumnsFollowWidth = follow; }
+    void SetBorderResizeAllowed(bool allowed) { mBorderResizeAllowed = allowed; }
+
+    void EvSize(UINT sizeType, const TSize &size);
+    void EvLButtonDown(UINT keys, const TPoint &point);
+    void EvLButtonUp(UINT keys, const TPoint &point);
+    void EvLButtonDblClk(UINT keys, const TPoint &point);
+    void EvMouseMove(UINT keys, const TPoint &point);
+
+    DECLARE_RESPONSE_TABLE(MimicGrid);
+
+protected:
+    bool IsSelected(int index) const override;
+    void ClearSelection() override;
+    void SetSelected(int first, int end, bool select) override;
+    virtual void OnCellDblClick(int column, int row);
+    virtual void OnBorderDblClick();
+    virtual void OnCellSizeChanged();
+
+    void SetupWindow() override;
+
+private:
+    enum class Drag
+    {
+        None,
+        Width,
+        Height,
+    };
+    // A border near the coordinate along cells of the size: its position and the cells before it.
+    static bool BorderHit(int coordinate, int cellSize, int &border, int &count);
+    void DrawDragLine();
+
+    std::unique_ptr<TBitField> mSelection;
+    int mCellCount = 0;
+    int mCellWidth = 10;
+    int mCellHeight = 10;
+    int mMinCellWidth = 10;
+    int mMinCellHeight = 10;
+    int mTopRow = 0;
+    int mFirstColumn = 0;
+    int mRows = 0;
+    int mColumns = 0;
+    int mVisibleColumns = 0;
+    int mVisibleRows = 0;
+    TSize mLastClientSize{0, 0};
+    Drag mDrag = Drag::None;
+    int mDragLine = 0;
+    int mDragOrigin = 0;
+    int mDragCount = 0;
+    bool mBorderResizeAllowed = true;
+    bool mColumnsFollowWidth = true;
+    int mFixedColumnCount = 0;
+};
