@@ -20,7 +20,10 @@ bool RecordSequenceStepAction::DoIt()
         auto *sequence = dynamic_cast<Sequence *>(mContainers.GetSequence(mSequence));
         if (!sequence || !mLook)
             return false;
-        mAdd = sequence->CreateAddStepAction(-1, mName, kNoTime, kNoTime, kNoTime, mLook.get());
+        // The step gives no time of its own: set to the sequence's times, it follows them from now on.
+        DWORD first = 0, up = 0, down = 0;
+        sequence->GetTiming(&first, &up, &down);
+        mAdd = sequence->CreateAddStepAction(-1, mName, first, up, down, mLook.get());
         if (!mAdd)
             return false;
     }

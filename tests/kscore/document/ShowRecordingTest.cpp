@@ -267,6 +267,39 @@ TEST_F(ShowRecordingTest, EachKindRecordsTheLiveLookWhereItSays)
     }
 }
 
+TEST_F(ShowRecordingTest, ARecordedSequenceStepFollowsTheTimesOfItsSequence)
+{
+    COMPtr<ISequence> wave = engine.Containers().NewSequence("Wave");
+    engine.Containers().Append(EngineContainers::kEffects, wave.get());
+    ASSERT_EQ(wave->SetTiming(1000, 2000, 3000), S_OK);
+    ASSERT_EQ(RecordWith([](RecordSettings &s) {
+                  s.mode = kRecordSequenceStep;
+                  s.index = 0;
+                  s.name = "Step";
+              }),
+              S_OK);
+    COMPtr<IContainer> steps;
+    wave->GetSteps(steps.put());
+    COMPtr<ISequenceStep> step = QueryAs<ISequenceStep>(Item(steps.get(), 0).get());
+    ASSERT_TRUE(step);
+    struct Case
+    {
+        DWORD first;
+        DWORD up;
+        DWORD down;
+    };
+    const Case cases[] = {{1000, 2000, 3000}, {500, 700, 900}, {0, 0, 0}};
+    for (const Case &c : cases)
+    {
+        wave->SetTiming(c.first, c.up, c.down);
+        DWORD first = 0, up = 0, down = 0;
+        ASSERT_EQ(step->GetTiming(&first, &up, &down), S_OK);
+        EXPECT_EQ(first, c.first) << c.up;
+        EXPECT_EQ(up, c.up) << c.up;
+        EXPECT_EQ(down, c.down) << c.up;
+    }
+}
+
 TEST_F(ShowRecordingTest, RecordingACueOverAnExistingNumberReplacesItAndUndoRestoresIt)
 {
     AddCues({100, 200, 300});
