@@ -1,15 +1,27 @@
 // The running program with the show document class, on the X server of the test run, driven as a user
 // drives it with xdotool: File New makes a show (the Window menu lists it), File Save As writes a show file
-// that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, and
+// that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, F1 plays
+// the loaded cue of a show opened from the command line (its Art-Net output read on loopback), and
 // pictures of the menus are left in build/artifacts/.
 
 #include "host/SingleInstance.h"
+#include "kscore/devices/ArtNetPackets.h"
 #include "kscore/devices/ArtNetSettings.h"
 #include "kscore/document/DefaultInterface.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/module/ModuleEntry.h"
+#include "platform/FakeUdpSocket.h"
 #include "platform/RegularFile.h"
+#include "platform/UdpSocket.h"
 #include "tests/common/TestSupport.h"
 #include "tests/host/ProgramRunner.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/ClientLibrary.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -22,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +44,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using program_runner::Program;
 using program_runner::waitForText;
+// The Art-Net port of the program's settings; the test listens on it at 127.0.0.1.
+constexpr std::uint16_t kArtNetTestPort = 36454;
+constexpr const char *kArtNetSpec = "ART-NET-OUTPUT, 0, 0, 0";
 
 // The output of a command, and whether it ended with 0.
 struct Ran
@@ -51,6 +67,30 @@ Ran run(const std::string &command)
     ran.ok = pclose(pipe) == 0;
     return ran;
 }
+
+// The program's settings folder for as long as it lives: the test's settings never reach the user's.
+class ConfigHome
+{
+public:
+    explicit ConfigHome(const std::string &folder)
+    {
+        if (const char *old = std::getenv("XDG_CONFIG_HOME"))
+            mKept = old;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome()
+    {
+        if (mKept)
+            setenv("XDG_CONFIG_HOME", mKept->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome &) = delete;
+    ConfigHome &operator=(const ConfigHome &) = delete;
+
+private:
+    std::optional<std::string> mKept;
+};
 
 class ShowProgramOnScreen : public OwlTest
 {
@@ -76,28 +116,21 @@ protected:
     // loopback, so nothing is asked at start and nothing leaves the machine.
     void seedSettings()
     {
-        const std::string config = runtime.file("config");
-        const char *old = std::getenv("XDG_CONFIG_HOME");
-        const std::string kept = old ? old : "";
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        const ConfigHome home(runtime.file("config"));
         ArtNetSettings artNet;
         artNet.pollIp = artNet.firstOutputIp = artNet.secondOutputIp = 0x7F000001;
         artNet.listenIp = 0x7F000002;
-        artNet.port = 36454;
+        artNet.port = kArtNetTestPort;
         EXPECT_TRUE(artNet.Store());
-        EXPECT_TRUE(DefaultInterface::Store(DMXInterfaceSpec("ART-NET-OUTPUT, 0, 0, 0", 0)));
-        if (old)
-            setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
+        EXPECT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
     }
 
-    void start()
+    void start(const std::vector<std::string> &files = {})
     {
         const char *display = std::getenv("DISPLAY");
         ASSERT_TRUE(display);
-        program = std::make_unique<Program>(folder.path(), runtime.path(), std::vector<std::string>{},
-                                            runtime.file("err"), display);
+        program =
+            std::make_unique<Program>(folder.path(), runtime.path(), files, runtime.file("err"), display);
         ASSERT_TRUE(program->Started());
         ASSERT_TRUE(waitForText(bootLog(), "Showing main window\r\n")) << ReadFile(runtime.file("err"));
         const Ran found = run("xdotool search --sync --onlyvisible --name '^Kestrane'");
@@ -148,6 +181,105 @@ protected:
         fs::create_directories(artifacts);
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
             QString::fromStdString(artifacts + "/" + name + ".png")));
+    }
+
+    // A show with one dimmer on DMX 1 and one cue that brings it to full at once, made and saved here as the
+    // program makes shows, its output the Art-Net interface of the settings.
+    void makeShowWithACue(const std::string &path)
+    {
+        const ConfigHome home(runtime.file("config"));
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        tstdoc::Application().applicationFolder = ORX::String(runtime.path() + "/");
+        // The core's classes, as the program's entry registers them.
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+        ASSERT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
+        DMXDriverRegistry registry;
+        DMXDriverPool pool{registry};
+        KestraneDocumentClass::Setup setup;
+        setup.runEngineThreads = false;
+        setup.devices = [&] {
+            return std::make_unique<ShowDeviceServices>(registry, pool, ArtNetSettings{},
+                                                        std::make_unique<FakeUdpSocket>(), nullptr);
+        };
+        COMPtr<KestraneDocumentClass> shows(new KestraneDocumentClass(std::move(setup)));
+        ASSERT_EQ(manager->RegisterDocumentClass(shows->GetFrameworkDocClass()), S_OK);
+        shows->OnClassesRegistered(nullptr);
+        shows->ClassNotify();
+        {
+            COMPtr<IDocument> document;
+            ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+            COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+            auto *show = static_cast<KestraneDocument *>(custom.get());
+            COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+            ASSERT_EQ(
+                show->AddFixtures(kNoIndex, false, 1, dimmer.get(), {{0.0, 0.0}}, ORX::String("Dimmer"), 0),
+                S_OK);
+            const DWORD dmx[] = {0};
+            ASSERT_EQ(show->SoftPatchFixtures(1, dmx), S_OK);
+            COMPtr<ICue> made;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            auto *cue = static_cast<SceneCue *>(made.get());
+            cue->Information()->SetNumber(100);
+            cue->SetManualFade(false);
+            cue->SetTimes(0, 0);
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            ASSERT_TRUE(scene);
+            scene->SetLevelByIndex(0, 255);
+            ASSERT_EQ(show->ExecuteAction(
+                          show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+                      S_OK);
+            COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document.get());
+            WORD category = 0;
+            GetKestraneIdCategory(&category);
+            ASSERT_EQ(file->SaveAs(ORX::String(path), 1, 0, static_cast<DWORD>(category) << 16), S_OK);
+            document->Close();
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+    }
+
+    // The level of the first DMX channel in an ArtDmx datagram, or -1 for any other datagram.
+    static int dmxLevelOf(const Datagram &datagram)
+    {
+        if (!IsArtNetPacket(datagram.bytes.data(), datagram.bytes.size(), kArtNetOpDmx) ||
+            datagram.bytes.size() <= kArtDmxHeaderSize)
+            return -1;
+        return datagram.bytes[kArtDmxHeaderSize];
+    }
+
+    // The output of now: the program sends twice every 10 ms, so the datagrams queued since the socket
+    // was bound tell of the past. They are read away first; then the level of the next ArtDmx datagram,
+    // or -1 when none came within the time.
+    static int currentDmxLevel(UdpSocket &socket, std::chrono::milliseconds limit)
+    {
+        Datagram datagram;
+        while (socket.Receive(datagram, 0) == ReceiveResult::Received)
+        {
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+            if (socket.Receive(datagram, 100'000) == ReceiveResult::Received)
+                if (const int level = dmxLevelOf(datagram); level >= 0)
+                    return level;
+        return -1;
+    }
+
+    // Reads ArtDmx datagrams until one carries the wanted level at the first channel or the time is up;
+    // the last level read (-1 for none).
+    static int awaitDmxLevel(UdpSocket &socket, int wanted, std::chrono::milliseconds limit)
+    {
+        int level = -1;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (level != wanted && std::chrono::steady_clock::now() < deadline)
+        {
+            Datagram datagram;
+            if (socket.Receive(datagram, 100'000) == ReceiveResult::Received)
+                if (const int read = dmxLevelOf(datagram); read >= 0)
+                    level = read;
+        }
+        return level;
     }
 
     TempDir folder{"showprogram"};
@@ -226,6 +358,27 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_GE(std::count(box.out.begin(), box.out.end(), '\n'), 2) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
 
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
+{
+    const std::string path = shows.file("one cue.ksshow");
+    makeShowWithACue(path);
+    UdpSocket output;
+    ASSERT_TRUE(output.Bind({0x7F000001, kArtNetTestPort}));
+    start({path});
+    // The show drives the interface, dark before the cue is loaded and still dark once it is.
+    ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    // Load First Cue (Shift+Home); the Commands menu then offers Go for it, and F1 plays it.
+    ASSERT_TRUE(key("shift+Home"));
+    ASSERT_TRUE(openMenu(3));
+    picture("show-program-go-enabled");
+    ASSERT_TRUE(key("Escape Escape"));
+    EXPECT_EQ(currentDmxLevel(output, 5s), 0) << "loading plays nothing";
+    ASSERT_TRUE(key("F1"));
+    EXPECT_EQ(awaitDmxLevel(output, 255, 10s), 255) << ReadFile(bootLog());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
