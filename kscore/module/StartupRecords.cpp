@@ -19,6 +19,7 @@
 #include "kscore/model/Profile.h"
 #include "kscore/module/ShowClassWindows.h"
 #include "kscore/module/ShowViewClasses.h"
+#include "kscore/plan/model/PlanItemClasses.h"
 #include "zaf/client/ClassObjectBase.h"
 
 namespace {
@@ -83,6 +84,17 @@ StartupRecord sLocationClass([] {
 });
 
 StartupRecord sSequenceViewClass(&CreateSequenceViewClass);
+// The plan's items, read back wherever a drawing stores them (the show's plan, groups).
+StartupRecord sLineClass(&MakeDrawingItemClass<Line>);
+StartupRecord sEllipseClass(&MakeDrawingItemClass<EllipseX>);
+StartupRecord sRectangleClass(&MakeDrawingItemClass<RectangleItem>);
+StartupRecord sGroupClass(&MakeDrawingItemClass<GroupItem>);
+StartupRecord sCircleClass(&MakeDrawingItemClass<Circle>);
+StartupRecord sArcClass(&MakeDrawingItemClass<ArcItem>);
+StartupRecord sTextClass(&MakeDrawingItemClass<TextItem>);
+StartupRecord sPipeClass(&MakeDrawingItemClass<ParallelLine>);
+StartupRecord sPolyLineClass(&MakeDrawingItemClass<PolyLine>);
+StartupRecord sCurvedPipeClass(&MakeDrawingItemClass<ParallelArc>);
 
 } // namespace
 

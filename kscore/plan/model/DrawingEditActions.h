@@ -1,0 +1,116 @@
+#pragma once
+// The undoable edits of a drawing: items added and removed, moved, turned towards a point, and their text
+// size changed, each a named action for the show's undo history, and the makers that build them for the
+// drawing's selection. An action holds its drawing uncounted: the show ends its undo history before its
+// plan.
+
+#include "kscore/plan/model/Drawing.h"
+#include "zaf/client/ActionBase.h"
+
+// Adds the items at the end of the drawing on its active layer; undo takes them out again.
+class PlanAddItemsAction final : public ActionBase
+{
+public:
+    PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items,
+                       const ORX::String &name = ORX::String("Add Drawing Item"));
+
+protected:
+    ~PlanAddItemsAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    Drawing *mDrawing;
+    DrawingItemContainer mItems;
+};
+
+// "Remove drawing item": takes the items out; undo puts each back at its own place in the list, on its
+// own layer.
+class PlanRemoveItemsAction final : public ActionBase
+{
+public:
+    PlanRemoveItemsAction(Drawing *drawing, DrawingItemContainer items);
+
+protected:
+    ~PlanRemoveItemsAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    struct Removed
+    {
+        COMPtr<DrawingItem> item;
+        std::size_t place;
+    };
+    Drawing *mDrawing;
+    DrawingItemContainer mItems;
+    // In the order they went; put back last first, so every place is right when it is used.
+    std::vector<Removed> mRemoved;
+};
+
+// "Move items": each item to its new position; undo to the position it had when the action was made.
+class MoveItemsAction final : public ActionBase
+{
+public:
+    MoveItemsAction(Drawing *drawing, DrawingItemContainer items, std::vector<Point> positions);
+
+protected:
+    ~MoveItemsAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    Drawing *mDrawing;
+    DrawingItemContainer mItems;
+    std::vector<Point> mNew;
+    std::vector<Point> mOld;
+};
+
+// "Point items": each item's direction a quarter turn clockwise from the way to the target.
+class PointItemsAction final : public ActionBase
+{
+public:
+    PointItemsAction(Drawing *drawing, DrawingItemContainer items, Point target);
+
+protected:
+    ~PointItemsAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    Drawing *mDrawing;
+    DrawingItemContainer mItems;
+    std::vector<Point> mOld;
+    Point mTarget;
+};
+
+// "Change Text Size": items without a text size are left as they are.
+class SetItemTextSizeAction final : public ActionBase
+{
+public:
+    SetItemTextSizeAction(Drawing *drawing, DrawingItemContainer items, double size);
+
+protected:
+    ~SetItemTextSizeAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+
+private:
+    Drawing *mDrawing;
+    DrawingItemContainer mItems;
+    // -1 for an item without a text size.
+    std::vector<double> mOld;
+    double mNew;
+};
+
+// The makers, over the drawing's selection; each answers the action unexecuted, with no reference taken.
+// Align and spread answer null for an empty selection.
+ActionBase *MakeAddItemAction(Drawing &drawing, DrawingItem *item);
+ActionBase *MakeMoveSelectionByAction(Drawing &drawing, Point offset);
+ActionBase *MakeMoveSelectionToAction(Drawing &drawing, Point target);
+ActionBase *MakeAlignRowAction(Drawing &drawing);
+ActionBase *MakeAlignColumnAction(Drawing &drawing);
+// The first item stays; each next one goes right of the one before by its own width, on the first's y.
+ActionBase *MakeSpreadAction(Drawing &drawing);
+ActionBase *MakePointSelectionAction(Drawing &drawing, Point target);
+ActionBase *MakeTextSizeAction(Drawing &drawing, double size);

@@ -1,0 +1,51 @@
+#pragma once
+// The persistent class objects of the plan's items: a show's reader makes each item of its drawing through
+// the class object of the item's id, (the drawing family's dynamic id category << 16) | the item's class
+// number. A record that does not read whole gives no item.
+
+#include "kscore/model/IDrawing.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ClassObjectBase.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <new>
+#include <typeinfo>
+
+// (the drawing family's category << 16) | number; the category is 0 while the framework cannot be reached.
+inline ClassId DrawingClassId(WORD number)
+{
+    DWORD id = 0;
+    MakeDynamicId(&id, IDrawing::iid, number);
+    return id;
+}
+
+template <class T> class DrawingItemClass final : public ZAFClassObjectBase<IPersistClassObject>
+{
+public:
+    DrawingItemClass() : ZAFClassObjectBase(DrawingClassId(T::kClassNumber), ClassNameOf(typeid(T))) {}
+    HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (outer)
+            return E_FAIL;
+        COMPtr<T> item(new (std::nothrow) T);
+        return item ? item->QueryInterface(iid, out) : E_OUTOFMEMORY;
+    }
+    HRESULT CreateFromStream(ClassId, IBinInStream *stream, IPersistObject **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (!stream)
+            return E_POINTER;
+        COMPtr<T> item(new (std::nothrow) T);
+        if (!item)
+            return E_OUTOFMEMORY;
+        const HRESULT hr = item->Load(stream);
+        if (FAILED(hr))
+            return hr;
+        return item->QueryInterface(IPersistObject::iid, reinterpret_cast<void **>(out));
+    }
+};
