@@ -262,6 +262,9 @@ HRESULT DrawingItem::LoadRecord(IBinInStream *stream, DWORD maxVersion, DWORD *v
         read([&] { return stream->ReadUInt16(&itemClass); });
     if (!read.Ok())
         return read.Result();
+    // The plan has 16 item classes; a record naming another is damage.
+    if (itemClass != kNoClass && itemClass >= kItemClasses)
+        return E_FAIL;
     // Element by element for a fixed array: grips being dragged point into it.
     if (GrowsPoints())
         mPoints = std::move(points);

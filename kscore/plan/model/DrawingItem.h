@@ -5,7 +5,8 @@
 //
 // Item record: u32 version (4), u32 point count (absent in version 1: two points), the points (double x,
 // double y), then from version 3 u8 locked, u8 hidden, u32 reserved (1), u32 layer, and from version 4
-// the u16 item-class index. A count larger than the item holds refuses the record.
+// the u16 item-class index. A count larger than the item holds, or a class index past the plan's 16 (other
+// than none), refuses the record.
 
 #include "kscore/model/IDrawingItem.h"
 #include "kscore/plan/model/DrawingGeometry.h"
@@ -24,6 +25,8 @@ class DrawingItem : public ComObject<IDrawingItem, IPersistObject>
 public:
     static constexpr DWORD kNoLayer = 0xFFFFFFFF;
     static constexpr WORD kNoClass = 0xFFFF;
+    // The item classes a plan has; an item's index is one of them or none.
+    static constexpr WORD kItemClasses = 16;
     static constexpr DWORD kRecordVersion = 4;
 
     // A new copy; see the copy constructor for what it takes.

@@ -477,6 +477,10 @@ TEST(ItemRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
     zero[0] = 0;
     ByteVector cut = wellFormed();
     cut.resize(cut.size() - 1);
+    ByteVector class40 = wellFormed();
+    class40[class40.size() - 2] = 40;
+    ByteVector class16 = wellFormed();
+    class16[class16.size() - 2] = 16;
     ByteVector cutInPoints = wellFormed();
     cutInPoints.resize(20);
     const Case cases[] = {{"three points for a line", tooMany},
@@ -485,6 +489,8 @@ TEST(ItemRecordTest, DamagedRecordsAreRefusedAndChangeNothing)
                           {"version 0", zero},
                           {"cut in the class index", cut},
                           {"cut in the points", cutInPoints},
+                          {"class index 40", class40},
+                          {"class index 16", class16},
                           {"empty", {}}};
     for (const Case &c : cases)
     {
