@@ -38,6 +38,11 @@ protected:
         GetKestraneIdCategory(&category);
         return (static_cast<ClassId>(category) << 16) | index;
     }
+    static ClassId Plan(WORD index)
+    {
+        return (static_cast<ClassId>(Category(MakeGuid("{ADDB2635-E597-4399-81C5-769F442C434D}"))) << 16) |
+               index;
+    }
     static ClassId Lighting(WORD index)
     {
         return (static_cast<ClassId>(Category(MakeGuid("{02F52D21-41EB-11D4-9240-3212C7000000}"))) << 16) |
@@ -70,6 +75,16 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
     ASSERT_NE(TestFramework(), nullptr);
     // Newest first: the walk's order, the reverse of the order in which they are built.
     const Made expected[] = {
+        {"class ParallelArc", Plan(12)},
+        {"class PolyLine", Plan(10)},
+        {"class ParallelLine", Plan(9)},
+        {"class TextItem", Plan(8)},
+        {"class ArcItem", Plan(7)},
+        {"class Circle", Plan(6)},
+        {"class GroupItem", Plan(4)},
+        {"class RectangleItem", Plan(3)},
+        {"class EllipseX", Plan(2)},
+        {"class Line", Plan(1)},
         {"Sequence View", KS(14)},
         {"class Location", KS(28)},
         {"class SubMasterPage", Lighting(6)},
