@@ -1,6 +1,5 @@
 #include "kscore/plan/model/DrawingItem.h"
 
-#include "kscore/model/IDrawing.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
@@ -206,7 +205,7 @@ HRESULT DrawingItem::GetClassId(ClassId *id)
     if (!id)
         return E_POINTER;
     *id = 0;
-    MakeDynamicId(id, IDrawing::iid, ClassNumber());
+    MakeDynamicId(id, kDrawingIdFamily, ClassNumber());
     return S_OK;
 }
 

@@ -17,6 +17,10 @@
 
 #include <vector>
 
+// The family whose dynamic id category is the high word of the persistence ids of the plan's drawings and
+// items.
+inline constexpr GUID kDrawingIdFamily = MakeGuid("{75F251D0-82F2-11D3-9202-54CEED000000}");
+
 class DrawingItem;
 using DrawingItemContainer = std::vector<COMPtr<DrawingItem>>;
 

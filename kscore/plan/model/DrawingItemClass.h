@@ -3,7 +3,7 @@
 // the class object of the item's id, (the drawing family's dynamic id category << 16) | the item's class
 // number. A record that does not read whole gives no item.
 
-#include "kscore/model/IDrawing.h"
+#include "kscore/plan/model/DrawingItem.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
@@ -15,7 +15,7 @@
 inline ClassId DrawingClassId(WORD number)
 {
     DWORD id = 0;
-    MakeDynamicId(&id, IDrawing::iid, number);
+    MakeDynamicId(&id, kDrawingIdFamily, number);
     return id;
 }
 

@@ -40,7 +40,7 @@ protected:
     }
     static ClassId Plan(WORD index)
     {
-        return (static_cast<ClassId>(Category(MakeGuid("{ADDB2635-E597-4399-81C5-769F442C434D}"))) << 16) |
+        return (static_cast<ClassId>(Category(MakeGuid("{75F251D0-82F2-11D3-9202-54CEED000000}"))) << 16) |
                index;
     }
     static ClassId Lighting(WORD index)
