@@ -29,6 +29,17 @@ Drawing::Drawing(const Drawing &source)
     }
 }
 
+void Drawing::AssignFrom(const Drawing &source)
+{
+    const Drawing copy(source);
+    mItems = copy.mItems;
+    mLive = copy.mLive;
+    mOrigin = source.mOrigin;
+    mReference = source.mReference;
+    mReferenceSet = source.mReferenceSet;
+    mExtentValid = false;
+}
+
 void Drawing::Reset()
 {
     mUpdateDepth = 0;

@@ -132,6 +132,9 @@ public:
 
 protected:
     void Reset();
+    // Copies of the source's items in place of this drawing's, with its origin and reference point; the
+    // observers are not told.
+    void AssignFrom(const Drawing &source);
 
 private:
     void notifyArea(const WorldRect &area);
