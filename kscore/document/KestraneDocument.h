@@ -123,6 +123,8 @@ public:
     HRESULT ReRecordLiveCue();
     HRESULT RecordCopyCue(LONG source, LONG target);
     HRESULT RunRecordCopyCue();
+    // Whether the show's class hands it the Record Copy Cue dialog (the command is greyed without it).
+    bool OffersRecordCopyCue();
     DWORD GetProtectionLevel() const { return mProtection.GetLevel(); }
     void SetProtectionLevel(DWORD level) { mProtection.SetLevel(level); }
     DocumentProtection &Protection() { return mProtection; }

@@ -241,6 +241,12 @@ HRESULT KestraneDocument::RecordCopyCue(LONG source, LONG target)
     });
 }
 
+bool KestraneDocument::OffersRecordCopyCue()
+{
+    const ShowDialogOpeners *openers = dialogOpeners();
+    return openers && openers->recordCopyCue;
+}
+
 HRESULT KestraneDocument::RunRecordCopyCue()
 {
     const ShowDialogOpeners *openers = dialogOpeners();

@@ -109,8 +109,8 @@ EventTableEntry ShowCommands::sEventTable[] = {
     CommandStateEntry<&ShowCommands::EnableAlways>(Command<ShowCommand::Record>),
     CommandEntry<&ShowCommands::OnReRecord>(Command<ShowCommand::ReRecord>),
     CommandStateEntry<&ShowCommands::EnableReRecord>(Command<ShowCommand::ReRecord>),
-    CommandEntry<&ShowCommands::OnWindowCommand>(Command<ShowCommand::RecordCopyCue>),
-    CommandStateEntry<&ShowCommands::EnableWindowWithCues>(Command<ShowCommand::RecordCopyCue>),
+    CommandEntry<&ShowCommands::OnRecordCopyCue>(Command<ShowCommand::RecordCopyCue>),
+    CommandStateEntry<&ShowCommands::EnableRecordCopyCue>(Command<ShowCommand::RecordCopyCue>),
     CommandEntry<&ShowCommands::OnLoadCue>(Command<ShowCommand::LoadCue>),
     CommandStateEntry<&ShowCommands::EnableWithCues>(Command<ShowCommand::LoadCue>),
     CommandEntry<&ShowCommands::OnGotoCue>(Command<ShowCommand::GotoCue>),
@@ -243,10 +243,12 @@ void ShowCommands::OnRecord()
 
 void ShowCommands::OnReRecord()
 {
-    ICueManager *cues = mShow.GetCueManager();
-    const LONG live = cues ? cues->GetLiveCueIndex() : -1;
-    if (live != -1)
-        mShow.ReRecordCues({live});
+    mShow.ReRecordLiveCue();
+}
+
+void ShowCommands::OnRecordCopyCue()
+{
+    mShow.RunRecordCopyCue();
 }
 
 void ShowCommands::OnLoadCue()
@@ -318,6 +320,11 @@ void ShowCommands::EnableReRecord(IZAFCommandEnabler *enabler)
 {
     ICueManager *cues = mShow.GetCueManager();
     enabler->Enable(cues && cues->GetLiveCueIndex() != -1 ? 1 : 0);
+}
+
+void ShowCommands::EnableRecordCopyCue(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(hasCues() && mShow.OffersRecordCopyCue() ? 1 : 0);
 }
 
 void ShowCommands::EnableVariables(IZAFCommandEnabler *enabler)

@@ -60,6 +60,7 @@ private:
     void OnPostingCommand(DWORD commandId);
     void OnRecord();
     void OnReRecord();
+    void OnRecordCopyCue();
     void OnLoadCue();
     void OnGotoCue();
     void OnVariables();
@@ -72,6 +73,7 @@ private:
     void EnableWindowWithCues(DWORD commandId, IZAFCommandEnabler *enabler);
     void EnableGo(IZAFCommandEnabler *enabler);
     void EnableReRecord(IZAFCommandEnabler *enabler);
+    void EnableRecordCopyCue(IZAFCommandEnabler *enabler);
     void EnableVariables(IZAFCommandEnabler *enabler);
 
     // Messages.

@@ -309,11 +309,11 @@ TEST_F(ShowCommandsTest, CommandsWhoseWindowTheWindowLayerLacksAreGreyedAndOpenI
     {
         WORD command;
     };
-    const Case cases[] = {
-        {ShowCommand::RunShow},        {ShowCommand::EventSources},      {ShowCommand::Palletes},
-        {ShowCommand::Preferences},    {ShowCommand::Positions},         {ShowCommand::Modulators},
-        {ShowCommand::LoadSubpage},    {ShowCommand::RecordCopyCue},     {ShowCommand::ChannelTest},
-        {ShowCommand::ShowProperties}, {ShowCommand::TransferToVardelle}};
+    const Case cases[] = {{ShowCommand::RunShow},        {ShowCommand::EventSources},
+                          {ShowCommand::Palletes},       {ShowCommand::Preferences},
+                          {ShowCommand::Positions},      {ShowCommand::Modulators},
+                          {ShowCommand::LoadSubpage},    {ShowCommand::ChannelTest},
+                          {ShowCommand::ShowProperties}, {ShowCommand::TransferToVardelle}};
     for (const Case &c : cases)
     {
         windows.clear();
@@ -361,6 +361,48 @@ TEST_F(ShowCommandsTest, LoadingNextPreviousFirstAndLastStopsAtTheEndsOfTheList)
         EXPECT_EQ(Run(c.command), S_OK) << c.name;
         EXPECT_EQ(manager->GetLoadedCueIndex(), c.loadedAfter) << c.name;
     }
+}
+
+TEST_F(ShowCommandsTest, ReRecordAndRecordCopyCueRunTheShowsOwnRecordingWithItsDialogs)
+{
+    AddScene(100, 255);
+    AddScene(200, 255);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+    const auto steps = [&] {
+        int length = 0;
+        while (history->CanUndo() == S_OK && history->Undo() == S_OK)
+            ++length;
+        for (int i = 0; i < length; ++i)
+            history->Redo();
+        return length;
+    };
+    std::vector<std::string> confirmed;
+    bool confirmAnswer = false;
+    showClass->dialogOpeners.confirm = [&](HWND, const ORX::String &text) {
+        confirmed.push_back(text.narrow());
+        return confirmAnswer;
+    };
+    manager->GoToCue(0, true);
+    const int before = steps();
+
+    Run(ShowCommand::ReRecord);
+    EXPECT_EQ(confirmed, std::vector<std::string>{"Please confirm record over Q1"});
+    EXPECT_EQ(steps(), before) << "Cancel records nothing";
+    confirmAnswer = true;
+    Run(ShowCommand::ReRecord);
+    EXPECT_EQ(steps(), before + 1) << "OK re-records the live cue as one step";
+
+    EXPECT_EQ(Enabled(ShowCommand::RecordCopyCue), 0) << "greyed without the dialog";
+    showClass->dialogOpeners.recordCopyCue = [](HWND, IKestraneDocument *, CueNumber &copy,
+                                                CueNumber &recordAs) {
+        copy = CueNumber(200);
+        recordAs = CueNumber(250);
+        return true;
+    };
+    EXPECT_EQ(Enabled(ShowCommand::RecordCopyCue), 1);
+    Run(ShowCommand::RecordCopyCue);
+    EXPECT_EQ(Numbers(), (std::vector<LONG>{100, 200, 250}));
 }
 
 TEST_F(ShowCommandsTest, RenumberAsksAndRenumbersOneTwoThreeAsOneUndoStep)
