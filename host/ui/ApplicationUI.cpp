@@ -193,6 +193,7 @@ EventTableEntry ApplicationUI::sEventTable[] = {
     MessageEntry<&ApplicationUI::DoCloseAll>(&uiId<ApplicationUIMessage::CloseAll>),
     CommandEntry<&ApplicationUI::OnNew>(&uiId<ApplicationUICommand::New>),
     CommandStateEntry<&ApplicationUI::OnUpdateNew>(&uiId<ApplicationUICommand::New>),
+    MessageEntry<&ApplicationUI::DoNew>(&uiId<ApplicationUIMessage::New>),
     CommandEntry<&ApplicationUI::OnOpen>(&uiId<ApplicationUICommand::Open>),
     CommandStateEntry<&ApplicationUI::EnableAlways>(&uiId<ApplicationUICommand::Open>),
     CommandEntry<&ApplicationUI::OnClose>(&uiId<ApplicationUICommand::Close>),
@@ -454,16 +455,24 @@ void ApplicationUI::OnCloseAll()
     SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::CloseAll), 0);
 }
 
+// File|New goes out as a message, as the window commands do, so that a macro recording keeps it and a
+// replay makes a show again.
 void ApplicationUI::OnNew()
+{
+    SendId(Target(), ApplicationUIMessageId(ApplicationUIMessage::New), 0);
+}
+
+LONG ApplicationUI::DoNew()
 {
     for (const COMPtr<IDocumentClass> &documentClass : documentClasses(mDocManager.get()))
     {
         if (classFlags(documentClass.get()) & DocClassFlag::DefaultClass)
         {
             newDocumentOfClass(documentClass.get());
-            return;
+            return 1;
         }
     }
+    return 1;
 }
 
 void ApplicationUI::OnNewOfType(DWORD messageId)

@@ -46,6 +46,7 @@ inline constexpr WORD Cascade = 0;
 inline constexpr WORD Tile = 1;
 inline constexpr WORD ArrangeIcons = 2;
 inline constexpr WORD CloseAll = 3;
+inline constexpr WORD New = 4;
 } // namespace ApplicationUIMessage
 
 // Resource ids of the host's module that the commands use.
@@ -149,6 +150,7 @@ private:
     LONG DoTile();
     LONG DoArrangeIcons();
     LONG DoCloseAll();
+    LONG DoNew();
 
     IZAFApplication *mApplication;
     ApplicationUIServices mServices;

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,20 +103,19 @@ protected:
     }
     static bool SavePicture(QWidget *window, const char *name)
     {
-        // Only the X server shows windows to take pictures of.
+        // Only the X server shows windows to take pictures of. The window draws itself into the picture:
+        // the screen under a window just shown may not hold its drawing yet.
         if (QGuiApplication::platformName() != "xcb")
             return true;
         QDir().mkpath(KESTRANE_ARTIFACT_DIR);
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window->winId())
-            .save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name);
+        return window->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name);
     }
 
     std::vector<std::pair<std::shared_ptr<bool>, MacroTickFunction>> ticks;
     DWORD now = 5000;
 };
 
-TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWithItsProgress)
+TEST_F(MacroEndToEnd, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromItsMenuWithItsProgress)
 {
     MakeFrame();
     frame->Show(SW_SHOW);
@@ -125,10 +123,11 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
     ASSERT_EQ(OpenDocuments().size(), 1u);
     Settle();
 
-    // Record: Window|Tile, then a wait of two seconds typed into the wait dialog.
+    // Record: File|New, then a wait of two seconds typed into the wait dialog.
     ASSERT_TRUE(ChooseMacroCommand("Start Recording"));
     ASSERT_NE(SubEntry("Tools", "Macros", "Stop Recording"), nullptr);
-    ASSERT_TRUE(Choose("Window", "Tile"));
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    ASSERT_EQ(OpenDocuments().size(), 2u);
     responder.WorkDialog([](TDialog &dialog) {
         dialog.Show(SW_SHOW);
         auto *seconds = qobject_cast<QLineEdit *>(dialog.GetDlgItemWidget(MacroWaitDlgId::Seconds));
@@ -139,16 +138,12 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
         QTest::mouseClick(qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(IDOK)), Qt::LeftButton);
     });
     ASSERT_TRUE(ChooseMacroCommand("Wait..."));
-    // The recording's Tile ran as it was recorded: the show's one view fills the client.
-    ASSERT_EQ(client->GetMDIChildren().size(), 1u);
-    TWindow *view = client->GetMDIChildren()[0];
-    EXPECT_GT(view->GetWindowRect().Width(), client->GetWindowRect().Width() / 2);
 
     // Stop: the new-macro dialog names it Show|Go.
     responder.WorkDialog([](TDialog &dialog) {
         dialog.Show(SW_SHOW);
         EXPECT_EQ(dialog.GetDlgItemText(NewMacroDlgId::MenuName).narrow(), "Macro");
-        EXPECT_EQ(dialog.GetDlgItemText(NewMacroDlgId::Steps).narrow(), "3");
+        EXPECT_EQ(dialog.GetDlgItemText(NewMacroDlgId::Steps).narrow(), "2");
         QWidget *menu = dialog.GetDlgItemWidget(NewMacroDlgId::MenuName);
         menu->setFocus();
         QTest::keyClick(menu, Qt::Key_A, Qt::ControlModifier);
@@ -156,7 +151,7 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
         auto *item = qobject_cast<QLineEdit *>(dialog.GetDlgItemWidget(NewMacroDlgId::ItemText));
         item->setFocus();
         QTest::keyClicks(item, "Go");
-        SavePicture(dialog.GetWidget(), "macro-end-to-end-new-macro.png");
+        EXPECT_TRUE(SavePicture(dialog.GetWidget(), "macro-end-to-end-new-macro.png"));
         QTest::mouseClick(qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(IDOK)), Qt::LeftButton);
     });
     ASSERT_TRUE(ChooseMacroCommand("Stop Recording"));
@@ -181,16 +176,11 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
     COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
     for (DWORD i = 0; i < macrotest::CountOf(list.get()); ++i)
         recorded.push_back(macrotest::IdOf(macrotest::At(list.get(), i).get()));
-    // Tile, the move of the show's view that it made, and the wait.
-    EXPECT_EQ(recorded, (std::vector<ZAFId>{ApplicationUIMessageId(ApplicationUIMessage::Tile), kMoveViewMsg,
-                                            0x80010017}));
+    EXPECT_EQ(recorded, (std::vector<ZAFId>{ApplicationUIMessageId(ApplicationUIMessage::New), 0x80010017}));
 
-    view->MoveWindow(10, 10, 60, 40, true);
-    Settle();
-    ASSERT_LT(view->GetWindowRect().Width(), client->GetWindowRect().Width() / 2);
     ASSERT_TRUE(Choose("Show", "Go"));
-    // Tile ran at once; then the wait holds the macro and its progress dialog shows it.
-    EXPECT_GT(view->GetWindowRect().Width(), client->GetWindowRect().Width() / 2);
+    // File|New ran at once; then the wait holds the macro and its progress dialog shows it.
+    EXPECT_EQ(OpenDocuments().size(), 3u);
     QWidget *progress = VisibleWindow("Playing Macro");
     ASSERT_NE(progress, nullptr);
     auto *gauge = progress->findChild<QProgressBar *>();
@@ -202,12 +192,12 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
     EXPECT_TRUE(waitText);
     now += 2000;
     EXPECT_TRUE(RunUntil([gauge] { return gauge->value() == 100; }));
-    SavePicture(progress, "macro-end-to-end-progress.png");
+    EXPECT_TRUE(SavePicture(progress, "macro-end-to-end-progress.png"));
     // The tick after the wait ends the macro, and the next one closes the dialog.
     Tick();
     Tick();
     EXPECT_EQ(VisibleWindow("Playing Macro"), nullptr);
-    EXPECT_EQ(OpenDocuments().size(), 1u);
+    EXPECT_EQ(OpenDocuments().size(), 3u);
 
     // The macro in its view: a row for each step.
     auto steps = std::make_unique<MacroWindow>(nullptr);
@@ -215,8 +205,8 @@ TEST_F(MacroEndToEnd, AMacroOfTileAndAWaitIsRecordedNamedAndPlayedFromItsMenuWit
     steps->MoveWindow(40, 40, 420, 120);
     steps->Show(SW_SHOW);
     steps->SetObject(macro.get());
-    EXPECT_EQ(steps->Rows().RowCount(), 3);
+    EXPECT_EQ(steps->Rows().RowCount(), 2);
     Settle();
-    SavePicture(steps->GetWidget(), "macro-end-to-end-view.png");
+    EXPECT_TRUE(SavePicture(steps->GetWidget(), "macro-end-to-end-view.png"));
 }
 } // namespace

@@ -1,8 +1,9 @@
 // The running program with the show document class, on the X server of the test run, driven as a user
 // drives it with xdotool: File New makes a show (the Window menu lists it), File Save As writes a show file
 // that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, F1 plays
-// the loaded cue of a show opened from the command line (its Art-Net output read on loopback), and
-// pictures of the menus are left in build/artifacts/.
+// the loaded cue of a show opened from the command line (its Art-Net output read on loopback), a macro of
+// File New and a wait is recorded, named and played with its progress shown, and pictures of the menus and
+// dialogs are left in build/artifacts/.
 
 #include "host/SingleInstance.h"
 #include "kscore/devices/ArtNetPackets.h"
@@ -95,6 +96,10 @@ private:
 class ShowProgramOnScreen : public OwlTest
 {
 protected:
+    // Where the titles of Tools and of the macros' Show menu (past Help) stand in the menu bar.
+    static constexpr int kToolsTitle = 290;
+    static constexpr int kShowTitle = 378;
+
     void SetUp() override
     {
         ASSERT_FALSE(BinDir().empty());
@@ -173,6 +178,36 @@ protected:
                 return false;
         std::this_thread::sleep_for(400ms);
         return true;
+    }
+    // Clicks the menu bar's title that far right of the window's edge.
+    bool clickMenu(int x)
+    {
+        const bool ok = run("xdotool mousemove " + std::to_string(geometry["X"] + x) + " " +
+                            std::to_string(geometry["Y"] + 10) + " click 1")
+                            .ok;
+        std::this_thread::sleep_for(400ms);
+        return ok;
+    }
+    // Tools, Macros, and the entry that many steps down the submenu.
+    bool macroCommand(int downSteps)
+    {
+        if (!clickMenu(kToolsTitle))
+            return false;
+        std::string keys = "Down Right";
+        for (int i = 0; i < downSteps; ++i)
+            keys += " Down";
+        return key(keys + " Return");
+    }
+    // Whether a visible window of that title shows within the time.
+    static bool windowShows(const std::string &title, int tenths)
+    {
+        for (int i = 0; i < tenths; ++i)
+        {
+            if (!run("xdotool search --onlyvisible --name '^" + title + "'").out.empty())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
     }
     // A picture of the whole screen in the artifacts.
     void picture(const std::string &name)
@@ -379,6 +414,68 @@ TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
     EXPECT_EQ(currentDmxLevel(output, 5s), 0) << "loading plays nothing";
     ASSERT_TRUE(key("F1"));
     EXPECT_EQ(awaitDmxLevel(output, 255, 10s), 255) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromItsMenu)
+{
+    start();
+    // Record File New (the program made the first show at start) and a wait of four seconds.
+    ASSERT_TRUE(clickMenu(kToolsTitle));
+    ASSERT_TRUE(key("Down Right"));
+    picture("macro-program-menu");
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(key("ctrl+n"));
+    ASSERT_TRUE(macroCommand(5));
+    ASSERT_TRUE(windowShows("Wait", 30)) << ReadFile(bootLog());
+    picture("macro-program-wait");
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(type("4"));
+    ASSERT_TRUE(key("Return"));
+
+    // Stop: the new-macro dialog names the macro Show|Go.
+    ASSERT_TRUE(macroCommand(0));
+    ASSERT_TRUE(windowShows("New Macro", 30)) << ReadFile(bootLog());
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(type("Show"));
+    ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(type("Go"));
+    picture("macro-program-new-macro");
+    ASSERT_TRUE(key("Return"));
+
+    // Show, Go plays it: the progress dialog shows the wait, then closes.
+    ASSERT_TRUE(clickMenu(kShowTitle));
+    picture("macro-program-show-menu");
+    ASSERT_TRUE(key("Down Return"));
+    ASSERT_TRUE(windowShows("Playing Macro", 30)) << ReadFile(bootLog());
+    std::this_thread::sleep_for(1s);
+    picture("macro-program-progress");
+    // The four seconds run out and the dialog goes.
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i)
+    {
+        std::this_thread::sleep_for(100ms);
+        gone = !windowShows("Playing Macro", 1);
+    }
+    EXPECT_TRUE(gone);
+
+    // The played File New made the third show, the most the class allows: one more is refused with a box.
+    ASSERT_TRUE(key("ctrl+n"));
+    // The main window and the message box, once the box has come up.
+    long windows = 0;
+    for (int i = 0; i < 100 && windows < 2; ++i)
+    {
+        const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
+        windows = std::count(found.out.begin(), found.out.end(), '\n');
+        if (windows < 2)
+            std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    picture("macro-program-three-shows");
+    EXPECT_EQ(windows, 2) << "the main window and the message box";
+    ASSERT_TRUE(run("xdotool key Return").ok);
+
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
