@@ -7,9 +7,11 @@
 // Slots after IUnknown's in the order below.
 
 #include "kscore/devices/DMXDriverRef.h"
+#include "kscore/document/ShowTimer.h"
 #include "platform/Guid.h"
 #include "platform/Unknown.h"
 
+#include <functional>
 #include <memory>
 
 class LightingEngine;
@@ -44,4 +46,12 @@ struct IKestraneDocumentClass : IUnknown
     // The openers of the dialogs the show's own operations run (Record, Record Copy Cue, questions),
     // borrowed; null where no window layer has installed them (the operations then answer E_NOTIMPL).
     virtual const ShowDialogOpeners *GetDialogOpeners() { return nullptr; }
+    // A periodic timer of the GUI thread for a show (its backups), stopped until started. Null, as here,
+    // leaves the show the GUI thread's own timer; a test's class hands one that the test steps.
+    virtual std::unique_ptr<ShowTimer> CreateShowTimer(DWORD periodMs, std::function<void()> tick)
+    {
+        (void)periodMs;
+        (void)tick;
+        return nullptr;
+    }
 };

@@ -2,12 +2,13 @@
 
 #include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
+#include "kscore/document/BackupFolder.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/ShowCommands.h"
+#include "kscore/document/ShowTimer.h"
 #include "kscore/document/objects/VariableDirectory.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
-#include "kscore/engine/WatchTimer.h"
 #include "kscore/lib/adjust/AdjusterClass.h"
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
@@ -57,9 +58,12 @@ private:
 
 KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
     : ComObjectMore(site, documentClass, root), mClass(QueryAs<IKestraneDocumentClass>(documentClass)),
-      mBackupTimer(std::make_unique<WatchTimer>(kBackupPeriodMs, [] {})),
       mCommands(std::make_unique<ShowCommands>(*this))
 {
+    if (mClass)
+        mBackupTimer = mClass->CreateShowTimer(kBackupPeriodMs, [this] { BackupTick(); });
+    if (!mBackupTimer)
+        mBackupTimer = MakeGuiThreadTimer(kBackupPeriodMs, [this] { BackupTick(); });
     // The parts made below take and drop references on the document while they are handed its faces.
     HoldCount();
     mBackupTimer->Start();
@@ -112,16 +116,8 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
     if (RemoteServerList *servers = mClass ? mClass->GetRemoteServers() : nullptr)
         mServerRecord = std::make_unique<RemoteServerRecord>(*servers, *mLineSink);
 
-    if (IZAFApplication *application = GetWindowProvider())
-    {
-        ORX::String folder;
-        if (SUCCEEDED(application->GetApplicationFolder(&folder)))
-        {
-            if (folder.empty() || folder[folder.length() - 1] != u'/')
-                folder += ORX::String("/");
-            mBackupLocation1.SetText(folder + ORX::String("Backups/"), true);
-        }
-    }
+    // Backups go to the user's folder, whatever folder a show file names: a new show shows that folder.
+    mBackupLocation1.SetText(BackupFolder::Read(), true);
 
     registerAdjusterClasses();
 

@@ -43,14 +43,16 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class CLayeredDrawing;
 class RemoteServerRecord;
 class ShowCommands;
-class WatchTimer;
 struct RecordSettings;
 struct ShowDialogOpeners;
+class ShowTimer;
 
 class KestraneDocument final
     : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite>
@@ -159,6 +161,19 @@ public:
     HRESULT ExecuteCommand(DWORD commandId) override;
     HRESULT UpdateCommand(DWORD commandId, IZAFCommandEnabler *enabler) override;
     LONG HandleMessage(IMessage *message) override;
+    // The backup timer's tick (KestraneDocumentBackup.cpp): a show with a file, automatic backups on and
+    // changes made since its last backup is copied into the user's backup folder (BackupFolder), as the
+    // last and previous copies or, with the history kept, as the next numbered copy. The show keeps its
+    // path, title and modified flag; a failed copy is written to the boot log.
+    void BackupTick();
+
+    // The file face: whether the show may close. A changed show asks whether to save it first (Yes saves
+    // as File Save does, and a failed save keeps the show open); an unchanged one asks for confirmation.
+    // The questions go through the openers' ask; without one, an unchanged show may close and a changed one
+    // stays open.
+    HRESULT QueryClose(SHORT *mayClose) override;
+    // Counts the changes since the last backup.
+    HRESULT OnActionExecuted(IAction *action) override;
 
     // IKestraneDocument
     IChannelMap *GetChannelMap() override;
@@ -329,6 +344,20 @@ private:
     HRESULT runComposite(const ORX::String &name, const std::vector<COMPtr<IAction>> &actions);
     HRESULT removeFixtures(const InterfaceArray<IFixture> &fixtures);
     HRESULT runPatchEdit(ProtectedEdit edit, IContainer *compartments);
+    // What the show looks like to the backup: the actions run and where the undo history stands.
+    struct BackupMark
+    {
+        std::uint64_t actions = 0;
+        bool canUndo = false;
+        bool canRedo = false;
+        ORX::String undoName;
+        ORX::String redoName;
+        bool operator==(const BackupMark &) const = default;
+    };
+    BackupMark backupMark();
+    // Saves the show before it closes: through the program's File Save, or to its own file where the
+    // program has none; false (the user told why) when it was not saved.
+    bool saveBeforeClose();
 
     DocumentPart<AdjusterFactory> mAdjusterFactory{static_cast<IKestraneDocument *>(this)};
     DocumentPart<AdjusterSite> mSettings{static_cast<IKestraneDocument *>(this)};
@@ -363,7 +392,11 @@ private:
     ADJ::Bool mKeepBackupHistory{kKeepBackupHistoryId, true};
     ADJ::Bool mAutomaticBackups{kAutomaticBackupsId, true};
     std::unique_ptr<ADJ::StringAdjuster> mShowInformation[kShowInformationCount];
-    std::unique_ptr<WatchTimer> mBackupTimer;
+    std::unique_ptr<ShowTimer> mBackupTimer;
     std::unique_ptr<ShowCommands> mCommands;
+    // Actions run on the show, and the show as its last backup found it (none while the show has not been
+    // backed up since it was last unchanged).
+    std::uint64_t mActionsRun = 0;
+    std::optional<BackupMark> mLastBackup;
     bool mClosed = false;
 };

@@ -4,6 +4,7 @@
 
 #include "kscore/document/KestraneDocument.h"
 
+#include "kscore/document/BackupFolder.h"
 #include "kscore/engine/EngineMessages.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/LayeredDrawing.h"
@@ -175,18 +176,15 @@ TEST_F(KestraneDocumentTest, TheNineSettingsAdjustersSitInTheSiteInOrderWithThei
     struct Case
     {
         DWORD id;
-        const char *text;
+        std::string text;
     };
+    // The first backup folder is the user's, not one below the program's folder.
+    const std::string userFolder = BackupFolder::Read().narrow();
+    ASSERT_FALSE(userFolder.empty());
+    ASSERT_EQ(userFolder.find("/opt/kestrane"), std::string::npos);
     const Case cases[] = {
-        {0x8011802E, "/opt/kestrane/Backups/"},
-        {0x8011802F, ""},
-        {0x80118031, "1"},
-        {0x80118030, "1"},
-        {0x80118032, ""},
-        {0x80118033, ""},
-        {0x80118034, ""},
-        {0x80118035, ""},
-        {0x80118036, ""},
+        {0x8011802E, userFolder}, {0x8011802F, ""}, {0x80118031, "1"}, {0x80118030, "1"}, {0x80118032, ""},
+        {0x80118033, ""},         {0x80118034, ""}, {0x80118035, ""},  {0x80118036, ""},
     };
     COMPtr<IEnumIAdjuster> adjusters;
     ASSERT_EQ(site->EnumAdjusters(adjusters.put()), S_OK);

@@ -4,6 +4,7 @@
 // section; the fixture types merged into the library by id; the to-do list; and saves that fail leaving
 // the file on disk as it was.
 
+#include "kscore/document/BackupFolder.h"
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -396,7 +397,7 @@ TEST_F(ShowFileTest, AFileWithoutToDoOrShowSettingsKeepsAnEmptyListAndTheDefault
     EXPECT_EQ(todo, 0u);
     COMPtr<IAdjuster> location;
     read->Settings().GetAdjuster(KestraneDocument::kBackupLocation1Id, location.put());
-    EXPECT_EQ(TextOf(location.get()), "/opt/kestrane/Backups/");
+    EXPECT_EQ(TextOf(location.get()), BackupFolder::Read().narrow());
 }
 
 // "Main" written by hand as an older show wrote it: the version, this show's engine and cue parts, then

@@ -4,6 +4,8 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 
+#include <algorithm>
+
 TestShowClass::TestShowClass(const IClock &clock, bool runThread, DMXDriver *defaultDriver)
     : ComObjectMore("Test Show", &kTestShowGuid, nullptr, kTestShowClassId, DocClassFlag::DefaultClass, 8, 1),
       mClock(clock), mRunThread(runThread), mDefaultDriver(defaultDriver)
@@ -21,6 +23,59 @@ std::unique_ptr<LightingEngine> TestShowClass::CreateLightingEngine()
     });
     lastEngine = engine.get();
     return engine;
+}
+
+class ShowTimers::Stepped final : public ShowTimer
+{
+public:
+    Stepped(ShowTimers &owner, DWORD periodMs, std::function<void()> tick)
+        : mOwner(owner), mPeriodMicros(std::int64_t(periodMs) * 1000), mTick(std::move(tick))
+    {
+        mOwner.mTimers.push_back(this);
+    }
+    ~Stepped() override { std::erase(mOwner.mTimers, this); }
+    void Start() override
+    {
+        if (!mPeriod)
+            mPeriod = std::make_unique<PeriodicTimer>(mOwner.mClock, mPeriodMicros, mTick);
+    }
+    void Stop() override { mPeriod.reset(); }
+    bool IsRunning() const override { return static_cast<bool>(mPeriod); }
+    bool Poll() { return mPeriod && mPeriod->Poll(); }
+
+private:
+    ShowTimers &mOwner;
+    const std::int64_t mPeriodMicros;
+    const std::function<void()> mTick;
+    std::unique_ptr<PeriodicTimer> mPeriod;
+};
+
+std::unique_ptr<ShowTimer> ShowTimers::Make(DWORD periodMs, std::function<void()> tick)
+{
+    return std::make_unique<Stepped>(*this, periodMs, std::move(tick));
+}
+
+int ShowTimers::Step(DWORD ms)
+{
+    mClock.Advance(std::int64_t(ms) * 1000);
+    int ticks = 0;
+    // A tick may make or end timers: the ones present now are polled, each while it still exists.
+    const std::vector<Stepped *> present = mTimers;
+    for (Stepped *timer : present)
+        if (std::find(mTimers.begin(), mTimers.end(), timer) != mTimers.end() && timer->Poll())
+            ++ticks;
+    return ticks;
+}
+
+std::size_t ShowTimers::Running() const
+{
+    return static_cast<std::size_t>(std::count_if(mTimers.begin(), mTimers.end(),
+                                                  [](const Stepped *timer) { return timer->IsRunning(); }));
+}
+
+std::unique_ptr<ShowTimer> TestShowClass::CreateShowTimer(DWORD periodMs, std::function<void()> tick)
+{
+    return timers ? timers->Make(periodMs, std::move(tick)) : nullptr;
 }
 
 DMXDriverRef TestShowClass::AcquireDefaultDriver()
@@ -42,6 +97,7 @@ void ShowWorld::Shutdown()
     manager->Shutdown();
     tstdoc::Application().manager.reset();
     tstdoc::Application().applicationFolder.clear();
+    tstdoc::Application().applicationUI.reset();
     manager.reset();
     showClass.reset();
 }
@@ -59,6 +115,7 @@ bool ShowWorld::ensureClass()
         COMPtr<TestShowClass>(new TestShowClass(engineClock ? *engineClock : clock, runThread, &driver));
     showClass->wingReader = wingReader;
     showClass->remoteServers = remoteServers;
+    showClass->timers = &timers;
     COMPtr<IDocFileDescr> showFile(
         new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save, 0));
     showClass->GetFrameworkDocClass()->AddFileType(showFile.get());

@@ -10,6 +10,7 @@
 #include "kscore/document/ShowDialogOpeners.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
+#include "platform/ClockTimer.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
@@ -19,6 +20,25 @@
 
 inline constexpr GUID kTestShowGuid = MakeGuid("{0F6A2B71-5C3D-4E8F-9A10-B2C3D4E5F607}");
 inline constexpr ClassId kTestShowClassId = 0x70200001;
+
+// A show's timer on a clock that the test steps (ShowTimers::Step): it ticks once each time its period
+// has passed by the clock, on the thread that steps.
+class ShowTimers
+{
+public:
+    std::unique_ptr<ShowTimer> Make(DWORD periodMs, std::function<void()> tick);
+    // Moves the clock on by the milliseconds and ticks every running timer that is due; answers how many
+    // ticks ran.
+    int Step(DWORD ms);
+    // The timers made and not yet gone, and how many of them run.
+    std::size_t Count() const { return mTimers.size(); }
+    std::size_t Running() const;
+
+private:
+    class Stepped;
+    FakeClock mClock;
+    std::vector<Stepped *> mTimers;
+};
 
 class TestShowClass final : public ComObjectMore<ZAFDocumentClass<KestraneDocument>, IKestraneDocumentClass>
 {
@@ -35,6 +55,7 @@ public:
     const OperatorWindowOpeners *GetWindowOpeners() override { return &windowOpeners; }
     RemoteControl *GetRemoteControl() override { return remoteControl; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &dialogOpeners; }
+    std::unique_ptr<ShowTimer> CreateShowTimer(DWORD periodMs, std::function<void()> tick) override;
 
     // What the window layer would offer the class's shows; nothing unless a test installs it.
     OperatorWindowOpeners windowOpeners;
@@ -51,6 +72,8 @@ public:
     RemoteControl *remoteControl = nullptr;
     // The engine the class made last, borrowed.
     LightingEngine *lastEngine = nullptr;
+    // Where the class's shows get their timers, borrowed; none: the GUI thread's own.
+    ShowTimers *timers = nullptr;
 
 private:
     ~TestShowClass() override = default;
@@ -80,6 +103,8 @@ public:
     void Shutdown();
 
     FakeClock clock{1'000'000};
+    // The shows' timers, stepped by the test; before the class, so every timer goes before them.
+    ShowTimers timers;
     // Before the class and the manager: the shows' engines let go of it before it goes.
     MemoryDriver driver;
     // Whether the engines of the shows made from now on run their thread, and on which clock (the fake

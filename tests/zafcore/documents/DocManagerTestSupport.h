@@ -317,8 +317,18 @@ public:
         return S_OK;
     }
 
+    // The application's user-interface object; E_NOTIMPL while there is none.
+    HRESULT GetApplicationUI(IUnknown **out) override
+    {
+        if (!applicationUI)
+            return E_NOTIMPL;
+        *out = COMPtr<IUnknown>(applicationUI).detach();
+        return S_OK;
+    }
+
     std::vector<IUnknown *> postRegistered;
     ORX::String applicationFolder;
+    COMPtr<IUnknown> applicationUI;
     COMPtr<IDocManager> manager;
     std::vector<COMPtr<IMessage>> messages;
 

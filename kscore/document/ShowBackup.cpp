@@ -1,0 +1,151 @@
+#include "kscore/document/ShowBackup.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+const char kBackupExtension[] = ".ksshow";
+
+fs::path BackupPathOf(const ORX::String &text)
+{
+    return fs::path(text.narrow());
+}
+
+std::string BackupErrorText(HRESULT hr)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "error 0x";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        text += digits[(static_cast<DWORD>(hr) >> shift) & 0xF];
+    return text;
+}
+} // namespace
+
+ShowBackup::ShowBackup(ORX::String folder, ORX::String showName, Writer write, Log log)
+    : mFolder(std::move(folder)), mShowName(std::move(showName)), mWrite(std::move(write)),
+      mLog(std::move(log))
+{
+}
+
+ORX::String ShowBackup::TemporaryPath() const
+{
+    return mFolder + ORX::String("TempBackup") + ORX::String(kBackupExtension);
+}
+
+ORX::String ShowBackup::LastPath() const
+{
+    return mFolder + ORX::String("Last backup of ") + mShowName + ORX::String(kBackupExtension);
+}
+
+ORX::String ShowBackup::PreviousPath() const
+{
+    return mFolder + ORX::String("Previous backup of ") + mShowName + ORX::String(kBackupExtension);
+}
+
+ORX::String ShowBackup::NumberedPath(DWORD number) const
+{
+    return mFolder + mShowName + ORX::String("_Backup_") + ORX::String(std::to_string(number)) +
+           ORX::String(kBackupExtension);
+}
+
+DWORD ShowBackup::FindFreeNumber() const
+{
+    DWORD number = 1;
+    std::error_code error;
+    while (fs::exists(BackupPathOf(NumberedPath(number)), error) || error)
+    {
+        // A copy that cannot even be looked at is taken as there: it is never written over.
+        ++number;
+        error.clear();
+    }
+    return number;
+}
+
+ORX::String ShowBackup::ShowNameOf(const ORX::String &path)
+{
+    return ORX::String(BackupPathOf(path).stem().string());
+}
+
+void ShowBackup::fail(const std::string &step, const ORX::String &path, const std::string &reason)
+{
+    if (mLog)
+        mLog("Backup of " + mShowName.narrow() + " failed: " + step + " " + path.narrow() + ": " + reason);
+}
+
+bool ShowBackup::makeFolder()
+{
+    std::error_code error;
+    const fs::path folder = BackupPathOf(mFolder);
+    if (mFolder.empty())
+    {
+        fail("no folder for", mFolder, "the backup folder is not set");
+        return false;
+    }
+    if (fs::is_directory(folder, error))
+        return true;
+    fs::create_directories(folder, error);
+    if (error)
+    {
+        fail("cannot make the folder", mFolder, error.message());
+        return false;
+    }
+    return true;
+}
+
+bool ShowBackup::write(const ORX::String &path)
+{
+    const HRESULT hr = mWrite ? mWrite(path) : E_FAIL;
+    if (SUCCEEDED(hr))
+        return true;
+    fail("cannot write", path, BackupErrorText(hr));
+    // A half-written copy is no copy.
+    std::error_code error;
+    fs::remove(BackupPathOf(path), error);
+    return false;
+}
+
+bool ShowBackup::WriteLastAndPrevious()
+{
+    if (!makeFolder())
+        return false;
+    const ORX::String temporary = TemporaryPath();
+    std::error_code error;
+    fs::remove(BackupPathOf(temporary), error);
+    if (error)
+    {
+        fail("cannot delete", temporary, error.message());
+        return false;
+    }
+    if (!write(temporary))
+        return false;
+    const fs::path last = BackupPathOf(LastPath());
+    if (fs::exists(last, error))
+    {
+        // The rename puts the last copy in the previous one's place in one step.
+        fs::rename(last, BackupPathOf(PreviousPath()), error);
+        if (error)
+        {
+            fail("cannot rename", LastPath(), error.message());
+            fs::remove(BackupPathOf(temporary), error);
+            return false;
+        }
+    }
+    fs::rename(BackupPathOf(temporary), last, error);
+    if (error)
+    {
+        fail("cannot rename", temporary, error.message());
+        std::error_code ignored;
+        fs::remove(BackupPathOf(temporary), ignored);
+        return false;
+    }
+    return true;
+}
+
+bool ShowBackup::WriteNumbered()
+{
+    if (!makeFolder())
+        return false;
+    return write(NumberedPath(FindFreeNumber()));
+}

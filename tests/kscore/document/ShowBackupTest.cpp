@@ -1,0 +1,633 @@
+// A show's backups, made by its backup timer as the test steps it: the last and previous copies without a
+// history, numbered copies with one, copies only after new changes, the show's path and modified flag
+// kept, the user's folder made when missing and a failed copy logged. And the close query: the two
+// questions through the scripted message boxes, with Yes saving the show and a failed save keeping it
+// open.
+
+#include "kscore/document/ShowBackup.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/document/BackupFolder.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "tests/common/PublishedBootLog.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "zaf/interfaces/IApplicationUI.h"
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kMinute = KestraneDocument::kBackupPeriodMs;
+
+// While it lives, the thread is held to the files' modes even when it runs as root (which may otherwise
+// write into any folder): the effective capabilities that override them are dropped, and put back after.
+class HeldToFileModes
+{
+public:
+    HeldToFileModes()
+    {
+        mHeader.version = _LINUX_CAPABILITY_VERSION_3;
+        mHeader.pid = 0;
+        mReadable = syscall(SYS_capget, &mHeader, mSaved) == 0;
+        if (!mReadable)
+            return;
+        __user_cap_data_struct lowered[2] = {mSaved[0], mSaved[1]};
+        lowered[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &mHeader, lowered);
+    }
+    ~HeldToFileModes()
+    {
+        if (mReadable)
+            syscall(SYS_capset, &mHeader, mSaved);
+    }
+    HeldToFileModes(const HeldToFileModes &) = delete;
+    HeldToFileModes &operator=(const HeldToFileModes &) = delete;
+
+private:
+    __user_cap_header_struct mHeader{};
+    __user_cap_data_struct mSaved[2]{};
+    bool mReadable = false;
+};
+
+// The names in the folder, sorted; none when it is missing.
+std::vector<std::string> Listing(const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return "[" + text + "]";
+}
+
+// An object of the show whose record cannot be written, so neither can the show.
+class UnwritableBackupEntry final : public ComObject<IPersistObject>
+{
+public:
+    HRESULT Load(IBinInStream *) override { return E_FAIL; }
+    HRESULT Save(IBinOutStream *) override { return STG_E_WRITEFAULT; }
+    HRESULT GetClassId(ClassId *id) override
+    {
+        *id = SceneCueClass::SceneCueClassId();
+        return S_OK;
+    }
+};
+
+// An application UI whose File Save answers as the test says and counts its calls.
+class FakeApplicationUI final : public ComObject<IApplicationUI>
+{
+public:
+    HRESULT Reserved3() override { return S_OK; }
+    HRESULT SaveDocument(IDocument *document) override
+    {
+        ++saves;
+        saved = document;
+        return answer;
+    }
+    HRESULT answer = S_OK;
+    int saves = 0;
+    IDocument *saved = nullptr;
+};
+
+class ShowBackupTest : public ShowTest
+{
+protected:
+    void SetUp() override
+    {
+        // The copies are read back as shows: the reader makes the show's objects by their classes.
+        RegisterSceneCueClass();
+        backups = shows.path() + "/Backups/";
+        ASSERT_TRUE(BackupFolder::Store(ORX::String(backups)));
+    }
+    void TearDown() override
+    {
+        ShowTest::TearDown();
+        BackupFolder::Store(ORX::String());
+        std::error_code error;
+        fs::permissions(backups, fs::perms::owner_all, error);
+        fs::permissions(shows.file("locked"), fs::perms::owner_all, error);
+    }
+
+    // A new show saved under the name R (its own file from now on, unchanged).
+    KestraneDocument *SavedShow(const std::string &name = "R")
+    {
+        KestraneDocument *show = NewShow();
+        if (!show)
+            return nullptr;
+        const std::string path = shows.file(name + ".ksshow");
+        EXPECT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK);
+        EXPECT_FALSE(show->IsModified());
+        return show;
+    }
+    void SetSwitch(KestraneDocument &show, DWORD id, bool on)
+    {
+        ASSERT_EQ(show.Settings().SetAdjusterValue(id, PropertyValue::OfInt32(on ? 1 : 0)), S_OK);
+    }
+    static void Change(KestraneDocument &show, int n)
+    {
+        ASSERT_EQ(show.AddToDoItem(ORX::String("note " + std::to_string(n))), S_OK);
+    }
+    // The to-do items of a copy, read back as a show.
+    DWORD ToDoItemsIn(const std::string &copy)
+    {
+        HRESULT opened = S_OK;
+        KestraneDocument *read = OpenShow(copy, &opened);
+        if (!read)
+        {
+            ADD_FAILURE() << copy << " does not open: " << std::hex << opened;
+            return 999;
+        }
+        DWORD count = 0;
+        read->GetToDoItems()->GetCount(&count);
+        CloseShow(read);
+        return count;
+    }
+
+    TempDir shows{"backups"};
+    std::string backups;
+};
+
+TEST_F(ShowBackupTest, CopiesAreNamedAfterTheShowInTheFolder)
+{
+    ShowBackup backup(ORX::String("/b/"), ShowBackup::ShowNameOf(ORX::String("/shows/Act 1.v2.ksshow")), {},
+                      {});
+    struct Case
+    {
+        const char *name;
+        std::function<ORX::String()> path;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"temporary", [&] { return backup.TemporaryPath(); }, "/b/TempBackup.ksshow"},
+        {"last", [&] { return backup.LastPath(); }, "/b/Last backup of Act 1.v2.ksshow"},
+        {"previous", [&] { return backup.PreviousPath(); }, "/b/Previous backup of Act 1.v2.ksshow"},
+        {"numbered 7", [&] { return backup.NumberedPath(7); }, "/b/Act 1.v2_Backup_7.ksshow"},
+        {"numbered 12", [&] { return backup.NumberedPath(12); }, "/b/Act 1.v2_Backup_12.ksshow"},
+        {"name without extension", [] { return ShowBackup::ShowNameOf(ORX::String("/a.b/R")); }, "R"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.path().narrow(), c.expected) << c.name;
+}
+
+TEST_F(ShowBackupTest, EachMinuteWithNewChangesLeavesTheCopiesOfItsMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool history;
+        std::vector<std::string> present;
+        // The folder after each minute, each after one more change.
+        std::vector<std::vector<std::string>> after;
+    };
+    const Case cases[] = {
+        {"history off",
+         false,
+         {},
+         {{"Last backup of R.ksshow"},
+          {"Last backup of R.ksshow", "Previous backup of R.ksshow"},
+          {"Last backup of R.ksshow", "Previous backup of R.ksshow"}}},
+        {"history off, a temporary copy left behind",
+         false,
+         {"TempBackup.ksshow"},
+         {{"Last backup of R.ksshow"}}},
+        {"history on with 1, 2 and 4 present",
+         true,
+         {"R_Backup_1.ksshow", "R_Backup_2.ksshow", "R_Backup_4.ksshow"},
+         {{"R_Backup_1.ksshow", "R_Backup_2.ksshow", "R_Backup_3.ksshow", "R_Backup_4.ksshow"},
+          {"R_Backup_1.ksshow", "R_Backup_2.ksshow", "R_Backup_3.ksshow", "R_Backup_4.ksshow",
+           "R_Backup_5.ksshow"}}},
+        {"history on, another show's copies",
+         true,
+         {"S_Backup_1.ksshow"},
+         {{"R_Backup_1.ksshow", "S_Backup_1.ksshow"}}},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(backups);
+        if (!c.present.empty())
+        {
+            fs::create_directories(backups);
+            for (const std::string &name : c.present)
+                WriteFile(backups + name, "older copy");
+        }
+        KestraneDocument *show = SavedShow();
+        ASSERT_TRUE(show) << c.name;
+        SetSwitch(*show, KestraneDocument::kKeepBackupHistoryId, c.history);
+        const ORX::String path = show->GetPath();
+        int minute = 0;
+        for (const std::vector<std::string> &expected : c.after)
+        {
+            ++minute;
+            Change(*show, minute);
+            EXPECT_EQ(timers.Step(kMinute), 1) << c.name << " minute " << minute;
+            EXPECT_EQ(Listing(backups), expected)
+                << c.name << " minute " << minute << ": " << Joined(Listing(backups));
+            EXPECT_TRUE(show->IsModified()) << c.name << ": the copy leaves the show changed";
+            EXPECT_EQ(show->GetPath(), path) << c.name << ": the show keeps its own file";
+            ORX::String title;
+            show->GetTitle(&title);
+            EXPECT_EQ(title, path) << c.name;
+        }
+        if (!c.history)
+        {
+            // The last copy holds every change; the previous one all but the last.
+            EXPECT_EQ(ToDoItemsIn(backups + "Last backup of R.ksshow"), DWORD(minute)) << c.name;
+            if (minute > 1)
+            {
+                EXPECT_EQ(ToDoItemsIn(backups + "Previous backup of R.ksshow"), DWORD(minute - 1)) << c.name;
+            }
+        }
+        else
+        {
+            EXPECT_EQ(ToDoItemsIn(backups + "R_Backup_" + std::to_string(c.present.size() == 3 ? 5 : 1) +
+                                  ".ksshow"),
+                      DWORD(minute))
+                << c.name;
+        }
+        CloseShow(show);
+    }
+}
+
+TEST_F(ShowBackupTest, ACopyIsWrittenOnlyAfterNewChanges)
+{
+    struct Case
+    {
+        const char *name;
+        bool saved;
+        bool automatic;
+        // What happens before each minute: 'c' a change, 'u' an undo, 'r' a redo, 's' a save, '-' nothing.
+        std::string minutes;
+        std::vector<std::string> after;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"a show never saved", false, true, "c", {}, true},
+        {"an unchanged show", true, true, "--", {}, false},
+        {"automatic backups off", true, false, "cc", {}, true},
+        {"a changed show left alone", true, true, "c--", {"R_Backup_1.ksshow"}, true},
+        {"a change each minute", true, true, "cc", {"R_Backup_1.ksshow", "R_Backup_2.ksshow"}, true},
+        {"an undo is a change", true, true, "cu", {"R_Backup_1.ksshow", "R_Backup_2.ksshow"}, true},
+        {"undo and redo come back to the copy", true, true, "c", {"R_Backup_1.ksshow"}, true},
+        {"saved, then changed again", true, true, "csc", {"R_Backup_1.ksshow", "R_Backup_2.ksshow"}, true},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(backups);
+        KestraneDocument *show = c.saved ? SavedShow() : NewShow();
+        ASSERT_TRUE(show) << c.name;
+        SetSwitch(*show, KestraneDocument::kAutomaticBackupsId, c.automatic);
+        COMPtr<IUndoHistory> history;
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        int changes = 0;
+        for (char step : c.minutes)
+        {
+            if (step == 'c')
+            {
+                Change(*show, ++changes);
+            }
+            else if (step == 'u')
+            {
+                EXPECT_EQ(history->Undo(), S_OK) << c.name;
+            }
+            else if (step == 's')
+            {
+                EXPECT_EQ(show->Save(), S_OK) << c.name;
+            }
+            EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        }
+        if (std::string(c.name) == "undo and redo come back to the copy")
+        {
+            ASSERT_EQ(history->Undo(), S_OK);
+            ASSERT_EQ(history->Redo(), S_OK);
+            EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        }
+        EXPECT_EQ(Listing(backups), c.after) << c.name << ": " << Joined(Listing(backups));
+        EXPECT_EQ(show->IsModified(), c.modifiedAfter) << c.name;
+        CloseShow(show);
+    }
+}
+
+TEST_F(ShowBackupTest, ACopyThatCannotBeMadeIsLoggedAndTheShowAndTheOlderCopiesKeptAsTheyWere)
+{
+    using Step = std::function<void(const std::string &folder, KestraneDocument &show)>;
+    struct Case
+    {
+        const char *name;
+        bool history;
+        // Stops the copy; the second step lets it through again.
+        Step block;
+        Step unblock;
+        std::vector<std::string> blocked;
+    };
+    auto olderCopies = [](const std::string &folder) {
+        fs::create_directories(folder);
+        WriteFile(folder + "Last backup of R.ksshow", "the last copy");
+        WriteFile(folder + "Previous backup of R.ksshow", "the previous copy");
+    };
+    const Step readOnly = [&](const std::string &folder, KestraneDocument &) {
+        olderCopies(folder);
+        chmod(folder.c_str(), 0555);
+    };
+    const Step writable = [](const std::string &folder, KestraneDocument &) { chmod(folder.c_str(), 0755); };
+    const Step aFile = [](const std::string &folder, KestraneDocument &) {
+        WriteFile(folder.substr(0, folder.size() - 1), "not a folder");
+    };
+    const Step removeFile = [](const std::string &folder, KestraneDocument &) {
+        fs::remove(folder.substr(0, folder.size() - 1));
+    };
+    COMPtr<UnwritableBackupEntry> entry(new UnwritableBackupEntry);
+    const Step unwritableShow = [&](const std::string &folder, KestraneDocument &show) {
+        olderCopies(folder);
+        show.GetToDoItems()->Append(static_cast<IPersistObject *>(entry.get()));
+    };
+    const Step writableShow = [&](const std::string &, KestraneDocument &show) {
+        show.GetToDoItems()->Remove(static_cast<IPersistObject *>(entry.get()));
+    };
+    const std::vector<std::string> older = {"Last backup of R.ksshow", "Previous backup of R.ksshow"};
+    const Case cases[] = {
+        {"read-only folder, history off", false, readOnly, writable, older},
+        {"read-only folder, history on", true, readOnly, writable, older},
+        {"a file where the folder would be", false, aFile, removeFile, {}},
+        {"a show that cannot be written, history off", false, unwritableShow, writableShow, older},
+        {"a show that cannot be written, history on", true, unwritableShow, writableShow, older},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(backups);
+        KestraneDocument *show = SavedShow();
+        ASSERT_TRUE(show) << c.name;
+        SetSwitch(*show, KestraneDocument::kKeepBackupHistoryId, c.history);
+        const ORX::String path = show->GetPath();
+        Change(*show, 1);
+        c.block(backups, *show);
+        PublishedBootLog log;
+        {
+            HeldToFileModes held;
+            EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        }
+        EXPECT_EQ(Listing(backups), c.blocked) << c.name << ": " << Joined(Listing(backups));
+        if (!c.blocked.empty())
+        {
+            EXPECT_EQ(ReadFile(backups + "Last backup of R.ksshow"), "the last copy") << c.name;
+            EXPECT_EQ(ReadFile(backups + "Previous backup of R.ksshow"), "the previous copy") << c.name;
+        }
+        const bool logged = std::any_of(log.Lines().begin(), log.Lines().end(), [](const std::string &line) {
+            return line.starts_with("Backup of R failed: ");
+        });
+        EXPECT_TRUE(logged) << c.name;
+        EXPECT_FALSE(show->IsClosed()) << c.name;
+        EXPECT_EQ(show->GetPath(), path) << c.name;
+        EXPECT_TRUE(show->IsModified()) << c.name;
+        EXPECT_TRUE(show->IsBackupTimerRunning()) << c.name;
+
+        // The changes not yet copied are copied once the copy can be made.
+        c.unblock(backups, *show);
+        EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        const std::string copy = c.history ? "R_Backup_1.ksshow" : "Last backup of R.ksshow";
+        const std::vector<std::string> names = Listing(backups);
+        EXPECT_TRUE(std::find(names.begin(), names.end(), copy) != names.end())
+            << c.name << ": " << Joined(names);
+        EXPECT_EQ(ToDoItemsIn(backups + copy), 1u) << c.name;
+        CloseShow(show);
+    }
+}
+
+TEST_F(ShowBackupTest, AFolderTheShowNamesIsNotWrittenInto)
+{
+    // As a show file from elsewhere would set it.
+    const std::string named = shows.path() + "/named by the show/";
+    KestraneDocument *show = SavedShow();
+    ASSERT_TRUE(show);
+    ASSERT_EQ(show->Settings().SetAdjusterValue(KestraneDocument::kBackupLocation1Id,
+                                                PropertyValue::OfString(ORX::String(named))),
+              S_OK);
+    struct Case
+    {
+        const char *name;
+        bool history;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"history off", false, {"Last backup of R.ksshow"}},
+        {"history on", true, {"Last backup of R.ksshow", "R_Backup_1.ksshow"}},
+    };
+    int changes = 0;
+    for (const Case &c : cases)
+    {
+        SetSwitch(*show, KestraneDocument::kKeepBackupHistoryId, c.history);
+        Change(*show, ++changes);
+        EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        EXPECT_EQ(Listing(backups), c.after) << c.name << ": " << Joined(Listing(backups));
+        EXPECT_FALSE(fs::exists(named)) << c.name;
+    }
+}
+
+TEST_F(ShowBackupTest, TheTimerStopsAtClose)
+{
+    KestraneDocument *show = SavedShow();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(timers.Running(), 1u);
+    EXPECT_EQ(timers.Step(kMinute - 1), 0) << "a minute has not passed";
+    Change(*show, 1);
+    COMPtr<IKestraneDocument> held(show);
+    CloseShow(show);
+    EXPECT_EQ(timers.Running(), 0u);
+    EXPECT_EQ(timers.Step(kMinute), 0);
+    EXPECT_TRUE(Listing(backups).empty()) << Joined(Listing(backups));
+}
+
+class ShowCloseTest : public ShowBackupTest
+{
+protected:
+    void SetUp() override
+    {
+        ShowBackupTest::SetUp();
+        KestraneDocument *first = NewShow();
+        ASSERT_TRUE(first) << "the class is made with the first show";
+        CloseShow(first);
+        InstallShowCommandWindows(showClass->windowOpeners);
+    }
+    void TearDown() override
+    {
+        mResponder.reset();
+        ShowBackupTest::TearDown();
+    }
+    // Closes every show as the Window menu's Close All does; true when they all closed.
+    bool CloseAll() { return manager->CloseAllDocuments() == S_OK; }
+    // A show the question kept open goes without asking.
+    void Discard(KestraneDocument *show)
+    {
+        if (!show->IsClosed())
+            CloseShow(show);
+    }
+
+    ScriptedModalResponder script;
+
+private:
+    std::unique_ptr<ScopedModalResponder> mResponder = std::make_unique<ScopedModalResponder>(script);
+};
+
+TEST_F(ShowCloseTest, TheTwoQuestionsDecideWhetherTheShowCloses)
+{
+    struct Case
+    {
+        const char *name;
+        bool changed;
+        bool lockedFile;
+        int answer;
+        UINT flags;
+        bool closes;
+        // The to-do items the show's file holds after.
+        DWORD onDisk;
+        const char *notice;
+    };
+    const char *keptOpen = "The show could not be saved to %, so it stays open.";
+    const Case cases[] = {
+        {"unchanged, Yes", false, false, IDYES, MB_YESNO, true, 0, nullptr},
+        {"unchanged, No", false, false, IDNO, MB_YESNO, false, 0, nullptr},
+        {"changed, Yes saves", true, false, IDYES, MB_YESNOCANCEL | MB_ICONEXCLAMATION, true, 1, nullptr},
+        {"changed, No drops the changes", true, false, IDNO, MB_YESNOCANCEL | MB_ICONEXCLAMATION, true, 0,
+         nullptr},
+        {"changed, Cancel", true, false, IDCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION, false, 0, nullptr},
+        {"changed, Yes but the save fails", true, true, IDYES, MB_YESNOCANCEL | MB_ICONEXCLAMATION, false, 0,
+         keptOpen},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string folder = c.lockedFile ? shows.file("locked") + "/" : shows.path() + "/";
+        fs::create_directories(folder);
+        KestraneDocument *show = NewShow();
+        ASSERT_TRUE(show) << c.name;
+        const std::string path = folder + "Q.ksshow";
+        ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK)
+            << c.name;
+        if (c.changed)
+            Change(*show, 1);
+        if (c.lockedFile)
+        {
+            chmod(path.c_str(), 0444);
+            chmod(folder.c_str(), 0555);
+        }
+        const std::size_t asked = script.MessageBoxes().size();
+        script.AnswerMessageBox(c.answer);
+        if (c.notice)
+            script.AnswerMessageBox(IDOK);
+        COMPtr<IKestraneDocument> held(show);
+        bool closed = false;
+        {
+            HeldToFileModes modes;
+            closed = CloseAll();
+        }
+        EXPECT_EQ(closed, c.closes) << c.name;
+        EXPECT_EQ(show->IsClosed(), c.closes) << c.name;
+        ASSERT_EQ(script.MessageBoxes().size(), asked + (c.notice ? 2 : 1)) << c.name;
+        const MessageBoxRequest &question = script.MessageBoxes()[asked];
+        EXPECT_EQ(question.text.narrow(), (c.changed ? "Do you want to save the changes to " + path + "?"
+                                                     : "Are you sure you would like to close " + path))
+            << c.name;
+        EXPECT_EQ(question.caption.narrow(), "Kestrane") << c.name;
+        EXPECT_EQ(question.flags, c.flags) << c.name;
+        if (c.notice)
+        {
+            std::string expected = c.notice;
+            expected.replace(expected.find('%'), 1, path);
+            EXPECT_EQ(script.MessageBoxes()[asked + 1].text.narrow(), expected) << c.name;
+            EXPECT_EQ(script.MessageBoxes()[asked + 1].flags, MB_OK) << c.name;
+            EXPECT_TRUE(show->IsModified()) << c.name << ": the changes are still the show's";
+        }
+        chmod(folder.c_str(), 0755);
+        chmod(path.c_str(), 0644);
+        Discard(show);
+        held.reset();
+        EXPECT_EQ(ToDoItemsIn(path), c.onDisk) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST_F(ShowCloseTest, YesSavesThroughTheProgramsFileSave)
+{
+    struct Case
+    {
+        const char *name;
+        HRESULT save;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"saved", S_OK, true},
+        {"the user cancelled the file name", S_FALSE, false},
+        {"the save failed", E_FAIL, false},
+    };
+    COMPtr<FakeApplicationUI> ui(new FakeApplicationUI);
+    tstdoc::Application().applicationUI = COMPtr<IUnknown>(static_cast<IApplicationUI *>(ui.get()));
+    for (const Case &c : cases)
+    {
+        KestraneDocument *show = NewShow();
+        ASSERT_TRUE(show) << c.name;
+        Change(*show, 1);
+        ui->answer = c.save;
+        ui->saves = 0;
+        script.AnswerMessageBox(IDYES);
+        EXPECT_EQ(CloseAll(), c.closes) << c.name;
+        EXPECT_EQ(ui->saves, 1) << c.name;
+        EXPECT_EQ(ui->saved, show->GetDocument()) << c.name;
+        EXPECT_EQ(show->IsClosed(), c.closes) << c.name;
+        Discard(show);
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(ShowCloseTest, WithoutAWindowToAskAChangedShowStaysOpen)
+{
+    showClass->windowOpeners = OperatorWindowOpeners();
+    struct Case
+    {
+        const char *name;
+        bool changed;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"unchanged", false, true},
+        {"changed", true, false},
+    };
+    for (const Case &c : cases)
+    {
+        KestraneDocument *show = NewShow();
+        ASSERT_TRUE(show) << c.name;
+        if (c.changed)
+            Change(*show, 1);
+        EXPECT_EQ(CloseAll(), c.closes) << c.name;
+        EXPECT_EQ(show->IsClosed(), c.closes) << c.name;
+        Discard(show);
+    }
+    EXPECT_TRUE(script.MessageBoxes().empty());
+}
+
+} // namespace
