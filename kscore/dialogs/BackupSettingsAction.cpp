@@ -1,5 +1,6 @@
 #include "kscore/dialogs/BackupSettingsAction.h"
 
+#include "kscore/document/BackupFolder.h"
 #include "kscore/document/KestraneDocument.h"
 
 const std::array<DWORD, 4> BackupSettings::kIds = {
@@ -22,12 +23,22 @@ BackupSettingsAction::BackupSettingsAction(IAdjusterSite *site, BackupSettings b
 bool BackupSettingsAction::DoIt()
 {
     write(mAfter);
+    // A first folder the user chose here is where the backups go from now on.
+    if (mAfter.values[kLocation1] != mBefore.values[kLocation1])
+    {
+        // Taken the first time only: the page does the action once before the history does it again.
+        if (!mUserFolderBefore)
+            mUserFolderBefore = BackupFolder::Read();
+        BackupFolder::Store(mAfter.values[kLocation1].AsString());
+    }
     return true;
 }
 
 void BackupSettingsAction::UndoIt()
 {
     write(mBefore);
+    if (mUserFolderBefore)
+        BackupFolder::Store(*mUserFolderBefore);
 }
 
 void BackupSettingsAction::write(const BackupSettings &settings)

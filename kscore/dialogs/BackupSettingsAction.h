@@ -1,6 +1,8 @@
 #pragma once
 // The show's four backup settings changed together as one undo step: doing it sets the new values through
-// the show's adjuster site, undoing it puts the values it found there back.
+// the show's adjuster site, undoing it puts the values it found there back. A changed first folder is the
+// user's choice of backup folder: it becomes the user's setting (BackupFolder), and undoing puts the
+// setting back as it was.
 
 #include "platform/com/COMPtr.h"
 #include "zaf/client/ActionBase.h"
@@ -8,6 +10,7 @@
 #include "zaf/interfaces/IAdjusterSite.h"
 
 #include <array>
+#include <optional>
 
 struct BackupSettings
 {
@@ -35,7 +38,12 @@ private:
     ~BackupSettingsAction() override = default;
     void write(const BackupSettings &settings);
 
+    // The place of the first folder among the values.
+    static constexpr std::size_t kLocation1 = 2;
+
     COMPtr<IAdjusterSite> mSite;
     BackupSettings mBefore;
     BackupSettings mAfter;
+    // The user's backup folder before the action changed it; none when the first folder stays.
+    std::optional<ORX::String> mUserFolderBefore;
 };

@@ -6,6 +6,7 @@
 #include "kscore/dialogs/DMXInSetup.h"
 #include "kscore/dialogs/DocumentProtectionPage.h"
 #include "kscore/dialogs/PreferencesSheet.h"
+#include "kscore/document/BackupFolder.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
 #include "zaf/client/PropertyValue.h"
@@ -182,27 +183,38 @@ TEST_F(PreferencesTest, TheBackupPageChangesTheShowsSettingsAsOneUndoStep)
         std::vector<std::pair<int, const char *>> typed;
         int button;
         std::string after;
+        // The user's backup folder after: the first folder chosen here, or the default for none.
+        std::string userFolder;
     };
     const Case cases[] = {
         {"both off and a second folder",
          {Backup::AutomaticBackups, Backup::KeepHistory},
          {{Backup::Location2, "/srv/shows/spare"}},
          IDOK,
-         "0 0 | " + location1 + " | /srv/shows/spare"},
+         "0 0 | " + location1 + " | /srv/shows/spare",
+         location1},
         {"history off, the first folder emptied",
          {Backup::KeepHistory},
          {{Backup::Location1, ""}},
          IDOK,
-         "1 0 |  | "},
+         "1 0 |  | ",
+         BackupFolder::Default().narrow()},
         {"a folder that does not exist",
          {},
          {{Backup::Location1, "/no/such/folder"}},
          IDOK,
-         "1 1 | /no/such/folder | "},
-        {"changes cancelled", {Backup::AutomaticBackups}, {{Backup::Location2, "/tmp/b"}}, IDCANCEL, fresh},
-        {"OK without changes", {}, {}, IDOK, fresh},
-        {"switched off and on again", {Backup::KeepHistory, Backup::KeepHistory}, {}, IDOK, fresh},
+         "1 1 | /no/such/folder | ",
+         "/no/such/folder/"},
+        {"changes cancelled",
+         {Backup::AutomaticBackups},
+         {{Backup::Location2, "/tmp/b"}},
+         IDCANCEL,
+         fresh,
+         location1},
+        {"OK without changes", {}, {}, IDOK, fresh, location1},
+        {"switched off and on again", {Backup::KeepHistory, Backup::KeepHistory}, {}, IDOK, fresh, location1},
     };
+    ASSERT_TRUE(BackupFolder::Store(ORX::String(location1)));
     for (const Case &c : cases)
     {
         history->Clear();
@@ -227,6 +239,7 @@ TEST_F(PreferencesTest, TheBackupPageChangesTheShowsSettingsAsOneUndoStep)
         });
         EXPECT_EQ(RunPreferences(&owner, Show()), c.button) << c.name;
         EXPECT_EQ(Backups(), c.after) << c.name;
+        EXPECT_EQ(BackupFolder::Read().narrow(), c.userFolder) << c.name;
         if (c.after == fresh)
         {
             EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name << ": nothing to undo";
@@ -235,11 +248,14 @@ TEST_F(PreferencesTest, TheBackupPageChangesTheShowsSettingsAsOneUndoStep)
         EXPECT_EQ(UndoName(), "Preferences") << c.name;
         ASSERT_EQ(history->Undo(), S_OK) << c.name;
         EXPECT_EQ(Backups(), fresh) << c.name << ": one Undo puts all four back";
+        EXPECT_EQ(BackupFolder::Read().narrow(), location1) << c.name << ": and the user's folder";
         EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name << ": one step";
         ASSERT_EQ(history->Redo(), S_OK) << c.name;
         EXPECT_EQ(Backups(), c.after) << c.name << ": Redo sets them again";
+        EXPECT_EQ(BackupFolder::Read().narrow(), c.userFolder) << c.name << ": Redo chooses it again";
         ASSERT_EQ(history->Undo(), S_OK) << c.name;
     }
+    BackupFolder::Store(ORX::String());
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
