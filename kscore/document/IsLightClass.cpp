@@ -1,6 +1,7 @@
 #include "kscore/document/IsLightClass.h"
 
 #include "kscore/model/IFixtureClass.h"
+#include "platform/com/COMPtr.h"
 
 #include <cstring>
 
