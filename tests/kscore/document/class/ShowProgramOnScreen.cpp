@@ -356,11 +356,26 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_NE(listed.out.find("Main"), std::string::npos) << listed.out;
     EXPECT_NE(listed.out.find("LightLibrary"), std::string::npos) << listed.out;
 
-    // File, Close, twice: no show is left open (the class allows three at a time).
+    // File, Close, twice: no show is left open (the class allows three at a time). Each show is unchanged, so
+    // each asks "Are you sure you would like to close" it; Return answers the box's first button, Yes.
     for (int i = 0; i < 2; ++i)
     {
         ASSERT_TRUE(openMenu(0));
         ASSERT_TRUE(key("Down Down Down Down Down Return"));
+        // The main window and the question are both named so; the question comes once the menu has closed.
+        std::ptrdiff_t named = 0;
+        for (int wait = 0; wait < 100 && named < 2; ++wait)
+        {
+            const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
+            named = std::count(found.out.begin(), found.out.end(), '\n');
+            if (named < 2)
+                std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_GE(named, 2) << "the main window and the question";
+        std::this_thread::sleep_for(300ms);
+        if (i == 0)
+            picture("show-program-close-question");
+        ASSERT_TRUE(key("Return"));
     }
     std::this_thread::sleep_for(500ms);
     picture("show-program-closed");
