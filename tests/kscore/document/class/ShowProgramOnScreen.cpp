@@ -402,10 +402,18 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_EQ(third.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("third.err"));
     EXPECT_NE(ReadFile(runtime.file("third.err")).find("could not open " + missing), std::string::npos)
         << ReadFile(runtime.file("third.err"));
-    const Ran box = run("xdotool search --sync --onlyvisible --name '^Kestrane$'");
+    // The main window is named so at once; the message box once the running program has taken the name.
+    std::ptrdiff_t boxes = 0;
+    for (int wait = 0; wait < 100 && boxes < 2; ++wait)
+    {
+        const Ran box = run("xdotool search --onlyvisible --name '^Kestrane$'");
+        boxes = std::count(box.out.begin(), box.out.end(), '\n');
+        if (boxes < 2)
+            std::this_thread::sleep_for(50ms);
+    }
     std::this_thread::sleep_for(500ms);
     picture("show-program-unopened-file");
-    EXPECT_GE(std::count(box.out.begin(), box.out.end(), '\n'), 2) << "the main window and the message box";
+    EXPECT_GE(boxes, 2) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
 
     program->Signal(SIGTERM);
