@@ -376,6 +376,15 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
         if (i == 0)
             picture("show-program-close-question");
         ASSERT_TRUE(key("Return"));
+        // The show closes and the frame rebuilds its menu bar: the next File menu is opened only after the
+        // question has gone and the rebuild had time to finish, so its keys reach the new menu.
+        for (int wait = 0; wait < 100 && named >= 2; ++wait)
+        {
+            std::this_thread::sleep_for(50ms);
+            const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
+            named = std::count(found.out.begin(), found.out.end(), '\n');
+        }
+        std::this_thread::sleep_for(500ms);
     }
     std::this_thread::sleep_for(500ms);
     picture("show-program-closed");
