@@ -1,0 +1,833 @@
+// The cue list and the playback panel on the X server, over a show made as the program makes it, driven
+// with real keys and clicks: the columns with the hidden times, the loaded cue's light-cyan row, the
+// warning icons, the locked cells and greyed menu of a protected show, the Insert and Delete keys and the
+// row menu's commands (each through the show's undoable, protection-guarded operations), the playback
+// buttons (Go, Hold, Back on the cue manager, Load Next as the show's message, Record through the show's
+// Record dialog) and the running-cue strip's progress. Pictures land in build/artifacts/.
+
+#include "kscore/windows/CueControl.h"
+
+#include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/document/RecordSettings.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/cues/grid/CueDataSource.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/naming/ShowNotify.h"
+#include "kscore/lib/windows/ButtonWindow.h"
+#include "kscore/model/FixtureClass.h"
+#include "latticor/GridPane.h"
+#include "latticor/RowNumbersPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/FakeCompartment.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IZAFEventMap.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace NKGrid;
+
+// A processor of the framework's messages that notes the id of every message on its way to its target and
+// lets it go on.
+class MessageSpy final : public ComObject<IMessageHandler>
+{
+public:
+    LONG HandleMessage(IMessage *message) override
+    {
+        ZAFId id = 0;
+        message->GetId(&id);
+        ids.push_back(id);
+        return 0;
+    }
+    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
+    HRESULT SetParent(IMessageHandler *) override { return S_OK; }
+    HRESULT GetParent(IMessageHandler **root) override
+    {
+        *root = nullptr;
+        return E_NOTIMPL;
+    }
+    std::vector<ZAFId> ids;
+};
+
+class CueListOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        sceneClass = RegisterSceneCueClass();
+        show = NewShow();
+        ASSERT_TRUE(show);
+        LightingEngine &engine = *show->GetLightingEngine();
+        for (DWORD c = 0; c < 2; ++c)
+        {
+            const DWORD type =
+                RegisterPatchType("Cue list dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+            lights.emplace_back(new PatchedCompartment(type, 30 + c));
+            ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
+        }
+        engine.Edits().RebuildChannelLayout();
+        ASSERT_EQ(show->GetCueManager()->GetCues(list.put()), S_OK);
+        const char *const names[] = {"Preset", "Sunrise", "Storm"};
+        for (DWORD i = 0; i < 3; ++i)
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));
+            cue->Information()->SetNumber(static_cast<LONG>(100 * (i + 1)));
+            cue->Information()->SetName(ORX::String(names[i]));
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            // Cue 3 records nothing; cue 1 fades up in 0.2 s.
+            if (i < 2)
+                scene->SetLevelByIndex(i, 255);
+            cue->SetManualFade(false);
+            cue->SetTimes(5000, 5000);
+            if (i == 0)
+                cue->SetUpTime(200);
+            ASSERT_EQ(list->Append(made.get()), S_OK);
+        }
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+        classes.emplace_back(static_cast<ICueClass *>(sceneClass));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+
+public:
+    void Open(int flags = CueControl::kRunningCues)
+    {
+        host = std::make_unique<TWindow>(nullptr, "Playback");
+        host->Attr.W = 900;
+        host->Attr.H = 360;
+        panel = new CueControl(host.get(), static_cast<IKestraneDocument *>(show), nullptr, classes, flags);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        panel->MoveWindow(0, 0, 900, 360, true);
+        QWidget *window = host->GetWidget();
+        window->activateWindow();
+        ASSERT_TRUE(RunUntil([&] { return window->isActiveWindow() && Pane().GetVisibleRows() > 0; }, 20000));
+        UpdateWindow(*List());
+    }
+
+    // Engine passes 10 ms apart on the show's clock, with what they post delivered.
+    void Passes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            clock.Advance(10'000);
+            show->GetLightingEngine()->Pass().RunPass();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    CueWindow *List() { return panel->GetCueWindow(); }
+    GridPane &Pane() { return *List()->GetPane(); }
+    int Count()
+    {
+        DWORD count = 0;
+        list->GetCount(&count);
+        return static_cast<int>(count);
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < Count(); ++row)
+        {
+            COMPtr<ICue> cue;
+            list->GetItemAs(static_cast<DWORD>(row), ICue::iid, cue.putVoid());
+            COMPtr<ICueInformation> information;
+            cue->GetCueInformation(information.put());
+            ORX::String name;
+            information->GetName(&name);
+            names.push_back(name.narrow());
+        }
+        return names;
+    }
+    int UndoSteps()
+    {
+        int steps = 0;
+        for (; history->CanUndo() == S_OK && steps < 10; ++steps)
+            history->Undo();
+        return steps;
+    }
+    QPoint CellPoint(int column, int row)
+    {
+        const TRect cell = Pane().CellRect(Pane().GetColumnIndexFromId(column), row);
+        return {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    }
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        RowNumbersPane &rows = *List()->GetRowPane();
+        const int y = Pane().RowToClientY(row) + Pane().GetRowHeight() / 2;
+        QTest::mouseClick(rows.GetWidget(), Qt::LeftButton, modifiers, QPoint(5, y));
+    }
+    // A right click on the cue name of the row (below the last row for a row past it), as the window system
+    // gives it, so that it brings the row menu as a real click does.
+    void RightClick(int row)
+    {
+        QWidget *widget = Pane().GetWidget();
+        const int y = Pane().RowToClientY(row) + Pane().GetRowHeight() / 2;
+        const QPoint at =
+            widget->mapTo(widget->window(), QPoint(CellPoint(CueDataSource::kNameColumn, 0).x(), y));
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    QImage Picture()
+    {
+        SyncWithWindowSystem();
+        return QGuiApplication::primaryScreen()->grabWindow(host->GetWidget()->winId()).toImage();
+    }
+    QRgb PaneColour(const QImage &picture, QPoint inPane)
+    {
+        const QPoint at = Pane().GetWidget()->mapTo(host->GetWidget(), inPane);
+        return picture.pixel(at);
+    }
+    void Save(const QImage &picture, const char *name)
+    {
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name));
+    }
+    bool Enabled(UINT command)
+    {
+        TCommandStatus status(command);
+        panel->EvCommandEnable(status);
+        return status.IsEnabled();
+    }
+    QAbstractButton *Button(ButtonWindow *window, const char *text)
+    {
+        for (QAbstractButton *button : window->GetWidget()->findChildren<QAbstractButton *>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+    void Press(const char *text)
+    {
+        QAbstractButton *button = Button(panel->GetButtons(), text);
+        ASSERT_NE(button, nullptr) << text;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    SceneCueClass *sceneClass = nullptr;
+    KestraneDocument *show = nullptr;
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    std::vector<COMPtr<ICueClass>> classes;
+    COMPtr<IContainer> list;
+    COMPtr<IUndoHistory> history;
+    std::unique_ptr<TWindow> host;
+    CueControl *panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(CueListOnScreenTest, TheColumnsComeInOrderWithOnlyTheUpAndDownFadesOfTheTimesShown)
+{
+    Open();
+    struct Case
+    {
+        int id;
+        const char *title;
+        bool shown;
+    };
+    const Case cases[] = {
+        {CueDataSource::kNumberColumn, "Cue", true},
+        {CueDataSource::kTypeColumn, "Type", true},
+        {CueDataSource::kIndicatorColumn, "Ind.", true},
+        {CueDataSource::kFadeTypeColumn, "Fade Type", true},
+        {CueWindow::kTimeColumns[0], "Up (F)", true},
+        {CueWindow::kTimeColumns[1], "Up (W)", false},
+        {CueWindow::kTimeColumns[2], "Dn (F)", true},
+        {CueWindow::kTimeColumns[3], "Dn (W)", false},
+        {CueWindow::kTimeColumns[4], "Colour (F)", false},
+        {CueWindow::kTimeColumns[5], "Colour (W)", false},
+        {CueWindow::kTimeColumns[6], "Beam (F)", false},
+        {CueWindow::kTimeColumns[7], "Beam (W)", false},
+        {CueWindow::kTimeColumns[8], "Focus (F)", false},
+        {CueWindow::kTimeColumns[9], "Focus (W)", false},
+        {CueDataSource::kNameColumn, "Cue Name", true},
+        {CueDataSource::kPromptColumn, "Prompt", true},
+        {CueDataSource::kNotesColumn, "Notes", true},
+        {CueDataSource::kPowerColumn, "Power(kW)", true},
+    };
+    ASSERT_EQ(List()->GetNumberOfColumns(), static_cast<int>(std::size(cases)));
+    for (int index = 0; index < static_cast<int>(std::size(cases)); ++index)
+    {
+        const Case &c = cases[index];
+        EXPECT_EQ(List()->GetColumnIdFromIndex(index), c.id) << c.title;
+        const ORX::String *title = List()->GetColumnTitle(c.id);
+        ASSERT_NE(title, nullptr) << c.title;
+        EXPECT_EQ(title->narrow(), c.title);
+        EXPECT_EQ(List()->IsHidden(c.id), !c.shown) << c.title;
+    }
+    EXPECT_EQ(List()->GetNumberOfRows(), 3);
+    // The row-number pane shows no numbers.
+    std::ostringstream label;
+    List()->GetRowLabel(1, label);
+    EXPECT_EQ(label.str(), "");
+}
+
+TEST_F(CueListOnScreenTest, OnlyTheLoadedCuesRowIsLightCyanAndTheMarkFollowsTheLoadedCue)
+{
+    Open();
+    // The left edge of the indicator cells: no icon reaches it.
+    const int column = CueDataSource::kIndicatorColumn;
+    auto corner = [&](int row) {
+        const TRect cell = Pane().CellRect(Pane().GetColumnIndexFromId(column), row);
+        return QPoint(cell.left + 2, cell.top + 2);
+    };
+    struct Case
+    {
+        const char *name;
+        LONG load;
+        int cyanRow;
+    };
+    const Case cases[] = {{"cue 2 loaded", 1, 1}, {"cue 3 loaded", 2, 2}, {"cue 1 loaded", 0, 0}};
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(SUCCEEDED(show->GetCueManager()->LoadCue(c.load))) << c.name;
+        List()->OnCurrentCueChanged();
+        EXPECT_EQ(List()->GetMarkedRow(), c.cyanRow) << c.name;
+        QImage picture;
+        std::vector<bool> cyan;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                picture = Picture();
+                cyan.clear();
+                for (int row = 0; row < 3; ++row)
+                    cyan.push_back(QColor(PaneColour(picture, corner(row))) == QColor(0, 255, 255));
+                return cyan == std::vector<bool>{c.cyanRow == 0, c.cyanRow == 1, c.cyanRow == 2};
+            },
+            20000))
+            << c.name << ": " << cyan[0] << cyan[1] << cyan[2];
+        if (c.cyanRow == 1)
+            Save(picture, "cue-list.png");
+    }
+}
+
+TEST_F(CueListOnScreenTest, TheIndicatorCellShowsTheIconsOfTheCuesWarningsFromTheRightEdge)
+{
+    Open();
+    const TRect cell0 = Pane().CellRect(Pane().GetColumnIndexFromId(CueDataSource::kIndicatorColumn), 0);
+    struct Case
+    {
+        const char *name;
+        int row;
+        // The icon expected in each 16-pixel slot from the right edge; -1 for none.
+        std::vector<int> icons;
+    };
+    // Cue 1: a 0.2 s up fade; cue 2: nothing to warn of; cue 3: records no values.
+    const Case cases[] = {{"short fade", 0, {0}}, {"no warning", 1, {}}, {"empty scene", 2, {1}}};
+    const QImage picture = Picture();
+    for (const Case &c : cases)
+    {
+        const TRect cell =
+            Pane().CellRect(Pane().GetColumnIndexFromId(CueDataSource::kIndicatorColumn), c.row);
+        ASSERT_GE(cell.Width(), CueWindow::kIconSize) << c.name;
+        const int top = Pane().RowToClientY(c.row) - cell0.top + cell0.top;
+        const int slotLeft = cell.right - CueWindow::kIconSize;
+        // The icon's middle pixel row, compared pixel by pixel with the icon.
+        int matching = 0;
+        for (int x = 0; x < CueWindow::kIconSize; ++x)
+        {
+            const QRgb shown = PaneColour(picture, QPoint(slotLeft + x, top + CueWindow::kIconSize / 2));
+            if (c.icons.empty())
+                matching += QColor(shown) == QColor(PaneColour(picture, QPoint(cell.left + 1, top + 2)));
+            else
+                matching += QColor(shown) ==
+                            QColor(List()->Icons()[static_cast<std::size_t>(c.icons[0])].GetImage().pixel(
+                                x, CueWindow::kIconSize / 2));
+        }
+        EXPECT_EQ(matching, CueWindow::kIconSize) << c.name;
+    }
+}
+
+TEST_F(CueListOnScreenTest, InsertAndDeleteKeysEditThroughTheShowAsOneUndoStepAndAProtectedShowRefusesThem)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        DWORD protection;
+        int row;
+        Qt::Key key;
+        std::vector<std::string> after;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        {"Insert at row 2", 0, 1, Qt::Key_Insert, {"Preset", "", "Sunrise", "Storm"}, 1},
+        {"Delete row 3", 0, 2, Qt::Key_Delete, {"Preset", "Sunrise"}, 1},
+        {"Insert in a locked show", 2, 0, Qt::Key_Insert, {"Preset", "Sunrise", "Storm"}, 0},
+        {"Delete in a locked show", 2, 1, Qt::Key_Delete, {"Preset", "Sunrise", "Storm"}, 0},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        if (c.protection)
+            script.AnswerMessageBox(IDOK);
+        show->SetProtectionLevel(c.protection);
+        history->Clear();
+        ClickRow(c.row);
+        ASSERT_EQ(List()->GetSelectedRow(), c.row) << c.name;
+        QTest::keyClick(Pane().GetWidget(), c.key);
+        EXPECT_EQ(Names(), c.after) << c.name;
+        if (c.key == Qt::Key_Insert && c.undoSteps)
+            EXPECT_EQ(List()->GetSelectedRows(), std::vector<int>{c.row}) << c.name;
+        if (c.undoSteps)
+        {
+            ORX::String undoName;
+            history->GetUndoName(&undoName);
+            EXPECT_EQ(undoName.narrow(), c.key == Qt::Key_Insert ? "Insert Cue" : "Delete Cues") << c.name;
+        }
+        show->SetProtectionLevel(0);
+        EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Sunrise", "Storm"})) << c.name << ", undone";
+    }
+}
+
+TEST_F(CueListOnScreenTest, TheRowMenuRunsItsCommandsThroughTheShowAndTheCueManager)
+{
+    Open();
+    ICueManager *manager = show->GetCueManager();
+    using Check = std::function<void(CueListOnScreenTest &, const char *)>;
+    struct Case
+    {
+        const char *name;
+        std::vector<int> selected;
+        int row;
+        UINT command;
+        Check check;
+    };
+    const std::vector<std::string> all{"Preset", "Sunrise", "Storm"};
+    const Case cases[] = {
+        {"Insert Scene Cue before row 2",
+         {1},
+         1,
+         CueWindow::kInsertClass,
+         [&](CueListOnScreenTest &t, const char *name) {
+             EXPECT_EQ(t.Names(), (std::vector<std::string>{"Preset", "", "Sunrise", "Storm"})) << name;
+             EXPECT_EQ(t.UndoSteps(), 1) << name;
+         }},
+        {"Delete rows 1 and 3",
+         {0, 2},
+         2,
+         CueWindow::kDelete,
+         [&](CueListOnScreenTest &t, const char *name) {
+             EXPECT_EQ(t.Names(), (std::vector<std::string>{"Sunrise"})) << name;
+             EXPECT_TRUE(t.List()->GetSelectedRows().empty()) << name;
+             EXPECT_EQ(t.UndoSteps(), 1) << name;
+         }},
+        {"Load cue 3",
+         {2},
+         2,
+         CueWindow::kLoad,
+         [&](CueListOnScreenTest &, const char *name) {
+             EXPECT_EQ(manager->GetLoadedCueIndex(), 2) << name;
+         }},
+        {"Goto cue 2",
+         {1},
+         1,
+         CueWindow::kGoto,
+         [&](CueListOnScreenTest &, const char *name) { EXPECT_EQ(manager->GetLiveCueIndex(), 1) << name; }},
+        {"Cut to cue 1",
+         {0},
+         0,
+         CueWindow::kCutTo,
+         [&](CueListOnScreenTest &, const char *name) { EXPECT_EQ(manager->GetLiveCueIndex(), 0) << name; }},
+        {"Copy cue 2, then Paste onto cue 3",
+         {1},
+         1,
+         CueWindow::kCopy,
+         [&](CueListOnScreenTest &t, const char *name) {
+             EXPECT_TRUE(t.List()->CanPaste()) << name;
+             ScriptedModalResponder paste;
+             ScopedModalResponder scope(paste);
+             paste.ChooseMenuItem(CueWindow::kPaste);
+             t.ClickRow(2);
+             t.RightClick(2);
+             COMPtr<IScene> scene;
+             COMPtr<ISceneCue> third;
+             t.list->GetItemAs(2, ISceneCue::iid, third.putVoid());
+             third->GetScene(scene.put());
+             BYTE level = 0;
+             scene->GetLevelByIndex(1, &level);
+             EXPECT_EQ(level, 255) << name << ": cue 2's level pasted into cue 3";
+             ORX::String undoName;
+             t.history->GetUndoName(&undoName);
+             EXPECT_EQ(undoName.narrow(), "Paste") << name;
+         }},
+        {"Copy attributes to the next cue",
+         {0},
+         0,
+         CueWindow::kCopyAttributesToNext,
+         [&](CueListOnScreenTest &t, const char *name) { EXPECT_EQ(t.Names(), all) << name; }},
+        {"dismissed",
+         {0},
+         0,
+         0,
+         [&](CueListOnScreenTest &t, const char *name) {
+             EXPECT_EQ(t.Names(), all) << name;
+             EXPECT_EQ(t.UndoSteps(), 0) << name;
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(c.command);
+            for (std::size_t i = 0; i < c.selected.size(); ++i)
+                ClickRow(c.selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+            ASSERT_EQ(List()->GetSelectedRows(), c.selected) << c.name;
+            RightClick(c.row);
+            ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
+            EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        }
+        c.check(*this, c.name);
+        while (history->CanUndo() == S_OK)
+            history->Undo();
+        manager->LoadCue(-1);
+    }
+}
+
+TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbid)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        DWORD protection;
+        std::vector<int> selected;
+        // Row right-clicked; 3 is below the last row.
+        int row;
+        std::vector<std::string> menu;
+    };
+    const std::vector<std::string> oneRow = {"Insert Scene Cue",
+                                             "Insert Copy... (grayed)",
+                                             "-",
+                                             "&Copy",
+                                             "Copy to Cue Palette",
+                                             "&Paste (grayed)",
+                                             "&Delete",
+                                             "-",
+                                             "&Load Cue",
+                                             "&Goto Cue",
+                                             "C&ut to Cue",
+                                             "-",
+                                             "&Copy Attributes To Previous Cue",
+                                             "&Copy Attributes To Next Cue",
+                                             "Cue &Tools... (grayed)",
+                                             "-",
+                                             "&Record",
+                                             "&Update",
+                                             "-",
+                                             "&Properties"};
+    const std::vector<std::string> twoRows = {"Insert Scene Cue (grayed)",
+                                              "Insert Copy... (grayed)",
+                                              "-",
+                                              "&Copy (grayed)",
+                                              "Copy to Cue Palette (grayed)",
+                                              "&Paste (grayed)",
+                                              "&Delete",
+                                              "-",
+                                              "&Load Cue (grayed)",
+                                              "&Goto Cue (grayed)",
+                                              "C&ut to Cue (grayed)",
+                                              "-",
+                                              "&Copy Attributes To Previous Cue (grayed)",
+                                              "&Copy Attributes To Next Cue (grayed)",
+                                              "Cue &Tools... (grayed)",
+                                              "-",
+                                              "&Record (grayed)",
+                                              "&Update (grayed)",
+                                              "-",
+                                              "&Properties (grayed)"};
+    const std::vector<std::string> locked = {"Insert Scene Cue (grayed)",
+                                             "Insert Copy... (grayed)",
+                                             "-",
+                                             "&Copy (grayed)",
+                                             "Copy to Cue Palette (grayed)",
+                                             "&Paste (grayed)",
+                                             "&Delete (grayed)",
+                                             "-",
+                                             "&Load Cue",
+                                             "&Goto Cue",
+                                             "C&ut to Cue",
+                                             "-",
+                                             "&Copy Attributes To Previous Cue",
+                                             "&Copy Attributes To Next Cue",
+                                             "Cue &Tools... (grayed)",
+                                             "-",
+                                             "&Record (grayed)",
+                                             "&Update (grayed)",
+                                             "-",
+                                             "&Properties (grayed)"};
+    const Case cases[] = {
+        {"one row", 0, {1}, 1, oneRow},
+        {"two rows", 0, {0, 1}, 1, twoRows},
+        {"a locked show", 2, {1}, 1, locked},
+        {"below the last row", 0, {1}, 3, {"Insert Scene Cue", "Insert Copy... (grayed)", "-"}},
+    };
+    for (const Case &c : cases)
+    {
+        show->SetProtectionLevel(c.protection);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        for (std::size_t i = 0; i < c.selected.size(); ++i)
+            ClickRow(c.selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+        RightClick(c.row);
+        ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
+        std::vector<std::string> entries;
+        for (const TPopupMenu::Item &item : script.PopupMenus()[0].GetItems())
+            entries.push_back(
+                item.IsSeparator() ? "-" : item.text.narrow() + (item.IsEnabled() ? "" : " (grayed)"));
+        EXPECT_EQ(entries, c.menu) << c.name;
+    }
+    // A locked show locks every cell: a click on a name opens no editor.
+    show->SetProtectionLevel(2);
+    const QPoint name = CellPoint(CueDataSource::kNameColumn, 0);
+    QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, name);
+    QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, name);
+    EXPECT_FALSE(Pane().IsEditing());
+    show->SetProtectionLevel(0);
+    QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, name);
+    QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, name);
+    EXPECT_TRUE(Pane().IsEditing());
+    Pane().AbortCellEdit();
+}
+
+TEST_F(CueListOnScreenTest, GoHoldAndBackActOnTheCueManagerAndTheLoadButtonsSendTheShowsMessages)
+{
+    Open();
+    ICueManager *manager = show->GetCueManager();
+    // Cue 2 fades up in 5 s: Go starts it, Hold stops its fade where it stands, Go runs it on.
+    COMPtr<IContainer> running;
+    ASSERT_EQ(manager->GetRunningCues(running.put()), S_OK);
+    auto progress = [&] {
+        COMPtr<ICueProgress> cue;
+        ORX::String text;
+        if (SUCCEEDED(running->GetItemAs(0, ICueProgress::iid, cue.putVoid())) && cue)
+            cue->GetProgress(&text);
+        return text.narrow();
+    };
+    ASSERT_EQ(manager->LoadCue(1), S_OK);
+    Press("Go");
+    Passes(250);
+    EXPECT_EQ(manager->GetLiveCueIndex(), 1) << "Go";
+    EXPECT_EQ(progress(), "Up: 50% , Dn: 50% ") << "Go";
+    EXPECT_EQ(panel->GetRunningCues()->GetNumberOfRows(), 1);
+    Press("Hold");
+    Passes(100);
+    EXPECT_EQ(progress(), "Up: 50% , Dn: 50% ") << "held";
+    Press("Go");
+    Passes(50);
+    EXPECT_EQ(progress(), "Up: 60% , Dn: 60% ") << "resumed";
+    Press("Back");
+    Passes(3);
+    EXPECT_EQ(manager->GetLiveCueIndex(), 0) << "Back";
+
+    struct Case
+    {
+        const char *button;
+        ZAFId message;
+    };
+    const Case cases[] = {
+        {"Load First", ShowMessage::LoadFirst},   {"Load Last", ShowMessage::LoadLast},
+        {"Load Prev", ShowMessage::LoadPrevious}, {"Load Next", ShowMessage::LoadNext},
+        {"Cut Prev", ShowMessage::CutPrevious},   {"Cut Next", ShowMessage::CutNext},
+    };
+    COMPtr<MessageSpy> spy(new MessageSpy);
+    IMessageProcessor *processor = GetMessageProcessor();
+    ASSERT_NE(processor, nullptr);
+    ASSERT_EQ(processor->AddProcessor(spy.get()), S_OK);
+    for (const Case &c : cases)
+    {
+        spy->ids.clear();
+        Press(c.button);
+        EXPECT_EQ(spy->ids, std::vector<ZAFId>{c.message}) << c.button;
+    }
+    spy->ids.clear();
+    QTest::mouseClick(Button(panel->GetUnloadButton(), "Unload"), Qt::LeftButton);
+    EXPECT_EQ(spy->ids, std::vector<ZAFId>{ShowMessage::UnloadCue});
+    processor->RemoveProcessor(spy.get());
+    // Load Next does what the macro step does: the cue after the loaded one is loaded.
+    ASSERT_EQ(manager->LoadCue(0), S_OK);
+    Press("Load Next");
+    EXPECT_EQ(manager->GetLoadedCueIndex(), 1);
+    Press("Load Last");
+    EXPECT_EQ(manager->GetLoadedCueIndex(), 2);
+}
+
+TEST_F(CueListOnScreenTest, RecordRunsTheShowsRecordDialogAndAddsTheCueAsOneStep)
+{
+    Open();
+    int dialogs = 0;
+    showClass->dialogOpeners.record = [&](HWND, IKestraneDocument *, LONG, RecordSettings &, bool) {
+        ++dialogs;
+        return true;
+    };
+    history->Clear();
+    Press("Record");
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(Count(), 4);
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Record Cue");
+    EXPECT_EQ(List()->GetNumberOfRows(), 4) << "the list shows the recorded cue";
+    // The dialog cancelled records nothing.
+    showClass->dialogOpeners.record = [&](HWND, IKestraneDocument *, LONG, RecordSettings &, bool) {
+        ++dialogs;
+        return false;
+    };
+    Press("Record");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(Count(), 4);
+}
+
+TEST_F(CueListOnScreenTest, ThePanelsCommandsMoveCuesSetFadeTypesAndAppendCuesUnlessForbidden)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        DWORD protection;
+        std::vector<int> selected;
+        UINT command;
+        bool enabled;
+        std::vector<std::string> after;
+        std::vector<int> selectedAfter;
+        int undoSteps;
+    };
+    const std::vector<std::string> all{"Preset", "Sunrise", "Storm"};
+    const Case cases[] = {
+        {"up from row 2", 0, {1}, CueControl::kMoveUp, true, {"Sunrise", "Preset", "Storm"}, {0}, 1},
+        {"up from row 1", 0, {0}, CueControl::kMoveUp, false, all, {0}, 0},
+        {"down from row 2", 0, {1}, CueControl::kMoveDown, true, {"Preset", "Storm", "Sunrise"}, {2}, 1},
+        {"down from the last row", 0, {2}, CueControl::kMoveDown, false, all, {2}, 0},
+        {"up in a locked show", 2, {1}, CueControl::kMoveUp, false, all, {1}, 0},
+        {"a cue of the first class appended",
+         0,
+         {0},
+         CueControl::kAppendCue,
+         true,
+         {"Preset", "Sunrise", "Storm", ""},
+         {0},
+         1},
+        {"no second cue class", 0, {0}, CueControl::kAppendCue + 1, false, all, {0}, 0},
+        {"manual fades", 0, {0, 2}, CueControl::kManualFade, true, all, {0, 2}, 0},
+        {"manual fades in a locked show", 2, {0, 2}, CueControl::kManualFade, false, all, {0, 2}, 0},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        for (std::size_t i = 0; i < c.selected.size(); ++i)
+            ClickRow(c.selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+        show->SetProtectionLevel(c.protection);
+        EXPECT_EQ(Enabled(c.command), c.enabled) << c.name;
+        if (c.enabled)
+            SendMessage(panel->GetHandle(), WM_COMMAND, c.command, 0);
+        show->SetProtectionLevel(0);
+        EXPECT_EQ(Names(), c.after) << c.name;
+        EXPECT_EQ(List()->GetSelectedRows(), c.selectedAfter) << c.name;
+        if (c.command == CueControl::kManualFade)
+            for (int row = 0; row < 3; ++row)
+            {
+                COMPtr<ISceneCue> cue;
+                list->GetItemAs(static_cast<DWORD>(row), ISceneCue::iid, cue.putVoid());
+                bool manual = false;
+                cue->IsManualFade(&manual);
+                EXPECT_EQ(manual, c.enabled && row != 1) << c.name << ", row " << row;
+                cue->SetManualFade(false);
+            }
+        EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
+        EXPECT_EQ(Names(), all) << c.name << ", undone";
+    }
+    // The Go buttons' commands are always enabled.
+    for (UINT command = CueControl::kGo; command <= CueControl::kRecord; ++command)
+        EXPECT_TRUE(Enabled(command)) << command;
+}
+
+TEST_F(CueListOnScreenTest, TheStripSitsAboveTheButtonsOnlyWhenAskedForAndTheListRightOfTheButtons)
+{
+    struct Case
+    {
+        const char *name;
+        int flags;
+        bool strip;
+    };
+    const Case cases[] = {{"with the strip", CueControl::kRunningCues, true}, {"without", 0, false}};
+    for (const Case &c : cases)
+    {
+        host.reset();
+        Open(c.flags);
+        const int h = c.strip ? panel->GetRunningCues()->GetDesiredHeight(CueControl::kStripRows) : 0;
+        EXPECT_EQ(panel->GetRunningCues() != nullptr, c.strip) << c.name;
+        EXPECT_EQ(panel->GetUnloadButton() != nullptr, c.strip) << c.name;
+        const TRect buttons = panel->GetButtons()->GetWindowRect();
+        const TRect list = List()->GetWindowRect();
+        const TRect whole = panel->GetWindowRect();
+        EXPECT_EQ(buttons.top - whole.top, h) << c.name;
+        EXPECT_EQ(buttons.Width(), CueControl::kDefaultButtonColumn) << c.name;
+        EXPECT_EQ(list.left - whole.left, CueControl::kDefaultButtonColumn) << c.name;
+        EXPECT_EQ(list.top - whole.top, h) << c.name;
+        EXPECT_EQ(list.bottom, whole.bottom) << c.name;
+        if (c.strip)
+        {
+            const TRect strip = panel->GetRunningCues()->GetWindowRect();
+            EXPECT_EQ(strip.left - whole.left, CueControl::kDefaultButtonColumn) << c.name;
+            EXPECT_EQ(strip.Height(), h) << c.name;
+        }
+    }
+}
+
+TEST_F(CueListOnScreenTest, TheProgressColumnRepaintsOnEveryLevelsUpdatedTick)
+{
+    Open();
+    ASSERT_EQ(show->GetCueManager()->LoadCue(1), S_OK);
+    Press("Go");
+    Passes(250);
+    NKGrid::Latticor &strip = *panel->GetRunningCues();
+    ASSERT_EQ(strip.GetNumberOfRows(), 1);
+    NKGrid::GridPane &pane = *strip.GetPane();
+    const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(CueControl::kProgressColumn), 0);
+    const QRect area = QRect(cell.left, cell.top, cell.Width(), cell.Height())
+                           .translated(pane.GetWidget()->mapTo(host->GetWidget(), QPoint()));
+    QImage before;
+    ASSERT_TRUE(RunUntil([&] { return DarkPixels(before = Picture(), area) > 0; }, 20000));
+    // The fade runs on; without the tick the cell keeps its old text, with it the new one shows.
+    Passes(100);
+    UpdateWindow(strip);
+    EXPECT_EQ(Picture().copy(area), before.copy(area)) << "no tick, no repaint";
+    ISubject *subject = showClass->GetSubject();
+    ASSERT_NE(subject, nullptr);
+    subject->Notify(ShowNotifyId(12), nullptr);
+    QImage after;
+    EXPECT_TRUE(RunUntil([&] { return (after = Picture()).copy(area) != before.copy(area); }, 20000));
+    Save(after, "playback-panel.png");
+}
