@@ -8,8 +8,10 @@
 #include "zaf/client/ShortcutKey.h"
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IDocManager.h"
+#include "zaf/interfaces/IDocView.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/ZafIds.h"
 
 namespace {
 template <WORD Index> DWORD *macroCommandId(DWORD *id)
@@ -32,6 +34,8 @@ const MenuCommand kCommands[] = {
     {MacroCommand::BeginRepeat, "Tools|Macros|Begin Repeat..."},
     {MacroCommand::EndRepeat, "Tools|Macros|End Repeat..."},
     {MacroCommand::Wait, "Tools|Macros|Wait..."},
+    {MacroCommand::View, "Tools|Macros|-"},
+    {MacroCommand::View, "Tools|Macros|Macro View..."},
 };
 
 constexpr DWORD kDefaultRepeatCount = 2;
@@ -66,6 +70,8 @@ EventTableEntry MacroSystemUI::sEventTable[] = {
     CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::EndRepeat>),
     CommandEntry<&MacroSystemUI::OnWait>(&macroCommandId<MacroCommand::Wait>),
     CommandStateEntry<&MacroSystemUI::OnUpdateWhileRecording>(&macroCommandId<MacroCommand::Wait>),
+    CommandEntry<&MacroSystemUI::OnViewMacro>(&macroCommandId<MacroCommand::View>),
+    CommandStateEntry<&MacroSystemUI::OnUpdateViewMacro>(&macroCommandId<MacroCommand::View>),
     MessageEntry<&MacroSystemUI::OnWaitStep>(&FixedId<MacroStepId::Wait>),
     MessageEntry<&MacroSystemUI::OnMessageBoxStep>(&FixedId<MacroStepId::MessageBox>),
     MessageEntry<&MacroSystemUI::OnPlaySoundStep>(&FixedId<MacroStepId::PlaySound>),
@@ -153,17 +159,21 @@ HRESULT MacroSystemUI::sendStep(ZAFId id, const BinStruct &record)
     return SendData(Target(), id, record, MacroMsgFlag::RecordOnly);
 }
 
-COMPtr<IContainer> MacroSystemUI::macroList() const
+COMPtr<IDocument> MacroSystemUI::activeShow() const
 {
     COMPtr<IDocManager> documents;
     COMPtr<IDocument> active;
+    if (!mApplication || FAILED(mApplication->GetDocManager(documents.put())) || !documents ||
+        documents->GetActiveRootDocument(active.put()) != S_OK)
+        return {};
+    return active;
+}
+
+COMPtr<IContainer> MacroSystemUI::macroList() const
+{
     COMPtr<IContainer> macros;
-    if (mApplication && SUCCEEDED(mApplication->GetDocManager(documents.put())) && documents &&
-        documents->GetActiveRootDocument(active.put()) == S_OK && active)
-    {
-        if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(active.get()))
-            root->GetMacros(macros.put());
-    }
+    if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(activeShow().get()))
+        root->GetMacros(macros.put());
     return macros;
 }
 
@@ -285,6 +295,63 @@ void MacroSystemUI::OnWait()
     record.SetUInt32(2, data.mode);
     record.SetUInt32(3, data.showDialog);
     sendStep(MacroStepId::Wait, record);
+}
+
+void MacroSystemUI::OnViewMacro()
+{
+    COMPtr<IDocument> show = activeShow();
+    COMPtr<IContainer> macros = macroList();
+    // Without an open show the entry is disabled and there is nothing to view.
+    if (!macros)
+        return;
+    DWORD count = 0;
+    macros->GetCount(&count);
+    std::vector<COMPtr<IMacro>> found;
+    std::vector<ORX::String> names;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IMacro> macro;
+        if (FAILED(macros->GetItemAs(i, IMacro::iid, macro.putVoid())) || !macro)
+            continue;
+        ORX::String path;
+        macro->GetMenuPath(&path);
+        names.push_back(path);
+        found.push_back(macro);
+    }
+    if (found.empty())
+    {
+        if (mServices.dialogs)
+        {
+            ORX::String caption;
+            mApplication->GetName(&caption);
+            mServices.dialogs->ShowMessageBox(parentWindow(), ORX::String("The show has no macros to view."),
+                                              caption, MacroMessageIcon::Information, false);
+        }
+        return;
+    }
+    int chosen = 0;
+    if (found.size() > 1)
+        chosen = mServices.dialogs ? mServices.dialogs->ChooseMacro(parentWindow(), names) : -1;
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= found.size())
+        return;
+    IMacro *macro = found[static_cast<std::size_t>(chosen)].get();
+    if (mServices.viewMacro)
+    {
+        mServices.viewMacro(show.get(), macro);
+        return;
+    }
+    COMPtr<IDocView> view;
+    if (show && show->CreateViewDefault(ZafClass::MacroView, view.put()) == S_OK && view)
+    {
+        if (COMPtr<IObjectView> shown = QueryAs<IObjectView>(view.get()))
+            shown->SetObject(macro);
+    }
+}
+
+void MacroSystemUI::OnUpdateViewMacro(IZAFCommandEnabler *enabler)
+{
+    if (enabler)
+        enabler->Enable(macroList() ? 1 : 0);
 }
 
 LONG MacroSystemUI::OnWaitStep(double seconds, double secondComponent, DWORD mode, DWORD showDialog)

@@ -1,8 +1,9 @@
 #pragma once
-// The macro menu object: the Tools|Macros submenu that starts and stops recordings and inserts the
-// host's own steps (message box, sound, repeat block, wait) into a recording, and the executor of
-// those steps when a player plays them. It lives in the application's message-handler chain, which
-// keeps it alive, and installs the macro recorder in the framework's message processor.
+// The macro menu object: the Tools|Macros submenu that starts and stops recordings, inserts the
+// host's own steps (message box, sound, repeat block, wait) into a recording and opens a macro of the
+// active show in the macro view, and the executor of those steps when a player plays them. It lives in the
+// application's message-handler chain, which keeps it alive, and installs the macro recorder in the
+// framework's message processor.
 
 #include "host/macros/MacroSystemDialogs.h"
 #include "host/macros/MacroWaitClock.h"
@@ -12,6 +13,7 @@
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IMacroPlayer.h"
 #include "zaf/interfaces/IZAFApplication.h"
 
@@ -47,6 +49,7 @@ inline constexpr WORD PlaySound = 2;
 inline constexpr WORD BeginRepeat = 3;
 inline constexpr WORD EndRepeat = 4;
 inline constexpr WORD Wait = 5;
+inline constexpr WORD View = 6;
 } // namespace MacroCommand
 
 // What the macro menu stands on besides the framework.
@@ -58,6 +61,9 @@ struct MacroSystemServices
     // Plays a wave file without waiting for it; a file that cannot be played is ignored. None: no
     // sound.
     std::function<void(const ORX::String &path)> playSound;
+    // Shows the macro of the show in a view of its own. None: the show's macro view, in a view site
+    // of the main frame.
+    std::function<void(IDocument *show, IMacro *macro)> viewMacro;
     MacroLocalClock localNow;
     MacroTimeFormat timeFormat = UserTimeFormat();
 };
@@ -83,7 +89,7 @@ public:
     // The repeat step is taken here, as its handler needs the message itself.
     LONG HandleMessage(IMessage *message) override;
 
-    // The framework commands in creation order (the separator second), not AddRef'ed.
+    // The framework commands in creation order (a separator second and second to last), not AddRef'ed.
     const std::vector<IZAFCommand *> &Commands() const { return mCommandList; }
     // The message id of command n: (GetMacroMessageBase() << 16) | n.
     static ZAFId CommandMessageId(WORD index);
@@ -99,6 +105,8 @@ private:
     COMPtr<IMacroPlayer> player() const;
     bool recording() const;
     HRESULT sendStep(ZAFId id, const BinStruct &record);
+    // The active root document, null when none is open.
+    COMPtr<IDocument> activeShow() const;
     // The active root document's macro list, null when no root document is open.
     COMPtr<IContainer> macroList() const;
 
@@ -110,6 +118,8 @@ private:
     void OnEndRepeat();
     void OnWait();
     void OnUpdateWhileRecording(IZAFCommandEnabler *enabler);
+    void OnViewMacro();
+    void OnUpdateViewMacro(IZAFCommandEnabler *enabler);
 
     LONG OnWaitStep(double seconds, double secondComponent, DWORD mode, DWORD showDialog);
     LONG OnMessageBoxStep(const ORX::String *text, DWORD icon, DWORD showCancel);

@@ -101,7 +101,7 @@ bool TDialog::Create()
 
 QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags)
 {
-    auto *dialog = new DialogWidget(this, parent, Qt::Dialog);
+    auto *dialog = new DialogWidget(this, parent ? parent : WidgetFromHandle(mOwner), Qt::Dialog);
     dialog->setFont(dialogFont(mResource));
     TRect client = MapDialogRect({0, 0, mResource.cx, mResource.cy});
     Attr.W = client.Width();

@@ -37,6 +37,10 @@ public:
     virtual void CmCancel();
 
     const DialogResource &GetResource() const { return mResource; }
+    // The window that owns a dialog made without a parent window object: the dialog stands over that
+    // window, placed by the window system, and its widget goes when the owner's does (the object stays).
+    // Taken when the dialog is created; null, the default, is none.
+    void SetOwner(HWND owner) { mOwner = owner; }
     // The size in pixels of 4 horizontal and 8 vertical dialog units of the dialog font.
     TSize GetBaseUnits() const;
     // Dialog units to pixels.
@@ -78,6 +82,7 @@ private:
     LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam, QWidget *dialog);
 
     const DialogResource &mResource;
+    HWND mOwner = nullptr;
     std::map<int, QWidget *> mControls;
     bool mModal = false;
     bool mEnded = false;

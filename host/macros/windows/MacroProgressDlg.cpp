@@ -45,8 +45,10 @@ IMacroPlayerProgress *MacroProgressDlg::Make(IMacroPlayer *player, HWND parent)
     IMacroPlayerProgress *dialog = new ComObject<MacroProgressDlg>(GetWindowPtr(parent), player);
     auto *window = static_cast<MacroProgressDlg *>(dialog);
     // Not one of the parent window object's children, which would delete it with themselves while the
-    // player may still hold it: the dialog goes with its last reference.
+    // player may still hold it: the dialog goes with its last reference. The parent window still owns
+    // it, so it stands over that window rather than wherever the window system puts an unowned one.
     window->SetParent(nullptr);
+    window->SetOwner(parent);
     if (!window->Create())
     {
         COMPtr<IMacroPlayerProgress> dropped(dialog);

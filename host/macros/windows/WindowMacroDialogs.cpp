@@ -1,5 +1,6 @@
 #include "host/macros/windows/WindowMacroDialogs.h"
 
+#include "host/macros/windows/ChooseMacroDlg.h"
 #include "host/macros/windows/MacroMessageDlg.h"
 #include "host/macros/windows/MacroWaitDlg.h"
 #include "host/macros/windows/NewMacroDlg.h"
@@ -68,6 +69,13 @@ bool WindowMacroDialogs::RunWaitDialog(HWND parent, MacroWaitData &data)
         return false;
     data = edited;
     return true;
+}
+
+int WindowMacroDialogs::ChooseMacro(HWND parent, const std::vector<ORX::String> &names)
+{
+    int chosen = -1;
+    ChooseMacroDlg dialog(GetWindowPtr(parent), names, &chosen);
+    return dialog.Execute() == IDOK ? chosen : -1;
 }
 
 bool WindowMacroDialogs::ShowMessageBox(HWND parent, const ORX::String &text, const ORX::String &caption,

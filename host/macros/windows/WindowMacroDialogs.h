@@ -1,7 +1,7 @@
 #pragma once
 // The macro menu's dialogs on the window layer: the new-macro dialog over the menu tree of every
-// registered command, the message, sound-file, repeat and wait dialogs, and the message box of a played
-// message-box step.
+// registered command, the message, sound-file, repeat and wait dialogs, the choice of the macro to view,
+// and the message box of a played message-box step.
 
 #include "host/macros/MacroSystemDialogs.h"
 
@@ -16,6 +16,7 @@ public:
     bool RunSoundFileDialog(HWND parent, ORX::String &path) override;
     bool RunRepeatDialog(HWND parent, DWORD &count) override;
     bool RunWaitDialog(HWND parent, MacroWaitData &data) override;
+    int ChooseMacro(HWND parent, const std::vector<ORX::String> &names) override;
     bool ShowMessageBox(HWND parent, const ORX::String &text, const ORX::String &caption, DWORD icon,
                         bool showCancel) override;
 

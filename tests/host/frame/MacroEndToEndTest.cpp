@@ -4,12 +4,18 @@
 // new-macro dialog, played from its own menu entry, and its progress dialog shows the wait. The
 // player's ticks and clock are stepped by hand.
 
+#include "host/macros/MessageEditor.h"
+#include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroProgressDlg.h"
+#include "host/macros/windows/MacroViewClass.h"
 #include "host/macros/windows/MacroWaitDlg.h"
 #include "host/macros/windows/MacroWindow.h"
 #include "host/macros/windows/NewMacroDlg.h"
+#include "host/macros/windows/NewMessageDialog.h"
 #include "host/macros/windows/WindowMacroDialogs.h"
+#include "latticor/GridPane.h"
 #include "platform/owl/TMDIChild.h"
+#include "platform/owl/WindowHandles.h"
 #include "tests/host/frame/FrameTestSupport.h"
 #include "tests/host/macros/MacroTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -22,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +77,10 @@ protected:
             return COMPtr<IMacroPlayerProgress>(MacroProgressDlg::Make(player, parent));
         };
         MainWindowTest::SetUp();
+        // The program's message editor, through which the steps read as what they do.
+        if (FAILED(GetZAFClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid, editor.putVoid())) ||
+            !editor)
+            RegisterMessageEditor(GetObjectFactory(), editor.put(), &ChooseMacroStep, &RunEditActionDialog);
     }
 
     // Every live player's tick.
@@ -112,6 +123,7 @@ protected:
     }
 
     std::vector<std::pair<std::shared_ptr<bool>, MacroTickFunction>> ticks;
+    COMPtr<IStandardMsgEditor> editor;
     DWORD now = 5000;
 };
 
@@ -178,11 +190,42 @@ TEST_F(MacroEndToEnd, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromItsMenu
         recorded.push_back(macrotest::IdOf(macrotest::At(list.get(), i).get()));
     EXPECT_EQ(recorded, (std::vector<ZAFId>{ApplicationUIMessageId(ApplicationUIMessage::New), 0x80010017}));
 
+    // Tools|Macros|Macro View... opens the active show's one macro in a macro view of the show, an MDI
+    // child of the frame.
+    COMPtr<IDocViewClass> macroViews(QueryAs<IDocViewClass>(COMPtr<IUnknown>(CreateMacroViewClass()).get()));
+    ASSERT_TRUE(macroViews);
+    ASSERT_EQ(documentClass->GetFrameworkDocClass()->AddViewClass(macroViews.get()), S_OK);
+    const std::size_t children = client->GetMDIChildren().size();
+    ASSERT_TRUE(ChooseMacroCommand("Macro View..."));
+    Settle();
+    EXPECT_EQ(client->GetMDIChildren().size(), children + 1);
+    MacroViewWindow *opened = nullptr;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *window = dynamic_cast<MacroViewWindow *>(GetWindowPtr(HandleFromWidget(widget))))
+            opened = window;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetMacro(), macro.get());
+    EXPECT_TRUE(client->GetWidget()->isAncestorOf(opened->GetWidget()));
+    ASSERT_EQ(opened->Rows().RowCount(), 2);
+    EXPECT_TRUE(SavePicture(frame->GetWidget(), "macro-end-to-end-menu-view.png"));
+    const QImage shown = opened->GetWidget()->grab().toImage();
+    NKGrid::GridPane &openedPane = *opened->GetPane();
+    for (int row = 0; row < 2; ++row)
+    {
+        const QPoint top =
+            openedPane.GetWidget()->mapTo(opened->GetWidget(), QPoint(0, openedPane.RowToClientY(row)));
+        EXPECT_GT(DarkPixels(shown, QRect(top.x() + 2, top.y() + 2, 200, openedPane.GetRowHeight() - 4)), 20)
+            << "row " << row << " of the opened view";
+    }
+
     ASSERT_TRUE(Choose("Show", "Go"));
     // File|New ran at once; then the wait holds the macro and its progress dialog shows it.
     EXPECT_EQ(OpenDocuments().size(), 3u);
     QWidget *progress = VisibleWindow("Playing Macro");
     ASSERT_NE(progress, nullptr);
+    // The main window owns it: the window system keeps it above that window and places it over it.
+    ASSERT_NE(progress->windowHandle(), nullptr);
+    EXPECT_EQ(progress->windowHandle()->transientParent(), frame->GetWidget()->windowHandle());
     auto *gauge = progress->findChild<QProgressBar *>();
     ASSERT_NE(gauge, nullptr);
     EXPECT_TRUE(gauge->isVisible());
@@ -199,14 +242,30 @@ TEST_F(MacroEndToEnd, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromItsMenu
     EXPECT_EQ(VisibleWindow("Playing Macro"), nullptr);
     EXPECT_EQ(OpenDocuments().size(), 3u);
 
-    // The macro in its view: a row for each step.
+    // The macro in its view: a row for each step, each row showing its step's text and the row below
+    // the last showing none.
     auto steps = std::make_unique<MacroWindow>(nullptr);
     ASSERT_TRUE(steps->Create());
     steps->MoveWindow(40, 40, 420, 120);
     steps->Show(SW_SHOW);
     steps->SetObject(macro.get());
-    EXPECT_EQ(steps->Rows().RowCount(), 2);
+    ASSERT_EQ(steps->Rows().RowCount(), 2);
     Settle();
+    // File|New is no registered step, so it reads as its id; the wait reads as what it does.
+    EXPECT_EQ(steps->Rows().RowText(0).narrow().rfind("Message id: ", 0), 0u)
+        << steps->Rows().RowText(0).narrow();
+    EXPECT_EQ(steps->Rows().RowText(1).narrow(), "Wait For 0:00:02.00");
     EXPECT_TRUE(SavePicture(steps->GetWidget(), "macro-end-to-end-view.png"));
+    const QImage picture = steps->GetWidget()->grab().toImage();
+    NKGrid::GridPane &pane = *steps->GetPane();
+    for (int row = 0; row < 3; ++row)
+    {
+        const QPoint top = pane.GetWidget()->mapTo(steps->GetWidget(), QPoint(0, pane.RowToClientY(row)));
+        const QRect line(top.x() + 2, top.y() + 2, 300, pane.GetRowHeight() - 4);
+        if (row < 2)
+            EXPECT_GT(DarkPixels(picture, line), 20) << "row " << row << " shows its text";
+        else
+            EXPECT_EQ(DarkPixels(picture, line), 0) << "the row below the last is empty";
+    }
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "host/controls/TSpinEdit.h"
 #include "host/controls/TSpinner.h"
+#include "host/macros/windows/ChooseMacroDlg.h"
 #include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroMessageDlg.h"
 #include "host/macros/windows/MacroWaitDlg.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,70 @@ TEST_F(MacroDialogsOnScreen, NewMacrosOkFollowsTheTextsAndAChosenMenuNeedsAnItem
     EXPECT_EQ(key.Modifiers() & (ShortcutKey::Ctrl | ShortcutKey::Shift),
               ShortcutKey::Ctrl | ShortcutKey::Shift);
     EXPECT_EQ(key.GetText().narrow(), "Ctrl+Shift+F5");
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(MacroDialogsOnScreen, MacroViewAsksWhichMacroByItsMenuPath)
+{
+    // How the user answers: "ok" at once, "click N" then OK, "double-click N", "down N" then Return,
+    // "cancel".
+    struct Case
+    {
+        const char *answer;
+        int row;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ok", 0, 0},   {"click", 2, 2},   {"double-click", 1, 1},
+        {"down", 2, 2}, {"cancel", 0, -1}, {"click", 1, -1},
+    };
+    const std::vector<ORX::String> names = {ORX::String("Show|Go"), ORX::String("Show|Back"),
+                                            ORX::String("Cues|Fade")};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case &c = cases[i];
+        // The last case clicks a row, then cancels.
+        const bool cancelAfter = i + 1 == std::size(cases);
+        ScopedModalResponder scope(script);
+        script.WorkDialog([&](TDialog &dialog) {
+            ASSERT_TRUE(Present(dialog));
+            auto *list = qobject_cast<QListWidget *>(dialog.GetDlgItemWidget(ChooseMacroDlgId::List));
+            ASSERT_NE(list, nullptr);
+            std::vector<std::string> shown;
+            for (int row = 0; row < list->count(); ++row)
+                shown.push_back(list->item(row)->text().toStdString());
+            EXPECT_EQ(shown, (std::vector<std::string>{"Show|Go", "Show|Back", "Cues|Fade"})) << c.answer;
+            EXPECT_EQ(list->currentRow(), 0) << c.answer;
+            const QPoint at = list->visualItemRect(list->item(c.row)).center();
+            const std::string answer = c.answer;
+            if (answer == "click")
+            {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                if (c.row == 2)
+                {
+                    EXPECT_TRUE(SavePicture(dialog, "macro-view-choice"));
+                }
+                Click(dialog, cancelAfter ? IDCANCEL : IDOK);
+            }
+            else if (answer == "double-click")
+            {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            }
+            else if (answer == "down")
+            {
+                list->setFocus();
+                for (int step = 0; step < c.row; ++step)
+                    QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            else
+                Click(dialog, answer == "ok" ? IDOK : IDCANCEL);
+        });
+        WindowMacroDialogs dialogs;
+        EXPECT_EQ(dialogs.ChooseMacro(owner.GetHandle(), names), c.expected) << c.answer << " " << c.row;
+        EXPECT_TRUE(script.Finished()) << c.answer << " " << c.row;
+    }
     EXPECT_TRUE(script.Surprises().empty());
 }
 

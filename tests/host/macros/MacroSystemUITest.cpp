@@ -49,6 +49,14 @@ public:
         data = wait;
         return take(answers, true);
     }
+    int ChooseMacro(HWND, const std::vector<ORX::String> &names) override
+    {
+        std::string listed;
+        for (const ORX::String &name : names)
+            listed += " " + name.narrow();
+        calls.push_back("choose" + listed);
+        return take(choices, -1);
+    }
     bool ShowMessageBox(HWND, const ORX::String &text, const ORX::String &caption, DWORD icon,
                         bool showCancel) override
     {
@@ -62,6 +70,7 @@ public:
     std::deque<int> newMacroResults;
     std::deque<bool> answers;
     std::deque<bool> boxCancels;
+    std::deque<int> choices;
     MacroMessageBoxData message;
     ORX::String soundPath;
     DWORD repeatCount = 2;
@@ -147,6 +156,12 @@ protected:
         services.playSound = [this](const ORX::String &path) { sounds.push_back(path.narrow()); };
         services.localNow = [this] { return now; };
         services.timeFormat = MacroTimeFormat();
+        services.viewMacro = [this](IDocument *shown, IMacro *macro) {
+            ORX::String path;
+            macro->GetMenuPath(&path);
+            viewed.push_back(std::string(shown == static_cast<IDocument *>(&show) ? "show " : "other ") +
+                             path.narrow());
+        };
         ui = MacroSystemUI::Create(&app, services);
         app.AddHandler(&observer);
 
@@ -180,8 +195,11 @@ protected:
 
     DWORD commandIdOf(WORD index)
     {
-        // The separator shares command 0's index: its slot follows the first command's.
-        IZAFCommand *command = ui->Commands()[index == 0 ? 0 : index + 1];
+        // A separator shares the index of a command: the first separator follows the first command, the
+        // second stands before the last.
+        IZAFCommand *command = ui->Commands()[index == 0                    ? 0
+                                              : index == MacroCommand::View ? index + 2
+                                                                            : index + 1];
         DWORD id = 0;
         command->GetCommandId(&id);
         return id;
@@ -210,6 +228,7 @@ protected:
     MacroLocalTime now{2026, 5, 4, 10, 7, 0, 0};
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
     std::vector<std::string> sounds;
+    std::vector<std::string> viewed;
     std::vector<DWORD> intervals;
     FakeRootDocument show;
     // The application holds the observer in its chain until it goes: the observer must outlive it.
@@ -223,7 +242,7 @@ TEST_F(MacroSystemUITest, DeclaresTheMacrosMenuWithItsCategorysMessageIds)
 {
     const WORD base = GetMacroMessageBase();
     ASSERT_NE(base, 0);
-    ASSERT_EQ(ui->Commands().size(), 7u);
+    ASSERT_EQ(ui->Commands().size(), 9u);
     PathVisitor visitor;
     GetZAFCommandClass()->VisitCommands(nullptr, &visitor);
     const struct
@@ -238,6 +257,8 @@ TEST_F(MacroSystemUITest, DeclaresTheMacrosMenuWithItsCategorysMessageIds)
         {"Tools|Macros|Begin Repeat...", 3},
         {"Tools|Macros|End Repeat...", 4},
         {"Tools|Macros|Wait...", 5},
+        {"Tools|Macros|-", 6},
+        {"Tools|Macros|Macro View...", 6},
     };
     for (size_t i = 0; i < ui->Commands().size(); ++i)
     {
@@ -280,6 +301,63 @@ TEST_F(MacroSystemUITest, TheMenuFollowsTheRecorder)
     EXPECT_EQ(update(0).enabled, 1);
     for (WORD index = 1; index <= 5; ++index)
         EXPECT_EQ(update(index).enabled, 1) << index;
+}
+
+TEST_F(MacroSystemUITest, MacroViewOpensTheChosenMacroOfTheActiveShow)
+{
+    const struct Case
+    {
+        const char *name;
+        bool showOpen;
+        std::vector<std::string> macros;
+        std::deque<int> choices;
+        bool enabled;
+        std::vector<std::string> calls;
+        std::vector<std::string> viewed;
+    } cases[] = {
+        {"no open show", false, {}, {}, false, {}, {}},
+        {"a show without macros",
+         true,
+         {},
+         {},
+         true,
+         {"box Kestrane: The show has no macros to view. icon 1"},
+         {}},
+        {"one macro is opened at once", true, {"Show|Go"}, {}, true, {}, {"show Show|Go"}},
+        {"the second of three chosen",
+         true,
+         {"A|1", "B|2", "C|3"},
+         {1},
+         true,
+         {"choose A|1 B|2 C|3"},
+         {"show B|2"}},
+        {"the choice cancelled", true, {"A|1", "B|2"}, {-1}, true, {"choose A|1 B|2"}, {}},
+        {"a choice past the last", true, {"A|1", "B|2"}, {2}, true, {"choose A|1 B|2"}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        show.Macros()->Clear();
+        for (const std::string &path : c.macros)
+        {
+            COMPtr<IMacro> macro;
+            Framework()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
+            ASSERT_TRUE(macro) << c.name;
+            ORX::String menuPath(path);
+            QueryAs<IModifyMacro>(macro.get())->SetMenuPath(&menuPath);
+            show.Macros()->Append(macro.get());
+        }
+        app.documents.active = c.showOpen ? static_cast<IDocument *>(&show) : nullptr;
+        dialogs->calls.clear();
+        dialogs->choices = c.choices;
+        viewed.clear();
+
+        NotingEnabler enabler;
+        GetZAFCommandClass()->UpdateCommand(commandIdOf(MacroCommand::View), &enabler);
+        EXPECT_EQ(enabler.enabled, c.enabled ? 1 : 0) << c.name;
+        run(MacroCommand::View);
+        EXPECT_EQ(dialogs->calls, c.calls) << c.name;
+        EXPECT_EQ(viewed, c.viewed) << c.name;
+    }
 }
 
 TEST_F(MacroSystemUITest, StoppingAnEmptyRecordingDiscardsItWithoutADialog)

@@ -303,6 +303,30 @@ TEST_F(DialogTest, AModelessDialogClosedByOkIsDestroyed)
     EXPECT_FALSE(dialog.IsCreated());
 }
 
+TEST_F(DialogTest, ADialogWithoutAParentObjectStandsOverItsOwnerAndGoesWithTheOwnersWindow)
+{
+    const struct Case
+    {
+        const char *name;
+        bool owned;
+    } cases[] = {{"unowned", false}, {"owned", true}};
+    for (const Case &c : cases)
+    {
+        PropertiesDialog dialog(nullptr);
+        if (c.owned)
+            dialog.SetOwner(owner.GetHandle());
+        ASSERT_TRUE(dialog.Create()) << c.name;
+        EXPECT_TRUE(dialog.GetWidget()->isWindow()) << c.name;
+        EXPECT_EQ(dialog.GetWidget()->parentWidget(), c.owned ? owner.GetWidget() : nullptr) << c.name;
+        EXPECT_EQ(dialog.GetParent(), nullptr) << c.name;
+        // The owner's window goes; an owned dialog's window goes with it, the dialog object stays.
+        owner.Destroy();
+        EXPECT_EQ(dialog.IsCreated(), !c.owned) << c.name;
+        ASSERT_TRUE(owner.Create()) << c.name;
+        dialog.Destroy();
+    }
+}
+
 TEST(ScriptedModalResponderTest, MessageBoxAnswersAreCheckedAgainstTheButtons)
 {
     TApplication application("owltests");
