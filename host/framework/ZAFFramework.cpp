@@ -21,6 +21,7 @@
 #include "host/views/WindowPositionController.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
+#include "platform/RegularFile.h"
 #include "platform/RunningObjects.h"
 #include "platform/VersionInfo.h"
 #include "platform/owl/FrameMessages.h"
@@ -264,7 +265,11 @@ bool ZAFFramework::OpenFile(const ORX::String &path)
     if (path.empty() || !mDocManager)
         return false;
     COMPtr<IDocument> document;
-    return SUCCEEDED(mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put()));
+    const HRESULT opened = mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put());
+    if (FAILED(opened))
+        WriteDiagnosticLine("Opening ", PrintableFileName(path.narrow()), " failed (0x", std::hex,
+                            static_cast<unsigned>(opened), std::dec, ")");
+    return SUCCEEDED(opened);
 }
 
 bool ZAFFramework::OpenNamedFile(const std::string &path)

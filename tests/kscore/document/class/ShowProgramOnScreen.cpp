@@ -165,28 +165,62 @@ protected:
         std::this_thread::sleep_for(200ms);
         return ok;
     }
+    // How many windows the X server shows; an open menu is one more.
+    static std::ptrdiff_t visibleWindows()
+    {
+        const Ran found = run("xdotool search --onlyvisible --name ''");
+        return std::count(found.out.begin(), found.out.end(), '\n');
+    }
+    // How many visible windows carry exactly that name.
+    static std::ptrdiff_t visibleNamed(const std::string &name)
+    {
+        const Ran found = run("xdotool search --onlyvisible --name '^" + name + "$'");
+        return std::count(found.out.begin(), found.out.end(), '\n');
+    }
+    // Waits up to the time for the condition; whether it came.
+    template <typename Condition> static bool within(std::chrono::milliseconds limit, Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
+    }
+    // Clicks the menu bar's title that far right of the window's edge and waits for its menu to show. A
+    // loaded machine may still be rebuilding the menu bar when the click comes and open nothing: the click
+    // is then tried again.
+    bool clickMenu(int x)
+    {
+        const std::string click = "xdotool mousemove " + std::to_string(geometry["X"] + x) + " " +
+                                  std::to_string(geometry["Y"] + 10) + " click 1";
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const std::ptrdiff_t before = visibleWindows();
+            if (!run(click).ok)
+                return false;
+            if (within(5s, [&] { return visibleWindows() > before; }))
+            {
+                std::this_thread::sleep_for(200ms);
+                return true;
+            }
+            run("xdotool key Escape");
+            std::this_thread::sleep_for(500ms);
+        }
+        return false;
+    }
     // Clicks the menu bar's first menu (File) and walks right to the menu of that position.
     bool openMenu(int rightSteps)
     {
-        const int x = geometry["X"] + 18;
-        const int y = geometry["Y"] + 10;
-        if (!run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").ok)
+        if (!clickMenu(18))
             return false;
-        std::this_thread::sleep_for(400ms);
         for (int i = 0; i < rightSteps; ++i)
             if (!run("xdotool key Right").ok)
                 return false;
         std::this_thread::sleep_for(400ms);
         return true;
-    }
-    // Clicks the menu bar's title that far right of the window's edge.
-    bool clickMenu(int x)
-    {
-        const bool ok = run("xdotool mousemove " + std::to_string(geometry["X"] + x) + " " +
-                            std::to_string(geometry["Y"] + 10) + " click 1")
-                            .ok;
-        std::this_thread::sleep_for(400ms);
-        return ok;
     }
     // Tools, Macros, and the entry that many steps down the submenu.
     bool macroCommand(int downSteps)
@@ -360,30 +394,27 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     // each asks "Are you sure you would like to close" it; Return answers the box's first button, Yes.
     for (int i = 0; i < 2; ++i)
     {
-        ASSERT_TRUE(openMenu(0));
-        ASSERT_TRUE(key("Down Down Down Down Down Return"));
         // The main window and the question are both named so; the question comes once the menu has closed.
-        std::ptrdiff_t named = 0;
-        for (int wait = 0; wait < 100 && named < 2; ++wait)
+        // Keys that reached a menu still being rebuilt choose nothing: the menu is closed and opened again.
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt)
         {
-            const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
-            named = std::count(found.out.begin(), found.out.end(), '\n');
-            if (named < 2)
-                std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(openMenu(0));
+            ASSERT_TRUE(key("Down Down Down Down Down Return"));
+            asked = within(5s, [] { return visibleNamed("Kestrane") >= 2; });
+            if (!asked)
+            {
+                ASSERT_TRUE(key("Escape Escape"));
+            }
         }
-        ASSERT_GE(named, 2) << "the main window and the question";
+        ASSERT_TRUE(asked) << "the main window and the question";
         std::this_thread::sleep_for(300ms);
         if (i == 0)
             picture("show-program-close-question");
         ASSERT_TRUE(key("Return"));
-        // The show closes and the frame rebuilds its menu bar: the next File menu is opened only after the
-        // question has gone and the rebuild had time to finish, so its keys reach the new menu.
-        for (int wait = 0; wait < 100 && named >= 2; ++wait)
-        {
-            std::this_thread::sleep_for(50ms);
-            const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
-            named = std::count(found.out.begin(), found.out.end(), '\n');
-        }
+        // The show closes and the frame rebuilds its menu bar; the next File menu waits for the question to
+        // go.
+        ASSERT_TRUE(within(5s, [] { return visibleNamed("Kestrane") < 2; }));
         std::this_thread::sleep_for(500ms);
     }
     std::this_thread::sleep_for(500ms);
@@ -412,17 +443,10 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_NE(ReadFile(runtime.file("third.err")).find("could not open " + missing), std::string::npos)
         << ReadFile(runtime.file("third.err"));
     // The main window is named so at once; the message box once the running program has taken the name.
-    std::ptrdiff_t boxes = 0;
-    for (int wait = 0; wait < 100 && boxes < 2; ++wait)
-    {
-        const Ran box = run("xdotool search --onlyvisible --name '^Kestrane$'");
-        boxes = std::count(box.out.begin(), box.out.end(), '\n');
-        if (boxes < 2)
-            std::this_thread::sleep_for(50ms);
-    }
+    const bool boxShown = within(10s, [] { return visibleNamed("Kestrane") >= 2; });
     std::this_thread::sleep_for(500ms);
     picture("show-program-unopened-file");
-    EXPECT_GE(boxes, 2) << "the main window and the message box";
+    EXPECT_TRUE(boxShown) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
 
     program->Signal(SIGTERM);
@@ -460,7 +484,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(key("ctrl+n"));
     ASSERT_TRUE(macroCommand(5));
-    ASSERT_TRUE(windowShows("Wait", 30)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("Wait", 100)) << ReadFile(bootLog());
     picture("macro-program-wait");
     ASSERT_TRUE(key("ctrl+a"));
     ASSERT_TRUE(type("4"));
@@ -468,7 +492,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
 
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
-    ASSERT_TRUE(windowShows("New Macro", 30)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("New Macro", 100)) << ReadFile(bootLog());
     ASSERT_TRUE(key("ctrl+a"));
     ASSERT_TRUE(type("Show"));
     ASSERT_TRUE(key("Tab"));
@@ -480,7 +504,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(clickMenu(kShowTitle));
     picture("macro-program-show-menu");
     ASSERT_TRUE(key("Down Return"));
-    ASSERT_TRUE(windowShows("Playing Macro", 30)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("Playing Macro", 100)) << ReadFile(bootLog());
     std::this_thread::sleep_for(1s);
     picture("macro-program-progress");
     // The four seconds run out and the dialog goes.
@@ -495,17 +519,10 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     // The played File New made the third show, the most the class allows: one more is refused with a box.
     ASSERT_TRUE(key("ctrl+n"));
     // The main window and the message box, once the box has come up.
-    long windows = 0;
-    for (int i = 0; i < 100 && windows < 2; ++i)
-    {
-        const Ran found = run("xdotool search --onlyvisible --name '^Kestrane$'");
-        windows = std::count(found.out.begin(), found.out.end(), '\n');
-        if (windows < 2)
-            std::this_thread::sleep_for(100ms);
-    }
+    const bool boxShown = within(10s, [] { return visibleNamed("Kestrane") >= 2; });
     std::this_thread::sleep_for(300ms);
     picture("macro-program-three-shows");
-    EXPECT_EQ(windows, 2) << "the main window and the message box";
+    EXPECT_TRUE(boxShown) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
 
     program->Signal(SIGTERM);

@@ -45,7 +45,9 @@ TEST(IPAddressValidator, TypingAndWholeAddresses)
         EXPECT_EQ(validator.IsValid(ORX::String(c.text)), c.address.has_value()) << c.text;
         EXPECT_EQ(IPAddressValidator::Parse(ORX::String(c.text)), c.address) << c.text;
         if (c.address)
+        {
             EXPECT_EQ(IPAddressValidator::Parse(IPAddressValidator::Format(*c.address)), c.address) << c.text;
+        }
     }
     EXPECT_EQ(IPAddressValidator::Format(0x0A000005).narrow(), "10.0.0.5");
 }
