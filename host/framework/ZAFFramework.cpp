@@ -285,9 +285,11 @@ void ZAFFramework::ReportUnopenedFile(const std::string &path)
     ORX::String caption;
     if (mApplication)
         mApplication->GetName(&caption);
+    WriteDiagnosticLine("Telling the user ", PrintableFileName(path), " could not be opened");
     MessageBox(GetMainWindowHandle(),
                ORX::String::FromBytes(path) + ORX::String("\nThe file could not be opened."), caption,
                MB_OK | MB_ICONSTOP);
+    WriteDiagnosticLine("The user was told ", PrintableFileName(path), " could not be opened");
 }
 
 void ZAFFramework::OnDropFiles(const std::vector<ORX::String> &paths)

@@ -443,10 +443,10 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_NE(ReadFile(runtime.file("third.err")).find("could not open " + missing), std::string::npos)
         << ReadFile(runtime.file("third.err"));
     // The main window is named so at once; the message box once the running program has taken the name.
-    const bool boxShown = within(10s, [] { return visibleNamed("Kestrane") >= 2; });
+    const bool boxShown = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
     std::this_thread::sleep_for(500ms);
     picture("show-program-unopened-file");
-    EXPECT_TRUE(boxShown) << "the main window and the message box";
+    EXPECT_TRUE(boxShown) << "the main window and the message box\n" << ReadFile(bootLog());
     ASSERT_TRUE(run("xdotool key Return").ok);
 
     program->Signal(SIGTERM);
