@@ -2,7 +2,8 @@
 # Starts or stops the X server that the window tests run on: Xvfb on the first free display, reachable
 # only through its local socket. The state file holds the display number and the server's process id.
 # -noreset: by default the server resets when its last client leaves, and a test connecting during the
-# reset fails to open the display.
+# reset fails to open the display. -ardelay: a loaded machine can hold back a synthetic key's release for
+# longer than the default repeat delay, and the server then repeats the key (two shows for one Ctrl+N).
 #   xvfb.sh start <state file>
 #   xvfb.sh stop <state file>
 set -eu
@@ -10,7 +11,7 @@ state=$2
 case $1 in
 start)
     rm -f "$state" "$state.display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$state.display" >"$state.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset -ardelay 30000 3>"$state.display" >"$state.log" 2>&1 &
     pid=$!
     tries=0
     while [ ! -s "$state.display" ]; do

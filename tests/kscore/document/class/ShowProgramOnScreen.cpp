@@ -96,7 +96,10 @@ private:
 class ShowProgramOnScreen : public OwlTest
 {
 protected:
-    // Where the titles of Tools and of the macros' Show menu (past Help) stand in the menu bar.
+    // Where the titles of the menus stand in the menu bar, the macros' Show menu past Help.
+    static constexpr int kFileTitle = 20;
+    static constexpr int kCommandsTitle = 166;
+    static constexpr int kWindowTitle = 237;
     static constexpr int kToolsTitle = 290;
     static constexpr int kShowTitle = 378;
 
@@ -210,17 +213,6 @@ protected:
             std::this_thread::sleep_for(500ms);
         }
         return false;
-    }
-    // Clicks the menu bar's first menu (File) and walks right to the menu of that position.
-    bool openMenu(int rightSteps)
-    {
-        if (!clickMenu(18))
-            return false;
-        for (int i = 0; i < rightSteps; ++i)
-            if (!run("xdotool key Right").ok)
-                return false;
-        std::this_thread::sleep_for(400ms);
-        return true;
     }
     // Tools, Macros, and the entry that many steps down the submenu.
     bool macroCommand(int downSteps)
@@ -365,16 +357,15 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     // The program made a show at start; File New (Ctrl+N) makes a second.
     ASSERT_TRUE(key("ctrl+n"));
     // The Window menu lists the shows' views; the Commands menu holds the show's commands with their keys.
-    // (The first step to the right only moves the keyboard into the menu bar.)
-    ASSERT_TRUE(openMenu(5));
+    ASSERT_TRUE(clickMenu(kWindowTitle));
     picture("show-program-window-menu");
     ASSERT_TRUE(key("Escape Escape"));
-    ASSERT_TRUE(openMenu(4));
+    ASSERT_TRUE(clickMenu(kCommandsTitle));
     picture("show-program-commands-menu");
     ASSERT_TRUE(key("Escape Escape"));
 
     // File, Save As...: the file dialog takes the show file's name.
-    ASSERT_TRUE(openMenu(0));
+    ASSERT_TRUE(clickMenu(kFileTitle));
     picture("show-program-file-menu");
     const std::string path = shows.file("first.ksshow");
     ASSERT_TRUE(key("Down Down Down Down Down Down Down Return"));
@@ -399,7 +390,7 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
         bool asked = false;
         for (int attempt = 0; attempt < 3 && !asked; ++attempt)
         {
-            ASSERT_TRUE(openMenu(0));
+            ASSERT_TRUE(clickMenu(kFileTitle));
             ASSERT_TRUE(key("Down Down Down Down Down Return"));
             asked = within(5s, [] { return visibleNamed("Kestrane") >= 2; });
             if (!asked)
@@ -464,7 +455,7 @@ TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
     ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
     // Load First Cue (Shift+Home); the Commands menu then offers Go for it, and F1 plays it.
     ASSERT_TRUE(key("shift+Home"));
-    ASSERT_TRUE(openMenu(3));
+    ASSERT_TRUE(clickMenu(kCommandsTitle));
     picture("show-program-go-enabled");
     ASSERT_TRUE(key("Escape Escape"));
     EXPECT_EQ(currentDmxLevel(output, 5s), 0) << "loading plays nothing";
