@@ -1,5 +1,6 @@
 #include "kscore/module/ShowViewClasses.h"
 
+#include "kscore/module/MimicViewWindow.h"
 #include "kscore/module/PendingViewWindow.h"
 
 #include <array>
@@ -8,6 +9,7 @@
 namespace {
 using PendingView = ZAFOwlDocView<PendingViewWindow>;
 using PendingObjectView = ObjectView<PendingViewWindow>;
+using MimicView = ZAFOwlDocView<MimicViewWindow>;
 
 constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
     {"Explorer", 9, &kExplorerDocumentClassId, 0x11},
@@ -25,6 +27,8 @@ constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
 }};
 // The scene view shows one scene, step or scene cue at a time.
 constexpr std::size_t kSceneViewRow = 10;
+// The design view shows the live mimic.
+constexpr std::size_t kDesignViewRow = 3;
 
 constexpr ViewClassInfo kMainDesignView{"Kestrane Design View", 30, &kShowDocumentClassId, 0x7};
 constexpr ViewClassInfo kTabbedView{"Tabbed View", 31, &kShowDocumentClassId, 0xA};
@@ -45,13 +49,16 @@ IUnknown *CreateEntryViewClass(std::size_t index)
 {
     if (index >= kEntryViewClasses.size())
         return nullptr;
-    return index == kSceneViewRow ? make<PendingObjectView>(kEntryViewClasses[index])
-                                  : make<PendingView>(kEntryViewClasses[index]);
+    if (index == kSceneViewRow)
+        return make<PendingObjectView>(kEntryViewClasses[index]);
+    if (index == kDesignViewRow)
+        return make<MimicView>(kEntryViewClasses[index]);
+    return make<PendingView>(kEntryViewClasses[index]);
 }
 
 IUnknown *CreateMainDesignViewClass()
 {
-    return make<PendingView>(kMainDesignView);
+    return make<MimicView>(kMainDesignView);
 }
 
 IUnknown *CreateTabbedViewClass()

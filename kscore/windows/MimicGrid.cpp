@@ -278,7 +278,7 @@ void MimicGrid::EvLButtonUp(UINT, const TPoint &point)
     if (mDrag == Drag::None)
     {
         SetFocus();
-        ClickSelect(IndexFromPoint(point), mCellCount);
+        ClickSelect(IndexFromPoint(point), SelectableCount());
         return;
     }
     mDragCount = std::max(mDragCount, 1);

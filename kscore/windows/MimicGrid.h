@@ -66,6 +66,8 @@ protected:
     virtual void OnCellDblClick(int column, int row);
     virtual void OnBorderDblClick();
     virtual void OnCellSizeChanged();
+    // How many cells from the first a click may select; every cell unless a derived grid has fewer items.
+    virtual int SelectableCount() const { return mCellCount; }
 
     void SetupWindow() override;
 

@@ -33,6 +33,8 @@ public:
     int End() const { return mEnd; }
 
 protected:
+    // Whether the key is down now, through the same reader as the clicks.
+    bool IsKeyDown(UINT virtualKey) const { return mKeyDown(virtualKey); }
     // Asked only of cells below the limit of the click.
     virtual bool IsSelected(int index) const = 0;
     virtual void ClearSelection() = 0;

@@ -1,7 +1,8 @@
 // The running program with the show document class, on the X server of the test run, driven as a user
 // drives it with xdotool: File New makes a show (the Window menu lists it), File Save As writes a show file
 // that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, F1 plays
-// the loaded cue of a show opened from the command line (its Art-Net output read on loopback), a macro of
+// the loaded cue of a show opened from the command line (its Art-Net output read on loopback) and shows its
+// levels on the tiles of the show's mimic window, a macro of
 // File New and a wait is recorded, named and played with its progress shown, and pictures of the menus and
 // dialogs are left in build/artifacts/.
 
@@ -24,6 +25,7 @@
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -39,6 +41,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -246,7 +249,9 @@ protected:
 
     // A show with one dimmer on DMX 1 and one cue that brings it to full at once, made and saved here as the
     // program makes shows, its output the Art-Net interface of the settings.
-    void makeShowWithACue(const std::string &path)
+    void makeShowWithACue(const std::string &path) { makeShowWithACue(path, {255}); }
+    // The same with a dimmer on DMX k + 1 for each level, the cue bringing dimmer k to levels[k].
+    void makeShowWithACue(const std::string &path, const std::vector<BYTE> &levels)
     {
         const ConfigHome home(runtime.file("config"));
         COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
@@ -273,11 +278,15 @@ protected:
             COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
             auto *show = static_cast<KestraneDocument *>(custom.get());
             COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
-            ASSERT_EQ(
-                show->AddFixtures(kNoIndex, false, 1, dimmer.get(), {{0.0, 0.0}}, ORX::String("Dimmer"), 0),
-                S_OK);
-            const DWORD dmx[] = {0};
-            ASSERT_EQ(show->SoftPatchFixtures(1, dmx), S_OK);
+            const DWORD count = static_cast<DWORD>(levels.size());
+            ASSERT_EQ(show->AddFixtures(kNoIndex, false, count, dimmer.get(),
+                                        std::vector<std::pair<double, double>>(count, {0.0, 0.0}),
+                                        ORX::String("Dimmer"), 0),
+                      S_OK);
+            std::vector<DWORD> dmx(count);
+            for (DWORD k = 0; k < count; ++k)
+                dmx[k] = k;
+            ASSERT_EQ(show->SoftPatchFixtures(count, dmx.data()), S_OK);
             COMPtr<ICue> made;
             ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
             auto *cue = static_cast<SceneCue *>(made.get());
@@ -287,7 +296,8 @@ protected:
             COMPtr<IScene> scene;
             cue->GetScene(scene.put());
             ASSERT_TRUE(scene);
-            scene->SetLevelByIndex(0, 255);
+            for (DWORD k = 0; k < count; ++k)
+                scene->SetLevelByIndex(k, levels[k]);
             ASSERT_EQ(show->ExecuteAction(
                           show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
                       S_OK);
@@ -461,6 +471,41 @@ TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
     EXPECT_EQ(currentDmxLevel(output, 5s), 0) << "loading plays nothing";
     ASSERT_TRUE(key("F1"));
     EXPECT_EQ(awaitDmxLevel(output, 255, 10s), 255) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowProgramOnScreen, TheShowOpensOnTheMimicWindowWhoseTilesShowThePlayedLevels)
+{
+    // 24 dimmers, the cue at mixed levels: dark, full and steps between (the first lit, as the output tells).
+    std::vector<BYTE> levels;
+    for (int k = 0; k < 24; ++k)
+        levels.push_back(static_cast<BYTE>(k % 6 == 1 ? 0 : k % 6 == 5 ? 255 : (k * 37 + 20) % 250));
+    const std::string path = shows.file("mimic.ksshow");
+    makeShowWithACue(path, levels);
+    UdpSocket output;
+    ASSERT_TRUE(output.Bind({0x7F000001, kArtNetTestPort}));
+    start({path});
+    ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(key("shift+Home"));
+    ASSERT_TRUE(key("F1"));
+    EXPECT_EQ(awaitDmxLevel(output, levels[0], 10s), levels[0]) << ReadFile(bootLog());
+    // The show opened on its design view, the mimic window: its tiles carry level bars (RGB(200, 200, 255))
+    // once the show's tick has repainted the played levels.
+    bool bars = false;
+    QImage screen;
+    for (int i = 0; i < 50 && !bars; ++i)
+    {
+        std::this_thread::sleep_for(200ms);
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        int count = 0;
+        for (int y = 0; y < screen.height() && count < 200; y += 2)
+            for (int x = 0; x < screen.width() && count < 200; x += 2)
+                count += QColor(screen.pixel(x, y)) == QColor(200, 200, 255);
+        bars = count >= 200;
+    }
+    picture("show-program-mimic-window");
+    EXPECT_TRUE(bars) << "no level bars on the screen";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }

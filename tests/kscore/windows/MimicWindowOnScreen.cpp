@@ -1,0 +1,360 @@
+// The mimic window on the X server over a real show: its parts by the construction flags and where they
+// go, its buttons clicked with the mouse (the left Shift key steps by 10, the right one by 1; "0" and "FL"
+// set percentages whatever the value mode), the value mode's buttons, the levels as the show publishes them
+// repainted on the show class's tick, and the attribute pane: columns of the types the channels have, a
+// click toggling one attribute, left Shift with a click selecting the rectangle from the last click, and a
+// horizontal range of 256 columns. Pictures are left in build/artifacts/mimic-window*.png.
+
+#include "kscore/windows/MimicWindow.h"
+
+#include "kscore/lib/naming/ShowNotify.h"
+#include "kscore/lib/windows/Gadgets.h"
+#include "kscore/windows/AttributePane.h"
+#include "kscore/windows/CommandInputWindow.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicViewMode.h"
+#include "kscore/windows/TabbedPanes.h"
+#include "platform/owl/TScrollBar.h"
+#include "tests/kscore/windows/MimicTestSupport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+using namespace mimictest;
+
+constexpr int kMimicWidth = 900;
+constexpr int kMimicHeight = 600;
+
+class MimicWindowOnScreenTest : public MimicShowTest
+{
+protected:
+    void Open(DWORD flags)
+    {
+        frame = std::make_unique<TWindow>(nullptr, "Mimic");
+        window = new MimicWindow(frame.get(), flags, Mimic(), show, nullptr, held.Reader());
+        ASSERT_TRUE(frame->Create());
+        frame->MoveWindow(20, 20, kMimicWidth + 20, kMimicHeight + 20, true);
+        window->MoveWindow(0, 0, kMimicWidth, kMimicHeight, true);
+        frame->Show(SW_SHOW);
+        frame->GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([this] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+        ASSERT_TRUE(RunUntil([this] { return window->GetClientRect().Width() == kMimicWidth; }));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        MimicShowTest::TearDown();
+    }
+    // The show class's tick, as its 200 ms timer sends it.
+    void Tick()
+    {
+        ASSERT_EQ(show->GetDocumentClass() ? showClass->NotifyObservers(ShowNotifyId(12), nullptr) : E_FAIL,
+                  S_OK);
+        QApplication::processEvents();
+    }
+    void ClickButton(int id, std::set<UINT> keys = {})
+    {
+        TWindow *button = window->GetButtonColumn()->ChildWithId(id);
+        ASSERT_TRUE(button && button->IsCreated()) << id;
+        held.down = std::move(keys);
+        QTest::mouseClick(button->GetWidget(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        held.down.clear();
+    }
+    void ClickTile(int index, std::set<UINT> keys = {})
+    {
+        MimicPane *pane = window->GetTilePane();
+        const int column = index % pane->GetColumns();
+        const int row = index / pane->GetColumns() - pane->GetTopRow();
+        held.down = std::move(keys);
+        QTest::mouseClick(pane->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(column * pane->GetCellWidth() + pane->GetCellWidth() / 2,
+                                 row * pane->GetCellHeight() + pane->GetCellHeight() / 2));
+        held.down.clear();
+    }
+    static TRect RectOf(TWindow *child)
+    {
+        const TRect screen = child->GetWindowRect();
+        const TRect parent = child->GetParent()->GetWindowRect();
+        return TRect(screen.left - parent.left, screen.top - parent.top, screen.right - parent.left,
+                     screen.bottom - parent.top);
+    }
+    std::set<DWORD> SelectedChannels()
+    {
+        std::vector<DWORD> channels;
+        Mimic()->GetSelectedChannels(&channels);
+        return {channels.begin(), channels.end()};
+    }
+
+    HeldKeys held;
+    std::unique_ptr<TWindow> frame;
+    MimicWindow *window = nullptr;
+};
+} // namespace
+
+TEST_F(MimicWindowOnScreenTest, TheFlagsChooseThePartsAndTheLayoutPlacesThem)
+{
+    ASSERT_TRUE(MakeShow(24));
+    struct Case
+    {
+        const char *name;
+        DWORD flags;
+        bool submasters, buttonBar, sideTabs, commandLine, toolBar, buttonColumn;
+    };
+    const Case cases[] = {
+        {"the button column alone", 0x20, false, false, false, false, false, true},
+        {"the design view's parts", 0x27, true, true, true, false, false, true},
+        {"every part", 0x3F, true, true, true, true, true, true},
+        {"the panes alone", 0x00, false, false, false, false, false, false},
+    };
+    for (const Case &c : cases)
+    {
+        Open(c.flags);
+        EXPECT_EQ(window->GetSubmasterWindow() != nullptr, c.submasters) << c.name;
+        EXPECT_EQ(window->GetButtonBar() != nullptr, c.buttonBar) << c.name;
+        EXPECT_EQ(window->GetSideTabs() != nullptr, c.sideTabs) << c.name;
+        EXPECT_EQ(window->GetPropertiesPane() != nullptr, c.sideTabs) << c.name;
+        EXPECT_EQ(window->GetCommandLine() != nullptr, c.commandLine) << c.name;
+        EXPECT_EQ(window->GetToolBar() != nullptr, c.toolBar) << c.name;
+        EXPECT_EQ(window->GetButtonColumn() != nullptr, c.buttonColumn) << c.name;
+        const int left = c.buttonColumn ? window->GetPanelWidth() : 0;
+        const TRect panes = RectOf(window->GetPanes());
+        EXPECT_EQ(panes.left, left) << c.name;
+        if (!c.sideTabs)
+            EXPECT_EQ(panes.right, kMimicWidth) << c.name << ": the panes take the width right of the column";
+        else
+        {
+            const TRect side = RectOf(window->GetSideTabs());
+            EXPECT_EQ(side.left, panes.right) << c.name;
+            EXPECT_EQ(side.right, kMimicWidth) << c.name;
+        }
+        if (c.buttonColumn)
+        {
+            const TRect column = RectOf(window->GetButtonColumn());
+            EXPECT_EQ(column.left, 0) << c.name;
+            EXPECT_EQ(column.Width(), window->GetPanelWidth()) << c.name;
+            EXPECT_EQ(column.top, panes.top) << c.name;
+        }
+        if (c.commandLine)
+        {
+            EXPECT_EQ(RectOf(window->GetCommandLine()).top, panes.bottom) << c.name;
+        }
+        if (c.toolBar)
+        {
+            auto *percent =
+                dynamic_cast<TButtonGadget *>(window->GetToolBar()->GadgetWithId(MimicWindow::CmPercent));
+            auto *raw = dynamic_cast<TButtonGadget *>(window->GetToolBar()->GadgetWithId(MimicWindow::CmDmx));
+            ASSERT_TRUE(percent && raw) << c.name;
+            EXPECT_EQ(percent->GetButtonState(), TButtonGadget::Down) << c.name << ": % is down at the start";
+            EXPECT_EQ(raw->GetButtonState(), TButtonGadget::Up) << c.name;
+        }
+        // A selection change repaints the tiles whatever the parts.
+        ClickTile(3);
+        EXPECT_EQ(SelectedChannels(), std::set<DWORD>{3}) << c.name;
+        const QImage picture = window->GetTilePane()->GetWidget()->grab().toImage();
+        const int w = window->GetTilePane()->GetCellWidth();
+        EXPECT_EQ(QColor(picture.pixel(3 * w + 2, 2)), QColor(255, 200, 200)) << c.name;
+        EXPECT_EQ(QColor(picture.pixel(2 * w + 2, 2)), QColor(Qt::white)) << c.name;
+        if (c.flags == 0x3F)
+        {
+            EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window-parts"));
+        }
+        frame.reset();
+        Mimic()->UnselectAll();
+    }
+    // Hiding the side tabs gives the panes the whole width right of the column; showing them again
+    // narrows the panes to whole attribute columns of the width less 40 average characters.
+    Open(0x27);
+    const TRect withTabs = RectOf(window->GetPanes());
+    window->ShowPanes(true, true, false);
+    QApplication::processEvents();
+    EXPECT_EQ(RectOf(window->GetPanes()).right, kMimicWidth);
+    window->ShowPanes(true, true, true);
+    QApplication::processEvents();
+    EXPECT_EQ(RectOf(window->GetPanes()).right, withTabs.right);
+}
+
+TEST_F(MimicWindowOnScreenTest, TheButtonsChangeTheSelectedLevelsThroughTheShow)
+{
+    ASSERT_TRUE(MakeShow(24));
+    Open(0x3F);
+    ClickTile(4);
+    ClickTile(6, {VK_LSHIFT});
+    ASSERT_EQ(SelectedChannels(), (std::set<DWORD>{4, 5, 6}));
+    struct Case
+    {
+        const char *name;
+        int button;
+        std::set<UINT> keys;
+        LONG percent;
+    };
+    const Case cases[] = {
+        {"+ with the left Shift adds 10", MimicWindow::CmPlus, {VK_LSHIFT}, 10},
+        {"+ with the right Shift adds 1", MimicWindow::CmPlus, {VK_RSHIFT}, 11},
+        {"+ alone adds 1", MimicWindow::CmPlus, {}, 12},
+        {"- with the left Shift takes 10", MimicWindow::CmMinus, {VK_LSHIFT}, 2},
+        {"FL sets full", MimicWindow::CmFull, {}, 100},
+        {"- takes 1", MimicWindow::CmMinus, {}, 99},
+        {"0 sets 0", MimicWindow::CmZero, {}, 0},
+        {"after DMX, FL still sets full", MimicWindow::CmDmx, {}, 0},
+        {"FL in DMX mode", MimicWindow::CmFull, {}, 100},
+        {"0 in DMX mode", MimicWindow::CmZero, {}, 0},
+        {"+ with the left Shift in DMX mode adds 10 steps", MimicWindow::CmPlus, {VK_LSHIFT}, 4},
+        {"back to percent", MimicWindow::CmPercent, {}, 4},
+    };
+    for (const Case &c : cases)
+    {
+        ClickButton(c.button, c.keys);
+        RunPasses();
+        for (DWORD channel = 3; channel <= 7; ++channel)
+            EXPECT_EQ(PublishedPercent(channel), channel >= 4 && channel <= 6 ? c.percent : 0)
+                << c.name << ", channel " << channel + 1;
+    }
+    // The selection buttons.
+    struct Selection
+    {
+        const char *name;
+        int button;
+        std::set<DWORD> selected;
+    };
+    const Selection selections[] = {
+        {"Clear", MimicWindow::CmClear, {}},
+        {"Select >0", MimicWindow::CmSelectNonZero, {4, 5, 6}},
+        {"Select All", MimicWindow::CmSelectAll,
+         [] {
+             std::set<DWORD> all;
+             for (DWORD c = 0; c < 24; ++c)
+                 all.insert(c);
+             return all;
+         }()},
+    };
+    for (const Selection &s : selections)
+    {
+        ClickButton(s.button);
+        EXPECT_EQ(SelectedChannels(), s.selected) << s.name;
+    }
+}
+
+TEST_F(MimicWindowOnScreenTest, LevelsRepaintOnTheShowTickInTheValueModeOfTheWindow)
+{
+    ASSERT_TRUE(MakeShow(24));
+    Open(0x3F);
+    MimicPane *pane = window->GetTilePane();
+    for (DWORD c : {0u, 1u, 2u})
+        ClickTile(static_cast<int>(c), c ? std::set<UINT>{VK_LCONTROL} : std::set<UINT>{});
+    QTest::keyClick(pane->GetWidget(), '5');
+    RunPasses();
+    const QImage before = pane->GetWidget()->grab().toImage();
+    Tick();
+    const QImage after = pane->GetWidget()->grab().toImage();
+    auto line = [&](const QImage &picture, int index) {
+        const TRect r = pane->LevelLineRect(index);
+        return picture.copy(r.left, r.top, r.Width(), r.Height());
+    };
+    EXPECT_NE(line(before, 0), line(after, 0)) << "the tick repaints a changed level";
+    EXPECT_EQ(line(before, 5), line(after, 5)) << "an unchanged level stays";
+    const QImage percent = line(after, 0);
+    // DMX mode: the tick repaints the level as a raw value.
+    ClickButton(MimicWindow::CmDmx);
+    EXPECT_TRUE(window->IsDmxMode());
+    Tick();
+    EXPECT_NE(line(pane->GetWidget()->grab().toImage(), 0), percent) << "128 instead of 50";
+    EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window"));
+}
+
+TEST_F(MimicWindowOnScreenTest, TheAttributePaneTogglesAndSelectsRectanglesOfAttributes)
+{
+    // Channels 1 to 8 with intensity and red, 9 to 12 with intensity alone.
+    ASSERT_TRUE(MakeShow(12, [](DWORD c) { return c < 8 ? ColourDimmer() : Dimmer(); }));
+    Open(0x20);
+    window->SendMessage(WM_COMMAND, MimicWindow::CmShowAttributes);
+    QApplication::processEvents();
+    AttributePane *pane = window->GetAttributePane();
+    ASSERT_TRUE(RunUntil([&] { return pane->GetWidget()->isVisible(); }));
+    EXPECT_EQ(pane->GetColumns(), (std::vector<DWORD>{kAttributeIntensity, kAttributeRed}));
+    auto click = [&](DWORD channel, DWORD type, std::set<UINT> keys) {
+        const TRect cell = pane->CellRect(channel, type);
+        ASSERT_FALSE(cell.IsEmpty()) << channel << "/" << type;
+        held.down = std::move(keys);
+        QTest::mouseClick(pane->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(cell.left + cell.Width() / 2, cell.top + cell.Height() / 2));
+        held.down.clear();
+    };
+    using Pair = std::pair<DWORD, DWORD>;
+    auto selected = [&] {
+        std::set<Pair> pairs;
+        for (DWORD c = 0; c < 12; ++c)
+            for (DWORD t : {kAttributeIntensity, kAttributeRed})
+                if (Mimic()->IsAttributeSelected(c, t))
+                    pairs.insert({c, t});
+        return pairs;
+    };
+    struct Case
+    {
+        const char *name;
+        DWORD channel;
+        DWORD type;
+        std::set<UINT> keys;
+        std::set<Pair> expected;
+    };
+    const Case cases[] = {
+        {"a click selects one attribute", 2, kAttributeIntensity, {}, {{2, 1}}},
+        {"a second click adds", 4, kAttributeRed, {}, {{2, 1}, {4, 14}}},
+        {"a click on a selected one unselects it", 2, kAttributeIntensity, {}, {{4, 14}}},
+        {"left Shift selects the rectangle from the last click",
+         6,
+         kAttributeRed,
+         {VK_LSHIFT},
+         {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {2, 14}, {3, 14}, {4, 14}, {5, 14}, {6, 14}}},
+        {"left Shift on a selected cell unselects the rectangle",
+         6,
+         kAttributeRed,
+         {VK_LSHIFT},
+         {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {2, 14}, {3, 14}, {4, 14}, {5, 14}}},
+        {"a cell of a channel without the type changes nothing",
+         10,
+         kAttributeRed,
+         {},
+         {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {2, 14}, {3, 14}, {4, 14}, {5, 14}}},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.channel >= 8 && c.type == kAttributeRed)
+        {
+            // An empty cell: the red column on a row of a dimmer without red.
+            const TRect cell = pane->CellRect(c.channel, c.type);
+            ASSERT_FALSE(cell.IsEmpty());
+            QTest::mouseClick(pane->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(cell.left + cell.Width() / 2, cell.top + cell.Height() / 2));
+        }
+        else
+            click(c.channel, c.type, c.keys);
+        EXPECT_EQ(selected(), c.expected) << c.name;
+    }
+    const QImage picture = pane->GetWidget()->grab().toImage();
+    const TRect pink = pane->CellRect(3, kAttributeRed);
+    const TRect white = pane->CellRect(7, kAttributeRed);
+    EXPECT_EQ(QColor(picture.pixel(pink.left + 2, pink.top + 2)), QColor(255, 200, 200));
+    EXPECT_EQ(QColor(picture.pixel(white.left + 2, white.top + 2)), QColor(Qt::white));
+    EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window-attributes"));
+
+    // The horizontal range counts 256 columns whatever the number of types.
+    auto *mode = dynamic_cast<MimicViewMode *>(pane->GetParent());
+    ASSERT_TRUE(mode);
+    TScrollBar *bar = mode->GetHorizontalBar();
+    int minimum = -1;
+    int maximum = -1;
+    bar->GetRange(minimum, maximum);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, AttributePane::kColumnTotal - pane->GetVisibleColumns());
+}
