@@ -13,8 +13,8 @@
 #include "kscore/lib/adjust/IndexAdjusterClass.h"
 #include "kscore/lib/adjust/TimeAdjuster.h"
 #include "kscore/model/IFixtureClass.h"
-#include "kscore/model/LayeredDrawing.h"
 #include "kscore/model/Profile.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IRootDocument.h"
@@ -313,18 +313,18 @@ HRESULT KestraneDocument::InitNew()
 
 void KestraneDocument::AddDefaultLayers()
 {
-    mDrawing->AddLayer(ORX::String("Theatre"), {225, 100, 100});
-    mDrawing->AddLayer(ORX::String("Scenery"), {100, 100, 225});
-    mDrawing->AddLayer(ORX::String("LX Bars"), {0, 0, 0});
-    mDrawing->AddLayer(ORX::String("Lights"), {0, 0, 0});
+    mDrawing->AddLayer(ORX::String("Theatre"), 0xFFE16464);
+    mDrawing->AddLayer(ORX::String("Scenery"), 0xFF6464E1);
+    mDrawing->AddLayer(ORX::String("LX Bars"), 0xFF000000);
+    mDrawing->AddLayer(ORX::String("Lights"), 0xFF000000);
 }
 
 void KestraneDocument::AddDefaultInformationFields()
 {
-    mDrawing->SetInformationField(0, ORX::String("Intensities"), false);
-    mDrawing->SetInformationField(1, ORX::String("Channels"), true);
-    mDrawing->SetInformationField(2, ORX::String("Fixture Name"), true);
-    mDrawing->SetInformationField(3, ORX::String("Gel Name"), true);
+    mDrawing->SetItemClass(ORX::String("Intensities"), 0, false);
+    mDrawing->SetItemClass(ORX::String("Channels"), 1, true);
+    mDrawing->SetItemClass(ORX::String("Fixture Name"), 2, true);
+    mDrawing->SetItemClass(ORX::String("Gel Name"), 3, true);
 }
 
 void KestraneDocument::MakeLive()

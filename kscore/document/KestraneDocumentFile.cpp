@@ -18,7 +18,7 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/IFixtureClass.h"
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"

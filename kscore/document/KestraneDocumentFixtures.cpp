@@ -9,10 +9,10 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/model/CompartmentList.h"
-#include "kscore/model/DrawingItemActions.h"
 #include "kscore/model/FixtureEditActions.h"
 #include "kscore/model/IFixtureClass.h"
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/DrawingEditActions.h"
 #include "zaf/client/CompositeAction.h"
 #include "zaf/client/Diagnostics.h"
 
@@ -33,6 +33,12 @@ template <class I> std::vector<COMPtr<I>> ItemsOf(IContainer *container)
             items.push_back(item);
     }
     return items;
+}
+
+// Takes the items off the plan; the action keeps the plan for its life.
+COMPtr<IAction> RemoveItemsAction(CLayeredDrawing *plan, DrawingItemContainer items)
+{
+    return COMPtr<IAction>(new PlanRemoveItemsAction(plan, std::move(items), static_cast<IDrawing *>(plan)));
 }
 
 template <class I> InterfaceArray<I> ArrayOf(const std::vector<COMPtr<I>> &items)
@@ -91,14 +97,14 @@ HRESULT KestraneDocument::removeFixtures(const InterfaceArray<IFixture> &fixture
         return E_UNEXPECTED;
     if (fixtures.GetSize() == 0)
         return S_FALSE;
-    std::vector<COMPtr<IUnknown>> owners;
+    std::vector<IUnknown *> owners;
     for (DWORD f = 0; f < fixtures.GetSize(); ++f)
-        owners.emplace_back(static_cast<IUnknown *>(fixtures[f]));
-    const std::vector<COMPtr<IDrawingItem>> items = mDrawing->FindItemsByOwners(owners);
-    return runComposite(ORX::String("Remove fixtures"),
-                        {mEngine->Edits().CreateDelFixturesAction(fixtures),
-                         items.empty() ? COMPtr<IAction>()
-                                       : COMPtr<IAction>(new DelDrawingItemAction(mDrawing.get(), items))});
+        owners.push_back(static_cast<IUnknown *>(fixtures[f]));
+    DrawingItemContainer items = mDrawing->FindItemsByOwners(owners);
+    return runComposite(
+        ORX::String("Remove fixtures"),
+        {mEngine->Edits().CreateDelFixturesAction(fixtures),
+         items.empty() ? COMPtr<IAction>() : RemoveItemsAction(mDrawing.get(), std::move(items))});
 }
 
 HRESULT KestraneDocument::runPatchEdit(ProtectedEdit edit, IContainer *compartments)
@@ -214,11 +220,11 @@ HRESULT KestraneDocument::AddFixtures(DWORD startChannel, bool oneChannel, DWORD
         }
 
         const std::vector<FixturePlacement::Point> points = mPlacement.Plan(count, positions);
-        std::vector<COMPtr<IDrawingItem>> items;
+        DrawingItemContainer items;
         for (DWORD f = 0; f < fixtures.GetSize(); ++f)
-            if (IDrawingItem *item = fixtures[f]->GetDrawingItem())
+            if (DrawingItem *item = AsDrawingItem(fixtures[f]->GetDrawingItem()))
             {
-                item->MoveTo(points[f].first, points[f].second);
+                item->MoveTo(Point{points[f].first, points[f].second});
                 items.emplace_back(item);
             }
 
@@ -236,8 +242,11 @@ HRESULT KestraneDocument::AddFixtures(DWORD startChannel, bool oneChannel, DWORD
         if (!add)
             return FAILED(why) ? why : E_FAIL;
         runComposite(ORX::String("Add fixtures"),
-                     {add, items.empty() ? COMPtr<IAction>()
-                                         : COMPtr<IAction>(new AddDrawingItemAction(mDrawing.get(), items))});
+                     {add, items.empty()
+                               ? COMPtr<IAction>()
+                               : COMPtr<IAction>(new PlanAddItemsAction(
+                                     mDrawing.get(), std::move(items), ORX::String("Add drawing items"),
+                                     static_cast<IDrawing *>(mDrawing.get())))});
         mPlacement.Commit(count, positions);
         return S_OK;
     });
@@ -294,19 +303,23 @@ HRESULT KestraneDocument::DeleteDrawingItems(IContainer *items)
     return mProtection.Guard(ProtectedEdit::DeleteDrawingItems, [&]() -> HRESULT {
         if (!mEngine || !mDrawing)
             return E_UNEXPECTED;
-        const std::vector<COMPtr<IDrawingItem>> list = ItemsOf<IDrawingItem>(items);
+        // Only the plan's own items can be on the plan.
+        DrawingItemContainer list;
+        for (const COMPtr<IDrawingItem> &item : ItemsOf<IDrawingItem>(items))
+            if (DrawingItem *planItem = AsDrawingItem(item.get()))
+                list.emplace_back(planItem);
         if (list.empty())
             return S_FALSE;
         // Deleting a fixture's symbol deletes the fixture.
         InterfaceArray<IFixture> fixtures;
-        for (const COMPtr<IDrawingItem> &item : list)
-            if (COMPtr<IFixture> fixture = QueryAs<IFixture>(mDrawing->OwnerOf(item.get()).get());
+        for (const COMPtr<DrawingItem> &item : list)
+            if (COMPtr<IFixture> fixture = QueryAs<IFixture>(item->OwnerPtr());
                 fixture && fixtures.Find(fixture.get()) < 0)
                 fixtures.Add(fixture.get());
         return runComposite(
             ORX::String("Delete drawing items"),
             {fixtures.GetSize() ? mEngine->Edits().CreateDelFixturesAction(fixtures) : COMPtr<IAction>(),
-             COMPtr<IAction>(new DelDrawingItemAction(mDrawing.get(), list))});
+             RemoveItemsAction(mDrawing.get(), std::move(list))});
     });
 }
 

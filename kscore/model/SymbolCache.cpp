@@ -7,8 +7,18 @@
 
 namespace {
 
+// The symbol of a type that has none while the plan has installed no maker: nothing to copy.
 class EmptyDrawing final : public ComObject<IDrawing>
 {
+public:
+    HRESULT Clone(IDrawing **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CopyFrom(IDrawing *) override { return E_NOTIMPL; }
 };
 
 SymbolFileFunctions &functions()

@@ -7,6 +7,14 @@ COMPtr<CDrawing> CDrawing::Clone() const
     return COMPtr<CDrawing>(new CDrawing(*this));
 }
 
+HRESULT CDrawing::Clone(IDrawing **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = static_cast<IDrawing *>(Clone().detach());
+    return S_OK;
+}
+
 HRESULT CDrawing::CopyFrom(IDrawing *source)
 {
     auto *drawing = dynamic_cast<CDrawing *>(source);

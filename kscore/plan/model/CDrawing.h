@@ -13,9 +13,13 @@ public:
     CDrawing() = default;
     // A copy holding copies of the source's items.
     COMPtr<CDrawing> Clone() const;
+
+    // IDrawing
+    // A new drawing holding copies of this one's items, handed out with one reference.
+    HRESULT Clone(IDrawing **out) override;
     // The source's items (copies of them), origin and reference point in place of this drawing's; the
-    // observers are not told.
-    HRESULT CopyFrom(IDrawing *source);
+    // observers are not told. E_FAIL for a source that is not a plain drawing object.
+    HRESULT CopyFrom(IDrawing *source) override;
 
     // IPersistObject
     HRESULT Load(IBinInStream *stream) override { return Drawing::Load(stream); }

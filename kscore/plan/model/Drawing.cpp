@@ -107,10 +107,19 @@ void Drawing::RemoveItems(const DrawingItemContainer &items, bool notify)
     notifyArea(area);
 }
 
+namespace {
+// The object's identity: two faces of one object answer the same IUnknown.
+IUnknown *IdentityOf(IUnknown *object)
+{
+    return object ? COMPtr<IUnknown>(object, IID_IUnknown).get() : nullptr;
+}
+} // namespace
+
 DrawingItem *Drawing::FindItemByOwner(IUnknown *owner) const
 {
+    IUnknown *wanted = IdentityOf(owner);
     for (const COMPtr<DrawingItem> &item : mItems)
-        if (item->OwnerPtr() == owner)
+        if (wanted && IdentityOf(item->OwnerPtr()) == wanted)
             return item.get();
     return nullptr;
 }
@@ -119,9 +128,10 @@ DrawingItemContainer Drawing::FindItemsByOwners(const std::vector<IUnknown *> &o
 {
     DrawingItemContainer found;
     for (IUnknown *owner : owners)
-        for (const COMPtr<DrawingItem> &item : mItems)
-            if (item->OwnerPtr() == owner)
-                found.push_back(item);
+        if (IUnknown *wanted = IdentityOf(owner))
+            for (const COMPtr<DrawingItem> &item : mItems)
+                if (IdentityOf(item->OwnerPtr()) == wanted)
+                    found.push_back(item);
     return found;
 }
 
@@ -470,11 +480,9 @@ HRESULT Drawing::Load(IBinInStream *stream)
     if (!stream)
         return E_POINTER;
     DWORD version = 0;
-    HRESULT hr = stream->ReadUInt32(&version);
+    HRESULT hr = ReadRecordVersion(stream, kVersion, &version);
     if (FAILED(hr))
         return hr;
-    if (version == 0 || version > kVersion)
-        return E_FAIL;
     double reference[2] = {};
     std::uint8_t referenceSet = 0;
     std::uint8_t reserved = 0;

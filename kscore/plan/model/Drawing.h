@@ -42,9 +42,9 @@ public:
     void InsertItem(std::size_t place, DrawingItem *item, bool notify);
     bool ContainsItem(DrawingItem *item) const { return IndexOf(item) >= 0; }
     int IndexOf(const DrawingItem *item) const;
-    // The first item whose owner is that very object; null for none.
+    // The first item whose owner is that very object (whichever of its faces is given); null for none.
     DrawingItem *FindItemByOwner(IUnknown *owner) const;
-    // For each owner in its order, its items in list order.
+    // For each owner in its order, its items in list order; a null owner finds nothing.
     DrawingItemContainer FindItemsByOwners(const std::vector<IUnknown *> &owners) const;
 
     // Layers.

@@ -2,26 +2,34 @@
 
 #include <new>
 
-PlanAddItemsAction::PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items, const ORX::String &name)
-    : ActionBase(name), mDrawing(drawing), mItems(std::move(items))
+PlanAddItemsAction::PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items, const ORX::String &name,
+                                       IUnknown *keep)
+    : ActionBase(name), mDrawing(drawing), mKeep(keep), mItems(std::move(items))
 {
 }
 
 bool PlanAddItemsAction::DoIt()
 {
+    mAdded.clear();
     for (const COMPtr<DrawingItem> &item : mItems)
+    {
+        if (!item || mDrawing->ContainsItem(item.get()))
+            continue;
         mDrawing->AddItem(item.get(), true);
-    return true;
+        mAdded.push_back(item);
+    }
+    return !mAdded.empty();
 }
 
 void PlanAddItemsAction::UndoIt()
 {
-    for (const COMPtr<DrawingItem> &item : mItems)
-        mDrawing->RemoveItem(item.get(), true);
+    for (auto item = mAdded.rbegin(); item != mAdded.rend(); ++item)
+        mDrawing->RemoveItem(item->get(), true);
+    mAdded.clear();
 }
 
-PlanRemoveItemsAction::PlanRemoveItemsAction(Drawing *drawing, DrawingItemContainer items)
-    : ActionBase(ORX::String("Remove drawing item")), mDrawing(drawing), mItems(std::move(items))
+PlanRemoveItemsAction::PlanRemoveItemsAction(Drawing *drawing, DrawingItemContainer items, IUnknown *keep)
+    : ActionBase(ORX::String("Remove drawing item")), mDrawing(drawing), mKeep(keep), mItems(std::move(items))
 {
 }
 
@@ -30,13 +38,13 @@ bool PlanRemoveItemsAction::DoIt()
     mRemoved.clear();
     for (const COMPtr<DrawingItem> &item : mItems)
     {
-        const int place = mDrawing->IndexOf(item.get());
+        const int place = item ? mDrawing->IndexOf(item.get()) : -1;
         if (place < 0)
             continue;
         mDrawing->RemoveItem(item.get(), true);
         mRemoved.push_back({item, static_cast<std::size_t>(place)});
     }
-    return true;
+    return !mRemoved.empty();
 }
 
 void PlanRemoveItemsAction::UndoIt()

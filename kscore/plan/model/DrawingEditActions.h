@@ -7,12 +7,16 @@
 #include "kscore/plan/model/Drawing.h"
 #include "zaf/client/ActionBase.h"
 
-// Adds the items at the end of the drawing on its active layer; undo takes them out again.
+// Adds the items at the end of the drawing on its active layer; an item the drawing holds already stays
+// where it is. Undo takes out the items it added. Nothing done (false) when it added none.
+// The add and remove actions may keep the drawing's own counted object (the show's plan) for their life,
+// so that one the show's undo history still holds when the show has let its plan go changes only that
+// drawing.
 class PlanAddItemsAction final : public ActionBase
 {
 public:
     PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items,
-                       const ORX::String &name = ORX::String("Add Drawing Item"));
+                       const ORX::String &name = ORX::String("Add Drawing Item"), IUnknown *keep = nullptr);
 
 protected:
     ~PlanAddItemsAction() override = default;
@@ -21,15 +25,17 @@ protected:
 
 private:
     Drawing *mDrawing;
+    COMPtr<IUnknown> mKeep;
     DrawingItemContainer mItems;
+    DrawingItemContainer mAdded;
 };
 
 // "Remove drawing item": takes the items out; undo puts each back at its own place in the list, on its
-// own layer.
+// own layer. Items the drawing does not hold are skipped; nothing done (false) when it held none.
 class PlanRemoveItemsAction final : public ActionBase
 {
 public:
-    PlanRemoveItemsAction(Drawing *drawing, DrawingItemContainer items);
+    PlanRemoveItemsAction(Drawing *drawing, DrawingItemContainer items, IUnknown *keep = nullptr);
 
 protected:
     ~PlanRemoveItemsAction() override = default;
@@ -43,6 +49,7 @@ private:
         std::size_t place;
     };
     Drawing *mDrawing;
+    COMPtr<IUnknown> mKeep;
     DrawingItemContainer mItems;
     // In the order they went; put back last first, so every place is right when it is used.
     std::vector<Removed> mRemoved;

@@ -1,28 +1,12 @@
 #include "kscore/plan/model/DrawingItem.h"
 
+#include "kscore/plan/model/RecordSteps.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 
 namespace {
-constexpr DWORD kReserved = 1;
-
-// Runs reads or writes one after another until the first fails.
-class Steps
-{
-public:
-    template <class Call> Steps &operator()(Call &&call)
-    {
-        if (SUCCEEDED(mResult))
-            mResult = call();
-        return *this;
-    }
-    bool Ok() const { return SUCCEEDED(mResult); }
-    HRESULT Result() const { return mResult; }
-
-private:
-    HRESULT mResult = S_OK;
-};
+constexpr DWORD kItemReserved = 1;
 } // namespace
 
 DrawingItem::DrawingItem(std::size_t points) : mPoints(points) {}
@@ -225,11 +209,9 @@ HRESULT DrawingItem::LoadRecord(IBinInStream *stream, DWORD maxVersion, DWORD *v
         return E_POINTER;
     DWORD version = 0;
     Steps read;
-    read([&] { return stream->ReadUInt32(&version); });
+    read([&] { return ReadRecordVersion(stream, maxVersion, &version); });
     if (!read.Ok())
         return read.Result();
-    if (version == 0 || version > maxVersion)
-        return E_FAIL;
     DWORD count = 2;
     if (version >= 2)
         read([&] { return stream->ReadUInt32(&count); });
@@ -287,10 +269,24 @@ HRESULT DrawingItem::SaveRecord(IBinOutStream *stream, DWORD version) const
         [&] { return stream->WriteUInt32(static_cast<DWORD>(mPoints.size())); });
     for (const Point &p : mPoints)
         write([&] { return stream->WriteDouble(p.x); })([&] { return stream->WriteDouble(p.y); });
-    write([&] { return stream->WriteUInt8(mLocked ? 1 : 0); })(
-        [&] { return stream->WriteUInt8(mHidden ? 1 : 0); })([&] { return stream->WriteUInt32(kReserved); })(
-        [&] { return stream->WriteUInt32(mLayer); })([&] { return stream->WriteUInt16(mItemClass); });
+    write([&] { return stream->WriteUInt8(mLocked ? 1 : 0); })([&] {
+        return stream->WriteUInt8(mHidden ? 1 : 0);
+    })([&] { return stream->WriteUInt32(kItemReserved); })([&] { return stream->WriteUInt32(mLayer); })(
+        [&] { return stream->WriteUInt16(mItemClass); });
     return write.Result();
+}
+
+HRESULT ReadRecordVersion(IBinInStream *stream, DWORD maxVersion, DWORD *version)
+{
+    if (!stream || !version)
+        return E_POINTER;
+    DWORD read = 0;
+    if (const HRESULT hr = stream->ReadUInt32(&read); FAILED(hr))
+        return hr;
+    if (read == 0 || read > maxVersion)
+        return E_FAIL;
+    *version = read;
+    return S_OK;
 }
 
 void UnionOfItems(const DrawingItemContainer &items, WorldRect &rect)

@@ -169,6 +169,10 @@ private:
     WorldRect mCachedBounds;
 };
 
+// Reads a record's u32 version into *version: E_FAIL for 0 or one above maxVersion (a record newer than
+// this program knows), and nothing more is read.
+HRESULT ReadRecordVersion(IBinInStream *stream, DWORD maxVersion, DWORD *version);
+
 // The bounds of a handle list, united; the rectangle is left as it is for an empty list.
 void UnionOfItems(const DrawingItemContainer &items, WorldRect &rect);
 // The items whose item-class index is the one given.

@@ -24,7 +24,7 @@ HRESULT GroupItem::Load(IBinInStream *stream)
     if (!stream)
         return E_POINTER;
     DWORD version = 0;
-    HRESULT hr = stream->ReadUInt32(&version);
+    HRESULT hr = ReadRecordVersion(stream, kVersion, &version);
     if (FAILED(hr))
         return hr;
     hr = LoadRecord(stream);

@@ -6,6 +6,15 @@
 // Layer modes: 0 "Active Only", 1 "Gray Others", 2 "Show Others", 3 "Show/Snap Others" (items of the
 // active layer alone are editable), 4 "Show/Snap/Modify Others" (items of every unlocked layer are). An
 // item of a locked layer is never editable; nor is one of a layer the drawing does not have.
+//
+// Record (framework binary streams, little-endian): u32 version 2, u16 layer mode, u32 slot count, per
+// slot u16 marker (1 then the layer, 0 for an empty slot), u32 reserved 1, u32 active layer, the plain
+// drawing's record, then (version 2) u16 count of item classes and per class u16 slot and its record.
+//   layer: u32 version 1, name, u32 reserved 1, u32 id, style (u32 version 1, colour (u32 version 1, u32
+//     ARGB), u8 visible, u8 unlocked, u8 spare);
+//   item class: u16 version 1, name, u8 shown.
+// A count from the file never runs a loop past the first failed read; an item class of slot 16 or more is
+// skipped (read and dropped), so a show written with one still opens.
 
 #include "kscore/plan/model/Drawing.h"
 
@@ -32,6 +41,7 @@ public:
     };
     static constexpr std::size_t kItemClasses = 16;
     static constexpr DWORD kDefaultLayerMode = 4;
+    static constexpr DWORD kLayeredVersion = 2;
 
     LayeredDrawing() = default;
     LayeredDrawing(const LayeredDrawing &) = delete;
@@ -73,12 +83,17 @@ public:
     bool IsLayerReadOnly(DWORD layer) const override;
     bool IsItemEditable(const DrawingItem &item) const override;
 
-protected:
-    // For the show's reader: the slots replaced.
-    void ReplaceLayers(std::vector<std::optional<Layer>> slots);
-    const std::vector<std::unique_ptr<Layer>> &Slots() const { return mSlots; }
+    // The layered record: the layer slots are replaced, the items read join those held, the item classes
+    // read replace theirs. A version above 2 answers E_FAIL before anything changes.
+    HRESULT Load(IBinInStream *stream) override;
+    HRESULT Save(IBinOutStream *stream) const override;
+    // A plain drawing's record (an older show's single drawing) read into this one.
+    HRESULT LoadItems(IBinInStream *stream) { return Drawing::Load(stream); }
 
 private:
+    HRESULT loadLayers(IBinInStream *stream);
+    HRESULT loadItemClasses(IBinInStream *stream);
+
     std::vector<std::unique_ptr<Layer>> mSlots;
     std::array<std::optional<ItemClass>, kItemClasses> mClasses;
     DWORD mLayerMode = kDefaultLayerMode;

@@ -58,11 +58,9 @@ HRESULT ParallelLine::Load(IBinInStream *stream)
     if (!stream)
         return E_POINTER;
     DWORD version = 0;
-    HRESULT hr = stream->ReadUInt32(&version);
+    HRESULT hr = ReadRecordVersion(stream, kVersion, &version);
     if (FAILED(hr))
         return hr;
-    if (version == 0 || version > kVersion)
-        return E_FAIL;
     hr = LoadRecord(stream);
     if (FAILED(hr))
         return hr;

@@ -44,11 +44,9 @@ HRESULT PolyLine::Load(IBinInStream *stream)
     if (!stream)
         return E_POINTER;
     DWORD version = 0;
-    HRESULT hr = stream->ReadUInt32(&version);
+    HRESULT hr = ReadRecordVersion(stream, kVersion, &version);
     if (FAILED(hr))
         return hr;
-    if (version == 0 || version > kVersion)
-        return E_FAIL;
     std::uint8_t closed = 0;
     if (version >= 3)
     {

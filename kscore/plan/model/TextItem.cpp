@@ -33,11 +33,9 @@ HRESULT TextItem::Load(IBinInStream *stream)
     if (FAILED(hr))
         return hr;
     DWORD version = 0;
-    hr = stream->ReadUInt32(&version);
+    hr = ReadRecordVersion(stream, kVersion, &version);
     if (FAILED(hr))
         return hr;
-    if (version == 0 || version > kVersion)
-        return E_FAIL;
     double height = 0.0;
     ORX::String text;
     hr = stream->ReadDouble(&height);

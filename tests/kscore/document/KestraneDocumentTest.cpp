@@ -7,7 +7,7 @@
 #include "kscore/document/BackupFolder.h"
 #include "kscore/engine/EngineMessages.h"
 #include "kscore/model/IProfile.h"
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/client/BinStruct.h"
@@ -120,19 +120,21 @@ TEST_F(KestraneDocumentTest, ANewShowHasTheFourLayersWithTheirColoursAndTheFourI
     struct Layer
     {
         const char *name;
-        CLayeredDrawing::Colour colour;
+        DWORD argb;
     };
-    const Layer layers[] = {{"Theatre", {225, 100, 100}},
-                            {"Scenery", {100, 100, 225}},
-                            {"LX Bars", {0, 0, 0}},
-                            {"Lights", {0, 0, 0}}};
-    const auto &made = show->Drawing()->Layers();
+    const Layer layers[] = {
+        {"Theatre", 0xFFE16464}, {"Scenery", 0xFF6464E1}, {"LX Bars", 0xFF000000}, {"Lights", 0xFF000000}};
+    const auto made = show->Drawing()->LayerList();
     ASSERT_EQ(made.size(), std::size(layers));
     for (std::size_t i = 0; i < made.size(); ++i)
     {
-        EXPECT_EQ(made[i].name.narrow(), layers[i].name) << "layer " << i;
-        EXPECT_EQ(made[i].colour, layers[i].colour) << layers[i].name;
+        EXPECT_EQ(made[i]->name.narrow(), layers[i].name) << "layer " << i;
+        EXPECT_EQ(made[i]->colour, layers[i].argb) << layers[i].name;
+        EXPECT_EQ(made[i]->id, i) << layers[i].name;
     }
+    // Every layer shown and editable, the first one active.
+    EXPECT_EQ(show->Drawing()->GetLayerMode(), 4u);
+    EXPECT_EQ(show->Drawing()->GetActiveLayer(), 0u);
     struct Field
     {
         const char *name;
@@ -140,11 +142,13 @@ TEST_F(KestraneDocumentTest, ANewShowHasTheFourLayersWithTheirColoursAndTheFourI
     };
     const Field fields[] = {
         {"Intensities", false}, {"Channels", true}, {"Fixture Name", true}, {"Gel Name", true}};
-    const auto &information = show->Drawing()->InformationFields();
+    EXPECT_EQ(show->Drawing()->CountItemClasses(), std::size(fields));
     for (std::size_t i = 0; i < std::size(fields); ++i)
     {
-        EXPECT_EQ(information[i].name.narrow(), fields[i].name) << "field " << i;
-        EXPECT_EQ(information[i].shown, fields[i].shown) << fields[i].name;
+        const auto &information = show->Drawing()->ItemClassAt(i);
+        ASSERT_TRUE(information) << fields[i].name;
+        EXPECT_EQ(information->name.narrow(), fields[i].name) << "field " << i;
+        EXPECT_EQ(information->shown, fields[i].shown) << fields[i].name;
     }
 }
 

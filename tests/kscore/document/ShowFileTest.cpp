@@ -16,7 +16,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/SubMasterPage.h"
 #include "kscore/model/FixtureClass.h"
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -249,7 +249,7 @@ TEST_F(ShowFileTest, ANewShowsDrawingIsItsFourLayersAnEmptyDrawingAndItsLabelFie
         return u16(slot) + u16(1) + stringForm(name) + Bytes{static_cast<BYTE>(shown ? 1 : 0)};
     };
     const Bytes expected =
-        U32(2) + u16(0) + U32(4) + layer("Theatre", 0, 0xFFE16464) + layer("Scenery", 1, 0xFF6464E1) +
+        U32(2) + u16(4) + U32(4) + layer("Theatre", 0, 0xFFE16464) + layer("Scenery", 1, 0xFF6464E1) +
         layer("LX Bars", 2, 0xFF000000) + layer("Lights", 3, 0xFF000000) + U32(1) + U32(0) +
         // The plain drawing: version 2, reference point (0, 0), two flags, no items, the
         // scale (version 1, kind 6, 1.0).
@@ -289,7 +289,8 @@ TEST_F(ShowFileTest, ANewShowsDrawingIsItsFourLayersAnEmptyDrawingAndItsLabelFie
         const Bytes data = StreamOf(c.data);
         COMPtr<IBinInStream> damagedIn = InputStream(data);
         EXPECT_EQ(SUCCEEDED(damaged->Load(damagedIn.get())), c.reads) << c.name;
-        EXPECT_LE(damaged->LabelFields().size(), CLayeredDrawing::kLabelSlots) << c.name;
+        // The slots read stay within the table; the one beyond it is dropped, the others kept.
+        EXPECT_EQ(damaged->CountItemClasses(), c.reads ? 3u : 0u) << c.name;
     }
 }
 
@@ -434,11 +435,11 @@ TEST_F(ShowFileTest, OlderMainVersionsReadTheirDrawingAndKeepTheRest)
                 return;
             }
             COMPtr<CLayeredDrawing> plain(new CLayeredDrawing);
-            plain->AddLayer(ORX::String("Only"), {1, 2, 3});
-            plain->AddLayer(ORX::String("Two"), {1, 2, 3});
-            plain->AddLayer(ORX::String("Three"), {1, 2, 3});
-            plain->AddLayer(ORX::String("Four"), {1, 2, 3});
-            plain->SetInformationField(0, ORX::String("Own"), true);
+            plain->AddLayer(ORX::String("Only"), 0xFF010203);
+            plain->AddLayer(ORX::String("Two"), 0xFF010203);
+            plain->AddLayer(ORX::String("Three"), 0xFF010203);
+            plain->AddLayer(ORX::String("Four"), 0xFF010203);
+            plain->SetItemClass(ORX::String("Own"), 0, true);
             plain->Save(out);
             source->HotKeys().Write(out);
             out->WriteUInt32(1);
@@ -448,13 +449,14 @@ TEST_F(ShowFileTest, OlderMainVersionsReadTheirDrawingAndKeepTheRest)
         KestraneDocument *read = OpenShow(path);
         ASSERT_TRUE(read) << c.version;
         EXPECT_TRUE(notices.empty()) << c.version;
-        const auto layers = read->Drawing()->Layers();
+        const auto layers = read->Drawing()->LayerList();
         ASSERT_EQ(layers.size(), c.layers) << c.version;
-        EXPECT_EQ(layers[0].name.narrow(), c.version < 4 ? "Theatre" : "Only") << c.version;
-        const auto fields = read->Drawing()->InformationFields();
+        EXPECT_EQ(layers[0]->name.narrow(), c.version < 4 ? "Theatre" : "Only") << c.version;
         if (c.version >= 4)
         {
-            EXPECT_EQ(fields[0].name.narrow(), c.defaultFields ? "Intensities" : "Own") << c.version;
+            ASSERT_TRUE(read->Drawing()->ItemClassAt(0)) << c.version;
+            EXPECT_EQ(read->Drawing()->ItemClassAt(0)->name.narrow(), c.defaultFields ? "Intensities" : "Own")
+                << c.version;
         }
         CloseShow(read);
     }

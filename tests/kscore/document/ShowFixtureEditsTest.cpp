@@ -12,7 +12,8 @@
 #include "kscore/model/CompartmentList.h"
 #include "kscore/model/Fixture.h"
 #include "kscore/model/FixtureClass.h"
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/LineItems.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
@@ -26,48 +27,27 @@
 
 namespace {
 
-using Point = std::pair<double, double>;
+using PlanPoint = std::pair<double, double>;
 
 const char kInUse[] =
     "This operation cannot be carried out because some  of the specified channels are already in use";
 const char kProtected[] = "This action can not be carried out because it is disabled by document protection";
 
-// A plan item: where it stands and whose it is. The fixture holds its item; the item names the fixture
-// without holding it, as the plan's items leave the fixture to the show.
-class PlanItem final : public ComObject<IDrawingItem>
+// A fixture's plan item: a line of the plan whose owner is its fixture. The item holds its fixture, which
+// holds the item; the test lets each item go of its fixture at the end, as the show's close does for the
+// fixtures it still holds.
+std::vector<COMPtr<DrawingItem>> &MadeItems()
 {
-public:
-    explicit PlanItem(IUnknown *owner) : mOwner(owner) {}
-    HRESULT GetOwner(IUnknown **out) override
-    {
-        *out = mOwner;
-        if (!mOwner)
-            return S_FALSE;
-        mOwner->AddRef();
-        return S_OK;
-    }
-    HRESULT GetPosition(double *x, double *y) override
-    {
-        *x = point.first;
-        *y = point.second;
-        return S_OK;
-    }
-    HRESULT MoveTo(double x, double y) override
-    {
-        point = {x, y};
-        return S_OK;
-    }
-    Point point{0.0, 0.0};
-
-private:
-    IUnknown *mOwner;
-};
+    static std::vector<COMPtr<DrawingItem>> made;
+    return made;
+}
 
 IDrawingItem *MakePlanItem(IFixture *fixture, IUnknown *)
 {
-    auto *item = new PlanItem(static_cast<IUnknown *>(fixture));
-    item->AddRef();
-    return item;
+    COMPtr<Line> item(new Line(::Point{0, 0}, ::Point{0.5, 0}));
+    item->SetOwner(static_cast<IUnknown *>(fixture));
+    MadeItems().emplace_back(item.get());
+    return static_cast<IDrawingItem *>(item.detach());
 }
 
 class ShowFixtureEditsTest : public ShowTest
@@ -89,6 +69,9 @@ protected:
     void TearDown() override
     {
         SetFixtureDrawingHooks({});
+        for (const COMPtr<DrawingItem> &item : MadeItems())
+            item->SetOwner(nullptr);
+        MadeItems().clear();
         ShowTest::TearDown();
     }
 
@@ -114,7 +97,7 @@ protected:
         return count;
     }
     DWORD Fixtures() { return CountOf(show->GetFixtures()); }
-    DWORD Items() { return static_cast<DWORD>(document->Drawing()->ItemCount()); }
+    DWORD Items() { return static_cast<DWORD>(document->Drawing()->Items().size()); }
     COMPtr<IFixture> FixtureAt(DWORD index)
     {
         COMPtr<IFixture> fixture;
@@ -122,9 +105,9 @@ protected:
         return fixture;
     }
     COMPtr<IFixture> LastFixture() { return FixtureAt(Fixtures() - 1); }
-    static Point PointOf(IFixture *fixture)
+    static PlanPoint PointOf(IFixture *fixture)
     {
-        Point point{-1.0, -1.0};
+        PlanPoint point{-1.0, -1.0};
         if (IDrawingItem *item = fixture->GetDrawingItem())
             item->GetPosition(&point.first, &point.second);
         return point;
@@ -174,7 +157,7 @@ protected:
     }
     // Adds count fixtures of the type from the start channel, placed and named as the show places them.
     HRESULT Add(IFixtureClass *type, DWORD count, DWORD start = kNoIndex,
-                const std::vector<Point> &points = {}, const char *pattern = "Unit $(1..99)",
+                const std::vector<PlanPoint> &points = {}, const char *pattern = "Unit $(1..99)",
                 bool oneChannel = false)
     {
         return show->AddFixtures(start, oneChannel, count, type, points, ORX::String(pattern), 0);
@@ -195,12 +178,12 @@ TEST_F(ShowFixtureEditsTest, AddedFixturesTakeTheChannelsAfterTheLastInUseAndAre
         IFixtureClass *type;
         DWORD count;
         DWORD start;
-        std::vector<Point> given;
+        std::vector<PlanPoint> given;
         const char *pattern;
         bool oneChannel;
         // Per new fixture: its compartments' channels, its place on the plan, its compartments' names.
         std::vector<std::vector<DWORD>> channels;
-        std::vector<Point> points;
+        std::vector<PlanPoint> points;
         std::vector<std::vector<std::string>> names;
     };
     const Case cases[] = {
@@ -284,7 +267,7 @@ TEST_F(ShowFixtureEditsTest, AddedFixturesTakeTheChannelsAfterTheLastInUseAndAre
             EXPECT_EQ(ChannelsOf(fixture.get()), c.channels[f]) << label;
             EXPECT_EQ(PointOf(fixture.get()), c.points[f]) << label;
             EXPECT_EQ(NamesOf(fixture.get()), c.names[f]) << label;
-            EXPECT_GE(document->Drawing()->IndexOfItem(fixture->GetDrawingItem()), 0) << label;
+            EXPECT_GE(document->Drawing()->IndexOf(AsDrawingItem(fixture->GetDrawingItem())), 0) << label;
         }
     }
     EXPECT_EQ(Steps(), static_cast<int>(std::size(cases))) << "one step per add";
@@ -339,7 +322,7 @@ TEST_F(ShowFixtureEditsTest, AnAddThatCannotBeMadeChangesNothingAndSaysWhy)
     }
     // None of them moved the placement point on: the next add goes where the first one's row ended.
     ASSERT_EQ(Add(single.get(), 1), S_OK);
-    EXPECT_EQ(PointOf(LastFixture().get()), Point(0, 0.5));
+    EXPECT_EQ(PointOf(LastFixture().get()), PlanPoint(0, 0.5));
     EXPECT_EQ(ChannelsOf(LastFixture().get()), std::vector<DWORD>{6});
 }
 
@@ -361,7 +344,7 @@ protected:
             show->GetCompartments()->GetItemAs(c, IFixtureComp::iid, compartment.putVoid());
             compartments.push_back(compartment);
         }
-        document->Drawing()->InsertItem(2, static_cast<IDrawingItem *>(line.get()), nullptr);
+        document->Drawing()->InsertItem(2, line.get(), false);
         history->Clear();
         document->SetModified(false);
     }
@@ -381,7 +364,7 @@ protected:
             COMPtr<IFixture> fixture = FixtureAt(f);
             COMPtr<IPosition> position;
             fixture->GetPosition(position.put());
-            const Point point = PointOf(fixture.get());
+            const PlanPoint point = PointOf(fixture.get());
             state += NamesOf(fixture.get())[0] + " #" + std::to_string(fixture->GetUnitNumber() + 1) +
                      (fixture->GetFixtureClass() == single.get() ? " single"
                       : fixture->GetFixtureClass() == twin.get() ? " twin"
@@ -402,11 +385,8 @@ protected:
                      std::to_string(static_cast<LONG>(DimmerOf(compartment.get()))) + "]";
         }
         state += " plan:";
-        for (std::size_t i = 0; i < document->Drawing()->ItemCount(); ++i)
-        {
-            COMPtr<IDrawingItem> item = document->Drawing()->ItemAt(i);
-            state += " " + NameOf(document->Drawing()->OwnerOf(item.get()).get());
-        }
+        for (const COMPtr<DrawingItem> &item : document->Drawing()->Items())
+            state += " " + NameOf(item->OwnerPtr());
         return state;
     }
     std::vector<DWORD> Units()
@@ -428,12 +408,12 @@ protected:
         show->GetFixtures()->IndexOf(fixtures[fixture].get(), &place);
         return place >= 0;
     }
-    bool OnPlan(IUnknown *item) { return document->Drawing()->IndexOfItem(item) >= 0; }
+    bool OnPlan(IDrawingItem *item) { return document->Drawing()->IndexOf(AsDrawingItem(item)) >= 0; }
     IDrawingItem *ItemOf(DWORD fixture) { return fixtures[fixture]->GetDrawingItem(); }
 
     std::vector<COMPtr<IFixture>> fixtures;
     std::vector<COMPtr<IFixtureComp>> compartments;
-    COMPtr<PlanItem> line{new PlanItem(nullptr)};
+    COMPtr<Line> line{new Line(::Point{9, 9}, ::Point{10, 9})};
     COMPtr<Position> rig{new Position(ORX::String("FOH"))};
     COMPtr<FixtureClass> other{new FixtureClass(0, 1)};
 };

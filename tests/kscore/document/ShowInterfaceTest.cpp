@@ -132,7 +132,7 @@ TEST_F(ShowInterfaceTest, GettersHandOutPartsWithoutAReferenceAndOutArgumentsWit
         {"GetButtonPages", doc->GetButtonPages(), 0, [&] { doc->GetButtonPages(); }},
         {"GetCuePalette", doc->GetCuePalette(), 0, [&] { doc->GetCuePalette(); }},
         {"GetSceneFaderRef", doc->GetSceneFader(), 1, [&] { doc->GetSceneFaderRef(fader.put()); }},
-        {"GetDrawing", doc->Drawing(), 1, [&] { doc->GetDrawing(drawing.put()); }},
+        {"GetDrawing", static_cast<IDrawing *>(doc->Drawing()), 1, [&] { doc->GetDrawing(drawing.put()); }},
         {"GetInputModulator", engine.Tree().Modulators()[0], 1,
          [&] { doc->GetInputModulator(0, modulator.put()); }},
     };

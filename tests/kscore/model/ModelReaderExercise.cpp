@@ -61,6 +61,12 @@ public:
         *id = kTestDrawingClass;
         return S_OK;
     }
+    HRESULT Clone(IDrawing **out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT CopyFrom(IDrawing *) override { return E_NOTIMPL; }
     DWORD value = 0;
 };
 

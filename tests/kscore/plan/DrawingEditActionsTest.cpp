@@ -1,5 +1,7 @@
 #include "PlanTestSupport.h"
 
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/DrawingEditActions.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -170,6 +173,102 @@ TEST(DrawingEditActionsTest, FocusAndTextSizeUndoToWhatTheyWere)
     EXPECT_EQ(line->GetTextSize(), nullptr);
     size.Undo();
     EXPECT_DOUBLE_EQ(pointed->size, 0.1);
+}
+
+// The show's plan edits: items found by their owners whichever face of an owner is given, added with the
+// owners they carry and taken out, items already in (or not in) the plan left alone, each change undone
+// back to the same places and owners.
+TEST(DrawingEditActionsTest, ThePlansItemsAreFoundByOwnerAndAddedAndRemovedOnlyWhereThatChangesThem)
+{
+    // Owners with more than one face: the items name them by one, the show's edits by another.
+    COMPtr<CDrawing> first(new CDrawing);
+    COMPtr<CDrawing> second(new CDrawing);
+    COMPtr<CLayeredDrawing> plan(new CLayeredDrawing);
+    plan->AddLayer(ORX::String("Lights"), 0xFF000000);
+    auto a = Make<Line>(Point{0, 0}, Point{1, 0});
+    auto b = Make<Line>(Point{0, 1}, Point{1, 1});
+    auto c = Make<Line>(Point{0, 2}, Point{1, 2});
+    auto line = Make<Line>(Point{0, 3}, Point{1, 3});
+    auto extra = Make<Line>(Point{0, 4}, Point{1, 4});
+    a->SetOwner(static_cast<IPersistObject *>(first.get()));
+    b->SetOwner(static_cast<IPersistObject *>(second.get()));
+    c->SetOwner(static_cast<IPersistObject *>(first.get()));
+    extra->SetOwner(static_cast<IPersistObject *>(second.get()));
+    for (Line *item : {a.get(), b.get(), c.get(), line.get()})
+        plan->AddItem(item, false);
+    auto items = [](std::initializer_list<Line *> list) {
+        DrawingItemContainer container;
+        for (Line *item : list)
+            container.emplace_back(item);
+        return container;
+    };
+    // The items in the plan's order, each with whose it is.
+    auto state = [&] {
+        std::string text;
+        for (const COMPtr<DrawingItem> &item : plan->Items())
+        {
+            const DrawingItem *found = item.get();
+            text += found == a.get()      ? "a"
+                    : found == b.get()    ? "b"
+                    : found == c.get()    ? "c"
+                    : found == line.get() ? "line"
+                                          : "extra";
+            IUnknown *owner = item->OwnerPtr();
+            text += owner == static_cast<IPersistObject *>(first.get())    ? ":first "
+                    : owner == static_cast<IPersistObject *>(second.get()) ? ":second "
+                                                                           : ":none ";
+        }
+        return text;
+    };
+
+    const DrawingItemContainer found = plan->FindItemsByOwners(
+        {static_cast<IDrawing *>(second.get()), nullptr, static_cast<IDrawing *>(first.get())});
+    EXPECT_EQ(Order(Drawing(found)), (std::vector<DrawingItem *>{b.get(), a.get(), c.get()}));
+    EXPECT_EQ(plan->FindItemByOwner(static_cast<IDrawing *>(first.get())), a.get());
+    EXPECT_EQ(plan->FindItemByOwner(nullptr), nullptr);
+
+    struct Case
+    {
+        const char *name;
+        COMPtr<IAction> action;
+        const char *undoName;
+        HRESULT done; // S_FALSE: nothing to do, nothing changed
+        const char *after;
+    };
+    IUnknown *keep = static_cast<IDrawing *>(plan.get());
+    const Case cases[] = {
+        {"add a new item and one held",
+         COMPtr<IAction>(new PlanAddItemsAction(plan.get(), items({extra.get(), a.get()}),
+                                                ORX::String("Add drawing items"), keep)),
+         "Add drawing items", S_OK, "a:first b:second c:first line:none extra:second "},
+        {"add only held items",
+         COMPtr<IAction>(
+             new PlanAddItemsAction(plan.get(), items({b.get()}), ORX::String("Add drawing items"), keep)),
+         "Add drawing items", S_FALSE, "a:first b:second c:first line:none "},
+        {"remove three, one not held",
+         COMPtr<IAction>(
+             new PlanRemoveItemsAction(plan.get(), items({c.get(), extra.get(), b.get(), a.get()}), keep)),
+         "Remove drawing item", S_OK, "line:none "},
+        {"remove none held",
+         COMPtr<IAction>(new PlanRemoveItemsAction(plan.get(), items({extra.get()}), keep)),
+         "Remove drawing item", S_FALSE, "a:first b:second c:first line:none "},
+    };
+    const std::string before = state();
+    for (const Case &step : cases)
+    {
+        EXPECT_EQ(NameOf(step.action.get()).narrow(), step.undoName) << step.name;
+        SHORT flags = 0;
+        ASSERT_EQ(step.action->Execute(&flags), step.done) << step.name;
+        EXPECT_EQ(state(), step.after) << step.name;
+        if (step.done != S_OK)
+            continue;
+        step.action->Undo(&flags);
+        EXPECT_EQ(state(), before) << step.name << ": undone";
+        ASSERT_EQ(step.action->Execute(&flags), S_OK) << step.name << ": redone";
+        EXPECT_EQ(state(), step.after) << step.name << ": redone";
+        step.action->Undo(&flags);
+        EXPECT_EQ(state(), before) << step.name << ": undone again";
+    }
 }
 
 } // namespace

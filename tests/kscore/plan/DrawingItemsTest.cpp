@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -446,6 +448,84 @@ TEST(ItemRecordTest, OlderPipeAndPolylineRecordsReadAsBefore)
         EXPECT_EQ(poly->IsClosed(), c.closed) << c.name;
         EXPECT_EQ(poly->Points(), (std::vector<Point>{{1, 2}, {3, 4}})) << c.name;
     }
+}
+
+// Each record with a version word of its own refuses 0 and any version newer than it knows, and reads
+// the newest it knows.
+TEST(ItemRecordTest, EveryOwnVersionWordRefusesZeroAndNewerVersions)
+{
+    auto itemRecord = [](ByteVector &b, DWORD points) {
+        PutU32(b, 4);
+        PutU32(b, points);
+        for (DWORD i = 0; i < points; ++i)
+        {
+            PutDouble(b, i);
+            PutDouble(b, i);
+        }
+        b.insert(b.end(), {0, 0});
+        PutU32(b, 1);
+        PutU32(b, 0);
+        PutU16(b, 0xFFFF);
+    };
+    auto drawingRest = [](ByteVector &b) {
+        b.insert(b.end(), 18, 0);
+        PutU32(b, 0);
+        PutU16(b, 1);
+        PutU16(b, 6);
+        PutDouble(b, 1.0);
+    };
+    struct Kind
+    {
+        const char *name;
+        DWORD known;
+        std::function<ByteVector(DWORD)> record;
+        std::function<HRESULT(IBinInStream *)> load;
+    };
+    const Kind kinds[] = {
+        {"group", GroupItem::kVersion,
+         [&](DWORD v) {
+             ByteVector b;
+             PutU32(b, v);
+             itemRecord(b, 2);
+             PutU32(b, Drawing::kVersion);
+             drawingRest(b);
+             return b;
+         },
+         [](IBinInStream *in) { return Make<GroupItem>()->Load(in); }},
+        {"pipe", ParallelLine::kVersion,
+         [&](DWORD v) {
+             ByteVector b;
+             PutU32(b, v);
+             itemRecord(b, 2);
+             PutDouble(b, 0.1);
+             return b;
+         },
+         [](IBinInStream *in) { return Make<ParallelLine>()->Load(in); }},
+        {"polyline", PolyLine::kVersion,
+         [&](DWORD v) {
+             ByteVector b;
+             PutU32(b, v);
+             itemRecord(b, 3);
+             b.push_back(1);
+             return b;
+         },
+         [](IBinInStream *in) { return Make<PolyLine>()->Load(in); }},
+        {"drawing", Drawing::kVersion,
+         [&](DWORD v) {
+             ByteVector b;
+             PutU32(b, v);
+             drawingRest(b);
+             return b;
+         },
+         [](IBinInStream *in) { return Drawing().Load(in); }},
+    };
+    for (const Kind &kind : kinds)
+        for (const DWORD version : {DWORD{0}, kind.known + 1, DWORD{0x80000000}, kind.known})
+        {
+            const std::string name = std::string(kind.name) + " version " + std::to_string(version);
+            const HRESULT hr = kind.load(COMPtr<ByteInStream>(new ByteInStream(kind.record(version))).get());
+            EXPECT_EQ(SUCCEEDED(hr), version == kind.known) << name;
+        }
 }
 
 TEST(ItemRecordTest, DamagedRecordsAreRefusedAndChangeNothing)

@@ -1,6 +1,6 @@
 #include "tests/kscore/plan/PlanReaderExercise.h"
 
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "zaf/interfaces/ZafIds.h"
 

@@ -3,7 +3,7 @@
 
 #include "PlanTestSupport.h"
 
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/PlanItemClasses.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "tests/kscore/plan/PlanReaderExercise.h"
@@ -78,11 +78,13 @@ struct Plan
 
     Plan()
     {
-        drawing->AddLayer(ORX::String("Stage"), {0x10, 0x20, 0x30, 0xFF});
-        drawing->AddLayer(ORX::String("Truss"), {0, 0, 0, 0xFF});
-        drawing->AddLayer(ORX::String("Notes"), {0xFF, 0, 0, 0xFF});
-        drawing->SetInformationField(0, ORX::String("Intensities"), true);
-        drawing->SetInformationField(1, ORX::String("Channels"), false);
+        // A plan kept "Active Only" stays so.
+        drawing->SetLayerMode(0);
+        drawing->AddLayer(ORX::String("Stage"), 0xFF102030);
+        drawing->AddLayer(ORX::String("Truss"), 0xFF000000);
+        drawing->AddLayer(ORX::String("Notes"), 0xFFFF0000);
+        drawing->SetItemClass(ORX::String("Intensities"), 0, true);
+        drawing->SetItemClass(ORX::String("Channels"), 1, false);
         line->SetLayer(0);
         line->SetItemClass(1);
         arc->PointsMutable() = {{1, 1}, {2, 1}, {1, 2}};
@@ -99,7 +101,7 @@ struct Plan
         std::size_t place = 0;
         for (DrawingItem *item :
              std::initializer_list<DrawingItem *>{line.get(), arc.get(), text.get(), group.get(), poly.get()})
-            drawing->InsertItem(place++, item, nullptr);
+            drawing->InsertItem(place++, item, false);
     }
 };
 
@@ -157,11 +159,11 @@ TEST_F(PlanRecordsTest, ALayeredPlanIsWrittenByteForByteAndReadsBackTheSame)
     ASSERT_TRUE(in);
     COMPtr<CLayeredDrawing> back(new CLayeredDrawing);
     ASSERT_EQ(back->Load(in.get()), S_OK);
-    ASSERT_EQ(back->ItemCount(), 5u);
-    auto *group = dynamic_cast<GroupItem *>(AsDrawingItem(back->ItemAt(3).get()));
+    ASSERT_EQ(back->Items().size(), 5u);
+    auto *group = dynamic_cast<GroupItem *>(back->Items()[3].get());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->Contents().Items().size(), 2u);
-    auto *arc = dynamic_cast<ArcItem *>(AsDrawingItem(back->ItemAt(1).get()));
+    auto *arc = dynamic_cast<ArcItem *>(back->Items()[1].get());
     ASSERT_NE(arc, nullptr);
     EXPECT_NEAR(arc->Sweep(), 90.0f, 1e-3);
     COMPtr<IBinOutStream> again = NewMemoryStream();

@@ -1,7 +1,7 @@
 // A show's plan in the show file: a plan holding every kind of plain item is saved with the show and comes
 // back from the file with the same bytes.
 
-#include "kscore/model/LayeredDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/PlanItemClasses.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -55,7 +55,7 @@ TEST_F(ShowPlanFileTest, APlanOfEveryItemKindSavesAndOpensWithTheSameBytes)
     for (const COMPtr<DrawingItem> &item : items)
     {
         item->SetLayer(layer++ % 4);
-        plan->InsertItem(plan->ItemCount(), item.get(), nullptr);
+        plan->InsertItem(plan->Items().size(), item.get(), false);
     }
     const Bytes saved = PlanBytes(source);
     const std::string path = folder.file("plan.ksshow");
@@ -64,7 +64,7 @@ TEST_F(ShowPlanFileTest, APlanOfEveryItemKindSavesAndOpensWithTheSameBytes)
     HRESULT opened = S_OK;
     KestraneDocument *read = OpenShow(path, &opened);
     ASSERT_TRUE(read) << std::hex << opened;
-    EXPECT_EQ(read->Drawing()->ItemCount(), std::size(items));
+    EXPECT_EQ(read->Drawing()->Items().size(), std::size(items));
     EXPECT_BYTES(PlanBytes(read), saved);
 }
 
