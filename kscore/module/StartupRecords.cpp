@@ -60,6 +60,19 @@ StartupRecord sSceneCueClass([] { return persistFace(new (std::nothrow) SceneCue
 StartupRecord sToDoItemClass([] {
     return persistFace(new (std::nothrow) ZAFPersistClass<ToDoItem>(ToDoItem::ToDoItemClassId()));
 });
+// The plan's drawings (a symbol file's symbol, the show's plan) and its items, read back wherever a
+// drawing stores them.
+StartupRecord sDrawingClass(&MakeDrawingItemClass<CDrawing>);
+StartupRecord sLayeredDrawingClass(&MakeDrawingItemClass<CLayeredDrawing>);
+StartupRecord sLineClass(&MakeDrawingItemClass<Line>);
+StartupRecord sEllipseClass(&MakeDrawingItemClass<EllipseX>);
+StartupRecord sRectangleClass(&MakeDrawingItemClass<RectangleItem>);
+StartupRecord sCircleClass(&MakeDrawingItemClass<Circle>);
+StartupRecord sArcClass(&MakeDrawingItemClass<ArcItem>);
+StartupRecord sPipeClass(&MakeDrawingItemClass<ParallelLine>);
+StartupRecord sTextClass(&MakeDrawingItemClass<TextItem>);
+StartupRecord sPolyLineClass(&MakeDrawingItemClass<PolyLine>);
+StartupRecord sCurvedPipeClass(&MakeDrawingItemClass<ParallelArc>);
 // A damaged plot group, button, page or location record gives no object rather than a half-read one.
 StartupRecord sPlotGroupClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<PlotGroup>(PlotGroupClassId()));
@@ -83,18 +96,9 @@ StartupRecord sLocationClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<Location>(LocationClassId()));
 });
 
-StartupRecord sSequenceViewClass(&CreateSequenceViewClass);
-// The plan's items, read back wherever a drawing stores them (the show's plan, groups).
-StartupRecord sLineClass(&MakeDrawingItemClass<Line>);
-StartupRecord sEllipseClass(&MakeDrawingItemClass<EllipseX>);
-StartupRecord sRectangleClass(&MakeDrawingItemClass<RectangleItem>);
+// Grouped items, read back inside any drawing that holds a group.
 StartupRecord sGroupClass(&MakeDrawingItemClass<GroupItem>);
-StartupRecord sCircleClass(&MakeDrawingItemClass<Circle>);
-StartupRecord sArcClass(&MakeDrawingItemClass<ArcItem>);
-StartupRecord sTextClass(&MakeDrawingItemClass<TextItem>);
-StartupRecord sPipeClass(&MakeDrawingItemClass<ParallelLine>);
-StartupRecord sPolyLineClass(&MakeDrawingItemClass<PolyLine>);
-StartupRecord sCurvedPipeClass(&MakeDrawingItemClass<ParallelArc>);
+StartupRecord sSequenceViewClass(&CreateSequenceViewClass);
 
 } // namespace
 

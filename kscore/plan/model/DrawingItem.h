@@ -71,6 +71,7 @@ public:
     virtual void SetHandle(int index, Point point) = 0;
 
     virtual bool CanRotate() const { return false; }
+    virtual void BeginRotate() {}
     virtual bool IsRotating() const { return false; }
     virtual void EndRotate() {}
     // Whether the item shows live data (the drawing keeps those in a list of its own).

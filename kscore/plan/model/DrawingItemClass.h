@@ -1,7 +1,8 @@
 #pragma once
-// The persistent class objects of the plan's items: a show's reader makes each item of its drawing through
-// the class object of the item's id, (the drawing family's dynamic id category << 16) | the item's class
-// number. A record that does not read whole gives no item.
+// The persistent class objects of the plan's items and drawings: a show's reader makes its plan and each
+// item of a drawing, and a symbol file its symbol, through the class object of the id, (the drawing
+// family's dynamic id category << 16) | the class number. A record that does not read whole gives no
+// object.
 
 #include "kscore/plan/model/DrawingItem.h"
 #include "platform/com/COMPtr.h"

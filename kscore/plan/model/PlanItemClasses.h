@@ -1,7 +1,10 @@
 #pragma once
-// Every plain item class of the plan, and the making of their class objects for the core's start-up.
+// Every plain item class of the plan and its two drawing classes, and the making of their class objects
+// for the core's start-up.
 
 #include "kscore/plan/model/BoxItems.h"
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/DrawingItemClass.h"
 #include "kscore/plan/model/GroupItem.h"

@@ -44,16 +44,20 @@ G6DrawingItem::G6DrawingItem(const G6DrawingItem &source)
 {
 }
 
-bool G6DrawingItem::GetHandle(int index, Grip *grip) const
+bool BoxGrip(const WorldRect &r, int index, Grip *grip)
 {
     if (index < 0 || index > 7)
         return false;
-    const WorldRect r = GetBounds();
     const Selector s = kSelectors[static_cast<std::size_t>(index)];
     const double x = s.x == Side::Low ? r.left : s.x == Side::High ? r.right : (r.left + r.right) / 2;
     const double y = s.y == Side::High ? r.top : s.y == Side::Low ? r.bottom : (r.top + r.bottom) / 2;
     *grip = Grip{{x, y}, index + 1, 0};
     return true;
+}
+
+bool G6DrawingItem::GetHandle(int index, Grip *grip) const
+{
+    return BoxGrip(GetBounds(), index, grip);
 }
 
 bool G6DrawingItem::FindHandle(Point point, double s, int *index)

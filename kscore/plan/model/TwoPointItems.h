@@ -32,6 +32,10 @@ protected:
     G2DrawingItem(const G2DrawingItem &) = default;
 };
 
+// Grip index 0 to 7 of the eight round a box, clockwise from the top-left corner, placed index + 1; false
+// for another index.
+bool BoxGrip(const WorldRect &box, int index, Grip *grip);
+
 // Eight grips round the box, clockwise from the top-left corner, placed 1 to 8. A grip drag moves only the
 // edges the grip stands on: the opposite corner stays where it is.
 class G6DrawingItem : public DrawingItem2Point

@@ -74,18 +74,10 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
 {
     ASSERT_NE(TestFramework(), nullptr);
     // Newest first: the walk's order, the reverse of the order in which they are built.
+    // The fixture symbol's record, which would head the list, comes with the fixture symbol item.
     const Made expected[] = {
-        {"class ParallelArc", Plan(12)},
-        {"class PolyLine", Plan(10)},
-        {"class ParallelLine", Plan(9)},
-        {"class TextItem", Plan(8)},
-        {"class ArcItem", Plan(7)},
-        {"class Circle", Plan(6)},
-        {"class GroupItem", Plan(4)},
-        {"class RectangleItem", Plan(3)},
-        {"class EllipseX", Plan(2)},
-        {"class Line", Plan(1)},
         {"Sequence View", KS(14)},
+        {"class GroupItem", Plan(4)},
         {"class Location", KS(28)},
         {"class SubMasterPage", Lighting(6)},
         {"class ButtonPage", KS(24)},
@@ -93,6 +85,17 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
         {"class Scene", Lighting(0)},
         {"class Profile", KS(26)},
         {"class PlotGroup", KS(22)},
+        {"class ParallelArc", Plan(12)},
+        {"class PolyLine", Plan(10)},
+        {"class TextItem", Plan(8)},
+        {"class ParallelLine", Plan(9)},
+        {"class ArcItem", Plan(7)},
+        {"class Circle", Plan(6)},
+        {"class RectangleItem", Plan(3)},
+        {"class EllipseX", Plan(2)},
+        {"class Line", Plan(1)},
+        {"class CLayeredDrawing", Plan(11)},
+        {"class CDrawing", Plan(0)},
         {"class ToDoItem", KS(34)},
         {"class SceneCue", KS(6)},
         {"Kestrane Show", KS(4)},
@@ -135,6 +138,8 @@ TEST_F(StartupRecordsTest, TheEntryRegistersTheListAndTheModelsClassObjectsOnce)
         {"class Sequence", Lighting(1)},    {"class CueInformation", Lighting(4)},
         {"class SceneEffect", Lighting(5)}, {"class FixtureClass", KS(0)},
         {"class Fixture", KS(1)},           {"class Light", KS(2)},
+        {"class CDrawing", Plan(0)},        {"class CLayeredDrawing", Plan(11)},
+        {"class GroupItem", Plan(4)},
     };
     for (const Case &c : cases)
     {
