@@ -22,6 +22,7 @@ constexpr int kYes = 6;
 constexpr int kPromptOk = 1;
 
 // Collection types of the show's named-object registry.
+constexpr LONG kEffectType = 2;
 constexpr LONG kSubmasterPageType = 6;
 constexpr LONG kPlotGroupType = 9;
 constexpr LONG kButtonPageType = 11;
@@ -69,6 +70,9 @@ EventTableEntry ShowCommands::sEventTable[] = {
     CheckedMessageEntry<&ShowCommands::OnUnloadCueMsg>(Message<ShowMessage::UnloadCue>),
     CheckedMessageEntry<&ShowCommands::OnExecuteCommandMsg>(Message<ShowMessage::ExecuteCommand>),
     CheckedMessageEntry<&ShowCommands::OnSendServerCommandMsg>(Message<ShowMessage::SendServerCommand>),
+    CheckedMessageEntry<&ShowCommands::OnCreateSimpleChaseMsg>(Message<ShowMessage::CreateSimpleChase>),
+    CheckedMessageEntry<&ShowCommands::OnSetSelectedChannelsProfileMsg>(
+        Message<ShowMessage::SetSelectedChannelsProfile>),
 
     SHOW_WINDOW_COMMAND(ShowCommand::ImportVardelle),
     SHOW_WINDOW_COMMAND(ShowCommand::ImportStrandFixtures),
@@ -392,6 +396,17 @@ LONG ShowCommands::OnNewPlotGroupMsg()
     return kHandled;
 }
 
+LONG ShowCommands::OnCreateSimpleChaseMsg()
+{
+    LightingEngine *engine = mShow.GetLightingEngine();
+    ORX::String name;
+    if (!engine || AskNewObjectName(kEffectType, name) != kNameAccepted)
+        return kHandled;
+    if (COMPtr<IAction> chase = engine->Edits().CreateSimpleChase(engine->Tree().GetMimic(), name))
+        mShow.ExecuteAction(chase.get());
+    return kHandled;
+}
+
 LONG ShowCommands::OnRecordSubmasterMsg(const ORX::String &page, DWORD index)
 {
     LightingEngine *engine = mShow.GetLightingEngine();
@@ -504,6 +519,12 @@ LONG ShowCommands::OnExecuteCommandMsg(const ORX::String &line)
     ORX::String text = line;
     if (IChannelMimic *mimic = mShow.GetChannelMimic())
         mimic->ExecuteCommand(&text, 0);
+    return kHandled;
+}
+
+LONG ShowCommands::OnSetSelectedChannelsProfileMsg()
+{
+    mShow.EngineEdits().SetSelectionToCurrentProfile();
     return kHandled;
 }
 

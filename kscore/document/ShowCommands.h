@@ -85,6 +85,7 @@ private:
     LONG OnRecordSubmasterEntryMsg(const ORX::String &page, DWORD index, const ORX::String &name);
     LONG OnRecordSubmasterMsg(const ORX::String &page, DWORD index);
     LONG OnNewButtonPageMsg();
+    LONG OnCreateSimpleChaseMsg();
     LONG OnLoadNextMsg();
     LONG OnLoadPreviousMsg();
     LONG OnLoadFirstMsg();
@@ -93,6 +94,7 @@ private:
     LONG OnCutPreviousMsg();
     LONG OnUnloadCueMsg();
     LONG OnExecuteCommandMsg(const ORX::String &line);
+    LONG OnSetSelectedChannelsProfileMsg();
     LONG OnSendServerCommandMsg(const ORX::String &server, const ORX::String &command);
 
     // The command's number from its id.

@@ -83,7 +83,15 @@ HRESULT ShowEngineEdits::SetAttributeProfile(DWORD attributeKey, IProfile *profi
 
 HRESULT ShowEngineEdits::SetSelectionProfile(IProfile *profile)
 {
-    return mEngine ? run(MimicCommands(mEngine->Tree().GetMimic()).SetSelectedProfiles(profile, true))
+    if (!mEngine)
+        return E_UNEXPECTED;
+    mEngine->Tree().GetMimic().SetCurrentProfile(profile);
+    return run(MimicCommands(mEngine->Tree().GetMimic()).SetSelectedProfiles(profile, true));
+}
+
+HRESULT ShowEngineEdits::SetSelectionToCurrentProfile()
+{
+    return mEngine ? run(MimicCommands(mEngine->Tree().GetMimic()).SetSelectedChannelsProfile())
                    : E_UNEXPECTED;
 }
 

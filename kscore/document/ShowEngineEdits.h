@@ -53,8 +53,11 @@ public:
     // "Change Channel/Attribute profiles": the attribute (channel index << 16 | type) takes the profile;
     // nothing for a channel or type the map lacks.
     HRESULT SetAttributeProfile(DWORD attributeKey, IProfile *profile);
-    // The same for every selected intensity of the mimic.
+    // The same for every selected intensity of the mimic; the profile becomes the mimic's current one.
     HRESULT SetSelectionProfile(IProfile *profile);
+    // The same with the mimic's current profile; S_FALSE, and the history unchanged, when no intensity is
+    // selected.
+    HRESULT SetSelectionToCurrentProfile();
     // "Set selected mimic levels": every non-intensity attribute's mimic level to 0; intensities stay.
     HRESULT ClearAttributes();
 

@@ -176,6 +176,10 @@ public:
     void SetProfiles(const ProfileMap &profiles);
     // The profile of the channel's attribute; null when none is set or the channel lacks the type.
     COMPtr<IProfile> GetAttributeProfile(DWORD channel, DWORD type);
+    // The profile the operator last gave the selected channels (held with a reference; null for none),
+    // which the set-profile message gives the channels selected when it comes.
+    void SetCurrentProfile(IProfile *profile) { mCurrentProfile = COMPtr<IProfile>(profile); }
+    COMPtr<IProfile> GetCurrentProfile() const { return mCurrentProfile; }
 
     // Waits until a render has completed after the call began; false when none completed within the
     // time-out (a stopped engine renders nothing). GUI thread only: the engine thread would wait on itself.
@@ -223,6 +227,7 @@ private:
     std::array<BYTE, kFloorChannels> mFloor{};
     std::vector<COMPtr<IMimicObserver>> mObservers;
     ProfileMap mProfiles;
+    COMPtr<IProfile> mCurrentProfile;
 
     // The group accumulator: per attribute index its base and offset, in percent or raw units.
     std::array<std::int64_t, kMaxAttributes> mGroupBase{};

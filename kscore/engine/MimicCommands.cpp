@@ -431,3 +431,10 @@ COMPtr<IAction> MimicCommands::ClearProfiles()
 {
     return Make<SetProfileAction>(mMimic, Mimic::ProfileMap());
 }
+
+COMPtr<IAction> MimicCommands::SetSelectedChannelsProfile()
+{
+    if (mMimic.GetSelectedChannels().empty())
+        return {};
+    return SetSelectedProfiles(mMimic.GetCurrentProfile().get(), true);
+}

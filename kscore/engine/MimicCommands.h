@@ -97,6 +97,9 @@ public:
     COMPtr<IAction> SetSelectedProfiles(IProfile *profile, bool intensitiesOnly);
     COMPtr<IAction> SetAttributeProfile(DWORD attributeKey, IProfile *profile);
     COMPtr<IAction> ClearProfiles();
+    // The same with the mimic's current profile under every selected intensity; none when no intensity is
+    // selected.
+    COMPtr<IAction> SetSelectedChannelsProfile();
 
     // "Show Effect", "Hide Effect": the effect as a child of the composite.
     COMPtr<IAction> ShowEffect(ICompositeLightSource *composite, ILightSource *effect);

@@ -396,6 +396,24 @@ COMPtr<IAction> PatchEdits::CreateChaseFromSelection(Mimic &mimic)
     return mContainers.CreateAddEffectAction(sequence.get());
 }
 
+COMPtr<IAction> PatchEdits::CreateSimpleChase(Mimic &mimic, const ORX::String &name)
+{
+    const std::vector<DWORD> channels = mimic.GetSelectedChannels();
+    if (channels.empty())
+        return {};
+    COMPtr<ISequence> sequence = mContainers.NewSequence(name);
+    if (!sequence)
+        return {};
+    for (DWORD channel : channels)
+    {
+        COMPtr<Scene> look(CreateScene(mMap));
+        // A wide intensity is at full only when every byte is: the level fills its whole width.
+        look->SetLevelByIndex(channel, 255);
+        sequence->AppendStep(static_cast<ILightSource *>(look.get()));
+    }
+    return mContainers.CreateAddEffectAction(sequence.get());
+}
+
 COMPtr<IScene> PatchEdits::NewScene()
 {
     return COMPtr<IScene>(static_cast<IScene *>(CreateScene(mMap)));

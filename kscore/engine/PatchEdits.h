@@ -125,6 +125,11 @@ public:
     // selected in the mimic, in selection order, each step's look the channel's first value byte at 255;
     // none when no channel is selected.
     COMPtr<IAction> CreateChaseFromSelection(Mimic &mimic);
+    // The operator's simple chase: the add-effect action ("Add Effect: " and the name) of a new sequence of
+    // that name (made unique among the effects) with one step per channel whose intensity is selected in
+    // the mimic, in channel order, each step's look that channel's intensity at full over its whole width;
+    // none when no intensity is selected.
+    COMPtr<IAction> CreateSimpleChase(Mimic &mimic, const ORX::String &name);
 
     // Appends the fixtures of the compartments at those positions, each once (also against what the array
     // holds already); positions past the end name nothing.

@@ -8,7 +8,10 @@
 #include "host/macros/MacroRecorder.h"
 #include "kscore/devices/RemoteControl.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/engine/ISequence.h"
 #include "kscore/engine/SubMasterPage.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/Profile.h"
 #include "platform/UdpSocket.h"
 #include "tests/common/EnableRecorder.h"
 #include "tests/common/PublishedBootLog.h"
@@ -512,6 +515,176 @@ TEST_F(ShowCommandsTest, ANewObjectsNameMustBeVisibleAndUniqueAndThePromptReturn
     typed = {std::nullopt};
     Send(ShowMessage::NewSubmasterPage, BinStruct());
     EXPECT_TRUE(PostedOf(ShowMessage::CreateSubmasterPage).empty());
+}
+
+// The channel menu's simple chase: the name is asked as for any new effect (a taken one refused and asked
+// again), then one undoable step adds a sequence of that name with a step per selected channel; Cancel or
+// an empty selection adds nothing and leaves the history as it was.
+TEST_F(ShowCommandsTest, ASimpleChaseAsksItsNameAndAddsAStepPerSelectedChannelAsOneUndoStep)
+{
+    ASSERT_EQ(document->AddEffect(engine.Containers().NewSequence(ORX::String("Taken")).get()), S_OK);
+    IContainer *effects = engine.Containers().Get(EngineContainers::kEffects);
+    DWORD existing = 0;
+    effects->GetCount(&existing);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> selected;
+        std::deque<std::optional<std::string>> typed;
+        std::size_t prompts;
+        std::vector<std::string> notices;
+        // The steps' channels of the chase added; none when nothing is added.
+        std::vector<DWORD> steps;
+    };
+    const Case cases[] = {
+        {"Cancel", {1, 3}, {std::nullopt}, 1, {}, {}},
+        {"nothing selected", {}, {"Empty"}, 1, {}, {}},
+        {"a taken name, then a free one",
+         {3, 1},
+         {"Taken", "Run"},
+         2,
+         {"This name cannot be used because a Effect already exists with this name"},
+         {1, 3}},
+        {"one channel", {4}, {"Solo"}, 1, {}, {4}},
+    };
+    for (const Case &c : cases)
+    {
+        AttributeSelection selection(&engine.Channels());
+        for (DWORD channel : c.selected)
+            selection.SetSelectedByKey(channel << 16 | kAttributeIntensity);
+        engine.Tree().GetMimic().SetSelection(selection);
+        prompts.clear();
+        notices.clear();
+        typed = c.typed;
+        ORX::String undoBefore;
+        history->GetUndoName(&undoBefore);
+
+        Send(ShowMessage::CreateSimpleChase, BinStruct());
+
+        ASSERT_EQ(prompts.size(), c.prompts) << c.name;
+        for (const Prompted &prompt : prompts)
+        {
+            EXPECT_EQ(prompt.prompt, "Name for new Effect:") << c.name;
+            EXPECT_EQ(prompt.width, 32u) << c.name;
+        }
+        EXPECT_EQ(notices, c.notices) << c.name;
+        DWORD count = 0;
+        effects->GetCount(&count);
+        ORX::String undoName;
+        history->GetUndoName(&undoName);
+        if (c.steps.empty())
+        {
+            EXPECT_EQ(count, existing) << c.name;
+            EXPECT_EQ(undoName.narrow(), undoBefore.narrow()) << c.name << ": no undo step";
+            continue;
+        }
+        ASSERT_EQ(count, existing + 1) << c.name;
+        const std::string chaseName = c.typed.back().value();
+        EXPECT_EQ(undoName.narrow(), "Add Effect: " + chaseName) << c.name;
+        COMPtr<ISequence> chase;
+        ASSERT_EQ(effects->GetItemAs(count - 1, ISequence::iid, chase.putVoid()), S_OK) << c.name;
+        ORX::String name;
+        chase->GetNameText(&name);
+        EXPECT_EQ(name.narrow(), chaseName) << c.name;
+        COMPtr<IContainer> steps;
+        chase->GetSteps(steps.put());
+        DWORD stepCount = 0;
+        steps->GetCount(&stepCount);
+        ASSERT_EQ(stepCount, c.steps.size()) << c.name;
+        for (DWORD s = 0; s < stepCount; ++s)
+        {
+            COMPtr<ISequenceStep> step;
+            steps->GetItemAs(s, ISequenceStep::iid, step.putVoid());
+            COMPtr<IScene> look = QueryAs<IScene>(step->GetLightSource());
+            ASSERT_TRUE(look) << c.name;
+            for (DWORD channel = 0; channel < 6; ++channel)
+            {
+                BYTE level = 0;
+                look->GetLevelByIndex(channel, &level);
+                EXPECT_EQ(level, channel == c.steps[s] ? 255 : 0)
+                    << c.name << ", step " << s << ", channel " << channel;
+            }
+        }
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        effects->GetCount(&count);
+        EXPECT_EQ(count, existing) << c.name << ": one undo step takes the chase away";
+    }
+}
+
+// The mimic's set-profile message gives the channels selected when it comes the profile last chosen for
+// selected channels (none chosen, or null chosen: no profile), as one undoable step; with nothing selected
+// it changes nothing and adds no step.
+TEST_F(ShowCommandsTest, TheSetProfileMessageGivesTheSelectedChannelsTheLastChosenProfile)
+{
+    COMPtr<Profile> half(new Profile(50));
+    COMPtr<Profile> third(new Profile(33));
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+    Mimic &mimic = engine.Tree().GetMimic();
+    const auto select = [&](const std::vector<DWORD> &channels) {
+        AttributeSelection selection(&engine.Channels());
+        for (DWORD channel : channels)
+            selection.SetSelectedByKey(channel << 16 | kAttributeIntensity);
+        mimic.SetSelection(selection);
+    };
+    // Each channel's profile: '-' none, 'h' half, 't' third.
+    const auto profiles = [&] {
+        std::string marks;
+        for (DWORD channel = 0; channel < 6; ++channel)
+        {
+            const IProfile *profile = mimic.GetAttributeProfile(channel, kAttributeIntensity).get();
+            marks += !profile ? '-' : profile == half.get() ? 'h' : profile == third.get() ? 't' : '?';
+        }
+        return marks;
+    };
+    struct Step
+    {
+        const char *name;
+        std::vector<DWORD> selected;
+        // 'm' the message, 'c' chosen through the show's profile chooser, 'u' Undo.
+        char action;
+        IProfile *chosen;
+        const char *profiles;
+        bool newUndoStep;
+    };
+    const Step steps[] = {
+        {"nothing chosen yet: no profile", {2}, 'm', nullptr, "------", true},
+        {"nothing selected", {}, 'm', nullptr, "------", false},
+        {"half chosen for 1", {1}, 'c', half.get(), "-h----", true},
+        {"the message gives 3 and 4 half", {3, 4}, 'm', nullptr, "-h-hh-", true},
+        {"undone", {}, 'u', nullptr, "-h----", false},
+        {"third chosen for 0", {0}, 'c', third.get(), "th----", true},
+        {"the message gives 1 and 5 third", {1, 5}, 'm', nullptr, "tt---t", true},
+        {"none chosen for 5", {5}, 'c', nullptr, "tt----", true},
+        {"the message takes 0's away", {0}, 'm', nullptr, "-t----", true},
+    };
+    for (const Step &step : steps)
+    {
+        select(step.selected);
+        if (step.action != 'u')
+            history->Clear();
+        switch (step.action)
+        {
+        case 'u':
+            ASSERT_EQ(history->Undo(), S_OK) << step.name;
+            break;
+        case 'm':
+            Send(ShowMessage::SetSelectedChannelsProfile, BinStruct());
+            break;
+        case 'c':
+            ASSERT_EQ(show->SetSelectionProfile(step.chosen), S_OK) << step.name;
+            break;
+        }
+        EXPECT_EQ(profiles(), step.profiles) << step.name;
+        ORX::String undoName;
+        history->GetUndoName(&undoName);
+        EXPECT_EQ(history->CanUndo() == S_OK, step.newUndoStep) << step.name;
+        if (step.newUndoStep)
+            EXPECT_EQ(undoName.narrow(), "Change Channel/Attribute profiles") << step.name;
+    }
 }
 
 TEST_F(ShowCommandsTest, SubmasterEntriesAreRecordedFromTheStageThroughASecondMessage)

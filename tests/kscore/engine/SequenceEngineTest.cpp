@@ -185,4 +185,84 @@ TEST_F(SequenceEngineTest, AChaseFromTheSelectionHasAStepPerSelectedChannelAndIs
     }
 }
 
+// The operator's simple chase: named, a step per selected intensity in channel order with that intensity at
+// full over its whole width (a 16-bit dimmer's low byte too), nothing else lit; nothing without a selection.
+TEST_F(SequenceEngineTest, ASimpleChaseIsNamedAndHoldsEachSelectedIntensityAtFull)
+{
+    static const DWORD wideDimmer =
+        RegisterPatchType("Chase dimmer 16", {{kAttributeIntensity, kImpl16, {0, 0, 0, 0}}});
+    InterfaceArray<IFixture> wide;
+    COMPtr<IFixture> fixture = MakePatchFixture(wideDimmer, 1, 3);
+    wide.Add(fixture.get());
+    COMPtr<IAction> addWide = engine.Edits().CreateAddFixturesAction(3, false, wide);
+    ASSERT_TRUE(addWide);
+    ASSERT_EQ(Do(addWide.get()), S_OK);
+    ASSERT_EQ(engine.Channels().GetChannelCount(), 4u);
+    const ChannelsDefnStruct *entries = engine.Channels().GetChannelEntries();
+    ASSERT_EQ(ImplSize(entries[3].intensityWidth), 2u) << "a 16-bit intensity";
+
+    Mimic &mimic = engine.Tree().GetMimic();
+    EXPECT_FALSE(engine.Edits().CreateSimpleChase(mimic, ORX::String("Nothing"))) << "no intensity selected";
+
+    IContainer *effects = engine.Containers().Get(EngineContainers::kEffects);
+    DWORD before = 0;
+    effects->GetCount(&before);
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> select;
+        std::vector<DWORD> stepChannels;
+    };
+    const Case cases[] = {
+        {"one dimmer", {2}, {2}},
+        {"the wide dimmer", {3}, {3}},
+        {"selected out of order", {3, 0, 1}, {0, 1, 3}},
+    };
+    for (const Case &c : cases)
+    {
+        AttributeSelection selection(&engine.Channels());
+        for (DWORD channel : c.select)
+            selection.SetSelectedByKey(channel << 16 | kAttributeIntensity);
+        mimic.SetSelection(selection);
+        const std::string name = std::string("Chase ") + c.name;
+        COMPtr<IAction> chase = engine.Edits().CreateSimpleChase(mimic, ORX::String(name.c_str()));
+        ASSERT_TRUE(chase) << c.name;
+        EXPECT_EQ(NarrowNameOf(chase.get()), "Add Effect: " + name) << c.name;
+        ASSERT_EQ(Do(chase.get()), S_OK) << c.name;
+        DWORD count = 0;
+        effects->GetCount(&count);
+        ASSERT_EQ(count, before + 1) << c.name;
+        COMPtr<ISequence> sequence;
+        ASSERT_EQ(effects->GetItemAs(count - 1, ISequence::iid, sequence.putVoid()), S_OK) << c.name;
+        ASSERT_TRUE(sequence) << c.name;
+        ORX::String sequenceName;
+        ASSERT_EQ(sequence->GetNameText(&sequenceName), S_OK) << c.name;
+        EXPECT_EQ(sequenceName.narrow(), name) << c.name;
+        COMPtr<IContainer> steps;
+        sequence->GetSteps(steps.put());
+        DWORD stepCount = 0;
+        steps->GetCount(&stepCount);
+        ASSERT_EQ(stepCount, c.stepChannels.size()) << c.name;
+        for (DWORD s = 0; s < stepCount; ++s)
+        {
+            COMPtr<ISequenceStep> step;
+            steps->GetItemAs(s, ISequenceStep::iid, step.putVoid());
+            COMPtr<IScene> look = QueryAs<IScene>(step->GetLightSource());
+            ASSERT_TRUE(look) << c.name;
+            for (DWORD channel = 0; channel < 4; ++channel)
+                for (DWORD b = 0; b < ImplSize(entries[channel].intensityWidth); ++b)
+                {
+                    BYTE value = 0;
+                    ASSERT_EQ(look->GetDataByte(entries[channel].intensityOffset + b, &value), S_OK);
+                    EXPECT_EQ(value, channel == c.stepChannels[s] ? 255 : 0)
+                        << c.name << ", step " << s << ", channel " << channel << ", byte " << b;
+                }
+        }
+        Undo(chase.get());
+        effects->GetCount(&count);
+        EXPECT_EQ(count, before) << c.name << ": undone";
+    }
+    Undo(addWide.get());
+}
+
 } // namespace
