@@ -46,9 +46,6 @@ ShowDialogOpeners MakeShowDialogOpeners(TModule *module)
                                      CueNumber &recordAs) {
         return RunRecordCopyCueDialog(GetWindowPtr(parent), show, copy, recordAs, module);
     };
-    openers.confirm = [](HWND parent, const ORX::String &text) {
-        return MessageBox(parent, text, ORX::String("Kestrane"), MB_OKCANCEL) == IDOK;
-    };
     return openers;
 }
 

@@ -43,7 +43,7 @@ struct IKestraneDocumentClass : IUnknown
     // The remote-control side (the map of announced servers and the sends to them), borrowed; null where
     // the class keeps none, and then no show sends a server command.
     virtual RemoteControl *GetRemoteControl() { return nullptr; }
-    // The openers of the dialogs the show's own operations run (Record, Record Copy Cue, questions),
+    // The openers of the dialogs the show's own operations run (Record, Record Copy Cue),
     // borrowed; null where no window layer has installed them (the operations then answer E_NOTIMPL).
     virtual const ShowDialogOpeners *GetDialogOpeners() { return nullptr; }
     // A periodic timer of the GUI thread for a show (its backups), stopped until started. Null, as here,

@@ -18,6 +18,10 @@ namespace {
 
 constexpr HRESULT kNothingRecorded = S_FALSE;
 
+// The window layer's message-box flags for OK and Cancel, and the answer of OK.
+constexpr UINT kOkCancel = 0x1;
+constexpr int kOk = 1;
+
 // What a recording records: bit 0 lets the mimic's values over what the light sources give.
 constexpr DWORD kRecordForCue = 3;
 constexpr DWORD kRecordForLook = 1;
@@ -161,12 +165,12 @@ HRESULT KestraneDocument::ReRecordLiveCue()
     if (!cue || FAILED(cue->GetCueInformation(information.put())) || !information)
         return kNothingRecorded;
     return mProtection.Guard(ProtectedEdit::ReRecordCues, [&]() -> HRESULT {
-        const ShowDialogOpeners *openers = dialogOpeners();
-        if (!openers || !openers->confirm)
+        const OperatorWindowOpeners *openers = GetWindowOpeners();
+        if (!openers || !openers->ask)
             return E_NOTIMPL;
         const ORX::String question =
             ORX::String("Please confirm record over ") + CueNumber(information->GetNumber()).GetQText();
-        if (!openers->confirm(parentWindow(), question))
+        if (openers->ask(parentWindow(), question, kOkCancel) != kOk)
             return kNothingRecorded;
         return reRecordCueAt(live);
     });

@@ -1,9 +1,9 @@
 #pragma once
-// The dialogs the show's own operations run: the Record and Record Copy Cue dialogs and a question with
-// OK and Cancel. They sit above the show document, so the window layer hands them to the show document
-// class, which each show asks (IKestraneDocumentClass::GetDialogOpeners). Without them (a headless show,
-// tests that give none) an operation that needs a dialog answers E_NOTIMPL and changes nothing. GUI
-// thread only.
+// The dialogs the show's own operations run: the Record and Record Copy Cue dialogs (their questions go
+// through the show's window openers' ask, OperatorWindows.h). They sit above the show document, so the window
+// layer hands them to the show document class, which each show asks
+// (IKestraneDocumentClass::GetDialogOpeners). Without them (a headless show, tests that give none) an
+// operation that needs a dialog answers E_NOTIMPL and changes nothing. GUI thread only.
 
 #include "kscore/lib/util/CueNumber.h"
 #include "platform/OrxString.h"
@@ -25,6 +25,4 @@ struct ShowDialogOpeners
     // written.
     std::function<bool(HWND parent, IKestraneDocument *show, CueNumber &copy, CueNumber &recordAs)>
         recordCopyCue;
-    // The text in a message box with OK and Cancel, titled with the program's name: true for OK.
-    std::function<bool(HWND parent, const ORX::String &text)> confirm;
 };

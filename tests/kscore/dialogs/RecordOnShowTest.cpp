@@ -4,6 +4,7 @@
 // message box titled "Kestrane" and records over it only on OK.
 
 #include "kscore/dialogs/RecordDialog.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/engine/LightingEngine.h"
@@ -34,6 +35,7 @@ protected:
         }
         engine.Edits().RebuildChannelLayout();
         world.showClass->dialogOpeners = MakeShowDialogOpeners();
+        InstallShowCommandWindows(world.showClass->windowOpeners);
         ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
     }
 

@@ -380,19 +380,14 @@ TEST_F(ShowCommandsTest, ReRecordAndRecordCopyCueRunTheShowsOwnRecordingWithItsD
             history->Redo();
         return length;
     };
-    std::vector<std::string> confirmed;
-    bool confirmAnswer = false;
-    showClass->dialogOpeners.confirm = [&](HWND, const ORX::String &text) {
-        confirmed.push_back(text.narrow());
-        return confirmAnswer;
-    };
     manager->GoToCue(0, true);
     const int before = steps();
 
+    answers = {2};
     Run(ShowCommand::ReRecord);
-    EXPECT_EQ(confirmed, std::vector<std::string>{"Please confirm record over Q1"});
+    EXPECT_EQ(questions, std::vector<std::string>{"Please confirm record over Q1 [1]"});
     EXPECT_EQ(steps(), before) << "Cancel records nothing";
-    confirmAnswer = true;
+    answers = {1};
     Run(ShowCommand::ReRecord);
     EXPECT_EQ(steps(), before + 1) << "OK re-records the live cue as one step";
 

@@ -46,9 +46,10 @@ protected:
             answer(settings);
             return true;
         };
-        showClass->dialogOpeners.confirm = [this](HWND, const ORX::String &text) {
-            questions.push_back(text.narrow());
-            return confirmAnswer;
+        showClass->windowOpeners.ask = [this](HWND, const ORX::String &text, UINT flags) {
+            questions.push_back(text.narrow() + " [" + std::to_string(flags) + "]");
+            // OK or Cancel of a box with the two.
+            return confirmAnswer ? 1 : 2;
         };
     }
 
@@ -546,7 +547,7 @@ TEST_F(ShowRecordingTest, ReRecordingGivesEachCueItsOwnCopyOfOneNewLook)
          },
          S_OK,
          {10, 150, 0, 30},
-         {"Please confirm record over Q2"}},
+         {"Please confirm record over Q2 [1]"}},
         {"the live cue, Cancel",
          [](ShowRecordingTest &t) {
              t.document->GetCueManager()->GoToCue(3, true);
@@ -555,7 +556,7 @@ TEST_F(ShowRecordingTest, ReRecordingGivesEachCueItsOwnCopyOfOneNewLook)
          },
          S_FALSE,
          {10, 20, 0, 30},
-         {"Please confirm record over Q4.5"}},
+         {"Please confirm record over Q4.5 [1]"}},
     };
     for (const Case &c : cases)
     {
