@@ -8,6 +8,7 @@
 #include "kscore/model/AttributeValueRef.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/SceneData.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/TextMetrics.h"
@@ -42,6 +43,8 @@ DEFINE_RESPONSE_TABLE1(MimicPane, MimicGrid)
     EV_WM_ERASEBKGND,
     EV_WM_CHAR,
     EV_WM_MOUSEWHEEL,
+    EV_WM_CONTEXTMENU,
+    EV_WM_MOUSEMOVE,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -375,4 +378,27 @@ void MimicPane::EvMouseWheel(UINT, int delta, const TPoint &)
     const int notches = delta / kTileWheelStep;
     if (mMimic && notches != 0)
         mMimic->AdjustGroup(notches * (IsKeyDown(VK_LSHIFT) ? kTileShiftFactor : 1), mDmxMode);
+}
+
+void MimicPane::EvContextMenu(HWND, const TPoint &screenPoint)
+{
+    const int index = IndexFromPoint(ScreenToClient(GetHandle(), screenPoint));
+    if (index >= 0 && mChannelMenu)
+        mChannelMenu(static_cast<DWORD>(index), screenPoint);
+}
+
+void MimicPane::EvMouseMove(UINT keys, const TPoint &point)
+{
+    MimicGrid::EvMouseMove(keys, point);
+    // Tiles past the last channel have no tooltip.
+    int index = IndexFromPoint(point);
+    if (index >= ChannelCount())
+        index = -1;
+    if (index == mTipIndex)
+        return;
+    mTipIndex = index;
+    ORX::String description;
+    if (index >= 0 && mShow)
+        mShow->GetChannelDescription(static_cast<DWORD>(index), &description);
+    SetToolTip(description);
 }

@@ -7,11 +7,14 @@
 //
 // Levels come from a scene-data block the window keeps filled from what the show publishes; a level
 // update compares each visible tile's level (its top byte) with the one last shown and marks only the
-// level lines that changed for the paint. GUI thread.
+// level lines that changed for the paint. The tooltip describes the fixtures of the channel under the
+// mouse; a right click on a tile opens the channel's menu through the hook the window sets. GUI thread.
 
 #include "kscore/windows/MimicGrid.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/GdiObjects.h"
+
+#include <functional>
 
 struct IChannelMap;
 struct IChannelMimic;
@@ -55,10 +58,17 @@ public:
     // The value's top byte, which the level bar and the change test use.
     static BYTE TopByteOf(DWORD value, DWORD widthCode);
 
+    // Opens the menu of a channel at a screen point; the pane calls it for a right click on a tile.
+    using ChannelMenu = std::function<void(DWORD channel, const TPoint &screenPoint)>;
+    void SetChannelMenu(ChannelMenu menu) { mChannelMenu = std::move(menu); }
+
     void EvPaint();
     bool EvEraseBkgnd(TDC &dc);
     void EvChar(UINT key, UINT repeat, UINT flags);
     void EvMouseWheel(UINT keys, int delta, const TPoint &point);
+    void EvContextMenu(HWND window, const TPoint &screenPoint);
+    // Besides the grid's border drags: the tooltip follows the tile under the mouse.
+    void EvMouseMove(UINT keys, const TPoint &point);
 
     DECLARE_RESPONSE_TABLE(MimicPane);
 
@@ -100,4 +110,7 @@ private:
     Line mLineA;
     Line mLineB;
     Line mLineC;
+    ChannelMenu mChannelMenu;
+    // The tile whose description the tooltip holds, -1 for none.
+    int mTipIndex = -1;
 };

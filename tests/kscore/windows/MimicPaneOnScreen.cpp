@@ -326,3 +326,70 @@ TEST_F(MimicPaneOnScreenTest, ALevelUpdateMarksOnlyTheLevelLinesThatChanged)
     const QImage picture = Picture();
     EXPECT_GT(CountDark(picture, pane->LevelLineRect(3)), 0) << "70 drawn in black";
 }
+
+TEST_F(MimicPaneOnScreenTest, TheTooltipDescribesTheChannelUnderTheMouseAndARightClickOpensItsMenu)
+{
+    std::vector<DWORD> menus;
+    pane->SetChannelMenu([&](DWORD channel, const TPoint &) { menus.push_back(channel); });
+    // The pointer starts on a tile past the channels, which has no tooltip.
+    QTest::mouseMove(pane->GetWidget(), CentreOf(119));
+    struct Case
+    {
+        const char *name;
+        int index;
+        bool described;
+    };
+    const Case cases[] = {
+        {"the first channel", 0, true},  {"a channel in the middle", 37, true},
+        {"the last channel", 99, true},  {"a tile past the channels", 105, false},
+        {"back on a channel", 12, true},
+    };
+    for (const Case &c : cases)
+    {
+        ORX::String expected;
+        if (c.described)
+        {
+            ASSERT_EQ(show->GetChannelDescription(static_cast<DWORD>(c.index), &expected), S_OK) << c.name;
+        }
+        // The pointer moves as the window system moves it; its move arrives in its own time.
+        QTest::mouseMove(pane->GetWidget(), CentreOf(c.index));
+        EXPECT_TRUE(RunUntil([&] { return pane->GetToolTip().narrow() == expected.narrow(); })) << c.name;
+        EXPECT_EQ(pane->GetToolTip().narrow(), expected.narrow()) << c.name;
+        EXPECT_EQ(pane->GetToolTip().empty(), !c.described) << c.name;
+
+        // A right click given to the window as the window system gives it, so that it asks for the menu.
+        menus.clear();
+        QWidget *widget = pane->GetWidget();
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                          widget->mapTo(widget->window(), CentreOf(c.index)));
+        QApplication::processEvents();
+        EXPECT_EQ(menus, std::vector<DWORD>{static_cast<DWORD>(c.index)})
+            << c.name << ": the menu of the tile";
+    }
+}
+
+TEST_F(MimicPaneOnScreenTest, TheNameLineShowsOnlyInTilesTallerThanTheirThreeLines)
+{
+    pane->SetCellSize(kPaneTileWidth, 200);
+    const int line = pane->LevelLineRect(0).Height();
+    ASSERT_GT(line, 0);
+    struct Case
+    {
+        const char *name;
+        int height;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a tall tile", 200, true},
+        {"one pixel over the three lines", 3 * line + 1, true},
+        {"exactly the three lines", 3 * line, false},
+        {"two lines", 2 * line, false},
+    };
+    for (const Case &c : cases)
+    {
+        pane->SetCellSize(kPaneTileWidth, c.height);
+        EXPECT_EQ(pane->NameLineShown(), c.shown) << c.name;
+        // The level line sits below the name line when there is one, below the number line when not.
+        EXPECT_EQ(pane->LevelLineRect(0).top - pane->NumberLineRect(0).bottom, c.shown ? line : 0) << c.name;
+    }
+}

@@ -15,11 +15,13 @@
 #include "kscore/windows/MimicViewMode.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "platform/owl/TScrollBar.h"
+#include "platform/owl/TTabControl.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -277,10 +279,16 @@ TEST_F(MimicWindowOnScreenTest, TheAttributePaneTogglesAndSelectsRectanglesOfAtt
     // Channels 1 to 8 with intensity and red, 9 to 12 with intensity alone.
     ASSERT_TRUE(MakeShow(12, [](DWORD c) { return c < 8 ? ColourDimmer() : Dimmer(); }));
     Open(0x20);
-    window->SendMessage(WM_COMMAND, MimicWindow::CmShowAttributes);
+    // The "Attributes" tab, clicked.
+    auto *tabs = static_cast<QTabBar *>(window->GetPanes()->GetTabs()->GetWidget());
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Attributes");
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
     QApplication::processEvents();
     AttributePane *pane = window->GetAttributePane();
     ASSERT_TRUE(RunUntil([&] { return pane->GetWidget()->isVisible(); }));
+    EXPECT_EQ(window->GetCurrentPage(), 1);
+    EXPECT_FALSE(window->GetTilePane()->GetWidget()->isVisible());
     EXPECT_EQ(pane->GetColumns(), (std::vector<DWORD>{kAttributeIntensity, kAttributeRed}));
     auto click = [&](DWORD channel, DWORD type, std::set<UINT> keys) {
         const TRect cell = pane->CellRect(channel, type);
