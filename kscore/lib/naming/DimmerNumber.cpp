@@ -1,30 +1,7 @@
 #include "kscore/lib/naming/DimmerNumber.h"
 
-#include "kscore/lib/util/NumberScan.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
-
-LONG ParseDimmerNumber(const ORX::String &text)
-{
-    for (char16_t c : text.u16())
-    {
-        if (c != u':' && (c < u'0' || c > u'9'))
-            return -1;
-    }
-    const std::string narrow = text.narrow();
-    const std::size_t colon = narrow.find(':');
-    if (colon == std::string::npos)
-        return std::clamp(LeadingInt(narrow), 1, kDimmersPerUniverse) - 1;
-
-    const std::int64_t universe = std::max(LeadingInt(narrow.substr(0, colon)), 1);
-    const std::int64_t dimmer = std::max(LeadingInt(narrow.substr(colon + 1)), 1);
-    const std::int64_t index = (universe - 1) * kDimmersPerUniverse + (dimmer - 1);
-    return index <= std::numeric_limits<LONG>::max() ? static_cast<LONG>(index) : -1;
-}
 
 namespace {
 
@@ -62,6 +39,18 @@ HRESULT ParseDimmerAddress(const ORX::String &text, LONG *index)
         return E_INVALIDARG;
     *index = (universe - 1) * kDimmersPerUniverse + (dimmer - 1);
     return S_OK;
+}
+
+LONG ParseDimmerNumber(const ORX::String &text)
+{
+    const std::u16string_view all = text.u16();
+    if (all.find(u':') == std::u16string_view::npos)
+    {
+        const LONG dimmer = CheckedDecimal(all, kDimmersPerUniverse);
+        return dimmer >= 1 ? dimmer - 1 : kNoDimmer;
+    }
+    LONG index = kNoDimmer;
+    return SUCCEEDED(ParseDimmerAddress(text, &index)) ? index : kNoDimmer;
 }
 
 ORX::String DimmerNumberText(LONG index)

@@ -20,9 +20,9 @@ constexpr bool IsDimmerIndex(LONG index)
     return index == kNoDimmer || (index >= 0 && index < kDimmerCount);
 }
 
-// The 0-based index, or -1 when the text holds anything but digits and ':' (or names an index
-// beyond the 32-bit range). Without ':' the number is a dimmer of the first universe, held to
-// 1..512; with it, a universe or dimmer of 0 counts as 1.
+// The 0-based index, or -1 for a text that names no patchable dimmer: empty, anything but digits and ':',
+// a universe outside 1..kDimmerUniverses or a dimmer outside 1..512 (refused, never wrapped into the next
+// universe or clamped). Without ':' the number is a dimmer of the first universe.
 LONG ParseDimmerNumber(const ORX::String &text);
 // The patch's checked form: digits, ':', digits, the universe 1..kDimmerUniverses and the dimmer 1..512.
 // S_OK with the index; E_INVALIDARG for anything else (a missing part, a 0, a sign, a blank, a number

@@ -10,10 +10,14 @@ TEST(DimmerNumber, ParsesUniverseAndDimmer)
         const char *text;
         LONG index;
     };
+    // Whatever names no dimmer of the eight universes is refused as -1, never wrapped into the next
+    // universe, clamped or read as the first dimmer.
     const Case cases[] = {
-        {"2:1", 512}, {"0:0", 0},   {"1:1", 0}, {"600", 511},   {"512", 511}, {"1", 0},
-        {"0", 0},     {"", 0},      {"1a", -1}, {" 5", -1},     {"-5", -1},   {"8:512", 4095},
-        {":", 0},     {"3:", 1024}, {":7", 6},  {"1:600", 599}, {"1:2:3", 1}, {"99999999:1", -1},
+        {"2:1", 512},    {"2:5", 516}, {"1:1", 0},    {"512", 511},  {"1", 0},
+        {"8:512", 4095}, {"007", 6},   {"1:600", -1}, {"1:513", -1}, {"9:1", -1},
+        {"0:5", -1},     {"0:0", -1},  {"5:0", -1},   {"600", -1},   {"513", -1},
+        {"0", -1},       {"", -1},     {"1a", -1},    {" 5", -1},    {"-5", -1},
+        {":", -1},       {"3:", -1},   {":7", -1},    {"1:2:3", -1}, {"99999999:1", -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ParseDimmerNumber(c.text), c.index) << "text \"" << c.text << "\"";
