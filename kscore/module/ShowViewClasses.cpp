@@ -2,6 +2,8 @@
 
 #include "kscore/module/MimicViewWindow.h"
 #include "kscore/module/PendingViewWindow.h"
+#include "kscore/views/DMXInView.h"
+#include "kscore/views/DMXOutView.h"
 
 #include <array>
 #include <new>
@@ -29,6 +31,8 @@ constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
 constexpr std::size_t kSceneViewRow = 10;
 // The design view shows the live mimic.
 constexpr std::size_t kDesignViewRow = 3;
+constexpr std::size_t kDMXInRow = 5;
+constexpr std::size_t kDMXOutRow = 6;
 
 constexpr ViewClassInfo kMainDesignView{"Kestrane Design View", 30, &kShowDocumentClassId, 0x7};
 constexpr ViewClassInfo kTabbedView{"Tabbed View", 31, &kShowDocumentClassId, 0xA};
@@ -49,11 +53,19 @@ IUnknown *CreateEntryViewClass(std::size_t index)
 {
     if (index >= kEntryViewClasses.size())
         return nullptr;
-    if (index == kSceneViewRow)
+    switch (index)
+    {
+    case kSceneViewRow:
         return make<PendingObjectView>(kEntryViewClasses[index]);
-    if (index == kDesignViewRow)
+    case kDesignViewRow:
         return make<MimicView>(kEntryViewClasses[index]);
-    return make<PendingView>(kEntryViewClasses[index]);
+    case kDMXInRow:
+        return make<ZAFOwlDocView<DMXInView>>(kEntryViewClasses[index]);
+    case kDMXOutRow:
+        return make<ZAFOwlDocView<DMXOutView>>(kEntryViewClasses[index]);
+    default:
+        return make<PendingView>(kEntryViewClasses[index]);
+    }
 }
 
 IUnknown *CreateMainDesignViewClass()
