@@ -2,9 +2,11 @@
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/module/AboutDialog.h"
 #include "kscore/windows/CommandDialog.h"
+#include "kscore/windows/SetupPatchDialog.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ShellOpen.h"
 #include "platform/owl/WindowHandles.h"
@@ -27,15 +29,25 @@ OperatorWindowOpeners ShowWindowOpeners()
 {
     OperatorWindowOpeners openers;
     InstallShowCommandWindows(openers);
-    // The command window is a window of the core's own; the dialogs answer the other commands.
+    // The command window and the patch dialog are windows of the core's own; the dialogs answer the other
+    // commands.
     auto dialogs = openers.showCommandWindow;
     auto hasDialog = openers.hasShowCommandWindow;
-    openers.showCommandWindow = [dialogs](HWND parent, IUnknown *show, WORD command) {
-        return command == ShowCommand::CommandWindow ? ShowCommandWindow(parent, show)
-                                                     : dialogs(parent, show, command);
+    openers.showCommandWindow = [dialogs](HWND parent, IUnknown *show, WORD command) -> HRESULT {
+        if (command == ShowCommand::CommandWindow)
+            return ShowCommandWindow(parent, show);
+        if (command == ShowCommand::Patch)
+        {
+            COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+            if (!document)
+                return E_INVALIDARG;
+            RunSetupPatchDialog(GetWindowPtr(parent), document.get());
+            return S_OK;
+        }
+        return dialogs(parent, show, command);
     };
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
-        return command == ShowCommand::CommandWindow || hasDialog(command);
+        return command == ShowCommand::CommandWindow || command == ShowCommand::Patch || hasDialog(command);
     };
     return openers;
 }

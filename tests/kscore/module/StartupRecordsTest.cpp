@@ -180,6 +180,7 @@ TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsA
     ASSERT_TRUE(openers->hasShowCommandWindow);
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Preferences));
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::CommandWindow)) << "the command window";
+    EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Patch)) << "the patch dialog";
     EXPECT_FALSE(openers->hasShowCommandWindow(ShowCommand::RunShow)) << "no run-show window yet";
 }
 

@@ -1,0 +1,350 @@
+// The patch dialog as the operator meets it on the X server, over a show made as the program makes it with
+// lights on channels 1, 2 and 5: its rows in channel order, its buttons and the dimmer map clicked with the
+// mouse, a dimmer typed into a row, and what OK, Apply and Cancel leave in the show and its undo history.
+// The picture is left in build/artifacts/patch-dialog.png.
+
+#include "kscore/windows/SetupPatchDialog.h"
+
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/naming/DimmerNumber.h"
+#include "kscore/model/AttributeTypes.h"
+#include "latticor/CellData.h"
+#include "latticor/GridEditors.h"
+#include "latticor/GridPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace PatchDialogId;
+
+class PatchDialogOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        show = NewShow();
+        ASSERT_TRUE(show);
+        LightingEngine &engine = *show->GetLightingEngine();
+        const DWORD type = RegisterPatchType("Patch dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+        // Channels 5, 1 and 2 (shown counted from 1), patched in that order, unpatched to dimmers; and a
+        // light on no channel.
+        for (DWORD channel : {4u, 0u, 1u})
+        {
+            lights.emplace_back(new PatchedCompartment(type, kNoIndex));
+            ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), channel), kNoIndex);
+        }
+        lights.emplace_back(new PatchedCompartment(type, kNoIndex));
+        engine.Edits().RebuildChannelLayout();
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+        ASSERT_TRUE(owner.Create());
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        owner.Destroy();
+        lights.clear();
+        Shutdown();
+    }
+
+    // The dialog made and shown without a modal loop.
+    SetupPatchDialog &Open()
+    {
+        dialog = std::make_unique<SetupPatchDialog>(&owner, show);
+        EXPECT_TRUE(dialog->Create());
+        dialog->Show(SW_SHOW);
+        EXPECT_TRUE(RunUntil(
+            [this] {
+                return dialog->GetWidget()->isVisible() && dialog->Grid().GetPane()->GetVisibleRows() > 0;
+            },
+            20000));
+        UpdateWindow(*dialog);
+        return *dialog;
+    }
+    static void Click(TDialog &dialog, int id)
+    {
+        auto *button = qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(id));
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    static std::string Shown(SetupPatchDialog &dialog, int column, int row)
+    {
+        NKGrid::CellData *cell = dialog.Rows().GetCellData(column, row);
+        if (!cell)
+            return "<no cell>";
+        cell->AddRef();
+        const std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    }
+    static std::vector<std::string> Dimmers(SetupPatchDialog &dialog)
+    {
+        std::vector<std::string> shown;
+        for (int row = 0; row < dialog.Rows().GetNumRows(); ++row)
+            shown.push_back(Shown(dialog, PatchDataSource::kDimmerColumn, row));
+        return shown;
+    }
+    static void ClickRow(SetupPatchDialog &dialog, int column, int row, double along = 0.5)
+    {
+        NKGrid::GridPane &pane = *dialog.Grid().GetPane();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(column), row);
+        const int x = cell.left + static_cast<int>((cell.Width() - 1) * along);
+        QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {}, QPoint(x, (cell.top + cell.bottom) / 2));
+    }
+    // The centre of the map's cell of a dimmer of the shown universe.
+    static QPoint MapCell(SetupPatchDialog &dialog, int index)
+    {
+        DMXPane &pane = dialog.Map().Pane();
+        const int columns = pane.GetColumns();
+        return {(index % columns) * pane.GetCellWidth() + pane.GetCellWidth() / 2,
+                (index / columns - pane.GetTopRow()) * pane.GetCellHeight() + pane.GetCellHeight() / 2};
+    }
+    LONG DimmerOf(std::size_t light)
+    {
+        DWORD dimmer = kNoIndex;
+        lights[light]->GetDimmer(&dimmer);
+        return static_cast<LONG>(dimmer);
+    }
+    int UndoSteps()
+    {
+        int steps = 0;
+        for (; history->CanUndo() == S_OK && steps < 10; ++steps)
+            history->Undo();
+        return steps;
+    }
+    void RunPasses(int count)
+    {
+        LightingEngine &engine = *show->GetLightingEngine();
+        for (int i = 0; i < count; ++i)
+        {
+            clock.Advance(10'000);
+            engine.Pass().RunPass();
+        }
+    }
+
+    KestraneDocument *show = nullptr;
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    COMPtr<IUndoHistory> history;
+    TWindow owner;
+    std::unique_ptr<SetupPatchDialog> dialog;
+};
+} // namespace
+
+TEST_F(PatchDialogOnScreenTest, RowsStandInChannelOrder)
+{
+    SetupPatchDialog &patch = Open();
+    ASSERT_EQ(patch.Rows().GetNumRows(), 3) << "the light on no channel has no row";
+    const char *const channels[] = {"1", "2", "5"};
+    for (int row = 0; row < 3; ++row)
+    {
+        EXPECT_EQ(Shown(patch, PatchDataSource::kChannelColumn, row), channels[row]) << row;
+        EXPECT_EQ(Shown(patch, PatchDataSource::kDimmerColumn, row), "Unpatched") << row;
+    }
+    EXPECT_EQ(patch.Rows().Rows()[2].current.compartment.get(), lights[0].get()) << "channel 5's light last";
+    EXPECT_EQ(patch.Rows().GetCellData(7, 0), nullptr) << "no such column";
+    EXPECT_TRUE(patch.IsRefreshing());
+}
+
+TEST_F(PatchDialogOnScreenTest, ButtonsAndTypedDimmersChangeTheRows)
+{
+    SetupPatchDialog &patch = Open();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        std::vector<std::string> dimmers;
+    };
+    const auto type = [&](int row, const char *text) {
+        return [&patch, row, text] {
+            // The X server of the tests has no window manager: the dialog is brought to the front as the
+            // user's click on it would.
+            patch.GetWidget()->activateWindow();
+            ASSERT_TRUE(RunUntil([&] { return patch.GetWidget()->isActiveWindow(); }));
+            patch.Grid().GetPane()->AbortCellEdit();
+            ClickRow(patch, PatchDataSource::kDimmerColumn, row, 0.9);
+            ASSERT_TRUE(patch.Grid().GetPane()->IsEditing());
+            std::vector<Stroke> strokes{Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete)};
+            if (*text)
+                strokes.push_back(Type(text));
+            strokes.push_back(Press(Qt::Key_Return));
+            ASSERT_TRUE(Strike(strokes));
+        };
+    };
+    const Case cases[] = {
+        {"Default", [&] { Click(patch, Default); }, {"1:1", "1:2", "1:3"}},
+        {"2:5 typed", type(1, "2:5"), {"1:1", "2:5", "1:3"}},
+        {"1:600 typed", type(0, "1:600"), {"Unpatched", "2:5", "1:3"}},
+        {"9:1 typed", type(2, "9:1"), {"Unpatched", "2:5", "Unpatched"}},
+        {"8:512 typed", type(2, "8:512"), {"Unpatched", "2:5", "8:512"}},
+        {"nothing typed", type(1, ""), {"Unpatched", "Unpatched", "8:512"}},
+        {"Clear", [&] { Click(patch, Clear); }, {"Unpatched", "Unpatched", "Unpatched"}},
+    };
+    for (const Case &c : cases)
+    {
+        c.act();
+        EXPECT_EQ(Dimmers(patch), c.dimmers) << c.name;
+    }
+    patch.Grid().GetPane()->AbortCellEdit();
+    type(1, "2:5")();
+    EXPECT_EQ(patch.Rows().Rows()[1].current.dimmer, 516) << "2:5 is dimmer 516";
+    EXPECT_EQ(DimmerOf(1), -1) << "the light keeps its dimmer until Apply or OK";
+    // The grey marks follow the rows: dimmer 516 is taken.
+    EXPECT_TRUE(patch.Map().UsedMarks()[516]);
+    EXPECT_FALSE(patch.Map().UsedMarks()[0]);
+}
+
+TEST_F(PatchDialogOnScreenTest, NextAndPrevWrapRoundTheOutput)
+{
+    SetupPatchDialog &patch = Open();
+    struct Case
+    {
+        LONG from;
+        int button;
+        LONG to;
+    };
+    const Case cases[] = {
+        {-1, Next, 0}, {5, Next, 6}, {4095, Next, 0}, {-1, Prev, 4095}, {0, Prev, 4095}, {9, Prev, 8},
+    };
+    for (const Case &c : cases)
+    {
+        patch.Map().SetCurrentDimmer(c.from);
+        Click(patch, c.button);
+        EXPECT_EQ(patch.Map().GetCurrentDimmer(), c.to) << c.from << (c.button == Next ? " Next" : " Prev");
+    }
+}
+
+TEST_F(PatchDialogOnScreenTest, TheMapPatchesTheSelectedRowInTheChosenUniverse)
+{
+    SetupPatchDialog &patch = Open();
+    QWidget *map = patch.Map().Pane().GetWidget();
+    // A click makes a dimmer current; a double click with no row selected patches nothing.
+    QTest::mouseClick(map, Qt::LeftButton, {}, MapCell(patch, 3));
+    EXPECT_EQ(patch.Map().GetCurrentDimmer(), 3) << "the click made it current";
+    QTest::mouseDClick(map, Qt::LeftButton, {}, MapCell(patch, 3));
+    EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"Unpatched", "Unpatched", "Unpatched"}));
+
+    auto *tabs = static_cast<QTabBar *>(patch.Tabs().GetWidget());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(7).center());
+    ASSERT_TRUE(RunUntil([&] { return patch.GetUniverse() == 7; }));
+    ClickRow(patch, PatchDataSource::kChannelColumn, 1);
+    ASSERT_EQ(patch.Grid().GetSelectedRow(), 1);
+    QTest::mouseClick(map, Qt::LeftButton, {}, MapCell(patch, 10));
+    QTest::mouseDClick(map, Qt::LeftButton, {}, MapCell(patch, 10));
+    EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"Unpatched", "8:11", "Unpatched"}));
+    EXPECT_TRUE(patch.Map().RowMarks()[7 * 512 + 10]) << "the selected row's dimmer is marked green";
+    EXPECT_EQ(patch.Map().GetBackColor(10), PatchDimmerWindow::kCurrentColour) << "and is the current one";
+    EXPECT_EQ(patch.Map().GetBackColor(11), TColor(BYTE(255), BYTE(255), BYTE(255)));
+
+    // "<< Patch" gives the current dimmer to the selected row.
+    QTest::mouseClick(map, Qt::LeftButton, {}, MapCell(patch, 20));
+    ClickRow(patch, PatchDataSource::kChannelColumn, 0);
+    Click(patch, PatchDialogId::Patch);
+    EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"8:21", "8:11", "Unpatched"}));
+    EXPECT_EQ(patch.Map().GetBackColor(10), PatchDimmerWindow::kUsedColour) << "another row's dimmer is grey";
+
+    const std::string folder = BinDir() + "/../artifacts";
+    std::filesystem::create_directories(folder);
+    UpdateWindow(patch);
+    EXPECT_TRUE(patch.GetWidget()->grab().save(QString::fromStdString(folder + "/patch-dialog.png")));
+}
+
+TEST_F(PatchDialogOnScreenTest, RemDimFadesEveryLitDimmerButTheCurrentOneOut)
+{
+    LightingEngine &engine = *show->GetLightingEngine();
+    const TimedFadeList::Target lit[] = {{40, 200}, {600, 90}};
+    ASSERT_EQ(engine.Face().StartChannelFades(lit, 2), S_OK);
+    RunPasses(110);
+    SetupPatchDialog &patch = Open();
+    // With no current dimmer "Rem Dim (N)" makes dimmer 0 current and fades it up.
+    Click(patch, RemDimNext);
+    EXPECT_EQ(patch.Map().GetCurrentDimmer(), 0);
+    RunPasses(110);
+    std::vector<BYTE> output(4096);
+    engine.Face().GetOutputLevels(output.data(), 4096);
+    struct Case
+    {
+        DWORD dimmer;
+        BYTE level;
+    };
+    const Case cases[] = {{0, 255}, {40, 0}, {600, 0}, {1, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(output[c.dimmer], c.level) << "dimmer " << c.dimmer;
+    // "Off" takes the current one down; "On" brings it up again.
+    Click(patch, Off);
+    RunPasses(110);
+    engine.Face().GetOutputLevels(output.data(), 4096);
+    EXPECT_EQ(output[0], 0);
+    Click(patch, On);
+    RunPasses(110);
+    engine.Face().GetOutputLevels(output.data(), 4096);
+    EXPECT_EQ(output[0], 255);
+    // The map refreshes from the output on its timer.
+    ASSERT_TRUE(RunUntil([&] { return patch.Map().Pane().GetPaintedLevels()[0] == 255; }));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(DimmerOf(i), -1) << "the levels touch no patch, light " << i;
+}
+
+TEST_F(PatchDialogOnScreenTest, OkIsOneModifyPatchStepAndCancelChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        int close;
+        std::vector<LONG> dimmers;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        {"Cancel", IDCANCEL, {-1, -1, -1}, 0},
+        {"OK", IDOK, {2, 0, 1}, 1},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        bool refreshing = false;
+        SetupPatchDialog *shown = nullptr;
+        script.WorkDialog([&](TDialog &opened) {
+            auto &patch = static_cast<SetupPatchDialog &>(opened);
+            shown = &patch;
+            refreshing = patch.IsRefreshing();
+            Click(patch, Default);
+            Click(patch, c.close);
+        });
+        SetupPatchDialog patch(&owner, show);
+        EXPECT_EQ(patch.Execute(), c.close) << c.name;
+        EXPECT_EQ(shown, &patch) << c.name;
+        EXPECT_TRUE(refreshing) << c.name << ": the map refreshes while the dialog is open";
+        EXPECT_FALSE(patch.IsRefreshing()) << c.name << ": and stops when it closes";
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(DimmerOf(i), c.dimmers[i]) << c.name << ", light " << i;
+        if (c.undoSteps > 0)
+        {
+            ORX::String name;
+            history->GetUndoName(&name);
+            EXPECT_EQ(name.narrow(), "Modify Patch") << c.name;
+        }
+        EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(DimmerOf(i), -1) << c.name << ": undone, light " << i;
+    }
+}
