@@ -4,6 +4,7 @@
 #include "kscore/module/PendingViewWindow.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
+#include "kscore/views/SceneViewWindow.h"
 
 #include <array>
 #include <new>
@@ -56,7 +57,7 @@ IUnknown *CreateEntryViewClass(std::size_t index)
     switch (index)
     {
     case kSceneViewRow:
-        return make<PendingObjectView>(kEntryViewClasses[index]);
+        return make<ObjectView<SceneViewWindow>>(kEntryViewClasses[index]);
     case kDesignViewRow:
         return make<MimicView>(kEntryViewClasses[index]);
     case kDMXInRow:
