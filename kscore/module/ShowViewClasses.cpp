@@ -4,6 +4,7 @@
 #include "kscore/module/PendingViewWindow.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
+#include "kscore/views/PreviewView.h"
 #include "kscore/views/SceneViewWindow.h"
 
 #include <array>
@@ -32,6 +33,7 @@ constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
 constexpr std::size_t kSceneViewRow = 10;
 // The design view shows the live mimic.
 constexpr std::size_t kDesignViewRow = 3;
+constexpr std::size_t kPreviewRow = 2;
 constexpr std::size_t kDMXInRow = 5;
 constexpr std::size_t kDMXOutRow = 6;
 
@@ -60,6 +62,8 @@ IUnknown *CreateEntryViewClass(std::size_t index)
         return make<ObjectView<SceneViewWindow>>(kEntryViewClasses[index]);
     case kDesignViewRow:
         return make<MimicView>(kEntryViewClasses[index]);
+    case kPreviewRow:
+        return make<ZAFOwlDocView<PreviewView>>(kEntryViewClasses[index]);
     case kDMXInRow:
         return make<ZAFOwlDocView<DMXInView>>(kEntryViewClasses[index]);
     case kDMXOutRow:
