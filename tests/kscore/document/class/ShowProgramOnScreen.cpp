@@ -48,8 +48,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using program_runner::Program;
 using program_runner::waitForText;
-// The Art-Net port of the program's settings; the test listens on it at 127.0.0.1.
-constexpr std::uint16_t kArtNetTestPort = 36454;
 constexpr const char *kArtNetSpec = "ART-NET-OUTPUT, 0, 0, 0";
 
 // The output of a command, and whether it ended with 0.
@@ -112,7 +110,10 @@ protected:
         for (const char *file : {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so",
                                  "libKSCore.so", "libLatticor.so"})
             fs::copy_file(BinDir() + "/" + file, folder.file(file));
-        seedSettings();
+        // The program's Art-Net output goes to a port of the test's own at 127.0.0.1: a free one, as other
+        // test runs on the machine listen at the same time.
+        ASSERT_TRUE(output.Bind({0x7F000001, 0}));
+        seedSettings(output.LocalAddress().port);
     }
     void TearDown() override
     {
@@ -125,13 +126,13 @@ protected:
 
     // The program's settings: its default DMX interface an Art-Net output, and every Art-Net address on
     // loopback, so nothing is asked at start and nothing leaves the machine.
-    void seedSettings()
+    void seedSettings(std::uint16_t artNetPort)
     {
         const ConfigHome home(runtime.file("config"));
         ArtNetSettings artNet;
         artNet.pollIp = artNet.firstOutputIp = artNet.secondOutputIp = 0x7F000001;
         artNet.listenIp = 0x7F000002;
-        artNet.port = kArtNetTestPort;
+        artNet.port = artNetPort;
         EXPECT_TRUE(artNet.Store());
         EXPECT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
     }
@@ -356,6 +357,7 @@ protected:
     TempDir folder{"showprogram"};
     TempDir runtime{"showruntime"};
     TempDir shows{"shows"};
+    UdpSocket output;
     std::unique_ptr<Program> program;
     std::string window;
     std::map<std::string, int> geometry;
@@ -458,8 +460,6 @@ TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
 {
     const std::string path = shows.file("one cue.ksshow");
     makeShowWithACue(path);
-    UdpSocket output;
-    ASSERT_TRUE(output.Bind({0x7F000001, kArtNetTestPort}));
     start({path});
     // The show drives the interface, dark before the cue is loaded and still dark once it is.
     ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
@@ -483,8 +483,6 @@ TEST_F(ShowProgramOnScreen, TheShowOpensOnTheMimicWindowWhoseTilesShowThePlayedL
         levels.push_back(static_cast<BYTE>(k % 6 == 1 ? 0 : k % 6 == 5 ? 255 : (k * 37 + 20) % 250));
     const std::string path = shows.file("mimic.ksshow");
     makeShowWithACue(path, levels);
-    UdpSocket output;
-    ASSERT_TRUE(output.Bind({0x7F000001, kArtNetTestPort}));
     start({path});
     ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
     ASSERT_TRUE(key("shift+Home"));
