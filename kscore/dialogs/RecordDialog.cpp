@@ -117,11 +117,10 @@ void RecordDialog::SetupWindow()
     mFadeType->AddString("Manual Fade");
     mFadeType->SetSelIndex(0);
 
+    // Times never made defaults show the settings' own (a new recording's 5 s fades), not zero.
     LONG value = 0;
-    if (getInt(kUpTimeKey, value))
-        mUp.SetClampedTime(value);
-    if (getInt(kDownTimeKey, value))
-        mDown.SetClampedTime(value);
+    mUp.SetClampedTime(getInt(kUpTimeKey, value) ? value : mSettings.upTime);
+    mDown.SetClampedTime(getInt(kDownTimeKey, value) ? value : mSettings.downTime);
     if (getInt(kWaitKey, value))
         mSpare.SetClampedTime(value);
     if (getInt(kSpareKey, value))

@@ -174,11 +174,12 @@ TEST_F(RecordDialogTest, WhatTheOperatorRecords)
          IDOK,
          {},
          [](RecordDialogTest &, const RecordSettings &s) { EXPECT_EQ(s.number.value, 400); }},
-        {"lx12.25 records cue 1225 with the fields' times",
+        {"lx12.25 records cue 1225 with the fields' times, the settings' own while none were made defaults",
          nullptr,
          false,
          [](TDialog &d) {
-             EXPECT_EQ(Text(d, Id::UpTime), "00:00.000");
+             EXPECT_EQ(Text(d, Id::UpTime), "00:05.000");
+             EXPECT_EQ(Text(d, Id::DownTime), "00:05.000");
              ASSERT_TRUE(TypeInto(d, Id::CueNumberEdit, "lx12.25"));
              ASSERT_TRUE(TypeInto(d, Id::Name, "Sunset"));
              ASSERT_TRUE(Strike({Press(Qt::Key_Return)}));
@@ -189,8 +190,8 @@ TEST_F(RecordDialogTest, WhatTheOperatorRecords)
          [](RecordDialogTest &, const RecordSettings &s) {
              EXPECT_EQ(s.number.value, 1225);
              EXPECT_EQ(s.name.narrow(), "Sunset");
-             EXPECT_EQ(s.upTime, 0);
-             EXPECT_EQ(s.downTime, 0);
+             EXPECT_EQ(s.upTime, 5000);
+             EXPECT_EQ(s.downTime, 5000);
              EXPECT_EQ(s.fadeType, 0);
              EXPECT_EQ(s.GetActionName().narrow(), "Record Cue");
          }},
@@ -221,7 +222,7 @@ TEST_F(RecordDialogTest, WhatTheOperatorRecords)
              // A cue of another kind gives nothing.
              ASSERT_TRUE(TypeInto(d, Id::CueNumberEdit, "Q5"));
              ASSERT_TRUE(LeaveField());
-             EXPECT_EQ(Text(d, Id::UpTime), "00:00.000");
+             EXPECT_EQ(Text(d, Id::UpTime), "00:05.000");
              ASSERT_TRUE(TypeInto(d, Id::CueNumberEdit, "Q2"));
              ASSERT_TRUE(LeaveField());
              EXPECT_EQ(Text(d, Id::UpTime), "00:03.000");
