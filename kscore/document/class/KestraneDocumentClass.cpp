@@ -6,6 +6,7 @@
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/class/MacroCommandSet.h"
 #include "kscore/document/class/ShowMenuTree.h"
+#include "kscore/document/class/ShowWindowTimer.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/util/PrecisionTimer.h"
@@ -265,6 +266,14 @@ HRESULT KestraneDocumentClass::OnShutdown()
 {
     mSettingsDocument.reset();
     return ComObjectMore::OnShutdown();
+}
+
+std::unique_ptr<ShowTimer> KestraneDocumentClass::CreateShowTimer(DWORD periodMs, std::function<void()> tick)
+{
+    if (!TWindow::GetApplication())
+        return nullptr;
+    return MakeWindowShowTimer(periodMs, std::move(tick),
+                               mSetup.timers ? *mSetup.timers : WindowTimers::System());
 }
 
 void KestraneDocumentClass::OnTimer()

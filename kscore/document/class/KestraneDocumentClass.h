@@ -113,7 +113,7 @@ public:
     ShowDeviceServices *Devices() const { return mDevices.get(); }
     // The window layer's openers handed to every show.
     void SetWindowOpeners(OperatorWindowOpeners openers) { mOpeners = std::move(openers); }
-    // The window layer's dialogs that every show's own operations run (Record, Record Copy Cue, questions).
+    // The window layer's dialogs that every show's own operations run (Record, Record Copy Cue).
     void SetDialogOpeners(ShowDialogOpeners openers) { mDialogOpeners = std::move(openers); }
     // Whether the tick runs (it needs the window layer's application).
     bool IsTicking() const { return mTick && mTick->IsRunning(); }
@@ -126,6 +126,9 @@ public:
     IContainer *GetFixtureLibraryTypes() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }
+    // A window timer on the tick's timer service; null without the window layer's application (the show
+    // then keeps the GUI thread's own timer).
+    std::unique_ptr<ShowTimer> CreateShowTimer(DWORD periodMs, std::function<void()> tick) override;
 
     // The framework's calls: registration, the program's start, shut-down.
     HRESULT OnClassesRegistered(IDocumentClass *owner) override;

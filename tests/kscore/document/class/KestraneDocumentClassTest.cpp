@@ -6,6 +6,7 @@
 #include "kscore/document/class/KestraneDocumentClass.h"
 
 #include "kscore/devices/SerialButtonDriver.h"
+#include "kscore/document/BackupFolder.h"
 #include "kscore/document/DefaultInterface.h"
 #include "kscore/document/GlobalSettingsDocumentClass.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -449,5 +450,44 @@ TEST_F(KestraneDocumentClassTest, SaveAsHandsTheChosenTypeToTheShowAsTheHostDoes
         EXPECT_EQ(file->SaveAs(ORX::String(path), 1, 1, format), c.expected) << c.name;
         EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
     }
+}
+
+// A show's backups run on the class's window timers (the test's, stepped on the fake clock), not on a timer
+// of its own: a minute after a change the copy is there, and the show's timer ends when it closes.
+TEST_F(KestraneDocumentClassTest, AShowIsBackedUpOnTheClassesWindowTimersUntilItCloses)
+{
+    start();
+    const std::string backups = folder.path() + "/Backups/";
+    ASSERT_TRUE(BackupFolder::Store(ORX::String(backups)));
+    COMPtr<IDocument> document;
+    ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+    shows.push_back(document);
+    COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+    ASSERT_TRUE(custom);
+    auto *show = static_cast<KestraneDocument *>(custom.get());
+    ASSERT_EQ(show->SaveAs(ORX::String(folder.file("S.ksshow")), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    ASSERT_EQ(show->AddToDoItem(ORX::String("focus the specials")), S_OK);
+    const std::size_t running = timers.Running();
+    struct Step
+    {
+        const char *name;
+        DWORD advanceMs;
+        bool copied;
+    };
+    const Step steps[] = {
+        {"just under a minute", KestraneDocument::kBackupPeriodMs - 1, false},
+        {"a minute", 1, true},
+    };
+    for (const Step &step : steps)
+    {
+        clock.Advance(std::int64_t(step.advanceMs) * 1000);
+        timers.Poll();
+        EXPECT_EQ(std::filesystem::exists(backups + "S_Backup_1.ksshow"), step.copied) << step.name;
+    }
+    document->Close();
+    EXPECT_EQ(timers.Running(), running - 1) << "the show's timer ends at Close, the class's tick runs on";
+    BackupFolder::Store(ORX::String());
 }
 } // namespace
