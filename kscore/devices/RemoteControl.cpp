@@ -16,9 +16,16 @@ RemoteSockets RemoteSockets::Open(const RemoteSettings &settings)
 
 RemoteControl::RemoteControl(const RemoteSettings &settings, RemoteSockets sockets, RemoteLog log,
                              const IClock &clock)
-    : mLog(log), mServers(settings, log),
-      mBeacon(mServers, std::move(sockets.beacon), settings.BeaconAddress(), clock),
+    : mLog(log), mOwnServers(std::make_unique<RemoteServerList>(settings, log)), mServers(mOwnServers.get()),
+      mBeacon(*mServers, std::move(sockets.beacon), settings.BeaconAddress(), clock),
       mMap(std::move(sockets.map), settings.AllowList(), log), mSender(log)
+{
+}
+
+RemoteControl::RemoteControl(RemoteServerList &servers, RemoteSockets sockets, const IClock &clock)
+    : mLog(servers.Log()), mServers(&servers),
+      mBeacon(servers, std::move(sockets.beacon), servers.Settings().BeaconAddress(), clock),
+      mMap(std::move(sockets.map), servers.Settings().AllowList(), servers.Log()), mSender(servers.Log())
 {
 }
 

@@ -24,6 +24,9 @@ class RemoteControl
 public:
     RemoteControl(const RemoteSettings &settings, RemoteSockets sockets, RemoteLog log = DiagnosticsLog(),
                   const IClock &clock = MonotonicClock::Instance());
+    // On a list its owner keeps (it outlives this), with the list's settings and log.
+    RemoteControl(RemoteServerList &servers, RemoteSockets sockets,
+                  const IClock &clock = MonotonicClock::Instance());
     ~RemoteControl();
     RemoteControl(const RemoteControl &) = delete;
     RemoteControl &operator=(const RemoteControl &) = delete;
@@ -33,7 +36,7 @@ public:
     void Stop();
 
     // The list every show's remote-server record joins.
-    RemoteServerList &Servers() { return mServers; }
+    RemoteServerList &Servers() { return *mServers; }
     ServerMapThread &Map() { return mMap; }
     NetTellThread &Beacon() { return mBeacon; }
     RemoteCommandSender &Sender() { return mSender; }
@@ -44,7 +47,9 @@ public:
 
 private:
     RemoteLog mLog;
-    RemoteServerList mServers;
+    // The list of this side's own making, when it was given none.
+    std::unique_ptr<RemoteServerList> mOwnServers;
+    RemoteServerList *mServers;
     NetTellThread mBeacon;
     ServerMapThread mMap;
     RemoteCommandSender mSender;

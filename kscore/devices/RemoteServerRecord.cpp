@@ -68,8 +68,12 @@ bool RemoteServerRecord::Configure(bool enable, std::uint16_t port, const ORX::S
                         std::to_string(port));
         return false;
     }
-    std::lock_guard<std::mutex> lock(mList.mLock);
-    mServer = std::move(server);
+    {
+        std::lock_guard<std::mutex> lock(mList.mLock);
+        mServer = std::move(server);
+    }
+    if (mList.mServerStarted)
+        mList.mServerStarted();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "kscore/devices/KestraneDocTCPServer.h"
 #include "kscore/devices/RemoteSettings.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -33,12 +34,16 @@ public:
     std::size_t RecordCount() const;
     const RemoteSettings &Settings() const { return mSettings; }
     const RemoteLog &Log() const { return mLog; }
+    // Called on the GUI thread each time a record's server has started listening (the operator enabled a
+    // show's network server): the list's owner starts what serves only then, such as server discovery.
+    void SetServerStartedHandler(std::function<void()> handler) { mServerStarted = std::move(handler); }
 
 private:
     friend class RemoteServerRecord;
 
     const RemoteSettings mSettings;
     const RemoteLog mLog;
+    std::function<void()> mServerStarted;
     // Guards the list and every record's name and server.
     mutable std::mutex mLock;
     std::vector<RemoteServerRecord *> mRecords;

@@ -72,8 +72,10 @@ EventTableEntry KestraneDocumentClass::sEventTable[] = {
 KestraneDocumentClass::KestraneDocumentClass(Setup setup)
     : ComObjectMore(ORX::String(kTypeName), &kKestraneDocumentCommandFamily, &kTopLevelDocumentClassCategory,
                     GetKestraneDocumentClassId(), DocClassFlag::DefaultClass, 3, 1),
-      mSetup(std::move(setup)), mRemoteServers(std::make_unique<RemoteServerList>(RemoteSettings::Load()))
+      mSetup(std::move(setup)), mRemoteServers(std::make_unique<RemoteServerList>(
+                                    mSetup.remote ? *mSetup.remote : RemoteSettings::Load()))
 {
+    mRemoteServers->SetServerStartedHandler([this] { StartServerDiscovery(); });
     // The tick is a window timer: a process without the window layer's application (a tool that only
     // reads shows) has none.
     if (TWindow::GetApplication())
@@ -115,6 +117,7 @@ KestraneDocumentClass *KestraneDocumentClass::Create(Windows windows)
 KestraneDocumentClass::~KestraneDocumentClass()
 {
     mTick.reset();
+    mRemote.reset();
     mSerialWing.reset();
     // The drivers of the pool go before the Art-Net manager they send through.
     mDevices.reset();
@@ -266,6 +269,17 @@ HRESULT KestraneDocumentClass::OnShutdown()
 {
     mSettingsDocument.reset();
     return ComObjectMore::OnShutdown();
+}
+
+void KestraneDocumentClass::StartServerDiscovery()
+{
+    if (mRemote)
+        return;
+    const RemoteSettings &settings = mRemoteServers->Settings();
+    mRemote = std::make_unique<RemoteControl>(*mRemoteServers, mSetup.remoteSockets
+                                                                   ? mSetup.remoteSockets(settings)
+                                                                   : RemoteSockets::Open(settings));
+    mRemote->Start();
 }
 
 std::unique_ptr<ShowTimer> KestraneDocumentClass::CreateShowTimer(DWORD periodMs, std::function<void()> tick)

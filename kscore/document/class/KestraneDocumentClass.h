@@ -4,7 +4,9 @@
 // save), makes a KestraneDocument for every show the user starts or opens, and is the home of what
 // outlives any one show: the global fixture library (opened from "FixtureLibrary.ksflib" beside the
 // program when the framework registers the class), the DMX device services and the default interface,
-// the list of the shows' command servers, the serial wing's reader, the screen-saver inhibition and a
+// the list of the shows' command servers with server discovery (started once one of those servers runs:
+// the beacon announcing them and the map of the servers other instances announce, through which a show's
+// Send Server Command finds its server), the serial wing's reader, the screen-saver inhibition and a
 // 200 ms tick that tells the operator windows to refresh their levels ("UI Stats: " in the boot log after
 // every 101 ticks).
 //
@@ -19,6 +21,7 @@
 // the module that makes the class; a test fills it with scripts. What is not there is not offered: its
 // command is greyed.
 
+#include "kscore/devices/RemoteControl.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/IKestraneSettingsDocument.h"
 #include "kscore/document/KestraneDocument.h"
@@ -32,8 +35,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class RemoteServerList;
 class SerialButtonDriver;
 
 // The category of the show's view classes, and of the document classes of each show's child documents.
@@ -88,6 +91,12 @@ public:
         std::function<std::unique_ptr<ShowDeviceServices>()> devices;
         // The serial wing's reader, made and started with the device services; the stored port unless given.
         std::function<std::unique_ptr<SerialButtonDriver>()> serialWing;
+        // The remote settings of the shows' command servers and of server discovery; the stored ones unless
+        // given.
+        std::optional<RemoteSettings> remote;
+        // The sockets of server discovery (the beacon and the map of announced servers), made when a show's
+        // network server first starts; the process's own on the settings unless given.
+        std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
         Windows windows;
     };
 
@@ -126,6 +135,9 @@ public:
     IContainer *GetFixtureLibraryTypes() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }
+    // Server discovery and the sends to announced servers; null until a show's network server has
+    // started (the operator enabled it), so that no beacon goes out and no map listens before.
+    RemoteControl *GetRemoteControl() override { return mRemote.get(); }
     // A window timer on the tick's timer service; null without the window layer's application (the show
     // then keeps the GUI thread's own timer).
     std::unique_ptr<ShowTimer> CreateShowTimer(DWORD periodMs, std::function<void()> tick) override;
@@ -181,10 +193,15 @@ private:
     HWND MainWindow();
     void OpenFixtureLibrary();
     void PutRecordDefaults();
+    // Once a show's network server listens: the beacon announces the shows' servers and the map of the
+    // servers other instances announce runs, for the life of the class.
+    void StartServerDiscovery();
     ORX::String ContactAddress() const;
 
     Setup mSetup;
     std::unique_ptr<RemoteServerList> mRemoteServers;
+    // Made with the first server that starts; goes before the list it announces.
+    std::unique_ptr<RemoteControl> mRemote;
     std::unique_ptr<ShowDeviceServices> mDevices;
     std::unique_ptr<SerialButtonDriver> mSerialWing;
     COMPtr<IKestraneSettingsDocument> mSettingsDocument;

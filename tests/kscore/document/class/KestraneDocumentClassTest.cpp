@@ -5,6 +5,7 @@
 
 #include "kscore/document/class/KestraneDocumentClass.h"
 
+#include "kscore/devices/RemoteServerRecord.h"
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/DefaultInterface.h"
@@ -16,18 +17,22 @@
 #include "platform/FakeClock.h"
 #include "platform/FakeUdpSocket.h"
 #include "platform/Registry.h"
+#include "platform/UdpSocket.h"
 #include "tests/common/EventIdRecorder.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/devices/RemoteTestSupport.h"
 #include "tests/kscore/devices/ScriptedChooser.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +118,8 @@ protected:
                                                         nullptr);
         };
         setup.serialWing = [] { return std::make_unique<SerialButtonDriver>(0); };
+        setup.remote = remoteSettings;
+        setup.remoteSockets = remoteSockets;
         setup.windows.interfaceChooser = [this](HWND) -> std::unique_ptr<IInterfaceChooser> {
             ++interfaceQuestions;
             return std::make_unique<ScriptedChooser>(chooser);
@@ -178,6 +185,8 @@ protected:
     int libraryDialogs = 0;
     std::function<void()> onLibraryDialog;
     std::vector<std::string> notices;
+    std::optional<RemoteSettings> remoteSettings;
+    std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
 };
 
 TEST_F(KestraneDocumentClassTest, OpenOffersOnlyTheShowFileAndSaveAsOffersThreeTypes)
@@ -490,4 +499,86 @@ TEST_F(KestraneDocumentClassTest, AShowIsBackedUpOnTheClassesWindowTimersUntilIt
     EXPECT_EQ(timers.Running(), running - 1) << "the show's timer ends at Close, the class's tick runs on";
     BackupFolder::Store(ORX::String());
 }
+
+// Send Server Command in the program: the class's discovery starts when a show's network server starts, so
+// a command to another instance's server on loopback, named by its beacon, arrives; before that no beacon
+// or map socket is made and a command reaches nobody.
+TEST_F(KestraneDocumentClassTest, AServerCommandReachesTheOtherInstancesServerOnceTheShowsServerRuns)
+{
+    auto boundMap = [] {
+        auto map = std::make_unique<UdpSocket>();
+        map->Bind(SocketAddress{0x7F000001, 0});
+        return map;
+    };
+    std::unique_ptr<UdpSocket> ourMap = boundMap();
+    RemoteSettings toUs;
+    toUs.beaconIp = 0x7F000001;
+    toUs.beaconPort = ourMap->LocalAddress().port;
+    remoteSettings = toUs;
+    int socketsMade = 0;
+    remoteSockets = [&](const RemoteSettings &settings) {
+        ++socketsMade;
+        EXPECT_EQ(settings.beaconPort, toUs.beaconPort) << "the class's own settings";
+        return RemoteSockets{std::make_unique<UdpSocket>(), std::move(ourMap)};
+    };
+    RecordingLog log;
+    RemoteControl theirs(toUs, RemoteSockets{std::make_unique<UdpSocket>(), boundMap()}, log.Log());
+    RecordingSink lines;
+    RemoteServerRecord desk(theirs.Servers(), lines);
+    ASSERT_TRUE(desk.Configure(true, 0, ORX::String("Desk")));
+    theirs.Start();
+
+    KestraneDocumentClass *showClass = start();
+    COMPtr<IDocument> document;
+    ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+    shows.push_back(document);
+    auto *show = static_cast<KestraneDocument *>(QueryAs<ICustomDocument>(document.get()).get());
+    ASSERT_TRUE(show && show->RemoteServer());
+    auto send = [&](const char *text) {
+        BinStruct record(ShowRecordType::kTextText);
+        record.SetString(0, ORX::String("Desk"));
+        record.SetString(1, ORX::String(text));
+        COMPtr<IMessage> message;
+        ASSERT_EQ(GetStandardMsgFactory()->CreateMessage(ShowMessage::SendServerCommand, 0, 0, 0, nullptr,
+                                                         record.Data(), message.put()),
+                  S_OK);
+        GetMessageProcessor()->ProcessMessage(message.get(), QueryAs<IMessageHandler>(document.get()).get());
+    };
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        bool discovering;
+    };
+    const Step steps[] = {
+        {"a new show, its server off", [] {}, false},
+        {"a command before any server runs", [&] { send("Early"); }, false},
+        {"the show's server started",
+         [&] { ASSERT_TRUE(show->RemoteServer()->Configure(true, 0, ORX::String("Ours"))); }, true},
+        {"stopped and started again",
+         [&] {
+             show->RemoteServer()->Configure(false, 0, ORX::String("Ours"));
+             ASSERT_TRUE(show->RemoteServer()->Configure(true, 0, ORX::String("Ours")));
+         },
+         true},
+    };
+    for (const Step &step : steps)
+    {
+        step.act();
+        EXPECT_EQ(showClass->GetRemoteControl() != nullptr, step.discovering) << step.name;
+        EXPECT_EQ(socketsMade, step.discovering ? 1 : 0) << step.name << ": one discovery for the class";
+    }
+    RemoteControl *remote = showClass->GetRemoteControl();
+    ASSERT_TRUE(remote);
+    SocketAddress found;
+    ASSERT_TRUE(Eventually([&] { return remote->Map().FindServer("Desk", found); }));
+    EXPECT_EQ(found.ip, 0x7F000001u);
+    send("Go");
+    EXPECT_TRUE(Eventually([&] { return !lines.Lines().empty(); }));
+    EXPECT_TRUE(Eventually([&] { return remote->Sender().InFlight() == 0; }));
+    EXPECT_EQ(lines.Lines(), std::vector<std::string>{"Go"}) << "the command before discovery went nowhere";
+    theirs.Stop();
+}
+
 } // namespace
