@@ -4,6 +4,7 @@
 #include "kscore/module/PendingViewWindow.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
+#include "kscore/views/DesignView.h"
 #include "kscore/views/PreviewView.h"
 #include "kscore/views/SceneViewWindow.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
 }};
 // The scene view shows one scene, step or scene cue at a time.
 constexpr std::size_t kSceneViewRow = 10;
-// The design view shows the live mimic.
+// The design view: the playback panel above the live mimic.
 constexpr std::size_t kDesignViewRow = 3;
 constexpr std::size_t kPreviewRow = 2;
 constexpr std::size_t kDMXInRow = 5;
@@ -61,7 +62,7 @@ IUnknown *CreateEntryViewClass(std::size_t index)
     case kSceneViewRow:
         return make<ObjectView<SceneViewWindow>>(kEntryViewClasses[index]);
     case kDesignViewRow:
-        return make<MimicView>(kEntryViewClasses[index]);
+        return make<ZAFOwlDocView<DesignView>>(kEntryViewClasses[index]);
     case kPreviewRow:
         return make<ZAFOwlDocView<PreviewView>>(kEntryViewClasses[index]);
     case kDMXInRow:

@@ -500,6 +500,11 @@ public:
         case TCM_GETCURSEL:
             result = currentIndex();
             return true;
+        case TCM_HITTEST: {
+            const auto *info = reinterpret_cast<const TCHITTESTINFO *>(lParam);
+            result = info ? tabAt(QPoint(info->pt.x, info->pt.y)) : -1;
+            return true;
+        }
         case TCM_SETCURSEL:
             result = valid ? currentIndex() : -1;
             if (valid)

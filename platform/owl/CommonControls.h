@@ -95,11 +95,18 @@ constexpr UINT TCM_DELETEITEM = 0x1308;
 constexpr UINT TCM_DELETEALLITEMS = 0x1309;
 constexpr UINT TCM_GETCURSEL = 0x130B;
 constexpr UINT TCM_SETCURSEL = 0x130C;
+constexpr UINT TCM_HITTEST = 0x130D;
 constexpr UINT TCIF_TEXT = 0x0001;
 constexpr UINT TCIF_PARAM = 0x0008;
 constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
 constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
 constexpr DWORD TCS_RAGGEDRIGHT = 0x0800;
+// Where a point of the tab control's client area falls (TCM_HITTEST); flags is not used.
+struct TCHITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+};
 struct TCITEM
 {
     UINT mask;

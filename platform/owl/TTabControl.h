@@ -31,6 +31,12 @@ public:
     // Answers the previous selection, -1 for an index out of range.
     int SetSel(int index) { return static_cast<int>(Send(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
     ORX::String GetItemText(int index) const;
+    // The tab under the point of the client area, -1 for none.
+    int HitTest(const TPoint &point) const
+    {
+        TCHITTESTINFO info{{point.x, point.y}, 0};
+        return static_cast<int>(Send(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
+    }
     LPARAM GetItemData(int index) const
     {
         TCITEM item{TCIF_PARAM, 0, 0, nullptr, 0, -1, 0};

@@ -396,7 +396,9 @@ TEST_F(CueListOnScreenTest, InsertAndDeleteKeysEditThroughTheShowAsOneUndoStepAn
         QTest::keyClick(Pane().GetWidget(), c.key);
         EXPECT_EQ(Names(), c.after) << c.name;
         if (c.key == Qt::Key_Insert && c.undoSteps)
+        {
             EXPECT_EQ(List()->GetSelectedRows(), std::vector<int>{c.row}) << c.name;
+        }
         if (c.undoSteps)
         {
             ORX::String undoName;
@@ -830,4 +832,44 @@ TEST_F(CueListOnScreenTest, TheProgressColumnRepaintsOnEveryLevelsUpdatedTick)
     QImage after;
     EXPECT_TRUE(RunUntil([&] { return (after = Picture()).copy(area) != before.copy(area); }, 20000));
     Save(after, "playback-panel.png");
+}
+
+TEST_F(CueListOnScreenTest, TypedNamesAreStoredAtOnceAndTypedTimesAreOneUndoStepEach)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        int column;
+        int row;
+        const char *typed;
+        int undoSteps;
+    };
+    const Case cases[] = {
+        {"a name", CueDataSource::kNameColumn, 1, "Dawn", 0},
+        {"a prompt", CueDataSource::kPromptColumn, 2, "Standby", 0},
+        {"an up fade", CueWindow::kTimeColumns[0], 1, "3", 1},
+        {"a down fade", CueWindow::kTimeColumns[2], 0, "7", 1},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        Pane().AbortCellEdit();
+        const QPoint at = CellPoint(c.column, c.row);
+        QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, at);
+        if (!Pane().IsEditing())
+            QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(Pane().IsEditing()) << c.name;
+        ASSERT_TRUE(Strike({::Press(Qt::Key_A, Qt::ControlModifier), Type(c.typed), ::Press(Qt::Key_Return)}))
+            << c.name;
+        EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
+    }
+    Pane().AbortCellEdit();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Dawn", "Storm"}));
+    // The undone times are back at 5 s.
+    COMPtr<ISceneCue> second;
+    list->GetItemAs(1, ISceneCue::iid, second.putVoid());
+    LONG up = 0, down = 0;
+    second->GetTimes(&up, &down);
+    EXPECT_EQ(up, 5000);
 }

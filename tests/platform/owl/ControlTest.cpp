@@ -272,3 +272,25 @@ TEST_F(ControlTest, ACheckListTicksItsItemsByTheSpaceBar)
     list->SetCheck(2, false);
     EXPECT_FALSE(list->GetCheck(2));
 }
+
+TEST_F(ControlTest, ATabHitTestNamesTheTabUnderThePoint)
+{
+    CueWindow window;
+    ASSERT_TRUE(window.Create());
+    window.tabs->Add("One");
+    window.tabs->Add("Two");
+    auto *bar = static_cast<QTabBar *>(window.tabs->GetWidget());
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        int tab;
+    };
+    const Case cases[] = {
+        {"the first tab", bar->tabRect(0).center(), 0},
+        {"the second tab", bar->tabRect(1).center(), 1},
+        {"beyond the tabs", QPoint(bar->tabRect(1).right() + 20, bar->tabRect(1).center().y()), -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(window.tabs->HitTest(TPoint(c.at.x(), c.at.y())), c.tab) << c.name;
+}

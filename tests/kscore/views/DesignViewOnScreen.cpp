@@ -1,0 +1,354 @@
+// The design view on the X server over a show made as the program makes it: the playback panel above the
+// mimic's pane, the split dragged with the mouse kept in the show's settings before a save and found again
+// by the next view of the show, Edit Copy and Paste of cue scenes from the cue list, the loaded cue
+// followed, the wheel's level steps, and no subject left holding the view once it is gone. The picture
+// lands in build/artifacts/design-view.png.
+
+#include "kscore/views/DesignView.h"
+
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/windows/ButtonWindow.h"
+#include "kscore/model/FixtureClass.h"
+#include "latticor/GridPane.h"
+#include "latticor/RowNumbersPane.h"
+#include "platform/owl/VirtualKeys.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/model/FakeCompartment.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFProxyEventHandler.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a menu item or tool button learns of a command's state.
+class CommandState final : public ComObject<IZAFCommandEnabler>
+{
+public:
+    HRESULT SetText(const char16_t *value) override
+    {
+        text = ORX::String(value).narrow();
+        return S_OK;
+    }
+    HRESULT Enable(SHORT on) override
+    {
+        enabled = on != 0;
+        return S_OK;
+    }
+    HRESULT SetCheck(DWORD) override { return S_OK; }
+    std::string text;
+    bool enabled = false;
+};
+
+constexpr DWORD kEditCopy = 0x800E0003;
+constexpr DWORD kEditPaste = 0x800E0004;
+
+class DesignViewOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        sceneClass = RegisterSceneCueClass();
+        show = NewShow();
+        ASSERT_TRUE(show);
+        LightingEngine &engine = *show->GetLightingEngine();
+        for (DWORD c = 0; c < 3; ++c)
+        {
+            const DWORD type =
+                RegisterPatchType("Design dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+            lights.emplace_back(new PatchedCompartment(type, 40 + c));
+            ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
+        }
+        engine.Edits().RebuildChannelLayout();
+        ASSERT_EQ(show->GetCueManager()->GetCues(list.put()), S_OK);
+        for (DWORD i = 0; i < 3; ++i)
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));
+            cue->Information()->SetNumber(static_cast<LONG>(100 * (i + 1)));
+            cue->SetManualFade(false);
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            scene->SetLevelByIndex(i, static_cast<BYTE>(100 + 50 * i));
+            ASSERT_EQ(list->Append(made.get()), S_OK);
+        }
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+
+public:
+    IDocument *Document() { return documents.back().get(); }
+    void Open()
+    {
+        host = std::make_unique<TWindow>(nullptr, "Design View");
+        host->Attr.W = 900;
+        host->Attr.H = 640;
+        view = new DesignView(host.get(), Document(), nullptr);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        view->MoveWindow(0, 0, 900, 640, true);
+        QWidget *window = host->GetWidget();
+        window->activateWindow();
+        ASSERT_TRUE(RunUntil(
+            [&] { return window->isActiveWindow() && List().GetPane()->GetVisibleRows() > 0; }, 20000));
+    }
+    void Close()
+    {
+        host.reset();
+        view = nullptr;
+    }
+    CueWindow &List() { return *view->GetPanel()->GetCueWindow(); }
+    static bool XKey(const char *action, const char *key)
+    {
+        return std::system((std::string("xdotool ") + action + " " + key + " >/dev/null 2>&1").c_str()) == 0;
+    }
+    // Engine passes 10 ms apart on the show's clock, with what they post delivered.
+    void Passes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            clock.Advance(10'000);
+            show->GetLightingEngine()->Pass().RunPass();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    IZAFCommandHandler *Commands() { return view->Proxy(); }
+    struct Offered
+    {
+        std::string text;
+        bool enabled;
+    };
+    Offered State(DWORD command)
+    {
+        COMPtr<CommandState> state(new CommandState);
+        Commands()->UpdateCommand(command, state.get());
+        return {state->text, state->enabled};
+    }
+    void ClickRow(int row)
+    {
+        NKGrid::GridPane &pane = *List().GetPane();
+        const int y = pane.RowToClientY(row) + pane.GetRowHeight() / 2;
+        QTest::mouseClick(List().GetRowPane()->GetWidget(), Qt::LeftButton, {}, QPoint(5, y));
+    }
+    // Drags the bar between the panes down by dy pixels with the left button.
+    void DragBar(int dy)
+    {
+        const TRect bar = view->GetBarRect();
+        QWidget *widget = view->GetWidget();
+        const QPoint from((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+        QTest::mousePress(widget, Qt::LeftButton, {}, from);
+        QTest::mouseMove(widget, from + QPoint(0, dy / 2));
+        QTest::mouseMove(widget, from + QPoint(0, dy));
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, from + QPoint(0, dy));
+    }
+    // The message the views hear before the root document is saved.
+    void SaveMessage()
+    {
+        COMPtr<IMessage> message;
+        GetStandardMsgFactory()->CreateEmptyMessage(0x80050003, 0, 0, 0, nullptr, message.put());
+        static_cast<IMessageHandler *>(view->Proxy())->HandleMessage(message.get());
+    }
+    BYTE SceneLevel(int row, DWORD channel)
+    {
+        COMPtr<ISceneCue> cue;
+        list->GetItemAs(static_cast<DWORD>(row), ISceneCue::iid, cue.putVoid());
+        COMPtr<IScene> scene;
+        cue->GetScene(scene.put());
+        BYTE level = 0;
+        scene->GetLevelByIndex(channel, &level);
+        return level;
+    }
+
+    SceneCueClass *sceneClass = nullptr;
+    KestraneDocument *show = nullptr;
+    std::vector<COMPtr<PatchedCompartment>> lights;
+    COMPtr<IContainer> list;
+    COMPtr<IUndoHistory> history;
+    std::unique_ptr<TWindow> host;
+    DesignView *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(DesignViewOnScreenTest, ThePanelSitsAboveTheMimicAndTheDraggedSplitComesBackInTheNextView)
+{
+    Open();
+    EXPECT_FLOAT_EQ(view->GetSplitPercent(), 0.4f) << "a new show splits at 0.4";
+    EXPECT_EQ(view->GetSplitterWidth(), 6);
+    EXPECT_EQ(view->GetPane(0), view->GetPanel());
+    EXPECT_EQ(view->GetPane(1), view->GetMimicPane());
+    EXPECT_EQ(view->GetPanel()->GetButtons()->GetWindowRect().Width(), DesignView::kButtonColumn);
+    const TRect panel = view->GetPanel()->GetWindowRect();
+    const TRect mimic = view->GetMimicPane()->GetWindowRect();
+    EXPECT_EQ(mimic.top - panel.bottom, 6) << "the bar lies between them";
+    EXPECT_EQ(panel.Height(), static_cast<int>(std::lround((640 - 6) * 0.4)));
+
+    struct Case
+    {
+        const char *name;
+        int drag;
+        bool saved;
+    };
+    const Case cases[] = {{"dragged down and saved", 120, true}, {"dragged up, not saved", -200, false}};
+    float kept = 0.4f;
+    for (const Case &c : cases)
+    {
+        const float before = view->GetSplitPercent();
+        DragBar(c.drag);
+        const float dragged = view->GetSplitPercent();
+        EXPECT_NEAR(dragged - before, static_cast<float>(c.drag) / (640 - 6), 0.01f) << c.name;
+        EXPECT_EQ(view->GetPanel()->GetWindowRect().Height(),
+                  static_cast<int>(std::lround((640 - 6) * dragged)))
+            << c.name;
+        if (c.saved)
+        {
+            SaveMessage();
+            kept = dragged;
+        }
+        Close();
+        Open();
+        EXPECT_FLOAT_EQ(view->GetSplitPercent(), kept) << c.name;
+    }
+    SyncWithWindowSystem();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(host->GetWidget()->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/design-view.png"));
+}
+
+TEST_F(DesignViewOnScreenTest, EditCopyAndPasteCarryACuesSceneOntoTheSelectedCues)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        int row;
+        DWORD command;
+        const char *text;
+        bool enabled;
+    };
+    // Copy reads "Copy Scene" while the cue list has the highlight; Paste needs something copied.
+    const Case cases[] = {
+        {"nothing copied yet", 0, kEditPaste, "", false},
+        {"copy cue 2", 1, kEditCopy, "Copy Scene", true},
+        {"paste onto cue 3", 2, kEditPaste, "", true},
+    };
+    for (const Case &c : cases)
+    {
+        ClickRow(c.row);
+        const Offered state = State(c.command);
+        EXPECT_EQ(state.enabled, c.enabled) << c.name;
+        EXPECT_EQ(state.text, c.text) << c.name;
+        if (c.enabled)
+        {
+            EXPECT_EQ(Commands()->ExecuteCommand(c.command), S_OK) << c.name;
+        }
+    }
+    EXPECT_EQ(SceneLevel(2, 1), 150) << "cue 2's level pasted into cue 3";
+    EXPECT_EQ(SceneLevel(2, 2), 0) << "the whole scene: cue 2 holds channel 3 dark";
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Paste");
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(SceneLevel(2, 1), 0);
+    EXPECT_EQ(SceneLevel(2, 2), 200);
+    // With the focus away from the list, Copy is "Copy" and greyed.
+    QTest::mouseClick(view->GetMimicPane()->GetWidget(), Qt::LeftButton);
+    view->GetMimicPane()->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return !List().IsHighlighted(); }));
+    const Offered away = State(kEditCopy);
+    EXPECT_EQ(away.text, "Copy");
+    EXPECT_FALSE(away.enabled);
+}
+
+TEST_F(DesignViewOnScreenTest, TheLoadedCueIsFollowedAndTheWheelStepsTheSelectedChannels)
+{
+    Open();
+    ICueManager *manager = show->GetCueManager();
+    ASSERT_EQ(manager->LoadCue(2), S_OK);
+    EXPECT_EQ(List().GetMarkedRow(), 2) << "the view passed the loaded cue on to the list";
+
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    mimic->SelectAll();
+    mimic->SetToValue(50, false);
+    // The mimic's levels fade to what they are set to.
+    Passes(120);
+    struct Case
+    {
+        const char *name;
+        int delta;
+        bool leftShift;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"a notch up with the left Shift", 120, true, 60},
+        {"a notch down", -120, false, 59},
+        {"half a notch", 60, false, 59},
+        {"two notches up", 240, false, 61},
+    };
+    // Over the bar between the panes, the view's own surface.
+    QWidget *pane = view->GetWidget();
+    const TRect bar = view->GetBarRect();
+    for (const Case &c : cases)
+    {
+        // The left Shift key (key code 50) held on the X server.
+        if (c.leftShift)
+        {
+            ASSERT_TRUE(XKey("keydown", "50")) << c.name;
+            ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_LSHIFT) < 0; })) << c.name;
+        }
+        const QPointF at((bar.left + bar.right) / 2.0, (bar.top + bar.bottom) / 2.0);
+        QWheelEvent wheel(at, pane->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          c.leftShift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane, &wheel);
+        if (c.leftShift)
+        {
+            ASSERT_TRUE(XKey("keyup", "50")) << c.name;
+            ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_LSHIFT) >= 0; })) << c.name;
+        }
+        Passes(120);
+        std::vector<BYTE> levels;
+        ASSERT_EQ(show->GetMimicLevels(&levels), S_OK) << c.name;
+        ASSERT_GE(levels.size(), 3u) << c.name;
+        for (DWORD channel = 0; channel < 3; ++channel)
+            EXPECT_EQ((100u * levels[channel] + 128) / 255, c.expected)
+                << c.name << ", channel " << channel + 1;
+    }
+}
+
+TEST_F(DesignViewOnScreenTest, NoSubjectHoldsTheViewOnceItHasGone)
+{
+    Open();
+    COMPtr<ZAFProxyEventHandler> proxy(view->Proxy());
+    Close();
+    // The test's reference is the last: neither the cue manager nor the engine keeps the view's observer.
+    proxy->AddRef();
+    EXPECT_EQ(proxy->Release(), 1u);
+}

@@ -1,0 +1,315 @@
+// The tabbed views on the X server over a show made as the program makes it, with the show's view classes
+// registered as the core registers them: the main view's tabs in order before "New tab", the "New tab"
+// page's links and where they sit, a link clicked adding and selecting its tab, and which tab a closed one
+// leaves selected; the tab menu from a right click on the strip and on the empty area. The picture lands in
+// build/artifacts/main-view.png.
+
+#include "kscore/views/TabbedViews.h"
+
+#include "kscore/lib/windows/HyperlinkControl.h"
+#include "kscore/module/PendingViewWindow.h"
+#include "kscore/module/ShowViewClasses.h"
+#include "kscore/views/NewTabWindow.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zafcore/documents/ViewClassAggBase.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The show's view classes as the core's entry and start-up list register them, once per process.
+void RegisterShowViewClasses()
+{
+    static const bool registered = [] {
+        IObjectFactory *factory = GetObjectFactory();
+        COMPtr<ViewClassAggBaseClass> parts(new ViewClassAggBaseClass(nullptr));
+        factory->RegisterClassObject(static_cast<IGenericClassObject *>(parts.get()));
+        RegisterEntryViewClasses();
+        for (IUnknown *made : {CreateMainDesignViewClass(), CreateTabbedViewClass()})
+        {
+            COMPtr<IUnknown> viewClass(made);
+            factory->RegisterClassObject(viewClass.get());
+        }
+        return true;
+    }();
+    (void)registered;
+}
+
+class MainViewOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        RegisterShowViewClasses();
+        show = NewShow();
+        ASSERT_TRUE(show);
+        COMPtr<IDocumentClass> documentClass;
+        ASSERT_EQ(Document()->GetDocumentClass(documentClass.put()), S_OK);
+        documentClass->AddViewClasses(&kShowDocumentClassId);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+
+public:
+    IDocument *Document() { return documents.back().get(); }
+    template <class View> void Open()
+    {
+        host = std::make_unique<TWindow>(nullptr, "Show");
+        host->Attr.W = 800;
+        host->Attr.H = 600;
+        view = new View(host.get(), Document(), nullptr);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        view->MoveWindow(0, 0, 800, 600, true);
+        ASSERT_TRUE(RunUntil([&] { return host->GetWidget()->isVisible(); }, 20000));
+    }
+    QTabBar &Strip() { return *qobject_cast<QTabBar *>(view->GetTabControl()->GetWidget()); }
+    std::vector<std::string> Tabs()
+    {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < view->GetTabControl()->GetCount(); ++i)
+            tabs.push_back(view->GetTabControl()->GetItemText(i).narrow());
+        return tabs;
+    }
+    // The index of the tab whose window shows; -1 when none or more than one.
+    int Shown()
+    {
+        int shown = -1;
+        for (int i = 0; i < view->GetTabControl()->GetCount(); ++i)
+            if (TWindow *window = view->GetTabWindow(i); window && window->IsWindowVisible())
+            {
+                if (shown != -1)
+                    return -1;
+                shown = i;
+            }
+        return shown;
+    }
+    void ClickTab(int index)
+    {
+        QTest::mouseClick(&Strip(), Qt::LeftButton, {}, Strip().tabRect(index).center());
+    }
+    // A right click as the window system gives it, at a point of the strip or of the container.
+    void RightClick(QWidget *widget, QPoint at)
+    {
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {},
+                          widget->mapTo(widget->window(), at));
+    }
+    std::vector<std::string> MenuShown(const ScriptedModalResponder &script)
+    {
+        std::vector<std::string> entries;
+        if (script.PopupMenus().empty())
+            return entries;
+        for (const TPopupMenu::Item &item : script.PopupMenus().back().GetItems())
+            entries.push_back(
+                item.IsSeparator() ? "-" : item.text.narrow() + (item.IsEnabled() ? "" : " (grayed)"));
+        return entries;
+    }
+
+    KestraneDocument *show = nullptr;
+    std::unique_ptr<TWindow> host;
+    MultiViewSite *view = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainViewOnScreenTest, TheMainViewOpensItsViewsAsTabsInOrderAndShowsTheFirst)
+{
+    Open<KestraneMainView>();
+    const std::vector<std::string> expected = {"Design View",   "Preview",  "Patch",
+                                               "Lighting Plan", "Fixtures", "New tab"};
+    EXPECT_EQ(Tabs(), expected);
+    EXPECT_EQ(view->GetSiteCount(), 5);
+    EXPECT_EQ(view->GetCurrentTab(), 0);
+    EXPECT_EQ(Strip().currentIndex(), 0);
+    EXPECT_EQ(Shown(), 0);
+    // Every hosted window fills the space under the strip.
+    const TRect whole = view->GetWindowRect();
+    for (int i = 0; i < view->GetSiteCount(); ++i)
+    {
+        const TRect r = view->GetTabWindow(i)->GetWindowRect();
+        EXPECT_EQ(r.top - whole.top, view->GetStripHeight()) << expected[static_cast<std::size_t>(i)];
+        EXPECT_EQ(r.Width(), 800) << expected[static_cast<std::size_t>(i)];
+        EXPECT_EQ(r.bottom, whole.bottom) << expected[static_cast<std::size_t>(i)];
+    }
+    struct Case
+    {
+        const char *name;
+        int clicked;
+    };
+    const Case cases[] = {{"Patch", 2}, {"New tab", 5}, {"Design View", 0}};
+    for (const Case &c : cases)
+    {
+        ClickTab(c.clicked);
+        EXPECT_EQ(view->GetCurrentTab(), c.clicked) << c.name;
+        EXPECT_EQ(Shown(), c.clicked) << c.name;
+    }
+    SyncWithWindowSystem();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(host->GetWidget()->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/main-view.png"));
+}
+
+TEST_F(MainViewOnScreenTest, TheNewTabPageOffersTheViewsThatAskForItAndAClickAddsAndSelectsTheTab)
+{
+    Open<TabbedView>();
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"New tab"});
+    EXPECT_EQ(Shown(), 0);
+    NewTabWindow &chooser = *view->GetChooser();
+    // The show's view classes that ask for the page, in the order the show class keeps them.
+    const std::set<std::string> wanted = {"Fixture Library", "Design View",   "Dimmer View",
+                                          "DMX In",          "DMX Out",       "Fixtures",
+                                          "Patch",           "Mover Control", "Lighting Plan"};
+    std::vector<std::string> offered;
+    COMPtr<IDocumentClass> documentClass;
+    ASSERT_EQ(Document()->GetDocumentClass(documentClass.put()), S_OK);
+    COMPtr<IEnumViewClasses> classes;
+    ASSERT_EQ(documentClass->EnumViewClasses(classes.put()), S_OK);
+    for (;;)
+    {
+        COMPtr<IDocViewClass> next;
+        ULONG fetched = 0;
+        if (classes->Next(1, next.put(), &fetched) != S_OK || fetched != 1)
+            break;
+        ORX::String name;
+        next->GetName(&name);
+        if (wanted.count(name.narrow()))
+            offered.push_back(name.narrow());
+    }
+    ASSERT_EQ(offered.size(), wanted.size());
+    std::vector<std::string> names;
+    for (const COMPtr<IDocViewClass> &viewClass : chooser.GetOffered())
+    {
+        ORX::String name;
+        viewClass->GetName(&name);
+        names.push_back(name.narrow());
+    }
+    EXPECT_EQ(names, offered);
+    auto choiceOf = [&](const char *name) {
+        return static_cast<int>(std::find(offered.begin(), offered.end(), name) - offered.begin());
+    };
+    for (std::size_t i = 0; i < offered.size(); ++i)
+    {
+        auto *link = dynamic_cast<HyperlinkControl *>(
+            chooser.ChildWithId(NewTabWindow::kFirstChoiceId + static_cast<int>(i)));
+        ASSERT_NE(link, nullptr) << offered[i];
+        EXPECT_EQ(link->GetText().narrow(), offered[i]);
+        const TRect r = link->GetWindowRect();
+        const TRect page = chooser.GetWindowRect();
+        EXPECT_EQ(r.left - page.left, NewTabWindow::kChoiceX) << offered[i];
+        EXPECT_EQ(r.top - page.top,
+                  NewTabWindow::kFirstChoiceY + NewTabWindow::kChoiceStep * static_cast<int>(i))
+            << offered[i];
+    }
+    struct Case
+    {
+        const char *name;
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"Patch", {"Patch", "New tab"}},
+        {"Design View", {"Patch", "Design View", "New tab"}},
+    };
+    for (const Case &c : cases)
+    {
+        ClickTab(view->GetTabControl()->GetCount() - 1);
+        ASSERT_EQ(Shown(), view->GetTabControl()->GetCount() - 1) << c.name;
+        auto *link = chooser.ChildWithId(NewTabWindow::kFirstChoiceId + choiceOf(c.name));
+        ASSERT_NE(link, nullptr) << c.name;
+        QTest::mouseClick(link->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(Tabs(), c.tabs) << c.name;
+        const int last = static_cast<int>(c.tabs.size()) - 2;
+        EXPECT_EQ(view->GetCurrentTab(), last) << c.name;
+        EXPECT_EQ(Strip().currentIndex(), last) << c.name;
+        EXPECT_EQ(Shown(), last) << c.name;
+    }
+}
+
+TEST_F(MainViewOnScreenTest, ClosingATabSelectsTheOneBeforeItOrTheFirst)
+{
+    Open<KestraneMainView>();
+    struct Case
+    {
+        const char *name;
+        int selected;
+        int closed;
+        std::vector<std::string> tabs;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"the fourth of five", 3, 3, {"Design View", "Preview", "Patch", "Fixtures", "New tab"}, 2},
+        {"the first", 0, 0, {"Preview", "Patch", "Fixtures", "New tab"}, 0},
+        {"the last view, not selected", 0, 2, {"Preview", "Patch", "New tab"}, 1},
+    };
+    for (const Case &c : cases)
+    {
+        ClickTab(c.selected);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(MultiViewSite::kCloseTab);
+        RightClick(&Strip(), Strip().tabRect(c.closed).center());
+        EXPECT_EQ(MenuShown(script), (std::vector<std::string>{"Add Tab...", "Close", "-", "Properties..."}))
+            << c.name;
+        EXPECT_EQ(Tabs(), c.tabs) << c.name;
+        EXPECT_EQ(view->GetCurrentTab(), c.selectedAfter) << c.name;
+        EXPECT_EQ(Shown(), c.selectedAfter) << c.name;
+        EXPECT_EQ(view->GetSiteCount(), static_cast<int>(c.tabs.size()) - 1) << c.name;
+    }
+}
+
+TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
+{
+    Open<KestraneMainView>();
+    struct Case
+    {
+        const char *name;
+        bool onStrip;
+        std::vector<std::string> menu;
+    };
+    const Case cases[] = {
+        {"the New tab tab", true, {"Add Tab...", "Close (grayed)", "-", "Properties..."}},
+        {"the strip beyond the tabs", true, {"Add Tab...", "Close (grayed)", "-", "Properties..."}},
+        {"the container", false, {"Add Tab...", "Close (grayed)"}},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(MultiViewSite::kCloseTab);
+        if (!c.onStrip)
+        {
+            // A view whose window is not built yet shows an empty page: a click on it is the container's.
+            int empty = -1;
+            for (int i = 0; i < view->GetSiteCount() && empty == -1; ++i)
+                if (dynamic_cast<PendingViewWindow *>(view->GetTabWindow(i)))
+                    empty = i;
+            ASSERT_NE(empty, -1) << c.name;
+            ClickTab(empty);
+            RightClick(view->GetTabWindow(empty)->GetWidget(), QPoint(200, 100));
+        }
+        else if (std::string(c.name) == "the New tab tab")
+            RightClick(&Strip(), Strip().tabRect(5).center());
+        else
+            RightClick(&Strip(), QPoint(Strip().width() - 5, Strip().height() / 2));
+        EXPECT_EQ(MenuShown(script), c.menu) << c.name;
+        EXPECT_EQ(view->GetSiteCount(), 5) << c.name << ": nothing closed";
+    }
+}
