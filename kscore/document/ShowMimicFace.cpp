@@ -223,3 +223,11 @@ HRESULT ShowMimicFace::HomeMovers()
 {
     return mEngine ? mEngine->HomeMovers() : E_UNEXPECTED;
 }
+
+HRESULT ShowMimicFace::MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &levels, IAction **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    return mEngine ? mEngine->MakeSetLevelsAction(levels, out) : E_UNEXPECTED;
+}

@@ -74,6 +74,7 @@ public:
     DWORD GetChannelCount() override;
     HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) override;
     HRESULT HomeMovers() override;
+    HRESULT MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &levels, IAction **out) override;
 
 private:
     IChannelMimic *mEngine;

@@ -15,7 +15,9 @@
 #include "platform/Guid.h"
 #include "platform/OrxString.h"
 #include "platform/Unknown.h"
+#include "zaf/interfaces/IAction.h"
 
+#include <utility>
 #include <vector>
 
 struct IChannelMimic : IUnknown
@@ -86,4 +88,9 @@ struct IChannelMimic : IUnknown
     // type.
     virtual HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) = 0;
     virtual HRESULT HomeMovers() = 0;
+    // The undoable action, not yet run, in which the attributes ({global attribute index, normalised value})
+    // join the selection and fade to their values, as the adjusts do; indices the map does not lay out are
+    // skipped. For a caller that runs it as one step of its own undo history.
+    virtual HRESULT MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &levels,
+                                        IAction **out) = 0;
 };

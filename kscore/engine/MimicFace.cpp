@@ -249,6 +249,14 @@ HRESULT MimicFace::HomeMovers()
     return run(MimicCommands(mMimic).HomeMovers());
 }
 
+HRESULT MimicFace::MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &levels, IAction **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = MimicCommands(mMimic).SetLevelsFromPairs(levels, true).detach();
+    return *out ? S_OK : S_FALSE;
+}
+
 HRESULT MimicFace::SelectPlotGroup(const ORX::String &name, bool keepSelection)
 {
     const COMPtr<IUnknown> found = mContainers.FindPlotGroup(name);

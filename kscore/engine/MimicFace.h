@@ -62,6 +62,7 @@ public:
     DWORD GetChannelCount() override;
     HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) override;
     HRESULT HomeMovers() override;
+    HRESULT MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &levels, IAction **out) override;
 
     // The recall of a plot group by name: its attributes join the selection (keepSelection) or become it,
     // and a group that keeps levels fades them in over a second; the action runs through the executor.

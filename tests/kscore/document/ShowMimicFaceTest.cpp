@@ -41,6 +41,8 @@ TEST_F(ShowMimicFaceTest, SelectionAndLevelChangesAreStepsOfTheShowsUndoHistory)
     // Before each case: channels 1 and 4 selected and held at half.
     const std::set<DWORD> before{1, 4};
     const std::vector<BYTE> halfBefore = LevelsOf(before, 128);
+    std::vector<BYTE> sixFull = halfBefore;
+    sixFull[6] = 255;
     const Case cases[] = {
         {"SelectAll",
          [&] { return face.SelectAll(); },
@@ -60,6 +62,17 @@ TEST_F(ShowMimicFaceTest, SelectionAndLevelChangesAreStepsOfTheShowsUndoHistory)
         {"RemDim", [&] { return face.RemDim(2, 200, false); }, "Rem Dim", {2}, LevelsOf({2}, 200)},
         {"ReleaseSelected", [&] { return face.ReleaseSelected(); }, "Revert Selected", before,
          LevelsOf({}, 0)},
+        // The action made for channel 7's intensity (attribute 6 of this map) at full, run by the caller.
+        {"MakeSetLevelsAction",
+         [&] {
+             COMPtr<IAction> action;
+             if (face.MakeSetLevelsAction({{6, 0xFFFFFFFF}}, action.put()) != S_OK || !action)
+                 return E_FAIL;
+             return History()->Execute(action.get());
+         },
+         "Set selected mimic levels",
+         {1, 4, 6},
+         sixFull},
     };
     for (const Case &c : cases)
     {
@@ -140,6 +153,9 @@ TEST_F(ShowMimicFaceTest, AfterTheEngineHasGoneTheFaceDoesNothing)
     IMimicState *state = nullptr;
     EXPECT_EQ(face.SaveState(&state), E_UNEXPECTED);
     EXPECT_EQ(state, nullptr);
+    COMPtr<IAction> action;
+    EXPECT_EQ(face.MakeSetLevelsAction({{0, 0xFFFFFFFF}}, action.put()), E_UNEXPECTED);
+    EXPECT_FALSE(action);
     EXPECT_TRUE(Selected().empty()) << "the engine's mimic is untouched";
     EXPECT_EQ(History()->CanUndo(), S_FALSE);
 }

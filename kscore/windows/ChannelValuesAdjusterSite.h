@@ -1,0 +1,42 @@
+#pragma once
+// The rows of the mimic's "Properties" tab: one adjuster per attribute type that any channel with a
+// selected intensity has, in type order, each standing for that attribute of all those channels. The
+// adjusters read a copy of the mimic's output taken when the site is made (and again on ReadOutput), so
+// the window never reads a block the engine thread is writing; an edit goes to the mimic as one undoable
+// action, in which the edited attributes join the selection and take their new values, for the caller's
+// undo history to run. The copy itself is never the record of a change.
+
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/model/ICVObserver.h"
+#include "kscore/model/SceneData.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/client/ZAFObjectDiags.h"
+
+#include <memory>
+
+struct IChannelMap;
+
+class ChannelValuesAdjusterSite final : public ComObject<AdjusterSite, ICVObserver, Mixin<ZAFObjectDiags>>
+{
+public:
+    // The site over the mimic's present selection and output, on the mimic's channel map; null when the
+    // mimic hands out no output (the caller keeps the site it had).
+    static COMPtr<ChannelValuesAdjusterSite> Create(IChannelMimic *mimic, IChannelMap *map);
+
+    // The values shown are those of the mimic's output now; the site's observers are told.
+    void ReadOutput();
+    // Tells the site's observers that every value may have changed.
+    void OnChannelValuesChanged(std::uintptr_t start, std::uintptr_t end) override;
+
+private:
+    class TypeAdjuster;
+
+    ChannelValuesAdjusterSite(IChannelMimic *mimic, std::shared_ptr<SceneData> output);
+    ~ChannelValuesAdjusterSite() override;
+
+    COMPtr<IChannelMimic> mMimic;
+    // The adjusters point into it; each adjuster keeps it too, so it goes after the last of them.
+    std::shared_ptr<SceneData> mOutput;
+    std::vector<COMPtr<TypeAdjuster>> mTypes;
+};
