@@ -140,7 +140,6 @@ void ChannelValuesAdjusterSite::ReadOutput()
 {
     if (mMimic)
         mMimic->GetOutputData(*mOutput);
-    NotifySiteObservers();
 }
 
 void ChannelValuesAdjusterSite::OnChannelValuesChanged(std::uintptr_t, std::uintptr_t)

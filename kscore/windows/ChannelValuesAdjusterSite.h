@@ -24,7 +24,8 @@ public:
     // mimic hands out no output (the caller keeps the site it had).
     static COMPtr<ChannelValuesAdjusterSite> Create(IChannelMimic *mimic, IChannelMap *map);
 
-    // The values shown are those of the mimic's output now; the site's observers are told.
+    // The values shown are those of the mimic's output now. The observers are not told: a list shows the
+    // new values when it repaints them, and an edit under way in it goes on.
     void ReadOutput();
     // Tells the site's observers that every value may have changed.
     void OnChannelValuesChanged(std::uintptr_t start, std::uintptr_t end) override;

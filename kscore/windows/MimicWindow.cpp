@@ -1,5 +1,8 @@
 #include "kscore/windows/MimicWindow.h"
 
+#include "kscore/windows/AdjSitePWndImpl.h"
+#include "kscore/windows/ChannelValuesAdjusterSite.h"
+
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -11,6 +14,7 @@
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/windows/AttributePane.h"
+#include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/CommandInputWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicViewMode.h"
@@ -21,6 +25,7 @@
 #include "platform/owl/WindowUpdate.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFMessageSender.h"
+#include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
@@ -125,7 +130,10 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
     if (flags & kSideTabs)
     {
         mSideTabs = new TabbedPanes(this);
-        mProperties = new TWindow(mSideTabs);
+        COMPtr<IUndoHistory> history;
+        if (COMPtr<ICustomDocument> document = QueryAs<ICustomDocument>(show))
+            document->GetUndoHistory(history.put());
+        mProperties = new AdjSitePWndImpl(mSideTabs, history.get(), nullptr, nullptr, module);
         mSideTabs->AddPage(mProperties, ORX::String("Properties"));
         for (const char *page : {"Effects", "Cue Pallette", "Plot Groups"})
             mSideTabs->AddPage(new TWindow(mSideTabs), ORX::String(page));
@@ -150,6 +158,11 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
     mTilePane = new MimicPane(mTileMode, show, mimic, mDmxMode, mKeyDown);
     mAttributePane = new AttributePane(mAttributeMode, show, mimic, mDmxMode, mKeyDown);
     mTileMode->SetPane(mTilePane);
+    // A right click on a tile: that channel's menu over the show.
+    mTilePane->SetChannelMenu([this](DWORD channel, const TPoint &screenPoint) {
+        if (mShow)
+            ShowChannelContextMenu(mShow.get(), channel, mTilePane, screenPoint.x, screenPoint.y);
+    });
     mAttributeMode->SetPane(mAttributePane);
     mPanes->AddPage(mTileMode, ORX::String("Intensity"));
     mPanes->AddPage(mAttributeMode, ORX::String("Attributes"));
@@ -279,6 +292,7 @@ void MimicWindow::SetupWindow()
     Layout();
     RefreshLevels();
     mTilePane->UpdateLevels();
+    RebuildProperties();
 }
 
 int MimicWindow::GetCurrentPage() const
@@ -378,6 +392,11 @@ void MimicWindow::RefreshLevels()
 void MimicWindow::OnLevelsUpdated()
 {
     RefreshLevels();
+    if (mProperties && mPropertiesSite)
+    {
+        mPropertiesSite->ReadOutput();
+        mProperties->Refresh();
+    }
     if (GetCurrentPage() == kMimicTilesPage)
         mTilePane->UpdateLevels();
     else
@@ -394,6 +413,7 @@ void MimicWindow::OnFixturesChanged()
 
 void MimicWindow::OnSelectionChanged(DWORD firstChannel, DWORD endChannel, DWORD firstType, DWORD endType)
 {
+    RebuildProperties();
     if (GetCurrentPage() == kMimicTilesPage)
         mTilePane->OnSelectionChanged(firstChannel, endChannel, firstType, endType);
     else
@@ -507,4 +527,17 @@ void MimicWindow::CmdClearAttributes()
 {
     if (mShow)
         mShow->ClearAttributes();
+}
+
+// Without output from the mimic the list keeps the site it has.
+void MimicWindow::RebuildProperties()
+{
+    if (!mProperties || !mShow)
+        return;
+    COMPtr<ChannelValuesAdjusterSite> site =
+        ChannelValuesAdjusterSite::Create(mMimic.get(), mShow->GetChannelMap());
+    if (!site)
+        return;
+    mPropertiesSite = site;
+    mProperties->SetSite(site.get());
 }

@@ -18,7 +18,9 @@
 
 struct IChannelMimic;
 struct IKestraneDocument;
+class AdjSitePWndImpl;
 class AttributePane;
+class ChannelValuesAdjusterSite;
 class CommandInputWindow;
 class FixedGadgetWindow;
 class MimicPane;
@@ -78,8 +80,8 @@ public:
     TWindow *GetSubmasterWindow() const { return mSubmasters; }
     TWindow *GetButtonBar() const { return mButtonBar; }
     TabbedPanes *GetSideTabs() const { return mSideTabs; }
-    // The "Properties" side tab: an empty pane the channel properties are shown in.
-    TWindow *GetPropertiesPane() const { return mProperties; }
+    // The "Properties" side tab: the attributes of the channels whose intensity is selected.
+    AdjSitePWndImpl *GetPropertiesPane() const { return mProperties; }
     CommandInputWindow *GetCommandLine() const { return mCommandLine; }
     FixedGadgetWindow *GetToolBar() const { return mToolBar; }
     ButtonWindow *GetButtonColumn() const { return mButtonColumn; }
@@ -132,6 +134,7 @@ private:
     void RefreshLevels();
     void BuildToolBar();
     void BuildButtonColumn();
+    void RebuildProperties();
 
     COMPtr<IChannelMimic> mMimic;
     COMPtr<IKestraneDocument> mShow;
@@ -153,7 +156,9 @@ private:
     TWindow *mSubmasters = nullptr;
     TWindow *mButtonBar = nullptr;
     TabbedPanes *mSideTabs = nullptr;
-    TWindow *mProperties = nullptr;
+    AdjSitePWndImpl *mProperties = nullptr;
+    // What the properties tab shows, made anew at each change of the selection.
+    COMPtr<ChannelValuesAdjusterSite> mPropertiesSite;
     CommandInputWindow *mCommandLine = nullptr;
     FixedGadgetWindow *mToolBar = nullptr;
     ButtonWindow *mButtonColumn = nullptr;

@@ -79,6 +79,13 @@ public:
     // The preview keeps no profiles of its own: none.
     HRESULT GetAttributeProfile(DWORD, DWORD, IProfile **out) override;
     HRESULT HomeMovers() override { return S_FALSE; }
+    // The preview's edits are steps it runs itself; it hands out none for a caller to run.
+    HRESULT MakeSetLevelsAction(const std::vector<std::pair<DWORD, DWORD>> &, IAction **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
 
 private:
     ~PreviewMimic() override;

@@ -77,28 +77,6 @@ DWORD MoverDimmer(DWORD channel, DWORD offset)
     return kMoverDimmer + (channel - kFirstMover) * 3 + offset;
 }
 
-// Whatever the menu sends the show, noted and passed on.
-class MenuMessageNotes final : public ComObject<IMessageHandler>
-{
-public:
-    LONG HandleMessage(IMessage *message) override
-    {
-        ZAFId id = 0;
-        message->GetId(&id);
-        ids.push_back(id);
-        return 0;
-    }
-    HRESULT AddHandler(IMessageHandler *) override { return E_NOTIMPL; }
-    HRESULT RemoveHandler(IMessageHandler *) override { return E_NOTIMPL; }
-    HRESULT SetParent(IMessageHandler *) override { return S_OK; }
-    HRESULT GetParent(IMessageHandler **root) override
-    {
-        *root = nullptr;
-        return E_NOTIMPL;
-    }
-    std::vector<ZAFId> ids;
-};
-
 class ChannelMenuOnScreenTest : public OwlTest, public ShowWorld
 {
 protected:
@@ -318,10 +296,20 @@ TEST_F(ChannelMenuOnScreenTest, EveryChoiceAndTheDismissedMenuSelectTheClickedCh
 
 TEST_F(ChannelMenuOnScreenTest, HomeAndRecordActOnTheClickedChannelAloneAndTheChaseIsAskedOfTheShow)
 {
-    COMPtr<MenuMessageNotes> notes(new MenuMessageNotes);
-    COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show));
-    ASSERT_TRUE(handler);
-    handler->AddHandler(notes.get());
+    // The show asks the chase's name with the window layer's prompt.
+    std::vector<std::string> prompts;
+    showClass->windowOpeners.textPrompt = [&](HWND, const ORX::String &, const ORX::String &prompt,
+                                              ORX::String &text, DWORD) {
+        prompts.push_back(prompt.narrow());
+        text = ORX::String("Menu chase");
+        return 1;
+    };
+    auto effectCount = [&] {
+        DWORD count = 0;
+        show->GetEffects()->GetCount(&count);
+        return count;
+    };
+    const DWORD effectsBefore = effectCount();
 
     // Both movers' pan and tilt at 0, held by the mimic, both selected.
     mimic->SelectRange(kFirstMover, kFirstMover + 2, kAttributePan, kAttributeTilt + 1, true);
@@ -352,8 +340,8 @@ TEST_F(ChannelMenuOnScreenTest, HomeAndRecordActOnTheClickedChannelAloneAndTheCh
          [&] { EXPECT_NE(engine->Face().IsRecordEnabled(3), 0); }},
         {"a simple chase", 1, ChannelMenuId::SimpleChase,
          [&] {
-             ASSERT_FALSE(notes->ids.empty());
-             EXPECT_EQ(notes->ids.back(), ChannelMenuMessage::CreateSimpleChase);
+             EXPECT_EQ(prompts.size(), 1u) << "the show asked the name";
+             EXPECT_EQ(effectCount(), effectsBefore + 1) << "the chase among the show's effects";
          }},
     };
     engine->Face().SetRecordEnabled(3, 1);
@@ -369,7 +357,6 @@ TEST_F(ChannelMenuOnScreenTest, HomeAndRecordActOnTheClickedChannelAloneAndTheCh
         SCOPED_TRACE(c.name);
         c.check();
     }
-    handler->RemoveHandler(notes.get());
     EXPECT_TRUE(script.Surprises().empty());
 }
 

@@ -9,11 +9,16 @@
 
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/Gadgets.h"
+#include "kscore/windows/AdjSitePWndImpl.h"
 #include "kscore/windows/AttributePane.h"
+#include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/CommandInputWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicViewMode.h"
 #include "kscore/windows/TabbedPanes.h"
+#include "latticor/CellData.h"
+#include "latticor/Latticor.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/TTabControl.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
@@ -365,4 +370,95 @@ TEST_F(MimicWindowOnScreenTest, TheAttributePaneTogglesAndSelectsRectanglesOfAtt
     bar->GetRange(minimum, maximum);
     EXPECT_EQ(minimum, 0);
     EXPECT_EQ(maximum, AttributePane::kColumnTotal - pane->GetVisibleColumns());
+}
+
+TEST_F(MimicWindowOnScreenTest, ARightClickOnATileOpensTheChannelMenuOverTheShow)
+{
+    ASSERT_TRUE(MakeShow(8));
+    Open(0x3F);
+    struct Case
+    {
+        const char *name;
+        int clicked;
+        UINT choice;
+        std::set<DWORD> selectedAfter;
+        std::vector<LONG> percents; // channels 1 to 6
+    };
+    const Case cases[] = {
+        {"dismissed, the tile joins the selection", 4, 0, {2, 4}, {0, 0, 0, 0, 0, 0}},
+        {"set to 50%", 5, 6, {2, 4, 5}, {0, 0, 50, 0, 50, 50}},
+    };
+    ClickTile(2);
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(c.choice);
+            MimicPane *pane = window->GetTilePane();
+            QWidget *widget = pane->GetWidget();
+            const int column = c.clicked % pane->GetColumns();
+            const int row = c.clicked / pane->GetColumns() - pane->GetTopRow();
+            const QPoint at = widget->mapTo(
+                widget->window(), QPoint(column * pane->GetCellWidth() + 5, row * pane->GetCellHeight() + 5));
+            QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+            ASSERT_TRUE(RunUntil([&] { return !script.PopupMenus().empty(); })) << c.name;
+        }
+        RunPasses();
+        EXPECT_EQ(script.PopupMenus()[0].GetItems()[0].text.narrow(), "Properties") << c.name;
+        EXPECT_EQ(SelectedChannels(), c.selectedAfter) << c.name;
+        std::vector<LONG> percents;
+        for (DWORD channel = 0; channel < c.percents.size(); ++channel)
+            percents.push_back(PublishedPercent(channel));
+        EXPECT_EQ(percents, c.percents) << c.name;
+    }
+}
+
+TEST_F(MimicWindowOnScreenTest, ThePropertiesTabListsTheSelectedChannelsAttributesAndTheirLevelsOnTheTick)
+{
+    ASSERT_TRUE(MakeShow(3, [](DWORD c) { return c == 0 ? Dimmer() : ColourDimmer(); }));
+    Open(0x3F);
+    AdjSitePWndImpl *properties = window->GetPropertiesPane();
+    ASSERT_NE(properties, nullptr);
+    NKGrid::Latticor &grid = *properties->GetGrid();
+    auto shown = [&](int column, int row) {
+        NKGrid::CellData *cell = grid.GetDataSource()->GetCellData(column, row);
+        if (!cell)
+            return std::string("<no cell>");
+        cell->AddRef();
+        const std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    };
+    auto rows = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid.GetNumberOfRows(); ++row)
+            names.push_back(shown(AdjSitePWndImpl::PropertyColumn, row));
+        return names;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<int> tiles; // clicked, the later ones with the left Ctrl key
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the dimmer", {0}, {"Intensity"}},
+        {"a colour light", {1}, {"Intensity", "Red"}},
+        {"all three", {0, 1, 2}, {"Intensity", "Red"}},
+    };
+    for (const Case &c : cases)
+    {
+        for (std::size_t i = 0; i < c.tiles.size(); ++i)
+            ClickTile(c.tiles[i], i ? std::set<UINT>{VK_LCONTROL} : std::set<UINT>{});
+        EXPECT_EQ(rows(), c.rows) << c.name;
+    }
+    Mimic()->SetToValue(50, false);
+    RunPasses();
+    EXPECT_EQ(shown(AdjSitePWndImpl::ValueColumn, 0), "0") << "not before the tick";
+    Tick();
+    EXPECT_EQ(shown(AdjSitePWndImpl::ValueColumn, 0), "128") << "the intensity at 50 %";
+    window->GetSideTabs()->Select(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(SavePicture(frame->GetWidget(), "mimic-properties"));
 }
