@@ -2,8 +2,8 @@
 // drives it with xdotool: File New makes a show (the Window menu lists it), File Save As writes a show file
 // that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, F1 plays
 // the loaded cue of a show opened from the command line (its Art-Net output read on loopback) and shows its
-// levels on the tiles of the show's mimic window, a macro of
-// File New and a wait is recorded, named and played with its progress shown, and pictures of the menus and
+// levels on the tiles of the show's mimic window, a macro of File New and a wait is recorded, named, shown
+// in its macro view from the Tools menu and played with its progress shown, and pictures of the menus and
 // dialogs are left in build/artifacts/.
 
 #include "host/SingleInstance.h"
@@ -166,6 +166,13 @@ protected:
         std::this_thread::sleep_for(300ms);
         return ok;
     }
+    // Keys to the window that has the keyboard: a dialog the program opened.
+    static bool focusedKey(const std::string &keys)
+    {
+        const bool ok = run("xdotool key --clearmodifiers " + keys).ok;
+        std::this_thread::sleep_for(300ms);
+        return ok;
+    }
     bool type(const std::string &text)
     {
         const bool ok = run("xdotool type --delay 20 '" + text + "'").ok;
@@ -239,6 +246,37 @@ protected:
         }
         return false;
     }
+    // The screen as it is now.
+    static QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+    // Where the X server shows the first visible window of that title; empty when none shows.
+    static QRect windowRect(const std::string &title)
+    {
+        std::istringstream ids(run("xdotool search --onlyvisible --name '^" + title + "'").out);
+        std::string id;
+        ids >> id;
+        if (id.empty())
+            return {};
+        std::map<std::string, int> values;
+        std::istringstream lines(run("xdotool getwindowgeometry --shell " + id).out);
+        for (std::string line; std::getline(lines, line);)
+            if (auto eq = line.find('='); eq != std::string::npos)
+                values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+    }
+    // Pixels of the area that match the test.
+    template <class Test> static int countPixels(const QImage &picture, const QRect &area, Test test)
+    {
+        int count = 0;
+        const QRect inside = area & picture.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += test(picture.pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+    // The filled part of a gauge: the style's highlight, clearly blue.
+    static bool gaugeBlue(QRgb pixel) { return qBlue(pixel) > 150 && qBlue(pixel) > qRed(pixel) + 60; }
+    static bool black(QRgb pixel) { return (pixel & 0xFFFFFF) == 0; }
+    static bool white(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; }
     // A picture of the whole screen in the artifacts.
     void picture(const std::string &name)
     {
@@ -519,10 +557,11 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("ctrl+n"));
     ASSERT_TRUE(macroCommand(5));
     ASSERT_TRUE(windowShows("Wait", 100)) << ReadFile(bootLog());
-    picture("macro-program-wait");
-    ASSERT_TRUE(key("ctrl+a"));
+    // Tab passes the mode, the hours and the minutes to the seconds, whose text it selects.
+    ASSERT_TRUE(focusedKey("Tab Tab Tab"));
     ASSERT_TRUE(type("4"));
-    ASSERT_TRUE(key("Return"));
+    picture("macro-program-wait");
+    ASSERT_TRUE(focusedKey("Return"));
 
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
@@ -534,13 +573,69 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     picture("macro-program-new-macro");
     ASSERT_TRUE(key("Return"));
 
+    // Tools, Macros, Macro View... (the last entry, one up from the first) opens the show's macro in a view
+    // of its own: once the menu has gone, a white grid where there was none, with its steps' texts.
+    const QRect mainWindow(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]);
+    const std::ptrdiff_t windowsBefore = visibleWindows();
+    const QImage before = screen();
+    ASSERT_TRUE(clickMenu(kToolsTitle));
+    ASSERT_TRUE(key("Down Right Up"));
+    picture("macro-program-view-entry");
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(within(5s, [&] { return visibleWindows() <= windowsBefore; })) << "the menu stays open";
+    QImage shown;
+    QRect grid;
+    int turnedWhite = 0;
+    within(10s, [&] {
+        shown = screen();
+        grid = QRect();
+        turnedWhite = 0;
+        for (int y = mainWindow.top(); y <= mainWindow.bottom(); ++y)
+            for (int x = mainWindow.left(); x <= mainWindow.right(); ++x)
+                if (white(shown.pixel(x, y)) && !white(before.pixel(x, y)))
+                {
+                    grid |= QRect(x, y, 1, 1);
+                    ++turnedWhite;
+                }
+        return turnedWhite > 5000;
+    });
+    ASSERT_GT(turnedWhite, 5000) << "no macro view";
+    int newText = 0;
+    for (int y = grid.top(); y <= grid.bottom(); ++y)
+        for (int x = grid.left(); x <= grid.right(); ++x)
+            newText += qGray(shown.pixel(x, y)) < 128 && qGray(before.pixel(x, y)) >= 128 ? 1 : 0;
+    EXPECT_GT(newText, 20) << "the steps' texts";
+    picture("macro-program-view");
+
     // Show, Go plays it: the progress dialog shows the wait, then closes.
     ASSERT_TRUE(clickMenu(kShowTitle));
     picture("macro-program-show-menu");
     ASSERT_TRUE(key("Down Return"));
     ASSERT_TRUE(windowShows("Playing Macro", 100)) << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
+    const auto seen = std::chrono::steady_clock::now();
+    // The dialog stands over the main window and shows the wait: its gauge filling and the waiting text
+    // (dark) in its status line; a dialog the screen does not show would be black.
+    QRect dialog;
+    QImage playing;
+    auto status = [&] {
+        return QRect(dialog.left(), dialog.center().y(), dialog.width() / 2, dialog.height() / 2);
+    };
+    within(10s, [&] {
+        dialog = windowRect("Playing Macro");
+        playing = screen();
+        return !dialog.isEmpty() && countPixels(playing, dialog, gaugeBlue) > 100 &&
+               countPixels(playing, dialog, black) < dialog.width() * dialog.height() / 50 &&
+               DarkPixels(playing, status()) > 30;
+    });
     picture("macro-program-progress");
+    ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_TRUE(mainWindow.contains(dialog.center())) << "over the main window";
+    EXPECT_GT(countPixels(playing, dialog, gaugeBlue), 100) << "the gauge";
+    EXPECT_LT(countPixels(playing, dialog, black), dialog.width() * dialog.height() / 50);
+    EXPECT_GT(DarkPixels(playing, status()), 30) << "the waiting text";
+    // The wait typed was four seconds, not the dialog's one: the dialog still shows well after it came.
+    std::this_thread::sleep_until(seen + 1500ms);
+    EXPECT_TRUE(windowShows("Playing Macro", 1)) << "the wait ended early";
     // The four seconds run out and the dialog goes.
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i)
