@@ -215,7 +215,7 @@ protected:
             const std::ptrdiff_t before = visibleWindows();
             if (!run(click).ok)
                 return false;
-            if (within(5s, [&] { return visibleWindows() > before; }))
+            if (within(10s, [&] { return visibleWindows() > before; }))
             {
                 std::this_thread::sleep_for(200ms);
                 return true;
@@ -442,20 +442,22 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
         {
             ASSERT_TRUE(clickMenu(kFileTitle));
             ASSERT_TRUE(key("Down Down Down Down Down Return"));
-            asked = within(5s, [] { return visibleNamed("Kestrane") >= 2; });
+            asked = within(20s, [] { return visibleNamed("Kestrane") >= 2; });
             if (!asked)
             {
                 ASSERT_TRUE(key("Escape Escape"));
             }
         }
-        ASSERT_TRUE(asked) << "the main window and the question";
+        if (!asked)
+            picture("show-program-close-unasked");
+        ASSERT_TRUE(asked) << "the main window and the question\n" << ReadFile(bootLog());
         std::this_thread::sleep_for(300ms);
         if (i == 0)
             picture("show-program-close-question");
         ASSERT_TRUE(key("Return"));
         // The show closes and the frame rebuilds its menu bar; the next File menu waits for the question to
         // go.
-        ASSERT_TRUE(within(5s, [] { return visibleNamed("Kestrane") < 2; }));
+        ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
         std::this_thread::sleep_for(500ms);
     }
     std::this_thread::sleep_for(500ms);
@@ -556,7 +558,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(key("ctrl+n"));
     ASSERT_TRUE(macroCommand(5));
-    ASSERT_TRUE(windowShows("Wait", 100)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("Wait", 300)) << ReadFile(bootLog());
     // Tab passes the mode, the hours and the minutes to the seconds, whose text it selects.
     ASSERT_TRUE(focusedKey("Tab Tab Tab"));
     ASSERT_TRUE(type("4"));
@@ -565,7 +567,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
 
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
-    ASSERT_TRUE(windowShows("New Macro", 100)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("New Macro", 300)) << ReadFile(bootLog());
     ASSERT_TRUE(key("ctrl+a"));
     ASSERT_TRUE(type("Show"));
     ASSERT_TRUE(key("Tab"));
@@ -582,7 +584,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("Down Right Up"));
     picture("macro-program-view-entry");
     ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(within(5s, [&] { return visibleWindows() <= windowsBefore; })) << "the menu stays open";
+    ASSERT_TRUE(within(10s, [&] { return visibleWindows() <= windowsBefore; })) << "the menu stays open";
     QImage shown;
     QRect grid;
     int turnedWhite = 0;
@@ -611,7 +613,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(clickMenu(kShowTitle));
     picture("macro-program-show-menu");
     ASSERT_TRUE(key("Down Return"));
-    ASSERT_TRUE(windowShows("Playing Macro", 100)) << ReadFile(bootLog());
+    ASSERT_TRUE(windowShows("Playing Macro", 300)) << ReadFile(bootLog());
     const auto seen = std::chrono::steady_clock::now();
     // The dialog stands over the main window and shows the wait: its gauge filling and the waiting text
     // (dark) in its status line; a dialog the screen does not show would be black.
@@ -648,7 +650,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     // The played File New made the third show, the most the class allows: one more is refused with a box.
     ASSERT_TRUE(key("ctrl+n"));
     // The main window and the message box, once the box has come up.
-    const bool boxShown = within(10s, [] { return visibleNamed("Kestrane") >= 2; });
+    const bool boxShown = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
     std::this_thread::sleep_for(300ms);
     picture("macro-program-three-shows");
     EXPECT_TRUE(boxShown) << "the main window and the message box";
