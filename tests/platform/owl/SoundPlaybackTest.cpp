@@ -4,6 +4,9 @@
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QCoreApplication>
+#include <QSoundEffect>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +81,11 @@ TEST_F(SoundPlaybackTest, MissingUnreadableAndForeignFilesAreRefusedAndAWaveFile
         EXPECT_EQ(PlaySoundFile(ORX::String::FromBytes(c.path), &reason), c.taken) << c.path;
         EXPECT_EQ(reason, c.reason) << c.path;
     }
+    // The taken sound loads on a thread of Qt's that reads the application's settings; the application
+    // goes with the test, so the test waits for the load to end first.
+    const auto effects = QCoreApplication::instance()->findChildren<QSoundEffect *>();
+    ASSERT_EQ(effects.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(effects.front()->status() != QSoundEffect::Loading, 10000);
     StopSound();
 }
 } // namespace
