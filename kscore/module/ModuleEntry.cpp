@@ -2,6 +2,7 @@
 
 #include "kscore/document/cues/pages/CueSheet.h"
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
@@ -43,6 +44,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     // The show document class makes these when it is made; a show read before it is made needs them too.
     RegisterEngineClassObjects();
     RegisterEntryViewClasses();
+    // The show's objects in the explorer, with the host's node model that the framework started first.
+    RegisterExplorerNodeClasses();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     // A cue's properties open its sheet from now on.
     InstallCuePropertySheet();

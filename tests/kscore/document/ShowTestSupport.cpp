@@ -1,6 +1,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 
 #include "host/explorer/UniversalNodeClass.h"
+#include "kscore/explorer/ShowNodeClasses.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 
@@ -107,10 +108,12 @@ bool ShowWorld::ensureClass()
     if (showClass)
         return true;
     tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
-    // The explorer's node model, registered once as the host registers it at start-up: every show gets its
-    // node there.
+    // The explorer's node model and the show's node classes, registered once as the host and the core's
+    // module entry register them at start-up: every show gets its node there, with its folders.
     static const HRESULT explorer = RegisterUniversalNodeClass(GetObjectFactory());
     EXPECT_EQ(explorer, S_OK);
+    static const HRESULT showNodes = RegisterExplorerNodeClasses();
+    EXPECT_EQ(showNodes, S_OK);
     showClass =
         COMPtr<TestShowClass>(new TestShowClass(engineClock ? *engineClock : clock, runThread, &driver));
     showClass->wingReader = wingReader;
