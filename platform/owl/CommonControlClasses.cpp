@@ -94,6 +94,19 @@ ORX::String TTreeWindow::GetItemText(HTREEITEM item) const
     });
 }
 
+bool TTreeWindow::SetItemText(HTREEITEM item, const ORX::String &text)
+{
+    std::string utf8 = text.narrow();
+    TVITEM change{TVIF_TEXT | TVIF_HANDLE, item, 0, 0, utf8.data(), 0, 0, 0, 0, 0};
+    return Send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+}
+
+bool TTreeWindow::SetHasChildren(HTREEITEM item, bool children)
+{
+    TVITEM change{TVIF_CHILDREN | TVIF_HANDLE, item, 0, 0, nullptr, 0, 0, 0, children ? 1 : 0, 0};
+    return Send(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&change)) != 0;
+}
+
 LPARAM TTreeWindow::GetItemData(HTREEITEM item) const
 {
     TVITEM query{TVIF_PARAM | TVIF_HANDLE, item, 0, 0, nullptr, 0, 0, 0, 0, 0};

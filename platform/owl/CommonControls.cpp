@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
@@ -821,11 +822,14 @@ private:
 class TreeViewWidget : public QTreeWidget, public ControlWidget
 {
 public:
-    TreeViewWidget(QWidget *parent, ControlNotify notify) : QTreeWidget(parent), mNotify(std::move(notify))
+    TreeViewWidget(const DialogItem &item, QWidget *parent, ControlNotify notify)
+        : QTreeWidget(parent), mNotify(std::move(notify)), mEditLabels((item.style & TVS_EDITLABELS) != 0)
     {
         setHeaderHidden(true);
         setColumnCount(1);
         setSelectionMode(SingleSelection);
+        // F2 edits the selected item's text, as does a click on the item already selected.
+        setEditTriggers(mEditLabels ? EditKeyPressed | SelectedClicked : NoEditTriggers);
         connect(this, &QTreeWidget::currentItemChanged, this,
                 [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
                     if (mQuiet)
@@ -906,6 +910,29 @@ public:
             result = item || !lParam ? TRUE : FALSE;
             return true;
         }
+        case TVM_EDITLABEL: {
+            QTreeWidgetItem *item = ItemOf(reinterpret_cast<HTREEITEM>(lParam));
+            if (item)
+            {
+                setCurrentItem(item);
+                editItem(item, 0);
+            }
+            result = item && mEditing == item ? TRUE : FALSE;
+            return true;
+        }
+        case TVM_HITTEST: {
+            auto *hit = reinterpret_cast<TVHITTESTINFO *>(lParam);
+            if (!hit)
+            {
+                result = 0;
+                return true;
+            }
+            QTreeWidgetItem *item = itemAt(viewport()->mapFrom(this, QPoint(hit->pt.x, hit->pt.y)));
+            hit->hItem = HandleOf(item);
+            hit->flags = item ? TVHT_ONITEMLABEL : TVHT_NOWHERE;
+            result = reinterpret_cast<LRESULT>(hit->hItem);
+            return true;
+        }
         case TVM_GETITEM:
         case TVM_SETITEM: {
             auto *item = reinterpret_cast<TVITEM *>(lParam);
@@ -921,6 +948,8 @@ public:
                     found->setText(0, fromUtf8(item->pszText));
                 if (item->mask & TVIF_PARAM)
                     found->setData(0, Qt::UserRole, static_cast<qlonglong>(item->lParam));
+                if (item->mask & TVIF_CHILDREN)
+                    ShowChildren(found, item->cChildren != 0);
             }
             else
             {
@@ -945,6 +974,57 @@ public:
     }
 
 protected:
+    // An edit in place starts only when the holder does not refuse it.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        const bool asked = trigger == AllEditTriggers || (editTriggers() & trigger) != 0;
+        QTreeWidgetItem *item = index.isValid() ? itemFromIndex(index) : nullptr;
+        if (!mEditLabels || !asked || !item || mEditing)
+            return QTreeWidget::edit(index, trigger, event);
+        NMTVDISPINFO begin{};
+        Describe(item, begin.item);
+        if (mNotify.Notify(begin.hdr, TVN_BEGINLABELEDIT) != 0 || !ItemOf(begin.item.hItem))
+            return false;
+        mEditing = item;
+        mCommitted = false;
+        if (QTreeWidget::edit(index, trigger, event))
+            return true;
+        mEditing = nullptr;
+        return false;
+    }
+    // The new text goes to the holder, which decides whether the item takes it.
+    void commitData(QWidget *editor) override
+    {
+        QTreeWidgetItem *item = mEditing;
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!item || !line || mCommitted)
+            return;
+        mCommitted = true;
+        std::string text = line->text().toStdString();
+        NMTVDISPINFO end{};
+        Describe(item, end.item);
+        end.item.mask |= TVIF_TEXT;
+        end.item.pszText = text.data();
+        end.item.cchTextMax = static_cast<int>(text.size()) + 1;
+        const HTREEITEM handle = end.item.hItem;
+        if (mNotify.Notify(end.hdr, TVN_ENDLABELEDIT) != 0)
+            if (QTreeWidgetItem *still = ItemOf(handle))
+                still->setText(0, QString::fromStdString(text));
+    }
+    // A cancelled edit tells the holder with no text.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTreeWidgetItem *item = mEditing;
+        const bool committed = mCommitted;
+        mEditing = nullptr;
+        mCommitted = false;
+        QTreeWidget::closeEditor(editor, hint);
+        if (!item || committed)
+            return;
+        NMTVDISPINFO end{};
+        Describe(item, end.item);
+        mNotify.Notify(end.hdr, TVN_ENDLABELEDIT);
+    }
     void keyPressEvent(QKeyEvent *event) override
     {
         mAction = TVC_BYKEYBOARD;
@@ -978,6 +1058,10 @@ private:
         auto *item = new QTreeWidgetItem;
         if (insert.item.mask & TVIF_TEXT)
             item->setText(0, fromUtf8(insert.item.pszText));
+        if (mEditLabels)
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (insert.item.mask & TVIF_CHILDREN)
+            ShowChildren(item, insert.item.cChildren != 0);
         item->setData(0, Qt::UserRole,
                       static_cast<qlonglong>(insert.item.mask & TVIF_PARAM ? insert.item.lParam : 0));
         mQuiet = true;
@@ -992,8 +1076,17 @@ private:
         return handle;
     }
 
+    // An item that says it has children shows its button before they are there.
+    static void ShowChildren(QTreeWidgetItem *item, bool children)
+    {
+        item->setChildIndicatorPolicy(children ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    }
+
     void Forget(QTreeWidgetItem *item)
     {
+        if (item == mEditing)
+            mEditing = nullptr;
         for (int i = 0; i < item->childCount(); ++i)
             Forget(item->child(i));
         auto found = mHandles.find(item);
@@ -1055,12 +1148,25 @@ private:
         NMTREEVIEW change{};
         change.action = action;
         Describe(item, change.itemNew);
+        // The holder fills in the children first; they show at once, the item being open.
+        if (action == TVE_EXPAND)
+        {
+            NMTREEVIEW expanding = change;
+            mNotify.Notify(expanding.hdr, TVN_ITEMEXPANDING);
+            if (!ItemOf(change.itemNew.hItem))
+                return;
+        }
         mNotify.Notify(change.hdr, TVN_ITEMEXPANDED);
     }
 
     ControlNotify mNotify;
     std::map<HTREEITEM, QTreeWidgetItem *> mItems;
     std::map<QTreeWidgetItem *, HTREEITEM> mHandles;
+    // Whether the user may edit texts in place, the item whose text is being edited and whether its new
+    // text has gone to the holder.
+    bool mEditLabels;
+    QTreeWidgetItem *mEditing = nullptr;
+    bool mCommitted = false;
     std::uintptr_t mNext = 1;
     // How the selection is being changed: by the user's keys or mouse, else by the program.
     UINT mAction = TVC_UNKNOWN;
@@ -1200,7 +1306,8 @@ void owl_detail::RegisterCommonControlClasses()
                                [](const DialogItem &item, QWidget *parent, ControlNotify notify) {
                                    return new ListViewWidget(item, parent, std::move(notify));
                                });
-    RegisterDialogControlClass(kTreeViewClass, [](const DialogItem &, QWidget *parent, ControlNotify notify) {
-        return new TreeViewWidget(parent, std::move(notify));
-    });
+    RegisterDialogControlClass(kTreeViewClass,
+                               [](const DialogItem &item, QWidget *parent, ControlNotify notify) {
+                                   return new TreeViewWidget(item, parent, std::move(notify));
+                               });
 }

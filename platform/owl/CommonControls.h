@@ -199,6 +199,18 @@ constexpr UINT TVM_GETNEXTITEM = 0x110A;
 constexpr UINT TVM_SELECTITEM = 0x110B;
 constexpr UINT TVM_GETITEM = 0x110C;
 constexpr UINT TVM_SETITEM = 0x110D;
+// Starts editing the item's text in place (lParam the item); nonzero when an edit began.
+constexpr UINT TVM_EDITLABEL = 0x110E;
+// The item at a point of the control's client area (lParam a TVHITTESTINFO); null off the items.
+constexpr UINT TVM_HITTEST = 0x1111;
+// Styles: expand buttons, lines, lines at the top level, and texts the user edits in place (F2, or a click
+// on the selected item).
+constexpr DWORD TVS_HASBUTTONS = 0x0001;
+constexpr DWORD TVS_HASLINES = 0x0002;
+constexpr DWORD TVS_LINESATROOT = 0x0004;
+constexpr DWORD TVS_EDITLABELS = 0x0008;
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
 constexpr UINT TVGN_ROOT = 0x0000;
 constexpr UINT TVGN_NEXT = 0x0001;
 constexpr UINT TVGN_PREVIOUS = 0x0002;
@@ -220,6 +232,12 @@ constexpr UINT TVC_BYMOUSE = 0x0001;
 constexpr UINT TVC_BYKEYBOARD = 0x0002;
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);
 constexpr UINT TVN_ITEMEXPANDED = static_cast<UINT>(-406);
+// Sent as the user opens an item, before TVN_ITEMEXPANDED: the holder may fill in the item's children.
+constexpr UINT TVN_ITEMEXPANDING = static_cast<UINT>(-405);
+// An edit in place starts (a nonzero answer refuses it) and ends (NMTVDISPINFO: pszText the new text, null
+// when the user cancelled; a nonzero answer makes the new text the item's).
+constexpr UINT TVN_BEGINLABELEDIT = static_cast<UINT>(-410);
+constexpr UINT TVN_ENDLABELEDIT = static_cast<UINT>(-411);
 struct TVITEM
 {
     UINT mask;
@@ -239,7 +257,19 @@ struct TVINSERTSTRUCT
     HTREEITEM hInsertAfter;
     TVITEM item;
 };
-// TVN_SELCHANGED (action: TVC_xxx) and TVN_ITEMEXPANDED (action: TVE_xxx).
+struct TVHITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+};
+// TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT.
+struct NMTVDISPINFO
+{
+    NMHDR hdr;
+    TVITEM item;
+};
+// TVN_SELCHANGED (action: TVC_xxx) and TVN_ITEMEXPANDING, TVN_ITEMEXPANDED (action: TVE_xxx).
 struct NMTREEVIEW
 {
     NMHDR hdr;

@@ -235,6 +235,9 @@ public:                                                                         
 #define EV_LVN_COLUMNCLICK(id, method) EV_NOTIFY_AS(id, LVN_COLUMNCLICK, NMLISTVIEW, method)
 #define EV_TVN_SELCHANGED(id, method) EV_NOTIFY_AS(id, TVN_SELCHANGED, NMTREEVIEW, method)
 #define EV_TVN_ITEMEXPANDED(id, method) EV_NOTIFY_AS(id, TVN_ITEMEXPANDED, NMTREEVIEW, method)
+#define EV_TVN_ITEMEXPANDING(id, method) EV_NOTIFY_AS(id, TVN_ITEMEXPANDING, NMTREEVIEW, method)
+#define EV_TVN_BEGINLABELEDIT(id, method) EV_NOTIFY_AS(id, TVN_BEGINLABELEDIT, NMTVDISPINFO, method)
+#define EV_TVN_ENDLABELEDIT(id, method) EV_NOTIFY_AS(id, TVN_ENDLABELEDIT, NMTVDISPINFO, method)
 #define EV_UDN_DELTAPOS(id, method) EV_NOTIFY_AS(id, UDN_DELTAPOS, NMUPDOWN, method)
 
 // Any message, the handler taking (WPARAM, LPARAM); for messages of WM_USER and up.

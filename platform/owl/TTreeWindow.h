@@ -1,7 +1,8 @@
 #pragma once
 // Tree views: items with texts and 32-bit values under one another, named by handles that stay valid until
 // the item is deleted. The selection's changes report TVN_SELCHANGED (TVC_BYMOUSE or TVC_BYKEYBOARD for
-// the user's, TVC_UNKNOWN for SelectItem) and the user's expansions TVN_ITEMEXPANDED, through WM_NOTIFY.
+// the user's, TVC_UNKNOWN for SelectItem), the user's expansions TVN_ITEMEXPANDING then TVN_ITEMEXPANDED,
+// and, with TVS_EDITLABELS, edits in place TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT, through WM_NOTIFY.
 
 #include "platform/owl/CommonControls.h"
 #include "platform/owl/TControl.h"
@@ -41,5 +42,16 @@ public:
         return Send(TVM_EXPAND, how, reinterpret_cast<LPARAM>(item)) != 0;
     }
     ORX::String GetItemText(HTREEITEM item) const;
+    bool SetItemText(HTREEITEM item, const ORX::String &text);
+    // Whether the item shows an expand button while it has no children yet.
+    bool SetHasChildren(HTREEITEM item, bool children);
+    // Starts the user's edit of the item's text in place; false when none began.
+    bool EditLabel(HTREEITEM item) { return Send(TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(item)) != 0; }
+    // The item at a point of the client area; null off the items.
+    HTREEITEM HitTest(const POINT &point) const
+    {
+        TVHITTESTINFO hit{point, 0, nullptr};
+        return reinterpret_cast<HTREEITEM>(Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    }
     LPARAM GetItemData(HTREEITEM item) const;
 };

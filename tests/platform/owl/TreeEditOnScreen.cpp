@@ -1,0 +1,193 @@
+// Tree views on the X server, worked with real keys: with TVS_EDITLABELS, F2 starts an edit of the selected
+// item's text that the holder may refuse (TVN_BEGINLABELEDIT), Enter hands the new text to the holder
+// (TVN_ENDLABELEDIT), which decides whether the item takes it, and Escape ends the edit with no text; without
+// the style F2 edits nothing. Opening an item that only says it has children asks the holder for them
+// (TVN_ITEMEXPANDING, then TVN_ITEMEXPANDED), and a point finds the item under it. The window is left in
+// build/artifacts/tree-label-edit.png.
+
+#include "platform/owl/TTreeWindow.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The holder of the tree: it writes down every notification and answers as the test tells it.
+class TreeHolder : public TWindow
+{
+public:
+    TreeHolder(DWORD style)
+        : TWindow(nullptr, "Tree holder"), tree(new TTreeWindow(this, 7, 0, 0, 240, 160, style))
+    {
+        Attr.W = 260;
+        Attr.H = 180;
+    }
+
+    LRESULT BeginEdit(NMTVDISPINFO &info)
+    {
+        heard.push_back("begin " + tree->GetItemText(info.item.hItem).narrow());
+        return refuseBegin;
+    }
+    LRESULT EndEdit(NMTVDISPINFO &info)
+    {
+        heard.push_back(
+            "end " + tree->GetItemText(info.item.hItem).narrow() + " " +
+            (info.item.pszText ? std::string("\"") + info.item.pszText + "\"" : std::string("none")));
+        return acceptEnd;
+    }
+    void Expanding(NMTREEVIEW &change)
+    {
+        heard.push_back("expanding " + tree->GetItemText(change.itemNew.hItem).narrow());
+        if (!tree->GetChild(change.itemNew.hItem))
+            tree->InsertItem(change.itemNew.hItem, "Truss A");
+    }
+    void Expanded(NMTREEVIEW &change)
+    {
+        heard.push_back("expanded " + tree->GetItemText(change.itemNew.hItem).narrow() + " with " +
+                        (tree->GetChild(change.itemNew.hItem) ? "children" : "none"));
+    }
+
+    TTreeWindow *tree;
+    std::vector<std::string> heard;
+    LRESULT refuseBegin = 0;
+    LRESULT acceptEnd = 1;
+
+    DECLARE_RESPONSE_TABLE(TreeHolder);
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(TreeHolder, TWindow)
+    EV_TVN_BEGINLABELEDIT(7, BeginEdit),
+    EV_TVN_ENDLABELEDIT(7, EndEdit),
+    EV_TVN_ITEMEXPANDING(7, Expanding),
+    EV_TVN_ITEMEXPANDED(7, Expanded),
+END_RESPONSE_TABLE;
+// clang-format on
+
+using TreeEditOnScreenTest = OwlTest;
+
+QTreeWidget *widgetOf(TTreeWindow &tree)
+{
+    return dynamic_cast<QTreeWidget *>(tree.GetWidget());
+}
+
+TEST_F(TreeEditOnScreenTest, F2EditsTheSelectedTextAsTheHolderAllows)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    struct Case
+    {
+        const char *name;
+        DWORD style;
+        LRESULT refuseBegin;
+        LRESULT acceptEnd;
+        // The text typed and the key that ends the edit.
+        const char *typed;
+        Qt::Key end;
+        std::string text;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"accepted", TVS_EDITLABELS, 0, 1, "Spot", Qt::Key_Return, "Spot", {"begin Rig", "end Rig \"Spot\""}},
+        {"refused at the end",
+         TVS_EDITLABELS,
+         0,
+         0,
+         "Spot",
+         Qt::Key_Return,
+         "Rig",
+         {"begin Rig", "end Rig \"Spot\""}},
+        {"cancelled", TVS_EDITLABELS, 0, 1, "Spot", Qt::Key_Escape, "Rig", {"begin Rig", "end Rig none"}},
+        {"refused at the start", TVS_EDITLABELS, 1, 1, "", Qt::Key_Escape, "Rig", {"begin Rig"}},
+        {"no editing", 0, 0, 1, "", Qt::Key_Escape, "Rig", {}},
+    };
+    for (const Case &c : cases)
+    {
+        TreeHolder holder(c.style);
+        holder.refuseBegin = c.refuseBegin;
+        holder.acceptEnd = c.acceptEnd;
+        ASSERT_TRUE(holder.Create()) << c.name;
+        holder.GetWidget()->show();
+        HTREEITEM rig = holder.tree->InsertItem(TVI_ROOT, "Rig");
+        holder.tree->InsertItem(TVI_ROOT, "Floor");
+        QTreeWidget *widget = widgetOf(*holder.tree);
+        ASSERT_TRUE(RunUntil([&] { return widget->isVisible(); }, 20000)) << c.name;
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                          widget->visualItemRect(widget->topLevelItem(0)).center());
+        ASSERT_EQ(holder.tree->GetSelection(), rig) << c.name;
+        QTest::keyClick(widget, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        const bool editing =
+            RunUntil([&] { return (editor = widget->findChild<QLineEdit *>()) && editor->isVisible(); }, 500);
+        EXPECT_EQ(editing, c.style != 0 && !c.refuseBegin) << c.name;
+        if (editing)
+        {
+            editor->selectAll();
+            QTest::keyClicks(editor, c.typed);
+            QTest::keyClick(editor, c.end);
+            // The editor hands its text over once the event loop turns.
+            RunUntil([&] { return holder.heard.size() == c.heard.size(); });
+        }
+        EXPECT_EQ(holder.tree->GetItemText(rig).narrow(), c.text) << c.name;
+        EXPECT_EQ(holder.heard, c.heard) << c.name;
+    }
+}
+
+TEST_F(TreeEditOnScreenTest, OpeningAnItemAsksForItsChildrenAndAPointFindsItsItem)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    TreeHolder holder(TVS_HASBUTTONS | TVS_EDITLABELS);
+    ASSERT_TRUE(holder.Create());
+    holder.GetWidget()->show();
+    HTREEITEM rig = holder.tree->InsertItem(TVI_ROOT, "Rig");
+    HTREEITEM floor = holder.tree->InsertItem(TVI_ROOT, "Floor");
+    ASSERT_TRUE(holder.tree->SetHasChildren(rig, true));
+    QTreeWidget *widget = widgetOf(*holder.tree);
+    ASSERT_TRUE(RunUntil([&] { return widget->isVisible(); }, 20000));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      widget->visualItemRect(widget->topLevelItem(0)).center());
+    QTest::keyClick(widget, Qt::Key_Right);
+    EXPECT_EQ(holder.heard, (std::vector<std::string>{"expanding Rig", "expanded Rig with children"}));
+    ASSERT_TRUE(holder.tree->GetChild(rig));
+    EXPECT_EQ(holder.tree->GetItemText(holder.tree->GetChild(rig)).narrow(), "Truss A");
+
+    struct Case
+    {
+        const char *name;
+        QTreeWidgetItem *row;
+        HTREEITEM item;
+    };
+    const Case cases[] = {
+        {"Rig", widget->topLevelItem(0), rig},
+        {"Truss A", widget->topLevelItem(0)->child(0), holder.tree->GetChild(rig)},
+        {"Floor", widget->topLevelItem(1), floor},
+    };
+    for (const Case &c : cases)
+    {
+        const QPoint at = widget->viewport()->mapTo(widget, widget->visualItemRect(c.row).center());
+        EXPECT_EQ(holder.tree->HitTest(POINT{at.x(), at.y()}), c.item) << c.name;
+    }
+    const QPoint below = widget->viewport()->mapTo(widget, QPoint(5, widget->viewport()->height() - 3));
+    EXPECT_EQ(holder.tree->HitTest(POINT{below.x(), below.y()}), nullptr) << "off the items";
+
+    QWidget *window = holder.GetWidget();
+    QImage picture;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            picture = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+            return !picture.isNull() && picture.convertToFormat(QImage::Format_RGB32) ==
+                                            window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        },
+        20000));
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/tree-label-edit.png"));
+}
+} // namespace
