@@ -2,6 +2,7 @@
 
 #include "kscore/document/cues/pages/CueSheet.h"
 #include "kscore/engine/EngineClassObjects.h"
+#include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowViewClasses.h"
@@ -46,6 +47,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     RegisterEntryViewClasses();
     // The show's objects in the explorer, with the host's node model that the framework started first.
     RegisterExplorerNodeClasses();
+    // Every show carries its explorer document beside it from now on.
+    RegisterExplorerDocumentClass();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     // A cue's properties open its sheet from now on.
     InstallCuePropertySheet();

@@ -1,5 +1,6 @@
 #include "kscore/module/ShowViewClasses.h"
 
+#include "kscore/explorer/windows/ExplorerView.h"
 #include "kscore/module/MimicViewWindow.h"
 #include "kscore/module/PendingViewWindow.h"
 #include "kscore/views/DMXInView.h"
@@ -30,7 +31,8 @@ constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
     {"Scene View", 13, &kShowDocumentClassId, 0},
     {"Lighting Plan", 15, &kShowDocumentClassId, 0xD0010},
 }};
-// The scene view shows one scene, step or scene cue at a time.
+// The explorer's view shows the tree of its show; the scene view one scene, step or scene cue at a time.
+constexpr std::size_t kExplorerViewRow = 0;
 constexpr std::size_t kSceneViewRow = 10;
 // The design view: the playback panel above the live mimic.
 constexpr std::size_t kDesignViewRow = 3;
@@ -59,6 +61,8 @@ IUnknown *CreateEntryViewClass(std::size_t index)
         return nullptr;
     switch (index)
     {
+    case kExplorerViewRow:
+        return make<ZAFOwlDocView<ExplorerView>>(kEntryViewClasses[index]);
     case kSceneViewRow:
         return make<ObjectView<SceneViewWindow>>(kEntryViewClasses[index]);
     case kDesignViewRow:

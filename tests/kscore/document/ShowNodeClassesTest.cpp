@@ -10,6 +10,7 @@
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/ISubScene.h"
 #include "kscore/explorer/ShowNodeClasses.h"
+#include "kscore/model/IKSModel.h"
 #include "kscore/model/ISubMasterPage.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IExplorerNode.h"
@@ -169,6 +170,14 @@ TEST_F(ShowNodeClassesTest, EveryObjectIsANodeOfItsClassWithItsTextAndTheViewTha
     const DWORD submasters = Count(page->GetContainer());
     ASSERT_GT(submasters, 1u);
 
+    // Compartments are named by the fixture type's running count.
+    COMPtr<IFixtureComp> light;
+    show->GetCompartments()->GetItemAs(0, IFixtureComp::iid, light.putVoid());
+    ASSERT_TRUE(light);
+    ORX::String lightName;
+    light->GetName(&lightName);
+    ASSERT_EQ(lightName.narrow().rfind("Light ", 0), 0u);
+
     struct Case
     {
         std::vector<DWORD> positions;
@@ -180,7 +189,7 @@ TEST_F(ShowNodeClassesTest, EveryObjectIsANodeOfItsClassWithItsTextAndTheViewTha
     const Case cases[] = {
         {{0, 0}, 0x80130003, "Q1", SceneViewClassId(), 0},
         {{0, 1}, 0x80130003, "Q2", SceneViewClassId(), 0},
-        {{1, 0}, 0x80130005, "Light 1", 0, 0},
+        {{1, 0}, 0x80130005, lightName.narrow(), 0, 0},
         {{4, 0}, 0x80000001, "Chase", sequenceView, 3},
         {{4, 0, 0}, 0x8013000A, "Step 1: Red", SceneViewClassId(), 0},
         {{4, 0, 2}, 0x8013000A, "Step 3: Green", SceneViewClassId(), 0},

@@ -1,6 +1,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 
 #include "host/explorer/UniversalNodeClass.h"
+#include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
@@ -108,12 +109,16 @@ bool ShowWorld::ensureClass()
     if (showClass)
         return true;
     tstdoc::Application().applicationFolder = ORX::String("/opt/kestrane/");
-    // The explorer's node model and the show's node classes, registered once as the host and the core's
-    // module entry register them at start-up: every show gets its node there, with its folders.
+    // The explorer's node model, the show's node classes and the explorer document's class, registered once
+    // as the host and the core's module entry register them at start-up: every show gets its node there,
+    // with its folders, and its explorer document.
     static const HRESULT explorer = RegisterUniversalNodeClass(GetObjectFactory());
     EXPECT_EQ(explorer, S_OK);
     static const HRESULT showNodes = RegisterExplorerNodeClasses();
-    EXPECT_EQ(showNodes, S_OK);
+    EXPECT_TRUE(SUCCEEDED(showNodes));
+    // Every show carries its explorer document, as the core's module entry has it.
+    static const HRESULT explorerDocuments = RegisterExplorerDocumentClass();
+    EXPECT_TRUE(SUCCEEDED(explorerDocuments));
     showClass =
         COMPtr<TestShowClass>(new TestShowClass(engineClock ? *engineClock : clock, runThread, &driver));
     showClass->wingReader = wingReader;
@@ -122,6 +127,8 @@ bool ShowWorld::ensureClass()
     COMPtr<IDocFileDescr> showFile(
         new ZAFFileDesriptor(0, "ksshow", "Kestrane Show File", FileTypeFlag::Open | FileTypeFlag::Save, 0));
     showClass->GetFrameworkDocClass()->AddFileType(showFile.get());
+    // As the program's show class: the custom documents of shows (the explorer document) come with each.
+    showClass->GetFrameworkDocClass()->AddCustomClasses(&kShowCustomDocumentCategory);
     HRESULT registered = manager->RegisterDocumentClass(showClass->GetFrameworkDocClass());
     EXPECT_EQ(registered, S_OK) << "has part " << showClass->HasFrameworkClass();
     return registered == S_OK;

@@ -1,0 +1,295 @@
+#include "kscore/explorer/windows/ExplorerTree.h"
+
+#include "platform/com/ComObject.h"
+#include "platform/owl/InputForwarding.h"
+#include "platform/owl/Screen.h"
+
+#include <algorithm>
+#include <vector>
+
+// Hears one container's changes for the item that shows it.
+class ExplorerTree::Watch final : public ComObject<IContainerObserver>
+{
+public:
+    Watch(ExplorerTree &tree, HTREEITEM item, IContainer *container)
+        : mTree(&tree), mItem(item), mContainer(container)
+    {
+        mContainer->AddObserver(this);
+    }
+
+    HTREEITEM Item() const { return mItem; }
+    // The container lets the watch go; nothing reaches the tree afterwards.
+    void Stop()
+    {
+        mTree = nullptr;
+        if (COMPtr<IContainer> container = std::move(mContainer))
+            container->RemoveObserver(this);
+    }
+
+    HRESULT OnItemInserted(IContainer *, DWORD position, IUnknown *) override
+    {
+        if (mTree)
+            mTree->Inserted(this, position);
+        return S_OK;
+    }
+    HRESULT OnItemRemoved(IContainer *, DWORD position, IUnknown *) override
+    {
+        if (mTree)
+            mTree->Removed(this, position);
+        return S_OK;
+    }
+    HRESULT OnReset(IContainer *) override
+    {
+        if (mTree)
+            mTree->Reset(this);
+        return S_OK;
+    }
+    HRESULT OnItemChanged(IContainer *, DWORD position, DWORD) override
+    {
+        if (mTree)
+            mTree->Changed(this, position);
+        return S_OK;
+    }
+
+private:
+    ExplorerTree *mTree;
+    HTREEITEM mItem;
+    COMPtr<IContainer> mContainer;
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(ExplorerTree, TTreeWindow)
+    EV_WM_DESTROY,
+    EV_WM_RBUTTONDOWN,
+    EV_WM_RBUTTONUP,
+END_RESPONSE_TABLE;
+// clang-format on
+
+ExplorerTree::ExplorerTree(TWindow *parent, IExplorerNode *documentNode)
+    : TTreeWindow(parent, 1, 0, 0, 0, 0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS),
+      mDocumentNode(documentNode)
+{
+}
+
+ExplorerTree::~ExplorerTree()
+{
+    Clear();
+}
+
+void ExplorerTree::SetupWindow()
+{
+    TTreeWindow::SetupWindow();
+    mInput = std::make_unique<InputForwarding>(*this);
+    if (!mDocumentNode)
+        return;
+    COMPtr<IEnumExplorerNode> folders;
+    if (FAILED(mDocumentNode->EnumChildren(folders.put())) || !folders)
+        return;
+    for (COMPtr<IExplorerNode> folder; folders->Next(1, folder.put(), nullptr) == S_OK; folder.reset())
+        InsertNode(nullptr, static_cast<DWORD>(mChildren[nullptr].size()), folder.get());
+}
+
+void ExplorerTree::EvDestroy()
+{
+    Clear();
+    mInput.reset();
+    DefaultProcessing();
+}
+
+void ExplorerTree::EvRButtonDown(UINT, const TPoint &point)
+{
+    if (HTREEITEM item = HitTest(POINT{point.x, point.y}))
+        SelectItem(item);
+    DefaultProcessing();
+}
+
+void ExplorerTree::EvRButtonUp(UINT, const TPoint &point)
+{
+    DefaultProcessing();
+    const TPoint screen = ClientToScreen(GetHandle(), point);
+    if (TWindow *parent = GetParent())
+        parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetHandle()),
+                            MAKELPARAM(screen.x, screen.y));
+}
+
+void ExplorerTree::Clear()
+{
+    for (auto &[item, record] : mRecords)
+        if (record.watch)
+            record.watch->Stop();
+    mRecords.clear();
+    mChildren.clear();
+    if (GetHandle())
+        DeleteAll();
+}
+
+NodeKey ExplorerTree::KeyOf(HTREEITEM item) const
+{
+    auto found = mRecords.find(item);
+    return found != mRecords.end() ? found->second.key : NodeKey{};
+}
+
+COMPtr<IExplorerNode> ExplorerTree::FindNode(HTREEITEM item)
+{
+    std::vector<HTREEITEM> chain;
+    for (HTREEITEM up = item; up; up = GetParentItem(up))
+        chain.push_back(up);
+    COMPtr<IExplorerNode> node = mDocumentNode;
+    for (auto at = chain.rbegin(); at != chain.rend() && node; ++at)
+    {
+        const NodeKey key = KeyOf(*at);
+        COMPtr<IExplorerNode> child;
+        node->FindChild(&key, child.put());
+        node = child;
+    }
+    return item ? node : COMPtr<IExplorerNode>();
+}
+
+void ExplorerTree::RefreshText(HTREEITEM item)
+{
+    ORX::String text;
+    if (COMPtr<IExplorerNode> node = FindNode(item))
+    {
+        node->GetDisplayInfo(&text, nullptr, nullptr);
+        SetItemText(item, text);
+    }
+}
+
+HTREEITEM ExplorerTree::ChildAt(HTREEITEM parent, DWORD position) const
+{
+    auto found = mChildren.find(parent == TVI_ROOT ? nullptr : parent);
+    return found != mChildren.end() && position < found->second.size() ? found->second[position] : nullptr;
+}
+
+HTREEITEM ExplorerTree::InsertNode(HTREEITEM parent, DWORD position, IExplorerNode *node)
+{
+    ORX::String text;
+    NodeKey key;
+    node->GetDisplayInfo(&text, nullptr, nullptr);
+    node->GetKey(&key);
+    std::vector<HTREEITEM> &siblings = mChildren[parent];
+    position = std::min<DWORD>(position, static_cast<DWORD>(siblings.size()));
+    HTREEITEM after = position == 0 ? TVI_FIRST : siblings[position - 1];
+    HTREEITEM item = InsertItem(parent ? parent : TVI_ROOT, text, 0, after);
+    if (!item)
+        return nullptr;
+    siblings.insert(siblings.begin() + position, item);
+    Record &record = mRecords[item];
+    record.key = key;
+    if (IContainer *container = node->GetContainer())
+    {
+        record.watch = COMPtr<Watch>(new Watch(*this, item, container));
+        DWORD count = 0;
+        container->GetCount(&count);
+        SetHasChildren(item, count > 0);
+    }
+    return item;
+}
+
+void ExplorerTree::FillChildren(HTREEITEM item)
+{
+    auto found = mRecords.find(item);
+    if (found == mRecords.end() || found->second.filled || !found->second.watch)
+        return;
+    found->second.filled = true;
+    COMPtr<IExplorerNode> node = FindNode(item);
+    COMPtr<IEnumExplorerNode> children;
+    if (!node || FAILED(node->EnumChildren(children.put())) || !children)
+        return;
+    for (COMPtr<IExplorerNode> child; children->Next(1, child.put(), nullptr) == S_OK; child.reset())
+        InsertNode(item, static_cast<DWORD>(mChildren[item].size()), child.get());
+}
+
+void ExplorerTree::ForgetSubtree(HTREEITEM item)
+{
+    if (auto children = mChildren.find(item); children != mChildren.end())
+    {
+        const std::vector<HTREEITEM> below = std::move(children->second);
+        mChildren.erase(children);
+        for (HTREEITEM child : below)
+            ForgetSubtree(child);
+    }
+    auto found = mRecords.find(item);
+    if (found == mRecords.end())
+        return;
+    if (found->second.watch)
+        found->second.watch->Stop();
+    mRecords.erase(found);
+}
+
+void ExplorerTree::RemoveItem(HTREEITEM item)
+{
+    std::vector<HTREEITEM> &siblings = mChildren[GetParentItem(item)];
+    std::erase(siblings, item);
+    ForgetSubtree(item);
+    Delete(item);
+}
+
+void ExplorerTree::Renumber(HTREEITEM parent, DWORD from)
+{
+    const std::vector<HTREEITEM> &children = mChildren[parent];
+    for (DWORD position = from; position < children.size(); ++position)
+        mRecords[children[position]].key.data = position;
+}
+
+HTREEITEM ExplorerTree::ItemOfWatch(const Watch *watch) const
+{
+    HTREEITEM item = watch->Item();
+    auto found = mRecords.find(item);
+    return found != mRecords.end() && found->second.watch.get() == watch ? item : nullptr;
+}
+
+void ExplorerTree::Inserted(const Watch *watch, DWORD position)
+{
+    HTREEITEM parent = ItemOfWatch(watch);
+    if (!parent)
+        return;
+    // Children not shown yet are put in whole when the item is opened.
+    if (!mRecords[parent].filled)
+    {
+        SetHasChildren(parent, true);
+        return;
+    }
+    COMPtr<IExplorerNode> node = FindNode(parent);
+    COMPtr<IExplorerNode> child;
+    if (!node || node->GetChild(position, child.put()) != S_OK || !child)
+        return;
+    InsertNode(parent, position, child.get());
+    Renumber(parent, position + 1);
+}
+
+void ExplorerTree::Removed(const Watch *watch, DWORD position)
+{
+    HTREEITEM parent = ItemOfWatch(watch);
+    if (!parent || !mRecords[parent].filled)
+        return;
+    if (HTREEITEM child = ChildAt(parent, position))
+        RemoveItem(child);
+    Renumber(parent, position);
+}
+
+void ExplorerTree::Reset(const Watch *watch)
+{
+    HTREEITEM parent = ItemOfWatch(watch);
+    if (!parent)
+        return;
+    const std::vector<HTREEITEM> children = mChildren[parent];
+    for (HTREEITEM child : children)
+        RemoveItem(child);
+    if (mRecords[parent].filled)
+    {
+        mRecords[parent].filled = false;
+        FillChildren(parent);
+    }
+    COMPtr<IExplorerNode> node = FindNode(parent);
+    SetHasChildren(parent, node && node->GetChildCount() > 0);
+}
+
+void ExplorerTree::Changed(const Watch *watch, DWORD position)
+{
+    HTREEITEM parent = ItemOfWatch(watch);
+    if (!parent || !mRecords[parent].filled)
+        return;
+    if (HTREEITEM child = ChildAt(parent, position))
+        RefreshText(child);
+}

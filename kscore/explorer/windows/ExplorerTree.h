@@ -1,0 +1,78 @@
+#pragma once
+// The tree of one show in the explorer: the show's folders at the top, each folder's objects below it and
+// the objects' own children (sequences' steps, pages' submasters) below them. Children are put in when
+// their parent is first opened, and the tree follows every change of the containers it shows one node at a
+// time: an inserted object gets its one item, a removed one loses its item, a changed one has its text read
+// again, and only the positions recorded for the items after the change move (their texts stay as they
+// were, so a step that moved keeps the number of its old text). GUI thread only.
+
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TTreeWindow.h"
+#include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IExplorerNode.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class InputForwarding;
+
+class ExplorerTree : public TTreeWindow
+{
+public:
+    // The tree of the node's children (the show's node); the control has id 1.
+    ExplorerTree(TWindow *parent, IExplorerNode *documentNode);
+    ~ExplorerTree() override;
+
+    void SetupWindow() override;
+
+    // The node an item shows, found again from the show's node along the recorded keys; null for none.
+    COMPtr<IExplorerNode> FindNode(HTREEITEM item);
+    // The key recorded for the item ({NoClass, 0} for none).
+    NodeKey KeyOf(HTREEITEM item) const;
+    // Reads the node's text again into its item.
+    void RefreshText(HTREEITEM item);
+    // Puts in the item's children when they are not there yet (its first opening).
+    void FillChildren(HTREEITEM item);
+    // The child item at the position under the parent (TVI_ROOT: the top); null past the last.
+    HTREEITEM ChildAt(HTREEITEM parent, DWORD position) const;
+    // Lets every container go and empties the tree; later changes of the show do not reach it.
+    void Clear();
+
+    void EvDestroy();
+    // A right click selects the item it is on and asks the parent for the item's menu (WM_CONTEXTMENU with
+    // the tree and the screen point).
+    void EvRButtonDown(UINT modifiers, const TPoint &point);
+    void EvRButtonUp(UINT modifiers, const TPoint &point);
+
+private:
+    class Watch;
+    struct Record
+    {
+        NodeKey key;
+        COMPtr<Watch> watch;
+        bool filled = false;
+    };
+
+    // The node's item at the position among the parent's children (null parent: the top).
+    HTREEITEM InsertNode(HTREEITEM parent, DWORD position, IExplorerNode *node);
+    void RemoveItem(HTREEITEM item);
+    void ForgetSubtree(HTREEITEM item);
+    void Renumber(HTREEITEM parent, DWORD from);
+    HTREEITEM ItemOfWatch(const Watch *watch) const;
+
+    // What a container's watch hears.
+    void Inserted(const Watch *watch, DWORD position);
+    void Removed(const Watch *watch, DWORD position);
+    void Reset(const Watch *watch);
+    void Changed(const Watch *watch, DWORD position);
+
+    COMPtr<IExplorerNode> mDocumentNode;
+    std::unique_ptr<InputForwarding> mInput;
+    std::map<HTREEITEM, Record> mRecords;
+    // Each item's children in order (the top's under null): a child is found by its position and the
+    // positions after a change are renumbered without walking the items one sibling at a time.
+    std::map<HTREEITEM, std::vector<HTREEITEM>> mChildren;
+
+    DECLARE_RESPONSE_TABLE(ExplorerTree);
+};

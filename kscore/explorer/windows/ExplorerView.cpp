@@ -1,0 +1,215 @@
+#include "kscore/explorer/windows/ExplorerView.h"
+
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/explorer/IExplorerDocument.h"
+#include "kscore/lib/naming/ReNameAction.h"
+#include "platform/owl/Screen.h"
+#include "platform/owl/TPopupMenu.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/IKSObject.h"
+#include "zaf/interfaces/IKSObjects.h"
+
+namespace {
+// The tree takes this share of the width.
+constexpr int kTreeShare = 30;
+
+// The show of the document: the explorer document's parent, or the document itself.
+COMPtr<IKestraneDocument> showOf(IDocument *document)
+{
+    if (COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document))
+        return show;
+    COMPtr<IDocument> parent;
+    if (document)
+        document->GetParent(parent.put());
+    return QueryAs<IKestraneDocument>(parent.get());
+}
+
+// The show's node: the explorer document hands it out, a show's framework document keeps it.
+COMPtr<IExplorerNode> documentNodeOf(IDocument *document)
+{
+    COMPtr<IExplorerNode> node;
+    if (COMPtr<IExplorerDocument> explorer = QueryAs<IExplorerDocument>(document))
+    {
+        explorer->GetRootNode(node.put());
+        return node;
+    }
+    COMPtr<IUnknown> held;
+    if (document && SUCCEEDED(document->GetAttachedObject(held.put())))
+        node = QueryAs<IExplorerNode>(held.get());
+    return node;
+}
+
+COMPtr<IUniversalNodeClass> universalNodeClass()
+{
+    COMPtr<IUniversalNodeClass> nodes;
+    GetZAFClassObject(ExplorerClass::UniversalNodeClass, IUniversalNodeClass::iid, nodes.putVoid());
+    return nodes;
+}
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(ExplorerView, TWindow)
+    EV_WM_SIZE,
+    EV_WM_DESTROY,
+    EV_WM_CONTEXTMENU,
+    EV_TVN_SELCHANGED(1, EvSelChanged),
+    EV_TVN_ITEMEXPANDING(1, EvItemExpanding),
+    EV_TVN_BEGINLABELEDIT(1, EvBeginLabelEdit),
+    EV_TVN_ENDLABELEDIT(1, EvEndLabelEdit),
+END_RESPONSE_TABLE;
+// clang-format on
+
+ExplorerView::ExplorerView(TWindow *parent, IDocument *document, TModule *module)
+    : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(showOf(document)),
+      mNodes(universalNodeClass()), mTree(new ExplorerTree(this, documentNodeOf(document).get())),
+      mSite(new WindowSite(this, nullptr))
+{
+}
+
+ExplorerView::~ExplorerView()
+{
+    mObjectView.reset();
+}
+
+void ExplorerView::SetupWindow()
+{
+    TWindow::SetupWindow();
+    Layout();
+}
+
+void ExplorerView::Layout()
+{
+    const TRect client = GetClientRect();
+    const int split = client.Width() * kTreeShare / 100;
+    if (mTree->GetHandle())
+        mTree->MoveWindow(0, 0, split, client.Height(), true);
+    if (mSite->GetHandle())
+        mSite->MoveWindow(split, 0, client.Width() - split, client.Height(), true);
+}
+
+void ExplorerView::EvSize(UINT sizeType, const TSize &size)
+{
+    TWindow::EvSize(sizeType, size);
+    Layout();
+}
+
+void ExplorerView::EvDestroy()
+{
+    mTree->Clear();
+    ShowObjectView(0, nullptr);
+    DefaultProcessing();
+}
+
+void ExplorerView::ShowObjectView(ClassId viewClass, IUnknown *object)
+{
+    if (mObjectView && viewClass != mObjectViewClass)
+    {
+        mSite->CloseHostedView();
+        mSite->DetachClientWindow();
+        mObjectView.reset();
+        mObjectViewClass = 0;
+    }
+    if (viewClass == 0)
+        return;
+    if (!mObjectView)
+    {
+        COMPtr<IDocViewClass> classObject;
+        COMPtr<IDocument> document = QueryAs<IDocument>(mShow.get());
+        COMPtr<IDocument> root;
+        if (document)
+            document->GetRootDocument(root.put());
+        if (FAILED(GetZAFClassObject(viewClass, IDocViewClass::iid, classObject.putVoid())) || !classObject ||
+            FAILED(classObject->CreateView(root ? root.get() : document.get(), mObjectView.put())) ||
+            !mObjectView)
+            return;
+        mObjectViewClass = viewClass;
+        if (COMPtr<IClientWindow> window = QueryAs<IClientWindow>(mObjectView.get()))
+            mSite->AttachClientWindow(window.get());
+    }
+    mSite->SetObjectViewTarget(object);
+}
+
+void ExplorerView::EvSelChanged(NMTREEVIEW &change)
+{
+    HTREEITEM item = change.itemNew.hItem;
+    if (!item || mTree->KeyOf(item).classId == ExplorerClass::NoClass)
+        return;
+    COMPtr<IExplorerNode> node = mTree->FindNode(item);
+    if (!node)
+        return;
+    DWORD viewClass = 0;
+    node->GetDisplayInfo(nullptr, nullptr, &viewClass);
+    ShowObjectView(viewClass, node->GetObject());
+}
+
+void ExplorerView::EvItemExpanding(NMTREEVIEW &change)
+{
+    mTree->FillChildren(change.itemNew.hItem);
+}
+
+bool ExplorerView::EvBeginLabelEdit(NMTVDISPINFO &)
+{
+    return false;
+}
+
+bool ExplorerView::EvEndLabelEdit(NMTVDISPINFO &info)
+{
+    HTREEITEM item = info.item.hItem;
+    if (!info.item.pszText || !mShow)
+        return false;
+    const ORX::String text(info.item.pszText);
+    COMPtr<IExplorerNode> node = mTree->FindNode(item);
+    COMPtr<INameableObject> named = QueryAs<INameableObject>(node ? node->GetObject() : nullptr);
+    if (!named)
+        return false;
+    if (COMPtr<IKSObject> object = QueryAs<IKSObject>(named.get()))
+    {
+        IKSObjects *objects = mShow->GetObjects();
+        const IAutoORXString *old = named->GetName();
+        const bool same = old && *old == text;
+        if (objects && !same && !objects->IsNameUnique(object->GetObjectType(), text))
+        {
+            MessageBox(ORX::String("The name ") + text +
+                           ORX::String(" is not valid because an item already exists with the same name."),
+                       ORX::String("Kestrane"), MB_ICONWARNING | MB_OK);
+            mTree->RefreshText(item);
+            return false;
+        }
+    }
+    // An item of a container is renamed through its container, which tells the tree (and tells it again when
+    // the rename is undone).
+    NodeKey key = mTree->KeyOf(item);
+    IExplorerNode *parent = node->GetParent();
+    IContainer *container = parent ? parent->GetContainer() : nullptr;
+    COMPtr<IAction> rename(container
+                               ? static_cast<IAction *>(new ReNameIndexItemAction(container, key.data, text))
+                               : static_cast<IAction *>(new ReNameAction(named.get(), text)));
+    mShow->ExecuteAction(rename.get());
+    mTree->RefreshText(item);
+    return false;
+}
+
+void ExplorerView::EvContextMenu(HWND window, const TPoint &point)
+{
+    if (window != mTree->GetHandle() || !mNodes)
+    {
+        DefaultProcessing();
+        return;
+    }
+    const TPoint client = ScreenToClient(mTree->GetHandle(), point);
+    HTREEITEM item = mTree->HitTest(POINT{client.x, client.y});
+    COMPtr<IExplorerNode> node = item ? mTree->FindNode(item) : COMPtr<IExplorerNode>();
+    if (!node)
+        return;
+    std::vector<ContextMenuEntry> entries;
+    mNodes->BuildContextMenu(node.get(), &entries);
+    if (entries.empty())
+        return;
+    TPopupMenu menu;
+    for (const ContextMenuEntry &entry : entries)
+        menu.AppendMenu(MF_STRING, entry.commandId, entry.text);
+    const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point, GetHandle());
+    if (chosen > 0)
+        mNodes->InvokeContextMenuItem(GetHandle(), node.get(), static_cast<UINT>(chosen));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The explorer of one show: its tree on the left and, on the right, the view of the object selected in the
+// tree (a cue in the scene view, a sequence in its view, a macro in the macro view; nothing for a folder).
+// Selecting another object of the same kind hands it to the view already open. The tree's texts are
+// edited in place to rename objects, each rename one undoable step of the show; a name that another object
+// of the same collection has is refused with a message and the old name stays. A right click on an item
+// shows the menu of its node. GUI thread only.
+
+#include "kscore/explorer/windows/ExplorerTree.h"
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TWindow.h"
+#include "zaf/client/ViewBase.h"
+#include "zaf/client/windows/ClientSite.h"
+#include "zaf/interfaces/IDocView.h"
+
+struct IKestraneDocument;
+
+class ExplorerView : public TWindow, public ViewBase
+{
+public:
+    // The explorer of the document's show: the document is the explorer document beside a show (or the
+    // show itself).
+    ExplorerView(TWindow *parent, IDocument *document, TModule *module = nullptr);
+    ~ExplorerView() override;
+
+    void SetupWindow() override;
+
+    ExplorerTree &Tree() { return *mTree; }
+    // The view of the selected object, borrowed; null while none is shown.
+    IDocView *ObjectView() const { return mObjectView.get(); }
+    // Shows the object in a view of the class: the view open stays when it is of that class, else a new one
+    // is made; class 0 empties the right pane.
+    void ShowObjectView(ClassId viewClass, IUnknown *object);
+
+    void EvSize(UINT sizeType, const TSize &size);
+    void EvDestroy();
+    void EvSelChanged(NMTREEVIEW &change);
+    void EvItemExpanding(NMTREEVIEW &change);
+    bool EvBeginLabelEdit(NMTVDISPINFO &info);
+    bool EvEndLabelEdit(NMTVDISPINFO &info);
+    void EvContextMenu(HWND window, const TPoint &point);
+
+private:
+    void Layout();
+
+    COMPtr<IKestraneDocument> mShow;
+    COMPtr<IUniversalNodeClass> mNodes;
+    ExplorerTree *mTree;
+    WindowSite *mSite;
+    COMPtr<IDocView> mObjectView;
+    ClassId mObjectViewClass = 0;
+
+    DECLARE_RESPONSE_TABLE(ExplorerView);
+};

@@ -1,0 +1,500 @@
+// The explorer of a show on the X server, worked with real clicks and keys: the eleven folders at the top,
+// a folder's objects put in when the user opens it, the tree following inserts, removals and changes of the
+// show's containers one item at a time (texts of moved items stay, their recorded positions move), a
+// selected cue shown in the scene view and a second cue handed to the same view, renaming in place as one
+// undoable step with a name already taken refused by a message. The window is left in
+// build/artifacts/explorer-view.png.
+
+#include "kscore/explorer/windows/ExplorerView.h"
+
+#include "kscore/explorer/ExplorerDocument.h"
+#include "kscore/module/ShowViewClasses.h"
+
+#include "kscore/engine/IScene.h"
+#include "kscore/engine/ISequence.h"
+#include "kscore/engine/LightingEngine.h"
+#include "kscore/explorer/ShowNodeClasses.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ViewBase.h"
+#include "zaf/client/windows/ZAFOwlDocViewClass.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace exploreronscreen {
+
+// The scene view as the explorer meets it: a window that records the objects it is given.
+std::vector<IUnknown *> &Shown()
+{
+    static std::vector<IUnknown *> shown;
+    return shown;
+}
+int &ViewsMade()
+{
+    static int made = 0;
+    return made;
+}
+
+class RecordingSceneWindow : public TWindow, public ViewBase
+{
+public:
+    RecordingSceneWindow(TWindow *parent, IDocument *document, TModule *module)
+        : TWindow(parent, ORX::String(), module), ViewBase(document)
+    {
+        ++ViewsMade();
+    }
+    HRESULT SetObject(IUnknown *object)
+    {
+        Shown().push_back(object);
+        return S_OK;
+    }
+};
+
+// The recording scene view takes the scene view's class id before any test of the program runs (the module
+// entry's own scene view, registered by another test, then finds it taken).
+class RecordingSceneViewEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        tstdoc::Application();
+        static const ViewClassInfo info{"Scene View", 13, nullptr, 0};
+        COMPtr<IUnknown> viewClass(
+            static_cast<IViewClass *>(new ZAFOwlDocViewClass<ObjectView<RecordingSceneWindow>>(info)));
+        registered = GetObjectFactory()->RegisterClassObject(viewClass.get()) == S_OK;
+    }
+    static inline bool registered = false;
+};
+[[maybe_unused]] ::testing::Environment *const sRecordingSceneView =
+    ::testing::AddGlobalTestEnvironment(new RecordingSceneViewEnvironment);
+
+class ExplorerOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(RecordingSceneViewEnvironment::registered);
+        show = NewShow();
+        ASSERT_TRUE(show);
+        ASSERT_TRUE(BuildLargeShow(*show, {.fixtures = 2,
+                                           .channels = 3,
+                                           .cues = 3,
+                                           .submasterPages = 1,
+                                           .sequences = 1,
+                                           .stepsPerSequence = 3,
+                                           .buttonPages = 0}));
+        ASSERT_EQ(
+            GetZAFClassObject(ExplorerClass::UniversalNodeClass, IUniversalNodeClass::iid, nodes.putVoid()),
+            S_OK);
+        Shown().clear();
+        ViewsMade() = 0;
+        frame = std::make_unique<TWindow>(nullptr, "Explorer");
+        frame->Attr.W = 640;
+        frame->Attr.H = 420;
+        view = new ExplorerView(frame.get(), show->GetDocument());
+        view->Attr.W = 640;
+        view->Attr.H = 420;
+        ASSERT_TRUE(frame->Create());
+        frame->GetWidget()->show();
+        ASSERT_TRUE(RunUntil([&] { return Widget()->isVisible(); }, 20000));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        Shutdown();
+    }
+
+    QTreeWidget *Widget() { return dynamic_cast<QTreeWidget *>(view->Tree().GetWidget()); }
+    ExplorerTree &Tree() { return view->Tree(); }
+
+    // The texts of the items under the parent (null: the top).
+    std::vector<std::string> Texts(HTREEITEM parent)
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM item = Tree().GetChild(parent); item; item = Tree().GetNextSibling(item))
+            texts.push_back(Tree().GetItemText(item).narrow());
+        return texts;
+    }
+    HTREEITEM Find(HTREEITEM parent, const std::string &text)
+    {
+        for (HTREEITEM item = Tree().GetChild(parent); item; item = Tree().GetNextSibling(item))
+            if (Tree().GetItemText(item).narrow() == text)
+                return item;
+        return nullptr;
+    }
+    QTreeWidgetItem *Row(const std::string &text)
+    {
+        const QList<QTreeWidgetItem *> found =
+            Widget()->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    // A click on the item's text, as the user selects it.
+    void Click(const std::string &text)
+    {
+        QTreeWidgetItem *row = Row(text);
+        ASSERT_TRUE(row) << text;
+        Widget()->scrollToItem(row);
+        QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, {}, Widget()->visualItemRect(row).center());
+    }
+    // Opens the folder as the user does: selected, then the right arrow.
+    void Open(const std::string &text)
+    {
+        Click(text);
+        QTest::keyClick(Widget(), Qt::Key_Right);
+    }
+    IContainer *Steps()
+    {
+        ISequence *sequence = show->GetLightingEngine()->Containers().GetSequence(0);
+        COMPtr<IContainer> steps;
+        sequence->GetSteps(steps.put());
+        return steps.get();
+    }
+
+    KestraneDocument *show = nullptr;
+    COMPtr<IUniversalNodeClass> nodes;
+    std::unique_ptr<TWindow> frame;
+    ExplorerView *view = nullptr;
+};
+
+TEST_F(ExplorerOnScreenTest, FoldersFillWhenOpenedAndFollowTheirContainersOneItemAtATime)
+{
+    EXPECT_EQ(Texts(nullptr), (std::vector<std::string>{"Cues", "Fixtures", "Modulators", "Positions",
+                                                        "Effects", "Submasters", "Event Sources", "Macros",
+                                                        "Devices", "Profiles", "Locations"}));
+    HTREEITEM cues = Find(nullptr, "Cues");
+    EXPECT_TRUE(Texts(cues).empty()) << "nothing is put in before the folder is opened";
+    Open("Cues");
+    ASSERT_TRUE(RunUntil([&] { return Texts(cues).size() == 3; }));
+    EXPECT_EQ(Texts(cues), (std::vector<std::string>{"Q1", "Q2", "Q3"}));
+
+    // The steps of the sequence: a step inserted first takes the first place; the others keep their texts
+    // and are found again at their new positions.
+    Open("Effects");
+    HTREEITEM effects = Find(nullptr, "Effects");
+    ASSERT_EQ(Texts(effects).size(), 1u);
+    HTREEITEM chase = Tree().GetChild(effects);
+    Open(Tree().GetItemText(chase).narrow());
+    const std::vector<std::string> before = Texts(chase);
+    ASSERT_EQ(before.size(), 3u);
+    ISequence *sequence = show->GetLightingEngine()->Containers().GetSequence(0);
+    COMPtr<IScene> look = show->GetLightingEngine()->Edits().NewScene();
+    look->SetName(ORX::String("Opening"));
+    ASSERT_EQ(sequence->AddStep(0, ORX::String("Opening"), 0, 0, 0, QueryAs<ILightSource>(look.get()).get()),
+              S_OK);
+    std::vector<std::string> after = {"Step 1: Opening"};
+    after.insert(after.end(), before.begin(), before.end());
+    EXPECT_EQ(Texts(chase), after) << "the moved steps keep their texts";
+    struct Case
+    {
+        DWORD position;
+    };
+    const Case moved[] = {{1}, {2}, {3}};
+    for (const Case &c : moved)
+    {
+        HTREEITEM item = Tree().ChildAt(chase, c.position);
+        EXPECT_EQ(Tree().KeyOf(item).data, c.position);
+        COMPtr<IUnknown> step;
+        Steps()->GetItem(c.position, step.put());
+        COMPtr<IExplorerNode> node = Tree().FindNode(item);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->GetObject(), step.get()) << "step " << c.position;
+    }
+    // Removed: its item goes, the following items move up.
+    ASSERT_EQ(Steps()->Delete(0), S_OK);
+    EXPECT_EQ(Texts(chase), before);
+    EXPECT_EQ(Tree().KeyOf(Tree().ChildAt(chase, 2)).data, 2u);
+
+    // A cue appended, one removed, one changed.
+    IContainer *cueList = nullptr;
+    COMPtr<IContainer> cueContainer;
+    show->GetCueManager()->GetCues(cueContainer.put());
+    cueList = cueContainer.get();
+    COMPtr<IUnknown> first;
+    cueList->GetItem(0, first.put());
+    ASSERT_EQ(cueList->Delete(0), S_OK);
+    EXPECT_EQ(Texts(cues), (std::vector<std::string>{"Q2", "Q3"}));
+    ASSERT_EQ(cueList->Append(first.get()), S_OK);
+    EXPECT_EQ(Texts(cues), (std::vector<std::string>{"Q2", "Q3", "Q1"}));
+    QueryAs<ICueInformation>(first.get())->SetNumber(450);
+    cueList->NotifyChanged(2, 0);
+    EXPECT_EQ(Texts(cues), (std::vector<std::string>{"Q2", "Q3", "Q4.5"}));
+}
+
+TEST_F(ExplorerOnScreenTest, SelectingCuesShowsThemInOneSceneViewAndRenamesAreCheckedAndUndoable)
+{
+    Open("Cues");
+    ASSERT_TRUE(RunUntil([&] { return Row("Q2") != nullptr; }));
+    Click("Q1");
+    Click("Q2");
+    COMPtr<IContainer> cues;
+    show->GetCueManager()->GetCues(cues.put());
+    COMPtr<IUnknown> q1, q2;
+    cues->GetItem(0, q1.put());
+    cues->GetItem(1, q2.put());
+    EXPECT_EQ(ViewsMade(), 1) << "the second cue reuses the scene view";
+    EXPECT_EQ(Shown(), (std::vector<IUnknown *>{q1.get(), q2.get()}));
+    Click("Cues");
+    EXPECT_EQ(view->ObjectView(), nullptr) << "a folder shows nothing";
+
+    Open("Profiles");
+    HTREEITEM profiles = Find(nullptr, "Profiles");
+    ASSERT_GE(Texts(profiles).size(), 2u);
+    const std::string firstName = Texts(profiles)[0];
+    const std::string secondName = Texts(profiles)[1];
+    COMPtr<IUndoHistory> history;
+    show->GetUndoHistory(history.put());
+    history->Clear();
+
+    struct Case
+    {
+        const char *typed;
+        std::string text;
+        int boxes;
+    };
+    const Case cases[] = {
+        {nullptr, secondName, 1},
+        {"Warm", "Warm", 0},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string typed = c.typed ? c.typed : firstName;
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.AnswerMessageBox(IDOK);
+        Click(secondName == Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow() ? secondName : "Warm");
+        QTest::keyClick(Widget(), Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(
+            RunUntil([&] { return (editor = Widget()->findChild<QLineEdit *>()) && editor->isVisible(); }));
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromStdString(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the event loop turns.
+        RunUntil([&] { return !Widget()->findChild<QLineEdit *>() || !editor->isVisible(); });
+        RunUntil([&] { return Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow() == c.text; }, 1000);
+        EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow(), c.text) << typed;
+        ASSERT_EQ(script.MessageBoxes().size(), static_cast<std::size_t>(c.boxes)) << typed;
+        if (c.boxes)
+        {
+            EXPECT_EQ(script.MessageBoxes()[0].text.narrow(),
+                      "The name " + firstName +
+                          " is not valid because an item already exists with the same name.");
+            EXPECT_EQ(script.MessageBoxes()[0].caption.narrow(), "Kestrane");
+            EXPECT_EQ(history->CanUndo(), S_FALSE) << "a refused name changes nothing";
+        }
+    }
+    // The rename is one step: undone, the old name is back in the show and in the tree.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+    EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow(), secondName);
+
+    // The picture: the cues, the effects with the sequence's steps and a sub-scene.
+    std::vector<ContextMenuEntry> menu;
+    nodes->BuildContextMenu(Tree().FindNode(Find(nullptr, "Effects")).get(), &menu);
+    for (const ContextMenuEntry &entry : menu)
+        if (entry.text.narrow() == "Add Sub Scene")
+            nodes->InvokeContextMenuItem(nullptr, Tree().FindNode(Find(nullptr, "Effects")).get(),
+                                         entry.commandId);
+    Open("Effects");
+    HTREEITEM effects = Find(nullptr, "Effects");
+    Tree().FillChildren(Tree().GetChild(effects));
+    Tree().Expand(Tree().GetChild(effects), TVE_EXPAND);
+    Tree().Expand(profiles, TVE_COLLAPSE);
+    Click("Q2");
+    QWidget *window = frame->GetWidget();
+    QImage picture;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            picture = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+            return !picture.isNull() && picture.convertToFormat(QImage::Format_RGB32) ==
+                                            window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        },
+        20000));
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/explorer-view.png"));
+}
+
+// The explorer document the framework made beside the show, found among the show's documents.
+COMPtr<IDocument> explorerDocumentOf(KestraneDocument *show)
+{
+    COMPtr<IDocumentSite> site = QueryAs<IDocumentSite>(show->GetDocument());
+    COMPtr<IEnumDocuments> documents;
+    if (!site || FAILED(site->EnumDocuments(documents.put())) || !documents)
+        return {};
+    for (COMPtr<IDocument> document; documents->Next(1, document.put(), nullptr) == S_OK; document.reset())
+        if (QueryAs<IExplorerDocument>(document.get()))
+            return document;
+    return {};
+}
+
+TEST_F(ExplorerOnScreenTest, TheExplorerViewOpensOnTheShowsExplorerDocumentWithItsTree)
+{
+    // Each of two shows has its own explorer document, handing out that show's node.
+    KestraneDocument *second = NewShow();
+    ASSERT_TRUE(second);
+    struct Case
+    {
+        KestraneDocument *show;
+    };
+    const Case cases[] = {{show}, {second}};
+    for (const Case &c : cases)
+    {
+        COMPtr<IDocument> explorer = explorerDocumentOf(c.show);
+        ASSERT_TRUE(explorer) << c.show->GetUniqueId();
+        COMPtr<IExplorerNode> node;
+        ASSERT_EQ(QueryAs<IExplorerDocument>(explorer.get())->GetRootNode(node.put()), S_OK);
+        NodeKey key;
+        node->GetKey(&key);
+        EXPECT_EQ(key, (NodeKey{ShowNode::Document, c.show->GetUniqueId()}));
+    }
+
+    // The "Explorer" view class makes the explorer's view of the explorer document, shown in a site.
+    COMPtr<IUnknown> viewClassObject(CreateEntryViewClass(0));
+    COMPtr<IDocViewClass> viewClass = QueryAs<IDocViewClass>(viewClassObject.get());
+    ASSERT_TRUE(viewClass);
+    ORX::String name;
+    viewClass->GetName(&name);
+    EXPECT_EQ(name.narrow(), "Explorer");
+    const GUID *category = nullptr;
+    QueryAs<IZAFClassObject>(viewClassObject.get())->GetCategory(&category);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(*category, kExplorerViewClassKey);
+    COMPtr<IDocView> explorerView;
+    ASSERT_EQ(viewClass->CreateView(explorerDocumentOf(second).get(), explorerView.put()), S_OK);
+    TWindow other(nullptr, "Second show");
+    other.Attr.W = 400;
+    other.Attr.H = 300;
+    auto *site = new WindowSite(&other, nullptr);
+    site->Attr.W = 400;
+    site->Attr.H = 300;
+    ASSERT_TRUE(other.Create());
+    site->AttachClientWindow(QueryAs<IClientWindow>(explorerView.get()).get());
+    auto *shown = dynamic_cast<ExplorerView *>(site->HostedWindow());
+    ASSERT_TRUE(shown);
+    HTREEITEM cues = shown->Tree().GetChild(nullptr);
+    ASSERT_TRUE(cues);
+    EXPECT_EQ(shown->Tree().GetItemText(cues).narrow(), "Cues");
+    shown->Tree().FillChildren(cues);
+    EXPECT_EQ(shown->Tree().GetChild(cues), nullptr) << "the second show has no cues";
+}
+
+// A right click on a folder shows its node's menu; the entry chosen runs on the show and the open folder
+// gets the new object's item.
+TEST_F(ExplorerOnScreenTest, ARightClickShowsTheNodesMenuAndRunsTheChosenEntry)
+{
+    Open("Effects");
+    HTREEITEM effects = Find(nullptr, "Effects");
+    const std::size_t before = Texts(effects).size();
+    std::vector<ContextMenuEntry> entries;
+    nodes->BuildContextMenu(Tree().FindNode(effects).get(), &entries);
+    UINT addSequence = 0;
+    for (const ContextMenuEntry &entry : entries)
+        if (entry.text.narrow() == "Add Sequence")
+            addSequence = entry.commandId;
+    ASSERT_NE(addSequence, 0u);
+
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(addSequence);
+    Click("Cues");
+    QTreeWidgetItem *row = Row("Effects");
+    QTest::mouseClick(Widget()->viewport(), Qt::RightButton, {}, Widget()->visualItemRect(row).center());
+    ASSERT_TRUE(RunUntil([&] { return Texts(effects).size() == before + 1; }));
+    EXPECT_EQ(Texts(effects).back(), "New Sequence");
+    EXPECT_EQ(Tree().GetSelection(), effects) << "the right click selected what it clicked";
+}
+
+// The text after a number's ": " (a step's or a submaster's), else the whole text.
+std::string afterNumber(const std::string &text)
+{
+    const std::size_t colon = text.find(": ");
+    return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Every container the tree shows: an object taken out loses its item, put back first it gets one item at
+// the top with its text (a numbered text counts from its new place), and a change reads its text again.
+TEST_F(ExplorerOnScreenTest, EveryShownContainerIsFollowedOneItemAtATime)
+{
+    // Objects in the collections that a new show leaves empty.
+    for (const char *folder : {"Macros", "Locations"})
+        for (const char *entry : {"New Macro", "New Location"})
+        {
+            std::vector<ContextMenuEntry> menu;
+            COMPtr<IExplorerNode> node = Tree().FindNode(Find(nullptr, folder));
+            nodes->BuildContextMenu(node.get(), &menu);
+            for (const ContextMenuEntry &item : menu)
+                if (item.text.narrow() == entry)
+                    nodes->InvokeContextMenuItem(nullptr, node.get(), item.commandId);
+        }
+    struct Case
+    {
+        std::vector<std::string> path;
+    };
+    const Case cases[] = {
+        {{"Cues"}},     {{"Fixtures"}},  {{"Effects"}},          {{"Submasters"}},         {{"Macros"}},
+        {{"Profiles"}}, {{"Locations"}}, {{"Effects", "Chase"}}, {{"Submasters", "Main"}},
+    };
+    for (const Case &c : cases)
+    {
+        HTREEITEM item = nullptr;
+        for (const std::string &text : c.path)
+        {
+            item = Find(item, text);
+            ASSERT_TRUE(item) << text;
+            Tree().FillChildren(item);
+        }
+        const std::string name = c.path.back();
+        COMPtr<IExplorerNode> node = Tree().FindNode(item);
+        ASSERT_TRUE(node && node->GetContainer()) << name;
+        IContainer *container = node->GetContainer();
+        DWORD count = 0;
+        container->GetCount(&count);
+        ASSERT_GT(count, 0u) << name;
+        const std::vector<std::string> before = Texts(item);
+        ASSERT_EQ(before.size(), count) << name;
+
+        COMPtr<IUnknown> last;
+        ASSERT_EQ(container->Detach(count - 1, last.put()), S_OK) << name;
+        EXPECT_EQ(Texts(item), std::vector<std::string>(before.begin(), before.end() - 1)) << name;
+        ASSERT_EQ(container->InsertAt(0, last.get()), S_OK) << name;
+        const std::vector<std::string> after = Texts(item);
+        ASSERT_EQ(after.size(), count) << name;
+        EXPECT_EQ(afterNumber(after[0]), afterNumber(before.back())) << name;
+        EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+                  std::vector<std::string>(before.begin(), before.end() - 1))
+            << name << ": the others keep their texts";
+        for (DWORD position = 0; position < count; ++position)
+        {
+            COMPtr<IUnknown> object;
+            container->GetItem(position, object.put());
+            COMPtr<IExplorerNode> child = Tree().FindNode(Tree().ChildAt(item, position));
+            ASSERT_TRUE(child) << name << " " << position;
+            EXPECT_EQ(child->GetObject(), object.get()) << name << " " << position;
+        }
+        // A change of an object: its text is read again, a numbered one counting from its place now (the
+        // second object, moved from the first place; the only one when there is one).
+        const DWORD changed = count > 1 ? 1 : 0;
+        const std::string was = changed == 1 ? before[0] : before.back();
+        container->NotifyChanged(changed, 0);
+        const std::size_t colon = was.find(": ");
+        const std::string renumbered =
+            colon == std::string::npos
+                ? was
+                : was.substr(0, was.find(' ')) + " " + std::to_string(changed + 1) + ": " + afterNumber(was);
+        EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(item, changed)).narrow(), renumbered) << name;
+    }
+}
+} // namespace exploreronscreen
