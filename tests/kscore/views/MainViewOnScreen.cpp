@@ -133,10 +133,11 @@ public:
 TEST_F(MainViewOnScreenTest, TheMainViewOpensItsViewsAsTabsInOrderAndShowsTheFirst)
 {
     Open<KestraneMainView>();
-    const std::vector<std::string> expected = {"Design View",   "Preview",  "Patch",
-                                               "Lighting Plan", "Fixtures", "New tab"};
+    // The show's views, then the view of the explorer document beside the show.
+    const std::vector<std::string> expected = {"Design View", "Preview",  "Patch",  "Lighting Plan",
+                                               "Fixtures",    "Explorer", "New tab"};
     EXPECT_EQ(Tabs(), expected);
-    EXPECT_EQ(view->GetSiteCount(), 5);
+    EXPECT_EQ(view->GetSiteCount(), 6);
     EXPECT_EQ(view->GetCurrentTab(), 0);
     EXPECT_EQ(Strip().currentIndex(), 0);
     EXPECT_EQ(Shown(), 0);
@@ -154,7 +155,7 @@ TEST_F(MainViewOnScreenTest, TheMainViewOpensItsViewsAsTabsInOrderAndShowsTheFir
         const char *name;
         int clicked;
     };
-    const Case cases[] = {{"Patch", 2}, {"New tab", 5}, {"Design View", 0}};
+    const Case cases[] = {{"Patch", 2}, {"New tab", 6}, {"Design View", 0}};
     for (const Case &c : cases)
     {
         ClickTab(c.clicked);
@@ -166,6 +167,13 @@ TEST_F(MainViewOnScreenTest, TheMainViewOpensItsViewsAsTabsInOrderAndShowsTheFir
     EXPECT_TRUE(QGuiApplication::primaryScreen()
                     ->grabWindow(host->GetWidget()->winId())
                     .save(QString(KESTRANE_ARTIFACT_DIR) + "/main-view.png"));
+    // The Explorer tab shows the show's tree.
+    ClickTab(5);
+    EXPECT_EQ(Shown(), 5);
+    SyncWithWindowSystem();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(host->GetWidget()->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/explorer-tab.png"));
 }
 
 TEST_F(MainViewOnScreenTest, TheNewTabPageOffersTheViewsThatAskForItAndAClickAddsAndSelectsTheTab)
@@ -195,6 +203,8 @@ TEST_F(MainViewOnScreenTest, TheNewTabPageOffersTheViewsThatAskForItAndAClickAdd
             offered.push_back(name.narrow());
     }
     ASSERT_EQ(offered.size(), wanted.size());
+    // Then the view of the explorer document beside the show.
+    offered.push_back("Explorer");
     std::vector<std::string> names;
     for (const COMPtr<IDocViewClass> &viewClass : chooser.GetOffered())
     {
@@ -255,9 +265,13 @@ TEST_F(MainViewOnScreenTest, ClosingATabSelectsTheOneBeforeItOrTheFirst)
         int selectedAfter;
     };
     const Case cases[] = {
-        {"the fourth of five", 3, 3, {"Design View", "Preview", "Patch", "Fixtures", "New tab"}, 2},
-        {"the first", 0, 0, {"Preview", "Patch", "Fixtures", "New tab"}, 0},
-        {"the last view, not selected", 0, 2, {"Preview", "Patch", "New tab"}, 1},
+        {"the fourth of six",
+         3,
+         3,
+         {"Design View", "Preview", "Patch", "Fixtures", "Explorer", "New tab"},
+         2},
+        {"the first", 0, 0, {"Preview", "Patch", "Fixtures", "Explorer", "New tab"}, 0},
+        {"the third, not selected", 0, 2, {"Preview", "Patch", "Explorer", "New tab"}, 1},
     };
     for (const Case &c : cases)
     {
@@ -306,10 +320,10 @@ TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
             RightClick(view->GetTabWindow(empty)->GetWidget(), QPoint(200, 100));
         }
         else if (std::string(c.name) == "the New tab tab")
-            RightClick(&Strip(), Strip().tabRect(5).center());
+            RightClick(&Strip(), Strip().tabRect(6).center());
         else
             RightClick(&Strip(), QPoint(Strip().width() - 5, Strip().height() / 2));
         EXPECT_EQ(MenuShown(script), c.menu) << c.name;
-        EXPECT_EQ(view->GetSiteCount(), 5) << c.name << ": nothing closed";
+        EXPECT_EQ(view->GetSiteCount(), 6) << c.name << ": nothing closed";
     }
 }
