@@ -1,6 +1,7 @@
 #include "platform/owl/DragDrop.h"
 
 #include "platform/com/COMPtr.h"
+#include "platform/owl/DragMimeData.h"
 #include "platform/owl/ModalService.h"
 
 #include <QApplication>
@@ -46,6 +47,17 @@ DWORD effectOf(Qt::DropAction action)
 }
 } // namespace
 
+QMimeData *NewDragMimeData(IDataObject *data)
+{
+    return new DataObjectMime(data);
+}
+
+IDataObject *DragDataObject(const QMimeData *mime)
+{
+    const auto *carried = dynamic_cast<const DataObjectMime *>(mime);
+    return carried ? carried->mData.get() : nullptr;
+}
+
 DWORD ModalResponder::RunDragDrop(IDataObject *, DWORD)
 {
     return DROPEFFECT_NONE;
@@ -61,7 +73,7 @@ HRESULT DoDragDrop(IDataObject *data, IDropSource *source, DWORD okEffects, DWOR
     else if (QWidget *from = QApplication::widgetAt(QCursor::pos()))
     {
         auto *drag = new QDrag(from);
-        drag->setMimeData(new DataObjectMime(data));
+        drag->setMimeData(NewDragMimeData(data));
         done = effectOf(drag->exec(actionsOf(okEffects))) & okEffects;
     }
     if (effect)
