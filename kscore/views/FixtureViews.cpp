@@ -1,0 +1,65 @@
+#include "kscore/views/FixtureViews.h"
+
+#include "zaf/client/EventTable.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
+#include "zaf/interfaces/IZAFCommandHandler.h"
+
+namespace {
+
+constexpr GUID kFixturesViewCategory = MakeGuid("{D857DB01-7F28-11D4-9244-960421000000}");
+constexpr GUID kPatchViewCategory = MakeGuid("{23FBE793-1389-4709-9E19-22B786CE1B02}");
+constexpr DWORD kFilePrint = 0x800E0006;
+constexpr DWORD kFilePrintPreview = 0x800E0007;
+
+// (the category's dynamic id << 16) | 0; 0 without a framework.
+DWORD viewIdOf(const GUID &category)
+{
+    WORD id = 0;
+    if (IDynamicIdFactory *ids = GetDynamicIdFactory(); !ids || FAILED(ids->GetId(&category, &id)))
+        return 0;
+    return static_cast<DWORD>(id) << 16;
+}
+
+// The columns of the base that the patch view hides, in the base's order.
+constexpr int kPatchHidden[] = {0, 1, 3, 5, 4, 6, 7, 14, 8, 9, 10, 11, 15, 16};
+
+} // namespace
+
+// clang-format off
+EventTableEntry FixturesView::sEventTable[] = {
+    EventTableHead(),
+    CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrint>),
+    CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrintPreview>),
+    EventTableEnd(),
+};
+// clang-format on
+
+FixturesView::FixturesView(TWindow *parent, IDocument *document, TModule *module)
+    : FixtureViewBase(parent, document, ViewId(), module)
+{
+}
+
+DWORD FixturesView::ViewId()
+{
+    static const DWORD id = viewIdOf(kFixturesViewCategory);
+    return id;
+}
+
+void FixturesView::onPrintState(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(0);
+}
+
+PatchView::PatchView(TWindow *parent, IDocument *document, TModule *module)
+    : FixtureViewBase(parent, document, ViewId(), module)
+{
+    for (int column : kPatchHidden)
+        Grid().HideColumn(column, true);
+}
+
+DWORD PatchView::ViewId()
+{
+    static const DWORD id = viewIdOf(kPatchViewCategory);
+    return id;
+}

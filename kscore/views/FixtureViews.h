@@ -1,0 +1,29 @@
+#pragma once
+// The two views of the show's lights: "Fixtures", every light with all its properties, and "Patch", the
+// same grid reduced to channel, dimmer and scale. Each has a view id of its own, made from its category.
+// The printed fixture list comes with the reports: until then the Fixtures view greys File, Print and
+// Print Preview.
+
+#include "kscore/views/FixtureViewBase.h"
+
+class FixturesView final : public FixtureViewBase
+{
+public:
+    FixturesView(TWindow *parent, IDocument *document, TModule *module);
+    static DWORD ViewId();
+
+    ZAF_DECLARE_EVENT_TABLE(FixtureViewBase)
+
+private:
+    void onPrintState(IZAFCommandEnabler *enabler);
+};
+
+class PatchView final : public FixtureViewBase
+{
+public:
+    // The columns the patch view keeps.
+    static constexpr int kShownColumns[] = {2, 12, 17};
+
+    PatchView(TWindow *parent, IDocument *document, TModule *module);
+    static DWORD ViewId();
+};

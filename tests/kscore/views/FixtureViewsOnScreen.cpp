@@ -1,0 +1,800 @@
+// The Fixtures and Patch views on the X server over a show made as the program makes it: the grid's
+// columns, sorting by the headings, the row menu (Insert when sorted by channel, else Add), fixture types
+// dropped on the grid, the tool bar's patch commands, deleting, retyping and positioning fixtures, each
+// one step of the show's undo history. Pictures land in build/artifacts/.
+
+#include "kscore/document/objects/Position.h"
+#include "kscore/lib/windows/Gadgets.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/views/FixtureViews.h"
+#include "latticor/CellData.h"
+#include "latticor/GridPane.h"
+#include "latticor/GridTitleBar.h"
+#include "latticor/RowNumbersPane.h"
+#include "platform/owl/DragMimeData.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFProxyEventHandler.h"
+#include "zaf/interfaces/IAdjusterSite.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fixtureviewstest {
+
+constexpr DWORD kPan = 3;
+constexpr DWORD kTilt = 4;
+
+class CommandState final : public ComObject<IZAFCommandEnabler>
+{
+public:
+    HRESULT SetText(const char16_t *) override { return S_OK; }
+    HRESULT Enable(SHORT on) override
+    {
+        enabled = on != 0;
+        return S_OK;
+    }
+    HRESULT SetCheck(DWORD) override { return S_OK; }
+    bool enabled = false;
+};
+
+// A dragged object that is no fixture type.
+class OtherData final : public ComObject<IDataObject>
+{
+public:
+    HRESULT GetData(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT GetDataHere(FORMATETC *, STGMEDIUM *) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC *, FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC **) override { return E_NOTIMPL; }
+    HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+};
+
+// A fixture type whose table controls the attribute types given (intensity always).
+COMPtr<FixtureClass> TypeWith(std::vector<DWORD> types, DWORD compartments = 1)
+{
+    COMPtr<FixtureClass> type(new FixtureClass(types.empty() ? 0 : 1, compartments));
+    for (DWORD t : types)
+        if (AttributeSlot *slot = type->Attributes().Slot(t))
+            slot->impl = kImpl8;
+    type->Attributes().AssignByteOffsets();
+    return type;
+}
+
+class FixtureViewsOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        show = NewShow();
+        ASSERT_TRUE(show);
+        showClass->windowOpeners.notice = [](HWND parent, const ORX::String &text) {
+            ::MessageBox(parent, text, ORX::String("Kestrane"), MB_OK);
+        };
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+
+    // count fixtures of the type after the last channel in use, named from the pattern.
+    void Add(IFixtureClass *type, DWORD count, const char *pattern = "Dim $(1..99)")
+    {
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, count, type,
+                                    std::vector<std::pair<double, double>>(count, {0.0, 0.0}),
+                                    ORX::String(pattern), 0),
+                  S_OK);
+    }
+    template <class View> View *Open(int width = 1500, int height = 520)
+    {
+        host = std::make_unique<TWindow>(nullptr, "Fixtures");
+        host->Attr.W = width;
+        host->Attr.H = height;
+        auto *made = new View(host.get(), documents.back().get(), nullptr);
+        view = made;
+        EXPECT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        view->MoveWindow(0, 0, width, height, true);
+        QWidget *window = host->GetWidget();
+        window->activateWindow();
+        EXPECT_TRUE(RunUntil([&] { return window->isActiveWindow() && Pane().GetVisibleRows() > 0; }, 20000));
+        history->Clear();
+        return made;
+    }
+    MyFixtureGrid &Grid() { return view->Grid(); }
+    NKGrid::GridPane &Pane() { return *Grid().GetPane(); }
+    std::string Cell(int column, int row)
+    {
+        NKGrid::CellData *cell = Grid().GetCellData(column, row);
+        if (!cell)
+            return "";
+        cell->AddRef();
+        const std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    }
+    std::vector<std::string> ColumnTexts(int column)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < Grid().GetDataSource()->GetNumRows(); ++row)
+            texts.push_back(Cell(column, row));
+        return texts;
+    }
+    int RowY(int row) { return Pane().RowToClientY(row) + Pane().GetRowHeight() / 2; }
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(Grid().GetRowPane()->GetWidget(), Qt::LeftButton, modifiers, QPoint(5, RowY(row)));
+    }
+    void SelectRows(const std::vector<int> &rows)
+    {
+        bool first = true;
+        for (int row : rows)
+        {
+            ClickRow(row, first ? Qt::KeyboardModifiers() : Qt::ControlModifier);
+            first = false;
+        }
+    }
+    void ClickHeading(int column)
+    {
+        const int x = Pane().GetColumnById(column)->GetVXStart() - Pane().GetVirtualX() + 8;
+        QTest::mouseClick(Grid().GetTitleBar()->GetWidget(), Qt::LeftButton, {}, QPoint(x, 5));
+    }
+    // A right click on the first cell of the row, as the window system gives it.
+    void RightClick(int row)
+    {
+        QWidget *widget = Pane().GetWidget();
+        const QPoint at = widget->mapTo(widget->window(), QPoint(10, RowY(row)));
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    void ClickTool(int id)
+    {
+        TGadget *gadget = view->ToolBar().GadgetWithId(id);
+        ASSERT_TRUE(gadget);
+        const TRect bounds = gadget->GetBounds();
+        QTest::mouseClick(view->ToolBar().GetWidget(), Qt::LeftButton, {},
+                          QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // A drag of the data object over the grid into the gap above the row, and its drop, as Qt delivers
+    // them to the grid's window.
+    void DropOnGrid(IDataObject *data, int row)
+    {
+        QWidget *grid = Grid().GetWidget();
+        QWidget *pane = Pane().GetWidget();
+        const QPoint at = pane->mapTo(grid, QPoint(20, Pane().RowToClientY(row) + 1));
+        std::unique_ptr<QMimeData> mime(NewDragMimeData(data));
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &drop);
+        lastDropAccepted = enter.isAccepted();
+    }
+    int Steps()
+    {
+        int length = 0;
+        while (history->CanUndo() == S_OK && history->Undo() == S_OK)
+            ++length;
+        for (int i = 0; i < length; ++i)
+            history->Redo();
+        return length;
+    }
+    DWORD Count(IContainer *container)
+    {
+        DWORD count = 0;
+        container->GetCount(&count);
+        return count;
+    }
+    DWORD Fixtures() { return Count(show->GetFixtures()); }
+    bool SelectAllOffered()
+    {
+        COMPtr<CommandState> state(new CommandState);
+        view->Proxy()->UpdateCommand(0x800E0008, state.get());
+        return state->enabled;
+    }
+    std::vector<std::string> MessageTexts(const ScriptedModalResponder &script)
+    {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest &box : script.MessageBoxes())
+            texts.push_back(box.text.narrow() + "|" + box.caption.narrow());
+        return texts;
+    }
+    static bool SavePicture(QWidget *widget, const char *name)
+    {
+        SyncWithWindowSystem();
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return widget->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+
+    KestraneDocument *show = nullptr;
+    COMPtr<IUndoHistory> history;
+    std::unique_ptr<TWindow> host;
+    FixtureViewBase *view = nullptr;
+    bool lastDropAccepted = false;
+    COMPtr<FixtureClass> dimmer = TypeWith({});
+};
+
+TEST_F(FixtureViewsOnScreenTest, TheFixturesViewShowsSixteenColumnsAndThePatchViewChannelDimmerAndScale)
+{
+    Add(dimmer.get(), 3);
+    struct Case
+    {
+        const char *name;
+        bool patch;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {"Fixtures",
+         false,
+         {"Channel", "Fixture", "Group", "Colour", "Template", "Type", "Position", "Unit #", "Wayline 1",
+          "Wayline 2", "Wayline 3", "Wayline 4", "Dimmer", "Scale", "Purpose", "Notes"}},
+        {"Patch", true, {"Channel", "Dimmer", "Scale"}},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.patch)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        std::vector<std::string> shown;
+        for (int i = 0; i < Pane().GetNumColumns(); ++i)
+            if (const NKGrid::GridColumn *column = Pane().GetColumn(i); !column->IsHidden())
+                shown.push_back(Grid().GetColumnTitle(column->GetId())->narrow());
+        EXPECT_EQ(shown, c.titles) << c.name;
+        EXPECT_EQ(ColumnTexts(12), (std::vector<std::string>{"Unpatched", "Unpatched", "Unpatched"}))
+            << c.name;
+        EXPECT_EQ(ColumnTexts(17), (std::vector<std::string>{"100 %", "100 %", "100 %"})) << c.name;
+        EXPECT_EQ(Grid().GetCellData(0, 0), nullptr) << c.name << ": no cell of column 0";
+        EXPECT_EQ(Grid().GetCellData(13, 0), nullptr) << c.name << ": no cell of column 13";
+        EXPECT_EQ(Grid().GetCellData(2, 3), nullptr) << c.name << ": no cell past the last light";
+        EXPECT_TRUE(SavePicture(view->GetWidget(), c.patch ? "patch-view-columns" : "fixtures-view-columns"));
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, EachSortableHeadingSortsTheLightsUpThenDown)
+{
+    Add(dimmer.get(), 4);
+    // Per light (channel order): name, group, colour, template, purpose.
+    const std::vector<std::vector<std::string>> texts = {
+        {"Cyc", "Rear", "L201", "G3", "Wash"},
+        {"Amber", "Side", "L106", "G1", "Key"},
+        {"Desk", "Front", "L024", "G4", "Fill"},
+        {"Back", "Boom", "L111", "G2", "Back"},
+    };
+    const DWORD ids[] = {0x80118004, 0x80118006, 0x80118005, 0x8011800B, 0x8011800C};
+    for (DWORD light = 0; light < texts.size(); ++light)
+    {
+        COMPtr<IAdjusterSite> site;
+        show->GetCompartments()->GetItemAs(light, IAdjusterSite::iid, site.putVoid());
+        ASSERT_TRUE(site);
+        for (std::size_t k = 0; k < std::size(ids); ++k)
+        {
+            COMPtr<IAdjuster> adjuster;
+            site->GetAdjuster(ids[k], adjuster.put());
+            ASSERT_TRUE(adjuster) << ids[k];
+            adjuster->SetText(ORX::String(texts[light][k]), 0);
+        }
+    }
+    Open<FixturesView>();
+    struct Case
+    {
+        const char *name;
+        int column;
+        std::vector<std::string> ascending;
+    };
+    const Case cases[] = {
+        {"Fixture", 1, {"Amber", "Back", "Cyc", "Desk"}},
+        {"Colour", 5, {"L024", "L106", "L111", "L201"}},
+        {"Template", 4, {"G1", "G2", "G3", "G4"}},
+        {"Purpose", 15, {"Back", "Fill", "Key", "Wash"}},
+        {"Channel", 2, {"1", "2", "3", "4"}},
+    };
+    for (const Case &c : cases)
+    {
+        ClickHeading(c.column);
+        EXPECT_EQ(ColumnTexts(c.column), c.ascending) << c.name << " up";
+        EXPECT_EQ(view->Grid().GetFixtureSource()->GetSortColumn(), c.column) << c.name;
+        ClickHeading(c.column);
+        const std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
+        EXPECT_EQ(ColumnTexts(c.column), descending) << c.name << " down";
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, TheComparerOrdersPositionsByNameThenUnitAndLeavesColumnsWithoutARule)
+{
+    COMPtr<FixtureClass> par = TypeWith({});
+    par->Name().SetText(ORX::String("Par"), DWORD{0});
+    COMPtr<FixtureClass> zoom = TypeWith({});
+    zoom->Name().SetText(ORX::String("Zoom"), DWORD{0});
+    Add(par.get(), 3);
+    Add(zoom.get(), 1);
+    COMPtr<Position> truss1(new Position(ORX::String("Truss 1")));
+    COMPtr<Position> truss2(new Position(ORX::String("Truss 2")));
+    ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(truss1.get())), S_OK);
+    ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(truss2.get())), S_OK);
+    std::vector<COMPtr<IFixtureComp>> light(4);
+    for (DWORD i = 0; i < 4; ++i)
+    {
+        show->GetCompartments()->GetItemAs(i, IFixtureComp::iid, light[i].putVoid());
+        COMPtr<IFixture> fixture;
+        light[i]->GetFixture(fixture.put());
+        fixture->SetPosition(i == 2 ? static_cast<IPosition *>(truss1.get())
+                                    : static_cast<IPosition *>(truss2.get()));
+        fixture->SetUnitNumber(10 - i);
+        light[i]->SetDimmer(i == 3 ? static_cast<DWORD>(-1) : 100 - i);
+    }
+    struct Case
+    {
+        const char *name;
+        int column;
+        bool ascending;
+        int first;
+        int second;
+        LONG expected;
+    };
+    const Case cases[] = {
+        {"position: Truss 1 before Truss 2", 7, true, 2, 0, -1},
+        {"position ties: unit 9 before unit 10", 7, true, 1, 0, -1},
+        {"position ties, down", 7, false, 1, 0, 1},
+        {"same light", 7, true, 1, 1, 0},
+        {"type: Par: 1 before Zoom: 1 by bytes", 6, true, 0, 3, -1},
+        {"type, down", 6, false, 0, 3, 1},
+        {"type ties", 6, true, 0, 1, 0},
+        {"dimmer: unpatched first", 12, true, 3, 0, -1},
+        {"dimmer 98 before 100", 12, true, 2, 0, -1},
+        {"channel value", 2, true, 1, 0, 1},
+        {"wayline: no rule leaves the result", 8, true, 0, 1, 7},
+        {"scale: no rule, down negates it", 17, false, 0, 1, -7},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<FGCompareObject> compare(new FGCompareObject(c.column, c.ascending));
+        LONG result = 7;
+        EXPECT_EQ(compare->Compare(light[c.first].get(), light[c.second].get(), &result), S_OK) << c.name;
+        EXPECT_EQ(result, c.expected) << c.name;
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, TheRowMenuOffersInsertWhenSortedByChannelAndAddOtherwise)
+{
+    Add(dimmer.get(), 3);
+    COMPtr<Position> truss(new Position(ORX::String("Truss 1")));
+    ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(truss.get())), S_OK);
+    Open<FixturesView>();
+    struct Case
+    {
+        const char *name;
+        int sortBy; // 0: as opened
+        std::vector<int> selected;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        {"sorted by channel, one row",
+         0,
+         {1},
+         {"&Insert Fixture...", "&Delete Fixture...", "&Change Type...", "", "A&ssign To", "",
+          "&Fixture Properties"}},
+        {"sorted by name, two rows",
+         1,
+         {0, 2},
+         {"&Add Fixture...", "&Delete Fixture...", "&Change Type...", "", "A&ssign To", "",
+          "&Multiple Fixture Properties"}},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.sortBy)
+            ClickHeading(c.sortBy);
+        SelectRows(c.selected);
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(0);
+            RightClick(c.selected.back());
+        }
+        ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
+        std::vector<std::string> items;
+        for (const TPopupMenu::Item &item : script.PopupMenus()[0].GetItems())
+            items.push_back(item.text.narrow());
+        EXPECT_EQ(items, c.items) << c.name;
+        const TPopupMenu::Item &assign = script.PopupMenus()[0].GetItems()[4];
+        ASSERT_TRUE(assign.submenu) << c.name;
+        ASSERT_EQ(assign.submenu->GetItems().size(), 1u) << c.name;
+        EXPECT_EQ(assign.submenu->GetItems()[0].text.narrow(), "Truss 1") << c.name;
+        EXPECT_EQ(assign.submenu->GetItems()[0].id, 1000u) << c.name;
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, ADroppedFixtureTypeAddsOneFixtureAtTheChannelAfterTheRowAbove)
+{
+    // Three lights on channels 3, 4 and 5 (indexes 2 to 4).
+    ASSERT_EQ(show->AddFixtures(2, false, 3, dimmer.get(), {}, ORX::String("Dim $(1..9)"), 0), S_OK);
+    const char kInUse[] =
+        "This operation cannot be carried out because some  of the specified channels are already in use";
+    struct Case
+    {
+        const char *name;
+        bool otherData;
+        int sortBy;
+        int row;
+        std::vector<std::string> channels;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"above the first row: channel 1", false, 0, 0, {"1", "3", "4", "5"}, ""},
+        {"below the last row: after channel 5", false, 0, 3, {"3", "4", "5", "6"}, ""},
+        {"between two lights in use", false, 0, 1, {"3", "4", "5"}, kInUse},
+        {"sorted by name",
+         false,
+         1,
+         3,
+         {"3", "4", "5"},
+         "Only able to insert fixtures when sorted by channel"},
+        {"no fixture type", true, 0, 3, {"3", "4", "5"}, ""},
+    };
+    for (const Case &c : cases)
+    {
+        Open<FixturesView>();
+        if (c.sortBy)
+            ClickHeading(c.sortBy);
+        const DWORD before = Fixtures();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.AnswerMessageBox(IDOK);
+            COMPtr<OtherData> other(new OtherData);
+            DropOnGrid(c.otherData ? static_cast<IDataObject *>(other.get())
+                                   : static_cast<IDataObject *>(dimmer.get()),
+                       c.row);
+        }
+        if (c.sortBy)
+            ClickHeading(2);
+        std::vector<std::string> channels = ColumnTexts(2);
+        std::sort(channels.begin(), channels.end());
+        EXPECT_EQ(channels, c.channels) << c.name;
+        EXPECT_EQ(lastDropAccepted, !c.otherData) << c.name;
+        if (c.message.empty())
+            EXPECT_TRUE(script.MessageBoxes().empty()) << c.name;
+        else
+            EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{c.message + "|Kestrane"})) << c.name;
+        const bool added = c.channels.size() == 4;
+        EXPECT_EQ(Fixtures(), before + (added ? 1 : 0)) << c.name;
+        EXPECT_EQ(Steps(), added ? 1 : 0) << c.name;
+        if (added)
+        {
+            ASSERT_EQ(history->Undo(), S_OK) << c.name;
+            EXPECT_EQ(Fixtures(), before) << c.name;
+        }
+        history->Clear();
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, TheToolBarPatchesTheSelectedLightsOneToOneAndUnpatchesThemInOneStepEach)
+{
+    Add(dimmer.get(), 8);
+    Open<PatchView>();
+    struct Case
+    {
+        const char *name;
+        std::vector<int> rows;
+        int tool;
+        std::vector<std::string> dimmers;
+        std::vector<std::string> channels;
+        std::string message;
+    };
+    const std::string u = "Unpatched";
+    const Case cases[] = {
+        // The show's 1:1 patch gives every light on a channel the dimmer of its channel.
+        {"1:1 of rows 1 to 3",
+         {0, 1, 2},
+         102,
+         {"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7", "1:8"},
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         ""},
+        {"unpatch row 2",
+         {1},
+         103,
+         {"1:1", u, "1:3", "1:4", "1:5", "1:6", "1:7", "1:8"},
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         ""},
+        {"unpatch rows 4 and 5",
+         {3, 4},
+         103,
+         {"1:1", u, "1:3", u, u, "1:6", "1:7", "1:8"},
+         {"1", "2", "3", "4", "5", "6", "7", "8"},
+         ""},
+        {"share channels 4 and 7",
+         {3, 6},
+         100,
+         {"1:1", u, "1:3", "1:7", u, u, "1:6", "1:8"},
+         {"1", "2", "3", "4", "4", "5", "6", "8"},
+         ""},
+    };
+    for (const Case &c : cases)
+    {
+        SelectRows(c.rows);
+        ASSERT_EQ(Grid().GetSelectedRows(), c.rows) << c.name;
+        EXPECT_TRUE(view->ToolBar().GadgetWithId(c.tool)->GetEnabled()) << c.name;
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            ClickTool(c.tool);
+        }
+        EXPECT_EQ(ColumnTexts(12), c.dimmers) << c.name;
+        EXPECT_EQ(ColumnTexts(2), c.channels) << c.name;
+        EXPECT_TRUE(script.MessageBoxes().empty()) << c.name;
+        EXPECT_EQ(Steps(), 1) << c.name;
+    }
+    // The split moves the first of the two lights sharing a channel to a channel of its own.
+    SelectRows({3, 4});
+    history->Clear();
+    ClickTool(101);
+    EXPECT_EQ(Steps(), 1);
+    std::vector<std::string> channels = ColumnTexts(2);
+    EXPECT_EQ(std::count(channels.begin(), channels.end(), "4"), 1) << "one light stays on channel 4";
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view"));
+
+    // Without a selection the buttons are greyed, and a command that arrives anyway is refused with its text.
+    Grid().ClearSelection(true);
+    view->UpdateToolBar();
+    struct Refusal
+    {
+        UINT command;
+        const char *text;
+    };
+    const Refusal refusals[] = {
+        {102, "Patch 1:1 requires the fixtures to be modified to be selected"},
+        {103, "Unpatch requires the fixtures to be modified to be selected"},
+    };
+    for (const Refusal &r : refusals)
+    {
+        EXPECT_FALSE(view->ToolBar().GadgetWithId(static_cast<int>(r.command))->GetEnabled()) << r.text;
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.AnswerMessageBox(IDOK);
+            view->SendMessage(WM_COMMAND, r.command, 0);
+        }
+        EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{std::string(r.text) + "|Kestrane"}));
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, DeletingTwoCompartmentsOfOneFixtureDeletesItOnceInOneStep)
+{
+    COMPtr<FixtureClass> twin = TypeWith({}, 2);
+    Add(dimmer.get(), 1);
+    Add(twin.get(), 1);
+    Add(dimmer.get(), 1);
+    Open<FixturesView>();
+    ASSERT_EQ(Grid().GetDataSource()->GetNumRows(), 4);
+    EXPECT_FALSE(SelectAllOffered() == false) << "Select All is offered while the show has fixtures";
+    struct Case
+    {
+        const char *name;
+        std::vector<int> rows;
+        DWORD fixtures;
+        int lights;
+    };
+    const Case cases[] = {
+        {"both compartments of the twin", {1, 2}, 2, 2},
+        {"the two dimmers", {0, 1}, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SelectRows(c.rows);
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(FixtureViewBase::kMenuDelete);
+            RightClick(c.rows.back());
+        }
+        EXPECT_EQ(Fixtures(), c.fixtures) << c.name;
+        EXPECT_EQ(Grid().GetDataSource()->GetNumRows(), c.lights) << c.name;
+        EXPECT_TRUE(Grid().GetSelectedRows().empty()) << c.name;
+        EXPECT_EQ(Steps(), 1) << c.name;
+    }
+    EXPECT_FALSE(SelectAllOffered()) << "no fixture left";
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_TRUE(SelectAllOffered());
+}
+
+TEST_F(FixtureViewsOnScreenTest, ChangeTypeRefusesIntelligentAndMixedFixturesAndRetypesTheRestOneStepEach)
+{
+    COMPtr<FixtureClass> mover = TypeWith({kPan, kTilt});
+    COMPtr<FixtureClass> checked = TypeWith({kAttributeCheckSum});
+    COMPtr<FixtureClass> twin = TypeWith({}, 2);
+    COMPtr<FixtureClass> chosen = TypeWith({});
+    Add(dimmer.get(), 2);  // rows 0, 1
+    Add(mover.get(), 1);   // row 2
+    Add(twin.get(), 1);    // rows 3, 4
+    Add(checked.get(), 1); // row 5
+    Open<FixturesView>();
+    int palettes = 0;
+    Grid().SetFixturePalette([&](HWND, const ORX::String &caption, bool add, bool change, LONG channel) {
+        ++palettes;
+        EXPECT_EQ(caption.narrow(), "Change");
+        EXPECT_FALSE(add);
+        EXPECT_TRUE(change);
+        EXPECT_EQ(channel, -1);
+        return COMPtr<IFixtureClass>(chosen.get());
+    });
+    const std::string mixed =
+        "Unable to change type of selected fixtures, the selected fixtures\r\nhave an inconsistent number of "
+        "compartments";
+    struct Case
+    {
+        const char *name;
+        std::vector<int> rows;
+        std::string message;
+        int steps;
+    };
+    const Case cases[] = {
+        {"a mover", {2}, "Unable to change type of intelligent fixture", 0},
+        {"a dimmer and the twin", {1, 3}, mixed, 0},
+        {"a dimmer with a checksum counts as plain", {5}, "", 1},
+        {"two dimmers", {0, 1}, "", 2},
+    };
+    for (const Case &c : cases)
+    {
+        SelectRows(c.rows);
+        history->Clear();
+        const int before = palettes;
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(FixtureViewBase::kMenuChangeType);
+            script.AnswerMessageBox(IDOK);
+            RightClick(c.rows.back());
+        }
+        if (c.message.empty())
+            EXPECT_TRUE(script.MessageBoxes().empty()) << c.name;
+        else
+            EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{c.message + "|Kestrane"})) << c.name;
+        EXPECT_EQ(palettes - before, c.steps ? 1 : 0) << c.name;
+        EXPECT_EQ(Steps(), c.steps) << c.name;
+        for (int row : c.rows)
+        {
+            COMPtr<IFixture> fixture;
+            Grid().GetLightAt(row)->GetFixture(fixture.put());
+            EXPECT_EQ(fixture->GetFixtureClass() == static_cast<IFixtureClass *>(chosen.get()), c.steps > 0)
+                << c.name << " row " << row;
+        }
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, AssignToPutsTheSelectedFixturesOnThePositionInOneStep)
+{
+    COMPtr<FixtureClass> twin = TypeWith({}, 2);
+    Add(twin.get(), 1);
+    Add(dimmer.get(), 1);
+    COMPtr<Position> truss1(new Position(ORX::String("Truss 1")));
+    COMPtr<Position> truss2(new Position(ORX::String("Truss 2")));
+    ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(truss1.get())), S_OK);
+    ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(truss2.get())), S_OK);
+    Open<FixturesView>();
+    struct Case
+    {
+        const char *name;
+        std::vector<int> rows;
+        UINT item;
+        std::vector<std::string> positions;
+    };
+    const Case cases[] = {
+        {"the twin's two rows onto Truss 2", {0, 1}, 1001, {"Truss 2", "Truss 2", ""}},
+        {"all onto Truss 1", {0, 1, 2}, 1000, {"Truss 1", "Truss 1", "Truss 1"}},
+    };
+    for (const Case &c : cases)
+    {
+        SelectRows(c.rows);
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(c.item);
+            RightClick(c.rows.back());
+        }
+        EXPECT_EQ(ColumnTexts(7), c.positions) << c.name;
+        EXPECT_EQ(Steps(), 1) << c.name;
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, TheFixturesAndPatchViewsOfATwentyFourLightShowArePictured)
+{
+    Add(dimmer.get(), 24, "Wash $(1..24)");
+    std::vector<DWORD> dmx(24);
+    for (DWORD k = 0; k < 24; ++k)
+        dmx[k] = k;
+    ASSERT_EQ(show->SoftPatchFixtures(24, dmx.data()), S_OK);
+    struct Case
+    {
+        const char *name;
+        bool patch;
+    };
+    const Case cases[] = {{"fixtures-view", false}, {"patch-view-24", true}};
+    for (const Case &c : cases)
+    {
+        if (c.patch)
+            Open<PatchView>(600, 700);
+        else
+            Open<FixturesView>(1500, 700);
+        EXPECT_EQ(ColumnTexts(12)[23], "1:24") << c.name;
+        EXPECT_TRUE(SavePicture(view->GetWidget(), c.name)) << c.name;
+    }
+}
+
+TEST_F(FixtureViewsOnScreenTest, RowsReorderedInTheGridMoveTheLightsTheyShowInTheShowsList)
+{
+    Add(dimmer.get(), 3);
+    const char *names[] = {"Zed", "Mid", "Alp"};
+    for (DWORD i = 0; i < 3; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        show->GetCompartments()->GetItemAs(i, IFixtureComp::iid, light.putVoid());
+        light->SetName(ORX::String(names[i]));
+    }
+    auto showOrder = [&] {
+        std::vector<std::string> order;
+        for (DWORD i = 0; i < Count(show->GetCompartments()); ++i)
+        {
+            COMPtr<IFixtureComp> light;
+            show->GetCompartments()->GetItemAs(i, IFixtureComp::iid, light.putVoid());
+            ORX::String name;
+            light->GetName(&name);
+            order.push_back(name.narrow());
+        }
+        return order;
+    };
+    Open<FixturesView>();
+    struct Case
+    {
+        const char *name;
+        int sortBy;
+        std::uint32_t row;
+        std::uint32_t before;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        // By name the rows are Alp, Mid, Zed: Zed goes before Alp's place in the show's list.
+        {"sorted by name: the last row to the top", 1, 2, 0, {"Mid", "Zed", "Alp"}},
+        // By channel the rows are the show's order.
+        {"sorted by channel: the first row to the end", 2, 0, 3, {"Mid", "Alp", "Zed"}},
+    };
+    for (const Case &c : cases)
+    {
+        ClickHeading(c.sortBy);
+        if (Grid().GetFixtureSource()->GetSortColumn() != c.sortBy)
+            ClickHeading(c.sortBy);
+        history->Clear();
+        const std::uint32_t rows[] = {c.row};
+        Grid().GetFixtureSource()->ReorderRows(1, rows, c.before);
+        EXPECT_EQ(showOrder(), c.order) << c.name;
+        EXPECT_EQ(Steps(), 1) << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(showOrder(), (std::vector<std::string>{"Zed", "Mid", "Alp"})) << c.name;
+    }
+}
+
+} // namespace fixtureviewstest
