@@ -1,0 +1,190 @@
+#include "kscore/views/LightLibraryView.h"
+
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/engine/OperatorWindows.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/util/ProductFolders.h"
+#include "kscore/model/FixtureClass.h"
+#include "latticor/CellData.h"
+#include "latticor/GridCellClasses.h"
+#include "latticor/GridPane.h"
+#include "platform/owl/TOpenSaveDialog.h"
+#include "platform/owl/TPopupMenu.h"
+#include "zaf/interfaces/ICustomDocument.h"
+
+#include <filesystem>
+
+namespace {
+
+struct LibraryColumn
+{
+    DWORD id;
+    const char *title;
+    bool editable;
+    int characters; // 0: as wide as the title
+};
+constexpr LibraryColumn kLibraryColumns[] = {
+    {LightLibraryGrid::kFixture, "Fixture", false, 40},
+    {LightLibraryGrid::kManufacturer, "Manuf.", true, 20},
+    {LightLibraryGrid::kCategory, "Category", true, 20},
+    {LightLibraryGrid::kBeamMin, "Beam(min)", false, 0},
+    {LightLibraryGrid::kBeamMax, "Beam(max)", false, 0},
+    {LightLibraryGrid::kFieldMin, "Field(min)", false, 0},
+    {LightLibraryGrid::kFieldMax, "Field(max)", false, 0},
+    {LightLibraryGrid::kWeight, "Weight", true, 10},
+    {LightLibraryGrid::kImage, "Image", false, 15},
+    {LightLibraryGrid::kSymbol, "Symbol", false, 15},
+    {LightLibraryGrid::kPanRange, "Pan Range", true, 0},
+    {LightLibraryGrid::kTiltRange, "Tilt Range", true, 0},
+};
+
+int asColumn(DWORD id)
+{
+    return static_cast<int>(id);
+}
+
+} // namespace
+
+HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result)
+{
+    if (!result)
+        return E_POINTER;
+    switch (mKey)
+    {
+    case LightLibraryGrid::kFixture:
+    case LightLibraryGrid::kManufacturer:
+    case LightLibraryGrid::kCategory:
+        *result = CompareSitesByAdjusterText(first, second, mKey);
+        break;
+    case LightLibraryGrid::kBeamMax:
+    case LightLibraryGrid::kBeamMin:
+    case LightLibraryGrid::kFieldMax:
+    case LightLibraryGrid::kFieldMin:
+        *result = CompareSitesByAdjusterValue(first, second, mKey);
+        break;
+    default:
+        *result = 0;
+        break;
+    }
+    if (!mAscending)
+        *result = -*result;
+    return S_OK;
+}
+
+LightLibraryGrid::LightLibraryGrid(TWindow *parent, TModule *module, IKestraneDocument *show)
+    : Latticor(parent, module, NKGrid::GridInsertLine | NKGrid::GridRowReplace), mShow(show)
+{
+    if (IContainer *types = show ? show->GetFixtureLibraryTypes() : nullptr)
+        types->CreateSortedIndex(mSorted.put());
+    if (mSorted)
+        mSorted->SetComparer(COMPtr<IContainerCompare>(new LightLibCompare(kFixture, true)).get());
+    COMPtr<IUndoHistory> history;
+    if (const COMPtr<ICustomDocument> framework = QueryAs<ICustomDocument>(show))
+        framework->GetUndoHistory(history.put());
+    mSource = COMPtr<AdjusterDataSource>(new AdjusterDataSource(mSorted.get(), history.get()));
+    SetDrawRowNumbers(true);
+    SetShowRowNumbers(true);
+    SetHideHorizontalScrollBar(true);
+    SetShowColumnTitles(true);
+    SetDataSource(mSource.get());
+    for (const LibraryColumn &column : kLibraryColumns)
+        AddColumn(asColumn(column.id), ORX::String(column.title), -1, 0,
+                  column.editable ? new NKGrid::GridText : new NKGrid::GridStaticText);
+}
+
+LightLibraryGrid::~LightLibraryGrid()
+{
+    SetDataSource(nullptr);
+}
+
+void LightLibraryGrid::SetupWindow()
+{
+    Latticor::SetupWindow();
+    for (const LibraryColumn &column : kLibraryColumns)
+        if (column.characters)
+            SetColumnWidthInCharacters(asColumn(column.id), column.characters);
+}
+
+NKGrid::CellOptions LightLibraryGrid::GetCellOptions(int column, int)
+{
+    return column == asColumn(kImage) || column == asColumn(kSymbol) ? 1u : 0u;
+}
+
+void LightLibraryGrid::OnCellButton(int column, int row)
+{
+    const bool image = column == asColumn(kImage);
+    if (!image && column != asColumn(kSymbol))
+        return;
+    TOpenSaveDialog::TData data(0, image ? ORX::String("Pictures|*.bmp;*.png;*.jpg|All files|*.*|")
+                                         : ORX::String("Symbols|*.dxf;*.sym|All files|*.*|"));
+    data.InitialDir = image ? GetImagesFolder() : GetSymbolsFolder();
+    TFileOpenDialog dialog(this, data, ORX::String(image ? "Picture" : "Symbol"));
+    if (dialog.Execute() != IDOK)
+        return;
+    // The name and extension only: the type keeps no folder.
+    const ORX::String name(std::filesystem::path(data.FileName.narrow()).filename().string());
+    COMPtr<IFixtureClass> type;
+    if (mSorted)
+        mSorted->GetItemAs(static_cast<DWORD>(row), IFixtureClass::iid, type.putVoid());
+    if (!type)
+        return;
+    // The picture and symbol names are the type's own: their adjusters are copies.
+    if (image)
+        type->SetImage(name);
+    else if (auto *symbolled = dynamic_cast<FixtureClass *>(type.get()))
+        symbolled->SetSymbolName(name);
+    RefreshCell(GetPane()->GetColumnIndexFromId(column), row);
+}
+
+void LightLibraryGrid::OnContextMenu(int column, int row, const TPoint &point)
+{
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, kFillDown, "Fill down");
+    menu.AppendMenu(MF_SEPARATOR);
+    // The fixture-type editor comes with the editing dialogs.
+    menu.AppendMenu(MF_STRING | MF_GRAYED, kProperties, "Properties");
+    const UINT command = static_cast<UINT>(
+        menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
+    RunCommand(command, column, row);
+}
+
+void LightLibraryGrid::RunCommand(UINT command, int column, int row)
+{
+    if (command != kFillDown || row < 0)
+        return;
+    const COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(mShow.get());
+    const OperatorWindowOpeners *openers = site ? site->GetWindowOpeners() : nullptr;
+    if (!openers || !openers->textPrompt)
+        return;
+    ORX::String text;
+    if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30) != IDOK)
+        return;
+    FillDown(column, row, text);
+}
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(LightLibraryView, TWindow)
+    EV_WM_SIZE,
+END_RESPONSE_TABLE;
+// clang-format on
+
+LightLibraryView::LightLibraryView(TWindow *parent, IDocument *document, TModule *module)
+    : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(QueryAs<IKestraneDocument>(document)),
+      mGrid(new LightLibraryGrid(this, module, mShow.get()))
+{
+}
+
+void LightLibraryView::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (IsCreated())
+    {
+        const TRect client = GetClientRect();
+        EvSize(0, TSize(client.Width(), client.Height()));
+    }
+}
+
+void LightLibraryView::EvSize(UINT, const TSize &size)
+{
+    mGrid->MoveWindow(0, 0, size.cx, size.cy, true);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The "Fixture Library" view: the fixture types of the show's library, one row per type sorted by name,
+// one column per property. Manufacturer, category, weight and the pan and tilt ranges are edited in place;
+// the picture and the plan symbol are chosen with a file dialog from the cell's button; a text can be
+// filled down the selected rows. Every change goes through the type's adjusters as one undoable step of
+// the show. GUI thread only.
+
+#include "kscore/lib/adjust/grid/AdjusterDataSource.h"
+#include "latticor/Latticor.h"
+#include "platform/com/COMPtr.h"
+#include "platform/com/ComObject.h"
+#include "zaf/client/ViewBase.h"
+
+struct IKestraneDocument;
+
+// The library's order: by the text of a name, manufacturer or category key, by the number of a beam or
+// field angle key; reversed when not ascending; equal for any other key.
+class LightLibCompare final : public ComObject<IContainerCompare>
+{
+public:
+    LightLibCompare(DWORD key, bool ascending) : mKey(key), mAscending(ascending) {}
+    HRESULT Compare(IUnknown *first, IUnknown *second, LONG *result) override;
+
+private:
+    DWORD mKey;
+    bool mAscending;
+};
+
+class LightLibraryGrid final : public NKGrid::Latticor
+{
+public:
+    enum Column : DWORD
+    {
+        kFixture = 0x8011803D,
+        kManufacturer = 0x8011803E,
+        kCategory = 0x80118001,
+        kBeamMin = 0x80118038,
+        kBeamMax = 0x80118037,
+        kFieldMin = 0x8011803A,
+        kFieldMax = 0x80118039,
+        kWeight = 0x80118000,
+        kImage = 0x8011803F,
+        kSymbol = 0x80118040,
+        kPanRange = 0x80118041,
+        kTiltRange = 0x80118042,
+    };
+    // The row menu's commands.
+    enum Command : UINT
+    {
+        kFillDown = 100,
+        kProperties = 101,
+    };
+
+    LightLibraryGrid(TWindow *parent, TModule *module, IKestraneDocument *show);
+    ~LightLibraryGrid() override;
+
+    IContainer *GetSortedTypes() const { return mSorted.get(); }
+
+    NKGrid::CellOptions GetCellOptions(int column, int row) override;
+    void OnCellButton(int column, int row) override;
+    void OnContextMenu(int column, int row, const TPoint &point) override;
+    void RunCommand(UINT command, int column, int row);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    COMPtr<IKestraneDocument> mShow;
+    COMPtr<IContainer> mSorted;
+    COMPtr<AdjusterDataSource> mSource;
+};
+
+class LightLibraryView final : public TWindow, public ViewBase
+{
+public:
+    LightLibraryView(TWindow *parent, IDocument *document, TModule *module);
+
+    LightLibraryGrid &Grid() { return *mGrid; }
+    void EvSize(UINT sizeType, const TSize &size);
+    DECLARE_RESPONSE_TABLE(LightLibraryView);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    COMPtr<IKestraneDocument> mShow;
+    LightLibraryGrid *mGrid;
+};

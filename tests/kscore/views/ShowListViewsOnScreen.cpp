@@ -1,0 +1,377 @@
+// The dimmer, mover control and fixture library views on the X server over a show made as the program
+// makes it: dimmer profiles assigned from the dimmer grid's menu as one step and repainted on do and undo;
+// the moving lights among the selected channels listed and positioned on the pad through the show's
+// mimic; the library's types sorted by name, filled down and given pictures and symbols through the file
+// dialog. Pictures land in build/artifacts/.
+
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/Profile.h"
+#include "kscore/model/SceneData.h"
+#include "kscore/views/DimmerView.h"
+#include "kscore/views/LightLibraryView.h"
+#include "kscore/views/PositionMoverView.h"
+#include "latticor/CellData.h"
+#include "latticor/GridPane.h"
+#include "latticor/RowNumbersPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TOpenSaveDialog.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace showlistviewstest {
+
+COMPtr<FixtureClass> TypeWith(std::vector<DWORD> types, const char *name = nullptr)
+{
+    COMPtr<FixtureClass> type(new FixtureClass(types.empty() ? 0 : 1, 1));
+    for (DWORD t : types)
+        if (AttributeSlot *slot = type->Attributes().Slot(t))
+            slot->impl = kImpl8;
+    type->Attributes().AssignByteOffsets();
+    if (name)
+        type->Name().SetText(ORX::String(name), DWORD{0});
+    return type;
+}
+
+class ShowListViewsOnScreenTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        show = NewShow();
+        ASSERT_TRUE(show);
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+    template <class View> View *Open(int width, int height)
+    {
+        host = std::make_unique<TWindow>(nullptr, "View");
+        host->Attr.W = width;
+        host->Attr.H = height;
+        auto *view = new View(host.get(), documents.back().get(), nullptr);
+        EXPECT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        view->MoveWindow(0, 0, width, height, true);
+        QWidget *window = host->GetWidget();
+        window->activateWindow();
+        EXPECT_TRUE(
+            RunUntil([&] { return window->isActiveWindow() && view->GetWidget()->isVisible(); }, 20000));
+        history->Clear();
+        return view;
+    }
+    static std::string Cell(NKGrid::Latticor &grid, int column, int row)
+    {
+        NKGrid::CellData *cell = grid.GetCellData(column, row);
+        if (!cell)
+            return "";
+        cell->AddRef();
+        const std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    }
+    static int RowY(NKGrid::Latticor &grid, int row)
+    {
+        return grid.GetPane()->RowToClientY(row) + grid.GetPane()->GetRowHeight() / 2;
+    }
+    static void ClickRow(NKGrid::Latticor &grid, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(grid.GetRowPane()->GetWidget(), Qt::LeftButton, modifiers,
+                          QPoint(5, RowY(grid, row)));
+    }
+    static void RightClick(NKGrid::Latticor &grid, int column, int row)
+    {
+        NKGrid::GridPane &pane = *grid.GetPane();
+        QWidget *widget = pane.GetWidget();
+        const int x = pane.GetColumnById(column)->GetVXStart() - pane.GetVirtualX() + 8;
+        const QPoint at = widget->mapTo(widget->window(), QPoint(x, RowY(grid, row)));
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    int Steps()
+    {
+        int length = 0;
+        while (history->CanUndo() == S_OK && history->Undo() == S_OK)
+            ++length;
+        for (int i = 0; i < length; ++i)
+            history->Redo();
+        return length;
+    }
+    QImage ScreenPicture(QWidget *widget)
+    {
+        SyncWithWindowSystem();
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+            .toImage();
+    }
+    static bool SavePicture(QWidget *widget, const char *name)
+    {
+        SyncWithWindowSystem();
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return widget->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+
+    KestraneDocument *show = nullptr;
+    COMPtr<IUndoHistory> history;
+    std::unique_ptr<TWindow> host;
+};
+
+TEST_F(ShowListViewsOnScreenTest, TheDimmerViewAssignsAProfileToTheSelectedDimmersInOneStepAndRepaintsThem)
+{
+    COMPtr<Profile> half(new Profile(50));
+    COMPtr<Profile> most(new Profile(80));
+    ASSERT_EQ(show->GetProfiles()->Append(static_cast<IProfile *>(half.get())), S_OK);
+    ASSERT_EQ(show->GetProfiles()->Append(static_cast<IProfile *>(most.get())), S_OK);
+    DWORD profileCount = 0;
+    show->GetProfiles()->GetCount(&profileCount);
+    const UINT mine = DimmerGrid::kAssignFirst + profileCount - 2;
+    DimmerView *view = Open<DimmerView>(500, 400);
+    DimmerGrid &grid = view->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 10; }, 20000));
+    EXPECT_EQ(grid.GetDataSource()->GetNumRows(),
+              static_cast<int>(show->GetLightingEngine()->Face().GetDimmerCount()));
+    for (int row : {0, 5, 11})
+    {
+        EXPECT_EQ(Cell(grid, 0, row), "Generic") << row;
+        EXPECT_EQ(Cell(grid, 1, row), "No profile") << row;
+    }
+    const QImage plain = ScreenPicture(grid.GetPane()->GetWidget());
+
+    ClickRow(grid, 5);
+    ClickRow(grid, 9, Qt::ShiftModifier);
+    ScriptedModalResponder script;
+    {
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(mine + 1);
+        RightClick(grid, 1, 7);
+    }
+    ASSERT_EQ(script.PopupMenus().size(), 1u);
+    const std::vector<TPopupMenu::Item> &items = script.PopupMenus()[0].GetItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text.narrow(), "A&ssign To");
+    ASSERT_TRUE(items[0].submenu);
+    // The show's profiles in their order, each with the item id of its place.
+    std::vector<std::string> profiles;
+    for (const TPopupMenu::Item &item : items[0].submenu->GetItems())
+        profiles.push_back(item.text.narrow() + "=" + std::to_string(item.id));
+    ASSERT_EQ(profiles.size(), profileCount);
+    EXPECT_EQ(profiles[profileCount - 2], "Straight 0-50%=" + std::to_string(mine));
+    EXPECT_EQ(profiles[profileCount - 1], "Straight 0-80%=" + std::to_string(mine + 1));
+
+    struct Case
+    {
+        int row;
+        std::string profile;
+    };
+    const Case assigned[] = {
+        {4, "No profile"}, {5, "Straight 0-80%"}, {9, "Straight 0-80%"}, {10, "No profile"}};
+    for (const Case &c : assigned)
+        EXPECT_EQ(Cell(grid, 1, c.row), c.profile) << c.row;
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "dimmer-view"));
+    grid.ClearSelection(true);
+    QWidget *pane = grid.GetPane()->GetWidget();
+    ASSERT_TRUE(RunUntil([&] { return ScreenPicture(pane) != plain; }, 5000));
+    const QImage assignedPicture = ScreenPicture(pane);
+
+    // Undone and done again elsewhere, the change still reaches the view, which repaints the rows it names.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Cell(grid, 1, 7), "No profile");
+    EXPECT_TRUE(RunUntil([&] { return ScreenPicture(pane) == plain; }, 5000))
+        << "the undone rows were repainted";
+    ASSERT_EQ(history->Redo(), S_OK);
+    EXPECT_TRUE(RunUntil([&] { return ScreenPicture(pane) == assignedPicture; }, 5000))
+        << "the redone rows were repainted";
+}
+
+TEST_F(ShowListViewsOnScreenTest, TheMoverViewListsTheSelectedMoversAndThePadMovesTheChosenOne)
+{
+    COMPtr<FixtureClass> dimmer = TypeWith({});
+    COMPtr<FixtureClass> mover = TypeWith({kAttributePan, kAttributeTilt});
+    COMPtr<FixtureClass> panOnly = TypeWith({kAttributePan});
+    // Channel indexes: 0 dimmer, 1 mover, 2 pan alone, 3..8 dimmers, 9 and 10 movers.
+    const IFixtureClass *types[] = {dimmer.get(), mover.get(),  panOnly.get(), dimmer.get(),
+                                    dimmer.get(), dimmer.get(), dimmer.get(),  dimmer.get(),
+                                    dimmer.get(), mover.get(),  mover.get()};
+    for (const IFixtureClass *type : types)
+        ASSERT_EQ(
+            show->AddFixtures(kNoIndex, false, 1, const_cast<IFixtureClass *>(type), {}, ORX::String("L"), 0),
+            S_OK);
+    PositionMoverView *view = Open<PositionMoverView>(700, 400);
+    IChannelMimic *mimic = show->GetChannelMimic();
+    auto *list = qobject_cast<QListWidget *>(view->List().GetWidget());
+    ASSERT_TRUE(list);
+    auto listed = [&] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < view->List().GetCount(); ++i)
+            rows.push_back(view->List().GetString(i).narrow());
+        return rows;
+    };
+    auto select = [&](DWORD channel, bool on) {
+        ASSERT_EQ(SUCCEEDED(mimic->SelectRange(channel, channel + 1, kAttributeIntensity,
+                                               kAttributeIntensity + 1, on)),
+                  true);
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<DWORD, bool>> selections;
+        int pickRow; // -1: no pick
+        std::vector<std::string> rows;
+        int chosen;
+        LONG bound;
+    };
+    const Case cases[] = {
+        {"channels 1, 2, 3 and 10 selected",
+         {{0, true}, {1, true}, {2, true}, {9, true}},
+         -1,
+         {"Channel 2", "Channel 10"},
+         0,
+         1},
+        {"the second row picked", {}, 1, {"Channel 2", "Channel 10"}, 1, 9},
+        {"another mover joins", {{10, true}}, -1, {"Channel 2", "Channel 10", "Channel 11"}, 1, 9},
+        {"the pick leaves", {{9, false}}, -1, {"Channel 2", "Channel 11"}, 0, 1},
+        {"the pick comes back", {{9, true}}, -1, {"Channel 2", "Channel 10", "Channel 11"}, 1, 9},
+        {"no movers", {{1, false}, {9, false}, {10, false}}, -1, {}, -1, -1},
+    };
+    for (const Case &c : cases)
+    {
+        for (const auto &[channel, on] : c.selections)
+            select(channel, on);
+        if (c.pickRow >= 0)
+        {
+            const QRect item = list->visualItemRect(list->item(c.pickRow));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        }
+        EXPECT_EQ(listed(), c.rows) << c.name;
+        EXPECT_EQ(view->List().GetSelIndex(), c.chosen) << c.name;
+        EXPECT_EQ(view->Pad().GetChannel(), c.bound) << c.name;
+    }
+
+    // The pad moves the chosen mover: the right edge is full pan, the top no tilt, one step each move.
+    select(9, true);
+    ASSERT_EQ(view->Pad().GetChannel(), 9);
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "mover-view"));
+    QWidget *pad = view->Pad().GetWidget();
+    struct Move
+    {
+        const char *name;
+        QPoint at;
+        double pan;
+        double tilt;
+    };
+    const Move moves[] = {
+        {"top right", QPoint(pad->width() - 1, 0), 1.0, 0.0},
+        {"bottom left", QPoint(0, pad->height() - 1), 0.0, 1.0},
+        {"middle", QPoint((pad->width() - 1) / 2, (pad->height() - 1) / 2), 0.5, 0.5},
+    };
+    for (const Move &m : moves)
+    {
+        history->Clear();
+        QTest::mouseClick(pad, Qt::LeftButton, {}, m.at);
+        for (int pass = 0; pass < 150; ++pass)
+        {
+            clock.Advance(10'000);
+            show->GetLightingEngine()->Pass().RunPass();
+        }
+        SceneDataPtr output(SceneData::Create(show->GetChannelMap()));
+        ASSERT_EQ(mimic->GetOutputData(*output), S_OK) << m.name;
+        const std::pair<DWORD, DWORD> panTilt = AttributeValues(nullptr, output.get()).GetPanTilt(9);
+        EXPECT_NEAR(panTilt.first / 4294967295.0, m.pan, 0.01) << m.name;
+        EXPECT_NEAR(panTilt.second / 4294967295.0, m.tilt, 0.01) << m.name;
+        EXPECT_EQ(Steps(), 1) << m.name;
+    }
+}
+
+TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFilesFromTheDialog)
+{
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    for (const char *name : {"Zoom 15", "Par 64", "Fresnel 1k"})
+        library->Append(static_cast<IFixtureClass *>(TypeWith({}, name).get()));
+    showClass->libraryTypes = library;
+    std::string prompted;
+    showClass->windowOpeners.textPrompt = [&](HWND, const ORX::String &caption, const ORX::String &prompt,
+                                              ORX::String &text, DWORD width) {
+        prompted = caption.narrow() + "|" + prompt.narrow() + "|" + std::to_string(width);
+        text = ORX::String("Acme");
+        return 1;
+    };
+    LightLibraryView *view = Open<LightLibraryView>(1200, 300);
+    LightLibraryGrid &grid = view->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 2; }, 20000));
+    const int fixture = static_cast<int>(LightLibraryGrid::kFixture);
+    const int maker = static_cast<int>(LightLibraryGrid::kManufacturer);
+    const int image = static_cast<int>(LightLibraryGrid::kImage);
+    const int symbol = static_cast<int>(LightLibraryGrid::kSymbol);
+    EXPECT_EQ(
+        (std::vector<std::string>{Cell(grid, fixture, 0), Cell(grid, fixture, 1), Cell(grid, fixture, 2)}),
+        (std::vector<std::string>{"Fresnel 1k", "Par 64", "Zoom 15"}));
+
+    // Fill down from the clicked row through the selected rows below it.
+    ClickRow(grid, 0);
+    ClickRow(grid, 2, Qt::ShiftModifier);
+    ScriptedModalResponder fill;
+    {
+        ScopedModalResponder scope(fill);
+        fill.ChooseMenuItem(LightLibraryGrid::kFillDown);
+        RightClick(grid, maker, 1);
+    }
+    EXPECT_EQ(prompted, "Fill Down|Text:|30");
+    EXPECT_EQ((std::vector<std::string>{Cell(grid, maker, 0), Cell(grid, maker, 1), Cell(grid, maker, 2)}),
+              (std::vector<std::string>{"", "Acme", "Acme"}));
+    EXPECT_EQ(Steps(), 2);
+
+    struct Case
+    {
+        const char *name;
+        int column;
+        int answer;
+        std::string path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a picture", image, IDOK, "/tmp/pictures/par64.png", "par64.png"},
+        {"a cancelled picture", image, IDCANCEL, "/tmp/pictures/other.png", "par64.png"},
+        {"a symbol", symbol, IDOK, "/tmp/symbols/par.sym", "par.sym"},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.WorkCommonDialog([&](TCommonDialog &dialog) {
+                dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(c.path));
+                return c.answer;
+            });
+            grid.OnCellButton(c.column, 1);
+        }
+        EXPECT_EQ(script.Dialogs().size(), 1u) << c.name;
+        EXPECT_TRUE(script.Surprises().empty())
+            << c.name << ": " << (script.Surprises().empty() ? "" : script.Surprises()[0]);
+        EXPECT_EQ(Cell(grid, c.column, 1), c.shown) << c.name;
+    }
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "library-view"));
+}
+
+} // namespace showlistviewstest
