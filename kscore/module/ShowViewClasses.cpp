@@ -6,6 +6,10 @@
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
 #include "kscore/views/DesignView.h"
+#include "kscore/views/DimmerView.h"
+#include "kscore/views/FixtureViews.h"
+#include "kscore/views/LightLibraryView.h"
+#include "kscore/views/PositionMoverView.h"
 #include "kscore/views/PreviewView.h"
 #include "kscore/views/SceneViewWindow.h"
 
@@ -39,6 +43,11 @@ constexpr std::size_t kDesignViewRow = 3;
 constexpr std::size_t kPreviewRow = 2;
 constexpr std::size_t kDMXInRow = 5;
 constexpr std::size_t kDMXOutRow = 6;
+constexpr std::size_t kLibraryRow = 1;
+constexpr std::size_t kDimmerRow = 4;
+constexpr std::size_t kMoverRow = 9;
+constexpr std::size_t kFixturesRow = 7;
+constexpr std::size_t kPatchRow = 8;
 
 constexpr ViewClassInfo kMainDesignView{"Kestrane Design View", 30, &kShowDocumentClassId, 0x7};
 constexpr ViewClassInfo kTabbedView{"Tabbed View", 31, &kShowDocumentClassId, 0xA};
@@ -73,6 +82,16 @@ IUnknown *CreateEntryViewClass(std::size_t index)
         return make<ZAFOwlDocView<DMXInView>>(kEntryViewClasses[index]);
     case kDMXOutRow:
         return make<ZAFOwlDocView<DMXOutView>>(kEntryViewClasses[index]);
+    case kLibraryRow:
+        return make<ZAFOwlDocView<LightLibraryView>>(kEntryViewClasses[index]);
+    case kDimmerRow:
+        return make<ZAFOwlDocView<DimmerView>>(kEntryViewClasses[index]);
+    case kMoverRow:
+        return make<ZAFOwlDocView<PositionMoverView>>(kEntryViewClasses[index]);
+    case kFixturesRow:
+        return make<ZAFOwlDocView<FixturesView>>(kEntryViewClasses[index]);
+    case kPatchRow:
+        return make<ZAFOwlDocView<PatchView>>(kEntryViewClasses[index]);
     default:
         return make<PendingView>(kEntryViewClasses[index]);
     }
