@@ -95,10 +95,10 @@ void TMDIClient::SubWindowActivated(QMdiSubWindow *window)
     // Qt activates the next child when one goes; while the client goes with all its children, none is.
     if (mDestroying)
         return;
-    QMdiArea *area = GetMdiArea();
-    // Qt reports no active child while another application is active; in MDI terms the current child
-    // stays active then.
-    if (!window && area && area->currentSubWindow() && childOf(area->currentSubWindow()))
+    // Qt reports no active child while another application is active, and whenever the active one is hidden
+    // or deactivated with the frame active (a show's view on its way out); in MDI terms a child stays active
+    // for as long as it lives, and the one going hands over to the one before it when it is destroyed.
+    if (!window && GetActiveMDIChild())
         return;
     TMDIChild *child = window ? childOf(window) : nullptr;
     HWND activated = child ? child->GetHandle() : nullptr;

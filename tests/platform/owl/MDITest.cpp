@@ -428,4 +428,22 @@ TEST_F(MDITest, CommandsGoToTheActiveChildFirst)
     mClient->ActivateChild(*a);
     EXPECT_EQ(mFrame->GetCommandTarget(), a);
 }
+TEST_F(MDITest, TheActiveChildStaysActiveWhenQtReportsNoneAndHandsOverWhenItGoes)
+{
+    // Qt reports no active sub-window when the active one is hidden or deactivated while the frame is the
+    // active window; in MDI terms a child stays active while it lives, and when it goes the one active
+    // before it takes over.
+    NamedChild *a = AddChild("a");
+    NamedChild *b = AddChild("b");
+    mClient->ActivateChild(*a);
+    mClient->ActivateChild(*b);
+    QApplication::setActiveWindow(mFrame->GetWidget());
+    mClient->GetMdiArea()->setActiveSubWindow(nullptr);
+    EXPECT_EQ(mClient->GetActiveMDIChild(), b);
+    gMdiLog.clear();
+    b->Destroy();
+    delete b;
+    EXPECT_EQ(mClient->GetActiveMDIChild(), a);
+    EXPECT_EQ(gMdiLog, (std::vector<std::string>{"b b>a", "a b>a"}));
+}
 } // namespace
