@@ -291,6 +291,7 @@ HRESULT KestraneDocument::InitNew()
 {
     if (!mEngine)
         return E_FAIL;
+    WriteDiagnosticLine("KestraneDocument::InitNew");
     if (COMPtr<IAction> page = mEngine->Pages().CreateAddSubmasterPageAction(ORX::String("Main")))
     {
         SHORT flags = 0;

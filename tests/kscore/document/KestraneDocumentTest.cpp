@@ -247,7 +247,7 @@ TEST_F(KestraneDocumentTest, ClosingAndReleasingLogCloseBeforeTheDestructorAndAS
     for (const std::string &line : log.Lines())
         if (line.starts_with("KestraneDocument::"))
             lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"KestraneDocument::Close",
+    EXPECT_EQ(lines, (std::vector<std::string>{"KestraneDocument::InitNew", "KestraneDocument::Close",
                                                "KestraneDocument::Close called more than once",
                                                "KestraneDocument::~KestraneDocument"}));
 }

@@ -159,6 +159,30 @@ protected:
     }
 
     std::string bootLog() const { return folder.file("BootLog.txt"); }
+    // How many shows the program has made new, as its log tells.
+    int newShows() const
+    {
+        const std::string log = ReadFile(bootLog());
+        const std::string line = "KestraneDocument::InitNew";
+        int count = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+            ++count;
+        return count;
+    }
+    // File New (Ctrl+N) and the new show's making, the count of shows made new before it given. A loaded
+    // machine may deliver the keys before the main window is the active window, which takes no shortcut:
+    // the keys are sent once more then.
+    bool fileNew(int before)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!key("ctrl+n"))
+                return false;
+            if (within(20s, [&] { return newShows() > before; }))
+                return newShows() == before + 1;
+        }
+        return false;
+    }
 
     bool key(const std::string &keys)
     {
@@ -405,7 +429,8 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
 {
     start();
     // The program made a show at start; File New (Ctrl+N) makes a second.
-    ASSERT_TRUE(key("ctrl+n"));
+    ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(fileNew(1)) << ReadFile(bootLog());
     // The Window menu lists the shows' views; the Commands menu holds the show's commands with their keys.
     ASSERT_TRUE(clickMenu(kWindowTitle));
     picture("show-program-window-menu");
@@ -556,7 +581,8 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("Down Right"));
     picture("macro-program-menu");
     ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(key("ctrl+n"));
+    ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(fileNew(1)) << ReadFile(bootLog());
     ASSERT_TRUE(macroCommand(5));
     ASSERT_TRUE(windowShows("Wait", 300)) << ReadFile(bootLog());
     // Tab passes the mode, the hours and the minutes to the seconds, whose text it selects.
@@ -648,6 +674,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_TRUE(gone);
 
     // The played File New made the third show, the most the class allows: one more is refused with a box.
+    EXPECT_EQ(newShows(), 3) << ReadFile(bootLog());
     ASSERT_TRUE(key("ctrl+n"));
     // The main window and the message box, once the box has come up.
     const bool boxShown = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
