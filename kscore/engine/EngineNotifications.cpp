@@ -4,8 +4,10 @@
 
 namespace {
 constexpr WORD kSubMasterPageChangedNumber = 14;
+constexpr WORD kSubMasterChangedNumber = 15;
 constexpr WORD kButtonsChangedNumber = 16;
 constexpr WORD kFixturesChangedNumber = 17;
+constexpr WORD kButtonChangedNumber = 18;
 constexpr WORD kChannelLayoutChangedNumber = 19;
 constexpr WORD kDimmerProfilesChangedNumber = 20;
 } // namespace
@@ -20,9 +22,19 @@ DWORD SubMasterPageChangedMsgId()
     return ShowNotifyId(kSubMasterPageChangedNumber);
 }
 
+DWORD SubMasterChangedMsgId()
+{
+    return ShowNotifyId(kSubMasterChangedNumber);
+}
+
 DWORD ButtonsChangedMsgId()
 {
     return ShowNotifyId(kButtonsChangedNumber);
+}
+
+DWORD ButtonChangedMsgId()
+{
+    return ShowNotifyId(kButtonChangedNumber);
 }
 
 DWORD ChannelLayoutChangedMsgId()

@@ -4,7 +4,9 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/engine/IKSButton.h"
 #include "kscore/module/AboutDialog.h"
+#include "kscore/windows/ButtonProperties.h"
 #include "kscore/windows/CommandDialog.h"
 #include "kscore/windows/SetupPatchDialog.h"
 #include "platform/owl/ModalService.h"
@@ -45,6 +47,13 @@ OperatorWindowOpeners ShowWindowOpeners()
             return S_OK;
         }
         return dialogs(parent, show, command);
+    };
+    openers.buttonProperties = [](HWND parent, IUnknown *show, IUnknown *button) -> HRESULT {
+        COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+        COMPtr<IKSButton> face = QueryAs<IKSButton>(button);
+        if (!document || !face)
+            return E_INVALIDARG;
+        return ShowButtonPropertiesSheet(GetWindowPtr(parent), document.get(), face.get());
     };
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
         return command == ShowCommand::CommandWindow || command == ShowCommand::Patch || hasDialog(command);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 const TColor kFrameColour(BYTE(220), BYTE(220), BYTE(220));
@@ -41,6 +42,19 @@ END_RESPONSE_TABLE;
 
 DMXPane::DMXPane(TWindow *parent, const BYTE *first, const BYTE *end, OWLUtil::ScrollBar *scrollBar)
     : MimicGrid(parent), mFirst(first), mEnd(end), mPainted(first ? end - first : 0), mScrollBar(scrollBar)
+{
+    Setup();
+}
+
+DMXPane::DMXPane(TWindow *parent, const BYTE *first, const BYTE *end, OWLUtil::ScrollBar *scrollBar,
+                 KeyDown keyDown)
+    : MimicGrid(parent, std::move(keyDown)), mFirst(first), mEnd(end), mPainted(first ? end - first : 0),
+      mScrollBar(scrollBar)
+{
+    Setup();
+}
+
+void DMXPane::Setup()
 {
     if (!mFirst)
         mFirst = mEnd = nullptr;

@@ -21,6 +21,9 @@ class DMXPane : public MimicGrid, public OWLUtil::ScrollBarClient
 public:
     // The pane over the levels from first up to end (may be empty), scrolled by the bar when one is given.
     DMXPane(TWindow *parent, const BYTE *first, const BYTE *end, OWLUtil::ScrollBar *scrollBar = nullptr);
+    // With the keyboard of its clicks read by the caller instead of the window layer's key-state tracker.
+    DMXPane(TWindow *parent, const BYTE *first, const BYTE *end, OWLUtil::ScrollBar *scrollBar,
+            KeyDown keyDown);
     ~DMXPane() override;
 
     // Binds the pane to another block and draws every cell again from it.
@@ -77,6 +80,7 @@ private:
     // Rows of the block, a partial last one included.
     int TotalRows() const;
     void UpdateScrollBar();
+    void Setup();
     TRect ValueRect(int column, int row) const;
     void PaintCell(TDC &dc, int index, int column, int row);
 

@@ -14,10 +14,12 @@
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/windows/AttributePane.h"
+#include "kscore/windows/ButtonBarWindow.h"
 #include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/CommandInputWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicViewMode.h"
+#include "kscore/windows/SubMasterWindow.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "platform/com/ComObject.h"
 #include "platform/owl/TextMetrics.h"
@@ -144,9 +146,9 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
     mFontHeight = metrics.tmHeight;
     mAverageCharWidth = metrics.tmAveCharWidth;
     if (flags & kSubmasters)
-        mSubmasters = new TWindow(this);
+        mSubmasters = new SubMasterWindow(this, show, module, mKeyDown);
     if (flags & kButtonBar)
-        mButtonBar = new TWindow(this);
+        mButtonBar = new ButtonBarWindow(this, show, module);
     if (flags & kCommandLine)
     {
         COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(show);
@@ -169,6 +171,17 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
     mPanes->SetOnSelected([this](int) { MarkAllLevelsDirty(); });
     mTileUnit = std::max(5 * mAverageCharWidth, mAttributePane->MeasureLabelWidth() / 2);
     mPanelWidth = 3 * mTileUnit;
+    // The strips' page choosers are as wide as the button column, their cells two tile units.
+    if (mSubmasters)
+    {
+        mSubmasters->SetLeftColumnWidth(mPanelWidth);
+        mSubmasters->SetCellWidth(2 * mTileUnit);
+    }
+    if (mButtonBar)
+    {
+        mButtonBar->SetLeftColumnWidth(mPanelWidth);
+        mButtonBar->SetCellWidth(2 * mTileUnit);
+    }
     mTilePane->SetCellSize(mTileUnit, 3 * mFontHeight);
     mAttributePane->SetLabelWidth(2 * mTileUnit);
     mAttributePane->SetRowHeight(2 * mFontHeight);
@@ -401,6 +414,8 @@ void MimicWindow::OnLevelsUpdated()
         mTilePane->UpdateLevels();
     else
         mAttributePane->UpdateLevels();
+    if (mSubmasters)
+        mSubmasters->PaintChangedLevels();
 }
 
 void MimicWindow::OnFixturesChanged()

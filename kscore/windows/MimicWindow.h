@@ -20,12 +20,14 @@ struct IChannelMimic;
 struct IKestraneDocument;
 class AdjSitePWndImpl;
 class AttributePane;
+class ButtonBarWindow;
 class ChannelValuesAdjusterSite;
 class CommandInputWindow;
 class FixedGadgetWindow;
 class MimicPane;
 class MimicViewMode;
 class SceneData;
+class SubMasterWindow;
 class TabbedPanes;
 
 class MimicWindow : public TWindow
@@ -77,8 +79,8 @@ public:
     TabbedPanes *GetPanes() const { return mPanes; }
     // 0 the tiles, 1 the attributes.
     int GetCurrentPage() const;
-    TWindow *GetSubmasterWindow() const { return mSubmasters; }
-    TWindow *GetButtonBar() const { return mButtonBar; }
+    SubMasterWindow *GetSubmasterWindow() const { return mSubmasters; }
+    ButtonBarWindow *GetButtonBar() const { return mButtonBar; }
     TabbedPanes *GetSideTabs() const { return mSideTabs; }
     // The "Properties" side tab: the attributes of the channels whose intensity is selected.
     AdjSitePWndImpl *GetPropertiesPane() const { return mProperties; }
@@ -153,8 +155,8 @@ private:
     MimicViewMode *mAttributeMode = nullptr;
     MimicPane *mTilePane = nullptr;
     AttributePane *mAttributePane = nullptr;
-    TWindow *mSubmasters = nullptr;
-    TWindow *mButtonBar = nullptr;
+    SubMasterWindow *mSubmasters = nullptr;
+    ButtonBarWindow *mButtonBar = nullptr;
     TabbedPanes *mSideTabs = nullptr;
     AdjSitePWndImpl *mProperties = nullptr;
     // What the properties tab shows, made anew at each change of the selection.
