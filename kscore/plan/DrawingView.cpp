@@ -1,5 +1,8 @@
 #include "kscore/plan/DrawingView.h"
 
+#include "kscore/plan/DrawingCanvess.h"
+#include "kscore/plan/ItemPainting.h"
+#include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/Drawing.h"
 
 #include <algorithm>
@@ -33,6 +36,70 @@ std::int32_t BarToOffset(int position, int half)
 } // namespace
 
 DrawingView::~DrawingView() = default;
+
+DrawingCanvess *DrawingView::GetDrawingCanvas() const
+{
+    return dynamic_cast<DrawingCanvess *>(mCanvas.get());
+}
+
+namespace {
+// A marker: a cross of two diagonals 15 pixels across with a ring round its point, in blue.
+constexpr std::uint32_t kMarkerColour = 0xFF0000FF;
+constexpr double kMarkerHalfPixels = 7.0;
+constexpr double kMarkerRingPixels = 4.0;
+} // namespace
+
+void DrawingView::PaintBackground(DrawingCanvess &canvas, const WorldRect &area)
+{
+    const Point origin = mDrawing ? mDrawing->Origin() : Point{};
+    const WorldRect r = area.Normalised();
+    const double step = mGrid.showGrid ? VisibleGridStep(mGrid.visibleSpacing, canvas) : 0.0;
+    if (step > 0.0 && mGrid.gridStyle == 0)
+    {
+        for (double x = (std::floor((r.left - origin.x) / step) + 1) * step + origin.x; x < r.right;
+             x += step)
+            for (double y = (std::floor((r.bottom - origin.y) / step) + 1) * step + origin.y; y < r.top;
+                 y += step)
+                canvas.DrawPixel({x, y});
+    }
+    else if (step > 0.0)
+        canvas.DrawGrid(r, step, step, origin, mGrid.gridColour);
+    if (mGrid.showPages && mDrawing)
+    {
+        const double factor = mDrawing->GetScale().Factor();
+        const auto [pageWidth, pageHeight] = mDrawing->GetPageSize();
+        if (factor > 0.0 && pageWidth > 0.0 && pageHeight > 0.0)
+        {
+            const double cellWidth = pageWidth / factor;
+            const double cellHeight = pageHeight / factor;
+            canvas.DrawGrid(r, cellWidth, cellHeight, origin, mGrid.pageColour);
+        }
+    }
+    if (mGrid.showOrigin)
+        canvas.DrawCrossLines(origin, mGrid.originColour);
+}
+
+void DrawingView::PaintAll(DrawingCanvess &canvas)
+{
+    WorldRect visible;
+    canvas.GetVisibleRect(visible);
+    PaintBackground(canvas, visible);
+    const std::uint32_t colour = canvas.GetColour();
+    canvas.SetColour(kMarkerColour);
+    const double dx = canvas.DeviceToWorldLengthX(kMarkerHalfPixels);
+    const double dy = canvas.DeviceToWorldLengthY(kMarkerHalfPixels);
+    for (const Point &m : mMarkers)
+    {
+        canvas.DrawLine({m.x - dx, m.y - dy}, {m.x + dx, m.y + dy});
+        canvas.DrawLine({m.x - dx, m.y + dy}, {m.x + dx, m.y - dy});
+        canvas.DrawCircle(m, canvas.DeviceToWorldLengthX(kMarkerRingPixels));
+    }
+    canvas.SetColour(colour);
+    if (mDrawing)
+        DrawDrawing(*mDrawing, canvas, nullptr, mShowReference ? render::kReferenceMarker : 0);
+    if (MouseTool *tool = GetActiveTool())
+        tool->RepaintFeedback();
+}
 
 void DrawingView::AddMarker(const Point &point, bool relative)
 {

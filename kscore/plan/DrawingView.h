@@ -12,6 +12,7 @@
 #include <vector>
 
 class Drawing;
+class DrawingCanvess;
 class MouseTool;
 
 class DrawingView
@@ -34,6 +35,13 @@ public:
     virtual void AddMarker(const Point &point, bool relative);
     virtual void AddMarkerPolar(double angleDegrees, double distance, bool relative);
     virtual void ClearMarkers();
+    // While a tool drags: the pointer held outside the pane scrolls it.
+    virtual void SetAutoScroll(bool) {}
+    // The item under the point shows its own menu; false when none did.
+    virtual bool ShowItemMenuAt(const Point &) { return false; }
+    // A cross-hair through the point in every frame, until hidden.
+    virtual void ShowDragPoint(const Point &) {}
+    virtual void HideDragPoint() {}
     virtual void ScrollPointTo(const Point &drawingPoint, const TPoint &clientPoint) = 0;
     virtual void ScrollByPixels(int dx, int dy) = 0;
     virtual void ScrollWindow(int dx, int dy) = 0;
@@ -44,6 +52,8 @@ public:
 
     void SetCanvas(std::unique_ptr<Canvess> canvas) { mCanvas = std::move(canvas); }
     Canvess *GetCanvas() const { return mCanvas.get(); }
+    // The canvas when it draws (the pane's screen canvas); null for a view state without one.
+    DrawingCanvess *GetDrawingCanvas() const;
     void SetDrawing(Drawing *drawing) { mDrawing = drawing; }
     Drawing *GetDrawing() const { return mDrawing; }
 
@@ -67,6 +77,16 @@ public:
     void ZoomAll();
     void SetScale(double scale);
 
+    // Passed to the drawing as its reference-marker flag.
+    void SetShowReference(bool show) { mShowReference = show; }
+    bool GetShowReference() const { return mShowReference; }
+
+    // A full frame on the canvas: the background (grid, pages, origin), the markers, the drawing and the
+    // active tool's feedback.
+    void PaintAll(DrawingCanvess &canvas);
+    // The grid, the page tiles and the origin's cross lines over the rectangle.
+    void PaintBackground(DrawingCanvess &canvas, const WorldRect &area);
+
     // The canvas's scroll position as scroll-bar units, handed to SetScrollPositions.
     void SyncScrollBars();
     // Scroll-bar units (vertical counted upwards) to the canvas's scroll position.
@@ -79,4 +99,5 @@ private:
     DrawingGrid mGrid;
     Point mSnapOverridePoint;
     bool mSnapOverride = false;
+    bool mShowReference = false;
 };

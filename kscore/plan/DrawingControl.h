@@ -1,0 +1,155 @@
+#pragma once
+// The window that shows and edits one drawing: the drawing pane with its two scroll bars, a status bar of
+// seven fields (the active tool, the pointer's x and y from the drawing's origin, and the distance, length
+// and angle from the last press), the tool palette, and the drawing's general context menu. Every
+// undoable edit of the control and its tools goes to the executor it was given (the show's undo history).
+//
+// Scroll bars run from 0 to kScrollRange with the drawing's origin in the middle; the vertical one is
+// counted upwards by the view (its bar position is kScrollRange minus the view's value).
+
+#include "kscore/plan/model/DrawingItem.h"
+#include "platform/owl/TWindow.h"
+#include "zaf/interfaces/IAction.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Drawing;
+class DrawingCanvess;
+class DrawingPane;
+class DrawingView;
+class PalleteEntry;
+class TGadgetWindow;
+class TScrollBar;
+class TStatic;
+
+class DrawingControl : public TWindow
+{
+public:
+    enum BuildFlags : unsigned
+    {
+        // A bare preview: the pane alone.
+        kPaneOnly = 1,
+        kLayerPane = 2,
+        kNoImageRotation = 4,
+        kNoReferenceTool = 8,
+    };
+    static constexpr int kStatusFields = 7;
+    // The cursor held this far outside the pane while a tool drags scrolls it by kAutoScrollStep.
+    static constexpr int kAutoScrollMargin = 5;
+    static constexpr int kAutoScrollStep = 20;
+    static constexpr int kStatusHeight = 20;
+    static constexpr int kScrollBarSize = 16;
+    static constexpr int kToolBarWidth = 26;
+    // Palette entry i is pressed by command kFirstPaletteCommand + i.
+    static constexpr UINT kFirstPaletteCommand = 100;
+
+    // Menu ids of the general context menu.
+    enum MenuId : UINT
+    {
+        kGoToOrigin = 10,
+        kGoToPoint = 11,
+        kZoomInCommand = 12,
+        kZoomOutCommand = 13,
+        kZoomAllCommand = 14,
+        kRedrawCommand = 15,
+        kSpread = 16,
+        kDeleteSelection = 17,
+        kFocusHere = 18,
+        kEditTextSize = 19,
+        kDeselectAll = 20,
+        kRenumber = 21,
+        kAssignPosition = 22,
+        kPatch = 23,
+        kUnpatch = 24,
+        kImportDxf = 25,
+        kPreferences = 100,
+        kFirstItemClass = 200,
+    };
+
+    DrawingControl(IExecutor *executor, Drawing *drawing, TWindow *parent, unsigned flags = 0);
+    ~DrawingControl() override;
+
+    DrawingPane *GetPane() const { return mPane; }
+    DrawingView *GetView() const;
+    DrawingCanvess *GetCanvas() const;
+    Drawing *GetDrawing() const;
+    void SetDrawing(Drawing *drawing);
+    IExecutor *GetExecutor() const { return mExecutor.get(); }
+
+    // The general menu at a screen point (a right click on empty space).
+    virtual void ShowContextMenu(const TPoint &screen);
+    // The menu of the selection at a screen point; a plain drawing has none.
+    virtual void ShowItemsMenu(const DrawingItemContainer &, DrawingItem *, const TPoint &) {}
+    // Takes the items out as one undoable "Remove drawing item" step (directly without an executor);
+    // items the drawing does not let be edited stay. The Delete key and the menu's Delete both come here.
+    virtual void DeleteItems(const DrawingItemContainer &items);
+    // A beep when not allowed.
+    void ReportAllowed(bool ok);
+    bool CheckLayerEditable(DWORD layer);
+    bool CheckActiveLayerEditable();
+    HRESULT Execute(IAction *action);
+
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomAll();
+    void ZoomBy(double factor);
+    // The drawing point in the middle of the pane.
+    void GoTo(const Point &point);
+    void ScrollPointTo(const Point &point, const TPoint &client);
+    void ScrollByPixels(int dx, int dy);
+    // The view's scroll-bar units, vertical counted upwards: the bars move and the view scrolls there.
+    void SetScrollPositions(int horizontal, int vertical);
+    // The bars alone move to show where the view is.
+    void ShowScrollPositions(int horizontal, int vertical);
+    // A tool's snapped pointer and its offset from the last press, to the status fields.
+    void UpdateStatus(const Point &snapped, const Point &offset);
+    void SetAutoScroll(bool on) { mAutoScroll = on; }
+    bool IsAutoScroll() const { return mAutoScroll; }
+    // On every pane tick: while a tool drags, the cursor held outside the pane scrolls it.
+    void AutoScrollTick();
+    // A DXF file read into the active layer as one "Import DXF" step; false when nothing was added.
+    bool ImportDxfFile(const ORX::String &path, DWORD units);
+    // Asks for the file, then imports it in metres.
+    void ImportDXF();
+
+    // The text of a status field, 1 to 7; empty for a control without a status bar.
+    ORX::String GetStatusText(int field) const;
+    TScrollBar *GetHorizontalBar() const { return mHorizontal; }
+    TScrollBar *GetVerticalBar() const { return mVertical; }
+
+    // The palette's entries, in button order.
+    const std::vector<std::unique_ptr<PalleteEntry>> &GetPalette() const { return mPalette; }
+    TGadgetWindow *GetToolBar() const { return mToolBar; }
+    // Presses palette entry i as its button does: a command acts, a tool becomes the active one and its
+    // name shows in the first status field.
+    void PressPaletteEntry(std::size_t index);
+    // Presses the first entry with the tool id; nothing when none has it.
+    void ActivateTool(std::uint32_t toolId);
+
+protected:
+    void SetupWindow() override;
+    void AddPaletteEntry(std::unique_ptr<PalleteEntry> entry);
+
+private:
+    void EvSize(UINT sizeType, const TSize &size);
+    void CmPalette(UINT id);
+    void EvHScroll(UINT code, int thumb, HWND bar);
+    void EvVScroll(UINT code, int thumb, HWND bar);
+    void Layout();
+    void ScrollFromBars();
+    void SetStatus(int field, const ORX::String &text);
+
+    COMPtr<IExecutor> mExecutor;
+    unsigned mFlags;
+    DrawingPane *mPane = nullptr;
+    TGadgetWindow *mToolBar = nullptr;
+    TScrollBar *mHorizontal = nullptr;
+    TScrollBar *mVertical = nullptr;
+    std::array<TStatic *, kStatusFields> mStatus{};
+    std::vector<std::unique_ptr<PalleteEntry>> mPalette;
+    bool mAutoScroll = false;
+
+    DECLARE_RESPONSE_TABLE(DrawingControl);
+};

@@ -1,0 +1,58 @@
+#pragma once
+// A drawing printed in page tiles at its plot scale: the area to print is cut into pages of the printable
+// paper size (in drawing metres: the paper size over the scale's factor), their edges on whole pages from
+// the drawing's origin as it was when the printout was made. Pages run left to right, then downwards; each
+// shows its frame and the drawing's items inside it, without grips (with only the selected ones on
+// request), three device pixels to a line. Printing and the preview draw the same tiles.
+
+#include "kscore/plan/model/DrawingGeometry.h"
+#include "platform/com/ComObject.h"
+#include "zaf/interfaces/IZAFPrintout.h"
+
+class Drawing;
+
+class DrawingPrintout final : public ComObject<IZAFPrintout>
+{
+public:
+    DrawingPrintout(const ORX::String &title, Drawing &drawing, const WorldRect &area, bool selectionOnly);
+
+    HRESULT GetFlags(DWORD *flags) override;
+    HRESULT GetTitle(ORX::String *title) override;
+    HRESULT SetPrintParams(const PageSetupMetric *pageSetup, const RECT *body, TDC *dc,
+                           TDC *attributeDC) override;
+    HRESULT GetPageCount(int *count) override;
+    HRESULT BeginPrinting() override { return S_OK; }
+    HRESULT BeginDocument(int, int) override { return S_OK; }
+    HRESULT IsPastEnd(int page) override;
+    HRESULT PrintPage(int page, const RECT *body) override;
+    HRESULT EndDocument() override { return S_OK; }
+    HRESULT EndPrinting() override { return S_OK; }
+
+    // The tiling for a printable paper of width by height metres: the count of pages, and each page's
+    // size and the top-left corner of the first.
+    int CountPages(double paperWidth, double paperHeight);
+    int Columns() const { return mColumns; }
+    int Rows() const { return mRows; }
+    Point PageSize() const { return {mPageWidth, mPageHeight}; }
+    Point Start() const { return mStart; }
+    // The drawing area of a page.
+    WorldRect PageArea(int page) const;
+
+private:
+    ~DrawingPrintout() override = default;
+
+    ORX::String mTitle;
+    Drawing &mDrawing;
+    WorldRect mArea;
+    Point mAnchor;
+    bool mSelectionOnly;
+    PageSetupMetric mSetup{};
+    RECT mBody{};
+    TDC *mDC = nullptr;
+    double mPageWidth = 0.0;
+    double mPageHeight = 0.0;
+    int mColumns = 0;
+    int mRows = 0;
+    int mPages = 0;
+    Point mStart;
+};

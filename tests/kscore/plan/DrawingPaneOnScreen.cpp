@@ -1,0 +1,310 @@
+// The drawing control on the X server, driven with real mouse, wheel and key events: a fixed plan (grid,
+// origin, circle, arc, text) painted by the pane's frame and compared by pixels with the picture the test
+// keeps; the wheel zooms by 1.2 a step (scrolls with H held), Page Up and Page Down by 2 and by 1/4; a
+// right drag over 5 pixels pans without a menu while a shorter one opens the control's menu; the status
+// bar shows the pointer from the drawing's origin and the angle of a drag. The pictures are left in
+// build/artifacts/.
+
+#include "kscore/plan/DrawingControl.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/MouseTool.h"
+#include "kscore/plan/ScreenCanvess.h"
+#include "kscore/plan/model/CircleItems.h"
+#include "kscore/plan/model/LayeredDrawing.h"
+#include "kscore/plan/model/LineItems.h"
+#include "kscore/plan/model/TextItem.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TScrollBar.h"
+#include "tests/kscore/plan/PlanTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+// One screen pixel of a 96 dpi screen, and 40 pixels to the metre.
+constexpr double kScreenPixel = 0.0254 / 96.0;
+constexpr double kPaneScale = 40.0 * kScreenPixel;
+
+// A tool that lets every press go on as a drag and every right click go to the menus.
+class WaitingTool final : public MouseTool
+{
+public:
+    WaitingTool() : MouseTool(100) {}
+    bool OnLButtonDown(const ToolMouseEvent &) override { return false; }
+    void OnMouseMove(const ToolMouseEvent &) override {}
+    bool OnLButtonUp(const ToolMouseEvent &) override { return true; }
+    ORX::String GetName() const override { return "Waiting tool"; }
+};
+
+class DrawingPaneTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        plan.AddLayer("Stage", 0xFF000000);
+        Add(Item<Circle>(Point{1.0, 1.0}, 1.0));
+        Add(Item<ArcItem>(Point{-1.0, -1.0}, 1.5, 0.0, std::numbers::pi / 2));
+        COMPtr<DrawingItem> text = Item<TextItem>();
+        static_cast<TextItem *>(text.get())->SetText("Stage left");
+        text->PointsMutable() = {{-3.0, 2.5}, {-0.5, 1.5}};
+        Add(text);
+        Add(Item<Line>(Point{1.23456, -2.0}, Point{3.0, -2.0}));
+        frame = std::make_unique<TWindow>(nullptr, "Plan");
+        control = new DrawingControl(nullptr, &plan, frame.get());
+        ASSERT_TRUE(frame->Create());
+        frame->MoveWindow(40, 40, 520, 440, true);
+        control->MoveWindow(0, 0, 500, 400, true);
+        frame->Show(SW_SHOW);
+        frame->GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([this] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+        pane = control->GetPane();
+        ASSERT_TRUE(RunUntil([this] { return pane->GetClientRect().Width() == 458; }));
+        canvas = pane->GetScreenCanvas();
+        ASSERT_NE(canvas, nullptr);
+        canvas->SetPixelSize(kScreenPixel, kScreenPixel);
+        canvas->SetScale(kPaneScale, {0.0, 0.0});
+        tool.Activate(pane);
+    }
+    void TearDown() override { frame.reset(); }
+    void Add(const COMPtr<DrawingItem> &item) { plan.AddItem(item.get(), false); }
+    QWidget *Widget() const { return pane->GetWidget(); }
+    QPoint Where(Point p) const { return {canvas->WorldToDeviceX(p.x), canvas->WorldToDeviceY(p.y)}; }
+    void Wheel(int delta)
+    {
+        const QPoint at(200, 150);
+        QWheelEvent event(at, Widget()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Widget(), &event);
+    }
+    static bool SavePicture(const QImage &picture, const char *name)
+    {
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+    std::int32_t ScrollX() const
+    {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas->GetScrollPosition(x, y);
+        return x;
+    }
+    std::int32_t ScrollY() const
+    {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas->GetScrollPosition(x, y);
+        return y;
+    }
+
+    LayeredDrawing plan;
+    std::unique_ptr<TWindow> frame;
+    DrawingControl *control = nullptr;
+    DrawingPane *pane = nullptr;
+    ScreenCanvess *canvas = nullptr;
+    WaitingTool tool;
+};
+
+// Pixels whose colour differs from the reference's by more than a little in any channel.
+int DifferentPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+        {
+            const QColor p(a.pixel(x, y));
+            const QColor q(b.pixel(x, y));
+            count += std::abs(p.red() - q.red()) > 48 || std::abs(p.green() - q.green()) > 48 ||
+                     std::abs(p.blue() - q.blue()) > 48;
+        }
+    return count;
+}
+
+TEST_F(DrawingPaneTest, TheFramePaintsThePlanAsTheKeptPicture)
+{
+    // The timer draws frames while the pane is shown.
+    const unsigned before = pane->FrameCount();
+    ASSERT_TRUE(RunUntil([&] { return pane->FrameCount() >= before + 2; }, 20000));
+    pane->RepaintNow();
+    ASSERT_NE(canvas->Frame(), nullptr);
+    const QImage frameImage = canvas->Frame()->GetImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(SavePicture(frameImage, "plan-pane-frame"));
+    ASSERT_TRUE(RunUntil([&] {
+        const QImage shown = Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return DifferentPixels(shown, frameImage) == 0;
+    }));
+    EXPECT_TRUE(SavePicture(frame->GetWidget()->grab().toImage(), "plan-pane"));
+
+    const QImage reference(QString(KESTRANE_TEST_DATA_DIR) + "/plan/plan-pane-reference.png");
+    ASSERT_FALSE(reference.isNull());
+    ASSERT_EQ(reference.size(), frameImage.size());
+    // Lettering may differ by its smoothing; the shapes and lines must not.
+    EXPECT_LT(DifferentPixels(reference.convertToFormat(QImage::Format_RGB32), frameImage), 60);
+
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        QColor colour;
+    };
+    const QColor ivory(255, 255, 230);
+    const QColor grid(207, 201, 181);
+    const QColor originRed(128, 0, 0);
+    const QColor black(0, 0, 0);
+    const Case cases[] = {
+        {"the background", Where({2.5, 2.7}) + QPoint(3, 3), ivory},
+        {"a grid line at x = 4", Where({4.0, 3.5}), grid},
+        {"the origin's vertical line", Where({0.0, 3.5}), originRed},
+        {"the circle's right", Where({2.0, 1.0}), black},
+        {"the circle's top", Where({1.0, 2.0}), black},
+        {"the arc's start", Where({0.5, -1.0}), black},
+        {"the arc at 30 degrees", Where({-1.0 + 1.5 * std::cos(std::numbers::pi / 6), -1.0 + 0.75}), black},
+        {"the line", Where({2.0, -2.0}), black},
+    };
+    // The colour at the point or, for lines drawn through rounded points, a pixel beside it.
+    for (const Case &c : cases)
+    {
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                found = QColor(frameImage.pixel(c.at + QPoint(dx, dy))) == c.colour;
+        EXPECT_TRUE(found) << c.name << ": " << QColor(frameImage.pixel(c.at)).name().toStdString();
+    }
+}
+
+TEST_F(DrawingPaneTest, TheWheelAndPagingZoomAndTheWheelWithHScrolls)
+{
+    struct Case
+    {
+        const char *name;
+        double scale;
+        std::function<void()> act;
+        double factor;
+        int scrollX;
+        int scrollY;
+    };
+    const auto withKey = [this](Qt::Key key, int delta) {
+        return [this, key, delta] {
+            QTest::keyPress(Widget(), key);
+            Wheel(delta);
+            QTest::keyRelease(Widget(), key);
+        };
+    };
+    // At 100 times the scale a metre is 4000 pixels: a scroll bar's unit is many pixels there.
+    const double close = kPaneScale * 100.0;
+    const Case cases[] = {
+        {"a wheel step forward", kPaneScale, [this] { Wheel(120); }, 1.2, 0, 0},
+        {"two notches in one message are one step", kPaneScale, [this] { Wheel(240); }, 1.2, 0, 0},
+        {"a wheel step back", kPaneScale, [this] { Wheel(-120); }, 1.0 / 1.2, 0, 0},
+        {"Page Down", kPaneScale, [this] { QTest::keyClick(Widget(), Qt::Key_PageDown); }, 0.25, 0, 0},
+        {"Page Up", kPaneScale, [this] { QTest::keyClick(Widget(), Qt::Key_PageUp); }, 2.0, 0, 0},
+        {"the wheel with H held scrolls across", kPaneScale, withKey(Qt::Key_H, 120), 1.0, 10, 0},
+        {"the wheel back with V held scrolls down", kPaneScale, withKey(Qt::Key_V, -240), 1.0, 0, -20},
+        {"close up the wheel with H still scrolls 10 pixels", close, withKey(Qt::Key_H, 120), 1.0, 10, 0},
+    };
+    for (const Case &c : cases)
+    {
+        canvas->SetScale(c.scale, {0.0, 0.0});
+        const std::int32_t x = ScrollX();
+        const std::int32_t y = ScrollY();
+        c.act();
+        EXPECT_NEAR(canvas->GetScale(), c.scale * c.factor, c.scale * 1e-9) << c.name;
+        EXPECT_EQ(ScrollX() - x, c.scrollX) << c.name;
+        EXPECT_EQ(ScrollY() - y, c.scrollY) << c.name;
+    }
+}
+
+TEST_F(DrawingPaneTest, ARightDragOverFivePixelsPansWithoutTheMenu)
+{
+    struct Case
+    {
+        const char *name;
+        QPoint move;
+        int menus;
+        int scrolledX;
+        int scrolledY;
+    };
+    const Case cases[] = {
+        {"three pixels opens the menu", {3, 0}, 1, 0, 0},
+        {"five pixels still opens it", {3, 4}, 1, 0, 0},
+        {"thirty pixels pans", {30, 0}, 0, -30, 0},
+        {"down and left pans", {-10, 20}, 0, 10, 20},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        canvas->SetScale(kPaneScale, {0.0, 0.0});
+        const QPoint start(150, 150);
+        QTest::mouseMove(Widget(), start);
+        QTest::mousePress(Widget(), Qt::RightButton, Qt::NoModifier, start);
+        // In steps, as a hand moves: the first steps decide that the button drags.
+        QTest::mouseMove(Widget(), start + c.move / 5 * 3);
+        QTest::mouseMove(Widget(), start + c.move);
+        QTest::mouseRelease(Widget(), Qt::RightButton, Qt::NoModifier, start + c.move);
+        EXPECT_EQ(static_cast<int>(script.PopupMenus().size()), c.menus) << c.name;
+        if (c.menus == 1)
+        {
+            ASSERT_FALSE(script.PopupMenus().front().GetItems().empty()) << c.name;
+            EXPECT_EQ(script.PopupMenus().front().GetItems().front().text, "Deselect All") << c.name;
+        }
+        // The whole way of the hand: the view follows it from the press on.
+        std::int32_t endX = ScrollX();
+        std::int32_t endY = ScrollY();
+        canvas->SetScale(kPaneScale, {0.0, 0.0});
+        EXPECT_EQ(endX - ScrollX(), c.scrolledX) << c.name;
+        EXPECT_EQ(endY - ScrollY(), c.scrolledY) << c.name;
+    }
+}
+
+TEST_F(DrawingPaneTest, TheStatusBarShowsThePointerFromTheOriginAndTheDragsAngle)
+{
+    plan.SetOrigin({1.0, 0.0});
+    struct Case
+    {
+        const char *name;
+        Point press;
+        Point to;
+        int field;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"x from the origin, snapped onto the line's end", {}, {1.23456, -1.9}, 2, "x = 0.235 m"},
+        {"y from the origin", {}, {1.23456, -1.9}, 3, "y = -2.000 m"},
+        {"a drag along x is at 90 degrees", {-3.0, -3.0}, {-2.0, -3.0}, 7, "A = 90.0 deg"},
+        {"its length", {-3.5, -3.0}, {-2.5, -3.0}, 6, "L = 1.000 m"},
+        {"a drag upwards is at 0 degrees", {-3.0, -3.5}, {-3.0, -2.5}, 7, "A = 0.0 deg"},
+        {"its dy", {-2.5, -3.5}, {-2.5, -2.5}, 5, "dy = 1.000 m"},
+        {"a drag down and left", {-2.0, -2.0}, {-3.0, -3.0}, 7, "A = -135.0 deg"},
+    };
+    for (const Case &c : cases)
+    {
+        const bool drag = !(c.press == Point{});
+        if (drag)
+        {
+            // The pointer rests on the press point first: a move without a button comes through the
+            // window system, and must have arrived before the press.
+            QTest::mouseMove(Widget(), Where(c.press));
+            const std::string there = ("x = " + plan.FormatX(c.press.x)).narrow();
+            ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(2).narrow() == there; })) << c.name;
+            QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, Where(c.press));
+        }
+        QTest::mouseMove(Widget(), Where(c.to));
+        // A move without a button may reach the window through the window system.
+        RunUntil([&] { return control->GetStatusText(c.field).narrow() == c.text; });
+        EXPECT_EQ(control->GetStatusText(c.field).narrow(), c.text) << c.name;
+        if (drag)
+            QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, Where(c.to));
+    }
+}
+} // namespace

@@ -1,0 +1,500 @@
+// The drawing control's tools under real mouse events on the X server: the palette's buttons choose them;
+// a line takes two clicks and is one "Add drawing item" step, with Shift snapping its direction to 22.5
+// degrees; the selection tool moves nothing for a 2-pixel drag and makes one "Move items" step for 3
+// pixels, and its rubber band replaces the selection without Ctrl and adds to it with Ctrl; Tab opens the
+// point dialog; the Delete key takes the selection out as one undoable step; a DXF file comes in as one
+// "Import DXF" step. The pictures are left in build/artifacts/.
+
+#include "kscore/plan/DrawingControl.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/ItemTools.h"
+#include "kscore/plan/PointDialog.h"
+#include "kscore/plan/PropertiesPane.h"
+#include "kscore/plan/ScreenCanvess.h"
+#include "kscore/plan/SelectionTool.h"
+#include "kscore/plan/model/BoxItems.h"
+#include "kscore/plan/model/CircleItems.h"
+#include "kscore/plan/model/LayeredDrawing.h"
+#include "kscore/plan/model/LineItems.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TButton.h"
+#include "platform/owl/TEdit.h"
+#include "platform/owl/TGadgetWindow.h"
+#include "platform/owl/TOpenSaveDialog.h"
+#include "platform/owl/TStatic.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/plan/PlanTestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+constexpr double kToolPixel = 0.0254 / 96.0;
+// 50 pixels to the metre; the snap grid's 0.1 m is 5 pixels.
+constexpr double kToolScale = 50.0 * kToolPixel;
+
+// The undo history of the test: it runs each action, keeps it and can take the last one back.
+class RecordingHistory final : public ComObject<IExecutor>
+{
+public:
+    HRESULT Execute(IAction *action) override
+    {
+        SHORT flags = 0;
+        const HRESULT hr = action->Execute(&flags);
+        if (hr == S_OK)
+            done.emplace_back(action);
+        return hr;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const COMPtr<IAction> &action : done)
+        {
+            ORX::String name;
+            action->GetName(&name);
+            names.push_back(name.narrow());
+        }
+        return names;
+    }
+    void UndoLast()
+    {
+        SHORT flags = 0;
+        done.back()->Undo(&flags);
+        done.pop_back();
+    }
+    std::vector<COMPtr<IAction>> done;
+};
+
+class PlanToolsTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        plan.AddLayer("Stage", 0xFF000000);
+        history = new RecordingHistory();
+        frame = std::make_unique<TWindow>(nullptr, "Plan tools");
+        control = new DrawingControl(history.get(), &plan, frame.get());
+        properties = new PropertiesPane(frame.get(), *control);
+        ASSERT_TRUE(frame->Create());
+        frame->MoveWindow(60, 60, 820, 480, true);
+        control->MoveWindow(0, 0, 600, 460, true);
+        properties->MoveWindow(600, 0, 200, 460, true);
+        frame->Show(SW_SHOW);
+        frame->GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([this] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+        pane = control->GetPane();
+        ASSERT_TRUE(RunUntil([this] { return pane->GetClientRect().Width() > 500; }));
+        canvas = pane->GetScreenCanvas();
+        ASSERT_NE(canvas, nullptr);
+        canvas->SetPixelSize(kToolPixel, kToolPixel);
+        canvas->SetScale(kToolScale, {0.0, 0.0});
+    }
+    void TearDown() override { frame.reset(); }
+
+    QWidget *Widget() const { return pane->GetWidget(); }
+    QPoint Where(Point p) const { return {canvas->WorldToDeviceX(p.x), canvas->WorldToDeviceY(p.y)}; }
+    // The palette button of the tool with that name, clicked.
+    void Choose(const char *name)
+    {
+        const auto &palette = control->GetPalette();
+        for (std::size_t i = 0; i < palette.size(); ++i)
+        {
+            if (palette[i]->GetKind() == PalleteEntry::kTool &&
+                static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
+            {
+                TGadget *button = control->GetToolBar()->GadgetWithId(
+                    static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
+                ASSERT_NE(button, nullptr) << name;
+                const TRect bounds = button->GetBounds();
+                const QPoint centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+                QTest::mouseClick(control->GetToolBar()->GetWidget(), Qt::LeftButton, Qt::NoModifier, centre);
+                ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(1).narrow() == name; })) << name;
+                return;
+            }
+        }
+        FAIL() << "no tool " << name;
+    }
+    // A move of the mouse over the pane, delivered at once, with the keys and buttons held.
+    void Move(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(Widget()->mapToGlobal(at)), Qt::NoButton,
+                          buttons, keys);
+        QApplication::sendEvent(Widget(), &event);
+    }
+    void Click(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        Move(at, keys);
+        QTest::mouseClick(Widget(), Qt::LeftButton, keys, at);
+    }
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        Move(from, keys);
+        QTest::mousePress(Widget(), Qt::LeftButton, keys, from);
+        // The first move decides that the press drags, the next one carries the items along.
+        Move(to, keys, Qt::LeftButton);
+        Move(to, keys, Qt::LeftButton);
+        QTest::mouseRelease(Widget(), Qt::LeftButton, keys, to);
+    }
+    static bool SavePicture(QWidget *widget, const char *name)
+    {
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return widget->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name + ".png");
+    }
+    COMPtr<DrawingItem> Add(const COMPtr<DrawingItem> &item)
+    {
+        plan.AddItem(item.get(), false);
+        return item;
+    }
+
+    LayeredDrawing plan;
+    COMPtr<RecordingHistory> history;
+    std::unique_ptr<TWindow> frame;
+    DrawingControl *control = nullptr;
+    PropertiesPane *properties = nullptr;
+    DrawingPane *pane = nullptr;
+    ScreenCanvess *canvas = nullptr;
+};
+
+TEST_F(PlanToolsTest, ALineTakesTwoClicksAsOneStepAndShiftSnapsItsDirection)
+{
+    Choose("Line tool");
+    struct Case
+    {
+        const char *name;
+        Point first;
+        Point second;
+        Qt::KeyboardModifiers keys;
+        Point end;
+    };
+    // 36.87 degrees snaps to 45, keeping the length of 5.
+    const double diagonal = 5.0 / std::sqrt(2.0);
+    const Case cases[] = {
+        {"a plain line", {-4.0, -3.0}, {-1.0, 1.0}, Qt::NoModifier, {-1.0, 1.0}},
+        {"with Shift 36.87 degrees becomes 45",
+         {0.0, -3.0},
+         {4.0, 0.0},
+         Qt::ShiftModifier,
+         {diagonal, -3.0 + diagonal}},
+        // The pointer snaps to (-3.5, 4) first: 80.5 degrees from the first point, which becomes 90.
+        {"with Shift 80.5 degrees becomes 90",
+         {-4.0, 1.0},
+         {-3.5, 4.0},
+         Qt::ShiftModifier,
+         {-4.0, 1.0 + std::sqrt(0.25 + 9.0)}},
+    };
+    for (const Case &c : cases)
+    {
+        const std::size_t steps = history->done.size();
+        const std::size_t items = plan.Items().size();
+        Click(Where(c.first));
+        EXPECT_EQ(plan.Items().size(), items) << c.name << ": one click adds nothing";
+        // Moves without Shift, then the last one with it: the end follows the pointer.
+        Move(Where(c.second) - QPoint(7, 7));
+        Move(Where(c.second), c.keys);
+        pane->RepaintNow();
+        if (c.keys == Qt::NoModifier)
+            EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-tool-line-placing"));
+        QTest::mouseClick(Widget(), Qt::LeftButton, c.keys, Where(c.second));
+        ASSERT_EQ(plan.Items().size(), items + 1) << c.name;
+        EXPECT_EQ(history->done.size(), steps + 1) << c.name;
+        EXPECT_EQ(history->Names().back(), "Add drawing item") << c.name;
+        auto *line = dynamic_cast<Line *>(plan.Items().back().get());
+        ASSERT_NE(line, nullptr) << c.name;
+        EXPECT_NEAR(line->Point1().x, c.first.x, 1e-9) << c.name;
+        EXPECT_NEAR(line->Point1().y, c.first.y, 1e-9) << c.name;
+        // The end as the snapped pointer gave it: within the grid's snap of the exact point.
+        EXPECT_NEAR(line->Point2().x, c.end.x, 0.06) << c.name;
+        EXPECT_NEAR(line->Point2().y, c.end.y, 0.06) << c.name;
+        if (c.keys != Qt::NoModifier)
+        {
+            const double degrees =
+                std::atan2(line->Point2().y - line->Point1().y, line->Point2().x - line->Point1().x) * 180.0 /
+                std::numbers::pi;
+            EXPECT_NEAR(std::remainder(degrees, 22.5), 0.0, 1e-6) << c.name << ": " << degrees;
+        }
+    }
+    // Undo takes the last line out again.
+    history->UndoLast();
+    EXPECT_EQ(plan.Items().size(), 2u);
+}
+
+TEST_F(PlanToolsTest, TheSelectionToolDragsFromThreePixelsAsOneMoveStep)
+{
+    COMPtr<DrawingItem> first = Add(Item<Circle>(Point{-2.0, 0.0}, 1.0));
+    COMPtr<DrawingItem> second = Add(Item<RectangleItem>(Point{1.0, 1.0}, Point{3.0, -1.0}));
+    Choose("Selection tool");
+    struct Case
+    {
+        const char *name;
+        bool selectBoth;
+        QPoint by;
+        std::size_t steps;
+        Point firstMoved;
+        Point secondMoved;
+    };
+    const Case cases[] = {
+        {"2 pixels is a click", false, {2, 0}, 0, {}, {}},
+        {"3 pixels moves the item under the pointer", false, {3, 0}, 1, {0.0, 0.0}, {0.1, 0.0}},
+        {"a drag of a metre", false, {50, 0}, 1, {0.0, 0.0}, {1.0, 0.0}},
+        {"a drag of both selected", true, {0, -50}, 1, {0.0, 1.0}, {0.0, 1.0}},
+    };
+    for (const Case &c : cases)
+    {
+        plan.DeselectAll();
+        const Point firstAt = first->Position();
+        const Point secondAt = second->Position();
+        const std::size_t steps = history->done.size();
+        // The rectangle's top edge, away from its grips.
+        const QPoint grip = Where({1.5, 1.0});
+        if (c.selectBoth)
+        {
+            Click(Where({-2.0, 1.0}));
+            Click(grip, Qt::ControlModifier);
+            ASSERT_EQ(plan.CountSelected(), 2u) << c.name;
+        }
+        Drag(grip, grip + c.by);
+        ASSERT_EQ(history->done.size(), steps + c.steps) << c.name;
+        if (c.steps)
+            EXPECT_EQ(history->Names().back(), "Move items") << c.name;
+        EXPECT_NEAR(first->Position().x - firstAt.x, c.firstMoved.x, 1e-9) << c.name;
+        EXPECT_NEAR(first->Position().y - firstAt.y, c.firstMoved.y, 1e-9) << c.name;
+        EXPECT_NEAR(second->Position().x - secondAt.x, c.secondMoved.x, 1e-9) << c.name;
+        EXPECT_NEAR(second->Position().y - secondAt.y, c.secondMoved.y, 1e-9) << c.name;
+        if (c.steps)
+        {
+            history->UndoLast();
+            EXPECT_EQ(second->Position(), secondAt) << c.name << ": undone";
+            EXPECT_EQ(first->Position(), firstAt) << c.name << ": undone";
+        }
+    }
+}
+
+TEST_F(PlanToolsTest, TheRubberBandReplacesTheSelectionOrAddsWithCtrl)
+{
+    COMPtr<DrawingItem> left = Add(Item<Circle>(Point{-3.0, 0.0}, 0.5));
+    COMPtr<DrawingItem> right = Add(Item<Circle>(Point{3.0, 0.0}, 0.5));
+    Choose("Selection tool");
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers keys;
+        bool leftSelected;
+        bool rightSelected;
+    };
+    const Case cases[] = {
+        {"without Ctrl the band's items alone", Qt::NoModifier, false, true},
+        {"with Ctrl they join the selection", Qt::ControlModifier, true, true},
+    };
+    for (const Case &c : cases)
+    {
+        plan.DeselectAll();
+        Click(Where({-3.0, 0.5}));
+        ASSERT_TRUE(left->IsSelected()) << c.name;
+        // Opened by a click on empty space, closed by the next one.
+        Click(Where({2.0, 1.0}), c.keys);
+        EXPECT_EQ(static_cast<SelectionTool *>(pane->GetActiveTool())->GetState(), SelectionTool::kBand)
+            << c.name;
+        Move(Where({4.0, -1.0}), c.keys);
+        pane->RepaintNow();
+        Click(Where({4.0, -1.0}), c.keys);
+        EXPECT_EQ(left->IsSelected(), c.leftSelected) << c.name;
+        EXPECT_EQ(right->IsSelected(), c.rightSelected) << c.name;
+    }
+}
+} // namespace
+
+namespace {
+// One line and one circle, in metres.
+const char *const kSmallDxf = "0\nSECTION\n2\nENTITIES\n"
+                              "0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n2.0\n21\n1.0\n31\n0.0\n"
+                              "0\nCIRCLE\n8\n0\n10\n1.0\n20\n1.0\n30\n0.0\n40\n0.5\n"
+                              "0\nENDSEC\n0\nEOF\n";
+
+TEST_F(PlanToolsTest, TabTypesTheFirstPointAndThenAnOffset)
+{
+    Choose("Line tool");
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    std::vector<std::string> labels;
+    auto typeValues = [&labels](const char *first, const char *second, int button) {
+        return [&labels, first, second, button](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            auto *label = dynamic_cast<TStatic *>(dialog.ChildWithId(PointDialogId::FirstLabel));
+            ASSERT_NE(label, nullptr);
+            labels.push_back(label->GetText().narrow());
+            ASSERT_TRUE(TypeInto(dialog, PointDialogId::First, first));
+            ASSERT_TRUE(TypeInto(dialog, PointDialogId::Second, second));
+            ClickButton(dialog, button);
+        };
+    };
+    struct Case
+    {
+        const char *name;
+        const char *first;
+        const char *second;
+        int button;
+        std::size_t placed;
+    };
+    // The first point absolute, a cancelled offset, then the offset that finishes the line.
+    const Case cases[] = {
+        {"the first point", "1", "2", IDOK, 2},
+        {"a cancelled offset changes nothing", "9", "9", IDCANCEL, 2},
+        {"an offset finishes the line", "3", "-0.5", IDOK, 0},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog(typeValues(c.first, c.second, c.button));
+        QTest::keyClick(Widget(), Qt::Key_Tab);
+        auto *tool = static_cast<SimpleItemTool *>(pane->GetActiveTool());
+        EXPECT_EQ(tool->PlacedPoints().size(), c.placed) << c.name;
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"X:", "dX:", "dX:"}));
+    ASSERT_EQ(plan.Items().size(), 1u);
+    auto *line = dynamic_cast<Line *>(plan.Items().front().get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Point1(), (Point{1.0, 2.0}));
+    EXPECT_EQ(line->Point2(), (Point{4.0, 1.5}));
+    EXPECT_EQ(history->Names(), std::vector<std::string>{"Add drawing item"});
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(PlanToolsTest, DeleteTakesTheSelectionOutAsOneStepTheMenusDeleteToo)
+{
+    COMPtr<DrawingItem> left = Add(Item<Circle>(Point{-3.0, 0.0}, 0.5));
+    COMPtr<DrawingItem> right = Add(Item<Circle>(Point{3.0, 0.0}, 0.5));
+    COMPtr<DrawingItem> other = Add(Item<Line>(Point{-1.0, -2.0}, Point{1.0, -2.0}));
+    Choose("Selection tool");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"the Delete key", [this] { QTest::keyClick(Widget(), Qt::Key_Delete); }},
+        {"the menu's Selection, Delete",
+         [this] {
+             ScriptedModalResponder script;
+             ScopedModalResponder scope(script);
+             script.ChooseMenuItem(DrawingControl::kDeleteSelection);
+             QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, Where({0.0, 2.0}));
+             EXPECT_EQ(script.PopupMenus().size(), 1u);
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        Click(Where({-3.0, 0.5}));
+        Click(Where({3.0, 0.5}), Qt::ControlModifier);
+        ASSERT_EQ(plan.CountSelected(), 2u) << c.name;
+        const std::size_t steps = history->done.size();
+        c.remove();
+        EXPECT_EQ(plan.Items().size(), 1u) << c.name;
+        EXPECT_TRUE(plan.ContainsItem(other.get())) << c.name;
+        ASSERT_EQ(history->done.size(), steps + 1) << c.name;
+        EXPECT_EQ(history->Names().back(), "Remove drawing item") << c.name;
+        history->UndoLast();
+        EXPECT_EQ(plan.Items().size(), 3u) << c.name << ": undone";
+    }
+}
+
+TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("room.dxf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kSmallDxf);
+    file.close();
+    struct Case
+    {
+        const char *name;
+        int answer;
+        std::size_t items;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, 0, {}},
+        {"chosen", IDOK, 2, {"Import DXF"}},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(DrawingControl::kImportDxf);
+        script.WorkCommonDialog([&](TCommonDialog &dialog) {
+            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
+            return c.answer;
+        });
+        QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, Where({0.0, 3.0}));
+        EXPECT_EQ(plan.Items().size(), c.items) << c.name;
+        EXPECT_EQ(history->Names(), c.steps) << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+    }
+    pane->RepaintNow();
+    EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-dxf-imported"));
+}
+} // namespace
+
+namespace {
+TEST_F(PlanToolsTest, ThePropertiesPaneEditsALineAndACircleTogetherInOneStep)
+{
+    COMPtr<DrawingItem> line = Add(Item<Line>(Point{-3.0, -1.0}, Point{-1.0, -1.0}));
+    COMPtr<DrawingItem> circle = Add(Item<Circle>(Point{2.0, 0.0}, 1.0));
+    Choose("Selection tool");
+    Click(Where({-2.0, -1.0}));
+    Click(Where({2.0, 1.0}), Qt::ControlModifier);
+    ASSERT_EQ(plan.CountSelected(), 2u);
+    // The rows of the first selected item, the line.
+    std::vector<std::string> names;
+    for (const ItemProperty &row : properties->Rows())
+        names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Locked", "Hide", "X (1)", "Y (1)", "X (2)", "Y (2)"}));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> edit;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {"Locked is clicked",
+         [this] {
+             QWidget *box = properties->RowControl(0)->GetWidget();
+             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+         },
+         [&] { return line->IsLocked() && circle->IsLocked(); }},
+        {"X (1) typed and left with Tab",
+         [this] {
+             QWidget *field = properties->RowControl(2)->GetWidget();
+             QTest::mouseClick(field, Qt::LeftButton);
+             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(field, "-2.5");
+             QTest::keyClick(field, Qt::Key_Tab);
+         },
+         [&] { return line->Points()[0].x == -2.5; }},
+    };
+    for (const Case &c : cases)
+    {
+        const std::size_t steps = history->done.size();
+        c.edit();
+        ASSERT_TRUE(RunUntil([&] { return history->done.size() == steps + 1; })) << c.name;
+        EXPECT_EQ(history->Names().back(), "Change properties") << c.name;
+        EXPECT_TRUE(c.changed()) << c.name;
+        pane->RepaintNow();
+        EXPECT_TRUE(SavePicture(frame->GetWidget(), "plan-properties")) << c.name;
+        history->UndoLast();
+        EXPECT_FALSE(c.changed()) << c.name << ": undone";
+    }
+    EXPECT_EQ(circle->Points()[0], (Point{2.0, 0.0}));
+}
+} // namespace
