@@ -2,6 +2,7 @@
 
 #include "latticor/GridItemControl.h"
 #include "latticor/GridPane.h"
+#include "platform/owl/TButton.h"
 #include "platform/owl/VirtualKeys.h"
 
 namespace NKGrid {
@@ -38,8 +39,10 @@ bool ControlAlias::SwallowsChar(UINT character)
     return character == '\t';
 }
 
-void ControlAlias::FocusLost()
+void ControlAlias::FocusLost(HWND next)
 {
+    if (next && mPane.GetCellButton() && next == mPane.GetCellButton()->GetHandle())
+        return;
     mPane.AcceptChanges();
 }
 
@@ -48,10 +51,10 @@ bool GridItemControl::AliasKeyDown(UINT key)
     return mPaneAlias && mPaneAlias->KeyDown(key, GetKeyState(VK_SHIFT) < 0);
 }
 
-void GridItemControl::AliasFocusLost()
+void GridItemControl::AliasFocusLost(HWND next)
 {
     if (mPaneAlias)
-        mPaneAlias->FocusLost();
+        mPaneAlias->FocusLost(next);
 }
 
 } // namespace NKGrid

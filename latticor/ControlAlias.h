@@ -9,7 +9,7 @@ class GridPane;
 
 // The keys and focus of the editor the pane shows: Escape abandons the edit, Tab moves to the next column
 // (Shift: the previous), Return and Down to the next row, Up to the previous one; losing the focus accepts
-// the edit.
+// the edit, except to the cell's own button, whose command comes to the edit.
 class LATTICOR_EXPORT ControlAlias
 {
 public:
@@ -19,7 +19,8 @@ public:
     bool KeyDown(UINT key, bool shift);
     // Tab characters are swallowed, so a Tab never beeps or types.
     static bool SwallowsChar(UINT character);
-    void FocusLost();
+    // next: the window that takes the focus (null when none or not known).
+    void FocusLost(HWND next);
 
 private:
     GridPane &mPane;

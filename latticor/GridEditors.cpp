@@ -65,10 +65,10 @@ void GridEditBase::EvChar(UINT character, UINT, UINT)
         DefaultProcessing();
 }
 
-void GridEditBase::EvKillFocus(HWND)
+void GridEditBase::EvKillFocus(HWND next)
 {
     DefaultProcessing();
-    AliasFocusLost();
+    AliasFocusLost(next);
 }
 
 ORX::String GridEditBase::EditText() const
@@ -163,10 +163,10 @@ void CheckBoxControl::EvKeyDown(UINT key, UINT, UINT)
         DefaultProcessing();
 }
 
-void CheckBoxControl::EvKillFocus(HWND)
+void CheckBoxControl::EvKillFocus(HWND next)
 {
     DefaultProcessing();
-    AliasFocusLost();
+    AliasFocusLost(next);
 }
 
 // clang-format off
@@ -199,10 +199,10 @@ void GridButtonControl::EvKeyDown(UINT key, UINT, UINT)
         DefaultProcessing();
 }
 
-void GridButtonControl::EvKillFocus(HWND)
+void GridButtonControl::EvKillFocus(HWND next)
 {
     DefaultProcessing();
-    AliasFocusLost();
+    AliasFocusLost(next);
 }
 
 // clang-format off
@@ -245,10 +245,10 @@ void StringComboBox::EvKeyDown(UINT key, UINT, UINT)
         DefaultProcessing();
 }
 
-void StringComboBox::EvKillFocus(HWND)
+void StringComboBox::EvKillFocus(HWND next)
 {
     DefaultProcessing();
-    AliasFocusLost();
+    AliasFocusLost(next);
 }
 
 } // namespace NKGrid

@@ -21,7 +21,7 @@ protected:
     ~GridItemControl() = default;
     // For the editor's key and focus handlers: true when the alias took the key (Shift read now).
     bool AliasKeyDown(UINT key);
-    void AliasFocusLost();
+    void AliasFocusLost(HWND next);
 
     ControlAlias *mPaneAlias = nullptr;
 };

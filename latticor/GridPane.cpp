@@ -498,6 +498,13 @@ LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
     {
         mGrid->OnCellButton(mColumns.IdFromIndex(mEditIndex), mEditRow);
         RefreshCell(mEditIndex, mEditRow);
+        // The button may have changed the value: the editor shows it and takes the focus back.
+        if (IsEditing())
+        {
+            if (mEditItem)
+                mEditItem->TransferData(false);
+            mEditor->SetFocus();
+        }
         return 0;
     }
     return TWindow::EvCommand(id, control, notifyCode);

@@ -43,6 +43,28 @@ int asColumn(DWORD id)
     return static_cast<int>(id);
 }
 
+// A file name chosen only with the cell's button: the editor shows it read-only, so the cell can be edited
+// and the button shows.
+class FileNameCells final : public NKGrid::GridText
+{
+public:
+    TWindow *GetControl(TWindow *parent, NKGrid::CellData &value) override
+    {
+        TWindow *editor = NKGrid::GridText::GetControl(parent, value);
+        if (editor)
+            editor->Attr.Style |= ES_READONLY;
+        return editor;
+    }
+};
+
+NKGrid::LatticorClass *cellsOf(const LibraryColumn &column)
+{
+    if (column.id == LightLibraryGrid::kImage || column.id == LightLibraryGrid::kSymbol)
+        return new FileNameCells;
+    return column.editable ? static_cast<NKGrid::LatticorClass *>(new NKGrid::GridText)
+                           : new NKGrid::GridStaticText;
+}
+
 } // namespace
 
 HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result)
@@ -88,8 +110,7 @@ LightLibraryGrid::LightLibraryGrid(TWindow *parent, TModule *module, IKestraneDo
     SetShowColumnTitles(true);
     SetDataSource(mSource.get());
     for (const LibraryColumn &column : kLibraryColumns)
-        AddColumn(asColumn(column.id), ORX::String(column.title), -1, 0,
-                  column.editable ? new NKGrid::GridText : new NKGrid::GridStaticText);
+        AddColumn(asColumn(column.id), ORX::String(column.title), -1, 0, cellsOf(column));
 }
 
 LightLibraryGrid::~LightLibraryGrid()
