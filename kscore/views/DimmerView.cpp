@@ -82,6 +82,8 @@ DimmerGrid::DimmerGrid(TWindow *parent, IKestraneDocument *show)
     SetDataSource(&mSource);
     AddColumn(DimmerDataSource::kTypeColumn, ORX::String("Dimmer Type"), -1, 1, new NKGrid::GridStaticText);
     AddColumn(DimmerDataSource::kProfileColumn, ORX::String("Profile"), -1, 1, new NKGrid::GridStaticText);
+    // The title alone would cut every profile's name short.
+    SetColumnWidth(DimmerDataSource::kProfileColumn, "Straight 0-100%  ");
 }
 
 DimmerGrid::~DimmerGrid()

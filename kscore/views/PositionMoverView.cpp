@@ -4,7 +4,9 @@
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/model/SceneData.h"
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/TextMetrics.h"
@@ -38,7 +40,7 @@ END_RESPONSE_TABLE;
 // clang-format on
 
 PositionPad::PositionPad(TWindow *parent, IKestraneDocument *show)
-    : TWindow(parent, ORX::String()), mShow(show)
+    : TWindow(parent, ORX::String()), mShow(show), mTick(show, [this] { FollowOutput(); })
 {
 }
 
@@ -46,8 +48,30 @@ void PositionPad::SetChannel(LONG channel)
 {
     mChannel = channel;
     mMark = TPoint(-1, -1);
+    FollowOutput();
     if (IsCreated())
         Invalidate();
+}
+
+void PositionPad::FollowOutput()
+{
+    IChannelMimic *mimic = mShow ? mShow->GetChannelMimic() : nullptr;
+    if (mChannel < 0 || !mimic || !IsCreated())
+        return;
+    SceneDataPtr output(SceneData::Create(mShow->GetChannelMap()));
+    if (!output || FAILED(mimic->GetOutputData(*output)))
+        return;
+    const std::pair<DWORD, DWORD> panTilt =
+        AttributeValues(nullptr, output.get()).GetPanTilt(static_cast<DWORD>(mChannel));
+    const TRect client = GetClientRect();
+    auto at = [](DWORD value, int size) {
+        return static_cast<int>(static_cast<double>(value) / kFull * std::max(size - 1, 0) + 0.5);
+    };
+    const TPoint mark(at(panTilt.first, client.Width()), at(panTilt.second, client.Height()));
+    if (mark.x == mMark.x && mark.y == mMark.y)
+        return;
+    mMark = mark;
+    Invalidate();
 }
 
 void PositionPad::MoveTo(const TPoint &point)
@@ -70,8 +94,6 @@ void PositionPad::MoveTo(const TPoint &point)
             move.put()) == S_OK &&
         move)
         mShow->ExecuteAction(move.get());
-    mMark = point;
-    Invalidate();
 }
 
 void PositionPad::EvLButtonDown(UINT, const TPoint &point)

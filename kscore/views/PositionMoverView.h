@@ -6,6 +6,7 @@
 // first listed channel is. GUI thread only.
 
 #include "kscore/engine/IMimicObserver.h"
+#include "kscore/views/LevelsTickObserver.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "platform/owl/TListBox.h"
@@ -18,7 +19,8 @@ struct IChannelMimic;
 struct IKestraneDocument;
 
 // A square pad: x is the bound channel's pan, y its tilt, from 0 at the left and top to full at the right
-// and bottom. A click or a drag with the left button moves the channel there.
+// and bottom. A click or a drag with the left button moves the channel there; the mark shows where the
+// channel's output stands.
 class PositionPad final : public TWindow
 {
 public:
@@ -29,6 +31,11 @@ public:
     LONG GetChannel() const { return mChannel; }
     // Moves the bound channel's pan and tilt to the point of the pad.
     void MoveTo(const TPoint &point);
+    // Reads the bound channel's pan and tilt from the show's output and moves the mark there when it
+    // changed.
+    void FollowOutput();
+    // The mark's point, (-1, -1) while no channel is bound.
+    TPoint GetMark() const { return mMark; }
 
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvMouseMove(UINT keys, const TPoint &point);
@@ -39,6 +46,7 @@ private:
     IKestraneDocument *mShow;
     LONG mChannel = -1;
     TPoint mMark{-1, -1};
+    LevelsTickObserver mTick;
 };
 
 class PositionMoverView final : public UnownedComObject<IMimicObserver>, public TWindow, public ViewBase

@@ -12,6 +12,7 @@
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/views/DimmerView.h"
+#include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
 #include "kscore/views/PositionMoverView.h"
 #include "latticor/CellData.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,38 @@ protected:
         const int x = pane.GetColumnById(column)->GetVXStart() - pane.GetVirtualX() + 8;
         const QPoint at = widget->mapTo(widget->window(), QPoint(x, RowY(grid, row)));
         QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    // Clicks the cell, which opens its editor with the cell's button, then the button.
+    static void ClickCellButton(NKGrid::Latticor &grid, int column, int row)
+    {
+        NKGrid::GridPane &pane = *grid.GetPane();
+        const int x = pane.GetColumnById(column)->GetVXStart() - pane.GetVirtualX() + 8;
+        QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {}, QPoint(x, RowY(grid, row)));
+        QWidget *button = pane.GetCellButton()->GetWidget();
+        ASSERT_TRUE(RunUntil([&] { return button->isVisible(); }, 5000)) << "the cell shows its button";
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // The engine's passes 10 ms apart on the show's clock.
+    void RunPasses(int count)
+    {
+        for (int pass = 0; pass < count; ++pass)
+        {
+            clock.Advance(10'000);
+            show->GetLightingEngine()->Pass().RunPass();
+        }
+    }
+    // The document class's levels tick, as its 200 ms timer gives it.
+    void LevelsTick()
+    {
+        COMPtr<ISubject> subject = QueryAs<ISubject>(show->GetDocumentClass());
+        ASSERT_TRUE(subject);
+        subject->Notify(LevelsTickObserver::TickId(), nullptr);
+    }
+    static DWORD Count(IContainer *container)
+    {
+        DWORD count = 0;
+        container->GetCount(&count);
+        return count;
     }
     int Steps()
     {
@@ -289,18 +323,29 @@ TEST_F(ShowListViewsOnScreenTest, TheMoverViewListsTheSelectedMoversAndThePadMov
     {
         history->Clear();
         QTest::mouseClick(pad, Qt::LeftButton, {}, m.at);
-        for (int pass = 0; pass < 150; ++pass)
-        {
-            clock.Advance(10'000);
-            show->GetLightingEngine()->Pass().RunPass();
-        }
+        RunPasses(150);
         SceneDataPtr output(SceneData::Create(show->GetChannelMap()));
         ASSERT_EQ(mimic->GetOutputData(*output), S_OK) << m.name;
         const std::pair<DWORD, DWORD> panTilt = AttributeValues(nullptr, output.get()).GetPanTilt(9);
         EXPECT_NEAR(panTilt.first / 4294967295.0, m.pan, 0.01) << m.name;
         EXPECT_NEAR(panTilt.second / 4294967295.0, m.tilt, 0.01) << m.name;
         EXPECT_EQ(Steps(), 1) << m.name;
+        LevelsTick();
+        EXPECT_NEAR(view->Pad().GetMark().x, m.at.x(), 1) << m.name << ": the mark follows the output";
+        EXPECT_NEAR(view->Pad().GetMark().y, m.at.y(), 1) << m.name << ": the mark follows the output";
     }
+    // Undone elsewhere, the mover leaves the middle and the mark follows it on the next tick.
+    ASSERT_EQ(history->Undo(), S_OK);
+    RunPasses(150);
+    LevelsTick();
+    SceneDataPtr output(SceneData::Create(show->GetChannelMap()));
+    ASSERT_EQ(mimic->GetOutputData(*output), S_OK);
+    const std::pair<DWORD, DWORD> panTilt = AttributeValues(nullptr, output.get()).GetPanTilt(9);
+    const QPoint middle((pad->width() - 1) / 2, (pad->height() - 1) / 2);
+    const QPoint expected(static_cast<int>(panTilt.first / 4294967295.0 * (pad->width() - 1) + 0.5),
+                          static_cast<int>(panTilt.second / 4294967295.0 * (pad->height() - 1) + 0.5));
+    EXPECT_NE(expected, middle) << "the undo moved the mover";
+    EXPECT_EQ(QPoint(view->Pad().GetMark().x, view->Pad().GetMark().y), expected);
 }
 
 TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFilesFromTheDialog)
@@ -317,7 +362,7 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
         text = ORX::String("Acme");
         return 1;
     };
-    LightLibraryView *view = Open<LightLibraryView>(1200, 300);
+    LightLibraryView *view = Open<LightLibraryView>(1560, 300);
     LightLibraryGrid &grid = view->Grid();
     ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 2; }, 20000));
     const int fixture = static_cast<int>(LightLibraryGrid::kFixture);
@@ -364,7 +409,7 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
                 dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(c.path));
                 return c.answer;
             });
-            grid.OnCellButton(c.column, 1);
+            ClickCellButton(grid, c.column, 1);
         }
         EXPECT_EQ(script.Dialogs().size(), 1u) << c.name;
         EXPECT_TRUE(script.Surprises().empty())
@@ -372,6 +417,59 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
         EXPECT_EQ(Cell(grid, c.column, 1), c.shown) << c.name;
     }
     EXPECT_TRUE(SavePicture(view->GetWidget(), "library-view"));
+}
+
+TEST_F(ShowListViewsOnScreenTest, TheFiveViewsOfATwentyFourLightShowArePictured)
+{
+    COMPtr<FixtureClass> dimmer = TypeWith({}, "Dimmer 2k");
+    COMPtr<FixtureClass> mover = TypeWith({kAttributePan, kAttributeTilt}, "Spot 575");
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    library->Append(static_cast<IFixtureClass *>(dimmer.get()));
+    library->Append(static_cast<IFixtureClass *>(mover.get()));
+    showClass->libraryTypes = library;
+    ASSERT_EQ(show->AddFixtures(kNoIndex, false, 20, dimmer.get(), {}, ORX::String("Wash $(1..20)"), 0),
+              S_OK);
+    ASSERT_EQ(show->AddFixtures(kNoIndex, false, 4, mover.get(), {}, ORX::String("Spot $(1..4)"), 0), S_OK);
+    std::vector<DWORD> dmx(24);
+    for (DWORD k = 0; k < 24; ++k)
+        dmx[k] = k < 20 ? k : 100 + 2 * (k - 20);
+    ASSERT_EQ(show->SoftPatchFixtures(24, dmx.data()), S_OK);
+    COMPtr<IProfile> profile;
+    show->GetProfiles()->GetItemAs(4, IProfile::iid, profile.putVoid());
+    ASSERT_EQ(show->SetDimmerProfiles({0, 1, 2, 3, 4, 5}, profile.get()), S_OK);
+    ASSERT_TRUE(SUCCEEDED(
+        show->GetChannelMimic()->SelectRange(18, 24, kAttributeIntensity, kAttributeIntensity + 1, true)));
+
+    PositionMoverView *movers = nullptr;
+    struct Case
+    {
+        const char *name;
+        std::function<TWindow *()> open;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {"show24-fixtures-view", [&] { return Open<FixturesView>(1560, 620); },
+         [&] { return Count(show->GetCompartments()) == 24; }},
+        {"show24-patch-view", [&] { return Open<PatchView>(500, 620); }, [] { return true; }},
+        {"show24-library-view", [&] { return Open<LightLibraryView>(1560, 200); }, [] { return true; }},
+        {"show24-dimmer-view", [&] { return Open<DimmerView>(400, 620); }, [] { return true; }},
+        {"show24-mover-view",
+         [&] {
+             movers = Open<PositionMoverView>(700, 420);
+             return movers;
+         },
+         [] { return true; }},
+    };
+    for (const Case &c : cases)
+    {
+        TWindow *view = c.open();
+        ASSERT_TRUE(view) << c.name;
+        EXPECT_TRUE(c.shown()) << c.name;
+        EXPECT_TRUE(SavePicture(view->GetWidget(), c.name)) << c.name;
+    }
+    ASSERT_TRUE(movers);
+    EXPECT_EQ(movers->List().GetCount(), 4) << "the four spots among the selected channels 19 to 24";
 }
 
 } // namespace showlistviewstest
