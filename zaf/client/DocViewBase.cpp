@@ -29,6 +29,9 @@ HRESULT DocViewBase::QueryClose(SHORT *mayClose)
 
 HRESULT DocViewBase::Close()
 {
+    // The class keeps its current view without a reference: a view that goes must not stay there.
+    if (COMPtr<IViewClassAggBase> part{mViewClass.get(), IViewClassAggBase::iid})
+        part->ViewClosed(static_cast<IDocView *>(this));
     if (COMPtr<IDocument> document = std::move(mDocument))
         document->RemoveView(this);
     return S_OK;

@@ -28,6 +28,8 @@ struct IViewClassAggBase : IUnknown
     virtual HRESULT AttachToDocumentClass(IDocumentClass *documentClass) = 0;
     // The view that gets the commands; kept without a reference.
     virtual HRESULT SetCurrentView(IUnknown *view) = 0;
+    // The view is closing: when it is the current view, the class has none until another is activated.
+    virtual HRESULT ViewClosed(IUnknown *view) = 0;
     // Releases the application.
     virtual HRESULT Detach() = 0;
 };

@@ -84,6 +84,13 @@ HRESULT ViewClassAggBase::SetCurrentView(IUnknown *view)
     return S_OK;
 }
 
+HRESULT ViewClassAggBase::ViewClosed(IUnknown *view)
+{
+    if (view && mCurrentView == view)
+        mCurrentView = nullptr;
+    return S_OK;
+}
+
 HRESULT ViewClassAggBase::Detach()
 {
     mApplication.reset();

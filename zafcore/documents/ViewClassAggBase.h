@@ -33,6 +33,7 @@ public:
 
     HRESULT AttachToDocumentClass(IDocumentClass *documentClass) override;
     HRESULT SetCurrentView(IUnknown *view) override;
+    HRESULT ViewClosed(IUnknown *view) override;
     HRESULT Detach() override;
 
     // Without a current view: S_OK and nothing done. Else the view first, then the part's table.

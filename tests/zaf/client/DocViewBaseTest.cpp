@@ -188,6 +188,27 @@ TEST_F(DocViewBaseTest, ActivationMakesTheViewItsClassesCurrentViewAndActivatesI
     EXPECT_EQ(document->activated, (std::vector<IDocView *>{view.get()}));
 }
 
+TEST_F(DocViewBaseTest, AClosingViewStopsBeingItsClassesCurrentViewAndLeavesAnotherCurrentOne)
+{
+    struct Case
+    {
+        const char *name;
+        bool closeTheActiveView;
+    };
+    const Case cases[] = {{"the active view closes", true}, {"another view closes", false}};
+    for (const Case &c : cases)
+    {
+        COMPtr<PatchView> active(new PatchView(&viewClass, document.get(), 1));
+        COMPtr<PatchView> other(new PatchView(&viewClass, document.get(), 2));
+        ASSERT_EQ(active->ActivateView(), S_OK) << c.name;
+        EXPECT_EQ((c.closeTheActiveView ? active : other)->Close(), S_OK) << c.name;
+        const IUnknown *expected =
+            c.closeTheActiveView ? nullptr : static_cast<IUnknown *>(static_cast<IDocView *>(active.get()));
+        EXPECT_EQ(viewClass.current, expected) << c.name;
+        viewClass.current = nullptr;
+    }
+}
+
 TEST_F(DocViewBaseTest, TheViewAnswersItsFacesAsOneObject)
 {
     COMPtr<PatchView> view(new PatchView(&viewClass, document.get(), 1));

@@ -74,6 +74,12 @@ public:
         current = view;
         return S_OK;
     }
+    HRESULT ViewClosed(IUnknown *view) override
+    {
+        if (current == view)
+            current = nullptr;
+        return S_OK;
+    }
     HRESULT Detach() override { return E_NOTIMPL; }
 
     ULONG refs = 1;

@@ -182,6 +182,43 @@ TEST_F(ViewClassAggBaseTest, UndoAndRedoActOnTheHistoryOfTheCurrentViewsDocument
     EXPECT_EQ(log, (std::vector<std::string>{"undo second", "do second"}));
 }
 
+TEST_F(ViewClassAggBaseTest, AClosedCurrentViewGetsNoMoreCommandsAnotherClosedViewChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        bool closeTheCurrentView;
+        std::vector<std::string> afterUndo;
+    };
+    const Case cases[] = {
+        {"the current view closes", true, {}},
+        {"another view of the class closes", false, {"undo edit"}},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<std::string> log;
+        COMPtr<FakeDocClass> documents(new FakeDocClass("Show", 0, 5));
+        COMPtr<FakeDocument> document(new FakeDocument(documents.get(), nullptr, nullptr));
+        document->history = CreateUndoHistory();
+        ASSERT_TRUE(document->history) << c.name;
+        COMPtr<IAction> edit(new undo_test::LoggingAction(&log, "edit"));
+        document->history->Execute(edit.get());
+        log.clear();
+
+        FakeViewClass viewClass("Plan", 0, application.get());
+        COMPtr<FakeView> current(new FakeView(static_cast<IDocument *>(document.get())));
+        COMPtr<FakeView> other(new FakeView(static_cast<IDocument *>(document.get())));
+        viewClass.Part()->SetCurrentView(static_cast<IDocView *>(current.get()));
+        FakeView *closing = c.closeTheCurrentView ? current.get() : other.get();
+        EXPECT_EQ(viewClass.Part()->ViewClosed(static_cast<IDocView *>(closing)), S_OK) << c.name;
+        EXPECT_EQ(viewClass.Handler()->ExecuteCommand(0x800E0000), S_OK) << c.name;
+        EXPECT_EQ(log, c.afterUndo) << c.name;
+        COMPtr<RecordingEnabler> undo(new RecordingEnabler);
+        viewClass.Handler()->UpdateCommand(0x800E0000, undo.get());
+        EXPECT_EQ(undo->text == "untouched", c.closeTheCurrentView) << c.name;
+    }
+}
+
 TEST_F(ViewClassAggBaseTest, TheUndoAndRedoStatesFollowTheHistory)
 {
     std::vector<std::string> log;
