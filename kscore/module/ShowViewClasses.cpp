@@ -1,7 +1,6 @@
 #include "kscore/module/ShowViewClasses.h"
 
 #include "kscore/explorer/windows/ExplorerView.h"
-#include "kscore/module/MimicViewWindow.h"
 #include "kscore/module/PendingViewWindow.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
@@ -12,6 +11,7 @@
 #include "kscore/views/PositionMoverView.h"
 #include "kscore/views/PreviewView.h"
 #include "kscore/views/SceneViewWindow.h"
+#include "kscore/views/TabbedViews.h"
 
 #include <array>
 #include <new>
@@ -19,7 +19,6 @@
 namespace {
 using PendingView = ZAFOwlDocView<PendingViewWindow>;
 using PendingObjectView = ObjectView<PendingViewWindow>;
-using MimicView = ZAFOwlDocView<MimicViewWindow>;
 
 constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
     {"Explorer", 9, &kExplorerDocumentClassId, 0x11},
@@ -99,7 +98,7 @@ IUnknown *CreateEntryViewClass(std::size_t index)
 
 IUnknown *CreateMainDesignViewClass()
 {
-    return make<MimicView>(kMainDesignView);
+    return make<ZAFOwlDocView<KestraneMainView>>(kMainDesignView);
 }
 
 IUnknown *CreateTabbedViewClass()

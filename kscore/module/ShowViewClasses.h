@@ -1,9 +1,9 @@
 #pragma once
 // The view classes of the core's documents: those the module entry registers (the explorer's view and the
 // show's views) and those of the start-up list (the main design view, the tabbed view, the sequence view).
-// The design view and the main design view (the show's default view) show the live mimic window
-// (MimicViewWindow); views whose windows are not built yet show an empty window (PendingViewWindow) until
-// theirs come.
+// The main design view, the show's default view, is the tabbed main view (KestraneMainView) whose first
+// tab is the design view; views whose windows are not built yet show an empty window (PendingViewWindow)
+// until theirs come.
 //
 // Class ids are the core's id category << 16 | index. The show's views belong to the show document class
 // (their category is its id); the explorer's view to the explorer document class. Of all of them only the

@@ -155,6 +155,9 @@ void MultiViewSite::showCurrent()
     for (int i = 0; i <= static_cast<int>(mSites.size()); ++i)
         if (TWindow *window = GetTabWindow(i))
             window->Show(i == mCurrent ? SW_SHOW : SW_HIDE);
+    // The view shown is its class's current view: the commands of its class reach it.
+    if (mCurrent >= 0 && mCurrent < static_cast<int>(mSites.size()))
+        mSites[static_cast<std::size_t>(mCurrent)]->ActivateHostedView();
 }
 
 void MultiViewSite::SelectTab(int index)

@@ -1,0 +1,391 @@
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include "kscore/devices/ArtNetPackets.h"
+#include "kscore/devices/ArtNetSettings.h"
+#include "kscore/document/DefaultInterface.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/module/ModuleEntry.h"
+#include "platform/FakeUdpSocket.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/ClientLibrary.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace program_driver {
+namespace fs = std::filesystem;
+
+Ran run(const std::string &command)
+{
+    Ran ran;
+    FILE *pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return ran;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        ran.out.append(buffer, n);
+    ran.ok = pclose(pipe) == 0;
+    return ran;
+}
+
+ConfigHome::ConfigHome(const std::string &folder)
+{
+    if (const char *old = std::getenv("XDG_CONFIG_HOME"))
+        mKept = old;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+}
+
+ConfigHome::~ConfigHome()
+{
+    if (mKept)
+        setenv("XDG_CONFIG_HOME", mKept->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+std::vector<BYTE> dmxSlotsOf(const Datagram &datagram)
+{
+    if (!IsArtNetPacket(datagram.bytes.data(), datagram.bytes.size(), kArtNetOpDmx) ||
+        datagram.bytes.size() <= kArtDmxHeaderSize)
+        return {};
+    return std::vector<BYTE>(datagram.bytes.begin() + kArtDmxHeaderSize, datagram.bytes.end());
+}
+
+namespace {
+// The shell's words for a geometry: X, Y, WIDTH, HEIGHT.
+std::map<std::string, int> geometryOf(const std::string &id)
+{
+    std::map<std::string, int> values;
+    std::istringstream lines(run("xdotool getwindowgeometry --shell " + id).out);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return values;
+}
+
+// The first channels of the datagram, as many as wanted; empty for a datagram that is not ArtDmx.
+std::vector<BYTE> firstSlots(const Datagram &datagram, std::size_t count)
+{
+    std::vector<BYTE> channels = dmxSlotsOf(datagram);
+    if (channels.size() > count)
+        channels.resize(count);
+    return channels;
+}
+} // namespace
+
+void ProgramOnScreen::SetUp()
+{
+    ASSERT_FALSE(BinDir().empty());
+    for (const char *file :
+         {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so", "libLatticor.so"})
+        fs::copy_file(BinDir() + "/" + file, folder.file(file));
+    // The program's Art-Net output goes to a port of the test's own at 127.0.0.1: a free one, as other
+    // test runs on the machine listen at the same time.
+    ASSERT_TRUE(output.Bind({0x7F000001, 0}));
+    seedSettings(output.LocalAddress().port);
+}
+
+void ProgramOnScreen::TearDown()
+{
+    if (program && program->Started())
+    {
+        program->Signal(SIGTERM);
+        program->Wait();
+    }
+}
+
+void ProgramOnScreen::seedSettings(std::uint16_t artNetPort)
+{
+    const ConfigHome home(runtime.file("config"));
+    ArtNetSettings artNet;
+    artNet.pollIp = artNet.firstOutputIp = artNet.secondOutputIp = 0x7F000001;
+    artNet.listenIp = 0x7F000002;
+    artNet.port = artNetPort;
+    EXPECT_TRUE(artNet.Store());
+    EXPECT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
+}
+
+void ProgramOnScreen::start(const std::vector<std::string> &files)
+{
+    const char *display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display);
+    program = std::make_unique<program_runner::Program>(folder.path(), runtime.path(), files,
+                                                        runtime.file("err"), display);
+    ASSERT_TRUE(program->Started());
+    ASSERT_TRUE(program_runner::waitForText(bootLog(), "Showing main window\r\n"))
+        << ReadFile(runtime.file("err"));
+    const Ran found = run("xdotool search --sync --onlyvisible --name '^Kestrane'");
+    ASSERT_TRUE(found.ok) << found.out;
+    std::istringstream ids(found.out);
+    ids >> window;
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
+    geometry = geometryOf(window);
+}
+
+bool ProgramOnScreen::key(const std::string &keys)
+{
+    const bool ok = run("xdotool key --window " + window + " --clearmodifiers " + keys).ok;
+    std::this_thread::sleep_for(300ms);
+    return ok;
+}
+
+bool ProgramOnScreen::focusedKey(const std::string &keys)
+{
+    const bool ok = run("xdotool key --clearmodifiers " + keys).ok;
+    std::this_thread::sleep_for(300ms);
+    return ok;
+}
+
+bool ProgramOnScreen::type(const std::string &text)
+{
+    const bool ok = run("xdotool type --delay 20 '" + text + "'").ok;
+    std::this_thread::sleep_for(200ms);
+    return ok;
+}
+
+bool ProgramOnScreen::click(int x, int y, const std::string &modifiers)
+{
+    const std::string at =
+        "xdotool mousemove " + std::to_string(geometry["X"] + x) + " " + std::to_string(geometry["Y"] + y);
+    bool ok = true;
+    if (!modifiers.empty())
+        ok = run("xdotool keydown " + modifiers).ok;
+    ok = run(at + " click 1").ok && ok;
+    if (!modifiers.empty())
+        ok = run("xdotool keyup " + modifiers).ok && ok;
+    std::this_thread::sleep_for(200ms);
+    return ok;
+}
+
+std::ptrdiff_t ProgramOnScreen::visibleWindows()
+{
+    const Ran found = run("xdotool search --onlyvisible --name ''");
+    return std::count(found.out.begin(), found.out.end(), '\n');
+}
+
+std::ptrdiff_t ProgramOnScreen::visibleNamed(const std::string &name)
+{
+    const Ran found = run("xdotool search --onlyvisible --name '^" + name + "$'");
+    return std::count(found.out.begin(), found.out.end(), '\n');
+}
+
+bool ProgramOnScreen::clickMenu(int x)
+{
+    const std::string click = "xdotool mousemove " + std::to_string(geometry["X"] + x) + " " +
+                              std::to_string(geometry["Y"] + 10) + " click 1";
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const std::ptrdiff_t before = visibleWindows();
+        if (!run(click).ok)
+            return false;
+        if (within(10s, [&] { return visibleWindows() > before; }))
+        {
+            std::this_thread::sleep_for(200ms);
+            return true;
+        }
+        run("xdotool key Escape");
+        std::this_thread::sleep_for(500ms);
+    }
+    return false;
+}
+
+bool ProgramOnScreen::windowShows(const std::string &title, int tenths)
+{
+    for (int i = 0; i < tenths; ++i)
+    {
+        if (!run("xdotool search --onlyvisible --name '^" + title + "'").out.empty())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+QImage ProgramOnScreen::screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+QRect ProgramOnScreen::windowRect(const std::string &title)
+{
+    std::istringstream ids(run("xdotool search --onlyvisible --name '^" + title + "'").out);
+    std::string id;
+    ids >> id;
+    if (id.empty())
+        return {};
+    std::map<std::string, int> values = geometryOf(id);
+    return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+}
+
+QRect ProgramOnScreen::frameRect() const
+{
+    const auto at = [this](const char *name) {
+        const auto found = geometry.find(name);
+        return found == geometry.end() ? 0 : found->second;
+    };
+    return QRect(at("X"), at("Y"), at("WIDTH"), at("HEIGHT"));
+}
+
+void ProgramOnScreen::picture(const std::string &name)
+{
+    const std::string artifacts = BinDir() + "/../artifacts";
+    fs::create_directories(artifacts);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(artifacts + "/" + name + ".png")));
+}
+
+bool ProgramOnScreen::enlargeShow()
+{
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 900;
+    if (!run("xdotool windowsize --sync " + window + " " + std::to_string(kWidth) + " " +
+             std::to_string(kHeight))
+             .ok)
+        return false;
+    if (!within(10s, [&] {
+            geometry = geometryOf(window);
+            return geometry["WIDTH"] == kWidth && geometry["HEIGHT"] == kHeight;
+        }))
+        return false;
+    // The show's caption bar stands just under the menu bar, at the frame's left; once the show's window
+    // fills the frame, its caption bar reaches the frame's right edge: the pixels near the right end of that
+    // row are then the caption's colour, as they are near its left end.
+    constexpr int kCaptionY = 31;
+    const auto captionReachesRight = [&] {
+        const QImage now = screen();
+        const QRgb left = now.pixel(geometry["X"] + 60, geometry["Y"] + kCaptionY - 6);
+        const QRgb right = now.pixel(geometry["X"] + kWidth - 160, geometry["Y"] + kCaptionY - 6);
+        return left == right && qBlue(left) > qRed(left) + 40;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (captionReachesRight())
+            return true;
+        run("xdotool mousemove " + std::to_string(geometry["X"] + 60) + " " +
+            std::to_string(geometry["Y"] + kCaptionY) + " click --repeat 2 --delay 80 1");
+        if (within(10s, captionReachesRight))
+            return true;
+    }
+    return false;
+}
+
+void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
+                                const std::vector<BYTE> &levels)
+{
+    const ConfigHome home(runtime.file("config"));
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    tstdoc::Application().applicationFolder = ORX::String(runtime.path() + "/");
+    // The core's classes, as the program's entry registers them.
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+    ASSERT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
+    DMXDriverRegistry registry;
+    DMXDriverPool pool{registry};
+    KestraneDocumentClass::Setup setup;
+    setup.runEngineThreads = false;
+    setup.devices = [&] {
+        return std::make_unique<ShowDeviceServices>(registry, pool, ArtNetSettings{},
+                                                    std::make_unique<FakeUdpSocket>(), nullptr);
+    };
+    COMPtr<KestraneDocumentClass> showClass(new KestraneDocumentClass(std::move(setup)));
+    ASSERT_EQ(manager->RegisterDocumentClass(showClass->GetFrameworkDocClass()), S_OK);
+    showClass->OnClassesRegistered(nullptr);
+    showClass->ClassNotify();
+    {
+        COMPtr<IDocument> document;
+        ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+        auto *show = static_cast<KestraneDocument *>(custom.get());
+        COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+        const DWORD count = static_cast<DWORD>(dimmers);
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, count, dimmer.get(),
+                                    std::vector<std::pair<double, double>>(count, {0.0, 0.0}),
+                                    ORX::String("Dimmer"), 0),
+                  S_OK);
+        if (patched)
+        {
+            std::vector<DWORD> dmx(count);
+            for (DWORD k = 0; k < count; ++k)
+                dmx[k] = k;
+            ASSERT_EQ(show->SoftPatchFixtures(count, dmx.data()), S_OK);
+        }
+        if (!levels.empty())
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            auto *cue = static_cast<SceneCue *>(made.get());
+            cue->Information()->SetNumber(100);
+            cue->SetManualFade(false);
+            cue->SetTimes(0, 0);
+            COMPtr<IScene> scene;
+            cue->GetScene(scene.put());
+            ASSERT_TRUE(scene);
+            for (DWORD k = 0; k < levels.size(); ++k)
+                scene->SetLevelByIndex(k, levels[k]);
+            ASSERT_EQ(show->ExecuteAction(
+                          show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+                      S_OK);
+        }
+        COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document.get());
+        WORD category = 0;
+        GetKestraneIdCategory(&category);
+        ASSERT_EQ(file->SaveAs(ORX::String(path), 1, 0, static_cast<DWORD>(category) << 16), S_OK);
+        document->Close();
+    }
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+}
+
+std::vector<BYTE> ProgramOnScreen::currentDmx(UdpSocket &socket, std::chrono::milliseconds limit)
+{
+    Datagram datagram;
+    while (socket.Receive(datagram, 0) == ReceiveResult::Received)
+    {
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+        if (socket.Receive(datagram, 100'000) == ReceiveResult::Received)
+            if (std::vector<BYTE> channels = dmxSlotsOf(datagram); !channels.empty())
+                return channels;
+    return {};
+}
+
+int ProgramOnScreen::currentDmxLevel(UdpSocket &socket, std::chrono::milliseconds limit)
+{
+    const std::vector<BYTE> channels = currentDmx(socket, limit);
+    return channels.empty() ? -1 : channels[0];
+}
+
+std::vector<BYTE> ProgramOnScreen::awaitDmx(UdpSocket &socket, const std::vector<BYTE> &wanted,
+                                            std::chrono::milliseconds limit)
+{
+    std::vector<BYTE> last;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (last != wanted && std::chrono::steady_clock::now() < deadline)
+    {
+        Datagram datagram;
+        if (socket.Receive(datagram, 100'000) == ReceiveResult::Received)
+            if (std::vector<BYTE> channels = firstSlots(datagram, wanted.size()); !channels.empty())
+                last = std::move(channels);
+    }
+    return last;
+}
+
+int ProgramOnScreen::awaitDmxLevel(UdpSocket &socket, int wanted, std::chrono::milliseconds limit)
+{
+    const std::vector<BYTE> last = awaitDmx(socket, {static_cast<BYTE>(wanted)}, limit);
+    return last.empty() ? -1 : last[0];
+}
+
+} // namespace program_driver

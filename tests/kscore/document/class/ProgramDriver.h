@@ -1,0 +1,156 @@
+#pragma once
+// Drives the running program on the X server of the test run as a user drives it, with xdotool: a copy of
+// the program in a folder of its own, its settings seeded so that its Art-Net output goes to a port of the
+// test's own on 127.0.0.1, keys and typed text, menus opened by clicking their titles, waits for windows by
+// their names and for conditions (never a fixed sleep alone), pictures of the screen in build/artifacts/,
+// shows written beforehand through the show document as the program writes them, and the DMX levels read
+// from the program's ArtDmx datagrams.
+
+#include "platform/Types.h"
+#include "platform/UdpSocket.h"
+#include "tests/common/TestSupport.h"
+#include "tests/host/ProgramRunner.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace program_driver {
+using namespace std::chrono_literals;
+
+// The output of a command, and whether it ended with 0.
+struct Ran
+{
+    bool ok = false;
+    std::string out;
+};
+Ran run(const std::string &command);
+
+// The program's settings folder for as long as it lives: the test's settings never reach the user's.
+class ConfigHome
+{
+public:
+    explicit ConfigHome(const std::string &folder);
+    ~ConfigHome();
+    ConfigHome(const ConfigHome &) = delete;
+    ConfigHome &operator=(const ConfigHome &) = delete;
+
+private:
+    std::optional<std::string> mKept;
+};
+
+// Waits up to the time for the condition; whether it came.
+template <typename Condition> bool within(std::chrono::milliseconds limit, Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The DMX slots of an ArtDmx datagram; empty for any other datagram.
+std::vector<BYTE> dmxSlotsOf(const Datagram &datagram);
+
+class ProgramOnScreen : public OwlTest
+{
+protected:
+    // Where the titles of the menus stand in the menu bar, the macros' Show menu past Help.
+    static constexpr int kFileTitle = 20;
+    static constexpr int kSetupTitle = 100;
+    static constexpr int kCommandsTitle = 166;
+    static constexpr int kWindowTitle = 237;
+    static constexpr int kToolsTitle = 290;
+    static constexpr int kShowTitle = 378;
+    static constexpr const char *kArtNetSpec = "ART-NET-OUTPUT, 0, 0, 0";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The program's settings: its default DMX interface an Art-Net output, and every Art-Net address on
+    // loopback, so nothing is asked at start and nothing leaves the machine.
+    void seedSettings(std::uint16_t artNetPort);
+    // Starts the program with the files to open and waits for its main window.
+    void start(const std::vector<std::string> &files = {});
+    std::string bootLog() const { return folder.file("BootLog.txt"); }
+
+    bool key(const std::string &keys);
+    // Keys to the window that has the keyboard: a dialog the program opened.
+    static bool focusedKey(const std::string &keys);
+    static bool type(const std::string &text);
+    // A click of the left button at a point of the main window (its client coordinates).
+    bool click(int x, int y, const std::string &modifiers = {});
+    // How many windows the X server shows; an open menu is one more.
+    static std::ptrdiff_t visibleWindows();
+    // How many visible windows carry exactly that name.
+    static std::ptrdiff_t visibleNamed(const std::string &name);
+    // Clicks the menu bar's title that far right of the window's edge and waits for its menu to show. A
+    // loaded machine may still be rebuilding the menu bar when the click comes and open nothing: the click
+    // is then tried again.
+    bool clickMenu(int x);
+    // Whether a visible window of that title shows within the time.
+    static bool windowShows(const std::string &title, int tenths);
+    // The screen as it is now.
+    static QImage screen();
+    // Where the X server shows the first visible window of that title; empty when none shows.
+    static QRect windowRect(const std::string &title);
+    // The main window's area on the screen.
+    QRect frameRect() const;
+    // Pixels of the area that match the test.
+    template <class Test> static int countPixels(const QImage &picture, const QRect &area, Test test)
+    {
+        int count = 0;
+        const QRect inside = area & picture.rect();
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += test(picture.pixel(x, y)) ? 1 : 0;
+        return count;
+    }
+    // A picture of the whole screen in the artifacts.
+    static void picture(const std::string &name);
+
+    // The main window made large and the show's window (the first in the frame) filling it, as a user
+    // does with the frame's edge and a double click on the show's caption: the show's main view then has
+    // room for its tabs' panes. Whether the show's window came to fill the frame.
+    bool enlargeShow();
+
+    // A show written through the show document as the program writes it: that many dimmers, patched to
+    // DMX 1 onwards or not; with levels, one cue (Q1, no fade) that brings dimmer k to levels[k].
+    void writeShow(const std::string &path, std::size_t dimmers, bool patched,
+                   const std::vector<BYTE> &levels);
+
+    // The output of now: the program sends twice every 10 ms, so the datagrams queued since the socket
+    // was bound tell of the past. They are read away first; then the slots of the next ArtDmx datagram,
+    // or none when none came within the time.
+    static std::vector<BYTE> currentDmx(UdpSocket &socket, std::chrono::milliseconds limit);
+    // The level of the first DMX channel now, -1 when none came.
+    static int currentDmxLevel(UdpSocket &socket, std::chrono::milliseconds limit);
+    // Reads ArtDmx datagrams until one's first slots are the wanted ones or the time is up; the first slots
+    // of the last read (empty for none).
+    static std::vector<BYTE> awaitDmx(UdpSocket &socket, const std::vector<BYTE> &wanted,
+                                      std::chrono::milliseconds limit);
+    // The same for the first channel alone; the last level read (-1 for none).
+    static int awaitDmxLevel(UdpSocket &socket, int wanted, std::chrono::milliseconds limit);
+
+    TempDir folder{"showprogram"};
+    TempDir runtime{"showruntime"};
+    TempDir shows{"shows"};
+    UdpSocket output;
+    std::unique_ptr<program_runner::Program> program;
+    std::string window;
+    std::map<std::string, int> geometry;
+};
+
+} // namespace program_driver
