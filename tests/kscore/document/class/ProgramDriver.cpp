@@ -245,6 +245,90 @@ void ProgramOnScreen::picture(const std::string &name)
         QString::fromStdString(artifacts + "/" + name + ".png")));
 }
 
+bool ProgramOnScreen::fileCommand(int downSteps)
+{
+    if (!clickMenu(kFileTitle))
+        return false;
+    std::string keys;
+    for (int i = 0; i < downSteps; ++i)
+        keys += "Down ";
+    return key(keys + "Return");
+}
+
+std::vector<std::string> ProgramOnScreen::visibleIds()
+{
+    std::vector<std::string> ids;
+    std::istringstream lines(run("xdotool search --onlyvisible --name ''").out);
+    for (std::string id; lines >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
+{
+    const std::vector<std::string> before = visibleIds();
+    if (!fileCommand(downSteps))
+        return false;
+    // The dialog: a window that was not there, larger than a menu, standing still.
+    QRect dialog;
+    const bool shown = within(20s, [&] {
+        for (const std::string &id : visibleIds())
+            if (std::find(before.begin(), before.end(), id) == before.end())
+            {
+                std::map<std::string, int> values = geometryOf(id);
+                const QRect rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                if (rect.width() > 400 && rect.height() > 300)
+                {
+                    const bool still = rect == dialog;
+                    dialog = rect;
+                    std::this_thread::sleep_for(200ms);
+                    return still;
+                }
+            }
+        return false;
+    });
+    if (!shown)
+    {
+        picture("show-program-file-dialog-unshown");
+        return false;
+    }
+    // The name field runs along the dialog's foot, above the file types. A dialog still settling may let
+    // the first keys go: the typing is tried again until the field shows text.
+    const QRect field(dialog.left() + 100, dialog.bottom() - 62, 300, 18);
+    const std::string click = "xdotool mousemove " + std::to_string(dialog.left() + 200) + " " +
+                              std::to_string(dialog.bottom() - 53) + " click 1";
+    bool typed = false;
+    for (int attempt = 0; attempt < 5 && !typed; ++attempt)
+    {
+        std::this_thread::sleep_for(500ms);
+        if (!run(click).ok || !focusedKey("ctrl+a") || !type(path))
+            return false;
+        typed = within(3s, [&] { return DarkPixels(screen(), field) > 30; });
+    }
+    return typed && focusedKey("Return");
+}
+
+bool ProgramOnScreen::closeShow()
+{
+    // The main window and the question are both named so; the question comes once the menu has closed.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt)
+    {
+        if (!clickMenu(kFileTitle) || !key("Down Down Down Down Down Return"))
+            return false;
+        asked = within(20s, [] { return visibleNamed("Kestrane") >= 2; });
+        if (!asked)
+            key("Escape Escape");
+    }
+    if (!asked)
+    {
+        picture("show-program-close-unasked");
+        return false;
+    }
+    std::this_thread::sleep_for(300ms);
+    return key("Return") && within(20s, [] { return visibleNamed("Kestrane") < 2; });
+}
+
 bool ProgramOnScreen::enlargeShow()
 {
     constexpr int kWidth = 1280;
@@ -277,6 +361,7 @@ bool ProgramOnScreen::enlargeShow()
         if (within(10s, captionReachesRight))
             return true;
     }
+    picture("show-window-not-filling-the-frame");
     return false;
 }
 

@@ -121,6 +121,20 @@ protected:
     // A picture of the whole screen in the artifacts.
     static void picture(const std::string &name);
 
+    // File, and the entry that many steps down the menu.
+    bool fileCommand(int downSteps);
+    // File, and the entry that many steps down the menu, whose file dialog takes the path: typed into its
+    // name field (clicked first, so that the keys reach it; tried again until the field shows text) and
+    // Return.
+    bool fileDialog(int downSteps, const std::string &path);
+    // The ids of the visible windows.
+    static std::vector<std::string> visibleIds();
+
+    // File, Close of the active show, answering Yes to the question whether to close it; whether the
+    // question came and went. Keys that reached a menu still being rebuilt choose nothing: the menu is closed
+    // and opened again.
+    bool closeShow();
+
     // The main window made large and the show's window (the first in the frame) filling it, as a user
     // does with the frame's edge and a double click on the show's caption: the show's main view then has
     // room for its tabs' panes. Whether the show's window came to fill the frame.

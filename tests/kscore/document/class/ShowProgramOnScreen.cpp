@@ -102,15 +102,11 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     // File, Save As...: the file dialog takes the show file's name.
     ASSERT_TRUE(clickMenu(kFileTitle));
     picture("show-program-file-menu");
+    ASSERT_TRUE(key("Escape Escape"));
     const std::string path = shows.file("first.ksshow");
-    ASSERT_TRUE(key("Down Down Down Down Down Down Down Return"));
-    std::this_thread::sleep_for(800ms);
-    picture("show-program-save-as");
-    ASSERT_TRUE(type(path));
-    ASSERT_TRUE(key("Return"));
-    for (int i = 0; i < 100 && !fs::exists(path); ++i)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(fs::exists(path)) << ReadFile(bootLog());
+    ASSERT_TRUE(fileDialog(7, path));
+    picture("show-program-saved-as");
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(path); })) << ReadFile(bootLog());
     const Ran listed = run("gsf list '" + path + "'");
     EXPECT_TRUE(listed.ok) << listed.out;
     EXPECT_NE(listed.out.find("Main"), std::string::npos) << listed.out;
