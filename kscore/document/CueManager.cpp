@@ -101,7 +101,28 @@ COMPtr<CueManager> CueManager::Create(CueManagerServices services)
     if (made->mFader)
         made->mFader->SetEvents(made.get());
     made->mCues->AddObserver(made.get());
+    made->addRegisteredExecutors();
     return made;
+}
+
+void CueManager::addRegisteredExecutors()
+{
+    IObjectFactory *factory = GetObjectFactory();
+    COMPtr<IEnumClassObjects> classes;
+    if (!factory || FAILED(factory->EnumClassObjects(&kCueExecutorCategory, classes.put())) || !classes)
+        return;
+    for (;;)
+    {
+        COMPtr<IZAFClassObject> next;
+        ULONG fetched = 0;
+        if (classes->Next(1, next.put(), &fetched) != S_OK || fetched != 1)
+            break;
+        const COMPtr<IGenericClassObject> maker = QueryAs<IGenericClassObject>(next.get());
+        COMPtr<ICueExecutor> executor;
+        if (maker && SUCCEEDED(maker->CreateInstance(nullptr, ICueExecutor::iid, executor.putVoid())) &&
+            executor)
+            AddExecutor(executor.get());
+    }
 }
 
 HRESULT CueManager::AddExecutor(ICueExecutor *executor)

@@ -29,6 +29,10 @@
 #include <cstdint>
 #include <functional>
 
+// The category of the class objects of cue executors: a new cue manager makes one executor of each, beside
+// the scene fader, and cues of the types they play load themselves onto theirs.
+inline constexpr GUID kCueExecutorCategory = MakeGuid("{94B3330E-1D9C-4C07-B0F3-E3B0B15BC458}");
+
 // What the show gives its cue manager.
 struct CueManagerServices
 {
@@ -54,7 +58,8 @@ public:
     // The version word of the cue manager's part of the show file.
     static constexpr DWORD kStoredVersion = 0;
 
-    // On the GUI thread. Null when the framework cannot make the containers.
+    // On the GUI thread, with an executor of every class of the executors' category that makes one. Null
+    // when the framework cannot make the containers.
     static COMPtr<CueManager> Create(CueManagerServices services);
 
     // Adds an executor (an extension's): it is given the manager's events and joins the list the cues
@@ -146,6 +151,7 @@ private:
     explicit CueManager(CueManagerServices services);
     ~CueManager() override;
 
+    void addRegisteredExecutors();
     HRESULT goStep(bool cut);
     void scheduleFollow(DWORD delayMs);
     // The follow handed over at the count of Go steps, on the GUI thread.

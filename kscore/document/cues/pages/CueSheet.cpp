@@ -1,6 +1,7 @@
 #include "kscore/document/cues/pages/CueSheet.h"
 
 #include "kscore/document/cues/CuePropertySheet.h"
+#include "kscore/document/cues/ICuePropertyPages.h"
 #include "kscore/document/cues/pages/CueActionsPage.h"
 #include "kscore/document/cues/pages/CuePropertiesPage.h"
 #include "kscore/lib/util/CueNumber.h"
@@ -10,6 +11,8 @@ void AddCuePages(KSPropertySheet &sheet, ICue *cue, IKestraneDocument *document,
 {
     new CuePropertiesPage(&sheet, cue, document, module);
     new CueActionsPage(&sheet, cue, document, module);
+    if (COMPtr<ICuePropertyPages> own = QueryAs<ICuePropertyPages>(cue))
+        own->AddPropertyPages(&sheet, document, module);
 }
 
 int RunCuePropertySheet(TWindow *parent, ICue *cue, IKestraneDocument *document, TModule *module)

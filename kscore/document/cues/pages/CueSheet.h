@@ -7,7 +7,7 @@
 #include "kscore/document/cues/ICue.h"
 #include "kscore/lib/windows/KSPropertySheet.h"
 
-// Adds the pages every cue opens with to the sheet.
+// Adds the pages every cue opens with to the sheet, then the pages of the cue's own type.
 void AddCuePages(KSPropertySheet &sheet, ICue *cue, IKestraneDocument *document, TModule *module = nullptr);
 
 // Runs the cue's sheet modally over the parent (null: none); the sheet's result (IDOK, IDCANCEL).
