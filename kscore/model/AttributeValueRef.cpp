@@ -1,10 +1,12 @@
 #include "kscore/model/AttributeValueRef.h"
 
+#include "kscore/lib/naming/LevelTexts.h"
 #include "kscore/lib/util/PercentToLevel.h"
 #include "kscore/model/AttributeTypes.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 bool AttributeValueRef::usable() const
 {
@@ -20,6 +22,25 @@ void AttributeValueRef::store(DWORD stored)
 {
     if (usable())
         WriteStoredValue(mWidth, mValue, stored);
+}
+
+DWORD AttributeValueRef::GetRaw() const
+{
+    return Stored();
+}
+
+ORX::String AttributeValueRef::LevelText() const
+{
+    if (!mValue)
+        return {};
+    if (mWidth == kImpl8)
+        return ORX::String(::LevelText(*mValue));
+    return ORX::String(std::to_string(GetPercent()));
+}
+
+ORX::String AttributeValueRef::RawText() const
+{
+    return ORX::String(std::to_string(GetRaw()));
 }
 
 DWORD AttributeValueRef::GetNormalised() const

@@ -38,6 +38,14 @@ public:
     void SetFromText(const ORX::String &text, bool raw);
 
     DWORD Stored() const;
+    // The stored number on the value's own scale (0..255, 0..65535 or the whole 32 bits), unscaled; 0 for
+    // an empty reference or a code that is no width.
+    DWORD GetRaw() const;
+    // How levels are shown: an 8-bit value as its percentage text with "FL" at full (254 and 255), a wider
+    // one as its whole percentage (a full one "100"); empty for an empty reference.
+    ORX::String LevelText() const;
+    // GetRaw in decimal, unsigned at every width.
+    ORX::String RawText() const;
 
 private:
     bool usable() const;

@@ -2,7 +2,6 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IChannelMimic.h"
-#include "kscore/lib/naming/LevelTexts.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
@@ -163,12 +162,7 @@ bool AttributePane::ValueOf(const SceneData &levels, DWORD channel, DWORD type, 
     widened = ref.GetNormalised();
     if (text)
     {
-        if (mDmxMode)
-            *text = ORX::String(std::to_string(ref.Stored()).c_str());
-        else if (ref.Width() == kImpl8)
-            *text = ORX::String(LevelText(static_cast<BYTE>(ref.Stored())));
-        else
-            *text = ORX::String(std::to_string(ref.GetPercent()).c_str());
+        *text = mDmxMode ? ref.RawText() : ref.LevelText();
     }
     return true;
 }

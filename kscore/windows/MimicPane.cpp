@@ -2,7 +2,6 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IChannelMimic.h"
-#include "kscore/lib/naming/LevelTexts.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValueRef.h"
@@ -225,12 +224,9 @@ BYTE MimicPane::TopByteOf(DWORD value, DWORD widthCode)
 
 ORX::String MimicPane::LevelTextOf(DWORD value, DWORD widthCode, bool dmx)
 {
-    if (dmx)
-        return ORX::String(std::to_string(value).c_str());
-    if (widthCode == kImpl8)
-        return ORX::String(LevelText(static_cast<BYTE>(value)));
     BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
-    return ORX::String(std::to_string(AttributeValueRef(widthCode, bytes).GetPercent()).c_str());
+    const AttributeValueRef ref(widthCode, bytes);
+    return dmx ? ref.RawText() : ref.LevelText();
 }
 
 void MimicPane::DrawLevel(TDC &dc, TRect rect, DWORD value, DWORD widthCode) const

@@ -122,4 +122,55 @@ TEST(AttributeValueRef, AssignConvertsBetweenWidths)
     EXPECT_EQ(eight.Stored(), 0x80u);
 }
 
+TEST(AttributeValueRef, LevelAndRawTextsOfEveryWidth)
+{
+    struct Case
+    {
+        DWORD width;
+        DWORD stored;
+        const char *level;
+        const char *raw;
+    };
+    const Case cases[] = {
+        {kImpl8, 0, "0", "0"},
+        {kImpl8, 1, "0", "1"},
+        {kImpl8, 2, "1", "2"},
+        {kImpl8, 127, "50", "127"},
+        {kImpl8, 128, "50", "128"},
+        {kImpl8, 129, "51", "129"},
+        {kImpl8, 252, "99", "252"},
+        {kImpl8, 253, "99", "253"},
+        {kImpl8, 254, "FL", "254"},
+        {kImpl8, 255, "FL", "255"},
+        {kImpl16, 327, "0", "327"},
+        {kImpl16, 328, "1", "328"},
+        {kImpl16, 32768, "50", "32768"},
+        {kImpl16, 65207, "99", "65207"},
+        {kImpl16, 65208, "100", "65208"},
+        {kImpl16, 65535, "100", "65535"},
+        {kImpl32, 2147483648u, "50", "2147483648"},
+        {kImpl32, 4273492458u, "99", "4273492458"},
+        {kImpl32, 4273492459u, "100", "4273492459"},
+        {kImpl32, 4294967295u, "100", "4294967295"},
+        // A code that is no width reads 0 both ways.
+        {0, 77, "0", "0"},
+        {9, 77, "0", "0"},
+    };
+    for (const Case &c : cases)
+    {
+        BYTE bytes[4] = {0x4D, 0x4D, 0x4D, 0x4D};
+        AttributeValueRef value(c.width, bytes);
+        if (IsWidthCode(c.width))
+            ASSERT_EQ(value.SetRaw(c.stored), c.stored) << "width " << c.width << " value " << c.stored;
+        EXPECT_EQ(value.GetRaw(), IsWidthCode(c.width) ? c.stored : 0u)
+            << "width " << c.width << " value " << c.stored;
+        EXPECT_EQ(value.LevelText().narrow(), c.level) << "width " << c.width << " value " << c.stored;
+        EXPECT_EQ(value.RawText().narrow(), c.raw) << "width " << c.width << " value " << c.stored;
+    }
+    const AttributeValueRef empty;
+    EXPECT_EQ(empty.LevelText().narrow(), "");
+    EXPECT_EQ(empty.RawText().narrow(), "0");
+    EXPECT_EQ(empty.GetRaw(), 0u);
+}
+
 } // namespace
