@@ -48,8 +48,12 @@ bool RemoteServerRecord::Configure(bool enable, std::uint16_t port, const ORX::S
     std::unique_ptr<KestraneDocTCPServer> old;
     {
         std::lock_guard<std::mutex> lock(mList.mLock);
+        // The running server stays; a new name is announced from the next beacon on.
         if (enable && port == mPort && mServer)
+        {
+            mName = name;
             return true;
+        }
         old = std::move(mServer);
         mPort = port;
         mName = name;

@@ -61,8 +61,8 @@ public:
     RemoteServerRecord(const RemoteServerRecord &) = delete;
     RemoteServerRecord &operator=(const RemoteServerRecord &) = delete;
 
-    // GUI thread. Enabled with the port unchanged while a server runs: nothing changes (a new name is not
-    // taken). Otherwise a running server is closed, the port and name are stored and, when enabled, a new
+    // GUI thread. Enabled with the port unchanged while a server runs: the server runs on and only the name
+    // is taken. Otherwise a running server is closed, the port and name are stored and, when enabled, a new
     // server is made; a server that cannot listen is logged and not kept. True when a server runs after.
     bool Configure(bool enable, std::uint16_t port, const ORX::String &name);
 

@@ -232,12 +232,14 @@ TEST_F(RemoteServer, ConfigureKeepsReplacesOrClosesTheServer)
     ASSERT_TRUE(sendAll(client, "Go\r"));
     ASSERT_TRUE(Eventually([&] { return sink.Lines().size() == 1; }));
 
-    // The same port and a new name: the server runs on and the old name is announced.
+    // The same port and a new name: the server and its connection run on, and the new name is announced.
     EXPECT_TRUE(record.Configure(true, 0, "Second"));
     EXPECT_EQ(record.ListeningPort(), first);
-    EXPECT_EQ(record.Name(), "First");
-    EXPECT_EQ(servers.Announcements(), (std::vector<RemoteAnnouncement>{{"First", first}}));
+    EXPECT_EQ(record.Name(), "Second");
+    EXPECT_EQ(servers.Announcements(), (std::vector<RemoteAnnouncement>{{"Second", first}}));
     EXPECT_TRUE(stillOpen(client));
+    ASSERT_TRUE(sendAll(client, "Back\r"));
+    EXPECT_TRUE(Eventually([&] { return sink.Lines().size() == 2; }));
 
     // Disabled: the server goes and its live connection closes with it.
     EXPECT_FALSE(record.Configure(false, 0, "Second"));
