@@ -99,9 +99,11 @@ bool TDialog::Create()
     return TWindow::Create();
 }
 
-QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags)
+QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
-    auto *dialog = new DialogWidget(this, parent ? parent : WidgetFromHandle(mOwner), Qt::Dialog);
+    // A topmost dialog (WS_EX_TOPMOST) stays above the program's other windows.
+    auto *dialog = new DialogWidget(this, parent ? parent : WidgetFromHandle(mOwner),
+                                    Qt::Dialog | (flags & Qt::WindowStaysOnTopHint));
     dialog->setFont(dialogFont(mResource));
     TRect client = MapDialogRect({0, 0, mResource.cx, mResource.cy});
     Attr.W = client.Width();

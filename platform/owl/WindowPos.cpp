@@ -17,3 +17,14 @@ bool SetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
         widget->resize(std::max(cx, 0), std::max(cy, 0));
     return true;
 }
+
+bool BringWindowToTop(HWND window)
+{
+    QWidget *widget = WidgetFromHandle(window);
+    if (!widget)
+        return false;
+    widget->raise();
+    if (widget->isWindow())
+        widget->activateWindow();
+    return true;
+}

@@ -13,3 +13,7 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 // and sizes it to cx by cy, leaving out what the flags say; the stacking order and activation do not
 // change (the insert-after window is not read). False for a handle that names no window.
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+// Raises the window above its siblings (a top-level window above the program's others) and activates a
+// top-level one. False for a handle that names no window.
+bool BringWindowToTop(HWND window);

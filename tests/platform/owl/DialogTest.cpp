@@ -277,6 +277,27 @@ TEST_F(DialogTest, AnUnscriptedDialogIsCancelledAndReported)
     EXPECT_FALSE(script.Finished());
 }
 
+TEST_F(DialogTest, ATopmostDialogStaysOnTop)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD exStyle;
+        bool onTop;
+    };
+    const Case cases[] = {{"plain", 0, false}, {"topmost", WS_EX_TOPMOST, true}};
+    for (const Case &c : cases)
+    {
+        PropertiesDialog dialog(nullptr);
+        dialog.Attr.ExStyle = c.exStyle;
+        ASSERT_TRUE(dialog.Create()) << c.name;
+        const Qt::WindowFlags flags = dialog.GetWidget()->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::WindowStaysOnTopHint), c.onTop) << c.name;
+        EXPECT_TRUE(flags & Qt::Dialog) << c.name;
+        dialog.Destroy();
+    }
+}
+
 TEST_F(DialogTest, AResourceWithAnUnknownControlClassCannotBeCreated)
 {
     TDialog dialog(&owner, kBadDialog);
