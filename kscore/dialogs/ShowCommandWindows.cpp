@@ -1,9 +1,15 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 
+#include "kscore/dialogs/ChannelOrganizerDialog.h"
+#include "kscore/dialogs/ChannelTestDialog.h"
+#include "kscore/dialogs/EditProfilesDialog.h"
 #include "kscore/dialogs/InterfacesDialog.h"
+#include "kscore/dialogs/NetworkSetupDialog.h"
 #include "kscore/dialogs/ObjectsDialog.h"
 #include "kscore/dialogs/PreferencesSheet.h"
+#include "kscore/dialogs/RunShowDialog.h"
 #include "kscore/dialogs/ShowDialogs.h"
+#include "kscore/dialogs/ShowPropertiesDialog.h"
 #include "kscore/dialogs/TextStringDialog.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -31,6 +37,12 @@ bool HasWindow(WORD command)
     case ShowCommand::Preferences:
     case ShowCommand::Interfaces:
     case ShowCommand::LoadSubpage:
+    case ShowCommand::ShowProperties:
+    case ShowCommand::ChannelTest:
+    case ShowCommand::OrganizeChannels:
+    case ShowCommand::Network:
+    case ShowCommand::RunShow:
+    case ShowCommand::Profiles:
         return true;
     default:
         return false;
@@ -72,6 +84,26 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
             engine->Pages().LoadSubmasterPage(name);
         break;
     }
+    case ShowCommand::ShowProperties:
+        RunShowPropertiesDialog(owner, document.get(), module);
+        break;
+    case ShowCommand::ChannelTest:
+        RunChannelTestDialog(owner, document.get(), module);
+        break;
+    case ShowCommand::OrganizeChannels:
+        RunChannelOrganizerDialog(owner, document.get(), module);
+        break;
+    case ShowCommand::Network:
+        // A show made without the process's list of servers has no server to set up.
+        if (!kestrane.RemoteServer())
+            return E_FAIL;
+        RunNetworkSetupDialog(owner, kestrane.RemoteServer(), module);
+        break;
+    case ShowCommand::RunShow:
+        return ShowRunShowPanel(owner, document.get(), module);
+    case ShowCommand::Profiles:
+        RunEditProfilesDialog(owner, document.get(), module);
+        break;
     default:
         return E_NOTIMPL;
     }

@@ -126,11 +126,12 @@ TEST_F(ShowCommandWindowsTest, OnlyTheCommandsWhoseDialogExistsAreEnabled)
         WORD command;
         bool has;
     };
-    const Case cases[] = {{ShowCommand::Preferences, true},   {ShowCommand::Positions, true},
-                          {ShowCommand::Modulators, true},    {ShowCommand::Interfaces, true},
-                          {ShowCommand::LoadSubpage, true},   {ShowCommand::RunShow, false},
-                          {ShowCommand::EventSources, false}, {ShowCommand::Palletes, false},
-                          {ShowCommand::ChannelTest, false},  {ShowCommand::ShowProperties, false}};
+    const Case cases[] = {{ShowCommand::Preferences, true},      {ShowCommand::Positions, true},
+                          {ShowCommand::Modulators, true},       {ShowCommand::Interfaces, true},
+                          {ShowCommand::LoadSubpage, true},      {ShowCommand::RunShow, true},
+                          {ShowCommand::EventSources, false},    {ShowCommand::Palletes, false},
+                          {ShowCommand::ChannelTest, true},      {ShowCommand::ShowProperties, true},
+                          {ShowCommand::OrganizeChannels, true}, {ShowCommand::Network, true}};
     for (const Case &c : cases)
         EXPECT_EQ(show->world.showClass->windowOpeners.hasShowCommandWindow(c.command), c.has)
             << "command " << c.command;
