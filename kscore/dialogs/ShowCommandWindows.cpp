@@ -8,6 +8,7 @@
 #include "kscore/dialogs/ObjectsDialog.h"
 #include "kscore/dialogs/PreferencesSheet.h"
 #include "kscore/dialogs/RunShowDialog.h"
+#include "kscore/dialogs/SetupPeriodicStepSourcesDlg.h"
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/dialogs/ShowPropertiesDialog.h"
 #include "kscore/dialogs/TextStringDialog.h"
@@ -43,6 +44,7 @@ bool HasWindow(WORD command)
     case ShowCommand::Network:
     case ShowCommand::RunShow:
     case ShowCommand::Profiles:
+    case ShowCommand::EventSources:
         return true;
     default:
         return false;
@@ -104,6 +106,8 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
     case ShowCommand::Profiles:
         RunEditProfilesDialog(owner, document.get(), module);
         break;
+    case ShowCommand::EventSources:
+        return ShowEventSources(owner, document.get(), module);
     default:
         return E_NOTIMPL;
     }

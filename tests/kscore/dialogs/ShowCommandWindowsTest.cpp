@@ -129,7 +129,7 @@ TEST_F(ShowCommandWindowsTest, OnlyTheCommandsWhoseDialogExistsAreEnabled)
     const Case cases[] = {{ShowCommand::Preferences, true},      {ShowCommand::Positions, true},
                           {ShowCommand::Modulators, true},       {ShowCommand::Interfaces, true},
                           {ShowCommand::LoadSubpage, true},      {ShowCommand::RunShow, true},
-                          {ShowCommand::EventSources, false},    {ShowCommand::Palletes, false},
+                          {ShowCommand::EventSources, true},     {ShowCommand::Palletes, false},
                           {ShowCommand::ChannelTest, true},      {ShowCommand::ShowProperties, true},
                           {ShowCommand::OrganizeChannels, true}, {ShowCommand::Network, true}};
     for (const Case &c : cases)
