@@ -8,6 +8,8 @@
 #include "kscore/module/AboutDialog.h"
 #include "kscore/windows/ButtonProperties.h"
 #include "kscore/windows/CommandDialog.h"
+#include "kscore/windows/PeriodicStepSourceDialog.h"
+#include "kscore/windows/SequencePropertiesDialog.h"
 #include "kscore/windows/SetupPatchDialog.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/ShellOpen.h"
@@ -54,6 +56,13 @@ OperatorWindowOpeners ShowWindowOpeners()
         if (!document || !face)
             return E_INVALIDARG;
         return ShowButtonPropertiesSheet(GetWindowPtr(parent), document.get(), face.get());
+    };
+    openers.sequenceProperties = [](HWND parent, IUnknown *show, IUnknown *sequence) -> HRESULT {
+        COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+        return ShowSequencePropertiesWindow(GetWindowPtr(parent), sequence, document.get());
+    };
+    openers.periodicStepSourceProperties = [](HWND parent, IUnknown *, IUnknown *stepSource) -> HRESULT {
+        return RunPeriodicStepSourceDialog(GetWindowPtr(parent), stepSource);
     };
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
         return command == ShowCommand::CommandWindow || command == ShowCommand::Patch || hasDialog(command);

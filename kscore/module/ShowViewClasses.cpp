@@ -11,6 +11,7 @@
 #include "kscore/views/PositionMoverView.h"
 #include "kscore/views/PreviewView.h"
 #include "kscore/views/SceneViewWindow.h"
+#include "kscore/views/SequenceView.h"
 #include "kscore/views/TabbedViews.h"
 
 #include <array>
@@ -18,7 +19,6 @@
 
 namespace {
 using PendingView = ZAFOwlDocView<PendingViewWindow>;
-using PendingObjectView = ObjectView<PendingViewWindow>;
 
 constexpr std::array<ViewClassInfo, 12> kEntryViewClasses = {{
     {"Explorer", 9, &kExplorerDocumentClassId, 0x11},
@@ -108,7 +108,7 @@ IUnknown *CreateTabbedViewClass()
 
 IUnknown *CreateSequenceViewClass()
 {
-    return make<PendingObjectView>(kSequenceView);
+    return make<ObjectView<SequenceView>>(kSequenceView);
 }
 
 void RegisterEntryViewClasses()

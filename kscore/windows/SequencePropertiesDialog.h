@@ -1,0 +1,108 @@
+#pragma once
+// How a sequence runs: what steps it (its own rate, or one of the show's common step sources with a
+// divisor), its direction, whether it repeats and the up and down times of its steps. Every change goes to
+// the sequence at once (not undoable); the window has no OK button and closes with its close box. At most
+// one exists in the process: asking for it for another sequence loads that sequence into it and brings it
+// to the top. Loading a sequence only reads it: nothing of the previous sequence is written into the new
+// one. GUI thread.
+
+#include "kscore/lib/adjust/DoubleAdjuster.h"
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TDialog.h"
+
+#include <memory>
+
+struct IContainer;
+struct IKestraneDocument;
+struct ISequence;
+class ADJEdit;
+class AdjusterSlider;
+class TCheckBox;
+class TComboBox;
+class TRadioButton;
+class TStatic;
+
+class SequencePropertiesDialog final : public TDialog
+{
+public:
+    enum Control : int
+    {
+        Rate = 1230,
+        Common = 1231,
+        RateSlider = 1232,
+        RateEdit = 1233,
+        StepSource = 1015,
+        Divisor = 1016,
+        Direction = 1017,
+        UpSlider = 1038,
+        UpEdit = 103,
+        DownSlider = 1039,
+        DownEdit = 106,
+        StepSourceLabel = 1234,
+        DivisorLabel = 1235,
+        Repeat = 1137,
+    };
+
+    // The open window loaded with the sequence and brought to the top, or a new one made.
+    static SequencePropertiesDialog *Show(TWindow *parent, ISequence *sequence, IKestraneDocument *show,
+                                          TModule *module = nullptr);
+    // The one window, null when none exists.
+    static SequencePropertiesDialog *Instance() { return sInstance; }
+
+    ~SequencePropertiesDialog() override;
+
+    // Shows the sequence's settings and edits it from now on.
+    void Load(ISequence *sequence);
+    ISequence *GetSequence() const { return mSequence.get(); }
+
+    DECLARE_RESPONSE_TABLE(SequencePropertiesDialog);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    class TimeListener;
+
+    SequencePropertiesDialog(TWindow *parent, ISequence *sequence, IKestraneDocument *show, TModule *module);
+
+    void CmRate();
+    void CmCommon();
+    void CmDivisor();
+    void CmDirection();
+    void CmStepSource();
+    void CmRepeat();
+    void SetMode(bool rate);
+    void ChooseStepSource();
+    // An operator's change of a time: the sequence takes both.
+    void TimesChanged();
+
+    static SequencePropertiesDialog *sInstance;
+
+    COMPtr<ISequence> mSequence;
+    COMPtr<IKestraneDocument> mShow;
+    COMPtr<IContainer> mStepSources;
+    ADJ::Double mUpTime;
+    ADJ::Double mDownTime;
+    TComboBox *mStepSourceCombo;
+    TComboBox *mDivisorCombo;
+    TComboBox *mDirectionCombo;
+    AdjusterSlider *mRateSlider;
+    ADJEdit *mRateEdit;
+    AdjusterSlider *mUpSlider;
+    AdjusterSlider *mDownSlider;
+    ADJEdit *mUpEdit;
+    ADJEdit *mDownEdit;
+    TCheckBox *mRepeat;
+    TRadioButton *mRateButton;
+    TRadioButton *mCommonButton;
+    TStatic *mStepSourceLabel;
+    TStatic *mDivisorLabel;
+    // While a sequence is read into the controls, the times' changes are the load's, not the operator's.
+    bool mLoading = true;
+    std::unique_ptr<TimeListener> mTimeListener;
+};
+
+// The window for the sequence (anything that answers ISequence) of the show; E_INVALIDARG for another
+// object.
+HRESULT ShowSequencePropertiesWindow(TWindow *parent, IUnknown *sequence, IKestraneDocument *show,
+                                     TModule *module = nullptr);

@@ -1,0 +1,242 @@
+// The sequence properties window and the period dialog on the X server over a real show's sequences: times
+// typed in seconds become the sequence's timing (the first step time 1), the mode buttons, divisor,
+// direction and repeat reach the sequence, a second sequence's properties load into the one window and
+// write nothing into it, and the period dialog sets the source's period at once, Cancel or not. Pictures:
+// build/artifacts/sequence-properties.png and step-source-properties.png.
+
+#include "kscore/engine/ISequence.h"
+#include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/windows/PeriodicStepSourceDialog.h"
+#include "kscore/windows/SequencePropertiesDialog.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/windows/StripTestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace sequencedialogtest {
+using namespace striptest;
+using Id = SequencePropertiesDialog::Control;
+
+class SequenceDialogsOnScreenTest : public StripTest
+{
+protected:
+    void SetUp() override
+    {
+        StripTest::SetUp();
+        for (const char *name : {"Chase", "Ripple"})
+        {
+            sequences.push_back(engine->Containers().NewSequence(ORX::String(name)));
+            ASSERT_TRUE(sequences.back());
+        }
+        ASSERT_EQ(sequences[0]->SetTiming(1, 500, 700), S_OK);
+        ASSERT_EQ(sequences[1]->SetTiming(5, 800, 900), S_OK);
+        ASSERT_TRUE(frame->Create());
+        frame->MoveWindow(40, 40, 200, 100, true);
+        frame->Show(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance())
+            delete dialog;
+        StripTest::TearDown();
+    }
+    SequencePropertiesDialog &Open(ISequence *sequence)
+    {
+        EXPECT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, show), S_OK);
+        SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(ShowAndActivate(*dialog));
+        return *dialog;
+    }
+    static std::array<DWORD, 3> Timing(ISequence *sequence)
+    {
+        std::array<DWORD, 3> times{};
+        sequence->GetTiming(&times[0], &times[1], &times[2]);
+        return times;
+    }
+    static std::string Text(TDialog &dialog, int id)
+    {
+        QWidget *item = dialog.GetDlgItemWidget(id);
+        if (auto *combo = qobject_cast<QComboBox *>(item))
+            return combo->currentText().toStdString();
+        return qobject_cast<QLineEdit *>(item)->text().toStdString();
+    }
+    static bool Enabled(TDialog &dialog, int id) { return dialog.GetDlgItemWidget(id)->isEnabled(); }
+    static void Choose(TDialog &dialog, int id, int index)
+    {
+        auto *combo = qobject_cast<QComboBox *>(dialog.GetDlgItemWidget(id));
+        ASSERT_TRUE(FocusItem(dialog, id));
+        while (combo->currentIndex() < index)
+            ASSERT_TRUE(Strike({Press(Qt::Key_Down)}));
+        while (combo->currentIndex() > index)
+            ASSERT_TRUE(Strike({Press(Qt::Key_Up)}));
+    }
+    static void Click(TDialog &dialog, int id)
+    {
+        QWidget *button = dialog.GetDlgItemWidget(id);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        QApplication::processEvents();
+    }
+
+    std::vector<COMPtr<ISequence>> sequences;
+};
+
+TEST_F(SequenceDialogsOnScreenTest, TypedTimesBecomeTheTimingWithTheFirstStepTimeOne)
+{
+    SequencePropertiesDialog &dialog = Open(sequences[0].get());
+    EXPECT_EQ(dialog.GetCaption(), "Sequence Properties");
+    struct Case
+    {
+        const char *name;
+        int field;
+        const char *text;
+        std::array<DWORD, 3> timing;
+    };
+    const Case cases[] = {
+        {"up 2.5 s", Id::UpEdit, "2.5", {1, 2500, 700}},
+        {"down 3 s", Id::DownEdit, "3", {1, 2500, 3000}},
+        {"up past the longest", Id::UpEdit, "25", {1, 20000, 3000}},
+        {"down 0", Id::DownEdit, "0", {1, 20000, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(TypeInto(dialog, c.field, c.text)) << c.name;
+        ASSERT_TRUE(LeaveField()) << c.name;
+        EXPECT_EQ(Timing(sequences[0].get()), c.timing) << c.name;
+    }
+    EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{5, 800, 900})) << "the other sequence";
+    EXPECT_TRUE(::SavePicture(dialog, "sequence-properties.png"));
+}
+
+TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothingIsWrittenIntoIt)
+{
+    SequencePropertiesDialog &first = Open(sequences[0].get());
+    ASSERT_EQ(sequences[1]->SetDivisor(3), S_OK);
+    ASSERT_EQ(sequences[1]->SetDirection(ISequence::kRandom), S_OK);
+    SequencePropertiesDialog &second = Open(sequences[1].get());
+    EXPECT_EQ(&first, &second) << "one window in the process";
+    EXPECT_EQ(second.GetSequence(), sequences[1].get());
+    struct Case
+    {
+        const char *name;
+        int id;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"up time", Id::UpEdit, "0.8"},
+        {"down time", Id::DownEdit, "0.9"},
+        {"divisor", Id::Divisor, "4"},
+        {"direction", Id::Direction, "Random"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Text(second, c.id).substr(0, c.text.size()), c.text) << c.name;
+    EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{5, 800, 900})) << "loading wrote nothing";
+    EXPECT_EQ(Timing(sequences[0].get()), (std::array<DWORD, 3>{1, 500, 700}));
+    // The operator's change goes to the sequence now shown.
+    ASSERT_TRUE(TypeInto(second, Id::UpEdit, "1"));
+    ASSERT_TRUE(LeaveField());
+    EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{1, 1000, 900}));
+    EXPECT_EQ(Timing(sequences[0].get()), (std::array<DWORD, 3>{1, 500, 700}));
+}
+
+TEST_F(SequenceDialogsOnScreenTest, ModeDivisorDirectionAndRepeatReachTheSequence)
+{
+    ISequence *sequence = sequences[0].get();
+    SequencePropertiesDialog &dialog = Open(sequence);
+    COMPtr<IStepSource> firstSource;
+    ASSERT_EQ(show->GetStepSources()->GetItemAs(0, IStepSource::iid, firstSource.putVoid()), S_OK);
+    auto source = [sequence] {
+        COMPtr<IStepSource> now;
+        sequence->GetStepSource(now.put());
+        return now;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        std::function<bool()> holds;
+        bool rateEnabled;
+    };
+    const Case cases[] = {
+        {"as opened: its own rate", [] {}, [&] { return !source(); }, true},
+        {"Common takes the chosen source", [&] { Click(dialog, Id::Common); },
+         [&] { return source().get() == firstSource.get(); }, false},
+        {"divisor 8", [&] { Choose(dialog, Id::Divisor, 7); },
+         [&] {
+             DWORD divisor = 0;
+             sequence->GetDivisor(&divisor);
+             return divisor == 7;
+         },
+         false},
+        {"Backwards", [&] { Choose(dialog, Id::Direction, 1); },
+         [&] {
+             DWORD direction = 0;
+             sequence->GetDirection(&direction);
+             return direction == ISequence::kBackwards;
+         },
+         false},
+        {"Repeat ticked", [&] { Click(dialog, Id::Repeat); }, [&] { return sequence->GetLoop(); }, false},
+        {"Rate again", [&] { Click(dialog, Id::Rate); }, [&] { return !source(); }, true},
+    };
+    sequence->SetLoop(false);
+    dialog.Load(sequence);
+    for (const Case &c : cases)
+    {
+        c.act();
+        EXPECT_TRUE(c.holds()) << c.name;
+        EXPECT_EQ(Enabled(dialog, Id::RateEdit), c.rateEnabled) << c.name;
+        EXPECT_EQ(Enabled(dialog, Id::RateSlider), c.rateEnabled) << c.name;
+        for (int id : {Id::StepSource, Id::Divisor, Id::StepSourceLabel, Id::DivisorLabel})
+            EXPECT_EQ(Enabled(dialog, id), !c.rateEnabled) << c.name << ", control " << id;
+    }
+}
+
+TEST_F(SequenceDialogsOnScreenTest, ThePeriodDialogSetsThePeriodAtOnceAndCancelKeepsIt)
+{
+    COMPtr<IStepSource> own;
+    ASSERT_EQ(sequences[0]->GetDefaultStepSource(own.put()), S_OK);
+    COMPtr<IPeriodicStepSource> periodic = QueryAs<IPeriodicStepSource>(own.get());
+    ASSERT_TRUE(periodic);
+    auto *source = static_cast<PeriodicStepSource *>(periodic.get());
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        int close;
+        DWORD period;
+    };
+    const Case cases[] = {
+        {"a quarter second, OK", "00:00.250", IDOK, 250},
+        {"two seconds, Cancel", "00:02.000", IDCANCEL, 2000},
+        {"below the shortest", "00:00.010", IDOK, 100},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.WorkDialog([&c](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog));
+                EXPECT_EQ(dialog.GetCaption(), "Step Source Properties");
+                ASSERT_TRUE(TypeInto(dialog, PeriodicStepSourceDialog::kPeriodEdit, c.typed));
+                ASSERT_TRUE(LeaveField());
+                if (c.close == IDOK)
+                    EXPECT_TRUE(::SavePicture(dialog, "step-source-properties.png"));
+                ClickButton(dialog, c.close);
+            });
+            EXPECT_EQ(RunPeriodicStepSourceDialog(frame.get(), own.get()), S_OK) << c.name;
+        }
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(source->PeriodMs(), c.period) << c.name;
+    }
+    EXPECT_EQ(RunPeriodicStepSourceDialog(frame.get(), sequences[0].get()), E_INVALIDARG)
+        << "a sequence is no periodic source";
+}
+
+} // namespace sequencedialogtest
