@@ -17,8 +17,10 @@
 #include "kscore/windows/ButtonBarWindow.h"
 #include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/CommandInputWindow.h"
+#include "kscore/windows/CuePaletteWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicViewMode.h"
+#include "kscore/windows/PlotGroupsWindow.h"
 #include "kscore/windows/SubMasterWindow.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "platform/com/ComObject.h"
@@ -128,7 +130,7 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
               &DestroySceneData),
       mListener(std::make_unique<Listener>(*this))
 {
-    // The side tabs: the channel properties, then the pages the operator windows fill later.
+    // The side tabs: the channel properties, the effects (filled later), the cue palette and the plot groups.
     if (flags & kSideTabs)
     {
         mSideTabs = new TabbedPanes(this);
@@ -137,8 +139,9 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
             document->GetUndoHistory(history.put());
         mProperties = new AdjSitePWndImpl(mSideTabs, history.get(), nullptr, nullptr, module);
         mSideTabs->AddPage(mProperties, ORX::String("Properties"));
-        for (const char *page : {"Effects", "Cue Pallette", "Plot Groups"})
-            mSideTabs->AddPage(new TWindow(mSideTabs), ORX::String(page));
+        mSideTabs->AddPage(new TWindow(mSideTabs), ORX::String("Effects"));
+        mSideTabs->AddPage(new CuePaletteWindow(mSideTabs, show), ORX::String("Cue Pallette"));
+        mSideTabs->AddPage(new PlotGroupsWindow(mSideTabs, show, mKeyDown), ORX::String("Plot Groups"));
     }
     // The tile unit: five average characters of the mimic's font, or half the attribute labels' width.
     const TFont font = OWLUtil::CreatePointFont(10, 0, false, false, ORX::String(), false);

@@ -1,0 +1,16 @@
+#pragma once
+// The show's cue palette as a column of buttons named after its cues: a press appends a copy of the cue to
+// the cue list under the next whole cue number (one undo step of the show); "&Delete" takes the cue out of
+// the palette at once. GUI thread.
+
+#include "kscore/windows/NamedButtonList.h"
+
+class CuePaletteWindow final : public NamedButtonList
+{
+public:
+    CuePaletteWindow(TWindow *parent, IKestraneDocument *show);
+
+protected:
+    void OnPressed(int row) override;
+    void OnDelete(int row) override;
+};
