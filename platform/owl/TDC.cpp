@@ -500,15 +500,18 @@ bool TDC::LineTo(int x, int y)
         return true;
     }
     // Every pixel from the start up to the one before the end, stepping along the longer axis.
-    QPolygon pixels;
     int dx = std::abs(to.x - from.x);
     int dy = -std::abs(to.y - from.y);
+    // Room for every pixel at once (one a step along the longer axis): a long line would otherwise grow
+    // the list many times.
+    std::vector<QPoint> pixels;
+    pixels.reserve(static_cast<std::size_t>(std::max(dx, -dy)) + 1);
     int stepX = from.x < to.x ? 1 : -1;
     int stepY = from.y < to.y ? 1 : -1;
     int error = dx + dy;
     for (int px = from.x, py = from.y; px != to.x || py != to.y;)
     {
-        pixels << QPoint(px, py);
+        pixels.emplace_back(px, py);
         int twice = 2 * error;
         if (twice >= dy)
         {
@@ -522,7 +525,7 @@ bool TDC::LineTo(int x, int y)
         }
     }
     PrepareShape(true);
-    mPainter->drawPoints(pixels);
+    mPainter->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
     EndShape();
     return true;
 }
