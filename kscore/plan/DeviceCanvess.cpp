@@ -16,6 +16,45 @@ constexpr double kArcStepRadians = 2.0 * std::numbers::pi / 180.0;
 constexpr int kMeasurePixels = 100;
 constexpr int kOriginMarkerHalf = 10;
 
+// Lines are drawn pixel by pixel: a segment is cut to the viewport grown by this margin first, so a long
+// line far out of view costs nothing and its cut ends stay out of sight (also under a three-pixel pen).
+constexpr int kClipMargin = 8;
+
+// Cuts the segment to the rectangle (the parametric clip of both ends); false when none of it is inside.
+bool ClipSegment(double &x0, double &y0, double &x1, double &y1, double left, double top, double right,
+                 double bottom)
+{
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0.0)
+        {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const double sx = x0;
+    const double sy = y0;
+    x0 = sx + t0 * dx;
+    y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx;
+    y1 = sy + t1 * dy;
+    return true;
+}
+
 TColor ToColour(std::uint32_t argb)
 {
     return TColor(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
@@ -91,18 +130,37 @@ void DeviceCanvess::Strip(const std::vector<TPoint> &points)
     TDC *dc = Target();
     if (!dc || points.size() < 2)
         return;
-    if (IsXorMode() && !IsScreenCanvas())
+    const bool rubberBand = IsXorMode() && !IsScreenCanvas();
+    const int rop = rubberBand ? dc->SetROP2(R2_NOTXORPEN) : 0;
+    dc->SelectObject(rubberBand ? TPen(TColor::Black) : TPen(ToColour(GetColour()), PenWidth()));
+    const TRect &view = Viewport();
+    const double left = view.left - kClipMargin;
+    const double top = view.top - kClipMargin;
+    const double right = view.right + kClipMargin;
+    const double bottom = view.bottom + kClipMargin;
+    auto inside = [&](const TPoint &p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
+    for (std::size_t i = 1; i < points.size(); ++i)
     {
-        const int rop = dc->SetROP2(R2_NOTXORPEN);
-        dc->SelectObject(TPen(TColor::Black));
-        dc->Polyline(points);
-        dc->RestorePen();
-        dc->SetROP2(rop);
-        return;
+        const TPoint &a = points[i - 1];
+        const TPoint &b = points[i];
+        if (inside(a) && inside(b))
+        {
+            dc->MoveTo(a);
+            dc->LineTo(b);
+            continue;
+        }
+        double x0 = a.x;
+        double y0 = a.y;
+        double x1 = b.x;
+        double y1 = b.y;
+        if (!ClipSegment(x0, y0, x1, y1, left, top, right, bottom))
+            continue;
+        dc->MoveTo(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)));
+        dc->LineTo(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
     }
-    dc->SelectObject(TPen(ToColour(GetColour()), PenWidth()));
-    dc->Polyline(points);
     dc->RestorePen();
+    if (rubberBand)
+        dc->SetROP2(rop);
 }
 
 void DeviceCanvess::FillPolygonDevice(const std::vector<TPoint> &points, std::uint32_t argb)

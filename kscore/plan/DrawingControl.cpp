@@ -1,7 +1,10 @@
 #include "kscore/plan/DrawingControl.h"
 
 #include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/DrawingPreferences.h"
+#include "kscore/plan/ImportDxfDialog.h"
 #include "kscore/plan/ItemTools.h"
+#include "kscore/plan/LayerBar.h"
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/PaletteGlyphs.h"
 #include "kscore/plan/PointDialog.h"
@@ -46,6 +49,8 @@ DrawingControl::DrawingControl(IExecutor *executor, Drawing *drawing, TWindow *p
     : TWindow(parent), mExecutor(executor), mFlags(flags)
 {
     mPane = new DrawingPane(*this, drawing, this);
+    if (mFlags & kLayerPane)
+        mLayerBar = new LayerBar(*this, this);
     if (mFlags & kPaneOnly)
         return;
     for (int field = 0; field < kStatusFields; ++field)
@@ -152,15 +157,18 @@ void DrawingControl::Layout()
     const int bars = mHorizontal ? kScrollBarSize : 0;
     const int status = mStatus[0] ? kStatusHeight : 0;
     const int tools = mToolBar ? kToolBarWidth : 0;
+    const int layers = mLayerBar ? LayerBar::kHeight : 0;
     const int paneWidth = std::max(client.Width() - bars - tools, 0);
-    const int paneHeight = std::max(client.Height() - bars - status, 0);
+    const int paneHeight = std::max(client.Height() - bars - status - layers, 0);
     if (mToolBar)
         mToolBar->MoveWindow(0, 0, tools, client.Height() - status, true);
-    mPane->MoveWindow(tools, 0, paneWidth, paneHeight, true);
+    if (mLayerBar)
+        mLayerBar->MoveWindow(tools, 0, paneWidth, layers, true);
+    mPane->MoveWindow(tools, layers, paneWidth, paneHeight, true);
     if (mHorizontal)
     {
-        mHorizontal->MoveWindow(tools, paneHeight, paneWidth, bars, true);
-        mVertical->MoveWindow(tools + paneWidth, 0, bars, paneHeight, true);
+        mHorizontal->MoveWindow(tools, layers + paneHeight, paneWidth, bars, true);
+        mVertical->MoveWindow(tools + paneWidth, layers, bars, paneHeight, true);
     }
     int x = 0;
     for (int field = 0; field < kStatusFields && mStatus[field]; ++field)
@@ -356,6 +364,24 @@ void DrawingControl::UpdateStatus(const Point &snapped, const Point &offset)
     SetStatus(7, "A = " + Drawing::FormatAngle(std::atan2(offset.x, offset.y)));
 }
 
+void DrawingControl::SetActiveLayerByListIndex(DWORD index)
+{
+    if (auto *layered = dynamic_cast<LayeredDrawing *>(GetDrawing()))
+        layered->SetActiveLayerByListIndex(index);
+}
+
+void DrawingControl::SetLayerMode(DWORD mode)
+{
+    if (auto *layered = dynamic_cast<LayeredDrawing *>(GetDrawing()))
+        layered->SetLayerMode(mode);
+}
+
+DWORD DrawingControl::GetLayerMode() const
+{
+    auto *layered = dynamic_cast<LayeredDrawing *>(GetDrawing());
+    return layered ? layered->GetLayerMode() : 0;
+}
+
 void DrawingControl::ReportAllowed(bool ok)
 {
     if (!ok)
@@ -420,7 +446,10 @@ void DrawingControl::ImportDXF()
     TFileOpenDialog dialog(this, data);
     if (dialog.Execute() != IDOK)
         return;
-    ImportDxfFile(data.FileName, static_cast<DWORD>(DrawingUnits::Meters));
+    DWORD units = static_cast<DWORD>(DrawingUnits::Meters);
+    if (!ImportDXFOptions(this, units))
+        return;
+    ImportDxfFile(data.FileName, units);
 }
 
 void DrawingControl::ShowContextMenu(const TPoint &screen)
@@ -468,7 +497,7 @@ void DrawingControl::ShowContextMenu(const TPoint &screen)
     menu.AppendMenu(fixtures, "Fixtures ", anySelected ? MF_GRAYED : MF_STRING);
     menu.AppendMenu(classes, "Classes");
     menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING | MF_GRAYED, kPreferences, "Preferences");
+    menu.AppendMenu(MF_STRING, kPreferences, "Preferences");
     const UINT chosen = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen, GetHandle()));
     switch (chosen)
@@ -490,6 +519,9 @@ void DrawingControl::ShowContextMenu(const TPoint &screen)
     }
     case kZoomInCommand:
         ZoomIn();
+        break;
+    case kPreferences:
+        ShowDrawingPreferences(this, *this);
         break;
     case kZoomOutCommand:
         ZoomOut();

@@ -19,6 +19,7 @@ class Drawing;
 class DrawingCanvess;
 class DrawingPane;
 class DrawingView;
+class LayerBar;
 class PalleteEntry;
 class TGadgetWindow;
 class TScrollBar;
@@ -114,6 +115,13 @@ public:
     // Asks for the file, then imports it in metres.
     void ImportDXF();
 
+    // The layered drawing's active layer by its place in the layer list, and its layer mode (0 for a
+    // drawing without layers).
+    void SetActiveLayerByListIndex(DWORD index);
+    void SetLayerMode(DWORD mode);
+    DWORD GetLayerMode() const;
+    LayerBar *GetLayerBar() const { return mLayerBar; }
+
     // The text of a status field, 1 to 7; empty for a control without a status bar.
     ORX::String GetStatusText(int field) const;
     TScrollBar *GetHorizontalBar() const { return mHorizontal; }
@@ -145,6 +153,7 @@ private:
     unsigned mFlags;
     DrawingPane *mPane = nullptr;
     TGadgetWindow *mToolBar = nullptr;
+    LayerBar *mLayerBar = nullptr;
     TScrollBar *mHorizontal = nullptr;
     TScrollBar *mVertical = nullptr;
     std::array<TStatic *, kStatusFields> mStatus{};

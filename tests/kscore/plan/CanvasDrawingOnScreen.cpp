@@ -78,6 +78,18 @@ TEST_F(CanvasDrawingTest, ShapesLandOnThePixelsOfTheMapping)
          },
          {{100, 119}, {100, 100}, {100, 81}},
          {{100, 130}, {100, 70}}},
+        {"a line reaching a kilometre out of view each way",
+         [](DeviceCanvess &c) {
+             c.DrawLine({-1000.0, 1.0}, {1000.0, 1.0});
+         },
+         {{0, 80}, {100, 80}, {199, 80}},
+         {{100, 83}, {100, 77}}},
+        {"a diagonal cut at the picture's edges",
+         [](DeviceCanvess &c) {
+             c.DrawLine({-100.0, -100.0}, {100.0, 100.0});
+         },
+         {{0, 199}, {90, 109}, {110, 89}, {199, 0}},
+         {{90, 90}, {110, 110}}},
         {"a circle of 2 m",
          [](DeviceCanvess &c) {
              c.DrawCircle({0.0, 0.0}, 2.0);

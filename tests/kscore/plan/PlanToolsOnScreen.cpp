@@ -7,7 +7,10 @@
 
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/DrawingPreferences.h"
+#include "kscore/plan/ImportDxfDialog.h"
 #include "kscore/plan/ItemTools.h"
+#include "kscore/plan/LayerBar.h"
 #include "kscore/plan/PointDialog.h"
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/ScreenCanvess.h"
@@ -18,9 +21,11 @@
 #include "kscore/plan/model/LineItems.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TButton.h"
+#include "platform/owl/TComboBox.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TOpenSaveDialog.h"
+#include "platform/owl/TPropertySheet.h"
 #include "platform/owl/TStatic.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
@@ -84,7 +89,10 @@ protected:
         plan.AddLayer("Stage", 0xFF000000);
         history = new RecordingHistory();
         frame = std::make_unique<TWindow>(nullptr, "Plan tools");
-        control = new DrawingControl(history.get(), &plan, frame.get());
+        // As the show's plan has it: with the layer bar, without the reference tool and the image turns.
+        control = new DrawingControl(history.get(), &plan, frame.get(),
+                                     DrawingControl::kLayerPane | DrawingControl::kNoImageRotation |
+                                         DrawingControl::kNoReferenceTool);
         properties = new PropertiesPane(frame.get(), *control);
         ASSERT_TRUE(frame->Create());
         frame->MoveWindow(60, 60, 820, 480, true);
@@ -407,7 +415,7 @@ TEST_F(PlanToolsTest, DeleteTakesTheSelectionOutAsOneStepTheMenusDeleteToo)
     }
 }
 
-TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStep)
+TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStepInItsUnits)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -419,14 +427,21 @@ TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStep)
     struct Case
     {
         const char *name;
-        int answer;
+        int fileAnswer;
+        int unitsDown;
+        int unitsButton;
         std::size_t items;
-        std::vector<std::string> steps;
+        std::size_t steps;
+        double width;
     };
+    // The file's drawing is 2 units wide: the line's run.
     const Case cases[] = {
-        {"cancelled", IDCANCEL, 0, {}},
-        {"chosen", IDOK, 2, {"Import DXF"}},
+        {"the file dialog cancelled", IDCANCEL, 0, IDOK, 0, 0, 0.0},
+        {"the units cancelled", IDOK, 1, IDCANCEL, 0, 0, 0.0},
+        {"in metres", IDOK, 0, IDOK, 2, 1, 2.0},
+        {"in centimetres", IDOK, 1, IDOK, 4, 2, 0.02},
     };
+    std::vector<std::string> unitsShown;
     for (const Case &c : cases)
     {
         ScriptedModalResponder script;
@@ -434,15 +449,73 @@ TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStep)
         script.ChooseMenuItem(DrawingControl::kImportDxf);
         script.WorkCommonDialog([&](TCommonDialog &dialog) {
             dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
-            return c.answer;
+            return c.fileAnswer;
         });
+        if (c.fileAnswer == IDOK)
+        {
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog));
+                auto *list = dynamic_cast<TComboBox *>(dialog.ChildWithId(ImportDxfDialogId::Units));
+                ASSERT_NE(list, nullptr);
+                unitsShown.push_back(list->GetString(list->GetSelIndex()).narrow());
+                ASSERT_TRUE(FocusItem(dialog, ImportDxfDialogId::Units));
+                for (int i = 0; i < c.unitsDown; ++i)
+                    QTest::keyClick(list->GetWidget(), Qt::Key_Down);
+                ClickButton(dialog, c.unitsButton);
+            });
+        }
         QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, Where({0.0, 3.0}));
         EXPECT_EQ(plan.Items().size(), c.items) << c.name;
-        EXPECT_EQ(history->Names(), c.steps) << c.name;
+        EXPECT_EQ(history->done.size(), c.steps) << c.name;
+        if (c.steps)
+        {
+            EXPECT_EQ(history->Names().back(), "Import DXF") << c.name;
+            WorldRect bounds = plan.Items()[c.items - 2]->GetBounds();
+            bounds = bounds.United(plan.Items()[c.items - 1]->GetBounds());
+            EXPECT_NEAR(bounds.right - bounds.left, c.width, 1e-9) << c.name;
+        }
         EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
     }
+    // The options start in metres every time.
+    EXPECT_EQ(unitsShown, (std::vector<std::string>{"Meters", "Meters", "Meters"}));
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-dxf-imported"));
+}
+
+TEST_F(PlanToolsTest, TheLayerBarChoosesTheActiveLayerAndTheLayerMode)
+{
+    plan.AddLayer("Rig", 0xFF0000FF);
+    LayerBar *bar = control->GetLayerBar();
+    ASSERT_NE(bar, nullptr);
+    bar->Refill();
+    struct Case
+    {
+        const char *name;
+        TComboBox *list;
+        int downs;
+        std::function<DWORD()> value;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"the second layer", bar->GetLayerList(), 1, [this] { return plan.ActiveLayerListIndex(); }, 1},
+        {"back to the first", bar->GetLayerList(), -1, [this] { return plan.ActiveLayerListIndex(); }, 0},
+        {"Gray Others from the default mode", bar->GetModeList(), -3, [this] { return plan.GetLayerMode(); },
+         1},
+        {"Active Only", bar->GetModeList(), -1, [this] { return plan.GetLayerMode(); }, 0},
+    };
+    EXPECT_EQ(bar->GetModeList()->GetString(bar->GetModeList()->GetSelIndex()).narrow(),
+              "Show/Snap/Modify Others");
+    for (const Case &c : cases)
+    {
+        QWidget *list = c.list->GetWidget();
+        list->setFocus();
+        for (int i = 0; i < std::abs(c.downs); ++i)
+            QTest::keyClick(list, c.downs > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(c.value(), c.expected) << c.name;
+    }
+    pane->RepaintNow();
+    EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-layer-bar"));
 }
 } // namespace
 
@@ -496,5 +569,50 @@ TEST_F(PlanToolsTest, ThePropertiesPaneEditsALineAndACircleTogetherInOneStep)
         EXPECT_FALSE(c.changed()) << c.name << ": undone";
     }
     EXPECT_EQ(circle->Points()[0], (Point{2.0, 0.0}));
+}
+TEST_F(PlanToolsTest, ThePreferencesSetTheGridOnOkOnlyAndThePlotScale)
+{
+    struct Case
+    {
+        const char *name;
+        int button;
+        double spacing;
+        DWORD gridStyle;
+        DWORD scaleKind;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, 1.0, 1, 6},
+        {"dots every 2.5 m at 1:50", IDOK, 2.5, 0, 7},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(DrawingControl::kPreferences);
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_EQ(sheet.GetPages().size(), 2u);
+            TPropertyPage &grid = *sheet.GetPages()[0];
+            ASSERT_TRUE(TypeInto(grid, DrawingPreferencesId::VisibleX, "2.5"));
+            // The Y field is not read: one spacing each way.
+            ASSERT_TRUE(TypeInto(grid, DrawingPreferencesId::VisibleY, "7"));
+            QWidget *dots = grid.ChildWithId(DrawingPreferencesId::DotGrid)->GetWidget();
+            QTest::mouseClick(dots, Qt::LeftButton, Qt::NoModifier, QPoint(5, dots->height() / 2));
+            ASSERT_TRUE(sheet.SelectPage(1));
+            TPropertyPage &scale = *sheet.GetPages()[1];
+            QWidget *fifty = scale.ChildWithId(1230)->GetWidget();
+            ASSERT_TRUE(RunUntil([&] { return fifty->isVisible(); }));
+            QTest::mouseClick(fifty, Qt::LeftButton, Qt::NoModifier, QPoint(5, fifty->height() / 2));
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            sheet.GetWidget()->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/plan-preferences.png");
+            ClickButton(sheet, c.button);
+        });
+        QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, Where({0.0, 3.0}));
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(pane->GetGrid().visibleSpacing, c.spacing) << c.name;
+        EXPECT_EQ(pane->GetGrid().gridStyle, c.gridStyle) << c.name;
+        EXPECT_EQ(plan.GetScale().kind, c.scaleKind) << c.name;
+    }
 }
 } // namespace
