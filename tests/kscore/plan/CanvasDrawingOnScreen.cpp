@@ -5,9 +5,11 @@
 
 #include "kscore/plan/DeviceCanvess.h"
 #include "kscore/plan/ItemPainting.h"
+#include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "kscore/plan/model/ReferencedItem.h"
 #include "platform/owl/TBitmap.h"
 #include "platform/owl/TMemoryDC.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
@@ -238,6 +240,51 @@ TEST_F(CanvasDrawingTest, ItemsTakeTheirLayersColoursAndVisibility)
         dc.FillRect(TRect(0, 0, kSide, kSide), TBrush(TColor::White));
         DrawDrawing(plan, canvas, nullptr, 0);
         EXPECT_EQ(QColor(bitmap.GetImage().pixel(100, 100)), c.expected) << c.name;
+    }
+}
+// A symbol placed on the plan, as a fixture's is.
+class PlacedSymbol final : public ReferencedItem
+{
+public:
+    explicit PlacedSymbol(IDrawing *symbol) : ReferencedItem(symbol) {}
+    COMPtr<DrawingItem> Clone() const override { return COMPtr<DrawingItem>(new PlacedSymbol(*this)); }
+    WORD ClassNumber() const override { return 40; }
+
+private:
+    PlacedSymbol(const PlacedSymbol &) = default;
+};
+
+TEST_F(CanvasDrawingTest, ASymbolIsDrawnInsideItsBoundsAtAnyTurn)
+{
+    // A symbol of one line 2 m long without a reference point: it is centred on the item's point.
+    COMPtr<CDrawing> symbol(new CDrawing());
+    symbol->AddItem(Item<Line>(Point{0.0, 0.0}, Point{2.0, 0.0}).get(), false);
+    struct Case
+    {
+        const char *name;
+        double degrees;
+        std::vector<TPoint> inked;
+        std::vector<TPoint> clear;
+    };
+    // The item stands at (0, 0), device pixel (100, 100); a metre is 20 pixels.
+    const Case cases[] = {
+        {"unturned", 0.0, {{81, 100}, {118, 100}}, {{100, 90}, {130, 100}}},
+        {"a quarter turn", 90.0, {{100, 81}, {100, 118}}, {{80, 100}, {80, 81}, {100, 60}}},
+        {"half a turn", 180.0, {{81, 100}, {118, 100}}, {{60, 100}, {100, 81}}},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<DrawingItem> placed(new PlacedSymbol(symbol.get()));
+        placed->SetAngle(c.degrees);
+        dc.FillRect(TRect(0, 0, kSide, kSide), TBrush(TColor::White));
+        RenderItem(*placed.get(), canvas);
+        const WorldRect bounds = placed->GetBounds();
+        EXPECT_NEAR(bounds.Centre().x, 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(bounds.Centre().y, 0.0, 1e-9) << c.name;
+        for (const TPoint &p : c.inked)
+            EXPECT_TRUE(Inked(p.x, p.y)) << c.name << ": " << p.x << ", " << p.y << " is blank";
+        for (const TPoint &p : c.clear)
+            EXPECT_FALSE(Inked(p.x, p.y)) << c.name << ": " << p.x << ", " << p.y << " is inked";
     }
 }
 } // namespace
