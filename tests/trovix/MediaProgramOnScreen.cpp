@@ -1,0 +1,75 @@
+// The running program with the media extension in its extensions folder, driven on the X server as a user
+// drives it: the extension loads and registers its classes, the new show brings its media document, and the
+// Window menu's "Media Output" opens the black output view in the show's frame.
+
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace program_driver;
+
+class MediaProgramOnScreen : public ProgramOnScreen
+{
+protected:
+    void SetUp() override
+    {
+        ProgramOnScreen::SetUp();
+        fs::create_directories(folder.file("Extensions"));
+        fs::copy_file(BinDir() + "/Extensions/libTrovix.so", folder.file("Extensions/libTrovix.so"));
+    }
+
+    // Window, and the entry that many enabled entries up from the menu's foot (Up first takes the last).
+    bool windowCommandFromFoot(int upSteps)
+    {
+        if (!clickMenu(kWindowTitle))
+            return false;
+        std::string keys;
+        for (int i = 0; i < upSteps; ++i)
+            keys += "Up ";
+        return key(keys + "Return");
+    }
+};
+
+TEST_F(MediaProgramOnScreen, TheExtensionLoadsAndTheWindowMenuOpensAMediaOutputView)
+{
+    start();
+    const std::string log = ReadFile(bootLog());
+    for (const char *line : {"End Install: ", "Trovix module entry: class objects registered\r\n",
+                             "MediaDocument::MediaDocument\r\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+    EXPECT_NE(log.find("Extensions/libTrovix.so Success"), std::string::npos) << log;
+
+    ASSERT_TRUE(clickMenu(kWindowTitle));
+    picture("media-program-window-menu");
+    ASSERT_TRUE(key("Escape"));
+    // From the foot: the show's one window, Close All, Arrange Icons, Tile, Cascade, then Media Output, the
+    // last of the views (the media document's views follow the show's). Keys that reached a menu still
+    // being rebuilt choose nothing: the menu is opened again.
+    const std::string title = "Untitled 1: Media Output";
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(windowCommandFromFoot(6));
+        shown = windowShows(title, 100);
+        if (!shown)
+            key("Escape");
+    }
+    ASSERT_TRUE(shown) << "the output view's frame";
+    const QRect output = windowRect(title);
+    ASSERT_FALSE(output.isEmpty());
+    picture("media-program-output-view");
+    const auto black = [](QRgb pixel) { return qGray(pixel) < 8; };
+    EXPECT_TRUE(within(
+        10s, [&] { return countPixels(screen(), output, black) > output.width() * output.height() / 2; }))
+        << "the view is black: " << countPixels(screen(), output, black) << " of " << output.width() << " x "
+        << output.height();
+    EXPECT_EQ(program->Wait(500ms), -1) << "the program runs on\n"
+                                        << ReadFile(runtime.file("err")) << ReadFile(bootLog());
+    EXPECT_FALSE(windowRect("Kestrane").isEmpty()) << "its main window shows";
+}
+
+} // namespace
