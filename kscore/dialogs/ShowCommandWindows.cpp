@@ -2,6 +2,7 @@
 
 #include "kscore/dialogs/ChannelOrganizerDialog.h"
 #include "kscore/dialogs/ChannelTestDialog.h"
+#include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/EditProfilesDialog.h"
 #include "kscore/dialogs/InterfacesDialog.h"
 #include "kscore/dialogs/NetworkSetupDialog.h"
@@ -125,6 +126,15 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
                                   ORX::String &text, DWORD width) {
         return RunTextStringDialog(parent ? GetWindowPtr(parent) : nullptr, caption, prompt, text,
                                    static_cast<int>(width), module);
+    };
+    openers.chooseObject = [module](HWND parent, const ORX::String &caption, const ORX::String &label,
+                                    IContainer *objects, IUnknown **chosen) {
+        COMPtr<IUnknown> object;
+        if (!RunChooseObjectDialog(parent ? GetWindowPtr(parent) : nullptr, caption, label, objects, object,
+                                   module))
+            return IDCANCEL;
+        *chosen = object.detach();
+        return IDOK;
     };
     openers.showCommandWindow = [module](HWND parent, IUnknown *show, WORD command) {
         return OpenWindow(parent, show, command, module);

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+struct IContainer;
+
 struct OperatorWindowOpeners
 {
     // Each window is opened for a show (its show document) over the parent window.
@@ -41,6 +43,12 @@ struct OperatorWindowOpeners
     std::function<int(HWND parent, const ORX::String &caption, const ORX::String &prompt, ORX::String &text,
                       DWORD width)>
         textPrompt;
+    // The object chooser titled with the caption over the container's objects, the label beside its list:
+    // answers 1 for OK, with the chosen object (one reference, or null when none was chosen) in *chosen,
+    // and 2 for Cancel, *chosen untouched.
+    std::function<int(HWND parent, const ORX::String &caption, const ORX::String &label, IContainer *objects,
+                      IUnknown **chosen)>
+        chooseObject;
     // The dialog or window that a show command opens, by the command's number: a modal dialog runs (and
     // does its own work on the show), a single modeless window is made or brought to the top. E_NOTIMPL
     // when the window layer has none for the number.

@@ -4,12 +4,15 @@
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/windows/ContainerList.h"
+#include "platform/com/ComObject.h"
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/interfaces/IDocManager.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 namespace {
 const DialogItem kCommandItems[] = {
@@ -71,6 +74,29 @@ public:
     }
 };
 
+// Hears the application say that another view became active: the history shown follows its show.
+class CommandDialog::ActivationListener final : public UnownedComObject<IObserver>
+{
+public:
+    explicit ActivationListener(CommandDialog &dialog) : mDialog(dialog) {}
+
+    HRESULT Subscribe(IUnknown *subject) override
+    {
+        if (COMPtr<ISubject> face = QueryAs<ISubject>(subject))
+            face->Subscribe(this, ContextActivatedEvent, 0);
+        return S_OK;
+    }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
+    {
+        if (eventId == ContextActivatedEvent)
+            mDialog.FillHistory();
+        return S_OK;
+    }
+
+private:
+    CommandDialog &mDialog;
+};
+
 // clang-format off
 DEFINE_RESPONSE_TABLE1(CommandDialog, TDialog)
     EV_LBN_DBLCLK(CommandDialog::kHistoryId, CmRunHistoryLine),
@@ -79,10 +105,10 @@ END_RESPONSE_TABLE;
 
 CommandDialog *CommandDialog::sInstance = nullptr;
 
-CommandDialog *CommandDialog::Show(TWindow *parent, ActiveShow activeShow)
+CommandDialog *CommandDialog::Show(TWindow *parent, ActiveShow activeShow, ISubject *application)
 {
     if (!sInstance)
-        new CommandDialog(parent, std::move(activeShow));
+        new CommandDialog(parent, std::move(activeShow), application);
     if (!sInstance->GetHandle() && !sInstance->Create())
         return nullptr;
     sInstance->TWindow::Show(SW_SHOW);
@@ -90,16 +116,21 @@ CommandDialog *CommandDialog::Show(TWindow *parent, ActiveShow activeShow)
     return sInstance;
 }
 
-CommandDialog::CommandDialog(TWindow *parent, ActiveShow activeShow)
-    : TDialog(parent, kCommandDialog), mActiveShow(std::move(activeShow))
+CommandDialog::CommandDialog(TWindow *parent, ActiveShow activeShow, ISubject *application)
+    : TDialog(parent, kCommandDialog), mActiveShow(std::move(activeShow)), mApplication(application),
+      mListener(std::make_unique<ActivationListener>(*this))
 {
     sInstance = this;
     mHistory = new HistoryList(*this);
     mEdit = new LineEdit(*this);
+    if (mApplication)
+        mApplication->Attach(mListener.get());
 }
 
 CommandDialog::~CommandDialog()
 {
+    if (mApplication)
+        mApplication->Detach(mListener.get());
     if (sInstance == this)
         sInstance = nullptr;
 }
@@ -169,5 +200,7 @@ HRESULT ShowCommandWindow(HWND parent, IUnknown *show)
         document->QueryInterface(IKestraneDocument::iid, active.putVoid());
         return active;
     };
-    return CommandDialog::Show(parent ? GetWindowPtr(parent) : nullptr, activeShow) ? S_OK : E_FAIL;
+    COMPtr<ISubject> subject = QueryAs<ISubject>(application.get());
+    return CommandDialog::Show(parent ? GetWindowPtr(parent) : nullptr, activeShow, subject.get()) ? S_OK
+                                                                                                   : E_FAIL;
 }

@@ -2,7 +2,9 @@
 // The command window "Commands": the command history of the active show above an edit line. A line typed
 // and ended with Enter is posted to the show's engine with the request to keep it in the history, and stays
 // in the edit, all selected, so that Enter runs it again; leaving the edit runs nothing. A double click on
-// a history line runs that line again without adding it to the history. At most one exists in the process.
+// a history line runs that line again without adding it to the history. The list follows the active show:
+// each time the application says another view became active, it shows that show's history. At most one
+// exists in the process.
 
 #include "kscore/document/IKestraneDocument.h"
 #include "platform/com/COMPtr.h"
@@ -12,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+
+struct ISubject;
 
 class CommandDialog final : public TDialog
 {
@@ -29,7 +33,8 @@ public:
 
     // Shows the open window and gives its edit the focus, else makes one over the parent (which deletes it
     // with itself); a window closed is made again.
-    static CommandDialog *Show(TWindow *parent, ActiveShow activeShow);
+    // The application's subject (null: none) tells the window when another view becomes active.
+    static CommandDialog *Show(TWindow *parent, ActiveShow activeShow, ISubject *application = nullptr);
     // The window while one is open.
     static CommandDialog *Instance() { return sInstance; }
 
@@ -47,7 +52,9 @@ private:
     class LineEdit;
     class HistoryList;
 
-    CommandDialog(TWindow *parent, ActiveShow activeShow);
+    class ActivationListener;
+
+    CommandDialog(TWindow *parent, ActiveShow activeShow, ISubject *application);
 
     void CmOk() override {}
     void CmCancel() override {}
@@ -58,6 +65,8 @@ private:
     static CommandDialog *sInstance;
 
     ActiveShow mActiveShow;
+    COMPtr<ISubject> mApplication;
+    std::unique_ptr<ActivationListener> mListener;
     LineEdit *mEdit = nullptr;
     HistoryList *mHistory = nullptr;
 

@@ -15,6 +15,7 @@ DEFINE_RESPONSE_TABLE1(MimicGrid, TWindow)
     EV_WM_LBUTTONUP,
     EV_WM_LBUTTONDBLCLK,
     EV_WM_MOUSEMOVE,
+    EV_WM_SETCURSOR,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -180,6 +181,11 @@ void MimicGrid::SetSelected(int first, int end, bool select)
     }
 }
 
+bool MimicGrid::GetCellTooltip(int, int, ORX::String &)
+{
+    return false;
+}
+
 void MimicGrid::OnCellDblClick(int, int) {}
 
 void MimicGrid::OnBorderDblClick() {}
@@ -261,10 +267,48 @@ void MimicGrid::EvLButtonDown(UINT, const TPoint &point)
     BeginClick(IndexFromPoint(point));
 }
 
+HCURSOR MimicGrid::CursorAt(const TPoint &point) const
+{
+    int border = 0;
+    int count = 0;
+    if (point.x >= 0 && point.y >= 0)
+    {
+        if (BorderHit(point.x, mCellWidth, border, count))
+            return LoadCursor(nullptr, IDC_SIZEWE);
+        if (BorderHit(point.y, mCellHeight, border, count))
+            return LoadCursor(nullptr, IDC_SIZENS);
+    }
+    return GetClassCursor() ? GetClassCursor() : LoadCursor(nullptr, IDC_ARROW);
+}
+
+bool MimicGrid::EvSetCursor(HWND window, UINT hitTest, UINT)
+{
+    if (window != GetHandle() || hitTest != HTCLIENT)
+        return DefaultProcessing() != 0;
+    ::SetCursor(CursorAt(mLastMouse));
+    return true;
+}
+
 void MimicGrid::EvMouseMove(UINT, const TPoint &point)
 {
+    mLastMouse = point;
     if (mDrag == Drag::None)
+    {
+        // The cursor was chosen before this move arrived: choose it again where the mouse is now.
+        ::SetCursor(CursorAt(point));
+        int column = 0;
+        int row = 0;
+        const bool inCell = CellFromPoint(point, column, row);
+        const int cell = inCell ? row * mColumns + column : -1;
+        if (cell == mTipCell)
+            return;
+        mTipCell = cell;
+        ORX::String text;
+        if (!inCell || !GetCellTooltip(column, row, text))
+            text = ORX::String();
+        SetToolTip(text);
         return;
+    }
     DrawDragLine();
     if (mDrag == Drag::Width)
         mDragLine = point.x - mDragOrigin > mMinCellWidth ? point.x : mDragOrigin + mMinCellWidth;

@@ -1,8 +1,9 @@
 #pragma once
 // An owner-drawn window of equal rectangular cells in rows and columns: it lays the cells out, scrolls
 // them by rows, turns clicks into selections through the click rule and lets the operator drag a cell
-// border to resize every cell. It paints nothing itself: derived grids paint their cells. A private bit set
-// holds the selection unless a derived grid binds it elsewhere. GUI thread.
+// border to resize every cell (the sizing cursors show over the borders). It paints nothing itself: derived
+// grids paint their cells and give each cell's tooltip. A private bit set holds the selection unless a
+// derived grid binds it elsewhere. GUI thread.
 
 #include "kscore/lib/util/TBitField.h"
 #include "kscore/windows/SelectionLogic.h"
@@ -55,7 +56,10 @@ public:
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
     void EvLButtonDblClk(UINT keys, const TPoint &point);
+    // Besides moving a dragged border: the tooltip follows the cell under the mouse, and the cursor shows
+    // whether a press there would drag a border.
     void EvMouseMove(UINT keys, const TPoint &point);
+    bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
 
     DECLARE_RESPONSE_TABLE(MimicGrid);
 
@@ -63,6 +67,9 @@ protected:
     bool IsSelected(int index) const override;
     void ClearSelection() override;
     void SetSelected(int first, int end, bool select) override;
+    // The tooltip of the cell at the column and row (counting the first column and top row); false for
+    // none, which the grid answers for every cell.
+    virtual bool GetCellTooltip(int column, int row, ORX::String &text);
     virtual void OnCellDblClick(int column, int row);
     virtual void OnBorderDblClick();
     virtual void OnCellSizeChanged();
@@ -81,6 +88,8 @@ private:
     // A border near the coordinate along cells of the size: its position and the cells before it.
     static bool BorderHit(int coordinate, int cellSize, int &border, int &count);
     void DrawDragLine();
+    // The sizing cursor over a border at the client point, else the window's own.
+    HCURSOR CursorAt(const TPoint &point) const;
 
     std::unique_ptr<TBitField> mSelection;
     int mCellCount = 0;
@@ -102,4 +111,8 @@ private:
     bool mBorderResizeAllowed = true;
     bool mColumnsFollowWidth = true;
     int mFixedColumnCount = 0;
+    // Where the mouse was last seen over the grid, for the cursor.
+    TPoint mLastMouse{-1, -1};
+    // The cell whose tooltip is shown, as its index; -1 for none.
+    int mTipCell = -1;
 };

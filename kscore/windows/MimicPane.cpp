@@ -5,8 +5,12 @@
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValueRef.h"
+#include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/SceneData.h"
+#include "platform/com/ComObject.h"
+#include "platform/owl/DragDrop.h"
+#include "platform/owl/DropTarget.h"
 #include "platform/owl/Screen.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TPaintDC.h"
@@ -36,6 +40,44 @@ constexpr int kTileShiftFactor = 10;
 constexpr UINT kTileCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 } // namespace
 
+// Takes drags of fixture types over the pane: a drop adds a fixture at the tile it lands on.
+class MimicPane::DropTarget final : public ComObject<IDropTarget>
+{
+public:
+    explicit DropTarget(MimicPane &pane) : mPane(pane) {}
+
+    HRESULT DragEnter(IDataObject *data, DWORD, TPoint, DWORD *effect) override
+    {
+        mType = QueryAs<IFixtureClass>(data);
+        *effect = DROPEFFECT_COPY;
+        return mType ? S_OK : E_UNEXPECTED;
+    }
+    HRESULT DragOver(DWORD, TPoint, DWORD *effect) override
+    {
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT DragLeave() override
+    {
+        mType.reset();
+        return S_OK;
+    }
+    HRESULT Drop(IDataObject *data, DWORD, TPoint point, DWORD *effect) override
+    {
+        mType.reset();
+        COMPtr<IFixtureClass> type = QueryAs<IFixtureClass>(data);
+        // Nothing was copied when the drop added nothing, so the source keeps what it dragged.
+        const bool added = type && mPane.DropFixtureType(type.get(), point);
+        *effect = added ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+
+private:
+    MimicPane &mPane;
+    // The fixture type of the drag over the pane, from its entry until it leaves or drops.
+    COMPtr<IFixtureClass> mType;
+};
+
 // clang-format off
 DEFINE_RESPONSE_TABLE1(MimicPane, MimicGrid)
     EV_WM_PAINT,
@@ -43,7 +85,6 @@ DEFINE_RESPONSE_TABLE1(MimicPane, MimicGrid)
     EV_WM_CHAR,
     EV_WM_MOUSEWHEEL,
     EV_WM_CONTEXTMENU,
-    EV_WM_MOUSEMOVE,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -65,12 +106,28 @@ MimicPane::MimicPane(TWindow *parent, IKestraneDocument *show, IChannelMimic *mi
     OnCellSizeChanged();
 }
 
-MimicPane::~MimicPane() = default;
+MimicPane::~MimicPane()
+{
+    if (mDropTarget && IsCreated())
+        RevokeDragDrop(GetHandle());
+}
 
 void MimicPane::SetupWindow()
 {
     MimicGrid::SetupWindow();
     OnCellSizeChanged();
+    mDropTarget = new DropTarget(*this);
+    RegisterDragDrop(GetHandle(), mDropTarget.get());
+}
+
+bool MimicPane::DropFixtureType(IFixtureClass *type, const TPoint &screenPoint)
+{
+    const int index = IndexFromPoint(ScreenToClient(GetHandle(), screenPoint));
+    if (index < 0 || !type || !mShow)
+        return false;
+    // One fixture, patched from the tile's channel on, at the plan's origin, named as the show names it.
+    return mShow->AddFixtures(static_cast<DWORD>(index), false, 1, type, {{0.0, 0.0}}, ORX::String(), 0) ==
+           S_OK;
 }
 
 int MimicPane::ChannelCount() const
@@ -302,9 +359,28 @@ void MimicPane::EvPaint()
             if (index >= GetCellCount())
                 break;
             const TPoint origin(column * width, row * height);
-            const bool selected = IsSelected(index);
             const TRect frameRect(origin.x, origin.y, origin.x + width - kTileMargin,
                                   origin.y + height - kTileMargin);
+            if (!dc.RectVisible(frameRect))
+                continue;
+            const bool selected = IsSelected(index);
+            const TRect lineC = LineRect(origin, mLineC);
+            // A level update asks for level lines alone: the rest of such a tile stands as it was.
+            if (!dc.RectVisible(TRect(frameRect.left, frameRect.top, frameRect.right, lineC.top)) &&
+                !dc.RectVisible(TRect(frameRect.left, lineC.bottom, frameRect.right, frameRect.bottom)) &&
+                !dc.RectVisible(TRect(frameRect.left, lineC.top, lineC.left, lineC.bottom)) &&
+                !dc.RectVisible(TRect(lineC.right, lineC.top, frameRect.right, lineC.bottom)))
+            {
+                dc.FillRect(lineC, selected ? pink : white);
+                DWORD value = 0;
+                DWORD widthCode = 0;
+                if (mLevels && IntensityOf(*mLevels, index, value, widthCode))
+                {
+                    dc.SetBkColor(selected ? kTileSelectedFill : TColor::White);
+                    DrawLevel(dc, lineC, value, widthCode);
+                }
+                continue;
+            }
             dc.FillRect(frameRect, frame);
             const TRect fill(frameRect.left + kTileMargin, frameRect.top + kTileMargin,
                              frameRect.right - kTileMargin, frameRect.bottom - kTileMargin);
@@ -383,18 +459,10 @@ void MimicPane::EvContextMenu(HWND, const TPoint &screenPoint)
         mChannelMenu(static_cast<DWORD>(index), screenPoint);
 }
 
-void MimicPane::EvMouseMove(UINT keys, const TPoint &point)
+bool MimicPane::GetCellTooltip(int column, int row, ORX::String &text)
 {
-    MimicGrid::EvMouseMove(keys, point);
-    // Tiles past the last channel have no tooltip.
-    int index = IndexFromPoint(point);
-    if (index >= ChannelCount())
-        index = -1;
-    if (index == mTipIndex)
-        return;
-    mTipIndex = index;
-    ORX::String description;
-    if (index >= 0 && mShow)
-        mShow->GetChannelDescription(static_cast<DWORD>(index), &description);
-    SetToolTip(description);
+    const int index = row * GetColumns() + column;
+    if (column >= GetColumns() || index >= GetCellCount() || index >= ChannelCount() || !mShow)
+        return false;
+    return SUCCEEDED(mShow->GetChannelDescription(static_cast<DWORD>(index), &text));
 }

@@ -8,7 +8,9 @@
 // Levels come from a scene-data block the window keeps filled from what the show publishes; a level
 // update compares each visible tile's level (its top byte) with the one last shown and marks only the
 // level lines that changed for the paint. The tooltip describes the fixtures of the channel under the
-// mouse; a right click on a tile opens the channel's menu through the hook the window sets. GUI thread.
+// mouse; a right click on a tile opens the channel's menu through the hook the window sets. A fixture type
+// dragged onto a tile adds one fixture of that type to the show, patched from that tile's channel on.
+// GUI thread.
 
 #include "kscore/windows/MimicGrid.h"
 #include "platform/com/COMPtr.h"
@@ -17,6 +19,7 @@
 #include <functional>
 
 struct IChannelMap;
+struct IFixtureClass;
 struct IChannelMimic;
 struct IKestraneDocument;
 class SceneData;
@@ -67,8 +70,9 @@ public:
     void EvChar(UINT key, UINT repeat, UINT flags);
     void EvMouseWheel(UINT keys, int delta, const TPoint &point);
     void EvContextMenu(HWND window, const TPoint &screenPoint);
-    // Besides the grid's border drags: the tooltip follows the tile under the mouse.
-    void EvMouseMove(UINT keys, const TPoint &point);
+    // A fixture type dropped at the screen point: one fixture of it from the channel of the tile there;
+    // false (nothing added) beside the tiles.
+    bool DropFixtureType(IFixtureClass *type, const TPoint &screenPoint);
 
     DECLARE_RESPONSE_TABLE(MimicPane);
 
@@ -76,12 +80,15 @@ protected:
     bool IsSelected(int index) const override;
     void ClearSelection() override;
     void SetSelected(int first, int end, bool select) override;
+    // The show's description of the channel's fixtures; none past the last channel.
+    bool GetCellTooltip(int column, int row, ORX::String &text) override;
     void OnBorderDblClick() override;
     void OnCellSizeChanged() override;
     int SelectableCount() const override;
     void SetupWindow() override;
 
 private:
+    class DropTarget;
     struct Line
     {
         int top = 0;
@@ -111,6 +118,6 @@ private:
     Line mLineB;
     Line mLineC;
     ChannelMenu mChannelMenu;
-    // The tile whose description the tooltip holds, -1 for none.
-    int mTipIndex = -1;
+    // Takes fixture types dragged over the pane while its window exists.
+    COMPtr<DropTarget> mDropTarget;
 };

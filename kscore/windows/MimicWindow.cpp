@@ -9,9 +9,11 @@
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/lib/windows/StandardFonts.h"
+#include "kscore/model/IProfile.h"
 #include "kscore/model/SceneData.h"
 #include "kscore/windows/AttributePane.h"
 #include "kscore/windows/ButtonBarWindow.h"
@@ -113,6 +115,7 @@ DEFINE_RESPONSE_TABLE1(MimicWindow, TWindow)
     EV_COMMAND(MimicWindow::CmPercent, CmdPercent),
     EV_COMMAND(MimicWindow::CmDmx, CmdDmx),
     EV_COMMAND(MimicWindow::CmSetProfile, CmdSetProfile),
+    EV_COMMAND(MimicWindow::CmChooseProfile, CmdChooseProfile),
     EV_COMMAND(MimicWindow::CmClearAttributes, CmdClearAttributes),
 END_RESPONSE_TABLE;
 // clang-format on
@@ -539,6 +542,22 @@ void MimicWindow::CmdSetProfile()
         return;
     ZAFMessageSender sender(handler.get(), true);
     sender.SendId(handler.get(), ShowMessage::SetSelectedChannelsProfile, 0);
+}
+
+// The operator picks one of the show's dimmer profiles for the selected channels; OK with none picked
+// takes their profile away, Cancel changes nothing.
+void MimicWindow::CmdChooseProfile()
+{
+    COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(mShow.get());
+    const OperatorWindowOpeners *openers = site ? site->GetWindowOpeners() : nullptr;
+    if (!openers || !openers->chooseObject)
+        return;
+    COMPtr<IUnknown> chosen;
+    if (openers->chooseObject(GetHandle(), ORX::String("Set Selected Channel Profile"),
+                              ORX::String("Profile: "), mShow->GetProfiles(), chosen.put()) != IDOK)
+        return;
+    COMPtr<IProfile> profile = QueryAs<IProfile>(chosen.get());
+    mShow->SetSelectionProfile(profile.get());
 }
 
 void MimicWindow::CmdClearAttributes()

@@ -94,6 +94,10 @@ public:
     // Shows or hides the submaster window, the button bar and the side tabs, and lays the window out.
     void ShowPanes(bool submasters, bool buttonBar, bool sideTabs);
     void SetIntensityBars(bool shown);
+    bool SubmastersShown() const { return mSubmastersShown; }
+    bool ButtonBarShown() const { return mButtonBarShown; }
+    bool SideTabsShown() const { return mSideTabsShown; }
+    bool IntensityBarsShown() const { return mIntensityBars; }
 
     // The show published its levels anew (its 200 ms tick): the current pane marks the levels that changed.
     void OnLevelsUpdated();
@@ -128,6 +132,7 @@ private:
     void CmdPercent() { SetValueMode(false); }
     void CmdDmx() { SetValueMode(true); }
     void CmdSetProfile();
+    void CmdChooseProfile();
     void CmdClearAttributes();
     void Adjust(int sign);
     void SetValueMode(bool dmx);

@@ -48,6 +48,26 @@ struct owl_detail::CachedFont
 {
     QFont font;
     QFontMetrics metrics;
+    // Where texts were placed in boxes of a size (by format flags, box size and text), relative to the
+    // box: windows that repaint often draw the same few texts again and again.
+    mutable std::map<std::tuple<int, int, int, QString>, QRect> placements;
+
+    QRect Placed(const QRect &box, int flags, const QString &text) const
+    {
+        const auto key = std::make_tuple(flags, box.width(), box.height(), text);
+        auto found = placements.find(key);
+        if (found == placements.end())
+        {
+            // Bounded: a window showing ever new texts does not grow it without end.
+            if (placements.size() >= 4096)
+                placements.clear();
+            found =
+                placements
+                    .emplace(key, metrics.boundingRect(QRect(0, 0, box.width(), box.height()), flags, text))
+                    .first;
+        }
+        return found->second.translated(box.topLeft());
+    }
 };
 
 namespace {
@@ -864,8 +884,9 @@ int TDC::DrawText(const ORX::String &text, TRect &rect, UINT format)
         return divRound(height, std::abs(ScaleY()));
     }
     QRect box = toQRect(area);
-    QRect used = font.metrics.boundingRect(box, flags, qtText);
-    bool clip = !(format & DT_NOCLIP);
+    QRect used = font.Placed(box, flags, qtText);
+    // A text that lies within its box needs no clip, which costs more than drawing it.
+    bool clip = !(format & DT_NOCLIP) && !box.contains(used);
     if (clip)
     {
         mPainter->save();

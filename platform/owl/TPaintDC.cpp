@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 // A widget can only be painted on while Qt delivers its paint event; a window that keeps its pixels in
 // an image is painted there.
@@ -24,7 +26,23 @@ TPaintDC::TPaintDC(TWindow &window) : TDC(paintingDevice(window))
     if (!IsValid())
         return;
     mPaintRect = window.GetPaintRect();
+    mPaintRegion = window.GetPaintRegion();
     // Qt clips a widget's painting to the update; an image needs it said.
     if (window.GetBackingImage())
         IntersectClipRect(mPaintRect);
+}
+
+bool TPaintDC::RectVisible(const TRect &rect) const
+{
+    if (!IsValid() || rect.IsEmpty())
+        return false;
+    // The paint's rectangles come in bands from the top down, so the search starts at the first band
+    // that reaches below the rectangle's top.
+    const std::vector<TRect> &parts = mPaintRegion.GetRects();
+    auto part = std::partition_point(parts.begin(), parts.end(),
+                                     [&](const TRect &candidate) { return candidate.bottom <= rect.top; });
+    for (; part != parts.end() && part->top < rect.bottom; ++part)
+        if (rect.left < part->right && part->left < rect.right && rect.top < part->bottom)
+            return true;
+    return false;
 }

@@ -16,7 +16,11 @@ public:
 
     // The part of the client area that this paint is for.
     const TRect &GetPaintRect() const { return mPaintRect; }
+    // Whether any part of the rectangle (client coordinates) lies in the part being painted: what lies
+    // wholly outside it need not be drawn.
+    bool RectVisible(const TRect &rect) const;
 
 private:
     TRect mPaintRect;
+    TRegion mPaintRegion;
 };

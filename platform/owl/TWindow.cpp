@@ -76,6 +76,14 @@ UINT buttonMessage(QEvent::Type type, Qt::MouseButton button)
 } // namespace
 
 namespace {
+TRegion toTRegion(const QRegion &region)
+{
+    TRegion rects;
+    for (const QRect &rect : region)
+        rects.Add(TRect(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()));
+    return rects;
+}
+
 // One count for the process, also for widgets of ours that other libraries make.
 int gEventDepth = 0;
 
@@ -668,9 +676,11 @@ QImage &TWindow::EnsureBackingImage()
     return *mBacking;
 }
 
-bool TWindow::Paint(const QRect &area)
+bool TWindow::Paint(const QRegion &region)
 {
+    const QRect area = region.boundingRect();
     mPaintRect = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
+    mPaintRegion = toTRegion(region);
     std::weak_ptr<char> alive = mLife;
     bool erases = GetResponseTable().Find(TResponseEntry::Kind::Message, WM_ERASEBKGND) != nullptr;
     if (!mBacking && !erases)
@@ -703,6 +713,7 @@ bool TWindow::Paint(const QRect &area)
         }
         QRect bounds = dirty.boundingRect();
         mPaintRect = {bounds.x(), bounds.y(), bounds.x() + bounds.width(), bounds.y() + bounds.height()};
+        mPaintRegion = toTRegion(dirty);
     }
     if (erases)
     {
@@ -980,7 +991,7 @@ bool TWindow::TranslateQtEvent(QEvent &event)
     switch (event.type())
     {
     case QEvent::Paint:
-        return Paint(static_cast<QPaintEvent &>(event).rect());
+        return Paint(static_cast<QPaintEvent &>(event).region());
     case QEvent::Resize:
         LayoutScrollBars();
         return TranslateGeometry(event);

@@ -31,6 +31,7 @@
 class QEvent;
 class QImage;
 class QRect;
+class QRegion;
 class QWidget;
 class TApplication;
 class TDC;
@@ -240,6 +241,8 @@ public:
     // The part of the client area that the widget's latest paint event asked for: what a WM_PAINT handler
     // paints (a paint DC's update rectangle).
     const TRect &GetPaintRect() const { return mPaintRect; }
+    // The rectangles of that part, whose bounds the paint rectangle is.
+    const TRegion &GetPaintRegion() const { return mPaintRegion; }
     // The image that the window's pixels are kept in once a client DC has drawn on it (TClientDC), or
     // null: from then on WM_PAINT paints into it and the widget shows it, so drawing outside WM_PAINT
     // stays until the next paint of that part.
@@ -298,7 +301,7 @@ private:
     owl_detail::ScrollBarWidget *ScrollBar(int bar) const;
     void CreateScrollBars();
     void LayoutScrollBars();
-    bool Paint(const QRect &area);
+    bool Paint(const QRegion &region);
     friend bool TrackMouseEvent(TRACKMOUSEEVENT *track);
 
     TWindow *mParent;
@@ -315,6 +318,7 @@ private:
     // Window timer ids by Qt's timer ids.
     std::map<int, UINT_PTR> mTimers;
     TRect mPaintRect;
+    TRegion mPaintRegion;
     bool mBorrowedWidget = false;
     owl_detail::ScrollBarWidget *mScrollBars[2] = {nullptr, nullptr};
     HCURSOR mCursor = nullptr;

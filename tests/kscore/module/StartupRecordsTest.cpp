@@ -176,7 +176,8 @@ TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsA
     ASSERT_TRUE(showClass);
     const OperatorWindowOpeners *openers = showClass->GetWindowOpeners();
     ASSERT_NE(openers, nullptr);
-    EXPECT_TRUE(openers->ask && openers->textPrompt && openers->notice && openers->showCommandWindow);
+    EXPECT_TRUE(openers->ask && openers->textPrompt && openers->notice && openers->showCommandWindow &&
+                openers->chooseObject);
     ASSERT_TRUE(openers->hasShowCommandWindow);
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Preferences));
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::CommandWindow)) << "the command window";

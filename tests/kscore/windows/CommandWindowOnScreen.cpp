@@ -2,18 +2,22 @@
 // clock, a driver in memory): a line ended with Enter is posted to the engine, runs when the GUI thread
 // serves the engine's queue, joins the history list and stays in the edit, all selected; clicking into the
 // history list runs nothing; a double click on a history line runs it again without adding it; with no
-// show active nothing runs and the list is empty; asking again shows the same window. The screen is left
+// show active nothing runs and the list is empty; asking again shows the same window; the list follows the
+// show whose view the application says became active. The screen is left
 // in build/artifacts/command-window.png.
 
 #include "kscore/windows/CommandDialog.h"
 
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/AttributeTypes.h"
+#include "platform/com/ComObject.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/Typing.h"
+#include "zaf/client/ZAFSubject.h"
+#include "zaf/interfaces/IZAFContext.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -70,11 +74,14 @@ protected:
         Shutdown();
     }
 
-    CommandDialog *Open()
+    CommandDialog *Open(ISubject *application = nullptr)
     {
-        CommandDialog *dialog = CommandDialog::Show(frame.get(), [this] {
-            return COMPtr<IKestraneDocument>(active ? static_cast<IKestraneDocument *>(active) : nullptr);
-        });
+        CommandDialog *dialog = CommandDialog::Show(
+            frame.get(),
+            [this] {
+                return COMPtr<IKestraneDocument>(active ? static_cast<IKestraneDocument *>(active) : nullptr);
+            },
+            application);
         if (!dialog)
             return nullptr;
         QWidget *window = dialog->GetWidget();
@@ -252,4 +259,43 @@ TEST_F(CommandWindowOnScreenTest,
         20000));
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/command-window.png"));
+}
+
+// The application's subject, as the program's application object tells its observers.
+class CommandWindowApplication final : public ComObject<ZAFSubject>
+{
+};
+
+TEST_F(CommandWindowOnScreenTest, TheListFollowsTheShowWhoseViewBecameActive)
+{
+    COMPtr<CommandWindowApplication> application(new CommandWindowApplication);
+    CommandDialog *dialog = Open(application.get());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(Strike({Type("1/2*100"), Press(Qt::Key_Return)}));
+    Passes(120);
+    ASSERT_EQ(HistoryLines(*dialog), std::vector<std::string>{"1/2*100"});
+    struct Case
+    {
+        const char *name;
+        bool showActive;
+        DWORD event;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no show's view active", false, ContextActivatedEvent, {}},
+        {"another event leaves the list", true, ContextActivatedEvent + 1, {}},
+        {"the show's view active", true, ContextActivatedEvent, {"1/2*100"}},
+        {"again, no show", false, ContextActivatedEvent, {}},
+    };
+    for (const Case &c : cases)
+    {
+        active = c.showActive ? show : nullptr;
+        EXPECT_EQ(application->Notify(c.event, nullptr), S_OK) << c.name;
+        EXPECT_EQ(HistoryLines(*dialog), c.lines) << c.name;
+    }
+    // A closed window hears no more.
+    frame.reset();
+    ASSERT_EQ(CommandDialog::Instance(), nullptr);
+    active = show;
+    EXPECT_EQ(application->Notify(ContextActivatedEvent, nullptr), S_OK);
 }

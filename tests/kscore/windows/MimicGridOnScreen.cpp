@@ -1,5 +1,6 @@
 // The cell grid as the operator meets it on the X server: cells laid out by the window's width, clicked
-// with the mouse (Shift and Ctrl held as the click's keys), a cell border dragged to resize every cell. A
+// with the mouse (Shift and Ctrl held as the click's keys), a cell border dragged to resize every cell, the
+// sizing cursors over the borders and each cell's tooltip as the grid gives it. A
 // grid of the test paints its cells, selected ones pink; its picture is left in
 // build/artifacts/mimic-grid.png.
 
@@ -63,6 +64,15 @@ public:
     DECLARE_RESPONSE_TABLE(PaintedGrid);
 
 protected:
+    // Even cells have a tooltip naming them.
+    bool GetCellTooltip(int column, int row, ORX::String &text) override
+    {
+        const int index = row * GetColumns() + column;
+        if (index % 2 != 0)
+            return false;
+        text = ORX::String(("cell " + std::to_string(index)).c_str());
+        return true;
+    }
     void OnCellDblClick(int, int) override { ++cellDoubleClicks; }
     void OnBorderDblClick() override { ++borderDoubleClicks; }
 };
@@ -234,4 +244,37 @@ TEST_F(MimicGridOnScreenTest, ClicksSelectAndABorderPressDragsTheCellSize)
     QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_EQ(grid->cellDoubleClicks, 1);
     EXPECT_EQ(grid->borderDoubleClicks, 1);
+}
+
+TEST_F(MimicGridOnScreenTest, TheCursorShowsTheBordersAndTheTooltipFollowsTheCell)
+{
+    QWidget *widget = grid->GetWidget();
+    ASSERT_EQ(grid->GetColumns(), 10);
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        Qt::CursorShape cursor;
+        const char *tooltip;
+    };
+    const Case cases[] = {
+        {"inside cell 0", {10, 10}, Qt::ArrowCursor, "cell 0"},
+        {"on the border before cell 1", {20, 10}, Qt::SizeHorCursor, ""},
+        {"a pixel before that border", {19, 10}, Qt::SizeHorCursor, "cell 0"},
+        {"inside cell 1", {30, 10}, Qt::ArrowCursor, ""},
+        {"on the border under cell 12", {50, 39}, Qt::SizeVerCursor, "cell 12"},
+        {"inside cell 12", {50, 30}, Qt::ArrowCursor, "cell 12"},
+        {"where two borders cross", {40, 40}, Qt::SizeHorCursor, "cell 22"},
+        {"inside cell 33", {70, 70}, Qt::ArrowCursor, ""},
+    };
+    for (const Case &c : cases)
+    {
+        QTest::mouseMove(widget, c.at);
+        // The move arrives in its own time.
+        EXPECT_TRUE(RunUntil([&] {
+            return widget->cursor().shape() == c.cursor && grid->GetToolTip().narrow() == c.tooltip;
+        })) << c.name;
+        EXPECT_EQ(widget->cursor().shape(), c.cursor) << c.name;
+        EXPECT_EQ(grid->GetToolTip().narrow(), c.tooltip) << c.name;
+    }
 }

@@ -2,19 +2,27 @@
 // the last channel show only their number, selected tiles pink, a controlled channel's number blue, "FL"
 // from 254 up), clicks select through the mimic, a double click on a tile border fits the channels, keys
 // and the wheel set the selected levels through the show's mimic, and a level update marks only the level
-// lines that changed. The picture is left in build/artifacts/mimic-pane.png.
+// lines that changed, and a fixture type dropped on a tile adds a fixture from that tile's channel. The
+// picture is left in build/artifacts/mimic-pane.png.
 
 #include "kscore/windows/MimicPane.h"
 
+#include "kscore/model/FixtureClass.h"
+#include "platform/owl/DragMimeData.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -132,6 +140,29 @@ protected:
         return {centre.x() - pane->GetCellWidth() / 2 + 2, centre.y() - pane->GetCellHeight() / 2 + 2};
     }
 
+    // A drag of the data object over the pane to the client point and its drop there, as Qt delivers them;
+    // answers whether the pane took the drop.
+    bool DropOnPane(IDataObject *data, const QPoint &at)
+    {
+        QWidget *widget = pane->GetWidget();
+        std::unique_ptr<QMimeData> mime(NewDragMimeData(data));
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(widget, &drop);
+        return drop.isAccepted();
+    }
+    DWORD FixtureCount() const
+    {
+        DWORD count = 0;
+        static_cast<IKestraneDocument *>(show)->GetFixtures()->GetCount(&count);
+        return count;
+    }
+
     bool dmx = false;
     HeldKeys held;
     SceneDataPtr levels;
@@ -139,7 +170,67 @@ protected:
     MimicPane *pane = nullptr;
     COMPtr<ForwardingObserver> observer;
 };
+// Data dragged from somewhere that is not a fixture type.
+class NotAFixtureType final : public ComObject<IDataObject>
+{
+public:
+    HRESULT GetData(FORMATETC *, STGMEDIUM *) override { return DV_E_FORMATETC; }
+    HRESULT GetDataHere(FORMATETC *, STGMEDIUM *) override { return DV_E_FORMATETC; }
+    HRESULT QueryGetData(FORMATETC *) override { return DV_E_FORMATETC; }
+    HRESULT GetCanonicalFormatEtc(FORMATETC *, FORMATETC *) override { return E_NOTIMPL; }
+    HRESULT SetData(FORMATETC *, STGMEDIUM *, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC **) override { return E_NOTIMPL; }
+    HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+};
+
 } // namespace
+
+// The show refuses a fixture on a channel in use (and says so through its notice); a drop there adds nothing.
+TEST_F(MimicPaneOnScreenTest, AFixtureTypeDroppedOnATileAddsOneFixtureFromItsChannel)
+{
+    // Tiles 50 wide leave a strip beside the last column where a drop finds no tile.
+    pane->SetCellSize(50, kPaneTileHeight);
+    ASSERT_EQ(pane->GetColumns(), 11);
+    COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+    COMPtr<NotAFixtureType> other(new NotAFixtureType);
+    struct Case
+    {
+        const char *name;
+        IDataObject *data;
+        QPoint at;
+        // The channel the new fixture starts on, or -1 when nothing is added.
+        int channel;
+    };
+    const Case cases[] = {
+        {"a dimmer on the free tile 105", dimmer.get(), CentreOf(104), 104},
+        {"a dimmer on the last tile of a row", dimmer.get(), CentreOf(109), 109},
+        {"a dimmer on a channel in use", dimmer.get(), CentreOf(5), -1},
+        {"a dimmer beside the tiles", dimmer.get(), QPoint(560, 20), -1},
+        {"something else on a free tile", other.get(), CentreOf(106), -1},
+    };
+    for (const Case &c : cases)
+    {
+        const DWORD before = FixtureCount();
+        ORX::String describedBefore;
+        if (c.channel >= 0)
+            show->GetChannelDescription(static_cast<DWORD>(c.channel), &describedBefore);
+        EXPECT_EQ(DropOnPane(c.data, c.at), c.channel >= 0) << c.name;
+        EXPECT_EQ(FixtureCount(), before + (c.channel >= 0 ? 1u : 0u)) << c.name;
+        if (c.channel < 0)
+            continue;
+        // The channel's description gains the new fixture's line.
+        ORX::String describedAfter;
+        show->GetChannelDescription(static_cast<DWORD>(c.channel), &describedAfter);
+        const auto lines = [](const ORX::String &text) {
+            const std::string narrow = text.narrow();
+            return narrow.empty() ? 0 : 1 + std::count(narrow.begin(), narrow.end(), '\n');
+        };
+        EXPECT_EQ(lines(describedAfter), lines(describedBefore) + 1)
+            << c.name << ": " << describedBefore.narrow() << " -> " << describedAfter.narrow();
+    }
+}
 
 TEST_F(MimicPaneOnScreenTest, ThePictureShowsSelectionControlLevelsAndTilesPastTheLastChannel)
 {
@@ -391,5 +482,59 @@ TEST_F(MimicPaneOnScreenTest, TheNameLineShowsOnlyInTilesTallerThanTheirThreeLin
         EXPECT_EQ(pane->NameLineShown(), c.shown) << c.name;
         // The level line sits below the name line when there is one, below the number line when not.
         EXPECT_EQ(pane->LevelLineRect(0).top - pane->NumberLineRect(0).bottom, c.shown ? line : 0) << c.name;
+    }
+}
+
+// A level update repaints the level lines alone; what they then show is what a full repaint shows.
+TEST_F(MimicPaneOnScreenTest, ALevelUpdatePaintsTheSamePixelsAsAFullRepaint)
+{
+    QWidget *widget = pane->GetWidget();
+    const QRect onWindow(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    // The pane as the X server shows it, and as a full paint of it now comes out.
+    const auto shown = [&] {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        SyncWithWindowSystem();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(widget->window()->winId(), onWindow.x(), onWindow.y(), onWindow.width(),
+                         onWindow.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [&] { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    pane->UpdateLevels();
+    ASSERT_TRUE(RunUntil([&] { return shown() == painted(); }, 20000)) << "the pane at rest";
+    Mimic()->SelectRange(3, 5, kAttributeIntensity, kAttributeIntensity + 1, true);
+    ASSERT_TRUE(RunUntil([&] { return shown() == painted(); }, 20000)) << "two tiles selected";
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<DWORD, BYTE>> levels;
+        bool dmx;
+        bool bars;
+    };
+    const Case cases[] = {
+        {"levels on plain and selected tiles", {{2, 40}, {3, 128}, {4, 255}, {5, 77}}, false, true},
+        {"a level back to 0", {{2, 0}, {3, 129}}, false, true},
+        {"in DMX steps", {{4, 200}, {5, 1}}, true, true},
+        {"without bars", {{2, 99}, {3, 12}, {30, 250}}, false, false},
+    };
+    for (const Case &c : cases)
+    {
+        const bool modeChanged = dmx != c.dmx || pane->IntensityBarsShown() != c.bars;
+        if (modeChanged)
+        {
+            dmx = c.dmx;
+            pane->SetIntensityBars(c.bars);
+            pane->MarkAllLevelsDirty();
+        }
+        for (const auto &[channel, level] : c.levels)
+            SetLevel(channel, level);
+        // A changed mode repaints every level once.
+        EXPECT_EQ(pane->UpdateLevels(),
+                  modeChanged ? static_cast<int>(kPaneChannels) : static_cast<int>(c.levels.size()))
+            << c.name;
+        // The screen shows the update's paint in its own time.
+        EXPECT_TRUE(RunUntil([&] { return shown() == painted(); }, 20000)) << c.name;
     }
 }

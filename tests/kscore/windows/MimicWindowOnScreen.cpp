@@ -3,27 +3,38 @@
 // set percentages whatever the value mode), the value mode's buttons, the levels as the show publishes them
 // repainted on the show class's tick, and the attribute pane: columns of the types the channels have, a
 // click toggling one attribute, left Shift with a click selecting the rectangle from the last click, and a
-// horizontal range of 256 columns. Pictures are left in build/artifacts/mimic-window*.png.
+// horizontal range of 256 columns; the "Mimic" preferences page worked with clicks in its sheet, and the
+// profile chooser run for the selected channels. Pictures are left in build/artifacts/mimic-window*.png.
 
 #include "kscore/windows/MimicWindow.h"
 
+#include "kscore/dialogs/ChooseObjectDialog.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/windows/AdjSitePWndImpl.h"
 #include "kscore/windows/AttributePane.h"
+#include "kscore/windows/ButtonBarWindow.h"
 #include "kscore/windows/ChannelContextMenu.h"
 #include "kscore/windows/CommandInputWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicViewMode.h"
+#include "kscore/windows/MimicWindowPage.h"
+#include "kscore/windows/SubMasterWindow.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "latticor/CellData.h"
 #include "latticor/Latticor.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/TTabControl.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
+#include "zaf/interfaces/IAction.h"
+#include "zaf/interfaces/INameableObject.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTabBar>
@@ -461,4 +472,174 @@ TEST_F(MimicWindowOnScreenTest, ThePropertiesTabListsTheSelectedChannelsAttribut
     window->GetSideTabs()->Select(0);
     QApplication::processEvents();
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "mimic-properties"));
+}
+
+TEST_F(MimicWindowOnScreenTest, TheMimicPageShowsAndHidesThePartsAndTheLevelBars)
+{
+    ASSERT_TRUE(MakeShow(24));
+    Open(0x27);
+    const int panesWithTabs = RectOf(window->GetPanes()).right;
+    using namespace MimicWindowPageId;
+    struct Case
+    {
+        const char *name;
+        std::vector<int> clicked;
+        int button;
+        // Submasters, button bar, side tabs, level bars after the sheet closed.
+        bool submasters, buttonBar, sideTabs, bars;
+    };
+    const Case cases[] = {
+        {"the side tabs and the bars unticked",
+         {ShowSideTabs, ShowIntensityBars},
+         IDOK,
+         true,
+         true,
+         false,
+         false},
+        {"ticked again", {ShowSideTabs, ShowIntensityBars}, IDOK, true, true, true, true},
+        {"the submasters unticked, then Cancel", {ShowSubmasters}, IDCANCEL, true, true, true, true},
+        {"the strips unticked", {ShowSubmasters, ShowButtonBar}, IDOK, false, false, true, true},
+        {"nothing changed", {}, IDOK, false, false, true, true},
+        {"the strips back", {ShowSubmasters, ShowButtonBar}, IDOK, true, true, true, true},
+    };
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    for (const Case &c : cases)
+    {
+        const bool shownBefore[] = {window->SubmastersShown(), window->ButtonBarShown(),
+                                    window->SideTabsShown(), window->IntensityBarsShown()};
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+            ASSERT_TRUE(ShowAndActivate(sheet)) << c.name;
+            ASSERT_EQ(sheet.GetPages().size(), 1u) << c.name;
+            TPropertyPage &page = *sheet.GetPages()[0];
+            EXPECT_EQ(page.GetTitle().narrow(), "Mimic") << c.name;
+            // The boxes start from the window's switches.
+            const int boxes[] = {ShowSubmasters, ShowButtonBar, ShowSideTabs, ShowIntensityBars};
+            const char *texts[] = {"Show Submasters", "Show Button Bar", "Show Plot Tabs",
+                                   "Show Intensity Bars"};
+            for (int k = 0; k < 4; ++k)
+            {
+                auto *box = qobject_cast<QCheckBox *>(page.GetDlgItemWidget(boxes[k]));
+                ASSERT_NE(box, nullptr) << c.name << " " << boxes[k];
+                EXPECT_EQ(box->text().toStdString(), texts[k]) << c.name;
+                EXPECT_EQ(box->isChecked(), shownBefore[k]) << c.name << ": " << texts[k];
+            }
+            for (int id : c.clicked)
+            {
+                QWidget *box = page.GetDlgItemWidget(id);
+                // On the box itself: the control is wider than its text.
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+            }
+            if (c.clicked.size() == 2 && c.clicked[0] == ShowSideTabs && c.button == IDOK && !c.sideTabs)
+            {
+                EXPECT_TRUE(::SavePicture(sheet, "mimic-window-page.png"));
+            }
+            ::ClickButton(sheet, c.button);
+        });
+        TPropertySheet sheet(window, "Properties", 0, false, PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP);
+        CreateMimicWindowPage(&sheet, *window);
+        EXPECT_EQ(sheet.Execute(), c.button) << c.name;
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << Said(script);
+        EXPECT_EQ(window->SubmastersShown(), c.submasters) << c.name;
+        EXPECT_EQ(window->ButtonBarShown(), c.buttonBar) << c.name;
+        EXPECT_EQ(window->SideTabsShown(), c.sideTabs) << c.name;
+        EXPECT_EQ(window->IntensityBarsShown(), c.bars) << c.name;
+        EXPECT_EQ(window->GetTilePane()->IntensityBarsShown(), c.bars) << c.name;
+        EXPECT_EQ(window->GetSubmasterWindow()->IsWindowVisible(), c.submasters) << c.name;
+        EXPECT_EQ(window->GetButtonBar()->IsWindowVisible(), c.buttonBar) << c.name;
+        EXPECT_EQ(window->GetSideTabs()->IsWindowVisible(), c.sideTabs) << c.name;
+        // Hidden tabs give the panes the whole width; the strips above them take their height.
+        const TRect panes = RectOf(window->GetPanes());
+        EXPECT_EQ(panes.right, c.sideTabs ? panesWithTabs : kMimicWidth) << c.name;
+        const int strips = (c.submasters ? 1 : 0) + (c.buttonBar ? 1 : 0);
+        EXPECT_EQ(panes.top, strips == 0 ? 0 : strips * RectOf(window->GetSubmasterWindow()).Height())
+            << c.name;
+    }
+}
+
+TEST_F(MimicWindowOnScreenTest, TheProfileChooserGivesTheSelectedChannelsTheChosenProfile)
+{
+    ASSERT_TRUE(MakeShow(8));
+    InstallShowCommandWindows(showClass->windowOpeners);
+    Open(0x20);
+    IContainer *profiles = show->GetProfiles();
+    DWORD profileCount = 0;
+    ASSERT_EQ(profiles->GetCount(&profileCount), S_OK);
+    ASSERT_GE(profileCount, 2u);
+    std::vector<COMPtr<IProfile>> listed(profileCount);
+    for (DWORD k = 0; k < profileCount; ++k)
+        ASSERT_EQ(profiles->GetItemAs(k, IProfile::iid, listed[k].putVoid()), S_OK);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    // Each channel's profile: '-' none, else the digit of its place among the show's profiles.
+    const auto marks = [&] {
+        std::string text;
+        for (DWORD channel = 0; channel < 8; ++channel)
+        {
+            COMPtr<IProfile> profile;
+            Mimic()->GetAttributeProfile(channel, kAttributeIntensity, profile.put());
+            char mark = profile ? '?' : '-';
+            for (DWORD k = 0; k < profileCount; ++k)
+                if (profile && profile.get() == listed[k].get())
+                    mark = static_cast<char>('0' + k);
+            text += mark;
+        }
+        return text;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> selected;
+        int command;
+        // Down presses in the chooser's list, then its button.
+        int downs;
+        int button;
+        const char *profiles;
+        bool newStep;
+    };
+    const Case cases[] = {
+        {"the second profile for 2 and 3", {2, 3}, MimicWindow::CmChooseProfile, 2, IDOK, "--11----", true},
+        {"the first chosen, then Cancel",
+         {2, 3},
+         MimicWindow::CmChooseProfile,
+         1,
+         IDCANCEL,
+         "--11----",
+         false},
+        {"the last chosen profile given to 6", {6}, MimicWindow::CmSetProfile, 0, 0, "--11--1-", true},
+        {"the first profile for 0 and 6", {0, 6}, MimicWindow::CmChooseProfile, 1, IDOK, "0-11--0-", true},
+        {"none chosen takes 3's away", {3}, MimicWindow::CmChooseProfile, 0, IDOK, "0-1---0-", true},
+    };
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    for (const Case &c : cases)
+    {
+        Mimic()->UnselectAll();
+        for (DWORD channel : c.selected)
+            Mimic()->SelectRange(channel, channel + 1, kAttributeIntensity, kAttributeIntensity + 1, true);
+        history->Clear();
+        if (c.command == MimicWindow::CmChooseProfile)
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+                EXPECT_EQ(dialog.GetWidget()->windowTitle().toStdString(), "Set Selected Channel Profile");
+                EXPECT_EQ(dialog.GetDlgItemText(ChooseObjectDialogId::Label), "Profile: ");
+                auto *list =
+                    qobject_cast<QComboBox *>(dialog.GetDlgItemWidget(ChooseObjectDialogId::Objects));
+                ASSERT_NE(list, nullptr) << c.name;
+                EXPECT_EQ(list->count(), static_cast<int>(profileCount)) << c.name;
+                ASSERT_TRUE(FocusItem(dialog, ChooseObjectDialogId::Objects)) << c.name;
+                for (int press = 0; press < c.downs; ++press)
+                    ASSERT_TRUE(Strike({Press(Qt::Key_Down)})) << c.name;
+                ::ClickButton(dialog, c.button);
+            });
+        // The host sends the command to the window: no button carries it.
+        window->SendMessage(WM_COMMAND, static_cast<WPARAM>(c.command), 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << Said(script);
+        EXPECT_EQ(marks(), c.profiles) << c.name;
+        EXPECT_EQ(history->CanUndo() == S_OK, c.newStep) << c.name;
+    }
 }

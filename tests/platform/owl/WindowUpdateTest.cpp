@@ -1,12 +1,15 @@
 // Painting what is invalid at once, and scrolling a window's pixels so that only the uncovered part is
-// painted again.
+// painted again; a paint tells which rectangles meet the part it is for.
 
 #include "platform/owl/WindowUpdate.h"
 
+#include "platform/owl/TClientDC.h"
 #include "platform/owl/TPaintDC.h"
 #include "platform/owl/TWindow.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,11 +22,17 @@ public:
     BandWindow() : TWindow(nullptr, "bands") {}
     std::vector<TRect> paints;
     int offset = 0;
+    // Asked of every paint: whether each lies in the part painted.
+    std::vector<TRect> probes;
+    std::vector<bool> visible;
 
     void EvPaint()
     {
         TPaintDC dc(*this);
         paints.push_back(dc.GetPaintRect());
+        visible.clear();
+        for (const TRect &probe : probes)
+            visible.push_back(dc.RectVisible(probe));
         const TRect area = dc.GetPaintRect();
         for (int y = area.top; y < area.bottom; ++y)
         {
@@ -90,3 +99,41 @@ TEST_F(WindowUpdateTest, WithoutAWidgetNothingHappens)
 }
 
 } // namespace
+
+TEST_F(WindowUpdateTest, APaintTellsWhichRectanglesMeetThePartItIsFor)
+{
+    struct Probe
+    {
+        const char *name;
+        TRect rect;
+        bool visible;
+    };
+    const Probe probes[] = {
+        {"inside the first", TRect(12, 12, 15, 15), true},
+        {"over the second's edge", TRect(75, 65, 90, 90), true},
+        {"between them, inside their bounds", TRect(30, 30, 50, 50), false},
+        {"beside the first, touching it", TRect(20, 10, 30, 20), false},
+        {"across both", TRect(0, 0, 100, 100), true},
+        {"empty, inside the first", TRect(15, 15, 15, 15), false},
+    };
+    for (const Probe &probe : probes)
+        window.probes.push_back(probe.rect);
+    // On the widget, and into the image the window keeps once a client DC has drawn on it.
+    for (const char *where : {"on the widget", "into the kept image"})
+    {
+        if (std::string(where) == "into the kept image")
+        {
+            TClientDC dc(window);
+            dc.FillRect(TRect(0, 0, 5, 5), TBrush(TColor::Black));
+        }
+        window.paints.clear();
+        window.InvalidateRect(TRect(10, 10, 20, 20));
+        window.InvalidateRect(TRect(60, 60, 80, 70));
+        ASSERT_TRUE(UpdateWindow(window)) << where;
+        ASSERT_EQ(window.paints.size(), 1u) << where;
+        EXPECT_EQ(window.paints[0], TRect(10, 10, 80, 70)) << where;
+        ASSERT_EQ(window.visible.size(), std::size(probes)) << where;
+        for (std::size_t k = 0; k < std::size(probes); ++k)
+            EXPECT_EQ(window.visible[k], probes[k].visible) << where << ": " << probes[k].name;
+    }
+}
