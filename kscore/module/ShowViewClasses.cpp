@@ -2,6 +2,7 @@
 
 #include "kscore/explorer/windows/ExplorerView.h"
 #include "kscore/module/PendingViewWindow.h"
+#include "kscore/plan/LightingPlanView.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
 #include "kscore/views/DesignView.h"
@@ -47,6 +48,7 @@ constexpr std::size_t kDimmerRow = 4;
 constexpr std::size_t kMoverRow = 9;
 constexpr std::size_t kFixturesRow = 7;
 constexpr std::size_t kPatchRow = 8;
+constexpr std::size_t kLightingPlanRow = 11;
 
 constexpr ViewClassInfo kMainDesignView{"Kestrane Design View", 30, &kShowDocumentClassId, 0x7};
 constexpr ViewClassInfo kTabbedView{"Tabbed View", 31, &kShowDocumentClassId, 0xA};
@@ -91,6 +93,8 @@ IUnknown *CreateEntryViewClass(std::size_t index)
         return make<ZAFOwlDocView<FixturesView>>(kEntryViewClasses[index]);
     case kPatchRow:
         return make<ZAFOwlDocView<PatchView>>(kEntryViewClasses[index]);
+    case kLightingPlanRow:
+        return make<ZAFOwlDocView<LightingPlanView>>(kEntryViewClasses[index]);
     default:
         return make<PendingView>(kEntryViewClasses[index]);
     }

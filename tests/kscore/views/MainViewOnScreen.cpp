@@ -1,23 +1,33 @@
 // The tabbed views on the X server over a show made as the program makes it, with the show's view classes
 // registered as the core registers them: the main view's tabs in order before "New tab", the "New tab"
 // page's links and where they sit, a link clicked adding and selecting its tab, and which tab a closed one
-// leaves selected; the tab menu from a right click on the strip and on the empty area. The picture lands in
-// build/artifacts/main-view.png.
+// leaves selected; the tab menu from a right click on the strip and on the chooser's page; the Lighting Plan
+// tab drawing a line into the show's plan as one undoable step. The pictures land in build/artifacts/
+// (main-view.png, explorer-tab.png, main-view-lighting-plan.png).
 
 #include "kscore/views/TabbedViews.h"
 
+#include "kscore/document/IKestraneDocument.h"
 #include "kscore/lib/windows/HyperlinkControl.h"
-#include "kscore/module/PendingViewWindow.h"
 #include "kscore/module/ShowViewClasses.h"
+#include "kscore/plan/DrawingControl.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/LightingPlanView.h"
+#include "kscore/plan/MouseTool.h"
+#include "kscore/plan/model/Drawing.h"
 #include "kscore/views/NewTabWindow.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TGadgetWindow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/ICustomDocument.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -128,6 +138,66 @@ public:
     MultiViewSite *view = nullptr;
 };
 
+TEST_F(MainViewOnScreenTest, TheLightingPlanTabDrawsIntoTheShowsPlanAsOneUndoableStep)
+{
+    Open<KestraneMainView>();
+    ASSERT_EQ(Tabs()[3], "Lighting Plan");
+    ClickTab(3);
+    LightingPlanView *page = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            page = dynamic_cast<LightingPlanView *>(view->GetTabWindow(3));
+            return page && page->IsWindowVisible() && page->Control() &&
+                   page->Control()->GetPane()->GetClientRect().Width() > 200;
+        },
+        20000));
+    DrawingControl &control = *page->Control();
+    COMPtr<IDrawing> shown;
+    ASSERT_EQ(QueryAs<IKestraneDocument>(Document())->GetDrawing(shown.put()), S_OK);
+    auto *plan = dynamic_cast<Drawing *>(shown.get());
+    ASSERT_NE(plan, nullptr);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(QueryAs<ICustomDocument>(Document())->GetUndoHistory(history.put()), S_OK);
+
+    // The palette's line tool, then two clicks on the plan.
+    const auto &palette = control.GetPalette();
+    int line = -1;
+    for (std::size_t i = 0; i < palette.size() && line == -1; ++i)
+        if (palette[i]->GetKind() == PalleteEntry::kTool &&
+            static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == "Line tool")
+            line = static_cast<int>(i);
+    ASSERT_NE(line, -1);
+    TGadget *button = control.GetToolBar()->GadgetWithId(DrawingControl::kFirstPaletteCommand + line);
+    ASSERT_NE(button, nullptr);
+    const TRect bounds = button->GetBounds();
+    QTest::mouseClick(control.GetToolBar()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    ASSERT_TRUE(RunUntil([&] { return control.GetStatusText(1).narrow() == "Line tool"; }));
+
+    QWidget *pane = control.GetPane()->GetWidget();
+    const std::size_t items = plan->Items().size();
+    const QPoint from(120, 120);
+    const QPoint to(260, 200);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(pane->mapToGlobal(to)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(plan->Items().size(), items + 1) << "the line is in the show's plan";
+    ORX::String step;
+    ASSERT_EQ(history->GetUndoName(&step), S_OK);
+    EXPECT_EQ(step.narrow(), "Add drawing item");
+    control.GetPane()->RepaintNow();
+    QTest::qWait(200);
+    SyncWithWindowSystem();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()
+                    ->grabWindow(host->GetWidget()->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/main-view-lighting-plan.png"));
+    // The show's Undo takes it out again.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(plan->Items().size(), items);
+}
 } // namespace
 
 TEST_F(MainViewOnScreenTest, TheMainViewOpensItsViewsAsTabsInOrderAndShowsTheFirst)
@@ -310,14 +380,9 @@ TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
         script.ChooseMenuItem(MultiViewSite::kCloseTab);
         if (!c.onStrip)
         {
-            // A view whose window is not built yet shows an empty page: a click on it is the container's.
-            int empty = -1;
-            for (int i = 0; i < view->GetSiteCount() && empty == -1; ++i)
-                if (dynamic_cast<PendingViewWindow *>(view->GetTabWindow(i)))
-                    empty = i;
-            ASSERT_NE(empty, -1) << c.name;
-            ClickTab(empty);
-            RightClick(view->GetTabWindow(empty)->GetWidget(), QPoint(200, 100));
+            // The chooser's page leaves its right clicks away from its links to the container.
+            ClickTab(6);
+            RightClick(view->GetChooser()->GetWidget(), QPoint(400, 40));
         }
         else if (std::string(c.name) == "the New tab tab")
             RightClick(&Strip(), Strip().tabRect(6).center());
