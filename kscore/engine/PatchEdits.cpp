@@ -226,6 +226,26 @@ COMPtr<IAction> PatchEdits::CreatePatchOne2OneAction(const InterfaceArray<IFixtu
     return COMPtr<IAction>(new PatchFixturesOne2OneAction(this, compartments));
 }
 
+COMPtr<IAction> PatchEdits::CreatePatchGivenOne2OneAction(const InterfaceArray<IFixtureComp> &compartments)
+{
+    // A compartment on no channel stays as it is: its dimmer would become "none", and the undo, which
+    // restores the compartments on channels, would not give it back.
+    InterfaceArray<IFixtureComp> placed;
+    std::vector<DWORD> dimmers;
+    for (DWORD i = 0; i < compartments.GetSize(); ++i)
+    {
+        DWORD channel = kNoIndex;
+        if (FAILED(compartments[i]->GetChannelNumber(&channel)) || channel == kNoIndex ||
+            !mMap->IsChannelAllocated(channel))
+            continue;
+        placed.Add(compartments[i]);
+        dimmers.push_back(channel);
+    }
+    if (dimmers.empty())
+        return {};
+    return COMPtr<IAction>(new SoftPatchFixtures("Patch selected dimmers 1:1", this, placed, dimmers));
+}
+
 COMPtr<IAction> PatchEdits::CreatePatchChannelAction(DWORD channel, DWORD dimmer)
 {
     return COMPtr<IAction>(new SoftPatchChannelAction(this, channel, dimmer));

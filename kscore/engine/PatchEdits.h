@@ -101,6 +101,10 @@ public:
     // The undoable patch and channel edits (see PatchDimmersAction.h, ChannelEditActions.h).
     COMPtr<IAction> CreateUnpatchAction(const InterfaceArray<IFixtureComp> &compartments);
     COMPtr<IAction> CreatePatchOne2OneAction(const InterfaceArray<IFixtureComp> &compartments);
+    // "Patch selected dimmers 1:1" of only the compartments given: each on a channel drives the dimmer
+    // whose number is its channel index, every other compartment keeps its dimmer. Null when none of them
+    // is on a channel.
+    COMPtr<IAction> CreatePatchGivenOne2OneAction(const InterfaceArray<IFixtureComp> &compartments);
     COMPtr<IAction> CreatePatchChannelAction(DWORD channel, DWORD dimmer);
     // The order: the ChannelId at each channel index, kNoIndex where none is.
     COMPtr<IAction> CreateOrganizeChannelsAction(const std::vector<DWORD> &order);

@@ -1,6 +1,7 @@
 #include "kscore/views/FixtureViewBase.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
@@ -202,8 +203,24 @@ void FixtureViewBase::CmPatchOneToOne()
         notice(GetHandle(), "Patch 1:1 requires the fixtures to be modified to be selected");
         return;
     }
-    if (mShow)
+    if (!mShow)
+        return;
+    // A protected show refuses the edit itself, telling the user why, and changes nothing.
+    if (!CanPatch())
+    {
         mShow->PatchDimmersOneToOne(mGrid->GetSelectedLights().get());
+        return;
+    }
+    // Only the selected lights: the show's own 1:1 patch redoes every light on a channel.
+    LightingEngine *engine = mShow->GetLightingEngine();
+    if (!engine)
+        return;
+    InterfaceArray<IFixtureComp> lights;
+    for (int row : mGrid->GetSelectedRows())
+        if (IFixtureComp *light = mGrid->GetLightAt(row))
+            lights.Add(light);
+    if (COMPtr<IAction> patch = engine->Edits().CreatePatchGivenOne2OneAction(lights))
+        mShow->ExecuteAction(patch.get());
 }
 
 void FixtureViewBase::CmUnpatchDimmers()

@@ -505,9 +505,8 @@ TEST_F(FixtureViewsOnScreenTest, TheToolBarPatchesTheSelectedLightsOneToOneAndUn
     };
     const std::string u = "Unpatched";
     const Case cases[] = {
-        // The show's 1:1 patch gives every light on a channel the dimmer of its channel.
-        {"1:1 of rows 1 to 3",
-         {0, 1, 2},
+        {"1:1 of every row",
+         {0, 1, 2, 3, 4, 5, 6, 7},
          102,
          {"1:1", "1:2", "1:3", "1:4", "1:5", "1:6", "1:7", "1:8"},
          {"1", "2", "3", "4", "5", "6", "7", "8"},
@@ -579,6 +578,69 @@ TEST_F(FixtureViewsOnScreenTest, TheToolBarPatchesTheSelectedLightsOneToOneAndUn
         }
         EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{std::string(r.text) + "|Kestrane"}));
     }
+}
+
+TEST_F(FixtureViewsOnScreenTest, OneToOnePatchesOnlyTheSelectedLightsInOneStep)
+{
+    Add(dimmer.get(), 6);
+    Open<PatchView>();
+    const DWORD before[] = {40, 41, 42, 43, 44, 45};
+    const std::vector<std::string> beforeTexts = {"1:41", "1:42", "1:43", "1:44", "1:45", "1:46"};
+    const std::string locked =
+        "This action can not be carried out because it is disabled by document protection";
+    struct Case
+    {
+        const char *name;
+        std::vector<int> rows;
+        DWORD protection;
+        std::vector<std::string> dimmers;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"rows 1 to 3", {0, 1, 2}, 0, {"1:1", "1:2", "1:3", "1:44", "1:45", "1:46"}, ""},
+        {"rows 2, 5 and 6", {1, 4, 5}, 0, {"1:41", "1:2", "1:43", "1:44", "1:5", "1:6"}, ""},
+        {"the last row alone", {5}, 0, {"1:41", "1:42", "1:43", "1:44", "1:45", "1:6"}, ""},
+        {"the rig locked", {0, 3}, 1, beforeTexts, locked},
+    };
+    for (const Case &c : cases)
+    {
+        show->SetProtectionLevel(0);
+        ASSERT_EQ(show->SoftPatchFixtures(6, before), S_OK) << c.name;
+        ASSERT_EQ(ColumnTexts(12), beforeTexts) << c.name;
+        history->Clear();
+        SelectRows(c.rows);
+        ASSERT_EQ(Grid().GetSelectedRows(), c.rows) << c.name;
+        show->SetProtectionLevel(c.protection);
+        view->UpdateToolBar();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.AnswerMessageBox(IDOK);
+            // A locked rig greys the button, so its command arrives as a macro or a key would send it.
+            if (c.protection)
+                view->SendMessage(WM_COMMAND, 102, 0);
+            else
+                ClickTool(102);
+        }
+        EXPECT_EQ(ColumnTexts(12), c.dimmers) << c.name;
+        EXPECT_EQ(ColumnTexts(2), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"})) << c.name;
+        if (c.message.empty())
+            EXPECT_TRUE(script.MessageBoxes().empty()) << c.name;
+        else
+            EXPECT_EQ(MessageTexts(script), (std::vector<std::string>{c.message + "|Kestrane"})) << c.name;
+        const bool patched = c.dimmers != beforeTexts;
+        ASSERT_EQ(Steps(), patched ? 1 : 0) << c.name;
+        if (!patched)
+            continue;
+        ORX::String undoName;
+        ASSERT_EQ(history->GetUndoName(&undoName), S_OK) << c.name;
+        EXPECT_EQ(undoName.narrow(), "Patch selected dimmers 1:1") << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(ColumnTexts(12), beforeTexts) << c.name << ": undone";
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(ColumnTexts(12), c.dimmers) << c.name << ": redone";
+    }
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view-one-to-one"));
 }
 
 TEST_F(FixtureViewsOnScreenTest, DeletingTwoCompartmentsOfOneFixtureDeletesItOnceInOneStep)
