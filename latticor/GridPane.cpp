@@ -22,6 +22,9 @@ namespace NKGrid {
 
 namespace {
 
+// How far a press on a cell moves, either way, before it drags the cell.
+constexpr int kCellDragDistance = 4;
+
 // One off-screen bitmap for every pane of the process, grown to the largest pane painted so far.
 TBitmap &OffscreenBitmap(int width, int height)
 {
@@ -432,6 +435,7 @@ void GridPane::PaintCells(TDC &dc, const TRect &area)
 void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
 {
     mClickPassedOn = false;
+    mDragArmed = false;
     SetFocus();
     const int row = ClientYToRow(point.y);
     const int index = mColumns.VirtualXToColumn(point.x + mVX);
@@ -440,7 +444,13 @@ void GridPane::EvLButtonDown(UINT keys, const TPoint &point)
     mGrid->HandleRowClick(row);
     const int id = mColumns.IdFromIndex(index);
     if (mGrid->GetCellState(id, row) != CellNormal || !EditCell(index, row, false))
+    {
+        mDragArmed = row < mNumRows;
+        mDragFrom = point;
+        mDragColumn = id;
+        mDragRow = row;
         return;
+    }
     // The click goes on to the new editor, so that a check box toggles at once, a drop-down list opens
     // and an edit puts its caret where the click was. The rest of the click (moves and the release),
     // which reaches this pane, follows it.
@@ -460,10 +470,23 @@ void GridPane::EvMouseMove(UINT keys, const TPoint &point)
 {
     if (mClickPassedOn)
         PassMouseOn(WM_MOUSEMOVE, keys, point);
+    if (!mDragArmed)
+        return;
+    if (!(keys & MK_LBUTTON))
+    {
+        mDragArmed = false;
+        return;
+    }
+    if (std::abs(point.x - mDragFrom.x) <= kCellDragDistance &&
+        std::abs(point.y - mDragFrom.y) <= kCellDragDistance)
+        return;
+    mDragArmed = false;
+    mGrid->OnBeginCellDrag(mDragColumn, mDragRow);
 }
 
 void GridPane::EvLButtonUp(UINT keys, const TPoint &point)
 {
+    mDragArmed = false;
     if (!mClickPassedOn)
         return;
     mClickPassedOn = false;

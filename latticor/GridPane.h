@@ -174,6 +174,11 @@ private:
     bool mCellButtonShown = false;
     // The press of the click being made went on to the editor, and so go its moves and release.
     bool mClickPassedOn = false;
+    // A press on a cell that opened no editor, until its release or the move that drags it.
+    bool mDragArmed = false;
+    TPoint mDragFrom;
+    int mDragColumn = -1;
+    int mDragRow = -1;
 
     DECLARE_RESPONSE_TABLE(GridPane);
 };

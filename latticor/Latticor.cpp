@@ -243,6 +243,7 @@ void Latticor::OnSortOrderChanged(int column, bool ascending)
 
 void Latticor::OnControlNotify(int, int, int) {}
 void Latticor::OnCellButton(int, int) {}
+void Latticor::OnBeginCellDrag(int, int) {}
 
 // The grid as its own renderer.
 

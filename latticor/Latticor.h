@@ -82,6 +82,9 @@ public:
     virtual void OnSortOrderChanged(int column, bool ascending);
     virtual void OnControlNotify(int notifyCode, int column, int row);
     virtual void OnCellButton(int column, int row);
+    // A press on a cell that opened no editor has moved a few pixels with the button held: the grid may
+    // drag what the cell shows out of itself. Nothing by default.
+    virtual void OnBeginCellDrag(int column, int row);
 
     // The grid as its own renderer.
     void OnBeginPaint() override;

@@ -8,6 +8,7 @@
 #include "latticor/CellData.h"
 #include "latticor/GridCellClasses.h"
 #include "latticor/GridPane.h"
+#include "platform/owl/DragDrop.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -64,6 +65,19 @@ NKGrid::LatticorClass *cellsOf(const LibraryColumn &column)
     return column.editable ? static_cast<NKGrid::LatticorClass *>(new NKGrid::GridText)
                            : new NKGrid::GridStaticText;
 }
+
+// A type dragged out of the library goes on until the button is let go; Escape gives it up.
+class TypeDragSource final : public ComObject<IDropSource>
+{
+public:
+    HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (escapePressed)
+            return DRAGDROP_S_CANCEL;
+        return keyState & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT GiveFeedback(DWORD) override { return S_OK; }
+};
 
 } // namespace
 
@@ -167,6 +181,18 @@ void LightLibraryGrid::OnContextMenu(int column, int row, const TPoint &point)
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
     RunCommand(command, column, row);
+}
+
+void LightLibraryGrid::OnBeginCellDrag(int, int row)
+{
+    COMPtr<IDataObject> type;
+    if (mSorted && row >= 0)
+        mSorted->GetItemAs(static_cast<DWORD>(row), IDataObject::iid, type.putVoid());
+    if (!type)
+        return;
+    DWORD effect = DROPEFFECT_NONE;
+    DoDragDrop(type.get(), COMPtr<IDropSource>(new TypeDragSource).get(), DROPEFFECT_COPY | DROPEFFECT_MOVE,
+               &effect);
 }
 
 void LightLibraryGrid::RunCommand(UINT command, int column, int row)

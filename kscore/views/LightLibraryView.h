@@ -2,8 +2,8 @@
 // The "Fixture Library" view: the fixture types of the show's library, one row per type sorted by name,
 // one column per property. Manufacturer, category, weight and the pan and tilt ranges are edited in place;
 // the picture and the plan symbol are chosen with a file dialog from the cell's button; a text can be
-// filled down the selected rows. Every change goes through the type's adjusters as one undoable step of
-// the show. GUI thread only.
+// filled down the selected rows; a type is dragged out of its row (onto the Fixtures view's grid). Every
+// change goes through the type's adjusters as one undoable step of the show. GUI thread only.
 
 #include "kscore/lib/adjust/grid/AdjusterDataSource.h"
 #include "latticor/Latticor.h"
@@ -59,6 +59,8 @@ public:
     NKGrid::CellOptions GetCellOptions(int column, int row) override;
     void OnCellButton(int column, int row) override;
     void OnContextMenu(int column, int row, const TPoint &point) override;
+    // The type of the row is dragged out as itself, for a view that adds fixtures of it where it lands.
+    void OnBeginCellDrag(int column, int row) override;
     void RunCommand(UINT command, int column, int row);
 
 protected:

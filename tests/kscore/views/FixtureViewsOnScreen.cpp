@@ -8,6 +8,7 @@
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/views/FixtureViews.h"
+#include "kscore/views/LightLibraryView.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
@@ -22,14 +23,19 @@
 #include "zaf/interfaces/IAdjusterSite.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +71,75 @@ public:
     HRESULT DAdvise(FORMATETC *, DWORD, IAdviseSink *, DWORD *) override { return E_NOTIMPL; }
     HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
     HRESULT EnumDAdvise(IEnumSTATDATA **) override { return E_NOTIMPL; }
+};
+
+// The real pointer of the X server driven by xdotool, a command at a time: each runs once the command
+// before it has finished and the condition that came with it holds. A timer runs the steps, so they go on
+// inside a drag's own event loop.
+class PointerScript
+{
+public:
+    struct Step
+    {
+        QStringList command;
+        std::function<bool()> done;
+        const char *what;
+    };
+    explicit PointerScript(std::vector<Step> steps) : mSteps(std::move(steps))
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { Tick(); });
+        mTimer.start(10);
+    }
+    // A script that stopped with the button down lets it go: the X server keeps it down for every window
+    // test after this one.
+    ~PointerScript()
+    {
+        mTimer.stop();
+        mProcess.waitForFinished(10000);
+        if (mButtonDown)
+            QProcess::execute("xdotool", {"mouseup", "1"});
+    }
+    bool Finished() const { return mFinished; }
+    // The step waited on, for a failure message.
+    std::string Waiting() const
+    {
+        return mNext == 0 ? "nothing run"
+                          : std::string(mSteps[mNext - 1].what) + (mFailed ? " (xdotool failed)" : "");
+    }
+
+private:
+    void Tick()
+    {
+        if (mProcess.state() != QProcess::NotRunning)
+            return;
+        if (mNext > 0)
+        {
+            if (mProcess.exitStatus() != QProcess::NormalExit || mProcess.exitCode() != 0)
+                mFailed = true;
+            if (mFailed || !mSteps[mNext - 1].done())
+                return;
+        }
+        if (mNext == mSteps.size())
+        {
+            mFinished = true;
+            mTimer.stop();
+            return;
+        }
+        const QStringList &command = mSteps[mNext++].command;
+        if (command.value(0) == "mousedown")
+            mButtonDown = true;
+        else if (command.value(0) == "mouseup")
+            mButtonDown = false;
+        mProcess.start("xdotool", command);
+    }
+
+    std::vector<Step> mSteps;
+    std::size_t mNext = 0;
+    bool mFinished = false;
+    bool mFailed = false;
+    bool mButtonDown = false;
+    QProcess mProcess;
+    QTimer mTimer;
 };
 
 // A fixture type whose table controls the attribute types given (intensity always).
@@ -641,6 +716,121 @@ TEST_F(FixtureViewsOnScreenTest, OneToOnePatchesOnlyTheSelectedLightsInOneStep)
         EXPECT_EQ(ColumnTexts(12), c.dimmers) << c.name << ": redone";
     }
     EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view-one-to-one"));
+}
+
+// The library and the Fixtures view side by side in one window; the pointer presses on a type's row of
+// the library, drags it and lets it go over the Fixtures view's grid (or elsewhere).
+TEST_F(FixtureViewsOnScreenTest, ATypeDraggedFromTheLibraryByThePointerAddsAFixtureWhereItIsDropped)
+{
+    COMPtr<FixtureClass> other = TypeWith({});
+    other->Name().SetText(ORX::String("Zoom profile"), DWORD{0});
+    dimmer->Name().SetText(ORX::String("Dimmer 2k"), DWORD{0});
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    library->Append(static_cast<IFixtureClass *>(other.get()));
+    library->Append(static_cast<IFixtureClass *>(dimmer.get()));
+    showClass->libraryTypes = library;
+
+    host = std::make_unique<TWindow>(nullptr, "Library and fixtures");
+    host->Attr.W = 1500;
+    host->Attr.H = 640;
+    auto *libraryView = new LightLibraryView(host.get(), documents.back().get(), nullptr);
+    auto *fixtures = new FixturesView(host.get(), documents.back().get(), nullptr);
+    view = fixtures;
+    ASSERT_TRUE(host->Create());
+    host->Show(SW_SHOW);
+    libraryView->MoveWindow(0, 0, 1500, 160, true);
+    fixtures->MoveWindow(0, 180, 1500, 440, true);
+    QWidget *window = host->GetWidget();
+    window->activateWindow();
+    LightLibraryGrid &types = libraryView->Grid();
+    NKGrid::GridPane &typePane = *types.GetPane();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return window->isActiveWindow() && typePane.GetVisibleRows() > 0 && Pane().GetVisibleRows() > 0;
+        },
+        20000));
+    ASSERT_EQ(types.GetDataSource()->GetNumRows(), 2);
+
+    enum Where
+    {
+        kEmptyGrid,
+        kBelowLastRow,
+        kLibrary,
+    };
+    struct Case
+    {
+        const char *name;
+        int typeRow;
+        Where where;
+        std::vector<std::string> channels;
+        std::vector<std::string> typeNames;
+    };
+    const Case cases[] = {
+        {"the dimmer onto the empty grid", 0, kEmptyGrid, {"1"}, {"Dimmer 2k: 1"}},
+        {"the profile below the last row", 1, kBelowLastRow, {"1", "2"}, {"Dimmer 2k: 1", "Zoom profile: 1"}},
+        {"the dimmer below the last row",
+         0,
+         kBelowLastRow,
+         {"1", "2", "3"},
+         {"Dimmer 2k: 1", "Zoom profile: 1", "Dimmer 2k: 1"}},
+        {"the dimmer let go over the library",
+         0,
+         kLibrary,
+         {"1", "2", "3"},
+         {"Dimmer 2k: 1", "Zoom profile: 1", "Dimmer 2k: 1"}},
+    };
+    const auto at = [](QWidget *widget, int x, int y) { return widget->mapToGlobal(QPoint(x, y)); };
+    const auto moveTo = [](QPoint p) {
+        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
+    };
+    const auto dragging = [&] { return !window->findChildren<QDrag *>().isEmpty(); };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        types.ClearSelection(true);
+        const int rows = Grid().GetDataSource()->GetNumRows();
+        const QPoint press =
+            at(typePane.GetWidget(), 30, typePane.RowToClientY(c.typeRow) + typePane.GetRowHeight() / 2);
+        const QPoint started = press + QPoint(0, 12);
+        QPoint target;
+        int insertAt = -1;
+        switch (c.where)
+        {
+        case kEmptyGrid:
+            target = at(Pane().GetWidget(), 80, Pane().RowToClientY(0) + 2);
+            insertAt = 0;
+            break;
+        case kBelowLastRow:
+            target = at(Pane().GetWidget(), 80, Pane().RowToClientY(rows - 1) + Pane().GetRowHeight() - 2);
+            insertAt = rows;
+            break;
+        case kLibrary:
+            target = at(typePane.GetWidget(), 200, typePane.RowToClientY(1) + typePane.GetRowHeight() / 2);
+            break;
+        }
+        const QPoint halfway = (started + target) / 2;
+        const auto reached = [](QPoint p) { return [p] { return QCursor::pos() == p; }; };
+        PointerScript script({
+            {moveTo(press), reached(press), "on the type's row"},
+            {{"mousedown", "1"},
+             [&] { return types.GetSelectedRows() == std::vector<int>{c.typeRow}; },
+             "the press"},
+            {moveTo(started), dragging, "the drag under way"},
+            {moveTo(halfway), reached(halfway), "half way"},
+            {moveTo(target), reached(target), "at the target"},
+            {moveTo(target + QPoint(1, 0)),
+             [&] { return insertAt < 0 || Grid().GetRowPane()->GetInsertPos() == insertAt; },
+             "the drop line at the target"},
+            {{"mouseup", "1"}, [&] { return !dragging(); }, "the drop"},
+        });
+        EXPECT_TRUE(RunUntil([&] { return script.Finished(); }, 30000))
+            << c.name << ": waiting for " << script.Waiting();
+        EXPECT_EQ(ColumnTexts(2), c.channels) << c.name;
+        EXPECT_EQ(ColumnTexts(6), c.typeNames) << c.name;
+        EXPECT_EQ(Steps(), insertAt < 0 ? 0 : 1) << c.name;
+    }
+    EXPECT_TRUE(SavePicture(window, "library-dragged-to-fixtures"));
 }
 
 TEST_F(FixtureViewsOnScreenTest, DeletingTwoCompartmentsOfOneFixtureDeletesItOnceInOneStep)
