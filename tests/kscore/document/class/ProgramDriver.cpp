@@ -84,8 +84,15 @@ std::vector<BYTE> firstSlots(const Datagram &datagram, std::size_t count)
 }
 } // namespace
 
+void ProgramOnScreen::releaseModifiers()
+{
+    run("xdotool keyup Shift_L Shift_R Control_L Control_R Alt_L Alt_R Super_L");
+    run("xdotool mouseup 1");
+}
+
 void ProgramOnScreen::SetUp()
 {
+    releaseModifiers();
     ASSERT_FALSE(BinDir().empty());
     for (const char *file :
          {"kestrane", "libKsPlatform.so", "libKsOwl.so", "libZafCore.so", "libKSCore.so", "libLatticor.so"})
@@ -98,6 +105,7 @@ void ProgramOnScreen::SetUp()
 
 void ProgramOnScreen::TearDown()
 {
+    releaseModifiers();
     if (program && program->Started())
     {
         program->Signal(SIGTERM);
@@ -268,9 +276,13 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
 {
     const std::vector<std::string> before = visibleIds();
     if (!fileCommand(downSteps))
+    {
+        picture("show-program-file-menu-unopened");
         return false;
+    }
     // The dialog: a window that was not there, larger than a menu, standing still.
     QRect dialog;
+    std::string dialogId;
     const bool shown = within(20s, [&] {
         for (const std::string &id : visibleIds())
             if (std::find(before.begin(), before.end(), id) == before.end())
@@ -281,6 +293,7 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
                 {
                     const bool still = rect == dialog;
                     dialog = rect;
+                    dialogId = id;
                     std::this_thread::sleep_for(200ms);
                     return still;
                 }
@@ -301,11 +314,19 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
     for (int attempt = 0; attempt < 5 && !typed; ++attempt)
     {
         std::this_thread::sleep_for(500ms);
+        // Without a window manager nothing hands the new window the keyboard: the test does, as a window
+        // manager would on the click.
+        run("xdotool windowfocus --sync " + dialogId);
         if (!run(click).ok || !focusedKey("ctrl+a") || !type(path))
             return false;
         typed = within(3s, [&] { return DarkPixels(screen(), field) > 30; });
     }
-    return typed && focusedKey("Return");
+    if (!typed)
+    {
+        picture("show-program-file-name-untyped");
+        return false;
+    }
+    return focusedKey("Return");
 }
 
 bool ProgramOnScreen::closeShow()

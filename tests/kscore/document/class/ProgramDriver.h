@@ -86,6 +86,10 @@ protected:
     void start(const std::vector<std::string> &files = {});
     std::string bootLog() const { return folder.file("BootLog.txt"); }
 
+    // Every modifier key and the left button up: a test that ended between a key's press and its release
+    // (or xdotool putting back a modifier it had cleared for its keys) must not leave the X server holding
+    // it for the next step or test.
+    static void releaseModifiers();
     bool key(const std::string &keys);
     // Keys to the window that has the keyboard: a dialog the program opened.
     static bool focusedKey(const std::string &keys);
