@@ -1,0 +1,264 @@
+// A first show lit from the running program on the X server of the test run, as a user lights it, driven
+// with xdotool: a show of twelve unpatched dimmers written beforehand through the show document is opened
+// with File Open, patched one to one in the patch window (Setup, Patch...), channels 1 to 6 are selected in
+// the mimic and set to 70 % and recorded as Q1, 1 to 6 set to 0 and 7 to 12 to 40 % and recorded as Q2
+// with a 2 s fade; once the mimic has let its channels go (Rel All), Load First and Go put Q1 on the
+// Art-Net output (read by the test on 127.0.0.1) and the next Go fades to Q2; the show saved under another
+// name, closed and opened again plays the same bytes. Pictures of the patch window, the Record dialog and
+// the design view with its cue list are left in build/artifacts/.
+
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+constexpr std::size_t kDimmers = 12;
+// 70 % and 40 % of 255, rounded.
+constexpr BYTE k70 = 179;
+constexpr BYTE k40 = 102;
+
+class FirstShowEndToEnd : public ProgramOnScreen
+{
+protected:
+    // The main view's design view once the show fills a 1280 x 900 frame: the mimic's first tile, the
+    // distance between tiles and how many stand in a row; the playback panel's Record button and the
+    // mimic's Rel All button.
+    static constexpr int kFirstTileX = 143;
+    static constexpr int kFirstTileY = 540;
+    static constexpr int kTileStep = 40;
+    static constexpr int kTilesPerRow = 21;
+    static constexpr int kRecordButtonX = 52;
+    static constexpr int kRecordButtonY = 251;
+    static constexpr int kReleaseAllX = 61;
+    static constexpr int kReleaseAllY = 652;
+
+    // Where the channel's tile stands (1 the first).
+    static std::pair<int, int> tile(int channel)
+    {
+        const int index = channel - 1;
+        return {kFirstTileX + (index % kTilesPerRow) * kTileStep, kFirstTileY + (index / kTilesPerRow) * 45};
+    }
+    // Whether the channel's tile shows as selected: its fill pink beside the channel's number (the level
+    // line below carries the level bar).
+    bool selectedTile(const QImage &shot, int channel) const
+    {
+        const auto [x, y] = tile(channel);
+        const QRgb pixel = shot.pixel(geometry.at("X") + x - 14, geometry.at("Y") + y - 12);
+        return QColor(pixel) == QColor(255, 200, 200);
+    }
+    // A click on the first channel's tile, then one with the left Shift key on the last's: the range, and
+    // only it, shows as selected (a click that only made the frame active again is followed by another).
+    bool selectChannels(int first, int last)
+    {
+        const auto [x1, y1] = tile(first);
+        const auto [x2, y2] = tile(last);
+        const auto onlyTheRange = [&] {
+            const QImage shot = screen();
+            for (int channel = 1; channel <= static_cast<int>(kDimmers); ++channel)
+                if (selectedTile(shot, channel) != (channel >= first && channel <= last))
+                    return false;
+            return true;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            // No modifier held for the plain click (xdotool may have put back a Ctrl it cleared for keys).
+            releaseModifiers();
+            if (!click(x1, y1) || !click(x2, y2, "Shift_L"))
+                return false;
+            if (within(5s, onlyTheRange))
+                return true;
+        }
+        picture("first-show-selection-" + std::to_string(first) + "-" + std::to_string(last));
+        return false;
+    }
+    // The selected tiles' level as a digit key: 7 is 70 %, 0 is 0.
+    static bool setLevel(const std::string &digit) { return focusedKey(digit); }
+
+    // Commands, Record (its key Ctrl+R; the playback panel's Record button when the key found no taker):
+    // the Record dialog, its up and down times typed when given, OK.
+    bool record(const std::string &fade, const std::string &pictureName)
+    {
+        if (!key("ctrl+r") || !windowShows("Record", 100))
+        {
+            if (!click(kRecordButtonX, kRecordButtonY) || !windowShows("Record", 200))
+            {
+                picture(pictureName + "-unshown");
+                return false;
+            }
+        }
+        // The dialog shows, then comes to stand centred over the frame.
+        QRect dialog = windowRect("Record");
+        within(10s, [&] {
+            std::this_thread::sleep_for(300ms);
+            const QRect now = windowRect("Record");
+            const bool still = now == dialog && !now.isEmpty();
+            dialog = now;
+            return still;
+        });
+        // The dialog's items stand in dialog units of its 325 x 118 frame.
+        const auto at = [&](int x, int y) {
+            return std::to_string(dialog.left() + x * dialog.width() / 325) + " " +
+                   std::to_string(dialog.top() + y * dialog.height() / 118);
+        };
+        run("xdotool search --onlyvisible --name '^Record' windowfocus --sync");
+        for (const auto &[x, y] : {std::pair{270, 31}, std::pair{270, 49}})
+        {
+            if (fade.empty())
+                break;
+            if (!run("xdotool mousemove " + at(x, y) + " click 1").ok)
+                return false;
+            std::this_thread::sleep_for(200ms);
+            focusedKey("ctrl+a");
+            type(fade);
+            focusedKey("Tab");
+        }
+        picture(pictureName);
+        if (!run("xdotool mousemove " + at(239, 104) + " click 1").ok)
+            return false;
+        if (within(20s, [] { return !windowShows("Record", 1); }))
+            return true;
+        picture(pictureName + "-unclosed");
+        return false;
+    }
+
+    // The first channels of the output once they are the wanted ones (or what they were at the end).
+    std::vector<BYTE> awaitLevels(const std::vector<BYTE> &wanted) { return awaitDmx(output, wanted, 20s); }
+
+    static std::vector<BYTE> levels(BYTE first6, BYTE last6)
+    {
+        std::vector<BYTE> bytes(kDimmers, last6);
+        std::fill(bytes.begin(), bytes.begin() + 6, first6);
+        return bytes;
+    }
+
+    // What one pass of the two cues put out: Q1's bytes, Q2's, whether levels between the two came on the
+    // way, and how long the way took from the first changed datagram to Q2's bytes.
+    struct Pass
+    {
+        std::vector<BYTE> first;
+        std::vector<BYTE> second;
+        bool faded = false;
+        std::chrono::milliseconds fade{0};
+    };
+    // Load First (Shift+Home) and Go (F1): Q1 on the output; Go again: the fade to Q2.
+    Pass playBothCues()
+    {
+        Pass pass;
+        key("shift+Home");
+        key("F1");
+        pass.first = awaitLevels(levels(k70, 0));
+        key("F1");
+        std::optional<std::chrono::steady_clock::time_point> changed;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (pass.second != levels(0, k40) && std::chrono::steady_clock::now() < deadline)
+        {
+            Datagram datagram;
+            if (output.Receive(datagram, 100'000) != ReceiveResult::Received)
+                continue;
+            std::vector<BYTE> bytes = dmxSlotsOf(datagram);
+            if (bytes.size() < kDimmers)
+                continue;
+            bytes.resize(kDimmers);
+            if (!changed && bytes != pass.first)
+                changed = std::chrono::steady_clock::now();
+            pass.faded = pass.faded || (bytes[6] > 0 && bytes[6] < k40 && bytes[0] > 0 && bytes[0] < k70);
+            pass.second = std::move(bytes);
+        }
+        if (changed)
+            pass.fade = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - *changed);
+        return pass;
+    }
+};
+
+TEST_F(FirstShowEndToEnd, PatchSetLevelsRecordTwoCuesGoAndPlayTheSameBytesAfterSavingAndOpening)
+{
+    const std::string written = shows.file("twelve dimmers.ksshow");
+    writeShow(written, kDimmers, false, {});
+    start();
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+
+    // File, Close: the show made at start goes (it asks first, Yes is the first button).
+    ASSERT_TRUE(closeShow()) << ReadFile(bootLog());
+
+    // File, Open...: the written show, which sends nothing yet (its dimmers are not patched).
+    ASSERT_TRUE(fileDialog(2, written));
+    ASSERT_TRUE(enlargeShow()) << "the opened show's window does not fill the frame\n" << ReadFile(bootLog());
+
+    // Setup, Patch...: Default patches dimmer k to DMX k; OK keeps it.
+    ASSERT_TRUE(clickMenu(kSetupTitle));
+    picture("first-show-setup-menu");
+    // Positions..., Patch... (the entries greyed in a show without fixtures of those kinds are passed over).
+    ASSERT_TRUE(key("Down Down Return"));
+    ASSERT_TRUE(windowShows("Setup Patch", 300)) << ReadFile(bootLog());
+    std::this_thread::sleep_for(500ms);
+    const QRect patch = windowRect("Setup Patch");
+    ASSERT_TRUE(run("xdotool mousemove " + std::to_string(patch.left() + 135) + " " +
+                    std::to_string(patch.bottom() - 22) + " click 1")
+                    .ok);
+    std::this_thread::sleep_for(500ms);
+    picture("first-show-patch-window");
+    ASSERT_TRUE(run("xdotool mousemove " + std::to_string(patch.right() - 135) + " " +
+                    std::to_string(patch.bottom() - 22) + " click 1")
+                    .ok);
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Setup Patch", 1); }));
+
+    // 1 to 6 at 70 %: the live output follows the mimic.
+    ASSERT_TRUE(selectChannels(1, 6));
+    ASSERT_TRUE(setLevel("7"));
+    EXPECT_EQ(awaitLevels(levels(k70, 0)), levels(k70, 0)) << ReadFile(bootLog());
+    ASSERT_TRUE(record("", "first-show-record-q1"));
+
+    // 1 to 6 at 0, 7 to 12 at 40 %, recorded with a 2 s fade.
+    ASSERT_TRUE(selectChannels(1, 6));
+    ASSERT_TRUE(setLevel("0"));
+    ASSERT_TRUE(selectChannels(7, 12));
+    ASSERT_TRUE(setLevel("4"));
+    EXPECT_EQ(awaitLevels(levels(0, k40)), levels(0, k40));
+    ASSERT_TRUE(record("2", "first-show-record-q2"));
+    picture("first-show-design-view");
+    // The mimic holds the channels it set above what the cues play until it lets them go: Rel All, and
+    // the stage is dark until a cue plays.
+    ASSERT_TRUE(click(kReleaseAllX, kReleaseAllY));
+    EXPECT_EQ(awaitLevels(levels(0, 0)), levels(0, 0));
+
+    const Pass played = playBothCues();
+    EXPECT_EQ(played.first, levels(k70, 0));
+    EXPECT_EQ(played.second, levels(0, k40));
+    EXPECT_TRUE(played.faded) << "no level between the cues' on the way";
+    // Q2's fade is the 2 s typed, not the dialog's 5 s.
+    EXPECT_LT(played.fade, 4500ms);
+    picture("first-show-cue-list");
+
+    // File, Save As... under another name; File, Close; File, Open... it again.
+    const std::string saved = shows.file("first show.ksshow");
+    ASSERT_TRUE(fileDialog(7, saved));
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved); })) << ReadFile(bootLog());
+    ASSERT_TRUE(closeShow()) << ReadFile(bootLog());
+    ASSERT_TRUE(fileDialog(2, saved));
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+
+    const Pass again = playBothCues();
+    EXPECT_EQ(again.first, played.first);
+    EXPECT_EQ(again.second, played.second);
+    EXPECT_TRUE(again.faded);
+    EXPECT_LT(again.fade, 4500ms);
+    picture("first-show-reopened");
+
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace
