@@ -200,9 +200,31 @@ TEST_F(FirstShowEndToEnd, PatchSetLevelsRecordTwoCuesGoAndPlayTheSameBytesAfterS
     // Setup, Patch...: Default patches dimmer k to DMX k; OK keeps it.
     ASSERT_TRUE(clickMenu(kSetupTitle));
     picture("first-show-setup-menu");
-    // Positions..., Patch... (the entries greyed in a show without fixtures of those kinds are passed over).
-    ASSERT_TRUE(key("Down Down Return"));
-    ASSERT_TRUE(windowShows("Setup Patch", 300)) << ReadFile(bootLog());
+    ASSERT_TRUE(key("Escape Escape"));
+    // Patch... is found by trying the entries where it may stand (which of the entries above it are greyed
+    // depends on the show and its settings: Positions, Profiles and Event Sources precede it); an entry
+    // that opened another window has it closed again.
+    bool patchShown = false;
+    for (int steps : {4, 2, 3, 5, 1, 6})
+    {
+        if (patchShown)
+            break;
+        const std::ptrdiff_t before = visibleWindows();
+        ASSERT_TRUE(clickMenu(kSetupTitle));
+        std::string keys;
+        for (int k = 0; k < steps; ++k)
+            keys += "Down ";
+        ASSERT_TRUE(key(keys + "Return"));
+        patchShown = windowShows("Setup Patch", 50);
+        if (!patchShown)
+        {
+            run("xdotool search --onlyvisible --name '' | tail -1 | xargs -r -I{} xdotool windowfocus {}");
+            focusedKey("Escape");
+            focusedKey("Escape");
+            within(10s, [&] { return visibleWindows() <= before; });
+        }
+    }
+    ASSERT_TRUE(patchShown) << ReadFile(bootLog());
     std::this_thread::sleep_for(500ms);
     const QRect patch = windowRect("Setup Patch");
     ASSERT_TRUE(run("xdotool mousemove " + std::to_string(patch.left() + 135) + " " +

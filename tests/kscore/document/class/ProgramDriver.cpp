@@ -275,31 +275,38 @@ std::vector<std::string> ProgramOnScreen::visibleIds()
 bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
 {
     const std::vector<std::string> before = visibleIds();
-    if (!fileCommand(downSteps))
-    {
-        picture("show-program-file-menu-unopened");
-        return false;
-    }
-    // The dialog: a window that was not there, larger than a menu, standing still.
+    // The dialog: a window that was not there, larger than a menu, standing still. Keys that reached a menu
+    // still being rebuilt choose nothing: the menu is closed and the command chosen again.
     QRect dialog;
     std::string dialogId;
-    const bool shown = within(20s, [&] {
-        for (const std::string &id : visibleIds())
-            if (std::find(before.begin(), before.end(), id) == before.end())
-            {
-                std::map<std::string, int> values = geometryOf(id);
-                const QRect rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
-                if (rect.width() > 400 && rect.height() > 300)
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        if (!fileCommand(downSteps))
+        {
+            picture("show-program-file-menu-unopened");
+            return false;
+        }
+        shown = within(15s, [&] {
+            for (const std::string &id : visibleIds())
+                if (std::find(before.begin(), before.end(), id) == before.end())
                 {
-                    const bool still = rect == dialog;
-                    dialog = rect;
-                    dialogId = id;
-                    std::this_thread::sleep_for(200ms);
-                    return still;
+                    std::map<std::string, int> values = geometryOf(id);
+                    const QRect rect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                    if (rect.width() > 400 && rect.height() > 300)
+                    {
+                        const bool still = rect == dialog;
+                        dialog = rect;
+                        dialogId = id;
+                        std::this_thread::sleep_for(200ms);
+                        return still;
+                    }
                 }
-            }
-        return false;
-    });
+            return false;
+        });
+        if (!shown)
+            key("Escape Escape");
+    }
     if (!shown)
     {
         picture("show-program-file-dialog-unshown");
