@@ -233,7 +233,7 @@ TEST_F(ShowProgramOnScreen, TheShowOpensOnItsMainViewWhoseDesignViewTilesShowThe
         const char *name;
         int x;
     };
-    // Each tab follows one that shows another view: Patch, Lighting Plan and Fixtures are empty for now.
+    // Each tab follows one that shows another view, so the screen under the strip changes at each click.
     const Tab tabs[] = {{"preview", 121},       {"patch", 178},    {"design-view", 46},
                         {"lighting-plan", 249}, {"explorer", 390}, {"fixtures", 325}};
     const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
