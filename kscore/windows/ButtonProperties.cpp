@@ -176,38 +176,9 @@ void ButtonActionsPage::SetupWindow()
     KSPropertyPageBase::SetupWindow();
     const TRect places[] = {kButtonDownPlace, kButtonUpPlace};
     IMacro *shown[] = {mEditedDown.get(), mEditedUp.get()};
-    for (int which = 0; which < 2; ++which)
-    {
-        const TRect place = MapDialogRect(places[which]);
-        auto *site = new WindowSite(this, nullptr);
-        site->Attr.Style = WS_CHILD | WS_VISIBLE;
-        site->Attr.X = place.left;
-        site->Attr.Y = place.top;
-        site->Attr.W = place.Width();
-        site->Attr.H = place.Height();
-        site->Create();
-        mSites[which] = site;
-        ShowMacro(*site, shown[which]);
-    }
-}
-
-void ButtonActionsPage::ShowMacro(WindowSite &site, IMacro *macro)
-{
     COMPtr<IDocument> document = QueryAs<IDocument>(mShow.get());
-    IObjectFactory *factory = GetObjectFactory();
-    COMPtr<IDocViewClass> viewClass;
-    if (!document || !factory ||
-        FAILED(factory->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, viewClass.putVoid())) ||
-        !viewClass)
-        return;
-    COMPtr<IDocView> view;
-    if (FAILED(viewClass->CreateView(document.get(), view.put())) || !view)
-        return;
-    COMPtr<IClientWindow> client = QueryAs<IClientWindow>(view.get());
-    if (!client)
-        return;
-    site.AttachClientWindow(client.get());
-    site.SetObjectViewTarget(macro);
+    for (int which = 0; which < 2; ++which)
+        mSites[which] = CreateMacroViewSite(this, MapDialogRect(places[which]), document.get(), shown[which]);
 }
 
 IAction *ButtonActionsPage::MakeChangeAction()

@@ -81,8 +81,6 @@ protected:
     void SetupWindow() override;
 
 private:
-    void ShowMacro(WindowSite &site, IMacro *macro);
-
     COMPtr<IKSButton> mButton;
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IMacro> mOldDown;

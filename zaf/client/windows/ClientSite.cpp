@@ -1,6 +1,9 @@
 #include "zaf/client/windows/ClientSite.h"
 
 #include "platform/owl/WindowHandles.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/ZafIds.h"
 
 ClientSite::ClientSite(TWindow *parent, IClientWindow *clientWindow)
     : mClientWindow(clientWindow), mParent(parent)
@@ -157,4 +160,30 @@ void WindowSite::EvDestroy()
         ClientWindow()->OnClosed();
     CloseHostedView();
     TWindow::EvDestroy();
+}
+
+WindowSite *CreateMacroViewSite(TWindow *parent, const TRect &place, IDocument *document, IUnknown *object)
+{
+    auto *site = new WindowSite(parent, nullptr);
+    site->Attr.Style = WS_CHILD | WS_VISIBLE;
+    site->Attr.X = place.left;
+    site->Attr.Y = place.top;
+    site->Attr.W = place.Width();
+    site->Attr.H = place.Height();
+    site->Create();
+    IObjectFactory *factory = GetObjectFactory();
+    COMPtr<IDocViewClass> viewClass;
+    if (!document || !factory ||
+        FAILED(factory->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, viewClass.putVoid())) ||
+        !viewClass)
+        return site;
+    COMPtr<IDocView> view;
+    if (FAILED(viewClass->CreateView(document, view.put())) || !view)
+        return site;
+    COMPtr<IClientWindow> client = QueryAs<IClientWindow>(view.get());
+    if (!client)
+        return site;
+    site->AttachClientWindow(client.get());
+    site->SetObjectViewTarget(object);
+    return site;
 }

@@ -74,3 +74,7 @@ public:
 
     DECLARE_RESPONSE_TABLE(WindowSite);
 };
+
+// A site child of the parent at that place (its client pixels) showing the object in a new view of the
+// framework's macro view class over the document; the site stays empty when no such view can be made.
+WindowSite *CreateMacroViewSite(TWindow *parent, const TRect &place, IDocument *document, IUnknown *object);

@@ -36,7 +36,6 @@ protected:
 
 private:
     // A macro view of the show in the site, showing the macro.
-    void showMacro(WindowSite &site, IMacro *macro);
 
     COMPtr<ICue> mCue;
     COMPtr<IKestraneDocument> mShow;
