@@ -9,6 +9,7 @@
 #include "kscore/dialogs/ObjectsDialog.h"
 #include "kscore/dialogs/PreferencesSheet.h"
 #include "kscore/dialogs/RunShowDialog.h"
+#include "kscore/dialogs/SetupMovers.h"
 #include "kscore/dialogs/SetupPeriodicStepSourcesDlg.h"
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/dialogs/ShowPropertiesDialog.h"
@@ -46,6 +47,7 @@ bool HasWindow(WORD command)
     case ShowCommand::RunShow:
     case ShowCommand::Profiles:
     case ShowCommand::EventSources:
+    case ShowCommand::SetupMovers:
         return true;
     default:
         return false;
@@ -109,6 +111,9 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
         break;
     case ShowCommand::EventSources:
         return ShowEventSources(owner, document.get(), module);
+    case ShowCommand::SetupMovers:
+        RunSetupMovers(owner, document.get(), module);
+        break;
     default:
         return E_NOTIMPL;
     }

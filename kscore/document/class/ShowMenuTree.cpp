@@ -19,7 +19,7 @@ constexpr WORD kDown = 40;
 using namespace ShowCommand;
 
 // clang-format off
-constexpr std::array<ShowMenuEntry, 60> kTree = {{
+constexpr std::array<ShowMenuEntry, 61> kTree = {{
     {"File|Import^CREATE|Vardelle...", ImportVardelle, 0, 0},
     {"File|Import^CREATE|Fixtures...", ImportFixtures, 0, 0},
     {"File|Import^CREATE|Strand Fixtures...", ImportStrandFixtures, 0, 0},
@@ -45,6 +45,7 @@ constexpr std::array<ShowMenuEntry, 60> kTree = {{
     {"Setup^CONTAINER|-", -1, 0, 0},
     {"Setup|Organize|Channels...", OrganizeChannels, 0, 0},
     {"Setup|Preferences...", Preferences, 0, 0},
+    {"Setup|Calibrate Movers...", SetupMovers, 0, 0},
     {"Commands^CONTAINER|", -1, 0, 0},
     {"Commands|&Record", Record, kCtrl, 'R'},
     {"Commands|&Re-Record", ReRecord, kCtrl | kShift, 'R'},

@@ -131,7 +131,8 @@ TEST_F(ShowCommandWindowsTest, OnlyTheCommandsWhoseDialogExistsAreEnabled)
                           {ShowCommand::LoadSubpage, true},      {ShowCommand::RunShow, true},
                           {ShowCommand::EventSources, true},     {ShowCommand::Palletes, false},
                           {ShowCommand::ChannelTest, true},      {ShowCommand::ShowProperties, true},
-                          {ShowCommand::OrganizeChannels, true}, {ShowCommand::Network, true}};
+                          {ShowCommand::OrganizeChannels, true}, {ShowCommand::Network, true},
+                          {ShowCommand::SetupMovers, true}};
     for (const Case &c : cases)
         EXPECT_EQ(show->world.showClass->windowOpeners.hasShowCommandWindow(c.command), c.has)
             << "command " << c.command;

@@ -1,4 +1,4 @@
-// The show's menu tree as the framework holds it once the show document class is registered: the 60
+// The show's menu tree as the framework holds it once the show document class is registered: the 61
 // commands in order, each with its menu path, the show command behind it and its accelerator, dumped from
 // the framework's command table.
 
@@ -60,6 +60,7 @@ const std::vector<std::string> &expectedTree()
         row("Setup^CONTAINER|-", kShape, 0, 0),
         row("Setup|Organize|Channels...", 23, 0, 0),
         row("Setup|Preferences...", 21, 0, 0),
+        row("Setup|Calibrate Movers...", 20, 0, 0),
         row("Commands^CONTAINER|", kShape, 0, 0),
         row("Commands|&Record", 30, 1, 82),
         row("Commands|&Re-Record", 31, 3, 82),
@@ -172,11 +173,11 @@ TEST_F(ShowMenuTreeTest, TheRegisteredClassHoldsTheSixtyEntriesInOrderWithTheirA
         dump.push_back(row(paths->paths[id], number, accelerator & 0xFFFF, accelerator >> 16));
     }
     EXPECT_EQ(dump, expectedTree());
-    ASSERT_EQ(dump.size(), 60u);
+    ASSERT_EQ(dump.size(), 61u);
     // Go on F1, Load Next on Shift+Down, the to-do item on Ctrl+T without a menu item.
-    EXPECT_EQ(dump[30], row("Commands|&Go", ShowCommand::Go, 8, 1));
-    EXPECT_EQ(dump[46], row("Commands|Load Next Cue", ShowCommand::LoadNextCue, 18, 40));
-    EXPECT_EQ(dump[59], row("", ShowCommand::ToDoItem, 1, 't'));
+    EXPECT_EQ(dump[31], row("Commands|&Go", ShowCommand::Go, 8, 1));
+    EXPECT_EQ(dump[47], row("Commands|Load Next Cue", ShowCommand::LoadNextCue, 18, 40));
+    EXPECT_EQ(dump[60], row("", ShowCommand::ToDoItem, 1, 't'));
 }
 
 } // namespace
