@@ -352,8 +352,9 @@ HRESULT KestraneDocument::SaveAs(ORX::String path, DWORD mode, DWORD flags, DWOR
     case kShowFileType:
         return ComObjectMore::SaveAs(std::move(path), mode, flags, fileType);
     case kTextFileType:
+        return ExportText(path);
     case kTransferFileType:
-        return E_NOTIMPL;
+        return ExportVardelleText(path);
     default:
         return E_INVALIDARG;
     }

@@ -44,10 +44,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 
 class CLayeredDrawing;
+class ISerialPort;
 class RemoteServerRecord;
 class ShowCommands;
 struct RecordSettings;
@@ -86,10 +88,31 @@ public:
 
     // Saves the show as the file type, the last argument (the id of the file type the user chose, as the
     // host hands it; the mode before the flags is not used): a show file through the storage base, whose
-    // failure is answered (the old file stays, the show stays modified, so closing still asks); the text
-    // exports answer E_NOTIMPL until they are installed; any other type writes nothing and answers
-    // E_INVALIDARG.
+    // failure is answered (the old file stays, the show stays modified, so closing still asks); the two
+    // text types write the text listing and the Vardelle cue text; any other type writes nothing and
+    // answers E_INVALIDARG.
     HRESULT SaveAs(ORX::String path, DWORD mode, DWORD flags, DWORD fileType) override;
+
+    // The show as text (KestraneDocumentExchange.cpp). The listing of lights and cue levels that the
+    // "Text File" type saves; the Vardelle console's cue text of one cue and of the whole list, which the
+    // "Vardelle Text File" type saves and the transfer sends. A file that cannot be written is told to
+    // the user and answered E_FAIL.
+    void WriteTextListing(std::ostream &out);
+    HRESULT ExportText(const ORX::String &path);
+    void WriteVardelleCue(std::ostream &out, ICue *cue);
+    void WriteVardelleCueList(std::ostream &out);
+    HRESULT ExportVardelleText(const ORX::String &path);
+    // Replaces the cue list by the cues of a Vardelle cue text. The whole file is read and its channels
+    // checked before anything changes; then, once the user agreed, the old cues go and the new ones come
+    // as one undoable step. S_OK when imported; S_FALSE when the user said No; E_FAIL after the reason
+    // (the file does not open, its format, a channel the show lacks) was told to the user.
+    HRESULT ImportFromVardelle(const ORX::String &path);
+    // Sends the whole cue list's text to the console at 1200 baud, 8N1, on the port (the serial port
+    // COM2, whose device is a setting of the platform's serial ports, when none is given). A port that
+    // does not open or a short write is told to the user and answered E_FAIL.
+    HRESULT TransferToVardelle(ISerialPort &port);
+    HRESULT TransferToVardelle();
+    static constexpr int kVardellePort = 2;
 
     // The show file (KestraneDocumentFile.cpp): the whole show into the root storage of its file, false
     // when any part fails (the storage base then keeps the file on disk as it was); and the show out of

@@ -6,6 +6,7 @@
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/IKSButton.h"
 #include "kscore/module/AboutDialog.h"
+#include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/windows/ButtonProperties.h"
 #include "kscore/windows/CommandDialog.h"
 #include "kscore/windows/PeriodicStepSourceDialog.h"
@@ -40,6 +41,9 @@ OperatorWindowOpeners ShowWindowOpeners()
     openers.showCommandWindow = [dialogs](HWND parent, IUnknown *show, WORD command) -> HRESULT {
         if (command == ShowCommand::CommandWindow)
             return ShowCommandWindow(parent, show);
+        if (IsShowExchangeCommand(command))
+            return RunShowExchangeCommand(
+                parent, COMPtr<IKestraneDocument>(QueryAs<IKestraneDocument>(show)).get(), command);
         if (command == ShowCommand::Patch)
         {
             COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
@@ -65,7 +69,8 @@ OperatorWindowOpeners ShowWindowOpeners()
         return RunPeriodicStepSourceDialog(GetWindowPtr(parent), stepSource);
     };
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
-        return command == ShowCommand::CommandWindow || command == ShowCommand::Patch || hasDialog(command);
+        return command == ShowCommand::CommandWindow || command == ShowCommand::Patch ||
+               IsShowExchangeCommand(command) || hasDialog(command);
     };
     return openers;
 }

@@ -282,11 +282,11 @@ TEST_F(KestraneDocumentTest, ASaveThatFailsSaysSoAndLeavesTheShowModifiedAndNoFi
         DWORD fileType;
         const char *name;
     };
-    // A show file in a folder that does not exist cannot be made; no export is installed; an unknown type
-    // writes nothing.
+    // No file can be made in a folder that does not exist, whatever its type; an unknown type writes
+    // nothing.
     const Case cases[] = {{KestraneDocument::kShowFileType, "no such folder/show.ksshow"},
-                          {KestraneDocument::kTextFileType, "show.txt"},
-                          {KestraneDocument::kTransferFileType, "transfer.txt"},
+                          {KestraneDocument::kTextFileType, "no such folder/show.txt"},
+                          {KestraneDocument::kTransferFileType, "no such folder/transfer.txt"},
                           {7, "other"}};
     for (const Case &c : cases)
     {

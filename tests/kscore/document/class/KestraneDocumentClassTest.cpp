@@ -442,9 +442,8 @@ TEST_F(KestraneDocumentClassTest, SaveAsHandsTheChosenTypeToTheShowAsTheHostDoes
         bool written;
     };
     // The host's Save As: the path, the mode 1, the flag that makes it the show's path, the chosen type's id.
-    const Case cases[] = {{"Kestrane Show File", S_OK, true},
-                          {"Text File", E_NOTIMPL, false},
-                          {"Vardelle Text File", E_NOTIMPL, false}};
+    const Case cases[] = {
+        {"Kestrane Show File", S_OK, true}, {"Text File", S_OK, true}, {"Vardelle Text File", S_OK, true}};
     for (const Case &c : cases)
     {
         COMPtr<IDocFileDescr> type;

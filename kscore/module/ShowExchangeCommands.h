@@ -1,0 +1,13 @@
+#pragma once
+// The show's import and export commands on the window layer: each asks for its file with the file
+// dialog, runs the exchange and tells the user when it failed.
+
+#include "platform/Types.h"
+
+struct IKestraneDocument;
+
+// Whether the command number is one of the exchanges offered here.
+bool IsShowExchangeCommand(WORD command);
+// Runs the exchange of the command for the show, over the parent; E_NOTIMPL for another command. S_OK
+// also after Cancel.
+HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD command);

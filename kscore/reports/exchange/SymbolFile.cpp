@@ -1,0 +1,87 @@
+#include "kscore/reports/exchange/SymbolFile.h"
+
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/DrawingGeometry.h"
+#include "kscore/plan/model/DxfImport.h"
+#include "platform/Storage.h"
+#include "zaf/client/BinInStreamReader.h"
+#include "zaf/client/BinOutStreamPtr.h"
+#include "zaf/client/BinStreamClassObjects.h"
+
+#include <filesystem>
+
+bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path)
+{
+    IBinOutStreamClass *streams = GetBinOutStreamClass();
+    COMPtr<IStorage> storage;
+    if (!drawing || !streams ||
+        FAILED(StgCreateDocfile(path.utf16(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                storage.put())) ||
+        !storage)
+        return false;
+    BinOutStreamPtr stream;
+    if (FAILED(streams->CreateOnStorage(storage.get(), kSymbolStreamName, stream.put())) || !stream)
+        return false;
+    HRESULT hr = stream->WriteUInt32(kSymbolFileVersion);
+    if (SUCCEEDED(hr))
+        hr = stream.WriteObject(drawing);
+    if (SUCCEEDED(hr))
+        hr = stream->GetStatus();
+    stream.reset();
+    // Only the commit says whether the file reached the disk; a failed one leaves the old file.
+    return SUCCEEDED(hr) && SUCCEEDED(storage->Commit(0));
+}
+
+COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path)
+{
+    IBinInStreamClass *streams = GetBinInStreamClass();
+    COMPtr<IStorage> storage;
+    if (!streams ||
+        FAILED(StgOpenStorage(path.utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                              storage.put())) ||
+        !storage)
+        return {};
+    BinInStreamReader reader;
+    COMPtr<IBinInStream> stream;
+    if (FAILED(
+            streams->CreateOnStorage(reader.ObjectMap(), storage.get(), kSymbolStreamName, stream.put())) ||
+        !stream || FAILED(stream->GetStatus()))
+        return {};
+    reader.Attach(stream.get());
+    DWORD version = 0;
+    COMPtr<IDrawing> drawing;
+    if (FAILED(reader->ReadUInt32(&version)) ||
+        FAILED(reader->ReadObject(IDrawing::iid, drawing.putVoid())) || FAILED(reader->GetStatus()))
+        return {};
+    return drawing;
+}
+
+std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &folder)
+{
+    const std::string base = std::filesystem::path(dxfPath).stem().string();
+    const std::string stem = (std::filesystem::path(folder) / base).string();
+    std::string name = stem + ".kssym";
+    for (int n = 1; std::filesystem::exists(name); ++n)
+        name = stem + " (" + std::to_string(n) + ").kssym";
+    return name;
+}
+
+bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath)
+{
+    COMPtr<CDrawing> drawing(new CDrawing);
+    if (FAILED(ImportDxf(*drawing.get(), dxfPath, static_cast<DWORD>(DrawingUnits::Meters))))
+        return false;
+    return SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(symbolPath));
+}
+
+std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths, const std::string &folder)
+{
+    std::vector<std::string> made;
+    for (const std::string &dxf : dxfPaths)
+    {
+        const std::string name = SymbolFileNameFor(dxf, folder);
+        if (MakeSymbolFromDxf(dxf, name))
+            made.push_back(name);
+    }
+    return made;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Symbol files (".kssym"): a compound file holding the one stream "drawing", a framework versioned binary
+// stream of the version 1 and the symbol's drawing as one persistent object. DXF drawings become symbol
+// files of the DXF file's base name in the symbols folder; a name in use gets " (1)", " (2)" ... before
+// the extension, so an import never replaces a symbol.
+
+#include "kscore/model/IDrawing.h"
+#include "platform/OrxString.h"
+#include "platform/com/COMPtr.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char16_t *kSymbolStreamName = u"drawing";
+inline constexpr unsigned kSymbolFileVersion = 1;
+
+// Writes the drawing (any persistent object) as the symbol file at the path, replacing a file of that
+// name; false, and the old file left as it was, when the file or its stream cannot be made or written.
+bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path);
+// The drawing of a symbol file; null for a file that is missing, damaged or without the stream.
+COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path);
+// The first free name for the DXF file's symbol in the folder: <folder>/<base name>.kssym, else with
+// " (n)" for the smallest n from 1 that is free.
+std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &folder);
+// A symbol file made from the DXF file (its drawing in metres); false when the DXF does not read or the
+// symbol cannot be written.
+bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath);
+// One symbol file per DXF file, in list order; the paths of those made (a DXF that fails makes none).
+std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths,
+                                          const std::string &folder);

@@ -1,0 +1,114 @@
+// Symbol files: a compound file of the one stream "drawing" that other readers (gsf, olefile) list as
+// such, read back to the same items; DXF drawings become symbols under free numbered names.
+
+#include "kscore/reports/exchange/SymbolFile.h"
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/LineItems.h"
+#include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// A DXF drawing of two lines, as a CAD program writes the least of one.
+std::string TwoLineDxf()
+{
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    const double lines[2][4] = {{0, 0, 1, 0}, {0, 0, 0, 2}};
+    for (const auto &l : lines)
+        dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(l[0]) + "\n20\n" + std::to_string(l[1]) +
+               "\n30\n0\n11\n" + std::to_string(l[2]) + "\n21\n" + std::to_string(l[3]) + "\n31\n0\n";
+    return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(SymbolFile, ASavedSymbolReadsBackAndHoldsTheOneStreamDrawing)
+{
+    RegisterModelTestClasses();
+    TempDir dir("symbols");
+    COMPtr<CDrawing> drawing(new CDrawing);
+    drawing->AddItem(COMPtr<DrawingItem>(new Line(Point{0, 0}, Point{1, 0})).get(), false);
+    drawing->AddItem(COMPtr<DrawingItem>(new Line(Point{0, 0}, Point{0, 1})).get(), false);
+    const std::string path = dir.file("spot.kssym");
+    ASSERT_TRUE(SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(path)));
+
+    COMPtr<IDrawing> read = LoadSymbolFile(ORX::String(path));
+    ASSERT_TRUE(read);
+    auto *plain = dynamic_cast<CDrawing *>(read.get());
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->Items().size(), 2u);
+    EXPECT_EQ(plain->Items()[1]->Points(), drawing->Items()[1]->Points());
+
+    std::string output;
+    ASSERT_EQ(RunCommand("gsf list '" + path + "' 2>&1", output), 0) << output;
+    EXPECT_NE(output.find("drawing"), std::string::npos) << output;
+    ASSERT_EQ(
+        RunCommand(
+            "/usr/bin/python3 -c 'import olefile,sys; print(olefile.OleFileIO(sys.argv[1]).listdir())' '" +
+                path + "' 2>&1",
+            output),
+        0)
+        << output;
+    EXPECT_EQ(output, "[['drawing']]\n");
+}
+
+TEST(SymbolFile, AFileThatIsNoSymbolGivesNoDrawing)
+{
+    RegisterModelTestClasses();
+    TempDir dir("symbols");
+    WriteFile(dir.file("text.kssym"), "not a compound file");
+    struct Case
+    {
+        const char *name;
+        std::string path;
+    };
+    const Case cases[] = {{"missing", dir.file("none.kssym")},
+                          {"not a compound file", dir.file("text.kssym")}};
+    for (const Case &c : cases)
+        EXPECT_FALSE(LoadSymbolFile(ORX::String(c.path))) << c.name;
+    // A symbol that cannot be written is refused, and nothing is left behind.
+    COMPtr<CDrawing> drawing(new CDrawing);
+    EXPECT_FALSE(
+        SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(dir.file("none/x.kssym"))));
+}
+
+TEST(SymbolFile, ImportedDxfDrawingsTakeTheNextFreeName)
+{
+    RegisterModelTestClasses();
+    TempDir dir("symbols");
+    const std::string folder = dir.file("LX Symbols");
+    std::filesystem::create_directories(folder);
+    for (const char *name : {"rig.dxf", "a.dxf", "b.dxf"})
+        WriteFile(dir.file(name), TwoLineDxf());
+    WriteFile(dir.file("broken.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n");
+
+    struct Case
+    {
+        std::vector<std::string> dxf;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {{"rig.dxf"}, {"rig.kssym"}},
+        {{"rig.dxf"}, {"rig (1).kssym"}},
+        {{"rig.dxf"}, {"rig (2).kssym"}},
+        {{"a.dxf", "b.dxf"}, {"a.kssym", "b.kssym"}},
+        {{"broken.dxf"}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<std::string> paths;
+        for (const std::string &name : c.dxf)
+            paths.push_back(dir.file(name));
+        std::vector<std::string> made;
+        for (const std::string &path : ImportDxfSymbols(paths, folder))
+            made.push_back(std::filesystem::path(path).filename().string());
+        EXPECT_EQ(made, c.made) << c.dxf[0];
+    }
+    // Every symbol made holds the DXF file's two lines.
+    COMPtr<IDrawing> symbol = LoadSymbolFile(ORX::String(folder + "/rig (2).kssym"));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(dynamic_cast<CDrawing *>(symbol.get())->Items().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/broken.kssym"));
+}
+
+} // namespace
