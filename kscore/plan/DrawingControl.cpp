@@ -2,6 +2,7 @@
 
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/DrawingPreferences.h"
+#include "kscore/plan/FontSizeDialog.h"
 #include "kscore/plan/ImportDxfDialog.h"
 #include "kscore/plan/ItemTools.h"
 #include "kscore/plan/LayerBar.h"
@@ -34,6 +35,8 @@ constexpr int kVerticalBarId = 21;
 // Field widths of the status bar in pixels: the tool's name, then six values.
 constexpr int kToolFieldWidth = 110;
 constexpr int kValueFieldWidth = 80;
+// What "Edit Text Size" offers first, in millimetres.
+constexpr int kDefaultTextSize = 100;
 } // namespace
 
 // clang-format off
@@ -376,6 +379,27 @@ void DrawingControl::SetLayerMode(DWORD mode)
         layered->SetLayerMode(mode);
 }
 
+ADJ::Int *DrawingControl::GetNextChannelAdjuster() const
+{
+    return mLayerBar ? &mLayerBar->GetNextChannelAdjuster() : nullptr;
+}
+
+void DrawingControl::ChangeTextSize(double size)
+{
+    if (Drawing *drawing = GetDrawing())
+    {
+        if (ActionBase *action = MakeTextSizeAction(*drawing, size))
+            Execute(action);
+    }
+}
+
+void DrawingControl::EditTextSize()
+{
+    int millimetres = kDefaultTextSize;
+    if (ShowFontSizeDialog(this, millimetres) == IDOK)
+        ChangeTextSize(millimetres / 1000.0);
+}
+
 DWORD DrawingControl::GetLayerMode() const
 {
     auto *layered = dynamic_cast<LayeredDrawing *>(GetDrawing());
@@ -470,7 +494,7 @@ void DrawingControl::ShowContextMenu(const TPoint &screen)
     selection.AppendMenu(MF_STRING, kSpread, "Spread");
     selection.AppendMenu(MF_STRING, kDeleteSelection, "Delete");
     selection.AppendMenu(MF_STRING, kFocusHere, "Focus Here");
-    selection.AppendMenu(MF_STRING | MF_GRAYED, kEditTextSize, "Edit Text Size");
+    selection.AppendMenu(MF_STRING, kEditTextSize, "Edit Text Size");
     TPopupMenu fixtures;
     fixtures.AppendMenu(MF_STRING, kRenumber, "Renumber...");
     fixtures.AppendMenu(MF_STRING, kAssignPosition, "Assign Position...");
@@ -535,6 +559,9 @@ void DrawingControl::ShowContextMenu(const TPoint &screen)
         break;
     case kDeleteSelection:
         DeleteItems(drawing->GetSelection());
+        break;
+    case kEditTextSize:
+        EditTextSize();
         break;
     case kFocusHere: {
         Point point;

@@ -20,6 +20,9 @@ class DrawingCanvess;
 class DrawingPane;
 class DrawingView;
 class LayerBar;
+namespace ADJ {
+class Int;
+}
 class PalleteEntry;
 class TGadgetWindow;
 class TScrollBar;
@@ -121,6 +124,14 @@ public:
     void SetLayerMode(DWORD mode);
     DWORD GetLayerMode() const;
     LayerBar *GetLayerBar() const { return mLayerBar; }
+    // The layer bar's next channel number (1 to 512), which fixture insertion reads and advances; null
+    // without a layer bar.
+    ADJ::Int *GetNextChannelAdjuster() const;
+    // The selected items' text size (metres) as one undoable "Change Text Size" step; items without a
+    // text size keep theirs.
+    void ChangeTextSize(double size);
+    // The font size dialog from 100 mm; confirmed, its millimetres become the selection's text size.
+    void EditTextSize();
 
     // The text of a status field, 1 to 7; empty for a control without a status bar.
     ORX::String GetStatusText(int field) const;

@@ -1,17 +1,15 @@
 #include "kscore/plan/LayerBar.h"
 
+#include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "platform/owl/TComboBox.h"
-#include "platform/owl/TEdit.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 const char *const kModes[] = {"Active Only", "Gray Others", "Show Others", "Show/Snap Others",
                               "Show/Snap/Modify Others"};
-constexpr int kMaxChannel = 512;
 } // namespace
 
 // clang-format off
@@ -25,8 +23,17 @@ END_RESPONSE_TABLE;
 LayerBar::LayerBar(DrawingControl &control, TWindow *parent)
     : TWindow(parent), mControl(control), mLayers(new TComboBox(this, LayerBarId::Layers, 5, 5, 200, 20)),
       mModes(new TComboBox(this, LayerBarId::Modes, 210, 5, 200, 20)),
-      mNextChannel(new TEdit(this, LayerBarId::NextChannel, "1", 415, 5, 30, 20))
+      mNextChannelValue(Adjuster::StaticLifetime),
+      mNextChannel(new ADJEdit(this, LayerBarId::NextChannel, 415, 5, 30, 20))
 {
+    mNextChannelValue.SetRange(kFirstChannel, kLastChannel, kFirstChannel, {});
+    mNextChannel->SetAdjuster(&mNextChannelValue);
+}
+
+LayerBar::~LayerBar()
+{
+    // The field is a child window, which goes after the adjuster it shows.
+    mNextChannel->SetAdjuster(static_cast<Adjuster *>(nullptr));
 }
 
 void LayerBar::SetupWindow()
@@ -75,10 +82,4 @@ void LayerBar::ModeChosen()
     const int index = mModes->GetSelIndex();
     if (index >= 0 && dynamic_cast<LayeredDrawing *>(mControl.GetDrawing()))
         mControl.SetLayerMode(static_cast<DWORD>(index));
-}
-
-int LayerBar::GetNextChannel() const
-{
-    const int typed = std::atoi(mNextChannel->GetText().narrow().c_str());
-    return std::clamp(typed, 1, kMaxChannel);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The bar above a plan's drawing: the active layer and the layer mode, each chosen from a list, and the
-// next channel number that inserted fixtures take (1 to 512). A drawing without layers lists none, shows
-// "Active Only" and passes no choice on.
+// next channel number that inserted fixtures take (1 to 512), typed into a field bound to its adjuster,
+// which the fixture insertion reads and advances. A drawing without layers lists none, shows "Active Only"
+// and passes no choice on.
 
+#include "kscore/lib/adjust/IntAdjuster.h"
 #include "platform/owl/TWindow.h"
 
+class ADJEdit;
 class DrawingControl;
 class TComboBox;
-class TEdit;
 
 namespace LayerBarId {
 inline constexpr int Layers = 100;
@@ -19,13 +21,17 @@ class LayerBar final : public TWindow
 {
 public:
     static constexpr int kHeight = 30;
+    static constexpr LONG kFirstChannel = 1;
+    static constexpr LONG kLastChannel = 512;
 
     LayerBar(DrawingControl &control, TWindow *parent);
+    ~LayerBar() override;
 
     TComboBox *GetLayerList() const { return mLayers; }
     TComboBox *GetModeList() const { return mModes; }
-    // The number typed, held to 1 to 512 (1 for text that is no number).
-    int GetNextChannel() const;
+    ADJEdit *GetNextChannelEdit() const { return mNextChannel; }
+    ADJ::Int &GetNextChannelAdjuster() { return mNextChannelValue; }
+    int GetNextChannel() const { return static_cast<int>(mNextChannelValue.Value()); }
     // The lists again from the drawing.
     void Refill();
 
@@ -40,7 +46,8 @@ private:
     DrawingControl &mControl;
     TComboBox *mLayers;
     TComboBox *mModes;
-    TEdit *mNextChannel;
+    ADJ::Int mNextChannelValue;
+    ADJEdit *mNextChannel;
 
     DECLARE_RESPONSE_TABLE(LayerBar);
 };

@@ -1,6 +1,7 @@
 #include "kscore/plan/LightingPlanView.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/model/IDrawing.h"
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/model/Drawing.h"

@@ -88,6 +88,14 @@ class PlantedTree(unittest.TestCase):
              "host/app/Application.cpp:2: host/app may not include <QApplication> (QtWidgets)"),
             ("host/frame/Frame.cpp", '#include "host/HostMain.h"',
              'host/frame/Frame.cpp:2: host/frame may not include "host/HostMain.h" (host)'),
+            # The grid control is the plan windows', not the plan's headless model's.
+            ("kscore/plan/model/Layers.cpp", '#include "latticor/Latticor.h"',
+             'kscore/plan/model/Layers.cpp:2: kscore/plan/model may not include "latticor/Latticor.h" (latticor)'),
+            ("kscore/plan/model/Layers.cpp", '#include "kscore/lib/windows/AdjusterEdit.h"',
+             'kscore/plan/model/Layers.cpp:2: kscore/plan/model may not include "kscore/lib/windows/AdjusterEdit.h"'
+             ' (kscore/lib/windows)'),
+            ("kscore/plan/LayerOptions.cpp", "#include <QWidget>",
+             "kscore/plan/LayerOptions.cpp:2: kscore/plan may not include <QWidget> (QtWidgets)"),
         ]
         for path, include, expected in cases:
             with self.subTest(path=path, include=include):
@@ -105,6 +113,9 @@ class PlantedTree(unittest.TestCase):
             ("kscore/engine/Fader.cpp", "#include <vector>"),  # the system's
             ("kscore/windows/PatchWindow.cpp", '#include "platform/owl/TWindow.h"'),
             ("kscore/windows/PatchWindow.cpp", '#include "kscore/engine/Fader.h"'),
+            ("kscore/plan/LayerOptions.cpp", '#include "latticor/Latticor.h"'),
+            ("kscore/plan/FontSize.cpp", '#include "kscore/lib/windows/AdjusterEdit.h"'),
+            ("kscore/plan/FontSize.cpp", '#include "kscore/lib/adjust/DoubleAdjuster.h"'),  # through lib/windows
             ("zaf/client/windows/Site.cpp", '#include "platform/owl/TWindow.h"'),
             ("platform/Storage.h", '#include "platform/com/ComPart.h"'),
             ("host/HostMain.cpp", "#include <QApplication>"),

@@ -3,11 +3,15 @@
 // degrees; the selection tool moves nothing for a 2-pixel drag and makes one "Move items" step for 3
 // pixels, and its rubber band replaces the selection without Ctrl and adds to it with Ctrl; Tab opens the
 // point dialog; the Delete key takes the selection out as one undoable step; a DXF file comes in as one
-// "Import DXF" step. The pictures are left in build/artifacts/.
+// "Import DXF" step; the menu's "Edit Text Size" sets the selection's text size as one step; the layer
+// bar's next channel is typed within 1 to 512; a drag held outside the pane scrolls it. The pictures are
+// left in build/artifacts/.
 
+#include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/DrawingPreferences.h"
+#include "kscore/plan/FontSizeDialog.h"
 #include "kscore/plan/ImportDxfDialog.h"
 #include "kscore/plan/ItemTools.h"
 #include "kscore/plan/LayerBar.h"
@@ -27,13 +31,16 @@
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPropertySheet.h"
 #include "platform/owl/TStatic.h"
+#include "tests/common/RealFramework.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +93,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        // The layer bar's fields follow their adjusters through the framework's event map.
+        ASSERT_TRUE(EnsureRealFramework());
         plan.AddLayer("Stage", 0xFF000000);
         history = new RecordingHistory();
         frame = std::make_unique<TWindow>(nullptr, "Plan tools");
@@ -614,5 +623,178 @@ TEST_F(PlanToolsTest, ThePreferencesSetTheGridOnOkOnlyAndThePlotScale)
         EXPECT_EQ(pane->GetGrid().gridStyle, c.gridStyle) << c.name;
         EXPECT_EQ(plan.GetScale().kind, c.scaleKind) << c.name;
     }
+}
+} // namespace
+
+namespace {
+// A circle that holds a text size, as the plan's fixture tags do.
+class SizedCircle final : public Circle
+{
+public:
+    using Circle::Circle;
+    COMPtr<DrawingItem> Clone() const override { return COMPtr<DrawingItem>(new SizedCircle(*this)); }
+    double *GetTextSize() override { return &size; }
+    void SetTextSize(double value) override { size = value; }
+    double size = 0.1;
+};
+
+TEST_F(PlanToolsTest, EditTextSizeFromTheMenuSetsTheSelectionsSizeAsOneStep)
+{
+    auto *sized = new SizedCircle(Point{-3.0, 0.0}, 0.5);
+    Add(COMPtr<DrawingItem>(sized));
+    COMPtr<DrawingItem> plain = Add(Item<Circle>(Point{3.0, 0.0}, 0.5));
+    Choose("Selection tool");
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        int button;
+        std::size_t steps;
+        double size;
+    };
+    const Case cases[] = {
+        {"150 mm confirmed", "150", IDOK, 1, 0.15},
+        {"2000 mm is held to a metre", "2000", IDOK, 1, 1.0},
+        {"Cancel changes nothing", "300", IDCANCEL, 0, 0.1},
+    };
+    for (const Case &c : cases)
+    {
+        Click(Where({-3.0, 0.5}));
+        Click(Where({3.0, 0.5}), Qt::ControlModifier);
+        ASSERT_EQ(plan.CountSelected(), 2u) << c.name;
+        const std::size_t steps = history->done.size();
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(DrawingControl::kEditTextSize);
+        script.WorkDialog([&c](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            EXPECT_EQ(dialog.GetCaption(), "Font Size") << c.name;
+            EXPECT_EQ(dialog.GetDlgItemText(FontSizeId::Size).narrow(), "100") << c.name;
+            ASSERT_TRUE(TypeInto(dialog, FontSizeId::Size, c.typed)) << c.name;
+            ClickButton(dialog, c.button);
+        });
+        QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, Where({0.0, 2.0}));
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << script.Surprises().front();
+        ASSERT_EQ(history->done.size(), steps + c.steps) << c.name;
+        EXPECT_DOUBLE_EQ(sized->size, c.size) << c.name;
+        EXPECT_EQ(plain->GetTextSize(), nullptr) << c.name;
+        if (c.steps == 1)
+        {
+            EXPECT_EQ(history->Names().back(), "Change Text Size") << c.name;
+            history->UndoLast();
+            EXPECT_DOUBLE_EQ(sized->size, 0.1) << c.name << ": undone";
+        }
+    }
+}
+
+TEST_F(PlanToolsTest, TheNextChannelIsTypedIntoTheLayerBarWithinOneTo512)
+{
+    ADJ::Int *next = control->GetNextChannelAdjuster();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Value(), 1);
+    QWidget *field = control->GetLayerBar()->GetNextChannelEdit()->GetWidget();
+    const auto shown = [field] { return qobject_cast<QLineEdit *>(field)->text().toStdString(); };
+    EXPECT_EQ(shown(), "1");
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        Qt::Key leaveWith;
+        LONG value;
+        const char *shows;
+    };
+    const Case cases[] = {
+        {"37 and Tab", "37", Qt::Key_Tab, 37, "37"},
+        {"above 512 is held to 512", "900", Qt::Key_Return, 512, "512"},
+        {"0 is held to 1", "0", Qt::Key_Tab, 1, "1"},
+        {"12 and Return", "12", Qt::Key_Return, 12, "12"},
+    };
+    for (const Case &c : cases)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; })) << c.name;
+        ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete), Type(c.typed),
+                            Press(c.leaveWith)}))
+            << c.name;
+        EXPECT_EQ(next->Value(), c.value) << c.name;
+        EXPECT_EQ(shown(), c.shows) << c.name;
+    }
+    // Inserting fixtures advances the number; the field follows.
+    next->SetClampedValue(next->Value() + 3, true);
+    EXPECT_EQ(shown(), "15");
+}
+
+TEST_F(PlanToolsTest, ADragHeldOutsideThePaneScrollsItTowardsThePointer)
+{
+    COMPtr<DrawingItem> circle = Add(Item<Circle>(Point{1.0, 1.0}, 0.5));
+    Choose("Selection tool");
+    const int width = Widget()->width();
+    const int height = Widget()->height();
+    // Scroll positions grow to the right and upwards.
+    struct Case
+    {
+        const char *name;
+        QPoint pointer;
+        int dx;
+        int dy;
+    };
+    const Case cases[] = {
+        {"below the pane", {width / 2, height + 30}, 0, -1},
+        {"above the pane", {width / 2, -30}, 0, 1},
+        {"right of the pane", {width + 30, height / 2}, 1, 0},
+        {"left of the pane", {-30, height / 2}, -1, 0},
+        {"below and right", {width + 30, height + 30}, 1, -1},
+        {"4 pixels below stays", {width / 2, height + 4}, 0, 0},
+    };
+    const auto position = [this] {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas->GetScrollPosition(x, y);
+        return QPoint(x, y);
+    };
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const Case &c : cases)
+    {
+        const QPoint start = position();
+        const std::size_t steps = history->done.size();
+        // The circle's rim, pressed and dragged out of the pane with the button held.
+        const QPoint rim = Where({1.0, 1.5});
+        Move(rim);
+        QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, rim);
+        // The pointer itself goes there, as the pane reads it on its timer.
+        QCursor::setPos(Widget()->mapToGlobal(c.pointer));
+        Move(c.pointer, Qt::NoModifier, Qt::LeftButton);
+        Move(c.pointer, Qt::NoModifier, Qt::LeftButton);
+        ASSERT_TRUE(RunUntil([&] { return QCursor::pos() == Widget()->mapToGlobal(c.pointer); })) << c.name;
+        const unsigned frames = pane->FrameCount();
+        const bool scrolled = RunUntil([&] {
+            const QPoint moved = position() - start;
+            return pane->FrameCount() >= frames + 3 && std::abs(moved.x()) >= 40 * std::abs(c.dx) &&
+                   std::abs(moved.y()) >= 40 * std::abs(c.dy);
+        });
+        EXPECT_TRUE(scrolled) << c.name;
+        if (c.dx != 0 && c.dy != 0)
+        {
+            pane->RepaintNow();
+            EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-auto-scroll"));
+        }
+        QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, c.pointer);
+        const QPoint moved = position() - start;
+        EXPECT_EQ(sign(moved.x()), c.dx) << c.name << ": " << moved.x();
+        EXPECT_EQ(sign(moved.y()), c.dy) << c.name << ": " << moved.y();
+        EXPECT_EQ(moved.x() % DrawingControl::kAutoScrollStep, 0) << c.name;
+        EXPECT_EQ(moved.y() % DrawingControl::kAutoScrollStep, 0) << c.name;
+        // The drag is one move; let go, the pointer outside scrolls no more.
+        ASSERT_EQ(history->done.size(), steps + 1) << c.name;
+        EXPECT_EQ(history->Names().back(), "Move items") << c.name;
+        const QPoint released = position();
+        const unsigned after = pane->FrameCount();
+        ASSERT_TRUE(RunUntil([&] { return pane->FrameCount() >= after + 3; })) << c.name;
+        EXPECT_EQ(position(), released) << c.name;
+        history->UndoLast();
+        control->GoTo({0.0, 0.0});
+    }
+    QCursor::setPos(Widget()->mapToGlobal(QPoint(width / 2, height / 2)));
 }
 } // namespace
