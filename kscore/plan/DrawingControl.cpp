@@ -319,6 +319,12 @@ void DrawingControl::ZoomAll()
         mPane->ZoomAll();
 }
 
+void DrawingControl::SetScale(double scale)
+{
+    if (GetCanvas())
+        mPane->DrawingView::SetScale(scale);
+}
+
 void DrawingControl::ZoomBy(double factor)
 {
     mPane->ZoomBy(factor);

@@ -99,6 +99,8 @@ public:
     void ZoomOut();
     void ZoomAll();
     void ZoomBy(double factor);
+    // The view's scale about the point in the middle of the pane; nothing before the pane is set up.
+    void SetScale(double scale);
     // The drawing point in the middle of the pane.
     void GoTo(const Point &point);
     void ScrollPointTo(const Point &point, const TPoint &client);

@@ -31,6 +31,13 @@ LightingPlanView::LightingPlanView(TWindow *parent, IDocument *document, TModule
 
 LightingPlanView::~LightingPlanView() = default;
 
+void LightingPlanView::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (mControl)
+        mControl->SetScale(kOpeningScale);
+}
+
 void LightingPlanView::EvSize(UINT sizeType, const TSize &size)
 {
     TWindow::EvSize(sizeType, size);

@@ -15,6 +15,8 @@ class LightingPlanView : public TWindow, public ViewBase
 {
 public:
     static constexpr int kPropertiesWidth = 200;
+    // The plan opens at 1:25 of its size on the screen, where the snap grid's 0.1 m is about 15 pixels.
+    static constexpr double kOpeningScale = 0.04;
 
     LightingPlanView(TWindow *parent, IDocument *document, TModule *module);
     ~LightingPlanView() override;
@@ -26,6 +28,9 @@ public:
     void EvSize(UINT sizeType, const TSize &size);
 
     DECLARE_RESPONSE_TABLE(LightingPlanView);
+
+protected:
+    void SetupWindow() override;
 
 private:
     COMPtr<IDrawing> mPlan;

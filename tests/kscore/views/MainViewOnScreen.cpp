@@ -2,19 +2,21 @@
 // registered as the core registers them: the main view's tabs in order before "New tab", the "New tab"
 // page's links and where they sit, a link clicked adding and selecting its tab, and which tab a closed one
 // leaves selected; the tab menu from a right click on the strip and on the chooser's page; the Lighting Plan
-// tab drawing a line into the show's plan as one undoable step. The pictures land in build/artifacts/
-// (main-view.png, explorer-tab.png, main-view-lighting-plan.png).
+// tab drawing a line into the show's plan as one undoable step, where it was clicked and on the screen. The
+// pictures land in build/artifacts/ (main-view.png, explorer-tab.png, main-view-lighting-plan.png).
 
 #include "kscore/views/TabbedViews.h"
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/lib/windows/HyperlinkControl.h"
 #include "kscore/module/ShowViewClasses.h"
+#include "kscore/plan/DrawingCanvess.h"
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/Drawing.h"
+#include "kscore/plan/model/LineItems.h"
 #include "kscore/views/NewTabWindow.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TGadgetWindow.h"
@@ -34,6 +36,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -187,13 +190,62 @@ TEST_F(MainViewOnScreenTest, TheLightingPlanTabDrawsIntoTheShowsPlanAsOneUndoabl
     ORX::String step;
     ASSERT_EQ(history->GetUndoName(&step), S_OK);
     EXPECT_EQ(step.narrow(), "Add drawing item");
+    // Its ends are where the clicks were, to the snap grid: the tab shows the plan at a scale where the
+    // grid's 0.1 m is a few pixels, not at full size where every click near the origin snaps onto it.
+    auto *drawn = dynamic_cast<Line *>(plan->Items().back().get());
+    ASSERT_NE(drawn, nullptr);
+    const DrawingCanvess &canvas = *control.GetCanvas();
+    const auto device = [&canvas](Point p) {
+        return QPoint(canvas.WorldToDeviceX(p.x), canvas.WorldToDeviceY(p.y));
+    };
+    const int halfSnap = static_cast<int>(std::ceil(canvas.WorldToDeviceLengthX(0.05)));
+    struct End
+    {
+        const char *name;
+        QPoint clicked;
+        Point point;
+    };
+    const End ends[] = {{"first end", from, drawn->Point1()}, {"second end", to, drawn->Point2()}};
+    const QPoint clicked = to - from;
+    const QPoint apart = device(drawn->Point2()) - device(drawn->Point1());
+    EXPECT_GE(std::hypot(apart.x(), apart.y()), std::hypot(clicked.x(), clicked.y()) / 2)
+        << "the line is about as long as the clicks were apart";
+    for (const End &end : ends)
+    {
+        const QPoint at = device(end.point);
+        EXPECT_LE(std::abs(at.x() - end.clicked.x()), halfSnap) << end.name;
+        EXPECT_LE(std::abs(at.y() - end.clicked.y()), halfSnap) << end.name;
+    }
     control.GetPane()->RepaintNow();
-    QTest::qWait(200);
-    SyncWithWindowSystem();
+    QImage picture;
+    // The screen shows the line: its colour along it, between its ends.
+    const QPoint paneAt = pane->mapTo(host->GetWidget(), QPoint());
+    const QPoint first = device(drawn->Point1()) + paneAt;
+    const QPoint second = device(drawn->Point2()) + paneAt;
+    // The line's layer colour or black: a channel well below the pale background and the grey grid.
+    const auto isInk = [](QRgb c) { return std::min({qRed(c), qGreen(c), qBlue(c)}) < 140; };
+    const auto inkNear = [&picture, &isInk](QPoint p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (picture.valid(p.x() + dx, p.y() + dy) && isInk(picture.pixel(p.x() + dx, p.y() + dy)))
+                    return true;
+        return false;
+    };
+    const auto linePainted = [&] {
+        for (int i = 1; i < 10; ++i)
+            if (!inkNear(first + (second - first) * i / 10))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            SyncWithWindowSystem();
+            picture = QGuiApplication::primaryScreen()->grabWindow(host->GetWidget()->winId()).toImage();
+            return !picture.isNull() && linePainted();
+        },
+        20000));
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()
-                    ->grabWindow(host->GetWidget()->winId())
-                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/main-view-lighting-plan.png"));
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/main-view-lighting-plan.png"));
     // The show's Undo takes it out again.
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(plan->Items().size(), items);
