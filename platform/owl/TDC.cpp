@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
@@ -520,34 +521,92 @@ bool TDC::LineTo(int x, int y)
         return true;
     }
     // Every pixel from the start up to the one before the end, stepping along the longer axis.
-    int dx = std::abs(to.x - from.x);
-    int dy = -std::abs(to.y - from.y);
+    const int dx = std::abs(to.x - from.x);
+    const int dy = -std::abs(to.y - from.y);
+    const int stepX = from.x < to.x ? 1 : -1;
+    const int stepY = from.y < to.y ? 1 : -1;
+    const auto walk = [&](auto &&pixel) {
+        int error = dx + dy;
+        for (int px = from.x, py = from.y; px != to.x || py != to.y;)
+        {
+            pixel(px, py);
+            const int twice = 2 * error;
+            if (twice >= dy)
+            {
+                error += dy;
+                px += stepX;
+            }
+            if (twice <= dx)
+            {
+                error += dx;
+                py += stepY;
+            }
+        }
+    };
+    const QColor colour = ropColour(mState.rop2, pen.GetColor());
+    QRect bounds;
+    if (QImage *image = DirectPixels(colour, bounds))
+    {
+        // A plain copy of an opaque colour into the image's own pixels, within the clip: the painter would
+        // blend each point on its own, which costs a plan of thousands of lines most of its frame.
+        const QRgb value = colour.rgba();
+        uchar *bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        const int left = bounds.left();
+        const int top = bounds.top();
+        const int right = bounds.right();
+        const int bottom = bounds.bottom();
+        const auto put = [&](int x, int y) { reinterpret_cast<QRgb *>(bits + y * stride)[x] = value; };
+        const bool inside = std::min(from.x, to.x) >= left && std::max(from.x, to.x) <= right &&
+                            std::min(from.y, to.y) >= top && std::max(from.y, to.y) <= bottom;
+        if (inside)
+            walk(put);
+        else
+            walk([&](int x, int y) {
+                if (x >= left && x <= right && y >= top && y <= bottom)
+                    put(x, y);
+            });
+        return true;
+    }
     // Room for every pixel at once (one a step along the longer axis): a long line would otherwise grow
     // the list many times.
     std::vector<QPoint> pixels;
     pixels.reserve(static_cast<std::size_t>(std::max(dx, -dy)) + 1);
-    int stepX = from.x < to.x ? 1 : -1;
-    int stepY = from.y < to.y ? 1 : -1;
-    int error = dx + dy;
-    for (int px = from.x, py = from.y; px != to.x || py != to.y;)
-    {
-        pixels.emplace_back(px, py);
-        int twice = 2 * error;
-        if (twice >= dy)
-        {
-            error += dy;
-            px += stepX;
-        }
-        if (twice <= dx)
-        {
-            error += dx;
-            py += stepY;
-        }
-    }
+    walk([&pixels](int px, int py) { pixels.emplace_back(px, py); });
     PrepareShape(true);
     mPainter->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
     EndShape();
     return true;
+}
+
+QImage *TDC::DirectPixels(const QColor &colour, QRect &bounds) const
+{
+    if (colour.alpha() != 255 || penComposition(mState.rop2) != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice *device = mPainter->device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return nullptr;
+    // An image of its own: a window's backing store (shared with other windows, drawn through a system
+    // clip and shifted to the window's place) goes through the painter.
+    if (mPainter->deviceTransform().type() != QTransform::TxNone || !mPainter->paintEngine() ||
+        !mPainter->paintEngine()->systemClip().isEmpty())
+        return nullptr;
+    bounds = image->rect();
+    if (mPainter->hasClipping())
+    {
+        // One clip rectangle is kept here; a clip of several goes through the painter.
+        const QRegion clip = mPainter->clipRegion();
+        if (clip.rectCount() > 1)
+            return nullptr;
+        bounds &= clip.boundingRect();
+    }
+    return image;
 }
 
 bool TDC::Rectangle(int left, int top, int right, int bottom)

@@ -26,10 +26,12 @@
 #include <span>
 #include <vector>
 
+class QColor;
 class QFont;
 class QImage;
 class QPainter;
 class QPaintDevice;
+class QRect;
 class TBitmap;
 
 namespace owl_detail {
@@ -262,6 +264,11 @@ private:
     // shape draws nothing.
     void PrepareShape(bool onePixel);
     void EndShape();
+    // The image the painter draws on, when a one-pixel line of the colour may be written into its pixels
+    // directly: a 32-bit image of its own (not a window's backing store), unshifted, a plain copy of an
+    // opaque colour and at most one clip rectangle. Then bounds holds the pixels that may be written. Null
+    // otherwise.
+    QImage *DirectPixels(const QColor &colour, QRect &bounds) const;
     bool Curve(int kind, const TRect &rect, const TPoint &start, const TPoint &end);
     bool Blit(const TRect &dest, const QImage *source, const TRect &sourceRect, DWORD rop);
     int ClipKind() const;

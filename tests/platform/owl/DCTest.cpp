@@ -260,6 +260,81 @@ TEST_F(DCTest, OnePixelLinesLeaveTheirEndPointUnpainted)
     }
 }
 
+TEST_F(DCTest, OnePixelLinesStayInsideTheClipAndTheImage)
+{
+    // The pixels of each line as an unclipped 20 x 20 image shows them, kept where the clip allows.
+    struct Case
+    {
+        const char *name;
+        TPoint from;
+        TPoint to;
+        std::function<void(TDC &)> clip;
+        std::function<bool(int x, int y)> allowed;
+    };
+    const auto inRect = [](const TRect &rect) {
+        return [rect](int x, int y) { return rect.Contains({x, y}); };
+    };
+    const TRect box{5, 5, 12, 11};
+    const TRegion twoBoxes{{2, 2, 6, 6}, {12, 12, 18, 18}};
+    const Case cases[] = {
+        {"across a clip rectangle",
+         {0, 8},
+         {20, 8},
+         [box](TDC &dc) { dc.IntersectClipRect(box); },
+         inRect(box)},
+        {"diagonally through it",
+         {0, 0},
+         {19, 19},
+         [box](TDC &dc) { dc.IntersectClipRect(box); },
+         inRect(box)},
+        {"beside it", {0, 2}, {19, 3}, [box](TDC &dc) { dc.IntersectClipRect(box); }, inRect(box)},
+        {"through two clip rectangles",
+         {0, 0},
+         {19, 19},
+         [&twoBoxes](TDC &dc) { dc.SelectClipRgn(&twoBoxes); },
+         [](int x, int y) {
+             return TRect{2, 2, 6, 6}.Contains({x, y}) || TRect{12, 12, 18, 18}.Contains({x, y});
+         }},
+        {"a clip rectangle left out",
+         {0, 8},
+         {20, 8},
+         [box](TDC &dc) { dc.ExcludeClipRect(box); },
+         [&](int x, int y) {
+             return !box.Contains({x, y});
+         }},
+        {"in from beyond the top left", {-30, -30}, {6, 6}, [](TDC &) {}, [](int, int) { return true; }},
+        {"out beyond the bottom right", {14, 10}, {60, 33}, [](TDC &) {}, [](int, int) { return true; }},
+        {"wholly outside", {-10, 25}, {30, 40}, [](TDC &) {}, [](int, int) { return true; }},
+    };
+    for (const Case &c : cases)
+    {
+        // The whole line on a canvas that holds it, then the same line clipped on the 20 x 20 canvas.
+        QImage whole = Canvas(100, 100);
+        {
+            TDC dc(whole);
+            dc.SetViewportOrg(40, 40);
+            dc.SelectObject(TPen(kInk));
+            dc.MoveTo(c.from);
+            dc.LineTo(c.to);
+        }
+        std::set<std::pair<int, int>> expected;
+        for (const auto &[x, y] : PixelsOf(whole, kInk))
+        {
+            if (x - 40 >= 0 && x - 40 < 20 && y - 40 >= 0 && y - 40 < 20 && c.allowed(x - 40, y - 40))
+                expected.emplace(x - 40, y - 40);
+        }
+        QImage image = Canvas(20, 20);
+        {
+            TDC dc(image);
+            c.clip(dc);
+            dc.SelectObject(TPen(kInk));
+            dc.MoveTo(c.from);
+            EXPECT_TRUE(dc.LineTo(c.to)) << c.name;
+        }
+        EXPECT_EQ(PixelsOf(image, kInk), expected) << c.name;
+    }
+}
+
 TEST_F(DCTest, ConnectedLinesCloseTheOutline)
 {
     QImage image = Canvas(10, 10);
