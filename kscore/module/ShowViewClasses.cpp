@@ -107,7 +107,7 @@ IUnknown *CreateMainDesignViewClass()
 
 IUnknown *CreateTabbedViewClass()
 {
-    return make<PendingView>(kTabbedView);
+    return make<ZAFOwlDocView<TabbedView>>(kTabbedView);
 }
 
 IUnknown *CreateSequenceViewClass()

@@ -2,7 +2,8 @@
 // The view classes of the core's documents: those the module entry registers (the explorer's view and the
 // show's views) and those of the start-up list (the main design view, the tabbed view, the sequence view).
 // The main design view, the show's default view, is the tabbed main view (KestraneMainView) whose first
-// tab is the design view; views whose windows are not built yet show an empty window (PendingViewWindow)
+// tab is the design view; the tabbed view (TabbedView, Window, Tabbed View) opens in a frame of its own on
+// its "New tab" page alone. Views whose windows are not built yet show an empty window (PendingViewWindow)
 // until theirs come.
 //
 // Class ids are the core's id category << 16 | index. The show's views belong to the show document class

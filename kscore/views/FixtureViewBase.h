@@ -6,6 +6,7 @@
 
 #include "kscore/windows/FixtureGrid.h"
 #include "platform/com/COMPtr.h"
+#include "platform/owl/TPopupMenu.h"
 #include "zaf/client/ViewBase.h"
 
 #include <vector>

@@ -1,12 +1,16 @@
 // The view classes of the core's documents as the framework finds them after the core's entry and start-up
 // list: names, class ids, document classes, flags and menu information; only the main design view and the
-// tabbed view go into the Window menu; views made for a document are independent of each other.
+// tabbed view go into the Window menu; the built views' classes make their windows; views made for a
+// document are independent of each other.
 
 #include "kscore/module/ShowViewClasses.h"
 
 #include "kscore/engine/Scene.h"
 #include "kscore/model/ChannelMap.h"
 #include "kscore/module/ModuleEntry.h"
+#include "kscore/views/FixtureViews.h"
+#include "kscore/views/LightLibraryView.h"
+#include "kscore/views/TabbedViews.h"
 #include "tests/zaf/client/ViewFakes.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zafcore/documents/ViewClassAggBase.h"
@@ -116,6 +120,37 @@ TEST_F(ShowViewClassesTest, TheSceneViewIsTheViewClassOfScenes)
     ClassId id = 0;
     viewClass->GetClassId(&id);
     EXPECT_EQ(id, sceneView);
+}
+
+// A view class whose window is built makes a view of that window, not the empty one of views still to come.
+TEST_F(ShowViewClassesTest, TheTabbedViewsAndTheFixtureViewsMakeTheirOwnWindows)
+{
+    COMPtr<viewfakes::RecordingDocument> document(new viewfakes::RecordingDocument);
+    struct Case
+    {
+        const char *name;
+        WORD index;
+        bool (*made)(IDocView *view);
+    };
+    const Case cases[] = {
+        {"Kestrane Design View", 30,
+         [](IDocView *view) { return dynamic_cast<ZAFOwlDocView<KestraneMainView> *>(view) != nullptr; }},
+        {"Tabbed View", 31,
+         [](IDocView *view) { return dynamic_cast<ZAFOwlDocView<TabbedView> *>(view) != nullptr; }},
+        {"Fixture Library", 32,
+         [](IDocView *view) { return dynamic_cast<ZAFOwlDocView<LightLibraryView> *>(view) != nullptr; }},
+        {"Fixtures", 10,
+         [](IDocView *view) { return dynamic_cast<ZAFOwlDocView<FixturesView> *>(view) != nullptr; }},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IDocViewClass> viewClass = Registered(c.index);
+        ASSERT_TRUE(viewClass) << c.name;
+        COMPtr<IDocView> view;
+        ASSERT_EQ(viewClass->CreateView(static_cast<IDocument *>(document.get()), view.put()), S_OK)
+            << c.name;
+        EXPECT_TRUE(c.made(view.get())) << c.name;
+    }
 }
 
 TEST_F(ShowViewClassesTest, TwoViewsOfOneDocumentAreIndependent)

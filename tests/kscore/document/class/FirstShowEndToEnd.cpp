@@ -9,8 +9,6 @@
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
-#include <QColor>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,106 +30,13 @@ constexpr BYTE k40 = 102;
 class FirstShowEndToEnd : public ProgramOnScreen
 {
 protected:
-    // The main view's design view once the show fills a 1280 x 900 frame: the mimic's first tile, the
-    // distance between tiles and how many stand in a row; the playback panel's Record button and the
-    // mimic's Rel All button.
-    static constexpr int kFirstTileX = 143;
-    static constexpr int kFirstTileY = 540;
-    static constexpr int kTileStep = 40;
-    static constexpr int kTilesPerRow = 21;
-    static constexpr int kRecordButtonX = 52;
-    static constexpr int kRecordButtonY = 251;
-    static constexpr int kReleaseAllX = 61;
-    static constexpr int kReleaseAllY = 652;
-
-    // Where the channel's tile stands (1 the first).
-    static std::pair<int, int> tile(int channel)
-    {
-        const int index = channel - 1;
-        return {kFirstTileX + (index % kTilesPerRow) * kTileStep, kFirstTileY + (index / kTilesPerRow) * 45};
-    }
-    // Whether the channel's tile shows as selected: its fill pink beside the channel's number (the level
-    // line below carries the level bar).
-    bool selectedTile(const QImage &shot, int channel) const
-    {
-        const auto [x, y] = tile(channel);
-        const QRgb pixel = shot.pixel(geometry.at("X") + x - 14, geometry.at("Y") + y - 12);
-        return QColor(pixel) == QColor(255, 200, 200);
-    }
-    // A click on the first channel's tile, then one with the left Shift key on the last's: the range, and
-    // only it, shows as selected (a click that only made the frame active again is followed by another).
+    // Only the show's channels, 1 to 6 or 7 to 12, show as selected.
     bool selectChannels(int first, int last)
     {
-        const auto [x1, y1] = tile(first);
-        const auto [x2, y2] = tile(last);
-        const auto onlyTheRange = [&] {
-            const QImage shot = screen();
-            for (int channel = 1; channel <= static_cast<int>(kDimmers); ++channel)
-                if (selectedTile(shot, channel) != (channel >= first && channel <= last))
-                    return false;
-            return true;
-        };
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            // No modifier held for the plain click (xdotool may have put back a Ctrl it cleared for keys).
-            releaseModifiers();
-            if (!click(x1, y1) || !click(x2, y2, "Shift_L"))
-                return false;
-            if (within(5s, onlyTheRange))
-                return true;
-        }
-        picture("first-show-selection-" + std::to_string(first) + "-" + std::to_string(last));
-        return false;
+        return ProgramOnScreen::selectChannels(first, last, static_cast<int>(kDimmers));
     }
     // The selected tiles' level as a digit key: 7 is 70 %, 0 is 0.
     static bool setLevel(const std::string &digit) { return focusedKey(digit); }
-
-    // Commands, Record (its key Ctrl+R; the playback panel's Record button when the key found no taker):
-    // the Record dialog, its up and down times typed when given, OK.
-    bool record(const std::string &fade, const std::string &pictureName)
-    {
-        if (!key("ctrl+r") || !windowShows("Record", 100))
-        {
-            if (!click(kRecordButtonX, kRecordButtonY) || !windowShows("Record", 200))
-            {
-                picture(pictureName + "-unshown");
-                return false;
-            }
-        }
-        // The dialog shows, then comes to stand centred over the frame.
-        QRect dialog = windowRect("Record");
-        within(10s, [&] {
-            std::this_thread::sleep_for(300ms);
-            const QRect now = windowRect("Record");
-            const bool still = now == dialog && !now.isEmpty();
-            dialog = now;
-            return still;
-        });
-        // The dialog's items stand in dialog units of its 325 x 118 frame.
-        const auto at = [&](int x, int y) {
-            return std::to_string(dialog.left() + x * dialog.width() / 325) + " " +
-                   std::to_string(dialog.top() + y * dialog.height() / 118);
-        };
-        run("xdotool search --onlyvisible --name '^Record' windowfocus --sync");
-        for (const auto &[x, y] : {std::pair{270, 31}, std::pair{270, 49}})
-        {
-            if (fade.empty())
-                break;
-            if (!run("xdotool mousemove " + at(x, y) + " click 1").ok)
-                return false;
-            std::this_thread::sleep_for(200ms);
-            focusedKey("ctrl+a");
-            type(fade);
-            focusedKey("Tab");
-        }
-        picture(pictureName);
-        if (!run("xdotool mousemove " + at(239, 104) + " click 1").ok)
-            return false;
-        if (within(20s, [] { return !windowShows("Record", 1); }))
-            return true;
-        picture(pictureName + "-unclosed");
-        return false;
-    }
 
     // The first channels of the output once they are the wanted ones (or what they were at the end).
     std::vector<BYTE> awaitLevels(const std::vector<BYTE> &wanted) { return awaitDmx(output, wanted, 20s); }
@@ -253,7 +158,7 @@ TEST_F(FirstShowEndToEnd, PatchSetLevelsRecordTwoCuesGoAndPlayTheSameBytesAfterS
     picture("first-show-design-view");
     // The mimic holds the channels it set above what the cues play until it lets them go: Rel All, and
     // the stage is dark until a cue plays.
-    ASSERT_TRUE(click(kReleaseAllX, kReleaseAllY));
+    ASSERT_TRUE(releaseAll());
     EXPECT_EQ(awaitLevels(levels(0, 0)), levels(0, 0));
 
     const Pass played = playBothCues();

@@ -3,6 +3,7 @@
 #include "kscore/devices/ArtNetPackets.h"
 #include "kscore/devices/ArtNetSettings.h"
 #include "kscore/document/DefaultInterface.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -13,6 +14,7 @@
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -393,6 +395,109 @@ bool ProgramOnScreen::enlargeShow()
     return false;
 }
 
+namespace {
+// The main view's design view once the show fills a 1280 x 900 frame: the mimic's first tile, the distance
+// between tiles and how many stand in a row; the playback panel's Record button and the mimic's Rel All
+// button.
+constexpr int kFirstTileX = 143;
+constexpr int kFirstTileY = 540;
+constexpr int kTileStep = 40;
+constexpr int kTileRowStep = 45;
+constexpr int kTilesPerRow = 21;
+constexpr int kRecordButtonX = 52;
+constexpr int kRecordButtonY = 251;
+constexpr int kReleaseAllX = 61;
+constexpr int kReleaseAllY = 652;
+} // namespace
+
+std::pair<int, int> ProgramOnScreen::tile(int channel)
+{
+    const int index = channel - 1;
+    return {kFirstTileX + (index % kTilesPerRow) * kTileStep,
+            kFirstTileY + (index / kTilesPerRow) * kTileRowStep};
+}
+
+bool ProgramOnScreen::selectedTile(const QImage &shot, int channel) const
+{
+    const auto [x, y] = tile(channel);
+    const QRgb pixel = shot.pixel(geometry.at("X") + x - 14, geometry.at("Y") + y - 12);
+    return QColor(pixel) == QColor(255, 200, 200);
+}
+
+bool ProgramOnScreen::selectChannels(int first, int last, int channels)
+{
+    const auto [x1, y1] = tile(first);
+    const auto [x2, y2] = tile(last);
+    const auto onlyTheRange = [&] {
+        const QImage shot = screen();
+        for (int channel = 1; channel <= channels; ++channel)
+            if (selectedTile(shot, channel) != (channel >= first && channel <= last))
+                return false;
+        return true;
+    };
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        // No modifier held for the plain click (xdotool may have put back a Ctrl it cleared for keys).
+        releaseModifiers();
+        if (!click(x1, y1) || !click(x2, y2, "Shift_L"))
+            return false;
+        if (within(5s, onlyTheRange))
+            return true;
+    }
+    picture("selection-" + std::to_string(first) + "-" + std::to_string(last) + "-unshown");
+    return false;
+}
+
+bool ProgramOnScreen::record(const std::string &fade, const std::string &pictureName)
+{
+    if (!key("ctrl+r") || !windowShows("Record", 100))
+    {
+        if (!click(kRecordButtonX, kRecordButtonY) || !windowShows("Record", 200))
+        {
+            picture(pictureName + "-unshown");
+            return false;
+        }
+    }
+    // The dialog shows, then comes to stand centred over the frame.
+    QRect dialog = windowRect("Record");
+    within(10s, [&] {
+        std::this_thread::sleep_for(300ms);
+        const QRect now = windowRect("Record");
+        const bool still = now == dialog && !now.isEmpty();
+        dialog = now;
+        return still;
+    });
+    // The dialog's items stand in dialog units of its 325 x 118 frame.
+    const auto at = [&](int x, int y) {
+        return std::to_string(dialog.left() + x * dialog.width() / 325) + " " +
+               std::to_string(dialog.top() + y * dialog.height() / 118);
+    };
+    run("xdotool search --onlyvisible --name '^Record' windowfocus --sync");
+    for (const auto &[x, y] : {std::pair{270, 31}, std::pair{270, 49}})
+    {
+        if (fade.empty())
+            break;
+        if (!run("xdotool mousemove " + at(x, y) + " click 1").ok)
+            return false;
+        std::this_thread::sleep_for(200ms);
+        focusedKey("ctrl+a");
+        type(fade);
+        focusedKey("Tab");
+    }
+    picture(pictureName);
+    if (!run("xdotool mousemove " + at(239, 104) + " click 1").ok)
+        return false;
+    if (within(20s, [] { return !windowShows("Record", 1); }))
+        return true;
+    picture(pictureName + "-unclosed");
+    return false;
+}
+
+bool ProgramOnScreen::releaseAll()
+{
+    return click(kReleaseAllX, kReleaseAllY);
+}
+
 void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
                                 const std::vector<BYTE> &levels)
 {
@@ -455,6 +560,30 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
         GetKestraneIdCategory(&category);
         ASSERT_EQ(file->SaveAs(ORX::String(path), 1, 0, static_cast<DWORD>(category) << 16), S_OK);
         document->Close();
+    }
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+}
+
+void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames)
+{
+    // The library's container and the types' streams come from the framework, as in the program.
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    {
+        FixtureLibrary library;
+        for (const std::string &name : dimmerNames)
+        {
+            COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+            type->Name().SetText(ORX::String(name), DWORD{0});
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK) << name;
+        }
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                  S_OK);
+        ASSERT_TRUE(library.Write(file.get()));
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
     }
     manager->Shutdown();
     tstdoc::Application().manager.reset();

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace program_driver {
@@ -144,10 +145,29 @@ protected:
     // room for its tabs' panes. Whether the show's window came to fill the frame.
     bool enlargeShow();
 
+    // The design view (the main view's first tab) once the show's window fills a 1280 x 900 frame: where a
+    // channel's tile of the mimic stands (1 the first), and whether it shows as selected: its fill pink
+    // beside the channel's number (the level line below carries the level bar).
+    static std::pair<int, int> tile(int channel);
+    bool selectedTile(const QImage &shot, int channel) const;
+    // A click on the first channel's tile, then one with the left Shift key on the last's: the range, and
+    // only it of the show's channels, shows as selected (a click that only made the frame active again is
+    // followed by another).
+    bool selectChannels(int first, int last, int channels);
+    // Commands, Record (its key Ctrl+R; the playback panel's Record button when the key found no taker):
+    // the Record dialog, its up and down times typed when given, OK. The picture is of the filled dialog.
+    bool record(const std::string &fade, const std::string &pictureName);
+    // The mimic's Rel All button: the channels it holds above the cues are let go.
+    bool releaseAll();
+
     // A show written through the show document as the program writes it: that many dimmers, patched to
     // DMX 1 onwards or not; with levels, one cue (Q1, no fade) that brings dimmer k to levels[k].
     void writeShow(const std::string &path, std::size_t dimmers, bool patched,
                    const std::vector<BYTE> &levels);
+
+    // The fixture library the program opens beside its copy, written before it starts as the program keeps
+    // it: one dimmer type (one plain compartment) of each name.
+    void writeLibrary(const std::vector<std::string> &dimmerNames);
 
     // The output of now: the program sends twice every 10 ms, so the datagrams queued since the socket
     // was bound tell of the past. They are read away first; then the slots of the next ArtDmx datagram,
