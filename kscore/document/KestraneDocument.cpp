@@ -4,6 +4,7 @@
 #include "kscore/devices/SerialButtonDriver.h"
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/LightingPlan.h"
 #include "kscore/document/ShowCommands.h"
 #include "kscore/document/ShowTimer.h"
 #include "kscore/document/objects/VariableDirectory.h"
@@ -69,6 +70,8 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
     mBackupTimer->Start();
 
     mDrawing = COMPtr<CLayeredDrawing>(new CLayeredDrawing);
+    mLightingPlan =
+        COMPtr<ILightingPlan>(new LightingPlan(static_cast<IKestraneDocument *>(this), mDrawing.get()));
     mEngine = mClass ? mClass->CreateLightingEngine() : std::make_unique<LightingEngine>();
     mMimicFace =
         std::make_unique<ShowMimicFace>(static_cast<IKestraneDocument *>(this), mEngine->ChannelMimic());

@@ -37,6 +37,7 @@
 #include "kscore/lib/adjust/StringAdjuster.h"
 #include "kscore/lib/naming/KSObjects.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "kscore/model/ILightingPlan.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/ZAFFileStorageDocument.h"
@@ -296,7 +297,7 @@ public:
     HRESULT RenameObject(LONG type, LONG index) override;
     void ReservedCommand(DWORD) override {}
     std::pair<DWORD, DWORD> GetCounts() override;
-    ILightingPlan *GetLightingPlan() override { return nullptr; }
+    ILightingPlan *GetLightingPlan() override { return mLightingPlan.get(); }
     HRESULT NewEffectFromSelection(HWND parent) override;
     HRESULT ShowChannelProperties(HWND parent, DWORD flag) override;
 
@@ -388,6 +389,7 @@ private:
     ShowStreamReference mStreamReference{static_cast<IKestraneDocument *>(this)};
     COMPtr<IKestraneDocumentClass> mClass;
     COMPtr<CLayeredDrawing> mDrawing;
+    COMPtr<ILightingPlan> mLightingPlan;
     // The plan's references to the engine's fixtures, as the show file stores them.
     ShowItemRefStreamer mItemRefs;
     // The engine's messages, a child handler of the document's own until Close.

@@ -1,11 +1,18 @@
 #pragma once
-// The lighting plan of a show: the plan's object over the show's drawing, which the plan's windows and
-// tools work through. The lighting plan answers it.
+// The lighting plan of a show: the show's plan drawing, and the patching of the channels whose channel
+// tags are selected on it. The show document keeps one for its whole life and hands it out borrowed.
 
+#include "kscore/model/IDrawing.h"
 #include "platform/Guid.h"
 #include "platform/Unknown.h"
 
 struct ILightingPlan : IUnknown
 {
-    static constexpr IID iid = MakeGuid("{3C1A8E57-6B2D-4F90-A1C4-7E5D92B0F318}");
+    static constexpr IID iid = MakeGuid("{8203D8B1-3D70-4007-9F95-F38E904994D2}");
+    // The plan drawing, no reference added for the caller.
+    virtual IDrawing *GetDrawing() = 0;
+    // The compartments of the selected channel tags, in selection order, patched (or un-patched) through
+    // the show as one undoable step; then every item of the plan is repainted.
+    virtual HRESULT PatchSelected() = 0;
+    virtual HRESULT UnpatchSelected() = 0;
 };

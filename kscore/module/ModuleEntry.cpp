@@ -7,6 +7,7 @@
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
+#include "kscore/plan/LightItems.h"
 #include "kscore/windows/HotKeyWindow.h"
 #include "platform/Module.h"
 #include "zaf/client/ClientLibrary.h"
@@ -52,6 +53,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     // A cue's properties open its sheet from now on.
     InstallCuePropertySheet();
+    // Every fixture made or read from now on has its light item on the show's plan.
+    InstallLightItems();
     // The live show takes its hot keys from the desktop through a hidden window; a program without the
     // window layer's application keeps them in its tables only.
     if (TWindow::GetApplication())

@@ -99,6 +99,8 @@ StartupRecord sLocationClass([] {
 // Grouped items, read back inside any drawing that holds a group.
 StartupRecord sGroupClass(&MakeDrawingItemClass<GroupItem>);
 StartupRecord sSequenceViewClass(&CreateSequenceViewClass);
+// The fixtures' symbols on a show's plan.
+StartupRecord sLightDrawingItemClass(&MakeLightDrawingItemClass);
 
 } // namespace
 

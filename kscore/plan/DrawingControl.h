@@ -86,6 +86,8 @@ public:
     virtual void ShowContextMenu(const TPoint &screen);
     // The menu of the selection at a screen point; a plain drawing has none.
     virtual void ShowItemsMenu(const DrawingItemContainer &, DrawingItem *, const TPoint &) {}
+    // An item's own menu at a screen point (a right click on it); false when it has none.
+    virtual bool ShowItemMenu(DrawingItem &, const TPoint &) { return false; }
     // Takes the items out as one undoable "Remove drawing item" step (directly without an executor);
     // items the drawing does not let be edited stay. The Delete key and the menu's Delete both come here.
     virtual void DeleteItems(const DrawingItemContainer &items);

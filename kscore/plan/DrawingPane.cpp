@@ -206,6 +206,8 @@ void DrawingPane::ShowMenus(const TPoint &client, const TPoint &screen)
         mControl.ShowContextMenu(screen);
         return;
     }
+    if (mControl.ShowItemMenu(*item, screen))
+        return;
     int index = -1;
     if (item->IsSelected() && item->FindHandle(event.drawingPoint, tolerance, &index))
     {

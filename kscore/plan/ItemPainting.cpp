@@ -1,14 +1,17 @@
 #include "kscore/plan/ItemPainting.h"
 
 #include "kscore/plan/DrawingCanvess.h"
+#include "kscore/plan/LightItems.h"
 #include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/GroupItem.h"
 #include "kscore/plan/model/LayeredDrawing.h"
+#include "kscore/plan/model/LightDrawingItem.h"
 #include "kscore/plan/model/LineItems.h"
 #include "kscore/plan/model/PolyLine.h"
 #include "kscore/plan/model/ReferencedItem.h"
 #include "kscore/plan/model/TextItem.h"
+#include "kscore/plan/model/TwoPointItems.h"
 
 namespace {
 // Every text item is lettered in this face and em height, whatever its own height says.
@@ -123,6 +126,12 @@ void PaintShape(DrawingItem &item, DrawingCanvess &canvas, std::uint32_t flags, 
         DrawDrawing(group->Contents(), canvas, clip, flags);
         canvas.PopTransform();
     }
+    else if (auto *light = dynamic_cast<LightDrawingItem *>(&item); light && light->HasEmptySymbol())
+    {
+        if (light->IsRotating())
+            canvas.DrawHandle({light->RotateGripPoint(), 0, 0});
+        PaintEmptySymbol(*light, canvas);
+    }
     else if (auto *referenced = dynamic_cast<ReferencedItem *>(&item))
     {
         if (referenced->IsRotating())
@@ -134,6 +143,24 @@ void PaintShape(DrawingItem &item, DrawingCanvess &canvas, std::uint32_t flags, 
 
 void PaintItem(DrawingItem &item, DrawingCanvess &canvas, std::uint32_t flags, const WorldRect *clip)
 {
+    if (auto *intensity = dynamic_cast<IntensityTag *>(&item))
+    {
+        PaintIntensityTag(*intensity, canvas);
+        return;
+    }
+    if (auto *tag = dynamic_cast<FixtureTag *>(&item))
+    {
+        PaintFixtureTag(*tag, canvas);
+        // The canvas stands at the light item: the grips go round the tag's own bounds.
+        if (tag->IsSelected() && !(flags & render::kNoGrips))
+            for (int corner = 0; corner < 8; corner += 2)
+            {
+                Grip grip;
+                if (BoxGrip(tag->GetLocalBounds(), corner, &grip))
+                    canvas.DrawHandle(grip);
+            }
+        return;
+    }
     if (auto *polyline = dynamic_cast<PolyLine *>(&item))
     {
         const std::vector<Point> &p = polyline->Points();

@@ -66,6 +66,13 @@ void DrawingItem::AddAttached(DrawingItem *item)
     item->mAnchor = this;
 }
 
+void DrawingItem::ClearAttached()
+{
+    for (const COMPtr<DrawingItem> &attached : mAttached)
+        attached->mAnchor = nullptr;
+    mAttached.clear();
+}
+
 bool DrawingItem::AnyAttachedSelected() const
 {
     return std::any_of(mAttached.begin(), mAttached.end(), [](const auto &a) { return a->IsSelected(); });

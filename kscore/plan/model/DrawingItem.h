@@ -80,10 +80,10 @@ public:
     void SetLayer(DWORD layer) { mLayer = layer; }
     DWORD Layer() const { return mLayer; }
     IUnknown *OwnerPtr() const { return mOwner.get(); }
-    void SetOwner(IUnknown *owner) { mOwner = owner; }
+    virtual void SetOwner(IUnknown *owner) { mOwner = owner; }
     // The item's bounds and those of its attached items.
     virtual std::vector<WorldRect> GetInvalidRects() const;
-    bool IsVisible() const { return !mHidden; }
+    virtual bool IsVisible() const { return !mHidden; }
     // After the points were transformed.
     virtual void OnGeometryChanged() {}
 
@@ -103,6 +103,8 @@ public:
 
     // Attached items.
     void AddAttached(DrawingItem *item);
+    // Lets go of every attached item.
+    void ClearAttached();
     const DrawingItemContainer &Attached() const { return mAttached; }
     std::size_t AttachedCount() const { return mAttached.size(); }
     bool AnyAttachedSelected() const;

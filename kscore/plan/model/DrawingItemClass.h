@@ -23,7 +23,9 @@ inline ClassId DrawingClassId(WORD number)
 template <class T> class DrawingItemClass final : public ZAFClassObjectBase<IPersistClassObject>
 {
 public:
-    DrawingItemClass() : ZAFClassObjectBase(DrawingClassId(T::kClassNumber), ClassNameOf(typeid(T))) {}
+    DrawingItemClass() : DrawingItemClass(DrawingClassId(T::kClassNumber)) {}
+    // An item whose id is not of the drawing family's.
+    explicit DrawingItemClass(ClassId id) : ZAFClassObjectBase(id, ClassNameOf(typeid(T))) {}
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
     {
         if (!out)

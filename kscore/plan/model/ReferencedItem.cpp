@@ -11,33 +11,18 @@
 namespace {
 // The size of the square repainted at the rotation grip.
 constexpr double kGripArea = 0.05;
-
-HRESULT ReadRaw(IBinInStream *stream, Point &point)
-{
-    double raw[2] = {};
-    const HRESULT hr = stream->ReadBytes(raw, sizeof raw);
-    if (SUCCEEDED(hr))
-        point = {raw[0], raw[1]};
-    return hr;
-}
-
-HRESULT WriteRaw(IBinOutStream *stream, Point point)
-{
-    const double raw[2] = {point.x, point.y};
-    return stream->WriteBytes(raw, sizeof raw);
-}
 } // namespace
 
 WorldRect ReferencedItem::GetSymbolExtent() const
 {
-    auto *drawing = dynamic_cast<Drawing *>(mSymbol.get());
+    auto *drawing = dynamic_cast<Drawing *>(GetSymbol());
     return drawing ? drawing->GetExtent() : WorldRect{};
 }
 
 WorldRect ReferencedItem::GetBounds() const
 {
     const WorldRect extent = GetSymbolExtent();
-    auto *drawing = dynamic_cast<Drawing *>(mSymbol.get());
+    auto *drawing = dynamic_cast<Drawing *>(GetSymbol());
     mOffset = drawing && drawing->IsReferencePointSet() ? Point{} : extent.Centre();
     const WorldRect local = extent.Offset(-mOffset);
     const std::array<Point, 4> corners{Point{local.left, local.top}, Point{local.right, local.top},
@@ -108,10 +93,10 @@ HRESULT ReferencedItem::Load(IBinInStream *stream)
     Point direction{1.0, 0.0};
     COMPtr<IDrawing> symbol;
     Steps read;
-    read([&] { return LoadRecord(stream); })([&] { return ReadRaw(stream, offset); })(
+    read([&] { return LoadRecord(stream); })([&] { return ReadRawPoint(stream, offset); })(
         [&] { return stream->ReadSharedObject(IDrawing::iid, symbol.putVoid()); });
     if (version >= 2)
-        read([&] { return ReadRaw(stream, direction); });
+        read([&] { return ReadRawPoint(stream, direction); });
     if (!read.Ok())
         return read.Result();
     mOffset = offset;
@@ -126,8 +111,8 @@ HRESULT ReferencedItem::Save(IBinOutStream *stream)
         return E_POINTER;
     Steps write;
     write([&] { return stream->WriteUInt32(kVersion); })([&] { return SaveRecord(stream); })([&] {
-        return WriteRaw(stream, mOffset);
+        return WriteRawPoint(stream, mOffset);
     })([&] { return stream->WriteSharedPersistObject(QueryAs<IPersistObject>(mSymbol.get()).get()); })(
-        [&] { return WriteRaw(stream, mDirection); });
+        [&] { return WriteRawPoint(stream, mDirection); });
     return write.Result();
 }

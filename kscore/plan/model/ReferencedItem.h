@@ -20,10 +20,11 @@ public:
     // The step, in degrees, of a rotation made with angle snapping on.
     static constexpr double kSnapDegrees = 22.5;
 
-    IDrawing *GetSymbol() const { return mSymbol.get(); }
+    virtual IDrawing *GetSymbol() const { return mSymbol.get(); }
     void SetSymbol(IDrawing *symbol) { mSymbol = symbol; }
     // The point of the symbol that sits on the item's point (set by GetBounds).
     Point SymbolOffset() const { return mOffset; }
+    void SetSymbolOffset(Point offset) { mOffset = offset; }
 
     // The symbol's extent in its own coordinates; all zero without a symbol (or an empty one).
     virtual WorldRect GetSymbolExtent() const;

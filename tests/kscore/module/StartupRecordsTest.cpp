@@ -74,8 +74,8 @@ TEST_F(StartupRecordsTest, TheListRunsFromTheNewestRecordToTheFirstBuilt)
 {
     ASSERT_NE(TestFramework(), nullptr);
     // Newest first: the walk's order, the reverse of the order in which they are built.
-    // The fixture symbol's record, which would head the list, comes with the fixture symbol item.
     const Made expected[] = {
+        {"class LightDrawingItem", KS(3)},
         {"Sequence View", KS(14)},
         {"class GroupItem", Plan(4)},
         {"class Location", KS(28)},
@@ -139,7 +139,7 @@ TEST_F(StartupRecordsTest, TheEntryRegistersTheListAndTheModelsClassObjectsOnce)
         {"class SceneEffect", Lighting(5)}, {"class FixtureClass", KS(0)},
         {"class Fixture", KS(1)},           {"class Light", KS(2)},
         {"class CDrawing", Plan(0)},        {"class CLayeredDrawing", Plan(11)},
-        {"class GroupItem", Plan(4)},
+        {"class GroupItem", Plan(4)},       {"class LightDrawingItem", KS(3)},
     };
     for (const Case &c : cases)
     {
