@@ -35,6 +35,8 @@ protected:
     {
         ModelTest::SetUp();
         RegisterModelTestClasses();
+        // The model alone: without the plan's hooks (the core's entry installs them) a fixture has no item.
+        SetFixtureDrawingHooks({});
         type = COMPtr<FixtureClass>(new FixtureClass(0, 3));
         type->Name().SetText("Cyc", false);
     }
