@@ -4,6 +4,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/cues/ICue.h"
 #include "kscore/document/cues/grid/CueDataSource.h"
+#include "kscore/document/cues/pages/SceneCuesSheet.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/model/ISceneCue.h"
@@ -145,6 +146,16 @@ std::vector<LONG> CueWindow::selectedPositions()
     for (int row : GetSelectedRows())
         positions.push_back(row);
     return positions;
+}
+
+void CueWindow::showScenesProperties()
+{
+    InterfaceArray<IProperties> scenes(32);
+    for (int row : GetSelectedRows())
+        if (COMPtr<IProperties> properties = QueryAs<IProperties>(sceneCueAt(row).get()))
+            scenes.Add(properties.get());
+    if (scenes.GetSize() != 0)
+        ShowSceneCuesProperties(mShow.get(), this, scenes);
 }
 
 COMPtr<ISceneCue> CueWindow::sceneCueAt(int row)
@@ -325,7 +336,8 @@ TPopupMenu CueWindow::BuildCueMenu(int row)
     menu.AppendMenu(flags(locked || several), kReRecord, "&Record");
     menu.AppendMenu(flags(locked || several), kUpdate, "&Update");
     menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(flags(locked || several), kProperties, "&Properties");
+    // With several rows it opens the sheet over all of their scene cues.
+    menu.AppendMenu(flags(locked), kProperties, "&Properties");
     return menu;
 }
 
@@ -368,7 +380,9 @@ void CueWindow::RunCueCommand(UINT command, int row)
             mCueManager->LoadCue(row);
         break;
     case kProperties:
-        if (ICue *cue = mSource->GetCue(row))
+        if (GetSelectedRows().size() > 1)
+            showScenesProperties();
+        else if (ICue *cue = mSource->GetCue(row))
         {
             cue->ShowProperties(GetHandle(), mShow.get());
             mCues->NotifyChanged(static_cast<DWORD>(row), 0x80000000);

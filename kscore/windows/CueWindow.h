@@ -111,6 +111,8 @@ private:
     int cueCount();
     std::vector<LONG> selectedPositions();
     COMPtr<ISceneCue> sceneCueAt(int row);
+    // The multi-cue sheet over the scene cues of the selected rows.
+    void showScenesProperties();
 
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IDocument> mDocument;

@@ -6,6 +6,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/document/cues/pages/EffectsWindow.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
@@ -133,7 +134,8 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
               &DestroySceneData),
       mListener(std::make_unique<Listener>(*this))
 {
-    // The side tabs: the channel properties, the effects (filled later), the cue palette and the plot groups.
+    // The side tabs: the channel properties, the effects over the mimic's effect scene, the cue palette and
+    // the plot groups.
     if (flags & kSideTabs)
     {
         mSideTabs = new TabbedPanes(this);
@@ -142,7 +144,14 @@ MimicWindow::MimicWindow(TWindow *parent, DWORD flags, IChannelMimic *mimic, IKe
             document->GetUndoHistory(history.put());
         mProperties = new AdjSitePWndImpl(mSideTabs, history.get(), nullptr, nullptr, module);
         mSideTabs->AddPage(mProperties, ORX::String("Properties"));
-        mSideTabs->AddPage(new TWindow(mSideTabs), ORX::String("Effects"));
+        COMPtr<ILightSource> effectScene;
+        if (mimic)
+            mimic->GetEffectScene(effectScene.put());
+        mEffects = CreateEffectsWindow(mSideTabs, history.get(), effectScene.get(), show, module);
+        const TFont listFont = OWLUtil::CreatePointFont(8, 0, false, false, ORX::String(), false);
+        mEffects->SetGridFont(listFont, false);
+        mEffects->SetTitleFont(listFont, false);
+        mSideTabs->AddPage(mEffects->GetWindow(), ORX::String("Effects"));
         mSideTabs->AddPage(new CuePaletteWindow(mSideTabs, show), ORX::String("Cue Pallette"));
         mSideTabs->AddPage(new PlotGroupsWindow(mSideTabs, show, mKeyDown), ORX::String("Plot Groups"));
     }

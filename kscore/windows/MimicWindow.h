@@ -23,6 +23,7 @@ class AttributePane;
 class ButtonBarWindow;
 class ChannelValuesAdjusterSite;
 class CommandInputWindow;
+class EffectsWindowBase;
 class FixedGadgetWindow;
 class MimicPane;
 class MimicViewMode;
@@ -84,6 +85,8 @@ public:
     TabbedPanes *GetSideTabs() const { return mSideTabs; }
     // The "Properties" side tab: the attributes of the channels whose intensity is selected.
     AdjSitePWndImpl *GetPropertiesPane() const { return mProperties; }
+    // The "Effects" side tab: the show's effects, those attached to the mimic's effect scene ticked.
+    EffectsWindowBase *GetEffectsList() const { return mEffects; }
     CommandInputWindow *GetCommandLine() const { return mCommandLine; }
     FixedGadgetWindow *GetToolBar() const { return mToolBar; }
     ButtonWindow *GetButtonColumn() const { return mButtonColumn; }
@@ -164,6 +167,7 @@ private:
     ButtonBarWindow *mButtonBar = nullptr;
     TabbedPanes *mSideTabs = nullptr;
     AdjSitePWndImpl *mProperties = nullptr;
+    EffectsWindowBase *mEffects = nullptr;
     // What the properties tab shows, made anew at each change of the selection.
     COMPtr<ChannelValuesAdjusterSite> mPropertiesSite;
     CommandInputWindow *mCommandLine = nullptr;

@@ -2,8 +2,10 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/cues/ICue.h"
+#include "kscore/document/cues/pages/EffectsPropertiesPage.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/ICueInformation.h"
+#include "kscore/engine/IScene.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/model/ISubMasterPage.h"
@@ -145,5 +147,8 @@ void ShowSubMasterProperties(TWindow *parent, IKestraneDocument *show, LONG page
     KSPropertySheet sheet(parent, ORX::String("Properties"), show, action.get(), 0, false,
                           kSubMasterSheetFlags);
     new SubMasterScenePage(&sheet, information.get());
+    COMPtr<IScene> scene;
+    entry->GetScene(scene.put());
+    CreateEffectsPropertiesPage(&sheet, scene.get(), show);
     sheet.Execute();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The properties of a submaster's entry on the loaded page: a modal sheet "Properties" whose "Scene" page
-// renames the entry's scene cue. Everything changed on the sheet is one step of the show's undo history,
-// "Modify Sub Master Cue Properties"; doing and undoing that step tell the submaster window through the
-// engine's subject (SubMasterChangedMsgId) to read the names again. GUI thread.
+// renames the entry's scene cue and whose "Effects" page attaches effects to its scene. Everything changed
+// on the sheet is one step of the show's undo history, "Modify Sub Master Cue Properties"; doing and
+// undoing that step tell the submaster window through the engine's subject (SubMasterChangedMsgId) to read
+// the names again. GUI thread.
 
 #include "kscore/lib/windows/KSPropertySheet.h"
 

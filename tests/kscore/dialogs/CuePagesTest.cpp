@@ -85,7 +85,7 @@ protected:
         script.WorkDialog([&work](TDialog &dialog) {
             auto &sheet = dynamic_cast<KSPropertySheet &>(dialog);
             ASSERT_TRUE(ShowAndActivate(sheet));
-            ASSERT_EQ(sheet.GetPages().size(), 2u);
+            ASSERT_EQ(sheet.GetPages().size(), 4u) << "Cue, Actions, Scene and Effects";
             work(sheet, *sheet.GetPages()[0]);
         });
         EXPECT_EQ(static_cast<ICue *>(cue)->ShowProperties(owner.GetHandle(), show.show.get()), S_OK);

@@ -14,6 +14,7 @@
 #include "kscore/document/cues/grid/CueDataSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/ShowNotify.h"
+#include "kscore/lib/windows/AdjusterPropertyPage.h"
 #include "kscore/lib/windows/ButtonWindow.h"
 #include "kscore/model/FixtureClass.h"
 #include "latticor/GridPane.h"
@@ -517,6 +518,101 @@ TEST_F(CueListOnScreenTest, TheRowMenuRunsItsCommandsThroughTheShowAndTheCueMana
     }
 }
 
+TEST_F(CueListOnScreenTest, PropertiesOfSeveralScenesIsOneSheetOverTheirTimesAndOneUndoStep)
+{
+    Open();
+    // The scene cues' up fade, by its property id.
+    constexpr DWORD kUpFade = 0x80118019;
+    const auto upTimes = [this] {
+        std::vector<LONG> times;
+        for (int row = 0; row < Count(); ++row)
+        {
+            COMPtr<ISceneCue> cue;
+            list->GetItemAs(static_cast<DWORD>(row), ISceneCue::iid, cue.putVoid());
+            LONG up = 0, down = 0;
+            cue->GetTimes(&up, &down);
+            times.push_back(up);
+        }
+        return times;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<int> selected;
+        const char *typed;
+        int closeWith;
+        std::vector<LONG> after;
+    };
+    const Case cases[] = {
+        {"three cues", {0, 1, 2}, "2.5", IDOK, {2500, 2500, 2500}},
+        {"two cues", {1, 2}, "1", IDOK, {200, 1000, 1000}},
+        {"cancelled", {0, 2}, "7", IDCANCEL, {200, 5000, 5000}},
+    };
+    for (const Case &c : cases)
+    {
+        // As the show was made: cue 1 fades up in 0.2 s, the others in 5 s.
+        for (int row = 0; row < Count(); ++row)
+        {
+            COMPtr<ISceneCue> cue;
+            list->GetItemAs(static_cast<DWORD>(row), ISceneCue::iid, cue.putVoid());
+            cue->SetUpTime(row == 0 ? 200 : 5000);
+        }
+        history->Clear();
+        const std::vector<LONG> before = upTimes();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(CueWindow::kProperties);
+            script.WorkDialog([&c](TDialog &dialog) {
+                auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+                sheet.GetWidget()->show();
+                sheet.GetWidget()->activateWindow();
+                ASSERT_TRUE(RunUntil([&] { return sheet.GetWidget()->isActiveWindow(); }, 20000)) << c.name;
+                EXPECT_EQ(sheet.GetCaption(), "Scene Cue Properties") << c.name;
+                ASSERT_EQ(sheet.GetPages().size(), 1u) << c.name;
+                EXPECT_EQ(sheet.GetPages()[0]->GetTitle().narrow(), "Scene") << c.name;
+                auto &page = dynamic_cast<AdjusterPropertyPage &>(*sheet.GetPages()[0]);
+                std::size_t row = 0;
+                while (row < page.GetForm().RowCount() && page.GetForm().GetAdjuster(row)->GetId() != kUpFade)
+                    ++row;
+                ASSERT_LT(row, page.GetForm().RowCount()) << c.name << ": a row of the up fade";
+                QWidget *field = page.GetForm().GetControl(row)->GetControlWindow().GetWidget();
+                QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+                ASSERT_TRUE(RunUntil([field] { return field->hasFocus(); })) << c.name;
+                ASSERT_TRUE(
+                    Strike({::Press(Qt::Key_A, Qt::ControlModifier), Type(c.typed), ::Press(Qt::Key_Tab)}))
+                    << c.name;
+                if (c.selected.size() == 3)
+                {
+                    EXPECT_TRUE(sheet.GetWidget()->grab().save(QString(KESTRANE_ARTIFACT_DIR) +
+                                                               "/scene-cues-properties.png"));
+                }
+                QWidget *close = sheet.GetDlgItemWidget(c.closeWith);
+                QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+            });
+            for (std::size_t i = 0; i < c.selected.size(); ++i)
+                ClickRow(c.selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+            RightClick(c.selected.back());
+        }
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        EXPECT_EQ(upTimes(), c.after) << c.name;
+        if (c.closeWith == IDCANCEL)
+        {
+            EXPECT_NE(history->CanUndo(), S_OK) << c.name;
+            continue;
+        }
+        ORX::String undoName;
+        history->GetUndoName(&undoName);
+        EXPECT_EQ(undoName.narrow(), "Modify scenes") << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(upTimes(), before) << c.name << ", undone";
+        EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": one step";
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(upTimes(), c.after) << c.name << ", redone";
+    }
+}
+
 TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbid)
 {
     Open();
@@ -568,7 +664,7 @@ TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbi
                                               "&Record (grayed)",
                                               "&Update (grayed)",
                                               "-",
-                                              "&Properties (grayed)"};
+                                              "&Properties"};
     const std::vector<std::string> locked = {"Insert Scene Cue (grayed)",
                                              "Insert Copy... (grayed)",
                                              "-",

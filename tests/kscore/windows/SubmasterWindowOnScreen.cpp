@@ -1,17 +1,23 @@
 // The submaster strip on the X server over a real show with two submaster pages: the readout's labels
 // follow the loaded page, cells are selected with the mouse and lose their selection with the focus, digits,
 // "F" and the wheel set the selected faders, the cells' menu records (the show's message with its record),
-// toggles the exclusive flag and opens the entry's properties, whose sheet is one undo step that tells the
-// window on do, undo and redo; the arrows page the readout. Pictures: build/artifacts/submaster-window.png.
+// toggles the exclusive flag and opens the entry's properties, whose sheet (the entry's name and the effects
+// attached to its scene) is one undo step that tells the window on do, undo and redo; the arrows page the
+// readout. Pictures: build/artifacts/submaster-window.png.
 
+#include "kscore/document/cues/grid/SubSceneDataSource.h"
+#include "kscore/document/cues/pages/EffectsPropertiesPage.h"
+#include "kscore/document/cues/pages/EffectsWindow.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IFader.h"
 #include "kscore/engine/ISubMaster.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/lib/windows/AdjusterComboBox.h"
 #include "kscore/windows/ArrowBar.h"
 #include "kscore/windows/SubMasterProperties.h"
 #include "kscore/windows/SubMasterReadout.h"
 #include "kscore/windows/SubMasterWindow.h"
+#include "latticor/GridPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TPropertySheet.h"
@@ -20,6 +26,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include <array>
@@ -297,7 +304,8 @@ TEST_F(SubmasterWindowOnScreenTest, ThePropertiesSheetIsOneUndoStepThatTellsTheW
             auto &sheet = dynamic_cast<KSPropertySheet &>(dialog);
             ASSERT_TRUE(ShowAndActivate(sheet));
             EXPECT_EQ(sheet.GetCaption(), "Properties");
-            ASSERT_EQ(sheet.GetPages().size(), 1u);
+            ASSERT_EQ(sheet.GetPages().size(), 2u);
+            EXPECT_EQ(sheet.GetPages()[1]->GetTitle().narrow(), "Effects");
             TDialog &page = *sheet.GetPages()[0];
             auto *edit = qobject_cast<QLineEdit *>(page.GetDlgItemWidget(SubMasterScenePageId::Name));
             ASSERT_NE(edit, nullptr);
@@ -377,6 +385,88 @@ TEST_F(SubmasterWindowOnScreenTest, PropertiesCancelledOrForAnEmptyEntryChangeNo
         EXPECT_EQ(Labels(4), (std::vector<std::string>{"Wash", "2", "Spot", "4"})) << c.name;
         EXPECT_NE(history->CanUndo(), S_OK) << c.name;
     }
+}
+
+TEST_F(SubmasterWindowOnScreenTest, TheSheetsEffectsPageAttachesToTheEntrysSceneInTheSameUndoStep)
+{
+    const COMPtr<IUnknown> chase(static_cast<IScene *>(CreateSceneEffect(show->GetChannelMap(), nullptr)));
+    ASSERT_EQ(show->AddEffect(chase.get()), S_OK);
+    history->Clear();
+    Open();
+    COMPtr<ICompositeLightSource> entryScene;
+    {
+        COMPtr<IContainer> entries;
+        engine->Face().GetCurrentSubmasterPage()->GetEntries(entries.put());
+        COMPtr<ISceneCue> wash;
+        ASSERT_EQ(entries->GetItemAs(0, ISceneCue::iid, wash.putVoid()), S_OK);
+        COMPtr<IScene> scene;
+        wash->GetScene(scene.put());
+        entryScene = QueryAs<ICompositeLightSource>(scene.get());
+        ASSERT_TRUE(entryScene);
+    }
+    const auto attached = [&] {
+        WORD held = 0;
+        return entryScene->HasChild(QueryAs<ILightSource>(chase.get()).get(), &held) == S_OK && held != 0;
+    };
+    COMPtr<NotificationCounter> told(new NotificationCounter(SubMasterChangedMsgId()));
+    static_cast<ISubject *>(engine)->Attach(told.get());
+    struct Case
+    {
+        const char *name;
+        int closeWith;
+        bool attached;
+        int steps;
+        // How often the window is told when the sheet closes (the step done, or the cancelled changes
+        // undone) and by then after the undoing of every step.
+        int toldClosed;
+        int toldUndone;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, false, 0, 1, 1},
+        {"OK", IDOK, true, 1, 1, 2},
+    };
+    for (const Case &c : cases)
+    {
+        const int toldBefore = told->count;
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(SubMasterReadout::kProperties);
+            script.WorkDialog([&c](TDialog &dialog) {
+                auto &sheet = dynamic_cast<KSPropertySheet &>(dialog);
+                ASSERT_TRUE(ShowAndActivate(sheet));
+                ASSERT_EQ(sheet.GetPages().size(), 2u);
+                auto *bar = sheet.GetWidget()->findChild<QTabBar *>();
+                ASSERT_NE(bar, nullptr);
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+                ASSERT_EQ(sheet.GetCurrentPage(), 1);
+                auto &page = dynamic_cast<EffectsPropertiesPage &>(*sheet.GetPages()[1]);
+                auto &list = dynamic_cast<EffectsWindow &>(*page.GetEffectsList()->GetWindow());
+                NKGrid::GridPane &pane = *list.GetPane();
+                const TRect cell =
+                    pane.CellRect(pane.GetColumnIndexFromId(SubSceneDataSource::kEnabledColumn), 0);
+                QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {},
+                                  QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+                if (c.closeWith == IDOK)
+                {
+                    EXPECT_TRUE(::SavePicture(sheet, "submaster-effects-page.png"));
+                }
+                ClickButton(sheet, c.closeWith);
+            });
+            RightClick(readout, CentreOf(0));
+        }
+        EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << Said(script);
+        EXPECT_EQ(attached(), c.attached) << c.name;
+        const int toldByStep = told->count - toldBefore;
+        int steps = 0;
+        for (; history->CanUndo() == S_OK; ++steps)
+            history->Undo();
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_FALSE(attached()) << c.name << ", undone";
+        EXPECT_EQ(toldByStep, c.toldClosed) << c.name << ": told when closed";
+        EXPECT_EQ(told->count - toldBefore, c.toldUndone) << c.name << ": told when undone";
+    }
+    static_cast<ISubject *>(engine)->Detach(told.get());
 }
 
 TEST_F(SubmasterWindowOnScreenTest, TheArrowsPageTheReadoutAndNewSubpageAsksTheShow)

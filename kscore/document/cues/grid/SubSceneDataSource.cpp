@@ -46,7 +46,7 @@ SubSceneDataSource::SubSceneDataSource(IContainer *effects, IExecutor *executor)
 {
 }
 
-void SubSceneDataSource::SetScene(IScene *scene)
+void SubSceneDataSource::SetScene(IUnknown *scene)
 {
     mCache.clear();
     mComposite = scene ? QueryAs<ICompositeLightSource>(scene) : COMPtr<ICompositeLightSource>();

@@ -30,8 +30,11 @@ public:
     // The executor is not counted: the window that makes the source outlives it.
     SubSceneDataSource(IContainer *effects, IExecutor *executor);
 
-    // The scene whose sub-scenes column 0 shows; null: none, and column 0 has no cells. Forgets every row.
-    void SetScene(IScene *scene);
+    // The scene (any light source with children) whose sub-scenes column 0 shows; null, or an object with
+    // no children: none, and column 0 has no cells. Forgets every row.
+    void SetScene(IUnknown *scene);
+    // Where the changes made through the cells go from now on (not counted either).
+    void SetExecutor(IExecutor *executor) { mExecutor = executor; }
 
     NKGrid::CellData *GetCellData(int columnId, int row) override;
 

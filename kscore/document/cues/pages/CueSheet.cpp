@@ -4,6 +4,9 @@
 #include "kscore/document/cues/ICuePropertyPages.h"
 #include "kscore/document/cues/pages/CueActionsPage.h"
 #include "kscore/document/cues/pages/CuePropertiesPage.h"
+#include "kscore/document/cues/pages/EffectsPropertiesPage.h"
+#include "kscore/document/cues/pages/SceneCuePropertiesPage.h"
+#include "kscore/engine/IScene.h"
 #include "kscore/lib/util/CueNumber.h"
 #include "platform/owl/WindowHandles.h"
 
@@ -11,6 +14,13 @@ void AddCuePages(KSPropertySheet &sheet, ICue *cue, IKestraneDocument *document,
 {
     new CuePropertiesPage(&sheet, cue, document, module);
     new CueActionsPage(&sheet, cue, document, module);
+    if (COMPtr<ISceneCue> scene = QueryAs<ISceneCue>(cue))
+    {
+        new SceneCuePropertiesPage(&sheet, cue, document, module);
+        COMPtr<IScene> picture;
+        scene->GetScene(picture.put());
+        CreateEffectsPropertiesPage(&sheet, picture.get(), document, module);
+    }
     if (COMPtr<ICuePropertyPages> own = QueryAs<ICuePropertyPages>(cue))
         own->AddPropertyPages(&sheet, document, module);
 }
