@@ -1,6 +1,7 @@
 #include "kscore/windows/ButtonProperties.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/cues/pages/SceneCuePropertiesPage.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IKSButton.h"
 #include "kscore/engine/LightingEngine.h"
@@ -89,11 +90,17 @@ COMPtr<IMacro> EditableButtonMacroOf(IMacro *macro)
     return NewButtonMacro();
 }
 
-int RunButtonSheet(TWindow *parent, IKestraneDocument *show, IKSButton *button, CompositeAction *action)
+// With linkedCue, a third page edits the scene cue the button is linked to, when it has one.
+int RunButtonSheet(TWindow *parent, IKestraneDocument *show, IKSButton *button, CompositeAction *action,
+                   bool linkedCue)
 {
     KSPropertySheet sheet(parent, ORX::String("Properties"), show, action, 0, false, kButtonSheetFlags);
     new ButtonPropertiesPage(&sheet, button);
     new ButtonActionsPage(&sheet, button, show);
+    COMPtr<IUnknown> linked;
+    if (linkedCue && button && SUCCEEDED(button->GetLinkedObject(linked.put())) &&
+        QueryAs<ISceneCue>(linked.get()))
+        new SceneCuePropertiesPage(&sheet, linked.get(), show);
     return sheet.Execute();
 }
 } // namespace
@@ -193,7 +200,7 @@ void ShowPageButtonProperties(IKestraneDocument *show, TWindow *parent, LONG pag
                               IKSButton *button)
 {
     COMPtr<ButtonPropertiesAction> action(new ButtonPropertiesAction(page, index, show));
-    RunButtonSheet(parent, show, button, action.get());
+    RunButtonSheet(parent, show, button, action.get(), false);
 }
 
 HRESULT ShowButtonPropertiesSheet(TWindow *parent, IKestraneDocument *show, IKSButton *button)
@@ -201,6 +208,6 @@ HRESULT ShowButtonPropertiesSheet(TWindow *parent, IKestraneDocument *show, IKSB
     if (!button)
         return E_INVALIDARG;
     COMPtr<CompositeAction> action(new CompositeAction(kButtonUndoText));
-    RunButtonSheet(parent, show, button, action.get());
+    RunButtonSheet(parent, show, button, action.get(), true);
     return S_OK;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The property sheet of a show button, "Properties": the "Button" page edits its label and type, the
-// "Actions" page its down and up macros, each as a copy in a macro view. Everything changed on the sheet is
-// one step of the show's undo history, "Modify button properties"; opened from the button bar, doing and
-// undoing that step tell the bar through the engine's subject (ButtonChangedMsgId with the page and the
-// button) to repaint the button. GUI thread.
+// "Actions" page its down and up macros, each as a copy in a macro view; opened by the button itself, a
+// third page edits the scene cue the button is linked to, when it has one. Everything changed on the sheet
+// is one step of the show's undo history, "Modify button properties"; opened from the button bar, doing
+// and undoing that step tell the bar through the engine's subject (ButtonChangedMsgId with the page and
+// the button) to repaint the button. GUI thread.
 
 #include "kscore/lib/windows/KSPropertySheet.h"
 #include "zaf/interfaces/IMacro.h"
@@ -93,5 +94,6 @@ private:
 // The sheet for a button of a button page, as the button bar opens it.
 void ShowPageButtonProperties(IKestraneDocument *show, TWindow *parent, LONG page, DWORD index,
                               IKSButton *button);
-// The sheet a button opens for itself: the same pages, without the bar's notification.
+// The sheet a button opens for itself: the same pages and, for a button linked to a scene cue, that cue's
+// "Scene" page; without the bar's notification.
 HRESULT ShowButtonPropertiesSheet(TWindow *parent, IKestraneDocument *show, IKSButton *button);

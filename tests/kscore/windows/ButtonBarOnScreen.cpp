@@ -2,9 +2,11 @@
 // while the mouse button is held on its cell and up after, a toggle button goes down and up on alternate
 // clicks, each playing its macros through the host's macro player; the cell's menu opens the button's sheet,
 // whose label, type and actions are one undo step that tells the bar (the button's page and index) on do,
-// undo and redo; the arrows page the row and "New Button Page" asks the show. Picture:
+// undo and redo; the sheet a button opens for itself adds the "Scene" page of its linked scene cue, in the
+// same step; the arrows page the row and "New Button Page" asks the show. Picture:
 // build/artifacts/button-bar.png.
 
+#include "kscore/document/cues/pages/SceneCuePropertiesPage.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/IKSButton.h"
 #include "kscore/windows/ArrowBar.h"
@@ -22,6 +24,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 
 #include <functional>
 #include <string>
@@ -371,6 +374,63 @@ TEST_F(ButtonBarOnScreenTest, TheActionsPageHandsTheEditedCopiesOverOnOkAndNothi
             Button(3)->GetDownAction(down.put());
             EXPECT_EQ(IdentityOf(down.get()), IdentityOf(downs[3].get())) << c.name << ", undone";
         }
+    }
+}
+
+TEST_F(ButtonBarOnScreenTest, AButtonsOwnSheetEditsItsLinkedSceneCueInTheSameUndoStep)
+{
+    Open();
+    COMPtr<ISceneCue> linked = NamedCue("Blackout", 0);
+    ASSERT_TRUE(linked);
+    ASSERT_EQ(linked->SetTimes(3000, 4000), S_OK);
+    ASSERT_EQ(Button(1)->SetLinkedObject(linked.get()), S_OK);
+    struct Case
+    {
+        const char *name;
+        DWORD button;
+        std::vector<std::string> tabs;
+        // The fade button clicked on the "Scene" page, and the up and down times after OK.
+        int fadeButton;
+        LONG up, down;
+    };
+    const Case cases[] = {
+        {"a button without a cue", 2, {"Button", "Actions"}, 0, 3000, 4000},
+        {"a button linked to a scene cue", 1, {"Button", "Actions", "Scene"}, ScenePageId::Snap, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.WorkDialog([&c](TDialog &dialog) {
+                auto &sheet = dynamic_cast<KSPropertySheet &>(dialog);
+                ASSERT_TRUE(ShowAndActivate(sheet));
+                std::vector<std::string> tabs;
+                for (TPropertyPage *page : sheet.GetPages())
+                    tabs.push_back(page->GetTitle().narrow());
+                ASSERT_EQ(tabs, c.tabs) << c.name;
+                if (c.fadeButton)
+                {
+                    auto *bar = sheet.GetWidget()->findChild<QTabBar *>();
+                    ASSERT_NE(bar, nullptr);
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+                    ASSERT_EQ(sheet.GetCurrentPage(), 2) << c.name;
+                    ClickButton(*sheet.GetPages()[2], c.fadeButton);
+                }
+                ClickButton(sheet, IDOK);
+            });
+            EXPECT_EQ(ShowButtonPropertiesSheet(frame.get(), show, Button(c.button)), S_OK) << c.name;
+        }
+        EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << Said(script);
+        LONG up = 0, down = 0;
+        linked->GetTimes(&up, &down);
+        EXPECT_EQ(std::make_pair(up, down), std::make_pair(c.up, c.down)) << c.name;
+        EXPECT_EQ(UndoName(), "Modify button properties") << c.name;
+        history->Undo();
+        linked->GetTimes(&up, &down);
+        EXPECT_EQ(std::make_pair(up, down), (std::pair<LONG, LONG>{3000, 4000})) << c.name << ", undone";
+        EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": one step";
     }
 }
 

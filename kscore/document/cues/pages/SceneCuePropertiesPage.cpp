@@ -99,7 +99,7 @@ DEFINE_RESPONSE_TABLE1(SceneCuePropertiesPage, KSPropertyPageBase)
 END_RESPONSE_TABLE;
 // clang-format on
 
-SceneCuePropertiesPage::SceneCuePropertiesPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *,
+SceneCuePropertiesPage::SceneCuePropertiesPage(KSPropertySheet *sheet, IUnknown *cue, IKestraneDocument *,
                                                TModule *module)
     : KSPropertyPageBase(sheet, kScenePage, u"Scene", module), mCue(QueryAs<ISceneCue>(cue)),
       mFadeType(new TComboBox(this, Id::FadeType)), mBefore(SceneCueState::Of(mCue.get()))

@@ -74,7 +74,8 @@ public:
     static constexpr int kManualFade = 0;
     static constexpr int kAutoFade = 1;
 
-    SceneCuePropertiesPage(KSPropertySheet *sheet, ICue *cue, IKestraneDocument *document,
+    // The cue is any face of a scene cue.
+    SceneCuePropertiesPage(KSPropertySheet *sheet, IUnknown *cue, IKestraneDocument *document,
                            TModule *module = nullptr);
     ~SceneCuePropertiesPage() override;
 
