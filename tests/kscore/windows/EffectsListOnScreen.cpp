@@ -9,7 +9,7 @@
 #include "kscore/document/cues/grid/SubSceneDataSource.h"
 #include "kscore/document/cues/pages/EffectsWindow.h"
 #include "kscore/document/cues/pages/SelectEffectTypeDialog.h"
-#include "kscore/engine/EngineClassObjects.h"
+#include "kscore/engine/EffectClass.h"
 #include "kscore/engine/IEffectClass.h"
 #include "kscore/engine/ILightSource.h"
 #include "kscore/engine/Scene.h"
@@ -37,13 +37,30 @@ using namespace striptest;
 constexpr int kListWidth = 420;
 constexpr int kListHeight = 220;
 
+// The two effect kinds of the engine in the test's framework, as the module registers them at start-up;
+// nothing else of the engine's classes, which would change what other tests' shows are made of.
+void RegisterEffectKinds()
+{
+    IObjectFactory *factory = GetObjectFactory();
+    ASSERT_NE(factory, nullptr);
+    for (EffectClass *(*make)() : {&EffectClass::MakeSequenceClass, &EffectClass::MakeSceneEffectClass})
+    {
+        const COMPtr<IEffectClass> kind(make());
+        ClassId id = 0;
+        QueryAs<IZAFClassObject>(kind.get())->GetClassId(&id);
+        COMPtr<IUnknown> present;
+        if (FAILED(factory->GetClassObject(id, IID_IUnknown, present.putVoid())) || !present)
+            ASSERT_EQ(factory->RegisterClassObject(kind.get()), S_OK);
+    }
+}
+
 class EffectsListOnScreenTest : public StripTest
 {
 protected:
     void SetUp() override
     {
         StripTest::SetUp();
-        RegisterEngineClassObjects();
+        RegisterEffectKinds();
         cue = NamedCue("Storm", 100);
         ASSERT_TRUE(cue);
         ASSERT_EQ(cue->GetScene(scene.put()), S_OK);
@@ -52,6 +69,16 @@ protected:
         effects = COMPtr<IContainer>(show->GetEffects());
         ASSERT_TRUE(effects);
         history->Clear();
+    }
+    // The show's objects the test holds go before the show does.
+    void TearDown() override
+    {
+        list = nullptr;
+        composite.reset();
+        scene.reset();
+        cue.reset();
+        effects.reset();
+        StripTest::TearDown();
     }
     EffectsWindow *Open()
     {
@@ -98,18 +125,25 @@ protected:
         for (int row = 0; row < Count(); ++row)
         {
             std::string shown = "-";
+            // A cell comes with no reference: the first is the caller's.
             if (NKGrid::CellData *cell =
                     list->GetDataSource()->GetCellData(SubSceneDataSource::kEnabledColumn, row))
             {
+                cell->AddRef();
                 shown = static_cast<NKGrid::CellBoolData *>(cell)->GetValue() ? "on" : "off";
                 cell->Release();
             }
             for (int column : {SubSceneDataSource::kNameColumn, SubSceneDataSource::kTypeColumn})
             {
                 NKGrid::CellData *cell = list->GetDataSource()->GetCellData(column, row);
-                shown += "|" + (cell ? cell->GetString().narrow() : std::string("?"));
-                if (cell)
-                    cell->Release();
+                if (!cell)
+                {
+                    shown += "|?";
+                    continue;
+                }
+                cell->AddRef();
+                shown += "|" + cell->GetString().narrow();
+                cell->Release();
             }
             rows.push_back(shown);
         }
@@ -350,6 +384,18 @@ TEST_F(EffectsListOnScreenTest, CommandsOnARowActOnItsEffectAndDoNothingBelowThe
         EXPECT_EQ(UndoSteps(), c.steps) << c.name;
     }
     EXPECT_EQ(sequencesShown, 0) << "a sub-scene has no properties window";
+    history->Clear();
+    ScriptedModalResponder again;
+    {
+        ScopedModalResponder scope(again);
+        again.ChooseMenuItem(EffectsWindow::kDelete);
+        RightClickRow(1);
+    }
+    EXPECT_EQ(UndoName(), "Delete Effect: Copy  (1) of Flicker");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"off|Lightning|Scene"});
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"off|Lightning|Scene", "off|Copy  (1) of Flicker|Scene"}))
+        << "the effect comes back where it stood";
     // A sequence's properties open from the menu and with a double click on its row.
     {
         ScriptedModalResponder script;
@@ -364,20 +410,7 @@ TEST_F(EffectsListOnScreenTest, CommandsOnARowActOnItsEffectAndDoNothingBelowThe
         QApplication::processEvents();
         EXPECT_EQ(sequencesShown, 2);
         EXPECT_TRUE(script.Surprises().empty());
-        history->Undo();
     }
-    history->Clear();
-    ScriptedModalResponder again;
-    {
-        ScopedModalResponder scope(again);
-        again.ChooseMenuItem(EffectsWindow::kDelete);
-        RightClickRow(1);
-    }
-    EXPECT_EQ(UndoName(), "Delete Effect: Copy  (1) of Flicker");
-    EXPECT_EQ(Rows(), std::vector<std::string>{"off|Lightning|Scene"});
-    ASSERT_EQ(history->Undo(), S_OK);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"off|Lightning|Scene", "off|Copy  (1) of Flicker|Scene"}))
-        << "the effect comes back where it stood";
 }
 
 TEST_F(EffectsListOnScreenTest, AnEffectInUseIsNotDeletedAndTheUserIsTold)

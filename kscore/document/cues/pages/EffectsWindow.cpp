@@ -54,7 +54,7 @@ EffectsWindow::EffectsWindow(TWindow *parent, IExecutor *executor, IUnknown *sce
     SetScene(scene);
 }
 
-// The source lets go of the executor's pointer before the executor goes.
+// The source and its cells let go of their pointers to the list's executor with the list.
 EffectsWindow::~EffectsWindow()
 {
     SetDataSource(nullptr);
@@ -78,7 +78,7 @@ void EffectsWindow::SetGridFont(const TFont &font, bool repaintNow)
 
 void EffectsWindow::SetExecutor(IExecutor *executor)
 {
-    mExecutor = COMPtr<IExecutor>(executor);
+    mExecutor = executor;
     mSource->SetExecutor(executor);
 }
 

@@ -28,7 +28,7 @@ public:
     virtual TWindow *GetWindow() = 0;
     virtual void SetTitleFont(const TFont &font, bool repaintNow) = 0;
     virtual void SetGridFont(const TFont &font, bool repaintNow) = 0;
-    // Where the list's undoable changes go from now on (held with a reference).
+    // Where the list's undoable changes go from now on (borrowed, see EffectsWindow).
     virtual void SetExecutor(IExecutor *executor) = 0;
 };
 
@@ -49,7 +49,9 @@ public:
     // The Type column is this many average characters of the grid's font wide.
     static constexpr int kTypeChars = 20;
 
-    // The executor is held with a reference; the show outlives the list.
+    // The executor and the show are borrowed: the executor is the show's undo history (which answers for the
+    // show, so a reference would keep the show alive as long as any window of it) or a page's change group,
+    // and both outlive the list.
     EffectsWindow(TWindow *parent, IExecutor *executor, IUnknown *scene, IKestraneDocument *show,
                   TModule *module = nullptr);
     ~EffectsWindow() override;
@@ -90,7 +92,7 @@ private:
     // The engine's effect container, borrowed from the show.
     IContainer *mEffects;
     IKestraneDocument *mShow;
-    COMPtr<IExecutor> mExecutor;
+    IExecutor *mExecutor;
     TModule *mModule;
 };
 
