@@ -5,6 +5,7 @@
 #include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/lib/util/ProductFolders.h"
+#include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
 #include "kscore/plan/LightItems.h"
@@ -50,6 +51,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     RegisterExplorerNodeClasses();
     // Every show carries its explorer document beside it from now on.
     RegisterExplorerDocumentClass();
+    // Fixture types read and write their symbols as symbol files from now on.
+    InstallShowExchanges();
     WriteDiagnosticLine("KSCore module entry: class objects registered");
     // A cue's properties open its sheet from now on.
     InstallCuePropertySheet();

@@ -6,6 +6,8 @@
 
 struct IKestraneDocument;
 
+// What the exchanges give the core when it starts: the symbol cache reads and writes symbol files.
+void InstallShowExchanges();
 // Whether the command number is one of the exchanges offered here.
 bool IsShowExchangeCommand(WORD command);
 // Runs the exchange of the command for the show, over the parent; E_NOTIMPL for another command. S_OK

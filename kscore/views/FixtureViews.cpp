@@ -1,5 +1,7 @@
 #include "kscore/views/FixtureViews.h"
 
+#include "kscore/reports/ReportDialog.h"
+
 #include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IDynamicIdFactory.h"
@@ -29,7 +31,9 @@ constexpr int kPatchHidden[] = {0, 1, 3, 5, 4, 6, 7, 14, 8, 9, 10, 11, 15, 16};
 // clang-format off
 EventTableEntry FixturesView::sEventTable[] = {
     EventTableHead(),
+    CommandEntry<&FixturesView::onPrint>(&FixedId<kFilePrint>),
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrint>),
+    CommandEntry<&FixturesView::onPrintPreview>(&FixedId<kFilePrintPreview>),
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrintPreview>),
     EventTableEnd(),
 };
@@ -46,9 +50,27 @@ DWORD FixturesView::ViewId()
     return id;
 }
 
+HRESULT FixturesView::PrintFixtureList(bool preview)
+{
+    // The layout lives as long as the print or the preview, which ends before the call returns.
+    ReportLayout layout;
+    BuildFixtureList(GetShow(), layout);
+    return PrintReportLayout(GetShow(), layout, preview);
+}
+
+void FixturesView::onPrint()
+{
+    PrintFixtureList(false);
+}
+
+void FixturesView::onPrintPreview()
+{
+    PrintFixtureList(true);
+}
+
 void FixturesView::onPrintState(IZAFCommandEnabler *enabler)
 {
-    enabler->Enable(0);
+    enabler->Enable(ShowPrinter(GetShow()) ? 1 : 0);
 }
 
 PatchView::PatchView(TWindow *parent, IDocument *document, TModule *module)

@@ -1,8 +1,8 @@
 #pragma once
 // The two views of the show's lights: "Fixtures", every light with all its properties, and "Patch", the
 // same grid reduced to channel, dimmer and scale. Each has a view id of its own, made from its category.
-// The printed fixture list comes with the reports: until then the Fixtures view greys File, Print and
-// Print Preview.
+// The Fixtures view prints and previews the show's fixture list (BuildFixtureList) through the show's
+// printing service; File, Print and Print Preview are greyed where the show has none.
 
 #include "kscore/views/FixtureViewBase.h"
 
@@ -14,7 +14,12 @@ public:
 
     ZAF_DECLARE_EVENT_TABLE(FixtureViewBase)
 
+    // Prints (or previews) the fixture list; E_FAIL without a printing service.
+    HRESULT PrintFixtureList(bool preview);
+
 private:
+    void onPrint();
+    void onPrintPreview();
     void onPrintState(IZAFCommandEnabler *enabler);
 };
 

@@ -1,5 +1,6 @@
 #include "kscore/reports/exchange/SymbolFile.h"
 
+#include "kscore/model/SymbolCache.h"
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/DrawingGeometry.h"
 #include "kscore/plan/model/DxfImport.h"
@@ -84,4 +85,12 @@ std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPat
             made.push_back(name);
     }
     return made;
+}
+
+void InstallSymbolFiles()
+{
+    SymbolFileFunctions functions;
+    functions.load = [](const ORX::String &path) { return LoadSymbolFile(path); };
+    functions.save = [](const ORX::String &path, IDrawing *drawing) { return SaveSymbolFile(drawing, path); };
+    SetSymbolFileFunctions(std::move(functions));
 }

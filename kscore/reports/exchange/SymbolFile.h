@@ -25,6 +25,9 @@ std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &fol
 // A symbol file made from the DXF file (its drawing in metres); false when the DXF does not read or the
 // symbol cannot be written.
 bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath);
+// Hands the symbol cache this reader and writer of symbol files: fixture types find their symbols in the
+// symbols folder from then on.
+void InstallSymbolFiles();
 // One symbol file per DXF file, in list order; the paths of those made (a DXF that fails makes none).
 std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths,
                                           const std::string &folder);

@@ -2,6 +2,8 @@
 // such, read back to the same items; DXF drawings become symbols under free numbered names.
 
 #include "kscore/reports/exchange/SymbolFile.h"
+#include "kscore/lib/util/ProductFolders.h"
+#include "kscore/model/SymbolCache.h"
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/LineItems.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
@@ -109,6 +111,27 @@ TEST(SymbolFile, ImportedDxfDrawingsTakeTheNextFreeName)
     ASSERT_TRUE(symbol);
     EXPECT_EQ(dynamic_cast<CDrawing *>(symbol.get())->Items().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(folder + "/broken.kssym"));
+}
+
+// Installed, the symbol cache stores a fixture type's symbol as a file in the symbols folder and reads it
+// back from there once it has forgotten it.
+TEST(SymbolFile, TheSymbolCacheKeepsSymbolsAsSymbolFiles)
+{
+    RegisterModelTestClasses();
+    InstallSymbolFiles();
+    ASSERT_TRUE(EnsureProductFolders());
+    COMPtr<CDrawing> drawing(new CDrawing);
+    drawing->AddItem(COMPtr<DrawingItem>(new Line(Point{0, 0}, Point{2, 0})).get(), false);
+    const ORX::String name("cached symbol.kssym");
+    ASSERT_TRUE(SymbolCache::Store(name, static_cast<IDrawing *>(drawing.get())));
+    const std::string path = GetSymbolsFolder().narrow() + "/" + name.narrow();
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    SymbolCache::Clear();
+    COMPtr<IDrawing> read = SymbolCache::Lookup(name);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(dynamic_cast<CDrawing *>(read.get())->Items().size(), 1u);
+    SymbolCache::Clear();
+    std::filesystem::remove(path);
 }
 
 } // namespace
