@@ -76,7 +76,7 @@ IUnknown *CreateEntryViewClass(std::size_t index)
     case kSceneViewRow:
         return make<ObjectView<SceneViewWindow>>(kEntryViewClasses[index]);
     case kDesignViewRow:
-        return make<ZAFOwlDocView<DesignView>>(kEntryViewClasses[index]);
+        return make<PropertiesView<DesignView>>(kEntryViewClasses[index]);
     case kPreviewRow:
         return make<ZAFOwlDocView<PreviewView>>(kEntryViewClasses[index]);
     case kDMXInRow:

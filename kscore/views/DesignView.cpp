@@ -6,7 +6,9 @@
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicWindow.h"
+#include "kscore/windows/MimicWindowPage.h"
 #include "platform/owl/VirtualKeys.h"
 #include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
@@ -115,7 +117,8 @@ DesignView::DesignView(TWindow *parent, IDocument *document, TModule *module)
     list->SetAllowGoToEnd(true);
     mPanel->SetButtonColumnWidth(kButtonColumn);
     if (mShow)
-        mMimicPane = new MimicWindow(this, kMimicParts, mShow->GetChannelMimic(), mShow.get(), module);
+        mMimicPane = mMimic =
+            new MimicWindow(this, kMimicParts, mShow->GetChannelMimic(), mShow.get(), module);
     else
         mMimicPane = new TWindow(this);
 }
@@ -154,9 +157,32 @@ void DesignView::SetupWindow()
         if (SettingsKey key = keyOf(kRunningCuesLayout);
             key && SUCCEEDED(settings->GetString(key.Get(), &layout)) && mPanel->GetRunningCues())
             mPanel->GetRunningCues()->SetSettings(layout);
+        restoreMimicLayout(*settings);
     }
     if (mCueManager && mCueManager->GetLoadedCueIndex() != -1)
         list->GotoRow(mCueManager->GetLoadedCueIndex());
+}
+
+void DesignView::restoreMimicLayout(ISettingsRegistrar &settings)
+{
+    if (!mMimic)
+        return;
+    // A part shows unless it was stored hidden.
+    const auto shown = [&](WORD setting) {
+        DWORD value = 1;
+        if (SettingsKey key = keyOf(setting); !key || FAILED(settings.GetUint32(key.Get(), &value)))
+            value = 1;
+        return value != 0;
+    };
+    mMimic->ShowPanes(shown(kSubmastersShown), shown(kButtonBarShown), shown(kSideTabsShown));
+    // The tiles keep their own size unless both of its dimensions were stored.
+    DWORD width = 0;
+    DWORD height = 0;
+    const SettingsKey widthKey = keyOf(kTileWidth);
+    const SettingsKey heightKey = keyOf(kTileHeight);
+    if (widthKey && heightKey && SUCCEEDED(settings.GetUint32(widthKey.Get(), &width)) &&
+        SUCCEEDED(settings.GetUint32(heightKey.Get(), &height)))
+        mMimic->GetTilePane()->SetCellSize(static_cast<int>(width), static_cast<int>(height));
 }
 
 void DesignView::detachSubjects()
@@ -232,6 +258,26 @@ void DesignView::SaveLayout()
         }
     if (SettingsKey key = keyOf(kSplit))
         settings->SetDouble(key.Get(), GetSplitPercent());
+    if (!mMimic)
+        return;
+    const auto store = [&](WORD setting, DWORD value) {
+        if (SettingsKey key = keyOf(setting))
+            settings->SetUint32(key.Get(), value);
+    };
+    store(kSubmastersShown, mMimic->SubmastersShown() ? 1 : 0);
+    store(kButtonBarShown, mMimic->ButtonBarShown() ? 1 : 0);
+    store(kSideTabsShown, mMimic->SideTabsShown() ? 1 : 0);
+    store(kTileWidth, static_cast<DWORD>(mMimic->GetTilePane()->GetCellWidth()));
+    store(kTileHeight, static_cast<DWORD>(mMimic->GetTilePane()->GetCellHeight()));
+}
+
+void DesignView::ShowProperties()
+{
+    if (!mMimic)
+        return;
+    TPropertySheet sheet(this, "Properties", 0, false, PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP, GetModule());
+    CreateMimicWindowPage(&sheet, *mMimic, GetModule());
+    sheet.Execute();
 }
 
 void DesignView::EvMouseWheel(UINT, int delta, const TPoint &)

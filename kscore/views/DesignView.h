@@ -2,8 +2,10 @@
 // The operator's live surface of a show: the playback panel with its running cues and cue list above,
 // the live mimic window below, split by a bar the operator drags. The view follows the cue manager (the
 // loaded cue's row) and the engine, keeps its split in the show's settings (written before every save,
-// read when it opens), turns the mouse wheel into level changes of the selected channels and gives Edit
-// Copy and Paste to the cue list. It lets go of every subject it watched when it closes. GUI thread only.
+// read when it opens, with which of the mimic window's parts show and the size of its tiles), turns the
+// mouse wheel into level changes of the selected channels and gives Edit Copy and Paste to the cue list. Its
+// Properties sheet holds the mimic window's "Mimic" page. It lets go of every subject it watched when it
+// closes. GUI thread only.
 
 #include "kscore/windows/CueControl.h"
 #include "platform/com/COMPtr.h"
@@ -12,6 +14,7 @@
 
 #include <vector>
 
+class MimicWindow;
 struct IZAFCommandEnabler;
 
 class DesignView : public CueWindowObserver, public TPaneSplitter, public ViewBase
@@ -27,6 +30,11 @@ public:
         kCueGridLayout = 0,
         kRunningCuesLayout = 4,
         kSplit = 5,
+        kSubmastersShown = 6,
+        kButtonBarShown = 7,
+        kSideTabsShown = 8,
+        kTileWidth = 9,
+        kTileHeight = 10,
     };
 
     DesignView(TWindow *parent, IDocument *document, TModule *module);
@@ -41,11 +49,15 @@ public:
 
     CueControl *GetPanel() const { return mPanel; }
     TWindow *GetMimicPane() const { return mMimicPane; }
+    // The live mimic; null for a document that is no show.
+    MimicWindow *GetMimicWindow() const { return mMimic; }
     // The Boolean the cue manager sent last: the loaded cue is on its executor.
     bool LoadedCueReady() const { return mLoadedCueReady; }
 
     // Written before the root document is saved.
     void SaveLayout();
+    // The modal "Properties" sheet over this window, with the mimic window's page (nothing without a mimic).
+    void ShowProperties();
 
     ZAF_DECLARE_EVENT_TABLE(ViewBase)
     DECLARE_RESPONSE_TABLE(DesignView);
@@ -65,6 +77,7 @@ private:
     void onViewCommandState(IZAFCommandEnabler *enabler);
     LONG onBeforeSave();
     void detachSubjects();
+    void restoreMimicLayout(ISettingsRegistrar &settings);
 
     COMPtr<IKestraneDocument> mShow;
     COMPtr<ICueManager> mCueManager;
@@ -74,5 +87,6 @@ private:
     CueControl *mPanel = nullptr;
     // The live mimic below the playback panel (an empty pane for a document that is no show).
     TWindow *mMimicPane = nullptr;
+    MimicWindow *mMimic = nullptr;
     bool mLoadedCueReady = false;
 };

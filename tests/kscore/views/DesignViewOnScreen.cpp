@@ -1,8 +1,10 @@
 // The design view on the X server over a show made as the program makes it: the playback panel above the
 // mimic's pane, the split dragged with the mouse kept in the show's settings before a save and found again
 // by the next view of the show, Edit Copy and Paste of cue scenes from the cue list, the loaded cue
-// followed, the wheel's level steps, and no subject left holding the view once it is gone. The picture
-// lands in build/artifacts/design-view.png.
+// followed, the wheel's level steps, the view's Properties sheet with the mimic window's page, which parts of
+// the mimic show and the size of its tiles kept in the settings beside the split, and no subject left holding
+// the view once it is gone. The pictures land in build/artifacts/ (design-view.png,
+// design-view-properties.png).
 
 #include "kscore/views/DesignView.h"
 
@@ -12,10 +14,18 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/windows/ButtonWindow.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/windows/ButtonBarWindow.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicWindow.h"
+#include "kscore/windows/MimicWindowPage.h"
+#include "kscore/windows/SubMasterWindow.h"
+#include "kscore/windows/TabbedPanes.h"
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -25,6 +35,7 @@
 #include "zaf/client/ZAFProxyEventHandler.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -340,6 +351,110 @@ TEST_F(DesignViewOnScreenTest, TheLoadedCueIsFollowedAndTheWheelStepsTheSelected
         for (DWORD channel = 0; channel < 3; ++channel)
             EXPECT_EQ((100u * levels[channel] + 128) / 255, c.expected)
                 << c.name << ", channel " << channel + 1;
+    }
+}
+
+TEST_F(DesignViewOnScreenTest, ThePropertiesSheetsMimicPageAndTheTileSizeAreKeptForTheNextView)
+{
+    Open();
+    MimicWindow *mimic = view->GetMimicWindow();
+    ASSERT_NE(mimic, nullptr);
+    ASSERT_EQ(view->GetMimicPane(), mimic);
+    const int ownWidth = mimic->GetTilePane()->GetCellWidth();
+    const int ownHeight = mimic->GetTilePane()->GetCellHeight();
+    using namespace MimicWindowPageId;
+    struct Case
+    {
+        const char *name;
+        // The boxes clicked on the sheet's "Mimic" page before OK.
+        std::vector<int> clicked;
+        // How far the border right of the first tile is dragged.
+        int widen;
+        bool saved;
+        // What the next view of the show shows: submasters, button bar, side tabs, tile width over the own.
+        bool submasters, buttonBar, sideTabs;
+        int wider;
+    };
+    const Case cases[] = {
+        {"nothing changed, nothing saved", {}, 0, false, true, true, true, 0},
+        {"the button bar hidden and the tiles widened, saved",
+         {ShowButtonBar},
+         20,
+         true,
+         true,
+         false,
+         true,
+         20},
+        {"the side tabs hidden and the tiles widened, not saved",
+         {ShowSideTabs},
+         10,
+         false,
+         true,
+         false,
+         true,
+         20},
+        {"the submasters hidden and the button bar back, saved",
+         {ShowSubmasters, ShowButtonBar},
+         0,
+         true,
+         false,
+         true,
+         true,
+         20},
+    };
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    for (const Case &c : cases)
+    {
+        mimic = view->GetMimicWindow();
+        std::vector<std::string> pages;
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+            ASSERT_TRUE(ShowAndActivate(sheet)) << c.name;
+            for (TPropertyPage *page : sheet.GetPages())
+                pages.push_back(page->GetTitle().narrow());
+            ASSERT_EQ(pages.size(), 1u) << c.name;
+            TPropertyPage &page = *sheet.GetPages()[0];
+            for (int id : c.clicked)
+            {
+                QWidget *box = page.GetDlgItemWidget(id);
+                ASSERT_NE(box, nullptr) << c.name << " " << id;
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+            }
+            if (c.clicked.size() == 1 && c.clicked[0] == ShowButtonBar)
+            {
+                EXPECT_TRUE(SavePicture(sheet, "design-view-properties.png"));
+            }
+            ClickButton(sheet, IDOK);
+        });
+        view->ShowProperties();
+        EXPECT_EQ(pages, std::vector<std::string>{"Mimic"}) << c.name;
+        ASSERT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        if (c.widen)
+        {
+            // The border right of the first tile, dragged with the left button.
+            MimicPane &tiles = *mimic->GetTilePane();
+            const int width = tiles.GetCellWidth();
+            const QPoint from(width, tiles.GetCellHeight() / 2);
+            QTest::mousePress(tiles.GetWidget(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(tiles.GetWidget(), from + QPoint(c.widen, 0));
+            QTest::mouseRelease(tiles.GetWidget(), Qt::LeftButton, {}, from + QPoint(c.widen, 0));
+            ASSERT_EQ(tiles.GetCellWidth(), width + c.widen) << c.name;
+        }
+        if (c.saved)
+            SaveMessage();
+        Close();
+        Open();
+        mimic = view->GetMimicWindow();
+        EXPECT_EQ(mimic->SubmastersShown(), c.submasters) << c.name;
+        EXPECT_EQ(mimic->ButtonBarShown(), c.buttonBar) << c.name;
+        EXPECT_EQ(mimic->SideTabsShown(), c.sideTabs) << c.name;
+        EXPECT_EQ(mimic->GetSubmasterWindow()->IsWindowVisible(), c.submasters) << c.name;
+        EXPECT_EQ(mimic->GetButtonBar()->IsWindowVisible(), c.buttonBar) << c.name;
+        EXPECT_EQ(mimic->GetSideTabs()->IsWindowVisible(), c.sideTabs) << c.name;
+        EXPECT_EQ(mimic->GetTilePane()->GetCellWidth(), ownWidth + c.wider) << c.name;
+        EXPECT_EQ(mimic->GetTilePane()->GetCellHeight(), ownHeight) << c.name;
     }
 }
 

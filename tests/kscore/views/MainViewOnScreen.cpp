@@ -1,9 +1,11 @@
 // The tabbed views on the X server over a show made as the program makes it, with the show's view classes
 // registered as the core registers them: the main view's tabs in order before "New tab", the "New tab"
 // page's links and where they sit, a link clicked adding and selecting its tab, and which tab a closed one
-// leaves selected; the tab menu from a right click on the strip and on the chooser's page; the Lighting Plan
-// tab drawing a line into the show's plan as one undoable step, where it was clicked and on the screen. The
-// pictures land in build/artifacts/ (main-view.png, explorer-tab.png, main-view-lighting-plan.png).
+// leaves selected; the tab menu from a right click on the strip and on the chooser's page, whose
+// "Properties..." opens the design view's sheet with the mimic window's page; the Lighting Plan tab drawing
+// a line into the show's plan as one undoable step, where it was clicked and on the screen. The pictures land
+// in build/artifacts/ (main-view.png, explorer-tab.png, main-view-lighting-plan.png,
+// main-view-design-properties.png).
 
 #include "kscore/views/TabbedViews.h"
 
@@ -17,9 +19,14 @@
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/Drawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "kscore/views/DesignView.h"
 #include "kscore/views/NewTabWindow.h"
+#include "kscore/windows/ButtonBarWindow.h"
+#include "kscore/windows/MimicWindow.h"
+#include "kscore/windows/MimicWindowPage.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TGadgetWindow.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
@@ -27,6 +34,7 @@
 #include "zafcore/documents/ViewClassAggBase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -441,6 +449,73 @@ TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
         else
             RightClick(&Strip(), QPoint(Strip().width() - 5, Strip().height() / 2));
         EXPECT_EQ(MenuShown(script), c.menu) << c.name;
+        EXPECT_EQ(view->GetSiteCount(), 6) << c.name << ": nothing closed";
+    }
+}
+
+TEST_F(MainViewOnScreenTest, TheTabMenusPropertiesOpensTheDesignViewsSheetWithTheMimicPage)
+{
+    Open<KestraneMainView>();
+    auto *design = dynamic_cast<DesignView *>(view->GetTabWindow(0));
+    ASSERT_NE(design, nullptr);
+    MimicWindow *mimic = design->GetMimicWindow();
+    ASSERT_NE(mimic, nullptr);
+    struct Case
+    {
+        const char *name;
+        int tab;
+        // The sheet's pages when one opens; none for a view without properties.
+        std::vector<std::string> pages;
+        bool buttonBarAfter;
+        const char *close;
+    };
+    const Case cases[] = {
+        {"the design view, its button bar unticked", 0, {"Mimic"}, false, "Close"},
+        {"the preview", 1, {}, false, "Close"},
+        {"the New tab tab", 6, {}, false, "Close (grayed)"},
+        {"the design view again, the bar ticked", 0, {"Mimic"}, true, "Close"},
+    };
+    for (const Case &c : cases)
+    {
+        ClickTab(c.tab);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(MultiViewSite::kTabProperties);
+        std::vector<std::string> pages;
+        if (!c.pages.empty())
+            script.WorkDialog([&](TDialog &dialog) {
+                auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+                ASSERT_TRUE(ShowAndActivate(sheet)) << c.name;
+                for (TPropertyPage *page : sheet.GetPages())
+                    pages.push_back(page->GetTitle().narrow());
+                ASSERT_FALSE(sheet.GetPages().empty()) << c.name;
+                auto *box = qobject_cast<QCheckBox *>(
+                    sheet.GetPages()[0]->GetDlgItemWidget(MimicWindowPageId::ShowButtonBar));
+                ASSERT_NE(box, nullptr) << c.name;
+                EXPECT_EQ(box->isChecked(), !c.buttonBarAfter)
+                    << c.name << ": the box starts from the window";
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+                if (!c.buttonBarAfter)
+                {
+                    EXPECT_TRUE(SavePicture(sheet, "main-view-design-properties.png"));
+                }
+                ClickButton(sheet, IDOK);
+            });
+        RightClick(&Strip(), Strip().tabRect(c.tab).center());
+        QApplication::processEvents();
+        EXPECT_EQ(MenuShown(script), (std::vector<std::string>{"Add Tab...", c.close, "-", "Properties..."}))
+            << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(script.Surprises(), std::vector<std::string>{}) << c.name;
+        std::vector<std::string> captions;
+        for (const ORX::String &caption : script.Dialogs())
+            captions.push_back(caption.narrow());
+        EXPECT_EQ(captions,
+                  c.pages.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Properties"})
+            << c.name;
+        EXPECT_EQ(pages, c.pages) << c.name;
+        EXPECT_EQ(mimic->ButtonBarShown(), c.buttonBarAfter) << c.name;
+        EXPECT_EQ(mimic->GetButtonBar()->IsWindowVisible(), c.buttonBarAfter && c.tab == 0) << c.name;
         EXPECT_EQ(view->GetSiteCount(), 6) << c.name << ": nothing closed";
     }
 }

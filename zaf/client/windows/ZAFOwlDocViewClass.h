@@ -6,7 +6,8 @@
 // or the lighting core's id category << 16 | index), and makes views of class V. ZAFOwlDocView<W> is one view
 // of a document that hosts a window of class W in a view site and hands the framework's commands,
 // notifications and messages to W's event tables; ObjectView<W> is the same for a window that shows one
-// object at a time.
+// object at a time; PropertiesView<W> for a window with a properties sheet of its own, which the view's
+// host opens through IPropertiesUI (a tab's "Properties...").
 //
 // W is a window of the window layer that is also a ViewBase, made with (parent window, document, module).
 
@@ -16,6 +17,7 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/OwlDocViewClassBase.h"
 #include "zaf/client/windows/DocWindowViewBase.h"
+#include "zaf/interfaces/IPropertiesUI.h"
 
 // What distinguishes one view class from another.
 struct ViewClassInfo
@@ -141,4 +143,27 @@ public:
 
 protected:
     ~ObjectView() override = default;
+};
+
+template <class W> class PropertiesView final : public ComObjectMore<ZAFOwlDocView<W>, IPropertiesUI>
+{
+public:
+    PropertiesView(IDocViewClass *viewClass, IDocument *document, TModule *module)
+        : ComObjectMore<ZAFOwlDocView<W>, IPropertiesUI>(viewClass, document, module)
+    {
+    }
+
+    // The window's sheet, over the window itself whatever the owner asked; E_FAIL while the view has no
+    // window.
+    HRESULT ShowProperties(HWND, IUnknown *) override
+    {
+        W *window = this->GetWindow();
+        if (!window)
+            return E_FAIL;
+        window->ShowProperties();
+        return S_OK;
+    }
+
+protected:
+    ~PropertiesView() override = default;
 };

@@ -167,12 +167,22 @@ bool ProgramOnScreen::type(const std::string &text)
 
 bool ProgramOnScreen::click(int x, int y, const std::string &modifiers)
 {
+    return clickWith(1, x, y, modifiers);
+}
+
+bool ProgramOnScreen::rightClick(int x, int y)
+{
+    return clickWith(3, x, y, {});
+}
+
+bool ProgramOnScreen::clickWith(int button, int x, int y, const std::string &modifiers)
+{
     const std::string at =
         "xdotool mousemove " + std::to_string(geometry["X"] + x) + " " + std::to_string(geometry["Y"] + y);
     bool ok = true;
     if (!modifiers.empty())
         ok = run("xdotool keydown " + modifiers).ok;
-    ok = run(at + " click 1").ok && ok;
+    ok = run(at + " click " + std::to_string(button)).ok && ok;
     if (!modifiers.empty())
         ok = run("xdotool keyup " + modifiers).ok && ok;
     std::this_thread::sleep_for(200ms);

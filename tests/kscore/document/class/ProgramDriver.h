@@ -97,6 +97,8 @@ protected:
     static bool type(const std::string &text);
     // A click of the left button at a point of the main window (its client coordinates).
     bool click(int x, int y, const std::string &modifiers = {});
+    // The same with the right button.
+    bool rightClick(int x, int y);
     // How many windows the X server shows; an open menu is one more.
     static std::ptrdiff_t visibleWindows();
     // How many visible windows carry exactly that name.
@@ -189,6 +191,10 @@ protected:
     std::unique_ptr<program_runner::Program> program;
     std::string window;
     std::map<std::string, int> geometry;
+
+private:
+    // A click of that X button (1 left, 3 right) with the modifier keys held.
+    bool clickWith(int button, int x, int y, const std::string &modifiers);
 };
 
 } // namespace program_driver

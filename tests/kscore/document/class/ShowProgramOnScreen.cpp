@@ -3,7 +3,8 @@
 // that libgsf's own tool reads, later starts hand shows over by the exact bytes of their names, F1 plays
 // the loaded cue of a show opened from the command line (its Art-Net output read on loopback) and shows its
 // levels on the tiles of the mimic in the design view, the first tab of the show's main view (each tab is
-// pictured), a macro of File New and a wait is recorded, named, shown
+// pictured) and whose tab menu's "Properties..." opens the design view's sheet with the mimic window's
+// page, a macro of File New and a wait is recorded, named, shown
 // in its macro view from the Tools menu and played with its progress shown, and pictures of the menus and
 // dialogs are left in build/artifacts/.
 
@@ -34,6 +35,9 @@ class ShowProgramOnScreen : public ProgramOnScreen
 protected:
     // The main view's tab strip, under the show's caption.
     static constexpr int kTabStripY = 54;
+    // The text of the first box of the design view's properties sheet, from the sheet's corner.
+    static constexpr QPoint kFirstBox{60, 51};
+    static constexpr QPoint kOkButton{124, 173};
 
     // How many shows the program has made new, as its log tells.
     int newShows() const
@@ -246,6 +250,47 @@ TEST_F(ShowProgramOnScreen, TheShowOpensOnItsMainViewWhoseDesignViewTilesShowThe
         picture(std::string("show-program-main-view-") + tab.name);
         EXPECT_TRUE(changed) << tab.name;
     }
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowProgramOnScreen, TheDesignViewTabsPropertiesOpenTheMimicPageWhichHidesTheSubmasters)
+{
+    start();
+    ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    // A right click on the first tab, the design view, gives the tab menu; its last entry is
+    // "Properties...".
+    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+    const QImage withSubmasters = screen();
+    const std::ptrdiff_t before = visibleWindows();
+    ASSERT_TRUE(rightClick(46, kTabStripY));
+    ASSERT_TRUE(within(10s, [&] { return visibleWindows() > before; })) << "no tab menu";
+    std::this_thread::sleep_for(300ms);
+    picture("show-program-design-tab-menu");
+    ASSERT_TRUE(focusedKey("Down Down Down Return"));
+    ASSERT_TRUE(windowShows("Properties", 300)) << ReadFile(bootLog());
+    std::this_thread::sleep_for(300ms);
+    picture("show-program-design-properties");
+    // A click on the page's first box, "Show Submasters" (its text, left under the "Mimic" tab), unticks it;
+    // then OK.
+    const QRect sheet = windowRect("Properties");
+    ASSERT_FALSE(sheet.isEmpty());
+    const auto clickSheet = [&](QPoint at) {
+        return run("xdotool mousemove " + std::to_string(sheet.left() + at.x()) + " " +
+                   std::to_string(sheet.top() + at.y()) + " click 1")
+            .ok;
+    };
+    ASSERT_TRUE(clickSheet(kFirstBox));
+    std::this_thread::sleep_for(300ms);
+    picture("show-program-design-properties-unticked");
+    ASSERT_TRUE(clickSheet(kOkButton));
+    ASSERT_TRUE(within(10s, [] { return !windowShows("Properties", 1); })) << "the sheet stays";
+    // Once the sheet has gone, the mimic's panes have moved up into the place of the submaster strip.
+    const bool moved = within(10s, [&] { return screen().copy(panes) != withSubmasters.copy(panes); });
+    std::this_thread::sleep_for(300ms);
+    picture("show-program-design-without-submasters");
+    EXPECT_TRUE(moved);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
