@@ -3,6 +3,7 @@
 #include "kscore/dialogs/ChannelOrganizerDialog.h"
 #include "kscore/dialogs/ChannelTestDialog.h"
 #include "kscore/dialogs/ChooseObjectDialog.h"
+#include "kscore/dialogs/DMXInSetup.h"
 #include "kscore/dialogs/EditProfilesDialog.h"
 #include "kscore/dialogs/InterfacesDialog.h"
 #include "kscore/dialogs/NetworkSetupDialog.h"
@@ -145,6 +146,14 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
         return OpenWindow(parent, show, command, module);
     };
     openers.hasShowCommandWindow = &HasWindow;
+    openers.dmxInSetup = [module](HWND parent, IUnknown *show) {
+        COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+        LightingEngine *engine = document ? document->GetLightingEngine() : nullptr;
+        if (!engine)
+            return E_FAIL;
+        RunDMXInSetupDialog(parent ? GetWindowPtr(parent) : nullptr, &engine->Face(), module);
+        return S_OK;
+    };
     if (!openers.notice)
         openers.notice = [](HWND parent, const ORX::String &text) {
             MessageBox(parent, text, kCaption, MB_OK);

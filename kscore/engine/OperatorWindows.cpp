@@ -39,3 +39,8 @@ HRESULT OpenCueList(IUnknown *show, HWND parent)
 {
     return Open(show, &OperatorWindowOpeners::cueList, parent, show);
 }
+
+HRESULT OpenDMXInSetup(IUnknown *show, HWND parent)
+{
+    return Open(show, &OperatorWindowOpeners::dmxInSetup, parent, show);
+}

@@ -55,6 +55,8 @@ struct OperatorWindowOpeners
     std::function<HRESULT(HWND parent, IUnknown *show, WORD command)> showCommandWindow;
     // Whether showCommandWindow has a window for the number: a show command without one is greyed.
     std::function<bool(WORD command)> hasShowCommandWindow;
+    // The "DMX In Setup" dialog of the show's engine (DMX input on or off), run modally.
+    std::function<HRESULT(HWND parent, IUnknown *show)> dmxInSetup;
 };
 
 // The show a window is asked for, as the engine's objects see it: the show document answers it with the
@@ -71,3 +73,4 @@ HRESULT OpenButtonProperties(IUnknown *show, HWND parent, IUnknown *button);
 HRESULT OpenSequenceProperties(IUnknown *show, HWND parent, IUnknown *sequence);
 HRESULT OpenPeriodicStepSourceProperties(IUnknown *show, HWND parent, IUnknown *stepSource);
 HRESULT OpenCueList(IUnknown *show, HWND parent);
+HRESULT OpenDMXInSetup(IUnknown *show, HWND parent);

@@ -1,6 +1,7 @@
 #pragma once
 // The "DMX In" view: the 512 levels of the last DMX input frame in a level pane, its changed cells
-// repainted on every levels tick of the show.
+// repainted on every levels tick of the show. Its setup command (from its right-click menu, "DMX In
+// Setup...") runs the show's DMX input setup dialog over the view.
 
 #include "kscore/views/LevelsTickObserver.h"
 #include "kscore/windows/DMXWnd.h"
@@ -15,6 +16,7 @@ class DMXInView : public TWindow, public ViewBase
 {
 public:
     static constexpr int kFrameSize = 512;
+    static constexpr int CmSetup = 100;
 
     DMXInView(TWindow *parent, IDocument *document, TModule *module);
     ~DMXInView() override;
@@ -25,6 +27,8 @@ public:
     const std::array<BYTE, kFrameSize> &Frame() const { return mFrame; }
 
     void EvSize(UINT sizeType, const TSize &size);
+    void EvContextMenu(HWND window, const TPoint &point);
+    void CmSetupInput();
 
     DECLARE_RESPONSE_TABLE(DMXInView);
 

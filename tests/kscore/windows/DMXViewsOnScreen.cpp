@@ -1,15 +1,20 @@
 // The "DMX Out" and "DMX In" views on a show made as the program makes it, on the X server: the output the
 // engine's passes made (timed fades on dimmers of the first and the last universe) and the input frame of
 // the show's driver in memory, shown in level panes refreshed by the levels tick of the show's document
-// class. A tab clicked with the mouse shows another universe. The pictures are left in build/artifacts/
-// dmx-out-view.png and dmx-in-view.png.
+// class. A tab clicked with the mouse shows another universe; the In view's right-click menu runs the DMX
+// input setup dialog. The pictures are left in build/artifacts/ dmx-out-view.png, dmx-in-view.png and
+// dmx-in-setup.png.
 
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
 
+#include "kscore/dialogs/DMXInSetup.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/engine/LightingEngine.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
@@ -18,6 +23,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPaintEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
 
@@ -203,6 +210,65 @@ TEST_F(DMXViewsOnScreenTest, TheInViewFollowsTheInputFrame)
         EXPECT_EQ(Painted(view->Levels()), c.frame) << c.name;
         if (c.frame == ramp)
             SavePicture(*frame, "dmx-in-view.png");
+    }
+}
+
+TEST_F(DMXViewsOnScreenTest, TheInViewsMenuRunsTheInputSetupDialogOverTheEngine)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    auto *view = new DMXInView(frame.get(), document.get(), nullptr);
+    ShowFrame();
+    view->MoveWindow(0, 0, 460, 360, true);
+    LightingEngine &engine = *show->GetLightingEngine();
+    struct Case
+    {
+        const char *name;
+        bool enabledBefore;
+        // The menu's entry chosen; 0 dismisses the menu.
+        UINT chosen;
+        int button;
+        bool enabledAfter;
+    };
+    const Case cases[] = {
+        {"unticked, OK", true, DMXInView::CmSetup, IDOK, false},
+        {"ticked, Cancel", false, DMXInView::CmSetup, IDCANCEL, false},
+        {"menu dismissed", false, 0, IDOK, false},
+        {"ticked, OK", false, DMXInView::CmSetup, IDOK, true},
+    };
+    for (const Case &c : cases)
+    {
+        engine.Face().SetDMXInEnabled(c.enabledBefore ? 1 : 0);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(c.chosen);
+        if (c.chosen)
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+                auto *box = qobject_cast<QCheckBox *>(dialog.GetDlgItemWidget(DMXInDialogId::Enable));
+                ASSERT_NE(box, nullptr) << c.name;
+                EXPECT_EQ(box->isChecked(), c.enabledBefore) << c.name << ": the box starts from the engine";
+                QTest::mouseClick(box, Qt::LeftButton);
+                if (c.button == IDOK && c.enabledAfter)
+                {
+                    EXPECT_TRUE(SavePicture(dialog, std::string("dmx-in-setup.png")));
+                }
+                ClickButton(dialog, c.button);
+            });
+        QWidget *pane = view->Levels().Pane().GetWidget();
+        QTest::mouseClick(pane->window()->windowHandle(), Qt::RightButton, {},
+                          pane->mapTo(pane->window(), QPoint(30, 30)));
+        QApplication::processEvents();
+        ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
+        ASSERT_EQ(script.PopupMenus()[0].GetItems().size(), 1u) << c.name;
+        EXPECT_EQ(script.PopupMenus()[0].GetItems()[0].text.narrow(), "DMX In Setup...") << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(script.Surprises(), std::vector<std::string>{}) << c.name;
+        std::vector<std::string> captions;
+        for (const ORX::String &caption : script.Dialogs())
+            captions.push_back(caption.narrow());
+        EXPECT_EQ(captions, c.chosen ? std::vector<std::string>{"DMX In Setup"} : std::vector<std::string>{})
+            << c.name;
+        EXPECT_EQ(engine.Face().IsDMXInEnabled() != 0, c.enabledAfter) << c.name;
     }
 }
 
