@@ -4,18 +4,40 @@
 #include "kscore/document/ICueManager.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/cues/ICue.h"
+#include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/model/ISceneCue.h"
+#include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFProxyEventHandler.h"
 #include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zaf/interfaces/IObjectFactory.h"
 
-// clang-format off
-DEFINE_RESPONSE_TABLE1(PreviewView, TWindow)
-    EV_WM_SIZE,
-END_RESPONSE_TABLE;
-// clang-format on
-
 namespace {
+
+constexpr DWORD kPreviewEditCopy = 0x800E0003;
+constexpr DWORD kPreviewEditPaste = 0x800E0004;
+// Sent to the views before the root document is saved.
+constexpr DWORD kPreviewBeforeSave = 0x80050003;
+
+DWORD *previewLoadedCueReadyId(DWORD *id)
+{
+    *id = CueManagerMsg7Id();
+    return id;
+}
+DWORD *previewCommandId(DWORD *id)
+{
+    *id = PreviewView::ViewCommandId();
+    return id;
+}
+
+// The view's one setting: the cue list's layout.
+SettingsKey layoutKey()
+{
+    return SettingsKey(static_cast<DWORD>(PreviewView::SettingsCategory()) << 16,
+                       &PreviewView::kSettingsCategory);
+}
+
 // The cue classes the framework's object factory lists, in its order.
 std::vector<COMPtr<ICueClass>> CueClasses()
 {
@@ -36,6 +58,40 @@ std::vector<COMPtr<ICueClass>> CueClasses()
 }
 } // namespace
 
+// clang-format off
+DEFINE_RESPONSE_TABLE1(PreviewView, TWindow)
+    EV_WM_SIZE,
+END_RESPONSE_TABLE;
+
+EventTableEntry PreviewView::sEventTable[] = {
+    EventTableHead(),
+    ObserverEntry<&PreviewView::onLoadedCueReady>(&previewLoadedCueReadyId),
+    CommandEntry<&PreviewView::onCopy>(&FixedId<kPreviewEditCopy>),
+    CommandStateEntry<&PreviewView::onCopyState>(&FixedId<kPreviewEditCopy>),
+    CommandEntry<&PreviewView::onPaste>(&FixedId<kPreviewEditPaste>),
+    CommandStateEntry<&PreviewView::onPasteState>(&FixedId<kPreviewEditPaste>),
+    CommandEntry<&PreviewView::onViewCommand>(&previewCommandId),
+    CommandStateEntry<&PreviewView::onViewCommandState>(&previewCommandId),
+    MessageEntry<&PreviewView::onBeforeSave>(&FixedId<kPreviewBeforeSave>),
+    EventTableEnd(),
+};
+// clang-format on
+
+WORD PreviewView::SettingsCategory()
+{
+    static WORD category = 0;
+    if (!category)
+        if (IDynamicIdFactory *ids = GetDynamicIdFactory();
+            !ids || FAILED(ids->GetId(&PreviewView::kSettingsCategory, &category)))
+            category = 0;
+    return category;
+}
+
+DWORD PreviewView::ViewCommandId()
+{
+    return static_cast<DWORD>(SettingsCategory()) << 16;
+}
+
 PreviewView::PreviewView(TWindow *parent, IDocument *document, TModule *module)
     : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(QueryAs<IKestraneDocument>(document)),
       mCueClasses(CueClasses()), mPanel(new CueControl(this, mShow.get(), this, mCueClasses, 0)),
@@ -47,7 +103,55 @@ PreviewView::PreviewView(TWindow *parent, IDocument *document, TModule *module)
 {
 }
 
-PreviewView::~PreviewView() = default;
+PreviewView::~PreviewView()
+{
+    if (mCueManagerSubject)
+        mCueManagerSubject->Detach(Proxy());
+}
+
+void PreviewView::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (ICueManager *cues = mShow ? mShow->GetCueManager() : nullptr)
+        if ((mCueManagerSubject = QueryAs<ISubject>(cues)))
+            mCueManagerSubject->Attach(Proxy());
+    ORX::String layout;
+    if (ISettingsRegistrar *settings = Settings())
+        if (SettingsKey key = layoutKey(); key && SUCCEEDED(settings->GetString(key.Get(), &layout)))
+            mPanel->GetCueWindow()->SetSettings(layout);
+}
+
+void PreviewView::SaveLayout()
+{
+    ISettingsRegistrar *settings = Settings();
+    if (!settings)
+        return;
+    ORX::String layout = mPanel->GetCueWindow()->GetSettings();
+    if (SettingsKey key = layoutKey())
+        settings->SetString(key.Get(), &layout);
+}
+
+LONG PreviewView::onBeforeSave()
+{
+    SaveLayout();
+    // Every view hears it: the message goes on.
+    return 1;
+}
+
+void PreviewView::onPaste()
+{
+    mPanel->GetCueWindow()->PasteToSelectedCues();
+}
+
+void PreviewView::onPasteState(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mPanel->GetCueWindow()->CanPaste());
+}
+
+void PreviewView::onViewCommandState(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mLoadedCueReady);
+}
 
 void PreviewView::OnCueSelected(int row)
 {

@@ -4,7 +4,9 @@
 // the stage; selecting another kind of cue, several cues or none empties the preview. The selection never
 // reaches the stage: the view does not make the scene the show's current object, which the show's preview
 // mode would put live. The cue list marks the loaded cue as the cue manager moves it. The panel takes 70 %
-// of the height, the preview the rest. GUI thread.
+// of the height, the preview the rest. Edit Paste pastes onto the selected cues (Copy does nothing here);
+// the cue list's layout is kept in the show's settings, written before every save and read when the view
+// opens. GUI thread.
 
 #include "kscore/views/SubjectEventObserver.h"
 #include "kscore/windows/CueControl.h"
@@ -15,6 +17,7 @@
 #include <vector>
 
 struct IKestraneDocument;
+struct IZAFCommandEnabler;
 
 class PreviewView : public TWindow, public ViewBase, public CueWindowObserver
 {
@@ -25,6 +28,16 @@ public:
     PreviewView(TWindow *parent, IDocument *document, TModule *module);
     ~PreviewView() override;
 
+    // The GUID of the view's settings category and its dynamic id (0 without a framework).
+    static constexpr GUID kSettingsCategory = MakeGuid("{02F52D70-41EB-11D4-9240-3212C7000000}");
+    static WORD SettingsCategory();
+    // The view's own command: (category << 16) | 0.
+    static DWORD ViewCommandId();
+    // The Boolean the cue manager sent last: the loaded cue is on its executor.
+    bool LoadedCueReady() const { return mLoadedCueReady; }
+    // The cue list's layout into the show's settings; written before the root document is saved.
+    void SaveLayout();
+
     CueControl &Panel() { return *mPanel; }
     PreviewWindow &Preview() { return *mPreview; }
 
@@ -33,13 +46,30 @@ public:
 
     void EvSize(UINT sizeType, const TSize &size);
 
+    ZAF_DECLARE_EVENT_TABLE(ViewBase)
     DECLARE_RESPONSE_TABLE(PreviewView);
 
+protected:
+    void SetupWindow() override;
+
 private:
+    void onCopy() {}
+    void onCopyState(IZAFCommandEnabler *) {}
+    void onPaste();
+    void onPasteState(IZAFCommandEnabler *enabler);
+    void onViewCommand() {}
+    void onViewCommandState(IZAFCommandEnabler *enabler);
+    LONG onBeforeSave();
+    void onLoadedCueReady(bool ready) { mLoadedCueReady = ready; }
+
     COMPtr<IKestraneDocument> mShow;
     std::vector<COMPtr<ICueClass>> mCueClasses;
     CueControl *mPanel;
     PreviewWindow *mPreview;
     // The loaded cue's mark follows the cue manager.
     SubjectEventObserver mCurrentCue;
+    // The cue manager's subject, which tells the view's event table whether the loaded cue is ready; let go
+    // of when the view closes.
+    COMPtr<ISubject> mCueManagerSubject;
+    bool mLoadedCueReady = false;
 };

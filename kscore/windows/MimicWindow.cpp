@@ -408,8 +408,31 @@ void MimicWindow::Layout()
         mCommandLine->MoveWindow(left, y + paneHeight, paneWidth, command, true);
 }
 
+void MimicWindow::TakeLevelsFromMimic()
+{
+    mLevelsFromMimic = true;
+    RefreshLevels();
+    MarkAllLevelsDirty();
+}
+
+void MimicWindow::SetLevelsShown(bool shown)
+{
+    const SceneData *levels = shown ? mLevels.get() : nullptr;
+    mTilePane->SetSceneData(levels);
+    mAttributePane->SetSceneData(levels);
+    MarkAllLevelsDirty();
+    if (GetCurrentPage() == kMimicTilesPage)
+        mTilePane->RefreshAll();
+}
+
 void MimicWindow::RefreshLevels()
 {
+    if (mLevelsFromMimic)
+    {
+        if (mLevels && mMimic)
+            mMimic->GetOutputData(*mLevels);
+        return;
+    }
     std::vector<BYTE> published;
     if (!mLevels || !mShow || FAILED(mShow->GetMimicLevels(&published)))
         return;
@@ -448,10 +471,18 @@ void MimicWindow::OnSelectionChanged(DWORD firstChannel, DWORD endChannel, DWORD
         mTilePane->OnSelectionChanged(firstChannel, endChannel, firstType, endType);
     else
         mAttributePane->OnSelectionChanged(firstChannel, endChannel, firstType, endType);
+    // A stored scene's mimic tells of its edits as changes over its channels: the levels follow at once.
+    if (mLevelsFromMimic)
+        OnLevelsUpdated();
 }
 
 void MimicWindow::OnLevelsChanged()
 {
+    if (mLevelsFromMimic)
+    {
+        MarkAllLevelsDirty();
+        OnLevelsUpdated();
+    }
     if (GetCurrentPage() == kMimicTilesPage)
         mTilePane->RefreshAll();
 }

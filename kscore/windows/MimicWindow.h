@@ -102,6 +102,15 @@ public:
     bool SideTabsShown() const { return mSideTabsShown; }
     bool IntensityBarsShown() const { return mIntensityBars; }
 
+    // From now on the panes show the levels of the window's own channel mimic (a stored scene seen blind),
+    // read on every tick and after every change the mimic tells of, instead of what the show publishes of
+    // the stage.
+    void TakeLevelsFromMimic();
+    // Whether the panes show levels at all (an empty preview shows none); shown at first.
+    void SetLevelsShown(bool shown);
+    // The levels the panes show (null without a show).
+    const SceneData *GetLevels() const { return mLevels.get(); }
+
     // The show published its levels anew (its 200 ms tick): the current pane marks the levels that changed.
     void OnLevelsUpdated();
     // Fixtures were added, removed or reorganised: the attribute columns follow and every level repaints.
@@ -154,6 +163,7 @@ private:
     bool mButtonBarShown = true;
     bool mSideTabsShown = true;
     bool mIntensityBars = true;
+    bool mLevelsFromMimic = false;
     int mTileUnit = 0;
     int mPanelWidth = 0;
     int mFontHeight = 0;

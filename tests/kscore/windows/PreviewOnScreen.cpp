@@ -1,8 +1,9 @@
 // A stored scene seen blind, on a show made as the program makes it with dimmers on channels 1 to 3: the
-// preview mimic's selection and level operations on the scene (headless), the preview window clicked and
-// typed into on the X server (the scene changes, the stage output does not, each edit is one undoable step
-// that marks the show changed), and the scene view given a scene, a scene cue, a sequence step and other
-// objects. The picture is left in build/artifacts/preview-window.png.
+// preview mimic's selection and level operations on the scene (headless), the preview window's mimic
+// window, its tiles clicked and typed into on the X server (the scene changes and the tiles show it, the
+// stage output does not, each edit is one undoable step that marks the show changed), and the scene view
+// given a scene, a scene cue, a sequence step and other objects. The picture is left in
+// build/artifacts/preview-window.png.
 
 #include "kscore/views/SceneViewWindow.h"
 #include "kscore/windows/PreviewMimic.h"
@@ -13,6 +14,9 @@
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/model/SceneData.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicWindow.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -152,7 +156,26 @@ protected:
         frame->GetWidget()->activateWindow();
         ASSERT_TRUE(RunUntil([this] { return frame->GetWidget()->isActiveWindow(); }, 20000));
     }
-    QPoint CentreOf(DMXPane &pane, int index)
+    // The levels the preview's panes show are the scene's values.
+    bool ShowsScene(PreviewWindow &window)
+    {
+        const SceneData *shown = window.Window().GetLevels();
+        if (!shown || !window.GetScene())
+            return false;
+        std::unique_ptr<SceneData, void (*)(SceneData *)> values(SceneData::Create(show->GetChannelMap()),
+                                                                 &SceneData::Destroy);
+        if (FAILED(window.GetScene()->GetValues(*values)) || values->ValueBytes() != shown->ValueBytes())
+            return false;
+        return std::equal(shown->Values(), shown->Values() + shown->ValueBytes(), values->Values());
+    }
+    static TRect RectOf(TWindow &window)
+    {
+        const TRect screen = window.GetWindowRect();
+        const TRect parent = window.GetParent()->GetWindowRect();
+        return TRect(screen.left - parent.left, screen.top - parent.top, screen.right - parent.left,
+                     screen.bottom - parent.top);
+    }
+    QPoint CentreOf(MimicPane &pane, int index)
     {
         const int columns = pane.GetColumns();
         return {(index % columns) * pane.GetCellWidth() + pane.GetCellWidth() / 2,
@@ -228,17 +251,23 @@ TEST_F(PreviewTest, TheMimicSelectsAndEditsTheSceneNotTheStage)
     EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
 
-TEST_F(PreviewTest, TheWindowEditsThePreviewedSceneWithClicksAndKeys)
+TEST_F(PreviewTest, TheWindowsMimicEditsThePreviewedSceneWithClicksAndKeys)
 {
     auto *window = new PreviewWindow(frame.get(), show);
     ShowFrame();
     window->MoveWindow(0, 0, 360, 240, true);
-    EXPECT_EQ(window->Pane().GetLevelCount(), 0) << "nothing shown before a scene";
+    MimicWindow &mimic = window->Window();
+    EXPECT_EQ(mimic.GetSubmasterWindow(), nullptr) << "the panes and the button column only";
+    EXPECT_EQ(mimic.GetButtonBar(), nullptr);
+    EXPECT_EQ(mimic.GetSideTabs(), nullptr);
+    EXPECT_EQ(mimic.GetCommandLine(), nullptr);
+    EXPECT_NE(mimic.GetButtonColumn(), nullptr);
+    EXPECT_EQ(RectOf(mimic), TRect(0, 0, 360, 240)) << "the mimic window fills the preview";
     window->SetScene(scenes[0].get());
-    ASSERT_TRUE(RunUntil(
-        [&] { return window->Pane().GetVisibleColumns() > 0 && window->Pane().GetVisibleRows() > 1; }));
-    EXPECT_EQ(window->Levels(), (std::vector<BYTE>{0, 128, 0}));
-    QWidget *pane = window->Pane().GetWidget();
+    MimicPane &tiles = *mimic.GetTilePane();
+    ASSERT_TRUE(RunUntil([&] { return tiles.GetColumns() > 3 && tiles.GetVisibleRows() > 0; }));
+    EXPECT_TRUE(ShowsScene(*window)) << "the scene's levels";
+    QWidget *pane = tiles.GetWidget();
     struct Case
     {
         const char *name;
@@ -249,19 +278,20 @@ TEST_F(PreviewTest, TheWindowEditsThePreviewedSceneWithClicksAndKeys)
     };
     const Case cases[] = {
         {"channel 1 to full", 0, {}, "F", {255, 128, 0}},
-        {"channel 3 added, up ten percent", 2, Qt::ShiftModifier, "+", {255, 128, 26}},
-        {"both down ten percent", -1, {}, "-", {230, 128, 0}},
-        {"channel 2 alone to zero", 1, {}, "0", {230, 0, 0}},
+        {"channel 3 added, half", 2, Qt::ControlModifier, "5", {128, 128, 128}},
+        {"channel 2 alone to zero", 1, {}, "0", {128, 0, 128}},
+        {"channel 2 to ninety percent", -1, {}, "9", {128, 230, 128}},
     };
     for (const Case &c : cases)
     {
         if (c.click >= 0)
-            QTest::mouseClick(pane, Qt::LeftButton, c.keys, CentreOf(window->Pane(), c.click));
+            QTest::mouseClick(pane, Qt::LeftButton, c.keys, CentreOf(tiles, c.click));
         QTest::keyClicks(pane, c.typed);
         for (DWORD channel = 0; channel < 3; ++channel)
             EXPECT_EQ(Level(scenes[0].get(), channel), c.levels[channel])
                 << c.name << ", channel " << channel;
-        EXPECT_EQ(window->Levels(), c.levels) << c.name << ": the pane shows the scene";
+        EXPECT_TRUE(ShowsScene(*window)) << c.name << ": the panes show the scene";
+        EXPECT_EQ(tiles.UpdateLevels(), 0) << c.name << ": the changed tiles were marked at once";
     }
     const std::vector<BYTE> output = Output();
     EXPECT_EQ(std::vector<BYTE>(output.begin(), output.begin() + 3), (std::vector<BYTE>{0, 0, 0}));
@@ -271,10 +301,16 @@ TEST_F(PreviewTest, TheWindowEditsThePreviewedSceneWithClicksAndKeys)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(frame->GetWidget()->grab().save(QString::fromStdString(folder + "/preview-window.png")));
 
+    // Undo gives the scene its value back; the tiles follow on the next levels tick.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Level(scenes[0].get(), 1), 0);
+    mimic.OnLevelsUpdated();
+    EXPECT_TRUE(ShowsScene(*window)) << "after Undo";
+
     window->SetScene(nullptr);
-    EXPECT_TRUE(window->Levels().empty()) << "a null scene empties the preview";
     QTest::keyClicks(pane, "F");
-    EXPECT_EQ(Level(scenes[0].get(), 1), 0) << "and the keys edit nothing";
+    EXPECT_EQ(Level(scenes[0].get(), 1), 0) << "a null scene empties the preview, and the keys edit nothing";
+    EXPECT_EQ(tiles.UpdateLevels(), 0) << "no levels shown";
 }
 
 TEST_F(PreviewTest, TheSceneViewShowsTheSceneOfWhatItIsGiven)

@@ -9,15 +9,21 @@
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/model/AttributeTypes.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicWindow.h"
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/common/EnableRecorder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "zaf/client/ZAFProxyEventHandler.h"
+#include "zaf/interfaces/IMessage.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -137,8 +143,8 @@ TEST_F(PreviewViewOnScreenTest, SelectingACuePreviewsItsSceneBlind)
     // Cue 2's scene edited in the preview: the scene changes, the stage does not.
     ClickRow(1);
     ASSERT_EQ(view->Preview().GetScene(), scenes[1].get());
-    DMXPane &pane = view->Preview().Pane();
-    ASSERT_TRUE(RunUntil([&] { return pane.GetVisibleColumns() > 1 && pane.GetVisibleRows() > 0; }));
+    MimicPane &pane = *view->Preview().Window().GetTilePane();
+    ASSERT_TRUE(RunUntil([&] { return pane.GetColumns() > 1 && pane.GetVisibleRows() > 0; }));
     QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {},
                       QPoint(pane.GetCellWidth() / 2, pane.GetCellHeight() / 2));
     QTest::keyClicks(pane.GetWidget(), "F");
@@ -152,4 +158,75 @@ TEST_F(PreviewViewOnScreenTest, SelectingACuePreviewsItsSceneBlind)
     const std::string folder = BinDir() + "/../artifacts";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(frame->GetWidget()->grab().save(QString::fromStdString(folder + "/preview-view.png")));
+}
+
+TEST_F(PreviewViewOnScreenTest, EditPastePutsACopiedSceneOnTheSelectedCuesAndCopyDoesNothing)
+{
+    constexpr DWORD kEditCopy = 0x800E0003;
+    constexpr DWORD kEditPaste = 0x800E0004;
+    IZAFCommandHandler *commands = view->Proxy();
+    const auto enabled = [&](DWORD command) {
+        COMPtr<EnableRecorder> state(new EnableRecorder);
+        commands->UpdateCommand(command, state.get());
+        return !state->enables.empty() && state->enables.back() != 0;
+    };
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    CueWindow &list = *view->Panel().GetCueWindow();
+    struct Case
+    {
+        const char *name;
+        int row;
+        // The command carried out once the row is selected (0: none).
+        DWORD command;
+        bool pasteEnabled;
+        // Cue 3's scene afterwards, channels 1 and 2.
+        std::vector<BYTE> third;
+    };
+    const Case cases[] = {
+        {"nothing copied yet", 0, 0, false, {200, 0}},
+        {"Copy in the preview copies nothing", 0, kEditCopy, false, {200, 0}},
+        {"cue 2 copied from the list, cue 3 selected", 2, 0, true, {200, 0}},
+        {"pasted onto cue 3", 2, kEditPaste, true, {0, 150}},
+    };
+    for (const Case &c : cases)
+    {
+        ClickRow(c.row);
+        if (std::string(c.name).find("copied from the list") != std::string::npos)
+        {
+            ClickRow(1);
+            list.CopySceneCueToClipboard(list.GetSelectedSceneCue());
+            ClickRow(c.row);
+        }
+        if (c.command)
+        {
+            EXPECT_EQ(commands->ExecuteCommand(c.command), S_OK) << c.name;
+        }
+        EXPECT_EQ(enabled(kEditPaste), c.pasteEnabled) << c.name;
+        std::vector<BYTE> third(2);
+        scenes[2]->GetLevelByIndex(0, &third[0]);
+        scenes[2]->GetLevelByIndex(1, &third[1]);
+        EXPECT_EQ(third, c.third) << c.name;
+    }
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Paste");
+    EXPECT_EQ(Output(), (std::vector<BYTE>{0, 0})) << "the stage stays dark";
+}
+
+TEST_F(PreviewViewOnScreenTest, TheCueListLayoutIsWrittenBeforeASaveAndReadByTheNextView)
+{
+    ISettingsRegistrar *settings = view->Settings();
+    ASSERT_NE(settings, nullptr);
+    const SettingsKey key(static_cast<DWORD>(PreviewView::SettingsCategory()) << 16,
+                          &PreviewView::kSettingsCategory);
+    ASSERT_TRUE(key);
+    ORX::String stored;
+    EXPECT_TRUE(FAILED(settings->GetString(key.Get(), &stored))) << "a new show keeps no layout";
+    // The root document is about to be saved: every view hears it.
+    COMPtr<IMessage> message;
+    ASSERT_EQ(GetStandardMsgFactory()->CreateEmptyMessage(0x80050003, 0, 0, 0, nullptr, message.put()), S_OK);
+    static_cast<IMessageHandler *>(view->Proxy())->HandleMessage(message.get());
+    ASSERT_EQ(settings->GetString(key.Get(), &stored), S_OK);
+    EXPECT_EQ(stored, view->Panel().GetCueWindow()->GetSettings());
 }

@@ -7,6 +7,8 @@
 #include "kscore/engine/ISequence.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/views/SequenceView.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicWindow.h"
 #include "kscore/windows/SequencePropertiesDialog.h"
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
@@ -239,8 +241,8 @@ TEST_F(SequenceViewOnScreenTest, TheSelectedStepIsPreviewedAndEditedBlind)
         EXPECT_EQ(view->Preview().GetScene(), sceneOf(static_cast<DWORD>(row)).get()) << "row " << row;
     }
     // Channel 4 brought to full in the preview: the step's scene takes it, the stage does not.
-    ScenePane &pane = view->Preview().Pane();
-    ASSERT_TRUE(RunUntil([&pane] { return pane.GetVisibleColumns() > 3; }));
+    MimicPane &pane = *view->Preview().Window().GetTilePane();
+    ASSERT_TRUE(RunUntil([&pane] { return pane.GetColumns() > 3 && pane.GetVisibleRows() > 0; }));
     const QPoint cell(3 * pane.GetCellWidth() + pane.GetCellWidth() / 2, pane.GetCellHeight() / 2);
     QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {}, cell);
     QTest::keyClick(pane.GetWidget(), 'F');
