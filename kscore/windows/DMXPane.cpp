@@ -16,15 +16,14 @@ const TColor kFrameColour(BYTE(220), BYTE(220), BYTE(220));
 const TColor kWhite(BYTE(255), BYTE(255), BYTE(255));
 const TColor kBlack(BYTE(0), BYTE(0), BYTE(0));
 
-// A cell's outline in one-pixel light grey, clockwise from the top-left corner.
-void DrawCellFrame(const TRect &rect, TDC &dc)
+// A cell's outline in one-pixel light grey, its corners included: four one-pixel bars, the pixels a
+// one-pixel pen's four lines round the rectangle would set, at the cost of four fills.
+void DrawCellFrame(const TRect &rect, TDC &dc, const TBrush &frame)
 {
-    dc.SelectObject(TPen(kFrameColour));
-    dc.MoveTo(rect.left, rect.top);
-    dc.LineTo(rect.right, rect.top);
-    dc.LineTo(rect.right, rect.bottom);
-    dc.LineTo(rect.left, rect.bottom);
-    dc.LineTo(rect.left, rect.top);
+    dc.FillRect(TRect(rect.left, rect.top, rect.right + 1, rect.top + 1), frame);
+    dc.FillRect(TRect(rect.left, rect.bottom, rect.right + 1, rect.bottom + 1), frame);
+    dc.FillRect(TRect(rect.left, rect.top + 1, rect.left + 1, rect.bottom), frame);
+    dc.FillRect(TRect(rect.right, rect.top + 1, rect.right + 1, rect.bottom), frame);
 }
 } // namespace
 
@@ -204,7 +203,7 @@ void DMXPane::PaintCell(TDC &dc, int index, int column, int row)
     const int x = column * GetCellWidth();
     const int y = row * GetCellHeight();
     const TRect frame(x, y, x + GetCellWidth() - 1, y + GetCellHeight() - 1);
-    DrawCellFrame(frame, dc);
+    DrawCellFrame(frame, dc, TBrush(kFrameColour));
     const TColor back = GetCellBackColor(index);
     dc.FillRect(TRect(frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1), TBrush(back));
     dc.SetBkColor(back);

@@ -144,6 +144,52 @@ TEST_F(DMXPaneOnScreenTest, ARefreshMarksOnlyTheValueLinesOfChangedCells)
     }
 }
 
+TEST_F(DMXPaneOnScreenTest, EachCellIsOutlinedInLightGreyCornersIncluded)
+{
+    UpdateWindow(Pane());
+    const QImage shown = Pane().GetWidget()->grab().toImage();
+    const int w = Pane().GetCellWidth();
+    const int h = Pane().GetCellHeight();
+    const QColor frameGrey(220, 220, 220);
+    struct Case
+    {
+        const char *name;
+        int cell;
+        // From the cell's top-left corner.
+        int dx, dy;
+        bool outline;
+    };
+    // The outline runs round the cell's first and last pixels; inside it, the cell's back colour.
+    const Case cases[] = {
+        {"top-left corner", 1, 0, 0, true},
+        {"top edge", 1, w / 2, 0, true},
+        {"top-right corner", 1, w - 1, 0, true},
+        {"right edge", 1, w - 1, h / 2, true},
+        {"bottom-right corner", 1, w - 1, h - 1, true},
+        {"bottom edge", 1, w / 3, h - 1, true},
+        {"bottom-left corner", 1, 0, h - 1, true},
+        {"left edge", 1, 0, h / 2, true},
+        {"inside the corner", 1, 1, 1, false},
+        {"inside the bottom-left corner", 1, 1, h - 3, false},
+        {"second row, top-left corner", Pane().GetColumns() + 2, 0, 0, true},
+        {"second row, bottom-right corner", Pane().GetColumns() + 2, w - 1, h - 1, true},
+    };
+    for (const Case &c : cases)
+    {
+        const int columns = Pane().GetColumns();
+        const QPoint at((c.cell % columns) * w + c.dx, (c.cell / columns) * h + c.dy);
+        const QColor pixel = shown.pixelColor(at);
+        if (c.outline)
+        {
+            EXPECT_EQ(pixel, frameGrey) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(pixel, QColor(255, 255, 255)) << c.name;
+        }
+    }
+}
+
 TEST_F(DMXPaneOnScreenTest, TheChangedValueIsPaintedInItsCell)
 {
     // Level 0 reads "0", level 188 "188": three digits paint more dark pixels than one.
