@@ -16,11 +16,13 @@
 #include "kscore/windows/MimicWindow.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "latticor/GridPane.h"
+#include "latticor/GridTitleBar.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TTabControl.h"
 #include "platform/owl/TextMetrics.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IKSObjects.h"
 #include "zaf/interfaces/INameableObject.h"
 
@@ -510,6 +512,38 @@ TEST_F(EffectsListOnScreenTest, ResizingKeepsTheTypeColumnAtTwentyCharactersAndG
         EXPECT_EQ(list->GetColumnWidth(2), EffectsWindow::kTypeChars * average) << width;
         EXPECT_EQ(list->GetColumnWidth(1), width - EffectsWindow::kTypeChars * average - show - 3) << width;
         EXPECT_EQ(list->GetColumnWidth(0), show) << width;
+    }
+}
+
+TEST_F(EffectsListOnScreenTest, AColumnWidenedByHandMarksTheShowModified)
+{
+    Open();
+    const COMPtr<IDocument> document = QueryAs<IDocument>(static_cast<IKestraneDocument *>(show));
+    ASSERT_TRUE(document);
+    QWidget *titles = list->GetTitleBar()->GetWidget();
+    struct Case
+    {
+        const char *name;
+        // Where the press starts on the heading bar and how far the mouse goes before it comes up.
+        int x, by;
+        bool modified;
+    };
+    const int nameEdge = Pane().GetColumn(1)->GetVXEnd();
+    const Case cases[] = {
+        {"a click on the Name heading", Pane().GetColumn(1)->GetVXStart() + 20, 0, false},
+        {"the Name column's edge dragged", nameEdge, -30, true},
+    };
+    for (const Case &c : cases)
+    {
+        document->SetModified(false);
+        const int before = list->GetColumnWidth(1);
+        QTest::mousePress(titles, Qt::LeftButton, {}, QPoint(c.x, 5));
+        QTest::mouseMove(titles, QPoint(c.x + c.by, 5));
+        QTest::mouseRelease(titles, Qt::LeftButton, {}, QPoint(c.x + c.by, 5));
+        SHORT modified = 0;
+        document->IsModified(&modified);
+        EXPECT_EQ(modified != 0, c.modified) << c.name;
+        EXPECT_EQ(list->GetColumnWidth(1), before + c.by) << c.name;
     }
 }
 
