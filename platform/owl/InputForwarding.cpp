@@ -36,6 +36,8 @@ public:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
+        // A right click on a list's lines asks for the menu on its viewport: the control's WM_CONTEXTMENU.
+        case QEvent::ContextMenu:
             break;
         default:
             return false;

@@ -1,10 +1,10 @@
 #pragma once
-// A control's keys, focus loss and mouse through its own response table: a control object that
-// handles WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KILLFOCUS or the button messages itself (a spin edit, a
-// shortcut-key edit, a list that drags its items) takes them before the control's class does, and what
-// it passes on to default processing gets the class's own handling. The mouse of a list or a multi-line
-// edit is that of its viewport. Without it a control's input goes straight to its class. Lives as long
-// as the object that holds it; the widget may outlive it.
+// A control's keys, focus loss, mouse and context menu through its own response table: a control object
+// that handles WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KILLFOCUS, the button messages or WM_CONTEXTMENU itself (a
+// spin edit, a shortcut-key edit, a list that drags its items or offers a menu) takes them before the
+// control's class does, and what it passes on to default processing gets the class's own handling. The
+// mouse of a list or a multi-line edit is that of its viewport. Without it a control's input goes straight
+// to its class. Lives as long as the object that holds it; the widget may outlive it.
 
 #include <memory>
 

@@ -1,0 +1,121 @@
+// A right click on a list's lines, on the X server, as the window system delivers it: a list whose control
+// forwards its input hears WM_CONTEXTMENU at the pointer, as its own response table asks; a plain list's
+// menu request stays the list class's own.
+
+#include "platform/owl/InputForwarding.h"
+#include "platform/owl/TDialog.h"
+#include "platform/owl/TListBox.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kPlainListId = 301;
+constexpr int kMenuListId = 302;
+
+const DialogItem kListMenuItems[] = {
+    {"listbox", kPlainListId, "", 7, 7, 80, 60, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
+    {"listbox", kMenuListId, "", 94, 7, 80, 60, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
+};
+const DialogResource kListMenuDialog{"Lists",       0, 0, 181, 74, WS_POPUP | WS_CAPTION | WS_SYSMENU, 8,
+                                     kListMenuItems};
+
+// A list whose table hears the menu requests, with the screen point of each; with forwarding or without.
+class MenuList : public TListBox
+{
+public:
+    MenuList(TWindow *parent, int id, bool forwarding) : TListBox(parent, id), mForwarding(forwarding) {}
+
+    std::vector<TPoint> heard;
+    void EvContextMenu(HWND, const TPoint &point) { heard.push_back(point); }
+
+protected:
+    void SetupWindow() override
+    {
+        TListBox::SetupWindow();
+        if (mForwarding)
+            mInput = std::make_unique<InputForwarding>(*this);
+    }
+
+private:
+    bool mForwarding;
+    std::unique_ptr<InputForwarding> mInput;
+
+    DECLARE_RESPONSE_TABLE(MenuList);
+};
+
+DEFINE_RESPONSE_TABLE1(MenuList, TListBox)
+EV_WM_CONTEXTMENU, END_RESPONSE_TABLE;
+
+class ListMenuOnScreenTest : public OwlTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        ASSERT_TRUE(owner.Create());
+        dialog = std::make_unique<TDialog>(&owner, kListMenuDialog);
+        plain = new MenuList(dialog.get(), kPlainListId, false);
+        menu = new MenuList(dialog.get(), kMenuListId, true);
+        ASSERT_TRUE(dialog->Create());
+        for (TListBox *list : {static_cast<TListBox *>(plain), static_cast<TListBox *>(menu)})
+            for (const char *line : {"One", "Two", "Three"})
+                list->AddString(line);
+        dialog->Show(SW_SHOW);
+        dialog->GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([this] { return dialog->GetWidget()->isActiveWindow(); }, 20000));
+    }
+    void TearDown() override { dialog.reset(); }
+
+    TWindow owner;
+    std::unique_ptr<TDialog> dialog;
+    MenuList *plain = nullptr;
+    MenuList *menu = nullptr;
+};
+
+TEST_F(ListMenuOnScreenTest, ARightClickOnAForwardingListsLineReachesItsTableAtThePointer)
+{
+    struct Case
+    {
+        const char *name;
+        MenuList *list;
+        int line;
+        std::size_t heard; // by the list clicked, after the click
+    };
+    const Case cases[] = {
+        {"the second line of the forwarding list", menu, 1, 1},
+        {"the first line of it", menu, 0, 2},
+        {"a line of the list without forwarding", plain, 2, 0},
+    };
+    const auto rightClick = [](MenuList &list, int line) {
+        auto *view = qobject_cast<QAbstractItemView *>(list.GetWidget());
+        const QPoint inViewport = view->visualRect(view->model()->index(line, 0)).center();
+        QWidget *top = view->window();
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(top, inViewport));
+        return view->viewport()->mapToGlobal(inViewport);
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_NE(qobject_cast<QAbstractItemView *>(c.list->GetWidget()), nullptr) << c.name;
+        const std::size_t before = menu->heard.size();
+        const QPoint global = rightClick(*c.list, c.line);
+        if (c.list != menu)
+        {
+            // The forwarding list clicked after it: once that is heard, the first click was handled too.
+            rightClick(*menu, 0);
+            ASSERT_TRUE(RunUntil([&] { return menu->heard.size() == before + 1; })) << c.name;
+            EXPECT_EQ(c.list->heard.size(), c.heard) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return c.list->heard.size() == c.heard; })) << c.name;
+        EXPECT_EQ(c.list->heard.back(), TPoint(global.x(), global.y())) << c.name;
+    }
+}
+
+} // namespace
