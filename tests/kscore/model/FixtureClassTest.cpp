@@ -301,6 +301,8 @@ TEST_F(FixtureClassTest, TheSummaryReportsThePhysicalData)
 TEST_F(FixtureClassTest, TheEditorIsTheDialogsOnceInstalled)
 {
     COMPtr<FixtureClass> type = NewType();
+    // The core's entry installs the dialogs' editor, and an earlier test of the program may have run it.
+    SetFixtureTypeEditor(nullptr);
     EXPECT_EQ(type->ShowEditor(nullptr, 0), E_NOTIMPL);
     static IFixtureClass *edited = nullptr;
     SetFixtureTypeEditor([](HWND, IFixtureClass *t, DWORD) {
