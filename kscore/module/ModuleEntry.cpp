@@ -6,6 +6,7 @@
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/module/ShowExchangeCommands.h"
+#include "kscore/module/ShowPlanDialogs.h"
 #include "kscore/module/ShowViewClasses.h"
 #include "kscore/module/SplashWindow.h"
 #include "kscore/plan/LightItems.h"
@@ -58,6 +59,8 @@ BOOL KSCoreDllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
     InstallCuePropertySheet();
     // Every fixture made or read from now on has its light item on the show's plan.
     InstallLightItems();
+    // The plan renumbers fixtures through the editing dialogs' Re-number Fixtures dialog.
+    InstallPlanDialogs();
     // The live show takes its hot keys from the desktop through a hidden window; a program without the
     // window layer's application keeps them in its tables only.
     if (TWindow::GetApplication())

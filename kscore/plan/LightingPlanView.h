@@ -1,29 +1,43 @@
 #pragma once
-// The "Lighting Plan" view of a show: the show's plan in a drawing control (with its layer bar, without the
-// reference tool and the image turns), its edits going to the show's undo history, and the properties of
-// the selected items beside it.
+// The "Lighting Plan" view of a show: the show's plan in the plan control on the left (its edits going to
+// the show's undo history, the insert-fixture tool after the control's own tools) and a side panel on the
+// right with two pages, "Properties" (the selected items' properties) and "Library" (the fixture library,
+// from which types are dragged onto the plan). The plan control takes fixture types dropped on it.
 
+#include "kscore/plan/LightingPlanControl.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TWindow.h"
 #include "zaf/client/ViewBase.h"
 
-struct IDrawing;
-class DrawingControl;
+class FixtureLibraryPane;
 class PropertiesPane;
+class TTabControl;
+struct NMHDR;
 
 class LightingPlanView : public TWindow, public ViewBase
 {
 public:
-    static constexpr int kPropertiesWidth = 200;
+    static constexpr int kSideTabsId = 1015;
     // The plan opens at 1:25 of its size on the screen, where the snap grid's 0.1 m is about 15 pixels.
     static constexpr double kOpeningScale = 0.04;
+    enum SidePage : int
+    {
+        kPropertiesPage = 0,
+        kLibraryPage = 1,
+    };
 
     LightingPlanView(TWindow *parent, IDocument *document, TModule *module);
     ~LightingPlanView() override;
 
-    // Null when the document holds no plan.
-    DrawingControl *Control() const { return mControl; }
+    // Null when the document is not a show.
+    LightingPlanControl *Control() const { return mControl; }
     PropertiesPane *Properties() const { return mProperties; }
+    FixtureLibraryPane *Library() const { return mLibrary; }
+    TTabControl *SideTabs() const { return mSideTabs; }
+    int GetSidePage() const { return mSidePage; }
+    void ShowSidePage(int page);
+    // The side panel's width: 40 average characters of the library's font.
+    int SideWidth() const;
 
     void EvSize(UINT sizeType, const TSize &size);
 
@@ -33,7 +47,12 @@ protected:
     void SetupWindow() override;
 
 private:
-    COMPtr<IDrawing> mPlan;
-    DrawingControl *mControl = nullptr;
+    void SideTabChanged(NMHDR &header);
+    void Layout();
+
+    LightingPlanControl *mControl = nullptr;
     PropertiesPane *mProperties = nullptr;
+    FixtureLibraryPane *mLibrary = nullptr;
+    TTabControl *mSideTabs = nullptr;
+    int mSidePage = kPropertiesPage;
 };

@@ -1,0 +1,17 @@
+#include "kscore/module/ShowPlanDialogs.h"
+
+#include "kscore/dialogs/RenumberFixturesDlg.h"
+#include "kscore/plan/PlanDialogs.h"
+
+void InstallPlanDialogs()
+{
+    PlanDialogs dialogs;
+    dialogs.renumber = [](TWindow *parent, PlanRenumbering &settings) {
+        RenumberSettings chosen{settings.direction, settings.firstNumber, settings.step};
+        if (!RunRenumberFixturesDlg(parent, &chosen))
+            return false;
+        settings = {chosen.direction, chosen.firstNumber, chosen.step};
+        return true;
+    };
+    SetPlanDialogs(std::move(dialogs));
+}

@@ -1,0 +1,238 @@
+#include "kscore/plan/FixtureLibraryPane.h"
+
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/lib/windows/AdjusterEdit.h"
+#include "kscore/lib/windows/StandardFonts.h"
+#include "kscore/model/IDrawing.h"
+#include "kscore/plan/DrawingGrid.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/LightingPlanControl.h"
+#include "kscore/plan/model/Drawing.h"
+#include "platform/owl/TComboBox.h"
+#include "platform/owl/TListBox.h"
+#include "platform/owl/TextMetrics.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <algorithm>
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(FixtureLibraryPane, TWindow)
+    EV_WM_SIZE,
+    EV_CBN_SELENDOK(FixtureLibraryPaneId::Grouping, GroupingChosen),
+    EV_LBN_SELCHANGE(FixtureLibraryPaneId::GroupList, GroupChosen),
+    EV_LBN_SELCHANGE(FixtureLibraryPaneId::FixtureList, TypeChosen),
+    EV_LBN_DBLCLK(FixtureLibraryPaneId::FixtureList, TypeDoubleClicked),
+END_RESPONSE_TABLE;
+// clang-format on
+
+namespace {
+constexpr int kMargin = 5;
+// The drag's cursors are the window system's own.
+constexpr HRESULT kUseDefaultCursors = 0x00040102;
+constexpr int kSideCharacters = 40;
+// The preview shows a metre across, on a 0.1 m snap and a 1 m grid.
+constexpr double kPreviewSnap = static_cast<double>(0.1f);
+
+// The fixture list's drag source: the drag goes on while the left button is held, Escape cancels it.
+class LibraryDropSource final : public ComObject<IDropSource>
+{
+public:
+    HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (escapePressed)
+            return DRAGDROP_S_CANCEL;
+        if (!(keyState & MK_LBUTTON))
+            return DRAGDROP_S_DROP;
+        return S_OK;
+    }
+    HRESULT GiveFeedback(DWORD) override { return kUseDefaultCursors; }
+};
+
+ORX::String GroupOf(IFixtureClass *type, FixtureLibraryPane::Grouping grouping)
+{
+    ORX::String text;
+    if (type)
+    {
+        if (grouping == FixtureLibraryPane::kByCategory)
+            type->GetCategory(&text);
+        else
+            type->GetManufacturer(&text);
+    }
+    return text;
+}
+} // namespace
+
+LightListBox::LightListBox(TWindow *parent, int id)
+    : TypedContainerList<IFixtureClass>(parent, id, 0, 0, 0, 0, nullptr)
+{
+}
+
+ORX::String LightListBox::TypedItemText(IFixtureClass *type)
+{
+    ORX::String name;
+    if (type)
+        type->GetName(&name);
+    return name;
+}
+
+FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control)
+    : TWindow(parent, ORX::String("Library")), mShow(show), mControl(control),
+      mLibrary(show ? show->GetFixtureLibraryTypes() : nullptr),
+      mGroupingCombo(new TComboBox(this, FixtureLibraryPaneId::Grouping, 0, 0, 0, 0, CBS_DROPDOWNLIST)),
+      mGroups(new TListBox(this, FixtureLibraryPaneId::GroupList, 0, 0, 0, 0)),
+      mFixtures(new LightListBox(this, FixtureLibraryPaneId::FixtureList)),
+      mPreview(new DrawingControl(nullptr, nullptr, this, DrawingControl::kPaneOnly)),
+      mNextChannel(new ADJEdit(this, FixtureLibraryPaneId::NextChannel, 0, 0, 0, 0))
+{
+    mFixtures->SetDropSource(COMPtr<IDropSource>(new LibraryDropSource).get());
+    if (ADJ::Int *next = control.GetNextChannelAdjuster())
+        mNextChannel->SetAdjuster(next);
+}
+
+FixtureLibraryPane::~FixtureLibraryPane() = default;
+
+void FixtureLibraryPane::SetupWindow()
+{
+    TWindow::SetupWindow();
+    if (const TFont *font = OWLUtil::GetStandardFont())
+    {
+        mFixtures->SetWindowFont(*font, false);
+        mGroupingCombo->SetWindowFont(*font, false);
+    }
+    mGroupingCombo->AddString("Category");
+    mGroupingCombo->AddString("Manufacturer");
+    mGroupingCombo->SetSelIndex(static_cast<int>(mGrouping));
+    fillGroups();
+    Layout();
+}
+
+std::vector<ORX::String> FixtureLibraryPane::GroupNames() const
+{
+    std::vector<ORX::String> names;
+    for (const auto &[name, types] : mGroupTypes)
+        names.push_back(ORX::String(name));
+    return names;
+}
+
+void FixtureLibraryPane::fillGroups()
+{
+    mGroupTypes.clear();
+    DWORD count = 0;
+    if (mLibrary)
+        mLibrary->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        if (FAILED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type)
+            continue;
+        COMPtr<IContainer> &group = mGroupTypes[std::u16string(GroupOf(type.get(), mGrouping).utf16())];
+        if (!group)
+            CreateContainer(group.put());
+        if (group)
+            group->Append(type.get());
+    }
+    if (!mGroups->IsCreated())
+        return;
+    mGroups->ClearList();
+    for (const ORX::String &name : GroupNames())
+        mGroups->AddString(name);
+    mFixtures->SetContainer(nullptr);
+}
+
+void FixtureLibraryPane::SetGrouping(Grouping grouping)
+{
+    mGrouping = grouping;
+    if (mGroupingCombo->IsCreated() && mGroupingCombo->GetSelIndex() != static_cast<int>(grouping))
+        mGroupingCombo->SetSelIndex(static_cast<int>(grouping));
+    fillGroups();
+}
+
+void FixtureLibraryPane::ShowGroup(const ORX::String &name)
+{
+    const auto group = mGroupTypes.find(std::u16string(name.utf16()));
+    if (group != mGroupTypes.end())
+        mFixtures->SetContainer(group->second.get());
+}
+
+void FixtureLibraryPane::ChooseSelectedType()
+{
+    COMPtr<IUnknown> item;
+    COMPtr<IFixtureClass> type;
+    if (mFixtures->GetSelectedItem(item.put()))
+        type = QueryAs<IFixtureClass>(item.get());
+    mControl.SetTypeToInsert(type.get());
+    COMPtr<IDrawing> symbol;
+    if (type)
+        type->GetSymbol(symbol.put());
+    mPreview->SetDrawing(dynamic_cast<Drawing *>(symbol.get()));
+    mPreviewSymbol = symbol;
+}
+
+void FixtureLibraryPane::GroupingChosen()
+{
+    const int index = mGroupingCombo->GetSelIndex();
+    if (index < 0)
+        return;
+    SetGrouping(index == 0 ? kByCategory : kByManufacturer);
+}
+
+void FixtureLibraryPane::GroupChosen()
+{
+    const int index = mGroups->GetSelIndex();
+    if (index < 0)
+        return;
+    ShowGroup(mGroups->GetString(index));
+}
+
+void FixtureLibraryPane::TypeChosen()
+{
+    ChooseSelectedType();
+}
+
+void FixtureLibraryPane::TypeDoubleClicked()
+{
+    ChooseSelectedType();
+    mControl.ActivateTool(LightingPlanControl::kFixtureToolId);
+}
+
+int FixtureLibraryPane::PreferredWidth() const
+{
+    const TFont *font = OWLUtil::GetStandardFont();
+    const int average =
+        font ? GetFontTextMetrics(font).tmAveCharWidth : GetWindowTextMetrics(*this).tmAveCharWidth;
+    return kSideCharacters * average;
+}
+
+void FixtureLibraryPane::EvSize(UINT sizeType, const TSize &size)
+{
+    TWindow::EvSize(sizeType, size);
+    Layout();
+}
+
+void FixtureLibraryPane::Layout()
+{
+    if (!IsCreated())
+        return;
+    const TRect client = GetClientRect();
+    const int w = client.Width();
+    const int h = GetWindowTextMetrics(*this).tmHeight;
+    const int s = (w - 2 * kMargin) / 2;
+    // The window system's combo box is as tall as its field; its list drops down on its own.
+    mGroupingCombo->MoveWindow(kMargin, kMargin, w - 2 * kMargin, h + 10, true);
+    mGroups->MoveWindow(kMargin, h + 20, w - 2 * kMargin, 10 * h, true);
+    const int y = (h + 20) + 10 * h + kMargin;
+    const int listHeight = std::max(0, client.Height() - s - (h + 10) - y - 20);
+    mFixtures->MoveWindow(kMargin, y, w - 2 * kMargin, listHeight, true);
+    int below = y + listHeight + kMargin;
+    mPreview->MoveWindow(kMargin, below, s, s, true);
+    if (DrawingView *view = mPreview->GetView())
+    {
+        DrawingGrid grid = view->GetGrid();
+        grid.snapSpacing = kPreviewSnap;
+        grid.visibleSpacing = 1.0;
+        view->SetGridSettings(grid);
+    }
+    mPreview->GoTo({0.0, 0.0});
+    below += s + kMargin;
+    mNextChannel->MoveWindow(s + 2 * kMargin, below + kMargin, s, h + 10, true);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The "Library" page of the lighting plan's side panel: the show's fixture library grouped by category or
+// by manufacturer, the types of the chosen group, the chosen type's symbol, and the number of the channel
+// the next inserted fixture takes. Choosing a type makes it the type the insert-fixture tool places; a
+// double click also makes that tool the active one; dragging a type onto the plan inserts one there.
+
+#include "kscore/lib/windows/ContainerList.h"
+#include "kscore/model/IDrawing.h"
+#include "kscore/model/IFixtureClass.h"
+#include "platform/owl/TWindow.h"
+
+#include <map>
+#include <vector>
+
+class ADJEdit;
+class DrawingControl;
+class LightingPlanControl;
+class TComboBox;
+struct IKestraneDocument;
+
+namespace FixtureLibraryPaneId {
+inline constexpr int FixtureList = 102;
+inline constexpr int GroupList = 103;
+inline constexpr int Grouping = 104;
+inline constexpr int NextChannel = 105;
+} // namespace FixtureLibraryPaneId
+
+// The types of one group of the library, shown by their names; the drag source of the pane.
+class LightListBox final : public TypedContainerList<IFixtureClass>
+{
+public:
+    LightListBox(TWindow *parent, int id);
+    ORX::String TypedItemText(IFixtureClass *type) override;
+};
+
+class FixtureLibraryPane final : public TWindow
+{
+public:
+    enum Grouping : DWORD
+    {
+        kByCategory = 0,
+        kByManufacturer = 1,
+    };
+
+    FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control);
+    ~FixtureLibraryPane() override;
+
+    // The groups of the library by the grouping, sorted by name; the types of each in library order.
+    void SetGrouping(Grouping grouping);
+    Grouping GetGrouping() const { return mGrouping; }
+    std::vector<ORX::String> GroupNames() const;
+    // Shows the group's types in the fixture list; nothing for a name that is no group.
+    void ShowGroup(const ORX::String &name);
+    // The type selected in the fixture list becomes the type to insert and is previewed.
+    void ChooseSelectedType();
+
+    TComboBox *GetGroupingCombo() const { return mGroupingCombo; }
+    TListBox *GetGroupList() const { return mGroups; }
+    LightListBox *GetFixtureList() const { return mFixtures; }
+    DrawingControl *GetPreview() const { return mPreview; }
+    ADJEdit *GetNextChannelEdit() const { return mNextChannel; }
+    // The width the pane asks for: 40 average characters of its font.
+    int PreferredWidth() const;
+
+    DECLARE_RESPONSE_TABLE(FixtureLibraryPane);
+
+protected:
+    void SetupWindow() override;
+
+private:
+    void EvSize(UINT sizeType, const TSize &size);
+    void GroupingChosen();
+    void GroupChosen();
+    void TypeChosen();
+    void TypeDoubleClicked();
+    void Layout();
+    void fillGroups();
+
+    IKestraneDocument *mShow;
+    LightingPlanControl &mControl;
+    COMPtr<IContainer> mLibrary;
+    Grouping mGrouping = kByCategory;
+    std::map<std::u16string, COMPtr<IContainer>> mGroupTypes;
+    TComboBox *mGroupingCombo;
+    TListBox *mGroups;
+    LightListBox *mFixtures;
+    DrawingControl *mPreview;
+    ADJEdit *mNextChannel;
+    // The symbol the preview shows, held while it shows it.
+    COMPtr<IDrawing> mPreviewSymbol;
+};

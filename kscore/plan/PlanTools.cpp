@@ -1,0 +1,60 @@
+#include "kscore/plan/PlanTools.h"
+
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/model/IKSModel.h"
+#include "kscore/plan/Canvess.h"
+#include "kscore/plan/DrawingView.h"
+#include "kscore/plan/LightingPlanControl.h"
+#include "kscore/plan/model/Drawing.h"
+#include "kscore/plan/model/FixtureTags.h"
+#include "platform/owl/AsyncKeyState.h"
+#include "platform/owl/VirtualKeys.h"
+
+namespace {
+constexpr std::uint32_t kFixtureBitmap = 170;
+constexpr std::uint32_t kMimicBitmap = 100;
+constexpr BYTE kFull = 255;
+
+ChannelTag *ChannelTagAt(DrawingView &view, const Point &point)
+{
+    Drawing *drawing = view.GetDrawing();
+    Canvess *canvas = view.GetCanvas();
+    if (!drawing || !canvas)
+        return nullptr;
+    return dynamic_cast<ChannelTag *>(drawing->FindItemAt(point, canvas->HitTolerance(), true));
+}
+} // namespace
+
+FixtureTool::FixtureTool(LightingPlanControl &control)
+    : MouseTool(kFixtureBitmap, kTool, LightingPlanControl::kFixtureToolId), mControl(control)
+{
+}
+
+bool FixtureTool::OnLButtonDown(const ToolMouseEvent &event)
+{
+    mControl.InsertFixture(event.snappedPoint, mControl.GetTypeToInsert());
+    return true;
+}
+
+MimicTool::MimicTool(DrawingView &view, IChannelMimic *mimic)
+    : MouseTool(kMimicBitmap), mView(view), mMimic(mimic)
+{
+}
+
+bool MimicTool::OnLButtonDown(const ToolMouseEvent &event)
+{
+    return ChannelTagAt(mView, event.drawingPoint) == nullptr;
+}
+
+bool MimicTool::OnLButtonUp(const ToolMouseEvent &event)
+{
+    ChannelTag *tag = ChannelTagAt(mView, event.drawingPoint);
+    if (!tag || !tag->Compartment() || !mMimic)
+        return true;
+    DWORD channel = kNoIndex;
+    if (FAILED(tag->Compartment()->GetChannelNumber(&channel)))
+        return true;
+    const bool keep = (GetAsyncKeyState(VK_LCONTROL) & 0x8000) != 0;
+    mMimic->RemDim(channel, kFull, keep);
+    return true;
+}
