@@ -1,5 +1,6 @@
 #include "kscore/module/ShowPlanDialogs.h"
 
+#include "kscore/dialogs/PlanFixtureProperties.h"
 #include "kscore/dialogs/RenumberFixturesDlg.h"
 #include "kscore/plan/PlanDialogs.h"
 
@@ -12,6 +13,10 @@ void InstallPlanDialogs()
             return false;
         settings = {chosen.direction, chosen.firstNumber, chosen.step};
         return true;
+    };
+    dialogs.fixtureProperties = [](TWindow *parent, IFixture *fixture, Point reference,
+                                   IKestraneDocument *show) {
+        RunPlanFixtureProperties(fixture, parent, reference, show);
     };
     SetPlanDialogs(std::move(dialogs));
 }
