@@ -62,12 +62,12 @@ ORX::String GroupOf(IFixtureClass *type, FixtureLibraryPane::Grouping grouping)
 }
 } // namespace
 
-LightListBox::LightListBox(TWindow *parent, int id)
+PlanTypeList::PlanTypeList(TWindow *parent, int id)
     : TypedContainerList<IFixtureClass>(parent, id, 0, 0, 0, 0, nullptr)
 {
 }
 
-ORX::String LightListBox::TypedItemText(IFixtureClass *type)
+ORX::String PlanTypeList::TypedItemText(IFixtureClass *type)
 {
     ORX::String name;
     if (type)
@@ -80,7 +80,7 @@ FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show,
       mLibrary(show ? show->GetFixtureLibraryTypes() : nullptr),
       mGroupingCombo(new TComboBox(this, FixtureLibraryPaneId::Grouping, 0, 0, 0, 0, CBS_DROPDOWNLIST)),
       mGroups(new TListBox(this, FixtureLibraryPaneId::GroupList, 0, 0, 0, 0)),
-      mFixtures(new LightListBox(this, FixtureLibraryPaneId::FixtureList)),
+      mFixtures(new PlanTypeList(this, FixtureLibraryPaneId::FixtureList)),
       mPreview(new DrawingControl(nullptr, nullptr, this, DrawingControl::kPaneOnly)),
       mNextChannel(new ADJEdit(this, FixtureLibraryPaneId::NextChannel, 0, 0, 0, 0))
 {

@@ -26,10 +26,10 @@ inline constexpr int NextChannel = 105;
 } // namespace FixtureLibraryPaneId
 
 // The types of one group of the library, shown by their names; the drag source of the pane.
-class LightListBox final : public TypedContainerList<IFixtureClass>
+class PlanTypeList final : public TypedContainerList<IFixtureClass>
 {
 public:
-    LightListBox(TWindow *parent, int id);
+    PlanTypeList(TWindow *parent, int id);
     ORX::String TypedItemText(IFixtureClass *type) override;
 };
 
@@ -56,7 +56,7 @@ public:
 
     TComboBox *GetGroupingCombo() const { return mGroupingCombo; }
     TListBox *GetGroupList() const { return mGroups; }
-    LightListBox *GetFixtureList() const { return mFixtures; }
+    PlanTypeList *GetFixtureList() const { return mFixtures; }
     DrawingControl *GetPreview() const { return mPreview; }
     ADJEdit *GetNextChannelEdit() const { return mNextChannel; }
     // The width the pane asks for: 40 average characters of its font.
@@ -83,7 +83,7 @@ private:
     std::map<std::u16string, COMPtr<IContainer>> mGroupTypes;
     TComboBox *mGroupingCombo;
     TListBox *mGroups;
-    LightListBox *mFixtures;
+    PlanTypeList *mFixtures;
     DrawingControl *mPreview;
     ADJEdit *mNextChannel;
     // The symbol the preview shows, held while it shows it.
