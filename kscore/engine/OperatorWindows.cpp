@@ -44,3 +44,10 @@ HRESULT OpenDMXInSetup(IUnknown *show, HWND parent)
 {
     return Open(show, &OperatorWindowOpeners::dmxInSetup, parent, show);
 }
+
+HRESULT OpenOrganizer(IUnknown *show, HWND parent, const ORX::String &caption, IContainer *items)
+{
+    if (!items)
+        return E_INVALIDARG;
+    return Open(show, &OperatorWindowOpeners::organize, parent, show, caption, items);
+}

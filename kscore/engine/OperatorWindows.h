@@ -30,6 +30,10 @@ struct OperatorWindowOpeners
     std::function<HRESULT(HWND parent, IUnknown *show, IUnknown *stepSource)> periodicStepSourceProperties;
     // The cue list window of the show.
     std::function<HRESULT(HWND parent, IUnknown *show)> cueList;
+    // The organise dialog titled with the caption over a container of the show's named objects, run
+    // modally: OK reorders the container as one undoable step of the show.
+    std::function<HRESULT(HWND parent, IUnknown *show, const ORX::String &caption, IContainer *items)>
+        organize;
     // The variables viewer of a show, over one directory of its variables (IVariableDir), run modally.
     std::function<HRESULT(HWND parent, IUnknown *variables)> variablesViewer;
     // A message to the user in a box with one OK button, titled with the program's name, over the parent;
@@ -74,3 +78,4 @@ HRESULT OpenSequenceProperties(IUnknown *show, HWND parent, IUnknown *sequence);
 HRESULT OpenPeriodicStepSourceProperties(IUnknown *show, HWND parent, IUnknown *stepSource);
 HRESULT OpenCueList(IUnknown *show, HWND parent);
 HRESULT OpenDMXInSetup(IUnknown *show, HWND parent);
+HRESULT OpenOrganizer(IUnknown *show, HWND parent, const ORX::String &caption, IContainer *items);

@@ -3,6 +3,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/ISequence.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Sequence.h"
 #include "kscore/explorer/ShowNodeClasses.h"
@@ -62,10 +63,9 @@ HRESULT copyScene(IKestraneDocument &show, IScene *scene)
     return scene ? show.CopySceneToClipboard(scene, true, true) : S_FALSE;
 }
 
-HRESULT organize(const Command &)
+HRESULT organize(const Command &command)
 {
-    // The organiser dialog is not part of this program yet.
-    return E_NOTIMPL;
+    return OpenOrganizer(&command.show, command.owner, ORX::String("Organize"), command.node.GetContainer());
 }
 
 HRESULT copySceneItem(const Command &command)

@@ -1,6 +1,7 @@
 #include "kscore/module/ShowClassWindows.h"
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
+#include "kscore/dialogs/OrganizerDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -67,6 +68,14 @@ OperatorWindowOpeners ShowWindowOpeners()
     };
     openers.periodicStepSourceProperties = [](HWND parent, IUnknown *, IUnknown *stepSource) -> HRESULT {
         return RunPeriodicStepSourceDialog(GetWindowPtr(parent), stepSource);
+    };
+    openers.organize = [](HWND parent, IUnknown *show, const ORX::String &caption,
+                          IContainer *items) -> HRESULT {
+        COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+        if (!document || !items)
+            return E_INVALIDARG;
+        RunOrganizerDialog(GetWindowPtr(parent), caption, items, document.get());
+        return S_OK;
     };
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
         return command == ShowCommand::CommandWindow || command == ShowCommand::Patch ||

@@ -8,6 +8,8 @@
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/model/ISceneCue.h"
+#include "kscore/windows/CueToolsDialog.h"
+#include "kscore/windows/InsertCopyCueDialog.h"
 #include "latticor/GridCellClasses.h"
 #include "latticor/GridPane.h"
 #include "platform/owl/TDC.h"
@@ -312,8 +314,7 @@ TPopupMenu CueWindow::BuildCueMenu(int row)
             menu.AppendMenu(flags(locked || several), kInsertClass + static_cast<UINT>(k),
                             ORX::String("Insert ") + description);
         }
-    // The insert-copy and cue tools dialogs are not built yet: their items are offered greyed.
-    menu.AppendMenu(flags(true), kInsertCopy, "Insert Copy...");
+    menu.AppendMenu(flags(locked || several), kInsertCopy, "Insert Copy...");
     menu.AppendMenu(MF_SEPARATOR);
     if (row == -1)
         return menu;
@@ -331,7 +332,7 @@ TPopupMenu CueWindow::BuildCueMenu(int row)
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(flags(several), kCopyAttributesToPrevious, "&Copy Attributes To Previous Cue");
     menu.AppendMenu(flags(several), kCopyAttributesToNext, "&Copy Attributes To Next Cue");
-    menu.AppendMenu(flags(true), kCueTools, "Cue &Tools...");
+    menu.AppendMenu(flags(rows.empty() || locked), kCueTools, "Cue &Tools...");
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(flags(locked || several), kReRecord, "&Record");
     menu.AppendMenu(flags(locked || several), kUpdate, "&Update");
@@ -421,6 +422,15 @@ void CueWindow::RunCueCommand(UINT command, int row)
         break;
     case kUpdate:
         mShow->UpdateCueAttributes(selectedPositions());
+        break;
+    case kInsertCopy: {
+        CueNumber number(CueNumber::kInvalid);
+        if (RunInsertCopyCueDialog(this, mCueManager.get(), number))
+            mShow->InsertCueCopy(row, number.value);
+        break;
+    }
+    case kCueTools:
+        RunCueToolsDialog(this, mShow.get(), selectedPositions());
         break;
     default:
         break;

@@ -6,6 +6,8 @@
 // Record dialog) and the running-cue strip's progress. Pictures land in build/artifacts/.
 
 #include "kscore/windows/CueControl.h"
+#include "kscore/windows/CueToolsDialog.h"
+#include "kscore/windows/InsertCopyCueDialog.h"
 
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/RecordSettings.h"
@@ -22,6 +24,7 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TCommandEnabler.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -37,6 +40,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -626,7 +630,7 @@ TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbi
         std::vector<std::string> menu;
     };
     const std::vector<std::string> oneRow = {"Insert Scene Cue",
-                                             "Insert Copy... (grayed)",
+                                             "Insert Copy...",
                                              "-",
                                              "&Copy",
                                              "Copy to Cue Palette",
@@ -639,7 +643,7 @@ TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbi
                                              "-",
                                              "&Copy Attributes To Previous Cue",
                                              "&Copy Attributes To Next Cue",
-                                             "Cue &Tools... (grayed)",
+                                             "Cue &Tools...",
                                              "-",
                                              "&Record",
                                              "&Update",
@@ -659,7 +663,7 @@ TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbi
                                               "-",
                                               "&Copy Attributes To Previous Cue (grayed)",
                                               "&Copy Attributes To Next Cue (grayed)",
-                                              "Cue &Tools... (grayed)",
+                                              "Cue &Tools...",
                                               "-",
                                               "&Record (grayed)",
                                               "&Update (grayed)",
@@ -689,7 +693,7 @@ TEST_F(CueListOnScreenTest, TheRowMenuGreysWhatTheSelectionAndTheProtectionForbi
         {"one row", 0, {1}, 1, oneRow},
         {"two rows", 0, {0, 1}, 1, twoRows},
         {"a locked show", 2, {1}, 1, locked},
-        {"below the last row", 0, {1}, 3, {"Insert Scene Cue", "Insert Copy... (grayed)", "-"}},
+        {"below the last row", 0, {1}, 3, {"Insert Scene Cue", "Insert Copy...", "-"}},
     };
     for (const Case &c : cases)
     {
@@ -968,4 +972,139 @@ TEST_F(CueListOnScreenTest, TypedNamesAreStoredAtOnceAndTypedTimesAreOneUndoStep
     LONG up = 0, down = 0;
     second->GetTimes(&up, &down);
     EXPECT_EQ(up, 5000);
+}
+
+TEST_F(CueListOnScreenTest, InsertCopyAsksForAnExistingCueAndInsertsItsCopyAtTheClickedRowAsOneStep)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        int row;
+        // Typed into the number field, one OK each; the last is answered, earlier ones are refused.
+        std::vector<const char *> typed;
+        bool cancel;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> all{"Preset", "Sunrise", "Storm"};
+    const Case cases[] = {
+        {"cue 3 copied before row 1", 0, {"3"}, false, {"Storm", "Preset", "Sunrise", "Storm"}},
+        {"Q2 copied before row 3", 2, {"Q2"}, false, {"Preset", "Sunrise", "Sunrise", "Storm"}},
+        {"a number no cue has, then cue 1", 1, {"7", "1"}, false, {"Preset", "Preset", "Sunrise", "Storm"}},
+        {"a text that is no number, then Cancel", 1, {"abc"}, true, all},
+        {"a number no cue has, then Cancel", 1, {"2.5"}, true, all},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        std::vector<std::string> kept;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(CueWindow::kInsertCopy);
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+                EXPECT_EQ(dialog.GetCaption(), "Insert Copy of Existing Cue") << c.name;
+                for (std::size_t i = 0; i < c.typed.size(); ++i)
+                {
+                    const bool refused = c.cancel || i + 1 < c.typed.size();
+                    if (refused)
+                        script.AnswerMessageBox(IDOK);
+                    ASSERT_TRUE(TypeInto(dialog, InsertCopyCueDialogId::Number, c.typed[i])) << c.name;
+                    ASSERT_TRUE(Strike({::Press(Qt::Key_Return)})) << c.name;
+                    EXPECT_EQ(dialog.IsModalEnded(), !refused) << c.name << ": " << c.typed[i];
+                    if (refused)
+                        kept.push_back(
+                            qobject_cast<QLineEdit *>(dialog.GetDlgItemWidget(InsertCopyCueDialogId::Number))
+                                ->text()
+                                .toStdString());
+                }
+                if (c.cancel)
+                    ClickButton(dialog, IDCANCEL);
+            });
+            ClickRow(c.row);
+            RightClick(c.row);
+            EXPECT_TRUE(script.Finished()) << c.name;
+            EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        }
+        const std::size_t refusals = c.cancel ? c.typed.size() : c.typed.size() - 1;
+        ASSERT_EQ(script.MessageBoxes().size(), refusals) << c.name;
+        for (std::size_t i = 0; i < refusals; ++i)
+        {
+            EXPECT_EQ(script.MessageBoxes()[i].text.narrow(), "No cue exists with this number") << c.name;
+            EXPECT_EQ(script.MessageBoxes()[i].caption.narrow(), "Kestrane") << c.name;
+            EXPECT_EQ(kept[i], c.typed[i]) << c.name << ": the text stays as typed";
+        }
+        EXPECT_EQ(Names(), c.names) << c.name;
+        EXPECT_EQ(UndoSteps(), c.cancel ? 0 : 1) << c.name;
+        EXPECT_EQ(Names(), all) << c.name << ": undone";
+    }
+    // The field takes 255 characters at most.
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(CueWindow::kInsertCopy);
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        const std::string longText(300, '1');
+        ASSERT_TRUE(TypeInto(dialog, InsertCopyCueDialogId::Number, longText.c_str()));
+        EXPECT_EQ(
+            qobject_cast<QLineEdit *>(dialog.GetDlgItemWidget(InsertCopyCueDialogId::Number))->text().size(),
+            255);
+        ASSERT_TRUE(TypeInto(dialog, InsertCopyCueDialogId::Number, "Q3"));
+        EXPECT_TRUE(SavePicture(dialog, "insert-copy-cue.png"));
+        ClickButton(dialog, IDCANCEL);
+    });
+    ClickRow(0);
+    RightClick(0);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Names(), all);
+}
+
+TEST_F(CueListOnScreenTest, CueToolsRunsMinimiseMovesOverTheSelectedRowsEachTimeUntilOk)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        std::vector<int> selected;
+        int presses;
+    };
+    const Case cases[] = {
+        {"one row, pressed once", {1}, 1},
+        {"two rows, pressed twice", {0, 2}, 2},
+        {"closed without pressing", {0}, 0},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(CueWindow::kCueTools);
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+                EXPECT_EQ(dialog.GetCaption(), "Cue Tools") << c.name;
+                for (int i = 0; i < c.presses; ++i)
+                {
+                    ClickButton(dialog, CueToolsDialogId::MinimiseMoves);
+                    EXPECT_FALSE(dialog.IsModalEnded()) << c.name << ": the dialog stays open";
+                }
+                if (c.presses == 2)
+                    EXPECT_TRUE(SavePicture(dialog, "cue-tools.png"));
+                ClickButton(dialog, IDOK);
+            });
+            for (std::size_t i = 0; i < c.selected.size(); ++i)
+                ClickRow(c.selected[i], i ? Qt::ControlModifier : Qt::NoModifier);
+            RightClick(c.selected.back());
+            EXPECT_TRUE(script.Finished()) << c.name;
+            EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        }
+        int steps = 0;
+        ORX::String undo;
+        while (history->CanUndo() == S_OK && history->GetUndoName(&undo) == S_OK &&
+               undo.narrow() == "Minimise Moves" && history->Undo() == S_OK)
+            ++steps;
+        EXPECT_EQ(steps, c.presses) << c.name << ": one step a press";
+        EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name;
+    }
 }
