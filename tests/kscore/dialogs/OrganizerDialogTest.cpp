@@ -5,6 +5,8 @@
 #include "kscore/dialogs/OrganizerDialog.h"
 
 #include "kscore/engine/ISequence.h"
+#include "kscore/engine/OperatorWindows.h"
+#include "kscore/module/ShowClassWindows.h"
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/TBitmap.h"
@@ -204,6 +206,31 @@ TEST_F(OrganizerDialogTest, OkReordersTheContainerAsOneUndoStepAndCancelLeavesIt
         }
         history->Clear();
     }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// The program's opener, as the explorer's Organize items reach it, runs the dialog over the show.
+TEST_F(OrganizerDialogTest, TheProgramsOpenerRunsTheDialogOverTheShow)
+{
+    const OperatorWindowOpeners openers = ShowWindowOpeners();
+    ASSERT_TRUE(openers.organize);
+    script.WorkDialog([&](TDialog &base) {
+        auto &dialog = static_cast<OrganizerDialog &>(base);
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        EXPECT_EQ(dialog.GetCaption(), "Organize");
+        Work(dialog, {kClick, 0});
+        Work(dialog, {kDrag, 0, 4, 2});
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_EQ(openers.organize(owner.GetHandle(), show.show.get(), ORX::String("Organize"), show.Effects()),
+              S_OK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(Names(), "BCDEA");
+    EXPECT_EQ(UndoSteps("Organize"), 1);
+    EXPECT_EQ(Names(), "ABCDE");
+    EXPECT_EQ(openers.organize(owner.GetHandle(), nullptr, ORX::String("Organize"), show.Effects()),
+              E_INVALIDARG)
+        << "no show";
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 

@@ -328,6 +328,44 @@ TEST_F(ShowNodeClassesTest, MenuEntriesAddAndCopyTheShowsObjects)
     }
 }
 
+// "Organize..." on a folder opens the show's organise dialog over the folder's own collection, titled
+// "Organize".
+TEST_F(ShowNodeClassesTest, OrganizeOpensTheShowsOrganiserOverTheFoldersCollection)
+{
+    struct Opened
+    {
+        IUnknown *show;
+        std::string caption;
+        IContainer *items;
+    };
+    std::vector<Opened> opened;
+    showClass->windowOpeners.organize = [&](HWND, IUnknown *owner, const ORX::String &caption,
+                                            IContainer *items) -> HRESULT {
+        opened.push_back({owner, caption.narrow(), items});
+        return S_OK;
+    };
+    struct Case
+    {
+        const char *name;
+        DWORD folder;
+    };
+    const Case cases[] = {{"profiles", 9}, {"macros", 7}, {"positions", 3}};
+    for (const Case &c : cases)
+    {
+        opened.clear();
+        COMPtr<IExplorerNode> folder = At({c.folder});
+        ASSERT_TRUE(folder) << c.name;
+        ASSERT_TRUE(Choose(folder.get(), "Organize...")) << c.name;
+        ASSERT_EQ(opened.size(), 1u) << c.name;
+        COMPtr<IKestraneDocument> asked = QueryAs<IKestraneDocument>(opened[0].show);
+        EXPECT_EQ(asked.get(), static_cast<IKestraneDocument *>(show)) << c.name;
+        EXPECT_EQ(opened[0].caption, "Organize") << c.name;
+        ASSERT_NE(folder->GetContainer(), nullptr) << c.name;
+        EXPECT_EQ(opened[0].items, folder->GetContainer()) << c.name;
+    }
+    showClass->windowOpeners.organize = nullptr;
+}
+
 // "Delete" on a macro takes it out of the Macros folder at once as one step that undo takes back.
 TEST_F(ShowNodeClassesTest, DeletingAMacroIsOneStepThatUndoTakesBack)
 {

@@ -135,6 +135,54 @@ TEST_F(OperatorWindowsTest, ARequestReachesItsShowsOwnOpenerWithWhatItIsAbout)
     EXPECT_EQ(otherRequests, 0);
 }
 
+TEST_F(OperatorWindowsTest, TheOrganiserReachesItsShowsOpenerWithTheCaptionAndTheItems)
+{
+    struct Opened
+    {
+        HWND parent;
+        IUnknown *show;
+        std::string caption;
+        IContainer *items;
+    };
+    std::vector<Opened> opened;
+    show->openers.organize = [&](HWND parent, IUnknown *owner, const ORX::String &caption,
+                                 IContainer *items) {
+        opened.push_back({parent, owner, caption.narrow(), items});
+        return S_OK;
+    };
+    // Any container will do: the opener only passes it on.
+    IContainer *items = reinterpret_cast<IContainer *>(0x5678);
+    HWND parent = reinterpret_cast<HWND>(0x1234);
+    struct Case
+    {
+        const char *name;
+        IUnknown *show;
+        IContainer *items;
+        bool hasOpeners;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {"the show's opener", site(), items, true, S_OK},
+        {"no items", site(), nullptr, true, E_INVALIDARG},
+        {"no show", nullptr, items, true, E_NOTIMPL},
+        {"a show without openers", site(), items, false, E_NOTIMPL},
+    };
+    for (const Case &c : cases)
+    {
+        opened.clear();
+        show->hasOpeners = c.hasOpeners;
+        EXPECT_EQ(OpenOrganizer(c.show, parent, ORX::String("Organize Effects"), c.items), c.result)
+            << c.name;
+        ASSERT_EQ(opened.size(), c.result == S_OK ? 1u : 0u) << c.name;
+        if (c.result != S_OK)
+            continue;
+        EXPECT_EQ(opened[0].parent, parent) << c.name;
+        EXPECT_EQ(opened[0].show, site()) << c.name;
+        EXPECT_EQ(opened[0].caption, "Organize Effects") << c.name;
+        EXPECT_EQ(opened[0].items, items) << c.name;
+    }
+}
+
 TEST_F(OperatorWindowsTest, APeriodicStepSourceShowsItsPeriodDialogAndTheDMXInSourceHasNone)
 {
     InstallRecorders(S_OK);
