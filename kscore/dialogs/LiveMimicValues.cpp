@@ -10,19 +10,25 @@
 #include <cmath>
 
 // The mimic's step and what it leaves in the copy: done, the copy takes the new values; undone, the old.
+// The mimic's step is made when the action is first done, not before: the mimic builds it on where its
+// values stand then, so the steps of a composite edit (one for each channel of a row) are made one after
+// the other, each on what the one before left, and none of them takes back another's change.
 class LiveMimicValues::EditAction final : public ActionBase
 {
 public:
-    EditAction(const ORX::String &name, std::shared_ptr<LiveMimicValues> values, COMPtr<IAction> step,
+    EditAction(const ORX::String &name, std::shared_ptr<LiveMimicValues> values,
                std::vector<std::pair<DWORD, DWORD>> before, std::vector<std::pair<DWORD, DWORD>> after)
-        : ActionBase(name), mValues(std::move(values)), mStep(std::move(step)), mBefore(std::move(before)),
-          mAfter(std::move(after))
+        : ActionBase(name), mValues(std::move(values)), mBefore(std::move(before)), mAfter(std::move(after))
     {
     }
 
 protected:
     bool DoIt() override
     {
+        if (!mStep && (!mValues->mMimic || mValues->mMimic->MakeSetLevelsAction(mAfter, mStep.put()) != S_OK))
+            return false;
+        if (!mStep)
+            return false;
         SHORT flags = 0;
         mStep->Execute(&flags);
         mValues->apply(mAfter);
@@ -31,7 +37,8 @@ protected:
     void UndoIt() override
     {
         SHORT flags = 0;
-        mStep->Undo(&flags);
+        if (mStep)
+            mStep->Undo(&flags);
         mValues->apply(mBefore);
     }
 
@@ -111,10 +118,9 @@ IAction *LiveMimicValues::NewEdit(const ORX::String &name, const std::vector<std
             before.emplace_back(index, view.GetValue(index));
             after.emplace_back(index, value);
         }
-    COMPtr<IAction> step;
-    if (after.empty() || !mMimic || mMimic->MakeSetLevelsAction(after, step.put()) != S_OK || !step)
+    if (after.empty() || !mMimic)
         return nullptr;
-    return new EditAction(name, shared_from_this(), std::move(step), std::move(before), std::move(after));
+    return new EditAction(name, shared_from_this(), std::move(before), std::move(after));
 }
 
 COMPtr<IAction>

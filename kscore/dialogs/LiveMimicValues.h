@@ -52,6 +52,8 @@ public:
 
     // Reads the mimic's output into the copy again and tells the watchers.
     void Refresh();
+    // Lets the mimic go (a window that outlives its show's use of it): no edit is made from now on.
+    void Detach() { mMimic.reset(); }
 
     // Adjusters told of every change of the copy (not held; a watcher removes itself before it goes).
     void AddWatcher(Adjuster *adjuster);

@@ -1,6 +1,7 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 
 #include "kscore/dialogs/ChannelOrganizerDialog.h"
+#include "kscore/dialogs/ChannelPropertiesDlg.h"
 #include "kscore/dialogs/ChannelTestDialog.h"
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/DMXInSetup.h"
@@ -153,6 +154,10 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
             return E_FAIL;
         RunDMXInSetupDialog(parent ? GetWindowPtr(parent) : nullptr, &engine->Face(), module);
         return S_OK;
+    };
+    openers.channelProperties = [module](HWND parent, IUnknown *show, bool modal) {
+        COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+        return ShowChannelProperties(parent ? GetWindowPtr(parent) : nullptr, document.get(), module, modal);
     };
     if (!openers.notice)
         openers.notice = [](HWND parent, const ORX::String &text) {

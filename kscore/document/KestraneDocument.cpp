@@ -721,6 +721,16 @@ IContainer *KestraneDocument::GetFixtureLibraryTypes()
     return mClass ? mClass->GetFixtureLibraryTypes() : nullptr;
 }
 
+IContainer *KestraneDocument::GetColourLibrary()
+{
+    return engineContainer(EngineContainers::kColourLibrary);
+}
+
+IContainer *KestraneDocument::GetColourPresets()
+{
+    return engineContainer(EngineContainers::kColourPresets);
+}
+
 IContainer *KestraneDocument::GetLocations()
 {
     return engineContainer(EngineContainers::kLocations);

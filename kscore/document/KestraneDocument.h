@@ -287,8 +287,8 @@ public:
     IContainer *GetButtonPages() override;
     IKSObjects *GetObjects() override { return &mObjects; }
     IContainer *GetFixtureLibraryTypes() override;
-    IContainer *GetColourLibrary() override { return nullptr; }
-    IContainer *GetColourPresets() override { return nullptr; }
+    IContainer *GetColourLibrary() override;
+    IContainer *GetColourPresets() override;
     IContainer *GetLocations() override;
     IContainer *GetToDoItems() override { return mToDoItems.get(); }
     void RegisterContainerAdjusterClass(DWORD classId, const ORX::String &key,

@@ -7,6 +7,7 @@
 #include "kscore/document/objects/ToDoItem.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Mimic.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/model/SceneData.h"
 
 // Channel edits.
@@ -160,7 +161,10 @@ HRESULT KestraneDocument::NewEffectFromSelection(HWND)
     return E_NOTIMPL;
 }
 
-HRESULT KestraneDocument::ShowChannelProperties(HWND, DWORD)
+HRESULT KestraneDocument::ShowChannelProperties(HWND parent, DWORD flag)
 {
-    return E_NOTIMPL;
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
+    if (!openers || !openers->channelProperties)
+        return E_NOTIMPL;
+    return openers->channelProperties(parent, static_cast<IKestraneDocument *>(this), flag != 0);
 }

@@ -34,8 +34,8 @@ public:
         kSubmasterPages,
         kPositions,
         kPlotGroups,
-        kSpareA,
-        kSpareB,
+        kColourLibrary,
+        kColourPresets,
         kLocations,
         kCommandHistory,
         kContainerCount

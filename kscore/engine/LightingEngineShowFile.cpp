@@ -121,8 +121,8 @@ HRESULT LightingEngine::Write(IBinOutStream *stream)
     }
     if (SUCCEEDED(hr))
         hr = stream->WriteUInt8(0);
-    for (EngineContainers::Container which : {EngineContainers::kProfiles, EngineContainers::kSpareA,
-                                              EngineContainers::kSpareB, EngineContainers::kLocations})
+    for (EngineContainers::Container which : {EngineContainers::kProfiles, EngineContainers::kColourLibrary,
+                                              EngineContainers::kColourPresets, EngineContainers::kLocations})
         container(which);
     if (SUCCEEDED(hr))
         hr = mPass.GetDMXInSettings().Write(stream);
@@ -232,7 +232,8 @@ HRESULT LightingEngine::Read(const BinInStreamReader &context)
     if (version >= kProfilesSince && FAILED(hr = load(EngineContainers::kProfiles)))
         return hr;
     if (version >= kSpareContainersSince)
-        for (EngineContainers::Container which : {EngineContainers::kSpareA, EngineContainers::kSpareB})
+        for (EngineContainers::Container which :
+             {EngineContainers::kColourLibrary, EngineContainers::kColourPresets})
             if (FAILED(hr = load(which)))
                 return hr;
     if (version >= kLocationsSince && FAILED(hr = load(EngineContainers::kLocations)))

@@ -61,6 +61,8 @@ struct OperatorWindowOpeners
     std::function<bool(WORD command)> hasShowCommandWindow;
     // The "DMX In Setup" dialog of the show's engine (DMX input on or off), run modally.
     std::function<HRESULT(HWND parent, IUnknown *show)> dmxInSetup;
+    // The properties of the channels selected in the show's mimic, run modally or left open.
+    std::function<HRESULT(HWND parent, IUnknown *show, bool modal)> channelProperties;
 };
 
 // The show a window is asked for, as the engine's objects see it: the show document answers it with the

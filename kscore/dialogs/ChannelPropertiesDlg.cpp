@@ -1,0 +1,220 @@
+#include "kscore/dialogs/ChannelPropertiesDlg.h"
+
+#include "kscore/dialogs/ColourPage.h"
+#include "kscore/dialogs/LiveMimicValues.h"
+#include "kscore/dialogs/PositionPage.h"
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/lib/windows/AdjusterControlClass.h"
+#include "kscore/lib/windows/AdjusterPropertyPage.h"
+#include "kscore/model/FixtureAttributes.h"
+#include "kscore/model/IFixtureClass.h"
+#include "kscore/model/IKSModel.h"
+
+#include <string>
+
+namespace {
+constexpr DWORD kLastType = 255;
+
+// The control kind of a fixture type's control name; 0 for a name the sheet does not know.
+DWORD KindOfControlName(const ORX::String &name)
+{
+    static const std::pair<const char *, DWORD> kinds[] = {
+        {"Edit", kAdjusterEditKind},
+        {"Spinner", kAdjusterSpinnerKind},
+        {"HorzontalSlider", kAdjusterHorzSliderKind},
+        {"Static", kAdjusterStaticKind},
+        {"SliderEdit", kAdjusterSliderEditKind},
+        {"CheckBox", kAdjusterCheckBoxKind},
+        {"ComboBox", kAdjusterComboBoxKind},
+    };
+    const std::string text = name.narrow();
+    for (const auto &[known, kind] : kinds)
+        if (text == known)
+            return kind;
+    return 0;
+}
+
+COMPtr<IFixtureClass> FixtureClassOf(IKestraneDocument *document, DWORD channel)
+{
+    COMPtr<IFixtureClass> type;
+    if (document)
+        document->GetChannelFixtureClass(channel, type.put());
+    return type;
+}
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(ChannelPropertiesDlg, KSPropertySheet)
+    EV_WM_DESTROY,
+END_RESPONSE_TABLE;
+// clang-format on
+
+ChannelPropertiesDlg::ChannelPropertiesDlg(TWindow *parent, IKestraneDocument *document, TModule *module)
+    : KSPropertySheet(parent, ORX::String(), document, static_cast<CompositeAction *>(nullptr), 0, false,
+                      PSH_NOAPPLYNOW, module),
+      mDocument(document), mMimic(document ? document->GetChannelMimic() : nullptr),
+      mValues(document ? LiveMimicValues::Create(mMimic, document->GetChannelMap()) : nullptr)
+{
+    if (mMimic)
+    {
+        mMimic->AddObserver(this);
+        mFollowing = true;
+    }
+    mAttributes = AdjusterPropertyPage::Make(this, ORX::String("Attributes"), module);
+    mAttributes->SetExecutor(QueryAs<IUndoHistory>(document).get());
+    mPosition = new PositionPage(this, document, mValues, module);
+    mColour = new ColourPage(this, document, mValues, module);
+    selectionChanged();
+}
+
+ChannelPropertiesDlg::~ChannelPropertiesDlg()
+{
+    stopFollowing();
+    mAttributes->Clear();
+    clearRows();
+}
+
+void ChannelPropertiesDlg::SetupWindow()
+{
+    KSPropertySheet::SetupWindow();
+    SetCaption(mCaption);
+}
+
+void ChannelPropertiesDlg::stopFollowing()
+{
+    if (mFollowing && mMimic)
+        mMimic->RemoveObserver(this);
+    mFollowing = false;
+}
+
+void ChannelPropertiesDlg::EvDestroy()
+{
+    stopFollowing();
+    // A closed sheet waits for its parent window to delete it: it holds no part of the show meanwhile.
+    if (mValues)
+        mValues->Detach();
+    KSPropertySheet::EvDestroy();
+}
+
+HRESULT ChannelPropertiesDlg::OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD)
+{
+    std::vector<DWORD> selected;
+    if (mMimic)
+        mMimic->GetSelectedChannels(&selected);
+    if (selected != mSelected)
+        selectionChanged();
+    return S_OK;
+}
+
+HRESULT ChannelPropertiesDlg::OnMimicReset()
+{
+    selectionChanged();
+    return S_OK;
+}
+
+CompositeAdjuster *ChannelPropertiesDlg::Row(DWORD type) const
+{
+    for (const auto &[rowType, row] : mRows)
+        if (rowType == type)
+            return row.get();
+    return nullptr;
+}
+
+void ChannelPropertiesDlg::clearRows()
+{
+    for (auto &[type, row] : mRows)
+    {
+        if (mValues)
+            mValues->RemoveWatcher(row.get());
+        row->RemoveAll();
+    }
+    mRows.clear();
+}
+
+void ChannelPropertiesDlg::selectionChanged()
+{
+    mSelected.clear();
+    if (mMimic)
+        mMimic->GetSelectedChannels(&mSelected);
+    if (mValues)
+        mValues->Refresh();
+    const DWORD count = mValues ? mValues->ChannelMap()->GetChannelCount() : 0;
+    std::string caption = "Channel ";
+    bool first = true;
+    for (DWORD channel : mSelected)
+        if (channel < count)
+        {
+            caption += (first ? "" : ", ") + std::to_string(channel + 1);
+            first = false;
+        }
+    mCaption = ORX::String(caption);
+    SetCaption(mCaption);
+    mAttributes->Clear();
+    clearRows();
+    if (!mSelected.empty())
+        fillAttributes();
+    if (mAttributes->IsCreated())
+        mAttributes->CreateOwnControls();
+    mPosition->SetChannels(mSelected);
+    mColour->SetChannels(mSelected);
+}
+
+void ChannelPropertiesDlg::fillAttributes()
+{
+    mEdited.clear();
+    const COMPtr<IFixtureClass> type = FixtureClassOf(mDocument, mSelected.front());
+    if (!type || !mValues)
+        return;
+    for (DWORD channel : mSelected)
+    {
+        if (FixtureClassOf(mDocument, channel).get() != type.get())
+            break;
+        mEdited.push_back(channel);
+    }
+    FixtureAttributes *table = nullptr;
+    type->GetAttributeTable(&table);
+    for (DWORD attribute = 1; attribute <= kLastType; ++attribute)
+    {
+        if (!table || !table->IsLaidOut(attribute))
+            continue;
+        COMPtr<CompositeAdjuster> row;
+        for (DWORD channel : mEdited)
+        {
+            const COMPtr<LiveAttributeAdjuster> member = mValues->CreateAdjuster(channel, attribute);
+            if (!member)
+                continue;
+            if (!row)
+                row = COMPtr<CompositeAdjuster>(
+                    new CompositeAdjuster(Adjuster::CountedLifetime, member->GetId()));
+            row->AddAdjuster(member.get());
+        }
+        if (!row)
+            continue;
+        const FixtureAttributes::ControlEntry *control = table->GetControlEntry(attribute);
+        DWORD kind = control ? KindOfControlName(control->kind) : 0;
+        if (!control)
+            kind = kAdjusterHorzSliderKind;
+        mValues->AddWatcher(row.get());
+        mAttributes->AddAdjuster(kind, row->Name(), row.get());
+        mRows.emplace_back(attribute, row);
+    }
+}
+
+HRESULT ShowChannelProperties(TWindow *parent, IKestraneDocument *document, TModule *module, bool modal)
+{
+    if (!document)
+        return E_FAIL;
+    if (modal)
+    {
+        ChannelPropertiesDlg sheet(parent, document, module);
+        sheet.Execute();
+        return S_OK;
+    }
+    // A sheet left open belongs to its parent window, which deletes it.
+    auto *sheet = new ChannelPropertiesDlg(parent, document, module);
+    if (!sheet->Create())
+        return E_FAIL;
+    sheet->TWindow::Show(SW_SHOW);
+    return S_OK;
+}

@@ -1,0 +1,608 @@
+// The channel properties as the operator meets them: a sheet that follows the mimic's selection, its
+// attribute rows moved with the keyboard, the position pad dragged with the mouse, the step buttons and the
+// locations' context menu clicked, the colour sliders and favourites worked, each change one undo step of
+// the show that moves the light live.
+
+#include "kscore/dialogs/ChannelPropertiesDlg.h"
+#include "kscore/dialogs/ColourLibraryDialog.h"
+#include "kscore/dialogs/ColourPage.h"
+#include "kscore/dialogs/LiveMimicValues.h"
+#include "kscore/dialogs/PositionControl.h"
+#include "kscore/dialogs/PositionPage.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/dialogs/TextStringDialog.h"
+
+#include "kscore/document/objects/KSColour.h"
+#include "kscore/lib/windows/AdjusterControl.h"
+#include "kscore/lib/windows/AdjusterPropertyPage.h"
+#include "kscore/model/AttributeValues.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/Light.h"
+#include "kscore/model/Location.h"
+#include "latticor/CellData.h"
+#include "latticor/GridPane.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/windows/MimicTestSupport.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+COMPtr<FixtureClass> PropertiesType(const std::vector<DWORD> &types, const char *name)
+{
+    COMPtr<FixtureClass> type(new FixtureClass(1, 1));
+    for (DWORD t : types)
+        if (AttributeSlot *slot = type->Attributes().Slot(t))
+            slot->impl = kImpl8;
+    type->Attributes().AssignByteOffsets();
+    type->Name().SetText(ORX::String(name), DWORD{0});
+    return type;
+}
+
+std::string Narrow(const ORX::String &text)
+{
+    return text.narrow();
+}
+
+class ChannelPropertiesTest : public DialogTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        show = NewShow();
+        ASSERT_NE(show, nullptr);
+        // Channels 1 to 6: two spots, an RGB wash, a CMY wash, a dimmer and a spot hung the other way
+        // round (its pan inverted).
+        const COMPtr<FixtureClass> spot =
+            PropertiesType({kAttributeIntensity, kAttributePan, kAttributeTilt}, "Spot");
+        const COMPtr<FixtureClass> rgb =
+            PropertiesType({kAttributeIntensity, kAttributeRed, kAttributeGreen, kAttributeBlue}, "RGB wash");
+        const COMPtr<FixtureClass> cmy = PropertiesType(
+            {kAttributeIntensity, kAttributeCyan, kAttributeMagenta, kAttributeYellow}, "CMY wash");
+        const COMPtr<FixtureClass> dimmer = PropertiesType({kAttributeIntensity}, "Dimmer");
+        for (FixtureClass *type : {spot.get(), spot.get(), rgb.get(), cmy.get(), dimmer.get(), spot.get()})
+            ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, type, {}, ORX::String("L"), 0), S_OK);
+        COMPtr<IFixtureComp> last;
+        ASSERT_EQ(show->GetCompartments()->GetItemAs(5, IFixtureComp::iid, last.putVoid()), S_OK);
+        ASSERT_NE(dynamic_cast<Light *>(last.get()), nullptr);
+        dynamic_cast<Light *>(last.get())->SetOrientationFlags(true, false, false);
+        history = QueryAs<IUndoHistory>(static_cast<IKestraneDocument *>(show));
+        history->Clear();
+    }
+    void TearDown() override
+    {
+        if (sheet)
+        {
+            sheet->Destroy();
+            delete sheet;
+        }
+        Shutdown();
+    }
+
+    IChannelMimic *Mimic() { return show->GetChannelMimic(); }
+    void Select(const std::vector<DWORD> &channels)
+    {
+        Mimic()->UnselectAll();
+        for (DWORD channel : channels)
+            Mimic()->SelectRange(channel, channel + 1, kAttributeIntensity, kAttributeIntensity + 1, true);
+    }
+    // The sheet open without waiting, as the mimic's channel menu opens it.
+    ChannelPropertiesDlg &Open()
+    {
+        sheet = new ChannelPropertiesDlg(&owner, show);
+        EXPECT_TRUE(sheet->Create());
+        EXPECT_TRUE(ShowAndActivate(*sheet));
+        // The selection made before is no step of the sheet's.
+        history->Clear();
+        return *sheet;
+    }
+    // The engine's passes over 1.5 s of the fake clock, then the output's raw value of the attribute.
+    DWORD Output(DWORD channel, DWORD type)
+    {
+        LightingEngine *engine = show->GetLightingEngine();
+        for (int pass = 0; pass < 150; ++pass)
+        {
+            clock.Advance(10'000);
+            engine->Pass().RunPass();
+        }
+        SceneDataPtr output(SceneData::Create(show->GetChannelMap()));
+        if (FAILED(Mimic()->GetOutputData(*output)))
+            return kNoIndex;
+        return AttributeValues(nullptr, output.get()).GetAttributeRef(channel, type).GetRaw();
+    }
+    // The names of the steps on the undo history, newest first, each undone and then all redone; the
+    // history is emptied after.
+    std::vector<std::string> Steps()
+    {
+        std::vector<std::string> names;
+        ORX::String name;
+        while (history->CanUndo() == S_OK && history->GetUndoName(&name) == S_OK && history->Undo() == S_OK)
+            names.push_back(name.narrow());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            history->Redo();
+        history->Clear();
+        return names;
+    }
+    static std::vector<std::string> Lines(TListBox &list)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < list.GetCount(); ++i)
+            lines.push_back(list.GetString(i).narrow());
+        return lines;
+    }
+    // The pad where the page put it, square of the side.
+    static void SizePad(PositionPage &page, int side)
+    {
+        const TRect at = page.Pad().GetWindowRect();
+        const QPoint corner = page.GetWidget()->mapFromGlobal(QPoint(at.left, at.top));
+        page.Pad().MoveWindow(corner.x(), corner.y(), side, side, true);
+    }
+    // A right click on the line, as the window system delivers it.
+    static void RightClickLine(TListBox &list, int line)
+    {
+        auto *widget = qobject_cast<QListWidget *>(list.GetWidget());
+        ASSERT_NE(widget, nullptr);
+        const QPoint at =
+            widget->viewport()->mapTo(widget->window(), widget->visualItemRect(widget->item(line)).center());
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    static void ClickLine(TListBox &list, int line, bool twice = false)
+    {
+        auto *widget = qobject_cast<QListWidget *>(list.GetWidget());
+        ASSERT_NE(widget, nullptr);
+        const QRect item = widget->visualItemRect(widget->item(line));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, item.center());
+        if (twice)
+            QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, item.center());
+    }
+    // The key pressed in the control of the attributes page's row of the type.
+    void PressInRow(ChannelPropertiesDlg &dialog, DWORD type, Qt::Key key)
+    {
+        AdjusterDialogImpl &form = dialog.Attributes().GetForm();
+        CompositeAdjuster *row = dialog.Row(type);
+        ASSERT_NE(row, nullptr);
+        for (std::size_t i = 0; i < form.RowCount(); ++i)
+            if (AdjusterControl *control = form.GetControl(i); control && control->GetAdjuster() == row)
+            {
+                QWidget *widget = control->GetControlWindow().GetWidget();
+                widget->setFocus(Qt::MouseFocusReason);
+                ASSERT_TRUE(RunUntil([widget] { return widget->hasFocus(); }));
+                QTest::keyClick(widget, key);
+                return;
+            }
+        FAIL() << "no control for type " << type;
+    }
+
+    KestraneDocument *show = nullptr;
+    COMPtr<IUndoHistory> history;
+    ChannelPropertiesDlg *sheet = nullptr;
+};
+
+TEST_F(ChannelPropertiesTest, TheSheetFollowsTheMimicsSelection)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> selected;
+        const char *caption;
+        std::vector<DWORD> edited;
+        std::vector<DWORD> rows;
+        std::vector<std::string> positions;
+        bool colour;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, "Channel ", {}, {}, {}, false},
+        {"two spots and a dimmer: the dimmer is of another type",
+         {0, 1, 4},
+         "Channel 1, 2, 5",
+         {0, 1},
+         {kAttributeIntensity, kAttributePan, kAttributeTilt},
+         {"Channel 1", "Channel 2"},
+         false},
+        {"the washes: only the first type is edited, both mix colour",
+         {2, 3},
+         "Channel 3, 4",
+         {2},
+         {kAttributeIntensity, kAttributeRed, kAttributeGreen, kAttributeBlue},
+         {},
+         true},
+        {"a dimmer first: no movers, no colour",
+         {4, 5},
+         "Channel 5, 6",
+         {4},
+         {kAttributeIntensity},
+         {"Channel 6"},
+         false},
+    };
+    ChannelPropertiesDlg &dialog = Open();
+    for (const Case &c : cases)
+    {
+        Select(c.selected);
+        EXPECT_EQ(dialog.Selected(), c.selected) << c.name;
+        EXPECT_EQ(dialog.GetCaption().narrow(), c.caption) << c.name;
+        EXPECT_EQ(dialog.Edited(), c.edited) << c.name;
+        std::vector<DWORD> rows;
+        for (DWORD type = 1; type < 256; ++type)
+            if (CompositeAdjuster *row = dialog.Row(type))
+            {
+                rows.push_back(type);
+                EXPECT_EQ(row->MemberCount(), c.edited.size()) << c.name << ": type " << type;
+            }
+        EXPECT_EQ(rows, c.rows) << c.name;
+        EXPECT_EQ(dialog.Attributes().GetForm().RowCount(), c.rows.size()) << c.name;
+        EXPECT_EQ(Lines(dialog.Position().ChannelList()), c.positions) << c.name;
+        EXPECT_EQ(dialog.Colour().HasColour(), c.colour) << c.name;
+    }
+    Select({0, 1, 4});
+    EXPECT_TRUE(SavePicture(dialog, "ChannelProperties.png"));
+}
+
+TEST_F(ChannelPropertiesTest, ARowMovesItsAttributeOfEveryChannelOfTheFirstType)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        std::vector<DWORD> intensities;
+    };
+    const Case cases[] = {
+        {"End: full on both spots, the dimmer of another type left", Qt::Key_End, {255, 255, 0}},
+        {"Home: both spots out", Qt::Key_Home, {0, 0, 0}},
+    };
+    Select({0, 1, 4});
+    ChannelPropertiesDlg &dialog = Open();
+    for (const Case &c : cases)
+    {
+        PressInRow(dialog, kAttributeIntensity, c.key);
+        std::vector<DWORD> intensities;
+        for (DWORD channel : {0u, 1u, 4u})
+            intensities.push_back(Output(channel, kAttributeIntensity));
+        EXPECT_EQ(intensities, c.intensities) << c.name;
+    }
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"Intensity", "Intensity"}));
+}
+
+TEST_F(ChannelPropertiesTest, ThePadsCentreIsLevel128AndItsEdgesClamp)
+{
+    Select({0, 5});
+    ChannelPropertiesDlg &dialog = Open();
+    PositionPage &page = dialog.Position();
+    ASSERT_EQ(Lines(page.ChannelList()), (std::vector<std::string>{"Channel 1", "Channel 6"}));
+    ASSERT_TRUE(dialog.SelectPage(1));
+    PositionControl &pad = page.Pad();
+    SizePad(page, 217);
+    ASSERT_EQ(pad.GetClientRect().Width(), 217);
+    struct Case
+    {
+        const char *name;
+        int line;
+        // Where the drag starts: on the marker, or beside it.
+        bool onMarker;
+        QPoint to;
+        DWORD pan;
+        DWORD tilt;
+        int steps;
+    };
+    const Case cases[] = {
+        {"to the crossing of the lines: 128 on both", 0, true, QPoint(108, 108), 128, 128, 2},
+        {"beyond the right and top edges: full", 0, true, QPoint(500, -300), 255, 255, 2},
+        {"beyond the left and bottom edges: nothing", 0, true, QPoint(-300, 500), 0, 0, 2},
+        {"pressed beside the marker nothing moves", 0, false, QPoint(100, 100), 0, 0, 0},
+        {"inverted pan: right is no pan", 1, true, QPoint(500, 108), 0, 128, 2},
+        {"inverted pan: left is full pan", 1, true, QPoint(-300, 108), 255, 128, 2},
+    };
+    for (const Case &c : cases)
+    {
+        ClickLine(page.ChannelList(), c.line);
+        const DWORD channel = c.line == 0 ? 0 : 5;
+        ASSERT_EQ(page.CurrentChannel(), static_cast<LONG>(channel)) << c.name;
+        QWidget *widget = pad.GetWidget();
+        const TPoint marker = pad.MarkerPoint();
+        const QPoint start = c.onMarker ? QPoint(marker.x, marker.y) : QPoint(marker.x + 20, marker.y + 20);
+        // A small first step toward the point, then the point.
+        auto toward = [](int from, int to) { return to > from ? 5 : to < from ? -5 : 0; };
+        QTest::mousePress(widget, Qt::LeftButton, {}, start);
+        QTest::mouseMove(widget, start + QPoint(toward(start.x(), c.to.x()), toward(start.y(), c.to.y())));
+        QTest::mouseMove(widget, c.to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(pad.Horizontal()->Raw(), c.pan) << c.name;
+        EXPECT_EQ(pad.Vertical()->Raw(), c.tilt) << c.name;
+        EXPECT_EQ(Output(channel, kAttributePan), c.pan) << c.name << ": on stage";
+        EXPECT_EQ(Output(channel, kAttributeTilt), c.tilt) << c.name << ": on stage";
+        if (c.pan == 128 && c.line == 0)
+        {
+            EXPECT_EQ(pad.MarkerPoint(), TPoint(108, 108)) << c.name << ": the marker on the crossing";
+            EXPECT_TRUE(SavePicture(dialog, "ChannelPositionPage.png"));
+        }
+        EXPECT_EQ(Steps(), std::vector<std::string>(static_cast<std::size_t>(c.steps), "Move Pan and Tilt"))
+            << c.name;
+        EXPECT_EQ(pad.Horizontal()->Raw(), c.pan) << c.name << ": redone";
+    }
+}
+
+TEST_F(ChannelPropertiesTest, StepButtonsMoveOneStepOrSixteenWithShift)
+{
+    struct Case
+    {
+        const char *name;
+        int button;
+        bool shift;
+        LONG pan;
+        LONG tilt;
+        const char *step;
+    };
+    namespace Id = PositionPageId;
+    const Case cases[] = {
+        {"tilt up one", Id::TiltUp, false, 128, 129, "Tilt"},
+        {"pan up sixteen with Shift", Id::PanUp, true, 144, 129, "Pan"},
+        {"tilt down sixteen with Shift", Id::TiltDown, true, 144, 113, "Tilt"},
+        {"pan down one", Id::PanDown, false, 143, 113, "Pan"},
+    };
+    Select({0});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(1));
+    PositionPage &page = dialog.Position();
+    // From the middle: 128 on both.
+    SizePad(page, 217);
+    const TPoint marker = page.Pad().MarkerPoint();
+    QTest::mousePress(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(marker.x, marker.y));
+    QTest::mouseMove(page.Pad().GetWidget(), QPoint(108, 108));
+    QTest::mouseRelease(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(108, 108));
+    history->Clear();
+    for (const Case &c : cases)
+    {
+        if (c.shift)
+            ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "shift"}), 0) << c.name;
+        ClickButton(page, c.button);
+        if (c.shift)
+            ASSERT_EQ(QProcess::execute("xdotool", {"keyup", "shift"}), 0) << c.name;
+        EXPECT_EQ(static_cast<LONG>(page.Pad().Horizontal()->Raw()), c.pan) << c.name;
+        EXPECT_EQ(static_cast<LONG>(page.Pad().Vertical()->Raw()), c.tilt) << c.name;
+        EXPECT_EQ(page.GetDlgItemText(PositionPageId::PanEdit).narrow(), std::to_string(c.pan)) << c.name;
+        EXPECT_EQ(page.GetDlgItemText(PositionPageId::TiltEdit).narrow(), std::to_string(c.tilt)) << c.name;
+        EXPECT_EQ(Steps(), std::vector<std::string>{c.step}) << c.name;
+    }
+    EXPECT_EQ(Output(0, kAttributePan), 143u);
+    EXPECT_EQ(Output(0, kAttributeTilt), 113u);
+}
+
+TEST_F(ChannelPropertiesTest, LocationsAreAddedRecordedRenamedAndDeleted)
+{
+    namespace Id = PositionPageId;
+    Select({0});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(1));
+    PositionPage &page = dialog.Position();
+    IContainer *locations = show->GetLocations();
+    ClickButton(page, Id::AddNew);
+    ASSERT_EQ(Lines(page.Locations()), std::vector<std::string>{"Un-named"});
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Add Location"});
+
+    // Record: the current channel's pan and tilt go into the location, as no step.
+    const TPoint marker = page.Pad().MarkerPoint();
+    QTest::mousePress(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(marker.x, marker.y));
+    QTest::mouseMove(page.Pad().GetWidget(), QPoint(500, -300));
+    QTest::mouseRelease(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(500, -300));
+    ASSERT_EQ(Output(0, kAttributePan), 255u);
+    history->Clear();
+    script.ChooseMenuItem(LocationMenuId::Record);
+    RightClickLine(page.Locations(), 0);
+    ASSERT_TRUE(script.Finished()) << "the menu was not shown; " << Said(script);
+    COMPtr<IUnknown> first;
+    ASSERT_EQ(locations->GetItem(0, first.put()), S_OK);
+    const auto *location = dynamic_cast<const Location *>(first.get());
+    ASSERT_NE(location, nullptr);
+    const DWORD id = show->GetChannelMap()->GetChannel(0)->GetId();
+    ASSERT_NE(location->FindPosition(id), nullptr);
+    EXPECT_EQ(location->FindPosition(id)->pan, 0xFFFFFFFFu);
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "recording is no step";
+
+    // Rename through the prompt.
+    script.ChooseMenuItem(LocationMenuId::Rename);
+    script.WorkDialog([](TDialog &prompt) {
+        ASSERT_TRUE(ShowAndActivate(prompt));
+        EXPECT_EQ(prompt.GetCaption().narrow(), "New Name");
+        ASSERT_TRUE(TypeInto(prompt, TextStringDialogId::Answer, "Front"));
+        ClickButton(prompt, IDOK);
+    });
+    RightClickLine(page.Locations(), 0);
+    EXPECT_EQ(Lines(page.Locations()), std::vector<std::string>{"Front"});
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Re-name object"});
+
+    // The light moved away, a double click recalls the location onto the stage.
+    QTest::mousePress(page.Pad().GetWidget(), Qt::LeftButton, {},
+                      QPoint(page.Pad().MarkerPoint().x, page.Pad().MarkerPoint().y));
+    QTest::mouseMove(page.Pad().GetWidget(), QPoint(-300, 500));
+    QTest::mouseRelease(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(-300, 500));
+    ASSERT_EQ(Output(0, kAttributePan), 0u);
+    ClickLine(page.Locations(), 0, true);
+    EXPECT_EQ(Output(0, kAttributePan), 255u) << "recalled";
+    EXPECT_TRUE(SavePicture(dialog, "ChannelPositionLocations.png"));
+    history->Clear();
+
+    // Delete, undone by the show's Undo.
+    script.ChooseMenuItem(LocationMenuId::Delete);
+    RightClickLine(page.Locations(), 0);
+    EXPECT_TRUE(Lines(page.Locations()).empty());
+    ORX::String undo;
+    history->GetUndoName(&undo);
+    EXPECT_EQ(undo.narrow(), "Remove Location Entry");
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Lines(page.Locations()), std::vector<std::string>{"Front"});
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+TEST_F(ChannelPropertiesTest, FavouriteBytesAreCutTowardZero)
+{
+    struct Case
+    {
+        double position;
+        DWORD byte;
+    };
+    const Case cases[] = {{0.0, 0}, {0.5, 127}, {128.0 / 255.0, 128}, {1.0, 255}, {1.5, 255}, {-0.5, 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(FavouriteByte(c.position), c.byte) << c.position;
+}
+
+TEST_F(ChannelPropertiesTest, ColourSlidersMixRGBAndInvertedCMYTogether)
+{
+    namespace Id = ColourPageId;
+    IContainer *favourites = show->GetColourPresets();
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_EQ(favourites->Append(static_cast<IKSColour *>(
+                  COMPtr<KSColour>(new KSColour(0xFFFF0000, ORX::String("Red"))).get())),
+              S_OK);
+    ASSERT_EQ(favourites->Append(static_cast<IKSColour *>(
+                  COMPtr<KSColour>(new KSColour(0xFF7F7F7F, ORX::String("Grey"))).get())),
+              S_OK);
+    Select({2, 3});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(2));
+    ColourPage &page = dialog.Colour();
+    ASSERT_TRUE(page.HasColour());
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        // Red, green, blue of the RGB wash; cyan, magenta, yellow of the CMY wash.
+        std::vector<DWORD> levels;
+        std::vector<std::string> steps;
+    };
+    auto key = [&](int slider, Qt::Key pressed) {
+        return [&page, slider, pressed] {
+            QWidget *widget = page.GetDlgItemWidget(slider);
+            ASSERT_NE(widget, nullptr);
+            widget->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(RunUntil([widget] { return widget->hasFocus(); }));
+            QTest::keyClick(widget, pressed);
+        };
+    };
+    const Case cases[] = {
+        {"red slider to full: red full, cyan out",
+         key(Id::RedSlider, Qt::Key_End),
+         {255, 0, 0, 0, 0, 0},
+         {"Red"}},
+        {"recalling the red favourite: green and blue out, magenta and yellow in",
+         [&] {
+             ClickLine(page.Favourites(), 0);
+             ClickButton(page, Id::Recall);
+         },
+         {255, 0, 0, 0, 255, 255},
+         {"Set Colour"}},
+        {"recalling it again changes nothing",
+         [&] { ClickButton(page, Id::Recall); },
+         {255, 0, 0, 0, 255, 255},
+         {}},
+        {"a double click on grey",
+         [&] { ClickLine(page.Favourites(), 1, true); },
+         {127, 127, 127, 128, 128, 128},
+         {"Set Colour"}},
+        {"blue slider out", key(Id::BlueSlider, Qt::Key_Home), {127, 127, 0, 128, 128, 255}, {"Blue"}},
+    };
+    for (const Case &c : cases)
+    {
+        c.act();
+        std::vector<DWORD> levels;
+        for (DWORD type : {kAttributeRed, kAttributeGreen, kAttributeBlue})
+            levels.push_back(Output(2, type));
+        for (DWORD type : {kAttributeCyan, kAttributeMagenta, kAttributeYellow})
+            levels.push_back(Output(3, type));
+        EXPECT_EQ(levels, c.levels) << c.name;
+        EXPECT_EQ(Steps(), c.steps) << c.name;
+    }
+    // The mix at 127, 127, 0 added as a favourite, at once in the list.
+    ClickButton(page, Id::Add);
+    EXPECT_EQ(Lines(page.Favourites()).back(), "Un-named: (127, 127, 0)");
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "adding a favourite is no step";
+    EXPECT_TRUE(SavePicture(dialog, "ChannelColourPage.png"));
+    // The list's menu deletes a favourite as one step.
+    script.ChooseMenuItem(FavouriteMenuId::Delete);
+    RightClickLine(page.Favourites(), 0);
+    EXPECT_EQ(Lines(page.Favourites()),
+              (std::vector<std::string>{"Grey: (127, 127, 127)", "Un-named: (127, 127, 0)"}));
+    ORX::String undo;
+    history->GetUndoName(&undo);
+    EXPECT_EQ(undo.narrow(), "Remove Colour Entry");
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Lines(page.Favourites()).front(), "Red: (255, 0, 0)");
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+TEST_F(ChannelPropertiesTest, TheLibraryShowsTheShowsColoursInPercent)
+{
+    IContainer *library = show->GetColourLibrary();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->Append(static_cast<IKSColour *>(
+                  COMPtr<KSColour>(new KSColour(0xFFFF8000, ORX::String("Amber"))).get())),
+              S_OK);
+    ASSERT_EQ(library->Append(static_cast<IKSColour *>(
+                  COMPtr<KSColour>(new KSColour(0xFF7F0201, ORX::String("Deep"))).get())),
+              S_OK);
+    Select({2});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(2));
+    std::vector<std::string> rows;
+    script.WorkDialog([&rows](TDialog &shown) {
+        ASSERT_TRUE(ShowAndActivate(shown));
+        auto &libraryDialog = dynamic_cast<ColourLibraryDialog &>(shown);
+        NKGrid::GridDataSource *source = libraryDialog.Grid().GetDataSource();
+        ASSERT_NE(source, nullptr);
+        for (int row = 0; row < source->GetNumRows(); ++row)
+        {
+            std::string line;
+            for (int column : {ColourDataSource::kName, ColourDataSource::kRed, ColourDataSource::kGreen,
+                               ColourDataSource::kBlue})
+            {
+                NKGrid::CellData *cell = source->GetCellData(column, row);
+                cell->AddRef();
+                line += (line.empty() ? "" : " ") + cell->GetString().narrow();
+                cell->Release();
+            }
+            rows.push_back(line);
+        }
+        EXPECT_TRUE(SavePicture(shown, "ColourLibrary.png"));
+        ClickButton(shown, IDOK);
+    });
+    ClickButton(dialog.Colour(), ColourPageId::Library);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Amber 100% 50% 0%", "Deep 50% 1% 0%"}));
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+TEST_F(ChannelPropertiesTest, TheShowOpensTheSheetModalOrNot)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    Select({0, 1});
+    std::string caption;
+    script.WorkDialog([&caption](TDialog &shown) {
+        ASSERT_TRUE(ShowAndActivate(shown));
+        caption = shown.GetWidget()->windowTitle().toStdString();
+        ClickButton(shown, IDOK);
+    });
+    EXPECT_EQ(show->ShowChannelProperties(owner.GetHandle(), 1), S_OK);
+    EXPECT_EQ(caption, "Channel 1, 2");
+    EXPECT_EQ(show->ShowChannelProperties(owner.GetHandle(), 0), S_OK);
+    QWidget *left = nullptr;
+    EXPECT_TRUE(RunUntil([&left] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == "Channel 1, 2")
+                left = top;
+        return left != nullptr;
+    }));
+    // The sheet left open is closed as the user closes it, before the show goes.
+    ASSERT_NE(left, nullptr);
+    left->close();
+    EXPECT_TRUE(RunUntil([&left] { return !left->isVisible(); }));
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+} // namespace
