@@ -18,6 +18,7 @@
 #include <functional>
 
 struct IContainer;
+struct IFixtureClass;
 
 struct OperatorWindowOpeners
 {
@@ -63,6 +64,16 @@ struct OperatorWindowOpeners
     std::function<HRESULT(HWND parent, IUnknown *show)> dmxInSetup;
     // The properties of the channels selected in the show's mimic, run modally or left open.
     std::function<HRESULT(HWND parent, IUnknown *show, bool modal)> channelProperties;
+    // The fixture palette over the show's fixture library, run modally with the caption on its Add button:
+    // the type chosen when Add closed it (borrowed: the library keeps it), null when none was. With
+    // addEnabled Add also adds fixtures of the type from the start channel (0-based, -1 after the last used
+    // one); hideNameAndNumber hides the name pattern and the number.
+    std::function<IFixtureClass *(HWND parent, IUnknown *show, const ORX::String &caption, bool addEnabled,
+                                  bool hideNameAndNumber, LONG startChannel)>
+        fixturePalette;
+    // The properties of several lights (a container of IFixtureComp) at once, run modally; its OK is one
+    // undoable step of the show.
+    std::function<void(HWND parent, IUnknown *show, IContainer *lights)> multipleFixtureProperties;
 };
 
 // The show a window is asked for, as the engine's objects see it: the show document answers it with the

@@ -2,6 +2,8 @@
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
 #include "kscore/dialogs/OrganizerDialog.h"
+#include "kscore/dialogs/FixtureEditors.h"
+#include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
@@ -24,6 +26,9 @@ KestraneDocumentClass::Windows ShowClassWindows()
         return std::make_unique<DialogInterfaceChooser>(GetWindowPtr(parent));
     };
     windows.about = [](HWND parent) { ShowAboutDialog(GetWindowPtr(parent), nullptr, nullptr); };
+    windows.fixtureLibrary = [](HWND parent, IContainer *library) {
+        RunFixtureLibraryDlg(GetWindowPtr(parent), library);
+    };
     windows.notice = [](HWND parent, const ORX::String &text) {
         MessageBox(parent, text, ORX::String("Kestrane"), MB_OK | MB_ICONSTOP);
     };
@@ -77,6 +82,8 @@ OperatorWindowOpeners ShowWindowOpeners()
         RunOrganizerDialog(GetWindowPtr(parent), caption, items, document.get());
         return S_OK;
     };
+    openers.fixturePalette = &RunFixturePalleteForShow;
+    openers.multipleFixtureProperties = &RunMultipleFixturePropertiesForShow;
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
         return command == ShowCommand::CommandWindow || command == ShowCommand::Patch ||
                IsShowExchangeCommand(command) || hasDialog(command);

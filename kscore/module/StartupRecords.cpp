@@ -2,6 +2,7 @@
 // registered) is the order written here and not the linker's.
 
 #include "kscore/module/StartupRecords.h"
+#include "kscore/dialogs/FixtureEditors.h"
 #include "kscore/dialogs/ShowDialogs.h"
 
 #include "kscore/document/GlobalSettingsDocumentClass.h"
@@ -51,6 +52,7 @@ StartupRecord sShowDocumentClass([] {
     {
         showClass->SetWindowOpeners(ShowWindowOpeners());
         showClass->SetDialogOpeners(MakeShowDialogOpeners());
+        InstallFixtureEditors();
     }
     return static_cast<IUnknown *>(static_cast<ICustomDocClass2 *>(showClass));
 });

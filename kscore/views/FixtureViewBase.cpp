@@ -2,6 +2,7 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
@@ -28,6 +29,13 @@ constexpr DWORD kChecksumType = 80;
 constexpr DWORD kChecksum2Type = 81;
 
 const char kCaption[] = "Kestrane";
+
+// The window layer's openers that the show hands on; null while none are installed.
+const OperatorWindowOpeners *OpenersOf(IKestraneDocument *show)
+{
+    const COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(show);
+    return site ? site->GetWindowOpeners() : nullptr;
+}
 
 struct FixtureColumn
 {
@@ -126,6 +134,15 @@ FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD vie
       mViewId(viewId)
 {
     mGrid = new MyFixtureGrid(this, mShow.get());
+    if (const OperatorWindowOpeners *openers = OpenersOf(mShow.get()); openers && openers->fixturePalette)
+    {
+        IKestraneDocument *show = mShow.get();
+        mGrid->SetFixturePalette(
+            [palette = openers->fixturePalette, show](HWND parent, const ORX::String &caption, bool add,
+                                                      bool change, LONG channel) {
+                return COMPtr<IFixtureClass>(palette(parent, show, caption, add, change, channel));
+            });
+    }
     for (const FixtureColumn &column : kFixtureColumns)
     {
         NKGrid::LatticorClass *cells = column.editable ? new NKGrid::GridText : new NKGrid::GridStaticText;
@@ -266,9 +283,11 @@ TPopupMenu FixtureViewBase::BuildGridMenu() const
     menu.AppendMenu(positions, "A&ssign To");
     menu.AppendMenu(MF_SEPARATOR);
     const std::size_t selected = mGrid->GetSelectedRows().size();
-    // Several lights' properties in one sheet is not offered until that sheet exists.
+    // Several lights' properties in one dialog, where the window layer has it.
+    const OperatorWindowOpeners *openers = OpenersOf(mShow.get());
     if (selected > 1)
-        menu.AppendMenu(MF_STRING | MF_GRAYED, kMenuMultipleProperties, "&Multiple Fixture Properties");
+        menu.AppendMenu(openers && openers->multipleFixtureProperties ? MF_STRING : MF_STRING | MF_GRAYED,
+                        kMenuMultipleProperties, "&Multiple Fixture Properties");
     else if (selected == 1)
         menu.AppendMenu(MF_STRING, kMenuProperties, "&Fixture Properties");
     return menu;
@@ -340,6 +359,14 @@ void FixtureViewBase::RunGridCommand(UINT command, int row)
     }
     case kMenuChangeType:
         changeType();
+        break;
+    case kMenuMultipleProperties:
+        if (const OperatorWindowOpeners *openers = OpenersOf(mShow.get());
+            openers && openers->multipleFixtureProperties && mGrid->GetSelectedRows().size() > 1)
+        {
+            openers->multipleFixtureProperties(GetHandle(), mShow.get(), mGrid->GetSelectedLights().get());
+            mGrid->InvalidateSeletedRows();
+        }
         break;
     case kMenuProperties:
         if (IFixtureComp *light =

@@ -313,7 +313,7 @@ void KestraneDocumentClass::OnFixtureLibrary()
 {
     if (!mSetup.windows.fixtureLibrary)
         return;
-    mSetup.windows.fixtureLibrary(MainWindow());
+    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes());
     // Every change made in the dialog reaches the library's file at once.
     if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get()))
         if (const HRESULT saved = file->Save(); FAILED(saved))

@@ -68,8 +68,8 @@ public:
     {
         // The questions of choosing the default interface, over the main window.
         std::function<std::unique_ptr<IInterfaceChooser>(HWND parent)> interfaceChooser;
-        // The fixture library dialog, run modally over the main window.
-        std::function<void(HWND parent)> fixtureLibrary;
+        // The fixture library dialog over the library's types, run modally over the main window.
+        std::function<void(HWND parent, IContainer *library)> fixtureLibrary;
         // The about box, run modally over the main window.
         std::function<void(HWND parent)> about;
         // A message in a box with one OK button over the main window.

@@ -125,7 +125,7 @@ protected:
             return std::make_unique<ScriptedChooser>(chooser);
         };
         setup.windows.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
-        setup.windows.fixtureLibrary = [this](HWND) {
+        setup.windows.fixtureLibrary = [this](HWND, IContainer *) {
             ++libraryDialogs;
             if (onLibraryDialog)
                 onLibraryDialog();

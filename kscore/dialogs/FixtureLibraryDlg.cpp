@@ -1,0 +1,262 @@
+#include "kscore/dialogs/FixtureLibraryDlg.h"
+
+#include "kscore/dialogs/FixtureTypeSheet.h"
+#include "kscore/dialogs/NewFixtureDialog.h"
+#include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/lib/naming/NamePattern.h"
+#include "kscore/lib/windows/OwlUtil.h"
+#include "kscore/lib/windows/PictureControl.h"
+#include "platform/owl/CommonControls.h"
+#include "platform/owl/WindowPlacement.h"
+
+#include <algorithm>
+#include <string>
+
+namespace LibId = FixtureLibId;
+
+namespace {
+
+constexpr DWORD kLibGroupListStyle = WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+constexpr DWORD kLibTypeListStyle = WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+
+const DialogItem kLibLibraryItems[] = {
+    {"combobox", LibId::Grouping, "", 7, 7, 100, 60, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+    {kListViewClass, LibId::Groups, "", 7, 24, 100, 150, kLibGroupListStyle},
+    {"static", -1, "&Fixtures:", 114, 7, 60, 8, SS_LEFT},
+    {"listbox", LibId::Types, "", 114, 17, 130, 157, kLibTypeListStyle},
+    {"button", LibId::New, "&New...", 251, 17, 50, 14, WS_TABSTOP},
+    {"button", LibId::Remove, "&Remove", 251, 35, 50, 14, WS_TABSTOP},
+    {"button", IDOK, "Close", 251, 160, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    // The adding fields of the shared base, never shown here.
+    {"static", LibId::NameLabel, "N&ame", 7, 180, 30, 8, SS_LEFT},
+    {"edit", LibId::Name, "", 40, 180, 60, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"static", LibId::NumberLabel, "&Number:", 104, 180, 30, 8, SS_LEFT},
+    {"edit", LibId::Number, "", 136, 180, 30, 12, WS_TABSTOP | WS_BORDER},
+    {"edit", LibId::Channel, "", 170, 180, 30, 12, WS_TABSTOP | WS_BORDER},
+    {"button", LibId::Add, "&Add", 204, 180, 40, 14, WS_TABSTOP},
+    {"button", LibId::Patch, "Check1", 251, 180, 50, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+};
+const DialogResource kLibLibraryDialog{
+    "Fixture Library", 0, 0, 308, 181, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 8,
+    kLibLibraryItems};
+
+const DialogItem kLibPalleteItems[] = {
+    {"combobox", LibId::Grouping, "", 7, 7, 100, 60, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+    {kListViewClass, LibId::Groups, "", 7, 24, 100, 120, kLibGroupListStyle},
+    {"static", -1, "&Fixtures:", 114, 7, 60, 8, SS_LEFT},
+    {"listbox", LibId::Types, "", 114, 17, 120, 127, kLibTypeListStyle},
+    {"static", LibId::SymbolPlace, "", 241, 7, 90, 66, SS_LEFT},
+    {"static", LibId::PicturePlace, "", 241, 78, 90, 66, SS_LEFT},
+    {"static", LibId::NameLabel, "N&ame:", 7, 152, 30, 8, SS_LEFT},
+    {"edit", LibId::Name, "", 38, 150, 96, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+    {"static", LibId::NumberLabel, "&Number:", 140, 152, 30, 8, SS_LEFT},
+    {"edit", LibId::Number, "", 172, 150, 30, 12, WS_TABSTOP | WS_BORDER},
+    {"static", LibId::ChannelLabel, "&Channel:", 7, 170, 30, 8, SS_LEFT},
+    {"edit", LibId::Channel, "", 38, 168, 40, 12, WS_TABSTOP | WS_BORDER},
+    {"button", LibId::Patch, "&Patch", 86, 169, 40, 10, WS_TABSTOP | BS_AUTOCHECKBOX},
+    {"button", LibId::Add, "&Add", 227, 167, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {"button", IDCANCEL, "Close", 281, 167, 50, 14, WS_TABSTOP},
+    // The managing buttons of the shared base, never shown here.
+    {"button", LibId::New, "&New...", 281, 150, 20, 10, WS_TABSTOP},
+    {"button", LibId::Remove, "&Remove", 305, 150, 20, 10, WS_TABSTOP},
+};
+const DialogResource kLibPalleteDialog{
+    "Fixture Pallete", 0, 0, 338, 188, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 8,
+    kLibPalleteItems};
+
+// The whole number at the start of the text (blanks skipped); 0 without digits, held below 10 digits.
+LONG LeadingLibNumber(const std::string &text)
+{
+    std::size_t i = text.find_first_not_of(" \t");
+    LONG number = 0;
+    for (; i != std::string::npos && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        number = std::min<LONG>(number * 10 + (text[i] - '0'), 100000000);
+    return number;
+}
+
+} // namespace
+
+DEFINE_RESPONSE_TABLE1(FixtureLibBase, TDialog)
+EV_BN_CLICKED(LibId::New, CmNew), EV_BN_CLICKED(LibId::Remove, CmRemove), EV_BN_CLICKED(LibId::Add, CmAdd),
+    EV_NM_CLICK(LibId::Groups, EvGroupClick), EV_LBN_DBLCLK(LibId::Types, CmEdit),
+    EV_CBN_SELENDOK(LibId::Grouping, CmGrouping),
+    EV_LBN_SELCHANGE(LibId::Types, CmTypeChanged), END_RESPONSE_TABLE;
+
+FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
+                               IKestraneDocument *show, const ORX::String &caption, LONG startChannel,
+                               DWORD options, bool insertWithChannel, TModule *module)
+    : TDialog(parent, resource, module), mModule(module), mLogic(library), mShow(show), mCaptionText(caption),
+      mStartChannel(startChannel), mOptions(options), mInsertWithChannel(insertWithChannel),
+      mGrouping(new TComboBox(this, LibId::Grouping)), mGroups(new TListWindow(this, LibId::Groups)),
+      mTypes(new LightListBox(this, LibId::Types, library)), mName(new TEdit(this, LibId::Name)),
+      mNumber(new TEdit(this, LibId::Number)), mChannel(new TEdit(this, LibId::Channel)),
+      mAdd(new TButton(this, LibId::Add)), mPatch(new TCheckBox(this, LibId::Patch))
+{
+    mLogic.SetControls(mGrouping, mGroups, mTypes);
+}
+
+void FixtureLibBase::hideItem(int id)
+{
+    if (HWND item = GetDlgItem(id))
+        ShowWindow(item, SW_HIDE);
+}
+
+void FixtureLibBase::SetupWindow()
+{
+    TDialog::SetupWindow();
+    mAdd->SetText(mCaptionText);
+    mName->LimitText(255);
+    mNumber->SetText("1");
+    SetDlgItemInt(LibId::Channel, static_cast<UINT>(std::max<LONG>(mStartChannel + 1, 0)));
+    if (mOptions & kHideNameAndNumber)
+        for (int id : {LibId::Name, LibId::Number, LibId::NameLabel, LibId::NumberLabel})
+            hideItem(id);
+    // The column first: the list shows no line without one.
+    mGroups->InsertColumn(0, {}, std::max(mGroups->GetClientRect().Width() - 8, 20));
+    mLogic.SetupList();
+    mPatch->Uncheck();
+    if (!(mOptions & kAddEnabled))
+        hideItem(LibId::Patch);
+}
+
+LONG FixtureLibBase::GetChannel() const
+{
+    return LeadingLibNumber(mChannel->GetText().narrow());
+}
+
+void FixtureLibBase::CmNew()
+{
+    COMPtr<IFixtureClass> type;
+    if (RunNewFixtureDialog(this, mModule, type) != IDOK || !type)
+        return;
+    RunEditFixtureTypeSheet(this, type.get(), mLogic.GetLibrary(), mModule);
+    if (IContainer *library = mLogic.GetLibrary())
+        library->Append(type.get());
+    mLogic.AddToIndex(type.get());
+    mLogic.FillList();
+}
+
+void FixtureLibBase::CmRemove()
+{
+    const int selected = mTypes->GetSelIndex();
+    IContainer *group = mLogic.GetCurrentGroup();
+    if (selected < 0 || !group)
+        return;
+    COMPtr<IUnknown> type;
+    if (FAILED(group->GetItem(static_cast<DWORD>(selected), type.put())) || !type)
+        return;
+    if (IContainer *library = mLogic.GetLibrary())
+        library->Remove(type.get());
+    group->Delete(static_cast<DWORD>(selected));
+    mLogic.FillList();
+}
+
+void FixtureLibBase::CmAdd()
+{
+    const NamePattern pattern(mName->GetText());
+    if (!pattern.IsValid())
+    {
+        MessageBox(ORX::String("Error in format of name, ") + pattern.Error(), "Kestrane", MB_OK);
+        return;
+    }
+    mSelected = mTypes->GetSelectedType();
+    const bool patch = mPatch->GetCheck() == BST_CHECKED;
+    if ((mOptions & kAddEnabled) && mSelected && mInsertWithChannel && mShow)
+    {
+        const LONG channel = GetChannel();
+        const LONG number = std::clamp<LONG>(LeadingLibNumber(mNumber->GetText().narrow()), 1, kMaxNumber);
+        mShow->AddFixtures(static_cast<DWORD>(channel - 1), patch, static_cast<DWORD>(number),
+                           mSelected.get(), {}, mName->GetText(), 0);
+        const LONG next = std::clamp<LONG>(patch ? channel + 1 : channel + number, 1, kMaxChannel);
+        SetDlgItemInt(LibId::Channel, static_cast<UINT>(next));
+    }
+    mPatch->Uncheck();
+    if (mOptions & kCloseOnAdd)
+        CloseWindow(IDOK);
+}
+
+void FixtureLibBase::CmEdit()
+{
+    const COMPtr<IFixtureClass> type = mTypes->GetSelectedType();
+    if (!type)
+        return;
+    RunEditFixtureTypeSheet(this, type.get(), mLogic.GetLibrary(), mModule);
+    mLogic.BuildIndex();
+    mLogic.FillList();
+}
+
+void FixtureLibBase::EvGroupClick(NMHDR &)
+{
+    mLogic.OnSelectionChanged();
+}
+
+void FixtureLibBase::CmGrouping()
+{
+    mLogic.OnGroupingChanged();
+}
+
+void FixtureLibBase::CmTypeChanged()
+{
+    mLogic.ShowFixtureType();
+}
+
+FixtureLibraryDlg::FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module)
+    : FixtureLibBase(parent, kLibLibraryDialog, library, nullptr, ORX::String("Add"), -1, kCloseOnAdd, false,
+                     module)
+{
+}
+
+void FixtureLibraryDlg::SetupWindow()
+{
+    FixtureLibBase::SetupWindow();
+    for (int id : {LibId::Name, LibId::NameLabel, LibId::Number, LibId::NumberLabel, LibId::Channel,
+                   LibId::Add, LibId::Patch})
+        hideItem(id);
+}
+
+FixturePalleteDlg::FixturePalleteDlg(TWindow *parent, IContainer *library, IKestraneDocument *show,
+                                     const ORX::String &caption, LONG startChannel, DWORD options,
+                                     TModule *module)
+    : FixtureLibBase(parent, kLibPalleteDialog, library, show, caption, startChannel, options, true, module),
+      mSymbol(new SymbolPreview(this)), mPicture(new PictureControl(this))
+{
+    Logic().SetPicturePreview(mPicture);
+    Logic().SetTypeShown([this](IFixtureClass *type) { mSymbol->ShowType(type); });
+}
+
+void FixturePalleteDlg::SetupWindow()
+{
+    FixtureLibBase::SetupWindow();
+    hideItem(LibId::New);
+    hideItem(LibId::Remove);
+    hideItem(LibId::SymbolPlace);
+    hideItem(LibId::PicturePlace);
+    OWLUtil::MoveWindowOverDlgItem(*this, *mSymbol, LibId::SymbolPlace);
+    OWLUtil::MoveWindowOverDlgItem(*this, *mPicture, LibId::PicturePlace);
+    mSymbol->ZoomToWidth(1.0);
+}
+
+void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module)
+{
+    FixtureLibraryDlg dialog(parent, library, module);
+    dialog.Execute();
+}
+
+COMPtr<IFixtureClass> RunFixturePalleteDlg(TWindow *parent, const ORX::String &caption, bool addEnabled,
+                                           bool hideNameAndNumber, LONG startChannel, IKestraneDocument *show,
+                                           TModule *module)
+{
+    IKestraneDocumentClass *owner = show ? show->GetDocumentClass() : nullptr;
+    IContainer *library = owner ? owner->GetFixtureLibraryTypes() : nullptr;
+    DWORD options = FixtureLibBase::kCloseOnAdd;
+    if (addEnabled)
+        options |= FixtureLibBase::kAddEnabled;
+    if (hideNameAndNumber)
+        options |= FixtureLibBase::kHideNameAndNumber;
+    FixturePalleteDlg dialog(parent, library, show, caption, startChannel, options, module);
+    if (dialog.Execute() != IDOK)
+        return {};
+    return COMPtr<IFixtureClass>(dialog.GetSelected());
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The fixture library's two dialogs. "Fixture Library" manages the library: browse by group, make new
+// types, edit (double click) and remove them, copy them (the type list's menu). "Fixture Pallete" is the
+// same browser with a name pattern, channel and number, previews of the chosen type's symbol and picture,
+// and an Add button that adds fixtures of the chosen type to the show, or closes and hands the type to its
+// caller. Types are dragged out of the type list onto the show's windows. GUI thread only.
+
+#include "kscore/dialogs/LibraryUILogic.h"
+#include "platform/owl/TButton.h"
+#include "platform/owl/TDialog.h"
+#include "platform/owl/TEdit.h"
+
+struct IKestraneDocument;
+class PictureControl;
+class SymbolPreview;
+
+namespace FixtureLibId {
+inline constexpr int Grouping = 1031;
+inline constexpr int Groups = 1003;
+inline constexpr int Types = 1083;
+inline constexpr int New = 102;
+inline constexpr int Remove = 103;
+inline constexpr int Name = 1074;
+inline constexpr int NameLabel = 1129;
+inline constexpr int Number = 106;
+inline constexpr int NumberLabel = 1130;
+inline constexpr int Channel = 1132;
+inline constexpr int ChannelLabel = 1131;
+inline constexpr int Add = 1067;
+inline constexpr int Patch = 1176;
+inline constexpr int SymbolPlace = 1142;
+inline constexpr int PicturePlace = 1183;
+} // namespace FixtureLibId
+
+class FixtureLibBase : public TDialog
+{
+public:
+    enum Options : DWORD
+    {
+        kCloseOnAdd = 1,
+        kAddEnabled = 2,
+        kHideNameAndNumber = 4,
+    };
+    static constexpr LONG kMaxChannel = 1024;
+    static constexpr LONG kMaxNumber = 1024;
+
+    // startChannel is 0-based; -1 shows 0 and adds after the show's last used channel.
+    FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
+                   IKestraneDocument *show, const ORX::String &caption, LONG startChannel, DWORD options,
+                   bool insertWithChannel, TModule *module);
+
+    LibraryUILogic &Logic() { return mLogic; }
+    LightListBox &Types() { return *mTypes; }
+    TListWindow &Groups() { return *mGroups; }
+    // The type chosen by the last Add; null when none was.
+    IFixtureClass *GetSelected() const { return mSelected.get(); }
+    // The channel field's number.
+    LONG GetChannel() const;
+
+    void CmNew();
+    void CmRemove();
+    void CmAdd();
+    void CmEdit();
+    void EvGroupClick(NMHDR &header);
+    void CmGrouping();
+    void CmTypeChanged();
+
+    DECLARE_RESPONSE_TABLE(FixtureLibBase);
+
+protected:
+    void SetupWindow() override;
+    void hideItem(int id);
+
+    TModule *mModule;
+
+private:
+    LibraryUILogic mLogic;
+    COMPtr<IKestraneDocument> mShow;
+    COMPtr<IFixtureClass> mSelected;
+    ORX::String mCaptionText;
+    LONG mStartChannel;
+    DWORD mOptions;
+    bool mInsertWithChannel;
+    TComboBox *mGrouping;
+    TListWindow *mGroups;
+    LightListBox *mTypes;
+    TEdit *mName;
+    TEdit *mNumber;
+    TEdit *mChannel;
+    TButton *mAdd;
+    TCheckBox *mPatch;
+};
+
+class FixtureLibraryDlg final : public FixtureLibBase
+{
+public:
+    FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr);
+
+protected:
+    void SetupWindow() override;
+};
+
+class FixturePalleteDlg final : public FixtureLibBase
+{
+public:
+    FixturePalleteDlg(TWindow *parent, IContainer *library, IKestraneDocument *show,
+                      const ORX::String &caption, LONG startChannel, DWORD options,
+                      TModule *module = nullptr);
+
+    SymbolPreview &GetSymbolPreview() { return *mSymbol; }
+    PictureControl &GetPicturePreview() { return *mPicture; }
+
+protected:
+    void SetupWindow() override;
+
+private:
+    SymbolPreview *mSymbol;
+    PictureControl *mPicture;
+};
+
+// The library manager over the library's types, run modally.
+void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr);
+// The palette run modally for the show (its class's library): the type chosen when Add closed it, else
+// null. With addEnabled Add also adds fixtures of the type from the start channel (0-based, -1 after the
+// last used one); hideNameAndNumber hides the name pattern and the number.
+COMPtr<IFixtureClass> RunFixturePalleteDlg(TWindow *parent, const ORX::String &caption, bool addEnabled,
+                                           bool hideNameAndNumber, LONG startChannel, IKestraneDocument *show,
+                                           TModule *module = nullptr);

@@ -1,0 +1,216 @@
+#include "kscore/dialogs/LibraryUILogic.h"
+
+#include "kscore/lib/windows/PictureControl.h"
+#include "platform/owl/DragDrop.h"
+#include "platform/owl/TPopupMenu.h"
+#include "zaf/client/FrameworkServices.h"
+
+namespace {
+
+// The drop source's answer: the system's cursors show the drag.
+constexpr HRESULT kTypeDragDefaultCursors = 0x00040102;
+
+// A drag of a fixture type ends when Escape is pressed (cancelled) or the left button is let go (dropped).
+class TypeDropSource final : public ComObject<IDropSource>
+{
+public:
+    HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
+    {
+        if (escapePressed)
+            return DRAGDROP_S_CANCEL;
+        return (keyState & MK_LBUTTON) == 0 ? DRAGDROP_S_DROP : S_OK;
+    }
+    HRESULT GiveFeedback(DWORD) override { return kTypeDragDefaultCursors; }
+};
+
+} // namespace
+
+DEFINE_RESPONSE_TABLE1(LightListBox, ContainerList)
+EV_WM_CONTEXTMENU, END_RESPONSE_TABLE;
+
+LightListBox::LightListBox(TWindow *parent, int resourceId, IContainer *library)
+    : TypedContainerList<IFixtureClass>(parent, resourceId, nullptr), mLibrary(library)
+{
+    SetDropSource(COMPtr<IDropSource>(new TypeDropSource).get());
+}
+
+ORX::String LightListBox::TypedItemText(IFixtureClass *type)
+{
+    ORX::String name;
+    if (type)
+        type->GetName(&name);
+    return name;
+}
+
+COMPtr<IFixtureClass> LightListBox::GetSelectedType()
+{
+    COMPtr<IUnknown> item;
+    if (!GetSelectedItem(item.put()) || !item)
+        return {};
+    return QueryAs<IFixtureClass>(item.get());
+}
+
+void LightListBox::EvContextMenu(HWND, const TPoint &point)
+{
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, kCreateCopy, "Create Copy");
+    const UINT chosen = static_cast<UINT>(
+        menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
+    if (chosen != kCreateCopy)
+        return;
+    const COMPtr<IFixtureClass> type = GetSelectedType();
+    COMPtr<IFixtureClass> copy;
+    if (!type || FAILED(type->Clone(copy.put())) || !copy)
+        return;
+    if (mLibrary)
+        mLibrary->Append(copy.get());
+    if (IContainer *shown = GetContainer(); shown && shown != mLibrary.get())
+        shown->Append(copy.get());
+}
+
+LibraryUILogic::LibraryUILogic(IContainer *library) : mLibrary(library) {}
+
+LibraryUILogic::~LibraryUILogic() = default;
+
+void LibraryUILogic::SetControls(TComboBox *grouping, TListWindow *groups, LightListBox *types)
+{
+    mGrouping = grouping;
+    mGroupList = groups;
+    mTypes = types;
+}
+
+void LibraryUILogic::SetupList()
+{
+    if (mGrouping)
+    {
+        mGrouping->ClearList();
+        mGrouping->AddString("Category");
+        mGrouping->AddString("Manufacturer");
+        mGrouping->SetSelIndex(mByManufacturer ? 1 : 0);
+    }
+    BuildIndex();
+    FillList();
+}
+
+ORX::String LibraryUILogic::keyOf(IFixtureClass *type) const
+{
+    ORX::String key;
+    if (mByManufacturer)
+        type->GetManufacturer(&key);
+    else
+        type->GetCategory(&key);
+    if (key.empty())
+        key = ORX::String(mByManufacturer ? kNoManufacturer : kNoCategory);
+    return key;
+}
+
+void LibraryUILogic::BuildIndex()
+{
+    mGroups.clear();
+    DWORD count = 0;
+    if (!mLibrary || FAILED(mLibrary->GetCount(&count)))
+        return;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        if (SUCCEEDED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
+            AddToIndex(type.get());
+    }
+}
+
+void LibraryUILogic::AddToIndex(IFixtureClass *type)
+{
+    if (!type)
+        return;
+    COMPtr<IContainer> &group = mGroups[keyOf(type).utf16()];
+    if (!group)
+        CreateContainer(group.put());
+    if (!group)
+        return;
+    ORX::String name;
+    type->GetName(&name);
+    DWORD count = 0;
+    group->GetCount(&count);
+    // Before the first type whose name sorts after the new one's: equal names keep the order filed.
+    DWORD position = count;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> other;
+        ORX::String otherName;
+        if (SUCCEEDED(group->GetItemAs(i, IFixtureClass::iid, other.putVoid())) && other)
+            other->GetName(&otherName);
+        if (otherName.Compare(name) > 0)
+        {
+            position = i;
+            break;
+        }
+    }
+    group->InsertAt(static_cast<LONG>(position), type);
+}
+
+void LibraryUILogic::FillList()
+{
+    if (!mGroupList)
+        return;
+    mGroupList->DeleteAllItems();
+    int index = 0;
+    for (const auto &[key, group] : mGroups)
+        mGroupList->InsertItem(index++, ORX::String(key));
+}
+
+IContainer *LibraryUILogic::GetGroup(const ORX::String &key) const
+{
+    const auto found = mGroups.find(key.utf16());
+    return found == mGroups.end() ? nullptr : found->second.get();
+}
+
+std::vector<ORX::String> LibraryUILogic::GroupKeys() const
+{
+    std::vector<ORX::String> keys;
+    for (const auto &[key, group] : mGroups)
+        keys.emplace_back(key);
+    return keys;
+}
+
+void LibraryUILogic::OnSelectionChanged()
+{
+    if (!mGroupList)
+        return;
+    const int selected = mGroupList->GetSelIndex();
+    if (selected < 0)
+        return;
+    COMPtr<IContainer> &group = mGroups[mGroupList->GetItemText(selected, 0).utf16()];
+    if (!group)
+        CreateContainer(group.put());
+    mCurrentGroup = group;
+    if (mTypes)
+        mTypes->SetContainer(mCurrentGroup.get());
+    ShowFixtureType();
+}
+
+void LibraryUILogic::OnGroupingChanged()
+{
+    if (!mGrouping)
+        return;
+    const int selected = mGrouping->GetSelIndex();
+    if (selected < 0)
+        return;
+    mByManufacturer = selected != 0;
+    BuildIndex();
+    FillList();
+}
+
+void LibraryUILogic::ShowFixtureType()
+{
+    const COMPtr<IFixtureClass> type = mTypes ? mTypes->GetSelectedType() : COMPtr<IFixtureClass>();
+    if (mPicture)
+    {
+        ORX::String image;
+        if (type)
+            type->GetImage(&image);
+        mPicture->LoadPicture(image);
+        mPicture->Invalidate();
+    }
+    if (mTypeShown)
+        mTypeShown(type.get());
+}

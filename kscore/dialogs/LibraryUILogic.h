@@ -1,0 +1,93 @@
+#pragma once
+// Browsing the fixture library: the types filed into groups by category (or by manufacturer), the group
+// list, the list of the chosen group's types and, where the window has them, the previews of the chosen
+// type's plan symbol and picture. The library dialogs embed one each. GUI thread only.
+//
+// The index is rebuilt only on a change of grouping or after an edit: a type removed from the shown group,
+// or a copy appended to it, shows at once, but the group list and the order are those of the last build.
+
+#include "kscore/lib/windows/ContainerList.h"
+#include "kscore/model/IFixtureClass.h"
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TComboBox.h"
+#include "platform/owl/TListWindow.h"
+#include "zaf/interfaces/IContainer.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class PictureControl;
+
+// The list of a group's fixture types, by name, with a "Create Copy" menu: the copy goes to the end of the
+// library and of the shown group. Dragging a type out carries the type itself.
+class LightListBox : public TypedContainerList<IFixtureClass>
+{
+public:
+    // The menu's one command.
+    static constexpr UINT kCreateCopy = 100;
+
+    LightListBox(TWindow *parent, int resourceId, IContainer *library);
+
+    ORX::String TypedItemText(IFixtureClass *type) override;
+    // The type of the selected line; null without one.
+    COMPtr<IFixtureClass> GetSelectedType();
+    void EvContextMenu(HWND window, const TPoint &point);
+
+    DECLARE_RESPONSE_TABLE(LightListBox);
+
+private:
+    COMPtr<IContainer> mLibrary;
+};
+
+class LibraryUILogic
+{
+public:
+    static constexpr const char *kNoCategory = "<No Category>";
+    static constexpr const char *kNoManufacturer = "<No Manufacturer>";
+
+    // The library's container of types (held); no controls yet.
+    explicit LibraryUILogic(IContainer *library);
+    ~LibraryUILogic();
+    LibraryUILogic(const LibraryUILogic &) = delete;
+    LibraryUILogic &operator=(const LibraryUILogic &) = delete;
+
+    // The controls of the window that shows the logic; the previews may be none.
+    void SetControls(TComboBox *grouping, TListWindow *groups, LightListBox *types);
+    void SetPicturePreview(PictureControl *picture) { mPicture = picture; }
+    // Hears the type chosen in the type list (null when none is), after the previews show it.
+    void SetTypeShown(std::function<void(IFixtureClass *type)> shown) { mTypeShown = std::move(shown); }
+
+    // Fills the grouping choice, builds the index and lists the groups.
+    void SetupList();
+    void BuildIndex();
+    void AddToIndex(IFixtureClass *type);
+    void FillList();
+    // A click on the group list: its selected group's types fill the type list.
+    void OnSelectionChanged();
+    // The grouping choice was made: the index is rebuilt and the groups listed again.
+    void OnGroupingChanged();
+    // The type list's selection moved: the previews follow it.
+    void ShowFixtureType();
+
+    IContainer *GetLibrary() const { return mLibrary.get(); }
+    IContainer *GetCurrentGroup() const { return mCurrentGroup.get(); }
+    bool IsGroupedByManufacturer() const { return mByManufacturer; }
+    // The group's container (null for a group the index does not hold).
+    IContainer *GetGroup(const ORX::String &key) const;
+    // The group texts in the index's order.
+    std::vector<ORX::String> GroupKeys() const;
+
+private:
+    ORX::String keyOf(IFixtureClass *type) const;
+
+    COMPtr<IContainer> mLibrary;
+    std::map<std::u16string, COMPtr<IContainer>> mGroups;
+    COMPtr<IContainer> mCurrentGroup;
+    bool mByManufacturer = false;
+    TComboBox *mGrouping = nullptr;
+    TListWindow *mGroupList = nullptr;
+    LightListBox *mTypes = nullptr;
+    PictureControl *mPicture = nullptr;
+    std::function<void(IFixtureClass *type)> mTypeShown;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The plan symbol of a fixture type shown in a dialog: a drawing pane that holds the drawing it shows,
+// with a 1 cm snap and grid, zoomed so that a given width in metres fills it.
+
+#include "kscore/model/IDrawing.h"
+#include "kscore/plan/DrawingControl.h"
+#include "platform/com/COMPtr.h"
+
+struct IFixtureClass;
+
+class SymbolPreview : public DrawingControl
+{
+public:
+    static constexpr double kSpacingMetres = 0.01;
+
+    // A bare pane unless flags ask for more; the tools' edits go to the executor.
+    explicit SymbolPreview(TWindow *parent, unsigned flags = kPaneOnly, IExecutor *executor = nullptr);
+
+    // Shows the drawing (held while shown); none clears the preview.
+    void ShowDrawing(IDrawing *drawing);
+    // The type's symbol drawing; none clears the preview.
+    void ShowType(IFixtureClass *type);
+    IDrawing *GetShownDrawing() const { return mShown.get(); }
+    // The width in metres that fills the pane, about the origin.
+    void ZoomToWidth(double metres);
+
+private:
+    COMPtr<IDrawing> mShown;
+};

@@ -1,0 +1,433 @@
+// The fixture library and palette dialogs over a library of five types: grouping by category and by
+// manufacturer, the group and type lists clicked as the user clicks them, copying with the type list's
+// menu, dragging a type out with the mouse, removing and making types, and adding fixtures to a show from
+// the palette's channel field.
+
+#include "kscore/dialogs/FixtureLibraryDlg.h"
+#include "kscore/dialogs/FixtureTypeSheet.h"
+#include "kscore/dialogs/NewFixtureDialog.h"
+#include "platform/owl/DragDrop.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/dialogs/DialogShow.h"
+#include "tests/kscore/dialogs/FixtureDialogDriving.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+namespace LibraryId = FixtureLibId;
+
+std::vector<IFixtureClass *> LibraryItems(IContainer *container)
+{
+    std::vector<IFixtureClass *> items;
+    DWORD count = 0;
+    if (container)
+        container->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        container->GetItemAs(i, IFixtureClass::iid, type.putVoid());
+        items.push_back(type.get());
+    }
+    return items;
+}
+
+// The channel (1-based) of each light of the show, in the show's order.
+std::vector<DWORD> ShowLightChannels(IKestraneDocument &show)
+{
+    std::vector<DWORD> channels;
+    IContainer *lights = show.GetCompartments();
+    DWORD count = 0;
+    if (lights)
+        lights->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        DWORD index = 0;
+        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
+            SUCCEEDED(light->GetChannelNumber(&index)))
+            channels.push_back(index + 1);
+    }
+    return channels;
+}
+
+class FixtureLibraryDlgTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_NE(TestFramework(), nullptr);
+        CreateContainer(library.put());
+        ASSERT_TRUE(library);
+        // Filed in this order: the two types called Alpha keep it within their group.
+        for (FixtureClass *type : {charlie.get(), alpha1.get(), bravo.get(), alpha2.get(), delta.get()})
+            library->Append(static_cast<IFixtureClass *>(type));
+    }
+
+    IFixtureClass *face(const COMPtr<FixtureClass> &type) { return static_cast<IFixtureClass *>(type.get()); }
+
+    COMPtr<FixtureClass> charlie = NamedType("Charlie", "Moving", "Acme");
+    COMPtr<FixtureClass> alpha1 = NamedType("Alpha", "Moving", "Acme");
+    COMPtr<FixtureClass> bravo = NamedType("Bravo", "", "Bolt");
+    COMPtr<FixtureClass> alpha2 = NamedType("Alpha", "Moving", "");
+    COMPtr<FixtureClass> delta = NamedType("Delta", "Wash", "Acme");
+    COMPtr<IContainer> library;
+};
+
+TEST_F(FixtureLibraryDlgTest, GroupsByCategoryOrManufacturerAndListsAClickedGroupsTypesByName)
+{
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    struct Case
+    {
+        const char *name;
+        int downs; // presses of the down arrow on the grouping choice (up first to the top)
+        std::vector<std::string> groups;
+        int clicked;
+        std::vector<IFixtureClass *> types;
+    };
+    const Case cases[] = {
+        {"by category, the group without one", 0, {"<No Category>", "Moving", "Wash"}, 0, {face(bravo)}},
+        {"by category, two of one name in filing order",
+         0,
+         {"<No Category>", "Moving", "Wash"},
+         1,
+         {face(alpha1), face(alpha2), face(charlie)}},
+        {"by manufacturer",
+         1,
+         {"<No Manufacturer>", "Acme", "Bolt"},
+         1,
+         {face(alpha1), face(charlie), face(delta)}},
+        {"by manufacturer, the group without one",
+         1,
+         {"<No Manufacturer>", "Acme", "Bolt"},
+         0,
+         {face(alpha2)}},
+        {"back to category", 0, {"<No Category>", "Moving", "Wash"}, 2, {face(delta)}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(FocusItem(dialog, LibraryId::Grouping)) << c.name;
+        ASSERT_TRUE(Strike({Press(Qt::Key_Up), Press(Qt::Key_Up)})) << c.name;
+        for (int i = 0; i < c.downs; ++i)
+            ASSERT_TRUE(Strike({Press(Qt::Key_Down)})) << c.name;
+        EXPECT_EQ(dialog.Logic().IsGroupedByManufacturer(), c.downs == 1) << c.name;
+        EXPECT_EQ(LineTexts(dialog, LibraryId::Groups), c.groups) << c.name;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, c.clicked)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return LibraryItems(dialog.Types().GetContainer()) == c.types; }))
+            << c.name;
+        std::vector<std::string> names;
+        for (IFixtureClass *type : c.types)
+        {
+            ORX::String name;
+            type->GetName(&name);
+            names.push_back(name.narrow());
+        }
+        EXPECT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types) == names; }))
+            << c.name << ": " << ::testing::PrintToString(LineTexts(dialog, LibraryId::Types));
+    }
+    // The keyboard moves the group selection without changing the type list: only a click does.
+    ASSERT_TRUE(FocusItem(dialog, LibraryId::Groups));
+    ASSERT_TRUE(Strike({Press(Qt::Key_Up)}));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Types), std::vector<std::string>{"Delta"});
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2));
+    EXPECT_TRUE(SavePicture(dialog, "fixture-library.png"));
+}
+
+TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryAndTheGroup)
+{
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
+    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; }));
+    struct Case
+    {
+        const char *name;
+        int line;
+        UINT choice;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the menu dismissed", 2, 0, {"Alpha", "Alpha", "Charlie"}},
+        {"a copy of Charlie", 2, LightListBox::kCreateCopy, {"Alpha", "Alpha", "Charlie", "Charlie"}},
+        {"a copy of the first Alpha, at the end",
+         0,
+         LightListBox::kCreateCopy,
+         {"Alpha", "Alpha", "Charlie", "Charlie", "Alpha"}},
+    };
+    std::size_t libraryCount = 5;
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, c.line)) << c.name;
+        IFixtureClass *original =
+            LibraryItems(dialog.Types().GetContainer()).at(static_cast<std::size_t>(c.line));
+        script.ChooseMenuItem(c.choice);
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, c.line, Qt::RightButton)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); })) << c.name;
+        ASSERT_FALSE(script.PopupMenus().empty()) << c.name;
+        ASSERT_EQ(script.PopupMenus().back().GetItems().size(), 1u) << c.name;
+        EXPECT_EQ(script.PopupMenus().back().GetItems()[0].text.narrow(), "Create Copy") << c.name;
+        if (c.choice)
+            ++libraryCount;
+        const std::vector<IFixtureClass *> all = LibraryItems(library.get());
+        ASSERT_EQ(all.size(), libraryCount) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types) == c.lines; }))
+            << c.name << ": " << ::testing::PrintToString(LineTexts(dialog, LibraryId::Types));
+        if (!c.choice)
+            continue;
+        IFixtureClass *copy = all.back();
+        EXPECT_NE(copy, original) << c.name;
+        EXPECT_EQ(LibraryItems(dialog.Types().GetContainer()).back(), copy) << c.name;
+        ORX::String name;
+        copy->GetName(&name);
+        ORX::String originalName;
+        original->GetName(&originalName);
+        EXPECT_EQ(name, originalName) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(FixtureLibraryDlgTest, ATypeDraggedOutOfTheListWithTheMouseTravelsAsItself)
+{
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
+    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; }));
+    struct Case
+    {
+        const char *name;
+        int line;
+        int distance; // pixels moved with the button held
+        IFixtureClass *dragged;
+    };
+    const Case cases[] = {
+        {"a move within the dead zone starts nothing", 0, 8, nullptr},
+        {"Charlie dragged down", 2, 15, face(charlie)},
+        {"the second Alpha dragged", 1, 25, face(alpha2)},
+    };
+    QWidget *list = dialog.GetDlgItemWidget(LibraryId::Types);
+    auto *view = qobject_cast<QAbstractItemView *>(list);
+    ASSERT_NE(view, nullptr);
+    QWindow *window = list->window()->windowHandle();
+    for (const Case &c : cases)
+    {
+        const std::size_t before = script.DraggedData().size();
+        if (c.dragged)
+            script.AnswerDragDrop(DROPEFFECT_MOVE);
+        const QPoint start = view->viewport()->mapTo(
+            list->window(), view->viewport()->mapFrom(list, LineCentre(dialog, LibraryId::Types, c.line)));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(0, c.distance / 2));
+        QTest::mouseMove(window, start + QPoint(0, c.distance));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, c.distance));
+        if (!c.dragged)
+        {
+            EXPECT_EQ(script.DraggedData().size(), before) << c.name;
+            continue;
+        }
+        ASSERT_EQ(script.DraggedData().size(), before + 1) << c.name;
+        const COMPtr<IFixtureClass> dragged = QueryAs<IFixtureClass>(script.DraggedData().back().get());
+        EXPECT_EQ(dragged.get(), c.dragged) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheChosenKind)
+{
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    // Removing the only type of a group leaves the group listed until the index is built again.
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 0));
+    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 1; }));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 0));
+    ClickButton(dialog, LibraryId::Remove);
+    EXPECT_EQ(LibraryItems(library.get()),
+              (std::vector<IFixtureClass *>{face(charlie), face(alpha1), face(alpha2), face(delta)}));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups),
+              (std::vector<std::string>{"<No Category>", "Moving", "Wash"}));
+    EXPECT_TRUE(LineTexts(dialog, LibraryId::Types).empty());
+
+    struct Case
+    {
+        const char *name;
+        int kind; // the radio button
+        const char *compartments;
+        const char *typeName;
+        const char *category;
+        DWORD expectedKind;
+        DWORD expectedCompartments;
+        std::vector<std::string> groups;
+    };
+    const Case cases[] = {
+        {"an intelligent light",
+         NewFixtureId::Intelligent,
+         nullptr,
+         "Echo",
+         "Scroller",
+         1,
+         1,
+         {"<No Category>", "Moving", "Scroller", "Wash"}},
+        {"three compartments",
+         NewFixtureId::Multi,
+         "3",
+         "Foxtrot",
+         "Cyc",
+         0,
+         3,
+         {"<No Category>", "Cyc", "Moving", "Scroller", "Wash"}},
+        {"a plain light",
+         NewFixtureId::Plain,
+         nullptr,
+         "Golf",
+         "",
+         0,
+         1,
+         {"<No Category>", "Cyc", "Moving", "Scroller", "Wash"}},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog([&c](TDialog &kind) {
+            ASSERT_TRUE(ShowAndActivate(kind));
+            EXPECT_EQ(kind.GetWidget()->windowTitle().toStdString(), "New Fixture Type");
+            TickBox(kind, c.kind);
+            if (c.compartments)
+                ASSERT_TRUE(TypeInto(kind, NewFixtureId::Compartments, c.compartments));
+            ClickButton(kind, IDOK);
+        });
+        script.WorkDialog([&c](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            TPropertyPage &details = PageOf(sheet, 0);
+            ASSERT_TRUE(TypeInto(details, FixtureTypeId::Name, c.typeName));
+            ASSERT_TRUE(TypeInto(details, FixtureTypeId::Category, c.category));
+            ClickButton(sheet, IDOK);
+        });
+        const std::size_t before = LibraryItems(library.get()).size();
+        ClickButton(dialog, LibraryId::New);
+        EXPECT_TRUE(script.Finished()) << c.name;
+        const std::vector<IFixtureClass *> all = LibraryItems(library.get());
+        ASSERT_EQ(all.size(), before + 1) << c.name;
+        auto *made = dynamic_cast<FixtureClass *>(all.back());
+        ASSERT_NE(made, nullptr) << c.name;
+        EXPECT_EQ(made->Name().Value().narrow(), c.typeName) << c.name;
+        EXPECT_EQ(made->Category().Value().narrow(), c.category) << c.name;
+        EXPECT_EQ(made->Kind(), c.expectedKind) << c.name;
+        EXPECT_EQ(made->Compartments(), c.expectedCompartments) << c.name;
+        EXPECT_EQ(LineTexts(dialog, LibraryId::Groups), c.groups) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+class FixturePalleteDlgTest : public FixtureLibraryDlgTest
+{
+};
+
+TEST_F(FixturePalleteDlgTest, AddPutsTheFixturesOnTheChannelAndMovesTheChannelOn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *pattern;
+        bool patch;
+        const char *channel;
+        const char *next;
+        std::vector<DWORD> lights;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"patched: all on channel 10", "Par $(1..99)", true, "10", "11", {10, 10, 10, 10}, ""},
+        {"not patched: 10 to 13", "Par $(1..99)", false, "10", "14", {10, 11, 12, 13}, ""},
+        {"a name pattern that does not read",
+         "Par $(1..",
+         false,
+         "10",
+         "10",
+         {},
+         "[Error in format of name, "},
+    };
+    for (const Case &c : cases)
+    {
+        DialogShow show;
+        FixturePalleteDlg dialog(&owner, library.get(), show.show.get(), ORX::String("Add"), -1,
+                                 FixtureLibBase::kAddEnabled);
+        ASSERT_TRUE(dialog.Create()) << c.name;
+        ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+        EXPECT_EQ(dialog.GetDlgItemText(LibraryId::Channel).narrow(), "0") << c.name;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; })) << c.name;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2)) << c.name;
+        ASSERT_TRUE(TypeInto(dialog, LibraryId::Name, c.pattern)) << c.name;
+        ASSERT_TRUE(TypeInto(dialog, LibraryId::Number, "4")) << c.name;
+        ASSERT_TRUE(TypeInto(dialog, LibraryId::Channel, c.channel)) << c.name;
+        if (c.patch)
+            TickBox(dialog, LibraryId::Patch);
+        EXPECT_EQ(dialog.IsDlgButtonChecked(LibraryId::Patch), c.patch ? BST_CHECKED : BST_UNCHECKED)
+            << c.name;
+        if (*c.said)
+            script.AnswerMessageBox(IDOK);
+        ClickButton(dialog, LibraryId::Add);
+        EXPECT_EQ(dialog.GetDlgItemText(LibraryId::Channel).narrow(), c.next) << c.name;
+        EXPECT_EQ(ShowLightChannels(*show.show.get()), c.lights) << c.name;
+        EXPECT_EQ(Said(script).rfind(c.said, 0), 0u) << c.name << ": " << Said(script);
+        EXPECT_EQ(script.MessageBoxes().size(), *c.said ? 1u : 0u) << c.name;
+        if (*c.said)
+            continue;
+        EXPECT_EQ(dialog.GetSelected(), face(charlie)) << c.name;
+        EXPECT_EQ(dialog.IsDlgButtonChecked(LibraryId::Patch), BST_UNCHECKED) << c.name;
+        if (!c.patch)
+            EXPECT_TRUE(SavePicture(dialog, "fixture-pallete.png"));
+    }
+}
+
+TEST_F(FixturePalleteDlgTest, TheModalPalleteAnswersTheTypeChosenWhenAddClosesIt)
+{
+    DialogShow show;
+    show.world.showClass->libraryTypes = library;
+    struct Case
+    {
+        const char *name;
+        bool hideNameAndNumber;
+        int line; // -1: none chosen
+        bool add; // Add pressed, else Close
+        IFixtureClass *chosen;
+    };
+    const Case cases[] = {
+        {"Change: Delta", true, 0, true, face(delta)},
+        {"Change without a type", true, -1, true, nullptr},
+        {"closed", false, 0, false, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog([&c](TDialog &palette) {
+            ASSERT_TRUE(ShowAndActivate(palette));
+            EXPECT_EQ(palette.GetDlgItemWidget(LibraryId::Name)->isVisible(), !c.hideNameAndNumber) << c.name;
+            EXPECT_EQ(palette.GetDlgItemWidget(LibraryId::Number)->isVisible(), !c.hideNameAndNumber)
+                << c.name;
+            EXPECT_FALSE(palette.GetDlgItemWidget(LibraryId::Patch)->isVisible()) << c.name;
+            EXPECT_EQ(palette.GetDlgItemText(LibraryId::Add).narrow(), "Change") << c.name;
+            ASSERT_TRUE(ClickLine(palette, LibraryId::Groups, 2)) << c.name;
+            if (c.line >= 0)
+                ASSERT_TRUE(ClickLine(palette, LibraryId::Types, c.line)) << c.name;
+            ClickButton(palette, c.add ? LibraryId::Add : IDCANCEL);
+        });
+        const COMPtr<IFixtureClass> chosen = RunFixturePalleteDlg(&owner, ORX::String("Change"), false,
+                                                                  c.hideNameAndNumber, -1, show.show.get());
+        EXPECT_EQ(chosen.get(), c.chosen) << c.name;
+        EXPECT_TRUE(ShowLightChannels(*show.show.get()).empty()) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+// The fixture-type editor over a type of the library: the Details page typed into and OK or Cancel, the
+// symbol and picture chosen from files of any folder (only bare names are kept), and the symbol editor,
+// whose drawing is saved into the symbols folder and nowhere else.
+
+#include "kscore/dialogs/FixtureTypeSheet.h"
+#include "kscore/dialogs/EditFixtureImageDlg.h"
+#include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/lib/util/ProductFolders.h"
+#include "kscore/model/SymbolCache.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/MouseTool.h"
+#include "platform/owl/TGadgetWindow.h"
+#include "platform/owl/TOpenSaveDialog.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/dialogs/FixtureDialogDriving.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+namespace TypeId = FixtureTypeId;
+
+// The data folder of the test's own, so that the symbols and images folders are the test's.
+class TestDataHome
+{
+public:
+    TestDataHome()
+    {
+        if (const char *old = std::getenv("XDG_DATA_HOME"))
+            mOld = old;
+        setenv("XDG_DATA_HOME", QDir(mDir.path()).absolutePath().toUtf8().constData(), 1);
+    }
+    ~TestDataHome()
+    {
+        if (mOld)
+            setenv("XDG_DATA_HOME", mOld->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    std::string Other(const std::string &name) const
+    {
+        QDir(mDir.path()).mkpath("elsewhere");
+        return QDir(mDir.path()).absoluteFilePath(QString::fromStdString("elsewhere/" + name)).toStdString();
+    }
+
+private:
+    QTemporaryDir mDir;
+    std::optional<std::string> mOld;
+};
+
+void TouchFile(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path;
+    file.write("x");
+}
+
+std::string ShownText(TDialog &page, int id)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(page.GetDlgItemWidget(id)))
+        return combo->currentText().toStdString();
+    return page.GetDlgItemText(id).narrow();
+}
+
+class FixtureTypeSheetTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_NE(TestFramework(), nullptr);
+        CreateContainer(library.put());
+        for (FixtureClass *type : {spot.get(), wash.get()})
+            library->Append(static_cast<IFixtureClass *>(type));
+        spot->SetPower(575);
+        spot->SetGelSize((150u << 16) | 150u);
+        SymbolCache::Clear();
+        // Symbol files written as the plan would write them, each save remembered.
+        SymbolFileFunctions files;
+        files.save = [this](const ORX::String &path, IDrawing *drawing) {
+            saved.push_back({path.narrow(), COMPtr<IDrawing>(drawing)});
+            QFile file(QString::fromStdString(path.narrow()));
+            return file.open(QIODevice::WriteOnly) && file.write("symbol") == 6;
+        };
+        SetSymbolFileFunctions(files);
+    }
+    void TearDown() override
+    {
+        SetSymbolFileFunctions({});
+        SymbolCache::Clear();
+        DialogTest::TearDown();
+    }
+
+    struct Saved
+    {
+        std::string path;
+        COMPtr<IDrawing> drawing;
+    };
+
+    TestDataHome data;
+    COMPtr<FixtureClass> spot = NamedType("Spot 575", "Profiles", "Acme");
+    COMPtr<FixtureClass> wash = NamedType("Wash 1k", "Washes", "Bolt");
+    COMPtr<IContainer> library;
+    std::vector<Saved> saved;
+};
+
+TEST_F(FixtureTypeSheetTest, OkWritesWhatWasTypedAndCancelLeavesTheTypeAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        int button;
+    };
+    const Case cases[] = {{"cancelled", IDCANCEL}, {"OK", IDOK}};
+    for (const Case &c : cases)
+    {
+        const double weight = spot->Weight().Value();
+        const double vertical = spot->BeamAngle(FixtureClass::kBeamVerticalId).Value();
+        DWORD kind = 0;
+        spot->GetBeamKind(&kind);
+        ASSERT_EQ(kind, FixtureClass::kBeamAdjustable) << c.name;
+        script.WorkDialog([&c, this](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            EXPECT_EQ(sheet.GetWidget()->windowTitle().toStdString(), "Edit Light");
+            TPropertyPage &details = PageOf(sheet, 0);
+            EXPECT_EQ(ShownText(details, TypeId::Name), "Spot 575") << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::Power), "575W") << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::GelX), "150") << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::Category), "Profiles") << c.name;
+            auto *categories = qobject_cast<QComboBox *>(details.GetDlgItemWidget(TypeId::Category));
+            ASSERT_NE(categories, nullptr);
+            ASSERT_EQ(categories->count(), 2) << c.name;
+            EXPECT_EQ(categories->itemText(1).toStdString(), "Washes") << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::Row1Label), "Angle(max):") << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Name, "Zoom 2")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Manufacturer, "Cobalt")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Category, "Zooms")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Power, "1200 W")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::GelX, "250")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::GelY, "200")) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Weight, "12")) << c.name;
+            ASSERT_TRUE(LeaveField()) << c.name;
+            TickBox(details, TypeId::BarnDoors);
+            ASSERT_TRUE(FocusItem(details, TypeId::BeamType)) << c.name;
+            ASSERT_TRUE(Strike({Press(Qt::Key_Down)})) << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::Row1Label), "Angle(H):") << c.name;
+            EXPECT_EQ(ShownText(details, TypeId::Row2Label), "Angle(V):") << c.name;
+            EXPECT_TRUE(details.GetDlgItemWidget(TypeId::Beam2)->isVisible()) << c.name;
+            ASSERT_TRUE(TypeInto(details, TypeId::Beam2, "33")) << c.name;
+            ASSERT_TRUE(LeaveField()) << c.name;
+            if (c.button == IDOK)
+                EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor.png"));
+            ClickButton(sheet, c.button);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        ASSERT_TRUE(script.Finished()) << c.name;
+        const bool ok = c.button == IDOK;
+        EXPECT_EQ(spot->Name().Value().narrow(), ok ? "Zoom 2" : "Spot 575") << c.name;
+        EXPECT_EQ(spot->Manufacturer().Value().narrow(), ok ? "Cobalt" : "Acme") << c.name;
+        EXPECT_EQ(spot->Category().Value().narrow(), ok ? "Zooms" : "Profiles") << c.name;
+        EXPECT_EQ(spot->GetPower(), ok ? 1200u : 575u) << c.name;
+        DWORD gel = 0;
+        spot->GetGelSize(&gel);
+        EXPECT_EQ(gel, ok ? ((250u << 16) | 200u) : ((150u << 16) | 150u)) << c.name;
+        EXPECT_EQ(spot->AccessoryFlags().hasBarnDoors, !ok) << c.name;
+        spot->GetBeamKind(&kind);
+        EXPECT_EQ(kind, ok ? FixtureClass::kBeamAsymmetric : FixtureClass::kBeamAdjustable) << c.name;
+        EXPECT_EQ(spot->Weight().Value() != weight, ok) << c.name << ": weight " << spot->Weight().Value();
+        EXPECT_EQ(spot->BeamAngle(FixtureClass::kBeamVerticalId).Value() != vertical, ok)
+            << c.name << ": vertical angle " << spot->BeamAngle(FixtureClass::kBeamVerticalId).Value();
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(FixtureTypeSheetTest, AChosenSymbolOrPictureKeepsOnlyABareFileName)
+{
+    struct Case
+    {
+        const char *name;
+        int page;
+        int button;
+        const char *file; // made in a folder other than the program's
+        const char *kept; // the name the type has after OK
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a symbol from another folder", 1, TypeId::ChooseSymbol, "spot.kssym", "spot.kssym", false},
+        {"a symbol whose name names a drive", 1, TypeId::ChooseSymbol, "c:evil.kssym", "spot.kssym", true},
+        {"a symbol whose name holds a control character", 1, TypeId::ChooseSymbol, "bell\a.kssym",
+         "spot.kssym", true},
+        {"a picture from another folder", 2, TypeId::ChooseImage, "spot.png", "spot.png", false},
+        {"a picture whose name names a scheme", 2, TypeId::ChooseImage, "http:evil.png", "spot.png", true},
+    };
+    for (const Case &c : cases)
+    {
+        const std::size_t boxes = script.MessageBoxes().size();
+        const std::string path = data.Other(c.file);
+        TouchFile(path);
+        script.WorkDialog([&c, &path, this](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, c.page)) << c.name;
+            TPropertyPage &page = PageOf(sheet, c.page);
+            script.WorkCommonDialog([&path](TCommonDialog &dialog) {
+                dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(path));
+                return IDOK;
+            });
+            if (c.refused)
+                script.AnswerMessageBox(IDOK);
+            ClickButton(page, c.button);
+            if (!c.refused)
+                EXPECT_NE(ShownText(page, TypeId::SymbolName).find(c.file), std::string::npos) << c.name;
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << c.name;
+        ORX::String kept = spot->SymbolName();
+        if (c.page == 2)
+            spot->GetImage(&kept);
+        EXPECT_EQ(kept.narrow(), c.kept) << c.name;
+        EXPECT_EQ(script.MessageBoxes().size(), boxes + (c.refused ? 1 : 0))
+            << c.name << ": " << Said(script);
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// The symbol editor's tool of the name, pressed on its palette button.
+void ChooseSymbolTool(SymbolPreview &control, const char *name)
+{
+    const auto &palette = control.GetPalette();
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if (palette[i]->GetKind() == PalleteEntry::kTool &&
+            static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
+        {
+            TGadget *button = control.GetToolBar()->GadgetWithId(
+                static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
+            ASSERT_NE(button, nullptr) << name;
+            const TRect bounds = button->GetBounds();
+            QTest::mouseClick(control.GetToolBar()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+            ASSERT_TRUE(RunUntil([&] { return control.GetStatusText(1).narrow() == name; })) << name;
+            return;
+        }
+    FAIL() << "no tool " << name;
+}
+
+TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderOnly)
+{
+    const std::string symbols = GetSymbolsFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    TouchFile(symbols + "taken.kssym");
+    struct Answer
+    {
+        std::string path; // typed into the save dialog
+        const char *said; // the refusal, or nothing
+        int reply;        // to the refusal
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Answer> answers;
+        bool drawn;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {"another folder, then given up",
+         {{data.Other("new.kssym"), FixtureDrawingPage::kWrongFolder, IDCANCEL}},
+         false,
+         ""},
+        {"a name in use, then a new one",
+         {{symbols + "taken.kssym", FixtureDrawingPage::kNotUnique, IDOK}, {symbols + "fresh.kssym", "", 0}},
+         true,
+         "fresh.kssym"},
+    };
+    for (const Case &c : cases)
+    {
+        spot->SetSymbolName({});
+        saved.clear();
+        script.WorkDialog([&c, this](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, 1)) << c.name;
+            TPropertyPage &page = PageOf(sheet, 1);
+            for (const Answer &answer : c.answers)
+            {
+                script.WorkCommonDialog([&answer](TCommonDialog &dialog) {
+                    dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(answer.path));
+                    return IDOK;
+                });
+                if (*answer.said)
+                    script.AnswerMessageBox(answer.reply);
+            }
+            if (c.drawn)
+                script.WorkDialog([&c](TDialog &dialog) {
+                    auto &editor = static_cast<EditFixtureImageDlg &>(dialog);
+                    ASSERT_TRUE(ShowAndActivate(editor));
+                    SymbolPreview &control = editor.GetDrawingControl();
+                    QWidget *pane = control.GetPane()->GetWidget();
+                    // Above the origin's cross lines, so that the line shows in the picture.
+                    const QPoint middle(pane->width() / 2, pane->height() / 2 - 30);
+                    // The pointer moved there first, as the hand does, then clicked.
+                    const auto click = [pane](QPoint at) {
+                        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(pane->mapToGlobal(at)),
+                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                        QApplication::sendEvent(pane, &move);
+                        QTest::mouseClick(pane, Qt::LeftButton, {}, at);
+                    };
+                    // A line takes two clicks: its two ends.
+                    ChooseSymbolTool(control, "Line tool");
+                    click(middle - QPoint(40, 0));
+                    click(middle + QPoint(40, 0));
+                    // Without a reference point OK says why and keeps the editor open.
+                    ClickButton(editor, IDOK);
+                    EXPECT_FALSE(editor.IsModalEnded()) << c.name;
+                    ChooseSymbolTool(control, "Set reference");
+                    click(middle + QPoint(40, 0));
+                    EXPECT_TRUE(SavePicture(editor, "fixture-symbol-editor.png"));
+                    ClickButton(editor, IDOK);
+                });
+            if (c.drawn)
+                script.AnswerMessageBox(IDOK);
+            ClickButton(page, TypeId::EditSymbol);
+            EXPECT_EQ(ShownText(page, TypeId::SymbolName), c.kept) << c.name;
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(spot->SymbolName().narrow(), c.kept) << c.name;
+        if (!c.drawn)
+        {
+            EXPECT_TRUE(saved.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(saved.size(), 1u) << c.name;
+        EXPECT_EQ(saved[0].path, symbols + c.kept) << c.name;
+        auto *drawing = dynamic_cast<CDrawing *>(saved[0].drawing.get());
+        ASSERT_NE(drawing, nullptr) << c.name;
+        EXPECT_EQ(drawing->Items().size(), 1u) << c.name;
+        EXPECT_NEAR(drawing->ReferencePoint().x, 0.0, 1e-9) << c.name;
+        COMPtr<IDrawing> shown;
+        spot->GetSymbol(shown.put());
+        EXPECT_EQ(shown.get(), saved[0].drawing.get()) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+} // namespace
