@@ -1,9 +1,9 @@
 #include "kscore/module/ShowClassWindows.h"
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
-#include "kscore/dialogs/OrganizerDialog.h"
 #include "kscore/dialogs/FixtureEditors.h"
 #include "kscore/dialogs/FixtureLibraryDlg.h"
+#include "kscore/dialogs/OrganizerDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
