@@ -50,6 +50,15 @@ IFixtureClass *RunFixturePalleteForShow(HWND parent, IUnknown *show, const ORX::
         .get();
 }
 
+void ShowFixturePalleteForShow(HWND parent, IUnknown *show)
+{
+    const COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+    if (!document)
+        return;
+    ShowFixturePalleteDlg(parent ? GetWindowPtr(parent) : nullptr, document.get(),
+                          NextFreeChannel(*document.get()));
+}
+
 void RunMultipleFixturePropertiesForShow(HWND parent, IUnknown *show, IContainer *lights)
 {
     const COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);

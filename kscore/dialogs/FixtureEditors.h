@@ -16,3 +16,6 @@ void InstallFixtureEditors();
 IFixtureClass *RunFixturePalleteForShow(HWND parent, IUnknown *show, const ORX::String &caption,
                                         bool addEnabled, bool hideNameAndNumber, LONG startChannel);
 void RunMultipleFixturePropertiesForShow(HWND parent, IUnknown *show, IContainer *lights);
+// The modeless palette for the show, its channel field on the channel after the last one the show's
+// lights use.
+void ShowFixturePalleteForShow(HWND parent, IUnknown *show);

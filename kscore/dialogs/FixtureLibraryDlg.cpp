@@ -8,8 +8,10 @@
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
+#include "kscore/model/IKSModel.h"
 #include "platform/owl/CommonControls.h"
 #include "platform/owl/WindowPlacement.h"
+#include "platform/owl/WindowPos.h"
 
 #include <algorithm>
 #include <string>
@@ -101,6 +103,13 @@ void FixtureLibBase::hideItem(int id)
 {
     if (HWND item = GetDlgItem(id))
         ShowWindow(item, SW_HIDE);
+}
+
+void FixtureLibBase::releaseShow()
+{
+    mShow.reset();
+    mSelected.reset();
+    mLogic.Release();
 }
 
 void FixtureLibBase::SetupWindow()
@@ -236,6 +245,64 @@ void FixturePalleteDlg::SetupWindow()
     OWLUtil::MoveWindowOverDlgItem(*this, *mSymbol, LibId::SymbolPlace);
     OWLUtil::MoveWindowOverDlgItem(*this, *mPicture, LibId::PicturePlace);
     mSymbol->ZoomToWidth(1.0);
+}
+
+FixturePalleteDlg *FixturePalleteDlg::sModeless = nullptr;
+
+DEFINE_RESPONSE_TABLE1(FixturePalleteDlg, FixtureLibBase)
+EV_WM_DESTROY, END_RESPONSE_TABLE;
+
+void FixturePalleteDlg::EvDestroy()
+{
+    const bool modeless = sModeless == this;
+    if (modeless)
+        sModeless = nullptr;
+    FixtureLibBase::EvDestroy();
+    // A modal palette's caller reads the chosen type after the window has gone.
+    if (modeless)
+        releaseShow();
+}
+
+FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *show, LONG startChannel,
+                                         TModule *module)
+{
+    if (FixturePalleteDlg *open = FixturePalleteDlg::sModeless)
+    {
+        BringWindowToTop(open->GetHandle());
+        return open;
+    }
+    IKestraneDocumentClass *owner = show ? show->GetDocumentClass() : nullptr;
+    auto *palette =
+        new FixturePalleteDlg(parent, owner ? owner->GetFixtureLibraryTypes() : nullptr, show,
+                              ORX::String("Add"), startChannel, FixtureLibBase::kAddEnabled, module);
+    FixturePalleteDlg::sModeless = palette;
+    // A palette whose window could not be made stays with its parent, which deletes it.
+    if (!palette->Create())
+    {
+        FixturePalleteDlg::sModeless = nullptr;
+        return nullptr;
+    }
+    palette->Show(SW_SHOW);
+    BringWindowToTop(palette->GetHandle());
+    return palette;
+}
+
+LONG NextFreeChannel(IKestraneDocument &show)
+{
+    IContainer *lights = show.GetCompartments();
+    DWORD count = 0;
+    if (!lights || FAILED(lights->GetCount(&count)))
+        return 0;
+    LONG next = 0;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        DWORD channel = 0;
+        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
+            SUCCEEDED(light->GetChannelNumber(&channel)) && static_cast<LONG>(channel) >= next)
+            next = static_cast<LONG>(channel) + 1;
+    }
+    return next;
 }
 
 void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module)

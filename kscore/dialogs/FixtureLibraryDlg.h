@@ -70,6 +70,8 @@ public:
 protected:
     void SetupWindow() override;
     void hideItem(int id);
+    // Lets go of the show, the library and the chosen type: a closed modeless palette holds none of them.
+    void releaseShow();
 
     TModule *mModule;
 
@@ -109,6 +111,12 @@ public:
 
     SymbolPreview &GetSymbolPreview() { return *mSymbol; }
     PictureControl &GetPicturePreview() { return *mPicture; }
+    // The one modeless palette while its window exists, else null.
+    static FixturePalleteDlg *Modeless() { return sModeless; }
+
+    void EvDestroy();
+
+    DECLARE_RESPONSE_TABLE(FixturePalleteDlg);
 
 protected:
     void SetupWindow() override;
@@ -116,8 +124,17 @@ protected:
 private:
     SymbolPreview *mSymbol;
     PictureControl *mPicture;
+
+    friend FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *, IKestraneDocument *, LONG, TModule *);
+    static FixturePalleteDlg *sModeless;
 };
 
+// The modeless palette for the show (its class's library), adding from the start channel (0-based); when
+// a palette is open already it is only brought to the top. Null when it could not be made.
+FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *show, LONG startChannel,
+                                         TModule *module = nullptr);
+// The channel (0-based) after the last one the show's lights use; 0 for a show without lights.
+LONG NextFreeChannel(IKestraneDocument &show);
 // The library manager over the library's types, run modally.
 void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr);
 // The palette run modally for the show (its class's library): the type chosen when Add closed it, else

@@ -72,6 +72,13 @@ LibraryUILogic::LibraryUILogic(IContainer *library) : mLibrary(library) {}
 
 LibraryUILogic::~LibraryUILogic() = default;
 
+void LibraryUILogic::Release()
+{
+    mGroups.clear();
+    mCurrentGroup.reset();
+    mLibrary.reset();
+}
+
 void LibraryUILogic::SetControls(TComboBox *grouping, TListWindow *groups, LightListBox *types)
 {
     mGrouping = grouping;

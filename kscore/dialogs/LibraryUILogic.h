@@ -70,6 +70,8 @@ public:
     // The type list's selection moved: the previews follow it.
     void ShowFixtureType();
 
+    // Lets go of the library, the index and the shown group; the lists show nothing more.
+    void Release();
     IContainer *GetLibrary() const { return mLibrary.get(); }
     IContainer *GetCurrentGroup() const { return mCurrentGroup.get(); }
     bool IsGroupedByManufacturer() const { return mByManufacturer; }

@@ -29,6 +29,7 @@ KestraneDocumentClass::Windows ShowClassWindows()
     windows.fixtureLibrary = [](HWND parent, IContainer *library) {
         RunFixtureLibraryDlg(GetWindowPtr(parent), library);
     };
+    windows.fixturePalette = &ShowFixturePalleteForShow;
     windows.notice = [](HWND parent, const ORX::String &text) {
         MessageBox(parent, text, ORX::String("Kestrane"), MB_OK | MB_ICONSTOP);
     };

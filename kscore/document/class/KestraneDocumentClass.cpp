@@ -58,8 +58,9 @@ EventTableEntry KestraneDocumentClass::sEventTable[] = {
     EventTableHead(),
     CommandEntry<&KestraneDocumentClass::OnFixtureLibrary>(&commandId<kFixtureLibraryCommand>),
     CommandStateEntry<&KestraneDocumentClass::EnableFixtureLibrary>(&commandId<kFixtureLibraryCommand>),
-    // The fixture palette and the symbol import have no window yet: greyed until they come.
-    CommandStateEntry<&KestraneDocumentClass::DisableCommand>(&commandId<kFixturePaletteCommand>),
+    CommandEntry<&KestraneDocumentClass::OnFixturePalette>(&commandId<kFixturePaletteCommand>),
+    CommandStateEntry<&KestraneDocumentClass::EnableFixturePalette>(&commandId<kFixturePaletteCommand>),
+    // The symbol import has no window yet: greyed until it comes.
     CommandStateEntry<&KestraneDocumentClass::DisableCommand>(&commandId<kImportSymbolsCommand>),
     CommandEntry<&KestraneDocumentClass::OnAbout>(&commandId<kAboutCommand>),
     CommandStateEntry<&KestraneDocumentClass::EnableAbout>(&commandId<kAboutCommand>),
@@ -321,6 +322,32 @@ void KestraneDocumentClass::OnFixtureLibrary()
                                 static_cast<unsigned>(saved), std::dec, ")");
 }
 
+void KestraneDocumentClass::OnFixturePalette()
+{
+    IDocManager *manager = GetOwnerItem();
+    if (!mSetup.windows.fixturePalette || !manager)
+        return;
+    // The show of the active view; without one (no view has been active yet), the show opened last.
+    COMPtr<IKestraneDocument> show;
+    COMPtr<IDocument> active;
+    if (manager->GetActiveDocument(active.put()) == S_OK && active)
+        show = QueryAs<IKestraneDocument>(active.get());
+    COMPtr<IEnumDocuments> documents;
+    if (!show && SUCCEEDED(manager->EnumDocuments(documents.put())) && documents)
+    {
+        IDocument *next = nullptr;
+        ULONG fetched = 0;
+        while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1)
+        {
+            const COMPtr<IDocument> document = COMPtr<IDocument>::adopt(next);
+            if (COMPtr<IKestraneDocument> kestrane = QueryAs<IKestraneDocument>(document.get()))
+                show = kestrane;
+        }
+    }
+    if (show)
+        mSetup.windows.fixturePalette(MainWindow(), show.get());
+}
+
 void KestraneDocumentClass::OnAbout()
 {
     if (mSetup.windows.about)
@@ -345,6 +372,11 @@ void KestraneDocumentClass::OnContact()
 void KestraneDocumentClass::EnableFixtureLibrary(IZAFCommandEnabler *enabler)
 {
     enabler->Enable(mSetup.windows.fixtureLibrary ? 1 : 0);
+}
+
+void KestraneDocumentClass::EnableFixturePalette(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mSetup.windows.fixturePalette ? 1 : 0);
 }
 
 void KestraneDocumentClass::EnableAbout(IZAFCommandEnabler *enabler)

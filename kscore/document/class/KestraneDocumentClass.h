@@ -70,6 +70,8 @@ public:
         std::function<std::unique_ptr<IInterfaceChooser>(HWND parent)> interfaceChooser;
         // The fixture library dialog over the library's types, run modally over the main window.
         std::function<void(HWND parent, IContainer *library)> fixtureLibrary;
+        // The modeless fixture palette for a show over the main window, made or brought to the top.
+        std::function<void(HWND parent, IUnknown *show)> fixturePalette;
         // The about box, run modally over the main window.
         std::function<void(HWND parent)> about;
         // A message in a box with one OK button over the main window.
@@ -153,9 +155,12 @@ public:
 
     // The class's own commands.
     void OnFixtureLibrary();
+    // The palette for the active show; nothing without one.
+    void OnFixturePalette();
     void OnAbout();
     void OnContact();
     void EnableFixtureLibrary(IZAFCommandEnabler *enabler);
+    void EnableFixturePalette(IZAFCommandEnabler *enabler);
     void EnableAbout(IZAFCommandEnabler *enabler);
     void EnableContact(IZAFCommandEnabler *enabler);
     void DisableCommand(IZAFCommandEnabler *enabler);

@@ -430,4 +430,55 @@ TEST_F(FixturePalleteDlgTest, TheModalPalleteAnswersTheTypeChosenWhenAddClosesIt
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+TEST_F(FixturePalleteDlgTest, TheModelessPalleteIsOneWindowThatStartsAfterTheLastUsedChannel)
+{
+    DialogShow show;
+    show.world.showClass->libraryTypes = library;
+    ASSERT_EQ(show.show->AddFixtures(0, false, 3, face(delta), {}, ORX::String("Wash $(1..9)"), 0), S_OK);
+    struct Case
+    {
+        const char *name;
+        bool closeFirst;
+        bool same; // the palette asked for is the one open before
+        const char *channel;
+        bool addOne;
+        std::vector<DWORD> lights;
+    };
+    const Case cases[] = {
+        {"opened after the three lights", false, false, "4", false, {1, 2, 3}},
+        {"asked again: the same palette, which adds and stays open", false, true, "4", true, {1, 2, 3, 4}},
+        {"closed, then opened after the fourth light", true, false, "5", false, {1, 2, 3, 4}},
+    };
+    FixturePalleteDlg *previous = nullptr;
+    for (const Case &c : cases)
+    {
+        if (c.closeFirst && previous)
+        {
+            ClickButton(*previous, IDCANCEL);
+            ASSERT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; })) << c.name;
+        }
+        FixturePalleteDlg *palette =
+            ShowFixturePalleteDlg(&owner, show.show.get(), NextFreeChannel(*show.show.get()));
+        ASSERT_NE(palette, nullptr) << c.name;
+        EXPECT_EQ(FixturePalleteDlg::Modeless(), palette) << c.name;
+        EXPECT_EQ(palette == previous, c.same) << c.name;
+        ASSERT_TRUE(ShowAndActivate(*palette)) << c.name;
+        EXPECT_EQ(palette->GetDlgItemText(LibraryId::Channel).narrow(), c.channel) << c.name;
+        if (c.addOne)
+        {
+            ASSERT_TRUE(ClickLine(*palette, LibraryId::Groups, 2)) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return LineTexts(*palette, LibraryId::Types).size() == 1; }))
+                << c.name;
+            ASSERT_TRUE(ClickLine(*palette, LibraryId::Types, 0)) << c.name;
+            ClickButton(*palette, LibraryId::Add);
+            EXPECT_EQ(palette->GetDlgItemText(LibraryId::Channel).narrow(), "5") << c.name;
+            EXPECT_TRUE(palette->GetWidget()->isVisible()) << c.name;
+        }
+        EXPECT_EQ(ShowLightChannels(*show.show.get()), c.lights) << c.name;
+        previous = palette;
+    }
+    ClickButton(*previous, IDCANCEL);
+    EXPECT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; }));
+}
+
 } // namespace

@@ -107,10 +107,10 @@ TEST_F(FirstShowEndToEnd, PatchSetLevelsRecordTwoCuesGoAndPlayTheSameBytesAfterS
     picture("first-show-setup-menu");
     ASSERT_TRUE(key("Escape Escape"));
     // Patch... is found by trying the entries where it may stand (which of the entries above it are greyed
-    // depends on the show and its settings: Positions, Profiles and Event Sources precede it); an entry
-    // that opened another window has it closed again.
+    // depends on the show and its settings: Fixture Pallette and Fixture Library, then Positions, Profiles
+    // and Event Sources precede it); an entry that opened another window has it closed again.
     bool patchShown = false;
-    for (int steps : {4, 2, 3, 5, 1, 6})
+    for (int steps : {6, 4, 5, 7, 3, 8})
     {
         if (patchShown)
             break;

@@ -125,6 +125,9 @@ protected:
             return std::make_unique<ScriptedChooser>(chooser);
         };
         setup.windows.notice = [this](HWND, const ORX::String &text) { notices.push_back(text.narrow()); };
+        setup.windows.fixturePalette = [this](HWND, IUnknown *show) {
+            palettes.push_back(QueryAs<IKestraneDocument>(show).get());
+        };
         setup.windows.fixtureLibrary = [this](HWND, IContainer *) {
             ++libraryDialogs;
             if (onLibraryDialog)
@@ -183,6 +186,8 @@ protected:
     ScriptedChooser chooser;
     int interfaceQuestions = 0;
     int libraryDialogs = 0;
+    // The shows the palette was opened for, borrowed.
+    std::vector<IKestraneDocument *> palettes;
     std::function<void()> onLibraryDialog;
     std::vector<std::string> notices;
     std::optional<RemoteSettings> remoteSettings;
@@ -246,6 +251,41 @@ TEST_F(KestraneDocumentClassTest, FileNewMakesAShowOfTheClassWithTheRecordDefaul
         EXPECT_EQ(settings->GetInt32(SettingsKey(key, 0, nullptr).Get(), &read), S_OK) << std::hex << key;
         EXPECT_EQ(read, value) << std::hex << key;
     }
+}
+
+TEST_F(KestraneDocumentClassTest, TheFixturePalletteCommandOpensThePalleteForTheActiveShow)
+{
+    KestraneDocumentClass *shows = start();
+    struct Case
+    {
+        const char *what;
+        bool newShow;
+        std::size_t opened;
+    };
+    const Case cases[] = {
+        {"no show open", false, 0},
+        {"a new show", true, 1},
+        {"a second new show", true, 1},
+    };
+    for (const Case &c : cases)
+    {
+        IKestraneDocument *active = nullptr;
+        if (c.newShow)
+        {
+            COMPtr<IDocument> document;
+            ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK) << c.what;
+            this->shows.push_back(document);
+            active = QueryAs<IKestraneDocument>(document.get()).get();
+            ASSERT_TRUE(active) << c.what;
+        }
+        palettes.clear();
+        EXPECT_EQ(shows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixturePallette)), S_OK)
+            << c.what;
+        ASSERT_EQ(palettes.size(), c.opened) << c.what;
+        if (c.opened)
+            EXPECT_EQ(palettes[0], active) << c.what;
+    }
+    palettes.clear();
 }
 
 TEST_F(KestraneDocumentClassTest, TheFixtureLibraryBesideTheProgramIsOpenedAndSavedAfterItsDialog)
