@@ -82,5 +82,9 @@ SHORT GetAsyncKeyState(int virtualKey)
         const bool down = QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
         state = static_cast<SHORT>((state & kPressedSinceAsked) | (down ? kDown : 0));
     }
+    // One side of Shift or Ctrl: the window system's modifiers do not tell the sides apart, the key-state
+    // tracker does.
+    if (code == VK_LSHIFT || code == VK_RSHIFT || code == VK_LCONTROL || code == VK_RCONTROL)
+        state = static_cast<SHORT>((state & kPressedSinceAsked) | (GetKeyState(virtualKey) & kDown));
     return state;
 }

@@ -1,6 +1,6 @@
 // The keyboard asked between input messages: a key pressed in one of the program's windows is down until
 // released and counts as pressed once, until asked about; other keys leave it alone; Shift, Ctrl and Alt
-// are down as the window system says.
+// are down as the window system says; the left or right one alone as the program's input left it.
 
 #include "platform/owl/AsyncKeyState.h"
 #include "platform/owl/TFrameWindow.h"
@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 namespace asynckeytest {
 
@@ -58,6 +61,43 @@ TEST_F(AsyncKeyStateTest, APressIsDownUntilReleasedAndCountsOnceUntilAsked)
     QTest::keyClick(widget, Qt::Key_Shift);
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & kPressed, kPressed);
     EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & kPressed, 0);
+}
+
+TEST_F(AsyncKeyStateTest, TheLeftOrRightCtrlOrShiftAloneIsDownAsTheProgramsInputLeftIt)
+{
+    QWidget *widget = frame.GetWidget();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> press;
+        std::function<void()> release;
+        // Down for VK_LCONTROL, VK_RCONTROL, VK_LSHIFT and VK_RSHIFT while pressed.
+        std::vector<bool> down;
+    };
+    const Case cases[] = {
+        {"a Ctrl key",
+         [&] { QTest::keyPress(widget, Qt::Key_Control); },
+         [&] { QTest::keyRelease(widget, Qt::Key_Control); },
+         {true, false, false, false}},
+        {"a Shift key",
+         [&] { QTest::keyPress(widget, Qt::Key_Shift); },
+         [&] { QTest::keyRelease(widget, Qt::Key_Shift); },
+         {false, false, true, false}},
+        {"a click with Ctrl held",
+         [&] { QTest::mousePress(widget, Qt::LeftButton, Qt::ControlModifier); },
+         [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier); },
+         {true, false, false, false}},
+    };
+    const int keys[] = {VK_LCONTROL, VK_RCONTROL, VK_LSHIFT, VK_RSHIFT};
+    for (const Case &c : cases)
+    {
+        c.press();
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ((GetAsyncKeyState(keys[k]) & kDown) != 0, c.down[k]) << c.name << ", key " << k;
+        c.release();
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(GetAsyncKeyState(keys[k]) & kDown, 0) << c.name << " released, key " << k;
+    }
 }
 
 TEST(AsyncKeyStateWithoutApplicationTest, WithoutAGuiApplicationNoKeyIsDown)
