@@ -1,6 +1,7 @@
 // A right click on a list's lines, on the X server, as the window system delivers it: a list whose control
 // forwards its input hears WM_CONTEXTMENU at the pointer, as its own response table asks; a plain list's
-// menu request stays the list class's own.
+// menu request stays the list class's own. A list that holds the mouse capture from each press (to see a
+// drag begin) still has its lines double-clicked.
 
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/TDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -52,6 +54,43 @@ private:
 
 DEFINE_RESPONSE_TABLE1(MenuList, TListBox)
 EV_WM_CONTEXTMENU, END_RESPONSE_TABLE;
+
+// A list that captures the mouse on each press and lets it go on the release, as a list that drags its
+// lines does.
+class CapturingList : public TListBox
+{
+public:
+    CapturingList(TWindow *parent, int id) : TListBox(parent, id) {}
+
+    std::vector<TPoint> presses;
+    void EvLButtonDown(UINT, const TPoint &point)
+    {
+        DefaultProcessing();
+        presses.push_back(point);
+        SetCapture(GetHandle());
+    }
+    void EvLButtonUp(UINT, const TPoint &)
+    {
+        DefaultProcessing();
+        if (GetCapture() == GetHandle())
+            ReleaseCapture();
+    }
+
+protected:
+    void SetupWindow() override
+    {
+        TListBox::SetupWindow();
+        mInput = std::make_unique<InputForwarding>(*this);
+    }
+
+private:
+    std::unique_ptr<InputForwarding> mInput;
+
+    DECLARE_RESPONSE_TABLE(CapturingList);
+};
+
+DEFINE_RESPONSE_TABLE1(CapturingList, TListBox)
+EV_WM_LBUTTONDOWN, EV_WM_LBUTTONUP, END_RESPONSE_TABLE;
 
 class ListMenuOnScreenTest : public OwlTest
 {
@@ -115,6 +154,44 @@ TEST_F(ListMenuOnScreenTest, ARightClickOnAForwardingListsLineReachesItsTableAtT
         }
         ASSERT_TRUE(RunUntil([&] { return c.list->heard.size() == c.heard; })) << c.name;
         EXPECT_EQ(c.list->heard.back(), TPoint(global.x(), global.y())) << c.name;
+    }
+}
+
+TEST_F(OwlTest, AListThatCapturesEachPressHasItsLinesDoubleClicked)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    TDialog dialog(&owner, kListMenuDialog);
+    auto *list = new CapturingList(&dialog, kMenuListId);
+    ASSERT_TRUE(dialog.Create());
+    for (const char *line : {"One", "Two", "Three"})
+        list->AddString(line);
+    dialog.Show(SW_SHOW);
+    dialog.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return dialog.GetWidget()->isActiveWindow(); }, 20000));
+    auto *view = qobject_cast<QListWidget *>(list->GetWidget());
+    ASSERT_NE(view, nullptr);
+    std::vector<int> doubleClicked;
+    QObject::connect(view, &QListWidget::itemDoubleClicked,
+                     [&](QListWidgetItem *item) { doubleClicked.push_back(view->row(item)); });
+    struct Case
+    {
+        const char *name;
+        int line;
+    };
+    const Case cases[] = {{"the second line", 1}, {"the third line", 2}};
+    for (const Case &c : cases)
+    {
+        const std::size_t before = doubleClicked.size();
+        const QPoint inViewport = view->visualItemRect(view->item(c.line)).center();
+        QWidget *top = view->window();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(top, inViewport));
+        ASSERT_TRUE(RunUntil([&] { return doubleClicked.size() == before + 1; })) << c.name;
+        EXPECT_EQ(doubleClicked.back(), c.line) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name << ": the release let the capture go";
+        ASSERT_FALSE(list->presses.empty()) << c.name;
+        EXPECT_EQ(list->presses.back(), TPoint(inViewport.x(), inViewport.y())) << c.name;
     }
 }
 
