@@ -3,6 +3,7 @@
 #include "kscore/dialogs/PlanFixtureProperties.h"
 #include "kscore/dialogs/RenumberFixturesDlg.h"
 #include "kscore/plan/PlanDialogs.h"
+#include "kscore/windows/ChannelContextMenu.h"
 
 void InstallPlanDialogs()
 {
@@ -17,6 +18,9 @@ void InstallPlanDialogs()
     dialogs.fixtureProperties = [](TWindow *parent, IFixture *fixture, Point reference,
                                    IKestraneDocument *show) {
         RunPlanFixtureProperties(fixture, parent, reference, show);
+    };
+    dialogs.channelMenu = [](TWindow *parent, IKestraneDocument *show, DWORD channel, const TPoint &screen) {
+        ShowChannelContextMenu(show, channel, parent, screen.x, screen.y);
     };
     SetPlanDialogs(std::move(dialogs));
 }

@@ -2,6 +2,7 @@
 
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/Drawing.h"
+#include "kscore/plan/model/LightDrawingItem.h"
 #include "kscore/plan/model/LineItems.h"
 
 namespace {
@@ -28,6 +29,11 @@ std::vector<ItemProperty> PropertiesOf(const DrawingItem &item)
         rows.push_back({ItemPropertyId::X2, "X (2)", ItemProperty::kMetres});
         rows.push_back({ItemPropertyId::Y2, "Y (2)", ItemProperty::kMetres});
     }
+    else if (dynamic_cast<const LightDrawingItem *>(&item))
+    {
+        rows.push_back({LightDrawingItem::kXProperty, "X", ItemProperty::kMetres});
+        rows.push_back({LightDrawingItem::kYProperty, "Y", ItemProperty::kMetres});
+    }
     return rows;
 }
 
@@ -43,6 +49,8 @@ std::optional<double> GetItemProperty(const DrawingItem &item, DWORD id)
     case ItemPropertyId::CentreX:
     case ItemPropertyId::CentreY:
     case ItemPropertyId::Radius:
+        if (dynamic_cast<const LightDrawingItem *>(&item) && id != ItemPropertyId::Radius)
+            return id == LightDrawingItem::kXProperty ? item.Position().x : item.Position().y;
         if (auto *circle = dynamic_cast<const Circle *>(&item))
             return id == ItemPropertyId::Radius    ? circle->Radius()
                    : id == ItemPropertyId::CentreX ? p[0].x
@@ -67,6 +75,14 @@ bool SetItemProperty(DrawingItem &item, DWORD id, double value)
 {
     if (!GetItemProperty(item, id))
         return false;
+    if (dynamic_cast<const LightDrawingItem *>(&item) &&
+        (id == LightDrawingItem::kXProperty || id == LightDrawingItem::kYProperty))
+    {
+        // The tags stand relative to the light and follow it.
+        const Point at = item.Position();
+        item.MoveTo(id == LightDrawingItem::kXProperty ? Point{value, at.y} : Point{at.x, value});
+        return true;
+    }
     std::vector<Point> &p = item.PointsMutable();
     switch (id)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The properties of the plan's items that the properties pane shows and edits: every item's Locked and
-// Hide flags, a line's two end points, a circle's centre and radius. An edit of one property across the
-// selected items is one undoable step.
+// Hide flags, a line's two end points, a circle's centre and radius, a light's place (its tags move with
+// it). An edit of one property across the selected items is one undoable step.
 
 #include "kscore/plan/model/DrawingItem.h"
 #include "zaf/client/ActionBase.h"
@@ -26,6 +26,7 @@ struct ItemProperty
 namespace ItemPropertyId {
 inline constexpr DWORD Locked = 1000;
 inline constexpr DWORD Hide = 1001;
+// A circle's centre; a light's place.
 inline constexpr DWORD CentreX = 1002;
 inline constexpr DWORD CentreY = 1003;
 inline constexpr DWORD Radius = 1004;

@@ -44,7 +44,8 @@ bool SimpleItemTool::OnLButtonDown(const ToolMouseEvent &event)
     Drawing *drawing = mView.GetDrawing();
     if (!drawing)
         return true;
-    if (!drawing->IsActiveLayerEditable())
+    const DWORD layer = ItemLayer();
+    if (layer == DrawingItem::kNoLayer ? !drawing->IsActiveLayerEditable() : !drawing->IsLayerEditable(layer))
     {
         MessageBeep(MB_ICONEXCLAMATION);
         return true;
@@ -57,7 +58,7 @@ bool SimpleItemTool::OnLButtonDown(const ToolMouseEvent &event)
     if (mPoints.size() == mItem->PointCount())
     {
         ConstructItem(*mItem.get(), mPoints);
-        RunAction(mExecutor, MakeAddItemAction(*drawing, mItem.get()));
+        RunAction(mExecutor, MakeAddItemAction(*drawing, mItem.get(), layer));
         mPoints.clear();
         mItem = nullptr;
         return true;

@@ -3,7 +3,9 @@
 // until the click that finishes the item (the second for lines, circles, ellipses, rectangles and texts,
 // the third for arcs), which adds it as one "Add drawing item" step. Shift held snaps the direction from
 // the previous point to multiples of 22.5 degrees; Tab types the next point (absolute for the first, an
-// offset from the last fixed one after). A click on a locked active layer beeps and changes nothing.
+// offset from the last fixed one after). A click on a locked active layer beeps and changes nothing. A tool
+// whose items belong on a layer of their own puts them there whatever layer is active, and beeps when that
+// layer is the one locked.
 
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/DrawingItem.h"
@@ -22,6 +24,8 @@ public:
 
     // A new item with its defaults.
     virtual COMPtr<DrawingItem> CreateItem() const = 0;
+    // The layer the tool's items go to; none: the active layer.
+    virtual DWORD ItemLayer() const { return DrawingItem::kNoLayer; }
 
     bool OnLButtonDown(const ToolMouseEvent &event) override;
     void OnMouseMove(const ToolMouseEvent &event) override;

@@ -76,8 +76,12 @@ LightingPlanControl::LightingPlanControl(TWindow *parent, IUnknown *document, un
       mShow(QueryAs<IKestraneDocument>(document))
 {
     Attr.Id = kControlId;
-    if (GetPane() && GetToolBar())
-        AddPaletteEntry(std::make_unique<MimicTool>(*GetPane(), mShow ? mShow->GetChannelMimic() : nullptr));
+    if (!GetPane() || !GetToolBar())
+        return;
+    AddPaletteEntry(std::make_unique<ScaffPipeTool>(*GetPane(), GetExecutor()));
+    AddPaletteEntry(std::make_unique<ArcScaffPipeTool>(*GetPane(), GetExecutor()));
+    AddPaletteEntry(
+        std::make_unique<MimicTool>(*this, *GetPane(), mShow ? mShow->GetChannelMimic() : nullptr));
 }
 
 LightingPlanControl::~LightingPlanControl() = default;
@@ -240,7 +244,22 @@ bool LightingPlanControl::ShowItemMenu(DrawingItem &item, const TPoint &screen)
 {
     if (auto *tag = dynamic_cast<ChannelTag *>(&item))
         return ShowChannelTagMenu(*tag, GetHandle(), screen, GetDrawing());
+    if (auto *tag = dynamic_cast<IntensityTag *>(&item))
+        return ShowIntensityTagMenu(*tag, screen);
     return false;
+}
+
+bool LightingPlanControl::ShowIntensityTagMenu(IntensityTag &tag, const TPoint &screen)
+{
+    DWORD channel = kNoIndex;
+    if (!mShow || !gPlanDialogs.channelMenu || !tag.Compartment() ||
+        FAILED(tag.Compartment()->GetChannelNumber(&channel)) || channel == kNoIndex)
+        return false;
+    gPlanDialogs.channelMenu(this, mShow.get(), channel, screen);
+    // The menu may have selected the channel, which the tag shows.
+    if (Drawing *drawing = GetDrawing())
+        drawing->NotifyItemChanged(tag);
+    return true;
 }
 
 void LightingPlanControl::DeleteItems(const DrawingItemContainer &items)

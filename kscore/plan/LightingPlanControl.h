@@ -11,6 +11,7 @@
 struct IFixture;
 struct IFixtureClass;
 struct IKestraneDocument;
+class IntensityTag;
 
 class LightingPlanControl : public DrawingControl
 {
@@ -61,8 +62,11 @@ public:
     // The fixture menu for a light item under the pointer.
     void ShowItemsMenu(const DrawingItemContainer &selection, DrawingItem *item,
                        const TPoint &screen) override;
-    // The channel tags' menu.
+    // The channel tags' menu; the operator menu of an intensity tag's channel.
     bool ShowItemMenu(DrawingItem &item, const TPoint &screen) override;
+    // The operator windows' menu of the tag's channel at the screen point; false (nothing shown) for a tag
+    // without a channel or a plan without the menu.
+    bool ShowIntensityTagMenu(IntensityTag &tag, const TPoint &screen);
     // The items and the fixtures of light items among them, as the show's one "Delete drawing items" step.
     // An item on a locked layer (or locked itself) refuses the whole delete with a beep.
     void DeleteItems(const DrawingItemContainer &items) override;

@@ -42,6 +42,14 @@ TBitmap MakePaletteGlyph(std::uint32_t bitmapId)
     case 2007: // arc
         dc.Arc(TRect(2, 2, 26, 26), TPoint(14, 2), TPoint(2, 14));
         break;
+    case 172: // scaffold pipe: two parallel lines
+        line(2, 11, 11, 2);
+        line(5, 14, 14, 5);
+        break;
+    case 2017: // curved scaffold pipe: two arcs
+        dc.Arc(TRect(2, 2, 26, 26), TPoint(14, 2), TPoint(2, 14));
+        dc.Arc(TRect(6, 6, 22, 22), TPoint(14, 6), TPoint(6, 14));
+        break;
     case 2011: // text
         line(3, 3, 13, 3);
         line(8, 3, 8, 14);

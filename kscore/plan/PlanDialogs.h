@@ -1,10 +1,12 @@
 #pragma once
-// The dialogs of other subsystems that the lighting plan opens: renumbering fixtures, and the fixture
-// property sheets. They stand above the plan, so the module hands them over at start-up; without them
-// (a plan in a test that gives none) the plan's entries for them do nothing.
+// The dialogs of other subsystems that the lighting plan opens: renumbering fixtures, the fixture
+// property sheets, and the operator windows' menu of a channel. They stand above the plan, so the module
+// hands them over at start-up; without them (a plan in a test that gives none) the plan's entries for them do
+// nothing.
 
 #include "kscore/plan/model/DrawingGeometry.h"
 #include "platform/com/COMPtr.h"
+#include "platform/owl/Geometry.h"
 
 #include <functional>
 #include <vector>
@@ -32,6 +34,9 @@ struct PlanDialogs
     std::function<void(TWindow *parent, IKestraneDocument *show,
                        const std::vector<COMPtr<IFixture>> &fixtures)>
         multipleFixtureProperties;
+    // The menu of a channel (0-based) at the screen point, carried out before it returns.
+    std::function<void(TWindow *parent, IKestraneDocument *show, DWORD channel, const TPoint &screen)>
+        channelMenu;
 };
 
 void SetPlanDialogs(PlanDialogs dialogs);

@@ -5,23 +5,27 @@
 #include "kscore/plan/Canvess.h"
 #include "kscore/plan/DrawingView.h"
 #include "kscore/plan/LightingPlanControl.h"
+#include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/Drawing.h"
 #include "kscore/plan/model/FixtureTags.h"
+#include "kscore/plan/model/LineItems.h"
 #include "platform/owl/AsyncKeyState.h"
 #include "platform/owl/VirtualKeys.h"
 
 namespace {
 constexpr std::uint32_t kFixtureBitmap = 170;
+constexpr std::uint32_t kScaffPipeBitmap = 172;
+constexpr std::uint32_t kArcScaffPipeBitmap = 2017;
 constexpr std::uint32_t kMimicBitmap = 100;
 constexpr BYTE kFull = 255;
 
-ChannelTag *ChannelTagAt(DrawingView &view, const Point &point)
+template <class Tag> Tag *TagAt(DrawingView &view, const Point &point)
 {
     Drawing *drawing = view.GetDrawing();
     Canvess *canvas = view.GetCanvas();
     if (!drawing || !canvas)
         return nullptr;
-    return dynamic_cast<ChannelTag *>(drawing->FindItemAt(point, canvas->HitTolerance(), true));
+    return dynamic_cast<Tag *>(drawing->FindItemAt(point, canvas->HitTolerance(), true));
 }
 } // namespace
 
@@ -36,19 +40,45 @@ bool FixtureTool::OnLButtonDown(const ToolMouseEvent &event)
     return true;
 }
 
-MimicTool::MimicTool(DrawingView &view, IChannelMimic *mimic)
-    : MouseTool(kMimicBitmap), mView(view), mMimic(mimic)
+ScaffPipeTool::ScaffPipeTool(DrawingView &view, IExecutor *executor)
+    : SimpleItemTool(kScaffPipeBitmap, view, executor)
+{
+}
+
+COMPtr<DrawingItem> ScaffPipeTool::CreateItem() const
+{
+    return COMPtr<DrawingItem>(new ParallelLine(kScaffPipeWidth));
+}
+
+ArcScaffPipeTool::ArcScaffPipeTool(DrawingView &view, IExecutor *executor)
+    : SimpleItemTool(kArcScaffPipeBitmap, view, executor)
+{
+}
+
+COMPtr<DrawingItem> ArcScaffPipeTool::CreateItem() const
+{
+    return COMPtr<DrawingItem>(new ParallelArc(kScaffPipeWidth));
+}
+
+MimicTool::MimicTool(LightingPlanControl &control, DrawingView &view, IChannelMimic *mimic)
+    : MouseTool(kMimicBitmap), mControl(control), mView(view), mMimic(mimic)
 {
 }
 
 bool MimicTool::OnLButtonDown(const ToolMouseEvent &event)
 {
-    return ChannelTagAt(mView, event.drawingPoint) == nullptr;
+    return TagAt<ChannelTag>(mView, event.drawingPoint) == nullptr;
+}
+
+bool MimicTool::OnRButtonDown(const ToolMouseEvent &event)
+{
+    IntensityTag *tag = TagAt<IntensityTag>(mView, event.drawingPoint);
+    return tag && mControl.ShowIntensityTagMenu(*tag, event.screenPoint);
 }
 
 bool MimicTool::OnLButtonUp(const ToolMouseEvent &event)
 {
-    ChannelTag *tag = ChannelTagAt(mView, event.drawingPoint);
+    ChannelTag *tag = TagAt<ChannelTag>(mView, event.drawingPoint);
     if (!tag || !tag->Compartment() || !mMimic)
         return true;
     DWORD channel = kNoIndex;

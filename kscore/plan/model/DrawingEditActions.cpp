@@ -3,8 +3,8 @@
 #include <new>
 
 PlanAddItemsAction::PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items, const ORX::String &name,
-                                       IUnknown *keep)
-    : ActionBase(name), mDrawing(drawing), mKeep(keep), mItems(std::move(items))
+                                       IUnknown *keep, DWORD layer)
+    : ActionBase(name), mDrawing(drawing), mKeep(keep), mItems(std::move(items)), mLayer(layer)
 {
 }
 
@@ -15,7 +15,13 @@ bool PlanAddItemsAction::DoIt()
     {
         if (!item || mDrawing->ContainsItem(item.get()))
             continue;
-        mDrawing->AddItem(item.get(), true);
+        if (mLayer == DrawingItem::kNoLayer)
+            mDrawing->AddItem(item.get(), true);
+        else
+        {
+            item->MoveToLayer(mLayer);
+            mDrawing->InsertItem(mDrawing->Items().size(), item.get(), true);
+        }
         mAdded.push_back(item);
     }
     return !mAdded.empty();
@@ -128,10 +134,10 @@ void SetItemTextSizeAction::UndoIt()
     mDrawing->NotifyItemsChanged(mItems);
 }
 
-ActionBase *MakeAddItemAction(Drawing &drawing, DrawingItem *item)
+ActionBase *MakeAddItemAction(Drawing &drawing, DrawingItem *item, DWORD layer)
 {
     return new (std::nothrow) PlanAddItemsAction(&drawing, DrawingItemContainer{COMPtr<DrawingItem>(item)},
-                                                 ORX::String("Add drawing item"));
+                                                 ORX::String("Add drawing item"), nullptr, layer);
 }
 
 namespace {

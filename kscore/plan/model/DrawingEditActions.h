@@ -7,8 +7,9 @@
 #include "kscore/plan/model/Drawing.h"
 #include "zaf/client/ActionBase.h"
 
-// Adds the items at the end of the drawing on its active layer; an item the drawing holds already stays
-// where it is. Undo takes out the items it added. Nothing done (false) when it added none.
+// Adds the items at the end of the drawing on its active layer, or on the layer given whatever layer is
+// active; an item the drawing holds already stays where it is. Undo takes out the items it added. Nothing
+// done (false) when it added none.
 // The add and remove actions may keep the drawing's own counted object (the show's plan) for their life,
 // so that one the show's undo history still holds when the show has let its plan go changes only that
 // drawing.
@@ -16,7 +17,8 @@ class PlanAddItemsAction final : public ActionBase
 {
 public:
     PlanAddItemsAction(Drawing *drawing, DrawingItemContainer items,
-                       const ORX::String &name = ORX::String("Add Drawing Item"), IUnknown *keep = nullptr);
+                       const ORX::String &name = ORX::String("Add Drawing Item"), IUnknown *keep = nullptr,
+                       DWORD layer = DrawingItem::kNoLayer);
 
 protected:
     ~PlanAddItemsAction() override = default;
@@ -28,6 +30,7 @@ private:
     COMPtr<IUnknown> mKeep;
     DrawingItemContainer mItems;
     DrawingItemContainer mAdded;
+    DWORD mLayer;
 };
 
 // "Remove drawing item": takes the items out; undo puts each back at its own place in the list, on its
@@ -112,7 +115,8 @@ private:
 
 // The makers, over the drawing's selection; each answers the action unexecuted, with no reference taken.
 // Align and spread answer null for an empty selection.
-ActionBase *MakeAddItemAction(Drawing &drawing, DrawingItem *item);
+// "Add drawing item": on the active layer, or on the layer given.
+ActionBase *MakeAddItemAction(Drawing &drawing, DrawingItem *item, DWORD layer = DrawingItem::kNoLayer);
 ActionBase *MakeMoveSelectionByAction(Drawing &drawing, Point offset);
 ActionBase *MakeMoveSelectionToAction(Drawing &drawing, Point target);
 ActionBase *MakeAlignRowAction(Drawing &drawing);

@@ -4,9 +4,14 @@
 // places the fixture (or not) where it says; renumbering through the fixture menu is one undoable step; a
 // locked layer keeps its fixtures from Delete with a beep; a type dragged from the library onto the plan
 // is inserted at the snapped point and Escape cancels the drag; the intensity tags show "FL", "50" and "0".
+// Scaffold pipes drawn by two or three clicks go to layer 2 whatever layer is active; the mimic tool lights
+// a channel from its channel tag (alone, or with Ctrl added to what is lit) and opens the channel's
+// operator menu from its intensity tag; a light's X or Y typed into the properties pane moves it with its
+// tags as one step; a real double click on a type in the library makes the insert tool the active one.
 // The pictures land in build/artifacts/ (lighting-plan-*.png).
 
 #include "kscore/dialogs/RenumberFixturesDlg.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
@@ -20,11 +25,14 @@
 #include "kscore/plan/LightingPlanControl.h"
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/plan/MouseTool.h"
+#include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/ScreenCanvess.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
+#include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/FixtureTags.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LightDrawingItem.h"
+#include "kscore/plan/model/LineItems.h"
 #include "platform/owl/MessageBeep.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TDialog.h"
@@ -36,14 +44,19 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -148,24 +161,29 @@ protected:
     {
         return list->visualItemRect(list->item(row)).center();
     }
-    // The palette's insert-fixture button clicked.
-    void ChooseInsertTool()
+    // The palette's button of the tool with the name clicked.
+    void ChooseTool(const char *name)
     {
+        // The active one already: its button would only press it again, later.
+        if (Control().GetStatusText(1).narrow() == name)
+            return;
         const auto &palette = Control().GetPalette();
         int index = -1;
         for (std::size_t i = 0; i < palette.size() && index < 0; ++i)
-            if (palette[i]->GetToolId() == LightingPlanControl::kFixtureToolId)
+            if (palette[i]->GetKind() == PalleteEntry::kTool &&
+                static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
                 index = static_cast<int>(i);
-        ASSERT_GE(index, 0);
+        ASSERT_GE(index, 0) << name;
         TGadget *button = Control().GetToolBar()->GadgetWithId(DrawingControl::kFirstPaletteCommand + index);
-        ASSERT_TRUE(button);
+        ASSERT_TRUE(button) << name;
         const TRect bounds = button->GetBounds();
         QTest::mouseClick(Control().GetToolBar()->GetWidget(), Qt::LeftButton, {},
                           QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-        ASSERT_TRUE(RunUntil([&] { return Control().GetStatusText(1).narrow() == "Insert Fixture tool"; }));
+        ASSERT_TRUE(RunUntil([&] { return Control().GetStatusText(1).narrow() == name; })) << name;
     }
+    void ChooseInsertTool() { ChooseTool("Insert Fixture tool"); }
     // The library page, the "Conventional" group chosen, the type's row of the fixture list clicked.
-    void ChooseType(int row, bool doubleClick)
+    void ChooseType(int row)
     {
         ClickTab(LightingPlanView::kLibraryPage);
         QListWidget *groups = ListOf(view->Library()->GetGroupList());
@@ -174,10 +192,7 @@ protected:
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, RowCentre(groups, 0));
         QListWidget *types = ListOf(view->Library()->GetFixtureList());
         ASSERT_TRUE(RunUntil([&] { return types->count() == 2; }));
-        if (doubleClick)
-            QTest::mouseDClick(types->viewport(), Qt::LeftButton, {}, RowCentre(types, row));
-        else
-            QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, RowCentre(types, row));
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, RowCentre(types, row));
         ASSERT_TRUE(RunUntil([&] { return Control().GetTypeToInsert() != nullptr; }));
     }
     // The next channel typed into the library's field, then Enter.
@@ -189,7 +204,54 @@ protected:
         QTest::keyClicks(edit, number);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    void ClickPlan(Point at) { QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, {}, PaneAt(at)); }
+    void ClickPlan(Point at, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        QTest::mouseClick(Pane().GetWidget(), Qt::LeftButton, keys, PaneAt(at));
+    }
+    // The pointer moved over the plan, then a click there: a tool that places points sees where it went.
+    void MoveAndClickPlan(Point at)
+    {
+        QWidget *pane = Pane().GetWidget();
+        QMouseEvent move(QEvent::MouseMove, QPointF(PaneAt(at)), QPointF(pane->mapToGlobal(PaneAt(at))),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &move);
+        ClickPlan(at);
+    }
+    // A right click on the plan as the window system gives it: the press, the release and the menu request.
+    void RightClickPlan(Point at)
+    {
+        QWidget *pane = Pane().GetWidget();
+        QTest::mouseClick(pane->window()->windowHandle(), Qt::RightButton, {},
+                          pane->mapTo(pane->window(), PaneAt(at)));
+    }
+    // Engine passes until every fade is over.
+    void Settle()
+    {
+        for (int pass = 0; pass < 200; ++pass)
+        {
+            clock.Advance(10'000);
+            show->GetLightingEngine()->Pass().RunPass();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    LightDrawingItem *LightOf(DWORD fixture)
+    {
+        return dynamic_cast<LightDrawingItem *>(AsDrawingItem(FixtureAt(fixture)->GetDrawingItem()));
+    }
+    template <class Tag> Tag *TagOf(DWORD fixture, std::size_t compartment)
+    {
+        LightDrawingItem *light = LightOf(fixture);
+        for (std::size_t i = 0, seen = 0; light && i < light->AttachedCount(); ++i)
+            if (auto *tag = dynamic_cast<Tag *>(light->Attached()[i].get()); tag && seen++ == compartment)
+                return tag;
+        return nullptr;
+    }
+    // Where a tag stands on the plan.
+    static Point PlaceOf(const DrawingItem &tag)
+    {
+        const WorldRect bounds = tag.GetBounds();
+        return {(bounds.left + bounds.right) * 0.5, (bounds.top + bounds.bottom) * 0.5};
+    }
     static bool SavePicture(QWidget *widget, const char *name)
     {
         SyncWithWindowSystem();
@@ -208,7 +270,7 @@ protected:
 
 TEST_F(LightingPlanOnScreenTest, AThreeCellTypePlacedFromChannelTenTakesTenToTwelveAndTheNextIsThirteen)
 {
-    ChooseType(1, false);
+    ChooseType(1);
     EXPECT_EQ(Control().GetTypeToInsert(), static_cast<IFixtureClass *>(triple.get()));
     ChooseInsertTool();
     TypeNextChannel("10");
@@ -232,7 +294,7 @@ TEST_F(LightingPlanOnScreenTest, AChannelInUseAsksWhereTheFixtureGoes)
     // Channels 10, 11 and 20 in use.
     ASSERT_EQ(show->AddFixtures(9, false, 2, single.get(), {{5, 5}, {6, 5}}, ORX::String("Used"), 0), S_OK);
     ASSERT_EQ(show->AddFixtures(19, false, 1, single.get(), {{7, 5}}, ORX::String("Used"), 0), S_OK);
-    ChooseType(0, false);
+    ChooseType(0);
     ChooseInsertTool();
     struct Case
     {
@@ -351,7 +413,7 @@ TEST_F(LightingPlanOnScreenTest, ALockedLayerKeepsItsFixturesFromDeleteWithABeep
 
 TEST_F(LightingPlanOnScreenTest, ATypeDraggedFromTheLibraryIsInsertedAtTheSnappedPointAndEscapeCancels)
 {
-    ChooseType(0, false);
+    ChooseType(0);
     QListWidget *types = ListOf(view->Library()->GetFixtureList());
     const QPoint press = types->viewport()->mapToGlobal(RowCentre(types, 0));
     const auto moveTo = [](QPoint p) {
@@ -423,6 +485,252 @@ TEST_F(LightingPlanOnScreenTest, IntensityTagsShowFullHalfAndNothingAsTheOutputC
     Control().GoTo({2.0, 2.0});
     Pane().Invalidate();
     EXPECT_TRUE(SavePicture(Pane().GetWidget(), "lighting-plan-intensity-tags"));
+}
+
+TEST_F(LightingPlanOnScreenTest, ScaffoldPipesLandOnLayerTwoWhateverLayerIsActiveAsOneStep)
+{
+    // Layers 4 and 5 beside the show's own; 5 is the active one.
+    Plan().AddLayer(ORX::String("Rigging"), 0xFF00A000);
+    Plan().AddLayer(ORX::String("Notes"), 0xFF0000A0);
+    Plan().SetActiveLayer(5);
+    struct Case
+    {
+        const char *tool;
+        std::vector<Point> clicks;
+        // The pipe's points once placed: a straight pipe's two ends; a curved one's centre, start and end.
+        std::vector<Point> points;
+        bool curved;
+    };
+    const Case cases[] = {
+        {"Scaff pipe tool", {{1.0, 1.0}, {4.0, 1.0}}, {{1.0, 1.0}, {4.0, 1.0}}, false},
+        // The third click gives the end's direction; the end lies on the circle through the start.
+        {"Arc Scaff pipe tool",
+         {{2.0, -1.0}, {4.0, -1.0}, {2.0, 3.0}},
+         {{2.0, -1.0}, {4.0, -1.0}, {2.0, 1.0}},
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        ChooseTool(c.tool);
+        const std::size_t before = Plan().Items().size();
+        for (std::size_t i = 0; i < c.clicks.size(); ++i)
+        {
+            MoveAndClickPlan(c.clicks[i]);
+            EXPECT_EQ(Plan().Items().size(), before + (i + 1 == c.clicks.size() ? 1 : 0))
+                << c.tool << ": after click " << i + 1;
+        }
+        ASSERT_EQ(Plan().Items().size(), before + 1) << c.tool;
+        COMPtr<DrawingItem> pipe = Plan().Items().back();
+        EXPECT_EQ(pipe->Layer(), 2u) << c.tool;
+        EXPECT_EQ(Plan().GetActiveLayer(), 5u) << c.tool;
+        const double width = c.curved ? dynamic_cast<ParallelArc &>(*pipe.get()).Width()
+                                      : dynamic_cast<ParallelLine &>(*pipe.get()).Width();
+        EXPECT_DOUBLE_EQ(width, 0.05) << c.tool;
+        ASSERT_EQ(pipe->Points().size(), c.points.size()) << c.tool;
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+        {
+            EXPECT_NEAR(pipe->Points()[i].x, c.points[i].x, 1e-6) << c.tool << " point " << i;
+            EXPECT_NEAR(pipe->Points()[i].y, c.points[i].y, 1e-6) << c.tool << " point " << i;
+        }
+        EXPECT_EQ(UndoName(), "Add drawing item") << c.tool;
+        ASSERT_EQ(history->Undo(), S_OK) << c.tool;
+        EXPECT_EQ(Plan().Items().size(), before) << c.tool << ": one undo takes the pipe away";
+        ASSERT_EQ(history->Redo(), S_OK) << c.tool;
+        ASSERT_EQ(Plan().Items().size(), before + 1) << c.tool;
+        EXPECT_EQ(Plan().Items().back()->Layer(), 2u) << c.tool << ": redone on its layer";
+    }
+    // Layer 2 locked: the tool beeps and places nothing, whichever layer is active.
+    Plan().LayerAt(2)->unlocked = false;
+    ChooseTool("Scaff pipe tool");
+    const std::size_t before = Plan().Items().size();
+    const unsigned beeps = MessageBeepCount();
+    MoveAndClickPlan({0.0, -2.0});
+    MoveAndClickPlan({3.0, -2.0});
+    EXPECT_EQ(Plan().Items().size(), before);
+    EXPECT_EQ(MessageBeepCount() - beeps, 2u);
+    Plan().LayerAt(2)->unlocked = true;
+    Pane().Invalidate();
+    EXPECT_TRUE(SavePicture(host->GetWidget(), "lighting-plan-scaffold-pipes"));
+}
+
+TEST_F(LightingPlanOnScreenTest, TheMimicToolOnAChannelTagLightsItAloneOrWithCtrlAddsItAtFull)
+{
+    // Channels 1, 2 and 3 on dimmers 1, 2 and 3.
+    ASSERT_EQ(show->AddFixtures(0, false, 3, single.get(), {{0, 0}, {2, 0}, {4, 0}}, ORX::String("Spot"), 0),
+              S_OK);
+    const DWORD dimmers[] = {0, 1, 2};
+    ASSERT_EQ(show->SoftPatchFixtures(3, dimmers), S_OK);
+    ChooseTool("Mimic tool");
+    IChannelMimic *mimic = show->GetChannelMimic();
+    struct Case
+    {
+        const char *name;
+        Qt::KeyboardModifiers keys;
+        std::vector<BYTE> output;
+    };
+    const Case cases[] = {
+        {"without Ctrl", Qt::NoModifier, {0, 0, 255}},
+        {"with Ctrl", Qt::ControlModifier, {255, 0, 255}},
+    };
+    for (const Case &c : cases)
+    {
+        // Channel 1 at full beforehand, nothing else.
+        mimic->UnselectAll();
+        mimic->ReleaseAll();
+        mimic->RemDim(0, 255, false);
+        Settle();
+        ASSERT_EQ((std::vector<BYTE>{driver.Level(0), driver.Level(1), driver.Level(2)}),
+                  (std::vector<BYTE>{255, 0, 0}))
+            << c.name;
+        history->Clear();
+        ChannelTag *tag = TagOf<ChannelTag>(2, 0);
+        ASSERT_TRUE(tag) << c.name;
+        ClickPlan(PlaceOf(*tag), c.keys);
+        Settle();
+        EXPECT_EQ((std::vector<BYTE>{driver.Level(0), driver.Level(1), driver.Level(2)}), c.output) << c.name;
+        EXPECT_EQ(UndoName(), "Rem Dim") << c.name;
+    }
+    // A click beside the tags changes nothing.
+    const std::vector<BYTE> before{driver.Level(0), driver.Level(1), driver.Level(2)};
+    ClickPlan({1.0, 3.0});
+    Settle();
+    EXPECT_EQ((std::vector<BYTE>{driver.Level(0), driver.Level(1), driver.Level(2)}), before);
+}
+
+TEST_F(LightingPlanOnScreenTest, ARightClickOnAnIntensityTagOpensItsChannelsOperatorMenu)
+{
+    ASSERT_EQ(show->AddFixtures(0, false, 2, single.get(), {{1, 0}, {3, 0}}, ORX::String("Spot"), 0), S_OK);
+    Plan().SetItemClassShown(0, true);
+    InstallShowCommandWindows(showClass->windowOpeners);
+    IChannelMimic *mimic = show->GetChannelMimic();
+    const char *tools[] = {"Mimic tool", "Selection tool"};
+    for (const char *tool : tools)
+    {
+        ChooseTool(tool);
+        mimic->UnselectAll();
+        IntensityTag *tag = TagOf<IntensityTag>(1, 0);
+        ASSERT_TRUE(tag) << tool;
+        QImage picture;
+        QStringList entries;
+        QTimer work;
+        QObject::connect(&work, &QTimer::timeout, [&] {
+            auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!open || !open->isVisible())
+                return;
+            work.stop();
+            for (QAction *action : open->actions())
+                if (!action->isSeparator())
+                    entries << action->text();
+            // The plan and the menu over it where the screen shows it.
+            QWidget *window = host->GetWidget();
+            const QRect plan(window->mapToGlobal(QPoint(0, 0)), window->size());
+            const QRect area = plan.united(open->geometry());
+            picture = QImage(area.size(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.drawPixmap(plan.topLeft() - area.topLeft(), window->grab());
+            painter.drawPixmap(open->geometry().topLeft() - area.topLeft(), open->grab());
+            QTest::keyClick(open, Qt::Key_Escape);
+        });
+        work.start(20);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget *open = QApplication::activePopupWidget())
+                open->close();
+        });
+        guard.start(20000);
+        RightClickPlan(PlaceOf(*tag));
+        ASSERT_TRUE(RunUntil([&] { return !picture.isNull(); }, 20000)) << tool << ": no menu shown";
+        EXPECT_TRUE(entries.contains("Properties")) << tool << ": " << entries.join(", ").toStdString();
+        EXPECT_TRUE(entries.contains("Rem Dim")) << tool << ": " << entries.join(", ").toStdString();
+        EXPECT_TRUE(entries.contains("Set to 50%")) << tool << ": " << entries.join(", ").toStdString();
+        // Dismissed, the menu still selects the clicked tag's channel (the second light's, channel 2).
+        std::vector<DWORD> selected;
+        mimic->GetSelectedChannels(&selected);
+        EXPECT_EQ(selected, std::vector<DWORD>{1}) << tool;
+        EXPECT_TRUE(IsIntensityTagSelected(*tag)) << tool;
+        if (std::string(tool) == "Mimic tool")
+        {
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/lighting-plan-channel-menu.png"));
+        }
+    }
+}
+
+TEST_F(LightingPlanOnScreenTest, ALightsPlaceTypedIntoThePropertiesPaneMovesItAndItsTagsAsOneStep)
+{
+    ASSERT_EQ(show->AddFixtures(0, false, 1, triple.get(), {{2, 1}}, ORX::String("Cell"), 0), S_OK);
+    history->Clear();
+    ChooseTool("Selection tool");
+    ClickTab(LightingPlanView::kPropertiesPage);
+    LightDrawingItem *light = LightOf(0);
+    ASSERT_TRUE(light);
+    struct Case
+    {
+        const char *row;
+        const char *typed;
+        Point place;
+    };
+    const Case cases[] = {{"X", "3.5", {3.5, 1.0}}, {"Y", "-1.25", {2.0, -1.25}}};
+    for (const Case &c : cases)
+    {
+        Plan().DeselectAll();
+        ClickPlan({2.0, 1.0});
+        ASSERT_TRUE(RunUntil([&] { return light->IsSelected(); })) << c.row;
+        PropertiesPane &pane = *view->Properties();
+        std::size_t row = pane.Rows().size();
+        for (std::size_t i = 0; i < pane.Rows().size(); ++i)
+            if (std::string(pane.Rows()[i].name) == c.row)
+                row = i;
+        ASSERT_LT(row, pane.Rows().size()) << c.row;
+        const Point tagBefore = PlaceOf(*TagOf<ChannelTag>(0, 2));
+        QWidget *edit = pane.RowControl(row)->GetWidget();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_TRUE(RunUntil([&] { return UndoName() == "Change properties"; })) << c.row;
+        double x = 0;
+        double y = 0;
+        FixtureAt(0)->GetDrawingItem()->GetPosition(&x, &y);
+        EXPECT_NEAR(x, c.place.x, 1e-9) << c.row;
+        EXPECT_NEAR(y, c.place.y, 1e-9) << c.row;
+        const Point tagAfter = PlaceOf(*TagOf<ChannelTag>(0, 2));
+        EXPECT_NEAR(tagAfter.x - tagBefore.x, c.place.x - 2.0, 1e-9) << c.row << ": the tags follow";
+        EXPECT_NEAR(tagAfter.y - tagBefore.y, c.place.y - 1.0, 1e-9) << c.row << ": the tags follow";
+        if (std::string(c.row) == "X")
+        {
+            EXPECT_TRUE(SavePicture(host->GetWidget(), "lighting-plan-light-moved"));
+        }
+        ASSERT_EQ(history->Undo(), S_OK) << c.row;
+        FixtureAt(0)->GetDrawingItem()->GetPosition(&x, &y);
+        EXPECT_NEAR(x, 2.0, 1e-9) << c.row << ": one undo puts it back";
+        EXPECT_NEAR(y, 1.0, 1e-9) << c.row << ": one undo puts it back";
+        EXPECT_NE(history->CanUndo(), S_OK) << c.row << ": one step";
+    }
+}
+
+TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesTheInsertTool)
+{
+    ChooseType(0);
+    ASSERT_EQ(Control().GetStatusText(1).narrow(), "Selection tool");
+    QListWidget *types = ListOf(view->Library()->GetFixtureList());
+    const QPoint row = types->viewport()->mapToGlobal(RowCentre(types, 1));
+    const auto inserting = [&] { return Control().GetStatusText(1).narrow() == "Insert Fixture tool"; };
+    PointerScript script({
+        {{"mousemove", QString::number(row.x()), QString::number(row.y())},
+         [row] { return QCursor::pos() == row; },
+         "on the second type's row"},
+        {{"click", "--repeat", "2", "--delay", "80", "1"}, inserting, "the double click"},
+    });
+    EXPECT_TRUE(RunUntil([&] { return script.Finished(); }, 30000)) << script.Waiting();
+    EXPECT_TRUE(inserting());
+    EXPECT_EQ(Control().GetTypeToInsert(), static_cast<IFixtureClass *>(triple.get()));
+    // The list lets go of the pointer: the next click on the plan places the chosen type.
+    ClickPlan({1.0, 1.0});
+    ASSERT_EQ(FixtureCount(), 1u);
+    EXPECT_EQ(FixtureAt(0)->GetCompartmentCount(), 3u);
 }
 
 } // namespace
