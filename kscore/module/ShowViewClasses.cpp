@@ -2,7 +2,7 @@
 
 #include "kscore/explorer/windows/ExplorerView.h"
 #include "kscore/module/PendingViewWindow.h"
-#include "kscore/plan/LightingPlanView.h"
+#include "kscore/plan/LightingPlanViewClass.h"
 #include "kscore/views/DMXInView.h"
 #include "kscore/views/DMXOutView.h"
 #include "kscore/views/DesignView.h"
@@ -94,7 +94,8 @@ IUnknown *CreateEntryViewClass(std::size_t index)
     case kPatchRow:
         return make<ZAFOwlDocView<PatchView>>(kEntryViewClasses[index]);
     case kLightingPlanRow:
-        return make<ZAFOwlDocView<LightingPlanView>>(kEntryViewClasses[index]);
+        // The plan's class carries the plan's command table besides.
+        return static_cast<IViewClass *>(new (std::nothrow) LightingPlanViewClass(kEntryViewClasses[index]));
     default:
         return make<PendingView>(kEntryViewClasses[index]);
     }

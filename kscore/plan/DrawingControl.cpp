@@ -80,6 +80,7 @@ DrawingControl::DrawingControl(IExecutor *executor, Drawing *drawing, TWindow *p
     AddPaletteEntry(std::make_unique<ViewCommand>(122, ViewCommand::kZoomIn));
     AddPaletteEntry(std::make_unique<ViewCommand>(123, ViewCommand::kZoomOut));
     AddPaletteEntry(std::make_unique<ViewCommand>(2005, ViewCommand::kZoomAll));
+    AddPaletteEntry(std::make_unique<ViewCommand>(124, ViewCommand::kSetupGrid));
     if (!(mFlags & kNoImageRotation))
     {
         AddPaletteEntry(std::make_unique<ViewCommand>(2014, ViewCommand::kRotateLeft));
@@ -328,6 +329,87 @@ void DrawingControl::SetScale(double scale)
 void DrawingControl::ZoomBy(double factor)
 {
     mPane->ZoomBy(factor);
+}
+
+void DrawingControl::SelectAll()
+{
+    if (Drawing *drawing = GetDrawing())
+        drawing->SelectAll();
+}
+
+void DrawingControl::DeselectAll()
+{
+    if (Drawing *drawing = GetDrawing())
+        drawing->DeselectAll();
+}
+
+void DrawingControl::MoveSelectionBy(const Point &offset)
+{
+    if (Drawing *drawing = GetDrawing())
+        if (ActionBase *action = MakeMoveSelectionByAction(*drawing, offset))
+            Execute(action);
+}
+
+void DrawingControl::MoveSelectionTo(const Point &target)
+{
+    if (Drawing *drawing = GetDrawing())
+        if (ActionBase *action = MakeMoveSelectionToAction(*drawing, target))
+            Execute(action);
+}
+
+void DrawingControl::AlignSelectionInRow()
+{
+    if (Drawing *drawing = GetDrawing())
+        if (ActionBase *action = MakeAlignRowAction(*drawing))
+            Execute(action);
+}
+
+void DrawingControl::AlignSelectionInColumn()
+{
+    if (Drawing *drawing = GetDrawing())
+        if (ActionBase *action = MakeAlignColumnAction(*drawing))
+            Execute(action);
+}
+
+void DrawingControl::AddMarker(const Point &point, bool relative)
+{
+    mPane->AddMarker(point, relative);
+}
+
+void DrawingControl::AddMarkerPolar(double angleDegrees, double distance, bool relative)
+{
+    mPane->AddMarkerPolar(angleDegrees, distance, relative);
+}
+
+void DrawingControl::ClearMarkers()
+{
+    mPane->ClearMarkers();
+}
+
+void DrawingControl::SetGridSpacing(double spacing)
+{
+    DrawingGrid grid = mPane->GetGrid();
+    grid.visibleSpacing = spacing;
+    mPane->SetGridSettings(grid);
+}
+
+void DrawingControl::SetSnapSpacing(double spacing)
+{
+    DrawingGrid grid = mPane->GetGrid();
+    grid.snapSpacing = spacing;
+    mPane->SetGridSettings(grid);
+}
+
+void DrawingControl::Redraw()
+{
+    if (mPane->IsCreated())
+        mPane->RepaintNow();
+}
+
+void DrawingControl::SetPageSize(double width, double height)
+{
+    if (auto *layered = dynamic_cast<LayeredDrawing *>(GetDrawing()))
+        layered->SetPageSize(width, height);
 }
 
 void DrawingControl::AutoScrollTick()

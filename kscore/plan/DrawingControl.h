@@ -117,6 +117,26 @@ public:
     bool IsAutoScroll() const { return mAutoScroll; }
     // On every pane tick: while a tool drags, the cursor held outside the pane scrolls it.
     void AutoScrollTick();
+    void SelectAll();
+    void DeselectAll();
+    // The selection moved as one undoable "Move items" step: by an offset, or its first item to a point.
+    void MoveSelectionBy(const Point &offset);
+    void MoveSelectionTo(const Point &target);
+    // Every selected item onto the first selected item's y (a row) or x (a column), as one undoable step.
+    void AlignSelectionInRow();
+    void AlignSelectionInColumn();
+    // The view's markers (relative ones from the last marker).
+    void AddMarker(const Point &point, bool relative);
+    void AddMarkerPolar(double angleDegrees, double distance, bool relative);
+    void ClearMarkers();
+    // The drawn grid's and the snap grid's spacing in metres.
+    void SetGridSpacing(double spacing);
+    void SetSnapSpacing(double spacing);
+    // The pane drawn anew at once.
+    void Redraw();
+    // The printable paper size in metres, which the layered drawing's page tiles take; nothing for a
+    // drawing without layers.
+    void SetPageSize(double width, double height);
     // A DXF file read into the active layer as one "Import DXF" step; false when nothing was added.
     bool ImportDxfFile(const ORX::String &path, DWORD units);
     // Asks for the file, then imports it in metres.

@@ -81,6 +81,13 @@ TBitmap MakePaletteGlyph(std::uint32_t bitmapId)
         if (bitmapId == 2005)
             dc.Rectangle(0, 0, 16, 16);
         break;
+    case 124: // grid setup: a three by three grid
+        for (int at = 2; at <= 14; at += 6)
+        {
+            line(at, 2, at, 15);
+            line(2, at, 15, at);
+        }
+        break;
     case 2016: // pan
         line(8, 1, 8, 15);
         line(1, 8, 15, 8);

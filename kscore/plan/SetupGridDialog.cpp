@@ -4,10 +4,10 @@
 
 namespace {
 const DialogItem kSetupGridItems[] = {
-    {"static", -1, "Grid spacing X:", 7, 9, 60, 10, SS_LEFT},
+    {"static", -1, "Grid spacing:", 7, 9, 60, 10, SS_LEFT},
     {"edit", SetupGridId::SpacingX, "", 70, 7, 50, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
     {"static", -1, "m", 124, 9, 10, 10, SS_LEFT},
-    {"static", -1, "Grid spacing Y:", 7, 25, 60, 10, SS_LEFT},
+    {"static", -1, "Snap spacing:", 7, 25, 60, 10, SS_LEFT},
     {"edit", SetupGridId::SpacingY, "", 70, 23, 50, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
     {"static", -1, "m", 124, 25, 10, 10, SS_LEFT},
     {"button", IDOK, "OK", 30, 44, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},

@@ -1,5 +1,6 @@
 #pragma once
-// The grid's spacing along x and along y, in metres, each typed into a number field. A spacing outside
+// The grid's two spacings in metres, each typed into a number field: the drawn grid's ("Grid spacing")
+// and the snap grid's ("Snap spacing"), the palette's grid tool handing over the view's. A spacing outside
 // 0.001 to 100 m keeps the dialog open with its range message; OK reads both fields into the variables,
 // Cancel leaves them.
 

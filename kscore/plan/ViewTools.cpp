@@ -2,6 +2,7 @@
 
 #include "kscore/plan/DrawingCanvess.h"
 #include "kscore/plan/DrawingView.h"
+#include "kscore/plan/SetupGridDialog.h"
 #include "kscore/plan/model/Drawing.h"
 
 #include <numbers>
@@ -164,6 +165,12 @@ void ViewCommand::Activate(DrawingView *view)
     case kZoomAll:
         view->ZoomAll();
         break;
+    case kSetupGrid: {
+        DrawingGrid grid = view->GetGrid();
+        if (SetupGridDlg(dynamic_cast<TWindow *>(view), grid.visibleSpacing, grid.snapSpacing) == IDOK)
+            view->SetGridSettings(grid);
+        break;
+    }
     case kRotateLeft:
     case kRotateRight:
         if (Drawing *drawing = view->GetDrawing())

@@ -1,7 +1,8 @@
 #pragma once
 // The palette's tools that work on the view and the drawing as a whole: rotating symbols, the reference
 // point, markers, zooming to a dragged rectangle, panning, the origin; and the one-shot commands zoom in,
-// zoom out, zoom all and turning the whole drawing a quarter turn left or right (not undoable).
+// zoom out, zoom all, setting up the grid's spacings and turning the whole drawing a quarter turn left or
+// right (not undoable).
 
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/DrawingItem.h"
@@ -129,6 +130,8 @@ public:
         kZoomIn,
         kZoomOut,
         kZoomAll,
+        // The grid setup dialog over the pane on the drawn and the snap spacing; OK sets both.
+        kSetupGrid,
         kRotateLeft,
         kRotateRight,
     };

@@ -11,6 +11,7 @@
 #include "zaf/interfaces/IDocManager.h"
 #include "zaf/interfaces/IMessage.h"
 #include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFPrinter.h"
 #include "zafcore/documents/DocumentSite.h"
 #include "zafcore/documents/ViewClassAggBase.h"
 
@@ -326,7 +327,25 @@ public:
         return S_OK;
     }
 
+    // The main window and the printing service as the application reports them; E_NOTIMPL while unset.
+    HRESULT GetMainWindow(HWND *window) override
+    {
+        if (!mainWindow)
+            return E_NOTIMPL;
+        *window = mainWindow;
+        return S_OK;
+    }
+    HRESULT GetPrinter(IZAFPrinter **out) override
+    {
+        if (!printer)
+            return E_NOTIMPL;
+        *out = COMPtr<IZAFPrinter>(printer).detach();
+        return S_OK;
+    }
+
     std::vector<IUnknown *> postRegistered;
+    HWND mainWindow = nullptr;
+    COMPtr<IZAFPrinter> printer;
     ORX::String applicationFolder;
     COMPtr<IUnknown> applicationUI;
     COMPtr<IDocManager> manager;

@@ -31,7 +31,7 @@ struct ViewClassInfo
     ClassId fixedId = 0;
 };
 
-template <class V> class ZAFOwlDocViewClass final : public OwlDocViewClassBase
+template <class V> class ZAFOwlDocViewClass : public OwlDocViewClassBase
 {
 public:
     explicit ZAFOwlDocViewClass(const ViewClassInfo &info)
@@ -94,9 +94,10 @@ public:
         return E_NOTIMPL;
     }
 
-private:
+protected:
     ~ZAFOwlDocViewClass() override = default;
 
+private:
     WORD mIndex;
     const GUID *mDocumentClass;
     ClassId mFixedId;
