@@ -32,3 +32,12 @@ void FixtureTypeTable::Rebuild(IIndex *fixtures)
     std::stable_sort(mRecords.begin(), mRecords.end(),
                      [](const Record &a, const Record &b) { return a.channels.size() > b.channels.size(); });
 }
+
+std::vector<const FixtureTypeTable::Record *> FixtureTypeTable::MoverGroups() const
+{
+    std::vector<const Record *> groups;
+    for (const Record &record : mRecords)
+        if (record.type && record.type->IsMultiAttribute())
+            groups.push_back(&record);
+    return groups;
+}

@@ -26,6 +26,9 @@ public:
 
     const std::vector<Record> &Records() const { return mRecords; }
     std::size_t Count() const { return mRecords.size(); }
+    // The records whose type implements more than one attribute (the groups of moving lights), in the
+    // table's order; borrowed until the next rebuild.
+    std::vector<const Record *> MoverGroups() const;
 
 private:
     std::vector<Record> mRecords;

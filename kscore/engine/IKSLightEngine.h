@@ -86,6 +86,11 @@ struct IKSLightEngine : IUnknown
     virtual HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) = 0;
     virtual DWORD GetFixtureTypeCount() = 0;
     virtual DWORD GetFixtureTypeChannelCount(DWORD record) = 0;
+    // The mover groups: the records above whose fixture type implements more than one attribute, in the
+    // same order. A group at or beyond GetMoverGroupCount answers E_INVALIDARG and no name (size 0).
+    virtual DWORD GetMoverGroupCount() = 0;
+    virtual HRESULT GetMoverGroupName(DWORD group, ORX::String *out) = 0;
+    virtual DWORD GetMoverGroupSize(DWORD group) = 0;
     // Starts or retargets one timed fade per pair (see TimedFadeList::Add).
     virtual HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) = 0;
     // The timed fades' 4096 levels, one byte per dimmer, copied as the blocks above.

@@ -149,6 +149,30 @@ DWORD LightEngineFace::GetFixtureTypeChannelCount(DWORD record)
     return static_cast<DWORD>(types.Records()[record].channels.size());
 }
 
+DWORD LightEngineFace::GetMoverGroupCount()
+{
+    return static_cast<DWORD>(mParts.edits.FixtureTypes().MoverGroups().size());
+}
+
+HRESULT LightEngineFace::GetMoverGroupName(DWORD group, ORX::String *out)
+{
+    if (!out)
+        return E_POINTER;
+    const auto groups = mParts.edits.FixtureTypes().MoverGroups();
+    if (group >= groups.size())
+    {
+        *out = ORX::String();
+        return E_INVALIDARG;
+    }
+    return groups[group]->type->GetName(out);
+}
+
+DWORD LightEngineFace::GetMoverGroupSize(DWORD group)
+{
+    const auto groups = mParts.edits.FixtureTypes().MoverGroups();
+    return group < groups.size() ? static_cast<DWORD>(groups[group]->channels.size()) : 0;
+}
+
 HRESULT LightEngineFace::StartChannelFades(const TimedFadeList::Target *targets, DWORD count)
 {
     return mParts.pass.Fades().Add(targets, count);

@@ -64,6 +64,9 @@ public:
     HRESULT GetFixtureTypeName(DWORD record, ORX::String *out) override;
     DWORD GetFixtureTypeCount() override;
     DWORD GetFixtureTypeChannelCount(DWORD record) override;
+    DWORD GetMoverGroupCount() override;
+    HRESULT GetMoverGroupName(DWORD group, ORX::String *out) override;
+    DWORD GetMoverGroupSize(DWORD group) override;
     HRESULT StartChannelFades(const TimedFadeList::Target *targets, DWORD count) override;
     DWORD GetFadeLevels(BYTE *copy, DWORD size) override;
     HRESULT CreateRecordedScene(DWORD options, IScene **out) override;

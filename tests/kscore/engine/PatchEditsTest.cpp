@@ -243,6 +243,79 @@ TEST_F(PatchLayoutTest, TheFixtureTypeTableListsTheLargestTypeFirstWithItsChanne
     }
 }
 
+TEST_F(PatchLayoutTest, TheMoverGroupsAreTheTypesOfMoreThanOneAttributeInTheTablesOrder)
+{
+    struct Group
+    {
+        std::string name;
+        DWORD size;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> types; // one fixture each, in container order, on channels 0, 1, ...
+        std::vector<Group> groups;
+    };
+    static const DWORD tilt = RegisterPatchType("Engine tilt", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}},
+                                                                {kAttributeTilt, kImpl8, {1, 0, 0, 0}},
+                                                                {kAttributePan, kImpl8, {2, 0, 0, 0}}});
+    const Case cases[] = {
+        {"dimmers only", {DimmerLight(), DimmerLight()}, {}},
+        {"a mover among dimmers", {DimmerLight(), PanLight(), DimmerLight()}, {{"Engine pan", 1}}},
+        {"two kinds of mover, the larger group first",
+         {PanLight(), tilt, DimmerLight(), tilt, DimmerLight(), DimmerLight(), tilt},
+         {{"Engine tilt", 3}, {"Engine pan", 1}}},
+    };
+    IContainer *fixtures = engine.Containers().Get(EngineContainers::kFixtures);
+    IKSLightEngine &face = engine.Face();
+    for (const Case &c : cases)
+    {
+        std::vector<COMPtr<Fixture>> kept;
+        DWORD channel = 0;
+        for (DWORD type : c.types)
+        {
+            kept.emplace_back(new Fixture(TestType(type), nullptr, channel + 1));
+            COMPtr<IFixtureComp> light;
+            ASSERT_EQ(kept.back()->GetCompartment(0, light.put()), S_OK) << c.name;
+            ASSERT_NE(engine.Channels().PatchToNewChannel(light.get(), channel++), kNoIndex) << c.name;
+            fixtures->Append(static_cast<IFixture *>(kept.back().get()));
+        }
+        engine.Edits().RebuildFixtureTypes();
+        std::vector<std::string> names;
+        std::vector<DWORD> sizes;
+        for (const Group &group : c.groups)
+        {
+            names.push_back(group.name);
+            sizes.push_back(group.size);
+        }
+        std::vector<std::string> gotNames;
+        std::vector<DWORD> gotSizes;
+        for (DWORD g = 0; g < face.GetMoverGroupCount(); ++g)
+        {
+            ORX::String name;
+            EXPECT_EQ(face.GetMoverGroupName(g, &name), S_OK) << c.name;
+            gotNames.push_back(name.narrow());
+            gotSizes.push_back(face.GetMoverGroupSize(g));
+        }
+        EXPECT_EQ(gotNames, names) << c.name;
+        EXPECT_EQ(gotSizes, sizes) << c.name;
+        // Past the last group: no name and no fixtures.
+        ORX::String beyond("left over");
+        EXPECT_EQ(face.GetMoverGroupName(face.GetMoverGroupCount(), &beyond), E_INVALIDARG) << c.name;
+        EXPECT_TRUE(beyond.empty()) << c.name;
+        EXPECT_EQ(face.GetMoverGroupSize(face.GetMoverGroupCount()), 0u) << c.name;
+
+        fixtures->Clear();
+        for (const COMPtr<Fixture> &fixture : kept)
+        {
+            COMPtr<IFixtureComp> light;
+            fixture->GetCompartment(0, light.put());
+            engine.Channels().Unpatch(light.get(), true);
+        }
+        engine.Edits().RebuildFixtureTypes();
+    }
+}
+
 TEST_F(PatchEditsTest, DimmerProfileNamesAndUseCountsFollowEveryReplacement)
 {
     COMPtr<Profile> half(new Profile(50)), quarter(new Profile(25));
