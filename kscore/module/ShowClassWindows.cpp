@@ -12,6 +12,7 @@
 #include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/windows/ButtonProperties.h"
 #include "kscore/windows/CommandDialog.h"
+#include "kscore/windows/KestranePallete.h"
 #include "kscore/windows/PeriodicStepSourceDialog.h"
 #include "kscore/windows/SequencePropertiesDialog.h"
 #include "kscore/windows/SetupPatchDialog.h"
@@ -41,13 +42,16 @@ OperatorWindowOpeners ShowWindowOpeners()
 {
     OperatorWindowOpeners openers;
     InstallShowCommandWindows(openers);
-    // The command window and the patch dialog are windows of the core's own; the dialogs answer the other
-    // commands.
+    // The command window, the palletes and the patch dialog are windows of the core's own; the dialogs
+    // answer the other commands.
     auto dialogs = openers.showCommandWindow;
     auto hasDialog = openers.hasShowCommandWindow;
     openers.showCommandWindow = [dialogs](HWND parent, IUnknown *show, WORD command) -> HRESULT {
         if (command == ShowCommand::CommandWindow)
             return ShowCommandWindow(parent, show);
+        if (command == ShowCommand::Palletes)
+            return ShowKestranePallete(GetWindowPtr(parent),
+                                       COMPtr<IKestraneDocument>(QueryAs<IKestraneDocument>(show)).get());
         if (IsShowExchangeCommand(command))
             return RunShowExchangeCommand(
                 parent, COMPtr<IKestraneDocument>(QueryAs<IKestraneDocument>(show)).get(), command);
@@ -86,8 +90,8 @@ OperatorWindowOpeners ShowWindowOpeners()
     openers.fixturePalette = &RunFixturePalleteForShow;
     openers.multipleFixtureProperties = &RunMultipleFixturePropertiesForShow;
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
-        return command == ShowCommand::CommandWindow || command == ShowCommand::Patch ||
-               IsShowExchangeCommand(command) || hasDialog(command);
+        return command == ShowCommand::CommandWindow || command == ShowCommand::Palletes ||
+               command == ShowCommand::Patch || IsShowExchangeCommand(command) || hasDialog(command);
     };
     return openers;
 }

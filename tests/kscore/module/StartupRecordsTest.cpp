@@ -183,7 +183,7 @@ TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsA
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::CommandWindow)) << "the command window";
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Patch)) << "the patch dialog";
     EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::RunShow)) << "the run-show panel";
-    EXPECT_FALSE(openers->hasShowCommandWindow(ShowCommand::Palletes)) << "no palletes window yet";
+    EXPECT_TRUE(openers->hasShowCommandWindow(ShowCommand::Palletes)) << "the palletes";
 }
 
 } // namespace

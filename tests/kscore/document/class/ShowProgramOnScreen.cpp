@@ -5,8 +5,9 @@
 // levels on the tiles of the mimic in the design view, the first tab of the show's main view (each tab is
 // pictured) and whose tab menu's "Properties..." opens the design view's sheet with the mimic window's
 // page, a macro of File New and a wait is recorded, named, shown
-// in its macro view from the Tools menu and played with its progress shown, and pictures of the menus and
-// dialogs are left in build/artifacts/.
+// in its macro view from the Tools menu and played with its progress shown, Window, Palletes opens one
+// sheet that asking again brings to the top, and pictures of the menus and dialogs are left in
+// build/artifacts/.
 
 #include "host/SingleInstance.h"
 #include "platform/RegularFile.h"
@@ -291,6 +292,47 @@ TEST_F(ShowProgramOnScreen, TheDesignViewTabsPropertiesOpenTheMimicPageWhichHide
     std::this_thread::sleep_for(300ms);
     picture("show-program-design-without-submasters");
     EXPECT_TRUE(moved);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowProgramOnScreen, TheWindowMenusPalletesOpensOneSheetThatAskingAgainRaises)
+{
+    start();
+    ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
+    // Window, Palletes: the third entry the keys reach (after Run Show and Command Window). Keys that reached
+    // a menu still being rebuilt choose nothing: the menu is opened again.
+    const auto palletes = [&] {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            if (!clickMenu(kWindowTitle))
+                return false;
+            if (attempt == 0)
+                picture("show-program-window-menu-palletes");
+            if (!key("Down Down Down Return"))
+                return false;
+            shown = windowShows("Palletes", 100);
+            if (!shown)
+                key("Escape Escape");
+        }
+        return shown;
+    };
+    // The X server's keyboard focus: the window the program last made active (the test's X server has no
+    // window manager to ask).
+    const auto active = [] { return run("xdotool getwindowfocus getwindowname").out; };
+    ASSERT_TRUE(palletes()) << ReadFile(bootLog());
+    EXPECT_TRUE(within(10s, [&] { return active() == "Palletes\n"; })) << active();
+    std::this_thread::sleep_for(300ms);
+    picture("show-program-palletes");
+    // The sheet moved off the menu bar; a click into the main window takes the focus, and asking again
+    // brings the one sheet back.
+    ASSERT_TRUE(run("xdotool search --onlyvisible --name '^Palletes$' windowmove --sync 700 100").ok);
+    ASSERT_TRUE(click(300, 300));
+    ASSERT_TRUE(within(10s, [&] { return active() != "Palletes\n"; })) << active();
+    ASSERT_TRUE(palletes()) << ReadFile(bootLog());
+    EXPECT_TRUE(within(10s, [&] { return active() == "Palletes\n"; })) << active();
+    EXPECT_EQ(visibleNamed("Palletes"), 1);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The "Palletes" sheet: quick access to a show's effects, cue pallete, plot groups and moving lights while
+// the operator works elsewhere, on four pages in this order: "Effects", "Cues", "Groups" and "Movers". It
+// is modeless, without Apply, and at most one exists in the process: asked for again it only comes to the
+// top. It holds its show while it is open; closed (OK, Cancel, Escape or its close box) it goes with its
+// pages, letting go of the show, and the next request makes a new one. GUI thread.
+
+#include "platform/com/COMPtr.h"
+#include "platform/owl/TPropertySheet.h"
+
+struct IKestraneDocument;
+class CuePalletePage;
+class EffectsPalletePage;
+class MoversPalletePage;
+class PlotGroupPage;
+
+class KestranePallete final : public TPropertySheet
+{
+public:
+    KestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);
+    ~KestranePallete() override;
+
+    // The open sheet, null while none is.
+    static KestranePallete *Instance() { return sInstance; }
+
+    IKestraneDocument *Document() const { return mDocument.get(); }
+    EffectsPalletePage &Effects() { return *mEffects; }
+    CuePalletePage &Cues() { return *mCues; }
+    PlotGroupPage &Groups() { return *mGroups; }
+    MoversPalletePage &Movers() { return *mMovers; }
+
+    void CmOk() override;
+    void CmCancel() override;
+    void EvDestroy();
+
+    DECLARE_RESPONSE_TABLE(KestranePallete);
+
+private:
+    // Ends the sheet's object once its window has gone.
+    void deleteIfClosed();
+
+    static KestranePallete *sInstance;
+
+    COMPtr<IKestraneDocument> mDocument;
+    EffectsPalletePage *mEffects;
+    CuePalletePage *mCues;
+    PlotGroupPage *mGroups;
+    MoversPalletePage *mMovers;
+};
+
+// Brings the open sheet to the top, else makes one for the show over the parent and shows it. E_FAIL
+// without a show or when the window could not be made.
+HRESULT ShowKestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);
