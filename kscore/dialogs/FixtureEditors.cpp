@@ -74,3 +74,13 @@ void RunMultipleFixturePropertiesForShow(HWND parent, IUnknown *show, IContainer
     }
     RunMultipleFixtureProperties(parent ? GetWindowPtr(parent) : nullptr, document.get(), array);
 }
+
+HRESULT RunFixtureTypeEditorForShow(HWND parent, IUnknown *show, IFixtureClass *type)
+{
+    const COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+    if (!document || !type)
+        return E_INVALIDARG;
+    RunEditFixtureTypeSheet(parent ? GetWindowPtr(parent) : nullptr, type,
+                            document->GetFixtureLibraryTypes());
+    return S_OK;
+}

@@ -74,6 +74,9 @@ struct OperatorWindowOpeners
     // The properties of several lights (a container of IFixtureComp) at once, run modally; its OK is one
     // undoable step of the show.
     std::function<void(HWND parent, IUnknown *show, IContainer *lights)> multipleFixtureProperties;
+    // The fixture-type editor ("Edit Light") on a type of the show's fixture library, its category list
+    // drawn from that library, run modally.
+    std::function<HRESULT(HWND parent, IUnknown *show, IFixtureClass *type)> fixtureTypeEditor;
 };
 
 // The show a window is asked for, as the engine's objects see it: the show document answers it with the

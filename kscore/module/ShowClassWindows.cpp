@@ -89,6 +89,7 @@ OperatorWindowOpeners ShowWindowOpeners()
     };
     openers.fixturePalette = &RunFixturePalleteForShow;
     openers.multipleFixtureProperties = &RunMultipleFixturePropertiesForShow;
+    openers.fixtureTypeEditor = &RunFixtureTypeEditorForShow;
     openers.hasShowCommandWindow = [hasDialog](WORD command) {
         return command == ShowCommand::CommandWindow || command == ShowCommand::Palletes ||
                command == ShowCommand::Patch || IsShowExchangeCommand(command) || hasDialog(command);

@@ -176,8 +176,7 @@ void LightLibraryGrid::OnContextMenu(int column, int row, const TPoint &point)
     TPopupMenu menu;
     menu.AppendMenu(MF_STRING, kFillDown, "Fill down");
     menu.AppendMenu(MF_SEPARATOR);
-    // The fixture-type editor comes with the editing dialogs.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, kProperties, "Properties");
+    menu.AppendMenu(MF_STRING, kProperties, "Properties");
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
     RunCommand(command, column, row);
@@ -197,11 +196,24 @@ void LightLibraryGrid::OnBeginCellDrag(int, int row)
 
 void LightLibraryGrid::RunCommand(UINT command, int column, int row)
 {
-    if (command != kFillDown || row < 0)
+    if ((command != kFillDown && command != kProperties) || row < 0)
         return;
     const COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(mShow.get());
     const OperatorWindowOpeners *openers = site ? site->GetWindowOpeners() : nullptr;
-    if (!openers || !openers->textPrompt)
+    if (!openers)
+        return;
+    if (command == kProperties)
+    {
+        COMPtr<IFixtureClass> type;
+        if (!openers->fixtureTypeEditor || !mSorted ||
+            FAILED(mSorted->GetItemAs(static_cast<DWORD>(row), IFixtureClass::iid, type.putVoid())) || !type)
+            return;
+        openers->fixtureTypeEditor(GetHandle(), mShow.get(), type.get());
+        // The sheet writes the type's names and values behind the grid's back.
+        Refresh();
+        return;
+    }
+    if (!openers->textPrompt)
         return;
     ORX::String text;
     if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30) != IDOK)

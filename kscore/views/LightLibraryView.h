@@ -3,7 +3,8 @@
 // one column per property. Manufacturer, category, weight and the pan and tilt ranges are edited in place;
 // the picture and the plan symbol are chosen with a file dialog from the cell's button; a text can be
 // filled down the selected rows; a type is dragged out of its row (onto the Fixtures view's grid). Every
-// change goes through the type's adjusters as one undoable step of the show. GUI thread only.
+// change in the grid goes through the type's adjusters as one undoable step of the show. The row's menu
+// opens the fixture-type editor on the row's type, through the show's openers. GUI thread only.
 
 #include "kscore/lib/adjust/grid/AdjusterDataSource.h"
 #include "latticor/Latticor.h"

@@ -1,9 +1,10 @@
 // The dimmer, mover control and fixture library views on the X server over a show made as the program
 // makes it: dimmer profiles assigned from the dimmer grid's menu as one step and repainted on do and undo;
 // the moving lights among the selected channels listed and positioned on the pad through the show's
-// mimic; the library's types sorted by name, filled down and given pictures and symbols through the file
-// dialog. Pictures land in build/artifacts/.
+// mimic; the library's types sorted by name, filled down, given pictures and symbols through the file
+// dialog and edited in the type editor from a row's menu. Pictures land in build/artifacts/.
 
+#include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
@@ -11,6 +12,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/Profile.h"
 #include "kscore/model/SceneData.h"
+#include "kscore/module/ShowClassWindows.h"
 #include "kscore/views/DimmerView.h"
 #include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
@@ -21,9 +23,12 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/dialogs/FixtureDialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -417,6 +422,85 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
         EXPECT_EQ(Cell(grid, c.column, 1), c.shown) << c.name;
     }
     EXPECT_TRUE(SavePicture(view->GetWidget(), "library-view"));
+}
+
+TEST_F(ShowListViewsOnScreenTest, PropertiesOnARowOpensTheTypeEditorOverTheShowsLibrary)
+{
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    const std::pair<const char *, const char *> types[] = {
+        {"Zoom 15", "Profiles"}, {"Par 64", "Pars"}, {"Fresnel 1k", "Fresnels"}};
+    for (const auto &[name, category] : types)
+    {
+        COMPtr<FixtureClass> type = TypeWith({}, name);
+        type->Category().SetText(ORX::String(category), DWORD{0});
+        library->Append(static_cast<IFixtureClass *>(type.get()));
+    }
+    showClass->libraryTypes = library;
+    // The program's own opener: the show's library goes to the sheet with the type.
+    showClass->windowOpeners.fixtureTypeEditor = ShowWindowOpeners().fixtureTypeEditor;
+    ASSERT_TRUE(showClass->windowOpeners.fixtureTypeEditor);
+    LightLibraryView *view = Open<LightLibraryView>(1560, 300);
+    LightLibraryGrid &grid = view->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 2; }, 20000));
+    const int fixture = static_cast<int>(LightLibraryGrid::kFixture);
+    const int category = static_cast<int>(LightLibraryGrid::kCategory);
+
+    struct Case
+    {
+        const char *name;
+        int row;
+        int button;
+        const char *shownName;
+        const char *typed;
+        std::vector<std::string> rows; // the names after the sheet closed
+    };
+    const Case cases[] = {
+        {"Cancel on the second row", 1, IDCANCEL, "Par 64", "Par 56", {"Fresnel 1k", "Par 64", "Zoom 15"}},
+        {"OK on the third row", 2, IDOK, "Zoom 15", "Zoom 25", {"Fresnel 1k", "Par 64", "Zoom 25"}},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder script;
+        std::vector<std::string> categories;
+        std::string shown;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(LightLibraryGrid::kProperties);
+            script.WorkDialog([&](TDialog &sheet) {
+                ASSERT_TRUE(ShowAndActivate(sheet)) << c.name;
+                EXPECT_EQ(sheet.GetWidget()->windowTitle().toStdString(), "Edit Light") << c.name;
+                TPropertyPage &details = PageOf(sheet, 0);
+                shown = details.GetDlgItemText(FixtureTypeId::Name).narrow();
+                if (auto *list = qobject_cast<QComboBox *>(details.GetDlgItemWidget(FixtureTypeId::Category)))
+                    for (int i = 0; i < list->count(); ++i)
+                        categories.push_back(list->itemText(i).toStdString());
+                ASSERT_TRUE(TypeInto(details, FixtureTypeId::Name, c.typed)) << c.name;
+                ASSERT_TRUE(LeaveField()) << c.name;
+                if (c.button == IDOK)
+                    EXPECT_TRUE(::SavePicture(sheet, "library-view-type-editor.png"));
+                ClickButton(sheet, c.button);
+            });
+            RightClick(grid, category, c.row);
+        }
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty())
+            << c.name << ": " << (script.Surprises().empty() ? "" : script.Surprises()[0]);
+        ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
+        std::vector<std::string> offered;
+        for (const TPopupMenu::Item &item : script.PopupMenus()[0].GetItems())
+            if (!item.IsSeparator())
+                offered.push_back(item.text.narrow() + (item.IsEnabled() ? "" : " (greyed)"));
+        EXPECT_EQ(offered, (std::vector<std::string>{"Fill down", "Properties"})) << c.name;
+        EXPECT_EQ(shown, c.shownName) << c.name;
+        // Every category of the library, not only the type's own.
+        EXPECT_EQ(categories, (std::vector<std::string>{"Fresnels", "Pars", "Profiles"})) << c.name;
+        EXPECT_EQ((std::vector<std::string>{Cell(grid, fixture, 0), Cell(grid, fixture, 1),
+                                            Cell(grid, fixture, 2)}),
+                  c.rows)
+            << c.name;
+    }
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "library-view-edited-type"));
 }
 
 TEST_F(ShowListViewsOnScreenTest, TheFiveViewsOfATwentyFourLightShowArePictured)
