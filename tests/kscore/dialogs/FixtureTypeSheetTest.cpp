@@ -5,12 +5,18 @@
 #include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/dialogs/EditFixtureImageDlg.h"
 #include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/document/FixtureLibrary.h"
+#include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/model/SymbolCache.h"
+#include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/MouseTool.h"
+#include "kscore/plan/model/PlanItemClasses.h"
+#include "platform/Storage.h"
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TOpenSaveDialog.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/FixtureDialogDriving.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
@@ -27,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <optional>
 
 namespace {
@@ -49,6 +57,7 @@ public:
         else
             unsetenv("XDG_DATA_HOME");
     }
+    std::string Path() const { return QDir(mDir.path()).absolutePath().toStdString(); }
     std::string Other(const std::string &name) const
     {
         QDir(mDir.path()).mkpath("elsewhere");
@@ -255,6 +264,15 @@ void ChooseSymbolTool(SymbolPreview &control, const char *name)
     FAIL() << "no tool " << name;
 }
 
+// A click into the symbol editor's drawing: the pointer moved there first, as the hand does, then clicked.
+void ClickOnDrawing(QWidget *pane, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(pane->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    QTest::mouseClick(pane, Qt::LeftButton, {}, at);
+}
+
 TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderOnly)
 {
     const std::string symbols = GetSymbolsFolder().narrow();
@@ -308,13 +326,7 @@ TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderO
                     QWidget *pane = control.GetPane()->GetWidget();
                     // Above the origin's cross lines, so that the line shows in the picture.
                     const QPoint middle(pane->width() / 2, pane->height() / 2 - 30);
-                    // The pointer moved there first, as the hand does, then clicked.
-                    const auto click = [pane](QPoint at) {
-                        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(pane->mapToGlobal(at)),
-                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-                        QApplication::sendEvent(pane, &move);
-                        QTest::mouseClick(pane, Qt::LeftButton, {}, at);
-                    };
+                    const auto click = [pane](QPoint at) { ClickOnDrawing(pane, at); };
                     // A line takes two clicks: its two ends.
                     ChooseSymbolTool(control, "Line tool");
                     click(middle - QPoint(40, 0));
@@ -352,6 +364,113 @@ TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderO
         EXPECT_EQ(shown.get(), saved[0].drawing.get()) << c.name;
     }
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// The classes a library and its symbols are read back through, which the core's entry registers in the
+// program: fixture types, the symbol's drawing and its lines. A class registered before stays as it is.
+void RegisterReadBackClasses()
+{
+    RegisterEngineClassObjects();
+    IObjectFactory *factory = GetObjectFactory();
+    ASSERT_NE(factory, nullptr);
+    for (IUnknown *made : {MakeDrawingItemClass<CDrawing>(), MakeDrawingItemClass<Line>()})
+    {
+        const COMPtr<IUnknown> held(made);
+        factory->RegisterClassObject(held.get());
+    }
+}
+
+// The symbol files of the program (the reader and writer the core's entry installs): the symbol the editor
+// draws becomes a compound file of the one stream "drawing" in the symbols folder, and nothing else is
+// written; a library read afresh with the cache forgotten, as the next start of the program reads it, finds
+// the same drawing in that file.
+TEST_F(FixtureTypeSheetTest, AnEditedSymbolIsASymbolFileThatTheNextStartFindsAgain)
+{
+    RegisterReadBackClasses();
+    InstallShowExchanges();
+    const std::string symbols = GetSymbolsFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    spot->SetSymbolName({});
+    std::vector<Point> drawn;
+    script.WorkDialog([&](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        ASSERT_TRUE(ClickSheetTab(sheet, 1));
+        TPropertyPage &page = PageOf(sheet, 1);
+        script.WorkCommonDialog([&](TCommonDialog &dialog) {
+            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(symbols + "spot.kssym"));
+            return IDOK;
+        });
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &editor = static_cast<EditFixtureImageDlg &>(dialog);
+            ASSERT_TRUE(ShowAndActivate(editor));
+            SymbolPreview &control = editor.GetDrawingControl();
+            QWidget *pane = control.GetPane()->GetWidget();
+            const QPoint middle(pane->width() / 2, pane->height() / 2 - 30);
+            const auto click = [pane](QPoint at) { ClickOnDrawing(pane, at); };
+            ChooseSymbolTool(control, "Line tool");
+            click(middle - QPoint(40, 0));
+            click(middle + QPoint(40, 20));
+            ChooseSymbolTool(control, "Set reference");
+            click(middle - QPoint(40, 0));
+            ClickButton(editor, IDOK);
+        });
+        ClickButton(page, TypeId::EditSymbol);
+        EXPECT_EQ(ShownText(page, TypeId::SymbolName), "spot.kssym");
+        ClickButton(sheet, IDOK);
+    });
+    RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+    ASSERT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+    ASSERT_EQ(spot->SymbolName().narrow(), "spot.kssym");
+    COMPtr<IDrawing> kept;
+    spot->GetSymbol(kept.put());
+    auto *edited = dynamic_cast<CDrawing *>(kept.get());
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->Items().size(), 1u);
+    drawn = edited->Items()[0]->Points();
+
+    // The one file written is the symbol, in the symbols folder.
+    std::vector<std::string> written;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(data.Path()))
+        if (entry.is_regular_file())
+            written.push_back(std::filesystem::relative(entry.path(), data.Path()).string());
+    EXPECT_EQ(written, std::vector<std::string>{"Kestrane/LX Symbols/spot.kssym"});
+    const std::string file = symbols + "spot.kssym";
+    if (HaveGsf())
+        EXPECT_EQ(GsfList(file), (std::map<std::string, char>{{"drawing", 'f'}}));
+
+    // The library as the program saves it, read at the next start with the cache empty.
+    TempDir saved("symbol-library");
+    const std::string path = saved.file("FixtureLibrary.ksflib");
+    {
+        FixtureLibrary types;
+        ASSERT_EQ(types.AddFixtureClass(static_cast<IFixtureClass *>(spot.get())), S_OK);
+        COMPtr<IStorage> storage;
+        ASSERT_EQ(StgCreateDocfile(ORX::String(path).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, storage.put()),
+                  S_OK);
+        ASSERT_TRUE(types.Write(storage.get()));
+        ASSERT_EQ(storage->Commit(STGC_DEFAULT), S_OK);
+    }
+    SymbolCache::Clear();
+    FixtureLibrary reread;
+    COMPtr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr,
+                             0, storage.put()),
+              S_OK);
+    ASSERT_TRUE(reread.Read(storage.get()));
+    auto *type = dynamic_cast<FixtureClass *>(reread.FindFixtureClass(ORX::String("Spot 575")));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->SymbolName().narrow(), "spot.kssym");
+    COMPtr<IDrawing> found;
+    type->GetSymbol(found.put());
+    auto *read = dynamic_cast<CDrawing *>(found.get());
+    ASSERT_NE(read, nullptr) << "the symbol was found in its file";
+    EXPECT_NE(read, edited) << "read from the file, not kept from before";
+    ASSERT_EQ(read->Items().size(), 1u);
+    EXPECT_EQ(read->Items()[0]->Points(), drawn);
+    EXPECT_EQ(read->ReferencePoint().x, edited->ReferencePoint().x);
+    EXPECT_EQ(read->ReferencePoint().y, edited->ReferencePoint().y);
 }
 
 } // namespace

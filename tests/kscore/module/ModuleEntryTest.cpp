@@ -15,6 +15,9 @@
 #include "kscore/model/PlotGroup.h"
 #include "kscore/model/Profile.h"
 #include "kscore/model/ShowModelStorage.h"
+#include "kscore/model/SymbolCache.h"
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/LineItems.h"
 #include "platform/Storage.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/model/ModelReaderExercise.h"
@@ -22,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,6 +66,54 @@ TEST_F(ModuleEntryTest, RegisteringTheClassesMakesTheModelsObjectsKnownToTheFram
         EXPECT_EQ(factory->GetClassObject(c.id, IPersistClassObject::iid, registered.putVoid()), S_OK)
             << c.name;
     }
+}
+
+// The data folder of the test's own while it lives, so that the symbols folder is the test's.
+class DataHome
+{
+public:
+    DataHome()
+    {
+        if (const char *old = std::getenv("XDG_DATA_HOME"))
+            mOld = old;
+        setenv("XDG_DATA_HOME", mDir.path().c_str(), 1);
+    }
+    ~DataHome()
+    {
+        if (mOld)
+            setenv("XDG_DATA_HOME", mOld->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    const std::string &Path() const { return mDir.path(); }
+
+private:
+    TempDir mDir{"module-data"};
+    std::optional<std::string> mOld;
+};
+
+// Before the entry the symbol cache only caches; after it, what fixture types store is a symbol file in
+// the symbols folder, read back from there once the cache has forgotten it.
+TEST_F(ModuleEntryTest, AfterTheEntryFixtureTypeSymbolsAreSymbolFiles)
+{
+    ASSERT_NE(TestFramework(), nullptr);
+    DataHome data;
+    SetSymbolFileFunctions({});
+    SymbolCache::Clear();
+    EXPECT_EQ(KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr), TRUE);
+    COMPtr<CDrawing> drawing(new CDrawing);
+    drawing->AddItem(COMPtr<DrawingItem>(new Line(Point{0, 0}, Point{0.25, 0.5})).get(), false);
+    const ORX::String name("entry.kssym");
+    ASSERT_TRUE(SymbolCache::Store(name, static_cast<IDrawing *>(drawing.get())));
+    EXPECT_TRUE(std::filesystem::is_regular_file(data.Path() + "/Kestrane/LX Symbols/entry.kssym"));
+    SymbolCache::Clear();
+    COMPtr<IDrawing> read = SymbolCache::Lookup(name);
+    auto *plain = dynamic_cast<CDrawing *>(read.get());
+    ASSERT_NE(plain, nullptr) << "the symbol was read from its file";
+    ASSERT_EQ(plain->Items().size(), 1u);
+    EXPECT_EQ(plain->Items()[0]->Points(), drawing->Items()[0]->Points());
+    SymbolCache::Clear();
+    SetSymbolFileFunctions({});
 }
 
 // A cue of any kind: it carries the cue information the framework makes under it.
