@@ -1,5 +1,6 @@
 #include "kscore/document/exchange/VardelleCueText.h"
 
+#include "kscore/document/exchange/CharReader.h"
 #include "kscore/lib/util/CueNumber.h"
 
 #include <algorithm>
@@ -8,18 +9,16 @@
 #include <cstdio>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace vardelle_text {
 constexpr const char *kLineEnd = "\r\n";
 constexpr int kEntriesPerLine = 12;
 constexpr BYTE kFull = 255;
 constexpr std::size_t kLongestWord = 30;
-constexpr int kEof = std::char_traits<char>::eof();
-
-bool IsBlank(int c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// A channel number of more digits than this is no channel.
+constexpr std::size_t kLongestChannel = 9;
+constexpr std::string_view kSpaces = " \t";
 
 std::string Seconds(LONG ms)
 {
@@ -30,102 +29,55 @@ std::string Seconds(LONG ms)
     return text;
 }
 
-class Reader
+// The next word after blanks; false for a word longer than the format allows.
+bool Word(CharReader &reader, std::string &word)
 {
-public:
-    explicit Reader(std::istream &in) : mIn(in) {}
+    word.clear();
+    reader.SkipBlanks();
+    return reader.TakeRun(word, kLongestWord, &CharReader::IsWordCharacter);
+}
 
-    int Peek() { return mIn.good() ? mIn.peek() : kEof; }
-    int Take()
-    {
-        const int c = Peek();
-        if (c != kEof)
-            mIn.get();
-        return c;
-    }
-    void SkipBlanks()
-    {
-        while (IsBlank(Peek()))
-            Take();
-    }
-    void SkipSpaces()
-    {
-        while (Peek() == ' ' || Peek() == '\t')
-            Take();
-    }
-    void SkipLine()
-    {
-        for (int c = Take(); c != kEof && c != '\n'; c = Take())
-        {
-        }
-    }
-    // The next word after white space; false for a word longer than the format allows.
-    bool Word(std::string &word)
-    {
-        word.clear();
-        SkipBlanks();
-        while (Peek() != kEof && !IsBlank(Peek()))
-        {
-            if (word.size() == kLongestWord)
-                return false;
-            word.push_back(static_cast<char>(Take()));
-        }
-        return true;
-    }
-    // A decimal number of seconds as whole milliseconds, truncated toward zero.
-    bool Milliseconds(LONG &ms)
-    {
-        std::string word;
-        if (!Word(word) || word.empty())
-            return false;
-        double seconds = 0;
-        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(seconds) ||
-            seconds < 0 || seconds > 1e6)
-            return false;
-        ms = static_cast<LONG>(seconds * 1000.0);
-        return true;
-    }
-    bool Keyword(const char *expected)
-    {
-        std::string word;
-        return Word(word) && word == expected;
-    }
+// A decimal number of seconds as whole milliseconds, truncated toward zero.
+bool Milliseconds(CharReader &reader, LONG &ms)
+{
+    std::string word;
+    if (!Word(reader, word) || word.empty())
+        return false;
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > 1e6)
+        return false;
+    ms = static_cast<LONG>(seconds * 1000.0);
+    return true;
+}
 
-private:
-    std::istream &mIn;
-};
+bool Keyword(CharReader &reader, const char *expected)
+{
+    std::string word;
+    return Word(reader, word) && word == expected;
+}
 
-// The lines of one channel line's entries, up to its line end.
-bool ReadEntries(Reader &reader, VardelleCue &cue)
+// The entries of one channel line, up to its line end.
+bool ReadEntries(CharReader &reader, VardelleCue &cue)
 {
     for (;;)
     {
-        reader.SkipSpaces();
+        reader.SkipAnyOf(kSpaces);
         const int next = reader.Peek();
-        if (next == '\r' || next == '\n' || next == kEof)
+        if (next == '\r' || next == '\n' || next == CharReader::kEnd)
             return true;
         std::string digits;
-        while (reader.Peek() >= '0' && reader.Peek() <= '9')
-        {
-            if (digits.size() == 9)
-                return false;
-            digits.push_back(static_cast<char>(reader.Take()));
-        }
-        if (digits.empty())
+        if (!reader.TakeRun(digits, kLongestChannel, &CharReader::IsDigit) || digits.empty())
             return false;
-        reader.SkipSpaces();
+        reader.SkipAnyOf(kSpaces);
         const int separator = reader.Take();
-        if (separator == kEof || separator == '\r' || separator == '\n')
+        if (separator == CharReader::kEnd || separator == '\r' || separator == '\n')
             return false;
-        reader.SkipSpaces();
+        reader.SkipAnyOf(kSpaces);
         std::string level;
-        while (reader.Peek() != kEof && !IsBlank(reader.Peek()))
-        {
-            if (level.size() == kLongestWord)
-                return false;
-            level.push_back(static_cast<char>(reader.Take()));
-        }
+        if (!reader.TakeRun(level, kLongestWord, &CharReader::IsWordCharacter))
+            return false;
         cue.levels.push_back({static_cast<DWORD>(std::stoul(digits)), VardelleLevelFromWord(level)});
     }
 }
@@ -189,34 +141,34 @@ void WriteVardelleCueBlock(std::ostream &out, const VardelleCue &cue)
 
 VardelleReadResult ReadVardelleText(std::istream &in, std::vector<VardelleCue> &cues)
 {
-    vtx::Reader reader(in);
+    CharReader reader(in);
     cues.clear();
-    if (!reader.Keyword("CUE"))
+    if (!vtx::Keyword(reader, "CUE"))
         return VardelleReadResult::FormatError;
     for (;;)
     {
         // A cue header: its number, then the up, down and delay lines.
         VardelleCue cue;
         std::string numberWord;
-        if (!reader.Word(numberWord))
+        if (!vtx::Word(reader, numberWord))
             return VardelleReadResult::FormatError;
         cue.number = CueNumber(ORX::String(numberWord.c_str())).value;
-        reader.SkipLine();
+        reader.SkipPast('\n');
         LONG delayMs = 0;
-        if (!reader.Keyword("UP") || !reader.Milliseconds(cue.upMs))
+        if (!vtx::Keyword(reader, "UP") || !vtx::Milliseconds(reader, cue.upMs))
             return VardelleReadResult::FormatError;
-        reader.SkipLine();
-        if (!reader.Keyword("DOWN") || !reader.Milliseconds(cue.downMs))
+        reader.SkipPast('\n');
+        if (!vtx::Keyword(reader, "DOWN") || !vtx::Milliseconds(reader, cue.downMs))
             return VardelleReadResult::FormatError;
-        reader.SkipLine();
-        if (!reader.Keyword("DELAY") || !reader.Milliseconds(delayMs))
+        reader.SkipPast('\n');
+        if (!vtx::Keyword(reader, "DELAY") || !vtx::Milliseconds(reader, delayMs))
             return VardelleReadResult::FormatError;
-        reader.SkipLine();
+        reader.SkipPast('\n');
         // Channel lines up to the next cue or the end.
         for (;;)
         {
             std::string word;
-            if (!reader.Word(word))
+            if (!vtx::Word(reader, word))
                 return VardelleReadResult::FormatError;
             if (word.empty())
             {

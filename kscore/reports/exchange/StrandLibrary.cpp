@@ -1,82 +1,45 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 
+#include "kscore/document/exchange/CharReader.h"
 #include "kscore/lib/util/FileBytes.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/LibraryTypes.h"
 
 #include <sstream>
+#include <string_view>
 
 // Named apart: the folder's sources are compiled together in unity files.
 namespace strand_library {
-constexpr int kEof = std::char_traits<char>::eof();
 constexpr int kFields = 6;
 // A whole number of a data line: more digits than this is no Strand number or parameter.
 constexpr std::size_t kLongestNumber = 9;
 
-class Reader
-{
-public:
-    explicit Reader(std::istream &in) : mIn(in) {}
-    int Peek() { return mIn.good() ? mIn.peek() : kEof; }
-    int Take()
-    {
-        const int c = Peek();
-        if (c != kEof)
-            mIn.get();
-        return c;
-    }
-    bool AtEnd() { return Peek() == kEof; }
-    void SkipPast(char wanted)
-    {
-        for (int c = Take(); c != kEof && c != wanted; c = Take())
-        {
-        }
-    }
-    void SkipWhitespace()
-    {
-        while (Peek() == ' ' || Peek() == '\r' || Peek() == '\n')
-            Take();
-    }
-    std::string ReadUntil(char delimiter)
-    {
-        std::string text;
-        for (int c = Take(); c != kEof && c != delimiter; c = Take())
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
-    // A whole number after spaces and tabs, with an optional sign.
-    bool Number(long &value)
-    {
-        while (Peek() == ' ' || Peek() == '\t')
-            Take();
-        bool negative = false;
-        if (Peek() == '-' || Peek() == '+')
-            negative = Take() == '-';
-        std::string digits;
-        while (Peek() >= '0' && Peek() <= '9')
-        {
-            if (digits.size() == kLongestNumber)
-                return false;
-            digits.push_back(static_cast<char>(Take()));
-        }
-        if (digits.empty())
-            return false;
-        value = std::stol(digits) * (negative ? -1 : 1);
-        return true;
-    }
+// What the format skips after a header's group and before the data lines: spaces, CR and LF; a tab
+// ends the skip.
+constexpr std::string_view kBetweenGroups = " \r\n";
 
-private:
-    std::istream &mIn;
-};
+// A whole number after spaces and tabs, with an optional sign.
+bool Number(CharReader &reader, long &value)
+{
+    reader.SkipAnyOf(" \t");
+    bool negative = false;
+    if (reader.Peek() == '-' || reader.Peek() == '+')
+        negative = reader.Take() == '-';
+    std::string digits;
+    if (!reader.TakeRun(digits, kLongestNumber, &CharReader::IsDigit) || digits.empty())
+        return false;
+    value = std::stol(digits) * (negative ? -1 : 1);
+    return true;
+}
 
 bool StartsData(int c)
 {
-    return (c >= '0' && c <= '9') || c == 'x' || c == 'X';
+    return CharReader::IsDigit(c) || c == 'x' || c == 'X';
 }
 
 // One fixture from its header's "[" on; false with the reason when a data line does not read.
-bool ReadFixture(Reader &reader, std::vector<StrandFixture> &fixtures, std::string *reason)
+bool ReadFixture(CharReader &reader, std::vector<StrandFixture> &fixtures, std::string *reason)
 {
     // The header: a bracketed group directly followed by the group of the name.
     for (;;)
@@ -86,12 +49,12 @@ bool ReadFixture(Reader &reader, std::vector<StrandFixture> &fixtures, std::stri
         reader.SkipPast(']');
         if (reader.Peek() == '[')
             break;
-        reader.SkipWhitespace();
+        reader.SkipAnyOf(kBetweenGroups);
     }
     reader.Take();
     StrandFixture fixture;
     fixture.name = reader.ReadUntil(']');
-    reader.SkipWhitespace();
+    reader.SkipAnyOf(kBetweenGroups);
     for (int line = 0; StartsData(reader.Peek()); ++line)
     {
         fixture.hasData = true;
@@ -101,7 +64,7 @@ bool ReadFixture(Reader &reader, std::vector<StrandFixture> &fixtures, std::stri
         long fields[kFields] = {};
         for (int f = 0; f < kFields; ++f)
         {
-            if (!reader.Number(fields[f]))
+            if (!Number(reader, fields[f]))
             {
                 if (reason)
                     *reason = "A data line of \"" + fixture.name + "\" is not six numbers";
@@ -143,7 +106,7 @@ DWORD StrandAttributeToType(long strand)
 bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, std::string *reason)
 {
     fixtures.clear();
-    stl::Reader reader(in);
+    CharReader reader(in);
     while (!reader.AtEnd())
     {
         while (reader.Peek() == '[')

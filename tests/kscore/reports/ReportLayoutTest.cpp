@@ -158,7 +158,7 @@ TEST(ReportLayout, PagesTakeWhatFitsAndNeverComeOutEmptyOrLoop)
     }
 }
 
-TEST(ReportLayout, TextsMoveToTabStopsAndTablesPaintTheirCellsIndentedInRuledBoxes)
+TEST(ReportLayout, TextsMoveToTabStops)
 {
     struct Case
     {
@@ -183,42 +183,75 @@ TEST(ReportLayout, TextsMoveToTabStopsAndTablesPaintTheirCellsIndentedInRuledBox
         pagination.PaintPage(device, 0);
         EXPECT_EQ(device.texts, c.drawn) << c.text;
     }
+}
 
-    ReportLayout layout = Layout();
-    layout.AddRule(2, 3, 1);
-    auto table = std::make_shared<StringTableDataSource>();
-    table->SetCell(1, 0, ORX::String("one"));
-    table->SetCell(0, 1, ORX::String("two"));
-    auto grid = std::make_unique<GridObject>(1, table);
-    grid->AddColumn(1, 4);
-    grid->AddColumn(0, 6);
-    layout.AddObject(std::move(grid));
-    FixedDevice device({25, 10, 150});
-    ReportPagination pagination;
-    pagination.Paginate(layout, device, TRect(50, 0, 600, 100));
-    pagination.PaintPage(device, 0);
-    // Cells indented by a quarter of an "A", column 1 (40 wide) before column 0; each cell four lines.
-    EXPECT_EQ(device.texts, (std::vector<std::string>{"one@52,6", "two@92,16"}));
-    EXPECT_EQ(device.fills, std::vector<std::string>{"50,3-600,5"});
-    EXPECT_EQ(device.lines, 2 * 2 * 4);
-    EXPECT_EQ(device.rightmost, 50 + 40 + 60);
-
-    // Columns of 1000 units together on a body of 550: narrowed alike, the second cell's text moves in and
-    // the last box ends at the body's right edge.
-    ReportLayout wide = Layout();
-    auto cells = std::make_shared<StringTableDataSource>();
-    cells->SetCell(0, 0, ORX::String("a"));
-    cells->SetCell(1, 0, ORX::String("b"));
-    auto wideGrid = std::make_unique<GridObject>(1, cells);
-    wideGrid->AddColumn(0, 40);
-    wideGrid->AddColumn(1, 60);
-    wide.AddObject(std::move(wideGrid));
-    FixedDevice narrow({25, 10, 150});
-    ReportPagination widePages;
-    widePages.Paginate(wide, narrow, TRect(50, 0, 600, 100));
-    widePages.PaintPage(narrow, 0);
-    EXPECT_EQ(narrow.texts, (std::vector<std::string>{"a@52,0", "b@272,0"}));
-    EXPECT_EQ(narrow.rightmost, 600);
+TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
+{
+    struct Cell
+    {
+        int column;
+        int row;
+        const char *text;
+    };
+    struct Column
+    {
+        unsigned source;
+        int width; // in characters of 10 units
+    };
+    struct Case
+    {
+        const char *name;
+        bool ruleAbove; // a rule 2 thick, 3 below the top, before the table
+        std::vector<Cell> cells;
+        std::vector<Column> columns;
+        std::vector<std::string> texts;
+        std::vector<std::string> fills;
+        int lines;
+        int rightmost;
+    };
+    // The body runs from x 50 to 600. Cells are indented by a quarter of an "A"; each cell is boxed with four
+    // lines.
+    const Case cases[] = {
+        {"column 1 (40 wide) before column 0, under a rule",
+         true,
+         {{1, 0, "one"}, {0, 1, "two"}},
+         {{1, 4}, {0, 6}},
+         {"one@52,6", "two@92,16"},
+         {"50,3-600,5"},
+         2 * 2 * 4,
+         50 + 40 + 60},
+        // Columns of 1000 units together are narrowed alike: the second cell's text moves in and the last
+        // box ends at the body's right edge.
+        {"columns wider than the body",
+         false,
+         {{0, 0, "a"}, {1, 0, "b"}},
+         {{0, 40}, {1, 60}},
+         {"a@52,0", "b@272,0"},
+         {},
+         1 * 2 * 4,
+         600},
+    };
+    for (const Case &c : cases)
+    {
+        ReportLayout layout = Layout();
+        if (c.ruleAbove)
+            layout.AddRule(2, 3, 1);
+        auto table = std::make_shared<StringTableDataSource>();
+        for (const Cell &cell : c.cells)
+            table->SetCell(cell.column, cell.row, ORX::String(cell.text));
+        auto grid = std::make_unique<GridObject>(1, table);
+        for (const Column &column : c.columns)
+            grid->AddColumn(column.source, column.width);
+        layout.AddObject(std::move(grid));
+        FixedDevice device({25, 10, 150});
+        ReportPagination pagination;
+        pagination.Paginate(layout, device, TRect(50, 0, 600, 100));
+        pagination.PaintPage(device, 0);
+        EXPECT_EQ(device.texts, c.texts) << c.name;
+        EXPECT_EQ(device.fills, c.fills) << c.name;
+        EXPECT_EQ(device.lines, c.lines) << c.name;
+        EXPECT_EQ(device.rightmost, c.rightmost) << c.name;
+    }
 }
 
 TEST(ReportLayout, ATableSourceCountsRowsUpToTheHighestSet)
