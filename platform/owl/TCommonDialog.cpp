@@ -10,6 +10,12 @@ TCommonDialog::TCommonDialog(TWindow *parent, const ORX::String &title, TModule 
 {
 }
 
+int TCommonDialog::RunOnScreen()
+{
+    QWidget *owner = mParent ? mParent->GetWidget() : nullptr;
+    return RunQtDialog(owner ? owner->window() : nullptr);
+}
+
 int TCommonDialog::Execute()
 {
     for (;;)
@@ -19,10 +25,7 @@ int TCommonDialog::Execute()
         if (responder)
             answer = responder->RunCommonDialog(*this);
         else
-        {
-            QWidget *owner = mParent ? mParent->GetWidget() : nullptr;
-            answer = RunQtDialog(owner ? owner->window() : nullptr);
-        }
+            answer = RunOnScreen();
         if (answer != IDOK)
             return IDCANCEL;
         if (Accept())

@@ -22,6 +22,10 @@ public:
     // Shows the dialog until the user cancels it or ends it with OK and the dialog accepts what was
     // chosen (a dialog that does not accept it stays open). IDOK or IDCANCEL.
     int Execute();
+    // Shows the real Qt dialog over the parent's window once, whatever responder is installed, and takes
+    // back what the user chose there (not yet given to the caller's data): IDOK or IDCANCEL. For a
+    // responder that hands the dialog to someone working it on the screen.
+    int RunOnScreen();
 
     TWindow *GetParent() const { return mParent; }
     const ORX::String &GetTitle() const { return mTitle; }
