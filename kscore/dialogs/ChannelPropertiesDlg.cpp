@@ -1,6 +1,7 @@
 #include "kscore/dialogs/ChannelPropertiesDlg.h"
 
 #include "kscore/dialogs/ColourPage.h"
+#include "kscore/dialogs/DiscreteAttrAdj.h"
 #include "kscore/dialogs/LiveMimicValues.h"
 #include "kscore/dialogs/PositionPage.h"
 #include "kscore/document/IKestraneDocument.h"
@@ -178,12 +179,16 @@ void ChannelPropertiesDlg::fillAttributes()
     {
         if (!table || !table->IsLaidOut(attribute))
             continue;
+        ADJ::DiscreteData *choices = table->GetNamedValues(attribute);
         COMPtr<CompositeAdjuster> row;
         for (DWORD channel : mEdited)
         {
-            const COMPtr<LiveAttributeAdjuster> member = mValues->CreateAdjuster(channel, attribute);
-            if (!member)
+            const COMPtr<LiveAttributeAdjuster> value = mValues->CreateAdjuster(channel, attribute);
+            if (!value)
                 continue;
+            COMPtr<Adjuster> member(value.get());
+            if (choices)
+                member = COMPtr<Adjuster>(new DiscreteAttrAdj(choices, value.get()));
             if (!row)
                 row = COMPtr<CompositeAdjuster>(
                     new CompositeAdjuster(Adjuster::CountedLifetime, member->GetId()));
@@ -191,12 +196,11 @@ void ChannelPropertiesDlg::fillAttributes()
         }
         if (!row)
             continue;
-        const FixtureAttributes::ControlEntry *control = table->GetControlEntry(attribute);
-        DWORD kind = control ? KindOfControlName(control->kind) : 0;
-        if (!control)
-            kind = kAdjusterHorzSliderKind;
+        ORX::String name = table->AttributeName(attribute);
+        if (name.empty())
+            name = mValues->ChannelMap()->GetAttributeTypeName(attribute);
         mValues->AddWatcher(row.get());
-        mAttributes->AddAdjuster(kind, row->Name(), row.get());
+        mAttributes->AddAdjuster(KindOfControlName(table->GetControlKind(attribute)), name, row.get());
         mRows.emplace_back(attribute, row);
     }
 }

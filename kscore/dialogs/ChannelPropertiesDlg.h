@@ -1,13 +1,14 @@
 #pragma once
 // The channel properties: a sheet that follows the channels selected in the show's mimic and edits their
 // attributes live. Its "Attributes" page holds one control per attribute type of the first selected
-// channel's fixture type, each moving that attribute of every selected channel of the same fixture type
-// together (the selection is taken from its first channel as long as the fixture type stays the same, so
-// a channel of another type is never edited there); the "Position" and "Colour" pages get every selected
-// channel. Every change is one undoable step of the show at once (see LiveMimicValues), so OK commits
-// nothing of its own. The caption names the selected channels ("Channel 1, 2, 5"). Whenever the mimic's
-// selection changes, the sheet rebuilds itself for the new one; a change of levels alone leaves the
-// controls as they are.
+// channel's fixture type, named as the fixture type names the attribute (the control the type asks for,
+// else a list of the type's named values where it has them, else a slider), each moving that attribute of
+// every selected channel of the same fixture type together (the selection is taken from its first channel as
+// long as the fixture type stays the same, so a channel of another type is never edited there); the
+// "Position" and "Colour" pages get every selected channel. Every change is one undoable step of the show at
+// once (see LiveMimicValues), so OK commits nothing of its own. The caption names the selected channels
+// ("Channel 1, 2, 5"). Whenever the mimic's selection changes, the sheet rebuilds itself for the new one; a
+// change of levels alone leaves the controls as they are.
 
 #include "kscore/engine/IMimicObserver.h"
 #include "kscore/lib/adjust/CompositeAdjuster.h"

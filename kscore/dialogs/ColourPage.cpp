@@ -10,6 +10,7 @@
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/owl/CommonControls.h"
+#include "platform/owl/TChooseColorDialog.h"
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/client/CompositeAction.h"
 #include "zaf/interfaces/INameableObject.h"
@@ -29,6 +30,7 @@ const DialogItem kColourPageItems[] = {
     {kTrackbarClass, ColourId::BlueSlider, "", 40, 53, 120, 15, WS_TABSTOP | TBS_HORZ | TBS_BOTH},
     {"button", ColourId::Add, "&Add >>", 170, 20, 50, 14, WS_TABSTOP},
     {"button", ColourId::Recall, "<< Recall", 170, 40, 50, 14, WS_TABSTOP},
+    {"button", ColourId::Choose, "Choose...", 170, 60, 50, 14, WS_TABSTOP},
     {"button", ColourId::Library, "Library...", 170, 80, 50, 14, WS_TABSTOP},
     {"static", -1, "&Favourites:", 228, 7, 90, 8, SS_LEFT},
     {"listbox", ColourId::Favourites, "", 228, 17, 90, 190, WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY},
@@ -66,6 +68,7 @@ ORX::String ColourList::TypedItemText(IKSColour *colour)
 DEFINE_RESPONSE_TABLE1(ColourPage, KSPropertyPageBase)
     EV_BN_CLICKED(ColourId::Add, CmAdd),
     EV_BN_CLICKED(ColourId::Recall, CmRecall),
+    EV_BN_CLICKED(ColourId::Choose, CmChoose),
     EV_BN_CLICKED(ColourId::Library, CmLibrary),
     EV_LBN_DBLCLK(ColourId::Favourites, CmRecall),
     EV_WM_CONTEXTMENU,
@@ -174,6 +177,13 @@ void ColourPage::CmRecall()
         FAILED(favourites->GetItemAs(static_cast<DWORD>(at), IKSColour::iid, colour.putVoid())) || !colour)
         return;
     SetMix(colour->GetColour());
+}
+
+void ColourPage::CmChoose()
+{
+    TChooseColorDialog::TData data;
+    if (TChooseColorDialog(this, data).Execute() == IDOK)
+        SetMix(data.Color);
 }
 
 void ColourPage::CmLibrary()

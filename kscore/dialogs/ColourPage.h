@@ -5,7 +5,8 @@
 // red up is cyan down. The show's favourite colours are listed beside them: "Add >>" adds the present mix
 // as "Un-named" (each component the slider's position x 255, cut toward zero, so 0.5 gives 127), "<<
 // Recall" or a double click sets the mix to a favourite (one undoable step), the list's context menu
-// renames or deletes a favourite, and "Library..." shows the show's colour library.
+// renames or deletes a favourite, "Choose..." sets the mix to a colour picked in the colour chooser and
+// "Library..." shows the show's colour library.
 
 #include "kscore/document/objects/IKSColour.h"
 #include "kscore/lib/adjust/CompositeAdjuster.h"
@@ -27,6 +28,7 @@ inline constexpr int BlueSlider = 1162;
 inline constexpr int Favourites = 1167;
 inline constexpr int Add = 102;
 inline constexpr int Recall = 1118;
+inline constexpr int Choose = 1168;
 inline constexpr int Library = 1169;
 } // namespace ColourPageId
 
@@ -65,6 +67,8 @@ public:
 
     void CmAdd();
     void CmRecall();
+    // The colour chooser, starting at black; its colour on OK becomes the mix.
+    void CmChoose();
     void CmLibrary();
     // The favourites' menu, when the click was on a line of their list.
     void EvContextMenu(HWND window, const TPoint &screenPoint);

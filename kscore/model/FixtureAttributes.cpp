@@ -87,6 +87,11 @@ const FixtureAttributes::ControlEntry *FixtureAttributes::GetControlEntry(DWORD 
     return type < kAttributeTypeCount ? mControls[type].get() : nullptr;
 }
 
+ORX::String FixtureAttributes::AttributeName(DWORD type) const
+{
+    return HasAttribute(type) ? AttributeTypeName(type) : ORX::String();
+}
+
 ORX::String FixtureAttributes::GetControlKind(DWORD type) const
 {
     if (const ControlEntry *entry = GetControlEntry(type))

@@ -69,6 +69,9 @@ public:
     // Present slots among 0..255.
     DWORD CountImplemented() const;
     bool HasAttribute(DWORD type) const { return Impl(type) != kImplNone; }
+    // The type's own name for an attribute it has: the name its text form gives it (the table name, or
+    // "Attr" and the type number above the table); empty for one it lacks.
+    ORX::String AttributeName(DWORD type) const;
 
     // Null when the type has none (no reference added).
     ADJ::DiscreteData *GetNamedValues(DWORD type) const;

@@ -1,11 +1,12 @@
 // The channel properties as the operator meets them: a sheet that follows the mimic's selection, its
-// attribute rows moved with the keyboard, the position pad dragged with the mouse, the step buttons and the
-// locations' context menu clicked, the colour sliders and favourites worked, each change one undo step of
-// the show that moves the light live.
+// attribute rows and lists of named values moved with the keyboard, the position pad dragged with the
+// mouse, the step buttons and the locations' context menu clicked, the colour sliders, favourites and the
+// colour chooser worked, each change one undo step of the show that moves the light live.
 
 #include "kscore/dialogs/ChannelPropertiesDlg.h"
 #include "kscore/dialogs/ColourLibraryDialog.h"
 #include "kscore/dialogs/ColourPage.h"
+#include "kscore/dialogs/DiscreteAttrAdj.h"
 #include "kscore/dialogs/LiveMimicValues.h"
 #include "kscore/dialogs/PositionControl.h"
 #include "kscore/dialogs/PositionPage.h"
@@ -21,12 +22,19 @@
 #include "kscore/model/Location.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
+#include "platform/owl/TCommonDialog.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
+#include "tests/platform/owl/ColourDialogHand.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,22 +173,32 @@ protected:
         if (twice)
             QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, item.center());
     }
-    // The key pressed in the control of the attributes page's row of the type.
-    void PressInRow(ChannelPropertiesDlg &dialog, DWORD type, Qt::Key key)
+    // The widget of the attributes page's control for the row of the type; null when it has none.
+    static QWidget *RowWidget(ChannelPropertiesDlg &dialog, DWORD type)
     {
         AdjusterDialogImpl &form = dialog.Attributes().GetForm();
         CompositeAdjuster *row = dialog.Row(type);
-        ASSERT_NE(row, nullptr);
-        for (std::size_t i = 0; i < form.RowCount(); ++i)
+        for (std::size_t i = 0; row && i < form.RowCount(); ++i)
             if (AdjusterControl *control = form.GetControl(i); control && control->GetAdjuster() == row)
-            {
-                QWidget *widget = control->GetControlWindow().GetWidget();
-                widget->setFocus(Qt::MouseFocusReason);
-                ASSERT_TRUE(RunUntil([widget] { return widget->hasFocus(); }));
-                QTest::keyClick(widget, key);
-                return;
-            }
-        FAIL() << "no control for type " << type;
+                return control->GetControlWindow().GetWidget();
+        return nullptr;
+    }
+    // The key pressed in the control of the attributes page's row of the type.
+    void PressInRow(ChannelPropertiesDlg &dialog, DWORD type, Qt::Key key)
+    {
+        QWidget *widget = RowWidget(dialog, type);
+        ASSERT_NE(widget, nullptr) << "no control for type " << type;
+        widget->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([widget] { return widget->hasFocus(); }));
+        QTest::keyClick(widget, key);
+    }
+    // The window as the screen shows it, saved under the name in the artifacts folder.
+    static bool SaveWidgetPicture(QWidget &widget, const char *name)
+    {
+        SyncWithWindowSystem();
+        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(widget.winId());
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return !picture.isNull() && picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name);
     }
 
     KestraneDocument *show = nullptr;
@@ -602,6 +620,195 @@ TEST_F(ChannelPropertiesTest, TheShowOpensTheSheetModalOrNot)
     ASSERT_NE(left, nullptr);
     left->close();
     EXPECT_TRUE(RunUntil([&left] { return !left->isVisible(); }));
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+TEST(DiscreteAttrAdj, TheChoiceShownIsTheLastNotAboveTheRawValueAndAChoiceWritesItsValue)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> values;
+        DWORD raw;
+        LONG shown;
+        // The choice then selected, and the raw value it leaves (-1: none selected).
+        LONG select;
+        DWORD after;
+    };
+    const Case cases[] = {
+        {"between the second and third", {0, 64, 128}, 100, 1, 2, 128},
+        {"above the last", {0, 64, 128}, 200, 2, 0, 0},
+        {"on the first", {0, 64, 128}, 0, 0, 1, 64},
+        {"on a value", {0, 64, 128}, 64, 1, -1, 64},
+        {"just below a value", {0, 64, 128}, 63, 0, -1, 63},
+        {"below the first: the first", {10, 20}, 5, 0, 1, 20},
+        {"no choices", {}, 77, -1, -1, 77},
+    };
+    for (const Case &c : cases)
+    {
+        UTIL::RefPtr<ADJ::DiscreteData> choices(new ADJ::DiscreteData);
+        for (DWORD value : c.values)
+            choices->AddItem(ORX::String("v" + std::to_string(value)), value);
+        BYTE stored = static_cast<BYTE>(c.raw);
+        const COMPtr<KSAttributeAdjuster> inner(
+            new KSAttributeAdjuster(Adjuster::CountedLifetime, 2056, 0x01EE8808,
+                                    AttributeValueRef(kImpl8, &stored), ORX::String("Gobo")));
+        const COMPtr<DiscreteAttrAdj> discrete(new DiscreteAttrAdj(choices.get(), inner.get()));
+        EXPECT_EQ(DiscreteAttrAdj::ChoiceOf(choices.get(), c.raw), c.shown) << c.name;
+        LONG shown = -2;
+        ASSERT_EQ(discrete->GetSelectedIndex(&shown), S_OK) << c.name;
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(discrete->Text(), choices->GetText(c.shown)) << c.name;
+        EXPECT_EQ(discrete->GetId(), 2056u) << c.name << ": the inner adjuster's id";
+        EXPECT_EQ(discrete->MessageId(), 2056u) << c.name << ": the inner adjuster's id as message id";
+        EXPECT_EQ(discrete->Name(), ORX::String("Gobo")) << c.name;
+        if (c.select >= 0)
+            discrete->SelectIndex(c.select);
+        EXPECT_EQ(inner->Raw(), c.after) << c.name;
+        EXPECT_EQ(stored, static_cast<BYTE>(c.after)) << c.name;
+    }
+}
+
+TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
+{
+    // Channels 7 and 8: a gobo spot whose gobo has named values, and an attribute above the named types.
+    constexpr DWORD kGobo = 8;
+    constexpr DWORD kHigh = 100;
+    const COMPtr<FixtureClass> type = PropertiesType({kAttributeIntensity, kGobo, kHigh}, "Gobo spot");
+    UTIL::RefPtr<ADJ::DiscreteData> gobos(new ADJ::DiscreteData);
+    gobos->AddItem(ORX::String("Open"), 0);
+    gobos->AddItem(ORX::String("Dots"), 64);
+    gobos->AddItem(ORX::String("Star"), 128);
+    type->Attributes().SetNamedValues(kGobo, gobos.get());
+    ASSERT_EQ(show->AddFixtures(kNoIndex, false, 2, type.get(), {}, ORX::String("G"), 0), S_OK);
+    history->Clear();
+    Select({6, 7});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_EQ(dialog.Edited(), (std::vector<DWORD>{6, 7}));
+
+    // The rows are named as the fixture type names its attributes: the channel map numbers the type
+    // above the named ones differently.
+    AdjusterDialogImpl &form = dialog.Attributes().GetForm();
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < form.RowCount(); ++i)
+        labels.push_back(form.GetLabel(i) ? form.GetLabel(i)->GetText().narrow() : "<none>");
+    EXPECT_EQ(labels, (std::vector<std::string>{"Intensity", "Gobo", "Attr100"}));
+    EXPECT_EQ(show->GetChannelMap()->GetAttributeTypeName(kHigh).narrow(), "Attr101");
+
+    auto *combo = qobject_cast<QComboBox *>(RowWidget(dialog, kGobo));
+    ASSERT_NE(combo, nullptr) << "the named values are a list";
+    EXPECT_EQ(qobject_cast<QComboBox *>(RowWidget(dialog, kHigh)), nullptr) << "no names, no list";
+    std::vector<std::string> offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered.push_back(combo->itemText(i).toStdString());
+    EXPECT_EQ(offered, (std::vector<std::string>{"Open", "Dots", "Star"}));
+    EXPECT_EQ(combo->currentText().toStdString(), "Open");
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        DWORD gobo;
+        const char *shown;
+        std::vector<std::string> steps;
+    };
+    auto key = [&](Qt::Key pressed) { return [&, pressed] { PressInRow(dialog, kGobo, pressed); }; };
+    const Case cases[] = {
+        {"End: the last choice on both", key(Qt::Key_End), 128, "Star", {"Gobo"}},
+        {"Up: the one before", key(Qt::Key_Up), 64, "Dots", {"Gobo"}},
+        {"the list opened, Home and Enter: the first",
+         [&] {
+             PressInRow(dialog, kGobo, Qt::Key_Down);
+             ASSERT_TRUE(RunUntil([combo] { return combo->currentIndex() == 2; }));
+             combo->showPopup();
+             QWidget *list = combo->view();
+             ASSERT_TRUE(RunUntil([list] { return list->isVisible(); }));
+             QTest::keyClick(list, Qt::Key_Home);
+             QTest::keyClick(list, Qt::Key_Return);
+             ASSERT_TRUE(RunUntil([list] { return !list->isVisible(); }));
+         },
+         0,
+         "Open",
+         {"Gobo", "Gobo"}},
+    };
+    for (const Case &c : cases)
+    {
+        c.act();
+        EXPECT_EQ(Output(6, kGobo), c.gobo) << c.name;
+        EXPECT_EQ(Output(7, kGobo), c.gobo) << c.name;
+        EXPECT_EQ(combo->currentText().toStdString(), c.shown) << c.name;
+        if (c.gobo == 64)
+        {
+            EXPECT_TRUE(SavePicture(dialog, "ChannelAttributesChoices.png"));
+        }
+        EXPECT_EQ(Steps(), c.steps) << c.name;
+    }
+    // Undone, the list shows the choice of the value the show gives back.
+    PressInRow(dialog, kGobo, Qt::Key_Down);
+    ASSERT_EQ(Output(6, kGobo), 64u);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Output(6, kGobo), 0u);
+    EXPECT_EQ(Output(7, kGobo), 0u);
+    EXPECT_EQ(combo->currentText().toStdString(), "Open");
+    ASSERT_EQ(history->Redo(), S_OK);
+    EXPECT_EQ(Output(7, kGobo), 64u);
+    EXPECT_EQ(combo->currentText().toStdString(), "Dots");
+}
+
+TEST_F(ChannelPropertiesTest, ChooseSetsTheMixToTheColourTypedIntoTheChooser)
+{
+    Select({2, 3});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(2));
+    ColourPage &page = dialog.Colour();
+    ASSERT_TRUE(page.HasColour());
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        ColourDialogHand::Finish finish;
+        // Red, green, blue of the RGB wash; cyan, magenta, yellow of the CMY wash.
+        std::vector<DWORD> levels;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"amber and OK", "#ff8000", ColourDialogHand::Finish::Ok, {255, 128, 0, 0, 127, 255}, {"Set Colour"}},
+        {"blue and Escape: nothing changes",
+         "#0000ff",
+         ColourDialogHand::Finish::Escape,
+         {255, 128, 0, 0, 127, 255},
+         {}},
+        {"teal and OK",
+         "#008080",
+         ColourDialogHand::Finish::Ok,
+         {0, 128, 128, 255, 127, 127},
+         {"Set Colour"}},
+    };
+    for (const Case &c : cases)
+    {
+        // The real chooser on the screen, worked with keys and a click.
+        script.WorkCommonDialog([](TCommonDialog &chooser) { return chooser.RunOnScreen(); });
+        bool pictured = false;
+        ColourDialogHand hand(c.typed, c.finish, [&](QColorDialog &shown) {
+            if (c.finish == ColourDialogHand::Finish::Ok && std::string(c.typed) == "#ff8000")
+                pictured = SaveWidgetPicture(shown, "ColourChooser.png");
+        });
+        ClickButton(page, ColourPageId::Choose);
+        EXPECT_TRUE(hand.Worked()) << c.name;
+        EXPECT_EQ(hand.Opened(), QColor(0, 0, 0)) << c.name << ": the chooser opens at black";
+        std::vector<DWORD> levels;
+        for (DWORD t : {kAttributeRed, kAttributeGreen, kAttributeBlue})
+            levels.push_back(Output(2, t));
+        for (DWORD t : {kAttributeCyan, kAttributeMagenta, kAttributeYellow})
+            levels.push_back(Output(3, t));
+        EXPECT_EQ(levels, c.levels) << c.name;
+        EXPECT_EQ(Steps(), c.steps) << c.name;
+        if (std::string(c.typed) == "#ff8000")
+        {
+            EXPECT_TRUE(pictured) << c.name;
+            EXPECT_TRUE(SavePicture(dialog, "ChannelColourChosen.png"));
+        }
+    }
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 

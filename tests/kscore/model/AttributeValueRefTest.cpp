@@ -1,8 +1,11 @@
 #include "kscore/model/AttributeValueRef.h"
 
+#include "kscore/lib/naming/LevelTexts.h"
 #include "kscore/model/AttributeTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -171,6 +174,42 @@ TEST(AttributeValueRef, LevelAndRawTextsOfEveryWidth)
     EXPECT_EQ(empty.LevelText().narrow(), "");
     EXPECT_EQ(empty.RawText().narrow(), "0");
     EXPECT_EQ(empty.GetRaw(), 0u);
+}
+
+// Every value of the two narrow widths against the table and the rounding it stands for: an 8-bit level
+// reads the library's table, with "FL" only at full percent; a 16-bit value never reads "FL".
+TEST(AttributeValueRef, EveryEightAndSixteenBitValueReadsItsRoundedPercentage)
+{
+    struct Case
+    {
+        DWORD width;
+        DWORD maximum;
+        const char *full;
+    };
+    const Case cases[] = {{kImpl8, 0xFF, "FL"}, {kImpl16, 0xFFFF, "100"}};
+    for (const Case &c : cases)
+    {
+        int changes = 0;
+        std::string before;
+        for (DWORD v = 0; v <= c.maximum; ++v)
+        {
+            BYTE bytes[4] = {};
+            AttributeValueRef value(c.width, bytes);
+            ASSERT_EQ(value.SetRaw(v), v) << "width " << c.width;
+            const DWORD percent =
+                (static_cast<unsigned long long>(v) * 100 + (c.maximum + 1) / 2) / c.maximum;
+            const std::string text = value.LevelText().narrow();
+            ASSERT_EQ(text, percent == 100 ? c.full : std::to_string(percent))
+                << "width " << c.width << " value " << v;
+            ASSERT_EQ(value.RawText().narrow(), std::to_string(v)) << "width " << c.width << " value " << v;
+            if (c.width == kImpl8)
+                ASSERT_STREQ(LevelText(static_cast<BYTE>(v)), text.c_str()) << "level " << v;
+            changes += text != before;
+            before = text;
+        }
+        // Every whole percentage from 0 to 100 is reached, each once, in order.
+        EXPECT_EQ(changes, 101) << "width " << c.width;
+    }
 }
 
 } // namespace

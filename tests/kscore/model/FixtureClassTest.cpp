@@ -105,6 +105,24 @@ TEST_F(FixtureClassTest, ControlKindsFollowTheEntryThenTheNamedValues)
     EXPECT_EQ(table.Impl(1000), 0u);
 }
 
+TEST_F(FixtureClassTest, ATypeNamesTheAttributesItHasAsItsTextFormDoes)
+{
+    struct Case
+    {
+        DWORD type;
+        const char *name;
+    };
+    const Case cases[] = {
+        {1, "Intensity"}, {8, "Gobo"}, {91, "Patterns"}, {92, "Attr92"}, {100, "Attr100"},
+        {255, "Attr255"}, {5, ""},     {256, ""},        {1000, ""},
+    };
+    FixtureAttributes table;
+    for (DWORD type : {8u, 91u, 92u, 100u, 255u})
+        table.Slot(type)->impl = kImpl8;
+    for (const Case &c : cases)
+        EXPECT_EQ(table.AttributeName(c.type).narrow(), c.name) << "type " << c.type;
+}
+
 struct SiteCase
 {
     DWORD beamKind;
