@@ -1,5 +1,6 @@
 #include "kscore/module/ShowPlanDialogs.h"
 
+#include "kscore/dialogs/MultipleFixtureProperties.h"
 #include "kscore/dialogs/PlanFixtureProperties.h"
 #include "kscore/dialogs/RenumberFixturesDlg.h"
 #include "kscore/plan/PlanDialogs.h"
@@ -18,6 +19,13 @@ void InstallPlanDialogs()
     dialogs.fixtureProperties = [](TWindow *parent, IFixture *fixture, Point reference,
                                    IKestraneDocument *show) {
         RunPlanFixtureProperties(fixture, parent, reference, show);
+    };
+    dialogs.multipleFixtureProperties = [](TWindow *parent, IKestraneDocument *show,
+                                           const std::vector<COMPtr<IFixture>> &fixtures) {
+        InterfaceArray<IFixture> array(static_cast<DWORD>(fixtures.size()));
+        for (const COMPtr<IFixture> &fixture : fixtures)
+            array.Add(fixture.get());
+        RunPlanMultipleFixtureProperties(parent, show, array);
     };
     dialogs.channelMenu = [](TWindow *parent, IKestraneDocument *show, DWORD channel, const TPoint &screen) {
         ShowChannelContextMenu(show, channel, parent, screen.x, screen.y);

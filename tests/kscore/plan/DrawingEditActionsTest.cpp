@@ -97,6 +97,41 @@ TEST(DrawingEditActionsTest, AddAndRemoveUndoToTheSamePlacesAndLayers)
     EXPECT_EQ(Order(plan), (std::vector<DrawingItem *>{a.get(), c.get(), b.get()}));
 }
 
+TEST(DrawingEditActionsTest, AnAddOnALayerOfItsOwnKeepsThatLayerWhateverLayerIsActive)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD layer;
+        // The item's layer when added with layer 1 active, and when redone with layer 0 active.
+        DWORD added;
+        DWORD redone;
+    };
+    const Case cases[] = {
+        {"on the active layer", DrawingItem::kNoLayer, 1, 0},
+        {"on layer 2", 2, 2, 2},
+    };
+    for (const Case &c : cases)
+    {
+        LayeredDrawing plan;
+        for (const char *name : {"A", "B", "C"})
+            plan.AddLayer(ORX::String(name), 0);
+        auto line = Make<Line>(Point{0, 0}, Point{1, 0});
+        plan.SetActiveLayer(1);
+        Step add(MakeAddItemAction(plan, line.get(), c.layer));
+        EXPECT_EQ(NameOf(add.action.get()), ORX::String("Add drawing item")) << c.name;
+        add.Do();
+        ASSERT_EQ(Order(plan), std::vector<DrawingItem *>{line.get()}) << c.name;
+        EXPECT_EQ(line->Layer(), c.added) << c.name;
+        add.Undo();
+        EXPECT_TRUE(plan.Items().empty()) << c.name;
+        plan.SetActiveLayer(0);
+        add.Do();
+        ASSERT_EQ(Order(plan), std::vector<DrawingItem *>{line.get()}) << c.name << ": redone";
+        EXPECT_EQ(line->Layer(), c.redone) << c.name << ": redone";
+    }
+}
+
 TEST(DrawingEditActionsTest, MovesAndTheirUndoNames)
 {
     struct Case

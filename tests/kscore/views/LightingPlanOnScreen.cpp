@@ -1,15 +1,17 @@
 // The lighting plan view on the X server over a show made as the program makes it, driven with real
 // clicks, keys and pointer drags: a fixture type chosen in the library pane and placed with the insert
 // tool takes the channels from the next channel on; a channel in use asks, and each answer of the question
-// places the fixture (or not) where it says; renumbering through the fixture menu is one undoable step; a
-// locked layer keeps its fixtures from Delete with a beep; a type dragged from the library onto the plan
-// is inserted at the snapped point and Escape cancels the drag; the intensity tags show "FL", "50" and "0".
+// places the fixture (or not) where it says; renumbering through the fixture menu is one undoable step, and
+// so is the Multiple Fixture Properties dialog it opens for several lights; a locked layer keeps its
+// fixtures from Delete with a beep; a type dragged from the library onto the plan is inserted at the
+// snapped point and Escape cancels the drag; the intensity tags show "FL", "50" and "0".
 // Scaffold pipes drawn by two or three clicks go to layer 2 whatever layer is active; the mimic tool lights
 // a channel from its channel tag (alone, or with Ctrl added to what is lit) and opens the channel's
 // operator menu from its intensity tag; a light's X or Y typed into the properties pane moves it with its
 // tags as one step; a real double click on a type in the library makes the insert tool the active one.
 // The pictures land in build/artifacts/ (lighting-plan-*.png).
 
+#include "kscore/dialogs/MultipleFixtureProperties.h"
 #include "kscore/dialogs/RenumberFixturesDlg.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
@@ -39,6 +41,7 @@
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TTabControl.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -380,6 +383,50 @@ TEST_F(LightingPlanOnScreenTest, RenumberingFromTheFixtureMenuIsOneUndoableStep)
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(left->GetUnitNumber(), 41u) << step;
     EXPECT_EQ(right->GetUnitNumber(), 40u) << step;
+}
+
+TEST_F(LightingPlanOnScreenTest,
+       MultipleFixturePropertiesFromTheFixtureMenuEditEveryLightOfTheSelectionInOneStep)
+{
+    ASSERT_EQ(show->AddFixtures(0, false, 1, triple.get(), {{3, 0}}, ORX::String("Cell"), 0), S_OK);
+    ASSERT_EQ(show->AddFixtures(3, false, 1, single.get(), {{1, 0}}, ORX::String("Spot"), 0), S_OK);
+    history->Clear();
+    Plan().SelectAll();
+    const auto groups = [&] {
+        std::vector<std::string> names;
+        for (DWORD f = 0; f < 2; ++f)
+            for (DWORD c = 0; c < FixtureAt(f)->GetCompartmentCount(); ++c)
+            {
+                COMPtr<IFixtureComp> light;
+                FixtureAt(f)->GetCompartment(c, light.put());
+                ORX::String group;
+                light->GetGroupName(&group);
+                names.push_back(group.narrow());
+            }
+        return names;
+    };
+    const std::vector<std::string> before = groups();
+    ScriptedModalResponder script;
+    script.ChooseMenuItem(LightingPlanControl::kMultipleFixturePropertiesEntry);
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ASSERT_TRUE(TypeInto(dialog, MultipleFixtureId::Group, "Stage left"));
+        EXPECT_TRUE(::SavePicture(dialog, "lighting-plan-multiple-fixture-properties.png"));
+        ClickButton(dialog, IDOK);
+    });
+    {
+        ScopedModalResponder scoped(script);
+        RightClickPlan({1.0, 0.0});
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); }));
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+    ASSERT_EQ(script.PopupMenus().size(), 1u);
+    ASSERT_EQ(script.Dialogs().size(), 1u);
+    EXPECT_EQ(groups(), std::vector<std::string>(4, "Stage left"));
+    EXPECT_EQ(UndoName(), "Modify fixtures");
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(groups(), before);
+    EXPECT_NE(history->CanUndo(), S_OK) << "one step";
 }
 
 TEST_F(LightingPlanOnScreenTest, ALockedLayerKeepsItsFixturesFromDeleteWithABeep)
