@@ -90,6 +90,26 @@ void PropertiesPane::Rebuild()
     }
 }
 
+void PropertiesPane::ShowValues()
+{
+    if (!IsCreated() || !mDrawing || mRows.empty())
+        return;
+    const DrawingItemContainer selection = mDrawing->GetSelection();
+    if (selection.empty())
+        return;
+    for (std::size_t i = 0; i < mRows.size() && i < mControls.size(); ++i)
+    {
+        const std::optional<double> value = GetItemProperty(*selection.front().get(), mRows[i].id);
+        if (!value || *value == mShown[i])
+            continue;
+        mShown[i] = *value;
+        if (mRows[i].kind == ItemProperty::kFlag)
+            static_cast<TCheckBox *>(mControls[i])->SetCheck(*value != 0.0 ? BST_CHECKED : BST_UNCHECKED);
+        else
+            static_cast<TEdit *>(mControls[i])->SetText(Metres(*value));
+    }
+}
+
 LRESULT PropertiesPane::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode)
 {
     const std::size_t row = id - kFirstRowId;

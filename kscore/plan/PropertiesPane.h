@@ -3,7 +3,8 @@
 // check box for a flag, a field in metres for a coordinate or a length), filled from that item and built
 // again whenever the selection changes. A changed row applies to every selected item that has the
 // property, as one undoable "Change properties" step: a check box when clicked, a field when the user
-// leaves it (Tab or a click elsewhere) with a number in it that differs from what it showed.
+// leaves it (Tab or a click elsewhere) with a number in it that differs from what it showed. A row follows
+// its item when the item changes otherwise (an undo, a drag).
 
 #include "kscore/plan/ItemProperties.h"
 #include "kscore/plan/model/DrawingObserver.h"
@@ -30,8 +31,8 @@ public:
     // The control of row i (an edit or a check box); null past the rows.
     TWindow *RowControl(std::size_t index) const;
 
-    void OnAreaChanged(const WorldRect &) override {}
-    void OnRedraw() override {}
+    void OnAreaChanged(const WorldRect &) override { ShowValues(); }
+    void OnRedraw() override { ShowValues(); }
     void OnPointChanged(const Point &, std::int32_t) override {}
     void OnUpdatesEnabled(bool) override {}
     void OnSelectionChanged() override;
@@ -42,6 +43,8 @@ protected:
 
 private:
     void Rebuild();
+    // Rewrites the rows whose values the first selected item no longer has.
+    void ShowValues();
     void Apply(std::size_t row, double value);
 
     DrawingControl &mControl;

@@ -37,6 +37,7 @@
 #include "kscore/plan/model/LineItems.h"
 #include "platform/owl/MessageBeep.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TControl.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TListBox.h"
@@ -718,8 +719,16 @@ TEST_F(LightingPlanOnScreenTest, ALightsPlaceTypedIntoThePropertiesPaneMovesItAn
         const char *row;
         const char *typed;
         Point place;
+        // What the row shows once the edit is undone.
+        const char *undone;
     };
-    const Case cases[] = {{"X", "3.5", {3.5, 1.0}}, {"Y", "-1.25", {2.0, -1.25}}};
+    const Case cases[] = {{"X", "3.5", {3.5, 1.0}, "2.000"}, {"Y", "-1.25", {2.0, -1.25}, "1.000"}};
+    const auto place = [&] {
+        double x = 0;
+        double y = 0;
+        FixtureAt(0)->GetDrawingItem()->GetPosition(&x, &y);
+        return Point{x, y};
+    };
     for (const Case &c : cases)
     {
         Plan().DeselectAll();
@@ -732,17 +741,19 @@ TEST_F(LightingPlanOnScreenTest, ALightsPlaceTypedIntoThePropertiesPaneMovesItAn
                 row = i;
         ASSERT_LT(row, pane.Rows().size()) << c.row;
         const Point tagBefore = PlaceOf(*TagOf<ChannelTag>(0, 2));
-        QWidget *edit = pane.RowControl(row)->GetWidget();
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, c.typed);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        ASSERT_TRUE(RunUntil([&] { return UndoName() == "Change properties"; })) << c.row;
-        double x = 0;
-        double y = 0;
-        FixtureAt(0)->GetDrawingItem()->GetPosition(&x, &y);
-        EXPECT_NEAR(x, c.place.x, 1e-9) << c.row;
-        EXPECT_NEAR(y, c.place.y, 1e-9) << c.row;
+        auto *field = static_cast<TControl *>(pane.RowControl(row));
+        const auto type = [&] {
+            QWidget *edit = field->GetWidget();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            return RunUntil([&] { return history->CanUndo() == S_OK; });
+        };
+        ASSERT_TRUE(type()) << c.row;
+        EXPECT_EQ(UndoName(), "Change properties") << c.row;
+        EXPECT_NEAR(place().x, c.place.x, 1e-9) << c.row;
+        EXPECT_NEAR(place().y, c.place.y, 1e-9) << c.row;
         const Point tagAfter = PlaceOf(*TagOf<ChannelTag>(0, 2));
         EXPECT_NEAR(tagAfter.x - tagBefore.x, c.place.x - 2.0, 1e-9) << c.row << ": the tags follow";
         EXPECT_NEAR(tagAfter.y - tagBefore.y, c.place.y - 1.0, 1e-9) << c.row << ": the tags follow";
@@ -751,10 +762,15 @@ TEST_F(LightingPlanOnScreenTest, ALightsPlaceTypedIntoThePropertiesPaneMovesItAn
             EXPECT_TRUE(SavePicture(host->GetWidget(), "lighting-plan-light-moved"));
         }
         ASSERT_EQ(history->Undo(), S_OK) << c.row;
-        FixtureAt(0)->GetDrawingItem()->GetPosition(&x, &y);
-        EXPECT_NEAR(x, 2.0, 1e-9) << c.row << ": one undo puts it back";
-        EXPECT_NEAR(y, 1.0, 1e-9) << c.row << ": one undo puts it back";
+        EXPECT_NEAR(place().x, 2.0, 1e-9) << c.row << ": one undo puts it back";
+        EXPECT_NEAR(place().y, 1.0, 1e-9) << c.row << ": one undo puts it back";
         EXPECT_NE(history->CanUndo(), S_OK) << c.row << ": one step";
+        // The row shows the place the undo gave back, and the same number typed again moves the light again.
+        EXPECT_EQ(field->GetText().narrow(), c.undone) << c.row;
+        ASSERT_TRUE(type()) << c.row << ": typed again";
+        EXPECT_NEAR(place().x, c.place.x, 1e-9) << c.row << ": typed again";
+        EXPECT_NEAR(place().y, c.place.y, 1e-9) << c.row << ": typed again";
+        ASSERT_EQ(history->Undo(), S_OK) << c.row;
     }
 }
 
