@@ -2,8 +2,9 @@
 // and hosted in a site: the menu tree the main frame builds for the view's context (the "Lighting Plan"
 // menu in order, Send and Arrange greyed, the File and Edit entries with their keys), and the commands run
 // as a menu click runs them: Layer Options... opens the layer options over the main window, the marker and
-// move commands take the point dialog's typed values, Patch channels hands over only the selected channel
-// tags, Print and Print Preview print the whole plan (or the selection) in page tiles, and asking whether
+// move commands take the point dialog's typed values, align, zoom, redraw and renumber act on the pane and
+// the selection, Patch and Unpatch channels hand over only the selected channel tags, Print and Print
+// Preview print the whole plan (or the selection) in page tiles, and asking whether
 // Print is offered takes the printer's page setup into the plan. The side panel is 40 average characters
 // of the library's font wide; the palette's grid button opens the grid setup on the view's two spacings.
 // Pictures land in build/artifacts/ (lighting-plan-command-*.png).
@@ -13,6 +14,7 @@
 #include "host/menus/Menu.h"
 #include "host/printing/PrintPreview.h"
 #include "host/printing/ZAFPrinter.h"
+#include "kscore/dialogs/RenumberFixturesDlg.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/FixtureAttributes.h"
@@ -27,6 +29,7 @@
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/PointDialog.h"
+#include "kscore/plan/ScreenCanvess.h"
 #include "kscore/plan/SetupGridDialog.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
@@ -56,6 +59,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -451,19 +455,90 @@ TEST_F(LightingPlanCommandsTest, MoveAndAlignCommandsAreUndoableStepsOnTheSelect
     }
 }
 
-TEST_F(LightingPlanCommandsTest, PatchChannelsHandsOverOnlyTheSelectedChannelTags)
+TEST_F(LightingPlanCommandsTest, ZoomAndRedrawFromTheMenuActOnThePane)
+{
+    struct Case
+    {
+        const char16_t *path;
+        // The pane's scale afterwards over its scale before, and the frames drawn at once.
+        double ratio;
+        unsigned frames;
+    };
+    const Case cases[] = {
+        {u"Lighting Plan|Zoom In", 2.0, 0},
+        {u"Lighting Plan|Zoom Out", 0.25, 0},
+        {u"Lighting Plan|Redraw", 1.0, 1},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name = ORX::String(c.path).narrow();
+        const double before = Pane().GetScreenCanvas()->GetScale();
+        const unsigned frames = Pane().FrameCount();
+        Run(c.path);
+        EXPECT_NEAR(Pane().GetScreenCanvas()->GetScale() / before, c.ratio, 1e-9) << name;
+        // The pane's own ticks may draw frames meanwhile: at least the command's.
+        EXPECT_GE(Pane().FrameCount() - frames, c.frames) << name;
+    }
+    // Zoom All brings the drawing's extent into the middle of the pane.
+    COMPtr<DrawingItem> far(new Circle(Point{40.0, 30.0}, 1.0));
+    Plan().AddItem(far.get(), true);
+    Run(u"Lighting Plan|Zoom All");
+    ScreenCanvess &canvas = *Pane().GetScreenCanvas();
+    const TRect client = Pane().GetClientRect();
+    const WorldRect extent = Plan().GetExtent();
+    const Point middle{(extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2};
+    EXPECT_NEAR(canvas.WorldToDeviceX(middle.x), client.Width() / 2, 2);
+    EXPECT_NEAR(canvas.WorldToDeviceY(middle.y), client.Height() / 2, 2);
+}
+
+TEST_F(LightingPlanCommandsTest, RenumberFromTheMenuIsOneUndoableStepOverTheSelectedFixtures)
+{
+    COMPtr<IFixture> right = AddFixture(0, {3.0, 0.0});
+    COMPtr<IFixture> left = AddFixture(1, {1.0, 0.0});
+    right->SetUnitNumber(40);
+    left->SetUnitNumber(41);
+    history->Clear();
+    Run(u"Edit|Select All");
+    ScriptedModalResponder script;
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        QTest::mouseClick(dialog.GetDlgItemWidget(RenumberDialogId::LeftToRight), Qt::LeftButton);
+        ASSERT_TRUE(TypeInto(dialog, RenumberDialogId::Start, "5"));
+        ASSERT_TRUE(TypeInto(dialog, RenumberDialogId::Step, "2"));
+        ClickButton(dialog, IDOK);
+    });
+    {
+        ScopedModalResponder scoped(script);
+        Run(u"Lighting Plan|Fixtures|Renumber...");
+    }
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty());
+    // Left to right from 5 in steps of 2; units are shown from 1.
+    EXPECT_EQ(left->GetUnitNumber() + 1, 5u);
+    EXPECT_EQ(right->GetUnitNumber() + 1, 7u);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(left->GetUnitNumber(), 41u);
+    EXPECT_EQ(right->GetUnitNumber(), 40u);
+    EXPECT_NE(history->CanUndo(), S_OK);
+}
+
+TEST_F(LightingPlanCommandsTest, PatchAndUnpatchChannelsHandOverOnlyTheSelectedChannelTags)
 {
     struct Case
     {
         const char *name;
+        const char16_t *path;
         bool tags;
-        // The second fixture's channel afterwards (0-based), and whether a step was made.
-        DWORD channel;
+        // The channels (0-based) of the two fixtures afterwards, and whether a step was made.
+        std::set<DWORD> channels;
         bool undoable;
     };
+    // Each step follows the one before.
     const Case cases[] = {
-        {"only the light items", false, 1, false},
-        {"the channel tags", true, 0, true},
+        {"patch, only the light items", u"Lighting Plan|Fixtures|Patch channels...", false, {0, 1}, false},
+        {"patch, the channel tags", u"Lighting Plan|Fixtures|Patch channels...", true, {0}, true},
+        {"unpatch, only the light items", u"Lighting Plan|Fixtures|Unpatch channels...", false, {0}, false},
+        {"unpatch, the channel tags", u"Lighting Plan|Fixtures|Unpatch channels...", true, {0, 1}, true},
     };
     COMPtr<IFixture> leader = AddFixture(0, {1.0, 1.0});
     COMPtr<IFixture> follower = AddFixture(1, {3.0, 1.0});
@@ -482,9 +557,9 @@ TEST_F(LightingPlanCommandsTest, PatchChannelsHandsOverOnlyTheSelectedChannelTag
                     tag->SetSelected(true);
         }
         Plan().NotifySelectionChanged();
-        Run(u"Lighting Plan|Fixtures|Patch channels...");
-        EXPECT_EQ(ChannelOf(leader.get()), 0u) << c.name;
-        EXPECT_EQ(ChannelOf(follower.get()), c.channel) << c.name;
+        Run(c.path);
+        EXPECT_EQ((std::set<DWORD>{ChannelOf(leader.get()), ChannelOf(follower.get())}), c.channels)
+            << c.name;
         EXPECT_EQ(history->CanUndo() == S_OK, c.undoable) << c.name;
     }
 }
