@@ -141,7 +141,9 @@ void MoversPalletePage::Rebuild()
         MoverEntry &row = *mRows[r];
         if (r >= groups)
         {
+            // A row no group needs any more names none: a name without buttons would offer nothing.
             row.AddButtons(0);
+            row.SetName(ORX::String());
             continue;
         }
         row.AddButtons(static_cast<int>(std::min<DWORD>(face->GetMoverGroupSize(r), kIdsPerRow)));

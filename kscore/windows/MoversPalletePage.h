@@ -5,7 +5,8 @@
 // mimic the intensity of the group's fixture at that place, or of every fixture of the group for "All"
 // (SelectMoverGroupMsg with the group's name and the place, -1 for "All"). The page has ten rows from the
 // start and adds rows when there are more groups; it rebuilds them whenever the engine says its fixtures
-// changed. Rows and buttons are never taken away, only hidden: a row past the groups shows no buttons.
+// changed. Rows and buttons are never taken away, only hidden: a row past the groups shows no buttons and no
+// name.
 // Control ids: button k of row r is 100 x (r + 1) + k, so a row holds "All" and at most 99 fixtures' buttons
 // (the fixtures after the 99th of a group are reached through "All" only). GUI thread.
 
@@ -70,7 +71,7 @@ public:
     int ButtonHeight() const { return mButtonHeight; }
 
     // Rows for every mover group the engine has, each named and showing its buttons; the rows after them
-    // hide theirs.
+    // hide theirs and clear their names.
     void Rebuild();
 
     // Every command of the page is a press of a row's button; ids of no row are ignored.

@@ -4,8 +4,9 @@
 // groups over its placeholder; the organise buttons running the program's organise dialog over the page's
 // container with its caption; "Create..." adding an effect of the chosen kind as one undo step; the wheel
 // over the Groups page stepping the selected levels; the Movers page with a row per group of moving lights
-// (ten rows at least, more as groups come), whose buttons send the show the select message of the group
-// and the place and so select the fixtures in the mimic; closing in every way letting go of the show.
+// (ten rows at least, more as groups come, the rows past the groups without buttons or names), whose
+// buttons send the show the select message of the group and the place and so select the fixtures in the
+// mimic; closing in every way letting go of the show.
 // Pictures: build/artifacts/palletes-effects.png, palletes-cues.png, palletes-groups.png,
 // palletes-movers.png and palletes-movers-twelve-groups.png.
 
@@ -588,7 +589,7 @@ TEST_F(PalletesOnScreenTest, TheMoversPageFollowsTheShowsFixtures)
          {5, 4, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
          nullptr},
         {"the scrollers undone", {}, 12, twelve, twelveButtons, nullptr},
-        {"the spots undone: the rows stay, hidden",
+        {"the spots undone: the rows stay, hidden and unnamed",
          {},
          12,
          {"Palletes mover", "Palletes scroller"},
@@ -613,7 +614,10 @@ TEST_F(PalletesOnScreenTest, TheMoversPageFollowsTheShowsFixtures)
             }
             const std::size_t shown = ShownButtons(row).size();
             if (shown == 0)
+            {
+                EXPECT_TRUE(row.Label().GetText().empty()) << c.name << ": row " << r << " names no group";
                 continue;
+            }
             labels.push_back(row.Label().GetText().narrow());
             buttons.push_back(shown);
         }
