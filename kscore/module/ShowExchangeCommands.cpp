@@ -1,5 +1,6 @@
 #include "kscore/module/ShowExchangeCommands.h"
 
+#include "kscore/dialogs/PasswordDialog.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
@@ -8,7 +9,6 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/reports/exchange/SymbolFile.h"
 #include "platform/owl/ModalService.h"
-#include "platform/owl/TDialog.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/WindowHandles.h"
 
@@ -35,60 +35,15 @@ void Tell(HWND parent, const std::string &text)
     MessageBox(parent, ORX::String(text), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The fixture database's password, typed into a field that shows no characters; it lives only as long
-// as the upload it is asked for.
-constexpr int kPasswordField = 100;
-const DialogItem kPasswordItems[] = {
-    {"static", -1, "Password for the fixture database:", 7, 7, 170, 8, SS_LEFT},
-    {"edit", kPasswordField, "", 7, 19, 170, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD},
-    {"button", IDOK, "OK", 73, 40, 50, 14, WS_TABSTOP | BS_DEFPUSHBUTTON},
-    {"button", IDCANCEL, "Cancel", 128, 40, 50, 14, WS_TABSTOP},
-};
-const DialogResource kPasswordDialog{"Fixture Library To Cloud",
-                                     0,
-                                     0,
-                                     185,
-                                     60,
-                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                     8,
-                                     kPasswordItems};
-
-class PasswordDialog final : public TDialog
-{
-public:
-    PasswordDialog(TWindow *parent, std::string &password)
-        : TDialog(parent, kPasswordDialog), mPassword(password)
-    {
-    }
-
-protected:
-    void CmOk() override
-    {
-        mPassword = GetDlgItemText(kPasswordField).narrow();
-        TDialog::CmOk();
-    }
-
-private:
-    std::string &mPassword;
-};
-
 void UploadLibrary(HWND parent, IContainer *library)
 {
     std::string password;
-    PasswordDialog dialog(parent ? GetWindowPtr(parent) : nullptr, password);
-    if (dialog.Execute() != IDOK)
+    if (AskFixtureDatabasePassword(parent ? GetWindowPtr(parent) : nullptr, password) != IDOK)
         return;
     FixtureDatabaseUploader uploader(FixtureDatabaseSettings::Load());
-    FixtureDatabaseUploader::Result result;
-    if (uploader.Connect(password))
-        result = uploader.Upload(library);
+    const FixtureDatabaseUploader::Result result = uploader.ConnectAndUpload(password, library);
     password.assign(password.size(), '\0');
-    std::string text = "Fixture types uploaded: " + std::to_string(result.inserted) +
-                       "; already in the database: " + std::to_string(result.present) +
-                       "; failed: " + std::to_string(result.failed) + ".";
-    for (const std::string &error : uploader.Errors())
-        text += "\n" + error;
-    Tell(parent, text);
+    Tell(parent, uploader.Summary(result));
 }
 
 } // namespace

@@ -187,3 +187,25 @@ FixtureDatabaseUploader::Result FixtureDatabaseUploader::Upload(IContainer *type
     }
     return result;
 }
+
+FixtureDatabaseUploader::Result FixtureDatabaseUploader::ConnectAndUpload(const std::string &password,
+                                                                          IContainer *types)
+{
+    if (!Connect(password))
+    {
+        Result result;
+        result.failed = 1;
+        return result;
+    }
+    return Upload(types);
+}
+
+std::string FixtureDatabaseUploader::Summary(const Result &result) const
+{
+    std::string text = "Fixture types uploaded: " + std::to_string(result.inserted) +
+                       "; already in the database: " + std::to_string(result.present) +
+                       "; failed: " + std::to_string(result.failed) + ".";
+    for (const std::string &error : mErrors)
+        text += "\n" + error;
+    return text;
+}

@@ -57,6 +57,10 @@ public:
     // Looks up and inserts each type of the container, in its order; a type that fails is counted and
     // the others still go.
     Result Upload(IContainer *types);
+    // Connects and uploads; a connection that fails is one failure, and nothing is uploaded.
+    Result ConnectAndUpload(const std::string &password, IContainer *types);
+    // What the user is told of the result: the counts, then what went wrong, one line each.
+    std::string Summary(const Result &result) const;
 
     // The rows holding the GUID text: 0 for none; -1 when the query failed.
     long CountRows(const std::string &guid);

@@ -1,6 +1,7 @@
-// The fixture-database upload against a MariaDB server the test starts on 127.0.0.1 with a data folder of
-// its own: missing GUIDs are inserted, present ones (once or twice) are not, hostile texts arrive byte for
-// byte, and a server that is gone or a wrong password gives the user's error without the password in it.
+// The fixture-database upload against a MariaDB server the test program starts on 127.0.0.1 with a data
+// folder of its own: missing GUIDs are inserted, present ones (once or more) are not, hostile texts arrive
+// byte for byte, and every failure (a server that is gone, a wrong password, a failed look-up or insert)
+// is counted and told to the user without the password in it.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
@@ -48,8 +49,8 @@ unsigned FreePort()
     return ntohs(address.sin_port);
 }
 
-// The server of one test: installed into a temporary data folder, listening on 127.0.0.1 only, stopped
-// (and waited for) when it goes.
+// The server of the test program: installed into a temporary data folder, listening on 127.0.0.1 only,
+// stopped (and waited for) when it goes; a stopped server starts again on the same folder and port.
 class MariaDb
 {
 public:
@@ -64,6 +65,20 @@ public:
             mLog = output;
             return;
         }
+        mReady = Start() &&
+                 Sql("CREATE DATABASE ZEDuzivedo CHARACTER SET utf8mb4; CREATE USER 'Kestrane'@'127.0.0.1' "
+                     "IDENTIFIED BY '" +
+                     std::string(kPassword) + "'; GRANT ALL ON ZEDuzivedo.* TO 'Kestrane'@'127.0.0.1';");
+    }
+    ~MariaDb() { Stop(); }
+    MariaDb(const MariaDb &) = delete;
+    MariaDb &operator=(const MariaDb &) = delete;
+
+    // Starts the server and waits for its socket; whether it answers.
+    bool Start()
+    {
+        if (mPid > 0)
+            return true;
         const std::string datadir = "--datadir=" + mDir.file("data");
         const std::string socketArg = "--socket=" + Socket();
         const std::string port = "--port=" + std::to_string(mPort);
@@ -78,28 +93,27 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string log = mDir.file("server.log");
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (posix_spawn(&mPid, kServer, &actions, nullptr, const_cast<char **>(argv), environ) != 0)
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        struct stat st
+        bool answers = false;
+        while (mPid > 0 && !answers && std::chrono::steady_clock::now() < deadline)
         {
-        };
-        while (mPid > 0 && std::chrono::steady_clock::now() < deadline && stat(Socket().c_str(), &st) != 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        mReady =
-            mPid > 0 && stat(Socket().c_str(), &st) == 0 &&
-            Sql("CREATE DATABASE ZEDuzivedo; CREATE TABLE ZEDuzivedo.Fixtures (ID INT AUTO_INCREMENT PRIMARY "
-                "KEY, GUID VARCHAR(38), Name TEXT, Manufacturer TEXT, Category TEXT, TextualDefinition "
-                "MEDIUMTEXT) CHARACTER SET utf8mb4; CREATE USER 'Kestrane'@'127.0.0.1' IDENTIFIED BY '" +
-                std::string(kPassword) + "'; GRANT ALL ON ZEDuzivedo.* TO 'Kestrane'@'127.0.0.1';");
+            struct stat st
+            {
+            };
+            std::string output;
+            answers = stat(Socket().c_str(), &st) == 0 &&
+                      RunCommand("mariadb --no-defaults -S '" + Socket() + "' -uroot -e 'SELECT 1' 2>&1",
+                                 output) == 0;
+            if (!answers)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return answers;
     }
-    ~MariaDb() { Stop(); }
-    MariaDb(const MariaDb &) = delete;
-    MariaDb &operator=(const MariaDb &) = delete;
-
     void Stop()
     {
         if (mPid <= 0)
@@ -178,18 +192,68 @@ std::string TextForm(FixtureClass *type)
     return text.str();
 }
 
+// One server for the test program; each test starts on an empty table, with the server running.
 class FixtureDatabaseTest : public testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        if (HaveServer())
+            sServer = new MariaDb;
+    }
+    static void TearDownTestSuite()
+    {
+        delete sServer;
+        sServer = nullptr;
+    }
     void SetUp() override
     {
         if (!HaveServer())
             GTEST_SKIP() << "mariadb-server is not installed";
-        ASSERT_TRUE(server.Ready()) << server.Log();
+        ASSERT_TRUE(sServer && sServer->Ready()) << (sServer ? sServer->Log() : "");
+        ASSERT_TRUE(sServer->Start()) << sServer->Log();
+        ASSERT_TRUE(
+            sServer->Sql("DROP TABLE IF EXISTS ZEDuzivedo.Fixtures; CREATE TABLE ZEDuzivedo.Fixtures (ID "
+                         "INT AUTO_INCREMENT PRIMARY KEY, GUID VARCHAR(38), Name TEXT, Manufacturer "
+                         "TEXT, Category TEXT, TextualDefinition MEDIUMTEXT) CHARACTER SET utf8mb4;"))
+            << sServer->Log();
     }
 
-    MariaDb server;
+    static MariaDb &server() { return *sServer; }
+    static FixtureDatabaseUploader::Result Upload(IContainer *library, const std::string &password,
+                                                  std::string *summary = nullptr)
+    {
+        FixtureDatabaseUploader uploader(server().Settings());
+        FixtureDatabaseUploader::Result result;
+        EXPECT_NO_THROW(result = uploader.ConnectAndUpload(password, library));
+        if (summary)
+            *summary = uploader.Summary(result);
+        return result;
+    }
+    // A type of that name and GUID text in the library.
+    static void AddTyped(IContainer *library, const char *name, const char *guid)
+    {
+        COMPtr<FixtureClass> type = NamedType(name);
+        GUID id{};
+        ASSERT_EQ(CLSIDFromString(guid, &id), S_OK) << guid;
+        type->SetGuid(id);
+        AddType(library, type.get());
+    }
+
+    // The table's rows of that GUID, in order.
+    static std::vector<Row> RowsOf(const std::string &guid)
+    {
+        std::vector<Row> rows;
+        for (const Row &row : ReadRows(server()))
+            if (row.guid == guid)
+                rows.push_back(row);
+        return rows;
+    }
+
+    static MariaDb *sServer;
 };
+
+MariaDb *FixtureDatabaseTest::sServer = nullptr;
 
 TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
 {
@@ -202,11 +266,11 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
     }
     const std::string once = FixtureGuidText(types[0]->Guid());
     const std::string twice = FixtureGuidText(types[1]->Guid());
-    ASSERT_TRUE(server.Sql("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('" + once + "', 'old'), ('" +
-                           twice + "', 'old'), ('" + twice + "', 'old');"))
-        << server.Log();
+    ASSERT_TRUE(server().Sql("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('" + once +
+                             "', 'old'), ('" + twice + "', 'old'), ('" + twice + "', 'old');"))
+        << server().Log();
 
-    FixtureDatabaseUploader uploader(server.Settings());
+    FixtureDatabaseUploader uploader(server().Settings());
     ASSERT_TRUE(uploader.Connect(kPassword)) << uploader.Errors().at(0);
     struct Case
     {
@@ -222,7 +286,7 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
         EXPECT_EQ(result.inserted, c.result.inserted) << c.name;
         EXPECT_EQ(result.present, c.result.present) << c.name;
         EXPECT_EQ(result.failed, c.result.failed) << c.name;
-        const std::vector<Row> rows = ReadRows(server);
+        const std::vector<Row> rows = ReadRows(server());
         ASSERT_EQ(rows.size(), c.rows) << c.name;
         EXPECT_EQ(rows.back().guid, FixtureGuidText(types[2]->Guid())) << c.name;
         EXPECT_EQ(rows.back().name, "New") << c.name;
@@ -232,6 +296,47 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
     EXPECT_EQ(FixtureGuidText(types[0]->Guid()).size(), 38u);
 }
 
+TEST_F(FixtureDatabaseTest, AGuidHeldAnyNumberOfTimesIsSkippedAndAMissingOneInserted)
+{
+    struct Case
+    {
+        const char *name;
+        const char *guid;
+        int rowsBefore;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"Missing", "{0A000000-0000-4000-8000-000000000001}", 0, 1},
+        {"Present once", "{0A000000-0000-4000-8000-000000000002}", 1, 1},
+        {"Present twice", "{0A000000-0000-4000-8000-000000000003}", 2, 2},
+        {"Present three times", "{0A000000-0000-4000-8000-000000000004}", 3, 3},
+        {"Also missing", "{0A000000-0000-4000-8000-00000000000F}", 0, 1},
+    };
+    COMPtr<IContainer> library = NewLibrary();
+    DWORD missing = 0;
+    for (const Case &c : cases)
+    {
+        AddTyped(library.get(), c.name, c.guid);
+        for (int i = 0; i < c.rowsBefore; ++i)
+            ASSERT_TRUE(server().Sql(std::string("INSERT INTO ZEDuzivedo.Fixtures (GUID, Name) VALUES ('") +
+                                     c.guid + "', 'earlier');"));
+        missing += c.rowsBefore == 0 ? 1 : 0;
+    }
+    const DWORD total = std::size(cases);
+    std::string summary;
+    const FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
+    EXPECT_EQ(result.inserted, missing) << summary;
+    EXPECT_EQ(result.present, total - missing) << summary;
+    EXPECT_EQ(result.failed, 0u) << summary;
+    for (const Case &c : cases)
+    {
+        const std::vector<Row> rows = RowsOf(c.guid);
+        EXPECT_EQ(static_cast<int>(rows.size()), c.rowsAfter) << c.name;
+        if (c.rowsBefore == 0 && !rows.empty())
+            EXPECT_EQ(rows.back().name, c.name);
+    }
+}
+
 TEST_F(FixtureDatabaseTest, QuotesAndLineBreaksArriveByteForByte)
 {
     struct Case
@@ -239,62 +344,126 @@ TEST_F(FixtureDatabaseTest, QuotesAndLineBreaksArriveByteForByte)
         const char *name;
         const char *manufacturer;
         const char *category;
+        // The name's line in the text form, which holds no line break in a value; empty: as written.
+        const char *nameLine;
     };
     const Case cases[] = {
-        {"O'Brien Spot", "O'Brien", "Quote ' and \"double\""},
-        {"Line one\r\nLine two", "Back\\slash", "'; DROP TABLE Fixtures; --"},
+        {"O'Brien Spot", "O'Brien", "Quote ' and \"double\"", ""},
+        {"Line one\r\nLine two", "Back\\slash", "'; DROP TABLE Fixtures; --", "Name = Line one Line two\r\n"},
+        {"Back\\slash \"quoted\"", "A''B", "x\\'y", ""},
+        {"Zo\xC3\xAB \xE2\x80\x94 Fresnel", "%0q %1", "; --", ""},
     };
     COMPtr<IContainer> library = NewLibrary();
+    std::vector<COMPtr<FixtureClass>> types;
     for (const Case &c : cases)
     {
-        COMPtr<FixtureClass> type = NamedType(c.name);
-        type->Manufacturer().SetText(ORX::String(c.manufacturer), true);
-        type->Category().SetText(ORX::String(c.category), true);
-        AddType(library.get(), type.get());
+        types.push_back(NamedType(c.name));
+        types.back()->Manufacturer().SetText(ORX::String(c.manufacturer), true);
+        types.back()->Category().SetText(ORX::String(c.category), true);
+        AddType(library.get(), types.back().get());
     }
-    FixtureDatabaseUploader uploader(server.Settings());
-    ASSERT_TRUE(uploader.Connect(kPassword));
-    const FixtureDatabaseUploader::Result result = uploader.Upload(library.get());
-    EXPECT_EQ(result.inserted, 2u) << (uploader.Errors().empty() ? "" : uploader.Errors()[0]);
-    const std::vector<Row> rows = ReadRows(server);
-    ASSERT_EQ(rows.size(), std::size(cases));
+    std::string summary;
+    const FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
+    EXPECT_EQ(result.inserted, std::size(cases)) << summary;
+    const std::vector<Row> rows = ReadRows(server());
+    ASSERT_EQ(rows.size(), std::size(cases)) << summary;
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
-        EXPECT_EQ(rows[i].name, cases[i].name);
-        EXPECT_EQ(rows[i].manufacturer, cases[i].manufacturer);
-        EXPECT_EQ(rows[i].category, cases[i].category);
-        EXPECT_NE(rows[i].text.find("\r\n"), std::string::npos) << "the text form keeps its line ends";
-        EXPECT_NE(rows[i].text.find(i == 0 ? "Name = O'Brien Spot\r\n" : "Name = Line one Line two\r\n"),
-                  std::string::npos)
-            << rows[i].text;
+        const Case &c = cases[i];
+        EXPECT_EQ(rows[i].name, c.name);
+        EXPECT_EQ(rows[i].manufacturer, c.manufacturer) << c.name;
+        EXPECT_EQ(rows[i].category, c.category) << c.name;
+        EXPECT_NE(rows[i].text.find("\r\n"), std::string::npos)
+            << c.name << ": the text form keeps its line ends";
+        if (*c.nameLine)
+            EXPECT_NE(rows[i].text.find(c.nameLine), std::string::npos) << rows[i].text;
+        else
+            EXPECT_EQ(rows[i].text, TextForm(types[i].get())) << c.name;
     }
 }
 
-TEST_F(FixtureDatabaseTest, AServerThatIsGoneOrRefusesGivesTheUsersErrorWithoutThePassword)
+TEST_F(FixtureDatabaseTest, AnEmptyLibraryConnectsAndInsertsNothing)
 {
     COMPtr<IContainer> library = NewLibrary();
-    AddType(library.get(), NamedType("Any").get());
+    std::string summary;
+    const FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
+    EXPECT_EQ(result.inserted + result.present + result.failed, 0u) << summary;
+    EXPECT_TRUE(ReadRows(server()).empty());
+    EXPECT_EQ(summary, "Fixture types uploaded: 0; already in the database: 0; failed: 0.");
+}
+
+TEST_F(FixtureDatabaseTest, EveryFailureIsCountedAndToldWithoutThePassword)
+{
+    COMPtr<IContainer> library = NewLibrary();
+    for (const char *name : {"First", "Second"})
+        AddType(library.get(), NamedType(name).get());
     struct Case
     {
         const char *name;
+        const char *before;
+        const char *after;
         bool stop;
         const char *password;
+        DWORD failed;
+        const char *summaryHas;
     };
-    const Case cases[] = {{"a wrong password", false, "not-the-pw-7"}, {"a stopped server", true, kPassword}};
+    const Case cases[] = {
+        {"a wrong password", "", "", false, "not-the-pw-7", 1, "could not be reached"},
+        {"an empty password", "", "", false, "", 1, "could not be reached"},
+        {"a stopped server", "", "", true, kPassword, 1, "could not be reached"},
+        {"a failed look-up", "RENAME TABLE ZEDuzivedo.Fixtures TO ZEDuzivedo.Away;",
+         "RENAME TABLE ZEDuzivedo.Away TO ZEDuzivedo.Fixtures;", false, kPassword, 2, "Looking up {"},
+        {"a refused insert", "ALTER TABLE ZEDuzivedo.Fixtures ADD COLUMN Needed INT NOT NULL;",
+         "ALTER TABLE ZEDuzivedo.Fixtures DROP COLUMN Needed;", false, kPassword, 2,
+         "Inserting \"First\" failed"},
+    };
     for (const Case &c : cases)
     {
+        ASSERT_TRUE(server().Start()) << c.name << server().Log();
+        if (*c.before)
+            ASSERT_TRUE(server().Sql(c.before)) << c.name << server().Log();
         if (c.stop)
-            server.Stop();
-        FixtureDatabaseUploader uploader(server.Settings());
-        EXPECT_FALSE(uploader.Connect(c.password)) << c.name;
-        EXPECT_FALSE(uploader.IsConnected()) << c.name;
-        const FixtureDatabaseUploader::Result result = uploader.Upload(library.get());
-        EXPECT_EQ(result.inserted + result.present, 0u) << c.name;
-        ASSERT_EQ(uploader.Errors().size(), 1u) << c.name;
-        const std::string &error = uploader.Errors()[0];
-        EXPECT_NE(error.find("could not be reached"), std::string::npos) << c.name << ": " << error;
-        EXPECT_EQ(error.find(c.password), std::string::npos) << c.name << ": " << error;
+            server().Stop();
+        std::string summary;
+        const FixtureDatabaseUploader::Result result = Upload(library.get(), c.password, &summary);
+        ASSERT_TRUE(server().Start()) << c.name << server().Log();
+        if (*c.after)
+            ASSERT_TRUE(server().Sql(c.after)) << c.name << server().Log();
+        EXPECT_EQ(result.inserted + result.present, 0u) << c.name << ": " << summary;
+        EXPECT_EQ(result.failed, c.failed) << c.name << ": " << summary;
+        EXPECT_NE(summary.find("; failed: " + std::to_string(c.failed) + "."), std::string::npos)
+            << c.name << ": " << summary;
+        EXPECT_NE(summary.find(c.summaryHas), std::string::npos) << c.name << ": " << summary;
+        EXPECT_EQ(summary.find(kPassword), std::string::npos) << c.name << ": " << summary;
+        EXPECT_TRUE(ReadRows(server()).empty()) << c.name;
     }
+}
+
+TEST_F(FixtureDatabaseTest, ARefusedInsertIsCountedAndTheOthersStillGoIn)
+{
+    // In strict mode the server refuses a name longer than its column.
+    ASSERT_TRUE(server().Sql("ALTER TABLE ZEDuzivedo.Fixtures MODIFY Name VARCHAR(8);")) << server().Log();
+    struct Case
+    {
+        const char *name;
+        const char *guid;
+        bool goesIn;
+    };
+    const Case cases[] = {
+        {"Short", "{0C000000-0000-4000-8000-000000000001}", true},
+        {"Far too long a name", "{0C000000-0000-4000-8000-000000000002}", false},
+        {"Short2", "{0C000000-0000-4000-8000-000000000003}", true},
+    };
+    COMPtr<IContainer> library = NewLibrary();
+    for (const Case &c : cases)
+        AddTyped(library.get(), c.name, c.guid);
+    std::string summary;
+    const FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
+    EXPECT_EQ(result.inserted, 2u) << summary;
+    EXPECT_EQ(result.failed, 1u) << summary;
+    EXPECT_NE(summary.find("Inserting \"Far too long a name\" failed"), std::string::npos) << summary;
+    for (const Case &c : cases)
+        EXPECT_EQ(RowsOf(c.guid).size(), c.goesIn ? 1u : 0u) << c.name;
 }
 
 } // namespace
