@@ -31,6 +31,7 @@ KestraneDocumentClass::Windows ShowClassWindows()
         RunFixtureLibraryDlg(GetWindowPtr(parent), library);
     };
     windows.fixturePalette = &ShowFixturePalleteForShow;
+    windows.importSymbols = &ImportSymbolFiles;
     windows.notice = [](HWND parent, const ORX::String &text) {
         MessageBox(parent, text, ORX::String("Kestrane"), MB_OK | MB_ICONSTOP);
     };

@@ -3,6 +3,7 @@
 #include "kscore/dialogs/PasswordDialog.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/lib/util/ProductFolders.h"
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/RadarAvivezLibrary.h"
@@ -47,6 +48,26 @@ void UploadLibrary(HWND parent, IContainer *library)
 }
 
 } // namespace
+
+void ImportSymbolFiles(HWND parent)
+{
+    TOpenSaveDialog::TData data(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                                ORX::String("Autocad DXF file (*.dxf)|*.dxf|"));
+    data.DefExt = ORX::String("dxf");
+    if (TFileOpenDialog(parent ? GetWindowPtr(parent) : nullptr, data).Execute() != IDOK)
+        return;
+    std::vector<std::string> paths;
+    for (const ORX::String &path : data.FileNames)
+        paths.push_back(path.narrow());
+    std::vector<std::string> refused;
+    ImportDxfSymbols(paths, GetSymbolsFolder().narrow(), &refused);
+    if (refused.empty())
+        return;
+    std::string text = "These drawings did not become symbols:";
+    for (const std::string &path : refused)
+        text += "\n" + path;
+    Tell(parent, text);
+}
 
 void InstallShowExchanges()
 {

@@ -6,6 +6,9 @@
 
 struct IKestraneDocument;
 
+// File, Import, Symbols...: the DXF files chosen (several at once) become symbol files in the symbols
+// folder; the drawings that did not are named to the user.
+void ImportSymbolFiles(HWND parent);
 // What the exchanges give the core when it starts: the symbol cache reads and writes symbol files.
 void InstallShowExchanges();
 // Whether the command number is one of the exchanges offered here.

@@ -34,6 +34,26 @@ QString patternExtension(const ORX::String &patterns)
         return {};
     return extension;
 }
+// The names of the file-name field: where several may be chosen, each name between double quotes (a name
+// whose closing quote is missing runs to the end); else, or without quotes, the whole text.
+QStringList typedNames(const QString &text, bool several)
+{
+    if (!several || !text.contains('"'))
+        return {text};
+    QStringList names;
+    for (qsizetype at = text.indexOf('"'); at >= 0; at = text.indexOf('"', at))
+    {
+        const qsizetype end = text.indexOf('"', at + 1);
+        const QString name = end < 0 ? text.mid(at + 1) : text.mid(at + 1, end - at - 1);
+        if (!name.trimmed().isEmpty())
+            names << name.trimmed();
+        if (end < 0)
+            break;
+        at = end + 1;
+    }
+    return names;
+}
+
 // A default extension given as "ext", ".ext" or "*.ext", without its leading "*" and ".".
 QString bareExtension(const ORX::String &extension)
 {
@@ -86,7 +106,11 @@ int TOpenSaveDialog::RunQtDialog(QWidget *parent)
     // Overwriting and extensions are decided in Accept, the same way for every responder.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode((mData.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (TakesSeveral())
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else
+        dialog.setFileMode((mData.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto &[description, patterns] : mData.GetFilterPairs())
         filters << qtNameFilter(description, patterns);
@@ -99,7 +123,11 @@ int TOpenSaveDialog::RunQtDialog(QWidget *parent)
         dialog.selectFile(toQString(mFileNameText));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    mFileNameText = fromQString(dialog.selectedFiles().value(0));
+    const QStringList selected = dialog.selectedFiles();
+    if (selected.size() > 1)
+        mFileNameText = fromQString('"' + selected.join("\" \"") + '"');
+    else
+        mFileNameText = fromQString(selected.value(0));
     mFolder = fromQString(dialog.directory().absolutePath());
     SetFilterIndex(static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
     return IDOK;
@@ -128,14 +156,16 @@ int TOpenSaveDialog::Ask(const ORX::String &text, UINT flags) const
     return MessageBox(owner, text, GetTitle(), flags);
 }
 
-bool TOpenSaveDialog::Accept()
+bool TOpenSaveDialog::TakesSeveral() const
 {
-    QString typed = toQString(mFileNameText).trimmed().replace('\\', '/');
-    if (typed.isEmpty())
-        return false;
+    return !mSave && (mData.Flags & OFN_ALLOWMULTISELECT);
+}
+
+bool TOpenSaveDialog::Resolve(const QString &typed, bool alone, QString &path)
+{
     QFileInfo info(QDir(toQString(mFolder)), typed);
-    QString path = QDir::cleanPath(info.absoluteFilePath());
-    if (QFileInfo(path).isDir())
+    path = QDir::cleanPath(info.absoluteFilePath());
+    if (alone && QFileInfo(path).isDir())
     {
         mFolder = fromQString(path);
         mFileNameText = {};
@@ -171,10 +201,32 @@ bool TOpenSaveDialog::Accept()
     if (mSave && chosen.exists() && (mData.Flags & OFN_OVERWRITEPROMPT) &&
         Ask(shown + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
-    mData.FileName = fromQString(path);
+    return true;
+}
+
+bool TOpenSaveDialog::Accept()
+{
+    QString text = toQString(mFileNameText).trimmed().replace('\\', '/');
+    if (text.isEmpty())
+        return false;
+    const QStringList typed = typedNames(text, TakesSeveral());
+    std::vector<ORX::String> paths;
+    for (const QString &name : typed)
+    {
+        QString path;
+        if (!Resolve(name, typed.size() == 1, path))
+            return false;
+        paths.push_back(fromQString(path));
+    }
+    if (paths.empty())
+        return false;
+    mData.FileName = paths.front();
+    mData.FileNames = std::move(paths);
     mData.FilterIndex = mFilterIndex;
     mData.Error = 0;
-    if (chosen.suffix().compare(bareExtension(mData.DefExt), Qt::CaseInsensitive) != 0)
+    if (QFileInfo(toQString(mData.FileName))
+            .suffix()
+            .compare(bareExtension(mData.DefExt), Qt::CaseInsensitive) != 0)
         mData.Flags |= OFN_EXTENSIONDIFFERENT;
     else
         mData.Flags &= ~OFN_EXTENSIONDIFFERENT;

@@ -14,16 +14,22 @@
 // - OFN_CREATEPROMPT asks before a missing file is opened, OFN_OVERWRITEPROMPT before an existing one is
 //   replaced, through the message-box service; No keeps the dialog open.
 // OFN_EXTENSIONDIFFERENT comes back set when the extension chosen differs from the default extension.
+// An open dialog with OFN_ALLOWMULTISELECT takes several files of one folder: its file-name field then holds
+// each name in double quotes ("a.dxf" "b.dxf"), every name is checked as above, and on OK the data's
+// FileNames lists the full paths in order (FileName is the first).
 
 #include "platform/owl/TCommonDialog.h"
 
 #include <utility>
 #include <vector>
 
+class QString;
+
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
@@ -48,6 +54,8 @@ public:
         // 0: the data carries no error of the dialog.
         DWORD Error = 0;
         ORX::String FileName;
+        // Every path chosen, FileName first; one path unless several may be chosen.
+        std::vector<ORX::String> FileNames;
         ORX::String Filter;
         ORX::String CustomFilter;
         int FilterIndex;
@@ -79,6 +87,11 @@ protected:
 private:
     // The extension a name without one gets, without its dot; empty for none.
     ORX::String ExtensionToAdd() const;
+    // Whether the open dialog takes several files.
+    bool TakesSeveral() const;
+    // The full path of one typed name, checked as OK checks it (asking where needed); false when the name
+    // is not taken. A lone name that is a folder opens it.
+    bool Resolve(const QString &typed, bool alone, QString &path);
     int Ask(const ORX::String &text, UINT flags) const;
 
     TData &mData;

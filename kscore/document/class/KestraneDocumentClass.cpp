@@ -60,8 +60,8 @@ EventTableEntry KestraneDocumentClass::sEventTable[] = {
     CommandStateEntry<&KestraneDocumentClass::EnableFixtureLibrary>(&commandId<kFixtureLibraryCommand>),
     CommandEntry<&KestraneDocumentClass::OnFixturePalette>(&commandId<kFixturePaletteCommand>),
     CommandStateEntry<&KestraneDocumentClass::EnableFixturePalette>(&commandId<kFixturePaletteCommand>),
-    // The symbol import has no window yet: greyed until it comes.
-    CommandStateEntry<&KestraneDocumentClass::DisableCommand>(&commandId<kImportSymbolsCommand>),
+    CommandEntry<&KestraneDocumentClass::OnImportSymbols>(&commandId<kImportSymbolsCommand>),
+    CommandStateEntry<&KestraneDocumentClass::EnableImportSymbols>(&commandId<kImportSymbolsCommand>),
     CommandEntry<&KestraneDocumentClass::OnAbout>(&commandId<kAboutCommand>),
     CommandStateEntry<&KestraneDocumentClass::EnableAbout>(&commandId<kAboutCommand>),
     CommandEntry<&KestraneDocumentClass::OnContact>(&commandId<kContactCommand>),
@@ -389,7 +389,13 @@ void KestraneDocumentClass::EnableContact(IZAFCommandEnabler *enabler)
     enabler->Enable(mSetup.windows.openAddress && !ContactAddress().empty() ? 1 : 0);
 }
 
-void KestraneDocumentClass::DisableCommand(IZAFCommandEnabler *enabler)
+void KestraneDocumentClass::OnImportSymbols()
 {
-    enabler->Enable(0);
+    if (mSetup.windows.importSymbols)
+        mSetup.windows.importSymbols(MainWindow());
+}
+
+void KestraneDocumentClass::EnableImportSymbols(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(mSetup.windows.importSymbols ? 1 : 0);
 }

@@ -72,6 +72,9 @@ public:
         std::function<void(HWND parent, IContainer *library)> fixtureLibrary;
         // The modeless fixture palette for a show over the main window, made or brought to the top.
         std::function<void(HWND parent, IUnknown *show)> fixturePalette;
+        // The import of DXF drawings as symbols: the files chosen over the main window, each made a symbol
+        // file in the symbols folder.
+        std::function<void(HWND parent)> importSymbols;
         // The about box, run modally over the main window.
         std::function<void(HWND parent)> about;
         // A message in a box with one OK button over the main window.
@@ -163,7 +166,8 @@ public:
     void EnableFixturePalette(IZAFCommandEnabler *enabler);
     void EnableAbout(IZAFCommandEnabler *enabler);
     void EnableContact(IZAFCommandEnabler *enabler);
-    void DisableCommand(IZAFCommandEnabler *enabler);
+    void OnImportSymbols();
+    void EnableImportSymbols(IZAFCommandEnabler *enabler);
 
     ZAF_DECLARE_EVENT_TABLE(ZAFDocumentClass<KestraneDocument>)
 

@@ -75,7 +75,8 @@ bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath
     return SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(symbolPath));
 }
 
-std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths, const std::string &folder)
+std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths, const std::string &folder,
+                                          std::vector<std::string> *refused)
 {
     std::vector<std::string> made;
     for (const std::string &dxf : dxfPaths)
@@ -83,6 +84,8 @@ std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPat
         const std::string name = SymbolFileNameFor(dxf, folder);
         if (MakeSymbolFromDxf(dxf, name))
             made.push_back(name);
+        else if (refused)
+            refused->push_back(dxf);
     }
     return made;
 }

@@ -28,6 +28,7 @@ bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath
 // Hands the symbol cache this reader and writer of symbol files: fixture types find their symbols in the
 // symbols folder from then on.
 void InstallSymbolFiles();
-// One symbol file per DXF file, in list order; the paths of those made (a DXF that fails makes none).
-std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths,
-                                          const std::string &folder);
+// One symbol file per DXF file, in list order; the paths of those made (a DXF that fails makes none, and
+// joins refused when given).
+std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths, const std::string &folder,
+                                          std::vector<std::string> *refused = nullptr);

@@ -199,6 +199,70 @@ TEST_F(FileDialogTest, FilterIndexOutsideTheFilterChoosesTheFirst)
     EXPECT_EQ(shownIndex, 1);
     EXPECT_EQ(data.FilterIndex, 1);
 }
+TEST_F(FileDialogTest, AnOpenDialogThatTakesSeveralFilesChecksEachQuotedName)
+{
+    for (const char *name : {"a.kss", "b.kss", "c d.kss"})
+        WriteFile(mFolder.file(name), "show");
+    struct Case
+    {
+        const char *name;
+        DWORD flags;
+        const char *typed;
+        int answer;
+        std::vector<std::string> chosen;
+        // The message box of a refused name; empty for none.
+        const char *refused;
+    };
+    const DWORD several = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+    const Case cases[] = {
+        {"two quoted names", several, "\"a.kss\" \"b.kss\"", IDOK, {"a.kss", "b.kss"}, ""},
+        {"a blank inside a name", several, "\"c d.kss\" \"a.kss\"", IDOK, {"c d.kss", "a.kss"}, ""},
+        {"names without extension take the filter's", several, "\"a\" \"b\"", IDOK, {"a.kss", "b.kss"}, ""},
+        {"one bare name", several, "b.kss", IDOK, {"b.kss"}, ""},
+        {"a missing name refuses them all",
+         several,
+         "\"a.kss\" \"gone.kss\"",
+         IDCANCEL,
+         {},
+         "gone.kss\nFile not found.\nCheck the file name and try again."},
+        {"one file only: quotes are part of the name",
+         OFN_EXPLORER | OFN_FILEMUSTEXIST,
+         "\"a.kss\" \"b.kss\"",
+         IDCANCEL,
+         {},
+         "\"a.kss\" \"b.kss\"\nFile not found.\nCheck the file name and try again."},
+    };
+    for (const Case &c : cases)
+    {
+        ScriptedModalResponder responder;
+        ScopedModalResponder scope(responder);
+        TOpenSaveDialog::TData data(c.flags, kFilter, {}, ORX::String(mFolder.path()), "kss");
+        responder.WorkCommonDialog(Type(c.typed));
+        if (*c.refused)
+        {
+            responder.AnswerMessageBox(IDOK);
+            responder.WorkCommonDialog([](TCommonDialog &) { return IDCANCEL; });
+        }
+        EXPECT_EQ(TFileOpenDialog(nullptr, data).Execute(), c.answer) << c.name;
+        std::vector<std::string> chosen;
+        for (const ORX::String &path : data.FileNames)
+            chosen.push_back(path.narrow());
+        std::vector<std::string> expected;
+        for (const std::string &name : c.chosen)
+            expected.push_back(mFolder.file(name));
+        EXPECT_EQ(chosen, expected) << c.name;
+        EXPECT_EQ(data.FileName.narrow(), expected.empty() ? std::string() : expected.front()) << c.name;
+        if (*c.refused)
+        {
+            ASSERT_EQ(responder.MessageBoxes().size(), 1u) << c.name;
+            EXPECT_EQ(responder.MessageBoxes()[0].text, ORX::String(c.refused)) << c.name;
+        }
+        else
+            EXPECT_TRUE(responder.MessageBoxes().empty()) << c.name;
+        EXPECT_TRUE(responder.Surprises().empty()) << c.name;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -88,13 +88,13 @@ TEST(SymbolFile, ImportedDxfDrawingsTakeTheNextFreeName)
     {
         std::vector<std::string> dxf;
         std::vector<std::string> made;
+        // The drawings that made no symbol.
+        std::vector<std::string> refused;
     };
     const Case cases[] = {
-        {{"rig.dxf"}, {"rig.kssym"}},
-        {{"rig.dxf"}, {"rig (1).kssym"}},
-        {{"rig.dxf"}, {"rig (2).kssym"}},
-        {{"a.dxf", "b.dxf"}, {"a.kssym", "b.kssym"}},
-        {{"broken.dxf"}, {}},
+        {{"rig.dxf"}, {"rig.kssym"}, {}},     {{"rig.dxf"}, {"rig (1).kssym"}, {}},
+        {{"rig.dxf"}, {"rig (2).kssym"}, {}}, {{"a.dxf", "b.dxf"}, {"a.kssym", "b.kssym"}, {}},
+        {{"broken.dxf"}, {}, {"broken.dxf"}}, {{"broken.dxf", "a.dxf"}, {"a (1).kssym"}, {"broken.dxf"}},
     };
     for (const Case &c : cases)
     {
@@ -102,9 +102,14 @@ TEST(SymbolFile, ImportedDxfDrawingsTakeTheNextFreeName)
         for (const std::string &name : c.dxf)
             paths.push_back(dir.file(name));
         std::vector<std::string> made;
-        for (const std::string &path : ImportDxfSymbols(paths, folder))
+        std::vector<std::string> refusedPaths;
+        for (const std::string &path : ImportDxfSymbols(paths, folder, &refusedPaths))
             made.push_back(std::filesystem::path(path).filename().string());
         EXPECT_EQ(made, c.made) << c.dxf[0];
+        std::vector<std::string> refused;
+        for (const std::string &path : refusedPaths)
+            refused.push_back(std::filesystem::path(path).filename().string());
+        EXPECT_EQ(refused, c.refused) << c.dxf[0];
     }
     // Every symbol made holds the DXF file's two lines.
     COMPtr<IDrawing> symbol = LoadSymbolFile(ORX::String(folder + "/rig (2).kssym"));

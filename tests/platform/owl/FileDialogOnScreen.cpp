@@ -1,0 +1,118 @@
+// The file dialogs on the X server as a user works them: the name typed with real keys into the dialog's
+// name field and Return, or Escape. An open dialog that takes several files takes each name typed in
+// double quotes; a dialog that takes one gives back the one name.
+
+#include "platform/owl/TOpenSaveDialog.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/Typing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+class FileDialogOnScreen : public OwlTest
+{
+protected:
+    TempDir mFolder{"filedialogscreen"};
+};
+
+TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
+{
+    for (const char *name : {"a.dxf", "b.dxf", "c.dxf"})
+        WriteFile(mFolder.file(name), "0\nEOF\n");
+    struct Case
+    {
+        const char *name;
+        DWORD flags;
+        bool save;
+        const char *typed;
+        Qt::Key finish;
+        int answer;
+        std::vector<std::string> chosen;
+    };
+    const DWORD open = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    const Case cases[] = {
+        {"several quoted names",
+         open | OFN_ALLOWMULTISELECT,
+         false,
+         "\"a.dxf\" \"c.dxf\"",
+         Qt::Key_Return,
+         IDOK,
+         {"a.dxf", "c.dxf"}},
+        {"one name where several may be chosen",
+         open | OFN_ALLOWMULTISELECT,
+         false,
+         "b.dxf",
+         Qt::Key_Return,
+         IDOK,
+         {"b.dxf"}},
+        {"one name to open", open, false, "c.dxf", Qt::Key_Return, IDOK, {"c.dxf"}},
+        {"a name to save", OFN_EXPLORER | OFN_PATHMUSTEXIST, true, "new", Qt::Key_Return, IDOK, {"new.dxf"}},
+        {"Escape cancels",
+         open | OFN_ALLOWMULTISELECT,
+         false,
+         "\"a.dxf\" \"b.dxf\"",
+         Qt::Key_Escape,
+         IDCANCEL,
+         {}},
+    };
+    for (const Case &c : cases)
+    {
+        TOpenSaveDialog::TData data(c.flags, "Autocad DXF file (*.dxf)|*.dxf|", {},
+                                    ORX::String(mFolder.path()), "dxf");
+        bool typed = false;
+        // The keys go in once the dialog is the active window with its name field focused.
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *field = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (typed || !field || QApplication::activeWindow() != dialog)
+                return;
+            field->setFocus();
+            if (QApplication::focusWidget() != field)
+                return;
+            typed = true;
+            EXPECT_TRUE(Strike({Type(c.typed)})) << c.name;
+            if (c.finish == Qt::Key_Return && c.chosen.size() > 1)
+            {
+                SyncWithWindowSystem();
+                const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(dialog->winId());
+                QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+                picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/file-dialog-several-names.png");
+            }
+            EXPECT_TRUE(Strike({Press(c.finish)})) << c.name;
+        });
+        keys.start(50);
+        // A guard against a hang: a dialog still open long after the keys closes.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        });
+        guard.start(20000);
+        const int answer =
+            c.save ? TFileSaveDialog(nullptr, data).Execute() : TFileOpenDialog(nullptr, data).Execute();
+        EXPECT_TRUE(typed) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+        std::vector<std::string> chosen;
+        for (const ORX::String &path : data.FileNames)
+            chosen.push_back(path.narrow());
+        std::vector<std::string> expected;
+        for (const std::string &name : c.chosen)
+            expected.push_back(mFolder.file(name));
+        EXPECT_EQ(chosen, expected) << c.name;
+        EXPECT_EQ(data.FileName.narrow(), expected.empty() ? std::string() : expected.front()) << c.name;
+    }
+}
+} // namespace
