@@ -7,6 +7,7 @@
 #include "kscore/views/DMXOutView.h"
 #include "kscore/views/DesignView.h"
 #include "kscore/views/DimmerView.h"
+#include "kscore/views/FixtureViewClass.h"
 #include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
 #include "kscore/views/PositionMoverView.h"
@@ -90,7 +91,8 @@ IUnknown *CreateEntryViewClass(std::size_t index)
     case kMoverRow:
         return make<ZAFOwlDocView<PositionMoverView>>(kEntryViewClasses[index]);
     case kFixturesRow:
-        return make<ZAFOwlDocView<FixturesView>>(kEntryViewClasses[index]);
+        // The Fixtures view's class carries the view's own menu besides.
+        return static_cast<IViewClass *>(new (std::nothrow) FixtureViewClass(kEntryViewClasses[index]));
     case kPatchRow:
         return make<ZAFOwlDocView<PatchView>>(kEntryViewClasses[index]);
     case kLightingPlanRow:

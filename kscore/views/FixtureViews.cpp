@@ -4,12 +4,12 @@
 
 #include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFCommandGroup.h"
 #include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zaf/interfaces/IZAFCommandHandler.h"
 
 namespace {
 
-constexpr GUID kFixturesViewCategory = MakeGuid("{D857DB01-7F28-11D4-9244-960421000000}");
 constexpr GUID kPatchViewCategory = MakeGuid("{23FBE793-1389-4709-9E19-22B786CE1B02}");
 constexpr DWORD kFilePrint = 0x800E0006;
 constexpr DWORD kFilePrintPreview = 0x800E0007;
@@ -21,6 +21,12 @@ DWORD viewIdOf(const GUID &category)
     if (IDynamicIdFactory *ids = GetDynamicIdFactory(); !ids || FAILED(ids->GetId(&category, &id)))
         return 0;
     return static_cast<DWORD>(id) << 16;
+}
+
+DWORD *reportsCommandId(DWORD *id)
+{
+    *id = FixturesView::ViewId() | FixturesView::kReportsCommand;
+    return id;
 }
 
 // The columns of the base that the patch view hides, in the base's order.
@@ -35,6 +41,8 @@ EventTableEntry FixturesView::sEventTable[] = {
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrint>),
     CommandEntry<&FixturesView::onPrintPreview>(&FixedId<kFilePrintPreview>),
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrintPreview>),
+    CommandEntry<&FixturesView::onReports>(&reportsCommandId),
+    CommandStateEntry<&FixturesView::onReportsState>(&reportsCommandId),
     EventTableEnd(),
 };
 // clang-format on
@@ -46,8 +54,16 @@ FixturesView::FixturesView(TWindow *parent, IDocument *document, TModule *module
 
 DWORD FixturesView::ViewId()
 {
-    static const DWORD id = viewIdOf(kFixturesViewCategory);
+    static const DWORD id = viewIdOf(kCategory);
     return id;
+}
+
+void FixturesView::AddCommands(ZAFCommandGroup &group)
+{
+    // A message id below 0x10000 is the command's index; the group puts the category's id above it.
+    group.Add(new ZAFCommand(0, ORX::String("Fixtures^OBJECT|"), ShortcutKey(), nullptr, nullptr));
+    group.Add(
+        new ZAFCommand(kReportsCommand, ORX::String("Fixtures|Reports..."), ShortcutKey(), nullptr, nullptr));
 }
 
 HRESULT FixturesView::PrintFixtureList(bool preview)
@@ -71,6 +87,16 @@ void FixturesView::onPrintPreview()
 void FixturesView::onPrintState(IZAFCommandEnabler *enabler)
 {
     enabler->Enable(ShowPrinter(GetShow()) ? 1 : 0);
+}
+
+void FixturesView::onReports()
+{
+    ShowReportsDialog(this, GetShow());
+}
+
+void FixturesView::onReportsState(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(GetShow() ? 1 : 0);
 }
 
 PatchView::PatchView(TWindow *parent, IDocument *document, TModule *module)

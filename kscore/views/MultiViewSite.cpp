@@ -11,6 +11,9 @@
 #include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IObjectFactory.h"
 #include "zaf/interfaces/IPropertiesUI.h"
+#include "zaf/interfaces/IZAFApplication.h"
+#include "zaf/interfaces/IZAFContext.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 namespace {
 
@@ -72,25 +75,129 @@ private:
     MultiViewSite &mOwner;
 };
 
+// Hears the application make a context active: when it is the window's own view site, the tab shown is
+// made active in its place, once the application has finished telling everyone of the site.
+class MultiViewSite::ContextListener final : public UnownedComObject<IObserver>
+{
+public:
+    explicit ContextListener(MultiViewSite &owner) : mOwner(owner) {}
+
+    HRESULT Subscribe(IUnknown *subject) override
+    {
+        if (COMPtr<ISubject> face = QueryAs<ISubject>(subject))
+            face->Subscribe(this, ContextActivatedEvent, 0);
+        return S_OK;
+    }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *data) override
+    {
+        if (eventId == ContextActivatedEvent && data && mOwner.isOwnSite(*static_cast<IUnknown **>(data)))
+            mOwner.PostMessage(kActivateTabMessage);
+        return S_OK;
+    }
+
+private:
+    MultiViewSite &mOwner;
+};
+
+// What the application holds as the active context for a tab: the tab's site while the tab lives, nothing
+// once it has gone. Counted on its own (the site's count only counts), so the context the application keeps
+// never points at a site that is gone.
+class MultiViewSite::TabContext final : public ComObject<IClientWindowSite>
+{
+public:
+    explicit TabContext(ClientSite &site) : mSite(&site) {}
+
+    void Forget() { mSite = nullptr; }
+
+    HRESULT GetOwner(IUnknown **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        return mSite ? mSite->GetOwner(out) : S_OK;
+    }
+    HRESULT GetClientWindow(IUnknown **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        return mSite ? mSite->GetClientWindow(out) : E_FAIL;
+    }
+    HRESULT GetParentWindow(HWND *window) override
+    {
+        if (!window)
+            return E_POINTER;
+        *window = nullptr;
+        return mSite ? mSite->GetParentWindow(window) : E_FAIL;
+    }
+    HRESULT Close() override { return S_OK; }
+    HRESULT DetachClientWindow() override { return S_OK; }
+
+private:
+    ~TabContext() override = default;
+
+    ClientSite *mSite;
+};
+
 // clang-format off
 DEFINE_RESPONSE_TABLE1(MultiViewSite, TWindow)
     EV_WM_SIZE,
     EV_WM_DESTROY,
     EV_WM_CONTEXTMENU,
     EV_TCN_SELCHANGE(MultiViewSite::kTabControlId, EvTabChange),
+    EV_MESSAGE(MultiViewSite::kActivateTabMessage, EvActivateTab),
 END_RESPONSE_TABLE;
 // clang-format on
 
 MultiViewSite::MultiViewSite(TWindow *parent, IDocument *document, TModule *module)
     : TWindow(parent, {}, module), ViewBase(document), mSiteFactory(std::make_unique<Sites>(*this)),
       mTabs(new TTabControl(this, kTabControlId, 0, 0, 0, 0)), mTabFont("", -kTabFontPoints * 96 / 72),
-      mChooser(new NewTabWindow(this, document))
+      mChooser(new NewTabWindow(this, document)), mContextListener(std::make_unique<ContextListener>(*this))
 {
+    if (document)
+        document->GetApplication(mApplication.put());
+    mApplicationSubject = QueryAs<ISubject>(mApplication.get());
+    if (mApplicationSubject)
+        mApplicationSubject->Attach(mContextListener.get());
 }
 
 MultiViewSite::~MultiViewSite()
 {
     closeAll();
+    if (mApplicationSubject)
+        mApplicationSubject->Detach(mContextListener.get());
+}
+
+bool MultiViewSite::isOwnSite(IUnknown *context) const
+{
+    COMPtr<IClientWindowSite> site = QueryAs<IClientWindowSite>(context);
+    HWND window = nullptr;
+    return site && GetParent() && SUCCEEDED(site->GetParentWindow(&window)) && window &&
+           window == GetParent()->GetHandle();
+}
+
+void MultiViewSite::activateTabContext()
+{
+    if (mApplication && mCurrent >= 0 && mCurrent < static_cast<int>(mContexts.size()))
+        mApplication->ActivateContext(
+            static_cast<IClientWindowSite *>(mContexts[static_cast<std::size_t>(mCurrent)].get()));
+}
+
+void MultiViewSite::forgetContext(std::size_t index)
+{
+    if (index >= mContexts.size())
+        return;
+    COMPtr<TabContext> context = std::move(mContexts[index]);
+    mContexts.erase(mContexts.begin() + static_cast<std::ptrdiff_t>(index));
+    if (mApplication)
+        mApplication->DeactivateContext(static_cast<IClientWindowSite *>(context.get()));
+    context->Forget();
+}
+
+LRESULT MultiViewSite::EvActivateTab(WPARAM, LPARAM)
+{
+    activateTabContext();
+    return 0;
 }
 
 IClientWindowSiteClass *MultiViewSite::GetSiteFactory() const
@@ -126,6 +233,7 @@ void MultiViewSite::addView(IUnknown *view, ClientSite **made)
         return;
     auto site = std::make_unique<ClientSite>(this, clientWindow.get());
     ClientSite *added = site.get();
+    mContexts.push_back(COMPtr<TabContext>(new TabContext(*added)));
     mSites.push_back(std::move(site));
     added->CreateClientWindow();
     if (mSites.size() == 1)
@@ -166,6 +274,7 @@ void MultiViewSite::SelectTab(int index)
         return;
     mCurrent = index;
     showCurrent();
+    activateTabContext();
 }
 
 void MultiViewSite::SelectLastViewTab()
@@ -184,6 +293,7 @@ void MultiViewSite::CloseTab(int index)
     // Closing the view destroys its window and lets the site go.
     std::unique_ptr<ClientSite> site = std::move(mSites[static_cast<std::size_t>(index)]);
     mSites.erase(mSites.begin() + index);
+    forgetContext(static_cast<std::size_t>(index));
     site->CloseHostedView();
     site.reset();
     mTabs->Delete(index);
@@ -237,6 +347,8 @@ void MultiViewSite::closeAll()
 {
     std::vector<std::unique_ptr<ClientSite>> sites = std::move(mSites);
     mSites.clear();
+    while (!mContexts.empty())
+        forgetContext(mContexts.size() - 1);
     for (const std::unique_ptr<ClientSite> &site : sites)
         site->CloseHostedView();
     mCurrent = -1;

@@ -3,8 +3,11 @@
 // view's window under it at a time, and a last tab "New tab" that shows the chooser of further views. It is
 // the framework's site factory for the views it asks the show to make: each view the show makes for it
 // becomes a tab before "New tab", captioned with its view class's name. A right click on the strip or the
-// empty area offers "Add Tab...", "Close" and (on a tab) "Properties...". GUI thread only.
+// empty area offers "Add Tab...", "Close" and (on a tab) "Properties...". The tab shown is the application's
+// active context while the window's own view site is: the menus offer the commands of the view it shows,
+// and each reaches that view. GUI thread only.
 
+#include "platform/com/COMPtr.h"
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/TTabControl.h"
 #include "platform/owl/TWindow.h"
@@ -16,6 +19,8 @@
 class ClientSite;
 class NewTabWindow;
 struct IClientWindowSiteClass;
+struct ISubject;
+struct IZAFApplication;
 
 class MultiViewSite : public TWindow, public ViewBase
 {
@@ -52,6 +57,8 @@ public:
     IClientWindowSiteClass *GetSiteFactory() const;
     // The strip's height: the tab font's and 10 pixels.
     int GetStripHeight() const;
+    // Posted when the window's own view site became the active context: the tab shown takes its place.
+    static constexpr UINT kActivateTabMessage = WM_USER + 0x51;
 
     DECLARE_RESPONSE_TABLE(MultiViewSite);
 
@@ -61,17 +68,31 @@ protected:
     void EvDestroy();
     void EvContextMenu(HWND window, const TPoint &point);
     void EvTabChange(NMHDR &header);
+    LRESULT EvActivateTab(WPARAM, LPARAM);
 
 private:
     class Sites;
     friend class Sites;
+    class ContextListener;
+    class TabContext;
+    // Whether the context is the view site that holds this window.
+    bool isOwnSite(IUnknown *context) const;
+    // The tab shown becomes the active context.
+    void activateTabContext();
+    // The tab's context stops being the active context (when it is) and lets its site go.
+    void forgetContext(std::size_t index);
     void addView(IUnknown *view, ClientSite **made);
     void showCurrent();
     void layout();
     void closeAll();
 
     std::unique_ptr<Sites> mSiteFactory;
+    COMPtr<IZAFApplication> mApplication;
+    COMPtr<ISubject> mApplicationSubject;
+    std::unique_ptr<ContextListener> mContextListener;
     std::vector<std::unique_ptr<ClientSite>> mSites;
+    // The context of each site, in the sites' order.
+    std::vector<COMPtr<TabContext>> mContexts;
     TTabControl *mTabs;
     int mCurrent = 0;
     TFont mTabFont;
