@@ -286,6 +286,14 @@ std::vector<std::string> ProgramOnScreen::visibleIds()
 
 bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
 {
+    std::string keys;
+    for (int i = 0; i < downSteps; ++i)
+        keys += "Down ";
+    return fileDialog(keys, {path});
+}
+
+bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<std::string> &texts)
+{
     const std::vector<std::string> before = visibleIds();
     // The dialog: a window that was not there, larger than a menu, standing still. Keys that reached a menu
     // still being rebuilt choose nothing: the menu is closed and the command chosen again.
@@ -294,7 +302,7 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt)
     {
-        if (!fileCommand(downSteps))
+        if (!clickMenu(kFileTitle) || !key(menuKeys + " Return"))
         {
             picture("show-program-file-menu-unopened");
             return false;
@@ -329,23 +337,30 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
     const QRect field(dialog.left() + 100, dialog.bottom() - 62, 300, 18);
     const std::string click = "xdotool mousemove " + std::to_string(dialog.left() + 200) + " " +
                               std::to_string(dialog.bottom() - 53) + " click 1";
-    bool typed = false;
-    for (int attempt = 0; attempt < 5 && !typed; ++attempt)
+    for (const std::string &text : texts)
     {
-        std::this_thread::sleep_for(500ms);
-        // Without a window manager nothing hands the new window the keyboard: the test does, as a window
-        // manager would on the click.
-        run("xdotool windowfocus --sync " + dialogId);
-        if (!run(click).ok || !focusedKey("ctrl+a") || !type(path))
+        bool typed = false;
+        for (int attempt = 0; attempt < 5 && !typed; ++attempt)
+        {
+            std::this_thread::sleep_for(500ms);
+            // Without a window manager nothing hands the new window the keyboard: the test does, as a window
+            // manager would on the click.
+            run("xdotool windowfocus --sync " + dialogId);
+            if (!run(click).ok || !focusedKey("ctrl+a") || !type(text))
+                return false;
+            typed = within(3s, [&] { return DarkPixels(screen(), field) > 30; });
+        }
+        if (!typed)
+        {
+            picture("show-program-file-name-untyped");
             return false;
-        typed = within(3s, [&] { return DarkPixels(screen(), field) > 30; });
+        }
+        if (&text == &texts.back())
+            picture(fileDialogPicture);
+        if (!focusedKey("Return"))
+            return false;
     }
-    if (!typed)
-    {
-        picture("show-program-file-name-untyped");
-        return false;
-    }
-    return focusedKey("Return");
+    return true;
 }
 
 bool ProgramOnScreen::closeShow()

@@ -134,6 +134,11 @@ protected:
     // name field (clicked first, so that the keys reach it; tried again until the field shows text) and
     // Return.
     bool fileDialog(int downSteps, const std::string &path);
+    // File, the keys that choose an entry (Return follows them), and the file dialog that opens: each text
+    // typed into its name field and Return (a folder's path first opens that folder). The dialog is pictured
+    // under fileDialogPicture before the last Return.
+    bool fileDialog(const std::string &menuKeys, const std::vector<std::string> &texts);
+    std::string fileDialogPicture = "show-program-file-dialog";
     // The ids of the visible windows.
     static std::vector<std::string> visibleIds();
 

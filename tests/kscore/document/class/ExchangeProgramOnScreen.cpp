@@ -1,0 +1,253 @@
+// The show's exchanges in the running program on the X server of the test run, driven with xdotool as a user
+// drives them: File, Import, Symbols... takes two DXF files typed together into its file dialog and makes a
+// symbol file of each in the symbols folder (and a third import of one the next free name); File, Export,
+// Fixture Library... writes the library's text where its dialog was told and File, Import, Fixtures...
+// reads it back; File, Export, Fixture Library To Cloud... asks for the password behind dots, uploads
+// nothing on Cancel and tells the user of the unreachable database on OK; the Fixtures tab's own menu
+// "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list. Pictures of
+// each dialog are left in build/artifacts/.
+
+#include "kscore/reports/exchange/FixtureDatabaseUploader.h"
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace exchange_program {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+// A DXF drawing of two lines, as a CAD program writes the least of one.
+std::string TwoLineDxf()
+{
+    return "0\nSECTION\n2\nENTITIES\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n2\n31\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+class ExchangeProgramOnScreen : public ProgramOnScreen
+{
+protected:
+    // The File menu's Import and Export submenus, opened on their first entry that is not greyed (Export's
+    // first, Transfer To Vardelle, is while the cue list is empty).
+    static constexpr const char *kImportMenu = "Down Down Down Right";
+    static constexpr const char *kExportMenu = "Down Down Down Down Right";
+    static constexpr int kTabStripY = 54;
+    static constexpr int kFixturesTabX = 325;
+    // The Fixtures view's own menu stands in the menu bar where the Window menu stood.
+    static constexpr int kFixturesMenuTitle = 237;
+
+    std::string symbolsFolder() const { return runtime.file(".local/share/Kestrane/LX Symbols"); }
+    // Whether the program has made its first show, as its log tells.
+    bool showMade() const
+    {
+        return ReadFile(bootLog()).find("KestraneDocument::InitNew") != std::string::npos;
+    }
+};
+
+TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenTogether)
+{
+    for (const char *name : {"a.dxf", "rig.dxf"})
+        WriteFile(shows.file(name), TwoLineDxf());
+    start();
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key(kImportMenu));
+    picture("exchange-program-import-menu");
+    ASSERT_TRUE(key("Escape Escape Escape"));
+
+    // The folder typed first opens it; then both names, each in double quotes.
+    fileDialogPicture = "exchange-program-symbols-dialog";
+    ASSERT_TRUE(
+        fileDialog(std::string(kImportMenu) + " Down Down Down", {shows.path(), "\"a.dxf\" \"rig.dxf\""}))
+        << ReadFile(bootLog());
+    const std::string folder = symbolsFolder();
+    EXPECT_TRUE(within(20s, [&] {
+        return fs::exists(folder + "/a.kssym") && fs::exists(folder + "/rig.kssym");
+    })) << folder;
+    // The same drawing once more takes the next free name; the first stays as it was.
+    const auto firstWritten =
+        fs::exists(folder + "/rig.kssym") ? fs::last_write_time(folder + "/rig.kssym") : fs::file_time_type();
+    fileDialogPicture = "exchange-program-symbols-dialog-again";
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down", {shows.file("rig.dxf")}));
+    EXPECT_TRUE(within(20s, [&] { return fs::exists(folder + "/rig (1).kssym"); })) << folder;
+    EXPECT_EQ(fs::last_write_time(folder + "/rig.kssym"), firstWritten);
+    const Ran listed = run("gsf list '" + folder + "/rig (1).kssym'");
+    EXPECT_TRUE(listed.ok) << listed.out;
+    EXPECT_NE(listed.out.find("drawing"), std::string::npos) << listed.out;
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ExchangeProgramOnScreen, TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
+{
+    writeLibrary({"Dimmer 2k", "Dimmer 5k"});
+    start();
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key(kExportMenu));
+    picture("exchange-program-export-menu");
+    ASSERT_TRUE(key("Escape Escape Escape"));
+
+    const std::string text = shows.file("library.txt");
+    fileDialogPicture = "exchange-program-export-library-dialog";
+    ASSERT_TRUE(fileDialog(kExportMenu, {text})) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(text) && fs::file_size(text) > 0; })) << text;
+    const std::string written = ReadFile(text);
+    EXPECT_NE(written.find("Dimmer 2k"), std::string::npos) << written;
+    EXPECT_NE(written.find("Dimmer 5k"), std::string::npos) << written;
+
+    // Read back into the library that holds them: nothing changes, and nothing is said.
+    const std::ptrdiff_t boxesBefore = visibleNamed("Kestrane");
+    fileDialogPicture = "exchange-program-import-library-dialog";
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down", {text})) << ReadFile(bootLog());
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(visibleNamed("Kestrane"), boxesBefore);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkTellsTheFailure)
+{
+    {
+        // The database's settings point at a port of this machine where nothing listens.
+        const ConfigHome home(runtime.file("config"));
+        FixtureDatabaseSettings settings;
+        settings.port = 9;
+        ASSERT_TRUE(settings.Store());
+    }
+    start();
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+    const std::string cloud = std::string(kExportMenu) + " Down Down Return";
+    struct Case
+    {
+        const char *name;
+        // A key, or else a click at that point of the dialog.
+        const char *finish;
+        QPoint button;
+        bool told;
+    };
+    // Cancel by its key; OK by a click on the button.
+    const Case cases[] = {{"Cancel", "Escape", {}, false}, {"OK", "", {170, 76}, true}};
+    for (const Case &c : cases)
+    {
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt)
+        {
+            ASSERT_TRUE(clickMenu(kFileTitle));
+            ASSERT_TRUE(key(cloud));
+            asked = windowShows("Fixture Library To Cloud", 100);
+            if (!asked)
+                key("Escape Escape Escape");
+        }
+        ASSERT_TRUE(asked) << c.name << "\n" << ReadFile(bootLog());
+        const QRect dialog = windowRect("Fixture Library To Cloud");
+        run("xdotool windowfocus --sync $(xdotool search --onlyvisible --name '^Fixture Library To Cloud' | "
+            "head -1)");
+        ASSERT_TRUE(type("s3cret-pw"));
+        // The field shows a dot for each character: dark marks, and no text a reader could take.
+        std::this_thread::sleep_for(500ms);
+        const QImage shot = screen();
+        EXPECT_GT(DarkPixels(shot, QRect(dialog.left() + 15, dialog.top() + 40, 150, 20)), 20) << c.name;
+        if (c.told)
+            picture("exchange-program-password");
+        if (*c.finish)
+        {
+            ASSERT_TRUE(focusedKey(c.finish));
+        }
+        else
+            ASSERT_TRUE(run("xdotool mousemove " + std::to_string(dialog.left() + c.button.x()) + " " +
+                            std::to_string(dialog.top() + c.button.y()) + " click 1")
+                            .ok);
+        // A told failure is a message box named as the main window.
+        const bool told = within(c.told ? 30s : 3s, [] { return visibleNamed("Kestrane") >= 2; });
+        EXPECT_EQ(told, c.told) << c.name;
+        if (told)
+        {
+            std::this_thread::sleep_for(300ms);
+            picture("exchange-program-upload-failed");
+            EXPECT_FALSE(windowShows("Fixture Library To Cloud", 1)) << c.name;
+            // The box's OK button, in its lower right corner.
+            std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+            for (std::string id; ids >> id;)
+                if (id != window)
+                {
+                    std::istringstream shell(run("xdotool getwindowgeometry --shell " + id).out);
+                    std::map<std::string, int> box;
+                    for (std::string line; std::getline(shell, line);)
+                        if (const auto eq = line.find('='); eq != std::string::npos)
+                            box[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+                    run("xdotool mousemove " + std::to_string(box["X"] + box["WIDTH"] - 45) + " " +
+                        std::to_string(box["Y"] + box["HEIGHT"] - 20) + " click 1");
+                }
+            ASSERT_TRUE(within(10s, [] { return visibleNamed("Kestrane") < 2; }));
+        }
+        ASSERT_TRUE(within(10s, [] { return !windowShows("Fixture Library To Cloud", 1); })) << c.name;
+    }
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrintPreviewShowsTheList)
+{
+    const std::string path = shows.file("lights.ksshow");
+    writeShow(path, 4, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+    const QImage before = screen();
+    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+    ASSERT_TRUE(within(10s, [&] { return screen().copy(panes) != before.copy(panes); }));
+    std::this_thread::sleep_for(500ms);
+    // The menu bar now holds the view's own menu; its one entry is "Reports...".
+    ASSERT_TRUE(clickMenu(kFixturesMenuTitle));
+    picture("exchange-program-fixtures-menu");
+    ASSERT_TRUE(key("Down Return"));
+    ASSERT_TRUE(windowShows("Reports", 100)) << ReadFile(bootLog());
+    std::this_thread::sleep_for(500ms);
+    picture("exchange-program-reports-dialog");
+    ASSERT_TRUE(focusedKey("Escape"));
+    ASSERT_TRUE(within(10s, [] { return !windowShows("Reports", 1); }));
+
+    // File, Print Preview (five up from the menu's foot): the preview takes the main window's place.
+    bool previewed = false;
+    for (int attempt = 0; attempt < 3 && !previewed; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kFileTitle));
+        if (attempt == 0)
+            picture("exchange-program-fixtures-file-menu");
+        ASSERT_TRUE(key("Up Up Up Up Up Return"));
+        previewed = windowShows("Print Preview", 100);
+        if (!previewed)
+            key("Escape Escape");
+    }
+    ASSERT_TRUE(previewed) << ReadFile(bootLog());
+    std::this_thread::sleep_for(1s);
+    picture("exchange-program-fixtures-preview");
+    // Its "Close", the fifth button along its top, gives the main window back.
+    const QRect preview = windowRect("Print Preview");
+    ASSERT_TRUE(run("xdotool mousemove " + std::to_string(preview.left() + 379) + " " +
+                    std::to_string(preview.top() + 15) + " click 1")
+                    .ok);
+    ASSERT_TRUE(within(10s, [] { return !windowShows("Print Preview", 1); }));
+    std::this_thread::sleep_for(1s);
+
+    // File, Print Setup... (four up): the printing service's dialog.
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Up Up Up Return"));
+    std::this_thread::sleep_for(3s);
+    picture("exchange-program-print-setup");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace exchange_program
