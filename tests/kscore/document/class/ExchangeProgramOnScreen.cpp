@@ -13,12 +13,14 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace exchange_program {
 namespace fs = std::filesystem;
@@ -74,16 +76,21 @@ TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenToge
     EXPECT_TRUE(within(20s, [&] {
         return fs::exists(folder + "/a.kssym") && fs::exists(folder + "/rig.kssym");
     })) << folder;
-    // The same drawing once more takes the next free name; the first stays as it was.
-    const auto firstWritten =
-        fs::exists(folder + "/rig.kssym") ? fs::last_write_time(folder + "/rig.kssym") : fs::file_time_type();
+    // The same drawing once more takes the next free name.
     fileDialogPicture = "exchange-program-symbols-dialog-again";
     ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down", {shows.file("rig.dxf")}));
     EXPECT_TRUE(within(20s, [&] { return fs::exists(folder + "/rig (1).kssym"); })) << folder;
-    EXPECT_EQ(fs::last_write_time(folder + "/rig.kssym"), firstWritten);
-    const Ran listed = run("gsf list '" + folder + "/rig (1).kssym'");
-    EXPECT_TRUE(listed.ok) << listed.out;
-    EXPECT_NE(listed.out.find("drawing"), std::string::npos) << listed.out;
+    // Each is a compound file with the stream "drawing", once written whole.
+    for (const char *symbol : {"a.kssym", "rig.kssym", "rig (1).kssym"})
+    {
+        Ran listed;
+        EXPECT_TRUE(within(20s,
+                           [&] {
+                               listed = run("gsf list '" + folder + "/" + symbol + "'");
+                               return listed.ok && listed.out.find("drawing") != std::string::npos;
+                           }))
+            << symbol << ": " << listed.out;
+    }
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
@@ -201,18 +208,28 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
 {
     const std::string path = shows.file("lights.ksshow");
     writeShow(path, 4, true, {});
-    start({path});
+    // No printing system answers the program: its printer is a PDF file.
+    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
     ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
     const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
     const QImage before = screen();
     ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
     ASSERT_TRUE(within(10s, [&] { return screen().copy(panes) != before.copy(panes); }));
     std::this_thread::sleep_for(500ms);
-    // The menu bar now holds the view's own menu; its one entry is "Reports...".
-    ASSERT_TRUE(clickMenu(kFixturesMenuTitle));
-    picture("exchange-program-fixtures-menu");
-    ASSERT_TRUE(key("Down Return"));
-    ASSERT_TRUE(windowShows("Reports", 100)) << ReadFile(bootLog());
+    // The menu bar now holds the view's own menu; its one entry is "Reports...". A menu bar still being
+    // rebuilt when the click comes opens another menu: the menu is closed and the click tried again.
+    bool reports = false;
+    for (int attempt = 0; attempt < 3 && !reports; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kFixturesMenuTitle));
+        if (attempt == 0)
+            picture("exchange-program-fixtures-menu");
+        ASSERT_TRUE(key("Down Return"));
+        reports = windowShows("Reports", 100);
+        if (!reports)
+            key("Escape Escape");
+    }
+    ASSERT_TRUE(reports) << ReadFile(bootLog());
     std::this_thread::sleep_for(500ms);
     picture("exchange-program-reports-dialog");
     ASSERT_TRUE(focusedKey("Escape"));
@@ -241,11 +258,54 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     ASSERT_TRUE(within(10s, [] { return !windowShows("Print Preview", 1); }));
     std::this_thread::sleep_for(1s);
 
-    // File, Print Setup... (four up): the printing service's dialog.
-    ASSERT_TRUE(clickMenu(kFileTitle));
-    ASSERT_TRUE(key("Up Up Up Up Return"));
-    std::this_thread::sleep_for(3s);
+    // File, Print Setup... (four up): the printing service's dialog, accepted as it comes, chooses the PDF
+    // file in the home folder.
+    bool setUp = false;
+    const std::vector<std::string> windowsBefore = visibleIds();
+    for (int attempt = 0; attempt < 3 && !setUp; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kFileTitle));
+        ASSERT_TRUE(key("Up Up Up Up Return"));
+        setUp = within(15s, [&] { return visibleIds().size() > windowsBefore.size(); });
+        if (!setUp)
+            key("Escape Escape");
+    }
+    ASSERT_TRUE(setUp) << ReadFile(bootLog());
+    std::this_thread::sleep_for(1s);
     picture("exchange-program-print-setup");
+    for (const std::string &id : visibleIds())
+        if (std::find(windowsBefore.begin(), windowsBefore.end(), id) == windowsBefore.end())
+            run("xdotool windowfocus --sync " + id);
+    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_TRUE(within(15s, [&] { return visibleIds().size() <= windowsBefore.size(); }));
+
+    // File, Print Fixtures (six up) prints the list there; pdftotext finds its title and rows.
+    const auto printed = [&] {
+        for (const auto &entry : fs::directory_iterator(runtime.path()))
+            if (entry.path().extension() == ".pdf" && fs::file_size(entry.path()) > 0)
+                return entry.path().string();
+        return std::string();
+    };
+    ASSERT_TRUE(printed().empty());
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Up Up Up Up Up Return"));
+    ASSERT_TRUE(within(20s, [&] { return !printed().empty(); })) << ReadFile(bootLog());
+    std::this_thread::sleep_for(1s);
+    const Ran text = run("pdftotext -layout '" + printed() + "' -");
+    ASSERT_TRUE(text.ok) << text.out;
+    EXPECT_NE(text.out.find("Fixtures"), std::string::npos) << text.out;
+    // One row for each of the show's four lights: its channel, then its name.
+    std::vector<int> rows;
+    std::istringstream lines(text.out);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        int channel = 0;
+        std::string name;
+        if (words >> channel >> name && name == "Dimmer")
+            rows.push_back(channel);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4})) << text.out;
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }

@@ -126,12 +126,12 @@ void ProgramOnScreen::seedSettings(std::uint16_t artNetPort)
     EXPECT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
 }
 
-void ProgramOnScreen::start(const std::vector<std::string> &files)
+void ProgramOnScreen::start(const std::vector<std::string> &files, const std::vector<std::string> &changes)
 {
     const char *display = std::getenv("DISPLAY");
     ASSERT_TRUE(display);
     program = std::make_unique<program_runner::Program>(folder.path(), runtime.path(), files,
-                                                        runtime.file("err"), display);
+                                                        runtime.file("err"), display, changes);
     ASSERT_TRUE(program->Started());
     ASSERT_TRUE(program_runner::waitForText(bootLog(), "Showing main window\r\n"))
         << ReadFile(runtime.file("err"));

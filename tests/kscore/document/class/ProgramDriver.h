@@ -83,8 +83,9 @@ protected:
     // The program's settings: its default DMX interface an Art-Net output, and every Art-Net address on
     // loopback, so nothing is asked at start and nothing leaves the machine.
     void seedSettings(std::uint16_t artNetPort);
-    // Starts the program with the files to open and waits for its main window.
-    void start(const std::vector<std::string> &files = {});
+    // Starts the program with the files to open (and its environment changed as Program takes changes) and
+    // waits for its main window.
+    void start(const std::vector<std::string> &files = {}, const std::vector<std::string> &changes = {});
     std::string bootLog() const { return folder.file("BootLog.txt"); }
 
     // Every modifier key and the left button up: a test that ended between a key's press and its release
