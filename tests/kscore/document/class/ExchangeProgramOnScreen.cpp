@@ -67,10 +67,12 @@ TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenToge
     picture("exchange-program-import-menu");
     ASSERT_TRUE(key("Escape Escape Escape"));
 
-    // The folder typed first opens it; then both names, each in double quotes.
+    // Both files at once, each named in double quotes with its folder. (A folder typed alone and then
+    // entered was now and then answered "File not found" by Qt's dialog itself, which resolves a typed
+    // folder through the list's selection its model makes while the path is typed.)
     fileDialogPicture = "exchange-program-symbols-dialog";
-    ASSERT_TRUE(
-        fileDialog(std::string(kImportMenu) + " Down Down Down", {shows.path(), "\"a.dxf\" \"rig.dxf\""}))
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down",
+                           {"\"" + shows.file("a.dxf") + "\" \"" + shows.file("rig.dxf") + "\""}))
         << ReadFile(bootLog());
     const std::string folder = symbolsFolder();
     EXPECT_TRUE(within(20s, [&] {
