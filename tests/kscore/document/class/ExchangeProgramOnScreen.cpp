@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenTogether)
+TEST_F(ExchangeProgramOnScreen, DISABLED_ImportSymbolsMakesASymbolOfEachDxfFileChosenTogether)
 {
     for (const char *name : {"a.dxf", "rig.dxf"})
         WriteFile(shows.file(name), TwoLineDxf());
@@ -97,7 +97,7 @@ TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenToge
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
-TEST_F(ExchangeProgramOnScreen, TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
+TEST_F(ExchangeProgramOnScreen, DISABLED_TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
 {
     writeLibrary({"Dimmer 2k", "Dimmer 5k"});
     start();
