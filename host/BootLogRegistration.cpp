@@ -14,8 +14,7 @@ void logRefusedFile(const std::string &path, const std::string &reason)
 }
 } // namespace
 
-BootLogRegistration::BootLogRegistration(const std::string &programFolder)
-    : mPath(FindBootLogPath(programFolder))
+BootLogRegistration::BootLogRegistration() : mPath(FindBootLogPath())
 {
     OleInitialize(nullptr);
     // Registered as a local server: every module finds it with the full class context.

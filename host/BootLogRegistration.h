@@ -9,7 +9,8 @@
 class BootLogRegistration
 {
 public:
-    explicit BootLogRegistration(const std::string &programFolder);
+    // The log goes to the user's state folder (FindBootLogPath).
+    BootLogRegistration();
     ~BootLogRegistration();
     BootLogRegistration(const BootLogRegistration &) = delete;
     BootLogRegistration &operator=(const BootLogRegistration &) = delete;

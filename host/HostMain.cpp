@@ -56,7 +56,7 @@ int OwlMain(int argc, char **argv)
 
 int RunApplication(SingleInstance &instance, const std::vector<std::string> &files)
 {
-    BootLogRegistration bootLog(ProgramFolder());
+    BootLogRegistration bootLog;
     ZAFFramework application;
     if (!application.ProcessCommandLineOptions(GetCommandLineA()))
         return application.ExitStatus();

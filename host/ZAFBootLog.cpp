@@ -64,21 +64,16 @@ std::string bootLogStateFolder()
     if (state && state[0] == '/')
         return std::string(state) + "/kestrane";
     const char *home = std::getenv("HOME");
-    return std::string(home && *home ? home : "") + "/.local/state/kestrane";
+    if (!home || home[0] != '/')
+        return std::string();
+    return std::string(home) + "/.local/state/kestrane";
 }
 } // namespace
 
-std::string FindBootLogPath(const std::string &programFolder)
+std::string FindBootLogPath()
 {
-    std::string besideProgram = programFolder + "BootLog.txt";
-    int fd = OpenLogFile(besideProgram);
-    if (fd >= 0)
-    {
-        close(fd);
-        return besideProgram;
-    }
     std::string folder = bootLogStateFolder();
-    if (!makePrivateFolder(folder))
+    if (folder.empty() || !makePrivateFolder(folder))
         return std::string();
     return folder + "/BootLog.txt";
 }

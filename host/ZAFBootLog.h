@@ -24,10 +24,11 @@ private:
     int mFd = -1;
 };
 
-// Where the boot log goes: "BootLog.txt" in the program's folder when a file can be created there;
-// otherwise the per-user state folder ($XDG_STATE_HOME/kestrane, made with mode 0700), never a
-// fixed name in the shared temporary folder.
-std::string FindBootLogPath(const std::string &programFolder);
+// Where the boot log goes: "BootLog.txt" in the per-user state folder ($XDG_STATE_HOME/kestrane, else
+// ~/.local/state/kestrane, made with mode 0700). Never beside the program, which may be shared by every user
+// of the machine or not writable at all, and never a fixed name in the shared temporary folder. Empty when
+// the folder cannot be had (the lines are then lost).
+std::string FindBootLogPath();
 
 // Opens a file for writing, emptied, refusing to follow a symbolic link at its name and refusing
 // (and reporting) anything but a regular file there, without waiting on a fifo.

@@ -208,7 +208,7 @@ std::vector<std::pair<std::string, std::string>> ReadProfileSection(const char *
     return entries;
 }
 
-std::string UserProfileFile()
+std::string UserSettingsFolder()
 {
     const char *config = std::getenv("XDG_CONFIG_HOME");
     std::string home;
@@ -216,5 +216,11 @@ std::string UserProfileFile()
         home = config;
     else if (const char *user = std::getenv("HOME"))
         home = std::string(user) + "/.config";
-    return home.empty() ? std::string() : home + "/Kestrane/win.ini";
+    return home.empty() ? std::string() : home + "/Kestrane/";
+}
+
+std::string UserProfileFile()
+{
+    const std::string folder = UserSettingsFolder();
+    return folder.empty() ? std::string() : folder + "win.ini";
 }

@@ -20,7 +20,9 @@ BOOL WritePrivateProfileStringA(const char *section, const char *key, const char
 // Every key=value entry of a section, in file order, read with one pass over the file; empty when
 // the section, the file or its reading is missing.
 std::vector<std::pair<std::string, std::string>> ReadProfileSection(const char *section, const char *path);
+// The user's settings folder, $XDG_CONFIG_HOME/Kestrane/ with its trailing '/' ($HOME/.config when
+// XDG_CONFIG_HOME is not an absolute path); empty without either.
+std::string UserSettingsFolder();
 // The user's own settings file, where Windows keeps the user's profile sections ("Windows", "windows"):
-// $XDG_CONFIG_HOME/Kestrane/win.ini ($HOME/.config when XDG_CONFIG_HOME is not an absolute path); empty
-// without either.
+// win.ini in the user's settings folder; empty without one.
 std::string UserProfileFile();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 constexpr const char *kSection = "OpenDocuments";
@@ -14,11 +15,18 @@ std::string keyName(int index)
 }
 } // namespace
 
-OpenDocumentsList::OpenDocumentsList(const std::string &folder) : mPath(folder + "ZAF.ini") {}
+// Without a folder (no settings folder to be had) nothing is read or written: never a file in the working
+// folder.
+OpenDocumentsList::OpenDocumentsList(const std::string &folder)
+    : mPath(folder.starts_with('/') ? folder + "ZAF.ini" : std::string())
+{
+}
 
 void OpenDocumentsList::ReadOpenDocuments(std::vector<ORX::String> &paths) const
 {
     paths.clear();
+    if (mPath.empty())
+        return;
     // One read of the file for all the keys; of a key written twice the first counts.
     const auto entries = ReadProfileSection(kSection, mPath.c_str());
     for (int i = 0; i < kMaxDocuments; ++i)
@@ -34,6 +42,16 @@ void OpenDocumentsList::ReadOpenDocuments(std::vector<ORX::String> &paths) const
 
 void OpenDocumentsList::WriteOpenDocuments(const std::vector<ORX::String> &paths) const
 {
+    if (mPath.empty())
+        return;
+    // The settings folder is made on the first write, private as the XDG folders are.
+    const std::string folder = mPath.substr(0, mPath.rfind('/'));
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
+    {
+        mkdir(folder.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos)
+            break;
+    }
     for (int i = 0; i < kMaxDocuments; ++i)
     {
         std::string value = static_cast<std::size_t>(i) < paths.size() ? paths[i].narrow() : std::string();

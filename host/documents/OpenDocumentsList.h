@@ -1,6 +1,7 @@
 #pragma once
-// The documents open when the main frame closed, kept in "ZAF.ini" beside the program, section
-// "OpenDocuments", keys File0 to File9, so the next start reopens them.
+// The documents open when the main frame closed, kept in "ZAF.ini" in the user's settings folder
+// ($XDG_CONFIG_HOME/Kestrane/, made when missing; never beside the program, which every user of the
+// machine shares), section "OpenDocuments", keys File0 to File9, so the user's next start reopens them.
 
 #include "platform/OrxString.h"
 
@@ -12,7 +13,8 @@ class OpenDocumentsList
 public:
     static constexpr int kMaxDocuments = 10;
 
-    // The ini file "ZAF.ini" in the given folder (the program's folder in the running host).
+    // The ini file "ZAF.ini" in the given folder (ending in '/'; the user's settings folder in the running
+    // host).
     explicit OpenDocumentsList(const std::string &folder);
 
     // The stored paths in key order, empty values skipped.

@@ -10,6 +10,7 @@
 #include "host/menus/OwlMenu.h"
 #include "host/views/ClientWindowSiteClass.h"
 #include "platform/Module.h"
+#include "platform/Profile.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowPlacement.h"
 #include "zaf/client/Diagnostics.h"
@@ -174,7 +175,7 @@ void ZAFMainWindow::RecordOpenDocuments()
     COMPtr<IDocManager> documents;
     if (mApplication)
         mApplication->GetDocManager(documents.put());
-    const std::string folder = mServices.iniFolder.empty() ? ProgramFolder() : mServices.iniFolder;
+    const std::string folder = mServices.iniFolder.empty() ? UserSettingsFolder() : mServices.iniFolder;
     OpenDocumentsList(folder).WriteOpenDocuments(CollectOpenDocumentPaths(documents.get()));
 }
 

@@ -31,7 +31,7 @@ inline constexpr LRESULT BROADCAST_QUERY_DENY = 0x424D5144;
 // What the frame stands on besides the framework and the application.
 struct MainWindowServices
 {
-    // The folder of "ZAF.ini" (ending in '/'); the program's folder when empty.
+    // The folder of "ZAF.ini" (ending in '/'); the user's settings folder when empty.
     std::string iniFolder;
     // Told about files dropped on the frame, in drop order.
     std::function<void(const DroppedFiles &paths)> dropFiles;

@@ -21,6 +21,7 @@
 #include "host/views/WindowPositionController.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
+#include "platform/Profile.h"
 #include "platform/RegularFile.h"
 #include "platform/RunningObjects.h"
 #include "platform/VersionInfo.h"
@@ -49,8 +50,9 @@ bool OptionNames(const char *option, const char *keyword)
 }
 } // namespace
 
-ZAFFramework::ZAFFramework(const std::string &folder)
-    : TApplication(""), mFolder(folder.empty() ? ProgramFolder() : folder)
+ZAFFramework::ZAFFramework(const std::string &folder, const std::string &settingsFolder)
+    : TApplication(""), mFolder(folder.empty() ? ProgramFolder() : folder),
+      mSettingsFolder(settingsFolder.empty() ? UserSettingsFolder() : settingsFolder)
 {
     SetHostApplication(this);
     IObjectFactory *factory = GetObjectFactory();
@@ -241,7 +243,7 @@ int ZAFFramework::Start(const std::vector<std::string> &files)
         return 0;
 
     std::vector<ORX::String> paths;
-    OpenDocumentsList(mFolder).ReadOpenDocuments(paths);
+    OpenDocumentsList(mSettingsFolder).ReadOpenDocuments(paths);
     if (!paths.empty())
     {
         for (const ORX::String &path : paths)
@@ -311,7 +313,7 @@ void ZAFFramework::InitMainWindow()
     if (mApplication)
         mApplication->GetName(&caption);
     MainWindowServices services;
-    services.iniFolder = mFolder;
+    services.iniFolder = mSettingsFolder;
     services.dropFiles = [this](const DroppedFiles &paths) { OnDropFiles(paths); };
     services.macroPlayer.progress = [](IMacroPlayer *player, HWND parent) {
         return COMPtr<IMacroPlayerProgress>(MacroProgressDlg::Make(player, parent));

@@ -48,9 +48,10 @@ public:
     // The interface version every extension must implement: 1.0.
     static constexpr DWORD kRequiredInterfaceVersion = 0x00010000;
 
-    // folder: the program's folder as the host sees it (with a trailing '/'): the lighting core, the
-    // "Extensions" folder and "ZAF.ini" are found there. The program's own folder when empty.
-    explicit ZAFFramework(const std::string &folder = {});
+    // folder: the program's folder as the host sees it (with a trailing '/'): the lighting core and the
+    // "Extensions" folder are found there; the program's own folder when empty. settingsFolder: where the
+    // user's "ZAF.ini" is (with a trailing '/'); the user's settings folder (UserSettingsFolder) when empty.
+    explicit ZAFFramework(const std::string &folder = {}, const std::string &settingsFolder = {});
     ~ZAFFramework() override;
 
     // Reads the options of the command line; false means the program must end now with ExitStatus().
@@ -95,6 +96,7 @@ private:
     void RevokeClassObjects();
 
     std::string mFolder;
+    std::string mSettingsFolder;
     COMPtr<IZAFApplication> mApplication;
     COMPtr<IDocManager> mDocManager;
     COMPtr<IExtensionManager> mExtensionManager;

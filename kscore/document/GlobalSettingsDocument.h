@@ -1,8 +1,8 @@
 #pragma once
 // The global fixture-library document: the library every show shares, kept in the compound file
-// "FixtureLibrary.ksflib" beside the program (the stream "LightLibrary" and nothing of the framework's own
-// sections). Its class (GlobalSettingsDocumentClass) makes it when the show document class opens that file
-// through the document manager.
+// "FixtureLibrary.ksflib" in the user's data folder (the stream "LightLibrary" and nothing of the framework's
+// own sections). Its class (GlobalSettingsDocumentClass) makes it when the show document class opens that
+// file through the document manager.
 //
 // A library file that opens but does not read leaves the document open with an empty library that refuses
 // to be saved (FixtureLibrary::Write), so the file on disk is never replaced by the empty library; the

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
 
 using owl_detail::fromQString;
 using owl_detail::toQString;
@@ -54,6 +56,43 @@ QStringList typedNames(const QString &text, bool several)
     return names;
 }
 
+// The folder the last dialog's OK took its file from, for the next dialog that is given none.
+ORX::String &lastFolder()
+{
+    static ORX::String folder;
+    return folder;
+}
+
+// Qt's dialog, except that OK takes the text of the name field as the user typed it. Qt's own OK reads the
+// name through the selection its list makes while the name is typed (each typed prefix that names a file or
+// folder is selected), which depends on how far the list has loaded: a right path could be taken for a folder
+// that a prefix named and be refused. What was typed is checked by TOpenSaveDialog::Accept instead, the same
+// for every responder. With nothing typed, Qt's OK goes on as it would (a folder chosen in the list opens).
+class TypedNameFileDialog final : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The name field's text when OK closed the dialog with one; empty otherwise.
+    const QString &Typed() const { return mTyped; }
+
+    void accept() override
+    {
+        const auto *field = findChild<QLineEdit *>("fileNameEdit");
+        const QString text = field ? field->text().trimmed() : QString();
+        if (text.isEmpty())
+        {
+            QFileDialog::accept();
+            return;
+        }
+        mTyped = text;
+        QDialog::accept();
+    }
+
+private:
+    QString mTyped;
+};
+
 // A default extension given as "ext", ".ext" or "*.ext", without its leading "*" and ".".
 QString bareExtension(const ORX::String &extension)
 {
@@ -91,7 +130,22 @@ TOpenSaveDialog::TOpenSaveDialog(TWindow *parent, TData &data, bool save, const 
     : TCommonDialog(parent, title, module), mData(data), mSave(save), mFileNameText(data.FileName)
 {
     SetFilterIndex(data.FilterIndex);
-    mFolder = data.InitialDir.empty() ? fromQString(QDir::currentPath()) : data.InitialDir;
+    mFolder = data.InitialDir.empty() ? StartingFolder() : data.InitialDir;
+}
+
+ORX::String TOpenSaveDialog::StartingFolder()
+{
+    if (!lastFolder().empty() && QFileInfo(toQString(lastFolder())).isDir())
+        return lastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return fromQString(documents);
+    return fromQString(QDir::homePath());
+}
+
+void TOpenSaveDialog::ForgetLastFolder()
+{
+    lastFolder() = {};
 }
 
 void TOpenSaveDialog::SetFilterIndex(int index)
@@ -102,7 +156,7 @@ void TOpenSaveDialog::SetFilterIndex(int index)
 
 int TOpenSaveDialog::RunQtDialog(QWidget *parent)
 {
-    QFileDialog dialog(parent, toQString(GetTitle()), toQString(mFolder));
+    TypedNameFileDialog dialog(parent, toQString(GetTitle()), toQString(mFolder));
     // Overwriting and extensions are decided in Accept, the same way for every responder.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -124,7 +178,9 @@ int TOpenSaveDialog::RunQtDialog(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     const QStringList selected = dialog.selectedFiles();
-    if (selected.size() > 1)
+    if (!dialog.Typed().isEmpty())
+        mFileNameText = fromQString(dialog.Typed());
+    else if (selected.size() > 1)
         mFileNameText = fromQString('"' + selected.join("\" \"") + '"');
     else
         mFileNameText = fromQString(selected.value(0));
@@ -222,6 +278,7 @@ bool TOpenSaveDialog::Accept()
         return false;
     mData.FileName = paths.front();
     mData.FileNames = std::move(paths);
+    lastFolder() = fromQString(QFileInfo(toQString(mData.FileName)).absolutePath());
     mData.FilterIndex = mFilterIndex;
     mData.Error = 0;
     if (QFileInfo(toQString(mData.FileName))

@@ -5,7 +5,12 @@
 // extension, the file name, the initial folder and the 1-based index of the filter chosen (0 chooses the
 // first). On OK the data gets the full path and the filter index.
 //
-// What the user typed is checked when OK is pressed, as the system's dialogs do:
+// A dialog given no initial folder starts in the folder the last dialog's OK took its file from, else in the
+// user's documents folder (QStandardPaths::DocumentsLocation; the home folder when there is none), never in
+// the program's working folder.
+//
+// What the user typed is checked when OK is pressed, as the system's dialogs do (the Qt dialog hands over the
+// name field's text as it stands, never a name its list chose while it was typed):
 // - a name is taken in the dialog's folder unless it is absolute;
 // - a name without extension, where the data has a default extension, gets the extension of the chosen
 //   filter when that filter names one, else the default extension (given as "ext", ".ext" or "*.ext");
@@ -77,6 +82,11 @@ public:
     void SetFilterIndex(int index);
     const ORX::String &GetFolder() const { return mFolder; }
     void SetFolder(const ORX::String &folder) { mFolder = folder; }
+
+    // Where a dialog given no initial folder starts; ForgetLastFolder forgets the last dialog's folder, as a
+    // new start of the program has none.
+    static ORX::String StartingFolder();
+    static void ForgetLastFolder();
 
 protected:
     TOpenSaveDialog(TWindow *parent, TData &data, bool save, const ORX::String &title, TModule *module);

@@ -23,10 +23,12 @@ class Program
 {
 public:
     // display: an X display to run on (":1"), else the offscreen platform. changes: "NAME=value"
-    // replaces or adds a variable, a bare "NAME" removes it.
+    // replaces or adds a variable, a bare "NAME" removes it. launcher: a command (its first word an absolute
+    // path) that is started in the program's place with the program's path and arguments after its own, and
+    // that ends by executing the program in its own process (so the process is the program's).
     Program(const std::string &folder, const std::string &runtime, std::vector<std::string> args,
             const std::string &errors, const std::string &display = {},
-            const std::vector<std::string> &changes = {})
+            const std::vector<std::string> &changes = {}, const std::vector<std::string> &launcher = {})
     {
         std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + runtime,
                                         "XDG_STATE_HOME=" + runtime + "/state",
@@ -52,6 +54,7 @@ public:
                 env.push_back(change);
         }
         args.insert(args.begin(), folder + "/kestrane");
+        args.insert(args.begin(), launcher.begin(), launcher.end());
         std::vector<char *> argv, envp;
         for (std::string &a : args)
             argv.push_back(a.data());
@@ -92,11 +95,19 @@ public:
     }
     void Signal(int sig) { kill(mPid, sig); }
     bool Started() const { return mPid > 0; }
+    pid_t Pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;
     bool mDone = false;
 };
+
+// The boot log of a program run with that runtime folder: in the state folder Program gives it, never
+// beside the program.
+inline std::string bootLogOf(const std::string &runtime)
+{
+    return runtime + "/state/kestrane/BootLog.txt";
+}
 
 inline bool waitForText(const std::string &path, const std::string &text,
                         std::chrono::milliseconds limit = 20s)

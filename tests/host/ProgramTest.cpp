@@ -29,13 +29,16 @@ protected:
                                  "libKSCore.so", "libLatticor.so"})
             fs::copy_file(BinDir() + "/" + file, folder.file(file));
     }
+    // The boot log: in the state folder Program gives the run, never beside the program.
+    std::string bootLog() const { return program_runner::bootLogOf(runtime.path()); }
+
     TempDir folder{"program"};
     TempDir runtime{"runtime"};
 };
 
 TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
 {
-    std::string log = folder.file("BootLog.txt");
+    std::string log = bootLog();
     Program first(folder.path(), runtime.path(), {}, runtime.file("first.err"));
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(waitForText(log, "ZAF DLL file size : ")) << ReadFile(runtime.file("first.err"));
@@ -67,6 +70,8 @@ TEST_F(ProgramTest, FirstInstanceWritesTheBootLogAndTakesFilesOfASecondInOrder)
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_TRUE(ReadFile(log).ends_with("ZAFFrameWork::Cleanup\r\n")) << ReadFile(log);
+    // The log is the user's: nothing of it beside the program.
+    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
 }
 
 TEST_F(ProgramTest, ASecondInstanceWhoseFirstDoesNotAnswerSaysSoAndFails)
@@ -79,7 +84,7 @@ TEST_F(ProgramTest, ASecondInstanceWhoseFirstDoesNotAnswerSaysSoAndFails)
     Program second(folder.path(), runtime.path(), {}, runtime.file("second.err"));
     EXPECT_EQ(second.Wait(30s), 1);
     EXPECT_NE(ReadFile(runtime.file("second.err")).find("does not answer"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+    EXPECT_FALSE(fs::exists(bootLog()));
     close(fd);
 }
 
@@ -89,7 +94,7 @@ TEST_F(ProgramTest, WithoutTheFrameworkLibraryTheProgramEndsNamingTheFile)
     Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
     EXPECT_EQ(program.Wait(), 1);
     EXPECT_NE(ReadFile(runtime.file("err")).find("libZafCore.so"), std::string::npos);
-    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+    EXPECT_FALSE(fs::exists(bootLog()));
 }
 
 TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
@@ -104,10 +109,10 @@ TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.option);
-        fs::remove(folder.file("BootLog.txt"));
+        fs::remove(bootLog());
         Program program(folder.path(), runtime.path(), {c.option}, runtime.file("err"));
         EXPECT_EQ(program.Wait(), c.exitCode) << ReadFile(runtime.file("err"));
-        const std::string log = ReadFile(folder.file("BootLog.txt"));
+        const std::string log = ReadFile(bootLog());
         // The extensions were installed, but no main window was ever made.
         EXPECT_NE(log.find("Start Install: "), std::string::npos) << log;
         EXPECT_EQ(log.find("main window"), std::string::npos) << log;
@@ -117,7 +122,7 @@ TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
 
 TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
 {
-    const std::string log = folder.file("BootLog.txt");
+    const std::string log = bootLog();
     Program program(folder.path(), runtime.path(), {"-", "-verbose"}, runtime.file("err"));
     ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
     const std::string content = ReadFile(log);
@@ -150,7 +155,7 @@ TEST_F(ProgramTest, TheCoresEntryShowsTheSplashWhenItsPictureLiesBesideTheProgra
         const std::string picture = folder.file("SplashScreen.bmp");
         if (c.picture)
             WriteFile(picture, bitmap);
-        const std::string log = folder.file("BootLog.txt");
+        const std::string log = bootLog();
         fs::remove(log);
         Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
         ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << c.name << ReadFile(runtime.file("err"));
@@ -175,7 +180,7 @@ TEST_F(ProgramTest, AFifoWhereTheProgramReadsAtStartIsRefusedAndNamed)
     fs::create_directories(folder.file("Extensions"));
     fs::create_directories(runtime.file("config/Kestrane"));
     const std::string programFolder = fs::canonical(folder.path()).string();
-    const std::string stateLog = runtime.file("state/kestrane/BootLog.txt");
+    const std::string stateLog = bootLog();
     struct Case
     {
         std::string fifo;
@@ -183,12 +188,10 @@ TEST_F(ProgramTest, AFifoWhereTheProgramReadsAtStartIsRefusedAndNamed)
         std::string log;
     };
     const Case cases[] = {
-        {folder.file("Extensions/libFifo.so"), programFolder + "/Extensions/libFifo.so",
-         folder.file("BootLog.txt")},
-        {folder.file("ZAF.ini"), programFolder + "/ZAF.ini", folder.file("BootLog.txt")},
+        {folder.file("Extensions/libFifo.so"), programFolder + "/Extensions/libFifo.so", stateLog},
+        {runtime.file("config/Kestrane/ZAF.ini"), runtime.file("config/Kestrane/ZAF.ini"), stateLog},
         {runtime.file("config/Kestrane/Registry.ini"), runtime.file("config/Kestrane/Registry.ini"),
-         folder.file("BootLog.txt")},
-        {folder.file("BootLog.txt"), programFolder + "/BootLog.txt", stateLog},
+         stateLog},
     };
     for (const Case &c : cases)
     {
@@ -216,12 +219,13 @@ TEST_F(ProgramTest, AFifoWhereTheProgramReadsAtStartIsRefusedAndNamed)
 // rewritten when the program ends.
 TEST_F(ProgramTest, AHugeSettingsFileIsRefusedUnreadAndLeftAlone)
 {
-    const std::string ini = folder.file("ZAF.ini");
+    fs::create_directories(runtime.file("config/Kestrane"));
+    const std::string ini = runtime.file("config/Kestrane/ZAF.ini");
     ASSERT_TRUE(MakeSparseFile(ini, std::uint64_t(2) << 30));
-    const std::string log = folder.file("BootLog.txt");
+    const std::string log = bootLog();
     Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
     ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
-    const std::string named = fs::canonical(folder.path()).string() + "/ZAF.ini";
+    const std::string named = ini;
     EXPECT_TRUE(waitForText(log, "Refused file " + named + ": larger than 1048576 bytes\r\n"))
         << ReadFile(log);
     program.Signal(SIGTERM);
@@ -273,7 +277,7 @@ TEST_F(ProgramTest, AnUnusableRuntimeFolderIsNamedAndTheLockFallsBack)
     };
     TempDir shows("shows");
     WriteFile(shows.file("handed.ksshow"), "");
-    const std::string log = folder.file("BootLog.txt");
+    const std::string log = bootLog();
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.label);
@@ -315,7 +319,7 @@ TEST_F(ProgramTest, WithNoUsableFolderForTheLockTheProgramSaysWhyAndEnds)
         << errors;
     EXPECT_NE(errors.find(tmpFolder + ": has mode 0777"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("does not answer"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(folder.file("BootLog.txt")));
+    EXPECT_FALSE(fs::exists(bootLog()));
 }
 
 // With something that is not a socket at the socket's path no later start could hand its files over:
@@ -343,7 +347,7 @@ TEST_F(ProgramTest, AFirstInstanceThatCannotListenSaysSoAndEnds)
                               ": something that is not a socket is in the way"),
                   std::string::npos)
             << errors;
-        EXPECT_NE(ReadFile(folder.file("BootLog.txt")).find("Cannot take files from later starts: " + socket),
+        EXPECT_NE(ReadFile(bootLog()).find("Cannot take files from later starts: " + socket),
                   std::string::npos);
         EXPECT_TRUE(fs::exists(socket));
         fs::remove_all(socket);
@@ -354,7 +358,7 @@ TEST_F(ProgramTest, AFirstInstanceThatCannotListenSaysSoAndEnds)
 // name is written as an escape, so it cannot split the boot log's line.
 TEST_F(ProgramTest, HandedNamesArriveByteForByteAndAreLoggedOnOneLine)
 {
-    const std::string log = folder.file("BootLog.txt");
+    const std::string log = bootLog();
     Program first(folder.path(), runtime.path(), {}, runtime.file("first.err"));
     ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("first.err"));
     TempDir shows("shows");

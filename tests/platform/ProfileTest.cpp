@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -108,5 +110,35 @@ TEST(Profile, ASectionIsReadInOnePassInFileOrder)
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"File1", "/b.ksshow"}, {"file0", "/a.ksshow"}, {"File1", "/ignored"}};
     EXPECT_EQ(entries, expected);
+}
+
+// The user's settings folder follows XDG_CONFIG_HOME when it is absolute, else HOME; without either there
+// is none (never a relative folder, which would be the working folder's).
+TEST(Profile, TheUsersSettingsFolderIsTheXdgConfigFolders)
+{
+    struct Case
+    {
+        const char *what;
+        const char *config;
+        const char *home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", "/config", "/home/user", "/config/Kestrane/"},
+        {"a relative XDG_CONFIG_HOME", "relative", "/home/user", "/home/user/.config/Kestrane/"},
+        {"no XDG_CONFIG_HOME", nullptr, "/home/user", "/home/user/.config/Kestrane/"},
+        {"neither", nullptr, nullptr, ""},
+    };
+    const std::string keptConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case &c : cases)
+    {
+        c.config ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(UserSettingsFolder(), c.folder) << c.what;
+        EXPECT_EQ(UserProfileFile(), c.folder.empty() ? "" : c.folder + "win.ini") << c.what;
+    }
+    setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    setenv("HOME", keptHome.c_str(), 1);
 }
 } // namespace

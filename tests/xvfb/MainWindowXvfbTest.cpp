@@ -48,7 +48,7 @@ TEST(MainWindowOnScreen, TheProgramShowsItsMainWindowAndItCanBePictured)
         fs::copy_file(BinDir() + "/" + file, folder.file(file));
     Program program(folder.path(), runtime.path(), {}, runtime.file("err"), qgetenv("DISPLAY").toStdString());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(waitForText(folder.file("BootLog.txt"), "Showing main window\r\n"))
+    ASSERT_TRUE(waitForText(program_runner::bootLogOf(runtime.path()), "Showing main window\r\n"))
         << ReadFile(runtime.file("err"));
 
     // The window reaches the screen a moment after the program says it shows it.

@@ -10,13 +10,16 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/util/PrecisionTimer.h"
+#include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/util/UserSettingsKey.h"
+#include "platform/AtomicFile.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 #include "zaf/interfaces/IDocManager.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr std::int32_t kNoMinimum = 2147483647;
@@ -189,12 +192,45 @@ HRESULT KestraneDocumentClass::OnClassesRegistered(IDocumentClass *owner)
     return S_OK;
 }
 
+ORX::String KestraneDocumentClass::PlaceFixtureLibrary()
+{
+    const ORX::String folder = GetProductFolder();
+    if (folder.empty())
+        return {};
+    const ORX::String path = folder + ORX::String(kLibraryFileName);
+    if (FileExists(path.narrow()))
+        return path;
+    // The user's first start: a library that lies beside the program is the one an installation starts every
+    // user with. The user works on a copy of it, so one user's types never reach another's, and a program
+    // folder nobody may write to still gives every user a library to change.
+    IZAFApplication *application = GetOwnerObject();
+    ORX::String programFolder;
+    if (!application || FAILED(application->GetApplicationFolder(&programFolder)))
+        return path;
+    const std::string starting = (programFolder + ORX::String(kLibraryFileName)).narrow();
+    std::vector<BYTE> bytes;
+    const HRESULT read = ReadWholeFile(starting, bytes);
+    if (read == STG_E_FILENOTFOUND || read == STG_E_PATHNOTFOUND)
+        return path;
+    if (FAILED(read))
+    {
+        WriteDiagnosticLine("The fixture library's starting copy ", starting, " could not be read (0x",
+                            std::hex, static_cast<unsigned>(read), std::dec, ")");
+        return path;
+    }
+    if (const HRESULT copied = ReplaceFile(path.narrow(), bytes); FAILED(copied))
+        WriteDiagnosticLine("The fixture library's starting copy could not be copied to ", path.narrow(),
+                            " (0x", std::hex, static_cast<unsigned>(copied), std::dec, ")");
+    else
+        WriteDiagnosticLine("The fixture library's starting copy ", starting, " was copied to ",
+                            path.narrow());
+    return path;
+}
+
 void KestraneDocumentClass::OpenFixtureLibrary()
 {
-    IZAFApplication *application = GetOwnerObject();
     IDocManager *manager = GetOwnerItem();
-    ORX::String folder;
-    if (!application || !manager || FAILED(application->GetApplicationFolder(&folder)))
+    if (!GetOwnerObject() || !manager)
         return;
     // A library that does not read is told to the user, over the main window once there is one.
     COMPtr<IDocumentClass> libraryClass;
@@ -206,7 +242,17 @@ void KestraneDocumentClass::OpenFixtureLibrary()
                 own && mSetup.windows.notice)
                 own->SetReporter(
                     [this](const ORX::String &text) { mSetup.windows.notice(MainWindow(), text); });
-    const ORX::String path = folder + ORX::String(kLibraryFileName);
+    const ORX::String path = PlaceFixtureLibrary();
+    if (path.empty())
+    {
+        WriteDiagnosticLine("The fixture library has no folder: the data folder cannot be had");
+        if (mSetup.windows.notice)
+            mSetup.windows.notice(
+                MainWindow(), ORX::String("The fixture library cannot be kept: the data folder "
+                                          "($XDG_DATA_HOME/Kestrane, else ~/.local/share/Kestrane) cannot "
+                                          "be made. The program goes on without it."));
+        return;
+    }
     COMPtr<IDocument> document;
     const HRESULT opened = manager->OpenDocument(path, 0, OpenFlag::CreateMissing, document.put());
     mSettingsDocument =

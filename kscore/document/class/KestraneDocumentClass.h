@@ -2,11 +2,12 @@
 // The show document class: the framework's "Kestrane Show" document type, made once per process by the
 // core's start-up list. It names the show's file types (a show file to open and save, two text forms to
 // save), makes a KestraneDocument for every show the user starts or opens, and is the home of what
-// outlives any one show: the global fixture library (opened from "FixtureLibrary.ksflib" beside the
-// program when the framework registers the class), the DMX device services and the default interface,
-// the list of the shows' command servers with server discovery (started once one of those servers runs:
-// the beacon announcing them and the map of the servers other instances announce, through which a show's
-// Send Server Command finds its server), the serial wing's reader, the screen-saver inhibition and a
+// outlives any one show: the global fixture library (opened from "FixtureLibrary.ksflib" in the user's
+// data folder, $XDG_DATA_HOME/Kestrane, when the framework registers the class; on the user's first start a
+// library lying beside the program is copied there as the starting one), the DMX device services and the
+// default interface, the list of the shows' command servers with server discovery (started once one of those
+// servers runs: the beacon announcing them and the map of the servers other instances announce, through which
+// a show's Send Server Command finds its server), the serial wing's reader, the screen-saver inhibition and a
 // 200 ms tick that tells the operator windows to refresh their levels ("UI Stats: " in the boot log after
 // every 101 ticks).
 //
@@ -201,6 +202,9 @@ private:
 
     HWND MainWindow();
     void OpenFixtureLibrary();
+    // The library's path in the user's data folder, the starting copy beside the program copied there when
+    // the user has none yet; empty when the data folder cannot be had.
+    ORX::String PlaceFixtureLibrary();
     void PutRecordDefaults();
     // Once a show's network server listens: the beacon announces the shows' servers and the map of the
     // servers other instances announce runs, for the life of the class.

@@ -92,6 +92,15 @@ bool EnsureProductFolders()
     return ok;
 }
 
+ORX::String GetProductFolder()
+{
+    // Only the product folder: a sub-folder that cannot be had is the business of its own users.
+    std::string product;
+    if (!productFolder(product) || !ensureFolder(product))
+        return {};
+    return ORX::String(product + "/");
+}
+
 ORX::String GetImagesFolder()
 {
     return productSubFolder(kImagesFolder);

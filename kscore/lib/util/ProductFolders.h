@@ -32,6 +32,8 @@ bool CreateDirectoryPath(const std::string &path);
 // three exist afterwards.
 bool EnsureProductFolders();
 
-// The product folders with a trailing '/', made when missing; empty when they cannot be had.
+// The product folders with a trailing '/', made when missing; empty when they cannot be had. The product
+// folder itself holds the user's files that are no settings (the fixture library).
+ORX::String GetProductFolder();
 ORX::String GetImagesFolder();
 ORX::String GetSymbolsFolder();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 std::vector<std::string> narrow(const std::vector<ORX::String> &paths)
 {
@@ -52,6 +55,41 @@ TEST(OpenDocumentsList, ReadSkipsGapsAndKeepsOtherSections)
     list.ReadOpenDocuments(read);
     EXPECT_TRUE(read.empty());
     EXPECT_EQ(GetPrivateProfileIntA("Other", "x", 0, list.Path().c_str()), 1u);
+}
+
+// The user's settings folder need not exist before the first end of the program: it is made, private.
+TEST(OpenDocumentsList, TheFirstWriteMakesTheSettingsFolder)
+{
+    TempDir dir;
+    const std::string folder = dir.file("config/Kestrane");
+    OpenDocumentsList list(folder + "/");
+    list.WriteOpenDocuments({ORX::String("/shows/first.ksshow")});
+    std::vector<ORX::String> read;
+    list.ReadOpenDocuments(read);
+    EXPECT_EQ(narrow(read), std::vector<std::string>{"/shows/first.ksshow"});
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Without a settings folder (no XDG_CONFIG_HOME and no HOME) the list is empty and nothing is written, least
+// of all a "ZAF.ini" in the working folder.
+TEST(OpenDocumentsList, WithoutAFolderNothingIsReadOrWritten)
+{
+    TempDir working;
+    const std::filesystem::path kept = std::filesystem::current_path();
+    std::filesystem::current_path(working.path());
+    WriteFile(working.file("ZAF.ini"), "[OpenDocuments]\nFile0=/shows/stranger.ksshow\n");
+    OpenDocumentsList list("");
+    EXPECT_TRUE(list.Path().empty());
+    std::vector<ORX::String> read{ORX::String("stale")};
+    list.ReadOpenDocuments(read);
+    EXPECT_TRUE(read.empty());
+    list.WriteOpenDocuments({ORX::String("/shows/mine.ksshow")});
+    EXPECT_EQ(ReadFile(working.file("ZAF.ini")), "[OpenDocuments]\nFile0=/shows/stranger.ksshow\n");
+    std::filesystem::current_path(kept);
 }
 
 TEST(OpenDocumentsList, MissingFileIsAnEmptyList)

@@ -233,11 +233,13 @@ protected:
             ADD_FAILURE() << surprise;
     }
 
-    void MakeFrame()
+    // The frame, its "ZAF.ini" in the test's folder unless the user's settings folder is asked for.
+    void MakeFrame(bool userSettingsFolder = false)
     {
         client = new TTestAppMDIClient;
         MainWindowServices services;
-        services.iniFolder = folder.path() + "/";
+        if (!userSettingsFolder)
+            services.iniFolder = folder.path() + "/";
         services.macroPlayer = playerServices;
         services.dropFiles = [this](const DroppedFiles &paths) {
             dropped.insert(dropped.end(), paths.begin(), paths.end());

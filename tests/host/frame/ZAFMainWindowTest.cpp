@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace frametest;
 
@@ -227,6 +228,30 @@ TEST_F(MainWindowTest, ClosingWithTwelveFilesRecordsTheFirstTen)
     ASSERT_EQ(read.size(), 10u);
     EXPECT_EQ(read[9], paths[9]);
     EXPECT_TRUE(OpenDocuments().empty());
+}
+
+// The program's frame keeps the list in the user's settings folder, made at the first close, not beside the
+// program that every user of the machine shares.
+TEST_F(MainWindowTest, TheListOfOpenShowsIsKeptInTheUsersSettingsFolder)
+{
+    const std::string config = folder.file("config");
+    const char *kept = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptConfig = kept ? kept : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    COMPtr<IDocument> made;
+    ASSERT_EQ(World().documents->NewDocument(&kUiDocGuid, made.put()), S_OK);
+    const std::string path = folder.file("show.uit");
+    ASSERT_EQ(QueryAs<IFileDocument>(made.get())->SaveAs(ORX::String(path), 1, 1, 0), S_OK);
+    MakeFrame(true);
+    frame->SendMessage(WM_CLOSE);
+    QApplication::processEvents();
+    std::vector<ORX::String> read;
+    OpenDocumentsList(config + "/Kestrane/").ReadOpenDocuments(read);
+    EXPECT_EQ(read, std::vector<ORX::String>{ORX::String(path)});
+    if (kept)
+        setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindowTest, ExitAsksTheFrameToCloseThroughItsQueue)

@@ -35,8 +35,8 @@ protected:
     {
         ASSERT_TRUE(EnsureRealFramework());
         FreshRealFramework();
-        bootLog.emplace(Folder());
-        framework = std::make_unique<ZAFFramework>(Folder());
+        bootLog.emplace();
+        framework = std::make_unique<ZAFFramework>(Folder(), Folder());
         ASSERT_NE(framework->DocManager(), nullptr);
         documentClass = COMPtr<UiDocumentClass>(
             new UiDocumentClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass));
@@ -55,7 +55,7 @@ protected:
     }
 
     std::string Folder() const { return folder.path() + "/"; }
-    std::string BootLogText() const { return ReadFile(folder.file("BootLog.txt")); }
+    std::string BootLogText() const { return ReadFile(bootLog->Path()); }
 
     // A show saved in the folder and closed again.
     std::string SaveShow(const std::string &name)

@@ -1,6 +1,7 @@
 // The file dialogs on the X server as a user works them: the name typed with real keys into the dialog's
 // name field and Return, or Escape. An open dialog that takes several files takes each name typed in
-// double quotes; a dialog that takes one gives back the one name.
+// double quotes; a dialog that takes one gives back the one name. A whole path typed through a folder that
+// its list shows is taken as typed (the list selects each folder a typed prefix names on the way).
 
 #include "platform/owl/TOpenSaveDialog.h"
 #include "tests/common/TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,15 @@ protected:
 
 TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
 {
-    for (const char *name : {"a.dxf", "b.dxf", "c.dxf"})
+    std::filesystem::create_directories(mFolder.file("sub"));
+    for (const char *name : {"a.dxf", "b.dxf", "c.dxf", "sub/d.dxf"})
         WriteFile(mFolder.file(name), "0\nEOF\n");
     struct Case
     {
         const char *name;
         DWORD flags;
         bool save;
-        const char *typed;
+        std::string typed;
         Qt::Key finish;
         int answer;
         std::vector<std::string> chosen;
@@ -58,6 +61,20 @@ TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
          {"b.dxf"}},
         {"one name to open", open, false, "c.dxf", Qt::Key_Return, IDOK, {"c.dxf"}},
         {"a name to save", OFN_EXPLORER | OFN_PATHMUSTEXIST, true, "new", Qt::Key_Return, IDOK, {"new.dxf"}},
+        {"a whole path to open through a folder of the list",
+         open,
+         false,
+         mFolder.file("sub/d.dxf"),
+         Qt::Key_Return,
+         IDOK,
+         {"sub/d.dxf"}},
+        {"a whole path to save through a folder of the list",
+         OFN_EXPLORER | OFN_PATHMUSTEXIST,
+         true,
+         mFolder.file("sub/saved"),
+         Qt::Key_Return,
+         IDOK,
+         {"sub/saved.dxf"}},
         {"Escape cancels",
          open | OFN_ALLOWMULTISELECT,
          false,
@@ -82,7 +99,7 @@ TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
             if (QApplication::focusWidget() != field)
                 return;
             typed = true;
-            EXPECT_TRUE(Strike({Type(c.typed)})) << c.name;
+            EXPECT_TRUE(Strike({Type(c.typed.c_str())})) << c.name;
             if (c.finish == Qt::Key_Return && c.chosen.size() > 1)
             {
                 SyncWithWindowSystem();

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -74,6 +75,52 @@ TEST_F(FileDialogTest, TypedNameWithoutExtensionTakesTheChosenFiltersExtension)
     }
     EXPECT_TRUE(mResponder.Surprises().empty());
     EXPECT_EQ(mResponder.Dialogs().front(), ORX::String("Save As"));
+}
+
+// A dialog given no folder starts where the last OK took its file from, else in the user's documents folder
+// (the home folder without one), never in the program's working folder; a cancelled dialog changes nothing.
+TEST_F(FileDialogTest, ADialogGivenNoFolderStartsInTheFolderLastUsedElseInTheDocumentsFolder)
+{
+    const std::string home = std::getenv("HOME");
+    const std::string documents = home + "/Documents";
+    TempDir working("filedialogworking");
+    const std::string keptWorking = std::filesystem::current_path().string();
+    std::filesystem::current_path(working.path());
+    TOpenSaveDialog::ForgetLastFolder();
+    std::filesystem::remove_all(documents);
+    const auto startsIn = [] {
+        TOpenSaveDialog::TData data(OFN_EXPLORER, kFilter);
+        return TFileOpenDialog(nullptr, data).GetFolder().narrow();
+    };
+    EXPECT_EQ(startsIn(), home) << "no documents folder: the home folder";
+    std::filesystem::create_directories(documents);
+    EXPECT_EQ(startsIn(), documents);
+
+    std::filesystem::create_directories(mFolder.file("chosen"));
+    TOpenSaveDialog::TData saved(OFN_EXPLORER, kFilter, {}, ORX::String(mFolder.path()), "kss");
+    mResponder.WorkCommonDialog(Type("chosen/show"));
+    ASSERT_EQ(TFileSaveDialog(nullptr, saved).Execute(), IDOK);
+    EXPECT_EQ(startsIn(), mFolder.file("chosen")) << "the folder of the last file chosen";
+
+    TOpenSaveDialog::TData cancelled(OFN_EXPLORER, kFilter, {}, ORX::String(mFolder.path()), "kss");
+    mResponder.WorkCommonDialog([](TCommonDialog &dialog) {
+        dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText("elsewhere");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(TFileOpenDialog(nullptr, cancelled).Execute(), IDCANCEL);
+    EXPECT_EQ(startsIn(), mFolder.file("chosen")) << "a cancelled dialog chose nothing";
+
+    // A last folder that has gone since is not offered.
+    std::filesystem::remove_all(mFolder.file("chosen"));
+    EXPECT_EQ(startsIn(), documents);
+    // A folder the caller names is where the dialog starts.
+    TOpenSaveDialog::TData named(OFN_EXPLORER, kFilter, {}, ORX::String(mFolder.path()), "kss");
+    EXPECT_EQ(TFileOpenDialog(nullptr, named).GetFolder().narrow(), mFolder.path());
+
+    std::filesystem::current_path(keptWorking);
+    TOpenSaveDialog::ForgetLastFolder();
+    std::filesystem::remove_all(documents);
+    EXPECT_TRUE(mResponder.Surprises().empty());
 }
 
 TEST_F(FileDialogTest, CancelLeavesTheDataAlone)

@@ -1,7 +1,8 @@
 // The show document class as the program meets it: registered with a document manager beside the fixture
-// library's class, it offers its file types, makes shows for File New, opens the fixture library beside the
-// program (and saves it after its dialog, never over a library that did not read), settles the default DMX
-// interface once the program has started, and writes the tick's statistics after 101 ticks.
+// library's class, it offers its file types, makes shows for File New, opens the user's fixture library in
+// the data folder (a copy of the one beside the program on the first start; saved after its dialog, never
+// over a library that did not read), settles the default DMX interface once the program has started, and
+// writes the tick's statistics after 101 ticks.
 
 #include "kscore/document/class/KestraneDocumentClass.h"
 
@@ -96,11 +97,18 @@ protected:
         forgetDefaultInterface();
         RegisterEngineClassObjects();
         tstdoc::Application().applicationFolder = ORX::String(folder.path() + "/");
+        if (const char *old = std::getenv("XDG_DATA_HOME"))
+            keptDataHome = old;
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     }
     void TearDown() override
     {
         shutdown();
         forgetDefaultInterface();
+        if (keptDataHome)
+            setenv("XDG_DATA_HOME", keptDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
     }
 
     // The classes as the program's document manager registers them: the library's first, then the show's;
@@ -156,25 +164,62 @@ protected:
         libraryClass.reset();
     }
 
-    std::string libraryPath() const { return folder.file(KestraneDocumentClass::kLibraryFileName); }
-
-    // A library file holding one type of that name.
-    void writeLibrary(const char *name)
+    // The user's library, in the data folder.
+    std::string libraryPath() const
     {
+        return data.file(std::string("Kestrane/") + KestraneDocumentClass::kLibraryFileName);
+    }
+    // The starting copy an installation brings, beside the program.
+    std::string startingCopyPath() const { return folder.file(KestraneDocumentClass::kLibraryFileName); }
+
+    // A library file holding one type of that name, at the user's place unless told another.
+    void writeLibrary(const char *name, std::string path = {})
+    {
+        if (path.empty())
+            path = libraryPath();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         FixtureLibrary library;
         COMPtr<FixtureClass> type(new FixtureClass);
         type->Name().SetText(ORX::String(name), true);
         type->SetGuid(kTypeId);
         ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK);
         COMPtr<IStorage> file;
-        ASSERT_EQ(StgCreateDocfile(ORX::String(libraryPath()).utf16(),
+        ASSERT_EQ(StgCreateDocfile(ORX::String(path).utf16(),
                                    STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
                   S_OK);
         ASSERT_TRUE(library.Write(file.get()));
         ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
     }
 
+    // The names of the types of the library file, in order; empty when it does not read.
+    static std::vector<std::string> typesInFile(const std::string &path)
+    {
+        FixtureLibrary reread;
+        COMPtr<IStorage> file;
+        if (StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                           file.put()) != S_OK ||
+            !reread.Read(file.get()))
+            return {};
+        return typeNames(reread.GetFixtureClasses());
+    }
+    static std::vector<std::string> typeNames(IContainer *types)
+    {
+        std::vector<std::string> names;
+        for (DWORD i = 0; i < typeCount(types); ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            ORX::String name;
+            if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
+                type->GetName(&name);
+            names.push_back(name.narrow());
+        }
+        return names;
+    }
+
     TempDir folder{"showclass"};
+    // The user's data folder ($XDG_DATA_HOME) for the test.
+    TempDir data{"showclassdata"};
+    std::optional<std::string> keptDataHome;
     FakeClock clock{1'000'000};
     ClockWindowTimers timers{clock};
     DMXDriverRegistry registry;
@@ -288,28 +333,48 @@ TEST_F(KestraneDocumentClassTest, TheFixturePalletteCommandOpensThePalleteForThe
     palettes.clear();
 }
 
-TEST_F(KestraneDocumentClassTest, TheFixtureLibraryBesideTheProgramIsOpenedAndSavedAfterItsDialog)
+// The library is the user's, in the data folder; one lying beside the program is the starting copy of a
+// user's first start, copied (never changed, never preferred over the user's own).
+TEST_F(KestraneDocumentClassTest, TheUsersFixtureLibraryIsOpenedFromTheDataFolderAndSavedAfterItsDialog)
 {
+    using Names = std::vector<std::string>;
     struct Case
     {
         const char *what;
         std::function<void()> before;
-        DWORD typesAtStart;
+        Names typesAtStart;
         bool addInDialog;
-        DWORD typesInFile;
+        Names typesInFile;
+        Names startingCopyAfter;
     };
     const Case cases[] = {
-        {"missing file", [] {}, 0, true, 1},
-        {"file with a type", [this] { writeLibrary("Par 64"); }, 1, false, 1},
+        {"no library anywhere", [] {}, {}, true, {"Fresnel"}, {}},
+        {"the user's library", [this] { writeLibrary("Par 64"); }, {"Par 64"}, false, {"Par 64"}, {}},
+        {"a starting copy beside the program on the first start",
+         [this] { writeLibrary("Par 64", startingCopyPath()); },
+         {"Par 64"},
+         true,
+         {"Par 64", "Fresnel"},
+         {"Par 64"}},
+        {"a starting copy beside the user's own library",
+         [this] {
+             writeLibrary("Par 64");
+             writeLibrary("Profile", startingCopyPath());
+         },
+         {"Par 64"},
+         true,
+         {"Par 64", "Fresnel"},
+         {"Profile"}},
     };
     for (const Case &c : cases)
     {
-        std::filesystem::remove(libraryPath());
+        std::filesystem::remove_all(data.file("Kestrane"));
+        std::filesystem::remove(startingCopyPath());
         c.before();
         KestraneDocumentClass *shows = start();
         ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
         EXPECT_TRUE(std::filesystem::exists(libraryPath())) << c.what;
-        EXPECT_EQ(typeCount(shows->GetFixtureLibraryTypes()), c.typesAtStart) << c.what;
+        EXPECT_EQ(typeNames(shows->GetFixtureLibraryTypes()), c.typesAtStart) << c.what;
         onLibraryDialog = [&] {
             if (!c.addInDialog)
                 return;
@@ -323,17 +388,27 @@ TEST_F(KestraneDocumentClassTest, TheFixtureLibraryBesideTheProgramIsOpenedAndSa
         EXPECT_EQ(libraryDialogs, 1) << c.what;
         shutdown();
 
-        FixtureLibrary reread;
-        COMPtr<IStorage> file;
-        ASSERT_EQ(StgOpenStorage(ORX::String(libraryPath()).utf16(), nullptr,
-                                 STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, file.put()),
-                  S_OK)
-            << c.what;
-        EXPECT_TRUE(reread.Read(file.get())) << c.what;
-        EXPECT_EQ(typeCount(reread.GetFixtureClasses()), c.typesInFile) << c.what;
+        EXPECT_EQ(typesInFile(libraryPath()), c.typesInFile) << c.what;
+        EXPECT_EQ(typesInFile(startingCopyPath()), c.startingCopyAfter) << c.what;
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }
+}
+
+TEST_F(KestraneDocumentClassTest, WithoutADataFolderTheProgramGoesOnWithoutALibraryAndSaysWhy)
+{
+    // A data folder under a plain file can never be made.
+    WriteFile(data.file("plain-file"), "x");
+    setenv("XDG_DATA_HOME", data.file("plain-file/data").c_str(), 1);
+    writeLibrary("Par 64", startingCopyPath());
+    const std::string before = ReadFile(startingCopyPath());
+    KestraneDocumentClass *shows = start();
+    EXPECT_FALSE(shows->GetSettingsDocument());
+    EXPECT_EQ(typeCount(shows->GetFixtureLibraryTypes()), 0u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("The fixture library cannot be kept"), std::string::npos) << notices[0];
+    shutdown();
+    EXPECT_EQ(ReadFile(startingCopyPath()), before);
 }
 
 TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSavedOver)
@@ -369,6 +444,7 @@ TEST_F(KestraneDocumentClassTest, ALibraryThatDoesNotReadIsReportedAndNeverSaved
     for (const Case &c : cases)
     {
         std::filesystem::remove(libraryPath());
+        std::filesystem::create_directories(data.file("Kestrane"));
         c.make();
         const std::string before = ReadFile(libraryPath());
         notices.clear();

@@ -57,6 +57,7 @@ TEST(ProductFolders, ImagesAndSymbolsFoldersAreMadeOnFirstUse)
 {
     TempDir dir;
     DataHome home(dir.path());
+    EXPECT_EQ(GetProductFolder(), ORX::String(dir.path() + "/Kestrane/"));
     EXPECT_EQ(GetImagesFolder(), ORX::String(dir.path() + "/Kestrane/Images/"));
     EXPECT_EQ(GetSymbolsFolder(), ORX::String(dir.path() + "/Kestrane/LX Symbols/"));
     EXPECT_TRUE(fs::is_directory(dir.path() + "/Kestrane/Images"));
@@ -84,6 +85,7 @@ TEST(ProductFolders, FoldersThatCannotBeHadAreReportedAsSuch)
     EXPECT_FALSE(GetSpecialFolderPath(kCommonAppDataFolder, out));
     EXPECT_EQ(out, "unchanged");
     EXPECT_FALSE(EnsureProductFolders());
+    EXPECT_TRUE(GetProductFolder().empty());
     EXPECT_TRUE(GetImagesFolder().empty());
     EXPECT_TRUE(GetSymbolsFolder().empty());
 }
@@ -97,6 +99,8 @@ TEST(ProductFolders, ASubFolderBlockedByAFileIsAFailure)
     EXPECT_FALSE(EnsureProductFolders());
     EXPECT_TRUE(GetImagesFolder().empty());
     EXPECT_TRUE(fs::is_directory(dir.path() + "/Kestrane/LX Symbols"));
+    // The product folder itself is there for the files it holds.
+    EXPECT_EQ(GetProductFolder(), ORX::String(dir.path() + "/Kestrane/"));
 }
 
 TEST(ProductFolders, CreateDirectoryPathMakesOneLevel)
