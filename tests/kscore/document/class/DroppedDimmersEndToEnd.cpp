@@ -1,13 +1,13 @@
 // A show built from nothing in the running program on the X server of the test run, as a user builds it,
-// driven with xdotool: the program's fixture library, written beforehand beside the program, holds a dimmer
-// type; File New makes an empty show; Window, Tabbed View opens a frame of its own whose "New tab" page
-// opens the Fixture Library view; the dimmer type's row is dragged with the real pointer onto the main
-// view's Fixtures tab twelve times, each drop a light on the next channel; the twelve rows selected and the
-// Fixtures view's "1:1" give each light its channel's dimmer; channels 1 to 6 at 70 % and 7 to 12 at 40 %
-// in the mimic are recorded as Q1, and once the mimic has let them go Load First and Go put exactly those
-// levels, and nothing on the other 500 slots, in the ArtDmx datagram the test reads on 127.0.0.1. Pictures
-// of the library beside the filled Fixtures view, of the patched rows, the Record dialog and the design view
-// after Go are left in build/artifacts/.
+// driven with xdotool: the fixture library written beforehand beside the program (an installation's starting
+// copy, which the program copies to the user's data folder) holds a dimmer type; File New makes an empty
+// show; Window, Tabbed View opens a frame of its own whose "New tab" page opens the Fixture Library view; the
+// dimmer type's row is dragged with the real pointer onto the main view's Fixtures tab twelve times, each
+// drop a light on the next channel; the twelve rows selected and the Fixtures view's "1:1" give each light
+// its channel's dimmer; channels 1 to 6 at 70 % and 7 to 12 at 40 % in the mimic are recorded as Q1, and once
+// the mimic has let them go Load First and Go put exactly those levels, and nothing on the other 500 slots,
+// in the ArtDmx datagram the test reads on 127.0.0.1. Pictures of the library beside the filled Fixtures
+// view, of the patched rows, the Record dialog and the design view after Go are left in build/artifacts/.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
@@ -121,12 +121,13 @@ protected:
     static QRect side() { return QRect(kSideX, 0, kSideWidth, kSideHeight); }
     static QRect typeCell() { return QRect(kSideX + 30, kTypeRowY - 8, 250, 16); }
 
-    // The pointer moved to a point of the screen, then the xdotool actions given.
-    static bool pointer(int x, int y, const std::string &then = {})
+    // The pointer moved to a point of the screen, then the xdotool actions given; once the program has
+    // handled them.
+    bool pointer(int x, int y, const std::string &then = {})
     {
         const bool ok =
             run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " " + then).ok;
-        std::this_thread::sleep_for(200ms);
+        settle();
         return ok;
     }
 
@@ -170,7 +171,6 @@ protected:
                                pointer(kSideX + kTypeRowX, kTypeRowY + 12) &&
                                pointer(kSideX + kTypeRowX - 300, kTypeRowY + 40) &&
                                pointer((x + kSideX) / 2, y) && pointer(x, y) && pointer(x + 1, y);
-            std::this_thread::sleep_for(300ms);
             run("xdotool mouseup 1");
             if (!moved)
                 return false;
@@ -219,6 +219,9 @@ TEST_F(DroppedDimmersEndToEnd, TwelveDimmersDroppedFromTheLibraryArePatchedOneTo
 {
     writeLibrary({"Dimmer 2k"});
     start();
+    // The library beside the program is an installation's starting copy: the user's first start works on a
+    // copy of it in the user's data folder.
+    EXPECT_EQ(readLibrary(userLibrary()), std::vector<std::string>{"Dimmer 2k"});
 
     // File, Close: the show made at start goes; File, New: the empty show the test builds.
     ASSERT_TRUE(closeShow()) << ReadFile(bootLog());
@@ -235,7 +238,7 @@ TEST_F(DroppedDimmersEndToEnd, TwelveDimmersDroppedFromTheLibraryArePatchedOneTo
     // Twelve drops, each one more light on the next channel.
     for (int rows = 0; rows < kLights; ++rows)
         ASSERT_TRUE(dropType(rows)) << "drop " << rows + 1 << "\n" << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
+    settle();
     EXPECT_EQ(rowsShown(), kLights);
     picture("dropped-dimmers-twelve-dropped");
     EXPECT_FALSE(patchedRows(kLights)) << "dropped lights come unpatched";
@@ -249,7 +252,6 @@ TEST_F(DroppedDimmersEndToEnd, TwelveDimmersDroppedFromTheLibraryArePatchedOneTo
         ASSERT_TRUE(click(kRowNumberX, kFirstRowTop + kRowHeight / 2));
         ASSERT_TRUE(
             click(kRowNumberX, kFirstRowTop + (kLights - 1) * kRowHeight + kRowHeight / 2, "Shift_L"));
-        std::this_thread::sleep_for(500ms);
         ASSERT_TRUE(click(kOneToOneX, kOneToOneY));
         patched = within(10s, [&] { return patchedRows(kLights); });
     }
@@ -260,7 +262,7 @@ TEST_F(DroppedDimmersEndToEnd, TwelveDimmersDroppedFromTheLibraryArePatchedOneTo
     ASSERT_TRUE(click(kDesignTabX, kTabStripY));
     // The keys go to the main frame, not to the library's beside it.
     ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
-    std::this_thread::sleep_for(1s);
+    settle();
     ASSERT_TRUE(selectChannels(1, 6, kLights));
     ASSERT_TRUE(focusedKey("7"));
     ASSERT_TRUE(selectChannels(7, 12, kLights));

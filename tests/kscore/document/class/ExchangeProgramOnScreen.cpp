@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(ExchangeProgramOnScreen, DISABLED_ImportSymbolsMakesASymbolOfEachDxfFileChosenTogether)
+TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenTogether)
 {
     for (const char *name : {"a.dxf", "rig.dxf"})
         WriteFile(shows.file(name), TwoLineDxf());
@@ -65,11 +65,9 @@ TEST_F(ExchangeProgramOnScreen, DISABLED_ImportSymbolsMakesASymbolOfEachDxfFileC
     ASSERT_TRUE(clickMenu(kFileTitle));
     ASSERT_TRUE(key(kImportMenu));
     picture("exchange-program-import-menu");
-    ASSERT_TRUE(key("Escape Escape Escape"));
+    ASSERT_TRUE(closeMenus());
 
-    // Both files at once, each named in double quotes with its folder. (A folder typed alone and then
-    // entered was now and then answered "File not found" by Qt's dialog itself, which resolves a typed
-    // folder through the list's selection its model makes while the path is typed.)
+    // Both files at once, each named in double quotes with its folder: the dialog takes the names as typed.
     fileDialogPicture = "exchange-program-symbols-dialog";
     ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down",
                            {"\"" + shows.file("a.dxf") + "\" \"" + shows.file("rig.dxf") + "\""}))
@@ -97,7 +95,7 @@ TEST_F(ExchangeProgramOnScreen, DISABLED_ImportSymbolsMakesASymbolOfEachDxfFileC
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
-TEST_F(ExchangeProgramOnScreen, DISABLED_TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
+TEST_F(ExchangeProgramOnScreen, TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
 {
     writeLibrary({"Dimmer 2k", "Dimmer 5k"});
     start();
@@ -105,7 +103,7 @@ TEST_F(ExchangeProgramOnScreen, DISABLED_TheLibraryGoesOutAndComesBackThroughIts
     ASSERT_TRUE(clickMenu(kFileTitle));
     ASSERT_TRUE(key(kExportMenu));
     picture("exchange-program-export-menu");
-    ASSERT_TRUE(key("Escape Escape Escape"));
+    ASSERT_TRUE(closeMenus());
 
     const std::string text = shows.file("library.txt");
     fileDialogPicture = "exchange-program-export-library-dialog";
@@ -115,12 +113,15 @@ TEST_F(ExchangeProgramOnScreen, DISABLED_TheLibraryGoesOutAndComesBackThroughIts
     EXPECT_NE(written.find("Dimmer 2k"), std::string::npos) << written;
     EXPECT_NE(written.find("Dimmer 5k"), std::string::npos) << written;
 
-    // Read back into the library that holds them: nothing changes, and nothing is said.
+    // Read back into the library that holds them: nothing changes, and nothing is said. The import runs
+    // before the program takes the next click: once the File menu opens again, a box it had to show would
+    // stand (and would have kept the menu from opening).
     const std::ptrdiff_t boxesBefore = visibleNamed("Kestrane");
     fileDialogPicture = "exchange-program-import-library-dialog";
     ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down", {text})) << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(clickMenu(kFileTitle));
     EXPECT_EQ(visibleNamed("Kestrane"), boxesBefore);
+    EXPECT_TRUE(closeMenus());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
@@ -156,7 +157,7 @@ TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkT
             ASSERT_TRUE(key(cloud));
             asked = windowShows("Fixture Library To Cloud", 100);
             if (!asked)
-                key("Escape Escape Escape");
+                closeMenus();
         }
         ASSERT_TRUE(asked) << c.name << "\n" << ReadFile(bootLog());
         const QRect dialog = windowRect("Fixture Library To Cloud");
@@ -164,9 +165,8 @@ TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkT
             "head -1)");
         ASSERT_TRUE(type("s3cret-pw"));
         // The field shows a dot for each character: dark marks, and no text a reader could take.
-        std::this_thread::sleep_for(500ms);
-        const QImage shot = screen();
-        EXPECT_GT(DarkPixels(shot, QRect(dialog.left() + 15, dialog.top() + 40, 150, 20)), 20) << c.name;
+        const QRect field(dialog.left() + 15, dialog.top() + 40, 150, 20);
+        EXPECT_TRUE(within(20s, [&] { return DarkPixels(screen(), field) > 20; })) << c.name;
         if (c.told)
             picture("exchange-program-password");
         if (*c.finish)
@@ -177,12 +177,20 @@ TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkT
             ASSERT_TRUE(run("xdotool mousemove " + std::to_string(dialog.left() + c.button.x()) + " " +
                             std::to_string(dialog.top() + c.button.y()) + " click 1")
                             .ok);
-        // A told failure is a message box named as the main window.
-        const bool told = within(c.told ? 30s : 3s, [] { return visibleNamed("Kestrane") >= 2; });
+        // A told failure is a message box named as the main window; Cancel tells nothing once the dialog
+        // has gone and the program rests.
+        bool told = false;
+        if (c.told)
+            told = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
+        else
+        {
+            EXPECT_TRUE(within(20s, [] { return !windowShows("Fixture Library To Cloud", 1); })) << c.name;
+            settle();
+            told = visibleNamed("Kestrane") >= 2;
+        }
         EXPECT_EQ(told, c.told) << c.name;
         if (told)
         {
-            std::this_thread::sleep_for(300ms);
             picture("exchange-program-upload-failed");
             EXPECT_FALSE(windowShows("Fixture Library To Cloud", 1)) << c.name;
             // The box's OK button, in its lower right corner.
@@ -198,9 +206,9 @@ TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkT
                     run("xdotool mousemove " + std::to_string(box["X"] + box["WIDTH"] - 45) + " " +
                         std::to_string(box["Y"] + box["HEIGHT"] - 20) + " click 1");
                 }
-            ASSERT_TRUE(within(10s, [] { return visibleNamed("Kestrane") < 2; }));
+            ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
         }
-        ASSERT_TRUE(within(10s, [] { return !windowShows("Fixture Library To Cloud", 1); })) << c.name;
+        ASSERT_TRUE(within(20s, [] { return !windowShows("Fixture Library To Cloud", 1); })) << c.name;
     }
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
@@ -216,8 +224,8 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
     const QImage before = screen();
     ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
-    ASSERT_TRUE(within(10s, [&] { return screen().copy(panes) != before.copy(panes); }));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
+    settle();
     // The menu bar now holds the view's own menu; its one entry is "Reports...". A menu bar still being
     // rebuilt when the click comes opens another menu: the menu is closed and the click tried again.
     bool reports = false;
@@ -229,13 +237,12 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
         ASSERT_TRUE(key("Down Return"));
         reports = windowShows("Reports", 100);
         if (!reports)
-            key("Escape Escape");
+            closeMenus();
     }
     ASSERT_TRUE(reports) << ReadFile(bootLog());
-    std::this_thread::sleep_for(500ms);
     picture("exchange-program-reports-dialog");
     ASSERT_TRUE(focusedKey("Escape"));
-    ASSERT_TRUE(within(10s, [] { return !windowShows("Reports", 1); }));
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Reports", 1); }));
 
     // File, Print Preview (five up from the menu's foot): the preview takes the main window's place.
     bool previewed = false;
@@ -247,18 +254,17 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
         ASSERT_TRUE(key("Up Up Up Up Up Return"));
         previewed = windowShows("Print Preview", 100);
         if (!previewed)
-            key("Escape Escape");
+            closeMenus();
     }
     ASSERT_TRUE(previewed) << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
     picture("exchange-program-fixtures-preview");
     // Its "Close", the fifth button along its top, gives the main window back.
     const QRect preview = windowRect("Print Preview");
     ASSERT_TRUE(run("xdotool mousemove " + std::to_string(preview.left() + 379) + " " +
                     std::to_string(preview.top() + 15) + " click 1")
                     .ok);
-    ASSERT_TRUE(within(10s, [] { return !windowShows("Print Preview", 1); }));
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Print Preview", 1); }));
+    settle();
 
     // File, Print Setup... (four up): the printing service's dialog, accepted as it comes, chooses the PDF
     // file in the home folder.
@@ -268,18 +274,17 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     {
         ASSERT_TRUE(clickMenu(kFileTitle));
         ASSERT_TRUE(key("Up Up Up Up Return"));
-        setUp = within(15s, [&] { return visibleIds().size() > windowsBefore.size(); });
+        setUp = within(20s, [&] { return visibleIds().size() > windowsBefore.size(); });
         if (!setUp)
-            key("Escape Escape");
+            closeMenus();
     }
     ASSERT_TRUE(setUp) << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
     picture("exchange-program-print-setup");
     for (const std::string &id : visibleIds())
         if (std::find(windowsBefore.begin(), windowsBefore.end(), id) == windowsBefore.end())
             run("xdotool windowfocus --sync " + id);
     ASSERT_TRUE(focusedKey("Return"));
-    ASSERT_TRUE(within(15s, [&] { return visibleIds().size() <= windowsBefore.size(); }));
+    ASSERT_TRUE(within(20s, [&] { return visibleIds().size() <= windowsBefore.size(); }));
 
     // File, Print Fixtures (six up) prints the list there; pdftotext finds its title and rows.
     const auto printed = [&] {
@@ -292,10 +297,12 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     ASSERT_TRUE(clickMenu(kFileTitle));
     ASSERT_TRUE(key("Up Up Up Up Up Up Return"));
     ASSERT_TRUE(within(20s, [&] { return !printed().empty(); })) << ReadFile(bootLog());
-    std::this_thread::sleep_for(1s);
-    const Ran text = run("pdftotext -layout '" + printed() + "' -");
-    ASSERT_TRUE(text.ok) << text.out;
-    EXPECT_NE(text.out.find("Fixtures"), std::string::npos) << text.out;
+    // The file is whole once pdftotext reads it.
+    Ran text;
+    EXPECT_TRUE(within(20s, [&] {
+        text = run("pdftotext -layout '" + printed() + "' -");
+        return text.ok && text.out.find("Fixtures") != std::string::npos;
+    })) << text.out;
     // One row for each of the show's four lights: its channel, then its name.
     std::vector<int> rows;
     std::istringstream lines(text.out);

@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace program_driver {
 namespace fs = std::filesystem;
@@ -113,6 +115,29 @@ void ProgramOnScreen::TearDown()
         program->Signal(SIGTERM);
         program->Wait();
     }
+    if (folderModeTaken)
+        chmod(folder.path().c_str(), 0755);
+}
+
+bool ProgramOnScreen::readOnlyProgramFolder()
+{
+    // The mount is made inside the namespace the program runs in, so it goes with the program; whether it
+    // holds is tried first with a file the program may not make.
+    const std::string remount =
+        "/bin/mount --bind \"$0\" \"$0\" && /bin/mount -o remount,bind,ro \"$0\" \"$0\"";
+    const std::string probe = "/usr/bin/unshare --user --map-root-user --mount sh -c '" + remount +
+                              " && ! touch \"$0/probe\"' '" + folder.path() + "'";
+    if (run(probe).ok && !fs::exists(folder.file("probe")))
+    {
+        launcher = {"/usr/bin/unshare", "--user", "--map-root-user",           "--mount",
+                    "/bin/sh",          "-c",     remount + " && exec \"$@\"", folder.path()};
+        return true;
+    }
+    fs::remove(folder.file("probe"));
+    if (geteuid() == 0 || chmod(folder.path().c_str(), 0555) != 0)
+        return false;
+    folderModeTaken = true;
+    return true;
 }
 
 void ProgramOnScreen::seedSettings(std::uint16_t artNetPort)
@@ -131,7 +156,7 @@ void ProgramOnScreen::start(const std::vector<std::string> &files, const std::ve
     const char *display = std::getenv("DISPLAY");
     ASSERT_TRUE(display);
     program = std::make_unique<program_runner::Program>(folder.path(), runtime.path(), files,
-                                                        runtime.file("err"), display, changes);
+                                                        runtime.file("err"), display, changes, launcher);
     ASSERT_TRUE(program->Started());
     ASSERT_TRUE(program_runner::waitForText(bootLog(), "Showing main window\r\n"))
         << ReadFile(runtime.file("err"));
@@ -144,24 +169,73 @@ void ProgramOnScreen::start(const std::vector<std::string> &files, const std::ve
     geometry = geometryOf(window);
 }
 
+namespace {
+// The state letter and the CPU time (user and system, in clock ticks) of a thread; false when it cannot be
+// read (the process has gone).
+bool threadTimes(pid_t pid, char &state, unsigned long long &ticks)
+{
+    const std::string stat =
+        ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    // The name between parentheses may hold blanks; the fields after it are counted from the state (3rd).
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    fields >> state;
+    // Fields 4 to 13, then utime (14) and stime (15).
+    for (int i = 4; i <= 13; ++i)
+        fields >> field;
+    fields >> user >> system;
+    ticks = user + system;
+    return static_cast<bool>(fields);
+}
+} // namespace
+
+bool ProgramOnScreen::settle(std::chrono::milliseconds limit) const
+{
+    if (!program || !program->Started())
+        return false;
+    // Rested: asleep at five looks in a row, 20 ms apart, with no CPU time spent between them. Input reaches
+    // the GUI thread through Qt's reader thread within that, and the show's 200 ms tick leaves such gaps.
+    constexpr int kRestingLooks = 5;
+    int resting = 0;
+    unsigned long long lastTicks = 0;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        char state = '?';
+        unsigned long long ticks = 0;
+        if (!threadTimes(program->Pid(), state, ticks))
+            return false;
+        resting = (state == 'S' && (resting == 0 || ticks == lastTicks)) ? resting + 1 : 0;
+        lastTicks = ticks;
+        if (resting >= kRestingLooks)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 bool ProgramOnScreen::key(const std::string &keys)
 {
     const bool ok = run("xdotool key --window " + window + " --clearmodifiers " + keys).ok;
-    std::this_thread::sleep_for(300ms);
+    settle();
     return ok;
 }
 
 bool ProgramOnScreen::focusedKey(const std::string &keys)
 {
     const bool ok = run("xdotool key --clearmodifiers " + keys).ok;
-    std::this_thread::sleep_for(300ms);
+    settle();
     return ok;
 }
 
 bool ProgramOnScreen::type(const std::string &text)
 {
     const bool ok = run("xdotool type --delay 20 '" + text + "'").ok;
-    std::this_thread::sleep_for(200ms);
+    settle();
     return ok;
 }
 
@@ -185,7 +259,7 @@ bool ProgramOnScreen::clickWith(int button, int x, int y, const std::string &mod
     ok = run(at + " click " + std::to_string(button)).ok && ok;
     if (!modifiers.empty())
         ok = run("xdotool keyup " + modifiers).ok && ok;
-    std::this_thread::sleep_for(200ms);
+    settle();
     return ok;
 }
 
@@ -207,18 +281,29 @@ bool ProgramOnScreen::clickMenu(int x)
                               std::to_string(geometry["Y"] + 10) + " click 1";
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        const std::ptrdiff_t before = visibleWindows();
+        windowsBeforeMenu = visibleWindows();
         if (!run(click).ok)
             return false;
-        if (within(10s, [&] { return visibleWindows() > before; }))
+        if (within(20s, [&] { return visibleWindows() > windowsBeforeMenu; }))
         {
-            std::this_thread::sleep_for(200ms);
+            settle();
             return true;
         }
-        run("xdotool key Escape");
-        std::this_thread::sleep_for(500ms);
+        closeMenus();
     }
     return false;
+}
+
+bool ProgramOnScreen::closeMenus()
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (visibleWindows() <= windowsBeforeMenu)
+            return true;
+        run("xdotool key Escape");
+        within(5s, [&] { return visibleWindows() <= windowsBeforeMenu; });
+    }
+    return visibleWindows() <= windowsBeforeMenu;
 }
 
 bool ProgramOnScreen::windowShows(const std::string &title, int tenths)
@@ -257,8 +342,9 @@ QRect ProgramOnScreen::frameRect() const
     return QRect(at("X"), at("Y"), at("WIDTH"), at("HEIGHT"));
 }
 
-void ProgramOnScreen::picture(const std::string &name)
+void ProgramOnScreen::picture(const std::string &name) const
 {
+    settle();
     const std::string artifacts = BinDir() + "/../artifacts";
     fs::create_directories(artifacts);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -325,7 +411,7 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
             return false;
         });
         if (!shown)
-            key("Escape Escape");
+            closeMenus();
     }
     if (!shown)
     {
@@ -342,13 +428,13 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
         bool typed = false;
         for (int attempt = 0; attempt < 5 && !typed; ++attempt)
         {
-            std::this_thread::sleep_for(500ms);
+            settle();
             // Without a window manager nothing hands the new window the keyboard: the test does, as a window
             // manager would on the click.
             run("xdotool windowfocus --sync " + dialogId);
             if (!run(click).ok || !focusedKey("ctrl+a") || !type(text))
                 return false;
-            typed = within(3s, [&] { return DarkPixels(screen(), field) > 30; });
+            typed = within(10s, [&] { return DarkPixels(screen(), field) > 30; });
         }
         if (!typed)
         {
@@ -373,14 +459,14 @@ bool ProgramOnScreen::closeShow()
             return false;
         asked = within(20s, [] { return visibleNamed("Kestrane") >= 2; });
         if (!asked)
-            key("Escape Escape");
+            closeMenus();
     }
     if (!asked)
     {
         picture("show-program-close-unasked");
         return false;
     }
-    std::this_thread::sleep_for(300ms);
+    settle();
     return key("Return") && within(20s, [] { return visibleNamed("Kestrane") < 2; });
 }
 
@@ -504,7 +590,7 @@ bool ProgramOnScreen::record(const std::string &fade, const std::string &picture
             break;
         if (!run("xdotool mousemove " + at(x, y) + " click 1").ok)
             return false;
-        std::this_thread::sleep_for(200ms);
+        settle();
         focusedKey("ctrl+a");
         type(fade);
         focusedKey("Tab");
@@ -612,6 +698,41 @@ void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames)
     }
     manager->Shutdown();
     tstdoc::Application().manager.reset();
+}
+
+std::vector<std::string> ProgramOnScreen::readLibrary(const std::string &path)
+{
+    std::vector<std::string> names;
+    COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+    KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+    {
+        FixtureLibrary library;
+        COMPtr<IStorage> file;
+        if (StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                           file.put()) == S_OK &&
+            library.Read(file.get()))
+        {
+            IContainer *types = library.GetFixtureClasses();
+            DWORD count = 0;
+            if (types && SUCCEEDED(types->GetCount(&count)))
+                for (DWORD i = 0; i < count; ++i)
+                {
+                    COMPtr<IFixtureClass> type;
+                    ORX::String name;
+                    if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
+                        type->GetName(&name);
+                    names.push_back(name.narrow());
+                }
+        }
+    }
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+    return names;
+}
+
+std::string ProgramOnScreen::userLibrary() const
+{
+    return runtime.file(std::string(".local/share/Kestrane/") + KestraneDocumentClass::kLibraryFileName);
 }
 
 std::vector<BYTE> ProgramOnScreen::currentDmx(UdpSocket &socket, std::chrono::milliseconds limit)

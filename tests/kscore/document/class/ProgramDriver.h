@@ -2,9 +2,13 @@
 // Drives the running program on the X server of the test run as a user drives it, with xdotool: a copy of
 // the program in a folder of its own, its settings seeded so that its Art-Net output goes to a port of the
 // test's own on 127.0.0.1, keys and typed text, menus opened by clicking their titles, waits for windows by
-// their names and for conditions (never a fixed sleep alone), pictures of the screen in build/artifacts/,
-// shows written beforehand through the show document as the program writes them, and the DMX levels read
-// from the program's ArtDmx datagrams.
+// their names and for conditions (never a fixed pause), pictures of the screen in build/artifacts/, shows
+// written beforehand through the show document as the program writes them, and the DMX levels read from the
+// program's ArtDmx datagrams.
+//
+// After each key, text and click the driver waits until the program has handled it: until the program's GUI
+// thread rests (asleep, spending no time) for a while, within a bound. On a busy machine that takes as long
+// as the program needs; a condition the step must bring about is waited for besides.
 
 #include "platform/Types.h"
 #include "platform/UdpSocket.h"
@@ -86,7 +90,7 @@ protected:
     // Starts the program with the files to open (and its environment changed as Program takes changes) and
     // waits for its main window.
     void start(const std::vector<std::string> &files = {}, const std::vector<std::string> &changes = {});
-    std::string bootLog() const { return folder.file("BootLog.txt"); }
+    std::string bootLog() const { return program_runner::bootLogOf(runtime.path()); }
 
     // Every modifier key and the left button up: a test that ended between a key's press and its release
     // (or xdotool putting back a modifier it had cleared for its keys) must not leave the X server holding
@@ -94,8 +98,13 @@ protected:
     static void releaseModifiers();
     bool key(const std::string &keys);
     // Keys to the window that has the keyboard: a dialog the program opened.
-    static bool focusedKey(const std::string &keys);
-    static bool type(const std::string &text);
+    bool focusedKey(const std::string &keys);
+    bool type(const std::string &text);
+    // Waits until the program's GUI thread has rested a while: the input sent so far is handled, and what
+    // it showed is painted. False when it did not rest within the time (a program busy throughout).
+    bool settle(std::chrono::milliseconds limit = 20s) const;
+    // The menus open closed (Escape until no more windows show than before the menu's title was clicked).
+    bool closeMenus();
     // A click of the left button at a point of the main window (its client coordinates).
     bool click(int x, int y, const std::string &modifiers = {});
     // The same with the right button.
@@ -108,6 +117,8 @@ protected:
     // loaded machine may still be rebuilding the menu bar when the click comes and open nothing: the click
     // is then tried again.
     bool clickMenu(int x);
+    // The number of visible windows before the last menu was opened.
+    std::ptrdiff_t windowsBeforeMenu = 0;
     // Whether a visible window of that title shows within the time.
     static bool windowShows(const std::string &title, int tenths);
     // The screen as it is now.
@@ -126,8 +137,8 @@ protected:
                 count += test(picture.pixel(x, y)) ? 1 : 0;
         return count;
     }
-    // A picture of the whole screen in the artifacts.
-    static void picture(const std::string &name);
+    // A picture of the whole screen in the artifacts, once the program has painted what it shows.
+    void picture(const std::string &name) const;
 
     // File, and the entry that many steps down the menu.
     bool fileCommand(int downSteps);
@@ -173,9 +184,20 @@ protected:
     void writeShow(const std::string &path, std::size_t dimmers, bool patched,
                    const std::vector<BYTE> &levels);
 
-    // The fixture library the program opens beside its copy, written before it starts as the program keeps
-    // it: one dimmer type (one plain compartment) of each name.
+    // The fixture library lying beside the program's copy (the starting copy an installation brings, which
+    // the program copies to the user's data folder on the first start), written before it starts as the
+    // program keeps it: one dimmer type (one plain compartment) of each name.
     void writeLibrary(const std::vector<std::string> &dimmerNames);
+    // The names of the types of a library file in order; empty when it does not read.
+    static std::vector<std::string> readLibrary(const std::string &path);
+    // The user's library, in the data folder of the program's runs ($HOME/.local/share/Kestrane).
+    std::string userLibrary() const;
+
+    // Makes the folder of the program's copy read-only for the program, as an installation is: through a
+    // read-only bind mount of its own (a user and mount namespace the program starts in; this holds for root
+    // as well), else, for a user other than root, by its mode. False when neither can be had. The folder
+    // stays writable for the test.
+    bool readOnlyProgramFolder();
 
     // The output of now: the program sends twice every 10 ms, so the datagrams queued since the socket
     // was bound tell of the past. They are read away first; then the slots of the next ArtDmx datagram,
@@ -195,6 +217,10 @@ protected:
     TempDir shows{"shows"};
     UdpSocket output;
     std::unique_ptr<program_runner::Program> program;
+    // What the program is started through (see program_runner::Program); nothing by default.
+    std::vector<std::string> launcher;
+    // Whether the program folder's mode was taken away, to be given back for its removal.
+    bool folderModeTaken = false;
     std::string window;
     std::map<std::string, int> geometry;
 

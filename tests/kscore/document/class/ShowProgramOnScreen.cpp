@@ -99,15 +99,15 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     // The Window menu lists the shows' views; the Commands menu holds the show's commands with their keys.
     ASSERT_TRUE(clickMenu(kWindowTitle));
     picture("show-program-window-menu");
-    ASSERT_TRUE(key("Escape Escape"));
+    ASSERT_TRUE(closeMenus());
     ASSERT_TRUE(clickMenu(kCommandsTitle));
     picture("show-program-commands-menu");
-    ASSERT_TRUE(key("Escape Escape"));
+    ASSERT_TRUE(closeMenus());
 
     // File, Save As...: the file dialog takes the show file's name.
     ASSERT_TRUE(clickMenu(kFileTitle));
     picture("show-program-file-menu");
-    ASSERT_TRUE(key("Escape Escape"));
+    ASSERT_TRUE(closeMenus());
     const std::string path = shows.file("first.ksshow");
     ASSERT_TRUE(fileDialog(7, path));
     picture("show-program-saved-as");
@@ -131,22 +131,20 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
             asked = within(20s, [] { return visibleNamed("Kestrane") >= 2; });
             if (!asked)
             {
-                ASSERT_TRUE(key("Escape Escape"));
+                ASSERT_TRUE(closeMenus());
             }
         }
         if (!asked)
             picture("show-program-close-unasked");
         ASSERT_TRUE(asked) << "the main window and the question\n" << ReadFile(bootLog());
-        std::this_thread::sleep_for(300ms);
         if (i == 0)
             picture("show-program-close-question");
         ASSERT_TRUE(key("Return"));
         // The show closes and the frame rebuilds its menu bar; the next File menu waits for the question to
-        // go.
+        // go and the program to rest.
         ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
-        std::this_thread::sleep_for(500ms);
+        settle();
     }
-    std::this_thread::sleep_for(500ms);
     picture("show-program-closed");
 
     // Later starts hand their shows over by the exact bytes of their names: a leading blank, a quote, a
@@ -173,7 +171,6 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
         << ReadFile(runtime.file("third.err"));
     // The main window is named so at once; the message box once the running program has taken the name.
     const bool boxShown = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
-    std::this_thread::sleep_for(500ms);
     picture("show-program-unopened-file");
     EXPECT_TRUE(boxShown) << "the main window and the message box\n" << ReadFile(bootLog());
     ASSERT_TRUE(run("xdotool key Return").ok);
@@ -193,7 +190,7 @@ TEST_F(ShowProgramOnScreen, F1WithARecordedCueLoadedPlaysIt)
     ASSERT_TRUE(key("shift+Home"));
     ASSERT_TRUE(clickMenu(kCommandsTitle));
     picture("show-program-go-enabled");
-    ASSERT_TRUE(key("Escape Escape"));
+    ASSERT_TRUE(closeMenus());
     EXPECT_EQ(currentDmxLevel(output, 5s), 0) << "loading plays nothing";
     ASSERT_TRUE(key("F1"));
     EXPECT_EQ(awaitDmxLevel(output, 255, 10s), 255) << ReadFile(bootLog());
@@ -218,17 +215,14 @@ TEST_F(ShowProgramOnScreen, TheShowOpensOnItsMainViewWhoseDesignViewTilesShowThe
     EXPECT_EQ(awaitDmxLevel(output, levels[0], 10s), levels[0]) << ReadFile(bootLog());
     // The show opened on its main view, whose first tab is the design view with the mimic: its tiles carry
     // level bars (RGB(200, 200, 255)) once the show's tick has repainted the played levels.
-    bool bars = false;
-    for (int i = 0; i < 50 && !bars; ++i)
-    {
-        std::this_thread::sleep_for(200ms);
+    const bool bars = within(20s, [] {
         const QImage shot = screen();
         int count = 0;
         for (int y = 0; y < shot.height() && count < 200; y += 2)
             for (int x = 0; x < shot.width() && count < 200; x += 2)
                 count += QColor(shot.pixel(x, y)) == QColor(200, 200, 255);
-        bars = count >= 200;
-    }
+        return count >= 200;
+    });
     picture("show-program-mimic-window");
     EXPECT_TRUE(bars) << "no level bars on the screen";
 
@@ -246,8 +240,7 @@ TEST_F(ShowProgramOnScreen, TheShowOpensOnItsMainViewWhoseDesignViewTilesShowThe
     {
         const QImage before = screen();
         ASSERT_TRUE(click(tab.x, kTabStripY)) << tab.name;
-        const bool changed = within(10s, [&] { return screen().copy(panes) != before.copy(panes); });
-        std::this_thread::sleep_for(300ms);
+        const bool changed = within(20s, [&] { return screen().copy(panes) != before.copy(panes); });
         picture(std::string("show-program-main-view-") + tab.name);
         EXPECT_TRUE(changed) << tab.name;
     }
@@ -266,30 +259,28 @@ TEST_F(ShowProgramOnScreen, TheDesignViewTabsPropertiesOpenTheMimicPageWhichHide
     const QImage withSubmasters = screen();
     const std::ptrdiff_t before = visibleWindows();
     ASSERT_TRUE(rightClick(46, kTabStripY));
-    ASSERT_TRUE(within(10s, [&] { return visibleWindows() > before; })) << "no tab menu";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(within(20s, [&] { return visibleWindows() > before; })) << "no tab menu";
     picture("show-program-design-tab-menu");
     ASSERT_TRUE(focusedKey("Down Down Down Return"));
     ASSERT_TRUE(windowShows("Properties", 300)) << ReadFile(bootLog());
-    std::this_thread::sleep_for(300ms);
     picture("show-program-design-properties");
     // A click on the page's first box, "Show Submasters" (its text, left under the "Mimic" tab), unticks it;
     // then OK.
     const QRect sheet = windowRect("Properties");
     ASSERT_FALSE(sheet.isEmpty());
     const auto clickSheet = [&](QPoint at) {
-        return run("xdotool mousemove " + std::to_string(sheet.left() + at.x()) + " " +
-                   std::to_string(sheet.top() + at.y()) + " click 1")
-            .ok;
+        const bool ok = run("xdotool mousemove " + std::to_string(sheet.left() + at.x()) + " " +
+                            std::to_string(sheet.top() + at.y()) + " click 1")
+                            .ok;
+        settle();
+        return ok;
     };
     ASSERT_TRUE(clickSheet(kFirstBox));
-    std::this_thread::sleep_for(300ms);
     picture("show-program-design-properties-unticked");
     ASSERT_TRUE(clickSheet(kOkButton));
     ASSERT_TRUE(within(10s, [] { return !windowShows("Properties", 1); })) << "the sheet stays";
     // Once the sheet has gone, the mimic's panes have moved up into the place of the submaster strip.
-    const bool moved = within(10s, [&] { return screen().copy(panes) != withSubmasters.copy(panes); });
-    std::this_thread::sleep_for(300ms);
+    const bool moved = within(20s, [&] { return screen().copy(panes) != withSubmasters.copy(panes); });
     picture("show-program-design-without-submasters");
     EXPECT_TRUE(moved);
     program->Signal(SIGTERM);
@@ -313,13 +304,12 @@ TEST_F(ShowProgramOnScreen, TheWindowMenusPalletesOpensTheSheetActive)
         ASSERT_TRUE(key("Down Down Down Return"));
         shown = windowShows("Palletes", 100);
         if (!shown)
-            key("Escape Escape");
+            closeMenus();
     }
     ASSERT_TRUE(shown) << ReadFile(bootLog());
     // The X server's keyboard focus: the window the program last made active (the test's X server has no
     // window manager to ask).
-    EXPECT_TRUE(within(10s, [] { return run("xdotool getwindowfocus getwindowname").out == "Palletes\n"; }));
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(within(20s, [] { return run("xdotool getwindowfocus getwindowname").out == "Palletes\n"; }));
     picture("show-program-palletes");
     EXPECT_EQ(visibleNamed("Palletes"), 1);
     program->Signal(SIGTERM);
@@ -418,20 +408,13 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     std::this_thread::sleep_until(seen + 1500ms);
     EXPECT_TRUE(windowShows("Playing Macro", 1)) << "the wait ended early";
     // The four seconds run out and the dialog goes.
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i)
-    {
-        std::this_thread::sleep_for(100ms);
-        gone = !windowShows("Playing Macro", 1);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(within(20s, [] { return !windowShows("Playing Macro", 1); }));
 
     // The played File New made the third show, the most the class allows: one more is refused with a box.
     EXPECT_EQ(newShows(), 3) << ReadFile(bootLog());
     ASSERT_TRUE(key("ctrl+n"));
     // The main window and the message box, once the box has come up.
     const bool boxShown = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
-    std::this_thread::sleep_for(300ms);
     picture("macro-program-three-shows");
     EXPECT_TRUE(boxShown) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
