@@ -132,13 +132,18 @@ TEST_F(MediaOutputOnScreen, TheViewShowsTheClipAndItsMenuTakesTheFrameToFullScre
     EXPECT_EQ(executor->OutputView(), view);
     // Well into the clip: a picture of the pattern stands in the view.
     ASSERT_TRUE(RunUntil([view] { return view->FrameCount() >= 10; }, 20000)) << view->FrameCount();
-    QTest::qWait(50);
-    SyncWithWindowSystem();
-    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(view->GetWidget()->winId()).toImage();
+    // 320 x 240 fitted into 400 x 300 fills the view, once the screen shows the frames painted.
+    QImage shown;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            SyncWithWindowSystem();
+            shown = QGuiApplication::primaryScreen()->grabWindow(view->GetWidget()->winId()).toImage();
+            return !shown.isNull() && ColouredShare(shown, shown.rect().adjusted(20, 20, -20, -20)) > 0.5;
+        },
+        20000));
     ASSERT_FALSE(shown.isNull());
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(shown.save(QString(KESTRANE_ARTIFACT_DIR) + "/media-output.png"));
-    // 320 x 240 fitted into 400 x 300 fills the view.
     EXPECT_GT(ColouredShare(shown, shown.rect().adjusted(20, 20, -20, -20)), 0.5);
 
     struct Step
@@ -175,9 +180,10 @@ TEST_F(MediaOutputOnScreen, TheViewShowsTheClipAndItsMenuTakesTheFrameToFullScre
     EXPECT_TRUE(script.Surprises().empty());
 
     ASSERT_TRUE(RunUntil([&events] { return events->ended > 0; }, 20000)) << "the clip ends";
-    QTest::qWait(100);
+    // The ended cue lets its view go; the end is told once.
+    EXPECT_TRUE(RunUntil([&] { return executor->OutputView() == nullptr; }, 20000));
+    SyncWithWindowSystem();
     EXPECT_EQ(events->ended, 1);
-    EXPECT_EQ(executor->OutputView(), nullptr);
 }
 
 } // namespace

@@ -12,10 +12,7 @@
 bool ShowAndActivate(TDialog &dialog)
 {
     dialog.Show(SW_SHOW);
-    QWidget *widget = dialog.GetWidget();
-    widget->activateWindow();
-    return RunUntil([widget] { return widget->isActiveWindow() && widget->windowHandle()->isExposed(); },
-                    20000);
+    return ActivateWindow(dialog.GetWidget());
 }
 
 bool FocusItem(TDialog &dialog, int id)

@@ -22,13 +22,7 @@ void DialogTest::SetUp()
 bool DialogTest::Present(TDialog &dialog)
 {
     dialog.Show(SW_SHOW);
-    QWidget *widget = dialog.GetWidget();
-    widget->activateWindow();
-    const bool shown = RunUntil(
-        [widget] {
-            return widget->isActiveWindow() && widget->windowHandle() && widget->windowHandle()->isExposed();
-        },
-        20000);
+    const bool shown = ActivateWindow(dialog.GetWidget());
     SyncWithWindowSystem();
     return shown;
 }

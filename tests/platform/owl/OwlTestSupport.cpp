@@ -6,9 +6,12 @@
 #include <QImage>
 #include <QRect>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
@@ -39,6 +42,22 @@ bool RunUntil(const std::function<bool()> &condition, int deadlineMs)
     poll.start(1);
     loop.exec();
     return held;
+}
+
+bool ActivateWindow(QWidget *window, int deadlineMs)
+{
+    const auto shownActive = [window] {
+        return window->isActiveWindow() && window->windowHandle() && window->windowHandle()->isExposed();
+    };
+    // Asked again every two seconds, so that one lost request costs two seconds, not the whole wait.
+    constexpr int kAskAgainMs = 2000;
+    for (int waited = 0; waited < deadlineMs; waited += kAskAgainMs)
+    {
+        window->activateWindow();
+        if (RunUntil(shownActive, std::min(kAskAgainMs, deadlineMs - waited)))
+            return true;
+    }
+    return shownActive();
 }
 
 int DarkPixels(const QImage &picture, const QRect &area)

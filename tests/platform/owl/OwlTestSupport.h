@@ -9,6 +9,7 @@
 
 class QImage;
 class QRect;
+class QWidget;
 
 class OwlTest : public testing::Test
 {
@@ -22,6 +23,12 @@ private:
 // Runs the event loop until the condition holds or the deadline (milliseconds) passes; answers the
 // condition. The deadline is a guard against a hang, not a timing the test depends on.
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs = 5000);
+
+// Makes the window the active one, shown on the screen, as a user's click on it would: asking again while
+// the window system has not made it so (a request that came before the window was mapped, or a focus the
+// server gave back to the root when another window went, is lost). False when the window was not active and
+// exposed within the time.
+bool ActivateWindow(QWidget *window, int deadlineMs = 20000);
 
 // Lets the window system's reports of the requests made so far (a window moved, resized or shown) reach
 // the event loop and be handled, so a test can tell what the program did from what the window system

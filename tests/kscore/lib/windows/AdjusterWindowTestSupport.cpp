@@ -76,8 +76,7 @@ void ClickCheckBox(TWindow &box)
 bool ShowAndActivate(TWindow &window)
 {
     window.Show(SW_SHOW);
-    window.GetWidget()->activateWindow();
-    return RunUntil([&] { return window.GetWidget()->isActiveWindow(); }, 20000);
+    return ActivateWindow(window.GetWidget());
 }
 
 void AdjusterWindowTest::SetUp()
@@ -89,8 +88,7 @@ void AdjusterWindowTest::SetUp()
     frame.Attr.H = 300;
     ASSERT_TRUE(frame.Create());
     frame.Show(SW_SHOW);
-    frame.GetWidget()->activateWindow();
-    ASSERT_TRUE(RunUntil([this] { return frame.GetWidget()->isActiveWindow(); }, 20000));
+    ASSERT_TRUE(ActivateWindow(frame.GetWidget()));
 }
 
 void AdjusterWindowTest::TearDown()

@@ -1,9 +1,14 @@
 // The link as the user meets it: the mouse resting on it underlines it, leaving it takes the underline
-// away, and a click (on the button's release) sends its command to the parent once.
+// away, and a click (on the button's release) sends its command to the parent once. On the X server the
+// mouse is the server's pointer, moved there: a move event sent to the link alone would leave the server's
+// pointer where it was, and the crossings the server reports for it (a window mapped under it) would take the
+// hover away again at any moment.
 
 #include "kscore/lib/windows/HyperlinkControl.h"
 #include "tests/kscore/lib/windows/AdjusterWindowTestSupport.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -37,6 +42,19 @@ public:
     std::vector<Command> commands;
 };
 
+// The mouse moved to a point of the widget as a user moves it: on the X server the pointer itself, so that
+// the server reports the move and every crossing as it does a user's; offscreen a move event to the widget.
+void MoveMouse(QWidget *widget, QPoint at)
+{
+    if (QGuiApplication::platformName() == "xcb")
+    {
+        QCursor::setPos(widget->mapToGlobal(at));
+        SyncWithWindowSystem();
+    }
+    else
+        QTest::mouseMove(widget, at);
+}
+
 class HyperlinkControlTest : public AdjusterWindowTest
 {
 protected:
@@ -66,12 +84,14 @@ protected:
 
 TEST_F(HyperlinkControlTest, RestingOnTheLinkUnderlinesItAndLeavingTakesTheUnderlineAway)
 {
+    // The mouse comes from the holder's empty part.
+    MoveMouse(holder->GetWidget(), QPoint(300, 150));
     const int plain = UnderlinePixels();
     QWidget *widget = link->GetWidget();
-    QTest::mouseMove(widget, QPoint(5, widget->height() / 2));
+    MoveMouse(widget, QPoint(5, widget->height() / 2));
     ASSERT_TRUE(RunUntil([&] { return link->IsHovering(); }));
     EXPECT_GT(UnderlinePixels(), plain + link->GetTextSize().cx / 2) << "an underline under the text";
-    QTest::mouseMove(holder->GetWidget(), QPoint(300, 150));
+    MoveMouse(holder->GetWidget(), QPoint(300, 150));
     ASSERT_TRUE(RunUntil([&] { return !link->IsHovering(); }));
     EXPECT_EQ(UnderlinePixels(), plain);
     EXPECT_TRUE(holder->commands.empty()) << "moving the mouse sends nothing";
