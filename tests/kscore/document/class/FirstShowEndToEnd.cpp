@@ -6,13 +6,11 @@
 // channels 1 to 6 set to 70 % in the mimic are recorded as Q1, 1 to 6 set to 0 and 7 to 12 to 40 % as Q2
 // with a 2 s fade; once the mimic has let its channels go (Rel All), Load First and Go put Q1 on the Art-Net
 // output (read by the test on 127.0.0.1) and the next Go fades to Q2; the show saved, closed and opened again
-// plays the same bytes. A second start of the program finds the type in the user's library. Another test
-// starts a user's first run beside a library that the installation brings: it is copied to the user's data
-// folder, changed there and found again at the next start, and the one beside the program stays as it was.
-// Pictures of the library dialogs, the palette, the patch window, the Record dialog and the design view with
-// its cue list are left in build/artifacts/ (the design view is the README's picture).
+// plays the same bytes. A second start of the program finds the type in the user's library. Pictures of the
+// library dialogs, the palette, the patch window, the Record dialog and the design view with its cue list are
+// left in build/artifacts/ (the design view is the README's picture).
 
-#include "tests/kscore/document/class/ProgramDriver.h"
+#include "tests/kscore/document/class/LibraryOnScreen.h"
 
 #include "kscore/document/class/KestraneDocumentClass.h"
 
@@ -35,35 +33,9 @@ constexpr std::size_t kDimmers = 12;
 constexpr BYTE k70 = 179;
 constexpr BYTE k40 = 102;
 
-class FirstShowEndToEnd : public ProgramOnScreen
+class FirstShowEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The entries of the Setup menu, counted from its top with the Down key; the window each opens.
-    static constexpr int kFixturePalletteEntry = 1;
-    static constexpr int kFixtureLibraryEntry = 2;
-    static constexpr int kPatchEntry = 6;
-    // Places in the dialogs, in pixels from their top left corner (the X server puts no frame around them).
-    // The "Fixture Library" dialog: the first line of its group list (the lines stand 13 pixels apart) and of
-    // its type list, and Close.
-    static constexpr QPoint kLibraryGroup{42, 63};
-    static constexpr int kLineStep = 13;
-    static constexpr QRect kLibraryTypeLine{210, 28, 180, 13};
-    static constexpr QPoint kLibraryClose{482, 270};
-    // The "Edit Light" sheet: the name field and OK.
-    static constexpr QPoint kSheetName{219, 52};
-    static constexpr QPoint kSheetOk{304, 323};
-    // The "Fixture Pallete": the first line of the group list and of the type list, the number and channel
-    // fields, Add and Close.
-    static constexpr QPoint kPaletteGroup{58, 62};
-    static constexpr QPoint kPaletteType{227, 36};
-    static constexpr QPoint kPaletteNumber{327, 254};
-    static constexpr QPoint kPaletteChannel{101, 283};
-    static constexpr QPoint kPaletteAdd{441, 283};
-    static constexpr QPoint kPaletteClose{536, 283};
-    // The "Setup Patch" window's Default and OK, from its foot and its sides.
-    static constexpr int kPatchButtonsFromFoot = 22;
-    static constexpr int kPatchButtonsFromSide = 135;
-
     // Only the show's channels, 1 to 6 or 7 to 12, show as selected.
     bool selectChannels(int first, int last)
     {
@@ -80,149 +52,6 @@ protected:
         std::vector<BYTE> bytes(kDimmers, last6);
         std::fill(bytes.begin(), bytes.begin() + 6, first6);
         return bytes;
-    }
-
-    // How often the log holds the line.
-    int logCount(const std::string &line) const
-    {
-        const std::string log = ReadFile(bootLog());
-        int count = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-            ++count;
-        return count;
-    }
-
-    // Where the window of that title stands once it has come to rest (a dialog shows, then comes to stand
-    // centred over its owner); empty when it does not show within the time.
-    static QRect settled(const std::string &title)
-    {
-        if (!windowShows(title, 200))
-            return {};
-        QRect last = windowRect(title);
-        within(10s, [&] {
-            std::this_thread::sleep_for(200ms);
-            const QRect now = windowRect(title);
-            const bool still = now == last && !now.isEmpty();
-            last = now;
-            return still;
-        });
-        return last;
-    }
-    // A click at a point of a window that stands at the place given.
-    bool clickAt(const QRect &window, QPoint at)
-    {
-        const bool ok = run("xdotool mousemove --sync " + std::to_string(window.left() + at.x()) + " " +
-                            std::to_string(window.top() + at.y()) + " click 1")
-                            .ok;
-        settle();
-        return ok;
-    }
-    // The window of that title given the keyboard, as a window manager would on a click.
-    static void focusWindow(const std::string &title)
-    {
-        run("xdotool search --onlyvisible --name '^" + title + "$' windowfocus --sync");
-    }
-    static bool gone(const std::string &title)
-    {
-        return within(20s, [&] { return !windowShows(title, 1); });
-    }
-
-    // Setup and the entry that many steps down its menu, until the window of that title shows: keys that
-    // reached a menu still being rebuilt choose nothing, and the menu is opened again. Where the window
-    // stands once at rest; empty when it never showed.
-    QRect setupCommand(int downSteps, const std::string &title)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (!clickMenu(kSetupTitle))
-                break;
-            std::string keys;
-            for (int k = 0; k < downSteps; ++k)
-                keys += "Down ";
-            if (!key(keys + "Return"))
-                break;
-            if (windowShows(title, 100))
-                return settled(title);
-            closeMenus();
-        }
-        picture("first-show-" + std::to_string(downSteps) + "-unopened");
-        return {};
-    }
-
-    // Whether the library dialog at that place lists a type in its group of that line (0 the first) once the
-    // group is clicked.
-    bool groupListsAType(const QRect &library, int group)
-    {
-        if (!clickAt(library, kLibraryGroup + QPoint(0, group * kLineStep)))
-            return false;
-        const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
-        return within(10s, [&] { return DarkPixels(screen(), typeLine) > 20; });
-    }
-
-    // Setup, Fixture Library..., New...: a "Plain Old Light" of that name and category made in the "Edit
-    // Light" sheet; the library dialog then shows it in the category's group (that line of the group list),
-    // and Close ends the dialog.
-    bool makePlainLight(const std::string &name, const std::string &category, int group,
-                        const std::string &pictureName)
-    {
-        const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
-        if (library.isEmpty())
-            return false;
-        focusWindow("Fixture Library");
-        if (!focusedKey("alt+n") || settled("New Fixture Type").isEmpty())
-            return false;
-        focusWindow("New Fixture Type");
-        picture(pictureName + "-new-type");
-        // Plain Old Light (Alt+P), and OK, the default button.
-        if (!focusedKey("alt+p") || !focusedKey("Return") || !gone("New Fixture Type"))
-            return false;
-        const QRect sheet = settled("Edit Light");
-        if (sheet.isEmpty())
-            return false;
-        focusWindow("Edit Light");
-        if (!clickAt(sheet, kSheetName) || !focusedKey("ctrl+a") || !type(name) || !focusedKey("Tab") ||
-            !type(category))
-            return false;
-        picture(pictureName + "-edit-light");
-        if (!clickAt(sheet, kSheetOk) || !gone("Edit Light"))
-            return false;
-        const bool listed = groupListsAType(library, group);
-        picture(pictureName);
-        return listed && clickAt(library, kLibraryClose) && gone("Fixture Library");
-    }
-
-    // Setup, Fixture Pallette: the first group's first type chosen, that many added from the channel (Add
-    // logs "Executing Add fixtures" when the show has them), and Close.
-    bool addFromPalette(int number, int channel, const std::string &pictureName)
-    {
-        const QRect palette = setupCommand(kFixturePalletteEntry, "Fixture Pallete");
-        if (palette.isEmpty())
-            return false;
-        focusWindow("Fixture Pallete");
-        const int added = logCount("Executing Add fixtures");
-        if (!clickAt(palette, kPaletteGroup) || !clickAt(palette, kPaletteType) ||
-            !clickAt(palette, kPaletteNumber) || !focusedKey("ctrl+a") || !type(std::to_string(number)) ||
-            !clickAt(palette, kPaletteChannel) || !focusedKey("ctrl+a") || !type(std::to_string(channel)))
-            return false;
-        picture(pictureName);
-        if (!clickAt(palette, kPaletteAdd) ||
-            !within(20s, [&] { return logCount("Executing Add fixtures") > added; }))
-            return false;
-        return clickAt(palette, kPaletteClose) && gone("Fixture Pallete");
-    }
-
-    // Setup, Patch...: Default patches channel k to DMX k; OK keeps it.
-    bool patchDefault()
-    {
-        const QRect patch = setupCommand(kPatchEntry, "Setup Patch");
-        if (patch.isEmpty())
-            return false;
-        const int y = patch.bottom() - kPatchButtonsFromFoot;
-        if (!clickAt(patch, QPoint(kPatchButtonsFromSide, y - patch.top())))
-            return false;
-        picture("first-show-patch-window");
-        return clickAt(patch, QPoint(patch.width() - kPatchButtonsFromSide, y - patch.top())) &&
-               gone("Setup Patch");
     }
 
     // What one pass of the two cues put out: Q1's bytes, Q2's, whether levels between the two came on the
@@ -262,23 +91,6 @@ protected:
             pass.fade = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - *changed);
         return pass;
-    }
-
-    // The names of the files in the program's folder.
-    std::vector<std::string> programFiles() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // The program ended as a user ends it, and whether it ended well.
-    bool endProgram()
-    {
-        program->Signal(SIGTERM);
-        return program->Wait() == 0;
     }
 };
 
@@ -355,46 +167,6 @@ TEST_F(FirstShowEndToEnd, AFirstShowFromAnEmptyLibraryIsPatchedLitRecordedPlayed
     picture("first-show-library-after-restart");
     ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
-}
-
-// An installation may bring a library beside the program; a user's first start takes a copy of it into the
-// user's data folder, whose changes stay the user's (the one beside the program is never written) and are
-// there again at the next start.
-TEST_F(FirstShowEndToEnd, AUsersFirstStartCopiesTheLibraryBesideTheProgramAndKeepsTheUsersChanges)
-{
-    writeLibrary({"Par 64"});
-    const std::string startingCopy = folder.file(KestraneDocumentClass::kLibraryFileName);
-    const std::string installedBytes = ReadFile(startingCopy);
-    ASSERT_TRUE(readOnlyProgramFolder()) << "no way to make the program's folder read-only here";
-    start();
-    ASSERT_TRUE(within(10s, [&] { return fs::exists(userLibrary()); }));
-    EXPECT_EQ(ReadFile(userLibrary()), installedBytes);
-    EXPECT_NE(ReadFile(bootLog()).find("The fixture library's starting copy " +
-                                       fs::canonical(startingCopy).string() + " was copied to " +
-                                       userLibrary()),
-              std::string::npos)
-        << ReadFile(bootLog());
-    ASSERT_TRUE(enlargeShow());
-
-    // A type of the user's own, in a category of its own: the second group, after the copy's "<No Category>".
-    ASSERT_TRUE(makePlainLight("Fresnel 1k", "Fresnels", 1, "first-start-fixture-library"))
-        << ReadFile(bootLog());
-    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
-    EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Par 64", "Fresnel 1k"}));
-    EXPECT_EQ(ReadFile(startingCopy), installedBytes);
-
-    // The next start works on the user's library, not on a new copy of the installation's.
-    start();
-    const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
-    ASSERT_FALSE(library.isEmpty());
-    EXPECT_TRUE(groupListsAType(library, 0)) << "the installation's type";
-    EXPECT_TRUE(groupListsAType(library, 1)) << "the user's own type";
-    picture("first-start-library-after-restart");
-    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
-    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
-    EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Par 64", "Fresnel 1k"}));
-    EXPECT_EQ(ReadFile(startingCopy), installedBytes);
-    EXPECT_EQ(logCount("The fixture library's starting copy"), 0) << "copied again at the second start";
 }
 
 } // namespace

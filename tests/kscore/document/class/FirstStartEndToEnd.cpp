@@ -1,0 +1,66 @@
+// A user's first start beside a fixture library that an installation brings, in the running program on the X
+// server of the test run, driven with xdotool: the program runs from a folder it may not write to, beside
+// whose program lies a library of one type; the start copies it to the user's data folder, a type made in
+// Setup, Fixture Library... goes to the user's copy, the next start finds both types there, and the library
+// beside the program stays as it was. Pictures of the library dialog are left in build/artifacts/.
+
+#include "tests/kscore/document/class/LibraryOnScreen.h"
+
+#include "kscore/document/class/KestraneDocumentClass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+class FirstStartEndToEnd : public LibraryOnScreen
+{
+};
+
+// An installation may bring a library beside the program; a user's first start takes a copy of it into the
+// user's data folder, whose changes stay the user's (the one beside the program is never written) and are
+// there again at the next start.
+TEST_F(FirstStartEndToEnd, AUsersFirstStartCopiesTheLibraryBesideTheProgramAndKeepsTheUsersChanges)
+{
+    writeLibrary({"Par 64"});
+    const std::string startingCopy = folder.file(KestraneDocumentClass::kLibraryFileName);
+    const std::string installedBytes = ReadFile(startingCopy);
+    ASSERT_TRUE(readOnlyProgramFolder()) << "no way to make the program's folder read-only here";
+    start();
+    ASSERT_TRUE(within(10s, [&] { return fs::exists(userLibrary()); }));
+    EXPECT_EQ(ReadFile(userLibrary()), installedBytes);
+    EXPECT_NE(ReadFile(bootLog()).find("The fixture library's starting copy " +
+                                       fs::canonical(startingCopy).string() + " was copied to " +
+                                       userLibrary()),
+              std::string::npos)
+        << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow());
+
+    // A type of the user's own, in a category of its own: the second group, after the copy's "<No Category>".
+    ASSERT_TRUE(makePlainLight("Fresnel 1k", "Fresnels", 1, "first-start-fixture-library"))
+        << ReadFile(bootLog());
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Par 64", "Fresnel 1k"}));
+    EXPECT_EQ(ReadFile(startingCopy), installedBytes);
+
+    // The next start works on the user's library, not on a new copy of the installation's.
+    start();
+    const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+    ASSERT_FALSE(library.isEmpty());
+    EXPECT_TRUE(groupListsAType(library, 0)) << "the installation's type";
+    EXPECT_TRUE(groupListsAType(library, 1)) << "the user's own type";
+    picture("first-start-library-after-restart");
+    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Par 64", "Fresnel 1k"}));
+    EXPECT_EQ(ReadFile(startingCopy), installedBytes);
+    EXPECT_EQ(logCount("The fixture library's starting copy"), 0) << "copied again at the second start";
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#pragma once
+// The fixture library's dialogs in the running program, as a user works them with xdotool: Setup, Fixture
+// Library... with New..., the "New Fixture Type" dialog and the "Edit Light" sheet; Setup, Fixture Pallette
+// adding lights of a type from a channel; Setup, Patch... Default. Places in the dialogs are pixels from
+// their top left corner, as they stand on the test run's X server (which puts no frame around them).
+
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include <QPoint>
+#include <QRect>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace program_driver {
+
+class LibraryOnScreen : public ProgramOnScreen
+{
+protected:
+    // The entries of the Setup menu, counted from its top with the Down key; the window each opens.
+    static constexpr int kFixturePalletteEntry = 1;
+    static constexpr int kFixtureLibraryEntry = 2;
+    static constexpr int kPatchEntry = 6;
+    // Places in the dialogs, in pixels from their top left corner (the X server puts no frame around them).
+    // The "Fixture Library" dialog: the first line of its group list (the lines stand 13 pixels apart) and of
+    // its type list, and Close.
+    static constexpr QPoint kLibraryGroup{42, 63};
+    static constexpr int kLineStep = 13;
+    static constexpr QRect kLibraryTypeLine{210, 28, 180, 13};
+    static constexpr QPoint kLibraryClose{482, 270};
+    // The "Edit Light" sheet: the name field and OK.
+    static constexpr QPoint kSheetName{219, 52};
+    static constexpr QPoint kSheetOk{304, 323};
+    // The "Fixture Pallete": the first line of the group list and of the type list, the number and channel
+    // fields, Add and Close.
+    static constexpr QPoint kPaletteGroup{58, 62};
+    static constexpr QPoint kPaletteType{227, 36};
+    static constexpr QPoint kPaletteNumber{327, 254};
+    static constexpr QPoint kPaletteChannel{101, 283};
+    static constexpr QPoint kPaletteAdd{441, 283};
+    static constexpr QPoint kPaletteClose{536, 283};
+    // The "Setup Patch" window's Default and OK, from its foot and its sides.
+    static constexpr int kPatchButtonsFromFoot = 22;
+    static constexpr int kPatchButtonsFromSide = 135;
+
+    // How often the log holds the line.
+    int logCount(const std::string &line) const
+    {
+        const std::string log = ReadFile(bootLog());
+        int count = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+            ++count;
+        return count;
+    }
+
+    // Where the window of that title stands once it has come to rest (a dialog shows, then comes to stand
+    // centred over its owner); empty when it does not show within the time.
+    static QRect settled(const std::string &title)
+    {
+        if (!windowShows(title, 200))
+            return {};
+        QRect last = windowRect(title);
+        within(10s, [&] {
+            std::this_thread::sleep_for(200ms);
+            const QRect now = windowRect(title);
+            const bool still = now == last && !now.isEmpty();
+            last = now;
+            return still;
+        });
+        return last;
+    }
+    // A click at a point of a window that stands at the place given.
+    bool clickAt(const QRect &window, QPoint at)
+    {
+        const bool ok = run("xdotool mousemove --sync " + std::to_string(window.left() + at.x()) + " " +
+                            std::to_string(window.top() + at.y()) + " click 1")
+                            .ok;
+        settle();
+        return ok;
+    }
+    // The window of that title given the keyboard, as a window manager would on a click.
+    static void focusWindow(const std::string &title)
+    {
+        run("xdotool search --onlyvisible --name '^" + title + "$' windowfocus --sync");
+    }
+    static bool gone(const std::string &title)
+    {
+        return within(20s, [&] { return !windowShows(title, 1); });
+    }
+
+    // Setup and the entry that many steps down its menu, until the window of that title shows: keys that
+    // reached a menu still being rebuilt choose nothing, and the menu is opened again. Where the window
+    // stands once at rest; empty when it never showed.
+    QRect setupCommand(int downSteps, const std::string &title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!clickMenu(kSetupTitle))
+                break;
+            std::string keys;
+            for (int k = 0; k < downSteps; ++k)
+                keys += "Down ";
+            if (!key(keys + "Return"))
+                break;
+            if (windowShows(title, 100))
+                return settled(title);
+            closeMenus();
+        }
+        picture("first-show-" + std::to_string(downSteps) + "-unopened");
+        return {};
+    }
+
+    // Whether the library dialog at that place lists a type in its group of that line (0 the first) once the
+    // group is clicked.
+    bool groupListsAType(const QRect &library, int group)
+    {
+        if (!clickAt(library, kLibraryGroup + QPoint(0, group * kLineStep)))
+            return false;
+        const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
+        return within(10s, [&] { return DarkPixels(screen(), typeLine) > 20; });
+    }
+
+    // Setup, Fixture Library..., New...: a "Plain Old Light" of that name and category made in the "Edit
+    // Light" sheet; the library dialog then shows it in the category's group (that line of the group list),
+    // and Close ends the dialog.
+    bool makePlainLight(const std::string &name, const std::string &category, int group,
+                        const std::string &pictureName)
+    {
+        const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+        if (library.isEmpty())
+            return false;
+        focusWindow("Fixture Library");
+        if (!focusedKey("alt+n") || settled("New Fixture Type").isEmpty())
+            return false;
+        focusWindow("New Fixture Type");
+        picture(pictureName + "-new-type");
+        // Plain Old Light (Alt+P), and OK, the default button.
+        if (!focusedKey("alt+p") || !focusedKey("Return") || !gone("New Fixture Type"))
+            return false;
+        const QRect sheet = settled("Edit Light");
+        if (sheet.isEmpty())
+            return false;
+        focusWindow("Edit Light");
+        if (!clickAt(sheet, kSheetName) || !focusedKey("ctrl+a") || !type(name) || !focusedKey("Tab") ||
+            !type(category))
+            return false;
+        picture(pictureName + "-edit-light");
+        if (!clickAt(sheet, kSheetOk) || !gone("Edit Light"))
+            return false;
+        const bool listed = groupListsAType(library, group);
+        picture(pictureName);
+        return listed && clickAt(library, kLibraryClose) && gone("Fixture Library");
+    }
+
+    // Setup, Fixture Pallette: the first group's first type chosen, that many added from the channel (Add
+    // logs "Executing Add fixtures" when the show has them), and Close.
+    bool addFromPalette(int number, int channel, const std::string &pictureName)
+    {
+        const QRect palette = setupCommand(kFixturePalletteEntry, "Fixture Pallete");
+        if (palette.isEmpty())
+            return false;
+        focusWindow("Fixture Pallete");
+        const int added = logCount("Executing Add fixtures");
+        if (!clickAt(palette, kPaletteGroup) || !clickAt(palette, kPaletteType) ||
+            !clickAt(palette, kPaletteNumber) || !focusedKey("ctrl+a") || !type(std::to_string(number)) ||
+            !clickAt(palette, kPaletteChannel) || !focusedKey("ctrl+a") || !type(std::to_string(channel)))
+            return false;
+        picture(pictureName);
+        if (!clickAt(palette, kPaletteAdd) ||
+            !within(20s, [&] { return logCount("Executing Add fixtures") > added; }))
+            return false;
+        return clickAt(palette, kPaletteClose) && gone("Fixture Pallete");
+    }
+
+    // Setup, Patch...: Default patches channel k to DMX k; OK keeps it.
+    bool patchDefault()
+    {
+        const QRect patch = setupCommand(kPatchEntry, "Setup Patch");
+        if (patch.isEmpty())
+            return false;
+        const int y = patch.bottom() - kPatchButtonsFromFoot;
+        if (!clickAt(patch, QPoint(kPatchButtonsFromSide, y - patch.top())))
+            return false;
+        picture("first-show-patch-window");
+        return clickAt(patch, QPoint(patch.width() - kPatchButtonsFromSide, y - patch.top())) &&
+               gone("Setup Patch");
+    }
+
+    // The names of the files in the program's folder.
+    std::vector<std::string> programFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The program ended as a user ends it, and whether it ended well.
+    bool endProgram()
+    {
+        program->Signal(SIGTERM);
+        return program->Wait() == 0;
+    }
+};
+
+} // namespace program_driver
