@@ -13,11 +13,13 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -32,6 +34,30 @@
 #include <functional>
 #include <map>
 #include <utility>
+
+namespace {
+// The parent's radio group that the next radio button made without WS_GROUP joins; none after a control
+// with WS_GROUP, until a radio button opens the next.
+const char *const kOpenRadioGroupProperty = "owlOpenRadioGroup";
+} // namespace
+
+void owl_detail::JoinRadioGroup(QWidget *control, DWORD style)
+{
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return;
+    QPointer<QButtonGroup> open =
+        qobject_cast<QButtonGroup *>(parent->property(kOpenRadioGroupProperty).value<QObject *>());
+    if (style & WS_GROUP)
+        open = nullptr;
+    if (auto *radio = qobject_cast<QRadioButton *>(control))
+    {
+        if (!open)
+            open = new QButtonGroup(parent);
+        open->addButton(radio);
+    }
+    parent->setProperty(kOpenRadioGroupProperty, QVariant::fromValue<QObject *>(open.data()));
+}
 
 void ControlNotify::operator()(UINT notifyCode) const
 {
@@ -141,13 +167,48 @@ protected:
     void nextCheckState() override {}
 };
 
-class ManualRadioButton : public QRadioButton
+// A radio button of a dialog's group. The arrow keys step through the radio buttons of its group in the
+// resource's order, round from the last to the first, passing over the other controls that stand between
+// them and over buttons disabled or hidden; the button reached takes the focus and is clicked, as the user
+// choosing it with the mouse, so an automatic one is checked and the dialog hears BN_CLICKED.
+class DialogRadioButton : public QRadioButton
 {
 public:
-    using QRadioButton::QRadioButton;
+    DialogRadioButton(const QString &text, QWidget *parent, bool manual)
+        : QRadioButton(text, parent), mManual(manual)
+    {
+    }
 
 protected:
-    void nextCheckState() override {}
+    void nextCheckState() override
+    {
+        if (!mManual)
+            QRadioButton::nextCheckState();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const bool arrow =
+            key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+        if (!arrow || (event->modifiers() & ~Qt::KeypadModifier) || !group())
+            return QRadioButton::keyPressEvent(event);
+        const QList<QAbstractButton *> buttons = group()->buttons();
+        const qsizetype count = buttons.size();
+        const qsizetype at = buttons.indexOf(this);
+        const qsizetype step = key == Qt::Key_Up || key == Qt::Key_Left ? count - 1 : 1;
+        for (qsizetype i = (at + step) % count; i != at; i = (i + step) % count)
+        {
+            QAbstractButton *next = buttons[i];
+            if (!next->isEnabled() || !next->isVisibleTo(window()))
+                continue;
+            next->setFocus(step == 1 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            next->click();
+            return;
+        }
+    }
+
+private:
+    bool mManual;
 };
 
 QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notify)
@@ -155,8 +216,14 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
     QAbstractButton *button = nullptr;
     switch (item.style & BS_TYPEMASK)
     {
-    case BS_GROUPBOX:
-        return new QGroupBox(textOf(item), parent);
+    case BS_GROUPBOX: {
+        // A group box frames the controls inside it and lies above them (the earlier control of a dialog
+        // stands above the later ones): the mouse goes through it to them, as it does to the dialog where
+        // no control is.
+        auto *box = new QGroupBox(textOf(item), parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return box;
+    }
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
@@ -172,10 +239,7 @@ QWidget *makeButton(const DialogItem &item, QWidget *parent, ControlNotify notif
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
         // Radio buttons are grouped by the dialog, from WS_GROUP to WS_GROUP, as their resource orders them.
-        if ((item.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
-            button = new QRadioButton(textOf(item), parent);
-        else
-            button = new ManualRadioButton(textOf(item), parent);
+        button = new DialogRadioButton(textOf(item), parent, (item.style & BS_TYPEMASK) == BS_RADIOBUTTON);
         button->setAutoExclusive(false);
         break;
     default: {

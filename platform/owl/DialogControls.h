@@ -82,4 +82,8 @@ namespace owl_detail {
 LRESULT CopyText(const std::string &text, char *buffer, std::size_t size);
 // The registration of the common controls' classes, made with the built-in ones.
 void RegisterCommonControlClasses();
+// Puts a control just made in its parent's radio group: a group runs, in the order the controls are made,
+// from a control with WS_GROUP to the next one, and its radio buttons exclude each other; the controls
+// between them (an icon, a field of one of the choices) leave the group as it is.
+void JoinRadioGroup(QWidget *control, DWORD style);
 } // namespace owl_detail

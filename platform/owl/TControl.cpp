@@ -66,6 +66,7 @@ QWidget *TControl::CreateWidget(QWidget *parent, Qt::WindowFlags)
                           Attr.Style};
     QWidget *control = (*FindDialogControlClass(mClassName.c_str()))(item, parent, std::move(notify));
     *made = control;
+    owl_detail::JoinRadioGroup(control, Attr.Style);
     return control;
 }
 

@@ -8,12 +8,10 @@
 #include "platform/owl/WindowWidget.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QPointer>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +45,15 @@ public:
 
     void reject() override
     {
+        // A dialog shown inside another (a property sheet's page) does not end by itself: Escape in it is
+        // the Escape of the window it is shown in, and a page closed alone would leave its sheet to apply
+        // the fields of a page that is no longer there.
+        if (!isWindow())
+        {
+            if (auto *outer = qobject_cast<QDialog *>(window()); outer && outer != this)
+                outer->reject();
+            return;
+        }
         if (!mOwner)
             return QDialog::reject();
         owl_detail::EventScope scope;
@@ -115,7 +122,6 @@ QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 void TDialog::BuildControls(QWidget *dialog)
 {
     mControls.clear();
-    QButtonGroup *radios = nullptr;
     std::vector<QWidget *> built;
     for (const DialogItem &item : mResource.items)
     {
@@ -145,14 +151,7 @@ void TDialog::BuildControls(QWidget *dialog)
         else if (control->focusPolicy() != Qt::NoFocus)
             // Tab passes over a control without WS_TABSTOP; a click still gives it the focus.
             control->setFocusPolicy(Qt::ClickFocus);
-        if (auto *radio = qobject_cast<QRadioButton *>(control))
-        {
-            if (!radios || (item.style & WS_GROUP))
-                radios = new QButtonGroup(dialog);
-            radios->addButton(radio);
-        }
-        else
-            radios = nullptr;
+        owl_detail::JoinRadioGroup(control, item.style);
         if (id != IDC_STATIC)
             mControls[id] = control;
     }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -175,6 +176,7 @@ void TPreviewWin::SetupWindow()
     int minPage = 1, maxPage = 1, from = 1, to = 1;
     mPrintout.GetDialogInfo(minPage, maxPage, from, to);
     mMaxPage = maxPage;
+    mMinPage = minPage;
     mFirstPage = minPage;
     mPrinter.GetSetup().MinPage = minPage;
     mPrinter.GetSetup().MaxPage = maxPage;
@@ -246,6 +248,9 @@ void TPreviewWin::CmOnePage()
 void TPreviewWin::CmTwoPage()
 {
     mPagesShown = 2;
+    // On the last page the pair is that page and the one before it, not a page past the end.
+    if (mFirstPage + 1 > mMaxPage)
+        mFirstPage = std::max(mMinPage, mMaxPage - 1);
     ShowPages();
 }
 

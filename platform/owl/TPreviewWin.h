@@ -97,5 +97,6 @@ private:
     TSize mPageSize;
     int mPagesShown = 1;
     int mFirstPage = 1;
+    int mMinPage = 1;
     int mMaxPage = 1;
 };

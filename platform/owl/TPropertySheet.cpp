@@ -100,8 +100,9 @@ bool TPropertySheet::SelectPage(int index)
 
 bool TPropertySheet::ApplyPages()
 {
+    // A page whose window is gone has no fields to read: applying them would write empty values.
     for (TPropertyPage *page : mPages)
-        if (page->Apply() != PSNRET_NOERROR)
+        if (page->IsCreated() && page->Apply() != PSNRET_NOERROR)
             return false;
     return true;
 }
@@ -120,7 +121,7 @@ void TPropertySheet::CmApply()
 void TPropertySheet::CmCancel()
 {
     for (TPropertyPage *page : mPages)
-        if (!page->QueryCancel())
+        if (page->IsCreated() && !page->QueryCancel())
             return;
     EndDialog(IDCANCEL);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Property sheets: a dialog of tabs, one page each, with OK, Cancel and Apply. A page is a dialog of its
 // own resource shown inside its tab. OK and Apply ask every page to apply its changes (Apply; a page that
-// answers PSNRET_INVALID keeps the sheet open); Cancel asks every page whether it may be cancelled
-// (QueryCancel). Execute runs the sheet modally through the modal-loop service, as a dialog.
+// answers PSNRET_INVALID keeps the sheet open); Cancel, and Escape anywhere in the sheet, asks every page
+// whether it may be cancelled (QueryCancel). A page whose window is gone is asked neither. Execute runs
+// the sheet modally through the modal-loop service, as a dialog.
 
 #include "platform/owl/TDialog.h"
 
@@ -53,7 +54,8 @@ public:
     bool SelectPage(int index);
     DWORD GetFlags() const { return mFlags; }
 
-    // The pages' Apply, in page order, up to the first that refuses; true when none did.
+    // The pages' Apply, in page order, up to the first that refuses; true when none did. A page without
+    // its window is passed over.
     bool ApplyPages();
 
     void CmOk() override;

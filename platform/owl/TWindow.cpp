@@ -742,7 +742,7 @@ bool TWindow::MoveWindow(int x, int y, int w, int h, bool repaint)
 {
     if (!mWidget)
         return false;
-    mWidget->move(x, y);
+    owl_detail::MoveWidget(mWidget, x, y);
     mWidget->resize(std::max(w, 0), std::max(h, 0));
     if (repaint)
         mWidget->update();

@@ -22,6 +22,12 @@ public:
     static bool Active();
 };
 
+// Moves the widget to (x, y) of its parent, or of the screen for a top-level window. A top-level window
+// that the window system has not placed yet answers (0, 0) for its place: a move there leaves it unplaced,
+// so it opens where the window system puts it (a dialog centred over its owner as it is shown), not in the
+// corner of the screen.
+void MoveWidget(QWidget *widget, int x, int y);
+
 class WidgetLink
 {
 public:

@@ -1,0 +1,22 @@
+#pragma once
+// The user's mouse and keyboard on the X server of the test run, driven by xdotool: the pointer moved onto
+// a point of a widget and its button clicked there, keys pressed into whichever window has the focus. The
+// events come to the program as the window system delivers them, to the window under the pointer and the
+// widget with the focus, so what lies on top, focus, activation and radio groups are the real ones. Each
+// call returns once xdotool has sent its events; the test then waits, bounded, for what they are to do.
+
+#include <QPoint>
+
+#include <string>
+
+class QWidget;
+
+// The left button (or another) clicked at the point of the widget, in its own coordinates; false when
+// xdotool failed.
+bool ClickThroughServer(QWidget *widget, QPoint at, int button = 1);
+// At the centre of the widget.
+bool ClickThroughServer(QWidget *widget);
+// Keys as xdotool names them, one after the other ("Escape", "Down Down", "ctrl+a").
+bool PressThroughServer(const std::string &keys);
+// The text typed character by character.
+bool TypeThroughServer(const std::string &text);
