@@ -15,6 +15,7 @@
 #include "tests/host/macros/FakeAdjusters.h"
 #include "tests/host/macros/MacroTestSupport.h"
 #include "tests/kscore/dialogs/DialogTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QComboBox>
@@ -524,4 +525,61 @@ TEST_F(MacroDialogsOnScreen, EditActionShowsARowAParameterAndOkHandsTheControlsT
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
+// The icon chosen with the X server's own pointer and keyboard: the group box drawn over the icons and
+// their radio buttons lets the clicks through, the three buttons are one group across the icons between
+// them, and the arrow keys step round it.
+TEST_F(MacroDialogsOnScreen, MessageStepIconIsChosenByClicksAndArrowKeysThroughTheWindowSystem)
+{
+    using namespace MacroMessageDlgId;
+    struct Case
+    {
+        const char *name;
+        std::vector<int> clicks;
+        const char *keys;
+        int checked;
+        DWORD icon;
+    };
+    const Case cases[] = {
+        {"the middle radio button", {InformationRadio}, "", InformationRadio, MacroMessageIcon::Information},
+        {"the right-hand radio button", {StopRadio}, "", StopRadio, MacroMessageIcon::Stop},
+        {"the right-hand icon, then the left one",
+         {StopIcon, WarningIcon},
+         "",
+         WarningRadio,
+         MacroMessageIcon::Exclamation},
+        {"Right from the left button",
+         {WarningRadio},
+         "Right",
+         InformationRadio,
+         MacroMessageIcon::Information},
+        {"Right twice", {WarningRadio}, "Right Right", StopRadio, MacroMessageIcon::Stop},
+        {"Left goes round", {WarningRadio}, "Left", StopRadio, MacroMessageIcon::Stop},
+    };
+    for (const Case &c : cases)
+    {
+        ScopedModalResponder scope(script);
+        std::vector<int> checked;
+        script.WorkDialog([&](TDialog &dialog) {
+            ASSERT_TRUE(Present(dialog));
+            for (int id : c.clicks)
+                ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(id))) << c.name;
+            if (*c.keys)
+                ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return dialog.IsDlgButtonChecked(c.checked) == BST_CHECKED; }))
+                << c.name;
+            for (int radio : {WarningRadio, InformationRadio, StopRadio})
+                if (dialog.IsDlgButtonChecked(radio) == BST_CHECKED)
+                    checked.push_back(radio);
+            ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(IDOK))) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); })) << c.name;
+        });
+        MacroMessageBoxData data;
+        WindowMacroDialogs dialogs;
+        EXPECT_TRUE(dialogs.RunMessageDialog(owner.GetHandle(), data)) << c.name;
+        EXPECT_EQ(checked, std::vector<int>{c.checked}) << c.name << ": the buttons checked together";
+        EXPECT_EQ(data.icon, c.icon) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 } // namespace
