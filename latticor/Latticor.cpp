@@ -810,6 +810,8 @@ void Latticor::FillDown(int id, int startRow, const ORX::String &text)
         value->AddRef();
         value->SetString(text);
         value->Release();
+        // The data behind a cell need not tell the grid it changed: the cell is repainted here.
+        mPane->RefreshCell(mPane->GetColumnIndexFromId(id), row);
     }
 }
 

@@ -25,11 +25,34 @@ LightingEngine *StripEngineOf(IKestraneDocument *show)
 }
 } // namespace
 
-// The engine's notifications that change the submasters' names.
+namespace {
+// The page chooser: the engine's page adjuster, but no page at all while none is loaded (a new show, or
+// the page unloaded), so it never names a page whose submasters the readout does not hold.
+class PageChooser final : public AdjusterComboBox
+{
+public:
+    PageChooser(TWindow *parent, int id, LightingEngine *engine, TModule *module)
+        : AdjusterComboBox(parent, id, 0, 0, 0, 0, module), mEngine(engine)
+    {
+    }
+
+    void ShowValue() override
+    {
+        AdjusterComboBox::ShowValue();
+        if (IsCreated() && mEngine && mEngine->Face().GetCurrentSubmasterPageIndex() < 0)
+            SetSelIndex(-1);
+    }
+
+private:
+    LightingEngine *mEngine;
+};
+} // namespace
+
+// The engine's notifications that change the submasters' names and the page loaded.
 class SubMasterWindow::Listener final : public UnownedComObject<IObserver>
 {
 public:
-    explicit Listener(SubMasterReadout &readout) : mReadout(readout) {}
+    Listener(SubMasterReadout &readout, AdjusterComboBox &chooser) : mReadout(readout), mChooser(chooser) {}
 
     HRESULT Subscribe(IUnknown *subject) override
     {
@@ -44,11 +67,14 @@ public:
     {
         if (eventId == SubMasterPageChangedMsgId() || eventId == SubMasterChangedMsgId())
             mReadout.RefreshNames();
+        if (eventId == SubMasterPageChangedMsgId())
+            mChooser.ShowValue();
         return S_OK;
     }
 
 private:
     SubMasterReadout &mReadout;
+    AdjusterComboBox &mChooser;
 };
 
 // clang-format off
@@ -68,11 +94,11 @@ SubMasterWindow::SubMasterWindow(TWindow *parent, IKestraneDocument *show, TModu
 SubMasterWindow::SubMasterWindow(TWindow *parent, IKestraneDocument *show, TModule *module,
                                  SelectionLogic::KeyDown keyDown)
     : TWindow(parent, ORX::String(), module), mShow(show),
-      mPageChooser(new AdjusterComboBox(this, kPageChooserId, 0, 0, 0, 0, module)),
+      mPageChooser(new PageChooser(this, kPageChooserId, StripEngineOf(show), module)),
       mReadout(new SubMasterReadout(this, show, mLevels.data(), mLevels.data() + mLevels.size(),
                                     std::move(keyDown))),
       mNewPage(new TButton(this, kNewPageId, ORX::String("New Subpage"), 0, 0, 0, 0)),
-      mArrows(new ArrowBar(this)), mListener(std::make_unique<Listener>(*mReadout))
+      mArrows(new ArrowBar(this)), mListener(std::make_unique<Listener>(*mReadout, *mPageChooser))
 {
     if (LightingEngine *engine = StripEngineOf(show))
     {

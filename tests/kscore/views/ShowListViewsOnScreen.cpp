@@ -27,7 +27,9 @@
 #include "tests/kscore/dialogs/FixtureDialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -554,6 +556,61 @@ TEST_F(ShowListViewsOnScreenTest, TheFiveViewsOfATwentyFourLightShowArePictured)
     }
     ASSERT_TRUE(movers);
     EXPECT_EQ(movers->List().GetCount(), 4) << "the four spots among the selected channels 19 to 24";
+}
+
+// Fill down paints the cells it filled at once: nothing else is repainted after it (the focus and the
+// selection were settled by a first right click, its menu dismissed), and the screen shows the cells changed.
+TEST_F(ShowListViewsOnScreenTest, FillDownPaintsTheFilledCellsAtOnce)
+{
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    for (const char *name : {"Zoom 15", "Par 64", "Fresnel 1k"})
+        library->Append(static_cast<IFixtureClass *>(TypeWith({}, name).get()));
+    showClass->libraryTypes = library;
+    showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &,
+                                             ORX::String &text, DWORD) {
+        text = ORX::String("Acme Lighting");
+        return 1;
+    };
+    LightLibraryView *view = Open<LightLibraryView>(1560, 300);
+    LightLibraryGrid &grid = view->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 2; }, 20000));
+    const int maker = static_cast<int>(LightLibraryGrid::kManufacturer);
+    NKGrid::GridPane &pane = *grid.GetPane();
+    QWidget *cells = pane.GetWidget();
+    const auto rightClick = [&](int row) {
+        const int x = pane.GetColumnById(maker)->GetVXStart() - pane.GetVirtualX() + 8;
+        return ClickThroughServer(cells, QPoint(x, RowY(grid, row)), 3);
+    };
+    // The maker cells of rows 1 and 2 as the screen shows them.
+    const auto shown = [&] {
+        const QImage screen = ScreenPicture(cells);
+        const TRect first = pane.CellRect(pane.GetColumnIndexFromId(maker), 1);
+        const TRect second = pane.CellRect(pane.GetColumnIndexFromId(maker), 2);
+        return screen.copy(QRect(first.left, first.top, first.Width(), second.bottom - first.top));
+    };
+    ClickRow(grid, 1);
+    ClickRow(grid, 2, Qt::ShiftModifier);
+    ScriptedModalResponder dismissed;
+    {
+        ScopedModalResponder scope(dismissed);
+        dismissed.ChooseMenuItem(0);
+        ASSERT_TRUE(rightClick(1));
+        ASSERT_TRUE(RunUntil([&] { return dismissed.Finished(); }));
+    }
+    SyncWithWindowSystem();
+    QApplication::processEvents();
+    const QImage before = shown();
+    ScriptedModalResponder fill;
+    {
+        ScopedModalResponder scope(fill);
+        fill.ChooseMenuItem(LightLibraryGrid::kFillDown);
+        ASSERT_TRUE(rightClick(1));
+        ASSERT_TRUE(RunUntil([&] { return fill.Finished(); }));
+    }
+    ASSERT_EQ(Cell(grid, maker, 2), "Acme Lighting");
+    EXPECT_TRUE(RunUntil([&] { return shown() != before; }))
+        << "the filled cells still show what they showed";
 }
 
 } // namespace showlistviewstest

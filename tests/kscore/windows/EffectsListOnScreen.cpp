@@ -22,6 +22,7 @@
 #include "platform/owl/TextMetrics.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IKSObjects.h"
 #include "zaf/interfaces/INameableObject.h"
@@ -611,6 +612,56 @@ TEST_F(EffectsListOnScreenTest, TheMimicsEffectsTabAttachesToTheMimicsEffectScen
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "mimic-effects-tab"));
     history->Undo();
     EXPECT_FALSE(Attached(0));
+}
+
+// The Show ticks belong to the effects: after Organize puts the effects in another order the ticks move
+// with them, and a tick clicked through the window system changes the effect it stands beside. A tick given
+// to an effect the scene holds already (the list still showing it unticked after an Undo it was not told of)
+// attaches nothing and adds no undo step whose Undo would take the effect away.
+TEST_F(EffectsListOnScreenTest, TheTicksFollowTheirEffectsAndAnEffectAttachedAlreadyAddsNoStep)
+{
+    Open();
+    AddSubScene("Alpha");
+    AddSubScene("Bravo");
+    const auto tick = [this](int row) {
+        return ClickThroughServer(Pane().GetWidget(), CellPoint(SubSceneDataSource::kEnabledColumn, row));
+    };
+    // Alpha attached to the scene as the cue's editor attaches it, and the list shown for the scene.
+    COMPtr<ILightSource> first;
+    ASSERT_EQ(effects->GetItemAs(0, ILightSource::iid, first.putVoid()), S_OK);
+    ASSERT_EQ(composite->AddChild(first.get(), 255), S_OK);
+    list->SetScene(scene.get());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"on|Alpha|Scene", "off|Bravo|Scene"}));
+
+    // Organize's OK: Bravo before Alpha.
+    COMPtr<IUnknown> alpha, bravo;
+    ASSERT_EQ(effects->GetItem(0, alpha.put()), S_OK);
+    ASSERT_EQ(effects->GetItem(1, bravo.put()), S_OK);
+    IUnknown *order[] = {bravo.get(), alpha.get()};
+    ORX::String name("Organize");
+    const COMPtr<IAction> organize(effects->CreateOrganizeAction(&name, 2, order));
+    ASSERT_TRUE(organize);
+    ASSERT_EQ(show->ExecuteAction(organize.get()), S_OK);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"off|Bravo|Scene", "on|Alpha|Scene"}));
+    EXPECT_FALSE(Attached(0));
+    EXPECT_TRUE(Attached(1));
+    history->Clear();
+
+    // Alpha unticked: one step; its Undo attaches Alpha again behind the list's back.
+    ASSERT_TRUE(tick(1));
+    ASSERT_TRUE(RunUntil([&] { return !Attached(1); }));
+    EXPECT_EQ(UndoSteps(), 1);
+    ASSERT_EQ(history->Undo(), S_OK);
+    ASSERT_TRUE(Attached(1));
+    ASSERT_EQ(Rows()[1], "off|Alpha|Scene");
+    // Ticked again: attached it stays, with nothing to undo and the Redo still there.
+    ASSERT_TRUE(tick(1));
+    ASSERT_TRUE(RunUntil([&] { return Rows()[1] == "on|Alpha|Scene"; }));
+    EXPECT_TRUE(Attached(1));
+    ORX::String added;
+    history->GetUndoName(&added);
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "a step was added: " << added.narrow();
+    EXPECT_EQ(history->CanRedo(), S_OK);
 }
 
 } // namespace effectslisttest

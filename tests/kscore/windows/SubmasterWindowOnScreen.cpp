@@ -23,7 +23,9 @@
 #include "platform/owl/TPropertySheet.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -498,6 +500,36 @@ TEST_F(SubmasterWindowOnScreenTest, TheArrowsPageTheReadoutAndNewSubpageAsksTheS
     QApplication::processEvents();
     ASSERT_EQ(sent.Messages().size(), 1u);
     EXPECT_EQ(sent.Messages()[0].id, static_cast<ZAFId>(ShowMessage::NewSubmasterPage));
+}
+
+// The page chooser names the page whose submasters the readout holds: none while no page is loaded (so it
+// agrees with the readout, whose cells then offer no menu), the page loaded otherwise, and a page chosen
+// from its list with the pointer is loaded.
+TEST_F(SubmasterWindowOnScreenTest, ThePageChooserShowsNoPageUntilOneIsLoaded)
+{
+    ASSERT_TRUE(engine->Pages().LoadSubmasterPageByIndex(-1));
+    Open();
+    auto *chooser = qobject_cast<QComboBox *>(window->GetPageChooser()->GetWidget());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->currentIndex(), -1) << "the chooser shows " << chooser->currentText().toStdString();
+    ASSERT_TRUE(engine->Face().LoadSubmasterPage(ORX::String("Act 2")));
+    EXPECT_TRUE(RunUntil([&] { return chooser->currentText() == "Act 2"; }));
+    ASSERT_TRUE(engine->Pages().LoadSubmasterPageByIndex(-1));
+    EXPECT_TRUE(RunUntil([&] { return chooser->currentIndex() == -1; }))
+        << "the chooser shows " << chooser->currentText().toStdString();
+
+    const int act1 = chooser->findText("Act 1");
+    ASSERT_GE(act1, 0);
+    ASSERT_TRUE(ClickThroughServer(chooser));
+    QAbstractItemView *list = chooser->view();
+    ASSERT_TRUE(RunUntil([list] { return list->isVisible(); }, 10000));
+    ASSERT_TRUE(
+        ClickThroughServer(list->viewport(), list->visualRect(chooser->model()->index(act1, 0)).center()));
+    EXPECT_TRUE(RunUntil([&] { return engine->Face().GetCurrentSubmasterPageIndex() >= 0; }));
+    ORX::String loaded;
+    engine->Face().GetCurrentSubmasterPageName(&loaded);
+    EXPECT_EQ(loaded.narrow(), "Act 1");
+    EXPECT_EQ(chooser->currentText().toStdString(), "Act 1");
 }
 
 } // namespace submastertest

@@ -8,15 +8,18 @@ AddSubSceneAction::AddSubSceneAction(ICompositeLightSource *composite, ILightSou
 bool AddSubSceneAction::DoIt()
 {
     WORD attached = 0;
-    if (mComposite && mComposite->HasChild(mEffect.get(), &attached) == S_OK && !attached)
-        mComposite->AddChild(mEffect.get(), kLevel);
+    if (!mComposite || mComposite->HasChild(mEffect.get(), &attached) != S_OK || attached ||
+        FAILED(mComposite->AddChild(mEffect.get(), kLevel)))
+        return false;
+    mAttached = true;
     return true;
 }
 
 void AddSubSceneAction::UndoIt()
 {
-    if (mComposite)
+    if (mComposite && mAttached)
         mComposite->RemoveChild(mEffect.get());
+    mAttached = false;
 }
 
 DetachSubSceneAction::DetachSubSceneAction(ICompositeLightSource *composite, ILightSource *effect)
@@ -26,13 +29,17 @@ DetachSubSceneAction::DetachSubSceneAction(ICompositeLightSource *composite, ILi
 
 bool DetachSubSceneAction::DoIt()
 {
-    if (mComposite)
-        mComposite->RemoveChild(mEffect.get());
+    WORD attached = 0;
+    if (!mComposite || mComposite->HasChild(mEffect.get(), &attached) != S_OK || !attached ||
+        FAILED(mComposite->RemoveChild(mEffect.get())))
+        return false;
+    mDetached = true;
     return true;
 }
 
 void DetachSubSceneAction::UndoIt()
 {
-    if (mComposite)
+    if (mComposite && mDetached)
         mComposite->AddChild(mEffect.get(), AddSubSceneAction::kLevel);
+    mDetached = false;
 }

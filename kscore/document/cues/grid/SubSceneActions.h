@@ -15,12 +15,15 @@ public:
     AddSubSceneAction(ICompositeLightSource *composite, ILightSource *effect);
 
 private:
-    // An effect that is attached already stays as it is; done either way.
+    // An effect that is attached already stays as it is, and nothing is done: no undo step, and no undo
+    // that would take away an effect the scene held before.
     bool DoIt() override;
+    // Detaches the effect only when this action attached it.
     void UndoIt() override;
 
     COMPtr<ICompositeLightSource> mComposite;
     COMPtr<ILightSource> mEffect;
+    bool mAttached = false;
 };
 
 class DetachSubSceneAction final : public ActionBase
@@ -29,10 +32,12 @@ public:
     DetachSubSceneAction(ICompositeLightSource *composite, ILightSource *effect);
 
 private:
+    // An effect that is not attached is left as it is, and nothing is done.
     bool DoIt() override;
-    // Attached again at full level.
+    // Attached again at full level, when this action detached it.
     void UndoIt() override;
 
     COMPtr<ICompositeLightSource> mComposite;
     COMPtr<ILightSource> mEffect;
+    bool mDetached = false;
 };

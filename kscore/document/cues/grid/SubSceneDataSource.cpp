@@ -52,6 +52,11 @@ void SubSceneDataSource::SetScene(IUnknown *scene)
     mComposite = scene ? QueryAs<ICompositeLightSource>(scene) : COMPtr<ICompositeLightSource>();
 }
 
+void SubSceneDataSource::OnContainerChange(int)
+{
+    mCache.clear();
+}
+
 NKGrid::CellData *SubSceneDataSource::GetCellData(int columnId, int row)
 {
     if (row < 0)

@@ -10,7 +10,9 @@
 // The show's effects (sub-scene effects and sequences) as a grid, with whether each is attached to one
 // chosen scene: column 0 "On"/"Off" attaches or detaches the row's effect through an undoable action,
 // column 1 its name (renamed through an action), column 2 its type text (read-only). Whether a row is
-// attached is looked up once and kept until the next SetScene.
+// attached is looked up once and kept until the next SetScene, or until the effects are added, removed,
+// changed or put in another order, when every row is looked up again: a tick belongs to its effect, not
+// to the row it stood in.
 class SubSceneDataSource final : public IndexGridDataSource
 {
 public:
@@ -42,6 +44,9 @@ public:
     // Attaches or detaches the row's effect through one action of the executor; the same value again
     // does nothing.
     void SetEnabled(int row, bool value);
+
+protected:
+    void OnContainerChange(int row) override;
 
 private:
     ~SubSceneDataSource() override = default;
