@@ -6,7 +6,7 @@
 //                                              patched to channel 1 and channel 1 set to 50 %
 //     ArtNetPeer receive <count> <seconds>     prints "ready", then one line per ArtDmx datagram:
 //                                              "<size> <byte 14> <byte 15> <byte 18> <byte 12>
-//                                               <first byte of the sender's address> <arrival in µs>"
+//                                               <first byte of the sender's address> <kernel arrival in µs>"
 
 #include "kscore/devices/ArtNetManager.h"
 #include "kscore/devices/DMXDriverClasses.h"
@@ -15,12 +15,19 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/AttributeTypes.h"
 #include "platform/ClockTimer.h"
-#include "platform/UdpSocket.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 namespace {
 constexpr const char *kSpec = "ART-NET-OUTPUT, 0, 1, 5";
@@ -91,30 +98,63 @@ int engineSend(int passes)
     return ran ? status : 4;
 }
 
+// The arrival time is the kernel's receive stamp of the datagram, not the moment this process read it: on a
+// loaded machine the receiver is scheduled late and reads several datagrams at once, which would make the
+// sender's even passes look bunched.
+long long kernelArrivalMicros(msghdr &message)
+{
+    for (cmsghdr *control = CMSG_FIRSTHDR(&message); control; control = CMSG_NXTHDR(&message, control))
+    {
+        if (control->cmsg_level == SOL_SOCKET && control->cmsg_type == SCM_TIMESTAMPNS)
+        {
+            timespec stamp{};
+            std::memcpy(&stamp, CMSG_DATA(control), sizeof stamp);
+            return static_cast<long long>(stamp.tv_sec) * 1'000'000 + stamp.tv_nsec / 1'000;
+        }
+    }
+    return -1;
+}
+
 int receive(int count, int seconds)
 {
-    UdpSocket socket;
-    if (!socket.Bind({0, kArtNetPort}))
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(kArtNetPort);
+    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0 ||
+        bind(fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0)
         return 2;
     std::printf("ready\n");
     std::fflush(stdout);
     const IClock &clock = MonotonicClock::Instance();
     const Deadline deadline(clock, std::int64_t(seconds) * 1'000'000);
-    Datagram datagram;
+    std::vector<unsigned char> bytes(2048); // an ArtDmx datagram is at most 530 bytes
+    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(timespec))];
     for (int got = 0; got < count && !deadline.Expired();)
     {
-        if (socket.Receive(datagram, deadline.RemainingMicros()) != ReceiveResult::Received ||
-            !IsArtNetPacket(datagram.bytes.data(), datagram.bytes.size(), kArtNetOpDmx))
+        pollfd watched{fd, POLLIN, 0};
+        if (poll(&watched, 1, static_cast<int>(deadline.RemainingMicros() / 1000) + 1) <= 0)
             continue;
-        const long long arrival = static_cast<long long>(clock.NowMicros());
-        const auto byte = [&](std::size_t at) {
-            return at < datagram.bytes.size() ? datagram.bytes[at] : -1;
-        };
-        std::printf("%zu %d %d %d %d %u %lld\n", datagram.bytes.size(), byte(14), byte(15), byte(18),
-                    byte(12), unsigned(datagram.peer.ip >> 24), arrival);
+        sockaddr_in peer{};
+        iovec data{bytes.data(), bytes.size()};
+        msghdr message{};
+        message.msg_name = &peer;
+        message.msg_namelen = sizeof peer;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = recvmsg(fd, &message, 0);
+        if (size <= 0 || !IsArtNetPacket(bytes.data(), std::size_t(size), kArtNetOpDmx))
+            continue;
+        const auto byte = [&](std::size_t at) { return at < std::size_t(size) ? bytes[at] : -1; };
+        std::printf("%zd %d %d %d %d %u %lld\n", size, byte(14), byte(15), byte(18), byte(12),
+                    unsigned(ntohl(peer.sin_addr.s_addr) >> 24), kernelArrivalMicros(message));
         std::fflush(stdout);
         ++got;
     }
+    close(fd);
     return 0;
 }
 } // namespace
