@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 
 #include <cerrno>
 #include <chrono>
@@ -357,21 +358,25 @@ void SingleInstance::serve(QLocalSocket *peer)
     }
     auto buffer = std::make_shared<QByteArray>();
     QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, buffer] {
-        buffer->append(peer->readAll());
-        while (buffer->size() >= 4)
+        // Opening a file may show a message box, whose event loop can see the later start give up and the
+        // connection go (and the socket with it): after the handler only a socket still here is answered.
+        const QPointer<QLocalSocket> alive(peer);
+        const std::shared_ptr<QByteArray> pending = buffer;
+        pending->append(peer->readAll());
+        while (pending->size() >= 4)
         {
             quint32 n = 0;
             for (int i = 0; i < 4; ++i)
-                n |= static_cast<quint32>(static_cast<unsigned char>((*buffer)[i])) << (8 * i);
+                n |= static_cast<quint32>(static_cast<unsigned char>((*pending)[i])) << (8 * i);
             if (n > 1u << 20)
             {
                 peer->abort();
                 return;
             }
-            if (buffer->size() < 4 + static_cast<qsizetype>(n))
+            if (pending->size() < 4 + static_cast<qsizetype>(n))
                 return;
-            QByteArray path = buffer->mid(4, n);
-            buffer->remove(0, 4 + n);
+            QByteArray path = pending->mid(4, n);
+            pending->remove(0, 4 + n);
             if (n == 0)
             {
                 if (mOnActivate)
@@ -383,6 +388,8 @@ void SingleInstance::serve(QLocalSocket *peer)
             }
             const bool opened =
                 mOnFile && mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
+            if (!alive || alive->state() != QLocalSocket::ConnectedState)
+                return;
             peer->write(QByteArray(1, opened ? kOpened : kNotOpened));
             peer->flush();
         }

@@ -1,0 +1,136 @@
+// The first instance's side of the hand-off, in this process: its socket served on a Qt event loop of the
+// test's own, later starts played by a second SingleInstance on a thread and by a bare socket.
+
+#include "host/SingleInstance.h"
+#include "tests/common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Sees a local socket of the hand-off being deleted by the event loop (its peer went away).
+class SocketDeletionWatch final : public QObject
+{
+public:
+    bool sawSocketGo = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DeferredDelete && qobject_cast<QLocalSocket *>(watched))
+            sawSocketGo = true;
+        return false;
+    }
+};
+
+// Runs the event loop until the condition holds or 20 s have passed; answers the condition.
+template <typename Condition> bool spinUntil(Condition condition)
+{
+    const QDeadlineTimer deadline(20'000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+// A later start that sends one file's record and goes without waiting for the answer, as one whose
+// answer time ran out does.
+bool sendAndGo(const std::string &socketPath, const std::string &file)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return false;
+    std::string record(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        record[i] = static_cast<char>((file.size() >> (8 * i)) & 0xFF);
+    record += file;
+    const bool sent = send(fd, record.data(), record.size(), MSG_NOSIGNAL) == ssize_t(record.size());
+    close(fd);
+    return sent;
+}
+
+class SingleInstanceHandOff : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const char *old = std::getenv("XDG_RUNTIME_DIR"))
+            oldRuntime = old;
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        application.installEventFilter(&deletions);
+    }
+    void TearDown() override { setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1); }
+
+    int argc = 1;
+    char name[16] = "handoff-test";
+    char *argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+    SocketDeletionWatch deletions;
+    TempDir runtime{"runtime"};
+    std::string oldRuntime;
+};
+
+// Opening a handed file can keep a message box up past the later start's answer time: the later start
+// goes, and its connection with it, inside the box's event loop. Once the box is closed nothing is
+// written to the connection that went, and the next start is served as usual.
+TEST_F(SingleInstanceHandOff, AFileWhoseOpeningOutlastsTheLaterStartLeavesTheNextStartServed)
+{
+    SingleInstance first("handoff");
+    ASSERT_TRUE(first.IsFirst());
+    std::vector<std::string> opened;
+    bool boxClosed = false;
+    ASSERT_TRUE(first.Listen(
+        [&](const std::string &path) {
+            opened.push_back(path);
+            if (path != "damaged.ksshow")
+                return true;
+            // The box's own event loop, up until the later start has gone.
+            QEventLoop box;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                if (deletions.sawSocketGo)
+                    box.quit();
+            });
+            look.start(10);
+            QTimer::singleShot(20'000, &box, &QEventLoop::quit);
+            box.exec();
+            EXPECT_TRUE(deletions.sawSocketGo) << "the later start's connection never went";
+            boxClosed = true;
+            return false;
+        },
+        [] {}))
+        << first.ListenError();
+
+    ASSERT_TRUE(sendAndGo(first.SocketPath(), "damaged.ksshow"));
+    ASSERT_TRUE(spinUntil([&] { return boxClosed; }));
+
+    SingleInstance later("handoff");
+    ASSERT_EQ(later.GetRole(), SingleInstance::Role::Second);
+    std::atomic<int> status{-1};
+    std::thread start([&] { status = later.HandOff({"next.ksshow"}); });
+    const bool answered = spinUntil([&] { return status != -1; });
+    start.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"damaged.ksshow", "next.ksshow"}));
+}
+
+} // namespace
