@@ -160,7 +160,15 @@ void TAcceleratorTable::Install(TWindow &frame) const
     if (!widget)
         return;
     // Shortcuts belong to the frame itself: their parent widget decides in which window they work.
-    qDeleteAll(widget->findChildren<QShortcut *>(InstalledObjectName, Qt::FindDirectChildrenOnly));
+    // The old ones stop at once and go once control is back in the event loop: keys are installed anew
+    // while Qt walks the frame's children (an MDI child activated as the frame is shown again), and the
+    // walk must not meet a child deleted under it.
+    for (QShortcut *old : widget->findChildren<QShortcut *>(InstalledObjectName, Qt::FindDirectChildrenOnly))
+    {
+        old->setEnabled(false);
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     const HWND target = frame.GetHandle();
     std::set<QKeySequence> taken;
     for (const TAccelerator &accelerator : mAccelerators)

@@ -73,6 +73,34 @@ protected:
 
 using Commands = std::vector<std::pair<UINT, UINT>>;
 
+// A child that installs the frame's keys anew whenever it is shown, as the program's frame does when an
+// MDI child is activated as the frame comes back from hiding behind a print preview.
+class ReinstallingChild : public TWindow
+{
+public:
+    ReinstallingChild(TWindow &frame, const TAcceleratorTable &table)
+        : TWindow(&frame), mFrame(frame), mTable(table)
+    {
+    }
+    void EvShowWindow(bool shown, UINT status)
+    {
+        if (shown)
+        {
+            mTable.Install(mFrame);
+            ++installs;
+        }
+        TWindow::EvShowWindow(shown, status);
+    }
+    int installs = 0;
+
+private:
+    TWindow &mFrame;
+    const TAcceleratorTable &mTable;
+    DECLARE_RESPONSE_TABLE(ReinstallingChild);
+};
+DEFINE_RESPONSE_TABLE1(ReinstallingChild, TWindow)
+EV_WM_SHOWWINDOW, END_RESPONSE_TABLE;
+
 TEST_F(AcceleratorTableTest, EachAcceleratorRunsFromItsKeys)
 {
     struct Case
@@ -198,6 +226,33 @@ TEST_F(AcceleratorTableTest, TheKeysWorkWhileTheFrameOrAWindowSharingThemIsActiv
     }
     EXPECT_TRUE(site.commands.empty());
     EXPECT_TRUE(stranger.commands.empty());
+}
+
+// Qt walks a copy of the frame's children as it shows them; keys installed anew inside that walk leave the
+// old ones for the event loop to delete, so the walk never meets a deleted one, and only the new keys run.
+TEST_F(AcceleratorTableTest, KeysInstalledAnewWhileTheFrameIsShownAgainLeaveTheShowingWhole)
+{
+    TAcceleratorTable table;
+    table.Add({FCONTROL, 'S', 1});
+    table.Add({FCONTROL, 'O', 2});
+    ReinstallingChild child(frame, table);
+    ASSERT_TRUE(child.Create());
+    // The keys come after the child among the frame's children.
+    table.Install(frame);
+    frame.Show(SW_HIDE);
+    child.installs = 0;
+    frame.Show(SW_SHOW);
+    EXPECT_EQ(child.installs, 1);
+    EXPECT_EQ(Installed(), 2);
+    const auto enabled = [this] {
+        int count = 0;
+        for (const QShortcut *shortcut : frame.GetWidget()->findChildren<QShortcut *>())
+            count += shortcut->isEnabled() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(enabled(), 2) << "the old keys stopped at once";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.GetWidget()->findChildren<QShortcut *>().size(), 2);
 }
 
 } // namespace acceleratortest
