@@ -1,8 +1,8 @@
 #include "kscore/devices/KestraneRemoteConnection.h"
 
 KestraneRemoteConnection::KestraneRemoteConnection(int socket, const SocketAddress &peer,
-                                                   ICommandLineSink &sink, RemoteLog log)
-    : net::TcpConnection(socket, peer), mSink(sink), mLog(std::move(log))
+                                                   ICommandLineSink &sink, RemoteLog log, const IClock &clock)
+    : net::TcpConnection(socket, peer, clock), mSink(sink), mLog(std::move(log))
 {
 }
 

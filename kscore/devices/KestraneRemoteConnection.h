@@ -11,7 +11,8 @@
 class KestraneRemoteConnection : public net::TcpConnection
 {
 public:
-    KestraneRemoteConnection(int socket, const SocketAddress &peer, ICommandLineSink &sink, RemoteLog log);
+    KestraneRemoteConnection(int socket, const SocketAddress &peer, ICommandLineSink &sink, RemoteLog log,
+                             const IClock &clock = MonotonicClock::Instance());
 
     void OnData(const std::uint8_t *bytes, std::size_t count) override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-RemoteServerList::RemoteServerList(RemoteSettings settings, RemoteLog log)
-    : mSettings(std::move(settings)), mLog(std::move(log))
+RemoteServerList::RemoteServerList(RemoteSettings settings, RemoteLog log, const IClock &clock)
+    : mSettings(std::move(settings)), mLog(std::move(log)), mClock(clock)
 {
 }
 
@@ -64,7 +64,7 @@ bool RemoteServerRecord::Configure(bool enable, std::uint16_t port, const ORX::S
         return false;
     const RemoteSettings &settings = mList.Settings();
     auto server = std::make_unique<KestraneDocTCPServer>(settings.serverAddress, port, settings.AllowList(),
-                                                         mSink, mList.Log());
+                                                         mSink, mList.Log(), mList.mClock);
     if (!server->Listening())
     {
         if (mList.Log())

@@ -25,7 +25,9 @@ struct RemoteAnnouncement
 class RemoteServerList
 {
 public:
-    explicit RemoteServerList(RemoteSettings settings, RemoteLog log = DiagnosticsLog());
+    // The clock times the servers' idle connections and their refusal log.
+    explicit RemoteServerList(RemoteSettings settings, RemoteLog log = DiagnosticsLog(),
+                              const IClock &clock = MonotonicClock::Instance());
     RemoteServerList(const RemoteServerList &) = delete;
     RemoteServerList &operator=(const RemoteServerList &) = delete;
 
@@ -43,6 +45,7 @@ private:
 
     const RemoteSettings mSettings;
     const RemoteLog mLog;
+    const IClock &mClock;
     std::function<void()> mServerStarted;
     // Guards the list and every record's name and server.
     mutable std::mutex mLock;

@@ -70,9 +70,11 @@ unsigned TCPServer::Run()
     std::vector<pollfd> watched;
     while (IsRunning())
     {
+        OnTick();
         watched.clear();
         {
             std::lock_guard<std::recursive_mutex> lock(mActiveLock);
+            closeIdle();
             for (const auto &connection : mActive)
             {
                 if (!connection->IsClosed() && connection->Socket() >= 0 && watched.size() < kMaxWatched)
@@ -105,6 +107,25 @@ unsigned TCPServer::Run()
             moveClosed();
     }
     return 0;
+}
+
+void TCPServer::closeIdle()
+{
+    // The caller holds the active-connections lock.
+    const std::int64_t limit = mIdleLimitMillis;
+    if (limit <= 0)
+        return;
+    for (const auto &connection : mActive)
+    {
+        if (!connection->IsClosed() && connection->MillisSinceReceive() >= limit)
+        {
+            connection->MarkClosed();
+            OnIdleClosed(*connection);
+            mConnectionsChanged = true;
+        }
+    }
+    if (mConnectionsChanged)
+        moveClosed();
 }
 
 void TCPServer::moveClosed()

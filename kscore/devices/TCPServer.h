@@ -11,6 +11,7 @@
 #include "kscore/devices/TcpConnection.h"
 #include "kscore/devices/TcpListner.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     unsigned Run() override;
 
 protected:
+    // Connections that have received nothing for this long are closed (OnIdleClosed tells which); 0, the
+    // default, keeps a silent connection however long it waits.
+    void SetIdleLimitMillis(std::int64_t millis) { mIdleLimitMillis = millis; }
+    // Called on the connection thread at least every kIdleWaitMicros while it runs.
+    virtual void OnTick() {}
+    // A connection closed for its silence, under the active-connections lock.
+    virtual void OnIdleClosed(const TcpConnection &) {}
     // The derived server's connection object for an accepted socket; null refuses the peer, whose socket
     // is then closed.
     virtual std::unique_ptr<TcpConnection> MakeConnection(int socket, const SocketAddress &peer);
@@ -51,6 +59,7 @@ protected:
 
 private:
     void moveClosed();
+    void closeIdle();
 
     const ORX::String mName;
     TcpListner mListener;
@@ -59,5 +68,6 @@ private:
     std::vector<std::unique_ptr<TcpConnection>> mActive;
     std::vector<std::unique_ptr<TcpConnection>> mClosed;
     bool mConnectionsChanged = false;
+    std::atomic<std::int64_t> mIdleLimitMillis{0};
 };
 } // namespace net

@@ -2,6 +2,7 @@
 // chooses.
 
 #include "kscore/devices/RemoteControl.h"
+#include "platform/FakeClock.h"
 #include "platform/UdpSocket.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/devices/RemoteTestSupport.h"
@@ -190,7 +191,8 @@ TEST_F(RemoteServer, OnlyPeersOfTheAllowListAreServed)
 {
     RemoteSettings settings;
     settings.allowedPeers = "127.0.0.2";
-    RemoteServerList onlySecond(settings, log.Log());
+    FakeClock clock;
+    RemoteServerList onlySecond(settings, log.Log(), clock);
     RemoteServerRecord record(onlySecond, sink);
     ASSERT_TRUE(record.Configure(true, 0, "Stage"));
     struct Case
@@ -202,6 +204,8 @@ TEST_F(RemoteServer, OnlyPeersOfTheAllowListAreServed)
     std::size_t served = 0;
     for (const Case &c : cases)
     {
+        // A second apart, so each refusal has a line of its own.
+        clock.Advance(KestraneDocTCPServer::kRefusalLogMicros);
         const int fd = connectTo(record.ListeningPort(), c.source);
         ASSERT_GE(fd, 0);
         ASSERT_TRUE(sendAll(fd, "Go\r"));
@@ -217,6 +221,83 @@ TEST_F(RemoteServer, OnlyPeersOfTheAllowListAreServed)
     }
     EXPECT_EQ(sink.Lines().size(), 1u);
     EXPECT_EQ(log.Count("not in the allowed peers"), 2u);
+}
+
+// Sixteen peers that connect and say nothing would keep everyone else out: five minutes without a byte
+// closes a connection, while one that keeps talking stays.
+TEST_F(RemoteServer, SilentConnectionsCloseAfterFiveMinutesAndLetOthersIn)
+{
+    FakeClock clock;
+    RemoteServerList timed(RemoteSettings{}, log.Log(), clock);
+    RemoteServerRecord record(timed, sink);
+    ASSERT_TRUE(record.Configure(true, 0, "Stage"));
+    const std::uint16_t port = record.ListeningPort();
+    std::vector<int> silent;
+    for (std::size_t i = 0; i < KestraneDocTCPServer::kMaxConnections; ++i)
+    {
+        silent.push_back(connectTo(port));
+        ASSERT_GE(silent.back(), 0);
+    }
+    ASSERT_TRUE(
+        Eventually([&] { return record.ConnectionCount() == KestraneDocTCPServer::kMaxConnections; }));
+    const int locked = connectTo(port);
+    EXPECT_TRUE(closedByServer(locked)) << "all sixteen places are taken";
+    ::close(locked);
+
+    // A millisecond short of five minutes, the first peer speaks: its line arrives and its time starts again.
+    clock.Advance((KestraneDocTCPServer::kIdleCloseMillis - 1) * 1000);
+    ASSERT_TRUE(sendAll(silent[0], "Go\r"));
+    ASSERT_TRUE(Eventually([&] { return sink.Lines().size() == 1; }));
+    clock.Advance(1000);
+    for (std::size_t i = 1; i < silent.size(); ++i)
+        EXPECT_TRUE(closedByServer(silent[i])) << "silent peer " << i;
+    EXPECT_TRUE(stillOpen(silent[0]));
+    EXPECT_EQ(log.Count("nothing received for 5 minutes"), KestraneDocTCPServer::kMaxConnections - 1);
+
+    const int next = connectTo(port);
+    ASSERT_GE(next, 0);
+    ASSERT_TRUE(sendAll(next, "Hold\r"));
+    EXPECT_TRUE(Eventually([&] { return sink.Lines().size() == 2; }));
+    EXPECT_TRUE(stillOpen(next));
+    ::close(next);
+    for (int fd : silent)
+        ::close(fd);
+}
+
+// A flood of refused connections writes one line a second at most: the first refusal with its peer and
+// reason, then the number refused since, once its second is over.
+TEST_F(RemoteServer, AFloodOfRefusedPeersIsLoggedOnceASecondWithItsCount)
+{
+    RemoteSettings settings;
+    settings.allowedPeers = "127.0.0.2";
+    FakeClock clock;
+    RemoteServerList onlySecond(settings, log.Log(), clock);
+    RemoteServerRecord record(onlySecond, sink);
+    ASSERT_TRUE(record.Configure(true, 0, "Stage"));
+    constexpr int kFlood = 200;
+    for (int i = 0; i < kFlood; ++i)
+    {
+        const int fd = connectTo(record.ListeningPort());
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(closedByServer(fd)) << "connection " << i;
+        ::close(fd);
+    }
+    EXPECT_EQ(log.Count("refused"), 1u);
+    EXPECT_EQ(log.Count("Remote peer 127.0.0.1:"), 1u);
+
+    clock.Advance(KestraneDocTCPServer::kRefusalLogMicros);
+    EXPECT_TRUE(Eventually(
+        [&] { return log.Count(std::to_string(kFlood - 1) + " more remote peers refused") == 1; }));
+    EXPECT_EQ(log.Count("refused"), 2u);
+
+    // A refusal a second after the last line has a line of its own again, naming its peer.
+    clock.Advance(KestraneDocTCPServer::kRefusalLogMicros);
+    const int fd = connectTo(record.ListeningPort(), 0x7F000003);
+    EXPECT_TRUE(closedByServer(fd));
+    ::close(fd);
+    EXPECT_TRUE(Eventually([&] { return log.Count("Remote peer 127.0.0.3:") == 1; }));
+    EXPECT_EQ(log.Count("refused"), 3u);
+    EXPECT_TRUE(sink.Lines().empty());
 }
 
 TEST_F(RemoteServer, ConfigureKeepsReplacesOrClosesTheServer)
