@@ -144,8 +144,7 @@ protected:
         if (sheet.isEmpty())
             return false;
         focusWindow("Edit Light");
-        if (!clickAt(sheet, kSheetName) || !focusedKey("ctrl+a") || !type(name) || !focusedKey("Tab") ||
-            !type(category))
+        if (!clickAt(sheet, kSheetName) || !typeChecked(name) || !focusedKey("Tab") || !typeChecked(category))
             return false;
         picture(pictureName + "-edit-light");
         if (!clickAt(sheet, kSheetOk) || !gone("Edit Light"))
@@ -165,8 +164,8 @@ protected:
         focusWindow("Fixture Pallete");
         const int added = logCount("Executing Add fixtures");
         if (!clickAt(palette, kPaletteGroup) || !clickAt(palette, kPaletteType) ||
-            !clickAt(palette, kPaletteNumber) || !focusedKey("ctrl+a") || !type(std::to_string(number)) ||
-            !clickAt(palette, kPaletteChannel) || !focusedKey("ctrl+a") || !type(std::to_string(channel)))
+            !clickAt(palette, kPaletteNumber) || !typeChecked(std::to_string(number)) ||
+            !clickAt(palette, kPaletteChannel) || !typeChecked(std::to_string(channel)))
             return false;
         picture(pictureName);
         if (!clickAt(palette, kPaletteAdd) ||

@@ -14,6 +14,7 @@
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -239,6 +240,18 @@ bool ProgramOnScreen::type(const std::string &text)
     return ok;
 }
 
+bool ProgramOnScreen::typeChecked(const std::string &text)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!focusedKey("ctrl+a") || !type(text) || !focusedKey("ctrl+a ctrl+c"))
+            return false;
+        if (QGuiApplication::clipboard()->text().toStdString() == text)
+            return true;
+    }
+    return false;
+}
+
 bool ProgramOnScreen::click(int x, int y, const std::string &modifiers)
 {
     return clickWith(1, x, y, modifiers);
@@ -419,8 +432,7 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
         return false;
     }
     // The name field runs along the dialog's foot, above the file types. A dialog still settling may let
-    // the first keys go: the typing is tried again until the field shows text.
-    const QRect field(dialog.left() + 100, dialog.bottom() - 62, 300, 18);
+    // keys go: the typing is tried again until the field holds the text.
     const std::string click = "xdotool mousemove " + std::to_string(dialog.left() + 200) + " " +
                               std::to_string(dialog.bottom() - 53) + " click 1";
     for (const std::string &text : texts)
@@ -432,9 +444,10 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
             // Without a window manager nothing hands the new window the keyboard: the test does, as a window
             // manager would on the click.
             run("xdotool windowfocus --sync " + dialogId);
-            if (!run(click).ok || !focusedKey("ctrl+a") || !type(text))
+            if (!run(click).ok)
                 return false;
-            typed = within(10s, [&] { return DarkPixels(screen(), field) > 30; });
+            settle();
+            typed = typeChecked(text);
         }
         if (!typed)
         {

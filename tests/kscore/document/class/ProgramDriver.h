@@ -100,6 +100,10 @@ protected:
     // Keys to the window that has the keyboard: a dialog the program opened.
     bool focusedKey(const std::string &keys);
     bool type(const std::string &text);
+    // The text typed in place of what the field that has the keyboard holds, and checked as a user reads it
+    // back: all of it selected and copied, the copy read from the clipboard. A key a loaded X server or a
+    // moving keyboard focus lost is caught so, and the text typed again; false when it never arrived whole.
+    bool typeChecked(const std::string &text);
     // Waits until the program's GUI thread has rested a while: the input sent so far is handled, and what
     // it showed is painted. False when it did not rest within the time (a program busy throughout).
     bool settle(std::chrono::milliseconds limit = 20s) const;
