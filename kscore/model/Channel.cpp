@@ -146,8 +146,14 @@ std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader 
         *hr = stream->GetStatus();
         return nullptr;
     }
-    if (!channel->mReadCompartments.empty())
-        channel->TakeTable(channel->mReadCompartments.back().get());
+    // A channel left empty by a share keeps its indices for the undo and is saved so; the map drops it as
+    // it reads, so its indices are never taken and there is no type to weigh them against.
+    if (channel->mReadCompartments.empty())
+    {
+        *hr = S_OK;
+        return channel;
+    }
+    channel->TakeTable(channel->mReadCompartments.back().get());
     // More indices than the type lays out would claim indices no descriptor uses.
     if (channel->mAttributeIndices.size() > LaidOutTypes(defn.attributes).size())
         return nullptr;

@@ -791,10 +791,15 @@ HRESULT ChannelMap::Save(IBinOutStream *stream)
     if (!stream)
         return E_POINTER;
     CritSecLock lock(mChannelLock);
+    // A channel that holds no light is only kept for the undo of a share: the reader drops it, so it is
+    // not written, and a show opened again saves the very bytes it was read from.
+    const auto holding = [](const auto &channel) { return channel->CompartmentCount() > 0; };
     WriteUInt32(stream, kVersion);
-    WriteUInt32(stream, static_cast<DWORD>(mChannels.size()));
+    WriteUInt32(stream, static_cast<DWORD>(std::count_if(mChannels.begin(), mChannels.end(), holding)));
     for (const auto &channel : mChannels)
     {
+        if (!holding(channel))
+            continue;
         const HRESULT hr = channel->Write(stream);
         if (FAILED(hr))
             return hr;

@@ -2,6 +2,7 @@
 // refusals when a fixed table would overflow, the scene-data registry, the record and its dump.
 
 #include "kscore/model/ChannelMap.h"
+#include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/SceneData.h"
 #include "tests/kscore/model/FakeCompartment.h"
@@ -437,6 +438,76 @@ TEST_F(ChannelMapTest, AMapWrittenAndReadBackDumpsTheSame)
     EXPECT_EQ(after.str(), before.str());
     EXPECT_NE(before.str().find("mName: 8 (Mover): Pan\r\n"), std::string::npos);
     EXPECT_EQ(copy->NextKey(), map->NextKey());
+}
+
+// A share leaves the sharing light's old channel empty, with its attribute indices, for the undo. Records
+// written with such a channel in them (as shows were saved) read: the empty channel goes and its indices
+// stay free; the map itself writes only the channels that hold lights.
+TEST_F(ChannelMapTest, AChannelLeftEmptyByAShareIsReadOverAndNotWritten)
+{
+    RegisterFakeCompartmentClass(TestFramework());
+    FakeCompartment *leader = Make(Mover());
+    const DWORD shared = map->PatchToNewChannel(leader, 0);
+    FakeCompartment *follower = Make(Mover());
+    map->PatchToNewChannel(follower, 1);
+    Patch(Dimmer(), 2);
+    map->Unpatch(follower, false);
+    ASSERT_TRUE(map->PatchToChannel(follower, shared));
+    Layout();
+    ASSERT_EQ(map->Channels().size(), 3u);
+    ASSERT_EQ(map->Channels()[1]->CompartmentCount(), 0u);
+    ASSERT_FALSE(map->Channels()[1]->AttributeIndices().empty()) << "the empty channel keeps its indices";
+    std::ostringstream dumped;
+    map->Dump(dumped);
+    // The dump of the map without its empty channel: what reading it back gives.
+    std::string expected = dumped.str();
+    const std::string empty = "SceneData Entry: \r\nFixture Count: 0\r\n";
+    const std::size_t at = expected.find(empty);
+    ASSERT_NE(at, std::string::npos);
+    expected.erase(at, expected.find("\r\n\r\n", at) + 4 - at);
+    ASSERT_EQ(expected.find(empty), std::string::npos);
+    auto readBack = [&](const Bytes &written, std::ostringstream &dump) {
+        MappedInput input(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+        EXPECT_TRUE(input.opened);
+        COMPtr<ChannelMap> copy(new ChannelMap);
+        EXPECT_EQ(copy->Load(input.reader.Stream()), S_OK);
+        COMPtr<IContainer> container;
+        CreateContainer(container.put());
+        for (const auto &channel : copy->Channels())
+            for (const auto &compartment : channel->Compartments())
+                container->Append(compartment.get());
+        copy->BuildAttributeLayout(container.get());
+        copy->Dump(dump);
+        return copy;
+    };
+
+    // Every channel of the map, the empty one too, as the record used to be written.
+    const Bytes everyChannel = CompleteStream([&](IBinOutStream *out) {
+        WriteUInt32(out, ChannelMap::kVersion);
+        WriteUInt32(out, static_cast<DWORD>(map->Channels().size()));
+        for (const auto &channel : map->Channels())
+            EXPECT_EQ(channel->Write(out), S_OK);
+        WriteUInt32(out, map->NextKey());
+    });
+    std::ostringstream afterOld;
+    COMPtr<ChannelMap> old = readBack(everyChannel, afterOld);
+    EXPECT_EQ(afterOld.str(), expected);
+    ASSERT_EQ(old->Channels().size(), 2u);
+    EXPECT_EQ(old->Channels()[0]->CompartmentCount(), 2u);
+    EXPECT_EQ(old->FreeAttributeIndexCount(),
+              map->FreeAttributeIndexCount() +
+                  static_cast<DWORD>(map->Channels()[1]->AttributeIndices().size()));
+    EXPECT_EQ(old->NextKey(), map->NextKey());
+
+    const Bytes written = CompleteStream([&](IBinOutStream *out) { EXPECT_EQ(map->Save(out), S_OK); });
+    EXPECT_NE(written, everyChannel);
+    std::ostringstream afterNew;
+    COMPtr<ChannelMap> copy = readBack(written, afterNew);
+    EXPECT_EQ(afterNew.str(), expected);
+    EXPECT_EQ(copy->Channels().size(), 2u);
+    // What was read is what is written again, byte for byte.
+    const Bytes again = CompleteStream([&](IBinOutStream *out) { EXPECT_EQ(copy->Save(out), S_OK); });
+    EXPECT_BYTES(again, written);
 }
 
 // Two fixtures of a type of an 8-bit intensity, the check-sum type as 8 bits and an 8-bit value of a type
