@@ -18,7 +18,7 @@
 
 namespace {
 constexpr std::size_t kWriteBlock = 64 * 1024;
-// Documents are read whole into memory; a compound file of version 3 cannot grow beyond 2 GiB.
+// Files read whole into memory; a compound file of version 3 cannot grow beyond 2 GiB.
 constexpr off_t kMaxReadSize = off_t(1) << 31;
 constexpr int kTemporaryNameAttempts = 16;
 // The random letters of a temporary name: ".<name>.<letters>~".
@@ -255,11 +255,13 @@ bool StartsWith(int fd, std::span<const BYTE> signature)
 }
 } // namespace
 
-HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents, std::span<const BYTE> signature)
+HRESULT OpenFileForReading(const std::string &path, int &fd, std::uint64_t &size,
+                           std::span<const BYTE> signature)
 {
-    contents.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    fd = -1;
+    size = 0;
+    int opened = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
     {
         int error = errno;
         struct stat folder
@@ -273,22 +275,40 @@ HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents, std:
     {
     };
     HRESULT hr = S_OK;
-    if (fstat(fd, &info) != 0)
+    if (fstat(opened, &info) != 0)
         hr = ErrorFromErrno(errno, STG_E_READFAULT);
     else if (!S_ISREG(info.st_mode))
     {
         ReportRefusedFile(path, S_ISDIR(info.st_mode) ? "a folder" : "not a regular file");
         hr = STG_E_ACCESSDENIED;
     }
-    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    else if (fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0)
         hr = ErrorFromErrno(errno, STG_E_READFAULT);
-    else if (!signature.empty() && !StartsWith(fd, signature))
+    else if (!signature.empty() && !StartsWith(opened, signature))
         hr = STG_E_INVALIDHEADER;
-    else if (info.st_size > kMaxReadSize)
+    if (FAILED(hr))
+    {
+        close(opened);
+        return hr;
+    }
+    fd = opened;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return S_OK;
+}
+
+HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents, std::span<const BYTE> signature)
+{
+    contents.clear();
+    int fd = -1;
+    std::uint64_t size = 0;
+    HRESULT hr = OpenFileForReading(path, fd, size, signature);
+    if (FAILED(hr))
+        return hr;
+    if (size > static_cast<std::uint64_t>(kMaxReadSize))
         hr = E_OUTOFMEMORY;
     else
     {
-        contents.resize(static_cast<std::size_t>(info.st_size));
+        contents.resize(static_cast<std::size_t>(size));
         std::size_t done = 0;
         while (done < contents.size())
         {

@@ -5,6 +5,7 @@
 
 #include "platform/Storage.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,11 @@
 // with STG_E_INVALIDHEADER after reading only that many bytes.
 HRESULT ReadWholeFile(const std::string &path, std::vector<BYTE> &contents,
                       std::span<const BYTE> signature = {});
+
+// The same checks without the read: a descriptor open for reading on the regular file (the caller closes
+// it) and the file's size, for readers that take only the parts they need.
+HRESULT OpenFileForReading(const std::string &path, int &fd, std::uint64_t &size,
+                           std::span<const BYTE> signature = {});
 
 // Makes the file at path hold exactly contents. A failure at any step (STG_E_MEDIUMFULL,
 // STG_E_ACCESSDENIED, STG_E_PATHNOTFOUND, STG_E_WRITEFAULT) removes the new file and leaves the old

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Every compound file starts with this signature; its header fills the first 512 bytes.
@@ -30,7 +35,7 @@ class TreeReader
 public:
     // Stream contents occupy their own sectors of the file, so together they cannot be larger than
     // the file: a damaged size or cross-linked chains must not make the reader allocate more.
-    explicit TreeReader(std::size_t imageSize) : mBudget(imageSize) {}
+    explicit TreeReader(std::uint64_t imageSize) : mBudget(imageSize) {}
 
     HRESULT ReadStorage(GsfInfile *input, StorageNode &node)
     {
@@ -70,7 +75,7 @@ private:
         gsf_off_t size = gsf_input_size(input);
         if (size < 0 || static_cast<std::uint64_t>(size) > mBudget)
             return STG_E_DOCFILECORRUPT;
-        mBudget -= static_cast<std::size_t>(size);
+        mBudget -= static_cast<std::uint64_t>(size);
         auto stream = StorageNode::MakeStream(std::move(name));
         stream->data.resize(static_cast<std::size_t>(size));
         if (size > 0 && !gsf_input_read(input, stream->data.size(), stream->data.data()))
@@ -79,8 +84,25 @@ private:
         return S_OK;
     }
 
-    std::size_t mBudget;
+    std::uint64_t mBudget;
 };
+
+// The tree of the compound file the input holds; size bounds what its streams may hold together.
+HRESULT ReadTree(GsfInput *source, std::uint64_t size, std::shared_ptr<StorageNode> &root)
+{
+    GError *error = nullptr;
+    GsfRef<GsfInfile> file(gsf_infile_msole_new(source, &error));
+    if (error)
+        g_error_free(error);
+    if (!file)
+        return STG_E_DOCFILECORRUPT;
+    auto tree = StorageNode::MakeStorage();
+    HRESULT hr = TreeReader(size).ReadStorage(file.get(), *tree);
+    if (FAILED(hr))
+        return hr;
+    root = std::move(tree);
+    return S_OK;
+}
 
 HRESULT WriteElements(GsfOutfile *output, const StorageNode &node)
 {
@@ -124,18 +146,40 @@ HRESULT ReadCompoundFile(std::span<const BYTE> image, std::shared_ptr<StorageNod
     GsfRef<GsfInput> source(gsf_input_memory_new(image.data(), static_cast<gsf_off_t>(image.size()), FALSE));
     if (!source)
         return E_OUTOFMEMORY;
-    GError *error = nullptr;
-    GsfRef<GsfInfile> file(gsf_infile_msole_new(source.get(), &error));
-    if (error)
-        g_error_free(error);
+    return ReadTree(source.get(), image.size(), root);
+}
+
+HRESULT ReadCompoundFile(int fd, std::shared_ptr<StorageNode> &root)
+{
+    root.reset();
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return STG_E_READFAULT;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    std::array<BYTE, kSignature.size()> head{};
+    if (size < kHeaderSize || pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()) ||
+        head != kSignature)
+        return STG_E_INVALIDHEADER;
+    InitGsf();
+    // The file is read where its tables and streams lie, through a descriptor of its own that the input
+    // closes: what else the file holds is never read.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    FILE *file = own >= 0 ? fdopen(own, "rb") : nullptr;
     if (!file)
-        return STG_E_DOCFILECORRUPT;
-    auto tree = StorageNode::MakeStorage();
-    HRESULT hr = TreeReader(image.size()).ReadStorage(file.get(), *tree);
-    if (FAILED(hr))
-        return hr;
-    root = std::move(tree);
-    return S_OK;
+    {
+        if (own >= 0)
+            close(own);
+        return E_OUTOFMEMORY;
+    }
+    GsfRef<GsfInput> source(GSF_INPUT(gsf_input_stdio_new_FILE("", file, FALSE)));
+    if (!source)
+    {
+        std::fclose(file);
+        return E_OUTOFMEMORY;
+    }
+    return ReadTree(source.get(), size, root);
 }
 
 HRESULT WriteCompoundFile(const StorageNode &root, std::vector<BYTE> &image)

@@ -12,6 +12,9 @@
 // compound file header, STG_E_DOCFILECORRUPT when the structure behind the header is damaged (or
 // holds two elements of one storage that only differ in case, which no reader could tell apart).
 HRESULT ReadCompoundFile(std::span<const BYTE> image, std::shared_ptr<StorageNode> &root);
+// The same for the regular file open at the descriptor, read only where its tables and streams lie, so a
+// file holding more than its streams costs no more memory than they do. The descriptor stays open.
+HRESULT ReadCompoundFile(int fd, std::shared_ptr<StorageNode> &root);
 
 // The 8 bytes every compound file starts with, so a file can be refused before it is read.
 std::span<const BYTE> CompoundFileSignature();

@@ -6,6 +6,7 @@
 #include "platform/StorageObject.h"
 #include "platform/StorageStream.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -24,6 +25,19 @@ HRESULT PathFromName(const char16_t *name, std::string &path)
         path = absolute.string();
     return S_OK;
 }
+
+// Closes the descriptor when it goes, a failed allocation on the way included.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : mFd(fd) {}
+    ~FileDescriptor() { close(mFd); }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+private:
+    int mFd;
+};
 
 HRESULT HandOutRoot(std::shared_ptr<StorageDocument> document, DWORD mode, IStorage **out)
 {
@@ -90,13 +104,16 @@ HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, cha
     if (HRESULT hr = CheckMode(mode, false); FAILED(hr))
         return hr;
     return GuardAllocation([&] {
-        std::vector<BYTE> image;
-        // A file that is not a compound file is refused before more than its signature is read.
-        HRESULT hr = ReadWholeFile(file, image, CompoundFileSignature());
+        // A file that is not a compound file is refused before more than its signature is read; of one
+        // that is, only its tables and streams are read.
+        int fd = -1;
+        std::uint64_t size = 0;
+        HRESULT hr = OpenFileForReading(file, fd, size, CompoundFileSignature());
         if (FAILED(hr))
             return hr;
+        const FileDescriptor held(fd);
         std::shared_ptr<StorageNode> root;
-        hr = ReadCompoundFile(image, root);
+        hr = ReadCompoundFile(fd, root);
         if (FAILED(hr))
             return hr;
         if (ModeWrites(mode))
