@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -335,6 +336,21 @@ bool ApplicationUI::runFileDialog(DWORD flags, bool save, IEnumDocFileDescr *fil
         return false;
     path = answer.path;
     const ORX::String extension = pathExtension(path);
+    // A save writes the type the user chose in the list, whatever the name ends in: several types share
+    // an extension. A bare name takes the type's extension, and so does a name ending in another listed
+    // type's: a show typed as "x.txt" is written as "x.txt.ksshow", which opens again as a show, and no
+    // file of one type is left under another type's extension.
+    if (save && answer.filterIndex >= 0 && static_cast<std::size_t>(answer.filterIndex) < types.size())
+    {
+        fileType = types[static_cast<std::size_t>(answer.filterIndex)];
+        const ORX::String own = extensionOf(fileType.get());
+        const bool another = std::any_of(types.begin(), types.end(), [&](const COMPtr<IDocFileDescr> &type) {
+            return extensionOf(type.get()).EqualsNoCase(extension);
+        });
+        if (extension.empty() || (another && !own.EqualsNoCase(extension)))
+            path += ORX::String(".") + own;
+        return true;
+    }
     if (!extension.empty())
     {
         for (const COMPtr<IDocFileDescr> &type : types)
@@ -342,13 +358,6 @@ bool ApplicationUI::runFileDialog(DWORD flags, bool save, IEnumDocFileDescr *fil
             if (extensionOf(type.get()).EqualsNoCase(extension))
                 fileType = type;
         }
-    }
-    if (!fileType && save && answer.filterIndex >= 0 &&
-        static_cast<std::size_t>(answer.filterIndex) < types.size())
-    {
-        fileType = types[static_cast<std::size_t>(answer.filterIndex)];
-        if (extension.empty())
-            path += ORX::String(".") + extensionOf(fileType.get());
     }
     return true;
 }
@@ -389,13 +398,26 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
                                         MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
         return S_FALSE;
     DWORD format = 0;
+    DWORD typeFlags = FileTypeFlag::Open | FileTypeFlag::Save;
     if (fileType)
+    {
         fileType->GetFormat(&format);
+        fileType->GetFlags(&typeFlags);
+    }
+    SHORT modified = 0;
+    document->IsModified(&modified);
     const HRESULT hr = file->SaveAs(path, 1, 1, format);
     if (FAILED(hr))
     {
         showMessage(ApplicationUIText::WriteError, MB_ICONSTOP);
         return hr;
+    }
+    // A type the document cannot be opened from is an export: the document itself was not saved, so its
+    // undo history stays and it is as unsaved as it was.
+    if (!(typeFlags & FileTypeFlag::Open))
+    {
+        document->SetModified(modified);
+        return S_OK;
     }
     clearUndoHistory(file.get());
     return S_OK;

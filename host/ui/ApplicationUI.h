@@ -113,8 +113,9 @@ private:
     ~ApplicationUI() override;
 
     void declareCommands();
-    // The file type of the name's extension (the last that matches, ignoring case); else the type of
-    // the chosen filter, whose extension a name without one receives.
+    // For a save, the type of the filter chosen in the dialog, whose extension a name receives when it
+    // has none or ends in another listed type's; otherwise (an open, or no filter chosen) the type of the
+    // name's extension, the last that matches, ignoring case.
     bool runFileDialog(DWORD flags, bool save, IEnumDocFileDescr *fileTypes, ORX::String &path,
                        COMPtr<IDocFileDescr> &fileType);
     void newDocumentOfClass(IDocumentClass *documentClass);

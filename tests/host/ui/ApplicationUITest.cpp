@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -492,7 +493,9 @@ TEST_F(ApplicationUITest, ANewDocumentBeyondTheClassesLimitIsReported)
     EXPECT_EQ(responder.MessageBoxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
 }
 
-TEST_F(ApplicationUITest, TheLastTypeOfTheNamesExtensionGivesTheFormatIgnoringCase)
+// Two types of one extension: the one chosen in the dialog's list is written, whatever the typed name ends
+// in, and the name is kept as typed.
+TEST_F(ApplicationUITest, TheTypeChosenInTheListIsWrittenWhateverTheNameEndsIn)
 {
     COMPtr<UiDocumentClass> texts =
         RegisterClass("Text", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass, "txt");
@@ -500,20 +503,28 @@ TEST_F(ApplicationUITest, TheLastTypeOfTheNamesExtensionGivesTheFormatIgnoringCa
     texts->GetFrameworkDocClass()->AddFileType(other.get());
     COMPtr<IDocument> document = NewDocument(kUiDocGuid);
     UiDocument *client = ClientOf(document.get());
-
-    AnswerDialog(folder.file("notes.TXT"));
-    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
-    EXPECT_EQ(requests.back().filter, "Text File (*.txt)|*.txt|Other Text (*.txt)|*.txt||");
-    EXPECT_EQ(client->savedFormat, 7u);
-    ORX::String path;
-    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
-    EXPECT_EQ(path, folder.file("notes.TXT"));
-
-    // An extension of no offered type keeps the name and takes the chosen filter's type.
-    AnswerDialog(folder.file("notes.bak"), 0);
-    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
-    EXPECT_EQ(client->savedFormat, kUiDocClassId);
-    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
-    EXPECT_EQ(path, folder.file("notes.bak"));
+    struct Case
+    {
+        const char *name;
+        int filterIndex;
+        DWORD format;
+    };
+    const Case cases[] = {
+        {"notes.TXT", 0, kUiDocClassId},
+        {"notes.txt", 1, 7},
+        {"notes.bak", 0, kUiDocClassId},
+        {"notes.bak", 1, 7},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove(folder.file(c.name));
+        AnswerDialog(folder.file(c.name), c.filterIndex);
+        EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK) << c.name;
+        EXPECT_EQ(requests.back().filter, "Text File (*.txt)|*.txt|Other Text (*.txt)|*.txt||");
+        EXPECT_EQ(client->savedFormat, c.format) << c.name << " as type " << c.filterIndex;
+        ORX::String path;
+        QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+        EXPECT_EQ(path, folder.file(c.name));
+    }
 }
 } // namespace
