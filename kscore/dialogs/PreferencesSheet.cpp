@@ -27,7 +27,11 @@ int RunPreferences(TWindow *parent, KestraneDocument &show, TModule *module)
     CreateBackupOptionsPage(&sheet, &show, module);
     CreateDMXInSetupPage(&sheet, static_cast<IKestraneDocument *>(&show), module);
     const int result = sheet.Execute();
-    if (result == IDOK)
+    // The level is kept in the show file: a new one is a change of the show, to be saved or asked about.
+    if (result == IDOK && level != show.GetProtectionLevel())
+    {
         show.SetProtectionLevel(level);
+        show.SetModified(true);
+    }
     return result;
 }

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 namespace Protection = DocumentProtectionPageId;
@@ -102,6 +104,8 @@ protected:
     COMPtr<IUndoHistory> history;
 };
 
+// The level is kept in the show file, so a new level is a change of the show: closing it then asks whether
+// to save the changes, where an unchanged show only asks whether to close.
 TEST_F(PreferencesTest, TheProtectionPageSetsTheShowsLevelOnOkOnly)
 {
     struct Case
@@ -111,18 +115,26 @@ TEST_F(PreferencesTest, TheProtectionPageSetsTheShowsLevelOnOkOnly)
         int chosen;
         int button;
         DWORD after;
+        bool changed;
     };
     const Case cases[] = {
-        {"a locked show unlocked", 2, Protection::Unprotected, IDOK, 0},
-        {"the rig locked", 0, Protection::FixturesLocked, IDOK, 1},
-        {"the show locked", 1, Protection::ShowLocked, IDOK, 2},
-        {"a level chosen and cancelled", 1, Protection::ShowLocked, IDCANCEL, 1},
-        {"OK without a choice", 2, 0, IDOK, 2},
+        {"a locked show unlocked", 2, Protection::Unprotected, IDOK, 0, true},
+        {"the rig locked", 0, Protection::FixturesLocked, IDOK, 1, true},
+        {"the show locked", 1, Protection::ShowLocked, IDOK, 2, true},
+        {"a level chosen and cancelled", 1, Protection::ShowLocked, IDCANCEL, 1, false},
+        {"OK without a choice", 2, 0, IDOK, 2, false},
+        {"the level it had chosen again", 1, Protection::FixturesLocked, IDOK, 1, false},
     };
     const int buttons[] = {Protection::Unprotected, Protection::FixturesLocked, Protection::ShowLocked};
+    std::vector<std::string> questions;
+    show->world.showClass->windowOpeners.ask = [&questions](HWND, const ORX::String &text, UINT) {
+        questions.push_back(text.narrow());
+        return IDCANCEL;
+    };
     for (const Case &c : cases)
     {
         Show().SetProtectionLevel(c.level);
+        Show().SetModified(false);
         script.WorkDialog([&c, &buttons](TDialog &sheet) {
             ASSERT_TRUE(ShowAndActivate(sheet));
             EXPECT_EQ(sheet.GetWidget()->windowTitle().toStdString(), "Preferences");
@@ -145,7 +157,17 @@ TEST_F(PreferencesTest, TheProtectionPageSetsTheShowsLevelOnOkOnly)
         DWORD level = 9;
         EXPECT_EQ(show->show->GetProtectionLevel(&level), S_OK);
         EXPECT_EQ(level, c.after) << c.name;
+        EXPECT_EQ(Show().IsModified(), c.changed) << c.name;
+        questions.clear();
+        SHORT mayClose = 1;
+        EXPECT_EQ(Show().QueryClose(&mayClose), S_OK);
+        EXPECT_EQ(mayClose, 0) << c.name << ": the question was answered Cancel";
+        ASSERT_EQ(questions.size(), 1u) << c.name;
+        EXPECT_EQ(questions[0].rfind(c.changed ? "Do you want to save the changes to " : "Are you sure", 0),
+                  0u)
+            << c.name << ": " << questions[0];
     }
+    show->world.showClass->windowOpeners.ask = nullptr;
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
