@@ -35,9 +35,15 @@ std::vector<std::string> FilesOnCommandLine(const std::vector<std::string> &argu
                                             const std::string &workingFolder)
 {
     std::vector<std::string> files;
+    bool options = true;
     for (const std::string &argument : arguments)
     {
-        if (argument.empty() || argument[0] == '-')
+        if (options && argument == "--")
+        {
+            options = false;
+            continue;
+        }
+        if (argument.empty() || (options && argument[0] == '-'))
             continue;
         if (argument[0] == '/')
             files.push_back(argument);

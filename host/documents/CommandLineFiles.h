@@ -12,9 +12,10 @@
 bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd);
 
 // The files the arguments after the program's name name, in order: every argument that is not an option
-// (one that starts with '-'), byte for byte as it was given: never split or joined, never expanded as a
-// wildcard, of any length, whether or not the file exists. A relative name gets the working folder and a
-// '/' in front, so another process can open it too.
+// (one that starts with '-'; after an argument "--" none is, so "-- -dash.ksshow" names a file), byte for
+// byte as it was given: never split or joined, never expanded as a wildcard, of any length, whether or not
+// the file exists. A relative name gets the working folder and a '/' in front, so another process can open
+// it too.
 std::vector<std::string> FilesOnCommandLine(const std::vector<std::string> &arguments,
                                             const std::string &workingFolder);
 // The same for the process's own arguments and working folder.

@@ -179,6 +179,9 @@ bool ZAFFramework::ProcessCommandLineOptions(const char *commandLine)
     char token[MAX_PATH];
     while (NextCommandLineToken(position, token, false))
     {
+        // "--" ends the options: what follows are files, whatever they start with.
+        if (std::strcmp(token, "--") == 0)
+            break;
         // Only '-' starts an option: a '/' starts an absolute path here. A bare "-" names nothing.
         if (token[0] != '-' || token[1] == '\0')
             continue;
@@ -243,7 +246,13 @@ int ZAFFramework::Start(const std::vector<std::string> &files)
         return 0;
 
     std::vector<ORX::String> paths;
-    OpenDocumentsList(mSettingsFolder).ReadOpenDocuments(paths);
+    std::vector<OpenDocumentsList::Unreadable> unreadable;
+    const OpenDocumentsList remembered(mSettingsFolder);
+    remembered.ReadOpenDocuments(paths, &unreadable);
+    for (const OpenDocumentsList::Unreadable &entry : unreadable)
+        WriteDiagnosticLine(
+            "Open documents: ", entry.key, " of ", PrintableFileName(remembered.Path()),
+            " is not a name that can be read, so it is skipped: ", PrintableFileName(entry.value));
     if (!paths.empty())
     {
         for (const ORX::String &path : paths)

@@ -75,6 +75,9 @@ TEST(CommandLineFiles, EveryArgumentThatIsNoOptionIsAFileByteForByte)
         {"bytes that are not UTF-8", {"/shows/\xff\xfe.ksshow"}, {"/shows/\xff\xfe.ksshow"}},
         {"a name that does not exist is still named", {"missing.ksshow"}, {"/work/dir/missing.ksshow"}},
         {"nothing", {}, {}},
+        {"after \"--\" every argument is a file",
+         {"-x", "/shows/a.ksshow", "--", "-dash.ksshow", "--", "-", "/shows/-b.ksshow"},
+         {"/shows/a.ksshow", "/work/dir/-dash.ksshow", "/work/dir/--", "/work/dir/-", "/shows/-b.ksshow"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FilesOnCommandLine(c.arguments, "/work/dir"), c.expected) << c.what;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -90,6 +91,56 @@ TEST(OpenDocumentsList, WithoutAFolderNothingIsReadOrWritten)
     list.WriteOpenDocuments({ORX::String("/shows/mine.ksshow")});
     EXPECT_EQ(ReadFile(working.file("ZAF.ini")), "[OpenDocuments]\nFile0=/shows/stranger.ksshow\n");
     std::filesystem::current_path(kept);
+}
+
+// Every name comes back whole, each kept on one line of its own: line breaks, blanks at the ends, a leading
+// dash, backslashes and escapes typed as text, bytes that are not UTF-8.
+TEST(OpenDocumentsList, EveryNameIsKeptOnOneLineAndReadBackWhole)
+{
+    TempDir dir;
+    OpenDocumentsList list(dir.path() + "/");
+    const std::vector<std::string> names = {
+        "/shows/two\nlines.ksshow",     "/shows/carriage\rreturn\ttab.ksshow",
+        "/shows/-dash.ksshow",          "/shows/ends in a blank.ksshow ",
+        " /starts with a blank.ksshow", "/shows/back\\slash \\n and \\x41 typed.ksshow",
+        "/shows/a=b;c [d].ksshow",      "/shows/\xff\xfe bell\a.ksshow",
+        "/shows/plain.ksshow",
+    };
+    std::vector<ORX::String> paths;
+    for (const std::string &name : names)
+        paths.push_back(ORX::String::FromBytes(name));
+    list.WriteOpenDocuments(paths);
+
+    std::vector<ORX::String> read;
+    list.ReadOpenDocuments(read);
+    std::vector<std::string> back;
+    for (const ORX::String &path : read)
+        back.push_back(path.narrow());
+    EXPECT_EQ(back, names);
+    // The section and its ten keys, nothing else: no name spilled onto a line of its own.
+    const std::string file = ReadFile(list.Path());
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 11) << file;
+    EXPECT_NE(file.find("File0=/shows/two\\nlines.ksshow\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("File3=/shows/ends in a blank.ksshow\\x20\r\n"), std::string::npos) << file;
+}
+
+// A value that no write of names made (an escape of no meaning, a cut escape, a NUL) is skipped and handed
+// back with its key, for the caller to tell of; the readable ones around it still count.
+TEST(OpenDocumentsList, AnEntryThatCannotBeReadIsSkippedAndHandedBack)
+{
+    TempDir dir;
+    WriteFile(dir.file("ZAF.ini"), "[OpenDocuments]\nFile0=/shows/one.ksshow\nFile1=/shows/\\q.ksshow\n"
+                                   "File2=/shows/cut\\\nFile3=/shows/\\x00.ksshow\nFile4=/shows/\\x4.ksshow\n"
+                                   "File5=/shows/five\\x41.ksshow\n");
+    std::vector<ORX::String> read;
+    std::vector<OpenDocumentsList::Unreadable> unreadable{{"stale", "stale"}};
+    OpenDocumentsList(dir.path() + "/").ReadOpenDocuments(read, &unreadable);
+    EXPECT_EQ(narrow(read), (std::vector<std::string>{"/shows/one.ksshow", "/shows/fiveA.ksshow"}));
+    const std::vector<OpenDocumentsList::Unreadable> expected = {{"File1", "/shows/\\q.ksshow"},
+                                                                 {"File2", "/shows/cut\\"},
+                                                                 {"File3", "/shows/\\x00.ksshow"},
+                                                                 {"File4", "/shows/\\x4.ksshow"}};
+    EXPECT_TRUE(unreadable == expected);
 }
 
 TEST(OpenDocumentsList, MissingFileIsAnEmptyList)

@@ -178,6 +178,23 @@ TEST_F(ZAFFrameworkTest, TheReopenListOpensItsFilesInListOrderPastAnEmptyEntry)
     EXPECT_EQ(DocumentCount(), 2u);
 }
 
+// An entry of the list that no name was written as is skipped, named in the boot log; the others open.
+TEST_F(ZAFFrameworkTest, AReopenListEntryThatCannotBeReadIsSkippedAndNamedInTheBootLog)
+{
+    const std::string first = SaveShow("zeta.uit");
+    const std::string second = SaveShow("alpha.uit");
+    WriteFile(folder.file("ZAF.ini"),
+              "[OpenDocuments]\nFile0=" + first + "\nFile1=/shows/\\q.uit\nFile2=" + second + "\n");
+
+    ASSERT_EQ(framework->Start(), 0);
+    EXPECT_EQ(OpenPaths(), (Paths{ORX::String(first), ORX::String(second)}));
+    const std::string log = BootLogText();
+    EXPECT_NE(log.find("Open documents: File1 of " + folder.file("ZAF.ini") +
+                       " is not a name that can be read, so it is skipped: /shows/\\\\q.uit\r\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(ZAFFrameworkTest, ClosingTheFrameRecordsTheOpenDocumentsInTheFoldersList)
 {
     const std::string first = SaveShow("zeta.uit");
@@ -342,17 +359,20 @@ TEST_P(ZAFFrameworkOptionsTest, DecideWhetherTheProgramGoesOn)
     EXPECT_EQ(framework->GetMainWindow(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, ZAFFrameworkOptionsTest,
-                         testing::Values(OptionsCase{"kestrane", true, 0, true, true},
-                                         OptionsCase{"kestrane - x.show", true, 0, true, true},
-                                         OptionsCase{"kestrane -zzz /register x.show", true, 0, true, true},
-                                         OptionsCase{"kestrane -register", false, 0, false, true},
-                                         OptionsCase{"kestrane x.show -ReGiStEr", false, 0, false, true},
-                                         OptionsCase{"kestrane -un", false, 0, false, true},
-                                         OptionsCase{"kestrane -auto", false, 1, false, false},
-                                         OptionsCase{"kestrane -AUTOMATION -register", false, 1, false,
-                                                     false},
-                                         OptionsCase{"kestrane -reg -auto", false, 0, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ZAFFrameworkOptionsTest,
+    testing::Values(OptionsCase{"kestrane", true, 0, true, true},
+                    OptionsCase{"kestrane - x.show", true, 0, true, true},
+                    OptionsCase{"kestrane -zzz /register x.show", true, 0, true, true},
+                    OptionsCase{"kestrane -register", false, 0, false, true},
+                    OptionsCase{"kestrane x.show -ReGiStEr", false, 0, false, true},
+                    OptionsCase{"kestrane -un", false, 0, false, true},
+                    OptionsCase{"kestrane -auto", false, 1, false, false},
+                    OptionsCase{"kestrane -AUTOMATION -register", false, 1, false, false},
+                    OptionsCase{"kestrane -reg -auto", false, 0, false, true},
+                    OptionsCase{"kestrane -- -register -auto.ksshow", true, 0, true, true},
+                    OptionsCase{"kestrane x.show -- -un", true, 0, true, true},
+                    OptionsCase{"kestrane -un -- x.show", false, 0, false, true}));
 
 // The page setup's paper size in its unit from a device's paper in tenths of a millimetre, only while
 // the page setup has none.

@@ -1,0 +1,174 @@
+// Shows saved and opened again by the running program on the X server of the test run, driven with xdotool
+// as a user drives it. Two dimmers made to share channel 1 with the Fixtures view's "Share", saved with
+// File Save (Ctrl+S) and opened again by a new start of the program, still both follow channel 1 on the
+// Art-Net output the test reads on 127.0.0.1. A show whose name starts with "-" and holds a line break
+// opens from the command line after "--", is remembered whole when the program is left, and opens again
+// from that memory at the next start. Pictures of the Fixtures view after the share and of the reopened
+// show are left in build/artifacts/.
+
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace saved_shows {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+// 70 % of 255, rounded.
+constexpr BYTE kSeventy = 179;
+
+class SavedShowsEndToEnd : public ProgramOnScreen
+{
+protected:
+    // The main view's tab strip and its tabs; the Fixtures view's row numbers, its first row and the rows'
+    // height, and its tool bar's "Share".
+    static constexpr int kTabStripY = 54;
+    static constexpr int kDesignTabX = 46;
+    static constexpr int kFixturesTabX = 325;
+    static constexpr int kRowNumberX = 20;
+    static constexpr int kFirstRowTop = 105;
+    static constexpr int kRowHeight = 19;
+    static constexpr int kShareX = 26;
+    static constexpr int kShareY = 72;
+
+    // How often the boot log holds the line.
+    int logged(const std::string &line) const
+    {
+        const std::string log = ReadFile(bootLog());
+        int count = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+            ++count;
+        return count;
+    }
+    // A show read whole: its engine and cues read, as the log tells.
+    bool showRead(int times) const
+    {
+        return within(30s, [&] { return logged("KestraneDocument::Read, CueManager read") >= times; });
+    }
+    // Channel 1 of the design view selected and set to 70 %; the first two output slots once they are the
+    // wanted ones (or what they were at the end).
+    std::vector<BYTE> channelOneAtSeventy(const std::vector<BYTE> &wanted)
+    {
+        if (!click(kDesignTabX, kTabStripY) || !run("xdotool windowfocus --sync " + window).ok)
+            return {};
+        if (!selectChannels(1, 1, 1) || !focusedKey("7"))
+            return {};
+        return awaitDmx(output, wanted, 20s);
+    }
+    // The program started with the arguments from a working folder of the test's choice.
+    void startIn(const std::string &workingFolder, const std::vector<std::string> &arguments)
+    {
+        char previous[PATH_MAX];
+        ASSERT_TRUE(getcwd(previous, sizeof previous));
+        ASSERT_EQ(chdir(workingFolder.c_str()), 0);
+        start(arguments);
+        ASSERT_EQ(chdir(previous), 0);
+    }
+    // The program left as a user leaves it (Alt+F4, and Yes to closing the open show); its exit status.
+    int leave()
+    {
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt)
+        {
+            key("alt+F4");
+            asked = within(20s, [] { return visibleNamed("Kestrane") >= 2; });
+        }
+        if (!asked)
+        {
+            picture("saved-shows-leave-unasked");
+            return -1;
+        }
+        std::this_thread::sleep_for(300ms);
+        key("Return");
+        return program->Wait(30s);
+    }
+};
+
+TEST_F(SavedShowsEndToEnd, TwoDimmersSharingChannelOneAreSavedAndOpenAgainStillSharingIt)
+{
+    const std::string path = shows.file("shared channel.ksshow");
+    writeShow(path, 2, true, {});
+    start({path});
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
+
+    // The Fixtures tab: both rows selected by their numbers (the first clicked, the second with the left
+    // Shift key), then "Share": the second dimmer joins channel 1. Channel 1 at 70 % then lights both.
+    std::vector<BYTE> both;
+    for (int attempt = 0; attempt < 3 && both != std::vector<BYTE>{kSeventy, kSeventy}; ++attempt)
+    {
+        releaseModifiers();
+        ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(click(kRowNumberX, kFirstRowTop + kRowHeight / 2));
+        ASSERT_TRUE(click(kRowNumberX, kFirstRowTop + kRowHeight + kRowHeight / 2, "Shift_L"));
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(click(kShareX, kShareY));
+        std::this_thread::sleep_for(500ms);
+        picture("saved-shows-shared-in-fixtures-view");
+        both = channelOneAtSeventy({kSeventy, kSeventy});
+    }
+    ASSERT_EQ(both, (std::vector<BYTE>{kSeventy, kSeventy})) << ReadFile(bootLog());
+
+    // File Save (Ctrl+S): the show has its file, which is written again.
+    const auto written = fs::last_write_time(path);
+    bool saved = false;
+    for (int attempt = 0; attempt < 3 && !saved; ++attempt)
+    {
+        ASSERT_TRUE(key("ctrl+s"));
+        saved = within(20s, [&] { return fs::last_write_time(path) != written; });
+    }
+    ASSERT_TRUE(saved) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    // A new start opens the saved show: both dimmers still follow channel 1, the only channel.
+    start({path});
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+    EXPECT_EQ(logged("The file is damaged"), 0) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    EXPECT_EQ(channelOneAtSeventy({kSeventy, kSeventy}), (std::vector<BYTE>{kSeventy, kSeventy}))
+        << ReadFile(bootLog());
+    picture("saved-shows-shared-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(SavedShowsEndToEnd, AShowNamedWithADashAndALineBreakOpensAfterTheOptionsEndAndIsRememberedWhole)
+{
+    const std::string name = "-dash\nline.ksshow";
+    writeShow(shows.file(name), 1, true, {});
+    ASSERT_NO_FATAL_FAILURE(startIn(shows.path(), {"--", name}));
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
+    picture("saved-shows-dash-name-opened");
+    EXPECT_EQ(logged("KestraneDocument::InitNew"), 0) << "a new show was made instead\n"
+                                                      << ReadFile(bootLog());
+    EXPECT_EQ(logged("Telling the user"), 0) << ReadFile(bootLog());
+
+    // Left with the show open: the program remembers it, on one line of its settings.
+    ASSERT_EQ(leave(), 0) << ReadFile(runtime.file("err")) << ReadFile(bootLog());
+    const std::string remembered = ReadFile(runtime.file("config/Kestrane/ZAF.ini"));
+    const std::string escaped = fs::canonical(shows.path()).string() + "/-dash\\nline.ksshow";
+    EXPECT_NE(remembered.find("File0=" + escaped + "\r\n"), std::string::npos) << remembered;
+
+    // The next start without a file opens it again from there.
+    start();
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+    EXPECT_EQ(logged("failed"), 0) << ReadFile(bootLog());
+    EXPECT_EQ(logged("KestraneDocument::InitNew"), 0) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
+    picture("saved-shows-dash-name-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace saved_shows
