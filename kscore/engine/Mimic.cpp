@@ -180,38 +180,55 @@ bool Mimic::IsControlledById(DWORD attributeId)
 
 void Mimic::ReleaseAll()
 {
-    CritSecLock lock(mLock);
-    mControlled.Clear();
-    // A fade left running would overwrite the value of an attribute taken again later.
-    for (DWORD i = 0; i < kMaxAttributes; ++i)
-        stopFade(i);
+    const AttributeSelection before = GetControlled();
+    {
+        CritSecLock lock(mLock);
+        mControlled.Clear();
+        // A fade left running would overwrite the value of an attribute taken again later.
+        for (DWORD i = 0; i < kMaxAttributes; ++i)
+            stopFade(i);
+    }
+    tellChanged(before, GetControlled());
 }
 
 void Mimic::SetLevelsFromPairs(const std::vector<std::pair<DWORD, DWORD>> &pairs, bool keepSelection)
 {
-    CritSecLock lock(mLock);
-    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
-    if (!keepSelection)
-        mSelection.Clear();
-    if (!keepSelection)
-        mGroupValid = false;
-    AttributeValues values(nullptr, mValues.get());
-    for (const auto &[index, value] : pairs)
+    const AttributeSelection selected = GetSelection();
+    const AttributeSelection controlled = GetControlled();
     {
-        if (index >= count)
-            continue;
-        takeIndex(index);
-        stopFade(index);
-        values.SetValue(index, value);
+        CritSecLock lock(mLock);
+        const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
         if (!keepSelection)
-            mSelection.SetSelected(index);
+            mSelection.Clear();
+        if (!keepSelection)
+            mGroupValid = false;
+        AttributeValues values(nullptr, mValues.get());
+        for (const auto &[index, value] : pairs)
+        {
+            if (index >= count)
+                continue;
+            takeIndex(index);
+            stopFade(index);
+            values.SetValue(index, value);
+            if (!keepSelection)
+                mSelection.SetSelected(index);
+        }
     }
+    tellChanged(selected, GetSelection());
+    tellChanged(controlled, GetControlled());
 }
 
 void Mimic::SetMimicValues(const SceneData &source, DWORD fadeMs)
 {
     if (source.ChannelMap() != mMap.get())
         return;
+    const AttributeSelection before = GetControlled();
+    setMimicValues(source, fadeMs);
+    tellChanged(before, GetControlled());
+}
+
+void Mimic::setMimicValues(const SceneData &source, DWORD fadeMs)
+{
     CritSecLock lock(mLock);
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
     AttributeValues values(nullptr, mValues.get());
@@ -259,20 +276,24 @@ bool Mimic::IsFading(DWORD channel, DWORD type)
 
 void Mimic::SetToValue(DWORD value, bool dmx)
 {
-    CritSecLock lock(mLock);
-    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
-    AttributeValues values(nullptr, mValues.get());
-    for (DWORD i = 0; i < count; ++i)
-        if (mSelection.IsSelected(i))
-        {
-            takeIndex(i);
-            stopFade(i);
-            AttributeValueRef ref = values.GetAttributeRefByIndex(i);
-            if (dmx)
-                ref.SetRaw(value);
-            else
-                ref.SetPercent(static_cast<LONG>(std::min<DWORD>(value, 100)));
-        }
+    const AttributeSelection before = GetControlled();
+    {
+        CritSecLock lock(mLock);
+        const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+        AttributeValues values(nullptr, mValues.get());
+        for (DWORD i = 0; i < count; ++i)
+            if (mSelection.IsSelected(i))
+            {
+                takeIndex(i);
+                stopFade(i);
+                AttributeValueRef ref = values.GetAttributeRefByIndex(i);
+                if (dmx)
+                    ref.SetRaw(value);
+                else
+                    ref.SetPercent(static_cast<LONG>(std::min<DWORD>(value, 100)));
+            }
+    }
+    tellChanged(before, GetControlled());
 }
 
 void Mimic::AddObserver(IMimicObserver *observer)
@@ -291,24 +312,35 @@ void Mimic::RemoveObserver(IMimicObserver *observer)
 
 bool Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
 {
-    DWORD first = kNoIndex;
-    DWORD last = kNoIndex;
+    AttributeSelection before(mMap.get());
     {
         CritSecLock lock(mLock);
-        for (DWORD i = 0; i < kMaxAttributes; ++i)
-            if (target.IsSelected(i) != set.IsSelected(i))
-            {
-                if (first == kNoIndex)
-                    first = i;
-                last = i;
-            }
-        if (first == kNoIndex)
+        bool same = true;
+        for (DWORD i = 0; i < kMaxAttributes && same; ++i)
+            same = target.IsSelected(i) == set.IsSelected(i);
+        if (same)
             return false;
+        before = target;
         target = set;
     }
+    tellChanged(before, set);
+    return true;
+}
+
+void Mimic::tellChanged(const AttributeSelection &before, const AttributeSelection &after)
+{
+    DWORD first = kNoIndex;
+    DWORD last = kNoIndex;
+    for (DWORD i = 0; i < kMaxAttributes; ++i)
+        if (before.IsSelected(i) != after.IsSelected(i))
+        {
+            if (first == kNoIndex)
+                first = i;
+            last = i;
+        }
     const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
-    if (last >= count)
-        return true;
+    if (first == kNoIndex || last >= count)
+        return;
     const AttributeDescriptor *descriptors = mMap->GetAttributeDescriptors();
     const AttributeDescriptor &a = descriptors[first];
     const AttributeDescriptor &b = descriptors[last];
@@ -317,12 +349,11 @@ bool Mimic::storeSet(AttributeSelection &target, const AttributeSelection &set)
         // Ranges that would be empty or reversed say only that something changed.
         for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
             observer->OnMimicReset();
-        return true;
+        return;
     }
     for (const COMPtr<IMimicObserver> &observer : std::vector<COMPtr<IMimicObserver>>(mObservers))
         observer->OnMimicRangeChanged(a.mChannelIndex, b.mChannelIndex + 1, a.mAttributeType,
                                       b.mAttributeType + 1);
-    return true;
 }
 
 void Mimic::NotifyReset()
@@ -469,27 +500,35 @@ std::uint64_t Mimic::RenderCount()
 
 void Mimic::TakeSelection()
 {
-    CritSecLock lock(mLock);
-    const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
-    AttributeValues targets(nullptr, mTargets.get());
-    const AttributeValues values(nullptr, mValues.get());
-    for (DWORD i = 0; i < count; ++i)
-        if (mSelection.IsSelected(i) && !mControlled.IsSelected(i))
-        {
-            takeIndex(i);
-            targets.CopyAttribute(i, values);
-        }
+    const AttributeSelection before = GetControlled();
+    {
+        CritSecLock lock(mLock);
+        const DWORD count = std::min(mMap->GetAttributeCount(), kMaxAttributes);
+        AttributeValues targets(nullptr, mTargets.get());
+        const AttributeValues values(nullptr, mValues.get());
+        for (DWORD i = 0; i < count; ++i)
+            if (mSelection.IsSelected(i) && !mControlled.IsSelected(i))
+            {
+                takeIndex(i);
+                targets.CopyAttribute(i, values);
+            }
+    }
+    tellChanged(before, GetControlled());
 }
 
 void Mimic::Release(const AttributeSelection &attributes)
 {
-    CritSecLock lock(mLock);
-    for (DWORD i = 0; i < kMaxAttributes; ++i)
-        if (attributes.IsSelected(i))
-        {
-            mControlled.SetSelected(i, false);
-            stopFade(i);
-        }
+    const AttributeSelection before = GetControlled();
+    {
+        CritSecLock lock(mLock);
+        for (DWORD i = 0; i < kMaxAttributes; ++i)
+            if (attributes.IsSelected(i))
+            {
+                mControlled.SetSelected(i, false);
+                stopFade(i);
+            }
+    }
+    tellChanged(before, GetControlled());
 }
 
 Mimic::ProfileMap Mimic::GetProfiles()

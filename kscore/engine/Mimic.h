@@ -75,7 +75,9 @@ public:
     bool TakeById(DWORD attributeId);
     bool IsControlled(DWORD channel, DWORD type);
     bool IsControlledById(DWORD attributeId);
-    // Every attribute leaves the controlled set.
+    // Every attribute leaves the controlled set. Like every change of the controlled set below (takes and
+    // releases), the observers hear of the channels whose control changed, so that windows showing which
+    // channels the mimic holds follow at once.
     void ReleaseAll();
     // Takes each {global attribute index, normalised value} pair and sets its value at once; indices
     // the map does not lay out are skipped. Without keepSelection the selection becomes the pairs'.
@@ -202,6 +204,11 @@ private:
     DWORD blended(DWORD index) const;
     // Stores the set into target and tells the observers what changed; true when it changed.
     bool storeSet(AttributeSelection &target, const AttributeSelection &set);
+    // Tells the observers the channels and types between the first and the last attribute in which the
+    // two sets differ; nothing when they are equal. Called without the lock: an observer reads the mimic.
+    void tellChanged(const AttributeSelection &before, const AttributeSelection &after);
+    // SetMimicValues without telling the observers.
+    void setMimicValues(const SceneData &source, DWORD fadeMs);
     // Under the lock: every attribute of the channel after its first takes the source's value and joins
     // the set.
     void presetChannel(DWORD channel, const AttributeValues &source, AttributeSelection &controlled);

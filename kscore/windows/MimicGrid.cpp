@@ -264,6 +264,7 @@ void MimicGrid::EvLButtonDown(UINT, const TPoint &point)
         return;
     }
     SetFocus();
+    mClickBegun = true;
     BeginClick(IndexFromPoint(point));
 }
 
@@ -321,6 +322,11 @@ void MimicGrid::EvLButtonUp(UINT, const TPoint &point)
 {
     if (mDrag == Drag::None)
     {
+        // Only the release of a press this grid took as a click selects: the release after a double
+        // click has no press of its own (the double click stands in for it), and after a border's double
+        // click has laid the cells out anew it would land on whatever cell is now under the pointer.
+        if (!std::exchange(mClickBegun, false))
+            return;
         SetFocus();
         ClickSelect(IndexFromPoint(point), SelectableCount());
         return;
@@ -337,6 +343,7 @@ void MimicGrid::EvLButtonUp(UINT, const TPoint &point)
 
 void MimicGrid::EvLButtonDblClk(UINT, const TPoint &point)
 {
+    mClickBegun = false;
     int border = 0;
     int count = 0;
     if (BorderHit(point.x, mCellWidth, border, count) || BorderHit(point.y, mCellHeight, border, count))

@@ -115,4 +115,6 @@ private:
     TPoint mLastMouse{-1, -1};
     // The cell whose tooltip is shown, as its index; -1 for none.
     int mTipCell = -1;
+    // A press began a click whose release selects; a border drag or a double click begins none.
+    bool mClickBegun = false;
 };

@@ -466,7 +466,11 @@ void MimicWindow::OnFixturesChanged()
 
 void MimicWindow::OnSelectionChanged(DWORD firstChannel, DWORD endChannel, DWORD firstType, DWORD endType)
 {
-    RebuildProperties();
+    std::vector<DWORD> selected;
+    if (mMimic)
+        mMimic->GetSelectedAttributes(&selected);
+    if (selected != mPropertiesSelection)
+        RebuildProperties();
     if (GetCurrentPage() == kMimicTilesPage)
         mTilePane->OnSelectionChanged(firstChannel, endChannel, firstType, endType);
     else
@@ -617,4 +621,6 @@ void MimicWindow::RebuildProperties()
         return;
     mPropertiesSite = site;
     mProperties->SetSite(site.get());
+    if (mMimic)
+        mMimic->GetSelectedAttributes(&mPropertiesSelection);
 }

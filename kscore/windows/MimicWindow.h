@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct IChannelMimic;
 struct IKestraneDocument;
@@ -180,6 +181,9 @@ private:
     EffectsWindowBase *mEffects = nullptr;
     // What the properties tab shows, made anew at each change of the selection.
     COMPtr<ChannelValuesAdjusterSite> mPropertiesSite;
+    // The selected attributes the properties were built over: the mimic also tells of changes of what it
+    // controls, which leave the properties' rows as they are.
+    std::vector<DWORD> mPropertiesSelection;
     CommandInputWindow *mCommandLine = nullptr;
     FixedGadgetWindow *mToolBar = nullptr;
     ButtonWindow *mButtonColumn = nullptr;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -140,6 +141,78 @@ TEST_F(MimicTest, ATakenAttributeKeepsTheMimicsValueUntilReleased)
     mimic.SelectChannel(2);
     mimic.Release(mimic.GetSelection());
     EXPECT_EQ(Rendered(byte), 90);
+}
+
+// Every change of the controlled set is told as a selection change is, so that the windows showing which
+// channels the mimic holds follow at once; a take or release that changes nothing tells nothing.
+TEST_F(MimicTest, TakingAndReleasingTellTheChannelsWhoseControlChanged)
+{
+    SceneDataPtr values(SceneData::Create(map.get()));
+    AttributeSelection firstTwo(map.get());
+    firstTwo.SetSelected(Index(2, kAttributeIntensity));
+    firstTwo.SetSelected(Index(3, kAttributeIntensity));
+    using Range = std::array<DWORD, 4>;
+    const Range twoAndThree{2, 4, kAttributeIntensity, kAttributeIntensity + 1};
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<Range> told;
+        bool controlledAfter;
+    };
+    const Case cases[] = {
+        {"the selection taken", [&] { mimic.TakeSelection(); }, {twoAndThree}, true},
+        {"taken again", [&] { mimic.TakeSelection(); }, {}, true},
+        {"everything released", [&] { mimic.ReleaseAll(); }, {twoAndThree}, false},
+        {"released again", [&] { mimic.ReleaseAll(); }, {}, false},
+        {"a level set", [&] { mimic.SetToValue(50, false); }, {twoAndThree}, true},
+        {"the selection released", [&] { mimic.Release(firstTwo); }, {twoAndThree}, false},
+        {"values given", [&] { mimic.SetMimicValues(*values); }, {twoAndThree}, true},
+        {"a snapshot's set restored",
+         [&] { mimic.SetControlled(AttributeSelection(map.get())); },
+         {twoAndThree},
+         false},
+    };
+    mimic.SetSelection(firstTwo);
+    for (const Case &c : cases)
+    {
+        observer->ranges.clear();
+        observer->resets = 0;
+        c.change();
+        EXPECT_EQ(observer->ranges, c.told) << c.name;
+        EXPECT_EQ(observer->resets, 0) << c.name;
+        EXPECT_EQ(mimic.IsControlled(2, kAttributeIntensity), c.controlledAfter) << c.name;
+        EXPECT_EQ(mimic.IsControlled(3, kAttributeIntensity), c.controlledAfter) << c.name;
+        EXPECT_FALSE(mimic.IsControlled(0, kAttributeIntensity)) << c.name;
+    }
+}
+
+// An observer told of a change reads the mimic: it sees the change made, and the mimic is not locked.
+TEST_F(MimicTest, AnObserverToldOfAReleaseReadsTheMimicAlreadyReleased)
+{
+    class Reader final : public ComObject<IMimicObserver>
+    {
+    public:
+        explicit Reader(Mimic &mimic) : mMimic(mimic) {}
+        HRESULT OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD) override
+        {
+            seen.push_back(mMimic.IsControlled(1, kAttributeIntensity));
+            return S_OK;
+        }
+        HRESULT OnMimicReset() override { return S_OK; }
+        std::vector<bool> seen;
+
+    private:
+        Mimic &mMimic;
+    };
+    COMPtr<Reader> reader(new Reader(mimic));
+    mimic.AddObserver(reader.get());
+    mimic.SelectChannel(1);
+    reader->seen.clear();
+    mimic.TakeSelection();
+    mimic.ReleaseAll();
+    mimic.RemoveObserver(reader.get());
+    EXPECT_EQ(reader->seen, (std::vector<bool>{true, false}));
 }
 
 // Fades of 1000 ms on the selected attributes, sampled as the engine renders them while the clock moves:

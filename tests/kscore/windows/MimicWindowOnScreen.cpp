@@ -4,7 +4,10 @@
 // repainted on the show class's tick, and the attribute pane: columns of the types the channels have, a
 // click toggling one attribute, left Shift with a click selecting the rectangle from the last click, and a
 // horizontal range of 256 columns; the "Mimic" preferences page worked with clicks in its sheet, and the
-// profile chooser run for the selected channels. Pictures are left in build/artifacts/mimic-window*.png.
+// profile chooser run for the selected channels. With the pointer and keys of the X server: a double click on
+// a tile border fits the channels and keeps the selection, and a tile's number turns blue the moment its
+// channel is controlled and black the moment it is let go. Pictures are left in
+// build/artifacts/mimic-window*.png.
 
 #include "kscore/windows/MimicWindow.h"
 
@@ -29,6 +32,7 @@
 #include "platform/owl/TTabControl.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
+#include "tests/platform/owl/XInput.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/INameableObject.h"
 
@@ -37,6 +41,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -641,5 +646,167 @@ TEST_F(MimicWindowOnScreenTest, TheProfileChooserGivesTheSelectedChannelsTheChos
         EXPECT_TRUE(script.Surprises().empty()) << c.name << ": " << Said(script);
         EXPECT_EQ(marks(), c.profiles) << c.name;
         EXPECT_EQ(history->CanUndo() == S_OK, c.newStep) << c.name;
+    }
+}
+
+namespace {
+// The pixels of the tile's number line drawn in the controlled channel's blue, and those drawn dark (black
+// text): the number's colour as the screen shows it (a grab of the widget would paint it anew).
+struct NumberInk
+{
+    int blue = 0;
+    int black = 0;
+};
+NumberInk InkOfNumber(MimicPane &pane, int index)
+{
+    SyncWithWindowSystem();
+    QWidget *widget = pane.GetWidget();
+    const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+    const QImage picture =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(widget->window()->winId(), origin.x(), origin.y(), widget->width(), widget->height())
+            .toImage();
+    const TRect line = pane.NumberLineRect(index);
+    NumberInk ink;
+    for (int y = line.top; y < line.bottom; ++y)
+        for (int x = line.left; x < line.right; ++x)
+        {
+            const QColor colour(picture.pixel(x, y));
+            if (colour.blue() > 120 && colour.red() < 60 && colour.green() < 60)
+                ++ink.blue;
+            else if (colour.blue() < 60 && colour.red() < 60 && colour.green() < 60)
+                ++ink.black;
+        }
+    return ink;
+}
+} // namespace
+
+// A double click on a tile border fits every channel into the pane and leaves the selection as it was,
+// after a plain click as after a range taken with the left Shift key: the release that ends the double
+// click is no click of its own, though the tiles laid out anew put one under the pointer.
+TEST_F(MimicWindowOnScreenTest, ADoubleClickOnATileBorderFitsTheChannelsAndKeepsTheSelection)
+{
+    ASSERT_TRUE(MakeShow(24));
+    struct Case
+    {
+        const char *name;
+        // Tiles clicked before, each with the keys held.
+        std::vector<std::pair<int, std::set<UINT>>> clicks;
+        std::set<DWORD> selected;
+    };
+    const Case cases[] = {
+        {"after a plain click", {{3, {}}}, {3}},
+        {"after a range from an anchor", {{5, {}}, {8, {VK_LSHIFT}}}, {5, 6, 7, 8}},
+        {"with nothing selected", {}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        Open(0x20);
+        MimicPane *pane = window->GetTilePane();
+        QWidget *widget = pane->GetWidget();
+        for (const auto &[tile, keys] : c.clicks)
+        {
+            const int column = tile % pane->GetColumns();
+            const int row = tile / pane->GetColumns();
+            held.down = keys;
+            ASSERT_TRUE(
+                xinput::Click(*widget, QPoint(column * pane->GetCellWidth() + pane->GetCellWidth() / 2,
+                                              row * pane->GetCellHeight() + pane->GetCellHeight() / 2)))
+                << c.name;
+            ASSERT_TRUE(RunUntil([&] {
+                return Mimic()->IsAttributeSelected(static_cast<DWORD>(tile), kAttributeIntensity);
+            })) << c.name
+                << ", tile " << tile;
+            held.down.clear();
+        }
+        ASSERT_EQ(SelectedChannels(), c.selected) << c.name;
+        const int width = pane->GetCellWidth();
+        const int height = pane->GetCellHeight();
+        // On the border between the second and the third tile of the first row.
+        ASSERT_TRUE(xinput::Click(*widget, QPoint(2 * width, height / 2), 1, 2)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return pane->GetCellWidth() != width; })) << c.name << ": no fit";
+        // The whole double click has come when the pointer's button is up again in the window.
+        ASSERT_TRUE(RunUntil([&] { return QGuiApplication::mouseButtons() == Qt::NoButton; })) << c.name;
+        SyncWithWindowSystem();
+        EXPECT_EQ(SelectedChannels(), c.selected) << c.name;
+        // 24 channels: four columns of six rows fill the pane.
+        EXPECT_EQ(pane->GetCellWidth(), pane->GetClientRect().Width() / 4) << c.name;
+        EXPECT_EQ(pane->GetCellHeight(), pane->GetClientRect().Height() / 6) << c.name;
+        if (c.clicks.size() == 2)
+        {
+            EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window-fitted"));
+        }
+        frame.reset();
+        Mimic()->UnselectAll();
+    }
+}
+
+// A tile's number turns blue the moment its channel is controlled (a level typed, the selection taken by a
+// step) and black again the moment it is let go (Rel All, Rel Sel), with no tick of the show and no engine
+// pass in between: the mimic tells its window of every change of what it controls.
+TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlledAtOnce)
+{
+    ASSERT_TRUE(MakeShow(12));
+    Open(0x20);
+    MimicPane *pane = window->GetTilePane();
+    QWidget *widget = pane->GetWidget();
+    auto tileCentre = [&](int tile) {
+        return QPoint((tile % pane->GetColumns()) * pane->GetCellWidth() + pane->GetCellWidth() / 2,
+                      (tile / pane->GetColumns()) * pane->GetCellHeight() + pane->GetCellHeight() / 2);
+    };
+    auto buttonCentre = [&](int id) {
+        TWindow *button = window->GetButtonColumn()->ChildWithId(id);
+        return std::make_pair(button ? button->GetWidget() : nullptr,
+                              button ? button->GetWidget()->rect().center() : QPoint());
+    };
+    auto blue = [&](int tile) { return InkOfNumber(*pane, tile).blue > 0; };
+    auto black = [&](int tile) {
+        const NumberInk ink = InkOfNumber(*pane, tile);
+        return ink.blue == 0 && ink.black > 0;
+    };
+    struct Case
+    {
+        const char *name;
+        int tile;
+        // What the user does once the tile is selected: keys typed into the pane, or a button clicked.
+        const char *keys;
+        int button;
+        bool controlled;
+    };
+    const Case cases[] = {
+        {"a level typed", 2, "5", 0, true},
+        {"Rel All", 2, nullptr, MimicWindow::CmReleaseAll, false},
+        {"a step up with +", 4, nullptr, MimicWindow::CmPlus, true},
+        {"Rel Sel", 4, nullptr, MimicWindow::CmReleaseSelected, false},
+    };
+    for (const Case &c : cases)
+    {
+        if (!Mimic()->IsAttributeSelected(static_cast<DWORD>(c.tile), kAttributeIntensity))
+        {
+            ASSERT_TRUE(xinput::Click(*widget, tileCentre(c.tile))) << c.name;
+            ASSERT_TRUE(RunUntil([&] {
+                return Mimic()->IsAttributeSelected(static_cast<DWORD>(c.tile), kAttributeIntensity);
+            })) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return c.controlled ? black(c.tile) : blue(c.tile); })) << c.name;
+        if (c.keys)
+        {
+            ASSERT_TRUE(xinput::Key(c.keys)) << c.name;
+        }
+        else
+        {
+            const auto [button, at] = buttonCentre(c.button);
+            ASSERT_NE(button, nullptr) << c.name;
+            ASSERT_TRUE(xinput::Click(*button, at)) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            return Mimic()->IsControlled(c.tile, kAttributeIntensity) == c.controlled;
+        })) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return c.controlled ? blue(c.tile) : black(c.tile); })) << c.name;
+        EXPECT_TRUE(black(c.tile == 2 ? 4 : 2)) << c.name << ": the other tile is not controlled";
+        if (c.button == MimicWindow::CmPlus)
+        {
+            EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window-controlled"));
+        }
     }
 }
