@@ -22,6 +22,7 @@ DEFINE_RESPONSE_TABLE1(RowNumbersPane, TWindow)
     EV_WM_RBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_MOUSEWHEEL,
+    EV_WM_KEYDOWN,
     EV_WM_TIMER,
     EV_WM_SETFOCUS,
     EV_WM_KILLFOCUS,
@@ -245,6 +246,15 @@ void RowNumbersPane::EvMouseWheel(UINT, int delta, const TPoint &)
 {
     SetFocus();
     mGrid->MoveVerticalRel(-(delta / 120));
+}
+
+void RowNumbersPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    // A click on a row or a cell leaves the focus here: the grid hears the keys as it does from the cell
+    // pane, or Insert and Delete would never reach a list clicked into. The key then goes on as before
+    // (to the window around the grid, for Escape in a dialog).
+    mGrid->OnKeyDown(key, repeatCount, flags);
+    DefaultProcessing();
 }
 
 void RowNumbersPane::EvSetFocus(HWND)

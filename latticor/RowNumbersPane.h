@@ -10,7 +10,8 @@ class Latticor;
 
 // The strip left of the cell pane: a label button per row, the row selection by mouse (Shift for the
 // band to the anchor, Ctrl to add a row), reordering of the selected rows by dragging them, and the
-// focus that paints selected rows in the highlight colour.
+// focus that paints selected rows in the highlight colour. A click on a row or a cell gives it the focus,
+// and the keys pressed while it has it go to the grid's key hook.
 class LATTICOR_EXPORT RowNumbersPane : public TWindow
 {
 public:
@@ -51,6 +52,7 @@ public:
     void EvRButtonDown(UINT keys, const TPoint &point);
     void EvMouseMove(UINT keys, const TPoint &point);
     void EvMouseWheel(UINT keys, int delta, const TPoint &point);
+    void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
     void EvTimer(UINT_PTR id);
     void EvSetFocus(HWND lost);
     void EvKillFocus(HWND gained);

@@ -44,6 +44,7 @@ bool RenumberCuesAction::DoIt()
     LONG number = mStart;
     for (std::size_t k = 0; k < mOldNumbers.size(); ++k, number += mStep)
         SetNumberOf(mManager->GetCue(mFirst + static_cast<LONG>(k)), number);
+    announceRenumbered();
     return true;
 }
 
@@ -51,6 +52,18 @@ void RenumberCuesAction::UndoIt()
 {
     for (std::size_t k = 0; k < mOldNumbers.size(); ++k)
         SetNumberOf(mManager->GetCue(mFirst + static_cast<LONG>(k)), mOldNumbers[k]);
+    announceRenumbered();
+}
+
+void RenumberCuesAction::announceRenumbered()
+{
+    // A cue's information keeps its number without telling anyone: the list's observers (the cue list
+    // window among them) hear of each renumbered cue as a change of that item of the list.
+    COMPtr<IContainer> cues = CuesOf(*mManager.get());
+    if (!cues)
+        return;
+    for (std::size_t k = 0; k < mOldNumbers.size(); ++k)
+        cues->NotifyChanged(static_cast<DWORD>(mFirst + static_cast<LONG>(k)), 0);
 }
 
 InsertCueAction::InsertCueAction(CueManager &manager, LONG index, ICue *cue, bool replace)

@@ -22,6 +22,7 @@ public:
 private:
     bool DoIt() override;
     void UndoIt() override;
+    void announceRenumbered();
 
     COMPtr<CueManager> mManager;
     LONG mFirst;

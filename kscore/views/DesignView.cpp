@@ -286,8 +286,10 @@ void DesignView::EvMouseWheel(UINT, int delta, const TPoint &)
     // steps.
     const LONG notches = delta / kWheelNotch;
     const LONG step = GetKeyState(VK_LSHIFT) < 0 ? 10 : 1;
+    // In the mimic's DMX value mode a step is one DMX step, else one percent.
+    const bool dmx = mMimic && mMimic->IsDmxMode();
     if (notches && mShow)
         if (IChannelMimic *mimic = mShow->GetChannelMimic())
-            mimic->AdjustFixed(step * notches, false);
+            mimic->AdjustFixed(step * notches, dmx);
     DefaultProcessing();
 }

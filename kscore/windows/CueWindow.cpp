@@ -289,10 +289,13 @@ void CueWindow::PasteToSelectedCues()
 void CueWindow::OnCurrentCueChanged()
 {
     const int loaded = mCueManager ? mCueManager->GetLoadedCueIndex() : -1;
+    // Taken before the scroll: the scroll paints the rows it brings into view at once, and painting the
+    // newly loaded row marks that one, which would leave the old cyan row unrepainted.
+    const int marked = mMarkedRow;
     if (followLoadedCue && loaded != -1)
         GotoRow(loaded);
-    if (mMarkedRow != -1)
-        RefreshRow(mMarkedRow);
+    if (marked != -1)
+        RefreshRow(marked);
     if (loaded != -1)
         RefreshRow(loaded);
     mMarkedRow = loaded;

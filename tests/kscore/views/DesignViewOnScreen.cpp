@@ -3,13 +3,18 @@
 // by the next view of the show, Edit Copy and Paste of cue scenes from the cue list, the loaded cue
 // followed, the wheel's level steps, the view's Properties sheet with the mimic window's page, which parts of
 // the mimic show and the size of its tiles kept in the settings beside the split, and no subject left holding
-// the view once it is gone. The pictures land in build/artifacts/ (design-view.png,
-// design-view-properties.png).
+// the view once it is gone. With the pointer of the X server: a wheel notch in the DMX value mode is one DMX
+// step, and the cue list shows every row as it is after it scrolls back to the first cue and after Renumber
+// Cues, its Undo and its Redo. The pictures land in build/artifacts/ (design-view.png,
+// design-view-properties.png, cue-list-after-wrap.png).
 
 #include "kscore/views/DesignView.h"
 
+#include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/cues/grid/CueDataSource.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/windows/ButtonWindow.h"
@@ -31,9 +36,11 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/FakeCompartment.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/XInput.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -45,6 +52,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +202,69 @@ public:
         BYTE level = 0;
         scene->GetLevelByIndex(channel, &level);
         return level;
+    }
+
+    // More scene cues after the three, numbered on from them.
+    void AppendCues(DWORD count)
+    {
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            COMPtr<SceneCue> cue(static_cast<SceneCue *>(made.get()));
+            DWORD count = 0;
+            list->GetCount(&count);
+            cue->Information()->SetNumber(static_cast<LONG>(100 * (count + 1)));
+            cue->SetManualFade(false);
+            cue->SetTimes(0, 0);
+            ASSERT_EQ(list->Append(made.get()), S_OK);
+        }
+        history->Clear();
+    }
+    // The cue list's cells as the screen shows them now.
+    QImage ListPicture()
+    {
+        SyncWithWindowSystem();
+        QWidget *pane = List().GetPane()->GetWidget();
+        const QPoint at = pane->mapTo(host->GetWidget(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(host->GetWidget()->winId(), at.x(), at.y(), pane->width(), pane->height())
+            .toImage();
+    }
+    // Whether the list on the screen is what a repaint of every row shows: no row kept stale pixels.
+    ::testing::AssertionResult ListIsCurrent(const char *what)
+    {
+        QImage shown;
+        if (!RunUntil([&] {
+                shown = ListPicture();
+                return !shown.isNull();
+            }))
+            return ::testing::AssertionFailure() << what << ": no picture";
+        List().GetPane()->Refresh();
+        UpdateWindow(List());
+        const QImage repainted = ListPicture();
+        if (shown == repainted)
+            return ::testing::AssertionSuccess();
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        shown.save(QString(KESTRANE_ARTIFACT_DIR) + "/cue-list-stale-shown.png");
+        repainted.save(QString(KESTRANE_ARTIFACT_DIR) + "/cue-list-stale-repainted.png");
+        return ::testing::AssertionFailure() << what << ": rows differ from a full repaint";
+    }
+    // The rows in view painted light cyan, as the middle of their (empty) name cells shows.
+    std::vector<int> CyanRows()
+    {
+        NKGrid::GridPane &pane = *List().GetPane();
+        const QImage picture = ListPicture();
+        std::vector<int> rows;
+        const TRect name = pane.CellRect(pane.GetColumnIndexFromId(CueDataSource::kNameColumn), 0);
+        for (int row = pane.GetFirstRow(); row < pane.GetFirstRow() + pane.GetVisibleRows(); ++row)
+        {
+            const int y = pane.RowToClientY(row) + pane.GetRowHeight() / 2;
+            const int x = (name.left + name.right) / 2;
+            if (y >= 0 && y < picture.height() && QColor(picture.pixel(x, y)) == QColor(0, 255, 255))
+                rows.push_back(row);
+        }
+        return rows;
     }
 
     SceneCueClass *sceneClass = nullptr;
@@ -466,4 +537,172 @@ TEST_F(DesignViewOnScreenTest, NoSubjectHoldsTheViewOnceItHasGone)
     // The test's reference is the last: neither the cue manager nor the engine keeps the view's observer.
     proxy->AddRef();
     EXPECT_EQ(proxy->Release(), 1u);
+}
+
+// In the mimic's DMX value mode a wheel notch moves the selected channels by one DMX step, over a tile's
+// level as over the view's bar; in percent mode by one percent.
+TEST_F(DesignViewOnScreenTest, InTheDmxValueModeAWheelNotchIsOneDmxStep)
+{
+    Open();
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    mimic->SelectAll();
+    mimic->SetToValue(50, false);
+    Passes(120);
+    MimicWindow *window = view->GetMimicWindow();
+    TWindow *dmx = window->GetButtonColumn()->ChildWithId(MimicWindow::CmDmx);
+    ASSERT_TRUE(dmx && dmx->IsCreated());
+    ASSERT_TRUE(xinput::Click(*dmx->GetWidget(), dmx->GetWidget()->rect().center()));
+    ASSERT_TRUE(RunUntil([&] { return window->IsDmxMode(); }));
+    MimicPane *tiles = window->GetTilePane();
+    const TRect level = tiles->LevelLineRect(1);
+    const TRect bar = view->GetBarRect();
+    struct Case
+    {
+        const char *name;
+        QWidget *widget;
+        QPoint at;
+        int button;
+        int steps;
+    };
+    const Case cases[] = {
+        {"a notch up over a tile's level", tiles->GetWidget(), QPoint(level.left + 4, level.top + 2), 4, 1},
+        {"a notch down over a tile's level", tiles->GetWidget(), QPoint(level.left + 4, level.top + 2), 5,
+         -1},
+        {"a notch up over the bar", view->GetWidget(), QPoint(bar.left + 40, (bar.top + bar.bottom) / 2), 4,
+         1},
+        {"a notch down over the bar", view->GetWidget(), QPoint(bar.left + 40, (bar.top + bar.bottom) / 2), 5,
+         -1},
+    };
+    auto dmxLevels = [&] {
+        std::vector<BYTE> levels;
+        show->GetMimicLevels(&levels);
+        levels.resize(3);
+        return levels;
+    };
+    for (const Case &c : cases)
+    {
+        const std::vector<BYTE> before = dmxLevels();
+        ASSERT_TRUE(xinput::Click(*c.widget, c.at, c.button)) << c.name;
+        std::vector<BYTE> expected;
+        for (BYTE value : before)
+            expected.push_back(static_cast<BYTE>(value + c.steps));
+        std::vector<BYTE> after;
+        EXPECT_TRUE(RunUntil([&] {
+            Passes(120);
+            after = dmxLevels();
+            return after != before;
+        })) << c.name;
+        // Whatever further change the notch could still bring has come by now.
+        Passes(120);
+        EXPECT_EQ(dmxLevels(), expected) << c.name;
+    }
+}
+
+// The list follows the loaded cue down to the last row and back up to the first when Go on the last cue
+// wraps to the first and when Load First goes there: every row it shows is what a repaint of the whole list
+// shows (no row keeps the number or the colour of the row that stood there before), and only the loaded
+// cue's row is light cyan.
+TEST_F(DesignViewOnScreenTest, AfterTheListScrollsBackEveryRowShowsItsOwnCueAndOnlyTheLoadedRowIsCyan)
+{
+    // Lists shorter than the rows in view scroll their pixels; a long list is painted anew.
+    for (const DWORD cues : {5u, 40u})
+    {
+        SCOPED_TRACE(std::to_string(cues) + " cues");
+        DWORD count = 0;
+        list->GetCount(&count);
+        AppendCues(cues - count);
+        Open();
+        ICueManager *manager = show->GetCueManager();
+        ButtonWindow *buttons = view->GetPanel()->GetButtons();
+        auto press = [&](const char *text) {
+            for (QAbstractButton *button : buttons->GetWidget()->findChildren<QAbstractButton *>())
+                if (button->text() == text)
+                    return xinput::Click(*button, button->rect().center());
+            return false;
+        };
+        const LONG last = static_cast<LONG>(cues) - 1;
+        struct Case
+        {
+            const char *name;
+            std::function<bool()> act;
+            LONG loaded;
+        };
+        const Case cases[] = {
+            {"the last cue loaded", [&] { return manager->LoadCue(last) == S_OK; }, last},
+            {"Go on the last cue", [&] { return press("Go"); }, 0},
+            {"the last cue loaded again", [&] { return manager->LoadCue(last) == S_OK; }, last},
+            {"Load First", [&] { return press("Load First"); }, 0},
+        };
+        for (const Case &c : cases)
+        {
+            ASSERT_TRUE(c.act()) << c.name;
+            ASSERT_TRUE(RunUntil([&] {
+                Passes(1);
+                return manager->GetLoadedCueIndex() == c.loaded;
+            })) << c.name
+                << ": loaded " << manager->GetLoadedCueIndex();
+            NKGrid::GridPane &pane = *List().GetPane();
+            ASSERT_TRUE(RunUntil([&] { return pane.GetFirstRow() == c.loaded; }))
+                << c.name << ": not followed";
+            EXPECT_EQ(CyanRows(), std::vector<int>{static_cast<int>(c.loaded)}) << c.name;
+            EXPECT_TRUE(ListIsCurrent(c.name));
+            if (cues == 5 && c.loaded == 0 && c.name == std::string("Go on the last cue"))
+            {
+                EXPECT_TRUE(QGuiApplication::primaryScreen()
+                                ->grabWindow(host->GetWidget()->winId())
+                                .save(QString(KESTRANE_ARTIFACT_DIR) + "/cue-list-after-wrap.png"));
+            }
+        }
+        Close();
+    }
+}
+
+// Renumber Cues, its Undo and its Redo show the cues' new numbers in every row at once.
+TEST_F(DesignViewOnScreenTest, RenumberedCuesShowTheirNewNumbersAfterUndoAndRedoToo)
+{
+    // Cues 1 to 3, then 7.5 and 9: renumbered they are 1 to 5.
+    AppendCues(2);
+    for (DWORD row : {3u, 4u})
+    {
+        COMPtr<ICue> cue;
+        list->GetItemAs(row, ICue::iid, cue.putVoid());
+        COMPtr<ICueInformation> information;
+        cue->GetCueInformation(information.put());
+        information->SetNumber(row == 3 ? 750 : 900);
+    }
+    Open();
+    InstallShowCommandWindows(showClass->windowOpeners);
+    auto numbers = [&] {
+        std::vector<LONG> all;
+        DWORD count = 0;
+        list->GetCount(&count);
+        for (DWORD row = 0; row < count; ++row)
+        {
+            COMPtr<ICue> cue;
+            list->GetItemAs(row, ICue::iid, cue.putVoid());
+            COMPtr<ICueInformation> information;
+            cue->GetCueInformation(information.put());
+            all.push_back(information->GetNumber());
+        }
+        return all;
+    };
+    const std::vector<LONG> before{100, 200, 300, 750, 900};
+    const std::vector<LONG> after{100, 200, 300, 400, 500};
+    ASSERT_EQ(numbers(), before);
+    EXPECT_TRUE(ListIsCurrent("as opened"));
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.AnswerMessageBox(IDYES);
+    ASSERT_EQ(QueryAs<IZAFCommandHandler>(static_cast<IKestraneDocument *>(show))
+                  ->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::RenumberCues)),
+              S_OK);
+    ASSERT_EQ(numbers(), after);
+    EXPECT_TRUE(ListIsCurrent("renumbered"));
+    ASSERT_EQ(history->Undo(), S_OK);
+    ASSERT_EQ(numbers(), before);
+    EXPECT_TRUE(ListIsCurrent("undone"));
+    ASSERT_EQ(history->Redo(), S_OK);
+    ASSERT_EQ(numbers(), after);
+    EXPECT_TRUE(ListIsCurrent("redone"));
 }

@@ -3,7 +3,8 @@
 // warning icons, the locked cells and greyed menu of a protected show, the Insert and Delete keys and the
 // row menu's commands (each through the show's undoable, protection-guarded operations), the playback
 // buttons (Go, Hold, Back on the cue manager, Load Next as the show's message, Record through the show's
-// Record dialog) and the running-cue strip's progress. Pictures land in build/artifacts/.
+// Record dialog) and the running-cue strip's progress; Insert and Delete from the X server's keyboard after a
+// click on a row or a cell. Pictures land in build/artifacts/.
 
 #include "kscore/windows/CueControl.h"
 #include "kscore/windows/CueToolsDialog.h"
@@ -31,6 +32,7 @@
 #include "tests/kscore/model/FakeCompartment.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/Typing.h"
+#include "tests/platform/owl/XInput.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
@@ -412,6 +414,66 @@ TEST_F(CueListOnScreenTest, InsertAndDeleteKeysEditThroughTheShowAsOneUndoStepAn
         }
         show->SetProtectionLevel(0);
         EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Sunrise", "Storm"})) << c.name << ", undone";
+    }
+}
+
+// The user clicks a row's number or one of its cells with the real pointer, which gives the keyboard focus
+// to the list as the window system moves it, and presses Insert or Delete on the real keyboard: the keys
+// reach the list, whichever pane of it the click left the focus in.
+TEST_F(CueListOnScreenTest, AClickOnARowOrACellLeavesInsertAndDeleteToTheList)
+{
+    Open();
+    struct Case
+    {
+        const char *name;
+        // The column clicked; -1 for the row's number at the left.
+        int column;
+        int row;
+        const char *key;
+        std::vector<std::string> after;
+        const char *undoName;
+    };
+    const Case cases[] = {
+        {"Insert after a click on the row's number",
+         -1,
+         1,
+         "Insert",
+         {"Preset", "", "Sunrise", "Storm"},
+         "Insert Cue"},
+        {"Delete after a click on the row's number", -1, 2, "Delete", {"Preset", "Sunrise"}, "Delete Cues"},
+        {"Insert after a click on the cue's number cell",
+         CueDataSource::kNumberColumn,
+         0,
+         "Insert",
+         {"", "Preset", "Sunrise", "Storm"},
+         "Insert Cue"},
+        {"Delete after a click on the type cell",
+         CueDataSource::kTypeColumn,
+         1,
+         "Delete",
+         {"Preset", "Storm"},
+         "Delete Cues"},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        QWidget *target = c.column < 0 ? List()->GetRowPane()->GetWidget() : Pane().GetWidget();
+        const int y = Pane().RowToClientY(c.row) + Pane().GetRowHeight() / 2;
+        const QPoint at = c.column < 0 ? QPoint(5, y) : QPoint(CellPoint(c.column, c.row).x(), y);
+        ASSERT_TRUE(xinput::Click(*target, at)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return List()->GetSelectedRows() == std::vector<int>{c.row}; })) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return List()->IsHighlighted(); })) << c.name << ": the list has no focus";
+        ASSERT_TRUE(xinput::Key(c.key)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return Names() == c.after; })) << c.name;
+        ORX::String undoName;
+        history->GetUndoName(&undoName);
+        EXPECT_EQ(undoName.narrow(), c.undoName) << c.name;
+        if (c.column == CueDataSource::kNumberColumn)
+        {
+            Save(Picture(), "cue-list-inserted.png");
+        }
+        EXPECT_EQ(UndoSteps(), 1) << c.name;
         EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Sunrise", "Storm"})) << c.name << ", undone";
     }
 }
