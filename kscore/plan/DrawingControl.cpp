@@ -21,6 +21,7 @@
 #include "platform/owl/MessageBeep.h"
 #include "platform/owl/Screen.h"
 #include "platform/owl/TGadgetWindow.h"
+#include "platform/owl/TMemoryDC.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TScrollBar.h"
@@ -32,9 +33,13 @@ namespace {
 constexpr int kStatusFirstId = 1;
 constexpr int kHorizontalBarId = 20;
 constexpr int kVerticalBarId = 21;
-// Field widths of the status bar in pixels: the tool's name, then six values.
+// Field widths of the status bar in pixels at least: the tool's name, then six values.
 constexpr int kToolFieldWidth = 110;
 constexpr int kValueFieldWidth = 80;
+// The widest value a field shows in the usual range (a stage spans far less than a kilometre), and the
+// space the field's border and the text's margin take beside the text.
+constexpr char kWidestValueText[] = "dx = -000.000 m";
+constexpr int kFieldPadding = 10;
 // What "Edit Text Size" offers first, in millimetres.
 constexpr int kDefaultTextSize = 100;
 } // namespace
@@ -126,6 +131,9 @@ void DrawingControl::SetupWindow()
     {
         for (std::size_t i = 0; i < mPalette.size(); ++i)
         {
+            // The mouse tools and the commands stand in groups, a separator between them.
+            if (i > 0 && mPalette[i]->GetKind() != mPalette[i - 1]->GetKind())
+                mToolBar->Insert(*new TSeparatorGadget);
             // Every button a command button: the palette itself shows which tool is down.
             auto *button =
                 new TButtonGadget(static_cast<int>(kFirstPaletteCommand + i), TButtonGadget::Command);
@@ -174,10 +182,18 @@ void DrawingControl::Layout()
         mHorizontal->MoveWindow(tools, layers + paneHeight, paneWidth, bars, true);
         mVertical->MoveWindow(tools + paneWidth, layers, bars, paneHeight, true);
     }
+    // The fields are as wide as their longest texts in the window's font, so that none is cut off.
+    const TMemoryDC measure;
+    int toolWidth = kToolFieldWidth;
+    for (const std::unique_ptr<PalleteEntry> &entry : mPalette)
+        if (const auto *tool = dynamic_cast<const MouseTool *>(entry.get()))
+            toolWidth = std::max(toolWidth, measure.GetTextExtent(tool->GetName()).cx + kFieldPadding);
+    const int valueWidth =
+        std::max(kValueFieldWidth, measure.GetTextExtent(kWidestValueText).cx + kFieldPadding);
     int x = 0;
     for (int field = 0; field < kStatusFields && mStatus[field]; ++field)
     {
-        const int width = field == 0 ? kToolFieldWidth : kValueFieldWidth;
+        const int width = field == 0 ? toolWidth : valueWidth;
         mStatus[field]->MoveWindow(x, client.Height() - status, width, status, true);
         x += width;
     }
@@ -185,8 +201,13 @@ void DrawingControl::Layout()
 
 void DrawingControl::CmPalette(UINT id)
 {
-    if (id >= kFirstPaletteCommand && id - kFirstPaletteCommand < mPalette.size())
-        PressPaletteEntry(id - kFirstPaletteCommand);
+    if (id < kFirstPaletteCommand || id - kFirstPaletteCommand >= mPalette.size())
+        return;
+    PressPaletteEntry(id - kFirstPaletteCommand);
+    // The keys of the chosen tool (Tab for a typed point, Page Up and Down) reach the pane without a
+    // click in it first.
+    if (mPane->IsCreated())
+        mPane->SetFocus();
 }
 
 void DrawingControl::PressPaletteEntry(std::size_t index)

@@ -264,7 +264,8 @@ void DrawingPane::UpdateSnapMarker(const TPoint &client)
     Point unsnapped;
     canvas->DeviceToWorld(client, unsnapped);
     Point found;
-    if (drawing->SnapToItems(unsnapped, canvas->PixelsToWorld(static_cast<int>(kItemSnapPixels)), &found))
+    if (drawing->SnapToItems(unsnapped, canvas->PixelsToWorld(static_cast<int>(kItemSnapPixels)), &found,
+                             ItemsNotSnappedTo()))
     {
         if (mSnapMarkerShown && found == mLastSnapPoint)
             return;

@@ -6,6 +6,7 @@
 #include "kscore/plan/Canvess.h"
 #include "kscore/plan/DrawingGrid.h"
 #include "kscore/plan/model/DrawingGeometry.h"
+#include "kscore/plan/model/DrawingItem.h"
 #include "platform/owl/Geometry.h"
 
 #include <memory>
@@ -65,6 +66,10 @@ public:
     void Snap(const Point &point, Point &result) const;
     void SetSnapOverride(const Point &point);
     void ClearSnapOverride() { mSnapOverride = false; }
+    // The items whose points the pointer does not snap to (those a tool is dragging, which move with the
+    // pointer); empty to snap to every item again.
+    void SetItemsNotSnappedTo(DrawingItemContainer items) { mNotSnappedTo = std::move(items); }
+    const DrawingItemContainer &ItemsNotSnappedTo() const { return mNotSnappedTo; }
 
     void SetGridSettings(const DrawingGrid &grid);
     const DrawingGrid &GetGrid() const { return mGrid; }
@@ -99,5 +104,6 @@ private:
     DrawingGrid mGrid;
     Point mSnapOverridePoint;
     bool mSnapOverride = false;
+    DrawingItemContainer mNotSnappedTo;
     bool mShowReference = false;
 };

@@ -99,6 +99,9 @@ void SelectionTool::OnMouseMove(const ToolMouseEvent &event)
         if (dx * dx + dy * dy < kDragSquaredPixels)
             return;
         mState = kMoving;
+        // The moving items' points go along with the pointer: snapping to them would put the items where
+        // they already are under the pointer, not where the drag takes them.
+        mView.SetItemsNotSnappedTo(mMovingItems);
         drawing->BeginUpdate();
         mStartPosition = mHitItem->Position();
         mGrabOffset = mDownPoint - mStartPosition;
@@ -150,6 +153,7 @@ bool SelectionTool::OnLButtonUp(const ToolMouseEvent &)
         mHitItem = nullptr;
         return true;
     case kMoving: {
+        mView.SetItemsNotSnappedTo({});
         drawing->EndUpdate();
         mView.HideDragPoint();
         DrawOutline(true);

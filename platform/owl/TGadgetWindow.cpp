@@ -163,6 +163,47 @@ void TButtonGadget::PostCommand()
         window->GetParent()->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetId()), 0);
 }
 
+TSeparatorGadget::TSeparatorGadget(int size) : mSize(size)
+{
+    SetEnabled(false);
+}
+
+void TSeparatorGadget::GetDesiredSize(TSize &size)
+{
+    const TGadgetWindow *window = GetGadgetWindow();
+    const TRect client = window && window->IsCreated() ? window->GetClientRect() : TRect();
+    if (window && window->GetDirection() == TGadgetWindow::Vertical)
+        size = TSize(client.Width(), mSize);
+    else
+        size = TSize(mSize, client.Height());
+}
+
+void TSeparatorGadget::Paint(TDC &dc)
+{
+    const TRect &b = GetBounds();
+    const TPen shadow(TColor(GetSysColor(COLOR_BTNSHADOW)));
+    const TPen highlight(TColor(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const TGadgetWindow *window = GetGadgetWindow();
+    if (window && window->GetDirection() == TGadgetWindow::Vertical)
+    {
+        const int y = b.top + b.Height() / 2 - 1;
+        dc.SelectObject(shadow);
+        dc.MoveTo(b.left + kBorder, y);
+        dc.LineTo(b.right - kBorder, y);
+        dc.SelectObject(highlight);
+        dc.MoveTo(b.left + kBorder, y + 1);
+        dc.LineTo(b.right - kBorder, y + 1);
+        return;
+    }
+    const int x = b.left + b.Width() / 2 - 1;
+    dc.SelectObject(shadow);
+    dc.MoveTo(x, b.top + kBorder);
+    dc.LineTo(x, b.bottom - kBorder);
+    dc.SelectObject(highlight);
+    dc.MoveTo(x + 1, b.top + kBorder);
+    dc.LineTo(x + 1, b.bottom - kBorder);
+}
+
 // clang-format off
 DEFINE_RESPONSE_TABLE1(TGadgetWindow, TWindow)
     EV_WM_PAINT,

@@ -122,6 +122,23 @@ private:
     std::optional<TBitmap> mGlyph;
 };
 
+// A gap between groups of gadgets, with an etched line across the tool bar in its middle. It takes no
+// clicks and has no command.
+class TSeparatorGadget : public TGadget
+{
+public:
+    static constexpr int kDefaultSize = 6;
+    explicit TSeparatorGadget(int size = kDefaultSize);
+
+    // Its size along the tool bar's direction; across it, the tool bar's client extent once the tool bar
+    // exists.
+    void GetDesiredSize(TSize &size) override;
+    void Paint(TDC &dc) override;
+
+private:
+    int mSize;
+};
+
 class TGadgetWindow : public TWindow
 {
 public:

@@ -72,6 +72,9 @@ void Drawing::InsertItem(std::size_t place, DrawingItem *item, bool notify)
     item->CollectLive(mLive);
     if (notify)
         itemAdded(item);
+    // An item put back selected (a removal undone) joins the selection the observers show.
+    if (item->IsSelected() || item->AnyAttachedSelected())
+        NotifySelectionChanged();
 }
 
 bool Drawing::RemoveItem(DrawingItem *item, bool notify)
@@ -87,6 +90,9 @@ bool Drawing::RemoveItem(DrawingItem *item, bool notify)
     mExtentValid = false;
     if (notify)
         itemRemoved(item);
+    // A selected item taken out (an addition undone) leaves the selection: the observers let go of it.
+    if (item->IsSelected() || item->AnyAttachedSelected())
+        NotifySelectionChanged();
     return true;
 }
 
@@ -94,17 +100,23 @@ void Drawing::RemoveItems(const DrawingItemContainer &items, bool notify)
 {
     mExtentValid = false;
     WorldRect area;
+    bool selectionLeft = false;
     for (const COMPtr<DrawingItem> &item : items)
     {
         area = area.United(item->GetBounds());
         item->RemoveLive(mLive);
         const int i = IndexOf(item.get());
         if (i >= 0)
+        {
             mItems.erase(mItems.begin() + i);
+            selectionLeft = selectionLeft || item->IsSelected() || item->AnyAttachedSelected();
+        }
         if (notify)
             itemRemoved(item.get());
     }
     notifyArea(area);
+    if (selectionLeft)
+        NotifySelectionChanged();
 }
 
 namespace {
@@ -270,13 +282,17 @@ DrawingItem *Drawing::FindSelectedItemAt(Point point, double t)
     return nullptr;
 }
 
-bool Drawing::SnapToItems(Point point, double tolerance, Point *out) const
+bool Drawing::SnapToItems(Point point, double tolerance, Point *out,
+                          const DrawingItemContainer &passedOver) const
 {
     Point best;
     double bestDistance = point.Length();
     for (const COMPtr<DrawingItem> &item : mItems)
     {
         if (!item->GetBounds().Inflated(tolerance, tolerance).Contains(point))
+            continue;
+        if (std::any_of(passedOver.begin(), passedOver.end(),
+                        [&](const COMPtr<DrawingItem> &other) { return other.get() == item.get(); }))
             continue;
         Point candidate;
         if (item->SnapPoint(point, tolerance, &candidate))

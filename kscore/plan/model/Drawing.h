@@ -90,8 +90,10 @@ public:
     void DeleteSelected();
     DrawingItem *FindItemAt(Point point, double t, bool includeAttached);
     DrawingItem *FindSelectedItemAt(Point point, double t);
-    // The nearest snap point of the items (or the coordinate origin) nearer than the tolerance.
-    bool SnapToItems(Point point, double tolerance, Point *out) const;
+    // The nearest snap point of the items (or the coordinate origin) nearer than the tolerance; the items
+    // passed over offer none.
+    bool SnapToItems(Point point, double tolerance, Point *out,
+                     const DrawingItemContainer &passedOver = {}) const;
 
     // Edits that the undoable actions make.
     void SetItemPositions(const DrawingItemContainer &items, const std::vector<Point> &positions);

@@ -4,8 +4,11 @@
 // pixels, and its rubber band replaces the selection without Ctrl and adds to it with Ctrl; Tab opens the
 // point dialog; the Delete key takes the selection out as one undoable step; a DXF file comes in as one
 // "Import DXF" step; the menu's "Edit Text Size" sets the selection's text size as one step; the layer
-// bar's next channel is typed within 1 to 512; a drag held outside the pane scrolls it. The pictures are
-// left in build/artifacts/.
+// bar's next channel is typed within 1 to 512; a drag held outside the pane scrolls it. With the user's own
+// pointer and keys on the X server: a tool chosen on the palette takes Tab and the page keys at once, the
+// properties pane lets go of an item Undo took out, the status fields show their whole texts, the tool bar
+// groups its buttons, and a line dragged by its middle moves by the drag. The pictures are left in
+// build/artifacts/.
 
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/plan/DrawingControl.h"
@@ -35,11 +38,13 @@
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/XInput.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -798,3 +803,233 @@ TEST_F(PlanToolsTest, ADragHeldOutsideThePaneScrollsItTowardsThePointer)
     QCursor::setPos(Widget()->mapToGlobal(QPoint(width / 2, height / 2)));
 }
 } // namespace
+
+namespace {
+// The palette's button of the entry, on the screen: its tool bar widget and its centre there.
+std::pair<QWidget *, QPoint> PaletteButton(DrawingControl &control, const char *name)
+{
+    const auto &palette = control.GetPalette();
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        if (palette[i]->GetKind() == PalleteEntry::kTool &&
+            static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
+        {
+            TGadget *button = control.GetToolBar()->GadgetWithId(
+                static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
+            if (!button)
+                break;
+            const TRect b = button->GetBounds();
+            return {control.GetToolBar()->GetWidget(),
+                    QPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2)};
+        }
+    return {nullptr, {}};
+}
+
+// The user's own mouse and keys on the X server: the focus where a click put it, nothing sent to one widget.
+class PlanToolsByUserTest : public PlanToolsTest
+{
+protected:
+    void TearDown() override
+    {
+        // A test that stopped within a drag leaves no button held for the next one.
+        xinput::ButtonUp(1);
+        PlanToolsTest::TearDown();
+    }
+    // The palette's button of the tool clicked with the pointer.
+    ::testing::AssertionResult ChooseByPointer(const char *name)
+    {
+        const auto [bar, at] = PaletteButton(*control, name);
+        if (!bar)
+            return ::testing::AssertionFailure() << "no button for " << name;
+        if (!xinput::Click(*bar, at))
+            return ::testing::AssertionFailure() << "xdotool";
+        if (!RunUntil([&] { return control->GetStatusText(1).narrow() == name; }))
+            return ::testing::AssertionFailure() << name << " not chosen";
+        return ::testing::AssertionSuccess();
+    }
+};
+} // namespace
+
+// The keyboard focus in the layer bar's channel field, then a tool chosen with a click on its palette button:
+// Page Up and Page Down zoom the pane and Tab asks for a typed point, with no click in the pane first.
+TEST_F(PlanToolsByUserTest, AToolChosenFromThePaletteTakesTheKeysWithoutAClickInThePane)
+{
+    struct Case
+    {
+        const char *name;
+        const char *tool;
+        const char *key;
+        // Tab asks for a point; the page keys zoom in (Page Up) and out.
+        bool asksForAPoint;
+    };
+    const Case cases[] = {
+        {"Page Up with the line tool", "Line tool", "Prior", false},
+        {"Page Down with the selection tool", "Selection tool", "Next", false},
+        {"Tab with the circle tool", "Circle tool", "Tab", true},
+    };
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    for (const Case &c : cases)
+    {
+        QWidget *field = control->GetLayerBar()->GetNextChannelEdit()->GetWidget();
+        ASSERT_TRUE(xinput::Click(*field, field->rect().center())) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return field->hasFocus(); })) << c.name;
+        ASSERT_TRUE(ChooseByPointer(c.tool)) << c.name;
+        const double scale = canvas->GetScale();
+        bool asked = false;
+        if (c.asksForAPoint)
+            script.WorkDialog([&](TDialog &dialog) {
+                asked = dynamic_cast<TStatic *>(dialog.ChildWithId(PointDialogId::FirstLabel)) != nullptr;
+                ClickButton(dialog, IDCANCEL);
+            });
+        ASSERT_TRUE(xinput::Key(c.key)) << c.name;
+        if (c.asksForAPoint)
+        {
+            EXPECT_TRUE(RunUntil([&] { return asked; })) << c.name << ": no point dialog";
+            EXPECT_EQ(canvas->GetScale(), scale) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(RunUntil([&] { return canvas->GetScale() != scale; })) << c.name << ": no zoom";
+            EXPECT_EQ(c.key == std::string("Prior"), canvas->GetScale() > scale) << c.name;
+        }
+        EXPECT_FALSE(field->hasFocus()) << c.name;
+        canvas->SetScale(kToolScale, {0.0, 0.0});
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// A line drawn with two clicks is selected with a click; Undo takes its addition back: the properties pane
+// lets go of it and shows no rows, and the next selection's rows come back.
+TEST_F(PlanToolsByUserTest, ThePropertiesPaneLetsGoOfAnItemThatUndoTookOut)
+{
+    COMPtr<DrawingItem> circle = Add(Item<Circle>(Point{3.0, 0.0}, 1.0));
+    ASSERT_TRUE(ChooseByPointer("Line tool"));
+    QWidget *widget = Widget();
+    ASSERT_TRUE(xinput::Click(*widget, Where({-3.0, -1.0})));
+    ASSERT_TRUE(xinput::Click(*widget, Where({-1.0, -1.0})));
+    ASSERT_TRUE(RunUntil([&] { return plan.Items().size() == 2; }));
+    ASSERT_TRUE(ChooseByPointer("Selection tool"));
+    ASSERT_TRUE(xinput::Click(*widget, Where({-2.0, -1.0})));
+    ASSERT_TRUE(RunUntil([&] { return plan.CountSelected() == 1 && !properties->Rows().empty(); }));
+    EXPECT_EQ(properties->Rows().size(), 6u) << "a line's rows";
+    history->UndoLast();
+    ASSERT_EQ(plan.Items().size(), 1u);
+    EXPECT_TRUE(properties->Rows().empty()) << "the rows of the item taken out";
+    EXPECT_EQ(properties->RowControl(0), nullptr);
+    pane->RepaintNow();
+    EXPECT_TRUE(SavePicture(frame->GetWidget(), "plan-properties-after-undo"));
+    ASSERT_TRUE(xinput::Click(*widget, Where({3.0, 1.0})));
+    EXPECT_TRUE(RunUntil([&] { return circle->IsSelected() && !properties->Rows().empty(); }));
+}
+
+// While a line is drawn, the status bar shows the pointer's place and its offset from the first point,
+// negative ones too: every field is wide enough for its whole text.
+TEST_F(PlanToolsByUserTest, TheStatusFieldsShowTheirWholeTexts)
+{
+    ASSERT_TRUE(ChooseByPointer("Line tool"));
+    ASSERT_TRUE(xinput::Click(*Widget(), Where({3.0, 2.0})));
+    ASSERT_TRUE(xinput::MoveTo(*Widget(), Where({-3.5, -2.3})));
+    ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(4).narrow() == "dx = -6.500 m"; }))
+        << control->GetStatusText(4).narrow();
+    EXPECT_EQ(control->GetStatusText(5).narrow(), "dy = -4.300 m");
+    std::vector<QLabel *> fields;
+    for (QLabel *label : control->GetWidget()->findChildren<QLabel *>())
+        if (label->text().contains(" = ") || label->text() == "Line tool")
+            fields.push_back(label);
+    ASSERT_EQ(fields.size(), 7u);
+    for (QLabel *field : fields)
+    {
+        const int needed = field->fontMetrics().horizontalAdvance(field->text());
+        EXPECT_LE(needed, field->contentsRect().width()) << field->text().toStdString();
+    }
+    SyncWithWindowSystem();
+    EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-status-fields"));
+    ASSERT_TRUE(xinput::Key("Escape"));
+}
+
+// The palette's buttons stand in groups: the mouse tools, then the commands after a separator.
+TEST_F(PlanToolsByUserTest, TheToolBarSeparatesTheToolsFromTheCommands)
+{
+    const auto &palette = control->GetPalette();
+    const auto &gadgets = control->GetToolBar()->GetGadgets();
+    std::vector<std::string> kinds;
+    for (const auto &gadget : gadgets)
+    {
+        if (dynamic_cast<TSeparatorGadget *>(gadget.get()))
+            kinds.push_back("|");
+        else
+        {
+            const std::size_t entry =
+                static_cast<std::size_t>(gadget->GetId()) - DrawingControl::kFirstPaletteCommand;
+            ASSERT_LT(entry, palette.size());
+            kinds.push_back(palette[entry]->GetKind() == PalleteEntry::kTool ? "t" : "c");
+        }
+    }
+    std::string shown;
+    for (const std::string &kind : kinds)
+        shown += kind;
+    EXPECT_EQ(shown, "tttttttttttt|cccc");
+    // The separator is a gap the buttons do not cover, with its line across the bar.
+    for (std::size_t i = 1; i + 1 < gadgets.size(); ++i)
+        if (dynamic_cast<TSeparatorGadget *>(gadgets[i].get()))
+        {
+            EXPECT_EQ(gadgets[i - 1]->GetBounds().bottom, gadgets[i]->GetBounds().top);
+            EXPECT_EQ(gadgets[i + 1]->GetBounds().top, gadgets[i]->GetBounds().bottom);
+            EXPECT_EQ(gadgets[i]->GetBounds().Height(), TSeparatorGadget::kDefaultSize);
+            const QImage bar = control->GetToolBar()->GetWidget()->grab().toImage();
+            const TRect gap = gadgets[i]->GetBounds();
+            const QRgb face = bar.pixel(gap.left, gap.top);
+            int line = 0;
+            for (int y = gap.top; y < gap.bottom; ++y)
+                for (int x = gap.left; x < gap.right; ++x)
+                    line += bar.pixel(x, y) != face ? 1 : 0;
+            EXPECT_GT(line, gap.Width()) << "the etched line across the bar";
+        }
+    EXPECT_TRUE(SavePicture(control->GetToolBar()->GetWidget(), "plan-tool-bar"));
+}
+
+// A line dragged by its middle moves by the drag: snapping, which would find the line's own middle under
+// the pointer, passes over the items being dragged.
+TEST_F(PlanToolsByUserTest, ALineDraggedByItsMiddleMovesByTheDrag)
+{
+    struct Case
+    {
+        const char *name;
+        Point from;
+        Point to;
+        Point start;
+        Point end;
+    };
+    const Case cases[] = {
+        {"a metre to the right", {1.0, 0.5}, {2.0, 0.5}, {1.0, 0.0}, {3.0, 1.0}},
+        {"half a metre down", {2.0, 0.5}, {2.0, 0.0}, {1.0, -0.5}, {3.0, 0.5}},
+    };
+    COMPtr<DrawingItem> line = Add(Item<Line>(Point{0.0, 0.0}, Point{2.0, 1.0}));
+    auto *drawn = static_cast<Line *>(line.get());
+    ASSERT_TRUE(ChooseByPointer("Selection tool"));
+    QWidget *widget = Widget();
+    for (const Case &c : cases)
+    {
+        const std::size_t steps = history->done.size();
+        ASSERT_TRUE(xinput::MoveTo(*widget, Where(c.from))) << c.name;
+        ASSERT_TRUE(xinput::ButtonDown(1)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return line->IsSelected(); })) << c.name;
+        // Over the way in steps, as a hand moves it.
+        for (int step = 1; step <= 4; ++step)
+        {
+            const Point at{c.from.x + (c.to.x - c.from.x) * step / 4,
+                           c.from.y + (c.to.y - c.from.y) * step / 4};
+            ASSERT_TRUE(xinput::MoveTo(*widget, Where(at))) << c.name;
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(xinput::ButtonUp(1)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return history->done.size() == steps + 1; })) << c.name;
+        EXPECT_EQ(history->Names().back(), "Move items") << c.name;
+        EXPECT_NEAR(drawn->Point1().x, c.start.x, 1e-9) << c.name;
+        EXPECT_NEAR(drawn->Point1().y, c.start.y, 1e-9) << c.name;
+        EXPECT_NEAR(drawn->Point2().x, c.end.x, 1e-9) << c.name;
+        EXPECT_NEAR(drawn->Point2().y, c.end.y, 1e-9) << c.name;
+    }
+    pane->RepaintNow();
+    EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-line-dragged"));
+}

@@ -1,0 +1,91 @@
+// Tool bars: a separator gadget is a gap of its size along the bar and as wide as the bar across it, with
+// a line drawn along its middle; the gadgets after it move on by its size, and a click on it does nothing.
+
+#include "platform/owl/TGadgetWindow.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+class CommandLog : public TWindow
+{
+public:
+    CommandLog() : TWindow(nullptr, "Tool bar") {}
+    LRESULT EvCommand(UINT id, HWND, UINT) override
+    {
+        commands.push_back(id);
+        return 0;
+    }
+    std::vector<UINT> commands;
+};
+
+class GadgetWindowTest : public OwlTest
+{
+};
+} // namespace
+
+TEST_F(GadgetWindowTest, ASeparatorIsAGapWithALineAcrossTheBarThatTakesNoClick)
+{
+    struct Case
+    {
+        const char *name;
+        TGadgetWindow::TTileDirection direction;
+    };
+    const Case cases[] = {{"down a vertical bar", TGadgetWindow::Vertical},
+                          {"along a horizontal bar", TGadgetWindow::Horizontal}};
+    for (const Case &c : cases)
+    {
+        const bool vertical = c.direction == TGadgetWindow::Vertical;
+        CommandLog parent;
+        auto *bar = new TGadgetWindow(&parent, c.direction);
+        ASSERT_TRUE(parent.Create()) << c.name;
+        bar->MoveWindow(0, 0, vertical ? 26 : 200, vertical ? 200 : 26, true);
+        auto *first = new TButtonGadget(100);
+        auto *separator = new TSeparatorGadget;
+        auto *second = new TButtonGadget(101);
+        bar->Insert(*first);
+        bar->Insert(*separator);
+        bar->Insert(*second);
+        bar->LayoutSession();
+        const TRect a = first->GetBounds();
+        const TRect gap = separator->GetBounds();
+        const TRect b = second->GetBounds();
+        if (vertical)
+        {
+            EXPECT_EQ(gap.top, a.bottom) << c.name;
+            EXPECT_EQ(gap.Height(), TSeparatorGadget::kDefaultSize) << c.name;
+            EXPECT_EQ(gap.Width(), 26) << c.name << ": across the whole bar";
+            EXPECT_EQ(b.top, gap.bottom) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(gap.left, a.right) << c.name;
+            EXPECT_EQ(gap.Width(), TSeparatorGadget::kDefaultSize) << c.name;
+            EXPECT_EQ(gap.Height(), 26) << c.name << ": across the whole bar";
+            EXPECT_EQ(b.left, gap.right) << c.name;
+        }
+        // The line along the gap's middle differs from the bar's face at the gap's ends.
+        const QImage picture = bar->GetWidget()->grab().toImage();
+        const QRgb face = picture.pixel(gap.left, gap.top);
+        int drawn = 0;
+        for (int y = gap.top; y < gap.bottom; ++y)
+            for (int x = gap.left; x < gap.right; ++x)
+                drawn += picture.pixel(x, y) != face ? 1 : 0;
+        const int across = vertical ? gap.Width() : gap.Height();
+        EXPECT_GE(drawn, across - 2 * TGadget::kBorder) << c.name;
+        EXPECT_LE(drawn, 2 * across) << c.name << ": a line, not a filled gap";
+        // A press and a release on the gap post nothing; on a button they post its command.
+        for (const TRect &on : {gap, b})
+        {
+            const LPARAM at = MAKELPARAM((on.left + on.right) / 2, (on.top + on.bottom) / 2);
+            bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+            bar->SendMessage(WM_LBUTTONUP, 0, at);
+        }
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(parent.commands, std::vector<UINT>{101}) << c.name;
+    }
+}
