@@ -61,15 +61,36 @@ FramePlacement DecodeFramePlacement(const BYTE *bytes, std::size_t size)
     return placement;
 }
 
-FramePlacement RestoreFramePlacement(const ORX::String &registryRoot)
+TRect DefaultFrameRect(const TRect &workArea)
+{
+    // A twentieth of the work area free on each side.
+    const int marginX = workArea.Width() / 20;
+    const int marginY = workArea.Height() / 20;
+    return TRect(workArea.left + marginX, workArea.top + marginY, workArea.right - marginX,
+                 workArea.bottom - marginY);
+}
+
+FramePlacement FirstStartPlacement(const TRect &workArea)
+{
+    const TRect rect = DefaultFrameRect(workArea);
+    FramePlacement placement;
+    placement.maximized = false;
+    placement.x = rect.left;
+    placement.y = rect.top;
+    placement.w = rect.Width();
+    placement.h = rect.Height();
+    return placement;
+}
+
+FramePlacement RestoreFramePlacement(const ORX::String &registryRoot, const FramePlacement &firstStart)
 {
     HKEY key = openRoot(registryRoot);
     if (!key)
-        return FramePlacement();
+        return firstStart;
     std::array<BYTE, kFramePositionSize> record{};
     DWORD size = static_cast<DWORD>(record.size());
     DWORD type = 0;
-    FramePlacement placement;
+    FramePlacement placement = firstStart;
     if (RegQueryValueExA(key, kFramePositionValue, nullptr, &type, record.data(), &size) == ERROR_SUCCESS)
         placement = DecodeFramePlacement(record.data(), size);
     else

@@ -11,6 +11,7 @@
 #include "host/views/ClientWindowSiteClass.h"
 #include "platform/Module.h"
 #include "platform/Profile.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/WindowPlacement.h"
 #include "zaf/client/Diagnostics.h"
@@ -139,11 +140,21 @@ int ZAFMainWindow::GetHintText(UINT id, char16_t *buffer, int size, THintText hi
 
 void ZAFMainWindow::RestorePlacement()
 {
-    const FramePlacement placement = RestoreFramePlacement(mRegistryRoot);
+    const FramePlacement placement = RestoreFramePlacement(mRegistryRoot, FirstStartPlacement(GetWorkArea()));
     Attr.X = placement.x;
     Attr.Y = placement.y;
     Attr.W = placement.w;
     Attr.H = placement.h;
+    // A record that leaves the size to the system gets most of the screen, not the window system's small
+    // default: the playback panel's buttons and the mimic need the room.
+    if (placement.w == CW_USEDEFAULT || placement.h == CW_USEDEFAULT)
+    {
+        const TRect rect = DefaultFrameRect(GetWorkArea());
+        Attr.X = rect.left;
+        Attr.Y = rect.top;
+        Attr.W = rect.Width();
+        Attr.H = rect.Height();
+    }
     TApplication *application = GetApplication();
     if (placement.maximized && application && application->GetCmdShow() == SW_SHOWNORMAL)
         application->SetCmdShow(SW_SHOWMAXIMIZED);

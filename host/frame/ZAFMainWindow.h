@@ -42,7 +42,7 @@ class ZAFMainWindow : public TDecoratedMDIFrame
 {
 public:
     // The frame adopts the MDI client. The application is held with a reference; its registry root
-    // keeps the placement, which is read here: a first start shows the frame maximised.
+    // keeps the placement, which is read here: a first start shows the frame over most of the screen.
     ZAFMainWindow(IZAFApplication *application, const ORX::String &title, UINT menuResourceId,
                   TTestAppMDIClient &client, bool trackMenuSelection, TModule *module,
                   MainWindowServices services = {});

@@ -28,8 +28,10 @@
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/SoundPlayback.h"
+#include "platform/owl/TMDIChild.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TStatusBar.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFClassObject.h"
@@ -267,7 +269,15 @@ int ZAFFramework::Start(const std::vector<std::string> &files)
             document->CreateDefaultView();
     }
     if (HWND client = GetClientWindowHandle())
+    {
         TileWindows(client, MDITILE_VERTICAL);
+        // The one new show fills the frame, also once the frame's size changes: tiled alone it would keep
+        // the frame's first size. Restored, it is the tiled window again.
+        const auto *area = dynamic_cast<TMDIClient *>(GetWindowPtr(client));
+        if (area && area->GetMDIChildren().size() == 1)
+            ::SendMessage(client, WM_MDIMAXIMIZE,
+                          reinterpret_cast<WPARAM>(area->GetMDIChildren().front()->GetHandle()), 0);
+    }
     return 0;
 }
 

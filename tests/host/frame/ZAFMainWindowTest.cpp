@@ -4,6 +4,7 @@
 
 #include "host/documents/OpenDocumentsList.h"
 #include "host/frame/FramePlacement.h"
+#include "platform/owl/Screen.h"
 #include "tests/host/frame/FrameTestSupport.h"
 #include "zaf/interfaces/IZAFContext.h"
 
@@ -155,7 +156,9 @@ TEST_F(MainWindowTest, CancellingTheFirstSaveKeepsTheUndoHistory)
     EXPECT_EQ(client->GetMDIChildren()[0]->GetCaption().narrow(), folder.file("saved.uit") + ": Numbers");
 }
 
-TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
+// A first start opens the frame over most of the work area, not maximised: a desktop without a window
+// manager leaves a maximised window at the window system's small default size.
+TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensOverMostOfTheScreen)
 {
     // A first start finds no position: other tests of the process may have stored one.
     HKEY earlier = nullptr;
@@ -165,10 +168,16 @@ TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
         RegCloseKey(earlier);
     }
     MakeFrame();
-    EXPECT_EQ(application.GetCmdShow(), SW_SHOWMAXIMIZED);
-    EXPECT_TRUE(frame->GetWidget()->isMaximized());
-    FramePlacement stored;
-    stored.maximized = false;
+    const TRect work = GetWorkArea();
+    const FramePlacement first = FirstStartPlacement(work);
+    EXPECT_FALSE(first.maximized);
+    EXPECT_EQ(first.w, work.Width() - 2 * (work.Width() / 20));
+    EXPECT_EQ(first.h, work.Height() - 2 * (work.Height() / 20));
+    EXPECT_NE(application.GetCmdShow(), SW_SHOWMAXIMIZED);
+    EXPECT_FALSE(frame->GetWidget()->isMaximized());
+    const QRect shown = frame->GetWidget()->geometry();
+    EXPECT_EQ(shown.width(), first.w);
+    EXPECT_EQ(shown.height(), first.h);
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kRegistryRoot, 0, KEY_READ, &key), ERROR_SUCCESS);
     std::array<BYTE, kFramePositionSize> record{};
@@ -176,7 +185,23 @@ TEST_F(MainWindowTest, AFirstStartWritesThePositionAndOpensMaximised)
     ASSERT_EQ(RegQueryValueExA(key, kFramePositionValue, nullptr, nullptr, record.data(), &size),
               ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(record, EncodeFramePlacement(FramePlacement()));
+    EXPECT_EQ(record, EncodeFramePlacement(first));
+}
+
+// The record a start used to write when it found none leaves the size to the window system, whose default is
+// a small window: the frame takes most of the screen instead, maximised as the record says.
+TEST_F(MainWindowTest, ARecordThatLeftTheSizeToTheSystemOpensOverMostOfTheScreen)
+{
+    ASSERT_TRUE(StoreFramePlacement(kRegistryRoot, FramePlacement()));
+    MakeFrame();
+    const TRect expected = DefaultFrameRect(GetWorkArea());
+    EXPECT_EQ(frame->Attr.W, expected.Width());
+    EXPECT_EQ(frame->Attr.H, expected.Height());
+    EXPECT_EQ(application.GetCmdShow(), SW_SHOWMAXIMIZED);
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(GetWindowPlacement(frame->GetHandle(), &placement));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, expected.Width());
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, expected.Height());
 }
 
 TEST_F(MainWindowTest, ClosingWhileMaximisedStoresTheRestoredPlacement)

@@ -18,6 +18,7 @@
 #include "zaf/interfaces/IZAFPrinter.h"
 #include "zaf/interfaces/IZAFPrintout.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 #include <cstdio>
@@ -154,12 +155,24 @@ TEST_P(ZAFFrameworkUnopenedArgumentTest, MakesOneNewDocumentWhoseWindowIsTiled)
     EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), argument + "\nThe file could not be opened.");
     EXPECT_EQ(DocumentCount(), 1u);
     EXPECT_TRUE(OpenPaths().empty());
-    // Tiled, the one window takes the client's whole area.
+    // Tiled, the one window takes the client's whole area; maximised, it goes on taking it when the frame's
+    // size changes, and restored it is the tiled window.
     TMDIClient *client = Client();
     ASSERT_NE(client, nullptr);
     const std::vector<TMDIChild *> children = client->GetMDIChildren();
     ASSERT_EQ(children.size(), 1u);
     EXPECT_EQ(children.front()->GetWidget()->geometry(), client->GetMdiArea()->viewport()->rect());
+    EXPECT_TRUE(children.front()->IsMaximized());
+    const TRect tiled = children.front()->GetNormalRect();
+    EXPECT_EQ(QRect(tiled.left, tiled.top, tiled.Width(), tiled.Height()),
+              client->GetMdiArea()->viewport()->rect());
+    TWindow *frame = framework->GetMainWindow();
+    ASSERT_NE(frame, nullptr);
+    const TRect before = frame->GetWindowRect();
+    frame->MoveWindow(before.left, before.top, before.Width() + 120, before.Height() + 80, true);
+    QApplication::processEvents();
+    EXPECT_EQ(children.front()->GetWidget()->geometry(), client->GetMdiArea()->viewport()->rect());
+    EXPECT_GT(children.front()->GetWidget()->width(), tiled.Width());
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ZAFFrameworkUnopenedArgumentTest,

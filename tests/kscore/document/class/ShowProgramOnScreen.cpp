@@ -6,8 +6,9 @@
 // pictured) and whose tab menu's "Properties..." opens the design view's sheet with the mimic window's
 // page, a macro of File New and a wait is recorded, named, shown
 // in its macro view from the Tools menu and played with its progress shown, Window, Palletes opens one
-// sheet that asking again brings to the top, and pictures of the menus and dialogs are left in
-// build/artifacts/.
+// sheet that asking again brings to the top, a first start opens the frame over most of the screen with the
+// show filling it and the next start where the user left it, and pictures of the menus and dialogs are left
+// in build/artifacts/.
 
 #include "host/SingleInstance.h"
 #include "platform/RegularFile.h"
@@ -19,7 +20,10 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +179,67 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
     EXPECT_TRUE(boxShown) << "the main window and the message box\n" << ReadFile(bootLog());
     ASSERT_TRUE(run("xdotool key Return").ok);
 
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A first start opens the frame over most of the screen with the new show's window filling it, so that the
+// playback panel's buttons down to Record are in view; the user then places the frame, and the next start
+// opens it where it was left.
+TEST_F(ShowProgramOnScreen, AFirstStartOpensTheFrameOverMostOfTheScreenAndTheNextWhereTheUserLeftIt)
+{
+    start();
+    ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_GE(geometry["WIDTH"], screenArea.width() * 8 / 10);
+    EXPECT_GE(geometry["HEIGHT"], screenArea.height() * 8 / 10);
+    EXPECT_LE(geometry["X"] + geometry["WIDTH"], screenArea.right() + 1);
+    EXPECT_LE(geometry["Y"] + geometry["HEIGHT"], screenArea.bottom() + 1);
+    // The show's caption bar, under the menu bar, reaches the frame's right edge: the pixels near its right
+    // end are the caption's colour, as they are near its left end.
+    constexpr int kCaptionY = 25;
+    const auto showFillsFrame = [&] {
+        const QImage now = screen();
+        const QRgb left = now.pixel(geometry["X"] + 60, geometry["Y"] + kCaptionY);
+        const QRgb right = now.pixel(geometry["X"] + geometry["WIDTH"] - 160, geometry["Y"] + kCaptionY);
+        return left == right && qBlue(left) > qRed(left) + 40;
+    };
+    EXPECT_TRUE(within(10s, showFillsFrame)) << "the show's window does not fill the frame";
+    picture("first-start-frame");
+    // The panel's Record button is in view: a click on it brings the Record dialog, which Escape closes.
+    ASSERT_TRUE(click(52, 251));
+    EXPECT_TRUE(windowShows("Record", 200)) << "no Record dialog";
+    ASSERT_TRUE(focusedKey("Escape"));
+    EXPECT_TRUE(within(10s, [] { return !windowShows("Record", 1); }));
+
+    // The user makes the frame smaller and moves it; File, Exit (the menu's last entry) ends the program.
+    ASSERT_TRUE(run("xdotool windowsize --sync " + window + " 1100 760").ok);
+    ASSERT_TRUE(run("xdotool windowmove --sync " + window + " 130 70").ok);
+    std::map<std::string, int> left;
+    ASSERT_TRUE(within(10s, [&] {
+        left = {};
+        std::istringstream lines(run("xdotool getwindowgeometry --shell " + window).out);
+        for (std::string line; std::getline(lines, line);)
+            if (auto eq = line.find('='); eq != std::string::npos)
+                left[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        return left["WIDTH"] == 1100 && left["HEIGHT"] == 760 && left["X"] == 130 && left["Y"] == 70;
+    }));
+    geometry = left;
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Return"));
+    // The show asks whether to close (the question is named as the main window is): yes.
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no question";
+    ASSERT_TRUE(focusedKey("Return"));
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    // The next start: the frame where the user left it.
+    fs::remove(bootLog());
+    start();
+    EXPECT_EQ(geometry["WIDTH"], 1100);
+    EXPECT_EQ(geometry["HEIGHT"], 760);
+    EXPECT_EQ(geometry["X"], 130);
+    EXPECT_EQ(geometry["Y"], 70);
+    picture("second-start-frame");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
