@@ -17,7 +17,36 @@ Adjuster::Adjuster(const Adjuster &other)
 {
 }
 
-Adjuster::~Adjuster() = default;
+Adjuster::~Adjuster()
+{
+    // Each binding is unlinked before it hears, so it may remove itself or another.
+    while (AdjusterBinding *binding = mBindings)
+    {
+        mBindings = binding->mNextBinding;
+        binding->mNextBinding = nullptr;
+        binding->AdjusterEnding(this);
+    }
+}
+
+void Adjuster::AddBinding(AdjusterBinding *binding)
+{
+    for (AdjusterBinding *b = mBindings; b; b = b->mNextBinding)
+        if (b == binding)
+            return;
+    binding->mNextBinding = mBindings;
+    mBindings = binding;
+}
+
+void Adjuster::RemoveBinding(AdjusterBinding *binding)
+{
+    for (AdjusterBinding **link = &mBindings; *link; link = &(*link)->mNextBinding)
+        if (*link == binding)
+        {
+            *link = binding->mNextBinding;
+            binding->mNextBinding = nullptr;
+            return;
+        }
+}
 
 HRESULT Adjuster::QueryInterface(REFIID iid, void **out)
 {

@@ -11,6 +11,28 @@
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IAdjusterSite.h"
 
+class Adjuster;
+
+// Something that shows an adjuster it does not keep alive (an adjuster without a count of its own: a member
+// of a page, a dialog or a model object). The adjuster tells it when it ends, so that whatever is torn
+// down first, nothing reaches the adjuster afterwards.
+class AdjusterBinding
+{
+public:
+    // The adjuster is being destroyed: forget it without calling it.
+    virtual void AdjusterEnding(Adjuster *adjuster) = 0;
+
+protected:
+    AdjusterBinding() = default;
+    AdjusterBinding(const AdjusterBinding &) = delete;
+    AdjusterBinding &operator=(const AdjusterBinding &) = delete;
+    ~AdjusterBinding() = default;
+
+private:
+    friend class Adjuster;
+    AdjusterBinding *mNextBinding = nullptr;
+};
+
 class Adjuster : public IAdjuster, public ZAFSubject
 {
 public:
@@ -30,7 +52,7 @@ public:
     // new. The copy points at the original's site until a site adds it.
     Adjuster(const Adjuster &other);
     Adjuster &operator=(const Adjuster &) = delete;
-    // Forgets every observer and subscription of the subject face.
+    // Tells its bindings that it ends; forgets every observer and subscription of the subject face.
     ~Adjuster() override;
 
     // Answers IUnknown and ISubject, both with the subject face.
@@ -80,6 +102,11 @@ public:
     void SetSite(IAdjusterSite *site) { mSite = site; }
     bool IsValid() const { return mValid; }
 
+    // A binding (on one adjuster's list at a time) hears of the adjuster's end until it is removed; a copy
+    // of the adjuster has none.
+    void AddBinding(AdjusterBinding *binding);
+    void RemoveBinding(AdjusterBinding *binding);
+
     // The site (when reporting to it), then the observers with the message id.
     void NotifyChanged(bool final);
     // As NotifyChanged, but the site hears of it even while reporting is suspended.
@@ -110,4 +137,6 @@ private:
     LONG mRefs = 0;
     LONG mLifetime;
     bool mReportToSite = true;
+    // The bindings, linked through their own next pointers.
+    AdjusterBinding *mBindings = nullptr;
 };

@@ -28,8 +28,17 @@ void AdjusterControl::Detach()
 {
     if (!mAdjuster)
         return;
+    mAdjuster->RemoveBinding(this);
     static_cast<ZAFSubject *>(mAdjuster.get())->Detach(this);
     mAdjuster.reset();
+}
+
+void AdjusterControl::AdjusterEnding(Adjuster *adjuster)
+{
+    // The adjuster's subject face leaves the event map with it; its reference is not counted (an
+    // adjuster with a count does not end while the control holds one), so there is nothing to give back.
+    if (adjuster == mAdjuster.get())
+        mAdjuster.detach();
 }
 
 HRESULT AdjusterControl::Subscribe(IUnknown *subject)
@@ -63,6 +72,7 @@ void AdjusterControl::SetAdjuster(Adjuster *adjuster)
     if (adjuster)
     {
         mAdjuster = COMPtr<Adjuster>(adjuster);
+        adjuster->AddBinding(this);
         static_cast<ZAFSubject *>(adjuster)->Attach(this);
     }
     ShowValue();

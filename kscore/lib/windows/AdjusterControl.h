@@ -6,7 +6,9 @@
 //
 // A control bound before its window exists shows its adjuster when the window is set up. The control keeps
 // one reference on its adjuster while bound; the window owns the control, so the observer's count never
-// deletes it.
+// deletes it. An adjuster that counts no references (a member of the page or dialog that also holds the
+// control's window, and so destroyed before the window layer deletes the child windows) unbinds the
+// control as it ends, so the control never reaches it afterwards.
 
 #include "kscore/lib/adjust/Adjuster.h"
 #include "platform/com/COMPtr.h"
@@ -41,7 +43,7 @@ struct AdjusterFormMetrics
     static AdjusterFormMetrics Of(const TWindow &window, const TFont *font);
 };
 
-class AdjusterControl : public UnownedComObject<IObserver>
+class AdjusterControl : public UnownedComObject<IObserver>, private AdjusterBinding
 {
 public:
     // With the flag set the control also follows the adjuster's own message id (its value changes), else
@@ -98,6 +100,7 @@ protected:
 
 private:
     void Detach();
+    void AdjusterEnding(Adjuster *adjuster) override;
 
     bool mSubscribeToValue;
     COMPtr<IExecutor> mExecutor;

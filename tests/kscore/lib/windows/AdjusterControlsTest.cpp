@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 using AdjusterControlsTest = AdjusterWindowTest;
@@ -335,4 +337,100 @@ TEST_F(AdjusterControlsTest, AControlLetsItsAdjusterGoAsItFoundIt)
     edit->SetAdjuster(static_cast<IAdjuster *>(counted));
     delete edit;
     EXPECT_EQ(counted->Release(), 0u) << "the control held one reference while bound, none after";
+}
+
+namespace {
+// A control that notes, as the window layer deletes it, whether it still points at an adjuster.
+template <class Control> class NotingControl final : public Control
+{
+public:
+    template <class... Args>
+    NotingControl(std::vector<std::string> &notes, const char *name, Args &&...args)
+        : Control(std::forward<Args>(args)...), mNotes(notes), mName(name)
+    {
+    }
+    ~NotingControl() override
+    {
+        mNotes.push_back(mName + (this->GetAdjuster() ? " still bound" : " unbound"));
+    }
+
+private:
+    std::vector<std::string> &mNotes;
+    const std::string mName;
+};
+
+// A page as the dialogs build theirs: the adjusters are members, the controls child windows that the
+// window layer deletes after the members are gone.
+class MemberAdjusterPage final : public TWindow
+{
+public:
+    MemberAdjusterPage(TWindow *parent, std::vector<std::string> &notes)
+        : TWindow(parent), choices(new ADJ::DiscreteData),
+          choice(Adjuster::StaticLifetime, choices.get(), 4, 4)
+    {
+        Attr.Style = WS_CHILD | WS_VISIBLE;
+        Attr.W = 300;
+        Attr.H = 200;
+        choices->AddItem("Open", 1);
+        choices->AddItem("Shut", 2);
+        choice.SelectIndex(1);
+        text.SetText("Spot", true);
+        level.SetRange(0, 100, 40, "");
+        edit = new NotingControl<ADJEdit>(notes, "edit", this, 1, 10, 10, 150, 22);
+        check = new NotingControl<AdjusterCheckBox>(notes, "check box", this, 2, "Flag", 10, 40, 150, 22);
+        slider = new NotingControl<AdjusterSlider>(notes, "slider", this, 3, true, 10, 70, 150, 30);
+        label = new NotingControl<AdjusterStatic>(notes, "label", this, 5, 10, 110, 150, 22);
+        combo = new NotingControl<AdjusterComboBox>(notes, "list", this, 6, 10, 140, 150, 22);
+        edit->SetAdjuster(&text);
+        check->SetAdjuster(&flag);
+        slider->SetAdjuster(&level);
+        label->SetAdjuster(&level);
+        combo->SetAdjuster(&choice);
+    }
+
+    ADJ::StringAdjuster text{Adjuster::StaticLifetime, 1, 1};
+    ADJ::Bool flag{Adjuster::StaticLifetime, 2, 2, true};
+    ADJ::Int level{Adjuster::StaticLifetime, 3, 3};
+    UTIL::RefPtr<ADJ::DiscreteData> choices;
+    ADJ::Discrete choice;
+    AdjusterControl *edit;
+    AdjusterCheckBox *check;
+    AdjusterControl *slider;
+    AdjusterControl *label;
+    AdjusterComboBox *combo;
+};
+} // namespace
+
+TEST_F(AdjusterControlsTest, AdjustersThatEndBeforeTheirControlsLeaveThemUnbound)
+{
+    std::vector<std::string> notes;
+    auto *page = new MemberAdjusterPage(&frame, notes);
+    ASSERT_TRUE(page->Create());
+    ASSERT_TRUE(Focus(page->edit->GetControlWindow()));
+    ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Type("Wash"), Press(Qt::Key_Return)}));
+    EXPECT_EQ(page->text.Text().narrow(), "Wash") << "the page's controls work on its member adjusters";
+    ClickCheckBox(*page->check);
+    EXPECT_EQ(page->flag.Value(), 0);
+    EXPECT_EQ(page->combo->GetSelIndex(), 1);
+
+    // The page's members end first, then the window layer deletes its children.
+    delete page;
+    EXPECT_EQ(notes, (std::vector<std::string>{"list unbound", "label unbound", "slider unbound",
+                                               "check box unbound", "edit unbound"}));
+
+    // A control that outlives its adjuster is unbound and can be bound again.
+    auto *edit = new ADJEdit(&frame, 100, 10, 10, 150, 22);
+    auto *label = new AdjusterStatic(&frame, 101, 10, 40, 150, 22);
+    ASSERT_TRUE(edit->Create());
+    ASSERT_TRUE(label->Create());
+    {
+        ADJ::StringAdjuster ending(Adjuster::StaticLifetime, 7, 7);
+        edit->SetAdjuster(&ending);
+        label->SetAdjuster(&ending);
+    }
+    EXPECT_EQ(edit->GetAdjuster(), nullptr);
+    EXPECT_EQ(label->GetAdjuster(), nullptr);
+    edit->SetAdjuster(&lamp->name);
+    EXPECT_EQ(edit->GetText().narrow(), "Spot 1");
+    edit->SetAdjuster(static_cast<Adjuster *>(nullptr));
 }
