@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 FixtureDrawingHooks gHooks;
@@ -189,6 +190,8 @@ HRESULT Fixture::ReleaseReferences()
     if (mPosition)
         RemoveSubSite(mPosition.get());
     COMPtr<IDrawingItem> item = std::move(mDrawingItem);
+    if (item && gHooks.release)
+        gHooks.release(item.get(), this);
     COMPtr<IFixtureClass> type = std::move(mType);
     COMPtr<IPosition> position = std::move(mPosition);
     return S_OK;
@@ -210,7 +213,9 @@ HRESULT Fixture::Load(IBinInStream *stream)
     for (const COMPtr<IFixtureComp> &compartment : mCompartments)
         static_cast<Light *>(compartment.get())->SetFixture(this);
 
-    mDrawingItem = record.drawingItem;
+    COMPtr<IDrawingItem> previous = std::exchange(mDrawingItem, record.drawingItem);
+    if (previous && previous.get() != mDrawingItem.get() && gHooks.release)
+        gHooks.release(previous.get(), this);
     if (mDrawingItem && gHooks.attach)
     {
         COMPtr<IUnknown> document;

@@ -69,8 +69,8 @@ public:
     bool IsShownOnPlan() override { return mShowOnPlan.Value() != 0; }
     void SetShownOnPlan(bool shown) override;
 
-    // IObjectLifeTime: lets go of the compartments, the plan item (which holds the fixture), the type
-    // and the position.
+    // IObjectLifeTime: lets go of the compartments, the plan item (telling it first: the item keeps the
+    // fixture without a reference), the type and the position.
     HRESULT ReleaseReferences() override;
 
     // IPersistObject
@@ -100,12 +100,15 @@ private:
 // What the lighting plan does for fixtures. The plan installs them; until then fixtures have no item.
 struct FixtureDrawingHooks
 {
-    // A new item of the fixture on the show document's plan, with one reference (it holds one on the
-    // fixture); null for none.
+    // A new item of the fixture on the show document's plan, with one reference; null for none. The
+    // fixture may not be referenced yet: the item must not take and give back a reference on it.
     IDrawingItem *(*create)(IFixture *fixture, IUnknown *showDocument) = nullptr;
     // Tells the item that the fixture is its owner (again): it takes up the fixture type's symbol and
     // rebuilds its tags. The document is null when it does not change.
     void (*attach)(IDrawingItem *item, IFixture *fixture, IUnknown *showDocument) = nullptr;
+    // The fixture lets go of the item (it ends, or takes another item). The fixture holds its item, so
+    // the item may keep the fixture without a reference, as long as it forgets the fixture here.
+    void (*release)(IDrawingItem *item, IFixture *fixture) = nullptr;
 };
 void SetFixtureDrawingHooks(const FixtureDrawingHooks &hooks);
 

@@ -31,6 +31,12 @@ void AttachItem(IDrawingItem *item, IFixture *fixture, IUnknown *show)
         light->SetFixture(fixture, show);
 }
 
+void ReleaseItem(IDrawingItem *item, IFixture *fixture)
+{
+    if (auto *light = dynamic_cast<LightDrawingItem *>(AsDrawingItem(item)))
+        light->ReleaseFixture(fixture);
+}
+
 bool ReadShowLevels(IUnknown *show, std::vector<BYTE> *levels)
 {
     COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
@@ -49,7 +55,7 @@ std::optional<DWORD> ChannelOf(const IntensityTag &tag)
 
 void InstallLightItems()
 {
-    SetFixtureDrawingHooks({&CreateItem, &AttachItem});
+    SetFixtureDrawingHooks({&CreateItem, &AttachItem, &ReleaseItem});
     IntensityTag::SetLevelsReader(&ReadShowLevels);
 }
 

@@ -12,12 +12,21 @@ constexpr DWORD kItemReserved = 1;
 DrawingItem::DrawingItem(std::size_t points) : mPoints(points) {}
 
 DrawingItem::DrawingItem(const DrawingItem &source)
-    : ComObject(), mPoints(source.mPoints), mOwner(source.mOwner), mAnchor(source.mAnchor),
-      mSpare(source.mSpare), mSelected(source.mSelected), mLocked(source.mLocked), mHidden(source.mHidden)
+    : ComObject(), mPoints(source.mPoints), mOwner(source.mOwner), mCountedOwner(source.mOwner),
+      mAnchor(source.mAnchor), mSpare(source.mSpare), mSelected(source.mSelected), mLocked(source.mLocked),
+      mHidden(source.mHidden)
 {
     mItemClass = source.mItemClass;
     for (const COMPtr<DrawingItem> &attached : source.mAttached)
         AddAttached(attached->Clone().get());
+}
+
+void DrawingItem::setOwner(IUnknown *owner, bool counted)
+{
+    // The reference goes last: letting go of it may end the owner, which may reach this item.
+    COMPtr<IUnknown> before = std::move(mCountedOwner);
+    mOwner = owner;
+    mCountedOwner = counted ? COMPtr<IUnknown>(owner) : COMPtr<IUnknown>();
 }
 
 void DrawingItem::MoveTo(Point point)
@@ -158,7 +167,7 @@ HRESULT DrawingItem::GetOwner(IUnknown **out)
 {
     if (!out)
         return E_POINTER;
-    *out = mOwner.get();
+    *out = mOwner;
     if (!*out)
         return S_FALSE;
     (*out)->AddRef();

@@ -79,8 +79,9 @@ public:
     virtual void MoveToLayer(DWORD layer) { SetLayer(layer); }
     void SetLayer(DWORD layer) { mLayer = layer; }
     DWORD Layer() const { return mLayer; }
-    IUnknown *OwnerPtr() const { return mOwner.get(); }
-    virtual void SetOwner(IUnknown *owner) { mOwner = owner; }
+    IUnknown *OwnerPtr() const { return mOwner; }
+    // The item holds a reference on its owner.
+    virtual void SetOwner(IUnknown *owner) { setOwner(owner, true); }
     // The item's bounds and those of its attached items.
     virtual std::vector<WorldRect> GetInvalidRects() const;
     virtual bool IsVisible() const { return !mHidden; }
@@ -153,11 +154,17 @@ protected:
     ~DrawingItem() override = default;
     // Whether the item's point list takes the count of its record (a polyline) instead of a fixed one.
     virtual bool GrowsPoints() const { return false; }
+    // An owner that holds the item itself, and tells the item when it lets go of it, is kept without a
+    // reference: references both ways would keep both alive for ever. A copy of the item is not held by
+    // the owner and counts it again.
+    void setOwner(IUnknown *owner, bool counted);
 
     std::vector<Point> mPoints;
 
 private:
-    COMPtr<IUnknown> mOwner;
+    IUnknown *mOwner = nullptr;
+    // The reference on the owner; null when the owner is kept without one.
+    COMPtr<IUnknown> mCountedOwner;
     DrawingItem *mAnchor = nullptr;
     DrawingItemContainer mAttached;
     DWORD mLayer = kNoLayer;

@@ -28,7 +28,7 @@ Point AnchorPosition(const DrawingItem &item)
 } // namespace
 
 FixtureTag::FixtureTag(Point point, IFixtureComp *compartment, DWORD propertyId, WORD kind)
-    : DrawingItem(1), mAdjuster(AdjusterOf(compartment, propertyId))
+    : DrawingItem(1), mCompartment(compartment), mAdjuster(AdjusterOf(compartment, propertyId))
 {
     mPoints[0] = point;
     SetItemClass(kind);
@@ -80,7 +80,7 @@ ORX::String FixtureTag::Text() const
 }
 
 ChannelTag::ChannelTag(Point point, IFixtureComp *compartment, IUnknown *show)
-    : FixtureTag(point, compartment, kChannelNumberId, 1), mCompartment(compartment), mShow(show)
+    : FixtureTag(point, compartment, kChannelNumberId, 1), mShow(show)
 {
 }
 

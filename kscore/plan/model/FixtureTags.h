@@ -43,12 +43,16 @@ public:
     // The text the tag shows now: the property's text.
     ORX::String Text() const;
     IAdjuster *Adjuster() const { return mAdjuster.get(); }
+    IFixtureComp *Compartment() const { return mCompartment.get(); }
     double TextSize() const { return mTextSize; }
 
 protected:
     FixtureTag(const FixtureTag &) = default;
 
 private:
+    // The compartment's adjusters are members of it and count no references of their own: the tag
+    // holds the compartment, declared first so that it goes after the adjuster.
+    COMPtr<IFixtureComp> mCompartment;
     COMPtr<IAdjuster> mAdjuster;
     double mTextSize = kDefaultTextSize;
 };
@@ -63,13 +67,11 @@ public:
     COMPtr<DrawingItem> Clone() const override;
     // Round the point by the text size both ways.
     WorldRect GetLocalBounds() const override;
-    IFixtureComp *Compartment() const { return mCompartment; }
     IUnknown *Show() const { return mShow; }
 
 private:
     ChannelTag(const ChannelTag &) = default;
-    // Not counted: the compartment and the show outlive their plan's tags.
-    IFixtureComp *mCompartment;
+    // Not counted: the show outlives its plan's tags.
     IUnknown *mShow;
 };
 

@@ -1,6 +1,5 @@
 #include "kscore/plan/model/LightDrawingItem.h"
 
-#include "kscore/model/CompartmentList.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/plan/model/Drawing.h"
 #include "kscore/plan/model/FixtureTags.h"
@@ -32,10 +31,16 @@ void LightDrawingItem::SetFixture(IFixture *fixture, IUnknown *show)
     if (mPendingTags.empty())
         for (const COMPtr<DrawingItem> &tag : Attached())
             mPendingTags.push_back(tag->Position());
-    SetOwner(static_cast<IUnknown *>(fixture));
+    takeOwner(static_cast<IUnknown *>(fixture), fixture, false);
     if (show)
         mShow = show;
     buildTags();
+}
+
+void LightDrawingItem::ReleaseFixture(IFixture *fixture)
+{
+    if (fixture && fixture == mFixture)
+        takeOwner(nullptr, nullptr, true);
 }
 
 void LightDrawingItem::buildTags()
@@ -43,11 +48,15 @@ void LightDrawingItem::buildTags()
     ClearAttached();
     if (mFixture)
     {
-        const std::vector<COMPtr<IFixtureComp>> compartments = CompartmentsOf(mFixture);
-        const DWORD count = static_cast<DWORD>(compartments.size());
+        // By index, not through an enumerator: an enumerator holds the fixture, and a fixture builds its
+        // item while it is being made, before anything holds it.
+        const DWORD count = mFixture->GetCompartmentCount();
         for (DWORD i = 0; i < count; ++i)
         {
-            IFixtureComp *compartment = compartments[i].get();
+            COMPtr<IFixtureComp> held;
+            if (mFixture->GetCompartment(i, held.put()) != S_OK || !held)
+                continue;
+            IFixtureComp *compartment = held.get();
             const double x = ColumnX(i, count);
             AddAttached(COMPtr<DrawingItem>(new ChannelTag({x, kChannelY}, compartment, mShow)).get());
             AddAttached(COMPtr<DrawingItem>(new IntensityTag({x, kIntensityY}, compartment, mShow)).get());
@@ -68,13 +77,21 @@ void LightDrawingItem::buildTags()
 
 void LightDrawingItem::SetOwner(IUnknown *owner)
 {
-    DrawingItem::SetOwner(owner);
     COMPtr<IFixture> fixture = QueryAs<IFixture>(owner);
-    if (!owner)
-        mFixture = nullptr;
+    // A show file may name as the owner a fixture that holds another item: that one is counted, since
+    // no fixture would let it go.
+    const bool holdsThis = fixture && fixture->GetDrawingItem() == static_cast<IDrawingItem *>(this);
+    takeOwner(owner, fixture.get(), !holdsThis);
+}
+
+// The fixture is handed in, not asked of the owner: a fixture makes its item while it is being made, and
+// a reference taken and given back then would end it.
+void LightDrawingItem::takeOwner(IUnknown *owner, IFixture *fixture, bool counted)
+{
+    mFixture = fixture;
+    setOwner(owner, counted);
     if (!fixture)
         return;
-    mFixture = fixture.get();
     COMPtr<IDrawing> symbol;
     if (IFixtureClass *type = mFixture->GetFixtureClass())
         type->GetSymbol(symbol.put());

@@ -4,7 +4,8 @@
 // intensity, gel, channel name; see FixtureTags.h). The tags stay upright whatever the direction. The
 // fixture owns the item and is its owner; the item always draws the fixture type's present symbol, and a
 // type whose symbol is missing or empty is drawn as a square of 0.4 m. A light item lives on layer 3 and
-// stays there whatever layer the plan makes active.
+// stays there whatever layer the plan makes active. The fixture holds its item, so the item keeps the
+// fixture without a reference, and the fixture lets it go (ReleaseFixture) when it lets go of the item.
 //
 // Record (version 3): u32 version, the symbol offset (two doubles, raw), the item record, the direction
 // (two doubles, raw; from version 2), then from version 3 a u16 (1, not checked), a u32 count and count
@@ -35,15 +36,18 @@ public:
     // An empty light item: no fixture, no tags; what a record is read into.
     LightDrawingItem() = default;
 
-    // Makes the fixture the owner (one reference) and builds the tags of its compartments, in
-    // enumeration order, on layer 3; tag positions read from a record then move the tags back where they
-    // were saved. The show's tags keep the show without a reference.
+    // Makes the fixture, whose item this is, the owner (without a reference) and builds the tags of its
+    // compartments, in index order, on layer 3; tag positions read from a record then move the tags
+    // back where they were saved. The show's tags keep the show without a reference.
     void SetFixture(IFixture *fixture, IUnknown *show);
+    // The fixture lets go of the item: the item forgets it (the tags stay until the item ends).
+    void ReleaseFixture(IFixture *fixture);
     IFixture *Fixture() const { return mFixture; }
     IUnknown *Show() const { return mShow; }
 
     // For a fixture (or none): the owner, and the symbol its type has now. Another object is kept as the
-    // owner but its symbol is not taken.
+    // owner but its symbol is not taken. The owner is counted unless it is the fixture that holds this
+    // item.
     void SetOwner(IUnknown *owner) override;
     // The fixture type's present symbol (not counted); null without a fixture, a type or a symbol.
     IDrawing *GetSymbol() const override;
@@ -71,6 +75,7 @@ public:
 private:
     LightDrawingItem(const LightDrawingItem &) = default;
     void buildTags();
+    void takeOwner(IUnknown *owner, IFixture *fixture, bool counted);
 
     IFixture *mFixture = nullptr;
     IUnknown *mShow = nullptr;

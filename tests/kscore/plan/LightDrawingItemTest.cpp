@@ -9,6 +9,7 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/Light.h"
 #include "kscore/plan/ChannelTagMenu.h"
 #include "kscore/plan/LightItems.h"
 #include "kscore/plan/model/FixtureTags.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <typeinfo>
 
 namespace {
@@ -385,6 +388,103 @@ TEST_F(LightDrawingItemTest, ThePlanPatchesTheCompartmentsOfTheSelectedChannelTa
     EXPECT_EQ(channelOf(secondLight), channelOf(firstLight));
     ASSERT_EQ(plan->UnpatchSelected(), S_OK);
     EXPECT_NE(channelOf(secondLight), channelOf(firstLight));
+}
+
+// The references an object holds now (one taken and given back to read it).
+ULONG References(IUnknown *object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(LightDrawingItemTest, AFixtureThatLeavesTheShowInAnyWayFreesItsItemTagsAndCompartments)
+{
+    struct Case
+    {
+        const char *name;
+        // Takes the fixture out of the show for good.
+        std::function<void(KestraneDocument &show, IFixture *fixture)> leave;
+    };
+    const Case cases[] = {
+        {"removed from the fixtures and the undo history cleared",
+         [](KestraneDocument &show, IFixture *fixture) { EXPECT_EQ(show.RemoveFixtures({fixture}), S_OK); }},
+        {"its symbol deleted on the plan and the undo history cleared",
+         [](KestraneDocument &show, IFixture *fixture) {
+             COMPtr<IContainer> items;
+             CreateContainer(items.put());
+             items->Append(fixture->GetDrawingItem());
+             EXPECT_EQ(show.DeleteDrawingItems(items.get()), S_OK);
+         }},
+        {"its adding undone and the undo history cleared",
+         [](KestraneDocument &show, IFixture *) {
+             COMPtr<IUndoHistory> history;
+             ASSERT_EQ(show.GetUndoHistory(history.put()), S_OK);
+             EXPECT_EQ(history->Undo(), S_OK);
+         }},
+        {"the show closed", [](KestraneDocument &, IFixture *) {}},
+    };
+    for (const Case &c : cases)
+    {
+        KestraneDocument *other = NewShow();
+        ASSERT_TRUE(other) << c.name;
+        COMPtr<FixtureClass> type = TypeOf(2);
+        ASSERT_EQ(other->AddFixtures(0, false, 1, type.get(), {{1.0, 1.0}}, ORX::String("Spot"), 0), S_OK);
+        COMPtr<IFixture> fixture;
+        ASSERT_EQ(other->GetFixtures()->GetItemAs(0, IFixture::iid, fixture.putVoid()), S_OK) << c.name;
+        ASSERT_TRUE(LightOf(fixture.get())) << c.name;
+        COMPtr<IFixtureComp> compartment;
+        ASSERT_EQ(fixture->GetCompartment(1, compartment.put()), S_OK) << c.name;
+        EXPECT_GT(References(compartment.get()), 2u) << c.name << ": the fixture and its tags hold it";
+
+        c.leave(*other, fixture.get());
+        fixture.reset();
+        COMPtr<IUndoHistory> history;
+        ASSERT_EQ(other->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+        history.reset();
+        if (std::string(c.name) == "the show closed")
+            CloseShow(other);
+        // Only this test holds the compartment now: its fixture, the item and the item's tags are gone.
+        EXPECT_EQ(References(compartment.get()), 1u) << c.name;
+        COMPtr<IFixture> owner;
+        compartment->GetFixture(owner.put());
+        EXPECT_FALSE(owner) << c.name;
+        if (std::string(c.name) != "the show closed")
+            CloseShow(other);
+    }
+}
+
+TEST_F(LightDrawingItemTest, AFixtureLettingGoOfItsItemLeavesTheItemWithoutItAndItsTagsWhole)
+{
+    COMPtr<FixtureClass> type = TypeOf(2);
+    IFixture *fixture = AddFixture(type.get(), 0, {0, 0});
+    ASSERT_TRUE(fixture);
+    COMPtr<IFixtureComp> second;
+    ASSERT_EQ(fixture->GetCompartment(1, second.put()), S_OK);
+    static_cast<Light *>(second.get())->ChannelName().SetText("Stage left", true);
+    COMPtr<LightDrawingItem> item(LightOf(fixture));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->AttachedCount(), 8u);
+
+    // As the show's close lets go of every fixture's references.
+    ASSERT_EQ(QueryAs<IObjectLifeTime>(fixture)->ReleaseReferences(), S_OK);
+    EXPECT_EQ(item->OwnerPtr(), nullptr) << "the fixture's item forgets the fixture it kept uncounted";
+    EXPECT_EQ(item->Fixture(), nullptr);
+    // Each tag keeps the compartment whose adjuster it shows: the name tag of the second column still reads
+    // it, and the tags end without reaching a compartment that has gone.
+    auto *name = dynamic_cast<FixtureTag *>(item->Attached()[7].get());
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->Compartment(), second.get());
+    EXPECT_EQ(name->Text().narrow(), "Stage left");
+    second.reset();
+    COMPtr<IFixtureComp> kept(name->Compartment());
+    // Nothing else holds the item: it leaves the plan, and the undo history forgets the fixture's adding.
+    ASSERT_TRUE(show->Drawing()->RemoveItem(item.get(), false));
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    history->Clear();
+    item.reset();
+    EXPECT_EQ(References(kept.get()), 1u) << "the tags let go of it with the item";
 }
 
 TEST_F(LightDrawingItemTest, TheLightItemsClassIdIsTheCoresThirdAndTagsHaveNone)
