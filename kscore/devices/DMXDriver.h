@@ -4,8 +4,8 @@
 // (DMXDriverClass) and kept by the pool (DMXDriverPool), which alone deletes them.
 //
 // The engine thread calls SetOutput, GetOutputChannelCount, Transmit and GetInputBuffer; a driver's own
-// thread reads the output universe and writes the input universe without a lock, so a level may go out
-// one pass late.
+// thread reads the output universe without a lock, so a level may go out one pass late. The input
+// universe reaches the engine thread through a DMXInputFrame: whole frames, without a lock.
 
 #include "platform/OrxString.h"
 
@@ -32,7 +32,8 @@ public:
     // before Transmit instead of setting them one by one; two nulls for a driver whose levels must go
     // through SetOutput.
     virtual void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
-    // The same for the input universe; two nulls for a driver without input.
+    // The newest whole input frame, the engine thread's own until its next call; two nulls for a driver
+    // without input.
     virtual void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
     // Drivers that send from the engine thread send now; the others do nothing.
     virtual void Flush() = 0;

@@ -73,8 +73,9 @@ void DMXKingDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void DMXKingDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    *begin = mInput.data();
-    *end = mInput.data() + mInput.size();
+    DMXInputFrame::Levels &frame = mInputFrame.Take();
+    *begin = frame.data();
+    *end = frame.data() + frame.size();
 }
 
 void DMXKingDriver::Transmit()
@@ -173,4 +174,5 @@ void DMXKingDriverInNode::received(std::uint8_t label, const std::vector<std::ui
         return;
     const std::size_t slots = std::min<std::size_t>(data.size() - 2, mInput.size());
     std::copy_n(data.begin() + 2, slots, mInput.begin());
+    mInputFrame.Publish(mInput.data());
 }

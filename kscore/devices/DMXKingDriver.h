@@ -9,6 +9,7 @@
 // The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
 
 #include "kscore/devices/DMXDriver.h"
+#include "kscore/devices/DMXInputFrame.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/devices/EnttecMessage.h"
 #include "kscore/devices/WorkerThread.h"
@@ -65,7 +66,10 @@ protected:
     virtual bool Opened(ISerialPort &) { return true; }
 
     std::array<std::uint8_t, kDMXUniverseSize> mOutput{};
-    std::array<std::uint8_t, kDMXUniverseSize> mInput{};
+    // The input universe as the driver's thread receives it, slots of a short message over the last
+    // frame's, published whole to the engine.
+    DMXInputFrame::Levels mInput{};
+    DMXInputFrame mInputFrame;
     std::atomic<bool> mTransmitAsked{false};
 
 private:

@@ -110,8 +110,9 @@ void UsbDMXDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void UsbDMXDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    *begin = mUniverses.data() + kDMXUniverseSize;
-    *end = mUniverses.data() + 2 * kDMXUniverseSize;
+    DMXInputFrame::Levels &frame = mInputFrame.Take();
+    *begin = frame.data();
+    *end = frame.data() + frame.size();
 }
 
 void UsbDMXDriver::GetSpecString(ORX::String &spec) const
@@ -165,8 +166,9 @@ void UsbDMXDriver::store(const std::uint8_t *packet)
     if (offset % 16 != 0 || offset >= kDMXUniverseSize)
         return;
     const std::size_t count = std::min<std::size_t>(kUsbPacketSize - 2, kDMXUniverseSize - offset);
-    std::copy_n(packet + 2, count,
-                mUniverses.begin() + static_cast<std::ptrdiff_t>(kDMXUniverseSize + offset));
+    std::uint8_t *input = mUniverses.data() + kDMXUniverseSize;
+    std::copy_n(packet + 2, count, input + offset);
+    mInputFrame.Publish(input);
 }
 
 std::int64_t UsbDMXDriver::Pass()

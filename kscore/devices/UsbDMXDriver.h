@@ -1,9 +1,10 @@
 #pragma once
 // The Kestrane USB DMX interfaces: one thread per driver streams the output universe to the device in
 // 34-byte packets (slot offset low and high byte, then 32 levels) and stores what the device sends back
-// in the input universe. Seventeen packets make a cycle: offsets 0, 32 ... 480 and then 512, whose levels
-// are the first 32 of the input universe (it lies right after the output universe). A received packet
-// is used when its offset is a multiple of 16 below 512, its bytes past slot 512 dropped.
+// in the input universe, handing each received packet's frame to the engine whole. Seventeen packets make
+// a cycle: offsets 0, 32 ... 480 and then 512, whose levels are the first 32 of the input universe as
+// received (the thread keeps it right after the output universe). A received packet is used when its
+// offset is a multiple of 16 below 512, its bytes past slot 512 dropped.
 //
 // While disconnected the thread tries to connect at most once a second and otherwise waits 500 ms; a
 // transfer failure disconnects, and the next pass connects again (reloading the firmware where the type
@@ -14,6 +15,7 @@
 // transport and a fake clock.
 
 #include "kscore/devices/DMXDriver.h"
+#include "kscore/devices/DMXInputFrame.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/devices/EZUSBFirmware.h"
 #include "kscore/devices/UsbTransport.h"
@@ -94,8 +96,10 @@ private:
     const Identity mIdentity;
     const unsigned mDeviceIndex;
     UsbDMXServices mServices;
-    // Output universe, then input universe, back to back.
+    // Output universe, then the input universe as the driver's thread receives it, back to back; the
+    // input goes to the engine through the frame.
     std::array<std::uint8_t, 2 * kDMXUniverseSize> mUniverses{};
+    DMXInputFrame mInputFrame;
     std::unique_ptr<IUsbTransport> mTransport;
     std::atomic<bool> mConnected{false};
     bool mAttempted = false;

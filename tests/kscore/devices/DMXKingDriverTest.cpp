@@ -117,6 +117,7 @@ TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
         ASSERT_TRUE(fake.node.RunOnce()) << c.name;
         fake.port->Feed({bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), bytes.end()});
         ASSERT_TRUE(fake.node.RunOnce()) << c.name;
+        fake.node.GetInputBuffer(&input, &end);
         for (const auto &[slot, level] : c.slots)
             EXPECT_EQ(input[slot - 1], level) << c.name << ", slot " << slot;
     }
@@ -127,6 +128,7 @@ TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
     fake.port->Feed(full);
     ASSERT_TRUE(fake.node.RunOnce());
     ASSERT_TRUE(fake.node.RunOnce()) << "the rest of it";
+    fake.node.GetInputBuffer(&input, &end);
     EXPECT_EQ(std::count(input, end, 0x5A), 512);
 }
 
@@ -242,10 +244,13 @@ TEST_F(EnttecOverPty, TheInputNodeOpensWithItsRequestAndTakesFrames)
               "7e 08 01 00 00 e7");
     std::uint8_t *input = nullptr;
     std::uint8_t *end = nullptr;
-    node.GetInputBuffer(&input, &end);
     const std::vector<std::uint8_t> frame = FromHex("7e 05 04 00 00 00 11 22 e7");
     ASSERT_TRUE(far.write(std::string(frame.begin(), frame.end())));
-    EXPECT_TRUE(Eventually([&] { return input[0] == 0x11 && input[1] == 0x22; }));
+    // Read as the engine reads it: the newest frame taken at each look.
+    EXPECT_TRUE(Eventually([&] {
+        node.GetInputBuffer(&input, &end);
+        return input[0] == 0x11 && input[1] == 0x22;
+    }));
     EXPECT_EQ(std::count(input + 2, end, 0), 510);
     node.Stop();
 }

@@ -141,11 +141,11 @@ TEST_F(UsbDMX, ACycleSendsOffsets0To512AndThe17thCarriesInputBytes)
     driver.GetOutputBuffer(&output, &end);
     for (std::size_t slot = 0; slot < 512; ++slot)
         driver.SetOutput(static_cast<std::uint16_t>(slot), static_cast<std::uint8_t>(slot));
-    std::uint8_t *input = nullptr;
-    driver.GetInputBuffer(&input, &end);
-    ASSERT_EQ(input, output + 512) << "the input universe lies right after the output universe";
+    // The device sends the first 32 input levels back at the first pass.
+    std::vector<std::uint8_t> received = packet(0, 0);
     for (std::size_t i = 0; i < 32; ++i)
-        input[i] = static_cast<std::uint8_t>(0xC0 + i);
+        received[2 + i] = static_cast<std::uint8_t>(0xC0 + i);
+    record.toRead.push_back(received);
 
     for (int pass = 0; pass < 2 * 17 + 1; ++pass)
         EXPECT_EQ(driver.Pass(), 0) << pass;
