@@ -87,7 +87,10 @@ std::string Shown(OrganizerDialog &dialog)
     std::string names;
     for (int row = 0; row < dialog.Data().GetNumRows(); ++row)
     {
+        // Handed out without a reference: the use is bracketed, as the grid brackets it.
         NKGrid::CellData *cell = dialog.Data().GetCellData(OrganizerId::NameColumn, row);
+        if (cell)
+            cell->AddRef();
         auto *text = dynamic_cast<NKGrid::CellStringData *>(cell);
         names += text ? text->GetString().narrow() : "?";
         if (cell)

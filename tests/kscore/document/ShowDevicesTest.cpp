@@ -31,7 +31,8 @@ protected:
     // Cues 1 to count in the show's list, each an empty scene.
     static void AddCues(KestraneDocument *show, int count)
     {
-        COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
+        // Cues keep their class without a reference: the class lives as long as the process.
+        SceneCueClass *cueClass = RegisterSceneCueClass();
         for (int i = 0; i < count; ++i)
         {
             COMPtr<ICue> made;

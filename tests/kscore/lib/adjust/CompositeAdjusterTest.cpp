@@ -57,6 +57,9 @@ protected:
 
     std::vector<COMPtr<IAdjusterSite>> sites;
     std::vector<std::unique_ptr<ADJ::Int>> levels;
+    // Members a test makes for itself; declared before the composite, which lets go of its members as it
+    // ends.
+    std::vector<std::unique_ptr<Adjuster>> ownMembers;
     CompositeAdjuster composite{Adjuster::StaticLifetime, 40};
 };
 } // namespace
@@ -174,8 +177,10 @@ TEST_F(CompositeAdjusterTest, AChoiceOfTheCompositeIsOneStepOverEveryMember)
     UTIL::RefPtr<ADJ::DiscreteData> choices(new ADJ::DiscreteData);
     choices->AddItem("Momentary", 10);
     choices->AddItem("Toggle", 20);
-    ADJ::Discrete a(Adjuster::StaticLifetime, choices.get(), 5, 5);
-    ADJ::Discrete b(Adjuster::StaticLifetime, choices.get(), 5, 5);
+    auto &a = static_cast<ADJ::Discrete &>(*ownMembers.emplace_back(
+        std::make_unique<ADJ::Discrete>(Adjuster::StaticLifetime, choices.get(), 5, 5)));
+    auto &b = static_cast<ADJ::Discrete &>(*ownMembers.emplace_back(
+        std::make_unique<ADJ::Discrete>(Adjuster::StaticLifetime, choices.get(), 5, 5)));
     a.SelectIndex(0);
     b.SelectIndex(1);
     composite.AddAdjuster(&a);
