@@ -92,10 +92,29 @@ void ChannelPropertiesDlg::stopFollowing()
 void ChannelPropertiesDlg::EvDestroy()
 {
     stopFollowing();
-    // A closed sheet waits for its parent window to delete it: it holds no part of the show meanwhile.
+    // A sheet whose window goes with its parent's waits for the parent to delete it: it follows nothing
+    // meanwhile.
     if (mValues)
         mValues->Detach();
     KSPropertySheet::EvDestroy();
+}
+
+void ChannelPropertiesDlg::CmOk()
+{
+    KSPropertySheet::CmOk();
+    deleteIfClosed();
+}
+
+void ChannelPropertiesDlg::CmCancel()
+{
+    KSPropertySheet::CmCancel();
+    deleteIfClosed();
+}
+
+void ChannelPropertiesDlg::deleteIfClosed()
+{
+    if (mDeleteWhenClosed && !IsCreated())
+        delete this;
 }
 
 HRESULT ChannelPropertiesDlg::OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD)
@@ -215,10 +234,14 @@ HRESULT ShowChannelProperties(TWindow *parent, IKestraneDocument *document, TMod
         sheet.Execute();
         return S_OK;
     }
-    // A sheet left open belongs to its parent window, which deletes it.
+    // A sheet left open deletes itself when it is closed, or goes with its parent window.
     auto *sheet = new ChannelPropertiesDlg(parent, document, module);
+    sheet->DeleteWhenClosed();
     if (!sheet->Create())
+    {
+        delete sheet;
         return E_FAIL;
+    }
     sheet->TWindow::Show(SW_SHOW);
     return S_OK;
 }

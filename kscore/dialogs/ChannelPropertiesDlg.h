@@ -46,11 +46,18 @@ public:
     void EvDestroy();
     DECLARE_RESPONSE_TABLE(ChannelPropertiesDlg);
 
+    // A sheet left open (not run modally) deletes itself once closed, by OK, Cancel or its window's close
+    // box: it holds the show, which must not wait for the sheet's parent window to go.
+    void DeleteWhenClosed() { mDeleteWhenClosed = true; }
+    void CmOk() override;
+    void CmCancel() override;
+
 protected:
     // The sheet's window takes the caption of the selection it was made with.
     void SetupWindow() override;
 
 private:
+    void deleteIfClosed();
     void selectionChanged();
     void fillAttributes();
     void clearRows();
@@ -67,6 +74,7 @@ private:
     PositionPage *mPosition;
     ColourPage *mColour;
     bool mFollowing = false;
+    bool mDeleteWhenClosed = false;
 };
 
 // The sheet over the parent for the show: run modally, or made and shown without waiting. E_FAIL without a

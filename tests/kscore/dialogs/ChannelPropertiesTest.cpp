@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -616,10 +617,12 @@ TEST_F(ChannelPropertiesTest, TheShowOpensTheSheetModalOrNot)
                 left = top;
         return left != nullptr;
     }));
-    // The sheet left open is closed as the user closes it, before the show goes.
+    // The sheet left open is closed as the user closes it, before the show goes; closed, it goes and lets
+    // go of the show, rather than waiting hidden for its parent window to go.
     ASSERT_NE(left, nullptr);
+    QPointer<QWidget> window(left);
     left->close();
-    EXPECT_TRUE(RunUntil([&left] { return !left->isVisible(); }));
+    EXPECT_TRUE(RunUntil([&window] { return window.isNull(); }));
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
