@@ -26,7 +26,7 @@ DWORD *liveCueHoldableId(DWORD *id)
     return id;
 }
 
-// Each show's panel object; its window comes and goes with the operator.
+// Each show's panel while it is open.
 std::map<IKestraneDocument *, RunShowDialog *> &panels()
 {
     static std::map<IKestraneDocument *, RunShowDialog *> all;
@@ -108,6 +108,15 @@ void RunShowDialog::EvDestroy()
         mSubject->Detach(Proxy());
     mSubject.reset();
     TDialog::EvDestroy();
+}
+
+void RunShowDialog::CmCancel()
+{
+    TDialog::CmCancel();
+    // A closed panel holds its show no longer: nothing else would delete it before the program's frame
+    // goes.
+    if (!IsCreated())
+        delete this;
 }
 
 void RunShowDialog::EvSize(UINT, const TSize &)

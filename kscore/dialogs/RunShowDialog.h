@@ -2,7 +2,8 @@
 // The run-show panel: a small window of three large buttons, Go, Hold and Back, that drive the show's cue
 // manager directly and stays above the program's other windows while the show is run. It follows the cue
 // manager: Go is enabled while the loaded cue is ready, Hold and Back while the live cue can be held. One
-// panel exists per show; asking again brings it to the top, and a panel closed is made anew.
+// panel exists per show; asking again brings it to the top, and a panel closed (Escape or its close box)
+// goes, letting go of its show, and is made anew.
 
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
@@ -33,6 +34,8 @@ public:
     void CmGo();
     void CmHold();
     void CmBack();
+    // Closes the panel, which then deletes itself.
+    void CmCancel() override;
     void EvSize(UINT sizeType, const TSize &size);
     void EvDestroy();
 

@@ -72,8 +72,8 @@ protected:
     void TearDown() override
     {
         subject->Detach(spy.get());
-        if (RunShowDialog *panel = RunShowDialog::Of(show))
-            panel->Destroy();
+        // The panel was made without a parent window that would delete it.
+        delete RunShowDialog::Of(show);
         Shutdown();
     }
 
@@ -139,9 +139,14 @@ TEST_F(RunShowPanelTest, OnePanelPerShowTopmostWithItsWidthSplitInThirds)
     ASSERT_TRUE(RunUntil([&] { return panel->GetClientRect().Width() == 240; }));
     EXPECT_TRUE(SavePicture(*panel, "RunShowPanel.png"));
 
-    // Closed with Escape, then asked for again: a new window.
+    // Closed with Escape, then asked for again: a new window. The closed panel goes, and lets go of the show.
+    IKestraneDocument *face = show;
+    face->AddRef();
+    const ULONG held = face->Release();
     QTest::keyClick(panel->GetWidget(), Qt::Key_Escape);
     EXPECT_EQ(RunShowDialog::Of(show), nullptr);
+    face->AddRef();
+    EXPECT_EQ(face->Release(), held - 1);
     RunShowDialog *again = RunCommand();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->GetWidget()->isVisible());
