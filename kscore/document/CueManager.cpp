@@ -42,15 +42,24 @@ SceneDataPtr SceneValues(ISceneCue *cue)
 
 } // namespace
 
+// The messages the manager posts to its own queue hold it without a reference: the queue is the manager's,
+// and deletes a message it never ran when the manager goes, while a reference would keep a closed show's
+// manager (and the cues and show it holds) alive for as long as the message waits. A message keeps the
+// manager for the length of its run.
+
 // An automatic follow handed from the engine thread to the GUI thread.
 class CueManager::FollowMsg final : public ThreadMsg
 {
 public:
     FollowMsg(CueManager *manager, std::uint64_t goCount) : mManager(manager), mGoCount(goCount) {}
-    void Run() override { mManager->runFollow(mGoCount); }
+    void Run() override
+    {
+        const COMPtr<CueManager> running(mManager);
+        mManager->runFollow(mGoCount);
+    }
 
 private:
-    COMPtr<CueManager> mManager;
+    CueManager *mManager;
     std::uint64_t mGoCount;
 };
 
@@ -61,6 +70,7 @@ public:
     CueEndMsg(CueManager *manager, ICueProgress *running) : mManager(manager), mRunning(running) {}
     void Run() override
     {
+        const COMPtr<CueManager> running(mManager);
         // A fade cut by the show's close ends after the manager has left its show.
         if (mManager->mDetached)
             return;
@@ -76,7 +86,7 @@ public:
     }
 
 private:
-    COMPtr<CueManager> mManager;
+    CueManager *mManager;
     COMPtr<ICueProgress> mRunning;
 };
 
@@ -460,7 +470,18 @@ HRESULT CueManager::Detach()
     if (mRunning)
         mRunning->Clear();
     if (mExecutors)
+    {
+        // Executors keep the events without a reference: they hear that the cue list leaves.
+        DWORD n = 0;
+        mExecutors->GetCount(&n);
+        for (DWORD i = 0; i < n; ++i)
+        {
+            COMPtr<ICueExecutor> executor;
+            if (SUCCEEDED(mExecutors->GetItemAs(i, ICueExecutor::iid, executor.putVoid())) && executor)
+                executor->SetEvents(nullptr);
+        }
         mExecutors->Clear();
+    }
     return S_OK;
 }
 

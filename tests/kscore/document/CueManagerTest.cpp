@@ -413,6 +413,36 @@ TEST_F(CueManagerTest, ADetachedManagerIsFreedWithItsLastReference)
     NewManager();
 }
 
+TEST_F(CueManagerTest, AManagerLeftWithACueEndNotYetAnnouncedIsFreedWithItsLastReference)
+{
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    CueManagerServices services;
+    services.fader = engine.Tree().GetSceneFader();
+    services.schedular = engine.Channels().GetSchedular();
+    services.playMacro = [token](IUnknown *) {};
+    token.reset();
+    COMPtr<CueManager> other = CueManager::Create(services);
+    services = {};
+    ASSERT_TRUE(other);
+    COMPtr<PlayCue> cue = Add(100);
+    bool destroyed = false;
+    COMPtr<IUnknown> running;
+    {
+        COMPtr<CountedProgress> progress(new CountedProgress(destroyed));
+        ASSERT_EQ(other->OnCueStarted(static_cast<ICue *>(cue.get()), progress.get(), running.put()), S_OK);
+    }
+    // The end is posted to the GUI thread, and the show closes before the GUI thread gets to it.
+    ASSERT_EQ(other->OnCueEnded(running.get()), S_OK);
+    running.reset();
+    other->Detach();
+    other.reset();
+    EXPECT_TRUE(watch.expired()) << "the waiting announcement kept the manager";
+    EXPECT_TRUE(destroyed) << "and the running cue it announces";
+    QCoreApplication::sendPostedEvents();
+    NewManager();
+}
+
 TEST_F(CueManagerTest, TheModeIsKeptAndAnnounced)
 {
     ASSERT_EQ(manager->SetMode(3), S_OK);
