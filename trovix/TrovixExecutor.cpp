@@ -25,6 +25,16 @@ HRESULT TrovixExecutor::SetEvents(IUnknown *events)
 {
     // Held without a reference: the face found is let go of at once.
     mEvents = QueryAs<ISceneFaderEvents>(events).get();
+    // The cue list leaves (its show closes): a playback stops, and its entry and cue are let go of. The
+    // entry holds this executor as its progress, so kept it would keep both for ever, and its end would
+    // be told to a cue list that is gone.
+    if (!mEvents)
+    {
+        mGraph.Reset();
+        mView = nullptr;
+        mRunning.reset();
+        mCue.reset();
+    }
     return S_OK;
 }
 

@@ -29,7 +29,8 @@ public:
     TrovixExecutor();
     explicit TrovixExecutor(std::unique_ptr<MediaPlayer> player);
 
-    // ICueExecutor: the cue list's events, kept without a reference (the cue list outlives its executors).
+    // ICueExecutor: the cue list's events, kept without a reference (the cue list outlives its executors);
+    // none when the cue list leaves, which stops a playback and lets go of its cue.
     HRESULT SetEvents(IUnknown *events) override;
     // IProgressProvider: "Playing media: ", the file played, a blank, the whole percent played and "%".
     HRESULT GetProgressText(ORX::String *out) override;

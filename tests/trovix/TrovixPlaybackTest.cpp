@@ -255,6 +255,25 @@ TEST_F(TrovixPlayback, AnOutputClosedWhileItPlaysIsLetGoOfAndTheSoundPlaysOn)
     EXPECT_GT(later.frames, 0);
 }
 
+TEST_F(TrovixPlayback, ACueListLeftWhileMediaPlaysStopsThePlaybackAndLetsGoOfItsEntry)
+{
+    CountingOutput output;
+    AddMedia(100, "/shows/intro.avi");
+    ASSERT_EQ(manager->Go(), S_OK);
+    Step(500);
+    ASSERT_TRUE(player->IsPlaying());
+    ASSERT_NE(executor->CurrentCue(), nullptr);
+    // As the show's close leaves its cue list while the media still plays.
+    manager->Detach();
+    EXPECT_FALSE(player->IsPlaying()) << "the playback stops with its cue list";
+    EXPECT_EQ(executor->CurrentCue(), nullptr);
+    executor->AddRef();
+    EXPECT_EQ(executor->Release(), 1u) << "only the test holds the executor: the running entry let go of it";
+    Step(3000);
+    EXPECT_EQ(Count("4:Q1"), 0) << "no end is told to the cue list that left";
+    NewManager();
+}
+
 TEST_F(TrovixPlayback, AGoWithNoOutputEndsAPlaybackWhoseOutputWasClosed)
 {
     auto closing = std::make_unique<CountingOutput>();
