@@ -31,26 +31,42 @@ class ShowTimers::Stepped final : public ShowTimer
 {
 public:
     Stepped(ShowTimers &owner, DWORD periodMs, std::function<void()> tick)
-        : mOwner(owner), mPeriodMicros(std::int64_t(periodMs) * 1000), mTick(std::move(tick))
+        : mOwner(&owner), mPeriodMicros(std::int64_t(periodMs) * 1000), mTick(std::move(tick))
     {
-        mOwner.mTimers.push_back(this);
+        mOwner->mTimers.push_back(this);
     }
-    ~Stepped() override { std::erase(mOwner.mTimers, this); }
+    ~Stepped() override
+    {
+        if (mOwner)
+            std::erase(mOwner->mTimers, this);
+    }
     void Start() override
     {
-        if (!mPeriod)
-            mPeriod = std::make_unique<PeriodicTimer>(mOwner.mClock, mPeriodMicros, mTick);
+        if (!mPeriod && mOwner)
+            mPeriod = std::make_unique<PeriodicTimer>(mOwner->mClock, mPeriodMicros, mTick);
     }
     void Stop() override { mPeriod.reset(); }
     bool IsRunning() const override { return static_cast<bool>(mPeriod); }
     bool Poll() { return mPeriod && mPeriod->Poll(); }
+    // The maker goes: the timer stops (its clock goes too) and never ticks again.
+    void Orphan()
+    {
+        mPeriod.reset();
+        mOwner = nullptr;
+    }
 
 private:
-    ShowTimers &mOwner;
+    ShowTimers *mOwner;
     const std::int64_t mPeriodMicros;
     const std::function<void()> mTick;
     std::unique_ptr<PeriodicTimer> mPeriod;
 };
+
+ShowTimers::~ShowTimers()
+{
+    for (Stepped *timer : mTimers)
+        timer->Orphan();
+}
 
 std::unique_ptr<ShowTimer> ShowTimers::Make(DWORD periodMs, std::function<void()> tick)
 {

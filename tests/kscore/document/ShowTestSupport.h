@@ -26,6 +26,12 @@ inline constexpr ClassId kTestShowClassId = 0x70200001;
 class ShowTimers
 {
 public:
+    ShowTimers() = default;
+    // A timer that outlives its maker (a show let go of after the test's world) stops and forgets it.
+    ~ShowTimers();
+    ShowTimers(const ShowTimers &) = delete;
+    ShowTimers &operator=(const ShowTimers &) = delete;
+
     std::unique_ptr<ShowTimer> Make(DWORD periodMs, std::function<void()> tick);
     // Moves the clock on by the milliseconds and ticks every running timer that is due; answers how many
     // ticks ran.

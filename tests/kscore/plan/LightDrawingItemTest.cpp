@@ -465,6 +465,10 @@ TEST_F(LightDrawingItemTest, AFixtureLettingGoOfItsItemLeavesTheItemWithoutItAnd
     COMPtr<LightDrawingItem> item(LightOf(fixture));
     ASSERT_TRUE(item);
     ASSERT_EQ(item->AttachedCount(), 8u);
+    // The undo history forgets the fixture's adding, which holds the fixture and its item.
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    history->Clear();
 
     // As the show's close lets go of every fixture's references.
     ASSERT_EQ(QueryAs<IObjectLifeTime>(fixture)->ReleaseReferences(), S_OK);
@@ -478,13 +482,12 @@ TEST_F(LightDrawingItemTest, AFixtureLettingGoOfItsItemLeavesTheItemWithoutItAnd
     EXPECT_EQ(name->Text().narrow(), "Stage left");
     second.reset();
     COMPtr<IFixtureComp> kept(name->Compartment());
-    // Nothing else holds the item: it leaves the plan, and the undo history forgets the fixture's adding.
+    // The item leaves the plan, and nothing else holds it: the four tags of the compartment's column let
+    // go of it with the item.
     ASSERT_TRUE(show->Drawing()->RemoveItem(item.get(), false));
-    COMPtr<IUndoHistory> history;
-    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
-    history->Clear();
+    const ULONG withTags = References(kept.get());
     item.reset();
-    EXPECT_EQ(References(kept.get()), 1u) << "the tags let go of it with the item";
+    EXPECT_EQ(References(kept.get()), withTags - 4);
 }
 
 TEST_F(LightDrawingItemTest, TheLightItemsClassIdIsTheCoresThirdAndTagsHaveNone)

@@ -5,6 +5,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +87,10 @@ TEST_F(SoundPlaybackTest, MissingUnreadableAndForeignFilesAreRefusedAndAWaveFile
     const auto effects = QCoreApplication::instance()->findChildren<QSoundEffect *>();
     ASSERT_EQ(effects.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(effects.front()->status() != QSoundEffect::Loading, 10000);
+    // Stopped, the sound goes once the event loop runs again, and takes Qt's audio output with it.
+    const QPointer<QSoundEffect> effect = effects.front();
     StopSound();
+    QTRY_VERIFY_WITH_TIMEOUT(effect.isNull(), 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 } // namespace
