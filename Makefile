@@ -5,18 +5,23 @@
 #   make run    build-run/      optimised with debug information (RelWithDebInfo): the program as users run it
 #   make test   build/          Debug, every test program (make build builds it without running the tests)
 #   make bench  build-release/  Release, the benchmark programs of bench/ (their figures are Release figures)
+#   make check-asan  build-asan/  every test under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included
+#   make check-tsan  build-tsan/  the engine, devices and document test programs under ThreadSanitizer
+# Neither sanitizer run is part of `make test`; on a shared machine give them JOBS=3.
 
 BUILD_DIR ?= build
 RUN_DIR ?= build-run
 BENCH_DIR ?= build-release
 RUN_BUILD_TYPE ?= RelWithDebInfo
+ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
 JOBS ?= $(shell nproc)
 NETGUARD_SRC := $(wildcard $(CURDIR)/../shared/tools/netguard/netguard.c)
 # The loopback guard preloaded into whatever a build folder runs: $(call preload,<folder>).
 preload = $(if $(NETGUARD_SRC),LD_PRELOAD=$(CURDIR)/$(1)/libnetguard.so)
 guard = $(if $(NETGUARD_SRC),$(1)/libnetguard.so)
 
-.PHONY: all deps configure build netguard run test bench clean
+.PHONY: all deps configure build netguard run test bench check-asan check-tsan clean
 
 all: build
 
@@ -31,6 +36,12 @@ $(RUN_DIR)/build.ninja: CMakeLists.txt | deps
 
 $(BENCH_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+$(ASAN_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DKESTRANE_ASAN=ON
+
+$(TSAN_DIR)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DKESTRANE_TSAN=ON
 
 configure: deps $(BUILD_DIR)/build.ninja
 
@@ -60,5 +71,30 @@ bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target benchmarks
 	@echo "make bench: the benchmark programs are in $(BENCH_DIR)/bin, build type Release"
 
+# The sanitizer runs. What the libraries below the program leak is suppressed in tests/sanitizers/lsan.supp,
+# with the reason for each entry; nothing of Kestrane's is.
+SANITIZER_TIMEOUT ?= 1800
+# The ASan runtime wants to be the first library of a process and stops a program that preloads another one
+# before it. The loopback guard wraps only connect, sendto and sendmsg and replaces nothing that ASan's
+# runtime provides (its allocator above all), so that check is turned off rather than the guard.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1
+TSAN_PROGRAMS := KSCoreEngineTests KSCoreDevicesTests KSCoreDocumentTests
+empty :=
+space := $(empty) $(empty)
+
+check-asan: deps $(ASAN_DIR)/build.ninja $(call guard,$(ASAN_DIR))
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && $(ASAN_ENV) $(call preload,$(ASAN_DIR)) \
+		ctest --output-on-failure -j $(JOBS) --timeout $(SANITIZER_TIMEOUT)
+
+check-tsan: deps $(TSAN_DIR)/build.ninja $(call guard,$(TSAN_DIR))
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_PROGRAMS)
+	cd $(TSAN_DIR) && $(TSAN_ENV) $(call preload,$(TSAN_DIR)) \
+		ctest --output-on-failure -j $(JOBS) --timeout $(SANITIZER_TIMEOUT) \
+		-R '^($(subst $(space),|,$(TSAN_PROGRAMS)))$$'
+
 clean:
-	rm -rf $(BUILD_DIR) $(RUN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_DIR) $(BENCH_DIR) $(ASAN_DIR) $(TSAN_DIR)
