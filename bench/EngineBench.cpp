@@ -10,10 +10,12 @@
 // caches and the core at full speed, which the engine thread, asleep between passes, never has; the fake
 // clock lets the fades and the scheduler see the thread's steps without the benchmark reading real time
 // inside the pass. Arguments: the light sources that change before each pass (0: a steady look; 20: a
-// tenth of them fading; 200: all) and the outputs (0: drivers in memory; 1: Art-Net, every datagram sent;
-// 2: Art-Net, every send failing). Counters: median, p99 and mean of a pass in microseconds (targets 300
-// and 1000 for median and p99, 3 % and 10 % of the period), heap allocations per pass, counted around the
-// pass alone (must be 0, also when sends fail), and the scheduling the pass thread obtained.
+// tenth of them fading; 200: all), the outputs (0: drivers in memory; 1: Art-Net, every datagram sent;
+// 2: Art-Net, every send failing) and the DMX input (0: none; 1: a frame before every pass moving the hand
+// faders, all 32 submasters, whose watch timers start and stop, and the mimic's floor). Counters: median,
+// p99 and mean of a pass in microseconds (targets 300 and 1000 for median and p99, 3 % and 10 % of the
+// period), heap allocations per pass made by the pass thread, counted around the pass alone (must be 0,
+// also when sends fail and with the input moving), and the scheduling the pass thread obtained.
 //
 // BM_EnginePassBackToBack: the same passes without the pause between them, for comparison only.
 //
@@ -23,14 +25,9 @@
 //     bin/EngineBench --benchmark_counters_tabular=true
 
 #include "AllocationCounter.h"
-#include "kscore/devices/ARTNETDriver.h"
-#include "kscore/devices/ArtNetManager.h"
-#include "kscore/engine/LightingEngine.h"
 #include "platform/FakeClock.h"
-#include "platform/FakeUdpSocket.h"
 #include "platform/ThreadTiming.h"
-#include "tests/kscore/engine/EngineTestSupport.h"
-#include "tests/zafcore/messages/ProcessFramework.h"
+#include "tests/kscore/engine/BusyShow.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -43,142 +40,10 @@
 
 namespace {
 
-constexpr DWORD kLights = 500;
-constexpr DWORD kSources = 200;
-constexpr DWORD kFades = 8;
-constexpr DWORD kSubmasterChannels = 16;
-constexpr std::int64_t kPassMicros = 10'000;
+using namespace busyshow;
+
 // 5 s of passes for each paced case.
 constexpr int kPacedPasses = 500;
-// The timed fades turn round every second, so they run all the time.
-constexpr int kPassesPerFadeTurn = 100;
-
-enum Outputs
-{
-    kMemoryOutputs,
-    kArtNetSent,
-    kArtNetFailing,
-};
-
-// Half the lights are plain dimmers, half have an intensity and three 8-bit colours.
-DWORD PlainType()
-{
-    static const DWORD type =
-        RegisterPatchType("Bench dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
-    return type;
-}
-DWORD ColourType()
-{
-    static const DWORD type = RegisterPatchType("Bench colour", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}},
-                                                                 {kAttributeRed, kImpl8, {1, 0, 0, 0}},
-                                                                 {kAttributeGreen, kImpl8, {2, 0, 0, 0}},
-                                                                 {kAttributeBlue, kImpl8, {3, 0, 0, 0}}});
-    return type;
-}
-
-// A network that takes every datagram and keeps none, or one that is down.
-class SinkSocket final : public FakeUdpSocket
-{
-public:
-    explicit SinkSocket(bool fail) : mFail(fail) {}
-    using IUdpSocket::SendTo;
-    bool SendTo(const SocketAddress &, const std::uint8_t *, std::size_t) override { return !mFail; }
-
-private:
-    bool mFail;
-};
-
-// The Art-Net side of the process, on sockets in memory.
-std::unique_ptr<ArtNetManager> MakeArtNet(bool failing)
-{
-    auto socket = std::make_unique<SinkSocket>(failing);
-    ArtNetSettings settings;
-    settings.pollIp = settings.firstOutputIp = settings.secondOutputIp = 0x7F000002;
-    settings.listenIp = 0x7F000001;
-    return std::make_unique<ArtNetManager>(settings, std::move(socket));
-}
-
-// The show of the benchmark on an engine that runs no thread of its own unless asked.
-struct BenchShow
-{
-    BenchShow(const IClock &clock, bool thread, Outputs outputs = kMemoryOutputs)
-        : framework(TestFramework() != nullptr), engine(clock, thread)
-    {
-        for (DWORD i = 0; i < kLights; ++i)
-        {
-            // Eight dimmers apart: the lights cover all 4096 dimmers of the eight universes.
-            lights.emplace_back(new PatchedCompartment(i % 2 ? ColourType() : PlainType(), i * 8, 255));
-            engine.Channels().PatchToNewChannel(lights.back().get(), i);
-        }
-        engine.Edits().RebuildChannelLayout();
-        for (DWORD s = 0; s < kSources; ++s)
-        {
-            sources.emplace_back(CreateScene(&engine.Channels()));
-            for (DWORD k = 0; k < 5; ++k)
-                sources.back()->SetLevelByIndex((s * 5 + k) % kLights, static_cast<BYTE>(40 + s));
-            engine.Tree().Root().AddChild(static_cast<ILightSource *>(sources.back().get()), 255);
-        }
-        loadSubmasters();
-        if (outputs != kMemoryOutputs)
-            artNet = MakeArtNet(outputs == kArtNetFailing);
-        DriverList list;
-        for (DWORD u = 0; u < EnginePass::kUniverses; ++u)
-        {
-            if (outputs == kMemoryOutputs)
-                drivers.emplace_back(std::make_unique<MemoryDriver>());
-            else
-                drivers.emplace_back(std::make_unique<ARTNETDriver>(static_cast<std::uint16_t>(u)));
-            list.push_back(MakeDriverEntry(drivers.back().get(), u));
-        }
-        engine.Pass().SetDrivers(std::move(list));
-        TurnFades(255);
-    }
-    ~BenchShow() { engine.Shutdown(); }
-
-    // Every timed fade heads for the level.
-    void TurnFades(BYTE level)
-    {
-        TimedFadeList::Target fades[kFades];
-        for (DWORD f = 0; f < kFades; ++f)
-            fades[f] = {f * 512 + 300, level};
-        engine.Pass().Fades().Add(fades, kFades);
-    }
-
-    // A page whose 32 entries hold scenes of 16 channels each, loaded; submaster i's fader at a partial
-    // level of its own, so every submaster scales its scene in every pass.
-    void loadSubmasters()
-    {
-        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String("Bench"));
-        SHORT flags = 0;
-        if (!add || FAILED(add->Execute(&flags)))
-            return;
-        COMPtr<ISubMasterPage> page;
-        COMPtr<IContainer> entries;
-        engine.Pages().GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
-        page->GetEntries(entries.put());
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-        {
-            COMPtr<Scene> scene(CreateScene(&engine.Channels()));
-            for (DWORD k = 0; k < kSubmasterChannels; ++k)
-                scene->SetLevelByIndex((i * 37 + k * 11) % kLights, static_cast<BYTE>(60 + 5 * k));
-            COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scene.get())));
-            entries->Replace(i, cue.get());
-            submasterScenes.push_back(std::move(scene));
-        }
-        engine.Pages().LoadSubmasterPageByIndex(0);
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-            engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + i]->SetLevel(
-                static_cast<BYTE>(30 + 6 * i));
-    }
-
-    bool framework;
-    std::unique_ptr<ArtNetManager> artNet;
-    LightingEngine engine;
-    std::vector<COMPtr<PatchedCompartment>> lights;
-    std::vector<COMPtr<Scene>> sources;
-    std::vector<COMPtr<Scene>> submasterScenes;
-    std::vector<std::unique_ptr<DMXDriver>> drivers;
-};
 
 double Percentile(std::vector<double> values, double fraction)
 {
@@ -204,8 +69,7 @@ struct PassFigures
 
 // The passes of one run, each after the light sources that change and with the fake clock 10 ms on; with
 // paced, each starts at the next 10 ms of the real clock.
-void RunPasses(BenchShow &show, FakeClock &clock, DWORD changing, int passes, bool paced,
-               PassFigures &figures)
+void RunPasses(BusyShow &show, FakeClock &clock, DWORD changing, int passes, bool paced, PassFigures &figures)
 {
     figures.micros.reserve(static_cast<std::size_t>(passes));
     auto next = std::chrono::steady_clock::now();
@@ -215,17 +79,18 @@ void RunPasses(BenchShow &show, FakeClock &clock, DWORD changing, int passes, bo
             show.TurnFades((pass / kPassesPerFadeTurn) % 2 ? 0 : 255);
         for (DWORD s = 0; s < changing; ++s)
             show.sources[(static_cast<DWORD>(pass) + s) % kSources]->Invalidate();
+        show.MoveInput(pass);
         clock.Advance(kPassMicros);
         if (paced)
         {
             next += std::chrono::microseconds(kPassMicros);
             std::this_thread::sleep_until(next);
         }
-        const long allocationsBefore = AllocationCount();
+        const long allocationsBefore = ThreadAllocationCount();
         const std::int64_t start = Now();
         show.engine.Pass().RunPass();
         const std::int64_t end = Now();
-        figures.allocations += AllocationCount() - allocationsBefore;
+        figures.allocations += ThreadAllocationCount() - allocationsBefore;
         figures.micros.push_back(static_cast<double>(end - start));
     }
 }
@@ -248,10 +113,11 @@ void BM_EnginePass(benchmark::State &state)
 {
     const auto changing = static_cast<DWORD>(state.range(0));
     const auto outputs = static_cast<Outputs>(state.range(1));
+    const bool input = state.range(2) != 0;
     for (auto _ : state)
     {
         FakeClock clock(1'000'000);
-        BenchShow show(clock, false, outputs);
+        BusyShow show(clock, false, outputs, input);
         PassFigures figures;
         // The passes run on a thread of their own, with the engine thread's scheduling; the benchmark's
         // thread keeps its own.
@@ -265,11 +131,12 @@ void BM_EnginePass(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EnginePass)
-    ->Args({0, kMemoryOutputs})
-    ->Args({20, kMemoryOutputs})
-    ->Args({200, kMemoryOutputs})
-    ->Args({20, kArtNetSent})
-    ->Args({20, kArtNetFailing})
+    ->Args({0, kMemoryOutputs, 0})
+    ->Args({20, kMemoryOutputs, 0})
+    ->Args({200, kMemoryOutputs, 0})
+    ->Args({20, kMemoryOutputs, 1})
+    ->Args({20, kArtNetSent, 0})
+    ->Args({20, kArtNetFailing, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -280,7 +147,7 @@ void BM_EnginePassBackToBack(benchmark::State &state)
     for (auto _ : state)
     {
         FakeClock clock(1'000'000);
-        BenchShow show(clock, false);
+        BusyShow show(clock, false);
         PassFigures figures;
         RunPasses(show, clock, changing, kPacedPasses, false, figures);
         figures.timing = CurrentThreadTiming();
@@ -320,7 +187,7 @@ void BM_PassLoopTenSeconds(benchmark::State &state)
         TimingDriver timing;
         {
             // The show is built first, then its engine's thread starts with the same content.
-            BenchShow show(MonotonicClock::Instance(), true);
+            BusyShow show(MonotonicClock::Instance(), true);
             {
                 DriverList list;
                 list.push_back(MakeDriverEntry(&timing, 0));

@@ -7,66 +7,19 @@
 #include "platform/HResult.h"
 #include "zaf/client/Diagnostics.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
-#include <QThread>
-#include <QTimerEvent>
-
 #include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
 
-// The fader's face on the GUI thread: its posted events.
-class SceneFaderEventTarget final : public QObject
-{
-public:
-    explicit SceneFaderEventTarget(SceneFader &fader) : mFader(fader) {}
-
-    bool event(QEvent *e) override;
-
-private:
-    SceneFader &mFader;
-};
-
 namespace {
-
-// The arrival of a timed fade, for the fade of that number.
-class FadeArrivedEvent final : public QEvent
-{
-public:
-    explicit FadeArrivedEvent(std::uint32_t fade)
-        : QEvent(static_cast<QEvent::Type>(SceneFader::kEventFadeArrived)), mFade(fade)
-    {
-    }
-    std::uint32_t Fade() const { return mFade; }
-
-private:
-    std::uint32_t mFade;
-};
 
 DWORD Percent(BYTE level)
 {
     return (DWORD(level) * 100 + 128) / 255;
 }
 
-void Post(QObject *target, int type)
-{
-    QCoreApplication::postEvent(target, new QEvent(static_cast<QEvent::Type>(type)));
-}
-
 } // namespace
-
-bool SceneFaderEventTarget::event(QEvent *e)
-{
-    const int type = static_cast<int>(e->type());
-    const std::uint32_t fade =
-        type == SceneFader::kEventFadeArrived ? static_cast<FadeArrivedEvent *>(e)->Fade() : 0;
-    if (mFader.HandleEvent(type, fade))
-        return true;
-    return QObject::event(e);
-}
 
 SceneFader::SceneFader(IChannelMap *map, ISchedular *schedular, const IClock &clock)
     : mClock(clock), mSchedular(schedular), mPool(map ? map->GetAutoFadeAllocator() : nullptr),
@@ -80,7 +33,6 @@ SceneFader::SceneFader(IChannelMap *map, ISchedular *schedular, const IClock &cl
         mDefaultTimes[g] = SceneFaderTimes{g, 0, 1000, 0, 1000};
     mActiveTimes = mDefaultTimes;
     mLoadedTimes = mDefaultTimes;
-    mEventTarget = new SceneFaderEventTarget(*this);
 }
 
 COMPtr<SceneFader> SceneFader::Create(IChannelMap *map, ISchedular *schedular, const IClock &clock)
@@ -91,11 +43,6 @@ COMPtr<SceneFader> SceneFader::Create(IChannelMap *map, ISchedular *schedular, c
 SceneFader::~SceneFader()
 {
     Unload();
-    // The event object goes with its pending events.
-    if (QThread::currentThread() == mEventTarget->thread())
-        delete mEventTarget;
-    else
-        mEventTarget->deleteLater();
     for (AutoFadeHandle &fade : mFades)
         fade.Free(mPool.get());
 }
@@ -493,12 +440,12 @@ void SceneFader::renderTimed(const SceneData &from, const SceneData &to, SceneDa
             p = mProfiles[i]->Map(p);
         return p;
     });
-    // Posted once per fade: the event names the fade, and the GUI thread finishes only that one.
+    // Told once per fade: the GUI thread finishes only the fade last arrived.
     const std::uint32_t fade = mFadeNumber;
     if (mRunState == kRunning && allArrived && mPostedArrival.exchange(fade) != fade)
     {
         mComplete = true;
-        QCoreApplication::postEvent(mEventTarget, new FadeArrivedEvent(fade));
+        mFadeArrived.Raise();
     }
 }
 
@@ -574,7 +521,7 @@ void SceneFader::manualWatch()
         if ((up > 10 || down > 10) && loaded)
         {
             mManualState = 1;
-            Post(mEventTarget, kEventManualBegins);
+            mManualBegins.Raise();
         }
         break;
     }

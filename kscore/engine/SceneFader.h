@@ -20,6 +20,7 @@
 #include "kscore/engine/LightSource.h"
 #include "kscore/engine/WatchTimer.h"
 #include "kscore/lib/util/CriticalSection.h"
+#include "kscore/lib/util/GuiSignal.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/ISchedular.h"
 #include "platform/Clock.h"
@@ -29,8 +30,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-
-class SceneFaderEventTarget;
 
 class SceneFader final : public SharedComObject<ISceneFader, ICueExecutor, IProgressProvider,
                                                 Also<ILightSource, LightSource>, Mixin<LightSource>>
@@ -167,13 +166,15 @@ private:
     std::atomic<std::int64_t> mGoTickMs{0};
     std::atomic<bool> mComplete{false};
     // The number of the fade last started (counted under the lock) and of the last whose arrival the
-    // render has posted: one arrival event per fade.
+    // render has told the GUI thread: one arrival per fade.
     std::atomic<std::uint32_t> mFadeNumber{0};
     std::atomic<std::uint32_t> mPostedArrival{0};
     std::atomic<bool> mHeld{false};
     std::atomic<bool> mActive{false};
     std::atomic<DWORD> mLoadKind{kNothingLoaded};
-    // Lives on the GUI thread; the fader's posted events go to it.
-    SceneFaderEventTarget *mEventTarget = nullptr;
     WatchTimer mWatchTimer{kWatchPeriodMs, [this] { OnWatchTimer(); }};
+    // What the engine thread tells the GUI thread from its pass, without allocating: a manual fade has
+    // begun, a fade has arrived (the last arrived fade's number is mPostedArrival).
+    GuiSignal mManualBegins{[this] { HandleEvent(kEventManualBegins); }};
+    GuiSignal mFadeArrived{[this] { HandleEvent(kEventFadeArrived, mPostedArrival.load()); }};
 };

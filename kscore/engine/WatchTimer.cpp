@@ -1,45 +1,36 @@
 #include "kscore/engine/WatchTimer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include "kscore/lib/util/GuiSignal.h"
+
 #include <QObject>
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 #include <utility>
 
-namespace {
-// Posted to the timer's object when a request comes from another thread.
-constexpr int kEventStart = QEvent::User + 101;
-constexpr int kEventStop = QEvent::User + 102;
-} // namespace
-
-// The timer's object on the GUI thread: its posted requests and its ticks.
+// The timer's object on the GUI thread: its ticks, and the request another thread left for it.
 class WatchTimerTarget final : public QObject
 {
 public:
-    WatchTimerTarget(int periodMs, std::function<void()> tick) : mPeriodMs(periodMs), mTick(std::move(tick))
+    WatchTimerTarget(int periodMs, std::function<void()> tick)
+        : mPeriodMs(periodMs), mTick(std::move(tick)),
+          mRequestLeft([this] { carryOut(mRunRequested.load(std::memory_order_acquire)); })
     {
     }
 
+    // Any thread; another thread than the GUI thread only leaves the request and raises the signal, so
+    // the engine thread may ask in its pass.
     void Request(bool run)
     {
-        if (QThread::currentThread() == thread())
+        // The latest request is the one carried out, also when another thread's is still waiting.
+        mRunRequested.store(run, std::memory_order_release);
+        if (std::this_thread::get_id() == mOwner)
             carryOut(run);
         else
-            QCoreApplication::postEvent(
-                this, new QEvent(static_cast<QEvent::Type>(run ? kEventStart : kEventStop)));
+            mRequestLeft.Raise();
     }
     bool IsRunning() const { return mTimerId.load() != 0; }
-
-    bool event(QEvent *e) override
-    {
-        const int type = static_cast<int>(e->type());
-        if (type != kEventStart && type != kEventStop)
-            return QObject::event(e);
-        carryOut(type == kEventStart);
-        return true;
-    }
 
 protected:
     void timerEvent(QTimerEvent *) override { mTick(); }
@@ -58,7 +49,10 @@ private:
 
     const int mPeriodMs;
     const std::function<void()> mTick;
+    const std::thread::id mOwner = std::this_thread::get_id();
     std::atomic<int> mTimerId{0};
+    std::atomic<bool> mRunRequested{false};
+    GuiSignal mRequestLeft;
 };
 
 WatchTimer::WatchTimer(int periodMs, std::function<void()> tick)
@@ -68,7 +62,7 @@ WatchTimer::WatchTimer(int periodMs, std::function<void()> tick)
 
 WatchTimer::~WatchTimer()
 {
-    // The object goes with its pending requests and its timer.
+    // The object goes with its timer.
     if (QThread::currentThread() == mTarget->thread())
         delete mTarget;
     else

@@ -1,7 +1,8 @@
 #pragma once
 // A periodic timer of the GUI thread that any thread may start and stop. Qt starts and stops a timer only
-// on its object's thread, so a request from another thread (the engine's or a DMX input's) is posted to the
-// GUI thread and carried out there. Each tick calls the owner's function on the GUI thread.
+// on its object's thread, so a request from another thread (the engine's or a DMX input's) is left with the
+// timer and the GUI thread woken to carry it out; asking neither allocates nor waits, so the engine pass
+// may. Each tick calls the owner's function on the GUI thread.
 
 #include <functional>
 

@@ -117,7 +117,7 @@ TEST_F(CueManagerMimicTest, ArrivalsPresetDarkMoversAndBeginningsHoldMoversGoing
         ASSERT_EQ(manager->Go(), S_OK);
         // The arrival reaches the GUI thread only with the event loop, while the engine runs on.
         Passes(105, false);
-        WithPasses([] { QCoreApplication::sendPostedEvents(); });
+        WithPasses([] { RunGuiThreadWork(); });
         ASSERT_EQ(LiveAndLoaded(), (std::pair<LONG, LONG>{0, 1}));
         Pass();
         EXPECT_EQ(Pan(kMoverA), kFirstPanA) << "lit: left to the cue";

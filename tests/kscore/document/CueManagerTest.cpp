@@ -77,7 +77,7 @@ TEST_F(CueManagerTest, AGoThatReplacesARunningCueEndsItOnlyLaterFromTheEventLoop
     EXPECT_EQ(progress->GetCue(), static_cast<ICue *>(CueAt(1)));
     EXPECT_FALSE(progress->IsFinished());
 
-    QCoreApplication::sendPostedEvents();
+    RunGuiThreadWork();
     EXPECT_EQ(Take(), (Trail{"4:Q1", "ended Q1", "macro end Q1"}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(CueManagerTest, AnAutomaticFollowRunsGoOnTheGuiThreadWhenItsTimeHasRunOut
     {
         Pass(false);
         EXPECT_EQ(manager->GetLiveCueIndex(), 0) << "the engine thread's pass itself starts nothing";
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
         if (manager->GetLiveCueIndex() == 1)
             followedOn = pass;
     }
@@ -224,7 +224,7 @@ TEST_F(CueManagerTest, ACueFollowedAsItsFadeArrivesFinishesThoughTheGuiThreadRun
 
         for (int more = 0; more < 300; ++more)
             Pass(++pass % 2 == c.parity);
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
         EXPECT_EQ(counter->arrivals, 1) << c.name << ": the followed cue's fade arrived";
         EXPECT_EQ(engine.Tree().GetSceneFader()->GetMode(), SceneFader::kStatic) << c.name;
         WORD progress = 0;
@@ -386,7 +386,7 @@ TEST_F(CueManagerTest, ARunningCueIsFreedOnceItEndedAndWasPurged)
     }
     ASSERT_TRUE(running);
     ASSERT_EQ(manager->OnCueEnded(running.get()), S_OK);
-    QCoreApplication::sendPostedEvents();
+    RunGuiThreadWork();
     running.reset();
     EXPECT_FALSE(destroyed) << "still listed among the running cues until the purge";
     ASSERT_EQ(manager->PurgeFinishedCues(), S_OK);

@@ -196,7 +196,7 @@ void CueShow::NewManager()
     if (manager)
     {
         manager->Detach();
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
         Take();
     }
     cues.reset();
@@ -227,7 +227,7 @@ void CueShow::TearDown()
 {
     manager->Detach();
     engine.Tree().GetSceneFader()->ClearObserver(0);
-    QCoreApplication::sendPostedEvents();
+    RunGuiThreadWork();
     show.reset();
     ShowTest::TearDown();
 }
@@ -287,7 +287,7 @@ void CueShow::Pass(bool deliver)
     clock.Advance(10'000);
     engine.Pass().RunPass();
     if (deliver)
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
 }
 
 void CueShow::Passes(int count, bool deliver)

@@ -2,6 +2,7 @@
 // drivers, the DMX input feeding the input faders, the playback clocks ticked by the clock, the refresh
 // lock's name, and the engine thread, named, paced by the clock and stopped by a join.
 
+#include "bench/AllocationCounter.h"
 #include "kscore/engine/EngineNotifications.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/StepSourceBase.h"
@@ -9,6 +10,7 @@
 #include "kscore/model/Profile.h"
 #include "platform/FakeClock.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/engine/BusyShow.h"
 #include "tests/kscore/engine/EngineShows.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -286,6 +289,48 @@ TEST(EnginePassThreadTest, OnAFakeClockEachPassWaitsForItsTenMilliseconds)
     }
     engine.Shutdown();
     EXPECT_FALSE(engine.Pass().IsThreadRunning());
+}
+
+// The engine thread never allocates in its pass: a thousand passes of the busy show on a thread of their
+// own, with a tenth of the light sources changing before each and the fades running, allocate nothing,
+// also while DMX input frames move the hand faders and every submaster (whose watch timers the pass asks
+// the GUI thread to start and stop) and while every Art-Net send fails.
+TEST(EnginePassAllocations, AThousandPassesOfABusyShowAllocateNothing)
+{
+    struct Case
+    {
+        const char *name;
+        busyshow::Outputs outputs;
+        bool input;
+    };
+    const Case cases[] = {
+        {"DMX input moving every fader", busyshow::kMemoryOutputs, true},
+        {"Art-Net sent", busyshow::kArtNetSent, false},
+        {"Art-Net failing", busyshow::kArtNetFailing, false},
+    };
+    for (const Case &c : cases)
+    {
+        FakeClock clock(1'000'000);
+        busyshow::BusyShow show(clock, false, c.outputs, c.input);
+        long allocations = 0;
+        std::thread engineThread([&] {
+            for (int pass = 0; pass < 1000; ++pass)
+            {
+                if (pass % busyshow::kPassesPerFadeTurn == 0)
+                    show.TurnFades((pass / busyshow::kPassesPerFadeTurn) % 2 ? 0 : 255);
+                for (DWORD s = 0; s < busyshow::kSources / 10; ++s)
+                    show.sources[(static_cast<DWORD>(pass) + s) % busyshow::kSources]->Invalidate();
+                show.MoveInput(pass);
+                clock.Advance(busyshow::kPassMicros);
+                const long before = ThreadAllocationCount();
+                show.engine.Pass().RunPass();
+                allocations += ThreadAllocationCount() - before;
+            }
+        });
+        engineThread.join();
+        EXPECT_EQ(allocations, 0) << c.name;
+        RunGuiThreadWork();
+    }
 }
 
 } // namespace

@@ -277,7 +277,7 @@ protected:
     {
         undo->Clear();
         engine.Shutdown();
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
         ModelTest::TearDown();
     }
     IUndoHistory *History() { return static_cast<IUndoHistory *>(undo.get()); }
@@ -338,7 +338,7 @@ protected:
             return Face().ExecuteCommand(&text, 1);
         EXPECT_EQ(Face().PostCommand(&text, 1), S_OK) << line;
         EXPECT_TRUE(Selected().empty()) << line << " ran before the event loop";
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
         return S_OK;
     }
     // Nothing selected, nothing held, an empty undo history, a dark stage.

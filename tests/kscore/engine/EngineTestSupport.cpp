@@ -1,9 +1,12 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 
+#include "kscore/lib/util/GuiSignal.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/CompartmentList.h"
 #include "kscore/model/Fixture.h"
 #include "zaf/client/FrameworkServices.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <memory>
@@ -198,4 +201,12 @@ COMPtr<IUnknown> Identity(IUnknown *object)
     COMPtr<IUnknown> identity;
     object->QueryInterface(IID_IUnknown, identity.putVoid());
     return identity;
+}
+
+void RunGuiThreadWork()
+{
+    QCoreApplication::sendPostedEvents();
+    GuiSignal::AnswerAll();
+    // What the answers posted in turn.
+    QCoreApplication::sendPostedEvents();
 }

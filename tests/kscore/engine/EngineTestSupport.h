@@ -218,6 +218,10 @@ std::string NarrowNameOf(IAction *action);
 // The object's identity: its IUnknown, with a reference.
 COMPtr<IUnknown> Identity(IUnknown *object);
 
+// What other threads handed the GUI thread, carried out now as its event loop would: posted events and
+// raised signals (a fade arrived, a manual fade began, a watch timer asked for).
+void RunGuiThreadWork();
+
 // Runs the call while a second thread runs passes one after another, as the engine thread does between
 // the GUI thread's calls: for the operations that wait for a fresh render.
 void WhilePassesRun(const std::function<void()> &pass, const std::function<void()> &call);

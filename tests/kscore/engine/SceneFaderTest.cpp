@@ -128,7 +128,7 @@ protected:
     {
         clock.Advance(10'000);
         engine.Pass().RunPass();
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
     }
     std::pair<BYTE, BYTE> Stage() const { return {driver.Level(10), driver.Level(11)}; }
     // Passes until the fader has finished its timed fade; how many (0: not within the limit).
@@ -518,7 +518,7 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
         fader->Go(false, false);
         if (round % 5 == 4)
             fader->Cut();
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
     }
     // The last cue runs to its end: the render sees it arrive, this thread finishes it.
     fader->LoadSceneWithCue(cue(200).get(), quick.data());
@@ -526,7 +526,7 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     for (int wait = 0; wait < 200 && fader->GetMode() != SceneFader::kStatic; ++wait)
     {
         ASSERT_TRUE(engine.Pass().WaitForPass(2000));
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
     }
     ASSERT_EQ(fader->GetMode(), SceneFader::kStatic);
     ASSERT_TRUE(engine.Pass().WaitForPass(2000));
@@ -545,7 +545,7 @@ TEST(SceneFaderThreadTest, FadesRunWhileTheEngineThreadRendersAndFadersMoveOnAno
     dmx.join();
     EXPECT_EQ(fader->GetManualState(), 2u);
     EXPECT_FALSE(fader->IsWatchTimerRunning());
-    QCoreApplication::sendPostedEvents();
+    RunGuiThreadWork();
     EXPECT_EQ(fader->GetMode(), SceneFader::kManual);
     EXPECT_TRUE(fader->IsWatchTimerRunning());
     fader->OnWatchTimer();
@@ -575,7 +575,7 @@ TEST(EngineSceneFaderTest, TheEnginesFaderLeavesFromTheMimicsLookAndTakesItOver)
     const auto pass = [&] {
         clock.Advance(10'000);
         engine.Pass().RunPass();
-        QCoreApplication::sendPostedEvents();
+        RunGuiThreadWork();
     };
 
     engine.Tree().GetMimic().SelectChannel(0);

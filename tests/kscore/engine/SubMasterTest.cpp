@@ -227,7 +227,7 @@ TEST_F(SubMasterTest, TheWatchTimerStartsOnTheGuiThreadWhenTheFaderMovesOnAnothe
     dmx.join();
     EXPECT_EQ(submaster->WatchState(), 2u);
     EXPECT_FALSE(submaster->IsWatchTimerRunning()) << "the request waits for the GUI thread";
-    QCoreApplication::sendPostedEvents();
+    RunGuiThreadWork();
     ASSERT_TRUE(submaster->IsWatchTimerRunning());
     submaster->OnWatchTimer();
     EXPECT_TRUE(submaster->IsLatched());
