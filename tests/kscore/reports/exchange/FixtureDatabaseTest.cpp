@@ -6,6 +6,10 @@
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
+// MySQL++'s String first: its query parameters hold Null<String> values, and clang in C++20 checks
+// them while String is still incomplete unless its header has been read before the rest.
+#include <mysql++/mystring.h>
+
 #include <mysql++/mysql++.h>
 
 #include <chrono>
