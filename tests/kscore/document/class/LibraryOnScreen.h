@@ -31,8 +31,9 @@ protected:
     static constexpr int kLineStep = 13;
     static constexpr QRect kLibraryTypeLine{210, 28, 180, 13};
     static constexpr QPoint kLibraryClose{482, 270};
-    // The "Edit Light" sheet: the name field and OK.
+    // The "Edit Light" sheet: the name field, the category's field (the text part of its list) and OK.
     static constexpr QPoint kSheetName{219, 52};
+    static constexpr QPoint kSheetCategory{219, 79};
     static constexpr QPoint kSheetOk{304, 323};
     // The "Fixture Pallete": the first line of the group list and of the type list, the number and channel
     // fields, Add and Close.
@@ -144,7 +145,10 @@ protected:
         if (sheet.isEmpty())
             return false;
         focusWindow("Edit Light");
-        if (!clickAt(sheet, kSheetName) || !typeChecked(name) || !focusedKey("Tab") || !typeChecked(category))
+        // Each field is clicked before it is typed into: a Tab that a loaded server lost would leave the
+        // category to be typed over the name, and reading the text back could not tell.
+        if (!clickAt(sheet, kSheetName) || !typeChecked(name) || !clickAt(sheet, kSheetCategory) ||
+            !typeChecked(category))
             return false;
         picture(pictureName + "-edit-light");
         if (!clickAt(sheet, kSheetOk) || !gone("Edit Light"))

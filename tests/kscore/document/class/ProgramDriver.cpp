@@ -604,9 +604,12 @@ bool ProgramOnScreen::record(const std::string &fade, const std::string &picture
         if (!run("xdotool mousemove " + at(x, y) + " click 1").ok)
             return false;
         settle();
-        focusedKey("ctrl+a");
-        type(fade);
-        focusedKey("Tab");
+        // A lost key would leave the dialog's own time, read back before Tab makes a time of the text.
+        if (!typeChecked(fade) || !focusedKey("Tab"))
+        {
+            picture(pictureName + "-untyped");
+            return false;
+        }
     }
     picture(pictureName);
     if (!run("xdotool mousemove " + at(239, 104) + " click 1").ok)
