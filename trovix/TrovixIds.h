@@ -14,6 +14,8 @@ inline constexpr WORD kTrovixCueClassIndex = 33;
 inline constexpr WORD kTrovixExecutorClassIndex = 0;
 inline constexpr WORD kMediaDocumentClassIndex = 1;
 inline constexpr WORD kMediaOutputViewClassIndex = 2;
+// The media document's own command shares its index with the document's class.
+inline constexpr WORD kMediaDocumentCommandIndex = 1;
 
 // The cue type's class, in the lighting core's family.
 ClassId TrovixCueClassId();

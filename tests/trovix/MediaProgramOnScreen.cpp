@@ -1,6 +1,7 @@
 // The running program with the media extension in its extensions folder, driven on the X server as a user
-// drives it: the extension loads and registers its classes, the new show brings its media document, and the
-// Window menu's "Media Output" opens the black output view in the show's frame.
+// drives it: the extension loads and registers its classes, the show's class takes the media document's in
+// (which tells the boot log it was asked for its parent commands), the new show brings its media document,
+// and the Window menu's "Media Output" opens the black output view in the show's frame.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
@@ -39,7 +40,7 @@ TEST_F(MediaProgramOnScreen, TheExtensionLoadsAndTheWindowMenuOpensAMediaOutputV
     start();
     const std::string log = ReadFile(bootLog());
     for (const char *line : {"End Install: ", "Trovix module entry: class objects registered\r\n",
-                             "MediaDocument::MediaDocument\r\n"})
+                             "DocumentClass::GetParentCommands \r\n", "MediaDocument::MediaDocument\r\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
     EXPECT_NE(log.find("Extensions/libTrovix.so Success"), std::string::npos) << log;
 

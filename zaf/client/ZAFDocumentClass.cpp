@@ -73,11 +73,14 @@ HRESULT ZAFDocumentClassBase::GetFlags(DWORD *flags)
 
 void ZAFDocumentClassBase::AddCommands(ZAFCommandGroup &) {}
 
+void ZAFDocumentClassBase::GetParentCommands(ZAFCommandGroup &) {}
+
 HRESULT ZAFDocumentClassBase::OnClassesRegistered(IDocumentClass *owner)
 {
     // The framework group keeps the commands when the wrappers go with the temporary group.
     ZAFCommandGroup group(mCommandCategory, Identity(), owner);
     AddCommands(group);
+    GetParentCommands(group);
     mCommandGroup = group.GetGroup();
     return S_OK;
 }

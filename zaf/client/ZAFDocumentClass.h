@@ -75,6 +75,9 @@ protected:
 
     // Where a derived class adds its ZAFCommand objects; nothing by default.
     virtual void AddCommands(ZAFCommandGroup &group);
+    // Asked after AddCommands for the commands the class takes over from the class it belongs under;
+    // none by default.
+    virtual void GetParentCommands(ZAFCommandGroup &group);
 
     // Hands out a document that ZAFDocumentClass made, with one reference; E_FAIL (and the document
     // gone) when it has no framework part.
