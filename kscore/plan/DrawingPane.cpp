@@ -238,7 +238,7 @@ void DrawingPane::ShowHandleMenu(DrawingItem &item, int index, const TPoint &scr
         drawing->NotifyItemChanged(item);
 }
 
-bool DrawingPane::ShowItemMenuAt(const Point &point)
+bool DrawingPane::ShowItemMenuAt(const Point &point, const TPoint &screen)
 {
     Drawing *drawing = GetDrawing();
     if (!drawing || !GetCanvas())
@@ -247,7 +247,12 @@ bool DrawingPane::ShowItemMenuAt(const Point &point)
     auto *text = dynamic_cast<TextItem *>(item);
     if (!text)
         return false;
-    // A text box's own menu is its text: edited in place, answered as handled either way.
+    // A text box's own menu is its text: answered as handled whether or not the text was edited.
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, kEditTextCommand, "Edit Text...");
+    if (menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen, GetHandle()) !=
+        static_cast<int>(kEditTextCommand))
+        return true;
     ORX::String edited = text->Text();
     if (RunEditTextDialog(this, edited) == IDOK)
         text->SetText(edited);

@@ -29,6 +29,8 @@ public:
     static constexpr double kWheelZoom = 1.2;
     static constexpr int kWheelScrollPixels = 10;
     static constexpr UINT kSetPositionCommand = 100;
+    // The one entry of a text box's menu.
+    static constexpr UINT kEditTextCommand = 100;
 
     DrawingPane(DrawingControl &control, Drawing *drawing, TWindow *parent);
     ~DrawingPane() override;
@@ -40,7 +42,8 @@ public:
     void SetActiveTool(MouseTool *tool) override;
     MouseTool *GetActiveTool() override { return mTool; }
     void SetAutoScroll(bool on) override;
-    bool ShowItemMenuAt(const Point &point) override;
+    // A text box's menu: its one entry "Edit Text..." opens the Edit Text dialog on the box's text.
+    bool ShowItemMenuAt(const Point &point, const TPoint &screen) override;
     void ShowDragPoint(const Point &point) override;
     void HideDragPoint() override { mCrosshairOn = false; }
     void ScrollPointTo(const Point &drawingPoint, const TPoint &clientPoint) override;

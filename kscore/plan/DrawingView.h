@@ -38,8 +38,8 @@ public:
     virtual void ClearMarkers();
     // While a tool drags: the pointer held outside the pane scrolls it.
     virtual void SetAutoScroll(bool) {}
-    // The item under the point shows its own menu; false when none did.
-    virtual bool ShowItemMenuAt(const Point &) { return false; }
+    // The item under the point shows its own menu at the screen point; false when none did.
+    virtual bool ShowItemMenuAt(const Point &, const TPoint &) { return false; }
     // A cross-hair through the point in every frame, until hidden.
     virtual void ShowDragPoint(const Point &) {}
     virtual void HideDragPoint() {}

@@ -81,7 +81,7 @@ void SimpleItemTool::OnMouseMove(const ToolMouseEvent &event)
 
 bool SimpleItemTool::OnRButtonDown(const ToolMouseEvent &event)
 {
-    return mView.ShowItemMenuAt(event.drawingPoint);
+    return mView.ShowItemMenuAt(event.drawingPoint, event.screenPoint);
 }
 
 bool SimpleItemTool::OnKeyDown(TWindow &pane, std::uint32_t key, std::uint32_t, std::uint32_t, bool &refresh)

@@ -197,7 +197,7 @@ bool SelectionTool::OnRButtonDown(const ToolMouseEvent &event)
     if (!item->IsSelected())
         drawing->DeselectAll();
     drawing->SelectAt(event.drawingPoint, 2.0 * canvas->HitTolerance());
-    return mView.ShowItemMenuAt(event.drawingPoint);
+    return mView.ShowItemMenuAt(event.drawingPoint, event.screenPoint);
 }
 
 void SelectionTool::DrawOutline(bool xorMode)
