@@ -120,6 +120,9 @@ struct IKestraneDocument : IUnknown
     virtual HRESULT RenumberUnits(IContainer *fixtures, DWORD direction, DWORD start, DWORD increment) = 0;
     virtual HRESULT SetCurrentObject(IUnknown *object) = 0;
     virtual HRESULT SetPreview(SHORT on) = 0;
+    // The current object of a view that shows it blind (the Preview view's scene): announced as
+    // SetCurrentObject announces it, but the show's preview never puts it live, and a preview on stage goes.
+    virtual HRESULT SetBlindCurrentObject(IUnknown *object) = 0;
 
     // 0 none, 1 the patch is locked, 2 the show is locked.
     virtual HRESULT GetProtectionLevel(DWORD *out) = 0;

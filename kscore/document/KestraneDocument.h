@@ -259,6 +259,7 @@ public:
     HRESULT RenumberUnits(IContainer *fixtures, DWORD direction, DWORD start, DWORD increment) override;
     HRESULT SetCurrentObject(IUnknown *object) override;
     HRESULT SetPreview(SHORT on) override;
+    HRESULT SetBlindCurrentObject(IUnknown *object) override;
     HRESULT GetProtectionLevel(DWORD *out) override;
     HRESULT GetMimicLevels(std::vector<BYTE> *out) override;
     HRESULT GetReservedFlag(DWORD *out) override;

@@ -116,6 +116,12 @@ HRESULT KestraneDocument::SetCurrentObject(IUnknown *object)
     return S_OK;
 }
 
+HRESULT KestraneDocument::SetBlindCurrentObject(IUnknown *object)
+{
+    mEngineEdits->SetCurrentObject(object, true);
+    return S_OK;
+}
+
 HRESULT KestraneDocument::SetPreview(SHORT on)
 {
     mEngineEdits->SetPreview(on != 0);

@@ -100,15 +100,16 @@ HRESULT ShowEngineEdits::ClearAttributes()
     return mEngine ? run(MimicCommands(mEngine->Tree().GetMimic()).ClearAttributes()) : E_UNEXPECTED;
 }
 
-void ShowEngineEdits::SetCurrentObject(IUnknown *object)
+void ShowEngineEdits::SetCurrentObject(IUnknown *object, bool blind)
 {
     mCurrent = COMPtr<IUnknown>(object, IID_IUnknown);
+    mCurrentBlind = blind && mCurrent;
     if (mSubject)
         mSubject->Notify(CurrentObjectChangedMsgId(), mCurrent.get());
     if (!mPreviewOn || !mCurrent)
         return;
     const COMPtr<ILightSource> source(mCurrent.get(), ILightSource::iid);
-    if (source)
+    if (source && !mCurrentBlind)
         showPreview(source.get());
     else
         hidePreview();
@@ -119,7 +120,7 @@ void ShowEngineEdits::SetPreview(bool on)
     if (on)
     {
         const COMPtr<ILightSource> source(mCurrent.get(), ILightSource::iid);
-        if (source)
+        if (source && !mCurrentBlind)
             showPreview(source.get());
     }
     else
@@ -134,6 +135,7 @@ void ShowEngineEdits::Close()
     hidePreview();
     mPreviewOn = false;
     mCurrent.reset();
+    mCurrentBlind = false;
     mExecutor = nullptr;
     mEngine = nullptr;
 }

@@ -63,8 +63,10 @@ public:
 
     // The current object (kept with a reference, may be null), announced with CurrentObjectChangedMsgId.
     // While the preview is on, an object that is a light source becomes the preview and one that is not
-    // hides the preview; null leaves the preview as it is.
-    void SetCurrentObject(IUnknown *object);
+    // hides the preview; null leaves the preview as it is. A blind object (one a view shows without the
+    // stage) is announced the same but never becomes the preview, neither now nor when the preview is
+    // switched on while it is current.
+    void SetCurrentObject(IUnknown *object, bool blind = false);
     IUnknown *GetCurrentObject() const { return mCurrent.get(); }
     // On: the current object, when it is a light source, shows as the preview; off: the preview goes.
     void SetPreview(bool on);
@@ -88,4 +90,5 @@ private:
     COMPtr<IUnknown> mCurrent;
     COMPtr<ILightSource> mPreview;
     bool mPreviewOn = false;
+    bool mCurrentBlind = false;
 };

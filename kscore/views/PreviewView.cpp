@@ -59,10 +59,6 @@ std::vector<COMPtr<ICueClass>> CueClasses()
 } // namespace
 
 // clang-format off
-DEFINE_RESPONSE_TABLE1(PreviewView, TWindow)
-    EV_WM_SIZE,
-END_RESPONSE_TABLE;
-
 EventTableEntry PreviewView::sEventTable[] = {
     EventTableHead(),
     ObserverEntry<&PreviewView::onLoadedCueReady>(&previewLoadedCueReadyId),
@@ -93,8 +89,9 @@ DWORD PreviewView::ViewCommandId()
 }
 
 PreviewView::PreviewView(TWindow *parent, IDocument *document, TModule *module)
-    : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(QueryAs<IKestraneDocument>(document)),
-      mCueClasses(CueClasses()), mPanel(new CueControl(this, mShow.get(), this, mCueClasses, 0)),
+    : TPaneSplitter(parent, ORX::String(), kBarWidth, module), ViewBase(document),
+      mShow(QueryAs<IKestraneDocument>(document)), mCueClasses(CueClasses()),
+      mPanel(new CueControl(this, mShow.get(), this, mCueClasses, 0)),
       mPreview(new PreviewWindow(this, mShow.get(), module)),
       mCurrentCue(mShow ? mShow->GetCueManager() : nullptr, CurrentCueChangedMsgId(), [this] {
           if (CueWindow *list = mPanel->GetCueWindow())
@@ -111,7 +108,10 @@ PreviewView::~PreviewView()
 
 void PreviewView::SetupWindow()
 {
-    TWindow::SetupWindow();
+    TPaneSplitter::SetupWindow();
+    // Not kept: the split is the same on every opening.
+    SplitPane(mPanel, nullptr, psNone);
+    SplitPane(mPanel, mPreview, psHorizontal, kPanelShare);
     if (ICueManager *cues = mShow ? mShow->GetCueManager() : nullptr)
         if ((mCueManagerSubject = QueryAs<ISubject>(cues)))
             mCueManagerSubject->Attach(Proxy());
@@ -167,12 +167,8 @@ void PreviewView::OnCueSelected(int row)
         if (COMPtr<ISceneCue> sceneCue = QueryAs<ISceneCue>(cue.get()))
             sceneCue->GetScene(scene.put());
     }
+    // Blind: the other views hear of the scene, the stage never shows it.
+    if (mShow)
+        mShow->SetBlindCurrentObject(scene.get());
     mPreview->SetScene(scene.get());
-}
-
-void PreviewView::EvSize(UINT, const TSize &size)
-{
-    const int panel = size.cy * kPanelPercent / 100;
-    mPanel->MoveWindow(0, 0, size.cx, panel, true);
-    mPreview->MoveWindow(0, panel, size.cx, size.cy - panel, true);
 }

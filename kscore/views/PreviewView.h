@@ -1,17 +1,19 @@
 #pragma once
 // The "Preview" view, the blind counterpart of the design view: the playback panel with the cue list above
-// a preview window. Selecting one cue shows its scene in the preview, where it is edited without touching
-// the stage; selecting another kind of cue, several cues or none empties the preview. The selection never
-// reaches the stage: the view does not make the scene the show's current object, which the show's preview
-// mode would put live. The cue list marks the loaded cue as the cue manager moves it. The panel takes 70 %
-// of the height, the preview the rest. Edit Paste pastes onto the selected cues (Copy does nothing here);
-// the cue list's layout is kept in the show's settings, written before every save and read when the view
-// opens. GUI thread.
+// a preview window, split by a bar the user drags. Selecting one cue shows its scene in the preview, where
+// it is edited without touching the stage, and makes the scene the show's current object, so the other
+// views hear of it; selecting another kind of cue, several cues or none empties the preview and clears the
+// current object. The selection never reaches the stage: the scene is made current blind, so the show's
+// preview mode does not put it live. The cue list marks the loaded cue as the cue manager moves it. The
+// panel takes 30 % of the height on every opening, the preview the rest. Edit Paste pastes onto the
+// selected cues (Copy does nothing here); the cue list's layout is kept in the show's settings, written
+// before every save and read when the view opens. GUI thread.
 
 #include "kscore/views/SubjectEventObserver.h"
 #include "kscore/windows/CueControl.h"
 #include "kscore/windows/PreviewWindow.h"
 #include "platform/com/COMPtr.h"
+#include "platform/owl/TPaneSplitter.h"
 #include "zaf/client/ViewBase.h"
 
 #include <vector>
@@ -19,11 +21,13 @@
 struct IKestraneDocument;
 struct IZAFCommandEnabler;
 
-class PreviewView : public TWindow, public ViewBase, public CueWindowObserver
+class PreviewView : public TPaneSplitter, public ViewBase, public CueWindowObserver
 {
 public:
-    // The share of the height the playback panel takes.
-    static constexpr int kPanelPercent = 70;
+    // The share of the height the playback panel takes when the view opens.
+    static constexpr float kPanelShare = 0.3f;
+    // The bar between the panel and the preview, wide enough to take hold of.
+    static constexpr int kBarWidth = 6;
 
     PreviewView(TWindow *parent, IDocument *document, TModule *module);
     ~PreviewView() override;
@@ -44,10 +48,7 @@ public:
     // The cue list's selection: the scene of the one scene cue selected, else nothing.
     void OnCueSelected(int row) override;
 
-    void EvSize(UINT sizeType, const TSize &size);
-
     ZAF_DECLARE_EVENT_TABLE(ViewBase)
-    DECLARE_RESPONSE_TABLE(PreviewView);
 
 protected:
     void SetupWindow() override;

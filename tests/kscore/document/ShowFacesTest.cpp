@@ -3,6 +3,7 @@
 // refuses the clipboard, palette and fixture-type edits with 1, and after Close the faces do nothing.
 
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/document/ShowEngineEdits.h"
 #include "kscore/model/AttributeTypes.h"
 #include "tests/kscore/document/CueTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,65 @@ TEST_F(ShowFacesTest, ThePreviewOfTheCurrentSceneIsAChildOfTheRootAtFullUntilRep
     EXPECT_EQ(UndoName(), "Create Submaster Page");
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_FALSE(show->HasSubmasterPage(ORX::String("Extra")));
+}
+
+// A view that shows an object blind (the Preview view) makes it current for the other views to hear, but the
+// show's preview never puts it live, not even when switched on while it is current.
+TEST_F(ShowFacesTest, ABlindCurrentObjectIsAnnouncedButNeverPreviewed)
+{
+    COMPtr<IScene> first = SceneOf(0, 255);
+    COMPtr<IScene> blind = SceneOf(1, 255);
+    const auto inRoot = [&](IScene *scene) {
+        WORD has = 0;
+        show->GetLightSources()->HasChild(QueryAs<ILightSource>(scene).get(), &has);
+        return has != 0;
+    };
+    std::vector<IUnknown *> announced;
+    struct Announced final : ComObject<IObserver>
+    {
+        explicit Announced(std::vector<IUnknown *> &into) : objects(into) {}
+        HRESULT Subscribe(IUnknown *) override { return S_OK; }
+        HRESULT Notify(IUnknown *, DWORD, DWORD, void *data) override
+        {
+            objects.push_back(static_cast<IUnknown *>(data));
+            return S_OK;
+        }
+        std::vector<IUnknown *> &objects;
+    };
+    COMPtr<Announced> listener(new Announced(announced));
+    document->GetSubject()->Subscribe(listener.get(), CurrentObjectChangedMsgId(), 0);
+    const auto identity = [](IScene *scene) { return COMPtr<IUnknown>(scene, IID_IUnknown).get(); };
+
+    ASSERT_EQ(show->SetPreview(1), S_OK);
+    ASSERT_EQ(show->SetCurrentObject(first.get()), S_OK);
+    ASSERT_TRUE(inRoot(first.get()));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        bool firstLive;
+        bool blindLive;
+    };
+    const Case cases[] = {
+        {"made current blind", [&] { show->SetBlindCurrentObject(blind.get()); }, false, false},
+        {"preview switched off and on",
+         [&] {
+             show->SetPreview(0);
+             show->SetPreview(1);
+         },
+         false, false},
+        {"the first made current again", [&] { show->SetCurrentObject(first.get()); }, true, false},
+        {"the blind one made current plainly", [&] { show->SetCurrentObject(blind.get()); }, false, true},
+    };
+    for (const Case &c : cases)
+    {
+        c.act();
+        EXPECT_EQ(inRoot(first.get()), c.firstLive) << c.name;
+        EXPECT_EQ(inRoot(blind.get()), c.blindLive) << c.name;
+    }
+    EXPECT_EQ(announced, (std::vector<IUnknown *>{identity(first.get()), identity(blind.get()),
+                                                  identity(first.get()), identity(blind.get())}));
+    document->GetSubject()->Detach(listener.get());
 }
 
 using ShowFacesCloseTest = ShowTest;

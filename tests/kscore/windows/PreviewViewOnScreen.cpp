@@ -1,11 +1,14 @@
 // The "Preview" view on a show made as the program makes it (dimmers on channels 1 and 2, three scene
 // cues), on the X server: a row clicked in its cue list shows that cue's scene in the preview, which the
 // keys edit without touching the stage, even with the show's preview mode on; several cues or none empty
-// the preview. The picture is left in
-// build/artifacts/preview-view.png.
+// the preview. The bar between the cue list and the preview is dragged with the pointer of the X server,
+// and the next view opens at its own split again; a cue clicked there makes its scene the show's current
+// object, as an observer of the show hears. The pictures are left in build/artifacts/ (preview-view.png,
+// preview-view-dragged.png).
 
 #include "kscore/views/PreviewView.h"
 
+#include "kscore/document/ShowEngineEdits.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/engine/LightingEngine.h"
@@ -21,6 +24,7 @@
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 #include "zaf/interfaces/IMessage.h"
@@ -29,12 +33,26 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+// Keeps the objects the show announces as its current one, in order.
+class CurrentObjectLog final : public ComObject<IObserver>
+{
+public:
+    HRESULT Subscribe(IUnknown *) override { return S_OK; }
+    HRESULT Notify(IUnknown *, DWORD, DWORD, void *data) override
+    {
+        objects.push_back(static_cast<IUnknown *>(data));
+        return S_OK;
+    }
+    std::vector<IUnknown *> objects;
+};
+
 class PreviewViewOnScreenTest : public OwlTest, public ShowWorld
 {
 protected:
@@ -229,4 +247,88 @@ TEST_F(PreviewViewOnScreenTest, TheCueListLayoutIsWrittenBeforeASaveAndReadByThe
     static_cast<IMessageHandler *>(view->Proxy())->HandleMessage(message.get());
     ASSERT_EQ(settings->GetString(key.Get(), &stored), S_OK);
     EXPECT_EQ(stored, view->Panel().GetCueWindow()->GetSettings());
+}
+
+TEST_F(PreviewViewOnScreenTest, TheBarIsDraggedWithThePointerAndAClickedCuesSceneBecomesCurrent)
+{
+    EXPECT_FLOAT_EQ(view->GetSplitPercent(), PreviewView::kPanelShare);
+    EXPECT_EQ(view->GetPane(0), &view->Panel());
+    EXPECT_EQ(view->GetPane(1), &view->Preview());
+    EXPECT_EQ(view->GetSplitterWidth(), PreviewView::kBarWidth);
+    const int span = view->GetClientRect().Height() - PreviewView::kBarWidth;
+
+    // Pressed on the bar, moved down 120 pixels and let go, through the X server.
+    const TRect bar = view->GetBarRect();
+    const QPoint from = view->GetWidget()->mapToGlobal(QPoint(bar.Width() / 3, (bar.top + bar.bottom) / 2));
+    const QPoint to = from + QPoint(0, 120);
+    const float before = view->GetSplitPercent();
+    PointerScript drag({
+        {{"mousemove", QString::number(from.x()), QString::number(from.y())},
+         [] { return true; },
+         "onto the bar"},
+        {{"mousedown", "1"}, [] { return true; }, "pressed"},
+        {{"mousemove", QString::number(to.x()), QString::number(to.y())},
+         [&] { return view->GetSplitPercent() > before + 0.1f; },
+         "the split following the pointer"},
+        {{"mouseup", "1"}, [&] { return GetCapture() != view->GetHandle(); }, "let go"},
+    });
+    ASSERT_TRUE(RunUntil([&] { return drag.Finished(); }, 20000)) << drag.Waiting();
+    const float dragged = view->GetSplitPercent();
+    EXPECT_NEAR(dragged - before, 120.0f / static_cast<float>(span), 0.01f);
+    EXPECT_EQ(view->Panel().GetWindowRect().Height(), static_cast<int>(std::lround(span * dragged)));
+    EXPECT_EQ(view->Preview().GetWindowRect().Height(), span - view->Panel().GetWindowRect().Height());
+    UpdateWindow(*frame);
+    const std::string folder = BinDir() + "/../artifacts";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(
+        frame->GetWidget()->grab().save(QString::fromStdString(folder + "/preview-view-dragged.png")));
+
+    // The next view of the show opens at its own split, whatever the last one was left at.
+    {
+        TWindow other(nullptr, "Preview again");
+        auto *again = new PreviewView(&other, document.get(), nullptr);
+        ASSERT_TRUE(other.Create());
+        again->MoveWindow(0, 0, 900, 600, true);
+        EXPECT_FLOAT_EQ(again->GetSplitPercent(), PreviewView::kPanelShare);
+    }
+
+    // Cues clicked through the X server: the scene of the one cue selected is announced as the show's
+    // current object; several selected clear it.
+    COMPtr<CurrentObjectLog> log(new CurrentObjectLog);
+    ISubject *subject = show->GetSubject();
+    ASSERT_NE(subject, nullptr);
+    ASSERT_EQ(subject->Subscribe(log.get(), CurrentObjectChangedMsgId(), 0), S_OK);
+    const auto identity = [](IScene *scene) { return COMPtr<IUnknown>(scene, IID_IUnknown).get(); };
+    struct Case
+    {
+        const char *name;
+        int row;
+        bool control;
+        IUnknown *current;
+    };
+    const Case cases[] = {
+        {"cue 1", 0, false, identity(scenes[0].get())},
+        {"cue 3", 2, false, identity(scenes[2].get())},
+        {"cues 3 and 2", 1, true, nullptr},
+        // Another row than the last, so that the two clicks are not one double click.
+        {"cue 1 alone", 0, false, identity(scenes[0].get())},
+    };
+    for (const Case &c : cases)
+    {
+        NKGrid::RowNumbersPane &rows = *List().GetRowPane();
+        const int y = List().GetPane()->RowToClientY(c.row) + List().GetPane()->GetRowHeight() / 2;
+        const QPoint at = rows.GetWidget()->mapToGlobal(QPoint(5, y));
+        QStringList click{"mousemove", QString::number(at.x()), QString::number(at.y())};
+        click += c.control ? QStringList{"keydown", "ctrl", "click", "1", "keyup", "ctrl"}
+                           : QStringList{"click", "1"};
+        const std::size_t heard = log->objects.size();
+        PointerScript pointer(
+            {{click, [&] { return log->objects.size() > heard; }, "the show's announcement"}});
+        ASSERT_TRUE(RunUntil([&] { return pointer.Finished(); }, 20000))
+            << c.name << ": " << pointer.Waiting();
+        EXPECT_EQ(log->objects.back(), c.current) << c.name;
+        EXPECT_EQ(view->Preview().GetScene() ? identity(view->Preview().GetScene()) : nullptr, c.current)
+            << c.name;
+    }
+    subject->Detach(log.get());
 }
