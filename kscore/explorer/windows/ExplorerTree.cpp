@@ -3,6 +3,7 @@
 #include "platform/com/ComObject.h"
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/Screen.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 #include <vector>
@@ -57,6 +58,23 @@ private:
     COMPtr<IContainer> mContainer;
 };
 
+// Hears the host's notices of explicit nodes for the tree, until stopped.
+class ExplorerTree::Notices final : public ComObject<INodeClassObserver>
+{
+public:
+    explicit Notices(ExplorerTree &tree) : mTree(&tree) {}
+    void Stop() { mTree = nullptr; }
+    HRESULT Notify(DWORD event, const NodePath *path) override
+    {
+        if (mTree && path)
+            mTree->NodeChanged(event, *path);
+        return S_OK;
+    }
+
+private:
+    ExplorerTree *mTree;
+};
+
 // clang-format off
 DEFINE_RESPONSE_TABLE1(ExplorerTree, TTreeWindow)
     EV_WM_DESTROY,
@@ -69,6 +87,12 @@ ExplorerTree::ExplorerTree(TWindow *parent, IExplorerNode *documentNode)
     : TTreeWindow(parent, 1, 0, 0, 0, 0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS),
       mDocumentNode(documentNode)
 {
+    GetZAFClassObject(ExplorerClass::UniversalNodeClass, IUniversalNodeClass::iid, mNodes.putVoid());
+    if (mNodes)
+    {
+        mNotices = COMPtr<Notices>(new Notices(*this));
+        mNodes->AddObserver(mNotices.get());
+    }
 }
 
 ExplorerTree::~ExplorerTree()
@@ -114,6 +138,13 @@ void ExplorerTree::EvRButtonUp(UINT, const TPoint &point)
 
 void ExplorerTree::Clear()
 {
+    if (mNotices)
+    {
+        mNotices->Stop();
+        if (mNodes)
+            mNodes->RemoveObserver(mNotices.get());
+        mNotices.reset();
+    }
     for (auto &[item, record] : mRecords)
         if (record.watch)
             record.watch->Stop();
@@ -292,4 +323,68 @@ void ExplorerTree::Changed(const Watch *watch, DWORD position)
         return;
     if (HTREEITEM child = ChildAt(parent, position))
         RefreshText(child);
+}
+
+HTREEITEM ExplorerTree::ChildWithKey(HTREEITEM parent, const NodeKey &key) const
+{
+    auto children = mChildren.find(parent);
+    if (children == mChildren.end())
+        return nullptr;
+    for (HTREEITEM child : children->second)
+        if (KeyOf(child) == key)
+            return child;
+    return nullptr;
+}
+
+void ExplorerTree::NodeChanged(DWORD event, const NodePath &path)
+{
+    if (!mDocumentNode || !GetHandle() ||
+        (event != INodeClassObserver::kCreated && event != INodeClassObserver::kDestroyed))
+        return;
+    NodePath own;
+    if (FAILED(mDocumentNode->GetPath(&own)) || own.count == 0 || path.count <= own.count ||
+        path.count > NodePath::kMaxKeys)
+        return;
+    for (DWORD i = 0; i < own.count; ++i)
+        if (!(path.keys[i] == own.keys[i]))
+            return;
+    // Down the items along the keys below the show's node (which has no item) to the node's parent.
+    HTREEITEM parent = nullptr;
+    for (DWORD i = own.count; i + 1 < path.count; ++i)
+        if (!(parent = ChildWithKey(parent, path.keys[i])))
+            return;
+    const NodeKey &key = path.keys[path.count - 1];
+    HTREEITEM existing = ChildWithKey(parent, key);
+    if (event == INodeClassObserver::kDestroyed)
+    {
+        if (existing)
+            RemoveItem(existing);
+        return;
+    }
+    if (existing)
+        return;
+    // Children not shown yet come in whole when the parent is opened (a parent that lists no container
+    // shows none).
+    if (parent && !mRecords[parent].filled)
+    {
+        if (mRecords[parent].watch)
+            SetHasChildren(parent, true);
+        return;
+    }
+    COMPtr<IExplorerNode> parentNode = parent ? FindNode(parent) : mDocumentNode;
+    if (!parentNode)
+        return;
+    // The item goes where the node stands among its parent's children, where a tree opened later shows it.
+    const DWORD count = parentNode->GetChildCount();
+    for (DWORD position = 0; position < count; ++position)
+    {
+        COMPtr<IExplorerNode> child;
+        NodeKey childKey;
+        if (parentNode->GetChild(position, child.put()) == S_OK && child &&
+            SUCCEEDED(child->GetKey(&childKey)) && childKey == key)
+        {
+            InsertNode(parent, position, child.get());
+            return;
+        }
+    }
 }

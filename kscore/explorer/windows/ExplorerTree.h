@@ -4,7 +4,9 @@
 // their parent is first opened, and the tree follows every change of the containers it shows one node at a
 // time: an inserted object gets its one item, a removed one loses its item, a changed one has its text read
 // again, and only the positions recorded for the items after the change move (their texts stay as they
-// were, so a step that moved keeps the number of its old text). GUI thread only.
+// were, so a step that moved keeps the number of its old text). An explicit node made or destroyed below
+// the show's node (the host tells every tree) gets or loses its one item in the same way: the other items
+// stay as they are, opened or closed. GUI thread only.
 
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TTreeWindow.h"
@@ -38,6 +40,10 @@ public:
     HTREEITEM ChildAt(HTREEITEM parent, DWORD position) const;
     // Lets every container go and empties the tree; later changes of the show do not reach it.
     void Clear();
+    // The host's notice of an explicit node made (INodeClassObserver::kCreated) or destroyed
+    // (kDestroyed), with the node's path; a path that does not pass through the show's node is not the
+    // tree's.
+    void NodeChanged(DWORD event, const NodePath &path);
 
     void EvDestroy();
     // A right click selects the item it is on and asks the parent for the item's menu (WM_CONTEXTMENU with
@@ -47,6 +53,7 @@ public:
 
 private:
     class Watch;
+    class Notices;
     struct Record
     {
         NodeKey key;
@@ -60,6 +67,8 @@ private:
     void ForgetSubtree(HTREEITEM item);
     void Renumber(HTREEITEM parent, DWORD from);
     HTREEITEM ItemOfWatch(const Watch *watch) const;
+    // The child item of the parent (null: the top) whose recorded key is the key; null when none is.
+    HTREEITEM ChildWithKey(HTREEITEM parent, const NodeKey &key) const;
 
     // What a container's watch hears.
     void Inserted(const Watch *watch, DWORD position);
@@ -68,6 +77,9 @@ private:
     void Changed(const Watch *watch, DWORD position);
 
     COMPtr<IExplorerNode> mDocumentNode;
+    // The host's node model, which tells the tree of explicit nodes until the tree is cleared.
+    COMPtr<IUniversalNodeClass> mNodes;
+    COMPtr<Notices> mNotices;
     std::unique_ptr<InputForwarding> mInput;
     std::map<HTREEITEM, Record> mRecords;
     // Each item's children in order (the top's under null): a child is found by its position and the

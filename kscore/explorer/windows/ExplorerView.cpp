@@ -11,9 +11,6 @@
 #include "zaf/interfaces/IKSObjects.h"
 
 namespace {
-// The tree takes this share of the width.
-constexpr int kTreeShare = 30;
-
 // The show of the document: the explorer document's parent, or the document itself.
 COMPtr<IKestraneDocument> showOf(IDocument *document)
 {
@@ -49,8 +46,7 @@ COMPtr<IUniversalNodeClass> universalNodeClass()
 } // namespace
 
 // clang-format off
-DEFINE_RESPONSE_TABLE1(ExplorerView, TWindow)
-    EV_WM_SIZE,
+DEFINE_RESPONSE_TABLE1(ExplorerView, TPaneSplitter)
     EV_WM_DESTROY,
     EV_WM_CONTEXTMENU,
     EV_TVN_SELCHANGED(1, EvSelChanged),
@@ -61,7 +57,7 @@ END_RESPONSE_TABLE;
 // clang-format on
 
 ExplorerView::ExplorerView(TWindow *parent, IDocument *document, TModule *module)
-    : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(showOf(document)),
+    : TPaneSplitter(parent, ORX::String(), kBarWidth, module), ViewBase(document), mShow(showOf(document)),
       mNodes(universalNodeClass()), mTree(new ExplorerTree(this, documentNodeOf(document).get())),
       mSite(new WindowSite(this, nullptr))
 {
@@ -74,24 +70,9 @@ ExplorerView::~ExplorerView()
 
 void ExplorerView::SetupWindow()
 {
-    TWindow::SetupWindow();
-    Layout();
-}
-
-void ExplorerView::Layout()
-{
-    const TRect client = GetClientRect();
-    const int split = client.Width() * kTreeShare / 100;
-    if (mTree->GetHandle())
-        mTree->MoveWindow(0, 0, split, client.Height(), true);
-    if (mSite->GetHandle())
-        mSite->MoveWindow(split, 0, client.Width() - split, client.Height(), true);
-}
-
-void ExplorerView::EvSize(UINT sizeType, const TSize &size)
-{
-    TWindow::EvSize(sizeType, size);
-    Layout();
+    TPaneSplitter::SetupWindow();
+    SplitPane(mTree, nullptr, psNone);
+    SplitPane(mTree, mSite, psVertical, kTreeShare);
 }
 
 void ExplorerView::EvDestroy()

@@ -1,6 +1,7 @@
 #pragma once
 // The explorer of one show: its tree on the left and, on the right, the view of the object selected in the
-// tree (a cue in the scene view, a sequence in its view, a macro in the macro view; nothing for a folder).
+// tree (a cue in the scene view, a sequence in its view, a macro in the macro view; nothing for a folder),
+// split by a bar the user drags; the tree takes a fifth of the width when the view opens.
 // Selecting another object of the same kind hands it to the view already open. The tree's texts are
 // edited in place to rename objects, each rename one undoable step of the show; a name that another object
 // of the same collection has is refused with a message and the old name stays. A right click on an item
@@ -8,16 +9,21 @@
 
 #include "kscore/explorer/windows/ExplorerTree.h"
 #include "platform/com/COMPtr.h"
-#include "platform/owl/TWindow.h"
+#include "platform/owl/TPaneSplitter.h"
 #include "zaf/client/ViewBase.h"
 #include "zaf/client/windows/ClientSite.h"
 #include "zaf/interfaces/IDocView.h"
 
 struct IKestraneDocument;
 
-class ExplorerView : public TWindow, public ViewBase
+class ExplorerView : public TPaneSplitter, public ViewBase
 {
 public:
+    // The tree's share of the width when the view opens.
+    static constexpr float kTreeShare = 0.2f;
+    // The bar between the tree and the object's view, wide enough to take hold of.
+    static constexpr int kBarWidth = 6;
+
     // The explorer of the document's show: the document is the explorer document beside a show (or the
     // show itself).
     ExplorerView(TWindow *parent, IDocument *document, TModule *module = nullptr);
@@ -32,7 +38,6 @@ public:
     // is made; class 0 empties the right pane.
     void ShowObjectView(ClassId viewClass, IUnknown *object);
 
-    void EvSize(UINT sizeType, const TSize &size);
     void EvDestroy();
     void EvSelChanged(NMTREEVIEW &change);
     void EvItemExpanding(NMTREEVIEW &change);
@@ -41,8 +46,6 @@ public:
     void EvContextMenu(HWND window, const TPoint &point);
 
 private:
-    void Layout();
-
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IUniversalNodeClass> mNodes;
     ExplorerTree *mTree;

@@ -2,8 +2,10 @@
 // a folder's objects put in when the user opens it, the tree following inserts, removals and changes of the
 // show's containers one item at a time (texts of moved items stay, their recorded positions move), a
 // selected cue shown in the scene view and a second cue handed to the same view, renaming in place as one
-// undoable step with a name already taken refused by a message. The window is left in
-// build/artifacts/explorer-view.png.
+// undoable step with a name already taken refused by a message; an explicit node made and destroyed below
+// the show's node adds and takes away its one row while the other rows stay, opened as they were; the bar
+// between the tree and the object's view dragged with the pointer of the X server. The windows are left in
+// build/artifacts/ (explorer-view.png, explorer-view-dragged.png).
 
 #include "kscore/explorer/windows/ExplorerView.h"
 
@@ -15,8 +17,10 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ViewBase.h"
@@ -30,6 +34,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -497,4 +502,123 @@ TEST_F(ExplorerOnScreenTest, EveryShownContainerIsFollowedOneItemAtATime)
         EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(item, changed)).narrow(), renumbered) << name;
     }
 }
+
+// The host tells every tree of an explicit node made or destroyed: the show's tree adds or takes away only
+// that node's row, the rows it had keep their items and stay opened; a node below another document's node
+// is not the show's.
+TEST_F(ExplorerOnScreenTest, AnExplicitNodeMadeAndDestroyedChangesOneRowAndTheOthersStayOpened)
+{
+    Open("Cues");
+    Open("Effects");
+    ASSERT_TRUE(RunUntil([&] { return Row("Q1") != nullptr && Row("Cues")->isExpanded(); }));
+    ASSERT_TRUE(Row("Effects")->isExpanded());
+    COMPtr<IUnknown> held;
+    ASSERT_EQ(show->GetDocument()->GetAttachedObject(held.put()), S_OK);
+    COMPtr<IExplorerNode> showNode = QueryAs<IExplorerNode>(held.get());
+    ASSERT_TRUE(showNode);
+
+    const auto items = [&](HTREEITEM parent) {
+        std::vector<HTREEITEM> found;
+        for (HTREEITEM item = Tree().GetChild(parent); item; item = Tree().GetNextSibling(item))
+            found.push_back(item);
+        return found;
+    };
+    // What a tree opened now shows at the top: the show's node's children in their order.
+    const auto listed = [&] {
+        std::vector<std::string> texts;
+        for (DWORD i = 0; i < showNode->GetChildCount(); ++i)
+        {
+            COMPtr<IExplorerNode> child;
+            ORX::String text;
+            if (showNode->GetChild(i, child.put()) == S_OK && child)
+                child->GetDisplayInfo(&text, nullptr, nullptr);
+            texts.push_back(text.narrow());
+        }
+        return texts;
+    };
+    struct Case
+    {
+        const char *name;
+        IExplorerNode *parent;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"below the show's node", showNode.get(), true},
+        {"below the explorer's documents", nodes->GetDocumentsNode(), false},
+    };
+    for (const Case &c : cases)
+    {
+        const std::vector<HTREEITEM> before = items(nullptr);
+        const std::vector<std::string> beforeTexts = Texts(nullptr);
+        const std::vector<std::string> cuesBefore = Texts(Find(nullptr, "Cues"));
+        const NodeDescription description{ORX::String("Rehearsal notes"), 0, 0, {0x7A010000, 5}};
+        COMPtr<IExplorerNode> made(nodes->NewExplicitNode(c.parent, &description, nullptr));
+        ASSERT_TRUE(made) << c.name;
+        std::vector<HTREEITEM> after = items(nullptr);
+        ASSERT_EQ(after.size(), before.size() + (c.shown ? 1 : 0)) << c.name;
+        if (c.shown)
+        {
+            EXPECT_EQ(Texts(nullptr), listed()) << c.name << ": where a tree opened now has it";
+            HTREEITEM added = Find(nullptr, "Rehearsal notes");
+            ASSERT_TRUE(added) << c.name;
+            EXPECT_EQ(Tree().KeyOf(added), description.key) << c.name;
+            COMPtr<IExplorerNode> found = Tree().FindNode(added);
+            EXPECT_EQ(found.get(), made.get()) << c.name << ": the row finds its node";
+            std::erase(after, added);
+        }
+        EXPECT_EQ(after, before) << c.name << ": the other rows are the same items";
+        EXPECT_TRUE(Row("Cues")->isExpanded() && Row("Effects")->isExpanded()) << c.name;
+        EXPECT_EQ(Texts(Find(nullptr, "Cues")), cuesBefore) << c.name;
+
+        made.reset();
+        EXPECT_EQ(items(nullptr), before) << c.name << ": destroyed, its row is gone and only it";
+        EXPECT_EQ(Texts(nullptr), beforeTexts) << c.name;
+        EXPECT_TRUE(Row("Cues")->isExpanded() && Row("Effects")->isExpanded()) << c.name;
+    }
+
+    // Cleared (the view closing), the tree hears no more.
+    Tree().Clear();
+    const NodeDescription description{ORX::String("Late"), 0, 0, {0x7A010000, 6}};
+    COMPtr<IExplorerNode> late(nodes->NewExplicitNode(showNode.get(), &description, nullptr));
+    EXPECT_EQ(Tree().GetChild(nullptr), nullptr);
+}
+
+// The bar between the tree and the object's view, pressed and dragged right with the pointer of the X
+// server: the tree takes the width the bar leaves it, from its fifth of the width at the start.
+TEST_F(ExplorerOnScreenTest, TheBarBetweenTheTreeAndTheViewIsDraggedWithThePointer)
+{
+    EXPECT_FLOAT_EQ(view->GetSplitPercent(), ExplorerView::kTreeShare);
+    EXPECT_EQ(view->GetPane(0), &view->Tree());
+    ASSERT_NE(view->GetPane(1), nullptr);
+    EXPECT_EQ(view->GetDirection(), psVertical);
+    const int span = view->GetClientRect().Width() - ExplorerView::kBarWidth;
+    EXPECT_EQ(view->Tree().GetWindowRect().Width(),
+              static_cast<int>(std::lround(span * ExplorerView::kTreeShare)));
+
+    const TRect bar = view->GetBarRect();
+    const QPoint from = view->GetWidget()->mapToGlobal(QPoint((bar.left + bar.right) / 2, bar.Height() / 2));
+    const QPoint to = from + QPoint(100, 0);
+    const float before = view->GetSplitPercent();
+    PointerScript drag({
+        {{"mousemove", QString::number(from.x()), QString::number(from.y())},
+         [] { return true; },
+         "onto the bar"},
+        {{"mousedown", "1"}, [] { return true; }, "pressed"},
+        {{"mousemove", QString::number(to.x()), QString::number(to.y())},
+         [&] { return view->GetSplitPercent() > before + 0.1f; },
+         "the split following the pointer"},
+        {{"mouseup", "1"}, [&] { return GetCapture() != view->GetHandle(); }, "let go"},
+    });
+    ASSERT_TRUE(RunUntil([&] { return drag.Finished(); }, 20000)) << drag.Waiting();
+    const float dragged = view->GetSplitPercent();
+    EXPECT_NEAR(dragged - before, 100.0f / static_cast<float>(span), 0.01f);
+    const int treeWidth = static_cast<int>(std::lround(span * dragged));
+    EXPECT_EQ(view->Tree().GetWindowRect().Width(), treeWidth);
+    EXPECT_EQ(view->GetPane(1)->GetWindowRect().Width(), span - treeWidth);
+    UpdateWindow(*frame);
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(
+        frame->GetWidget()->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/explorer-view-dragged.png"));
+}
+
 } // namespace exploreronscreen
