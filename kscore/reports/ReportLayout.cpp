@@ -107,6 +107,25 @@ int GridObject::Measure(ReportDevice &device, const PageFrame &, int spaceLeft, 
     return std::min(fit * rowHeight, spaceLeft);
 }
 
+std::vector<std::pair<unsigned, int>> GridObject::Columns() const
+{
+    std::vector<std::pair<unsigned, int>> columns;
+    for (const Column &column : mColumns)
+        columns.emplace_back(column.id, column.width);
+    return columns;
+}
+
+ORX::String GridObject::FitText(const ReportDevice &device, const ORX::String &text, int room)
+{
+    if (room <= 0)
+        return {};
+    std::u16string fitted = text.u16();
+    // The text is short: shortened a character at a time, it is measured at most once a character.
+    while (!fitted.empty() && device.TextExtent(ORX::String(fitted)).cx > room)
+        fitted.pop_back();
+    return ORX::String(fitted);
+}
+
 void GridObject::Paint(ReportDevice &device, const PageFrame &frame, int top, int firstRow, int endRow) const
 {
     const int rowHeight = std::max(device.TextExtent(ORX::String("A")).cy, 1);
@@ -129,7 +148,9 @@ void GridObject::Paint(ReportDevice &device, const PageFrame &frame, int top, in
         for (const Column &column : mColumns)
         {
             const int width = widthOf(column);
-            const ORX::String text = mSource->Cell(column.id, row);
+            // A text wider than its column is cut at the column's edge, so it never runs over the next
+            // column's; a column of no width shows nothing.
+            const ORX::String text = FitText(device, mSource->Cell(column.id, row), width - indent);
             if (!text.empty())
                 device.DrawText(x + indent, y, text);
             if (gridLines)

@@ -148,6 +148,10 @@ public:
     void Paint(ReportDevice &device, const PageFrame &frame, int top, int firstRow,
                int endRow) const override;
     const TableSource &Source() const { return *mSource; }
+    // The columns' ids and widths, in the order they print.
+    std::vector<std::pair<unsigned, int>> Columns() const;
+    // The longest start of the text no wider than the room (nothing for no room).
+    static ORX::String FitText(const ReportDevice &device, const ORX::String &text, int room);
     bool gridLines = true;
 
 private:

@@ -404,40 +404,15 @@ private:
 
 } // namespace show_reports
 
-void BuildFixtureList(IKestraneDocument *show, ReportLayout &layout)
+void BuildFixtureList(std::shared_ptr<const TableSource> table, const std::vector<int> &widths,
+                      ReportLayout &layout)
 {
-    namespace sr = show_reports;
-    const std::vector<int> style = sr::AddStyles(layout, {18, 10});
-    layout.AddText(style[0], ORX::String("Fixtures"));
+    const int title = layout.AddStyle(Style("Courier", 14, false, false));
+    const int rows = layout.AddStyle(Style("Courier", 12, false, false));
+    layout.AddText(title, ORX::String("Fixtures"));
     layout.AddRule(4, 4, 4);
-    auto table = std::make_shared<StringTableDataSource>();
-    const char *titles[] = {"Channel", "Name", "Type", "Dimmer", "Colour"};
-    for (unsigned column = 0; column < std::size(titles); ++column)
-        table->SetCell(column, 0, ORX::String(titles[column]));
-    std::vector<COMPtr<IFixtureComp>> lights =
-        sr::ItemsOf<IFixtureComp>(show ? show->GetCompartments() : nullptr);
-    std::stable_sort(lights.begin(), lights.end(),
-                     [](const COMPtr<IFixtureComp> &a, const COMPtr<IFixtureComp> &b) {
-                         return sr::ChannelOf(a.get()) < sr::ChannelOf(b.get());
-                     });
-    int row = 1;
-    for (const COMPtr<IFixtureComp> &light : lights)
-    {
-        ORX::String name;
-        light->GetName(&name);
-        DWORD dimmer = 0;
-        light->GetDimmer(&dimmer);
-        const LONG index = static_cast<LONG>(dimmer);
-        table->SetCell(0, row, sr::Decimal(sr::ChannelOf(light.get()) + 1));
-        table->SetCell(1, row, name);
-        table->SetCell(2, row, sr::NameOf(sr::TypeOf(light.get()).get()));
-        table->SetCell(3, row, index < 0 ? ORX::String() : sr::Decimal(index + 1));
-        table->SetCell(4, row, sr::GelOf(light.get()));
-        ++row;
-    }
-    auto grid = std::make_unique<GridObject>(style[1], table);
-    const int widths[] = {8, 20, 20, 8, 10};
-    for (unsigned column = 0; column < std::size(widths); ++column)
+    auto grid = std::make_unique<GridObject>(rows, std::move(table));
+    for (unsigned column = 0; column < widths.size(); ++column)
         grid->AddColumn(column, widths[column]);
     layout.AddObject(std::move(grid));
 }

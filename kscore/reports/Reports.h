@@ -27,9 +27,10 @@ private:
 // the show (borrowed: it outlives the list).
 std::vector<std::unique_ptr<Report>> MakeShowReports(IKestraneDocument *show);
 
-// The fixture list the Fixtures view prints: "Fixtures", a rule and a table of every light in channel
-// order with its channel, name, fixture type, dimmer and colour under a title row.
-void BuildFixtureList(IKestraneDocument *show, ReportLayout &layout);
+// The fixture list the Fixtures view prints: "Fixtures" in Courier of 14 points, a rule and the table in
+// Courier of 12 points, its columns in the order given, each as many average characters wide as given.
+void BuildFixtureList(std::shared_ptr<const TableSource> table, const std::vector<int> &widths,
+                      ReportLayout &layout);
 
 // The texts the reports write numbers with: a cue number (hundredths) with at most six significant
 // digits; grams as kilograms with three.

@@ -3,6 +3,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
+#include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
@@ -23,6 +24,9 @@ namespace {
 // The standard Select All request and the state of Edit, Select All.
 constexpr DWORD kSelectAllMessage = 0x8001000B;
 constexpr DWORD kEditSelectAll = 0x800E0008;
+// The root document is about to be saved: its views hear it as a message and, from the root document
+// itself, as an event of its subject.
+constexpr DWORD kFixtureViewsBeforeSave = 0x80050003;
 // Attribute types that carry no control of the light: a fixture with them and one other is not
 // intelligent.
 constexpr DWORD kChecksumType = 80;
@@ -89,6 +93,8 @@ EventTableEntry FixtureViewBase::sEventTable[] = {
     EventTableHead(),
     MessageEntry<&FixtureViewBase::onSelectAll>(&FixedId<kSelectAllMessage>),
     CommandStateEntry<&FixtureViewBase::onSelectAllState>(&FixedId<kEditSelectAll>),
+    MessageEntry<&FixtureViewBase::onBeforeSave>(&FixedId<kFixtureViewsBeforeSave>),
+    ObserverEntry<&FixtureViewBase::SaveLayout>(&FixedId<kFixtureViewsBeforeSave>),
     EventTableEnd(),
 };
 // clang-format on
@@ -129,9 +135,10 @@ void MyFixtureGrid::OnRowSelectionChanged()
     mView->UpdateToolBar();
 }
 
-FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD viewId, TModule *module)
+FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD viewId, const GUID &category,
+                                 TModule *module)
     : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(QueryAs<IKestraneDocument>(document)),
-      mViewId(viewId)
+      mViewId(viewId), mCategory(category)
 {
     mGrid = new MyFixtureGrid(this, mShow.get());
     if (const OperatorWindowOpeners *openers = OpenersOf(mShow.get()); openers && openers->fixturePalette)
@@ -164,12 +171,34 @@ FixtureViewBase::~FixtureViewBase() = default;
 void FixtureViewBase::SetupWindow()
 {
     TWindow::SetupWindow();
+    ORX::String layout;
+    if (ISettingsRegistrar *settings = Settings())
+        if (SettingsKey key(mViewId, 0, &mCategory);
+            key && SUCCEEDED(settings->GetString(key.Get(), &layout)))
+            mGrid->SetSettings(layout);
     UpdateToolBar();
     if (IsCreated())
     {
         const TRect client = GetClientRect();
         EvSize(0, TSize(client.Width(), client.Height()));
     }
+}
+
+void FixtureViewBase::SaveLayout()
+{
+    ISettingsRegistrar *settings = Settings();
+    if (!settings)
+        return;
+    ORX::String layout = mGrid->GetSettings();
+    if (SettingsKey key(mViewId, 0, &mCategory); key)
+        settings->SetString(key.Get(), &layout);
+}
+
+LONG FixtureViewBase::onBeforeSave()
+{
+    SaveLayout();
+    // Every view hears it: the message goes on.
+    return 1;
 }
 
 void FixtureViewBase::EvSize(UINT, const TSize &size)

@@ -50,13 +50,18 @@ public:
         kMenuPosition = 1000,
     };
 
-    FixtureViewBase(TWindow *parent, IDocument *document, DWORD viewId, TModule *module);
+    // The view id names the grid's layout in the show's settings; the category is the one the id was made
+    // from, so the layout is found again in a later run, where the id differs.
+    FixtureViewBase(TWindow *parent, IDocument *document, DWORD viewId, const GUID &category,
+                    TModule *module);
     ~FixtureViewBase() override;
 
     MyFixtureGrid &Grid() { return *mGrid; }
     FixedGadgetWindow &ToolBar() { return *mToolBar; }
     IKestraneDocument *GetShow() const { return mShow.get(); }
     DWORD GetViewId() const { return mViewId; }
+    // Writes the grid's layout text into the show's settings, as before every save of the show.
+    void SaveLayout();
 
     virtual void OnGridContextMenu(int column, int row, const TPoint &point);
     virtual void OnGridColWidthsChanged();
@@ -91,6 +96,7 @@ private:
 
     COMPtr<IKestraneDocument> mShow;
     DWORD mViewId;
+    GUID mCategory;
     MyFixtureGrid *mGrid;
     FixedGadgetWindow *mToolBar;
 };

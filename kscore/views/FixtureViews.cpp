@@ -1,12 +1,17 @@
 #include "kscore/views/FixtureViews.h"
 
 #include "kscore/reports/ReportDialog.h"
-
+#include "kscore/reports/Reports.h"
+#include "latticor/CellData.h"
+#include "platform/owl/TextMetrics.h"
 #include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFCommandGroup.h"
 #include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zaf/interfaces/IZAFCommandHandler.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +27,25 @@ DWORD viewIdOf(const GUID &category)
         return 0;
     return static_cast<DWORD>(id) << 16;
 }
+
+DWORD *firstSortCommandId(DWORD *id)
+{
+    *id = FixturesView::ViewId() | FixturesView::kSortByChannel;
+    return id;
+}
+
+DWORD *endSortCommandId(DWORD *id)
+{
+    *id = FixturesView::ViewId() | (FixturesView::kSortByGroup + 1);
+    return id;
+}
+
+// The printed list's columns: the grid's column ids 1 to 12.
+constexpr int kFirstPrintedColumn = 1;
+constexpr int kLastPrintedColumn = 12;
+
+const char *const kSortPaths[] = {"Fixtures|Sort|Channel", "Fixtures|Sort|Position", "Fixtures|Sort|Name",
+                                  "Fixtures|Sort|Colour",  "Fixtures|Sort|Dimmer",   "Fixtures|Sort|Group"};
 
 DWORD *reportsCommandId(DWORD *id)
 {
@@ -41,6 +65,8 @@ EventTableEntry FixturesView::sEventTable[] = {
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrint>),
     CommandEntry<&FixturesView::onPrintPreview>(&FixedId<kFilePrintPreview>),
     CommandStateEntry<&FixturesView::onPrintState>(&FixedId<kFilePrintPreview>),
+    CommandRangeEntry<&FixturesView::onSort>(&firstSortCommandId, &endSortCommandId),
+    CommandStateRangeEntry<&FixturesView::onSortState>(&firstSortCommandId, &endSortCommandId),
     CommandEntry<&FixturesView::onReports>(&reportsCommandId),
     CommandStateEntry<&FixturesView::onReportsState>(&reportsCommandId),
     EventTableEnd(),
@@ -48,7 +74,7 @@ EventTableEntry FixturesView::sEventTable[] = {
 // clang-format on
 
 FixturesView::FixturesView(TWindow *parent, IDocument *document, TModule *module)
-    : FixtureViewBase(parent, document, ViewId(), module)
+    : FixtureViewBase(parent, document, ViewId(), kCategory, module)
 {
 }
 
@@ -62,6 +88,8 @@ void FixturesView::AddCommands(ZAFCommandGroup &group)
 {
     // A message id below 0x10000 is the command's index; the group puts the category's id above it.
     group.Add(new ZAFCommand(0, ORX::String("Fixtures^OBJECT|"), ShortcutKey(), nullptr, nullptr));
+    for (WORD command = kSortByChannel; command <= kSortByGroup; ++command)
+        group.Add(new ZAFCommand(command, ORX::String(kSortPaths[command]), ShortcutKey(), nullptr, nullptr));
     group.Add(
         new ZAFCommand(kReportsCommand, ORX::String("Fixtures|Reports..."), ShortcutKey(), nullptr, nullptr));
 }
@@ -70,8 +98,52 @@ HRESULT FixturesView::PrintFixtureList(bool preview)
 {
     // The layout lives as long as the print or the preview, which ends before the call returns.
     ReportLayout layout;
-    BuildFixtureList(GetShow(), layout);
+    BuildFixtureList(layout);
     return PrintReportLayout(GetShow(), layout, preview);
+}
+
+void FixturesView::BuildFixtureList(ReportLayout &layout)
+{
+    // The texts are taken now: the layout outlives no change of the show, as the print or preview ends
+    // before the call that made it returns.
+    auto table = std::make_shared<StringTableDataSource>();
+    std::vector<int> widths;
+    const int average =
+        std::max(1, static_cast<int>(GetFontTextMetrics(&Grid().GetGridFont()).tmAveCharWidth));
+    NKGrid::GridDataSource *source = Grid().GetDataSource();
+    const int rows = source ? source->GetNumRows() : 0;
+    for (int id = kFirstPrintedColumn; id <= kLastPrintedColumn; ++id)
+    {
+        const unsigned column = static_cast<unsigned>(widths.size());
+        const NKGrid::GridColumn *shown = Grid().GetColumn(id);
+        widths.push_back(shown ? shown->GetWidth() / average : 0);
+        if (const ORX::String *title = Grid().GetColumnTitle(id))
+            table->SetCell(column, 0, *title);
+        for (int row = 0; row < rows; ++row)
+            if (NKGrid::CellData *cell = source->GetCellData(id, row))
+            {
+                cell->AddRef();
+                table->SetCell(column, row + 1, cell->GetString());
+                cell->Release();
+            }
+    }
+    ::BuildFixtureList(std::move(table), widths, layout);
+}
+
+void FixturesView::SortBy(WORD command)
+{
+    if (command < std::size(kSortColumns))
+        Grid().OnSortOrderChanged(kSortColumns[command], true);
+}
+
+void FixturesView::onSort(DWORD command)
+{
+    SortBy(static_cast<WORD>(command & 0xFFFF));
+}
+
+void FixturesView::onSortState(IZAFCommandEnabler *enabler)
+{
+    enabler->Enable(1);
 }
 
 void FixturesView::onPrint()
@@ -100,7 +172,7 @@ void FixturesView::onReportsState(IZAFCommandEnabler *enabler)
 }
 
 PatchView::PatchView(TWindow *parent, IDocument *document, TModule *module)
-    : FixtureViewBase(parent, document, ViewId(), module)
+    : FixtureViewBase(parent, document, ViewId(), kPatchViewCategory, module)
 {
     for (int column : kPatchHidden)
         Grid().HideColumn(column, true);

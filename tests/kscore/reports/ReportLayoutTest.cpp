@@ -1,6 +1,6 @@
 // The report layout on a device of fixed metrics: how many rows and lines a page takes, where the pieces
 // of each object go, that pages never come out empty and that nothing taller than a page loops, and the
-// tab stops and table cells painted.
+// tab stops and table cells painted (cut at their columns' edges).
 
 #include "kscore/reports/ReportLayout.h"
 
@@ -230,6 +230,16 @@ TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
          {},
          1 * 2 * 4,
          600},
+        // A text wider than its column (less the indent) is cut at the column's edge; a column of no width
+        // (a hidden one) shows nothing, not even the start of its text.
+        {"texts cut at their column's edge",
+         false,
+         {{0, 0, "abcdef"}, {1, 0, "hidden"}, {2, 0, "xy"}},
+         {{0, 3}, {1, 0}, {2, 4}},
+         {"ab@52,0", "xy@82,0"},
+         {},
+         1 * 3 * 4,
+         50 + 30 + 0 + 40},
     };
     for (const Case &c : cases)
     {

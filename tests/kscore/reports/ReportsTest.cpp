@@ -113,14 +113,33 @@ TEST_F(ReportsTest, EachReportListsTheShowAsItsTitleSays)
     }
 }
 
-TEST_F(ReportsTest, TheFixtureListHasEveryLightInChannelOrderUnderATitleRow)
+TEST_F(ReportsTest, TheFixtureListIsTitledInCourierAboveARuleAndTheRowsItIsGiven)
 {
+    auto table = std::make_shared<StringTableDataSource>();
+    const char *cells[][3] = {{"Fixture", "Channel", "Dimmer"}, {"Cyc", "1", "1:8"}, {"Amber", "2", "2:89"}};
+    for (int row = 0; row < 3; ++row)
+        for (unsigned column = 0; column < 3; ++column)
+            table->SetCell(column, row, ORX::String(cells[row][column]));
     ReportLayout layout;
-    BuildFixtureList(show.get(), layout);
-    EXPECT_EQ(Contents(layout),
-              (std::vector<std::string>{"Fixtures", "--", "[Channel|Name|Type|Dimmer|Colour]",
-                                        "[1|Profile 1|Profile 750||R26]", "[2|Profile 2|Profile 750||R26]",
-                                        "[3|Par 1|Par 64||L201]", "[4|Par 2|Par 64||L201]"}));
+    BuildFixtureList(table, {9, 0, 10}, layout);
+    EXPECT_EQ(Contents(layout), (std::vector<std::string>{"Fixtures", "--", "[Fixture|Channel|Dimmer]",
+                                                          "[Cyc|1|1:8]", "[Amber|2|2:89]"}));
+    ASSERT_EQ(layout.Styles().size(), 2u);
+    struct Expected
+    {
+        int style;
+        int size;
+    };
+    for (const Expected &e : {Expected{0, 14}, Expected{1, 12}})
+    {
+        const Style &style = layout.Styles()[static_cast<std::size_t>(e.style)];
+        EXPECT_EQ(std::string(style.face), "Courier") << e.style;
+        EXPECT_EQ(style.size, e.size) << e.style;
+        EXPECT_FALSE(style.bold) << e.style;
+        EXPECT_FALSE(style.italic) << e.style;
+    }
+    EXPECT_EQ(layout.Objects()[0]->GetStyle(), 0);
+    EXPECT_EQ(layout.Objects()[2]->GetStyle(), 1);
 }
 
 TEST_F(ReportsTest, NumbersAreWrittenAsTheSheetsShowThem)

@@ -1,12 +1,16 @@
 // The Fixtures and Patch views on the X server over a show made as the program makes it: the grid's
 // columns, sorting by the headings, the row menu (Insert when sorted by channel, else Add), fixture types
 // dropped on the grid, the tool bar's patch commands, deleting, retyping and positioning fixtures, each
-// one step of the show's undo history. Pictures land in build/artifacts/.
+// one step of the show's undo history; the Fixtures menu's sort keys, the printed list read back from its
+// PDF file and the grid's layout text kept in the show file. Pictures land in build/artifacts/.
 
+#include "host/printing/ZAFPrinter.h"
 #include "kscore/document/objects/Position.h"
+#include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/reports/ReportLayout.h"
 #include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
 #include "latticor/CellData.h"
@@ -15,13 +19,21 @@
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/DragMimeData.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TApplication.h"
+#include "platform/owl/TFrameWindow.h"
+#include "platform/owl/TPrinter.h"
+#include "platform/owl/TextMetrics.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 #include "zaf/interfaces/IAdjusterSite.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,8 +48,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -978,6 +993,315 @@ TEST_F(FixtureViewsOnScreenTest, RowsReorderedInTheGridMoveTheLightsTheyShowInTh
         EXPECT_EQ(Steps(), 1) << c.name;
         ASSERT_EQ(history->Undo(), S_OK) << c.name;
         EXPECT_EQ(showOrder(), (std::vector<std::string>{"Zed", "Mid", "Alp"})) << c.name;
+    }
+}
+
+// Per light, in channel order: name, group, colour (texts of its adjusters), dimmer and position.
+struct LightSetting
+{
+    const char *name;
+    const char *group;
+    const char *colour;
+    DWORD dimmer;
+    int position;
+};
+
+class FixturesMenuTest : public FixtureViewsOnScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        // The cue list's class, which a show file needs to be read again.
+        RegisterSceneCueClass();
+        FixtureViewsOnScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        tstdoc::Application().printer.reset();
+        FixtureViewsOnScreenTest::TearDown();
+    }
+    // Four lights whose names, groups, colours, dimmers and positions each put them in another order.
+    void AddSortableLights()
+    {
+        Add(dimmer.get(), 4);
+        const LightSetting settings[] = {
+            {"Cyc", "Rear", "L201", 7, 1},
+            {"Amber", "Side", "L106", 600, 0},
+            {"Desk", "Front", "L024", 2, 2},
+            {"Back", "Boom", "L111", 40, 3},
+        };
+        const char *positions[] = {"Boom", "Truss 2", "Ladder", "Advance"};
+        for (const char *name : positions)
+        {
+            COMPtr<Position> position(new Position(ORX::String(name)));
+            ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(position.get())), S_OK);
+        }
+        for (DWORD light = 0; light < 4; ++light)
+        {
+            const LightSetting &setting = settings[light];
+            COMPtr<IAdjusterSite> site;
+            show->GetCompartments()->GetItemAs(light, IAdjusterSite::iid, site.putVoid());
+            ASSERT_TRUE(site);
+            const std::pair<DWORD, const char *> texts[] = {
+                {0x80118004, setting.name}, {0x80118006, setting.group}, {0x80118005, setting.colour}};
+            for (const auto &[id, text] : texts)
+            {
+                COMPtr<IAdjuster> adjuster;
+                site->GetAdjuster(id, adjuster.put());
+                ASSERT_TRUE(adjuster) << id;
+                adjuster->SetText(ORX::String(text), 0);
+            }
+            COMPtr<IFixtureComp> compartment = QueryAs<IFixtureComp>(site.get());
+            compartment->SetDimmer(setting.dimmer);
+            COMPtr<IFixture> fixture;
+            compartment->GetFixture(fixture.put());
+            COMPtr<IPosition> position;
+            show->GetPositions()->GetItemAs(static_cast<DWORD>(setting.position), IPosition::iid,
+                                            position.putVoid());
+            fixture->SetPosition(position.get());
+        }
+    }
+    // The printing service of the application writes PDF files.
+    void InstallPrinter()
+    {
+        ASSERT_TRUE(main.Create());
+        TPrintDialog::TData &data = printer.GetSetup();
+        data.PageSetupFlags = PSD_MARGINS;
+        // A4 across: the list is wide.
+        data.PaperSize = TPoint(29700, 21000);
+        data.MinMargin = TRect(0, 0, 0, 0);
+        data.Margin = TRect(1000, 1000, 1000, 1000);
+        tstdoc::Application().printer = COMPtr<IZAFPrinter>(new ZAFPrinter(&Application(), printer));
+    }
+    HRESULT Run(DWORD command) { return view->Proxy()->ExecuteCommand(command); }
+    bool Offered(DWORD command)
+    {
+        COMPtr<CommandState> state(new CommandState);
+        return view->Proxy()->UpdateCommand(command, state.get()) == S_OK && state->enabled;
+    }
+    static std::string Output(const std::string &command)
+    {
+        std::string out;
+        EXPECT_EQ(RunCommand(command, out), 0) << command << "\n" << out;
+        return out;
+    }
+    SettingsKey LayoutKey(DWORD viewId)
+    {
+        return SettingsKey(viewId, 0,
+                           viewId == FixturesView::ViewId() ? &FixturesView::kCategory : &kPatchCategory);
+    }
+    static constexpr GUID kPatchCategory = MakeGuid("{23FBE793-1389-4709-9E19-22B786CE1B02}");
+
+    TFrameWindow main{nullptr, "Main"};
+    TPrinter printer{&Application()};
+    TempDir folder{"fixturesmenu"};
+};
+
+TEST_F(FixturesMenuTest, EachSortOfTheFixturesMenuOrdersTheGridByItsKey)
+{
+    AddSortableLights();
+    Open<FixturesView>();
+    struct Case
+    {
+        const char *name;
+        WORD command;
+        int column;
+        std::vector<std::string> names;
+    };
+    // Channel order is Cyc, Amber, Desk, Back; every other key puts them in an order of its own.
+    const Case cases[] = {
+        {"Name", FixturesView::kSortByName, 1, {"Amber", "Back", "Cyc", "Desk"}},
+        {"Position", FixturesView::kSortByPosition, 7, {"Back", "Amber", "Desk", "Cyc"}},
+        {"Colour", FixturesView::kSortByColour, 5, {"Desk", "Amber", "Back", "Cyc"}},
+        {"Dimmer", FixturesView::kSortByDimmer, 12, {"Desk", "Cyc", "Back", "Amber"}},
+        {"Group", FixturesView::kSortByGroup, 3, {"Back", "Desk", "Cyc", "Amber"}},
+        {"Channel", FixturesView::kSortByChannel, 2, {"Cyc", "Amber", "Desk", "Back"}},
+    };
+    for (const Case &c : cases)
+    {
+        const DWORD command = FixturesView::ViewId() | c.command;
+        EXPECT_TRUE(Offered(command)) << c.name;
+        ASSERT_EQ(Run(command), S_OK) << c.name;
+        EXPECT_EQ(ColumnTexts(1), c.names) << c.name;
+        EXPECT_EQ(Grid().GetFixtureSource()->GetSortColumn(), c.column) << c.name;
+        EXPECT_EQ(FixturesView::kSortColumns[c.command], c.column) << c.name;
+        const std::string picture = std::string("fixtures-view-sorted-by-") + c.name;
+        EXPECT_TRUE(SavePicture(view->GetWidget(), picture.c_str())) << c.name;
+    }
+    // Sorted by channel again, the row menu inserts once more.
+    EXPECT_EQ(Grid().GetFixtureSource()->GetSortColumn(), FixtureGridDataSource::kChannelColumn);
+}
+
+TEST_F(FixturesMenuTest, PrintFixturesWritesTheGridsColumnsOneToTwelveInCourierInTheGridsOrder)
+{
+    AddSortableLights();
+    InstallPrinter();
+    Open<FixturesView>();
+    // The user's own widths: the name column widened, the colour and wayline columns hidden.
+    Grid().SetColumnWidth(1, 160);
+    for (int hidden : {5, 8, 9, 10, 11})
+        Grid().HideColumn(hidden, true);
+    const int average = GetFontTextMetrics(&Grid().GetGridFont()).tmAveCharWidth;
+    ASSERT_GT(average, 0);
+    struct Case
+    {
+        const char *name;
+        WORD sort;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"by channel", FixturesView::kSortByChannel, {"Cyc", "Amber", "Desk", "Back"}},
+        {"by name", FixturesView::kSortByName, {"Amber", "Back", "Cyc", "Desk"}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(Run(FixturesView::ViewId() | c.sort), S_OK) << c.name;
+        // The list as it is laid out: the grid's columns 1 to 12 in id order under their titles, each as
+        // many average characters wide as the grid's column holds (a hidden one none).
+        ReportLayout layout;
+        static_cast<FixturesView *>(view)->BuildFixtureList(layout);
+        ASSERT_EQ(layout.Styles().size(), 2u);
+        for (std::size_t style = 0; style < 2; ++style)
+            EXPECT_EQ(std::string(layout.Styles()[style].face) + " " +
+                          std::to_string(layout.Styles()[style].size),
+                      style == 0 ? "Courier 14" : "Courier 12");
+        const auto *table = dynamic_cast<const GridObject *>(layout.Objects().back().get());
+        ASSERT_NE(table, nullptr) << c.name;
+        std::vector<std::string> titles;
+        std::vector<std::pair<unsigned, int>> columns;
+        for (int id = 1; id <= 12; ++id)
+        {
+            titles.push_back(table->Source().Cell(static_cast<unsigned>(id - 1), 0).narrow());
+            const bool hidden = Grid().IsHidden(id);
+            columns.emplace_back(id - 1, hidden ? 0 : Grid().GetColumn(id)->GetWidth() / average);
+        }
+        EXPECT_EQ(titles, (std::vector<std::string>{"Fixture", "Channel", "Group", "Template", "Colour",
+                                                    "Type", "Position", "Wayline 1", "Wayline 2", "Wayline 3",
+                                                    "Wayline 4", "Dimmer"}))
+            << c.name;
+        EXPECT_EQ(table->Columns(), columns) << c.name;
+        EXPECT_EQ(table->Columns()[0].second, 160 / average) << c.name << ": the widened name column";
+        EXPECT_EQ(table->Columns()[4].second, 0) << c.name << ": the hidden colour column";
+
+        const std::string pdf = folder.file(std::string("fixtures-") + std::to_string(c.sort) + ".pdf");
+        printer.SetOutputFile(ORX::String(pdf));
+        // File, Print as the frame's menu runs it in the view.
+        ASSERT_EQ(Run(0x800E0006), S_OK) << c.name;
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << c.name;
+        const std::string text = Output("pdftotext -layout '" + pdf + "' - 2>&1");
+        ASSERT_NE(text.find("Fixtures"), std::string::npos) << text;
+        std::istringstream lines(text);
+        std::vector<std::string> rows;
+        std::vector<std::string> headings;
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream words(line);
+            std::vector<std::string> all;
+            for (std::string word; words >> word;)
+                all.push_back(word);
+            if (!all.empty() && all[0] == "Fixture")
+                headings = all;
+            // A light's row: its name, its channel and, last, its dimmer as universe:number.
+            for (const char *name : {"Cyc", "Amber", "Desk", "Back"})
+                if (!all.empty() && all[0] == name)
+                    rows.push_back(all[0] + " " + all[1] + " " + all.back());
+        }
+        // The shown columns in id order; the hidden ones take no room and show nothing.
+        EXPECT_EQ(headings, (std::vector<std::string>{"Fixture", "Channel", "Group", "Template", "Type",
+                                                      "Position", "Dimmer"}))
+            << text;
+        std::vector<std::string> expected;
+        const std::map<std::string, std::string> rowOf = {
+            {"Cyc", "Cyc 1 1:8"}, {"Amber", "Amber 2 2:89"}, {"Desk", "Desk 3 1:3"}, {"Back", "Back 4 1:41"}};
+        for (const std::string &name : c.names)
+            expected.push_back(rowOf.at(name));
+        EXPECT_EQ(rows, expected) << c.name << "\n" << text;
+        // The text is in the face the system gives for Courier.
+        const std::string courier = Output("fc-match -f '%{postscriptname}' Courier");
+        ASSERT_FALSE(courier.empty());
+        const std::string fonts = Output("pdffonts '" + pdf + "' 2>&1");
+        std::istringstream fontLines(fonts);
+        std::vector<std::string> faces;
+        for (std::string line; std::getline(fontLines, line);)
+            if (!line.empty() && line[0] != '-' && line.rfind("name ", 0) != 0)
+            {
+                std::string face = line.substr(0, line.find(' '));
+                // A subset's name starts with its tag: "ABCDEF+".
+                if (const std::size_t plus = face.find('+'); plus != std::string::npos)
+                    face = face.substr(plus + 1);
+                faces.push_back(face);
+            }
+        EXPECT_EQ(faces, std::vector<std::string>{courier}) << fonts;
+    }
+    if (HasFailure())
+        return;
+    // The list sorted by name as the paper shows it.
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    Output("pdftoppm -r 60 -png -singlefile '" + folder.file("fixtures-2.pdf") + "' '" +
+           std::string(KESTRANE_ARTIFACT_DIR) + "/fixtures-printed'");
+}
+
+TEST_F(FixturesMenuTest, EachViewsLayoutTextIsWrittenWhenTheShowIsSavedAndKeptInTheShowFile)
+{
+    Add(dimmer.get(), 2);
+    const std::string path = folder.file("layout.ksshow");
+    struct Case
+    {
+        const char *name;
+        bool patch;
+    };
+    const Case cases[] = {{"Fixtures", false}, {"Patch", true}};
+    for (const Case &c : cases)
+    {
+        if (c.patch)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        ISettingsRegistrar *settings = view->Settings();
+        ASSERT_NE(settings, nullptr) << c.name;
+        const SettingsKey mine = LayoutKey(view->GetViewId());
+        ASSERT_TRUE(mine) << c.name;
+        ORX::String stored("unread");
+        EXPECT_TRUE(FAILED(settings->GetString(mine.Get(), &stored)))
+            << c.name << ": nothing kept before a save";
+        // The view hears the show's save as the show's views do.
+        COMPtr<ISubject> subject = QueryAs<ISubject>(documents.back().get());
+        ASSERT_TRUE(subject) << c.name;
+        ASSERT_EQ(subject->Attach(view->Proxy()), S_OK) << c.name;
+        ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK)
+            << c.name;
+        subject->Detach(view->Proxy());
+        ASSERT_EQ(settings->GetString(mine.Get(), &stored), S_OK) << c.name;
+        EXPECT_EQ(stored, Grid().GetSettings()) << c.name;
+        // The other view's key is its own.
+        const SettingsKey other = LayoutKey(c.patch ? FixturesView::ViewId() : PatchView::ViewId());
+        ORX::String otherText;
+        if (!c.patch)
+            EXPECT_TRUE(FAILED(settings->GetString(other.Get(), &otherText))) << c.name;
+
+        // Opened again from the file, the show holds the text where the view reads it.
+        host.reset();
+        view = nullptr;
+        CloseShow(show);
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            show = OpenShow(path);
+        }
+        EXPECT_EQ(MessageTexts(script), std::vector<std::string>{}) << c.name << ": read without a word";
+        ASSERT_NE(show, nullptr) << c.name;
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        if (c.patch)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        ORX::String reread("unread");
+        EXPECT_EQ(view->Settings()->GetString(LayoutKey(view->GetViewId()).Get(), &reread), S_OK) << c.name;
+        EXPECT_EQ(reread, stored) << c.name;
+        EXPECT_TRUE(
+            SavePicture(view->GetWidget(), c.patch ? "patch-view-reopened" : "fixtures-view-reopened"));
     }
 }
 

@@ -226,15 +226,22 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
     ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
     settle();
-    // The menu bar now holds the view's own menu; its one entry is "Reports...". A menu bar still being
-    // rebuilt when the click comes opens another menu: the menu is closed and the click tried again.
+    // The menu bar now holds the view's own menu: "Sort" (its keys in a menu of their own), then
+    // "Reports...". A menu bar still being rebuilt when the click comes opens another menu: the menu is
+    // closed and the click tried again.
     bool reports = false;
     for (int attempt = 0; attempt < 3 && !reports; ++attempt)
     {
         ASSERT_TRUE(clickMenu(kFixturesMenuTitle));
         if (attempt == 0)
+        {
+            // The sort keys shown, then Reports below Sort.
+            ASSERT_TRUE(key("Down Right"));
             picture("exchange-program-fixtures-menu");
-        ASSERT_TRUE(key("Down Return"));
+            ASSERT_TRUE(key("Left Down Return"));
+        }
+        else
+            ASSERT_TRUE(key("Down Down Return"));
         reports = windowShows("Reports", 100);
         if (!reports)
             closeMenus();
@@ -303,18 +310,25 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
         text = run("pdftotext -layout '" + printed() + "' -");
         return text.ok && text.out.find("Fixtures") != std::string::npos;
     })) << text.out;
-    // One row for each of the show's four lights: its channel, then its name.
-    std::vector<int> rows;
+    // One row for each of the show's four lights, as the grid shows them: its name, its channel and, last,
+    // its dimmer as universe:number.
+    std::vector<std::string> rows;
     std::istringstream lines(text.out);
     for (std::string line; std::getline(lines, line);)
     {
         std::istringstream words(line);
-        int channel = 0;
         std::string name;
-        if (words >> channel >> name && name == "Dimmer")
-            rows.push_back(channel);
+        int channel = 0;
+        std::string word;
+        std::string dimmer;
+        if (words >> name >> channel && name == "Dimmer")
+        {
+            while (words >> word)
+                dimmer = word;
+            rows.push_back(std::to_string(channel) + " " + dimmer);
+        }
     }
-    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4})) << text.out;
+    EXPECT_EQ(rows, (std::vector<std::string>{"1 1:1", "2 1:2", "3 1:3", "4 1:4"})) << text.out;
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
