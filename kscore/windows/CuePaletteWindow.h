@@ -1,7 +1,8 @@
 #pragma once
-// The show's cue palette as a column of buttons named after its cues: a press appends a copy of the cue to
-// the cue list under the next whole cue number (one undo step of the show); "&Delete" takes the cue out of
-// the palette at once. GUI thread.
+// The show's cue palette as a grid of one column of buttons, "Cue Name", named after its cues: a press
+// appends a copy of the cue to the cue list under the next whole cue number (one undo step "Insert Cue" of
+// the show); "&Delete" takes the cue out of the palette at once. No menu comes below the last button. GUI
+// thread.
 
 #include "kscore/windows/NamedButtonList.h"
 

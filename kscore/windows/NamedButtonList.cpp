@@ -2,71 +2,74 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/OperatorWindows.h"
-#include "kscore/lib/windows/Gadgets.h"
-#include "kscore/lib/windows/StandardFonts.h"
-#include "platform/com/ComObject.h"
-#include "platform/owl/GdiObjects.h"
-#include "platform/owl/Screen.h"
-#include "platform/owl/TPaintDC.h"
+#include "kscore/lib/adjust/grid/GetNameAdp.h"
+#include "kscore/lib/adjust/grid/IndexGridDataSource.h"
+#include "latticor/GridCellClasses.h"
+#include "latticor/GridPane.h"
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TextMetrics.h"
-#include "platform/owl/WindowUpdate.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/ICustomDocument.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kButtonListChars = 50;
 constexpr DWORD kButtonListNameWidth = 64;
 const ORX::String kButtonListCaption("Kestrane");
 const ORX::String kButtonListPrompt("Enter new name:");
-} // namespace
 
-// Repaints the list at every change of the container.
-class NamedButtonList::Watcher final : public UnownedComObject<IContainerObserver>
+// The rows of the list: column 0 of each is the name of the container's item at the row.
+class NamedItemSource final : public IndexGridDataSource
 {
 public:
-    explicit Watcher(NamedButtonList &list) : mList(list) {}
-    HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override { return Changed(); }
-    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override { return Changed(); }
-    HRESULT OnReset(IContainer *) override { return Changed(); }
-    HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override { return Changed(); }
+    // The executor (the show's undo history) is not counted: the list that makes the source outlives it.
+    NamedItemSource(IContainer *items, IExecutor *executor) : IndexGridDataSource(items), mExecutor(executor)
+    {
+    }
+
+    NKGrid::CellData *GetCellData(int columnId, int row) override
+    {
+        if (columnId != NamedButtonList::kNameColumn || row < 0 || row >= GetNumRows())
+            return nullptr;
+        return new GetNameAdp(mExecutor, GetContainer(), static_cast<std::uint32_t>(row));
+    }
 
 private:
-    HRESULT Changed()
-    {
-        if (mList.IsCreated())
-            mList.Invalidate();
-        return S_OK;
-    }
-    NamedButtonList &mList;
+    ~NamedItemSource() override = default;
+    IExecutor *mExecutor;
 };
 
+IExecutor *undoHistoryOf(IKestraneDocument *show)
+{
+    COMPtr<IUndoHistory> history;
+    if (const COMPtr<ICustomDocument> framework = QueryAs<ICustomDocument>(show))
+        framework->GetUndoHistory(history.put());
+    // The show keeps its history as long as it lives.
+    return history.get();
+}
+} // namespace
+
 // clang-format off
-DEFINE_RESPONSE_TABLE1(NamedButtonList, TWindow)
-    EV_WM_PAINT,
-    EV_WM_ERASEBKGND,
-    EV_WM_LBUTTONDOWN,
-    EV_WM_LBUTTONUP,
-    EV_WM_CONTEXTMENU,
+DEFINE_RESPONSE_TABLE1(NamedButtonList, NKGrid::Latticor)
+    EV_WM_SIZE,
 END_RESPONSE_TABLE;
 // clang-format on
 
-NamedButtonList::NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items)
-    : TWindow(parent), mShow(show), mItems(items), mWatcher(std::make_unique<Watcher>(*this))
+NamedButtonList::NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items,
+                                 const char *heading)
+    : NKGrid::Latticor(parent, nullptr, kGridFlags), mShow(show), mItems(items)
 {
-    const TEXTMETRIC metrics = GetFontTextMetrics(OWLUtil::GetStandardFont());
-    mRowHeight = metrics.tmHeight + 10;
-    mAverageCharWidth = metrics.tmAveCharWidth;
-    if (mItems)
-        mItems->AddObserver(mWatcher.get());
+    SetDataSource(new NamedItemSource(items, undoHistoryOf(show)));
+    AddColumn(kNameColumn, ORX::String(heading), -1, 0, new NKGrid::GridButton);
+    SetDrawGridLines(false);
+    SetDrawRowNumbers(false);
 }
 
+// The source and its cells let go of the container with the list.
 NamedButtonList::~NamedButtonList()
 {
-    if (mItems)
-        mItems->RemoveObserver(mWatcher.get());
+    SetDataSource(nullptr);
 }
 
 int NamedButtonList::GetCount() const
@@ -89,69 +92,41 @@ ORX::String NamedButtonList::NameAt(int row) const
 
 int NamedButtonList::GetButtonWidth() const
 {
-    const int width = IsCreated() ? GetClientRect().Width() : 0;
-    return std::min(width, kButtonListChars * mAverageCharWidth);
+    return GetColumnWidth(0);
 }
 
 TRect NamedButtonList::RowRect(int row) const
 {
-    return TRect(0, row * mRowHeight, GetButtonWidth(), (row + 1) * mRowHeight);
+    return GetPane()->CellRect(0, row);
 }
 
-int NamedButtonList::RowFromPoint(const TPoint &point) const
+void NamedButtonList::EvSize(UINT sizeType, const TSize &size)
 {
-    if (point.x < 0 || point.y < 0 || point.x >= GetButtonWidth())
-        return -1;
-    const int row = point.y / mRowHeight;
-    return row < GetCount() ? row : -1;
-}
-
-bool NamedButtonList::EvEraseBkgnd(TDC &)
-{
-    return true;
-}
-
-void NamedButtonList::EvPaint()
-{
-    TPaintDC dc(*this);
-    dc.FillRect(dc.GetPaintRect(), TBrush(TColor(GetSysColor(COLOR_BTNFACE))));
-    dc.SelectObject(*OWLUtil::GetStandardFont());
-    const int count = GetCount();
-    for (int row = 0; row < count; ++row)
-        ThemeHandle::DrawButton(dc, row == mHeld ? 1 : 0, RowRect(row), NameAt(row));
-}
-
-void NamedButtonList::EvLButtonDown(UINT, const TPoint &point)
-{
-    mHeld = RowFromPoint(point);
-    if (mHeld < 0)
+    NKGrid::Latticor::EvSize(sizeType, size);
+    if (size.cx == 0)
         return;
-    SetCapture(GetHandle());
-    InvalidateRect(RowRect(mHeld), false);
+    // As wide as the cells' pane, inside the grid's border and beside a vertical scroll bar, so a narrow
+    // window shows no horizontal scroll bar for the one column.
+    const int average = GetFontTextMetrics(&GetGridFont()).tmAveCharWidth;
+    const int room = GetPaneWidth() > 0 ? GetPaneWidth() : static_cast<int>(size.cx);
+    SetColumnWidth(kNameColumn, std::min(room, kColumnChars * average));
 }
 
-void NamedButtonList::EvLButtonUp(UINT, const TPoint &point)
+void NamedButtonList::OnControlNotify(int, int, int row)
 {
-    if (mHeld < 0)
-        return;
-    const int row = std::exchange(mHeld, -1);
-    ReleaseCapture();
-    InvalidateRect(RowRect(row), false);
-    // A button is pressed when the mouse comes up over it.
-    if (RowFromPoint(point) == row)
+    if (row >= 0 && row < GetCount())
         OnPressed(row);
 }
 
-void NamedButtonList::EvContextMenu(HWND, const TPoint &screenPoint)
+void NamedButtonList::OnContextMenu(int, int row, const TPoint &point)
 {
-    const int row = RowFromPoint(ScreenToClient(GetHandle(), screenPoint));
     if (row < 0 && !MenuBelowLastRow())
         return;
     TPopupMenu menu;
     menu.AppendMenu(MF_STRING, kRename, ORX::String("&Rename"));
     menu.AppendMenu(MF_STRING, kDelete, ORX::String("&Delete"));
     const int chosen =
-        menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screenPoint, GetHandle());
+        menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point, GetHandle());
     if (row < 0)
         return;
     if (chosen == static_cast<int>(kRename))

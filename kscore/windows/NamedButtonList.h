@@ -1,43 +1,47 @@
 #pragma once
-// A column of push buttons, one per item of a container of named objects, labelled with the items' names
-// and following every insertion, removal and change of the container. A press and release on one button
-// presses it; a right click asks for its menu, which "&Rename" and "&Delete" the item. The buttons are as
-// wide as the window up to 50 average characters. What a press does and how an item is deleted is the
+// A grid of one column of push buttons, one per item of a container of named objects, labelled with the
+// items' names under the column's heading and following every insertion, removal and change of the
+// container. A click on a button presses it; a right click asks for the grid's menu, which "&Rename"s
+// and "&Delete"s the item. The column is as wide as the window's cells up to 50 average characters of the
+// grid's font, and the user may resize it by its heading. What a press does and how an item is deleted is the
 // derived window's. GUI thread.
 
+#include "latticor/Latticor.h"
 #include "platform/com/COMPtr.h"
-#include "platform/owl/TWindow.h"
-
-#include <memory>
 
 struct IContainer;
 struct IKestraneDocument;
-class TDC;
 
-class NamedButtonList : public TWindow
+class NamedButtonList : public NKGrid::Latticor
 {
 public:
     static constexpr UINT kRename = 1;
     static constexpr UINT kDelete = 2;
+    // The id of the one column.
+    static constexpr int kNameColumn = 0;
+    // Rows dropped between or onto rows, no row-number pane, flat.
+    static constexpr int kGridFlags =
+        NKGrid::GridInsertLine | NKGrid::GridRowReplace | NKGrid::GridNoRowNumbers | NKGrid::GridFlat;
+    static constexpr int kColumnChars = 50;
 
-    NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items);
+    NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items, const char *heading);
     ~NamedButtonList() override;
 
-    int GetRowHeight() const { return mRowHeight; }
     int GetButtonWidth() const;
-    // The row's button in client coordinates.
+    // The row's button in the cell pane's client coordinates.
     TRect RowRect(int row) const;
-    // The row of the button under a client point, -1 below the last one.
-    int RowFromPoint(const TPoint &point) const;
     int GetCount() const;
     // The item's name, empty for a row without one.
     ORX::String NameAt(int row) const;
 
-    void EvPaint();
-    bool EvEraseBkgnd(TDC &dc);
-    void EvLButtonDown(UINT keys, const TPoint &point);
-    void EvLButtonUp(UINT keys, const TPoint &point);
-    void EvContextMenu(HWND window, const TPoint &screenPoint);
+    // The button cell's editor was pressed on the row.
+    void OnControlNotify(int notifyCode, int column, int row) override;
+    void OnContextMenu(int column, int row, const TPoint &point) override;
+    // A double click presses nothing more than its clicks did.
+    void OnRowDoubleClick(int) override {}
+    void OnCellDblClick(int, int, const TPoint &) override {}
+
+    void EvSize(UINT sizeType, const TSize &size);
 
     DECLARE_RESPONSE_TABLE(NamedButtonList);
 
@@ -52,16 +56,9 @@ protected:
     IContainer *Items() const { return mItems.get(); }
 
 private:
-    class Watcher;
-
     // Asks the show's text prompt for a new name and renames the item as one undo step.
     void Rename(int row);
 
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IContainer> mItems;
-    std::unique_ptr<Watcher> mWatcher;
-    int mRowHeight;
-    int mAverageCharWidth;
-    // The row whose button is held down by the mouse, -1 for none.
-    int mHeld = -1;
 };

@@ -6,6 +6,7 @@
 #include "zaf/client/ZAFMessageSender.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDocument.h"
 
 PlotGroupsWindow::PlotGroupsWindow(TWindow *parent, IKestraneDocument *show)
     : PlotGroupsWindow(parent, show, [](UINT key) { return GetKeyState(static_cast<int>(key)) < 0; })
@@ -13,7 +14,8 @@ PlotGroupsWindow::PlotGroupsWindow(TWindow *parent, IKestraneDocument *show)
 }
 
 PlotGroupsWindow::PlotGroupsWindow(TWindow *parent, IKestraneDocument *show, KeyDown keyDown)
-    : NamedButtonList(parent, show, show ? show->GetPlotGroups() : nullptr), mKeyDown(std::move(keyDown))
+    : NamedButtonList(parent, show, show ? show->GetPlotGroups() : nullptr, "Group Name"),
+      mKeyDown(std::move(keyDown))
 {
 }
 
@@ -36,4 +38,11 @@ void PlotGroupsWindow::OnDelete(int row)
     COMPtr<IAction> remove(Items() ? Items()->CreateRemoveAction(&text, static_cast<DWORD>(row)) : nullptr);
     if (remove)
         Show()->ExecuteAction(remove.get());
+}
+
+void PlotGroupsWindow::OnColWidthsChanged()
+{
+    NamedButtonList::OnColWidthsChanged();
+    if (COMPtr<IDocument> document = QueryAs<IDocument>(Show()))
+        document->SetModified(-1);
 }

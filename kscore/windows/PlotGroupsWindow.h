@@ -1,7 +1,9 @@
 #pragma once
-// The show's plot groups as a column of buttons named after the groups: a press asks the show to select the
-// group's channels (SelectPlotGroupMsg with the name and whether the left Ctrl key is held, which adds them
-// to the selection); "&Delete" takes the group out as one undo step "Delete Plot Group". GUI thread.
+// The show's plot groups as a grid of one column of buttons, "Group Name", named after the groups: a press
+// asks the show to select the group's channels (SelectPlotGroupMsg with the name and whether the left Ctrl
+// key is held, which adds them to the selection); "&Delete" takes the group out as one undo step "Delete
+// Plot Group". The column's width is part of the show: resizing it by its heading marks the show modified.
+// GUI thread.
 
 #include "kscore/windows/NamedButtonList.h"
 
@@ -17,6 +19,9 @@ public:
     PlotGroupsWindow(TWindow *parent, IKestraneDocument *show);
     // With the keyboard read by the test instead of the window layer's key-state tracker.
     PlotGroupsWindow(TWindow *parent, IKestraneDocument *show, KeyDown keyDown);
+
+    // The user finished resizing the column.
+    void OnColWidthsChanged() override;
 
 protected:
     void OnPressed(int row) override;

@@ -1,17 +1,29 @@
-// The cue palette and plot groups side tabs on the X server over a real show: buttons named after the
-// palette's cues and the plot groups, a palette button appending a copy of its cue to the cue list as one
-// undo step, a plot-group button sending the show its select message (the name and the left Ctrl key)
-// that the engine turns into the group's channels selected, and the menus' rename (through the show's
-// prompt, undoable) and delete (the palette at once, a group as one undo step). Pictures:
-// build/artifacts/cue-palette.png and plot-groups.png.
+// The cue palette and plot groups side tabs on the X server over a real show, clicked and keyed through the
+// X server: grids of one column of buttons under "Cue Name" and "Group Name" named after the palette's cues
+// and the plot groups, a palette button appending a copy of its cue to the cue list under the next whole
+// number as one undo step, a plot-group button sending the show its select message (the name and the left
+// Ctrl key) that the engine turns into the group's channels selected, the menus' rename (through the show's
+// prompt, undoable) and delete (the palette at once, a group as one undo step), and the plot groups' column
+// resized by its heading marking the show modified. Pictures: build/artifacts/cue-palette.png,
+// plot-groups.png and plot-groups-resized.png.
 
 #include "kscore/document/ICueManager.h"
 #include "kscore/document/cues/ICue.h"
+#include "kscore/engine/ICueInformation.h"
 #include "kscore/windows/CuePaletteWindow.h"
 #include "kscore/windows/PlotGroupsWindow.h"
+#include "latticor/GridPane.h"
+#include "latticor/GridTitleBar.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TextMetrics.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
+#include "zaf/interfaces/IDocument.h"
 
+#include <QApplication>
+#include <QProcess>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -20,6 +32,7 @@ using namespace striptest;
 
 constexpr int kListWidth = 240;
 constexpr int kListHeight = 200;
+constexpr int kRightButton = 3;
 
 class PaletteListsOnScreenTest : public StripTest
 {
@@ -44,21 +57,21 @@ protected:
         ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
         history->Clear();
     }
-    template <class W> W *Open(W *list)
+    template <class W> W *Open(W *list, int width = kListWidth)
     {
-        ShowFrame(list, kListWidth, kListHeight);
+        ShowFrame(list, width, kListHeight);
         return list;
     }
-    void Press(NamedButtonList *list, int row, std::set<UINT> keys = {})
+    static QWidget *Cells(NamedButtonList *list) { return list->GetPane()->GetWidget(); }
+    static QPoint Middle(const TRect &rect)
     {
-        held.down = std::move(keys);
-        const TRect rect = list->RowRect(row);
-        QTest::mouseClick(list->GetWidget(), Qt::LeftButton, {},
-                          QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-        QApplication::processEvents();
-        held.down.clear();
+        return QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
-    void RightClickAt(NamedButtonList *list, int y) { RightClick(list, QPoint(10, y)); }
+    // A click of the button on the row's button (or below the last one for a row past the end).
+    static bool ClickRow(NamedButtonList *list, int row, int button = 1)
+    {
+        return ClickThroughServer(Cells(list), Middle(list->RowRect(row)), button);
+    }
     std::vector<std::string> Names(NamedButtonList *list)
     {
         std::vector<std::string> names;
@@ -66,11 +79,40 @@ protected:
             names.push_back(list->NameAt(row).narrow());
         return names;
     }
+    // What the buttons show: each row's cell text.
+    static std::vector<std::string> Captions(NamedButtonList *list)
+    {
+        std::vector<std::string> captions;
+        for (int row = 0; row < list->GetDataSource()->GetNumRows(); ++row)
+            if (NKGrid::CellData *cell = list->GetCellData(NamedButtonList::kNameColumn, row))
+            {
+                cell->AddRef();
+                captions.push_back(cell->GetString().narrow());
+                cell->Release();
+            }
+        return captions;
+    }
     DWORD CueCount()
     {
         DWORD count = 0;
         cues->GetCount(&count);
         return count;
+    }
+    // Each cue of the list as "number name", the number in hundredths.
+    std::vector<std::string> CueList()
+    {
+        std::vector<std::string> list;
+        for (DWORD i = 0; i < CueCount(); ++i)
+        {
+            COMPtr<ICue> cue;
+            COMPtr<ICueInformation> information;
+            ORX::String name;
+            cues->GetItemAs(i, ICue::iid, cue.putVoid());
+            cue->GetCueInformation(information.put());
+            information->GetName(&name);
+            list.push_back(std::to_string(information->GetNumber()) + " " + name.narrow());
+        }
+        return list;
     }
     std::vector<DWORD> Selected()
     {
@@ -90,52 +132,70 @@ protected:
             history->Redo();
         return count;
     }
+    bool Modified()
+    {
+        SHORT modified = 0;
+        COMPtr<IDocument> document = QueryAs<IDocument>(static_cast<IKestraneDocument *>(show));
+        return document && SUCCEEDED(document->IsModified(&modified)) && modified != 0;
+    }
+    void SetUnmodified()
+    {
+        COMPtr<IDocument> document = QueryAs<IDocument>(static_cast<IKestraneDocument *>(show));
+        ASSERT_TRUE(document);
+        document->SetModified(0);
+        ASSERT_FALSE(Modified());
+    }
 
     COMPtr<IContainer> cues;
 };
 
-TEST_F(PaletteListsOnScreenTest, APaletteButtonAppendsACopyOfItsCueAsOneUndoStep)
+TEST_F(PaletteListsOnScreenTest, APaletteButtonAppendsACopyOfItsCueUnderTheNextWholeNumberAsOneUndoStep)
 {
     auto *palette = Open(new CuePaletteWindow(frame.get(), show));
     ASSERT_EQ(Names(palette), (std::vector<std::string>{"Preset", "Storm", "Dawn"}));
-    EXPECT_EQ(palette->GetButtonWidth(), kListWidth) << "the window is narrower than 50 characters";
+    EXPECT_EQ(Captions(palette), Names(palette));
+    ASSERT_NE(palette->GetColumnTitle(NamedButtonList::kNameColumn), nullptr);
+    EXPECT_EQ(palette->GetColumnTitle(NamedButtonList::kNameColumn)->narrow(), "Cue Name");
+    EXPECT_EQ(palette->GetNumberOfColumns(), 1);
+    EXPECT_FALSE(palette->IsRowPaneShown()) << "no row numbers";
+    // The window is narrower than 50 characters: the column fills the cells inside the grid's border.
+    EXPECT_EQ(palette->GetButtonWidth(), kListWidth - 2 * NKGrid::Latticor::kBorder);
+    EXPECT_EQ(palette->GetButtonWidth(), palette->GetPaneWidth()) << "no horizontal scroll bar";
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "cue-palette"));
     struct Case
     {
         const char *name;
         int row;
-        std::vector<std::string> cueNames;
+        std::vector<std::string> cueList;
     };
+    // A new cue list: the first copy is cue 1, the next cue 2.
     const Case cases[] = {
-        {"Storm", 1, {"Storm"}},
-        {"Dawn", 2, {"Storm", "Dawn"}},
+        {"Storm", 1, {"100 Storm"}},
+        {"Dawn", 2, {"100 Storm", "200 Dawn"}},
     };
     for (const Case &c : cases)
     {
-        Press(palette, c.row);
-        std::vector<std::string> names;
-        for (DWORD i = 0; i < CueCount(); ++i)
-        {
-            COMPtr<ICue> cue;
-            COMPtr<ICueInformation> information;
-            ORX::String name;
-            cues->GetItemAs(i, ICue::iid, cue.putVoid());
-            cue->GetCueInformation(information.put());
-            information->GetName(&name);
-            names.push_back(name.narrow());
-        }
-        EXPECT_EQ(names, c.cueNames) << c.name;
+        ASSERT_TRUE(ClickRow(palette, c.row)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return CueCount() == c.cueList.size(); })) << c.name;
+        EXPECT_EQ(CueList(), c.cueList) << c.name;
         EXPECT_EQ(Names(palette), (std::vector<std::string>{"Preset", "Storm", "Dawn"})) << c.name;
     }
     EXPECT_EQ(UndoName(), "Insert Cue");
     EXPECT_EQ(UndoSteps(), 2) << "one step a press";
-    // Below the last button no menu comes.
+    // Below the last button no menu comes: a right click there, then one on a button whose menu is
+    // dismissed, leave one menu asked for.
     ScriptedModalResponder script;
     {
         ScopedModalResponder scope(script);
-        RightClickAt(palette, kListHeight - 5);
+        script.ChooseMenuItem(0);
+        ASSERT_TRUE(
+            ClickThroughServer(Cells(palette), QPoint(10, Cells(palette)->height() - 5), kRightButton));
+        ASSERT_TRUE(ClickRow(palette, 0, kRightButton));
+        // The second click selects its row before it asks for the menu.
+        EXPECT_TRUE(RunUntil([&] { return script.Finished() && palette->IsRowSelected(0); }));
     }
-    EXPECT_TRUE(script.PopupMenus().empty());
+    EXPECT_EQ(script.PopupMenus().size(), 1u);
+    EXPECT_EQ(CueCount(), 2u) << "a right click presses nothing";
 }
 
 TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
@@ -146,7 +206,7 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
         return IDOK;
     };
     auto *palette = new CuePaletteWindow(frame.get(), show);
-    auto *groups = new PlotGroupsWindow(frame.get(), show, held.Reader());
+    auto *groups = new PlotGroupsWindow(frame.get(), show);
     ShowFrame(palette, kListWidth, kListHeight);
     // The palette above, the groups below, both in the frame.
     palette->MoveWindow(0, 0, kListWidth, kListHeight / 2, true);
@@ -188,13 +248,15 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
         {
             ScopedModalResponder scope(script);
             script.ChooseMenuItem(c.command);
-            const TRect rect = c.list->RowRect(c.row);
-            RightClick(c.list, QPoint(10, (rect.top + rect.bottom) / 2));
+            ASSERT_TRUE(ClickRow(c.list, c.row, kRightButton)) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return script.Finished(); })) << c.name;
         }
         ASSERT_EQ(script.PopupMenus().size(), 1u) << c.name;
         EXPECT_EQ(script.PopupMenus()[0].GetItems()[0].text.narrow(), "&Rename") << c.name;
         EXPECT_EQ(script.PopupMenus()[0].GetItems()[1].text.narrow(), "&Delete") << c.name;
+        EXPECT_TRUE(RunUntil([&] { return Names(c.list) == c.names; })) << c.name;
         EXPECT_EQ(Names(c.list), c.names) << c.name;
+        EXPECT_EQ(Captions(c.list), c.names) << c.name << ": the buttons follow";
         EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
         if (c.list == groups && c.command == NamedButtonList::kDelete)
             EXPECT_EQ(UndoName(), "Delete Plot Group") << c.name;
@@ -202,12 +264,26 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
             history->Undo();
         EXPECT_EQ(Names(c.list), c.undone) << c.name << ", undone";
     }
+    // Below the last group the menu still comes, and its choices do nothing.
+    ScriptedModalResponder script;
+    {
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(NamedButtonList::kDelete);
+        ASSERT_TRUE(ClickThroughServer(Cells(groups), QPoint(10, Cells(groups)->height() - 5), kRightButton));
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); }));
+    }
+    EXPECT_EQ(script.PopupMenus().size(), 1u);
+    EXPECT_EQ(Names(groups), (std::vector<std::string>{"Front", "Back"}));
 }
 
 TEST_F(PaletteListsOnScreenTest, AGroupButtonSelectsItsChannelsTheLeftCtrlAdding)
 {
+    // The keys are read through the list's seam: which Ctrl key is down is the window layer's to tell.
     auto *groups = Open(new PlotGroupsWindow(frame.get(), show, held.Reader()));
     ASSERT_EQ(Names(groups), (std::vector<std::string>{"Front", "Back"}));
+    ASSERT_NE(groups->GetColumnTitle(NamedButtonList::kNameColumn), nullptr);
+    EXPECT_EQ(groups->GetColumnTitle(NamedButtonList::kNameColumn)->narrow(), "Group Name");
+    EXPECT_FALSE(groups->IsRowPaneShown()) << "no row numbers";
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "plot-groups"));
     struct Case
     {
@@ -226,7 +302,10 @@ TEST_F(PaletteListsOnScreenTest, AGroupButtonSelectsItsChannelsTheLeftCtrlAdding
     for (const Case &c : cases)
     {
         MessageCatcher sent;
-        Press(groups, c.row, c.keys);
+        held.down = c.keys;
+        ASSERT_TRUE(ClickRow(groups, c.row)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return !sent.Messages().empty(); })) << c.name;
+        held.down.clear();
         ASSERT_EQ(sent.Messages().size(), 1u) << c.name;
         const auto &message = sent.Messages()[0];
         EXPECT_EQ(message.id, PlotGroupsWindow::kSelectPlotGroupMsg) << c.name;
@@ -237,6 +316,54 @@ TEST_F(PaletteListsOnScreenTest, AGroupButtonSelectsItsChannelsTheLeftCtrlAdding
         EXPECT_EQ(message.record.GetUInt32(1), c.ctrl) << c.name;
         EXPECT_TRUE(RunUntil([&] { return Selected() == c.selected; })) << c.name;
         EXPECT_EQ(Selected(), c.selected) << c.name;
+    }
+}
+
+TEST_F(PaletteListsOnScreenTest,
+       TheColumnIsFiftyCharactersAtMostAndResizingTheGroupsColumnMarksTheShowModified)
+{
+    struct Case
+    {
+        const char *name;
+        bool groups;
+        bool marks;
+    };
+    const Case cases[] = {{"cue palette", false, false}, {"plot groups", true, true}};
+    for (const Case &c : cases)
+    {
+        frame = std::make_unique<TWindow>(nullptr, "Strip");
+        NamedButtonList *list = c.groups
+                                    ? static_cast<NamedButtonList *>(new PlotGroupsWindow(frame.get(), show))
+                                    : new CuePaletteWindow(frame.get(), show);
+        // Wider than fifty average characters of the grid's font.
+        const int fifty =
+            NamedButtonList::kColumnChars * GetFontTextMetrics(&list->GetGridFont()).tmAveCharWidth;
+        Open(list, fifty + 150);
+        ASSERT_EQ(list->GetButtonWidth(), fifty) << c.name;
+        SetUnmodified();
+        // The heading's right edge dragged 80 pixels to the left with the left button.
+        QWidget *titles = list->GetTitleBar()->GetWidget();
+        const QPoint edge = titles->mapToGlobal(
+            QPoint(titles->mapFromGlobal(Cells(list)->mapToGlobal(QPoint(list->RowRect(0).right, 0))).x() - 1,
+                   titles->height() / 2));
+        const auto at = [](const QPoint &p) {
+            return QStringList{QString::number(p.x()), QString::number(p.y())};
+        };
+        QStringList drag{"mousemove"};
+        drag << at(edge) << "mousedown"
+             << "1"
+             << "mousemove" << at(edge - QPoint(40, 0)) << "mousemove" << at(edge - QPoint(80, 0))
+             << "mouseup"
+             << "1";
+        ASSERT_EQ(QProcess::execute("xdotool", drag), 0) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return std::abs(list->GetButtonWidth() - (fifty - 80)) <= 2; }))
+            << c.name << ": " << list->GetButtonWidth();
+        // The release has ended the resize: whatever it marks, it has marked.
+        EXPECT_TRUE(RunUntil([&] { return !list->GetTitleBar()->IsCreated() || GetCapture() == nullptr; }));
+        QApplication::processEvents();
+        EXPECT_EQ(Modified(), c.marks) << c.name;
+        if (c.groups)
+            EXPECT_TRUE(SavePicture(frame->GetWidget(), "plot-groups-resized"));
     }
 }
 
