@@ -148,9 +148,8 @@ void GridObject::Paint(ReportDevice &device, const PageFrame &frame, int top, in
         for (const Column &column : mColumns)
         {
             const int width = widthOf(column);
-            // A text wider than its column is cut at the column's edge, so it never runs over the next
-            // column's; a column of no width shows nothing.
-            const ORX::String text = FitText(device, mSource->Cell(column.id, row), width - indent);
+            const ORX::String cell = mSource->Cell(column.id, row);
+            const ORX::String text = cutToColumns ? FitText(device, cell, width - indent) : cell;
             if (!text.empty())
                 device.DrawText(x + indent, y, text);
             if (gridLines)

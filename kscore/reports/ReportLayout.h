@@ -153,6 +153,9 @@ public:
     // The longest start of the text no wider than the room (nothing for no room).
     static ORX::String FitText(const ReportDevice &device, const ORX::String &text, int room);
     bool gridLines = true;
+    // Whether a text wider than its column is cut at the column's edge, so it never runs over the next
+    // column's, and a column of no width shows nothing; otherwise a long text runs on to the right.
+    bool cutToColumns = false;
 
 private:
     struct Column

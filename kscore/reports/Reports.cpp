@@ -412,6 +412,8 @@ void BuildFixtureList(std::shared_ptr<const TableSource> table, const std::vecto
     layout.AddText(title, ORX::String("Fixtures"));
     layout.AddRule(4, 4, 4);
     auto grid = std::make_unique<GridObject>(rows, std::move(table));
+    // The widths are the user's, from the grid: a hidden column takes no room and shows nothing.
+    grid->cutToColumns = true;
     for (unsigned column = 0; column < widths.size(); ++column)
         grid->AddColumn(column, widths[column]);
     layout.AddObject(std::move(grid));

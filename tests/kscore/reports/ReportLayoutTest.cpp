@@ -202,6 +202,7 @@ TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
     {
         const char *name;
         bool ruleAbove; // a rule 2 thick, 3 below the top, before the table
+        bool cut;       // texts cut to their columns
         std::vector<Cell> cells;
         std::vector<Column> columns;
         std::vector<std::string> texts;
@@ -214,6 +215,7 @@ TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
     const Case cases[] = {
         {"column 1 (40 wide) before column 0, under a rule",
          true,
+         false,
          {{1, 0, "one"}, {0, 1, "two"}},
          {{1, 4}, {0, 6}},
          {"one@52,6", "two@92,16"},
@@ -224,19 +226,31 @@ TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
         // box ends at the body's right edge.
         {"columns wider than the body",
          false,
+         false,
          {{0, 0, "a"}, {1, 0, "b"}},
          {{0, 40}, {1, 60}},
          {"a@52,0", "b@272,0"},
          {},
          1 * 2 * 4,
          600},
-        // A text wider than its column (less the indent) is cut at the column's edge; a column of no width
-        // (a hidden one) shows nothing, not even the start of its text.
+        // Cut to the columns, a text wider than its column (less the indent) is cut at the column's edge;
+        // a column of no width (a hidden one) shows nothing, not even the start of its text.
         {"texts cut at their column's edge",
          false,
+         true,
          {{0, 0, "abcdef"}, {1, 0, "hidden"}, {2, 0, "xy"}},
          {{0, 3}, {1, 0}, {2, 4}},
          {"ab@52,0", "xy@82,0"},
+         {},
+         1 * 3 * 4,
+         50 + 30 + 0 + 40},
+        // Not cut, the same texts run on to the right.
+        {"texts not cut",
+         false,
+         false,
+         {{0, 0, "abcdef"}, {1, 0, "hidden"}, {2, 0, "xy"}},
+         {{0, 3}, {1, 0}, {2, 4}},
+         {"abcdef@52,0", "hidden@82,0", "xy@82,0"},
          {},
          1 * 3 * 4,
          50 + 30 + 0 + 40},
@@ -250,6 +264,7 @@ TEST(ReportLayout, TablesPaintTheirCellsIndentedInRuledBoxesNarrowedToTheBody)
         for (const Cell &cell : c.cells)
             table->SetCell(cell.column, cell.row, ORX::String(cell.text));
         auto grid = std::make_unique<GridObject>(1, table);
+        grid->cutToColumns = c.cut;
         for (const Column &column : c.columns)
             grid->AddColumn(column.source, column.width);
         layout.AddObject(std::move(grid));
