@@ -37,6 +37,7 @@
 #include "kscore/lib/adjust/StringAdjuster.h"
 #include "kscore/lib/naming/KSObjects.h"
 #include "kscore/lib/util/ThreadSafeActionQueue.h"
+#include "kscore/lib/util/WorkProgress.h"
 #include "kscore/model/ILightingPlan.h"
 #include "platform/com/ComPart.h"
 #include "zaf/client/BinInStreamReader.h"
@@ -106,8 +107,10 @@ public:
     // Replaces the cue list by the cues of a Vardelle cue text. The whole file is read and its channels
     // checked before anything changes; then, once the user agreed, the old cues go and the new ones come
     // as one undoable step. S_OK when imported; S_FALSE when the user said No; E_FAIL after the reason
-    // (the file does not open, its format, a channel the show lacks) was told to the user.
-    HRESULT ImportFromVardelle(const ORX::String &path);
+    // (the file does not open, its format, a channel the show lacks) was told to the user; E_ABORT, nothing
+    // changed, when the user stopped it while the new cues were made. Time grows with the file and the old
+    // list, never with their product.
+    HRESULT ImportFromVardelle(const ORX::String &path, WorkProgress *progress = nullptr);
     // Sends the whole cue list's text to the console at 1200 baud, 8N1, on the port (the serial port
     // COM2, whose device is a setting of the platform's serial ports, when none is given). A port that
     // does not open or a short write is told to the user and answered E_FAIL.

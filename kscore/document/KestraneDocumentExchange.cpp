@@ -24,6 +24,7 @@ constexpr UINT kYesNo = 0x4;
 constexpr UINT kQuestionIcon = 0x20;
 constexpr int kYes = 6;
 constexpr DWORD kVardelleBaud = 1200;
+constexpr std::size_t kVardelleProgressEvery = 128;
 
 template <class Item> std::vector<COMPtr<Item>> ItemsOf(IContainer *container)
 {
@@ -167,7 +168,7 @@ HRESULT KestraneDocument::ExportVardelleText(const ORX::String &path)
     return E_FAIL;
 }
 
-HRESULT KestraneDocument::ImportFromVardelle(const ORX::String &path)
+HRESULT KestraneDocument::ImportFromVardelle(const ORX::String &path, WorkProgress *progress)
 {
     if (!mCueManager || !mEngine)
         return E_UNEXPECTED;
@@ -201,32 +202,44 @@ HRESULT KestraneDocument::ImportFromVardelle(const ORX::String &path)
         return S_FALSE;
 
     return mProtection.Guard(ProtectedEdit::DeleteCues, [&]() -> HRESULT {
-        std::vector<COMPtr<IAction>> actions;
-        std::vector<DWORD> old;
-        for (LONG c = 0; c < mCueManager->GetCueCount(); ++c)
-            old.push_back(static_cast<DWORD>(c));
-        if (!old.empty())
-            actions.push_back(mCueManager->MakeDeleteCuesAction(std::move(old)));
-        LONG position = 0;
+        // The new cues are made first, with the user watching and free to stop; the list changes only
+        // after, in one step that the window system cannot come between.
+        ProgressStage(progress, "Making the cues");
+        std::vector<COMPtr<ICue>> made;
+        made.reserve(read.size());
         for (const VardelleCue &source : read)
         {
+            if (made.size() % stx::kVardelleProgressEvery == 0 &&
+                !ProgressAdvance(progress, made.size(), read.size()))
+                return E_ABORT;
             COMPtr<ICue> cue = CreateCueOfClass(SceneCueClass::SceneCueClassId());
             COMPtr<ISceneCue> sceneCue = QueryAs<ISceneCue>(cue.get());
-            COMPtr<ICueInformation> information;
-            if (cue)
-                cue->GetCueInformation(information.put());
             const COMPtr<IScene> scene = stx::SceneOf(cue.get());
-            if (!sceneCue || !information || !scene)
+            if (!sceneCue || !scene)
                 return E_FAIL;
             // Times below a hundredth of a second make a cue the operator fades by hand.
             sceneCue->SetManualFade(source.upMs < 10 && source.downMs < 10);
             sceneCue->SetTimes(source.upMs, source.downMs);
             for (const VardelleCue::Level &level : source.levels)
                 scene->SetLevelByIndex(level.channel - 1, level.level);
-            actions.push_back(mCueManager->MakeInsertCueAtAction(position++, cue.get()));
+            made.push_back(std::move(cue));
+        }
+        std::vector<COMPtr<IAction>> actions;
+        std::vector<DWORD> old;
+        for (LONG c = 0; c < mCueManager->GetCueCount(); ++c)
+            old.push_back(static_cast<DWORD>(c));
+        if (!old.empty())
+            actions.push_back(mCueManager->MakeDeleteCuesAction(std::move(old)));
+        for (std::size_t i = 0; i < made.size(); ++i)
+        {
+            COMPtr<ICueInformation> information;
+            made[i]->GetCueInformation(information.put());
+            if (!information)
+                return E_FAIL;
+            actions.push_back(mCueManager->MakeInsertCueAtAction(static_cast<LONG>(i), made[i].get()));
             // The insert numbers a cue to fit among the cues still in the list when it is made; the file's
             // number is the one it keeps.
-            information->SetNumber(source.number);
+            information->SetNumber(read[i].number);
         }
         return runComposite(ORX::String("Import cues"), actions);
     });

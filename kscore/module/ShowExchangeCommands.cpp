@@ -4,6 +4,7 @@
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/lib/util/ProductFolders.h"
+#include "kscore/lib/windows/DialogProgress.h"
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/RadarAvivezLibrary.h"
@@ -12,6 +13,7 @@
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/WindowHandles.h"
+#include "zaf/client/Diagnostics.h"
 
 namespace {
 
@@ -60,12 +62,20 @@ void ImportSymbolFiles(HWND parent)
     for (const ORX::String &path : data.FileNames)
         paths.push_back(path.narrow());
     std::vector<std::string> refused;
-    ImportDxfSymbols(paths, GetSymbolsFolder().narrow(), &refused);
+    std::vector<std::string> reasons;
+    {
+        DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Symbols"));
+        ImportDxfSymbols(paths, GetSymbolsFolder().narrow(), &refused, &reasons, &progress);
+    }
     if (refused.empty())
         return;
     std::string text = "These drawings did not become symbols:";
-    for (const std::string &path : refused)
-        text += "\n" + path;
+    for (std::size_t i = 0; i < refused.size(); ++i)
+    {
+        const std::string reason = i < reasons.size() ? reasons[i] : std::string();
+        text += "\n\n" + refused[i] + (reason.empty() ? "" : "\n" + reason);
+        WriteDiagnosticLine("Import Symbols: ", refused[i], " did not become a symbol. ", reason);
+    }
     Tell(parent, text);
 }
 
@@ -104,7 +114,10 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     case ShowCommand::ImportVardelle: {
         const std::string path = ChooseFile(parent, false, "Vardelle Text File (*.txt)|*.txt|", "txt");
         if (!path.empty())
-            kestrane.ImportFromVardelle(ORX::String(path));
+        {
+            DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Vardelle"));
+            kestrane.ImportFromVardelle(ORX::String(path), &progress);
+        }
         return S_OK;
     }
     case ShowCommand::TransferToVardelle:
@@ -113,7 +126,14 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
     case ShowCommand::ImportFixtures: {
         const std::string path =
             ChooseFile(parent, false, "Kestrane Text Fixture Library (*.txt)|*.txt|", "txt");
-        if (!path.empty() && FAILED(ImportFixtureLibraryText(path, library, nullptr, &message)))
+        if (path.empty())
+            return S_OK;
+        HRESULT hr = S_OK;
+        {
+            DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Fixtures"));
+            hr = ImportFixtureLibraryText(path, library, nullptr, &message, &progress);
+        }
+        if (hr != S_OK && hr != E_ABORT)
             Tell(parent, message);
         return S_OK;
     }

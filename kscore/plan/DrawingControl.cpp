@@ -1,5 +1,6 @@
 #include "kscore/plan/DrawingControl.h"
 
+#include "kscore/lib/windows/DialogProgress.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/DrawingPreferences.h"
 #include "kscore/plan/FontSizeDialog.h"
@@ -15,6 +16,7 @@
 #include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/DrawingEditActions.h"
+#include "kscore/plan/model/DxfCheck.h"
 #include "kscore/plan/model/DxfImport.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
@@ -26,8 +28,10 @@
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/TStatic.h"
+#include "zaf/client/Diagnostics.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 constexpr int kStatusFirstId = 1;
@@ -564,12 +568,32 @@ bool DrawingControl::ImportDxfFile(const ORX::String &path, DWORD units)
     Drawing *drawing = GetDrawing();
     if (!drawing)
         return false;
-    Drawing imported;
-    if (FAILED(ImportDxf(imported, path.narrow(), units)) || imported.Items().empty())
+    const std::string file = std::filesystem::path(path.narrow()).filename().string();
+    std::string reason;
+    DrawingItemContainer items;
+    {
+        DialogProgress progress(this, ORX::String("Import DXF"), mProgressDelay);
+        Drawing imported;
+        const HRESULT hr = ImportDxf(imported, path.narrow(), units, &reason, &progress);
+        if (hr == E_ABORT)
+            return false;
+        if (SUCCEEDED(hr) && imported.Items().empty())
+            reason = "The drawing holds no lines, circles, arcs or polylines.";
+        else if (SUCCEEDED(hr) && drawing->Items().size() + imported.Items().size() > Drawing::kMaxItems)
+            reason = "The plan would hold " +
+                     GroupedNumber(drawing->Items().size() + imported.Items().size()) +
+                     " items; a plan holds at most " + GroupedNumber(Drawing::kMaxItems) + ".";
+        else if (SUCCEEDED(hr))
+            items = imported.Items();
+    }
+    if (items.empty())
+    {
+        WriteDiagnosticLine("Import DXF: ", path.narrow(), " was not imported. ", reason);
+        ::MessageBox(GetHandle(), ORX::String(file + " was not imported.\n\n" + reason),
+                     ORX::String("Import DXF"), MB_OK | MB_ICONEXCLAMATION);
         return false;
-    const DrawingItemContainer items = imported.Items();
-    imported.RemoveItems(items, false);
-    return Execute(new PlanAddItemsAction(drawing, items, "Import DXF")) == S_OK;
+    }
+    return Execute(new PlanAddItemsAction(drawing, std::move(items), "Import DXF")) == S_OK;
 }
 
 void DrawingControl::ImportDXF()

@@ -8,10 +8,12 @@
 // counted upwards by the view (its bar position is kScrollRange minus the view's value).
 
 #include "kscore/plan/model/DrawingItem.h"
+#include "platform/owl/TProgressDialog.h"
 #include "platform/owl/TWindow.h"
 #include "zaf/interfaces/IAction.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -137,8 +139,13 @@ public:
     // The printable paper size in metres, which the layered drawing's page tiles take; nothing for a
     // drawing without layers.
     void SetPageSize(double width, double height);
-    // A DXF file read into the active layer as one "Import DXF" step; false when nothing was added.
+    // A DXF file read into the active layer as one "Import DXF" step, with a progress dialog (and its
+    // Cancel) while a large file is read; false when nothing was added. A file that cannot be read, holds
+    // nothing to draw or would take the plan past what it holds is refused with a message box saying why;
+    // a cancelled read changes nothing and says nothing.
     bool ImportDxfFile(const ORX::String &path, DWORD units);
+    // How long the import works before its progress dialog shows.
+    void SetProgressDelay(std::chrono::milliseconds delay) { mProgressDelay = delay; }
     // Asks for the file, then imports it in metres.
     void ImportDXF();
 
@@ -194,6 +201,7 @@ private:
     std::array<TStatic *, kStatusFields> mStatus{};
     std::vector<std::unique_ptr<PalleteEntry>> mPalette;
     bool mAutoScroll = false;
+    std::chrono::milliseconds mProgressDelay = TProgressDialog::kDefaultDelay;
 
     DECLARE_RESPONSE_TABLE(DrawingControl);
 };

@@ -3,7 +3,10 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IBinStream.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -29,65 +32,91 @@ DWORD countMessages(IMessageContainer *list)
 }
 } // namespace
 
-Macro *Macro::sNewest = nullptr;
-
-Macro::Macro(Unnamed) : ComAggregateMore(nullptr), mNext(sNewest)
+namespace {
+// The numbers n of the live macros named "Macro<n>" (written without leading zeros, at most nine digits),
+// with how many macros have each, and the least number that may be free: every number below it is taken.
+// Kept as names come and go, so a default name is found at once however many macros live (a show makes two
+// for each cue it makes, and a cue text of many thousand cues is imported at once).
+struct DefaultNames
 {
-    sNewest = this;
+    std::unordered_map<std::size_t, std::size_t> taken;
+    std::size_t firstFree = 1;
+};
+
+DefaultNames &Names()
+{
+    static DefaultNames *const names = new DefaultNames;
+    return *names;
+}
+
+std::optional<std::size_t> DefaultNumberOf(const ORX::String &name)
+{
+    constexpr char16_t kPrefix[] = u"Macro";
+    constexpr std::size_t kPrefixLength = 5;
+    constexpr std::size_t kMaxDigits = 9;
+    const char16_t *text = name.utf16();
+    const std::size_t length = name.length();
+    if (length <= kPrefixLength || length > kPrefixLength + kMaxDigits ||
+        std::char_traits<char16_t>::compare(text, kPrefix, kPrefixLength) != 0 || text[kPrefixLength] == u'0')
+        return std::nullopt;
+    std::size_t n = 0;
+    for (std::size_t i = kPrefixLength; i < length; ++i)
+    {
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::size_t>(text[i] - u'0');
+    }
+    return n;
+}
+
+void TakeNumberOf(const ORX::String &name)
+{
+    if (const std::optional<std::size_t> n = DefaultNumberOf(name))
+        ++Names().taken[*n];
+}
+
+void ReleaseNumberOf(const ORX::String &name)
+{
+    const std::optional<std::size_t> n = DefaultNumberOf(name);
+    if (!n)
+        return;
+    DefaultNames &names = Names();
+    const auto found = names.taken.find(*n);
+    if (found == names.taken.end() || --found->second > 0)
+        return;
+    names.taken.erase(found);
+    names.firstFree = std::min(names.firstFree, *n);
+}
+} // namespace
+
+Macro::Macro(Unnamed) : ComAggregateMore(nullptr)
+{
     SetDiagnosticName("Macro");
 }
 
 Macro::Macro() : Macro(Unnamed{})
 {
-    mName = MakeDefaultMacroName();
+    setName(MakeDefaultMacroName());
 }
 
 Macro::~Macro()
 {
-    for (Macro **link = &sNewest; *link; link = &(*link)->mNext)
-    {
-        if (*link == this)
-        {
-            *link = mNext;
-            break;
-        }
-    }
+    ReleaseNumberOf(mName);
+}
+
+void Macro::setName(ORX::String name)
+{
+    ReleaseNumberOf(mName);
+    mName = std::move(name);
+    TakeNumberOf(mName);
 }
 
 ORX::String Macro::MakeDefaultMacroName()
 {
-    // One pass over the living macros marks the numbers that "Macro<n>" names take; the first free one
-    // is at most one past their count. A show makes two macros for each cue it makes or reads, so a search
-    // per number (or a text made per macro) would make a large cue list take minutes.
-    constexpr char16_t kPrefix[] = u"Macro";
-    constexpr std::size_t kPrefixLength = 5;
-    constexpr std::size_t kMaxDigits = 9;
-    std::size_t living = 0;
-    for (const Macro *macro = sNewest; macro; macro = macro->mNext)
-        ++living;
-    std::vector<bool> taken(living + 2, false);
-    for (const Macro *macro = sNewest; macro; macro = macro->mNext)
-    {
-        const char16_t *name = macro->mName.utf16();
-        const std::size_t length = macro->mName.length();
-        if (length <= kPrefixLength || length > kPrefixLength + kMaxDigits ||
-            std::char_traits<char16_t>::compare(name, kPrefix, kPrefixLength) != 0 ||
-            name[kPrefixLength] == u'0')
-            continue;
-        std::size_t n = 0;
-        bool digits = true;
-        for (std::size_t i = kPrefixLength; i < length && digits; ++i)
-        {
-            digits = name[i] >= u'0' && name[i] <= u'9';
-            n = n * 10 + static_cast<std::size_t>(name[i] - u'0');
-        }
-        if (digits && n < taken.size())
-            taken[n] = true;
-    }
-    std::size_t n = 1;
-    while (taken[n])
-        ++n;
-    return ORX::String(("Macro" + std::to_string(n)).c_str());
+    DefaultNames &names = Names();
+    while (names.taken.count(names.firstFree) != 0)
+        ++names.firstFree;
+    return ORX::String(("Macro" + std::to_string(names.firstFree)).c_str());
 }
 
 HRESULT Macro::CreateFromStream(IBinInStream *stream, IPersistObject **out)
@@ -123,7 +152,7 @@ HRESULT Macro::Load(IBinInStream *stream)
         FAILED(hr = stream->ReadString(&menuPath)) || FAILED(hr = shortcut.Read(stream)) ||
         FAILED(hr = stream->GetStatus()) || FAILED(hr = MessageContainer::Load(stream)))
         return hr;
-    mName = std::move(name);
+    setName(std::move(name));
     mSecondText = std::move(secondText);
     mMenuPath = std::move(menuPath);
     mShortcut = shortcut;
@@ -234,7 +263,7 @@ HRESULT Macro::makeCopy(IMacro **out)
     copy->mSecondText = mSecondText;
     copy->mMenuPath = mMenuPath;
     copy->mShortcut = mShortcut;
-    copy->mName = MakeDefaultMacroName();
+    copy->setName(MakeDefaultMacroName());
     *out = static_cast<IMacro *>(copy);
     (*out)->AddRef();
     return S_OK;
@@ -259,7 +288,7 @@ HRESULT Macro::SetName(IAutoORXString *name)
 {
     if (!name)
         return E_POINTER;
-    mName = *name;
+    setName(*name);
     return S_OK;
 }
 

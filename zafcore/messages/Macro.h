@@ -76,16 +76,14 @@ private:
     ~Macro() override;
 
     HRESULT makeCopy(IMacro **out);
+    // Every change of the name goes through here, so the default names know which numbers live macros
+    // hold. (GetName's text is for reading.) Macros live on the GUI thread only.
+    void setName(ORX::String name);
 
     ORX::String mName;
     ORX::String mSecondText;
     ORX::String mMenuPath;
     ShortcutKey mShortcut;
-    // The next older live macro.
-    Macro *mNext = nullptr;
-
-    // The newest live macro. Macros live on the GUI thread only.
-    static Macro *sNewest;
 };
 
 // The class object of macros (class id 0x80000004): CreateInstance makes an empty macro with a default

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numbers>
+#include <unordered_set>
 
 namespace {
 constexpr WORD kScaleVersion = 1;
@@ -96,26 +97,151 @@ bool Drawing::RemoveItem(DrawingItem *item, bool notify)
     return true;
 }
 
-void Drawing::RemoveItems(const DrawingItemContainer &items, bool notify)
+DrawingItemContainer Drawing::AddItems(const DrawingItemContainer &items, DWORD layer, bool notify)
 {
-    mExtentValid = false;
+    // The items the drawing does not hold yet: a few are looked for one by one, many in one pass over the
+    // drawing.
+    constexpr std::size_t kFewItems = 16;
+    std::unordered_set<const DrawingItem *> fresh;
+    fresh.reserve(items.size());
+    for (const COMPtr<DrawingItem> &item : items)
+        if (item && (items.size() > kFewItems || !ContainsItem(item.get())))
+            fresh.insert(item.get());
+    if (items.size() > kFewItems)
+        for (const COMPtr<DrawingItem> &held : mItems)
+            fresh.erase(held.get());
+    DrawingItemContainer added;
+    added.reserve(fresh.size());
+    mItems.reserve(mItems.size() + fresh.size());
     WorldRect area;
-    bool selectionLeft = false;
+    bool haveArea = false;
+    bool selectionJoined = false;
     for (const COMPtr<DrawingItem> &item : items)
     {
-        area = area.United(item->GetBounds());
-        item->RemoveLive(mLive);
-        const int i = IndexOf(item.get());
-        if (i >= 0)
+        // Erased once taken, so an item given twice joins once.
+        if (!item || fresh.erase(item.get()) == 0)
+            continue;
+        item->MoveToLayer(layer == DrawingItem::kNoLayer ? mActiveLayer : layer);
+        mItems.push_back(item);
+        const WorldRect bounds = item->GetBounds();
+        if (mExtentValid)
+            mExtent = mExtent.United(bounds);
+        for (const WorldRect &r : item->GetInvalidRects())
         {
-            mItems.erase(mItems.begin() + i);
-            selectionLeft = selectionLeft || item->IsSelected() || item->AnyAttachedSelected();
+            area = haveArea ? area.United(r) : r;
+            haveArea = true;
         }
-        if (notify)
-            itemRemoved(item.get());
+        item->CollectLive(mLive);
+        selectionJoined = selectionJoined || item->IsSelected() || item->AnyAttachedSelected();
+        added.push_back(item);
     }
+    if (added.empty())
+        return added;
+    if (haveArea)
+        notifyArea(area);
+    if (notify)
+        for (const COMPtr<DrawingItem> &item : added)
+            itemAdded(item.get());
+    // Items added selected (an undone removal done again) join the selection the observers show, once.
+    if (selectionJoined)
+        NotifySelectionChanged();
+    return added;
+}
+
+Drawing::PlacedItems Drawing::RemoveItems(const DrawingItemContainer &items, bool notify)
+{
+    PlacedItems removed;
+    // The drawing's last items, in their order (the undo of an add): cut off the end.
+    const std::size_t tail = mItems.size() - std::min(mItems.size(), items.size());
+    if (!items.empty() && items.size() <= mItems.size() &&
+        std::equal(
+            items.begin(), items.end(), mItems.begin() + static_cast<std::ptrdiff_t>(tail),
+            [](const COMPtr<DrawingItem> &a, const COMPtr<DrawingItem> &b) { return a.get() == b.get(); }))
+    {
+        removed.reserve(items.size());
+        for (std::size_t i = tail; i < mItems.size(); ++i)
+            removed.emplace_back(i, std::move(mItems[i]));
+        mItems.resize(tail);
+    }
+    else
+    {
+        std::unordered_set<const DrawingItem *> wanted;
+        wanted.reserve(items.size());
+        for (const COMPtr<DrawingItem> &item : items)
+            if (item)
+                wanted.insert(item.get());
+        DrawingItemContainer kept;
+        kept.reserve(mItems.size());
+        for (std::size_t i = 0; i < mItems.size(); ++i)
+        {
+            if (wanted.erase(mItems[i].get()) != 0)
+                removed.emplace_back(i, std::move(mItems[i]));
+            else
+                kept.push_back(std::move(mItems[i]));
+        }
+        mItems = std::move(kept);
+    }
+    if (removed.empty())
+        return removed;
+    mExtentValid = false;
+    // The live items among them go from the live list in one pass as well.
+    DrawingItemContainer live;
+    for (const auto &[place, item] : removed)
+        item->CollectLive(live);
+    if (!live.empty())
+    {
+        std::unordered_set<const DrawingItem *> dead;
+        for (const COMPtr<DrawingItem> &item : live)
+            dead.insert(item.get());
+        std::erase_if(mLive,
+                      [&dead](const COMPtr<DrawingItem> &item) { return dead.count(item.get()) != 0; });
+    }
+    WorldRect area = removed.front().second->GetBounds();
+    bool selectionLeft = false;
+    for (const auto &[place, item] : removed)
+    {
+        area = area.United(item->GetBounds());
+        selectionLeft = selectionLeft || item->IsSelected() || item->AnyAttachedSelected();
+    }
+    if (notify)
+        for (const auto &[place, item] : removed)
+            itemRemoved(item.get());
     notifyArea(area);
+    // Selected items taken out (an addition undone) leave the selection: the observers let go of them, once.
     if (selectionLeft)
+        NotifySelectionChanged();
+    return removed;
+}
+
+void Drawing::InsertItems(const PlacedItems &placed, bool notify)
+{
+    if (placed.empty())
+        return;
+    DrawingItemContainer merged;
+    merged.reserve(mItems.size() + placed.size());
+    std::size_t from = 0;
+    WorldRect area = placed.front().second->GetBounds();
+    bool selectionJoined = false;
+    for (const auto &[place, item] : placed)
+    {
+        while (merged.size() < place && from < mItems.size())
+            merged.push_back(std::move(mItems[from++]));
+        merged.push_back(item);
+        selectionJoined = selectionJoined || item->IsSelected() || item->AnyAttachedSelected();
+        area = area.United(item->GetBounds());
+        if (mExtentValid)
+            mExtent = mExtent.United(item->GetBounds());
+        item->CollectLive(mLive);
+    }
+    while (from < mItems.size())
+        merged.push_back(std::move(mItems[from++]));
+    mItems = std::move(merged);
+    notifyArea(area);
+    if (notify)
+        for (const auto &[place, item] : placed)
+            itemAdded(item.get());
+    // Items put back selected (a removal undone) join the selection the observers show, once.
+    if (selectionJoined)
         NotifySelectionChanged();
 }
 

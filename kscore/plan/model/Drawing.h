@@ -36,8 +36,17 @@ public:
     void AddItem(DrawingItem *item, bool notify);
     // False, nothing told, when the drawing does not hold the item.
     bool RemoveItem(DrawingItem *item, bool notify);
-    // One area change for the lot, the union of their bounds.
-    void RemoveItems(const DrawingItemContainer &items, bool notify);
+    // Appends those of the items that the drawing does not hold yet (each once, null ones skipped), in their
+    // order, on the layer given or, for kNoLayer, on the active layer; one area change for the lot. The
+    // items added. Time grows with the drawing's items and the items given, never with their product.
+    DrawingItemContainer AddItems(const DrawingItemContainer &items, DWORD layer, bool notify);
+    // Takes out those of the items that the drawing holds, in one pass; one area change for the lot, the
+    // union of their bounds. The items taken out with the places they held, first place first.
+    using PlacedItems = std::vector<std::pair<std::size_t, COMPtr<DrawingItem>>>;
+    PlacedItems RemoveItems(const DrawingItemContainer &items, bool notify);
+    // Puts items back at the places they held (first place first, as RemoveItems answers them), on their
+    // own layers, in one pass; one area change for the lot.
+    void InsertItems(const PlacedItems &placed, bool notify);
     // Puts the item back at a place of the list (at the end past it), on its own layer.
     void InsertItem(std::size_t place, DrawingItem *item, bool notify);
     bool ContainsItem(DrawingItem *item) const { return IndexOf(item) >= 0; }

@@ -10,27 +10,13 @@ PlanAddItemsAction::PlanAddItemsAction(Drawing *drawing, DrawingItemContainer it
 
 bool PlanAddItemsAction::DoIt()
 {
-    mAdded.clear();
-    for (const COMPtr<DrawingItem> &item : mItems)
-    {
-        if (!item || mDrawing->ContainsItem(item.get()))
-            continue;
-        if (mLayer == DrawingItem::kNoLayer)
-            mDrawing->AddItem(item.get(), true);
-        else
-        {
-            item->MoveToLayer(mLayer);
-            mDrawing->InsertItem(mDrawing->Items().size(), item.get(), true);
-        }
-        mAdded.push_back(item);
-    }
+    mAdded = mDrawing->AddItems(mItems, mLayer, true);
     return !mAdded.empty();
 }
 
 void PlanAddItemsAction::UndoIt()
 {
-    for (auto item = mAdded.rbegin(); item != mAdded.rend(); ++item)
-        mDrawing->RemoveItem(item->get(), true);
+    mDrawing->RemoveItems(mAdded, true);
     mAdded.clear();
 }
 
@@ -41,22 +27,13 @@ PlanRemoveItemsAction::PlanRemoveItemsAction(Drawing *drawing, DrawingItemContai
 
 bool PlanRemoveItemsAction::DoIt()
 {
-    mRemoved.clear();
-    for (const COMPtr<DrawingItem> &item : mItems)
-    {
-        const int place = item ? mDrawing->IndexOf(item.get()) : -1;
-        if (place < 0)
-            continue;
-        mDrawing->RemoveItem(item.get(), true);
-        mRemoved.push_back({item, static_cast<std::size_t>(place)});
-    }
+    mRemoved = mDrawing->RemoveItems(mItems, true);
     return !mRemoved.empty();
 }
 
 void PlanRemoveItemsAction::UndoIt()
 {
-    for (auto removed = mRemoved.rbegin(); removed != mRemoved.rend(); ++removed)
-        mDrawing->InsertItem(removed->place, removed->item.get(), true);
+    mDrawing->InsertItems(mRemoved, true);
     mRemoved.clear();
 }
 

@@ -9,7 +9,8 @@
 
 // Adds the items at the end of the drawing on its active layer, or on the layer given whatever layer is
 // active; an item the drawing holds already stays where it is. Undo takes out the items it added. Nothing
-// done (false) when it added none.
+// done (false) when it added none. Doing, undoing and redoing take time in step with the drawing's items
+// and the items added, so a drawing of many thousand lines comes in (and goes out) as one quick step.
 // The add and remove actions may keep the drawing's own counted object (the show's plan) for their life,
 // so that one the show's undo history still holds when the show has let its plan go changes only that
 // drawing.
@@ -46,16 +47,11 @@ protected:
     void UndoIt() override;
 
 private:
-    struct Removed
-    {
-        COMPtr<DrawingItem> item;
-        std::size_t place;
-    };
     Drawing *mDrawing;
     COMPtr<IUnknown> mKeep;
     DrawingItemContainer mItems;
-    // In the order they went; put back last first, so every place is right when it is used.
-    std::vector<Removed> mRemoved;
+    // With the places they held, first place first: put back in that order, each lands where it was.
+    Drawing::PlacedItems mRemoved;
 };
 
 // "Move items": each item to its new position; undo to the position it had when the action was made.

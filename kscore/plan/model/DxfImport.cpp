@@ -1,6 +1,7 @@
 #include "kscore/plan/model/DxfImport.h"
 
 #include "kscore/plan/model/CircleItems.h"
+#include "kscore/plan/model/DxfCheck.h"
 #include "kscore/plan/model/LineItems.h"
 #include "kscore/plan/model/PolyLine.h"
 
@@ -14,6 +15,7 @@
 #include <dime/entities/Polyline.h>
 #include <dime/entities/Vertex.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -24,8 +26,14 @@ namespace {
 struct Converter
 {
     double scale = 1.0;
-    std::vector<COMPtr<DrawingItem>> items;
+    DrawingItemContainer *items = nullptr;
+    WorkProgress *progress = nullptr;
+    std::uint64_t met = 0;
+    std::uint64_t entities = 0;
+    bool cancelled = false;
 };
+
+constexpr std::uint64_t kProgressEvery = 4096;
 
 // A point of the entity's own coordinates, placed by the traversal's transformation (an insert's).
 Point Place(const dimeState *state, double x, double y, double z, double scale)
@@ -93,6 +101,9 @@ COMPtr<DrawingItem> MakeItem(const dimeState *state, dimeEntity *entity, double 
         const int count = poly->getNumVertices();
         const dxfdouble *xs = poly->getXCoords();
         const dxfdouble *ys = poly->getYCoords();
+        // The reader makes no point arrays for a polyline whose points came before its count.
+        if (!xs || !ys)
+            return {};
         for (int i = 0; i < count; ++i)
             points.push_back(Place(state, xs[i], ys[i], poly->getElevation(), scale));
         return COMPtr<DrawingItem>(new PolyLine(std::move(points), (poly->getFlags() & 1) != 0));
@@ -115,25 +126,80 @@ bool ConvertEntity(const dimeState *const state, dimeEntity *entity, void *data)
 {
     auto *converter = static_cast<Converter *>(data);
     if (COMPtr<DrawingItem> item = MakeItem(state, entity, converter->scale))
-        converter->items.push_back(std::move(item));
-    return true;
+        converter->items->push_back(std::move(item));
+    // Answering false ends the reader's walk.
+    if (++converter->met % kProgressEvery == 0 &&
+        !ProgressAdvance(converter->progress, converter->met, converter->entities))
+        converter->cancelled = true;
+    return !converter->cancelled;
+}
+
+// The reader's progress while it reads the file (its share of the file read); 0 stops it.
+int ReadingProgress(float share, void *data)
+{
+    constexpr std::uint64_t kSteps = 1000;
+    const auto done = static_cast<std::uint64_t>(std::clamp(share, 0.0f, 1.0f) * kSteps);
+    return ProgressAdvance(static_cast<WorkProgress *>(data), done, kSteps) ? 1 : 0;
+}
+
+HRESULT Refused(std::string *reason, std::string why)
+{
+    if (reason)
+        *reason = std::move(why);
+    return E_FAIL;
 }
 
 } // namespace
 
-HRESULT ImportDxf(Drawing &drawing, const std::string &path, DWORD units)
+HRESULT ReadDxfItems(const std::string &path, DWORD units, DrawingItemContainer &items, std::string *reason,
+                     WorkProgress *progress)
 {
+    ProgressStage(progress, "Checking the drawing");
+    const DxfCheck check = CheckDxfFile(path, progress);
+    if (check.cancelled)
+        return E_ABORT;
+    if (!check.refusal.empty())
+        return Refused(reason, check.refusal);
+
+    ProgressStage(progress, "Reading the drawing");
     dimeInput input;
     if (!input.setFile(path.c_str()))
-        return E_FAIL;
+        return Refused(reason, "The file cannot be opened.");
+    if (progress)
+        input.setCallback(ReadingProgress, progress);
     dimeModel model;
     if (!model.read(&input))
-        return E_FAIL;
+    {
+        if (input.isAborted())
+            return E_ABORT;
+        return Refused(reason, "The DXF reader stopped at line " +
+                                   GroupedNumber(static_cast<std::uint64_t>(input.getFilePosition()) + 1) +
+                                   ": the file is damaged or is not a DXF drawing.");
+    }
+
+    ProgressStage(progress, "Making the plan's items");
+    DrawingItemContainer made;
+    made.reserve(static_cast<std::size_t>(check.items));
     Converter converter;
     converter.scale = MetresPerUnit(units);
+    converter.items = &made;
+    converter.progress = progress;
+    converter.entities = check.entities;
     model.traverseEntities(ConvertEntity, &converter, false, true, false);
-    for (const COMPtr<DrawingItem> &item : converter.items)
-        drawing.AddItem(item.get(), true);
+    if (converter.cancelled)
+        return E_ABORT;
+    items = std::move(made);
+    return S_OK;
+}
+
+HRESULT ImportDxf(Drawing &drawing, const std::string &path, DWORD units, std::string *reason,
+                  WorkProgress *progress)
+{
+    DrawingItemContainer items;
+    const HRESULT hr = ReadDxfItems(path, units, items, reason, progress);
+    if (FAILED(hr))
+        return hr;
+    drawing.AddItems(items, DrawingItem::kNoLayer, false);
     drawing.MoveToReference();
     return S_OK;
 }

@@ -4,8 +4,13 @@
 #include "kscore/model/FixtureTextLibrary.h"
 #include "kscore/reports/exchange/LibraryTypes.h"
 
+namespace {
+constexpr std::size_t kProgressEvery = 256;
+} // namespace
+
 #include <locale>
 #include <sstream>
+#include <unordered_set>
 
 bool FixtureLibraryText(IContainer *types, std::string &text)
 {
@@ -48,10 +53,12 @@ bool WriteFixtureLibraryText(const std::string &path, IContainer *types, std::st
 }
 
 HRESULT ImportFixtureLibraryText(const std::string &path, IContainer *library, DWORD *added,
-                                 std::string *message)
+                                 std::string *message, WorkProgress *progress)
 {
     if (added)
         *added = 0;
+    if (message)
+        message->clear();
     std::string bytes;
     if (!library || !ReadFileBytes(path, bytes))
     {
@@ -59,30 +66,74 @@ HRESULT ImportFixtureLibraryText(const std::string &path, IContainer *library, D
             *message = kOpenFileError;
         return E_FAIL;
     }
+    ProgressStage(progress, "Reading the fixture types");
     std::istringstream in(bytes);
-    std::vector<FixtureTextProperties> blocks;
     std::vector<COMPtr<FixtureClass>> types;
-    bool read = SUCCEEDED(ReadFixtureTextBlocks(in, blocks, nullptr));
-    for (std::size_t i = 0; read && i < blocks.size(); ++i)
-    {
-        COMPtr<FixtureClass> type(new FixtureClass(blocks[i]));
-        read = SUCCEEDED(type->ReadResult());
-        types.push_back(std::move(type));
-    }
-    if (!read)
+    bool read = true;
+    const HRESULT hr = ForEachFixtureTextBlock(
+        in,
+        [&](FixtureTextProperties &block) {
+            const std::streamoff at = in.tellg();
+            if (types.size() % kProgressEvery == 0 &&
+                !ProgressAdvance(progress, at < 0 ? bytes.size() : static_cast<std::uint64_t>(at),
+                                 bytes.size()))
+                return false;
+            COMPtr<FixtureClass> type(new FixtureClass(block));
+            read = SUCCEEDED(type->ReadResult());
+            types.push_back(std::move(type));
+            return read;
+        },
+        nullptr);
+    if (hr == E_ABORT && read)
+        return E_ABORT;
+    if (FAILED(hr) || !read)
     {
         if (message)
             *message = kFixtureImportError;
         return E_FAIL;
     }
+
+    // The library's names once, so that each type read is looked up at once rather than along the library.
+    ProgressStage(progress, "Adding the fixture types to the library");
+    std::unordered_set<std::u16string> names;
+    for (const COMPtr<IFixtureClass> &type : LibraryTypes(library))
+    {
+        ORX::String name;
+        if (SUCCEEDED(type->GetName(&name)))
+            names.insert(name.utf16());
+    }
+    std::vector<FixtureClass *> fresh;
+    std::size_t nameless = 0;
     for (const COMPtr<FixtureClass> &type : types)
     {
         ORX::String name;
         type->GetName(&name);
-        if (FindLibraryType(library, name))
-            continue;
-        if (SUCCEEDED(library->Append(static_cast<IFixtureClass *>(type.get()))) && added)
-            ++*added;
+        const std::string text = name.narrow();
+        // A type must be found and shown by its name: one without a visible character is not added.
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            ++nameless;
+        else if (names.insert(name.utf16()).second)
+            fresh.push_back(type.get());
     }
-    return S_OK;
+    // The library's watchers hear of the new types once, not once a type.
+    const bool many = fresh.size() > 1;
+    if (many)
+        library->SuspendNotifications(0);
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+    {
+        if (SUCCEEDED(library->Append(static_cast<IFixtureClass *>(fresh[i]))) && added)
+            ++*added;
+        if (i % kProgressEvery == 0)
+            ProgressAdvance(progress, i, fresh.size());
+    }
+    if (many)
+        library->SuspendNotifications(1);
+    if (nameless == 0)
+        return S_OK;
+    if (message)
+        *message = nameless == 1
+                       ? std::string("A fixture type of the file has no name: it was not imported.")
+                       : std::to_string(nameless) + " fixture types of the file have no name: they were not "
+                                                    "imported.";
+    return S_FALSE;
 }

@@ -67,25 +67,45 @@ std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &fol
     return name;
 }
 
-bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath)
+bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath, std::string *reason,
+                       WorkProgress *progress)
 {
     COMPtr<CDrawing> drawing(new CDrawing);
-    if (FAILED(ImportDxf(*drawing.get(), dxfPath, static_cast<DWORD>(DrawingUnits::Meters))))
-        return false;
-    return SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(symbolPath));
+    std::string why;
+    const HRESULT hr =
+        ImportDxf(*drawing.get(), dxfPath, static_cast<DWORD>(DrawingUnits::Meters), &why, progress);
+    if (SUCCEEDED(hr) && drawing->Items().empty())
+        why = "The drawing holds no lines, circles, arcs or polylines.";
+    else if (SUCCEEDED(hr) &&
+             !SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(symbolPath)))
+        why = "The symbol file " + symbolPath + " could not be written.";
+    else if (hr == E_ABORT)
+        why = "Stopped.";
+    if (reason)
+        *reason = why;
+    return SUCCEEDED(hr) && why.empty();
 }
 
 std::vector<std::string> ImportDxfSymbols(const std::vector<std::string> &dxfPaths, const std::string &folder,
-                                          std::vector<std::string> *refused)
+                                          std::vector<std::string> *refused,
+                                          std::vector<std::string> *reasons, WorkProgress *progress)
 {
     std::vector<std::string> made;
     for (const std::string &dxf : dxfPaths)
     {
         const std::string name = SymbolFileNameFor(dxf, folder);
-        if (MakeSymbolFromDxf(dxf, name))
+        std::string reason;
+        if (MakeSymbolFromDxf(dxf, name, &reason, progress))
             made.push_back(name);
-        else if (refused)
-            refused->push_back(dxf);
+        else
+        {
+            if (refused)
+                refused->push_back(dxf);
+            if (reasons)
+                reasons->push_back(reason);
+        }
+        if (!ProgressAdvance(progress, 0, 0))
+            break;
     }
     return made;
 }

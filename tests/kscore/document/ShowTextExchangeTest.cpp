@@ -341,6 +341,56 @@ TEST_F(ShowTextExchangeTest, AnImportThatFailsOrIsRefusedChangesNothing)
     }
 }
 
+// A long cue text tells its progress while its cues are made, and a stop there leaves the old list as it
+// was, with no step in the undo history; let run, the cues come in as one step.
+TEST_F(ShowTextExchangeTest, ALongImportTellsItsProgressAndAStopChangesNothing)
+{
+    AddDimmers(2);
+    AddCue(700, 1000, 1000, {255, 255});
+    std::string text;
+    for (int q = 1; q <= 600; ++q)
+        text += "  CUE " + std::to_string(q) +
+                "\r\n      UP 1.0\r\n      DOWN 2.0\r\n      DELAY 0.0\r\n"
+                "    CHANNEL 1,50 2,FL \r\n\r\n\r\n";
+    const std::string path = Path("long.txt");
+    WriteFile(path, text);
+
+    class Watch final : public WorkProgress
+    {
+    public:
+        void Stage(const std::string &text) override { stages.push_back(text); }
+        bool Advance(std::uint64_t done, std::uint64_t total) override
+        {
+            EXPECT_LE(done, total);
+            ++advances;
+            return advances < stopAt;
+        }
+        std::vector<std::string> stages;
+        int advances = 0;
+        int stopAt = 1 << 30;
+    };
+    Watch stopping;
+    stopping.stopAt = 3;
+    ORX::String before;
+    history->GetUndoName(&before);
+    EXPECT_EQ(document->ImportFromVardelle(ORX::String(path), &stopping), E_ABORT);
+    EXPECT_EQ(stopping.advances, 3);
+    ASSERT_EQ(document->CueManagerReference().GetCueCount(), 1);
+    EXPECT_EQ(CueAt(0, 2), (VardelleCue{700, 1000, 1000, {{1, 255}, {2, 255}}}));
+    ORX::String after;
+    history->GetUndoName(&after);
+    EXPECT_EQ(after, before);
+
+    Watch whole;
+    ASSERT_EQ(document->ImportFromVardelle(ORX::String(path), &whole), S_OK);
+    EXPECT_EQ(whole.stages, std::vector<std::string>{"Making the cues"});
+    EXPECT_GE(whole.advances, 4);
+    ASSERT_EQ(document->CueManagerReference().GetCueCount(), 600);
+    EXPECT_EQ(CueAt(599, 2), (VardelleCue{60000, 1000, 2000, {{1, 127}, {2, 255}}}));
+    history->GetUndoName(&after);
+    EXPECT_EQ(after, "Import cues");
+}
+
 TEST_F(ShowTextExchangeTest, TheTransferWritesTheCueTextAt1200BaudAndReportsAPortThatFails)
 {
     AddDimmers(13);

@@ -278,6 +278,10 @@ TEST_F(FixtureClassTextTest, TheLibraryReaderNamesWhatStoppedIt)
          "Malformed value line in fixture", 0},
         {"choice below 32 bits", "[\nAttributes.Gobo.Values.Add (-2147483649, \"a\")\n]\n",
          "Malformed value line in fixture", 0},
+        {"another verb than Add", "[\nName = A\n]\n[\nAttributes.Gobo.Values.Remove (1, \"a\")\n]\n",
+         "Expected Add", 1},
+        {"choice without parentheses", "[\nAttributes.Gobo.Values.Add 1, \"a\"\n]\n",
+         "Malformed value line in fixture", 0},
     };
     for (const ImportCase &c : cases)
     {

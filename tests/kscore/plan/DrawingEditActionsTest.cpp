@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -95,6 +96,72 @@ TEST(DrawingEditActionsTest, AddAndRemoveUndoToTheSamePlacesAndLayers)
     EXPECT_EQ(Order(plan), (std::vector<DrawingItem *>{a.get(), c.get()}));
     addB.Do();
     EXPECT_EQ(Order(plan), (std::vector<DrawingItem *>{a.get(), c.get(), b.get()}));
+}
+
+// Many items at once (as a DXF import gives them, past the few looked for one by one): an add skips the
+// items the drawing holds and an item given twice, keeps the order given and undoes to the drawing before;
+// a remove of scattered items, some not held, undoes to the same order; both tell their observers once for
+// the lot.
+TEST(DrawingEditActionsTest, ManyItemsAddAndRemoveOnceEachAndUndoToTheSameOrder)
+{
+    struct Seen final : DrawingObserver
+    {
+        void OnAreaChanged(const WorldRect &) override { ++areas; }
+        void OnRedraw() override {}
+        void OnPointChanged(const Point &, std::int32_t) override {}
+        void OnUpdatesEnabled(bool) override {}
+        void OnSelectionChanged() override {}
+        int areas = 0;
+    };
+    Drawing drawing;
+    Seen seen;
+    drawing.AddDrawingObserver(&seen);
+    DrawingItemContainer held;
+    for (int i = 0; i < 10; ++i)
+    {
+        held.push_back(Item<Line>(Point{0, double(i)}, Point{1, double(i)}));
+        drawing.AddItem(held.back().get(), false);
+    }
+    const std::vector<DrawingItem *> before = Order(drawing);
+    DrawingItemContainer fresh;
+    for (int i = 0; i < 40; ++i)
+        fresh.push_back(Item<Line>(Point{2, double(i)}, Point{3, double(i)}));
+    // Given: a held item, every fresh one, a fresh one again and another held one.
+    DrawingItemContainer given{held[3]};
+    given.insert(given.end(), fresh.begin(), fresh.end());
+    given.push_back(fresh[5]);
+    given.push_back(held[7]);
+    seen.areas = 0;
+    Step add(new PlanAddItemsAction(&drawing, given, ORX::String("Import DXF")));
+    add.Do();
+    EXPECT_EQ(seen.areas, 1);
+    std::vector<DrawingItem *> added = before;
+    for (const COMPtr<DrawingItem> &item : fresh)
+        added.push_back(item.get());
+    ASSERT_EQ(Order(drawing), added);
+
+    // Every third item of the drawing, and two it does not hold.
+    DrawingItemContainer scattered;
+    std::vector<DrawingItem *> left;
+    for (std::size_t i = 0; i < drawing.Items().size(); ++i)
+        (i % 3 == 0 ? scattered.push_back(drawing.Items()[i]) : left.push_back(drawing.Items()[i].get()));
+    scattered.push_back(Item<Line>(Point{9, 9}, Point{8, 8}));
+    std::reverse(scattered.begin(), scattered.end());
+    seen.areas = 0;
+    Step remove(new PlanRemoveItemsAction(&drawing, scattered));
+    remove.Do();
+    EXPECT_EQ(seen.areas, 1);
+    EXPECT_EQ(Order(drawing), left);
+    remove.Undo();
+    EXPECT_EQ(Order(drawing), added);
+    remove.Do();
+    EXPECT_EQ(Order(drawing), left);
+    remove.Undo();
+    add.Undo();
+    EXPECT_EQ(Order(drawing), before);
+    add.Do();
+    EXPECT_EQ(Order(drawing), added);
+    drawing.RemoveDrawingObserver(&seen);
 }
 
 TEST(DrawingEditActionsTest, AnAddOnALayerOfItsOwnKeepsThatLayerWhateverLayerIsActive)

@@ -1,6 +1,7 @@
 #include "PlanTestSupport.h"
 
 #include "kscore/plan/model/CircleItems.h"
+#include "kscore/plan/model/DxfCheck.h"
 #include "kscore/plan/model/DxfImport.h"
 #include "kscore/plan/model/LineItems.h"
 #include "kscore/plan/model/PolyLine.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <typeinfo>
@@ -239,6 +241,339 @@ TEST(DxfImport, AFileThatCannotBeReadIsReportedAndImportsNothing)
         ASSERT_EQ(drawing.Items().size(), 1u);
         EXPECT_EQ(drawing.Items()[0].get(), held.get());
         ExpectNear(static_cast<Line *>(held.get())->Point1(), Point{5, 5}, 0.0, "held line");
+    }
+}
+
+// DXF text written here, group by group, as a CAD program writes it.
+class DxfText
+{
+public:
+    DxfText &Group(int code, const std::string &value)
+    {
+        mText += std::to_string(code) + "\n" + value + "\n";
+        return *this;
+    }
+    DxfText &Section(const char *name) { return Group(0, "SECTION").Group(2, name); }
+    DxfText &End() { return Group(0, "ENDSEC"); }
+    DxfText &Line(double x1, double y1, double x2, double y2)
+    {
+        return Group(0, "LINE")
+            .Group(8, "0")
+            .Group(10, Number(x1))
+            .Group(20, Number(y1))
+            .Group(30, "0")
+            .Group(11, Number(x2))
+            .Group(21, Number(y2))
+            .Group(31, "0");
+    }
+    // An LWPOLYLINE that declares `declared` points and gives `given` of them.
+    DxfText &Lwpolyline(long declared, long given, const char *handle = "2F")
+    {
+        Group(0, "LWPOLYLINE").Group(5, handle).Group(8, "Walls").Group(90, std::to_string(declared));
+        for (long i = 0; i < given; ++i)
+            Group(10, std::to_string(i % 100)).Group(20, std::to_string(i / 100));
+        return *this;
+    }
+    DxfText &Insert(const std::string &block, int columns = 1, int rows = 1)
+    {
+        Group(0, "INSERT").Group(8, "0").Group(2, block).Group(10, "0").Group(20, "0").Group(30, "0");
+        if (columns != 1)
+            Group(70, std::to_string(columns));
+        if (rows != 1)
+            Group(71, std::to_string(rows));
+        return *this;
+    }
+    DxfText &Block(const std::string &name)
+    {
+        return Group(0, "BLOCK")
+            .Group(8, "0")
+            .Group(2, name)
+            .Group(70, "0")
+            .Group(10, "0")
+            .Group(20, "0")
+            .Group(30, "0")
+            .Group(3, name);
+    }
+    DxfText &EndBlock() { return Group(0, "ENDBLK").Group(8, "0"); }
+    std::string Whole() { return mText + "0\nEOF\n"; }
+    std::string Cut() const { return mText; }
+
+private:
+    static std::string Number(double v)
+    {
+        std::ostringstream text;
+        text << v;
+        return text.str();
+    }
+    std::string mText;
+};
+
+// Blocks inserting each other `depth` deep from the drawing, block k inserting block k + 1.
+std::string NestedBlocks(int depth)
+{
+    DxfText text;
+    text.Section("BLOCKS");
+    for (int k = 0; k < depth; ++k)
+    {
+        text.Block("B" + std::to_string(k));
+        if (k + 1 < depth)
+            text.Insert("B" + std::to_string(k + 1));
+        else
+            text.Line(0, 0, 1, 0);
+        text.EndBlock();
+    }
+    text.End().Section("ENTITIES").Insert("B0").End();
+    return text.Whole();
+}
+
+// What the DXF reader cannot hold, or what would take a plan past what it stores, is refused before the
+// reader sees it: with the reason named for the user, and the drawing as it was. Without the check the
+// reader writes before its arrays (a polyline of more than 32,768 points), overruns its buffers (a long
+// line, a long number), recurses for ever (a block that inserts itself) or expands an insert grid into
+// more items than a plan can store.
+TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char *name;
+        std::string content;
+        const char *reason; // a part of the reason the user reads
+    };
+    const std::string good = DxfText().Section("ENTITIES").Line(0, 0, 1, 1).End().Whole();
+    std::string binary("AutoCAD Binary DXF\r\n\x1a", 21);
+    binary += std::string(1, '\0') + "\x00\x00SECTION";
+    const Case cases[] = {
+        {"a polyline of 40,000 points", DxfText().Section("ENTITIES").Lwpolyline(40000, 40000).End().Whole(),
+         "the LWPOLYLINE at line 6 (handle 2F, layer Walls) of 40,000 points; the DXF reader takes at most "
+         "32,768 points in one polyline"},
+        {"a polyline of 32,769 points", DxfText().Section("ENTITIES").Lwpolyline(32769, 32769).End().Whole(),
+         "of 32,769 points"},
+        {"a polyline giving fewer points than it declares",
+         DxfText().Section("ENTITIES").Lwpolyline(5, 2).End().Whole(), "declares 5 points but gives 2"},
+        {"a polyline declaring its points after giving them",
+         DxfText()
+             .Section("ENTITIES")
+             .Group(0, "LWPOLYLINE")
+             .Group(10, "0")
+             .Group(20, "0")
+             .Group(10, "1")
+             .Group(20, "1")
+             .Group(90, "2")
+             .End()
+             .Whole(),
+         "declares 2 points but gives 0"},
+        {"a block that inserts itself",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("LOOP")
+             .Insert("LOOP")
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .End()
+             .Whole(),
+         "block \"LOOP\" inserts itself"},
+        {"blocks that insert each other",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("A")
+             .Line(0, 0, 1, 0)
+             .Insert("B")
+             .EndBlock()
+             .Block("B")
+             .Insert("A")
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("A")
+             .End()
+             .Whole(),
+         "block \"A\" inserts itself (through \"B\")"},
+        {"blocks nested 200 deep", NestedBlocks(200), "more than 128 deep"},
+        {"an insert grid of a billion lines",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("POST")
+             .Line(0, 0, 0, 1)
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("POST", 32767, 32767)
+             .End()
+             .Whole(),
+         "makes 1,073,676,289 lines, circles, arcs and polylines; a plan holds at most 1,048,576 items"},
+        {"a line longer than the reader's buffer",
+         DxfText().Section("ENTITIES").Group(0, "TEXT").Group(1, std::string(5000, 'x')).End().Whole(),
+         "Line 8 is longer than the DXF reader takes"},
+        {"a number longer than the reader's buffer",
+         DxfText().Section("ENTITIES").Group(0, "LINE").Group(10, std::string(600, '7')).End().Whole(),
+         "Line 8 holds a number longer than the DXF reader takes"},
+        {"an empty file", "", "The file is empty"},
+        {"blank lines", "\n\n\n", "where a group code belongs"},
+        {"a binary drawing", binary, "binary DXF drawing"},
+        {"a file cut after an entity", DxfText().Section("ENTITIES").Line(0, 0, 1, 1).Cut(),
+         "seems cut short"},
+        {"a file cut inside a group", good.substr(0, good.size() - 6), "seems cut short"},
+        {"a group code that is no number", "0\nSECTION\nxx\nENTITIES\n", "holds \"xx\" where a group code"},
+        {"text that is no drawing", "this is no drawing\n", "where a group code belongs"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("refused-" + std::to_string(&c - cases) + ".dxf");
+        WriteFile(path, c.content);
+        Drawing drawing;
+        COMPtr<DrawingItem> held = Item<Line>(Point{5, 5}, Point{6, 5});
+        drawing.AddItem(held.get(), false);
+        std::string reason;
+        EXPECT_EQ(ImportDxf(drawing, path, static_cast<DWORD>(DrawingUnits::Meters), &reason), E_FAIL);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        ASSERT_EQ(drawing.Items().size(), 1u);
+        EXPECT_EQ(drawing.Items()[0].get(), held.get());
+    }
+}
+
+// Right at the limits the drawing imports whole: a polyline of 32,768 points, blocks 128 deep, an insert
+// grid (one of exactly as many lines as a plan holds passes the check), an "EOF" inside a section (an
+// entity the reader skips), lines ended by CR LF.
+TEST(DxfImport, DrawingsRightAtTheLimitsImportWhole)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char *name;
+        std::string content;
+        std::size_t items;
+        std::size_t points; // of the first item, when a polyline
+    };
+    const Case cases[] = {
+        {"a polyline of 32,768 points", DxfText().Section("ENTITIES").Lwpolyline(32768, 32768).End().Whole(),
+         1, 32768},
+        {"blocks nested 128 deep", NestedBlocks(128), 1, 0},
+        {"an insert grid of 100 x 100 lines",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("POST")
+             .Line(0, 0, 0, 1)
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("POST", 100, 100)
+             .End()
+             .Whole(),
+         10000, 0},
+        {"an end marker inside a section",
+         DxfText().Section("ENTITIES").Line(0, 0, 1, 1).Group(0, "EOF").Line(1, 1, 2, 2).End().Whole(), 2, 0},
+        {"lines ended by CR LF",
+         [] {
+             std::string text = DxfText().Section("ENTITIES").Line(0, 0, 1, 1).End().Whole();
+             std::string crlf;
+             for (char ch : text)
+                 crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+             return crlf;
+         }(),
+         1, 0},
+    };
+    // An insert grid of exactly as many lines as a plan holds passes the check.
+    const std::string grid = dir.file("grid.dxf");
+    WriteFile(grid, DxfText()
+                        .Section("BLOCKS")
+                        .Block("POST")
+                        .Line(0, 0, 0, 1)
+                        .EndBlock()
+                        .End()
+                        .Section("ENTITIES")
+                        .Insert("POST", 1024, 1024)
+                        .End()
+                        .Whole());
+    const DxfCheck check = CheckDxfFile(grid);
+    EXPECT_EQ(check.refusal, "");
+    EXPECT_EQ(check.items, Drawing::kMaxItems);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("limit-" + std::to_string(&c - cases) + ".dxf");
+        WriteFile(path, c.content);
+        Drawing drawing;
+        std::string reason;
+        ASSERT_EQ(ImportDxf(drawing, path, static_cast<DWORD>(DrawingUnits::Meters), &reason), S_OK)
+            << reason;
+        ASSERT_EQ(drawing.Items().size(), c.items);
+        if (c.points)
+        {
+            auto *polyline = dynamic_cast<PolyLine *>(drawing.Items()[0].get());
+            ASSERT_NE(polyline, nullptr);
+            EXPECT_EQ(polyline->Points().size(), c.points);
+        }
+    }
+}
+
+// The check refuses no drawing that a CAD program writes: every drawing of the parts library Debian ships
+// with one passes it.
+TEST(DxfImport, EveryDrawingOfACadProgramsLibraryPassesTheCheck)
+{
+    const std::filesystem::path library = std::filesystem::path(kForeignDrawing).parent_path().parent_path();
+    ASSERT_TRUE(std::filesystem::is_directory(library)) << library << " (librecad-data) is missing";
+    std::size_t checked = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(library))
+    {
+        if (entry.path().extension() != ".dxf")
+            continue;
+        const DxfCheck check = CheckDxfFile(entry.path().string());
+        EXPECT_EQ(check.refusal, "") << entry.path();
+        EXPECT_FALSE(check.cancelled);
+        ++checked;
+    }
+    EXPECT_GT(checked, 100u);
+}
+
+// The reader's progress is heard in every stage, and a stop in any of them imports nothing.
+TEST(DxfImport, ProgressIsToldAndAStopImportsNothing)
+{
+    TempDir dir;
+    DxfText text;
+    text.Section("ENTITIES");
+    for (int i = 0; i < 20000; ++i)
+        text.Line(i, 0, i, 1);
+    const std::string path = dir.file("many.dxf");
+    WriteFile(path, text.End().Whole());
+
+    class Watch final : public WorkProgress
+    {
+    public:
+        explicit Watch(std::string stopIn) : mStopIn(std::move(stopIn)) {}
+        void Stage(const std::string &text) override { stages.push_back(text); }
+        bool Advance(std::uint64_t done, std::uint64_t total) override
+        {
+            ++advances[stages.empty() ? std::string() : stages.back()];
+            EXPECT_LE(done, total);
+            return stages.empty() || stages.back() != mStopIn;
+        }
+        std::vector<std::string> stages;
+        std::map<std::string, int> advances;
+
+    private:
+        std::string mStopIn;
+    };
+    Watch whole("");
+    Drawing drawing;
+    ASSERT_EQ(ImportDxf(drawing, path, static_cast<DWORD>(DrawingUnits::Meters), nullptr, &whole), S_OK);
+    EXPECT_EQ(drawing.Items().size(), 20000u);
+    const std::vector<std::string> stages{"Checking the drawing", "Reading the drawing",
+                                          "Making the plan's items"};
+    EXPECT_EQ(whole.stages, stages);
+    for (const std::string &stage : stages)
+        EXPECT_GT(whole.advances[stage], 0) << stage;
+    for (const std::string &stage : stages)
+    {
+        Watch stopping(stage);
+        Drawing untouched;
+        EXPECT_EQ(ImportDxf(untouched, path, static_cast<DWORD>(DrawingUnits::Meters), nullptr, &stopping),
+                  E_ABORT)
+            << stage;
+        EXPECT_TRUE(untouched.Items().empty()) << stage;
     }
 }
 

@@ -44,11 +44,16 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -495,6 +500,144 @@ TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStepInItsUnits)
     EXPECT_EQ(unitsShown, (std::vector<std::string>{"Meters", "Meters", "Meters"}));
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-dxf-imported"));
+}
+
+// A DXF file the plan cannot take is refused with a box naming the file and the reason, and nothing is
+// added: a polyline of more than the 32,768 points the DXF reader holds (which overran the reader before),
+// an empty file, one cut short, one with nothing to draw. The right click reaches the pane through the X
+// server, the menu and the two dialogs are answered as the user answers them.
+TEST_F(PlanToolsTest, ADxfFileThePlanCannotTakeIsRefusedWithTheReasonAndAddsNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string polyline = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2F\n8\nWalls\n90\n40000\n";
+    for (int i = 0; i < 40000; ++i)
+        polyline += "10\n" + std::to_string(i % 200) + "\n20\n" + std::to_string(i / 200) + "\n";
+    polyline += "0\nENDSEC\n0\nEOF\n";
+    const std::string small = kSmallDxf;
+    struct Case
+    {
+        const char *file;
+        std::string content;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"walls.dxf", polyline,
+         "walls.dxf was not imported.\n\nThe drawing holds the LWPOLYLINE at line 6 (handle 2F, layer Walls) "
+         "of "
+         "40,000 points; the DXF reader takes at most 32,768 points in one polyline."},
+        {"empty.dxf", "", "empty.dxf was not imported.\n\nThe file is empty."},
+        {"cut.dxf", small.substr(0, small.size() - 8), "seems cut short"},
+        {"words.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nSTAGE\n0\nENDSEC\n0\nEOF\n",
+         "The drawing holds no lines, circles, arcs or polylines."},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(c.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content.data(), static_cast<qint64>(c.content.size()));
+        file.close();
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(DrawingControl::kImportDxf);
+        script.WorkCommonDialog([&](TCommonDialog &dialog) {
+            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
+            return IDOK;
+        });
+        script.WorkDialog([](TDialog &dialog) { ClickButton(dialog, IDOK); });
+        script.AnswerMessageBox(IDOK);
+        const QPoint at = Widget()->mapToGlobal(Where({0.0, 3.0}));
+        ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                               " click 3")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 30000));
+        ASSERT_EQ(script.MessageBoxes().size(), 1u);
+        EXPECT_NE(script.MessageBoxes()[0].text.narrow().find(c.reason), std::string::npos)
+            << script.MessageBoxes()[0].text.narrow();
+        EXPECT_EQ(script.MessageBoxes()[0].caption.narrow(), "Import DXF");
+        EXPECT_TRUE(plan.Items().empty());
+        EXPECT_TRUE(history->done.empty());
+        EXPECT_TRUE(script.Surprises().empty());
+    }
+}
+
+// A long import shows its progress dialog over the plan, and its Cancel, clicked with the real pointer while
+// the drawing is read, stops the import: nothing is added, no step is made, nothing more is said.
+TEST_F(PlanToolsTest, ALongImportShowsItsProgressAndItsCancelStopsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("venue.dxf");
+    {
+        std::string text = "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 300000; ++i)
+            text += "0\nLINE\n8\n0\n10\n" + std::to_string(i % 500) + "\n20\n" + std::to_string(i / 500) +
+                    "\n30\n0\n11\n" + std::to_string(i % 500) + ".5\n21\n" + std::to_string(i / 500) +
+                    "\n31\n0\n";
+        text += "0\nENDSEC\n0\nEOF\n";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    control->SetProgressDelay(std::chrono::milliseconds(0));
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(DrawingControl::kImportDxf);
+    script.WorkCommonDialog([&](TCommonDialog &dialog) {
+        dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
+        return IDOK;
+    });
+    script.WorkDialog([](TDialog &dialog) { ClickButton(dialog, IDOK); });
+
+    // Once the dialog shows, its picture is taken and its Cancel clicked with the pointer.
+    QProcess xdotool;
+    bool pictured = false;
+    std::string line;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+        {
+            if (pictured || !window->isVisible() || window->windowTitle() != "Import DXF")
+                continue;
+            auto *text = dynamic_cast<QLabel *>(window->findChild<QLabel *>());
+            line = text ? text->text().toStdString() : std::string();
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            pictured = window->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/plan-dxf-import-progress.png");
+            for (QPushButton *button : window->findChildren<QPushButton *>())
+                if (button->text() == "Cancel")
+                {
+                    const QPoint centre = button->mapToGlobal(button->rect().center());
+                    xdotool.start("xdotool", {"mousemove", "--sync", QString::number(centre.x()),
+                                              QString::number(centre.y()), "click", "1"});
+                }
+        }
+    });
+    watch.start(20);
+    const QPoint at = Widget()->mapToGlobal(Where({0.0, 3.0}));
+    ASSERT_EQ(std::system(
+                  ("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 3")
+                      .c_str()),
+              0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return script.Finished() && pictured && xdotool.state() == QProcess::NotRunning; }, 60000));
+    // The import has ended once no progress dialog stands any more.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == "Import DXF")
+                    return false;
+            return true;
+        },
+        60000));
+    watch.stop();
+    EXPECT_FALSE(line.empty());
+    EXPECT_TRUE(plan.Items().empty());
+    EXPECT_TRUE(history->done.empty());
+    EXPECT_TRUE(script.MessageBoxes().empty());
+    EXPECT_TRUE(script.Surprises().empty());
 }
 
 TEST_F(PlanToolsTest, TheLayerBarChoosesTheActiveLayerAndTheLayerMode)

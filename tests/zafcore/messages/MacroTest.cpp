@@ -5,6 +5,10 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/messages/BlockMessage.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 COMPtr<IMacro> newMacro()
 {
@@ -49,6 +53,41 @@ TEST(Macro, NewMacrosTakeTheFirstFreeDefaultName)
     ORX::String renamed = "Macro3";
     QueryAs<INameableObject>(second.get())->SetName(&renamed);
     EXPECT_EQ(nameOf(newMacro().get()), "Macro2");
+}
+
+// The default names are kept as macros come, go and are renamed: after any such changes a new macro takes
+// exactly the first "Macro<n>" that no live macro holds, as a look over every live macro's name finds it.
+TEST(Macro, TheFirstFreeNameFollowsMacrosMadeLetGoAndRenamedInAnyOrder)
+{
+    std::vector<COMPtr<IMacro>> live;
+    auto firstFree = [&live] {
+        for (int n = 1;; ++n)
+        {
+            const std::string wanted = "Macro" + std::to_string(n);
+            if (std::none_of(live.begin(), live.end(),
+                             [&](const COMPtr<IMacro> &m) { return nameOf(m.get()).narrow() == wanted; }))
+                return wanted;
+        }
+    };
+    for (int round = 0; round < 200; ++round)
+    {
+        const std::string expected = firstFree();
+        live.push_back(newMacro());
+        ASSERT_EQ(nameOf(live.back().get()).narrow(), expected) << round;
+        // Now and then one goes, or takes another default name or a name of its own.
+        if (round % 7 == 3)
+            live.erase(live.begin() + (round * 13) % static_cast<int>(live.size()));
+        if (round % 11 == 5)
+        {
+            ORX::String name = ("Macro" + std::to_string(round % 17 + 1)).c_str();
+            QueryAs<INameableObject>(live[(round * 5) % live.size()].get())->SetName(&name);
+        }
+        if (round % 13 == 8)
+        {
+            ORX::String name = "Front of house";
+            QueryAs<INameableObject>(live[(round * 3) % live.size()].get())->SetName(&name);
+        }
+    }
 }
 
 TEST(Macro, OnlyAnExactDefaultNameTakesItsNumber)

@@ -95,6 +95,56 @@ TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenToge
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
+// File, Import, Symbols... of a drawing holding a polyline of 40,000 points, more than the DXF reader holds
+// (it overran the reader and ended the program before): the program tells the user which drawing did not
+// become a symbol and why, makes no symbol of it and runs on. The program starts in the drawing's folder,
+// where its file dialog opens, so the drawing's bare name is typed.
+TEST_F(ExchangeProgramOnScreen, APolylineTheDxfReaderCannotHoldIsRefusedAndTheProgramRunsOn)
+{
+    std::string polyline = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2F\n8\nWalls\n90\n40000\n";
+    for (int i = 0; i < 40000; ++i)
+        polyline += "10\n" + std::to_string(i % 200) + "\n20\n" + std::to_string(i / 200) + "\n";
+    polyline += "0\nENDSEC\n0\nEOF\n";
+    WriteFile(shows.file("walls.dxf"), polyline);
+    const fs::path kept = fs::current_path();
+    fs::current_path(shows.path());
+    start();
+    fs::current_path(kept);
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+
+    fileDialogPicture = "exchange-program-symbols-polyline-dialog";
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down", {"walls.dxf"}))
+        << ReadFile(bootLog());
+    // The refusal is a message box named as the main window.
+    ASSERT_TRUE(within(60s, [] { return visibleNamed("Kestrane") >= 2; })) << ReadFile(runtime.file("err"));
+    picture("exchange-program-symbols-polyline-refused");
+    // What the box says is written to the program's log as well.
+    std::string told;
+    ASSERT_TRUE(within(10s, [&] {
+        told = ReadFile(bootLog());
+        return told.find("walls.dxf did not become a symbol") != std::string::npos;
+    })) << told;
+    EXPECT_NE(
+        told.find("The drawing holds the LWPOLYLINE at line 6 (handle 2F, layer Walls) of 40,000 points; "
+                  "the DXF reader takes at most 32,768 points in one polyline."),
+        std::string::npos)
+        << told;
+    std::string box;
+    std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+    for (std::string id; ids >> id;)
+        if (id != window)
+            box = id;
+    ASSERT_FALSE(box.empty());
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + box + " key --clearmodifiers Return").ok);
+    ASSERT_TRUE(within(10s, [] { return visibleNamed("Kestrane") < 2; }));
+    EXPECT_FALSE(fs::exists(symbolsFolder() + "/walls.kssym"));
+    // The program runs on: its menus still open.
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Escape"));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
 TEST_F(ExchangeProgramOnScreen, TheLibraryGoesOutAndComesBackThroughItsFileDialogs)
 {
     writeLibrary({"Dimmer 2k", "Dimmer 5k"});

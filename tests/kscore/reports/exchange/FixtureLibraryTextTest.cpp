@@ -2,8 +2,10 @@
 // lines; an import adds the names the library lacks and, when the file fails anywhere, adds nothing.
 
 #include "kscore/reports/exchange/FixtureLibraryText.h"
+#include "kscore/reports/exchange/LibraryTypes.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -108,6 +110,158 @@ TEST(FixtureLibraryText, AFileThatFailsAnywhereAddsNone)
         EXPECT_EQ(added, 0u) << c.name;
         EXPECT_TRUE(TypeNames(library.get()).empty()) << c.name;
     }
+}
+
+// The lines of a library text as users and other programs write them: "=" with or without blanks round it,
+// attribute lines with leading blanks, "Values.Add(" without its blank, a block right after the "]" of the
+// one before. Each is read as the format has it; a type is never added without a name; another verb than
+// Add, or any other error, shows the one fixed message and adds nothing.
+TEST(FixtureLibraryText, EachLineShapeReadsAsTheFormatHasIt)
+{
+    TempDir dir("fixture-text");
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        HRESULT result;
+        const char *message;
+        std::vector<std::string> names;
+        // What the first type read must hold, when it was added.
+        std::function<bool(FixtureClass &)> holds;
+    };
+    auto panImpl = [](DWORD impl) {
+        return [impl](FixtureClass &type) { return type.Attributes().Impl(kAttributePan) == impl; };
+    };
+    auto choices = [](std::vector<std::pair<DWORD, std::string>> wanted) {
+        return [wanted](FixtureClass &type) {
+            const ADJ::DiscreteData *values = type.Attributes().GetNamedValues(kAttributePan);
+            if (!values || values->Count() != static_cast<int>(wanted.size()))
+                return false;
+            for (std::size_t i = 0; i < wanted.size(); ++i)
+                if (values->GetData(static_cast<int>(i)) != wanted[i].first ||
+                    values->GetText(static_cast<int>(i)) != wanted[i].second)
+                    return false;
+            return true;
+        };
+    };
+    const std::string pan16 =
+        "Attributes.Pan.Impl = 2\r\nAttributes.Pan.DMX0 = 1\r\nAttributes.Pan.DMX1 = 2\r\n";
+    const Case cases[] = {
+        {"\"Name=X\" without blanks",
+         "[\r\nName=Spot X\r\nManu=Acme\r\n]\r\n",
+         S_OK,
+         "",
+         {"Spot X"},
+         [](FixtureClass &type) { return type.Manufacturer().Value() == "Acme"; }},
+        {"blanks round \"=\" of any count", "[\r\nName   =   Wash\r\n]\r\n", S_OK, "", {"Wash"}, {}},
+        {"attribute lines with leading blanks",
+         "[\r\nName = Mover\r\n   Attributes.Pan.Impl = 2\r\n\tAttributes.Pan.DMX0 = 1\r\n  "
+         "Attributes.Pan.DMX1=2\r\n]\r\n",
+         S_OK,
+         "",
+         {"Mover"},
+         panImpl(kImpl16)},
+        {"\"Values.Add(\" without its blank",
+         "[\r\nName = Gobo\r\n" + pan16 +
+             "Attributes.Pan.Values.Add(0, \"Open\")\r\n"
+             "Attributes.Pan.Values.Add (7,\"Star, big\")\r\n]\r\n",
+         S_OK,
+         "",
+         {"Gobo"},
+         choices({{0, "Open"}, {7, "Star, big"}})},
+        {"a block right after the \"]\" of the one before",
+         "[\r\nName = A\r\n] [\r\nName = B\r\n]\r\n",
+         S_OK,
+         "",
+         {"A", "B"},
+         {}},
+        {"a block without a name",
+         "[\r\nManu = Acme\r\n]\r\n[\r\nName = Named\r\n]\r\n",
+         S_FALSE,
+         "A fixture type of the file has no name: it was not imported.",
+         {"Named"},
+         {}},
+        {"names of blanks only",
+         "[\r\nName =   \r\n]\r\n[\r\nName=\r\n]\r\n",
+         S_FALSE,
+         "2 fixture types of the file have no name: they were not imported.",
+         {},
+         {}},
+        {"\"Values.Remove\"",
+         "[\r\nName = Gobo\r\n" + pan16 + "Attributes.Pan.Values.Remove (0, \"Open\")\r\n]\r\n",
+         E_FAIL,
+         kFixtureImportError,
+         {},
+         {}},
+        {"an attribute that is not defined",
+         "[\r\nName = Odd\r\nAttributes.Wobble.Impl = 3\r\n]\r\n",
+         E_FAIL,
+         kFixtureImportError,
+         {},
+         {}},
+        {"the end of the file inside a block", "[\r\nName = Open\r\n", E_FAIL, kFixtureImportError, {}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("shape-" + std::to_string(&c - cases) + ".txt");
+        WriteFile(path, c.text);
+        COMPtr<IContainer> library = NewLibrary();
+        DWORD added = 99;
+        std::string message;
+        EXPECT_EQ(ImportFixtureLibraryText(path, library.get(), &added, &message), c.result);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(TypeNames(library.get()), c.names);
+        EXPECT_EQ(added, c.names.size());
+        if (c.holds && !c.names.empty())
+        {
+            FixtureClass *first = AsFixtureClass(TypeAt(library.get(), 0).get());
+            ASSERT_NE(first, nullptr);
+            EXPECT_TRUE(c.holds(*first));
+        }
+    }
+}
+
+// A library text of many types is read with its progress told, and a stop adds nothing.
+TEST(FixtureLibraryText, ALargeTextTellsItsProgressAndAStopAddsNothing)
+{
+    TempDir dir("fixture-text");
+    COMPtr<IContainer> source = NewLibrary();
+    for (int i = 0; i < 600; ++i)
+        AddType(source.get(), NamedType(("Type " + std::to_string(i)).c_str()).get());
+    std::string message;
+    ASSERT_TRUE(WriteFixtureLibraryText(dir.file("large.txt"), source.get(), &message)) << message;
+
+    class Watch final : public WorkProgress
+    {
+    public:
+        void Stage(const std::string &text) override { stages.push_back(text); }
+        bool Advance(std::uint64_t done, std::uint64_t total) override
+        {
+            ++advances;
+            EXPECT_LE(done, total);
+            return !stop;
+        }
+        std::vector<std::string> stages;
+        int advances = 0;
+        bool stop = false;
+    };
+    Watch watch;
+    COMPtr<IContainer> library = NewLibrary();
+    DWORD added = 0;
+    ASSERT_EQ(ImportFixtureLibraryText(dir.file("large.txt"), library.get(), &added, &message, &watch), S_OK);
+    EXPECT_EQ(added, 600u);
+    EXPECT_EQ(TypeNames(library.get()), TypeNames(source.get()));
+    EXPECT_EQ(watch.stages, (std::vector<std::string>{"Reading the fixture types",
+                                                      "Adding the fixture types to the library"}));
+    EXPECT_GT(watch.advances, 2);
+
+    Watch stopping;
+    stopping.stop = true;
+    COMPtr<IContainer> untouched = NewLibrary();
+    EXPECT_EQ(ImportFixtureLibraryText(dir.file("large.txt"), untouched.get(), &added, &message, &stopping),
+              E_ABORT);
+    EXPECT_TRUE(TypeNames(untouched.get()).empty());
 }
 
 } // namespace

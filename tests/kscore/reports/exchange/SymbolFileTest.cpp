@@ -118,6 +118,40 @@ TEST(SymbolFile, ImportedDxfDrawingsTakeTheNextFreeName)
     EXPECT_FALSE(std::filesystem::exists(folder + "/broken.kssym"));
 }
 
+// A drawing that cannot become a symbol is named with the reason, makes no file, and the others of the
+// same import still become symbols: a polyline of more points than the DXF reader holds (which overran the
+// reader before), a drawing with nothing to draw (which made an empty symbol before), an empty file.
+TEST(SymbolFile, ADrawingThatCannotBecomeASymbolIsNamedWithItsReason)
+{
+    RegisterModelTestClasses();
+    TempDir dir("symbols");
+    const std::string folder = dir.file("LX Symbols");
+    std::filesystem::create_directories(folder);
+    std::string polyline = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2F\n8\nWalls\n90\n40000\n";
+    for (int i = 0; i < 40000; ++i)
+        polyline += "10\n" + std::to_string(i % 200) + "\n20\n" + std::to_string(i / 200) + "\n";
+    polyline += "0\nENDSEC\n0\nEOF\n";
+    WriteFile(dir.file("walls.dxf"), polyline);
+    WriteFile(dir.file("words.dxf"), "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nSTAGE\n0\nENDSEC\n0\nEOF\n");
+    WriteFile(dir.file("empty.dxf"), "");
+    WriteFile(dir.file("rig.dxf"), TwoLineDxf());
+    std::vector<std::string> refused;
+    std::vector<std::string> reasons;
+    const std::vector<std::string> made = ImportDxfSymbols(
+        {dir.file("walls.dxf"), dir.file("words.dxf"), dir.file("rig.dxf"), dir.file("empty.dxf")}, folder,
+        &refused, &reasons);
+    EXPECT_EQ(made, std::vector<std::string>{folder + "/rig.kssym"});
+    EXPECT_EQ(refused, (std::vector<std::string>{dir.file("walls.dxf"), dir.file("words.dxf"),
+                                                 dir.file("empty.dxf")}));
+    EXPECT_EQ(reasons,
+              (std::vector<std::string>{
+                  "The drawing holds the LWPOLYLINE at line 6 (handle 2F, layer Walls) of 40,000 points; "
+                  "the DXF reader takes at most 32,768 points in one polyline.",
+                  "The drawing holds no lines, circles, arcs or polylines.", "The file is empty."}));
+    for (const char *name : {"walls.kssym", "words.kssym", "empty.kssym"})
+        EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
+}
+
 // Installed, the symbol cache stores a fixture type's symbol as a file in the symbols folder and reads it
 // back from there once it has forgotten it.
 TEST(SymbolFile, TheSymbolCacheKeepsSymbolsAsSymbolFiles)
