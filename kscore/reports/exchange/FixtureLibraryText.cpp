@@ -119,13 +119,10 @@ HRESULT ImportFixtureLibraryText(const std::string &path, IContainer *library, D
     const bool many = fresh.size() > 1;
     if (many)
         library->SuspendNotifications(0);
-    for (std::size_t i = 0; i < fresh.size(); ++i)
-    {
-        if (SUCCEEDED(library->Append(static_cast<IFixtureClass *>(fresh[i]))) && added)
+    // No progress is told here: the library changes in one go, with no event handled in between.
+    for (FixtureClass *type : fresh)
+        if (SUCCEEDED(library->Append(static_cast<IFixtureClass *>(type))) && added)
             ++*added;
-        if (i % kProgressEvery == 0)
-            ProgressAdvance(progress, i, fresh.size());
-    }
     if (many)
         library->SuspendNotifications(1);
     if (nameless == 0)

@@ -1,6 +1,7 @@
 // Fixture libraries to and from text: the file is the types' text blocks each followed by two empty
 // lines; an import adds the names the library lacks and, when the file fails anywhere, adds nothing.
 
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/reports/exchange/LibraryTypes.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
@@ -220,6 +221,49 @@ TEST(FixtureLibraryText, EachLineShapeReadsAsTheFormatHasIt)
             EXPECT_TRUE(c.holds(*first));
         }
     }
+}
+
+// Types read from a text are kept: the library saved to its file and read back holds them, each with what
+// the text gave it (the "Name=X" type and its manufacturer, the attribute written with leading blanks, the
+// choice written "Values.Add(").
+TEST(FixtureLibraryText, TypesReadFromATextAreKeptInTheLibraryFile)
+{
+    TempDir dir("fixture-text");
+    const std::string text = "[\r\nName=Spot X\r\nManu=Acme\r\n   Attributes.Pan.Impl = 2\r\n"
+                             "   Attributes.Pan.DMX0 = 1\r\n   Attributes.Pan.DMX1 = 2\r\n"
+                             "Attributes.Pan.Values.Add(7, \"Star\")\r\n]\r\n[\r\nManu = Nobody\r\n]\r\n";
+    WriteFile(dir.file("types.txt"), text);
+    RegisterModelTestClasses();
+    FixtureLibrary library;
+    DWORD added = 0;
+    std::string message;
+    ASSERT_EQ(ImportFixtureLibraryText(dir.file("types.txt"), library.GetFixtureClasses(), &added, &message),
+              S_FALSE);
+    ASSERT_EQ(added, 1u);
+    const std::u16string file = ORX::String(dir.file("FixtureLibrary.ksflib")).utf16();
+    {
+        COMPtr<IStorage> storage;
+        ASSERT_EQ(StgCreateDocfile(file.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                                   storage.put()),
+                  S_OK);
+        ASSERT_TRUE(library.Write(storage.get()));
+        ASSERT_EQ(storage->Commit(0), S_OK);
+    }
+    COMPtr<IStorage> storage;
+    ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.put()),
+              S_OK);
+    FixtureLibrary reopened;
+    ASSERT_TRUE(reopened.Read(storage.get()));
+    ASSERT_EQ(TypeNames(reopened.GetFixtureClasses()), std::vector<std::string>{"Spot X"});
+    FixtureClass *type = AsFixtureClass(TypeAt(reopened.GetFixtureClasses(), 0).get());
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->Manufacturer().Value(), "Acme");
+    EXPECT_EQ(type->Attributes().Impl(kAttributePan), kImpl16);
+    const ADJ::DiscreteData *choices = type->Attributes().GetNamedValues(kAttributePan);
+    ASSERT_NE(choices, nullptr);
+    ASSERT_EQ(choices->Count(), 1);
+    EXPECT_EQ(choices->GetText(0), "Star");
+    EXPECT_EQ(choices->GetData(0), 7u);
 }
 
 // A library text of many types is read with its progress told, and a stop adds nothing.
