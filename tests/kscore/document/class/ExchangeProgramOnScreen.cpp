@@ -97,8 +97,7 @@ TEST_F(ExchangeProgramOnScreen, ImportSymbolsMakesASymbolOfEachDxfFileChosenToge
 
 // File, Import, Symbols... of a drawing holding a polyline of 40,000 points, more than the DXF reader holds
 // (it overran the reader and ended the program before): the program tells the user which drawing did not
-// become a symbol and why, makes no symbol of it and runs on. The program starts in the drawing's folder,
-// where its file dialog opens, so the drawing's bare name is typed.
+// become a symbol and why, makes no symbol of it and runs on.
 TEST_F(ExchangeProgramOnScreen, APolylineTheDxfReaderCannotHoldIsRefusedAndTheProgramRunsOn)
 {
     std::string polyline = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2F\n8\nWalls\n90\n40000\n";
@@ -106,14 +105,11 @@ TEST_F(ExchangeProgramOnScreen, APolylineTheDxfReaderCannotHoldIsRefusedAndThePr
         polyline += "10\n" + std::to_string(i % 200) + "\n20\n" + std::to_string(i / 200) + "\n";
     polyline += "0\nENDSEC\n0\nEOF\n";
     WriteFile(shows.file("walls.dxf"), polyline);
-    const fs::path kept = fs::current_path();
-    fs::current_path(shows.path());
     start();
-    fs::current_path(kept);
     ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
 
     fileDialogPicture = "exchange-program-symbols-polyline-dialog";
-    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down", {"walls.dxf"}))
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down Down", {shows.file("walls.dxf")}))
         << ReadFile(bootLog());
     // The refusal is a message box named as the main window.
     ASSERT_TRUE(within(60s, [] { return visibleNamed("Kestrane") >= 2; })) << ReadFile(runtime.file("err"));

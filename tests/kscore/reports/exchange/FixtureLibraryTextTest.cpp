@@ -1,8 +1,8 @@
 // Fixture libraries to and from text: the file is the types' text blocks each followed by two empty
 // lines; an import adds the names the library lacks and, when the file fails anywhere, adds nothing.
 
-#include "kscore/document/FixtureLibrary.h"
 #include "kscore/reports/exchange/FixtureLibraryText.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/reports/exchange/LibraryTypes.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
@@ -250,8 +250,9 @@ TEST(FixtureLibraryText, TypesReadFromATextAreKeptInTheLibraryFile)
         ASSERT_EQ(storage->Commit(0), S_OK);
     }
     COMPtr<IStorage> storage;
-    ASSERT_EQ(StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.put()),
-              S_OK);
+    ASSERT_EQ(
+        StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, storage.put()),
+        S_OK);
     FixtureLibrary reopened;
     ASSERT_TRUE(reopened.Read(storage.get()));
     ASSERT_EQ(TypeNames(reopened.GetFixtureClasses()), std::vector<std::string>{"Spot X"});
