@@ -78,9 +78,8 @@ bool ImportIntoPlan(PlanShow &plan, const std::string &path)
     Drawing imported;
     if (FAILED(ImportDxf(imported, path, 0)) || imported.Items().empty())
         return false;
-    const DrawingItemContainer items = imported.Items();
-    imported.RemoveItems(items, false);
-    COMPtr<IAction> action(new PlanAddItemsAction(plan.show->Drawing(), items, ORX::String("Import DXF")));
+    COMPtr<IAction> action(
+        new PlanAddItemsAction(plan.show->Drawing(), imported.Items(), ORX::String("Import DXF")));
     return SUCCEEDED(plan.history->Execute(action.get()));
 }
 

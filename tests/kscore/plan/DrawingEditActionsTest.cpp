@@ -164,6 +164,64 @@ TEST(DrawingEditActionsTest, ManyItemsAddAndRemoveOnceEachAndUndoToTheSameOrder)
     drawing.RemoveDrawingObserver(&seen);
 }
 
+// Items of many taken out or put back by a step (an import undone, a delete of many, each done again)
+// tell the selection's observers once when one of them is selected, so a properties pane lets go of a
+// selected item that Undo took out and shows it again when Redo brings it back; and not at all when none is.
+TEST(DrawingEditActionsTest, ManyItemsTakenOutOrPutBackTellTheSelectionOnceWhenOneIsSelected)
+{
+    struct Seen final : DrawingObserver
+    {
+        void OnAreaChanged(const WorldRect &) override {}
+        void OnRedraw() override {}
+        void OnPointChanged(const Point &, std::int32_t) override {}
+        void OnUpdatesEnabled(bool) override {}
+        void OnSelectionChanged() override { ++selections; }
+        int selections = 0;
+    };
+    struct Case
+    {
+        const char *name;
+        bool remove;
+        // Which of the 40 items the step takes is selected: none (-1), or the first, a middle or the last.
+        int selected;
+    };
+    const Case cases[] = {
+        {"an add, none selected", false, -1},          {"an add, the first selected", false, 0},
+        {"an add, the last selected", false, 39},      {"a remove, none selected", true, -1},
+        {"a remove, a middle one selected", true, 20}, {"a remove, the last selected", true, 39},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Drawing drawing;
+        Seen seen;
+        drawing.AddDrawingObserver(&seen);
+        drawing.AddItem(Item<Line>(Point{5, 5}, Point{6, 6}).get(), false);
+        DrawingItemContainer many;
+        for (int i = 0; i < 40; ++i)
+            many.push_back(Item<Line>(Point{0, double(i)}, Point{1, double(i)}));
+        if (c.remove)
+            for (const COMPtr<DrawingItem> &item : many)
+                drawing.AddItem(item.get(), false);
+        Step step(c.remove ? static_cast<ActionBase *>(new PlanRemoveItemsAction(&drawing, many))
+                           : static_cast<ActionBase *>(
+                                 new PlanAddItemsAction(&drawing, many, ORX::String("Import DXF"))));
+        step.Do();
+        if (c.selected >= 0)
+            many[static_cast<std::size_t>(c.selected)]->SetSelected(true);
+        const int told = c.selected >= 0 ? 1 : 0;
+        // Undo, redo, undo: each takes the items out or puts them back in one go.
+        for (int turn = 0; turn < 3; ++turn)
+        {
+            seen.selections = 0;
+            turn % 2 == 0 ? step.Undo() : step.Do();
+            EXPECT_EQ(seen.selections, told) << "turn " << turn;
+            EXPECT_EQ(drawing.Items().size(), (turn % 2 == 0) == c.remove ? 41u : 1u) << "turn " << turn;
+        }
+        drawing.RemoveDrawingObserver(&seen);
+    }
+}
+
 TEST(DrawingEditActionsTest, AnAddOnALayerOfItsOwnKeepsThatLayerWhateverLayerIsActive)
 {
     struct Case
