@@ -62,8 +62,11 @@ run: deps $(RUN_DIR)/build.ninja $(call guard,$(RUN_DIR))
 	@echo "make run: $(RUN_DIR)/bin/kestrane, build type $$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' $(RUN_DIR)/CMakeCache.txt)"
 	$(call preload,$(RUN_DIR)) $(RUN_DIR)/bin/kestrane
 
+# A test program's time: a machine with every core busy (stress-ng at twice the cores beside the run) slows the
+# Debug programs several times over, and 300 s cut off programs that pass; a program that hangs still ends.
+TEST_TIMEOUT ?= 900
 test: build netguard
-	cd $(BUILD_DIR) && $(call preload,$(BUILD_DIR)) ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && $(call preload,$(BUILD_DIR)) ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 # The benchmark programs, optimised as a release is; run them from $(BENCH_DIR)/bin (bench/CMakeLists.txt
 # names each program's command).
@@ -81,6 +84,7 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1
+# The programs ThreadSanitizer runs (their shards, named Program.i, with them).
 TSAN_PROGRAMS := KSCoreEngineTests KSCoreDevicesTests KSCoreDocumentTests
 empty :=
 space := $(empty) $(empty)
@@ -94,7 +98,7 @@ check-tsan: deps $(TSAN_DIR)/build.ninja $(call guard,$(TSAN_DIR))
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_PROGRAMS)
 	cd $(TSAN_DIR) && $(TSAN_ENV) $(call preload,$(TSAN_DIR)) \
 		ctest --output-on-failure -j $(JOBS) --timeout $(SANITIZER_TIMEOUT) \
-		-R '^($(subst $(space),|,$(TSAN_PROGRAMS)))$$'
+		-R '^($(subst $(space),|,$(TSAN_PROGRAMS)))(\.[0-9]+)?$$'
 
 clean:
 	rm -rf $(BUILD_DIR) $(RUN_DIR) $(BENCH_DIR) $(ASAN_DIR) $(TSAN_DIR)
