@@ -36,6 +36,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -679,9 +680,11 @@ TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
 
 // The file cut short at evenly spread points and with one bit flipped at random points (a fixed seed): each
 // opens, or is refused by the compound-file layer, or is refused with the reading error shown once; never
-// a crash or a hang. A flip inside a value loads as that value: the format has no checksum.
+// a crash or a hang. A flip inside a value loads as that value: the format has no checksum. Only the damages
+// numbered from first up to (not including) last are opened, the cuts counted first; the flips' points are
+// the same whichever are opened.
 void ExpectDamageOpensOrIsRefused(ShowWorld &world, std::vector<std::string> &notices,
-                                  const std::string &path, int cuts, int flips)
+                                  const std::string &path, int cuts, int flips, int first, int last)
 {
     const std::string whole = ReadFile(path);
     const std::string damaged = path.substr(0, path.rfind('.')) + "-damaged.ksshow";
@@ -705,6 +708,8 @@ void ExpectDamageOpensOrIsRefused(ShowWorld &world, std::vector<std::string> &no
             bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
             what = "bit " + std::to_string(bit) + " flipped";
         }
+        if (i < first || i >= last)
+            continue;
         WriteFile(damaged, bytes);
         notices.clear();
         HRESULT result = S_OK;
@@ -728,7 +733,13 @@ void ExpectDamageOpensOrIsRefused(ShowWorld &world, std::vector<std::string> &no
     ::testing::Test::RecordProperty("refused", refused);
 }
 
-TEST_F(ShowFileTest, DamagedFilesOpenOrAreRefusedWithTheError)
+// The damages of a small show in four parts (the cuts, then the flips in three), each a test of its own: the
+// whole took minutes on a machine with every core busy, and the parts go to different shards of the program.
+class DamagedShowFileTest : public ShowFileTest, public ::testing::WithParamInterface<std::pair<int, int>>
+{
+};
+
+TEST_P(DamagedShowFileTest, DamagedFilesOpenOrAreRefusedWithTheError)
 {
     LargeShowSize size;
     size.fixtures = 16;
@@ -741,8 +752,12 @@ TEST_F(ShowFileTest, DamagedFilesOpenOrAreRefusedWithTheError)
     ASSERT_TRUE(BuildLargeShow(*source, size));
     const std::string path = folder.file("damage.ksshow");
     ASSERT_EQ(Save(source, path), S_OK);
-    ExpectDamageOpensOrIsRefused(*this, notices, path, 20, 150);
+    ExpectDamageOpensOrIsRefused(*this, notices, path, 20, 150, GetParam().first, GetParam().second);
 }
+
+INSTANTIATE_TEST_SUITE_P(CutsAndFlips, DamagedShowFileTest,
+                         ::testing::Values(std::pair{0, 20}, std::pair{20, 70}, std::pair{70, 120},
+                                           std::pair{120, 170}));
 
 // The large show cut at 200 points and with a bit flipped at 2,000: minutes of loading, run by hand
 // (--gtest_also_run_disabled_tests), for example under the sanitizer build.
@@ -751,7 +766,7 @@ TEST_F(ShowFileTest, DISABLED_DamagedLargeShowOpensOrIsRefusedWithTheError)
     ASSERT_TRUE(BuildLargeShow(*source, LargeShowSize{}));
     const std::string path = folder.file("large.ksshow");
     ASSERT_EQ(Save(source, path), S_OK);
-    ExpectDamageOpensOrIsRefused(*this, notices, path, 200, 2000);
+    ExpectDamageOpensOrIsRefused(*this, notices, path, 200, 2000, 0, 2200);
 }
 
 } // namespace
