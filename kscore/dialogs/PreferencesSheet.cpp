@@ -2,6 +2,7 @@
 
 #include "kscore/dialogs/BackupOptions.h"
 #include "kscore/dialogs/DocumentProtectionPage.h"
+#include "kscore/dialogs/KeysPage.h"
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/document/KestraneDocument.h"
 
@@ -23,6 +24,7 @@ int RunPreferences(TWindow *parent, KestraneDocument &show, TModule *module)
     show.GetUndoHistory(history.put());
     PreferencesSheet sheet(parent, history.get(), module);
     DWORD level = show.GetProtectionLevel();
+    CreateKeysPage(&sheet, show, module);
     CreateDocumentProtectionPage(&sheet, &level, module);
     CreateBackupOptionsPage(&sheet, &show, module);
     CreateDMXInSetupPage(&sheet, static_cast<IKestraneDocument *>(&show), module);

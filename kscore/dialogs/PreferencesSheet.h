@@ -1,8 +1,9 @@
 #pragma once
-// The show's "Preferences" sheet: the protection level, the backup settings and the DMX input routing of
-// one show. The protection page edits a copy of the show's level, which the show takes when the sheet
-// ends with OK; the backup page's changes are one step of the show's undo history, recorded on OK and
-// taken back on Cancel; the DMX In page hands its routing to the show's engine when the sheet applies.
+// The show's "Preferences" sheet: the hot keys' macros, the protection level, the backup settings and the
+// DMX input routing of one show, in that order. The keys' and the backup page's changes are one step of
+// the show's undo history, recorded on OK and taken back on Cancel; the protection page edits a copy of the
+// show's level, which the show takes when the sheet ends with OK; the DMX In page hands its routing to the
+// show's engine when the sheet applies.
 
 #include "kscore/lib/windows/KSPropertySheet.h"
 

@@ -16,6 +16,7 @@
 
 #include "platform/Types.h"
 #include "platform/com/COMPtr.h"
+#include "zaf/client/ActionBase.h"
 #include "zaf/interfaces/IBinStream.h"
 #include "zaf/interfaces/IMacro.h"
 
@@ -80,3 +81,25 @@ private:
 
 // Whether the macro holds at least one message.
 bool MacroHasMessages(IMacro *macro);
+// Whether the two macros are stored alike (name, texts, key and every step); two nulls are alike.
+bool SameMacro(IMacro *a, IMacro *b);
+
+// "Modify hot keys": the keys take the macros of after (each key keeps its place in the table), undo gives
+// them those of before. A live table takes its keys again each way. The show's undo history keeps it, and
+// the history goes with the show, so the table (the show's) is not counted.
+class SetHotKeysAction final : public ActionBase
+{
+public:
+    SetHotKeysAction(HotKeyTable &table, std::vector<HotKeyTable::Entry> before,
+                     std::vector<HotKeyTable::Entry> after);
+
+private:
+    ~SetHotKeysAction() override = default;
+    bool DoIt() override;
+    void UndoIt() override;
+    void put(const std::vector<HotKeyTable::Entry> &entries);
+
+    HotKeyTable &mTable;
+    std::vector<HotKeyTable::Entry> mBefore;
+    std::vector<HotKeyTable::Entry> mAfter;
+};

@@ -3,7 +3,9 @@
 
 #include "host/macros/MacroSystemUI.h"
 #include "host/macros/MessageEditor.h"
+#include "host/macros/windows/EditActionDialog.h"
 #include "host/macros/windows/MacroViewClass.h"
+#include "host/macros/windows/NewMessageDialog.h"
 #include "kscore/document/cues/CuePropertySheet.h"
 #include "kscore/document/cues/pages/CueActionsPage.h"
 #include "kscore/document/cues/pages/CuePropertiesPage.h"
@@ -44,7 +46,7 @@ COMPtr<IMacro> WaitThenMessage()
     COMPtr<IStandardMsgEditor> editor;
     if (FAILED(TestFramework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
                                                editor.putVoid())))
-        RegisterMessageEditor(TestFramework(), editor.put());
+        RegisterMessageEditor(TestFramework(), editor.put(), &ChooseMacroStep, &RunEditActionDialog);
     COMPtr<IMacro> macro;
     TestFramework()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
     COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());

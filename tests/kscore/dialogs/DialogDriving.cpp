@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -45,6 +46,23 @@ void ClickButton(TDialog &dialog, int id)
     auto *button = qobject_cast<QPushButton *>(dialog.GetDlgItemWidget(id));
     ASSERT_NE(button, nullptr) << "button " << id;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool ClickOnScreen(QWidget *widget, int button)
+{
+    return ClickOnScreen(widget, widget->rect().center(), button);
+}
+
+bool ClickOnScreen(QWidget *widget, QPoint at, int button)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    return QProcess::execute("xdotool", {"mousemove", QString::number(global.x()),
+                                         QString::number(global.y()), "click", QString::number(button)}) == 0;
+}
+
+bool KeyOnScreen(const char *keys)
+{
+    return QProcess::execute("xdotool", QStringList{"key"} + QString(keys).split(' ')) == 0;
 }
 
 bool SavePicture(TDialog &dialog, const std::string &name)

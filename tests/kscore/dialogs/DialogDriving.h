@@ -10,6 +10,7 @@
 #include <string>
 
 class QWidget;
+class QPoint;
 
 // Shows the dialog and makes it the active window; false when the window system did not.
 bool ShowAndActivate(TDialog &dialog);
@@ -20,6 +21,12 @@ bool TypeInto(TDialog &dialog, int id, const char *text);
 // Tab, as the user leaves a field: the field loses the focus to the next one.
 bool LeaveField();
 void ClickButton(TDialog &dialog, int id);
+// A click of the button (1 left, 3 right) at the point of the widget (its middle when none), through the X
+// server as a user's mouse gives it; false when xdotool failed.
+bool ClickOnScreen(QWidget *widget, int button = 1);
+bool ClickOnScreen(QWidget *widget, QPoint at, int button = 1);
+// Keys (xdotool's names) pressed through the X server to the window that has the keyboard.
+bool KeyOnScreen(const char *keys);
 // The dialog as the screen shows it, saved under the name in the artifacts folder.
 bool SavePicture(TDialog &dialog, const std::string &name);
 // The text of a message box without its caption, for failure messages.

@@ -30,6 +30,7 @@ namespace Backup = BackupOptionsId;
 // The sheet's pages in their order.
 enum Tab
 {
+    kKeysTab,
     kProtectionTab,
     kBackupTab,
     kDMXInTab,

@@ -5,6 +5,8 @@
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/HotKeysHandler.h"
 
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zafcore/messages/MessageListSupport.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
@@ -284,6 +286,55 @@ TEST_F(HotKeyTableTest, MakeLiveMovesTheKeysAndClosingTheLiveShowFreesThem)
     EXPECT_EQ(played.size(), 2u) << "no table is live";
     first->MakeLive();
     EXPECT_EQ(log.taken, (std::vector<Grab>{{2, 0, 0x72}}));
+}
+
+} // namespace
+
+namespace {
+
+// The step the Preferences sheet's Keys page makes: F3 given a macro marks the show changed, Undo takes the
+// macro back, and the show saved and opened again through its file has the macro on F3, which the key's
+// press (its id, F3's position) plays through the show's macro player and the live table takes the key for.
+TEST_F(HotKeyTableTest, AKeysStepMarksTheShowChangedAndIsSavedAndPlayedAfterReopening)
+{
+    // The class the show file's cue list is read by.
+    RegisterSceneCueClass();
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    show->SetModified(false);
+    COMPtr<IMacro> given = NewMacro(2);
+    ASSERT_EQ(show->ExecuteAction(
+                  COMPtr<IAction>(new SetHotKeysAction(show->HotKeys(),
+                                                       {{HotKeyTable::kFunctionKey, 3, NewMacro(0)}},
+                                                       {{HotKeyTable::kFunctionKey, 3, given}}))
+                      .get()),
+              S_OK);
+    EXPECT_TRUE(show->IsModified());
+    EXPECT_EQ(MessagesIn(show->HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)), 2u);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(MessagesIn(show->HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)), 0u);
+    ASSERT_EQ(history->Redo(), S_OK);
+
+    const TempDir folder("hot-keys");
+    const std::string path = folder.file("keys.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(show);
+    log = {};
+    KestraneDocument *reopened = OpenShow(path);
+    ASSERT_TRUE(reopened);
+    reopened->MakeLive();
+    EXPECT_EQ(MessagesIn(reopened->HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)), 2u);
+    ASSERT_FALSE(log.taken.empty());
+    EXPECT_EQ(log.taken.back().id, 2) << "F3's key is taken";
+    std::vector<ZAFId> played;
+    reopened->HotKeys().SetMacroPlayer([&played](IUnknown *messages) {
+        for (ZAFId id : idsIn(QueryAs<IMessageContainer>(messages).get()))
+            played.push_back(id);
+    });
+    reopened->HotKeys().Run(2);
+    EXPECT_EQ(played, (std::vector<ZAFId>{0x80110001, 0x80110002}));
 }
 
 } // namespace

@@ -1,19 +1,22 @@
 // A show's hot key as the operator meets it: F3 given a macro in the live show plays that macro when the
 // key is pressed (by xdotool) while a window of another program has the focus; Make Live on a second show
 // moves the keys to it; the F-keys whose macros hold no message take nothing from the display; the core's
-// module entry installs the windows that take the keys. The screens are left in build/artifacts/
-// hot-key-show.png and hot-key-module-entry.png.
+// module entry installs the windows that take the keys; a key given its macro as the Keys page of
+// Preferences gives it is saved with the show and, pressed, plays its macro once the show is opened again.
+// The screens are left in build/artifacts/hot-key-show.png and hot-key-module-entry.png.
 
 #include "kscore/windows/HotKeyWindow.h"
 
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/module/ModuleEntry.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "tests/zafcore/messages/MessageListSupport.h"
 #include "zaf/client/ClientLibrary.h"
+#include "zaf/interfaces/IAction.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -130,6 +133,38 @@ TEST_F(HotKeyWindowOnScreenTest, AMacroOnF3RunsWhenF3IsPressedInAnotherProgram)
     SyncWithWindowSystem();
     EXPECT_EQ(secondPlayed, std::vector<ZAFId>{0x80110033});
     EXPECT_TRUE(firstPlayed.empty());
+}
+
+TEST_F(HotKeyWindowOnScreenTest, AKeysMacroGivenAsTheKeysPageGivesItIsSavedWithTheShowAndPlaysAfterReopening)
+{
+    // The class the show file's cue list is read by.
+    RegisterSceneCueClass();
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    // F3 given a macro of one message as the Preferences sheet's Keys page gives it: one step of the show.
+    COMPtr<IMacro> macro;
+    ASSERT_EQ(show->HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)->Clone(macro.put()), S_OK);
+    listOf(macro.get())->Add(numberMessage(0x80110035, 1).get());
+    ASSERT_EQ(
+        show->ExecuteAction(COMPtr<IAction>(new SetHotKeysAction(show->HotKeys(), {},
+                                                                 {{HotKeyTable::kFunctionKey, 3, macro}}))
+                                .get()),
+        S_OK);
+
+    const TempDir folder("hot-key-show");
+    const std::string path = folder.file("keys.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(show);
+    KestraneDocument *reopened = OpenShow(path);
+    ASSERT_TRUE(reopened);
+    std::vector<ZAFId> played;
+    Record(*reopened, played);
+    reopened->MakeLive();
+    OtherClient other;
+    ASSERT_TRUE(other.HasFocus());
+    ASSERT_TRUE(Press("F3"));
+    ASSERT_TRUE(RunUntil([&] { return !played.empty(); }, 5000));
+    EXPECT_EQ(played, std::vector<ZAFId>{0x80110035});
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+// The "Keys" page of the show's Preferences as its user meets it: the sheet's first page, listing the show's
+// keys F1 to F11; F3 clicked in the list through the X server shows its empty macro in the macro view under
+// "Actions:", a right click there through the X server adds "Release All" chosen in "New Macro Step", and
+// OK stores it as one undo step ("Preferences") that marks the show changed, while Cancel, or OK without a
+// change, stores nothing. (The step saved with the show and played by the key after reopening:
+// tests/kscore/document/HotKeyTableTest.cpp; a key pressed through the X server playing its macro:
+// tests/kscore/windows/HotKeyWindowOnScreen.cpp.) The page's picture is left in
+// build/artifacts/preferences-keys.png.
+
+#include "kscore/dialogs/KeysPage.h"
+#include "host/macros/MessageEditor.h"
+#include "host/macros/windows/EditActionDialog.h"
+#include "host/macros/windows/MacroViewClass.h"
+#include "host/macros/windows/MacroWindow.h"
+#include "host/macros/windows/NewMessageDialog.h"
+#include "kscore/dialogs/PreferencesSheet.h"
+#include "kscore/document/HotKeyTable.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/class/MacroCommandSet.h"
+#include "kscore/windows/HotKeyWindow.h"
+#include "latticor/GridPane.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/windows/ClientSite.h"
+#include "zaf/interfaces/IMessageContainer.h"
+#include "zaf/interfaces/ZafIds.h"
+
+#include <QListWidget>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr ZAFId kReleaseAll = 0x80110035;
+
+// The ids of the messages of a macro's list, in order.
+std::vector<ZAFId> MessageIds(IUnknown *macro)
+{
+    std::vector<ZAFId> ids;
+    COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro);
+    COMPtr<IEnumMessages> messages;
+    if (!list || FAILED(list->EnumMessages(messages.put())) || !messages)
+        return ids;
+    for (;;)
+    {
+        COMPtr<IMessage> message;
+        ULONG fetched = 0;
+        if (messages->Next(1, message.put(), &fetched) != S_OK || fetched != 1 || !message)
+            break;
+        ZAFId id = 0;
+        message->GetId(&id);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// The host's macro view class and its step editor with the show's commands, registered once in the test
+// process as the host and the show's class register them at start-up.
+void RegisterTheMacroView()
+{
+    COMPtr<IStandardMsgEditor> editor;
+    if (FAILED(TestFramework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
+                                               editor.putVoid())))
+        RegisterMessageEditor(TestFramework(), editor.put(), &ChooseMacroStep, &RunEditActionDialog);
+    ASSERT_TRUE(editor);
+    RegisterMacroCommandSet(editor.get());
+    COMPtr<IDocViewClass> registered;
+    if (SUCCEEDED(
+            TestFramework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, registered.putVoid())))
+        return;
+    COMPtr<IUnknown> viewClass(CreateMacroViewClass());
+    ASSERT_EQ(TestFramework()->RegisterClassObject(viewClass.get()), S_OK);
+}
+
+class KeysPageTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        RegisterTheMacroView();
+        InstallHotKeyWindows();
+        world = std::make_unique<ShowWorld>();
+        document = world->NewShow();
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(Show().GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+        Show().SetModified(false);
+    }
+    void TearDown() override
+    {
+        history.reset();
+        world.reset();
+        RemoveHotKeyWindows();
+    }
+    KestraneDocument &Show() { return *document; }
+
+    // Works the sheet: the Keys page first, F3 clicked in its list, "Release All" added to its macro in the
+    // view through the step menu, the page pictured, and the button clicked.
+    void GiveF3ReleaseAll(int button)
+    {
+        script.WorkDialog([this, button](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            auto &pages = static_cast<TPropertySheet &>(sheet).GetPages();
+            ASSERT_FALSE(pages.empty());
+            auto *keys = dynamic_cast<KeysPage *>(pages.front());
+            ASSERT_NE(keys, nullptr) << "the Keys page comes first";
+            EXPECT_EQ(keys->GetTitle().narrow(), "Keys");
+            auto *bar = sheet.GetWidget()->findChild<QTabBar *>();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->tabText(0).toStdString(), "Keys");
+            ASSERT_TRUE(RunUntil([keys] { return keys->GetWidget()->isVisible(); }));
+
+            auto *list = qobject_cast<QListWidget *>(keys->GetDlgItemWidget(KeysPageId::Keys));
+            ASSERT_NE(list, nullptr);
+            std::vector<std::string> lines;
+            for (int i = 0; i < list->count(); ++i)
+                lines.push_back(list->item(i)->text().toStdString());
+            EXPECT_EQ(lines, (std::vector<std::string>{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+                                                       "F10", "F11"}));
+            ASSERT_NE(keys->Site(), nullptr);
+            auto view = [keys] { return dynamic_cast<MacroViewWindow *>(keys->Site()->HostedWindow()); };
+            ASSERT_NE(view(), nullptr);
+            EXPECT_EQ(view()->GetMacro(), nullptr) << "no key selected: the view shows nothing";
+
+            ASSERT_TRUE(ClickOnScreen(list->viewport(), list->visualItemRect(list->item(2)).center()));
+            ASSERT_TRUE(RunUntil([&] {
+                return view() && view()->GetMacro() == keys->Edited()[2].macro.get();
+            })) << "F3's copy in the view";
+            EXPECT_EQ(view()->Rows().RowCount(), 0);
+
+            // The step menu of the empty macro: Add Action, and "Release All" under "Mimic".
+            script.ChooseMenuItem(MacroWindowCommand::Insert);
+            script.WorkDialog([](TDialog &steps) {
+                ASSERT_TRUE(ShowAndActivate(steps));
+                auto *tree = qobject_cast<QTreeWidget *>(steps.GetDlgItemWidget(NewMessageDialogId::Tree));
+                ASSERT_NE(tree, nullptr);
+                const QList<QTreeWidgetItem *> found =
+                    tree->findItems("Release All", Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_FALSE(found.isEmpty());
+                tree->scrollToItem(found.first());
+                ASSERT_TRUE(RunUntil([&] { return tree->visualItemRect(found.first()).isValid(); }));
+                ASSERT_TRUE(ClickOnScreen(tree->viewport(), tree->visualItemRect(found.first()).center()));
+                ASSERT_TRUE(RunUntil([&] { return tree->currentItem() == found.first(); }));
+                ASSERT_TRUE(ClickOnScreen(steps.GetDlgItemWidget(IDOK)));
+                ASSERT_TRUE(RunUntil([&steps] { return !steps.GetWidget()->isVisible(); }));
+            });
+            NKGrid::GridPane &pane = *view()->GetPane();
+            ASSERT_TRUE(ClickOnScreen(pane.GetWidget(),
+                                      QPoint(20, pane.RowToClientY(0) + pane.GetRowHeight() / 2), 3));
+            ASSERT_TRUE(RunUntil([&] { return view()->Rows().RowCount() == 1; }));
+            EXPECT_EQ(view()->Rows().RowText(0).narrow(), "Release All");
+            EXPECT_EQ(MessageIds(keys->Edited()[2].macro.get()), std::vector<ZAFId>{kReleaseAll});
+            EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty())
+                << "the show's own macro waits for OK";
+            if (button == IDOK)
+                EXPECT_TRUE(SavePicture(sheet, "preferences-keys.png"));
+            ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(button)));
+            ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
+        });
+    }
+
+    std::unique_ptr<ShowWorld> world;
+    KestraneDocument *document = nullptr;
+    COMPtr<IUndoHistory> history;
+};
+
+TEST_F(KeysPageTest, CancelLeavesTheKeysAsTheyWere)
+{
+    GiveF3ReleaseAll(IDCANCEL);
+    EXPECT_EQ(RunPreferences(&owner, Show()), IDCANCEL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+    EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty());
+    EXPECT_FALSE(Show().IsModified());
+    EXPECT_NE(history->CanUndo(), S_OK);
+}
+
+TEST_F(KeysPageTest, AMacroGivenToF3IsOneStepThatMarksTheShowChanged)
+{
+    GiveF3ReleaseAll(IDOK);
+    EXPECT_EQ(RunPreferences(&owner, Show()), IDOK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+    EXPECT_EQ(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)),
+              std::vector<ZAFId>{kReleaseAll});
+    EXPECT_TRUE(Show().IsModified());
+    ORX::String step;
+    ASSERT_EQ(history->GetUndoName(&step), S_OK);
+    EXPECT_EQ(step.narrow(), "Preferences");
+
+    // Undo takes the macro back, Redo gives it again.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty());
+    ASSERT_EQ(history->Redo(), S_OK);
+    EXPECT_EQ(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)),
+              std::vector<ZAFId>{kReleaseAll});
+
+    // Preferences again, OK without a change: no further step, so one Undo takes the keys' step back.
+    script.WorkDialog([](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(IDOK)));
+        ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
+    });
+    ASSERT_EQ(RunPreferences(&owner, Show()), IDOK);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty());
+    EXPECT_NE(history->CanUndo(), S_OK) << "the keys' step was the only one";
+}
+
+} // namespace
