@@ -3,6 +3,7 @@
 #include "kscore/dialogs/ChannelOrganizerDialog.h"
 #include "kscore/dialogs/ChannelPropertiesDlg.h"
 #include "kscore/dialogs/ChannelTestDialog.h"
+#include "kscore/dialogs/ChooseCOMPortDlg.h"
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/DMXInSetup.h"
 #include "kscore/dialogs/EditProfilesDialog.h"
@@ -16,8 +17,10 @@
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/dialogs/ShowPropertiesDialog.h"
 #include "kscore/dialogs/TextStringDialog.h"
+#include "kscore/dialogs/VariablesViewer.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/document/objects/IVariables.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "platform/owl/ModalService.h"
@@ -147,6 +150,16 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
         return OpenWindow(parent, show, command, module);
     };
     openers.hasShowCommandWindow = &HasWindow;
+    openers.chooseComPort = [](HWND parent, int &port) {
+        return ChooseCOMPort(parent ? GetWindowPtr(parent) : nullptr, port) == IDOK;
+    };
+    openers.variablesViewer = [module](HWND parent, IUnknown *variables) -> HRESULT {
+        COMPtr<IVariableDir> directory = QueryAs<IVariableDir>(variables);
+        if (!directory)
+            return E_INVALIDARG;
+        RunVariablesViewer(parent ? GetWindowPtr(parent) : nullptr, directory.get(), module);
+        return S_OK;
+    };
     openers.dmxInSetup = [module](HWND parent, IUnknown *show) {
         COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
         LightingEngine *engine = document ? document->GetLightingEngine() : nullptr;

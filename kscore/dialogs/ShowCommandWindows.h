@@ -8,6 +8,7 @@
 struct OperatorWindowOpeners;
 class TModule;
 
-// Sets ask, textPrompt, chooseObject, showCommandWindow, hasShowCommandWindow and channelProperties, and
-// notice where none is set. Every box and prompt is titled "Kestrane" and stands over the show's window.
+// Sets ask, textPrompt, chooseObject, showCommandWindow, hasShowCommandWindow, channelProperties, the
+// COM-port chooser and the variables viewer, and notice where none is set. Every box and prompt is titled
+// "Kestrane" and stands over the show's window.
 void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module = nullptr);

@@ -1,5 +1,6 @@
 #include "kscore/engine/OperatorWindows.h"
 
+#include "kscore/devices/IKestraneDevice.h"
 #include "platform/com/COMPtr.h"
 
 namespace {
@@ -50,4 +51,25 @@ HRESULT OpenOrganizer(IUnknown *show, HWND parent, const ORX::String &caption, I
     if (!items)
         return E_INVALIDARG;
     return Open(show, &OperatorWindowOpeners::organize, parent, show, caption, items);
+}
+
+HRESULT ConfigureDevice(IUnknown *show, HWND parent, IUnknown *device)
+{
+    COMPtr<IKestraneDevice> configured;
+    if (!device || FAILED(device->QueryInterface(IKestraneDevice::iid, configured.putVoid())) || !configured)
+        return E_INVALIDARG;
+    const OperatorWindowOpeners *openers = OpenersOf(show);
+    if (!openers || !openers->chooseComPort)
+        return E_NOTIMPL;
+    class Chooser final : public IComPortChooser
+    {
+    public:
+        Chooser(const OperatorWindowOpeners &openers, HWND parent) : mOpeners(openers), mParent(parent) {}
+        bool ChooseComPort(int &port) override { return mOpeners.chooseComPort(mParent, port); }
+
+    private:
+        const OperatorWindowOpeners &mOpeners;
+        HWND mParent;
+    } chooser(*openers, parent);
+    return configured->Configure(&chooser);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 
 struct IContainer;
+struct IEffectClass;
 struct IFixtureClass;
 
 struct OperatorWindowOpeners
@@ -60,6 +61,12 @@ struct OperatorWindowOpeners
     std::function<HRESULT(HWND parent, IUnknown *show, WORD command)> showCommandWindow;
     // Whether showCommandWindow has a window for the number: a show command without one is greyed.
     std::function<bool(WORD command)> hasShowCommandWindow;
+    // The effect-type chooser: S_OK with the kind chosen (one reference) in *chosen, S_FALSE when the user
+    // chose none.
+    std::function<HRESULT(HWND parent, IEffectClass **chosen)> chooseEffectType;
+    // The COM-port chooser ("Choose COM port") over the parent, starting at the port: true with the port
+    // chosen when the user confirmed.
+    std::function<bool(HWND parent, int &port)> chooseComPort;
     // The "DMX In Setup" dialog of the show's engine (DMX input on or off), run modally.
     std::function<HRESULT(HWND parent, IUnknown *show)> dmxInSetup;
     // The properties of the channels selected in the show's mimic, run modally or left open.
@@ -95,3 +102,6 @@ HRESULT OpenPeriodicStepSourceProperties(IUnknown *show, HWND parent, IUnknown *
 HRESULT OpenCueList(IUnknown *show, HWND parent);
 HRESULT OpenDMXInSetup(IUnknown *show, HWND parent);
 HRESULT OpenOrganizer(IUnknown *show, HWND parent, const ORX::String &caption, IContainer *items);
+// The device's properties (IKestraneDevice): its port chosen in the show's COM-port chooser, stored and
+// opened on confirmation (S_OK; S_FALSE when cancelled).
+HRESULT ConfigureDevice(IUnknown *show, HWND parent, IUnknown *device);

@@ -95,6 +95,11 @@ HRESULT properties(const Command &command)
     return ui ? ui->ShowProperties(command.owner, &command.show) : S_FALSE;
 }
 
+HRESULT deviceProperties(const Command &command)
+{
+    return ConfigureDevice(&command.show, command.owner, command.Object());
+}
+
 HRESULT createNewObject(const Command &command)
 {
     IKSObjects *objects = command.show.GetObjects();
@@ -241,7 +246,7 @@ const Entry kEntries[] = {
     {ShowNode::SubmasterPage, "Rename", rename, 6},
     {ShowNode::Position, "Rename", rename, 7},
     {ShowNode::Location, "Rename", rename, 12},
-    {ShowNode::Device, "Properties", properties},
+    {ShowNode::Device, "Properties", deviceProperties},
 };
 } // namespace
 

@@ -19,7 +19,7 @@ constexpr WORD kDown = 40;
 using namespace ShowCommand;
 
 // clang-format off
-constexpr std::array<ShowMenuEntry, 61> kTree = {{
+constexpr std::array<ShowMenuEntry, 62> kTree = {{
     {"File|Import^CREATE|Vardelle...", ImportVardelle, 0, 0},
     {"File|Import^CREATE|Fixtures...", ImportFixtures, 0, 0},
     {"File|Import^CREATE|Strand Fixtures...", ImportStrandFixtures, 0, 0},
@@ -75,6 +75,7 @@ constexpr std::array<ShowMenuEntry, 61> kTree = {{
     {"Commands|Cut Next Cue", CutNextCue, kNamed | kCtrl, kDown},
     {"Commands|Cut Previous Cue", CutPreviousCue, kNamed | kCtrl, kUp},
     {"Tools^CONTAINER|Channel Test", ChannelTest, 0, 0},
+    {"Tools^CONTAINER|Variables...", ShowCommand::Variables, 0, 0},
     {"Window^CONTAINER|Run Show^VIEWS", RunShow, 0, 0},
     {"Window^CONTAINER|Command Window^VIEWS", CommandWindow, 0, 0},
     {"Window^CONTAINER|Palletes^VIEWS", Palletes, 0, 0},

@@ -1,5 +1,5 @@
 #pragma once
-// The show's commands as the host's menus and accelerators show them: 60 entries in menu order, each a menu
+// The show's commands as the host's menus and accelerators show them: 62 entries in menu order, each a menu
 // path (levels joined by "|", a group after "^", "-" a separator, a path ending in "|" declares a menu) with
 // the command number behind it and its accelerator {modifiers, key}. Entries that only shape the menu carry
 // no command; the last entry has no menu item and carries only Ctrl+T.

@@ -69,18 +69,35 @@ HRESULT VariableDirectory::SetValue(const ORX::String &name, const PropertyValue
         return E_FAIL;
     const ORX::String fullName = FullNameOf(name);
     if (IVariable *found = Lookup(fullName))
-        return found->SetValue(value);
+    {
+        const HRESULT set = found->SetValue(value);
+        tellChanged(found);
+        return set;
+    }
     // Not here, but perhaps made through another directory after this one was opened: the root holds every
     // variable, and a second object under the same name would split the value in two.
     COMPtr<IVariable> variable(mRoot->Lookup(fullName));
     if (variable)
+    {
         variable->SetValue(value);
+        tellChanged(variable.get());
+    }
     else
         variable = new Variable(fullName, value);
     for (VariableDirectory *level = this; level; level = level->mParent.get())
         if (!level->Holds(variable.get()) && FAILED(level->mVariables->Append(variable.get())))
             return E_FAIL;
     return S_OK;
+}
+
+void VariableDirectory::tellChanged(IVariable *variable)
+{
+    for (VariableDirectory *level = this; level; level = level->mParent.get())
+    {
+        LONG position = -1;
+        if (SUCCEEDED(level->mVariables->IndexOf(variable, &position)) && position >= 0)
+            level->mVariables->NotifyChanged(static_cast<DWORD>(position), 0);
+    }
 }
 
 HRESULT VariableDirectory::GetValue(const ORX::String &name, PropertyValue *out)

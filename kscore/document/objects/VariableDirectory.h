@@ -4,6 +4,9 @@
 // through any directory also joins each directory above it up to the root, as the same object, so the
 // root knows every variable of the show and a value set through one directory is read through all.
 //
+// A value set through a directory is told to whoever watches the containers that hold the variable from
+// there up to the root, so a viewer of the root follows it.
+//
 // A directory keeps its parent alive (a counted reference): a macro or a window may hold a sub-directory
 // longer than the show holds the root. Parents never hold their children, so no cycle forms.
 
@@ -37,6 +40,9 @@ private:
     // The variable of exactly this full name in this directory, without a reference; null when none.
     IVariable *Lookup(const ORX::String &fullName) const;
     bool Holds(IVariable *variable) const;
+    // A value set through a directory is told as a change of its row to the watchers of this directory's
+    // container and of every one above it (the variables viewer).
+    void tellChanged(IVariable *variable);
 
     COMPtr<IContainer> mVariables;
     const ORX::String mName;

@@ -1,4 +1,4 @@
-// The show's menu tree as the framework holds it once the show document class is registered: the 61
+// The show's menu tree as the framework holds it once the show document class is registered: the 62
 // commands in order, each with its menu path, the show command behind it and its accelerator, dumped from
 // the framework's command table.
 
@@ -90,6 +90,7 @@ const std::vector<std::string> &expectedTree()
         row("Commands|Cut Next Cue", 45, 17, 40),
         row("Commands|Cut Previous Cue", 46, 17, 38),
         row("Tools^CONTAINER|Channel Test", 47, 0, 0),
+        row("Tools^CONTAINER|Variables...", 54, 0, 0),
         row("Window^CONTAINER|Run Show^VIEWS", 49, 0, 0),
         row("Window^CONTAINER|Command Window^VIEWS", 50, 0, 0),
         row("Window^CONTAINER|Palletes^VIEWS", 51, 0, 0),
@@ -173,11 +174,11 @@ TEST_F(ShowMenuTreeTest, TheRegisteredClassHoldsTheSixtyEntriesInOrderWithTheirA
         dump.push_back(row(paths->paths[id], number, accelerator & 0xFFFF, accelerator >> 16));
     }
     EXPECT_EQ(dump, expectedTree());
-    ASSERT_EQ(dump.size(), 61u);
+    ASSERT_EQ(dump.size(), 62u);
     // Go on F1, Load Next on Shift+Down, the to-do item on Ctrl+T without a menu item.
     EXPECT_EQ(dump[31], row("Commands|&Go", ShowCommand::Go, 8, 1));
     EXPECT_EQ(dump[47], row("Commands|Load Next Cue", ShowCommand::LoadNextCue, 18, 40));
-    EXPECT_EQ(dump[60], row("", ShowCommand::ToDoItem, 1, 't'));
+    EXPECT_EQ(dump[61], row("", ShowCommand::ToDoItem, 1, 't'));
 }
 
 } // namespace
