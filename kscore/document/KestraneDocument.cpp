@@ -409,6 +409,11 @@ void KestraneDocument::letGo()
         mEngine->Shutdown();
         mEngine.reset();
     }
+    // A plan still held elsewhere (a plan window closing after the show) no longer reaches the show or its
+    // drawing, which may be gone with it.
+    if (auto *plan = dynamic_cast<LightingPlan *>(mLightingPlan.get()))
+        plan->Detach();
+    mLightingPlan.reset();
     mLineSink.reset();
     if (mCuePalette)
         mCuePalette->Clear();

@@ -5,10 +5,13 @@
 
 #include "kscore/document/DocumentActions.h"
 #include "kscore/document/objects/ToDoItem.h"
+#include "kscore/engine/IEffectClass.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/OperatorWindows.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/model/SceneData.h"
+#include "zaf/interfaces/INameableObject.h"
 
 // Channel edits.
 
@@ -162,9 +165,29 @@ HRESULT KestraneDocument::RenameObject(LONG, LONG)
     return E_NOTIMPL;
 }
 
-HRESULT KestraneDocument::NewEffectFromSelection(HWND)
+HRESULT KestraneDocument::NewEffectFromSelection(HWND parent)
 {
-    return E_NOTIMPL;
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
+    if (!openers || !openers->chooseEffectType)
+        return E_NOTIMPL;
+    if (!mEngine)
+        return E_UNEXPECTED;
+    COMPtr<IEffectClass> kind;
+    if (openers->chooseEffectType(parent, kind.put()) != S_OK || !kind)
+        return S_FALSE;
+    // The kind is handed how many attributes the mimic has selected; the kinds there are make their effect
+    // on the whole channel map whatever the selection.
+    std::vector<DWORD> attributes;
+    mMimicFace->GetSelectedAttributes(&attributes);
+    COMPtr<IEffect> effect;
+    if (FAILED(kind->CreateEffect(GetChannelMap(), static_cast<DWORD>(attributes.size()), 0, effect.put())) ||
+        !effect)
+        return E_FAIL;
+    ORX::String name;
+    if (COMPtr<INameableObject> named = QueryAs<INameableObject>(effect.get());
+        named && mObjects.MakeUniqueName(Scene::kEffectObjectType, &name) == S_OK)
+        named->SetName(&name);
+    return AddEffect(effect.get());
 }
 
 HRESULT KestraneDocument::ShowChannelProperties(HWND parent, DWORD flag)

@@ -13,6 +13,12 @@ constexpr WORD kChannelTagClass = 1;
 
 LightingPlan::LightingPlan(IKestraneDocument *show, Drawing *drawing) : mShow(show), mDrawing(drawing) {}
 
+void LightingPlan::Detach()
+{
+    mShow = nullptr;
+    mDrawing = nullptr;
+}
+
 IDrawing *LightingPlan::GetDrawing()
 {
     return mDrawing ? dynamic_cast<IDrawing *>(mDrawing) : nullptr;

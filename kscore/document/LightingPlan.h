@@ -1,7 +1,8 @@
 #pragma once
 // The show's lighting plan object: the show's plan drawing and the patching of the channels whose channel
 // tags are selected on it. It holds neither the show nor the drawing: the show makes it with its plan and
-// keeps it as long as both.
+// lets go of it when the show closes, detaching it first, so that a plan held beyond the show has no
+// drawing and patches nothing.
 
 #include "kscore/model/ILightingPlan.h"
 #include "kscore/plan/model/DrawingItem.h"
@@ -19,6 +20,9 @@ public:
     IDrawing *GetDrawing() override;
     HRESULT PatchSelected() override;
     HRESULT UnpatchSelected() override;
+
+    // Forgets the show and the drawing.
+    void Detach();
 
     // The compartments of the channel tags among the items, in their order, in a new container.
     static COMPtr<IContainer> ChannelsOf(const DrawingItemContainer &items);

@@ -7,6 +7,8 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
+#include "kscore/document/cues/pages/EffectsWindow.h"
+#include "kscore/engine/IEffectClass.h"
 #include "kscore/engine/IKSButton.h"
 #include "kscore/module/AboutDialog.h"
 #include "kscore/module/ShowExchangeCommands.h"
@@ -87,6 +89,12 @@ OperatorWindowOpeners ShowWindowOpeners()
             return E_INVALIDARG;
         RunOrganizerDialog(GetWindowPtr(parent), caption, items, document.get());
         return S_OK;
+    };
+    openers.chooseEffectType = [](HWND parent, IEffectClass **chosen) -> HRESULT {
+        if (!chosen)
+            return E_POINTER;
+        *chosen = ChooseEffectClass(parent ? GetWindowPtr(parent) : nullptr).detach();
+        return *chosen ? S_OK : S_FALSE;
     };
     openers.fixturePalette = &RunFixturePalleteForShow;
     openers.multipleFixtureProperties = &RunMultipleFixturePropertiesForShow;

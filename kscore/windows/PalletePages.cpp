@@ -81,7 +81,8 @@ void EffectsPalletePage::SetupWindow()
 
 void EffectsPalletePage::CmCreate()
 {
-    mList->RunCommand(EffectsWindow::kNewChosen, -1);
+    if (mDocument)
+        mDocument->NewEffectFromSelection(GetHandle());
 }
 
 void EffectsPalletePage::CmOrganize()

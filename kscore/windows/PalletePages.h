@@ -34,8 +34,8 @@ public:
 
     EffectsWindow &List() { return *mList; }
 
-    // A new effect of the kind the effect-type chooser gives, named apart from the others, as one undoable
-    // step of the show.
+    // The show's new effect from the mimic's selection: of the kind the effect-type chooser gives, named
+    // apart from the others, as one undoable step of the show.
     void CmCreate();
     void CmOrganize();
 

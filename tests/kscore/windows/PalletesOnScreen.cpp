@@ -2,7 +2,8 @@
 // openers and worked with real clicks: one sheet of four tabs (Effects, Cues, Groups, Movers) without
 // Apply, asked for again only raised; each list tab showing the show's effects, palette cues and plot
 // groups over its placeholder; the organise buttons running the program's organise dialog over the page's
-// container with its caption; "Create..." adding an effect of the chosen kind as one undo step; the wheel
+// container with its caption; "Create..." adding an effect of the kind chosen in the program's effect-type
+// chooser as one undo step, named apart from the show's effects; the wheel
 // over the Groups page stepping the selected levels; the Movers page with a row per group of moving lights
 // (ten rows at least, more as groups come, the rows past the groups without buttons or names), whose
 // buttons send the show the select message of the group and the place and so select the fixtures in the
@@ -42,6 +43,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,7 @@ protected:
         showClass->windowOpeners.showCommandWindow = program.showCommandWindow;
         showClass->windowOpeners.hasShowCommandWindow = program.hasShowCommandWindow;
         showClass->windowOpeners.organize = program.organize;
+        showClass->windowOpeners.chooseEffectType = program.chooseEffectType;
 
         for (const char *name : {"Chase", "Flicker"})
         {
@@ -431,6 +434,8 @@ TEST_F(PalletesOnScreenTest, CreateAddsAnEffectOfTheChosenKindAsOneStep)
         EXPECT_TRUE(script.Finished()) << c.name;
         EXPECT_EQ(ContainerNames(show->GetEffects()).size(), c.effects) << c.name;
         EXPECT_EQ(EffectNames(sheet->Effects().List()), ContainerNames(show->GetEffects())) << c.name;
+        const std::vector<std::string> names = ContainerNames(show->GetEffects());
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << c.name;
         EXPECT_EQ(history->CanUndo() == S_OK, c.button == IDOK) << c.name << ": one step or none";
     }
     EXPECT_TRUE(script.Surprises().empty());
