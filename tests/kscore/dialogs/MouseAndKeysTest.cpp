@@ -307,9 +307,10 @@ TEST_F(PreferencesByMouseTest, EscapeInAnyPageCancelsTheSheetWithEveryPageInIt)
         int control;
         bool field;
     };
-    const Case cases[] = {{"Protection", 0, DocumentProtectionPageId::ShowLocked, false},
-                          {"Backup", 1, BackupOptionsId::AutomaticBackups, false},
-                          {"DMX In", 2, DMXInDialogId::ControlsStart, true}};
+    // The Keys page comes first.
+    const Case cases[] = {{"Protection", 1, DocumentProtectionPageId::ShowLocked, false},
+                          {"Backup", 2, BackupOptionsId::AutomaticBackups, false},
+                          {"DMX In", 3, DMXInDialogId::ControlsStart, true}};
     for (const Case &c : cases)
     {
         bool pagesThere = false;
@@ -337,8 +338,8 @@ TEST_F(PreferencesByMouseTest, TheDMXInPagesSwitchesAndFieldsTakeClicks)
 {
     script.WorkDialog([](TDialog &sheet) {
         ASSERT_TRUE(ShowAndActivate(sheet));
-        ASSERT_TRUE(ClickTab(sheet, 2));
-        TPropertyPage &page = PageOf(sheet, 2);
+        ASSERT_TRUE(ClickTab(sheet, 3));
+        TPropertyPage &page = PageOf(sheet, 3);
         for (int id : {DMXInDialogId::ControlsEnabled, DMXInDialogId::FadersEnabled})
             EXPECT_TRUE(Toggle(page, id)) << "switch " << id << " takes no click";
         EXPECT_TRUE(TypeOver(page, DMXInDialogId::ControlsStart, "500"));
