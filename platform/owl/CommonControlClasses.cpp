@@ -4,6 +4,7 @@
 #include "platform/owl/TTabControl.h"
 #include "platform/owl/TTreeWindow.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -112,4 +113,15 @@ LPARAM TTreeWindow::GetItemData(HTREEITEM item) const
     TVITEM query{TVIF_PARAM | TVIF_HANDLE, item, 0, 0, nullptr, 0, 0, 0, 0, 0};
     Send(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&query));
     return query.lParam;
+}
+
+bool TTreeWindow::GetItemRect(HTREEITEM item, TRect &rect, bool textOnly) const
+{
+    RECT query{};
+    static_assert(sizeof(RECT) >= sizeof(HTREEITEM));
+    std::memcpy(&query, &item, sizeof(item));
+    if (!Send(TVM_GETITEMRECT, textOnly ? TRUE : FALSE, reinterpret_cast<LPARAM>(&query)))
+        return false;
+    rect = TRect(query.left, query.top, query.right, query.bottom);
+    return true;
 }

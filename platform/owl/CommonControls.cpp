@@ -21,7 +21,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -920,6 +922,26 @@ public:
             result = item && mEditing == item ? TRUE : FALSE;
             return true;
         }
+        case TVM_GETITEMRECT: {
+            auto *rect = reinterpret_cast<RECT *>(lParam);
+            HTREEITEM handle = nullptr;
+            if (rect)
+                std::memcpy(&handle, rect, sizeof(handle));
+            QTreeWidgetItem *item = ItemOf(handle);
+            QRect shown = item && !item->isHidden() ? visualItemRect(item) : QRect();
+            if (!rect || shown.isEmpty())
+            {
+                result = FALSE;
+                return true;
+            }
+            // The text's part starts after the branch's indentation; the whole line spans the client area.
+            if (!wParam)
+                shown = QRect(0, shown.top(), viewport()->width(), shown.height());
+            shown.moveTopLeft(viewport()->mapTo(this, shown.topLeft()));
+            *rect = RECT{shown.left(), shown.top(), shown.right() + 1, shown.bottom() + 1};
+            result = TRUE;
+            return true;
+        }
         case TVM_HITTEST: {
             auto *hit = reinterpret_cast<TVHITTESTINFO *>(lParam);
             if (!hit)
@@ -1000,16 +1022,7 @@ protected:
         if (!item || !line || mCommitted)
             return;
         mCommitted = true;
-        std::string text = line->text().toStdString();
-        NMTVDISPINFO end{};
-        Describe(item, end.item);
-        end.item.mask |= TVIF_TEXT;
-        end.item.pszText = text.data();
-        end.item.cchTextMax = static_cast<int>(text.size()) + 1;
-        const HTREEITEM handle = end.item.hItem;
-        if (mNotify.Notify(end.hdr, TVN_ENDLABELEDIT) != 0)
-            if (QTreeWidgetItem *still = ItemOf(handle))
-                still->setText(0, QString::fromStdString(text));
+        EndEdit(HandleOf(item), line->text().toStdString());
     }
     // A cancelled edit tells the holder with no text.
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
@@ -1021,9 +1034,7 @@ protected:
         QTreeWidget::closeEditor(editor, hint);
         if (!item || committed)
             return;
-        NMTVDISPINFO end{};
-        Describe(item, end.item);
-        mNotify.Notify(end.hdr, TVN_ENDLABELEDIT);
+        EndEdit(HandleOf(item), std::nullopt);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -1074,6 +1085,32 @@ private:
         mItems[handle] = item;
         mHandles[item] = handle;
         return handle;
+    }
+
+    // The holder hears of the edit's end once the editor has gone and Qt's handling of the key or focus
+    // change that ended it is over: the holder may run a modal loop (a box refusing the name), in which the
+    // editor is closed and freed, while the item view's delegate still holds it on the stack.
+    void EndEdit(HTREEITEM handle, std::optional<std::string> text)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, handle, text = std::move(text)]() mutable {
+                QTreeWidgetItem *item = ItemOf(handle);
+                if (!item)
+                    return;
+                NMTVDISPINFO end{};
+                Describe(item, end.item);
+                if (text)
+                {
+                    end.item.mask |= TVIF_TEXT;
+                    end.item.pszText = text->data();
+                    end.item.cchTextMax = static_cast<int>(text->size()) + 1;
+                }
+                if (mNotify.Notify(end.hdr, TVN_ENDLABELEDIT) != 0 && text)
+                    if (QTreeWidgetItem *still = ItemOf(handle))
+                        still->setText(0, QString::fromStdString(*text));
+            },
+            Qt::QueuedConnection);
     }
 
     // An item that says it has children shows its button before they are there.

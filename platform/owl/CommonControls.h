@@ -194,6 +194,9 @@ inline HTREEITEM const TVI_LAST = reinterpret_cast<HTREEITEM>(static_cast<std::i
 constexpr UINT TVM_INSERTITEM = 0x1100;
 constexpr UINT TVM_DELETEITEM = 0x1101;
 constexpr UINT TVM_EXPAND = 0x1102;
+// The rectangle of an item in the control's client area: lParam a RECT whose first bytes hold the item on
+// the way in; wParam nonzero for the text's part only. Zero when the item is not shown.
+constexpr UINT TVM_GETITEMRECT = 0x1104;
 constexpr UINT TVM_GETCOUNT = 0x1105;
 constexpr UINT TVM_GETNEXTITEM = 0x110A;
 constexpr UINT TVM_SELECTITEM = 0x110B;

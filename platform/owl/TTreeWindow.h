@@ -54,4 +54,7 @@ public:
         return reinterpret_cast<HTREEITEM>(Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     }
     LPARAM GetItemData(HTREEITEM item) const;
+    // Where the item (its text alone, or the whole line) stands in the client area; false when it is not
+    // shown (inside a closed parent).
+    bool GetItemRect(HTREEITEM item, TRect &rect, bool textOnly = true) const;
 };

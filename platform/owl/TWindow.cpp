@@ -94,6 +94,29 @@ HWND gCaptureHandle = nullptr;
 QPointer<QWidget> gCursorWidget;
 HCURSOR gCursor = nullptr;
 
+// The menu request a window is handling or left to its default processing: Qt hands a request that nobody
+// took on to the parent widgets, and each window above hears WM_CONTEXTMENU with the handle of the window
+// the user asked in, as Windows' default processing passes the message to the parent unchanged. GUI thread.
+struct PassedMenuRequest
+{
+    HWND origin = nullptr;
+    QPointer<QWidget> from;
+    QPoint global;
+    QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse;
+};
+PassedMenuRequest gPassedMenuRequest;
+
+// The window a menu request arriving at the widget was asked in: the one that passed it on when the
+// request comes up from a widget inside this one, else the widget's own.
+HWND menuRequestOrigin(QWidget *widget, HWND own, const QContextMenuEvent &request)
+{
+    const PassedMenuRequest passed = std::exchange(gPassedMenuRequest, {});
+    if (passed.from && passed.from != widget && widget->isAncestorOf(passed.from) &&
+        passed.global == request.globalPos() && passed.reason == request.reason() && IsWindow(passed.origin))
+        return passed.origin;
+    return own;
+}
+
 bool isMouseEvent(QEvent::Type type)
 {
     return type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
@@ -1058,7 +1081,14 @@ bool TWindow::TranslateQtEvent(QEvent &event)
         // A menu asked for from the keyboard has no point: (-1, -1).
         LPARAM where =
             menu.reason() == QContextMenuEvent::Keyboard ? MAKELPARAM(-1, -1) : pointParam(menu.globalPos());
-        DispatchQt(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(mHandle), where);
+        const HWND origin = menuRequestOrigin(mWidget, mHandle, menu);
+        // What the widget's own handling leaves to the parents (Qt asks them during that handling or after
+        // it) was asked in the origin.
+        gPassedMenuRequest = {origin, mWidget, menu.globalPos(), menu.reason()};
+        std::weak_ptr<char> alive = mLife;
+        DispatchQt(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(origin), where);
+        if (alive.expired() || !mQtEvent || !mQtEvent->ran || menu.isAccepted())
+            gPassedMenuRequest = {};
         return true;
     }
     default:

@@ -1,17 +1,22 @@
 // A right click on a list's lines, on the X server, as the window system delivers it: a list whose control
 // forwards its input hears WM_CONTEXTMENU at the pointer, as its own response table asks; a plain list's
 // menu request stays the list class's own. A list that holds the mouse capture from each press (to see a
-// drag begin) still has its lines double-clicked.
+// drag begin) still has its lines double-clicked. A menu request that a window leaves to its default
+// processing reaches the windows above it with the handle of the window it was asked in, from the pointer
+// and from the Menu key alike, so a parent tells its child's request from its own.
 
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TListBox.h"
+#include "platform/owl/TTreeWindow.h"
+#include "platform/owl/WindowHandles.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <memory>
@@ -193,6 +198,122 @@ TEST_F(OwlTest, AListThatCapturesEachPressHasItsLinesDoubleClicked)
         ASSERT_FALSE(list->presses.empty()) << c.name;
         EXPECT_EQ(list->presses.back(), TPoint(inViewport.x(), inViewport.y())) << c.name;
     }
+}
+
+// A window that writes down each menu request it hears: the handle it names and the point.
+class MenuWindow : public TWindow
+{
+public:
+    MenuWindow(TWindow *parent, const char *title, bool takes) : TWindow(parent, title), mTakes(takes) {}
+
+    struct Request
+    {
+        HWND window;
+        TPoint point;
+        bool operator==(const Request &) const = default;
+    };
+    std::vector<Request> heard;
+    void EvContextMenu(HWND window, const TPoint &point)
+    {
+        heard.push_back({window, point});
+        if (!mTakes)
+            DefaultProcessing();
+    }
+
+private:
+    bool mTakes;
+
+    DECLARE_RESPONSE_TABLE(MenuWindow);
+};
+
+DEFINE_RESPONSE_TABLE1(MenuWindow, TWindow)
+EV_WM_CONTEXTMENU, END_RESPONSE_TABLE;
+
+// A tree whose control forwards its input and leaves the menu requests to its default processing.
+class PlainTree : public TTreeWindow
+{
+public:
+    PlainTree(TWindow *parent) : TTreeWindow(parent, 9, 0, 0, 150, 100) {}
+
+protected:
+    void SetupWindow() override
+    {
+        TTreeWindow::SetupWindow();
+        mInput = std::make_unique<InputForwarding>(*this);
+    }
+
+private:
+    std::unique_ptr<InputForwarding> mInput;
+};
+
+TEST_F(OwlTest, AMenuRequestLeftToDefaultProcessingNamesTheWindowItWasAskedIn)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // The outer window holds a plain child with a tree in it and a child that takes its requests itself.
+    MenuWindow outer(nullptr, "Outer", true);
+    outer.Attr.W = 420;
+    outer.Attr.H = 240;
+    auto *inner = new TWindow(&outer, "Inner");
+    inner->Attr.X = 10;
+    inner->Attr.Y = 10;
+    inner->Attr.W = 200;
+    inner->Attr.H = 200;
+    auto *tree = new PlainTree(inner);
+    auto *taker = new MenuWindow(&outer, "Taker", true);
+    taker->Attr.X = 220;
+    taker->Attr.Y = 10;
+    taker->Attr.W = 100;
+    taker->Attr.H = 100;
+    ASSERT_TRUE(outer.Create());
+    HTREEITEM rig = tree->InsertItem(TVI_ROOT, "Rig");
+    tree->InsertItem(TVI_ROOT, "Floor");
+    outer.GetWidget()->show();
+    outer.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return outer.GetWidget()->isActiveWindow(); }, 20000));
+    auto *view = dynamic_cast<QTreeWidget *>(tree->GetWidget());
+    ASSERT_NE(view, nullptr);
+
+    const QPoint onItem = view->viewport()->mapToGlobal(view->visualItemRect(view->topLevelItem(0)).center());
+    const QPoint onInner = inner->GetWidget()->mapToGlobal(QPoint(100, 150));
+    const QPoint onTaker = taker->GetWidget()->mapToGlobal(QPoint(50, 50));
+    const QPoint onOuter = outer.GetWidget()->mapToGlobal(QPoint(370, 200));
+    struct Case
+    {
+        const char *name;
+        QPoint at;
+        // The Menu key instead of the right button, the tree holding the keyboard.
+        bool key;
+        // What the outer window and the taker hear.
+        std::vector<MenuWindow::Request> outer;
+        std::vector<MenuWindow::Request> taker;
+    };
+    const auto point = [](const QPoint &global) { return TPoint(global.x(), global.y()); };
+    const Case cases[] = {
+        {"the tree's item, two windows down", onItem, false, {{tree->GetHandle(), point(onItem)}}, {}},
+        {"the plain child's own area", onInner, false, {{inner->GetHandle(), point(onInner)}}, {}},
+        {"the child that takes its requests", onTaker, false, {}, {{taker->GetHandle(), point(onTaker)}}},
+        {"the outer window's own area", onOuter, false, {{outer.GetHandle(), point(onOuter)}}, {}},
+        {"the Menu key in the tree", onItem, true, {{tree->GetHandle(), TPoint(-1, -1)}}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        outer.heard.clear();
+        taker->heard.clear();
+        if (c.key)
+        {
+            view->setFocus();
+            ASSERT_TRUE(RunUntil([&] { return view->hasFocus(); })) << c.name;
+            ASSERT_TRUE(XKeys("Menu")) << c.name;
+        }
+        else
+            ASSERT_TRUE(XClick(c.at, 3)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return outer.heard.size() + taker->heard.size() > 0; }, 10000)) << c.name;
+        // A second request would come at once: one more turn of the loop to let it show.
+        SyncWithWindowSystem();
+        EXPECT_EQ(outer.heard, c.outer) << c.name;
+        EXPECT_EQ(taker->heard, c.taker) << c.name;
+    }
+    EXPECT_EQ(tree->GetSelection(), rig) << "the right click selected the item";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -81,4 +84,26 @@ void SyncWithWindowSystem()
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     // Qt's reader thread hands those events on; a short bounded turn lets them all be handled.
     RunUntil([] { return false; }, 50);
+}
+
+bool XClick(const QPoint &global, int button)
+{
+    // xdotool's wait for the pointer to arrive waits long when it is there already.
+    if (QCursor::pos() != global &&
+        QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(global.x()),
+                                      QString::number(global.y())}) != 0)
+        return false;
+    return QProcess::execute("xdotool", {"click", QString::number(button)}) == 0;
+}
+
+bool XKeys(const std::string &keys)
+{
+    QStringList arguments{"key", "--clearmodifiers"};
+    arguments += QString::fromStdString(keys).split(' ', Qt::SkipEmptyParts);
+    return QProcess::execute("xdotool", arguments) == 0;
+}
+
+bool XType(const std::string &text)
+{
+    return QProcess::execute("xdotool", {"type", "--delay", "20", QString::fromStdString(text)}) == 0;
 }

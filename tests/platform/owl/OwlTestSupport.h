@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 class QImage;
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -37,3 +39,11 @@ void SyncWithWindowSystem();
 
 // The pixels of the area of the picture darker than mid grey: text and lines drawn on a light ground.
 int DarkPixels(const QImage &picture, const QRect &area);
+
+// Input through the X server as a user's pointer and keyboard give it (xdotool): the pointer moved to the
+// screen point and the button (1 left, 3 right) clicked; keys by their X names ("Menu", "ctrl+s", "F2").
+// Each answers once the X server has the input; the program sees it when its event loop runs next.
+bool XClick(const QPoint &global, int button = 1);
+bool XKeys(const std::string &keys);
+// Text typed as keys.
+bool XType(const std::string &text);

@@ -3,17 +3,23 @@
 // (TVN_ENDLABELEDIT), which decides whether the item takes it, and Escape ends the edit with no text; without
 // the style F2 edits nothing. Opening an item that only says it has children asks the holder for them
 // (TVN_ITEMEXPANDING, then TVN_ITEMEXPANDED), and a point finds the item under it. The window is left in
-// build/artifacts/tree-label-edit.png.
+// build/artifacts/tree-label-edit.png. A holder that answers the new text with a message box (a name
+// refused) has the box worked with real keys while the edit's end is still being handled: the editor is
+// gone by then, so OK leaves the tree working, and the next edit is refused or taken as the holder says.
 
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TTreeWindow.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <string>
@@ -42,6 +48,13 @@ public:
         heard.push_back(
             "end " + tree->GetItemText(info.item.hItem).narrow() + " " +
             (info.item.pszText ? std::string("\"") + info.item.pszText + "\"" : std::string("none")));
+        // A text the holder refuses with a box, as a name already used is refused.
+        if (info.item.pszText && refusedWithBox == info.item.pszText)
+        {
+            ::MessageBox(GetHandle(), "The name is already used.", "Tree holder", MB_OK);
+            heard.push_back("box closed");
+            return 0;
+        }
         return acceptEnd;
     }
     void Expanding(NMTREEVIEW &change)
@@ -60,6 +73,7 @@ public:
     std::vector<std::string> heard;
     LRESULT refuseBegin = 0;
     LRESULT acceptEnd = 1;
+    std::string refusedWithBox;
 
     DECLARE_RESPONSE_TABLE(TreeHolder);
 };
@@ -138,6 +152,81 @@ TEST_F(TreeEditOnScreenTest, F2EditsTheSelectedTextAsTheHolderAllows)
         }
         EXPECT_EQ(holder.tree->GetItemText(rig).narrow(), c.text) << c.name;
         EXPECT_EQ(holder.heard, c.heard) << c.name;
+    }
+}
+
+TEST_F(TreeEditOnScreenTest, AHolderThatRefusesWithABoxHasItsBoxWorkedAndTheTreeGoesOn)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    TreeHolder holder(TVS_EDITLABELS);
+    holder.refusedWithBox = "Floor";
+    ASSERT_TRUE(holder.Create());
+    HTREEITEM rig = holder.tree->InsertItem(TVI_ROOT, "Rig");
+    holder.tree->InsertItem(TVI_ROOT, "Floor");
+    holder.GetWidget()->show();
+    holder.GetWidget()->activateWindow();
+    QTreeWidget *widget = widgetOf(*holder.tree);
+    ASSERT_TRUE(RunUntil([&] { return holder.GetWidget()->isActiveWindow() && widget->isVisible(); }, 20000));
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        // Return on the box that refuses the text, when one comes.
+        bool box;
+        std::string text;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"refused with a box", "Floor", true, "Rig", {"begin Rig", "end Rig \"Floor\"", "box closed"}},
+        {"refused again", "Floor", true, "Rig", {"begin Rig", "end Rig \"Floor\"", "box closed"}},
+        {"taken", "Truss", false, "Truss", {"begin Rig", "end Rig \"Truss\""}},
+    };
+    for (const Case &c : cases)
+    {
+        holder.heard.clear();
+        ASSERT_TRUE(
+            XClick(widget->viewport()->mapToGlobal(widget->visualItemRect(widget->topLevelItem(0)).center())))
+            << c.name;
+        ASSERT_TRUE(RunUntil([&] { return holder.tree->GetSelection() == rig && widget->hasFocus(); }))
+            << c.name;
+        ASSERT_TRUE(XKeys("F2")) << c.name;
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            return (editor = widget->findChild<QLineEdit *>()) && editor->hasFocus();
+        })) << c.name;
+        ASSERT_TRUE(XKeys("ctrl+a")) << c.name;
+        ASSERT_TRUE(XType(c.typed)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return editor->text() == c.typed; })) << c.name;
+        bool boxSeen = false;
+        if (c.box)
+        {
+            // The box runs its own loop inside the holder's handling: its OK is pressed from a timer there.
+            QTimer okay;
+            QObject::connect(&okay, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->isActiveWindow() || boxSeen)
+                    return;
+                boxSeen = true;
+                XKeys("Return");
+            });
+            okay.start(20);
+            ASSERT_TRUE(XKeys("Return")) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return holder.heard.size() == c.heard.size(); }, 20000)) << c.name;
+        }
+        else
+        {
+            ASSERT_TRUE(XKeys("Return")) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return holder.heard.size() == c.heard.size(); }, 20000)) << c.name;
+        }
+        EXPECT_EQ(boxSeen, c.box) << c.name;
+        EXPECT_EQ(holder.heard, c.heard) << c.name;
+        RunUntil([&] { return holder.tree->GetItemText(rig).narrow() == c.text; }, 1000);
+        EXPECT_EQ(holder.tree->GetItemText(rig).narrow(), c.text) << c.name;
+        EXPECT_TRUE(RunUntil([&] {
+            const QLineEdit *left = widget->findChild<QLineEdit *>();
+            return !left || !left->isVisible();
+        })) << c.name
+            << ": the editor is gone";
     }
 }
 
