@@ -2,7 +2,10 @@
 
 #include "kscore/dialogs/ClassObjects.h"
 #include "kscore/dialogs/NewObjectDialog.h"
+#include "kscore/dialogs/TextStringDialog.h"
+#include "kscore/document/objects/Position.h"
 #include "kscore/lib/naming/IObjectCommands.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
@@ -98,7 +101,12 @@ void ObjectsDialog::CmEdit()
     if (FAILED(commands->GetCommandState(kEditCommand, &state)) || state == IObjectCommands::kNotOffered ||
         state == IObjectCommands::kUnavailable)
         return;
-    commands->ExecuteCommand(kEditCommand, GetHandle());
+    // A new object's command changes only what OK may add; an object of the show is changed at once.
+    if (commands->ExecuteCommand(kEditCommand, GetHandle()) == S_OK &&
+        std::none_of(mAdded.begin(), mAdded.end(), [&commands](const COMPtr<IUnknown> &added) {
+            return SameObject(added.get(), commands.get());
+        }))
+        mChanged = true;
     mWorking->NotifyChanged(static_cast<DWORD>(selected), 0);
 }
 
@@ -108,17 +116,29 @@ void ObjectsDialog::CmOk()
     if (!IsModalEnded() || GetModalResult() != IDOK || !mContainer)
         return;
     for (const COMPtr<IUnknown> &item : mRemoved)
-        mContainer->Remove(item.get());
+        if (mContainer->Remove(item.get()) == S_OK)
+            mChanged = true;
     for (const COMPtr<IUnknown> &item : mAdded)
-        if (std::none_of(mRemoved.begin(), mRemoved.end(), [&item](const COMPtr<IUnknown> &removed) {
-                return SameObject(removed.get(), item.get());
-            }))
-            mContainer->Append(item.get());
+        if (std::none_of(
+                mRemoved.begin(), mRemoved.end(),
+                [&item](const COMPtr<IUnknown> &removed) { return SameObject(removed.get(), item.get()); }) &&
+            SUCCEEDED(mContainer->Append(item.get())))
+            mChanged = true;
 }
 
-void RunObjectsDialog(TWindow *parent, IContainer *container, const ORX::String &caption, DWORD adjusterId,
+bool RunObjectsDialog(TWindow *parent, IContainer *container, const ORX::String &caption, DWORD adjusterId,
                       const GUID &category, IUnknown *context, TModule *module)
 {
     ObjectsDialog dialog(parent, container, caption, adjusterId, category, context, module);
     dialog.Execute();
+    return dialog.Changed();
+}
+
+void InstallPositionNamePrompt()
+{
+    SetPositionNamePrompt([](HWND parent, const ORX::String &caption, const ORX::String &prompt,
+                             ORX::String &text, DWORD width) {
+        return RunTextStringDialog(parent ? GetWindowPtr(parent) : nullptr, caption, prompt, text,
+                                   static_cast<int>(width));
+    });
 }

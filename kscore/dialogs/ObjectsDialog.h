@@ -4,7 +4,9 @@
 // category, delete objects and run an object's own edit command (a double click). The list shows a working
 // copy of the container; OK applies the deletions and then the additions to the show's container directly
 // (its observers hear of each; nothing goes on the undo history), Cancel applies none. What an edit command
-// changes, it changes at once in the object itself.
+// changes, it changes at once in the object itself. The run tells its caller whether the show's objects
+// changed (objects added or removed on OK, or renamed by their command, also before Cancel), so the show
+// can count as changed: nothing on the undo history does that for it.
 
 #include "kscore/dialogs/AdjusterItemList.h"
 #include "platform/com/COMPtr.h"
@@ -32,6 +34,8 @@ public:
     void CmEdit();
 
     AdjusterItemList &GetList() { return *mList; }
+    // Whether the show's container or one of its objects was changed.
+    bool Changed() const { return mChanged; }
 
     DECLARE_RESPONSE_TABLE(ObjectsDialog);
 
@@ -47,7 +51,12 @@ private:
     GUID mCategory;
     COMPtr<IUnknown> mContext;
     AdjusterItemList *mList;
+    bool mChanged = false;
 };
 
-void RunObjectsDialog(TWindow *parent, IContainer *container, const ORX::String &caption, DWORD adjusterId,
+// Answers whether the show's objects changed (see above).
+bool RunObjectsDialog(TWindow *parent, IContainer *container, const ORX::String &caption, DWORD adjusterId,
                       const GUID &category, IUnknown *context, TModule *module = nullptr);
+
+// Gives the show's positions their rename prompt (the one-line text dialog); the program does it at start.
+void InstallPositionNamePrompt();

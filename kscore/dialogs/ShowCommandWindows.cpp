@@ -71,12 +71,15 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
     switch (command)
     {
     case ShowCommand::Positions:
-        RunObjectsDialog(owner, document->GetPositions(), ORX::String("Positions"), kPositionNameAdjuster,
-                         kPositionCategory, show, module);
+        // Nothing the list changes goes on the undo history: the show is marked changed, so closing asks.
+        if (RunObjectsDialog(owner, document->GetPositions(), ORX::String("Positions"), kPositionNameAdjuster,
+                             kPositionCategory, show, module))
+            kestrane.SetModified(true);
         break;
     case ShowCommand::Modulators:
-        RunObjectsDialog(owner, document->GetModulators(), ORX::String("Modulators"), kModulatorNameAdjuster,
-                         kModulatorCategory, show, module);
+        if (RunObjectsDialog(owner, document->GetModulators(), ORX::String("Modulators"),
+                             kModulatorNameAdjuster, kModulatorCategory, show, module))
+            kestrane.SetModified(true);
         break;
     case ShowCommand::Preferences:
         RunPreferences(owner, kestrane, module);

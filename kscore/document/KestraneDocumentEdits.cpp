@@ -10,8 +10,15 @@
 #include "kscore/engine/Mimic.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/Scene.h"
+#include "kscore/lib/naming/NameRules.h"
+#include "kscore/lib/naming/ReNameAction.h"
 #include "kscore/model/SceneData.h"
 #include "zaf/interfaces/INameableObject.h"
+
+namespace {
+// The longest name the rename prompt takes, as for the names of new objects.
+constexpr DWORD kRenameWidth = 32;
+} // namespace
 
 // Channel edits.
 
@@ -160,9 +167,41 @@ HRESULT KestraneDocument::AddToDoItem(const ORX::String &text)
     return ExecuteAction(add.get());
 }
 
-HRESULT KestraneDocument::RenameObject(LONG, LONG)
+HRESULT KestraneDocument::RenameObject(LONG type, LONG index)
 {
-    return E_NOTIMPL;
+    COMPtr<IIndex> container;
+    COMPtr<INameableObject> item;
+    if (index < 0 || FAILED(mObjects.GetContainer(type, container.put())) || !container ||
+        FAILED(container->GetItemAs(static_cast<DWORD>(index), INameableObject::iid, item.putVoid())) ||
+        !item)
+        return S_FALSE;
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
+    if (!openers || !openers->textPrompt)
+        return E_NOTIMPL;
+    ORX::String typeName;
+    mObjects.GetTypeName(type, &typeName);
+    const ORX::String question = ORX::String("New ") + typeName + ORX::String(" name:");
+    const IAutoORXString *present = item->GetName();
+    ORX::String name = present ? *present : ORX::String();
+    const auto notice = [&](const ORX::String &text) {
+        if (openers->notice)
+            openers->notice(parentWindow(), text);
+    };
+    for (;;)
+    {
+        if (openers->textPrompt(parentWindow(), ORX::String("Rename"), question, name, kRenameWidth) != 1)
+            return S_FALSE;
+        // A name that shows nothing could not be told from no name in the lists that show it.
+        if (!HasVisibleCharacter(name))
+            notice(ORX::String(kNameWithoutVisibleCharacters));
+        else if (mObjects.IsNameUnique(type, name))
+            return ExecuteAction(
+                COMPtr<IAction>(new ReNameIndexItemAction(container.get(), static_cast<DWORD>(index), name))
+                    .get());
+        else
+            notice(ORX::String("The ") + typeName + ORX::String(" ") + name +
+                   ORX::String(" is already used. "));
+    }
 }
 
 HRESULT KestraneDocument::NewEffectFromSelection(HWND parent)

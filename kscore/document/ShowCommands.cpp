@@ -8,10 +8,9 @@
 #include "kscore/engine/CheckedMessageEntry.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
+#include "kscore/lib/naming/NameRules.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
-
-#include <cwctype>
 
 namespace {
 
@@ -32,14 +31,6 @@ constexpr LONG kHandled = 0;
 
 template <WORD N> constexpr IdGetter Command = &KestraneDocumentCommandId<N>;
 template <ShowMessage::Id Id> constexpr IdGetter Message = &KestraneDocumentMessageId<Id>;
-
-bool HasVisibleCharacter(const ORX::String &text)
-{
-    for (std::size_t i = 0; i < text.length(); ++i)
-        if (!std::iswspace(static_cast<wint_t>(text[i])))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -565,8 +556,7 @@ LONG ShowCommands::AskNewObjectName(LONG type, ORX::String &name)
         if (prompt(question, name, kNameWidth) != kPromptOk)
             return kNameCancelled;
         if (!HasVisibleCharacter(name))
-            notice(
-                ORX::String("This name cannot be used because it does not contain any visible characters"));
+            notice(ORX::String(kNameWithoutVisibleCharacters));
         else if (mShow.Objects().IsNameUnique(type, name))
             return kNameAccepted;
         else

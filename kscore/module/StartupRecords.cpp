@@ -3,6 +3,7 @@
 
 #include "kscore/module/StartupRecords.h"
 #include "kscore/dialogs/FixtureEditors.h"
+#include "kscore/dialogs/ObjectsDialog.h"
 #include "kscore/dialogs/ShowDialogs.h"
 
 #include "kscore/document/GlobalSettingsDocumentClass.h"
@@ -38,12 +39,14 @@ StartupRecord sGlobalSettingsDocumentClass([] {
     return static_cast<IUnknown *>(
         static_cast<ICustomDocClass2 *>(new (std::nothrow) GlobalSettingsDocumentClass()));
 });
-// Named colours wherever a colour library is kept; positions with the engine's part of a show.
+// Named colours wherever a colour library is kept; positions with the engine's part of a show, and in
+// the positions' category, so Setup|Positions adds them.
 StartupRecord sColourClass([] {
     return persistFace(new (std::nothrow) CheckedRecordClass<KSColour>(KSColour::KSColourClassId()));
 });
 StartupRecord sPositionClass([] {
-    return persistFace(new (std::nothrow) CheckedRecordClass<Position>(Position::PositionClassId()));
+    return persistFace(new (std::nothrow)
+                           CheckedRecordClass<Position>(Position::PositionClassId(), &Position::kCategory));
 });
 // The shows open the program's windows and record through its Record dialogs.
 StartupRecord sShowDocumentClass([] {
@@ -53,6 +56,7 @@ StartupRecord sShowDocumentClass([] {
         showClass->SetWindowOpeners(ShowWindowOpeners());
         showClass->SetDialogOpeners(MakeShowDialogOpeners());
         InstallFixtureEditors();
+        InstallPositionNamePrompt();
     }
     return static_cast<IUnknown *>(static_cast<ICustomDocClass2 *>(showClass));
 });

@@ -4,6 +4,15 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/XORX.h"
 
+namespace {
+PositionNamePrompt gNamePrompt = nullptr;
+} // namespace
+
+void SetPositionNamePrompt(PositionNamePrompt prompt)
+{
+    gNamePrompt = prompt;
+}
+
 Position::Position() : Position(ORX::String("<Un-named>")) {}
 
 Position::Position(const ORX::String &name) : ComObject(kNameId, kNameMessageId, name)
@@ -29,6 +38,31 @@ HRESULT Position::SetName(IAutoORXString *name)
     if (!name)
         return E_POINTER;
     NameAdjuster().AssignSilently(*name);
+    return S_OK;
+}
+
+HRESULT Position::ExecuteCommand(DWORD command, HWND parent)
+{
+    if (command != kRenameCommand)
+        return S_FALSE;
+    if (!gNamePrompt)
+        return E_NOTIMPL;
+    ORX::String name = Name();
+    if (gNamePrompt(parent, ORX::String("Rename Position"), ORX::String("Position Name:"), name,
+                    kNameWidth) != 1)
+        return S_FALSE;
+    NameAdjuster().AssignSilently(name);
+    return S_OK;
+}
+
+HRESULT Position::GetCommandState(DWORD command, DWORD *state)
+{
+    if (!state)
+        return E_POINTER;
+    if (command == kRenameCommand)
+        *state = kAvailable;
+    else if (command == 1)
+        *state = kUnavailable;
     return S_OK;
 }
 

@@ -79,7 +79,6 @@ private:
 DEFINE_RESPONSE_TABLE1(ExplorerTree, TTreeWindow)
     EV_WM_DESTROY,
     EV_WM_RBUTTONDOWN,
-    EV_WM_RBUTTONUP,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -125,15 +124,6 @@ void ExplorerTree::EvRButtonDown(UINT, const TPoint &point)
     if (HTREEITEM item = HitTest(POINT{point.x, point.y}))
         SelectItem(item);
     DefaultProcessing();
-}
-
-void ExplorerTree::EvRButtonUp(UINT, const TPoint &point)
-{
-    DefaultProcessing();
-    const TPoint screen = ClientToScreen(GetHandle(), point);
-    if (TWindow *parent = GetParent())
-        parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetHandle()),
-                            MAKELPARAM(screen.x, screen.y));
 }
 
 void ExplorerTree::Clear()

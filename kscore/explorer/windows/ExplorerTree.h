@@ -46,10 +46,9 @@ public:
     void NodeChanged(DWORD event, const NodePath &path);
 
     void EvDestroy();
-    // A right click selects the item it is on and asks the parent for the item's menu (WM_CONTEXTMENU with
-    // the tree and the screen point).
+    // A right click selects the item it is on; the menu request that follows it (and the Menu key's) is
+    // left to the parent, which hears it with the tree's handle.
     void EvRButtonDown(UINT modifiers, const TPoint &point);
-    void EvRButtonUp(UINT modifiers, const TPoint &point);
 
 private:
     class Watch;

@@ -2,6 +2,7 @@
 
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/explorer/IExplorerDocument.h"
+#include "kscore/lib/naming/NameRules.h"
 #include "kscore/lib/naming/ReNameAction.h"
 #include "platform/owl/Screen.h"
 #include "platform/owl/TPopupMenu.h"
@@ -144,6 +145,12 @@ bool ExplorerView::EvEndLabelEdit(NMTVDISPINFO &info)
     COMPtr<INameableObject> named = QueryAs<INameableObject>(node ? node->GetObject() : nullptr);
     if (!named)
         return false;
+    if (!HasVisibleCharacter(text))
+    {
+        MessageBox(ORX::String(kNameWithoutVisibleCharacters), ORX::String("Kestrane"), MB_OK);
+        mTree->RefreshText(item);
+        return false;
+    }
     if (COMPtr<IKSObject> object = QueryAs<IKSObject>(named.get()))
     {
         IKSObjects *objects = mShow->GetObjects();
@@ -178,8 +185,22 @@ void ExplorerView::EvContextMenu(HWND window, const TPoint &point)
         DefaultProcessing();
         return;
     }
-    const TPoint client = ScreenToClient(mTree->GetHandle(), point);
-    HTREEITEM item = mTree->HitTest(POINT{client.x, client.y});
+    // The Menu key (no point) asks for the selected item's menu, shown below its text.
+    HTREEITEM item = nullptr;
+    TPoint at = point;
+    if (point.x == -1 && point.y == -1)
+    {
+        item = mTree->GetSelection();
+        TRect text;
+        if (!item || !mTree->GetItemRect(item, text))
+            return;
+        at = ClientToScreen(mTree->GetHandle(), TPoint(text.left, text.bottom));
+    }
+    else
+    {
+        const TPoint client = ScreenToClient(mTree->GetHandle(), point);
+        item = mTree->HitTest(POINT{client.x, client.y});
+    }
     COMPtr<IExplorerNode> node = item ? mTree->FindNode(item) : COMPtr<IExplorerNode>();
     if (!node)
         return;
@@ -190,7 +211,7 @@ void ExplorerView::EvContextMenu(HWND window, const TPoint &point)
     TPopupMenu menu;
     for (const ContextMenuEntry &entry : entries)
         menu.AppendMenu(MF_STRING, entry.commandId, entry.text);
-    const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, point, GetHandle());
+    const int chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at, GetHandle());
     if (chosen > 0)
         mNodes->InvokeContextMenuItem(GetHandle(), node.get(), static_cast<UINT>(chosen));
 }

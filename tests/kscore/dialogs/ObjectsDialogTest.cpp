@@ -210,6 +210,8 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
         int button;
         std::vector<std::string> rowsBefore;
         std::vector<std::string> names;
+        // What the run answers: whether the show's objects changed.
+        bool changed;
     };
     const Case cases[] = {
         {"Add with one class adds at once, selects it and runs its edit command",
@@ -222,7 +224,8 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          nullptr,
          IDOK,
          {},
-         {"Front", "Back", "New position (edited)"}},
+         {"Front", "Back", "New position (edited)"},
+         true},
         {"Add then Delete, then OK: the container does not gain it",
          kOneClass,
          [](TDialog &d) {
@@ -233,7 +236,8 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          nullptr,
          IDOK,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
         {"Delete, then Cancel: the object stays",
          kOneClass,
          [](TDialog &d) {
@@ -244,7 +248,8 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          nullptr,
          IDCANCEL,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
         {"Delete, then OK: the object goes",
          kOneClass,
          [](TDialog &d) {
@@ -254,14 +259,16 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          nullptr,
          IDOK,
          {},
-         {"Front"}},
+         {"Front"},
+         true},
         {"Delete without a selection does nothing",
          kOneClass,
          [](TDialog &d) { ClickButton(d, ObjectsDialogId::Delete); },
          nullptr,
          IDOK,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
         {"a double click renames through the object's command, and Cancel keeps the new name",
          kOneClass,
          [](TDialog &d) {
@@ -271,14 +278,16 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          nullptr,
          IDCANCEL,
          {},
-         {"Front", "Back (edited)"}},
+         {"Front", "Back (edited)"},
+         true},
         {"Add in a category without classes does nothing",
          kNoClass,
          [](TDialog &d) { ClickButton(d, ObjectsDialogId::Add); },
          nullptr,
          IDOK,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
         {"Add with two classes asks which: the second makes a lamp place",
          kTwoClasses,
          [](TDialog &d) { ClickButton(d, ObjectsDialogId::Add); },
@@ -301,21 +310,24 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
          },
          IDOK,
          {},
-         {"Front", "Back", "New lamp place (edited)"}},
+         {"Front", "Back", "New lamp place (edited)"},
+         true},
         {"OK of the new-object dialog without a choice adds nothing",
          kTwoClasses,
          [](TDialog &d) { ClickButton(d, ObjectsDialogId::Add); },
          [](TDialog &d) { ClickButton(d, IDOK); },
          IDOK,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
         {"Cancel of the new-object dialog adds nothing",
          kTwoClasses,
          [](TDialog &d) { ClickButton(d, ObjectsDialogId::Add); },
          [](TDialog &d) { ClickButton(d, IDCANCEL); },
          IDOK,
          {},
-         {"Front", "Back"}},
+         {"Front", "Back"},
+         false},
     };
     for (const Case &c : cases)
     {
@@ -338,7 +350,8 @@ TEST_F(ObjectsDialogTest, TheListAppliesItsAdditionsAndDeletionsOnOkOnly)
                 ASSERT_TRUE(ShowAndActivate(dialog));
                 c.newObject(dialog);
             });
-        RunObjectsDialog(&owner, places.get(), "Positions", kPlaceNameId, c.category, show.get());
+        EXPECT_EQ(RunObjectsDialog(&owner, places.get(), "Positions", kPlaceNameId, c.category, show.get()),
+                  c.changed);
         EXPECT_EQ(result, c.button);
         EXPECT_EQ(Names(places.get()), c.names);
         if (c.category == kOneClass && c.names.size() == 3)

@@ -150,4 +150,70 @@ TEST_F(PositionTest, TheClassObjectRebuildsAPositionOnlyFromAWholeRecord)
     EXPECT_EQ(NameOf(*plain.get()), "<Un-named>");
 }
 
+// The rename command asks through the prompt the dialogs install, with the Part's caption, prompt, present
+// name and width; OK takes the text, Cancel keeps the name; the states of the commands are 1 and 2 and an
+// unknown command's state is left as it was.
+TEST_F(PositionTest, ItsRenameCommandAsksForTheNameAndTakesItOnOk)
+{
+    struct Asked
+    {
+        std::string caption, prompt, text;
+        DWORD width = 0;
+    };
+    static Asked asked;
+    static int answer = 1;
+    static const char *typed = "";
+    SetPositionNamePrompt(
+        [](HWND, const ORX::String &caption, const ORX::String &prompt, ORX::String &text, DWORD width) {
+            asked = {caption.narrow(), prompt.narrow(), text.narrow(), width};
+            text = ORX::String(typed);
+            return answer;
+        });
+    struct Case
+    {
+        const char *name;
+        DWORD command;
+        int answer;
+        const char *typed;
+        HRESULT result;
+        std::string after;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"OK", 0, 1, "LX3", S_OK, "LX3", true},
+        {"Cancel", 0, 2, "Boom", S_FALSE, "LX1", true},
+        {"another command", 1, 1, "Boom", S_FALSE, "LX1", false},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<Position> position(new Position(ORX::String("LX1")));
+        COMPtr<IObjectCommands> commands = QueryAs<IObjectCommands>(static_cast<IPosition *>(position.get()));
+        ASSERT_TRUE(commands) << c.name;
+        asked = {};
+        answer = c.answer;
+        typed = c.typed;
+        EXPECT_EQ(commands->ExecuteCommand(c.command, nullptr), c.result) << c.name;
+        EXPECT_EQ(NameOf(*position.get()), c.after) << c.name;
+        EXPECT_EQ(asked.caption, c.asked ? "Rename Position" : "") << c.name;
+        EXPECT_EQ(asked.prompt, c.asked ? "Position Name:" : "") << c.name;
+        EXPECT_EQ(asked.text, c.asked ? "LX1" : "") << c.name;
+        EXPECT_EQ(asked.width, c.asked ? 32u : 0u) << c.name;
+    }
+    SetPositionNamePrompt(nullptr);
+    COMPtr<Position> position(new Position);
+    EXPECT_EQ(position->ExecuteCommand(0, nullptr), E_NOTIMPL) << "without a prompt";
+    struct State
+    {
+        DWORD command;
+        DWORD state;
+    };
+    for (const State &s :
+         {State{0, IObjectCommands::kAvailable}, State{1, IObjectCommands::kUnavailable}, State{2, 77u}})
+    {
+        DWORD state = 77;
+        EXPECT_EQ(position->GetCommandState(s.command, &state), S_OK);
+        EXPECT_EQ(state, s.state) << s.command;
+    }
+}
+
 } // namespace

@@ -161,6 +161,17 @@ TEST_F(StartupRecordsTest, TheEntryRegistersTheListAndTheModelsClassObjectsOnce)
     DWORD effects = 0;
     EXPECT_EQ(factory->CountClassObjects(&EffectClass::kCategory, &effects), S_OK);
     EXPECT_EQ(effects, 2u);
+    // The positions' category holds the one class that Setup, Positions adds.
+    constexpr GUID kPositions = MakeGuid("{04C986B2-3DE2-473A-9F72-60DEE06B2473}");
+    DWORD positions = 0;
+    EXPECT_EQ(factory->CountClassObjects(&kPositions, &positions), S_OK);
+    EXPECT_EQ(positions, 1u);
+    COMPtr<IZAFClassObject> position;
+    ASSERT_EQ(factory->GetClassObject(KS(7), IZAFClassObject::iid, position.putVoid()), S_OK);
+    const GUID *category = nullptr;
+    ASSERT_EQ(position->GetCategory(&category), S_OK);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(*category, kPositions);
 }
 
 TEST_F(StartupRecordsTest, TheShowClassHandsItsShowsTheCommandsQuestionsPromptsAndDialogs)

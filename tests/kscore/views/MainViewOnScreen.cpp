@@ -1,7 +1,7 @@
 // The tabbed views on the X server over a show made as the program makes it, with the show's view classes
 // registered as the core registers them: the main view's tabs in order before "New tab", the "New tab"
 // page's links and where they sit, a link clicked adding and selecting its tab, and which tab a closed one
-// leaves selected; the tab menu from a right click on the strip and on the chooser's page, whose
+// leaves selected; the tab menu from a right click on the strip (and none from the chooser's page), whose
 // "Properties..." opens the design view's sheet with the mimic window's page; the Lighting Plan tab drawing
 // a line into the show's plan as one undoable step, where it was clicked and on the screen. The pictures land
 // in build/artifacts/ (main-view.png, explorer-tab.png, main-view-lighting-plan.png,
@@ -431,7 +431,9 @@ TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
     const Case cases[] = {
         {"the New tab tab", true, {"Add Tab...", "Close (grayed)", "-", "Properties..."}},
         {"the strip beyond the tabs", true, {"Add Tab...", "Close (grayed)", "-", "Properties..."}},
-        {"the container", false, {"Add Tab...", "Close (grayed)"}},
+        // The tab menu belongs to the strip: the page a tab shows (here the chooser's, away from its links)
+        // leaves its right clicks to the container with its own handle, and the container shows nothing.
+        {"the New tab page", false, {}},
     };
     for (const Case &c : cases)
     {
@@ -440,7 +442,6 @@ TEST_F(MainViewOnScreenTest, TheTabMenuGreysCloseForTheNewTabTabAndTheEmptyArea)
         script.ChooseMenuItem(MultiViewSite::kCloseTab);
         if (!c.onStrip)
         {
-            // The chooser's page leaves its right clicks away from its links to the container.
             ClickTab(6);
             RightClick(view->GetChooser()->GetWidget(), QPoint(400, 40));
         }

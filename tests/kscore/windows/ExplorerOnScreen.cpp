@@ -2,20 +2,25 @@
 // a folder's objects put in when the user opens it, the tree following inserts, removals and changes of the
 // show's containers one item at a time (texts of moved items stay, their recorded positions move), a
 // selected cue shown in the scene view and a second cue handed to the same view, renaming in place as one
-// undoable step with a name already taken refused by a message; an explicit node made and destroyed below
-// the show's node adds and takes away its one row while the other rows stay, opened as they were; the bar
-// between the tree and the object's view dragged with the pointer of the X server. The windows are left in
-// build/artifacts/ (explorer-view.png, explorer-view-dragged.png).
+// undoable step with a name already taken or a name of blanks refused by a box; a right click (through the
+// X server) on a node of each class, or the Menu key, showing that class's menu and running the entry chosen;
+// an explicit node made and destroyed below the show's node adds and takes away its one row while the other
+// rows stay, opened as they were; the bar between the tree and the object's view dragged with the pointer of
+// the X server. The windows are left in build/artifacts/ (explorer-view.png, explorer-view-dragged.png, a
+// node's menu in explorer-node-menu.png).
 
 #include "kscore/explorer/windows/ExplorerView.h"
 
 #include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/module/ShowViewClasses.h"
 
+#include "kscore/document/objects/Position.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/explorer/ShowNodeClasses.h"
+#include "kscore/model/ISceneCue.h"
+#include "kscore/module/ShowClassWindows.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/document/LargeShow.h"
@@ -26,15 +31,23 @@
 #include "zaf/client/ViewBase.h"
 #include "zaf/client/windows/ZAFOwlDocViewClass.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +159,33 @@ protected:
             Widget()->findItems(QString::fromStdString(text), Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
+    // The row of an item: the same places under the same parents.
+    QTreeWidgetItem *RowOf(HTREEITEM item)
+    {
+        std::vector<int> places;
+        for (HTREEITEM at = item; at; at = Tree().GetParentItem(at))
+        {
+            int place = 0;
+            for (HTREEITEM sibling = Tree().GetChild(Tree().GetParentItem(at)); sibling && sibling != at;
+                 sibling = Tree().GetNextSibling(sibling))
+                ++place;
+            places.insert(places.begin(), place);
+        }
+        QTreeWidgetItem *row = nullptr;
+        for (int place : places)
+            row = row ? row->child(place) : Widget()->topLevelItem(place);
+        return row;
+    }
+    // Where the row stands on the screen (scrolled into view first).
+    QPoint RowPoint(QTreeWidgetItem *row)
+    {
+        if (!row)
+            return {};
+        Widget()->scrollToItem(row);
+        return Widget()->viewport()->mapToGlobal(Widget()->visualItemRect(row).center());
+    }
+    QPoint RowPoint(const std::string &text) { return RowPoint(Row(text)); }
+    QPoint RowPoint(HTREEITEM item) { return RowPoint(RowOf(item)); }
     // A click on the item's text, as the user selects it.
     void Click(const std::string &text)
     {
@@ -396,30 +436,431 @@ TEST_F(ExplorerOnScreenTest, TheExplorerViewOpensOnTheShowsExplorerDocumentWithI
     EXPECT_EQ(shown->Tree().GetChild(cues), nullptr) << "the second show has no cues";
 }
 
-// A right click on a folder shows its node's menu; the entry chosen runs on the show and the open folder
-// gets the new object's item.
-TEST_F(ExplorerOnScreenTest, ARightClickShowsTheNodesMenuAndRunsTheChosenEntry)
+// Works the real pop-up menus and modal dialogs from a timer, inside their own loops, with input through
+// the X server: a menu's entries are noted, the menu pictured when a picture is asked for and the wanted
+// entry clicked (a menu not expected is dismissed with Escape); a modal dialog has its caption and texts
+// noted and is answered with the keys given (Escape when none are).
+class ModalHand
 {
-    Open("Effects");
-    HTREEITEM effects = Find(nullptr, "Effects");
-    const std::size_t before = Texts(effects).size();
-    std::vector<ContextMenuEntry> entries;
-    nodes->BuildContextMenu(Tree().FindNode(effects).get(), &entries);
-    UINT addSequence = 0;
-    for (const ContextMenuEntry &entry : entries)
-        if (entry.text.narrow() == "Add Sequence")
-            addSequence = entry.commandId;
-    ASSERT_NE(addSequence, 0u);
+public:
+    ModalHand()
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { Tick(); });
+        mTimer.start(20);
+    }
 
-    ScriptedModalResponder script;
-    ScopedModalResponder scope(script);
-    script.ChooseMenuItem(addSequence);
-    Click("Cues");
-    QTreeWidgetItem *row = Row("Effects");
-    QTest::mouseClick(Widget()->viewport(), Qt::RightButton, {}, Widget()->visualItemRect(row).center());
-    ASSERT_TRUE(RunUntil([&] { return Texts(effects).size() == before + 1; }));
-    EXPECT_EQ(Texts(effects).back(), "New Sequence");
-    EXPECT_EQ(Tree().GetSelection(), effects) << "the right click selected what it clicked";
+    // What the next menu is worked with: the entry to click (empty: Escape) and the picture's name.
+    void Next(const std::string &entry, const std::string &picture = {})
+    {
+        mEntry = entry;
+        mPicture = picture;
+        menus.clear();
+        dialogs.clear();
+        dialogTexts.clear();
+    }
+    // The keys the next dialogs are answered with, one entry per dialog; Escape once they are used.
+    std::vector<std::string> answers;
+    // The entries of each menu shown, "-" for a separator; the captions and the static texts of each dialog.
+    std::vector<std::vector<std::string>> menus;
+    std::vector<std::string> dialogs;
+    std::vector<std::vector<std::string>> dialogTexts;
+    // Whether a menu or a modal dialog is up.
+    static bool Busy() { return QApplication::activePopupWidget() || QApplication::activeModalWidget(); }
+
+private:
+    void Tick()
+    {
+        if (mWorking)
+            return;
+        mWorking = true;
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            WorkMenu(*menu);
+        else if (QWidget *dialog = QApplication::activeModalWidget();
+                 dialog && dialog != mAnswered && dialog->isVisible() && dialog->isActiveWindow())
+            WorkDialog(*dialog);
+        mWorking = false;
+    }
+    void WorkMenu(QMenu &menu)
+    {
+        if (&menu == mWorked || !menu.isVisible())
+            return;
+        if (!mPicture.empty())
+        {
+            const QRect area = menu.geometry().united(menu.parentWidget()->window()->geometry());
+            const QImage shot = QGuiApplication::primaryScreen()
+                                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                    .toImage();
+            const QImage drawn = menu.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (shot.copy(QRect(menu.geometry().topLeft() - area.topLeft(), menu.size()))
+                    .convertToFormat(QImage::Format_RGB32) != drawn)
+                return;
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            shot.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(mPicture) + ".png");
+            mPicture.clear();
+        }
+        mWorked = &menu;
+        std::vector<std::string> texts;
+        QAction *wanted = nullptr;
+        for (QAction *action : menu.actions())
+        {
+            texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            if (!action->isSeparator() && action->text().toStdString() == mEntry)
+                wanted = action;
+        }
+        menus.push_back(texts);
+        if (wanted)
+            XClick(menu.mapToGlobal(menu.actionGeometry(wanted).center()));
+        else
+            XKeys("Escape");
+    }
+    void WorkDialog(QWidget &dialog)
+    {
+        mAnswered = &dialog;
+        dialogs.push_back(dialog.windowTitle().toStdString());
+        std::vector<std::string> texts;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->isVisible())
+                texts.push_back(label->text().toStdString());
+        dialogTexts.push_back(texts);
+        std::string keys = "Escape";
+        if (!answers.empty())
+        {
+            keys = answers.front();
+            answers.erase(answers.begin());
+        }
+        XKeys(keys);
+    }
+
+    std::string mEntry;
+    std::string mPicture;
+    QPointer<QMenu> mWorked;
+    QPointer<QWidget> mAnswered;
+    bool mWorking = false;
+    QTimer mTimer;
+};
+
+// The number of objects in a container.
+DWORD countOf(IContainer *container)
+{
+    DWORD count = 0;
+    if (container)
+        container->GetCount(&count);
+    return count;
+}
+
+// A right click through the X server on a node of each node class shows that class's own menu (never
+// the tab container's), the entry chosen runs on the show, and a folder's new object gets its item; the
+// classes without entries show no menu. The menu is left in build/artifacts/explorer-node-menu.png.
+TEST_F(ExplorerOnScreenTest, ARightClickOnANodeOfEachClassShowsItsMenuAndRunsTheChosenEntry)
+{
+    showClass->windowOpeners = ShowWindowOpeners();
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+    {
+        COMPtr<IPosition> truss(static_cast<IPosition *>(new Position(ORX::String("Truss"))));
+        ASSERT_EQ(show->GetPositions()->Append(truss.get()), S_OK);
+    }
+    IContainer *macros = nullptr;
+    {
+        COMPtr<IIndex> found;
+        ASSERT_EQ(show->GetObjects()->GetContainer(KestraneDocument::kMacrosType, found.put()), S_OK);
+        macros = QueryAs<IContainer>(found.get()).get();
+    }
+    COMPtr<IUndoHistory> history;
+    show->GetUndoHistory(history.put());
+    const auto clipboard = [&] { return static_cast<void *>(show->GetClipboardItem()); };
+    void *copied = nullptr;
+    ModalHand hand;
+
+    struct Case
+    {
+        const char *name;
+        // The row: a folder's text, then the text of an item under it or "#0" for its first item.
+        std::vector<std::string> path;
+        std::vector<std::string> menu;
+        const char *entry;
+        // The dialog the entry opens and the start of its prompt, when it opens one.
+        const char *dialog;
+        const char *prompt;
+        std::function<void()> before;
+        std::function<bool()> done;
+    };
+    DWORD count = 0;
+    const Case cases[] = {
+        {"the Cues folder, no entries", {"Cues"}, {}, "", nullptr, nullptr, {}, [] { return true; }},
+        {"the Profiles folder",
+         {"Profiles"},
+         {"Organize...", "New Profile"},
+         "New Profile",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(show->GetProfiles()); },
+         [&] { return countOf(show->GetProfiles()) == count + 1; }},
+        {"a profile",
+         {"Profiles", "#0"},
+         {"Create Copy", "Rename"},
+         "Create Copy",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(show->GetProfiles()); },
+         [&] { return countOf(show->GetProfiles()) == count + 1; }},
+        {"the Macros folder",
+         {"Macros"},
+         {"Organize...", "Properties...", "New Macro"},
+         "New Macro",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(macros); },
+         [&] { return countOf(macros) == count + 1; }},
+        {"a macro",
+         {"Macros", "#0"},
+         {"Create Copy", "Delete"},
+         "Delete",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(macros); },
+         [&] { return countOf(macros) == count - 1; }},
+        {"the Effects folder",
+         {"Effects"},
+         {"Add Sub Scene", "Add Sequence"},
+         "Add Sub Scene",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(show->GetEffects()); },
+         [&] { return countOf(show->GetEffects()) == count + 1; }},
+        {"a sub-scene", {"Effects", "#1"}, {"Rename"}, "Rename", "Rename", "New Effect name:", {}, {}},
+        {"a sequence",
+         {"Effects", "Chase"},
+         {"Rename", "Properties"},
+         "Rename",
+         "Rename",
+         "New Effect name:",
+         {},
+         {}},
+        {"a sequence step",
+         {"Effects", "Chase", "#0"},
+         {"Copy"},
+         "Copy",
+         nullptr,
+         nullptr,
+         [&] { copied = clipboard(); },
+         [&] { return clipboard() && clipboard() != copied; }},
+        {"a cue",
+         {"Cues", "Q1"},
+         {"Copy", "Paste"},
+         "Copy",
+         nullptr,
+         nullptr,
+         [&] { copied = clipboard(); },
+         [&] { return clipboard() && clipboard() != copied; }},
+        {"another cue",
+         {"Cues", "Q2"},
+         {"Copy", "Paste"},
+         "Paste",
+         nullptr,
+         nullptr,
+         [&] { history->Clear(); },
+         [&] { return history->CanUndo() == S_OK; }},
+        {"the Submasters folder",
+         {"Submasters"},
+         {"New Page"},
+         "New Page",
+         nullptr,
+         nullptr,
+         {},
+         [&] { return show->HasSubmasterPage(ORX::String("Un-named")); }},
+        {"a submaster page",
+         {"Submasters", "Main"},
+         {"Rename"},
+         "Rename",
+         "Rename",
+         "New Submaster Page name:",
+         {},
+         {}},
+        {"a submaster",
+         {"Submasters", "Main", "#0"},
+         {"Copy"},
+         "Copy",
+         nullptr,
+         nullptr,
+         [&] {
+             // The first cue recorded into it, so that it has a scene to copy.
+             LightingEngine &engine = *show->GetLightingEngine();
+             COMPtr<IContainer> cues;
+             show->GetCueManager()->GetCues(cues.put());
+             COMPtr<ISceneCue> cue;
+             cues->GetItemAs(0, ISceneCue::iid, cue.putVoid());
+             ASSERT_TRUE(cue);
+             ASSERT_EQ(show->ExecuteAction(
+                           engine.Pages()
+                               .CreateRecordSubMasterAction(
+                                   0, engine.Pages().FindSubmasterPage(ORX::String("Main")), cue.get())
+                               .get()),
+                       S_OK);
+             copied = clipboard();
+         },
+         [&] { return clipboard() && clipboard() != copied; }},
+        {"the Positions folder", {"Positions"}, {"Organize..."}, "Organize...", "Organize", nullptr, {}, {}},
+        {"a position", {"Positions", "Truss"}, {"Rename"}, "Rename", "Rename", "New Position name:", {}, {}},
+        {"the Locations folder",
+         {"Locations"},
+         {"New Location"},
+         "New Location",
+         nullptr,
+         nullptr,
+         [&] { count = countOf(show->GetLocations()); },
+         [&] { return countOf(show->GetLocations()) == count + 1; }},
+        {"a location", {"Locations", "#0"}, {"Rename"}, "Rename", "Rename", "New Locations name:", {}, {}},
+        {"the Fixtures folder, no entries", {"Fixtures"}, {}, "", nullptr, nullptr, {}, [] { return true; }},
+    };
+    bool pictured = false;
+    for (const Case &c : cases)
+    {
+        if (c.before)
+            c.before();
+        // The folders on the way are opened as the user opens them: a click on the row, then the right arrow.
+        HTREEITEM item = nullptr;
+        for (std::size_t step = 0; step < c.path.size(); ++step)
+        {
+            HTREEITEM parent = item;
+            const std::string &text = c.path[step];
+            if (text[0] == '#')
+                item = Tree().ChildAt(parent, static_cast<DWORD>(std::stoul(text.substr(1))));
+            else
+                item = Find(parent, text);
+            ASSERT_TRUE(item) << c.name << ": " << text;
+            if (step + 1 < c.path.size() && !Tree().GetChild(item))
+            {
+                ASSERT_TRUE(XClick(RowPoint(item))) << c.name;
+                ASSERT_TRUE(RunUntil([&] { return Tree().GetSelection() == item; })) << c.name;
+                ASSERT_TRUE(XKeys("Right")) << c.name;
+                ASSERT_TRUE(RunUntil([&] { return Tree().GetChild(item) != nullptr; })) << c.name;
+            }
+        }
+        hand.Next(c.entry, !pictured && std::string(c.name) == "a profile" ? "explorer-node-menu" : "");
+        pictured = pictured || std::string(c.name) == "a profile";
+        ASSERT_TRUE(XClick(RowPoint(item), 3)) << c.name;
+        // The press selects the row; the menu, when the class has one, comes with it and is worked at once.
+        ASSERT_TRUE(RunUntil([&] { return Tree().GetSelection() == item; }, 10000)) << c.name;
+        SyncWithWindowSystem();
+        ASSERT_TRUE(
+            RunUntil([&] { return !ModalHand::Busy() && (c.dialog ? !hand.dialogs.empty() : true); }, 20000))
+            << c.name;
+        if (c.menu.empty())
+            EXPECT_TRUE(hand.menus.empty()) << c.name << ": no menu, neither the node's nor the tab's";
+        else
+        {
+            ASSERT_EQ(hand.menus.size(), 1u) << c.name;
+            EXPECT_EQ(hand.menus[0], c.menu) << c.name;
+        }
+        if (c.dialog)
+        {
+            ASSERT_EQ(hand.dialogs.size(), 1u) << c.name;
+            EXPECT_EQ(hand.dialogs[0], c.dialog) << c.name;
+            if (c.prompt)
+                EXPECT_NE(
+                    std::find(hand.dialogTexts[0].begin(), hand.dialogTexts[0].end(), std::string(c.prompt)),
+                    hand.dialogTexts[0].end())
+                    << c.name;
+        }
+        else
+            EXPECT_TRUE(hand.dialogs.empty()) << c.name;
+        if (c.done)
+            EXPECT_TRUE(RunUntil(c.done)) << c.name;
+    }
+}
+
+// Renaming in place with the user's keys and the refusal's real box: a name another profile has and a name
+// of blanks are each refused by a box whose OK leaves the program running and the old name in place; a new
+// name is one undoable step.
+TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserTypesIt)
+{
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+    HTREEITEM profiles = Find(nullptr, "Profiles");
+    ASSERT_TRUE(XClick(RowPoint("Profiles")));
+    ASSERT_TRUE(RunUntil([&] { return Tree().GetSelection() == profiles; }));
+    ASSERT_TRUE(XKeys("Right"));
+    ASSERT_TRUE(RunUntil([&] { return Texts(profiles).size() >= 2; }));
+    const std::string firstName = Texts(profiles)[0];
+    const std::string secondName = Texts(profiles)[1];
+    COMPtr<IUndoHistory> history;
+    show->GetUndoHistory(history.put());
+    history->Clear();
+    ModalHand hand;
+    struct Case
+    {
+        const char *name;
+        std::string typed;
+        // The box's text, none when the name is taken.
+        std::string refusal;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a name another profile has", firstName,
+         "The name " + firstName + " is not valid because an item already exists with the same name.",
+         secondName},
+        {"blanks", "   ", "This name cannot be used because it does not contain any visible characters",
+         secondName},
+        {"a new name", "Warm", "", "Warm"},
+    };
+    for (const Case &c : cases)
+    {
+        hand.Next("");
+        hand.answers = {"Return"};
+        const std::string shown = Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow();
+        ASSERT_TRUE(XClick(RowPoint(shown))) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            return Tree().GetSelection() == Tree().ChildAt(profiles, 1) && Widget()->hasFocus();
+        })) << c.name;
+        ASSERT_TRUE(XKeys("F2")) << c.name;
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            return (editor = Widget()->findChild<QLineEdit *>()) && editor->hasFocus();
+        })) << c.name;
+        ASSERT_TRUE(XKeys("ctrl+a BackSpace")) << c.name;
+        ASSERT_TRUE(XType(c.typed)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return editor->text().toStdString() == c.typed; })) << c.name;
+        ASSERT_TRUE(XKeys("Return")) << c.name;
+        if (!c.refusal.empty())
+        {
+            ASSERT_TRUE(RunUntil([&] { return !hand.dialogs.empty() && !ModalHand::Busy(); }, 20000))
+                << c.name;
+            EXPECT_EQ(hand.dialogs[0], "Kestrane") << c.name;
+            EXPECT_NE(std::find(hand.dialogTexts[0].begin(), hand.dialogTexts[0].end(), c.refusal),
+                      hand.dialogTexts[0].end())
+                << c.name;
+            EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name << ": a refused name changes nothing";
+        }
+        EXPECT_TRUE(RunUntil([&] {
+            return Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow() == c.after;
+        })) << c.name;
+        COMPtr<INameableObject> profile;
+        show->GetProfiles()->GetItemAs(1, INameableObject::iid, profile.putVoid());
+        ASSERT_TRUE(profile) << c.name;
+        EXPECT_EQ(profile->GetName()->narrow(), c.after) << c.name;
+    }
+    // One step, and undone the old name is back in the show and in the tree.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+    EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow(), secondName);
+}
+
+// The Menu key asks for the selected node's menu, shown at its row.
+TEST_F(ExplorerOnScreenTest, TheMenuKeyShowsTheSelectedNodesMenu)
+{
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 20000));
+    HTREEITEM effects = Find(nullptr, "Effects");
+    ASSERT_TRUE(XClick(RowPoint("Effects")));
+    ASSERT_TRUE(RunUntil([&] { return Tree().GetSelection() == effects && Widget()->hasFocus(); }));
+    const std::size_t before = countOf(show->GetEffects());
+    ModalHand hand;
+    hand.Next("Add Sequence");
+    ASSERT_TRUE(XKeys("Menu"));
+    ASSERT_TRUE(RunUntil([&] { return countOf(show->GetEffects()) == before + 1; }, 20000));
+    ASSERT_EQ(hand.menus.size(), 1u);
+    EXPECT_EQ(hand.menus[0], (std::vector<std::string>{"Add Sub Scene", "Add Sequence"}));
 }
 
 // The text after a number's ": " (a step's or a submaster's), else the whole text.

@@ -625,15 +625,13 @@ bool ProgramOnScreen::releaseAll()
     return click(kReleaseAllX, kReleaseAllY);
 }
 
-void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
-                                const std::vector<BYTE> &levels)
+void ProgramOnScreen::withShowClass(const std::function<void(ZafCoreDocManager &)> &work)
 {
     const ConfigHome home(runtime.file("config"));
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     tstdoc::Application().applicationFolder = ORX::String(runtime.path() + "/");
     // The core's classes, as the program's entry registers them.
     KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
-    COMPtr<SceneCueClass> cueClass(new SceneCueClass);
     ASSERT_TRUE(DefaultInterface::Store(DMXInterfaceSpec(kArtNetSpec, 0)));
     DMXDriverRegistry registry;
     DMXDriverPool pool{registry};
@@ -647,11 +645,17 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
     ASSERT_EQ(manager->RegisterDocumentClass(showClass->GetFrameworkDocClass()), S_OK);
     showClass->OnClassesRegistered(nullptr);
     showClass->ClassNotify();
-    {
-        COMPtr<IDocument> document;
-        ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
-        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
-        auto *show = static_cast<KestraneDocument *>(custom.get());
+    work(*manager.get());
+    manager->Shutdown();
+    tstdoc::Application().manager.reset();
+}
+
+void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
+                                const std::vector<BYTE> &levels)
+{
+    writeShow(path, [&](KestraneDocument &made) {
+        KestraneDocument *show = &made;
+        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
         COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
         const DWORD count = static_cast<DWORD>(dimmers);
         ASSERT_EQ(show->AddFixtures(kNoIndex, false, count, dimmer.get(),
@@ -667,9 +671,9 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
         }
         if (!levels.empty())
         {
-            COMPtr<ICue> made;
-            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
-            auto *cue = static_cast<SceneCue *>(made.get());
+            COMPtr<ICue> cueMade;
+            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), cueMade.put()), S_OK);
+            auto *cue = static_cast<SceneCue *>(cueMade.get());
             cue->Information()->SetNumber(100);
             cue->SetManualFade(false);
             cue->SetTimes(0, 0);
@@ -679,17 +683,37 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
             for (DWORD k = 0; k < levels.size(); ++k)
                 scene->SetLevelByIndex(k, levels[k]);
             ASSERT_EQ(show->ExecuteAction(
-                          show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+                          show->CueManagerReference().MakeInsertCueByNumberAction(cueMade.get()).get()),
                       S_OK);
         }
+    });
+}
+
+void ProgramOnScreen::writeShow(const std::string &path, const std::function<void(KestraneDocument &)> &fill)
+{
+    withShowClass([&](ZafCoreDocManager &manager) {
+        COMPtr<IDocument> document;
+        ASSERT_EQ(manager.NewDocument(nullptr, document.put()), S_OK);
+        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+        fill(*static_cast<KestraneDocument *>(custom.get()));
         COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document.get());
         WORD category = 0;
         GetKestraneIdCategory(&category);
-        ASSERT_EQ(file->SaveAs(ORX::String(path), 1, 0, static_cast<DWORD>(category) << 16), S_OK);
+        EXPECT_EQ(file->SaveAs(ORX::String(path), 1, 0, static_cast<DWORD>(category) << 16), S_OK);
         document->Close();
-    }
-    manager->Shutdown();
-    tstdoc::Application().manager.reset();
+    });
+}
+
+void ProgramOnScreen::readShow(const std::string &path, const std::function<void(KestraneDocument &)> &look)
+{
+    withShowClass([&](ZafCoreDocManager &manager) {
+        COMPtr<IDocument> document;
+        ASSERT_EQ(manager.OpenDocument(ORX::String(path), 0, 0, document.put()), S_OK) << path;
+        COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(document.get());
+        ASSERT_TRUE(custom) << path;
+        look(*static_cast<KestraneDocument *>(custom.get()));
+        document->Close();
+    });
 }
 
 void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames)

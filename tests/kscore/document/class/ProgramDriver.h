@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+class KestraneDocument;
+class ZafCoreDocManager;
 
 namespace program_driver {
 using namespace std::chrono_literals;
@@ -187,6 +191,10 @@ protected:
     // DMX 1 onwards or not; with levels, one cue (Q1, no fade) that brings dimmer k to levels[k].
     void writeShow(const std::string &path, std::size_t dimmers, bool patched,
                    const std::vector<BYTE> &levels);
+    // A new show written the same way once the fill has added to it what a test needs.
+    void writeShow(const std::string &path, const std::function<void(KestraneDocument &)> &fill);
+    // The show of the file, read through the show document as the program reads it, handed to the look.
+    void readShow(const std::string &path, const std::function<void(KestraneDocument &)> &look);
 
     // The fixture library lying beside the program's copy (the starting copy an installation brings, which
     // the program copies to the user's data folder on the first start), written before it starts as the
@@ -229,6 +237,9 @@ protected:
     std::map<std::string, int> geometry;
 
 private:
+    // The show class registered with a document manager of its own, as the program's entry registers it,
+    // for the work; the manager is shut down after it.
+    void withShowClass(const std::function<void(ZafCoreDocManager &)> &work);
     // A click of that X button (1 left, 3 right) with the modifier keys held.
     bool clickWith(int button, int x, int y, const std::string &modifiers);
 };
