@@ -80,13 +80,13 @@ void ShowChannelContextMenu(IKestraneDocument *show, DWORD channel, TWindow *par
     const bool allocated = map && map->IsChannelAllocated(channel);
     const bool recordEnabled = engine && engine->Face().IsRecordEnabled(channel);
     const bool canPrompt = openers && openers->textPrompt;
+    const bool hasPalette = openers && openers->fixturePalette;
 
     using namespace ChannelMenuId;
     TPopupMenu menu;
     menu.AppendMenu(MF_STRING, Properties, "Properties");
     menu.AppendMenu(MF_SEPARATOR);
-    // No fixture pallete exists yet to choose the fixtures from.
-    menu.AppendMenu(MF_STRING | MF_GRAYED, AddFixtures, "Add Fixtures...");
+    menu.AppendMenu(hasPalette ? MF_STRING : MF_STRING | MF_GRAYED, AddFixtures, "Add Fixtures...");
     menu.AppendMenu(allocated ? MF_STRING : MF_STRING | MF_GRAYED, CopyAttributes, "Copy Attributes...");
     menu.AppendMenu(canPrompt ? MF_STRING : MF_STRING | MF_GRAYED, Rename, "Rename Channels...");
     menu.AppendMenu(MF_SEPARATOR);
@@ -108,6 +108,11 @@ void ShowChannelContextMenu(IKestraneDocument *show, DWORD channel, TWindow *par
     {
     case Properties:
         show->ShowChannelProperties(HandleOf(parent), 0);
+        break;
+    case AddFixtures:
+        // The pallete adds the lights of the type chosen from the clicked channel on.
+        openers->fixturePalette(HandleOf(parent), show, ORX::String("Add"), true, false,
+                                static_cast<LONG>(channel));
         break;
     case CopyAttributes:
         RunCopyAttributesDialog(channel, parent, show);

@@ -188,23 +188,28 @@ TEST_F(ChannelMenuOnScreenTest, TheMenuListsItsEntriesWithTheStatesOfTheClickedC
         const char *name;
         DWORD channel;
         bool recordEnabled;
-        bool prompt; // the window layer's text prompt is there
+        bool prompt;  // the window layer's text prompt is there
+        bool palette; // and its fixture pallete
         bool copyEnabled;
         bool renameEnabled;
         bool checked;
     };
     const Case cases[] = {
-        {"a patched channel, recording", 2, true, true, true, true, true},
-        {"a patched channel, not recording", 2, false, true, true, true, false},
-        {"a colour light, recording", 7, true, true, true, true, true},
-        {"a channel nothing is patched on", 40, true, true, false, true, false},
-        {"without the text prompt", 3, true, false, true, false, true},
+        {"a patched channel, recording", 2, true, true, true, true, true, true},
+        {"a patched channel, not recording", 2, false, true, true, true, true, false},
+        {"a colour light, recording", 7, true, true, true, true, true, true},
+        {"a channel nothing is patched on", 40, true, true, true, false, true, false},
+        {"without the text prompt", 3, true, false, true, true, false, true},
+        {"without the fixture pallete", 3, true, true, false, true, true, true},
     };
     for (const Case &c : cases)
     {
         showClass->windowOpeners = OperatorWindowOpeners();
         if (c.prompt)
             InstallShowCommandWindows(showClass->windowOpeners);
+        if (c.palette)
+            showClass->windowOpeners.fixturePalette = [](HWND, IUnknown *, const ORX::String &, bool, bool,
+                                                         LONG) -> IFixtureClass * { return nullptr; };
         engine->Face().SetRecordEnabled(c.channel, c.recordEnabled ? 1 : 0);
         ScriptedModalResponder menus;
         {
@@ -231,7 +236,7 @@ TEST_F(ChannelMenuOnScreenTest, TheMenuListsItsEntriesWithTheStatesOfTheClickedC
             if (items[i].id == ChannelMenuId::Rename)
                 enabled = c.renameEnabled;
             if (items[i].id == ChannelMenuId::AddFixtures)
-                enabled = false;
+                enabled = c.palette;
             EXPECT_EQ(items[i].IsEnabled(), enabled) << at;
             EXPECT_EQ(items[i].IsChecked(), items[i].id == ChannelMenuId::RecordEnabled && c.checked) << at;
         }

@@ -4,17 +4,22 @@
 // repainted on the show class's tick, and the attribute pane: columns of the types the channels have, a
 // click toggling one attribute, left Shift with a click selecting the rectangle from the last click, and a
 // horizontal range of 256 columns; the "Mimic" preferences page worked with clicks in its sheet, and the
-// profile chooser run for the selected channels. With the pointer and keys of the X server: a double click on
-// a tile border fits the channels and keeps the selection, and a tile's number turns blue the moment its
-// channel is controlled and black the moment it is let go. Pictures are left in
-// build/artifacts/mimic-window*.png.
+// profile chooser run for the selected channels; "Add Fixtures..." from a tile's menu, clicked through the X
+// server, adding the lights chosen in the fixture pallete from that tile's channel on. With the pointer and keys
+// of the X server: a double click on a tile border fits the channels and keeps the selection, and a tile's
+// number turns blue the moment its channel is controlled and black the moment it is let go. Pictures are left
+// in build/artifacts/mimic-window*.png and mimic-add-fixtures.png.
 
 #include "kscore/windows/MimicWindow.h"
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
+#include "kscore/dialogs/FixtureEditors.h"
+#include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/Gadgets.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/model/IKSModel.h"
 #include "kscore/windows/AdjSitePWndImpl.h"
 #include "kscore/windows/AttributePane.h"
 #include "kscore/windows/ButtonBarWindow.h"
@@ -30,25 +35,34 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TScrollBar.h"
 #include "platform/owl/TTabControl.h"
+#include "platform/owl/WindowHandles.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 #include "tests/platform/owl/XInput.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/INameableObject.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace mimictest;
@@ -809,4 +823,172 @@ TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlled
             EXPECT_TRUE(SavePicture(window->GetWidget(), "mimic-window-controlled"));
         }
     }
+}
+
+namespace {
+// Steps worked from a timer, so that they go on inside whatever loop runs (a menu's, a modal dialog's): each
+// acts once, when its condition holds, and the next waits for its own.
+class ScreenSteps
+{
+public:
+    struct Step
+    {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit ScreenSteps(std::vector<Step> steps) : mSteps(std::move(steps))
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, [this] {
+            if (mBusy || mNext == mSteps.size() || !mSteps[mNext].ready())
+                return;
+            mBusy = true;
+            mSteps[mNext++].act();
+            mBusy = false;
+        });
+        mTimer.start(20);
+    }
+    bool Finished() const { return mNext == mSteps.size(); }
+    std::size_t Done() const { return mNext; }
+
+private:
+    std::vector<Step> mSteps;
+    std::size_t mNext = 0;
+    bool mBusy = false;
+    QTimer mTimer;
+};
+
+// The channels (0-based) of the show's lights.
+std::multiset<DWORD> LightChannels(KestraneDocument &show)
+{
+    std::multiset<DWORD> channels;
+    IContainer *lights = show.GetCompartments();
+    DWORD count = 0;
+    if (lights)
+        lights->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        DWORD channel = 0;
+        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
+            SUCCEEDED(light->GetChannelNumber(&channel)))
+            channels.insert(channel);
+    }
+    return channels;
+}
+
+// The fixture pallete while it is the active modal window, else null.
+TDialog *ActivePallete()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !modal->isActiveWindow() ||
+        modal->windowTitle() != "Fixture Pallete")
+        return nullptr;
+    return dynamic_cast<TDialog *>(WindowFromWidget(modal));
+}
+
+// Where the line of the pallete's list stands on the screen.
+QPoint LineOnScreen(TDialog &dialog, int id, int line)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(dialog.GetDlgItemWidget(id));
+    if (!view || !view->model() || line >= view->model()->rowCount())
+        return {};
+    const QRect rect = view->visualRect(view->model()->index(line, 0));
+    return view->viewport()->mapToGlobal(
+        QPoint(std::min(rect.left() + 20, rect.center().x()), rect.center().y()));
+}
+
+QPoint CentreOnScreen(QWidget *widget)
+{
+    return widget ? widget->mapToGlobal(widget->rect().center()) : QPoint();
+}
+} // namespace
+
+// A right click through the X server on a free tile, "Add Fixtures..." clicked in its real menu: the pallete
+// opens on that channel, and the lights of the type chosen there, three of them, take that channel and the
+// two after it.
+TEST_F(MimicWindowOnScreenTest, AddFixturesFromATilesMenuAddsThePalletesLightsFromThatChannel)
+{
+    ASSERT_TRUE(MakeShow(8));
+    COMPtr<IContainer> library;
+    ASSERT_TRUE(*CreateContainer(library.put()));
+    COMPtr<FixtureClass> par(new FixtureClass(0, 1));
+    par->Name().SetText(ORX::String("Par"), true);
+    par->Category().SetText(ORX::String("Generic"), true);
+    ASSERT_EQ(library->Append(static_cast<IFixtureClass *>(par.get())), S_OK);
+    showClass->libraryTypes = library;
+    showClass->windowOpeners.fixturePalette = &RunFixturePalleteForShow;
+    Open(0x3F);
+    constexpr DWORD kClicked = 20;
+    const std::multiset<DWORD> before = LightChannels(*show);
+
+    MimicPane *pane = window->GetTilePane();
+    const int column = kClicked % pane->GetColumns();
+    const int row = kClicked / pane->GetColumns() - pane->GetTopRow();
+    const QPoint tile = pane->GetWidget()->mapToGlobal(
+        QPoint(column * pane->GetCellWidth() + pane->GetCellWidth() / 2, row * pane->GetCellHeight() + 10));
+    std::vector<std::string> entries;
+    bool addEnabled = false;
+    std::string channelShown;
+    ScreenSteps steps({
+        {[] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+         [&] {
+             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+             QAction *add = nullptr;
+             for (QAction *action : menu->actions())
+             {
+                 entries.push_back(action->text().toStdString());
+                 if (action->text() == "Add Fixtures...")
+                     add = action;
+             }
+             addEnabled = add && add->isEnabled();
+             if (add)
+                 XClick(menu->mapToGlobal(menu->actionGeometry(add).center()));
+             else
+                 XKeys("Escape");
+         }},
+        {[] { return ActivePallete() && !LineOnScreen(*ActivePallete(), FixtureLibId::Groups, 0).isNull(); },
+         [&] {
+             TDialog &pallete = *ActivePallete();
+             channelShown = pallete.GetDlgItemText(FixtureLibId::Channel).narrow();
+             XClick(LineOnScreen(pallete, FixtureLibId::Groups, 0));
+         }},
+        {[] { return ActivePallete() && !LineOnScreen(*ActivePallete(), FixtureLibId::Types, 0).isNull(); },
+         [&] { XClick(LineOnScreen(*ActivePallete(), FixtureLibId::Types, 0)); }},
+        {[] {
+             TDialog *pallete = ActivePallete();
+             auto *types =
+                 pallete ? qobject_cast<QAbstractItemView *>(pallete->GetDlgItemWidget(FixtureLibId::Types))
+                         : nullptr;
+             return types && types->currentIndex().row() == 0;
+         },
+         [&] {
+             XClick(CentreOnScreen(ActivePallete()->GetDlgItemWidget(FixtureLibId::Number)));
+             XKeys("ctrl+a");
+             XType("3");
+         }},
+        {[] {
+             TDialog *pallete = ActivePallete();
+             auto *number = pallete
+                                ? qobject_cast<QLineEdit *>(pallete->GetDlgItemWidget(FixtureLibId::Number))
+                                : nullptr;
+             return number && number->text() == "3";
+         },
+         [&] {
+             QWidget *pallete = ActivePallete()->GetWidget();
+             QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+             pallete->grab().save(QString(KESTRANE_ARTIFACT_DIR) + "/mimic-add-fixtures.png");
+             XClick(CentreOnScreen(ActivePallete()->GetDlgItemWidget(FixtureLibId::Add)));
+         }},
+    });
+    ASSERT_TRUE(XClick(tile, 3));
+    ASSERT_TRUE(RunUntil([&] { return steps.Finished() && !QApplication::activeModalWidget(); }, 30000))
+        << "steps done: " << steps.Done();
+    EXPECT_TRUE(addEnabled);
+    EXPECT_EQ(entries.size(), 17u);
+    EXPECT_EQ(channelShown, std::to_string(kClicked + 1)) << "the pallete opens on the clicked channel";
+    std::multiset<DWORD> added = LightChannels(*show);
+    for (DWORD channel : before)
+        added.erase(added.find(channel));
+    EXPECT_EQ(added, (std::multiset<DWORD>{kClicked, kClicked + 1, kClicked + 2}));
+    EXPECT_TRUE(SelectedChannels().empty()) << "Add Fixtures leaves the selection alone";
 }
