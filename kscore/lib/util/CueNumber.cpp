@@ -3,87 +3,81 @@
 #include "kscore/lib/util/OStringStream.h"
 
 #include <cstdint>
-#include <sstream>
-#include <string_view>
 
 namespace {
-constexpr std::string_view kCueNumberChars = "QqLlXx.1234567890";
 constexpr LONG kWholeLimit = 10000;
 
-bool IsDigit(int c)
+bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-// Every character from here to the end (white space skipped) may belong to a cue number. The
-// stream is put back where it was.
-bool OnlyCueNumberChars(std::istream &stream)
+bool IsBlank(char c)
 {
-    const std::istream::pos_type start = stream.tellg();
-    char c = 0;
-    bool valid = true;
-    while (valid && stream >> c)
-        valid = kCueNumberChars.find(c) != std::string_view::npos;
-    stream.clear();
-    stream.seekg(start);
-    return valid;
+    return c == ' ' || c == '\t';
+}
+
+bool IsLetter(char c, char upper)
+{
+    return c == upper || c == upper - 'A' + 'a';
+}
+
+void SkipBlanks(std::string_view text, std::size_t &at)
+{
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
 }
 } // namespace
 
-CueNumber::CueNumber(const char *text) : CueNumber(ORX::String(text)) {}
-
-CueNumber::CueNumber(const ORX::String &text) : value(kInvalid)
+CueNumber::CueNumber(const char *text)
+    : value(Parse(text ? std::string_view(text) : std::string_view()).value)
 {
-    std::istringstream stream(text.narrow());
-    value = Read(stream).value;
 }
 
-CueNumber CueNumber::Read(std::istream &stream)
+CueNumber::CueNumber(const ORX::String &text) : value(Parse(text.narrow()).value) {}
+
+CueNumber CueNumber::Parse(std::string_view text)
 {
     const CueNumber invalid(kInvalid);
-    if (!OnlyCueNumberChars(stream))
-        return invalid;
-
-    // Q and LX are alternatives: both are tested on the same first character.
-    const int first = stream.peek();
-    if (first == 'Q' || first == 'q')
-        stream.get();
-    if (first == 'L' || first == 'l')
+    std::size_t at = 0;
+    SkipBlanks(text, at);
+    if (at < text.size() && IsLetter(text[at], 'Q'))
+        ++at;
+    if (at < text.size() && IsLetter(text[at], 'L'))
     {
-        stream.get();
-        const int x = stream.get();
-        if (x != 'X' && x != 'x')
+        if (++at == text.size() || !IsLetter(text[at], 'X'))
             return invalid;
+        ++at;
     }
+    SkipBlanks(text, at);
 
-    stream >> std::ws;
-    stream.clear(stream.rdstate() & ~std::ios_base::eofbit);
     LONG whole = 0;
-    while (IsDigit(stream.peek()))
+    std::size_t digits = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at, ++digits)
     {
-        whole = whole * 10 + (stream.get() - '0');
+        whole = whole * 10 + (text[at] - '0');
         if (whole >= kWholeLimit)
             return invalid;
     }
-    stream.clear(stream.rdstate() & ~std::ios_base::eofbit);
 
     LONG hundredths = 0;
-    if (stream.peek() == '.')
+    if (at < text.size() && text[at] == '.')
     {
-        stream.get();
-        char d1 = 0;
-        if (!(stream >> d1) || !IsDigit(d1))
-            return invalid;
-        hundredths = (d1 - '0') * 10;
-        const int d2 = stream.peek();
-        if (d2 != std::char_traits<char>::eof())
+        ++at;
+        std::size_t decimals = 0;
+        for (; at < text.size() && IsDigit(text[at]); ++at, ++decimals)
         {
-            if (!IsDigit(d2))
+            if (decimals == 2)
                 return invalid;
-            stream.get();
-            hundredths += d2 - '0';
+            hundredths += (text[at] - '0') * (decimals == 0 ? 10 : 1);
         }
+        if (decimals == 0)
+            return invalid;
+        digits += decimals;
     }
+    SkipBlanks(text, at);
+    if (digits == 0 || at != text.size())
+        return invalid;
     return CueNumber(whole * 100 + hundredths);
 }
 

@@ -5,7 +5,7 @@
 #include "platform/OrxString.h"
 #include "platform/Types.h"
 
-#include <istream>
+#include <string_view>
 
 struct CueNumber
 {
@@ -16,9 +16,11 @@ struct CueNumber
     explicit CueNumber(const char *text);
     explicit CueNumber(const ORX::String &text);
 
-    // Reads what an operator types: an optional Q or LX, the whole number and up to two
-    // decimals after a '.'. Anything else gives the invalid number; nothing is thrown.
-    static CueNumber Read(std::istream &stream);
+    // Reads what an operator types, the whole text: an optional Q, an optional LX, the whole number and
+    // one or two decimals after a '.', with blanks allowed around it and after the letters. Anything else
+    // (an empty text, letters alone, a third decimal, a second number) gives the invalid number; a number
+    // is never cut short to make it fit.
+    static CueNumber Parse(std::string_view text);
     // A number strictly between first and second, trying +1, +0.5, +0.2, +0.1, +0.05, +0.02 and
     // +0.01 in turn; first itself when none fits.
     static CueNumber MakeBetween(CueNumber first, CueNumber second);

@@ -63,6 +63,59 @@ bool ClickOnScreen(QWidget *widget, QPoint at, int button)
 bool KeyOnScreen(const char *keys)
 {
     return QProcess::execute("xdotool", QStringList{"key"} + QString(keys).split(' ')) == 0;
+namespace {
+bool HasFocus(QWidget *item)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == item || item->isAncestorOf(focus));
+}
+
+// Ctrl+A, BackSpace and the text into the field that has the focus; whether it then shows what it should.
+bool typeOver(TDialog &dialog, int id, const std::string &text, const std::string &shown)
+{
+    return PressThroughServer("ctrl+a BackSpace") &&
+           RunUntil([&dialog, id] { return dialog.GetDlgItemText(id).empty(); }) && TypeThroughServer(text) &&
+           RunUntil([&dialog, id, &shown] { return dialog.GetDlgItemText(id).narrow() == shown; });
+}
+} // namespace
+
+bool ClickItemThroughServer(TDialog &dialog, int id)
+{
+    QWidget *item = dialog.GetDlgItemWidget(id);
+    return item && item->isVisible() && ClickThroughServer(item) &&
+           RunUntil([item] { return HasFocus(item); });
+}
+
+bool TypeIntoThroughServer(TDialog &dialog, int id, const std::string &text)
+{
+    return TypeIntoThroughServer(dialog, id, text, text);
+}
+
+bool TypeIntoThroughServer(TDialog &dialog, int id, const std::string &text, const std::string &shown)
+{
+    return ClickItemThroughServer(dialog, id) && typeOver(dialog, id, text, shown);
+}
+
+bool TabToThroughServer(TDialog &dialog, int id)
+{
+    QWidget *item = dialog.GetDlgItemWidget(id);
+    if (!item)
+        return false;
+    const int limit = static_cast<int>(dialog.GetWidget()->findChildren<QWidget *>().size());
+    for (int presses = 0; !HasFocus(item); ++presses)
+    {
+        QWidget *before = QApplication::focusWidget();
+        if (presses == limit || !PressThroughServer("Tab") ||
+            !RunUntil([before] { return QApplication::focusWidget() != before; }))
+            return false;
+    }
+    return true;
+}
+
+bool TypeHereThroughServer(TDialog &dialog, int id, const std::string &text)
+{
+    QWidget *item = dialog.GetDlgItemWidget(id);
+    return item && HasFocus(item) && typeOver(dialog, id, text, text);
 }
 
 bool SavePicture(TDialog &dialog, const std::string &name)

@@ -3,6 +3,7 @@
 // the new cue with the live look until Undo; Re-Record asks "Please confirm record over" the live cue in a
 // message box titled "Kestrane" and records over it only on OK.
 
+#include "kscore/dialogs/RecordCopyCueDialog.h"
 #include "kscore/dialogs/RecordDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/dialogs/ShowDialogs.h"
@@ -65,6 +66,38 @@ protected:
         ORX::String name;
         information->GetName(&name);
         return CueNumber(information->GetNumber()).GetQText().narrow() + " " + name.narrow();
+    }
+
+    // Every cue of the show, in order.
+    std::vector<std::string> Cues()
+    {
+        std::vector<std::string> cues;
+        for (LONG i = 0; i < static_cast<LONG>(document->CueManagerReference().GetCueCount()); ++i)
+            cues.push_back(Describe(i));
+        return cues;
+    }
+    // Types the number into the field through the X server, records with Return and answers the message;
+    // the text it says, or "accepted" when the dialog ended without one. A refused text stays in the field
+    // as it was typed, and the dialog is then cancelled.
+    static void TypeAndRefuse(TDialog &dialog, ScriptedModalResponder &script, int field,
+                              const std::string &typed, std::string &said)
+    {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, field, typed)) << typed;
+        const std::size_t boxes = script.MessageBoxes().size();
+        script.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded() || script.MessageBoxes().size() > boxes; }))
+            << typed;
+        if (dialog.IsModalEnded())
+        {
+            said = "accepted";
+            return;
+        }
+        said = script.MessageBoxes().back().text.narrow();
+        EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << typed;
+        EXPECT_EQ(dialog.GetDlgItemText(field).narrow(), typed) << "the text stays as typed";
+        ClickButton(dialog, IDCANCEL);
     }
 
     ShowWorld world;
@@ -138,6 +171,83 @@ TEST_F(RecordOnShowTest, ReRecordAsksToRecordOverTheLiveCueAndRecordsOnlyOnOk)
         EXPECT_EQ(box.flags, static_cast<UINT>(MB_OKCANCEL));
         EXPECT_EQ(Level(0, 0), c.level) << c.answer;
     }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// Text typed through the X server that is no cue number: an empty field and letters once made Q0, "1 2"
+// made Q1 and "1.234" Q1.23. Each recording dialog refuses it with its message, and the show keeps its cues.
+TEST_F(RecordOnShowTest, TextThatIsNoCueNumberIsRefusedByTheRecordingDialogsAndTheShowKeepsItsCues)
+{
+    Live(0, 120);
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordDialogId::CueNumberEdit, "1"));
+        ClickButton(dialog, IDOK);
+    });
+    ASSERT_EQ(document->Record(), S_OK);
+    const std::vector<std::string> before{"Q1 "};
+    ASSERT_EQ(Cues(), before);
+
+    const char *const notValid =
+        "The cue number entered is not valid, examples of valid cue numbers are Q1, q1, 1.2, LX3.5";
+    const char *const noCue = "No cue exists with this number";
+    enum Dialog
+    {
+        kRecord,
+        kCopyFrom,
+        kCopyTo
+    };
+    struct Case
+    {
+        Dialog dialog;
+        std::string typed;
+        const char *message;
+    };
+    const Case cases[] = {
+        {kRecord, "xx", notValid},    {kRecord, "", notValid},      {kRecord, "1 2", notValid},
+        {kRecord, "1.234", notValid}, {kRecord, "Q", notValid},     {kRecord, "2.", notValid},
+        {kRecord, "-3", notValid},    {kRecord, "10000", notValid}, {kRecord, "q1.5x", notValid},
+        {kCopyTo, "xx", notValid},    {kCopyTo, "", notValid},      {kCopyTo, "2 3", notValid},
+        {kCopyTo, "2.345", notValid}, {kCopyFrom, "1 2", noCue},    {kCopyFrom, "1.001", noCue},
+        {kCopyFrom, "Q1Q", noCue},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name =
+            std::string(c.dialog == kRecord ? "Record" : "Record Copy Cue") + " \"" + c.typed + "\"";
+        std::string said;
+        script.WorkDialog([&](TDialog &dialog) {
+            if (c.dialog == kRecord)
+            {
+                TypeAndRefuse(dialog, script, RecordDialogId::CueNumberEdit, c.typed, said);
+                return;
+            }
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            const bool from = c.dialog == kCopyFrom;
+            ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordCopyCueDialogId::CopyCue, from ? c.typed : "1"));
+            ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordCopyCueDialogId::RecordAs, from ? "3" : c.typed));
+            TypeAndRefuse(dialog, script,
+                          from ? RecordCopyCueDialogId::CopyCue : RecordCopyCueDialogId::RecordAs, c.typed,
+                          said);
+        });
+        const HRESULT result = c.dialog == kRecord ? document->Record() : document->RunRecordCopyCue();
+        EXPECT_EQ(result, S_FALSE) << name;
+        EXPECT_TRUE(script.Finished()) << name;
+        EXPECT_EQ(said, c.message) << name;
+        EXPECT_EQ(Cues(), before) << name;
+    }
+
+    // A number typed as the operator types it, blanks around it, is still taken.
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordCopyCueDialogId::CopyCue, " q1 "));
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordCopyCueDialogId::RecordAs, "Q0.5"));
+        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); }));
+    });
+    EXPECT_EQ(document->RunRecordCopyCue(), S_OK);
+    EXPECT_EQ(Cues(), (std::vector<std::string>{"Q0.5 ", "Q1 "}));
+    EXPECT_EQ(Level(0, 0), 120);
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 

@@ -451,6 +451,10 @@ TEST_F(ShowCommandsTest, LoadCueAndGotoCueAskACueNumberAndTakeTheFirstCueAtOrAbo
         {"Load Cue between two cues", ShowCommand::LoadCue, "Q2", {-1, 1}},
         {"Goto Cue above every cue", ShowCommand::GotoCue, "9", {-1, 1}},
         {"Goto Cue of a text that is no number", ShowCommand::GotoCue, "none", {-1, 1}},
+        {"Goto Cue of letters only, once Q0", ShowCommand::GotoCue, "xx", {-1, 1}},
+        {"Goto Cue of an empty text, once Q0", ShowCommand::GotoCue, "", {-1, 1}},
+        {"Goto Cue of two numbers, once the first", ShowCommand::GotoCue, "5 1", {-1, 1}},
+        {"Load Cue of three decimals, once cut to two", ShowCommand::LoadCue, "5.001", {-1, 1}},
         {"Goto Cue between two cues", ShowCommand::GotoCue, "4", {2, 0}},
     };
     for (const Case &c : cases)

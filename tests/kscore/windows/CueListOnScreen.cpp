@@ -1122,6 +1122,44 @@ TEST_F(CueListOnScreenTest, InsertCopyAsksForAnExistingCueAndInsertsItsCopyAtThe
     EXPECT_EQ(Names(), all);
 }
 
+// Typed through the X server: a text that holds a cue number among other characters ("1 2", "3.001") once
+// copied that cue; every text that is no cue number is now "No cue exists with this number", kept as typed.
+TEST_F(CueListOnScreenTest, InsertCopyRefusesTextThatIsNoCueNumberAndKeepsItAsTyped)
+{
+    Open();
+    const std::vector<std::string> all{"Preset", "Sunrise", "Storm"};
+    for (const char *typed : {"1 2", "3.001", "2.", "Q1Q", "", "xx", "1,5"})
+    {
+        history->Clear();
+        ScriptedModalResponder script;
+        std::string kept;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(CueWindow::kInsertCopy);
+            script.WorkDialog([&](TDialog &dialog) {
+                ASSERT_TRUE(ShowAndActivate(dialog)) << typed;
+                ASSERT_TRUE(TypeIntoThroughServer(dialog, InsertCopyCueDialogId::Number, typed)) << typed;
+                script.AnswerMessageBox(IDOK);
+                ASSERT_TRUE(PressThroughServer("Return")) << typed;
+                ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded() || !script.MessageBoxes().empty(); }))
+                    << typed;
+                EXPECT_FALSE(dialog.IsModalEnded()) << typed;
+                kept = dialog.GetDlgItemText(InsertCopyCueDialogId::Number).narrow();
+                ClickButton(dialog, IDCANCEL);
+            });
+            ClickRow(1);
+            RightClick(1);
+            EXPECT_TRUE(script.Finished()) << typed;
+            EXPECT_TRUE(script.Surprises().empty()) << typed;
+        }
+        ASSERT_EQ(script.MessageBoxes().size(), 1u) << typed;
+        EXPECT_EQ(script.MessageBoxes()[0].text.narrow(), "No cue exists with this number") << typed;
+        EXPECT_EQ(kept, typed) << "the text stays as typed";
+        EXPECT_EQ(Names(), all) << typed;
+        EXPECT_EQ(UndoSteps(), 0) << typed;
+    }
+}
+
 TEST_F(CueListOnScreenTest, CueToolsRunsMinimiseMovesOverTheSelectedRowsEachTimeUntilOk)
 {
     Open();

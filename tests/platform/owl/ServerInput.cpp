@@ -28,6 +28,14 @@ bool ClickThroughServer(QWidget *widget)
     return widget && ClickThroughServer(widget, widget->rect().center());
 }
 
+bool MoveThroughServer(QWidget *widget, QPoint at)
+{
+    if (!widget)
+        return false;
+    const QPoint screen = widget->mapToGlobal(at);
+    return Xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y())});
+}
+
 bool PressThroughServer(const std::string &keys)
 {
     QStringList arguments{"key", "--clearmodifiers"};
@@ -37,5 +45,6 @@ bool PressThroughServer(const std::string &keys)
 
 bool TypeThroughServer(const std::string &text)
 {
-    return Xdotool({"type", "--delay", "20", QString::fromStdString(text)});
+    // "--" ends xdotool's options: "-3" is text to type.
+    return text.empty() || Xdotool({"type", "--delay", "20", "--", QString::fromStdString(text)});
 }

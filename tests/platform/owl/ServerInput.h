@@ -16,7 +16,9 @@ class QWidget;
 bool ClickThroughServer(QWidget *widget, QPoint at, int button = 1);
 // At the centre of the widget.
 bool ClickThroughServer(QWidget *widget);
+// The pointer moved onto the point of the widget, no button pressed.
+bool MoveThroughServer(QWidget *widget, QPoint at);
 // Keys as xdotool names them, one after the other ("Escape", "Down Down", "ctrl+a").
 bool PressThroughServer(const std::string &keys);
-// The text typed character by character.
+// The text typed character by character (a text starting with "-" too; nothing for an empty text).
 bool TypeThroughServer(const std::string &text);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace {
 TEST(CueNumber, ReadsWhatOperatorsType)
 {
@@ -13,10 +11,10 @@ TEST(CueNumber, ReadsWhatOperatorsType)
         LONG value;
     };
     const Case cases[] = {
-        {"5", 500},     {"Q5", 500},   {"q5", 500},   {"q 5", 500},  {"LX5", 500},     {"lx5", 500},
-        {"5.5", 550},   {"5.50", 550}, {"5.25", 525}, {"5.05", 505}, {"Q12.05", 1205}, {"9999.99", 999999},
-        {"5.123", 512}, {"QLX5", 0},   {"5. 5", 550}, {"5.", -1},    {"5.5 ", -1},     {"5,5", -1},
-        {"-5", -1},     {"A5", -1},    {"10000", -1}, {"L5", -1},    {"Q5 y", -1},     {"99999999999", -1},
+        {"5", 500},    {"Q5", 500},      {"q5", 500},         {"q 5", 500},     {"LX5", 500},
+        {"lx5", 500},  {"QLX5", 500},    {"5.5", 550},        {"5.50", 550},    {"5.25", 525},
+        {"5.05", 505}, {"Q12.05", 1205}, {"9999.99", 999999}, {"0", 0},         {"Q0.5", 50},
+        {".5", 50},    {" Q5 ", 500},    {"5.5 ", 550},       {"\tq7.25", 725}, {"0005", 500},
     };
     for (const Case &c : cases)
     {
@@ -25,11 +23,20 @@ TEST(CueNumber, ReadsWhatOperatorsType)
     }
 }
 
-TEST(CueNumber, ReadLeavesCharactersAfterTheSecondDecimal)
+// Text that is no cue number is never read as some other number: not as Q0 when it holds no digit, not as
+// its first number when a second follows, not cut to two decimals.
+TEST(CueNumber, RefusesEveryOtherText)
 {
-    std::istringstream stream("5.123");
-    EXPECT_EQ(CueNumber::Read(stream).value, 512);
-    EXPECT_EQ(stream.get(), '3');
+    for (const char *text :
+         {"",      " ",    "xx",   "x",     "Q",           "LX",   "QLX",  "q.",   "1 2",   "1.234",
+          "5.123", "5. 5", "5 .5", "5.",    "5,5",         "-5",   "+5",   "A5",   "10000", "L5",
+          "LY5",   "Q5 y", "5Q",   "1.2.3", "99999999999", "Q Q5", "5..5", "5.5.", "LX 5x"})
+    {
+        EXPECT_EQ(CueNumber(text).value, CueNumber::kInvalid) << "text \"" << text << "\"";
+        EXPECT_EQ(CueNumber::Parse(text).value, CueNumber::kInvalid) << "text \"" << text << "\"";
+        EXPECT_FALSE(CueNumber(ORX::String(text)).IsValid()) << "text \"" << text << "\"";
+    }
+    EXPECT_FALSE(CueNumber(static_cast<const char *>(nullptr)).IsValid());
 }
 
 TEST(CueNumber, WritesTheShortestDecimalText)
@@ -78,7 +85,6 @@ TEST(CueNumber, WholeAndHundredthsMakeTheValue)
 {
     EXPECT_EQ(CueNumber(12, 25).value, 1225);
     EXPECT_FALSE(CueNumber("y").IsValid());
-    EXPECT_EQ(CueNumber("x").value, 0);
     EXPECT_TRUE(CueNumber("Q1").IsValid());
 }
 } // namespace
