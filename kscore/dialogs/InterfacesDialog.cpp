@@ -8,6 +8,7 @@
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/Screen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -40,11 +41,69 @@ const char kAddRefused[] =
 const char kInsertRefused[] =
     "Unable to insert new interface because the specified interface is already in use within this document";
 
+const char kUniverseRefused[] = "Value not in range 1 to 8.";
+
 ORX::String decimal(unsigned value)
 {
     return ORX::String(std::to_string(value));
 }
+
+// A whole number with an optional sign and blanks around it, held at the bounds of a 32-bit number; false
+// for any other text.
+bool ReadWholeNumber(const std::string &text, long long &number)
+{
+    std::size_t at = text.find_first_not_of(" \t");
+    const std::size_t end = text.find_last_not_of(" \t");
+    if (at == std::string::npos)
+        return false;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+')
+        ++at;
+    if (at > end)
+        return false;
+    long long magnitude = 0;
+    for (; at <= end; ++at)
+    {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+        magnitude = std::min(magnitude * 10 + (text[at] - '0'), 0x100000000LL);
+    }
+    number = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The Out Universe of a row: its index shown one-based. What is typed is read as a signed number, so
+// that "-3" is below the first universe rather than a number near 2^32 past the last.
+class OutUniverseCell : public RefCounted<CellUint32Data>
+{
+public:
+    OutUniverseCell(InterfacesData &data, InterfaceRow &row) : mData(data), mRow(row) {}
+    std::uint32_t GetValue() override { return mRow.record.GetIndex() + 1; }
+    void SetValue(std::uint32_t value) override
+    {
+        mData.SetOutUniverse(mRow, ORX::String(std::to_string(value)));
+    }
+    void SetString(const ORX::String &text) override { mData.SetOutUniverse(mRow, text); }
+
+private:
+    InterfacesData &mData;
+    InterfaceRow &mRow;
+};
 } // namespace
+
+bool InterfacesData::SetOutUniverse(InterfaceRow &row, const ORX::String &typed)
+{
+    long long number = 0;
+    if (!ReadWholeNumber(typed.narrow(), number))
+    {
+        if (mRefused)
+            mRefused();
+        return false;
+    }
+    const long long universes = kUniverses;
+    row.record.IndexRef() = static_cast<std::uint32_t>(std::clamp(number, 1LL, universes) - 1);
+    return true;
+}
 
 CellData *InterfacesData::GetCellData(int column, int row)
 {
@@ -64,7 +123,7 @@ CellData *InterfacesData::GetCellData(int column, int row)
     case kDMXOut:
         return new ReadOnlyString(entry.driverClass ? decimal(outputs) : ORX::String());
     case kOutUniverse:
-        return new CellUint32Validator(1, kUniverses, 1, entry.record.IndexRef());
+        return new OutUniverseCell(*this, entry);
     default:
         return nullptr;
     }
@@ -110,6 +169,9 @@ InterfacesDialog::InterfacesDialog(TWindow *parent, std::vector<DMXInterfaceSpec
 {
     for (const DMXInterfaceSpec &record : records)
         mData.Rows().push_back({record, record.GetDriverClass(mRegistry)});
+    mData.OnRefused([this] {
+        MessageBox(ORX::String(kUniverseRefused), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
+    });
     mGrid->SetDataSource(&mData);
     mGrid->SetShowRowNumbers(true);
     mGrid->SetDrawRowNumbers(false);

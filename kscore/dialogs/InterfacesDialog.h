@@ -13,6 +13,7 @@
 #include "platform/owl/TButton.h"
 #include "platform/owl/TDialog.h"
 
+#include <functional>
 #include <vector>
 
 class EnginePass;
@@ -50,6 +51,12 @@ public:
     std::vector<InterfaceRow> &Rows() { return mRows; }
     // Tells the grid to read the rows again.
     void Reload() { NotifyRevert(); }
+    // Told when an Out Universe typed is no number (the row keeps its universe).
+    void OnRefused(std::function<void()> told) { mRefused = std::move(told); }
+    // The text typed into a row's Out Universe: a whole number, 1 to 8 as its index 0 to 7, a number
+    // below 1 the first universe and above 8 the last; false for text that is no number, which changes
+    // nothing.
+    bool SetOutUniverse(InterfaceRow &row, const ORX::String &typed);
 
     void AddRef() override { ++mRefs; }
     void Release() override { --mRefs; }
@@ -62,6 +69,7 @@ public:
 
 private:
     std::vector<InterfaceRow> mRows;
+    std::function<void()> mRefused;
     int mRefs = 0;
 };
 

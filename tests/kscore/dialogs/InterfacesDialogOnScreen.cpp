@@ -8,6 +8,7 @@
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/InterfaceScript.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QApplication>
@@ -283,6 +284,72 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseTypedOutsideOneToEightIsClamped)
         EXPECT_EQ(records[1].GetIndex(), c.stored) << c.typed;
         EXPECT_EQ(records[0].GetIndex(), 0u) << c.typed << ": the other rows keep theirs";
         EXPECT_EQ(records[2].GetIndex(), 2u) << c.typed;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// Typed through the X server into the second row's Out Universe: "-3" was once read as a number near 2^32
+// and stored as universe 8, and text that is no number as universe 1. A number below 1 is the first
+// universe; text that is no number is refused with the range and the row keeps its universe.
+TEST_F(InterfacesDialogOnScreen, AnOutUniverseThatIsNoNumberIsRefusedAndANegativeOneIsTheFirst)
+{
+    struct Case
+    {
+        std::string typed;
+        const char *message; // null: taken
+        std::uint32_t stored;
+    };
+    const char *const range = "Value not in range 1 to 8.";
+    const Case cases[] = {
+        {"-3", nullptr, 0},
+        {"-0", nullptr, 0},
+        {"+4", nullptr, 3},
+        {" 6 ", nullptr, 5},
+        {"abc", range, 1},
+        {"", range, 1},
+        {"2 3", range, 1},
+        {"3x", range, 1},
+        {"-", range, 1},
+        {"99999999999", nullptr, 7},
+        {"-99999999999", nullptr, 0},
+    };
+    for (const Case &c : cases)
+    {
+        ScopedModalResponder scope(script);
+        const std::size_t boxes = script.MessageBoxes().size();
+        script.WorkDialog([&](TDialog &window) {
+            InterfacesDialog &dialog = Of(window);
+            ASSERT_TRUE(Present(dialog));
+            NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
+            const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
+            ASSERT_TRUE(ClickThroughServer(
+                pane.GetWidget(), QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+            ASSERT_TRUE(RunUntil([&pane] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            })) << c.typed;
+            if (c.message)
+                script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace"));
+            ASSERT_TRUE(TypeThroughServer(c.typed));
+            ASSERT_TRUE(PressThroughServer("Return"));
+            // Enter ends the row's edit (the editor goes on to the next row).
+            ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing() || pane.GetEditRow() != 1; })) << c.typed;
+            EXPECT_FALSE(dialog.IsModalEnded()) << c.typed;
+            EXPECT_EQ(Cell(dialog, InterfacesData::kOutUniverse, 1), std::to_string(c.stored + 1)) << c.typed;
+            Click(dialog, IDOK);
+        });
+        std::vector<DMXInterfaceSpec> records = ThreeOutputs();
+        InterfacesDialog dialog(&owner, records, interfaces.registry);
+        EXPECT_EQ(dialog.Execute(), IDOK) << c.typed;
+        EXPECT_EQ(records[1].GetIndex(), c.stored) << c.typed;
+        EXPECT_EQ(records[0].GetIndex(), 0u) << c.typed << ": the other rows keep theirs";
+        EXPECT_EQ(records[2].GetIndex(), 2u) << c.typed;
+        ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.message ? 1 : 0)) << c.typed;
+        if (c.message)
+        {
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow(), c.message) << c.typed;
+            EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << c.typed;
+        }
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
