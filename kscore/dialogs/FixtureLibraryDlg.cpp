@@ -3,11 +3,13 @@
 #include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/dialogs/NewFixtureDialog.h"
 #include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/document/DocumentProtection.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
+#include "kscore/model/ChannelLayout.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/owl/CommonControls.h"
 #include "platform/owl/WindowPlacement.h"
@@ -78,6 +80,21 @@ LONG LeadingLibNumber(const std::string &text)
     return number;
 }
 
+// The whole text a whole number, blanks around it allowed; false for any other text.
+bool ReadLibNumber(const std::string &text, LONG &number)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(" \t");
+    for (std::size_t i = first; i <= last; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    number = LeadingLibNumber(text);
+    return true;
+}
+
+constexpr const char *kFixturesPassTheEnd = "The show has not enough channels for these fixtures";
 } // namespace
 
 DEFINE_RESPONSE_TABLE1(FixtureLibBase, TDialog)
@@ -172,18 +189,47 @@ void FixtureLibBase::CmAdd()
     }
     mSelected = mTypes->GetSelectedType();
     const bool patch = mPatch->GetCheck() == BST_CHECKED;
-    if ((mOptions & kAddEnabled) && mSelected && mInsertWithChannel && mShow)
-    {
-        const LONG channel = GetChannel();
-        const LONG number = std::clamp<LONG>(LeadingLibNumber(mNumber->GetText().narrow()), 1, kMaxNumber);
-        mShow->AddFixtures(static_cast<DWORD>(channel - 1), patch, static_cast<DWORD>(number),
-                           mSelected.get(), {}, mName->GetText(), 0);
-        const LONG next = std::clamp<LONG>(patch ? channel + 1 : channel + number, 1, kMaxChannel);
-        SetDlgItemInt(LibId::Channel, static_cast<UINT>(next));
-    }
+    if ((mOptions & kAddEnabled) && mSelected && mInsertWithChannel && mShow && !addToShow(patch))
+        return;
     mPatch->Uncheck();
     if (mOptions & kCloseOnAdd)
         CloseWindow(IDOK);
+}
+
+bool FixtureLibBase::addToShow(bool patch)
+{
+    const LONG number = std::clamp<LONG>(LeadingLibNumber(mNumber->GetText().narrow()), 1, kMaxNumber);
+    // The fixtures must fit on channels of the show, which has none past its last and takes a place for
+    // each fixture from the channel on (patched onto one channel or not); 0 is the channel after the last
+    // one in use.
+    const LONG last = static_cast<LONG>(kMaxChannels) - number + 1;
+    LONG channel = 0;
+    if (!ReadLibNumber(mChannel->GetText().narrow(), channel) || channel > last)
+    {
+        MessageBox(last < 1 ? ORX::String(kFixturesPassTheEnd)
+                            : ORX::String("Value not in range 1 to " + std::to_string(last) + "."),
+                   "Kestrane", MB_OK | MB_ICONEXCLAMATION);
+        mChannel->SetFocus();
+        return false;
+    }
+    const HRESULT added =
+        mShow->AddFixtures(static_cast<DWORD>(channel - 1), patch, static_cast<DWORD>(number),
+                           mSelected.get(), {}, mName->GetText(), 0);
+    if (added != S_OK)
+    {
+        // Channels in use the show tells itself; a locked rig and a run past the last channel it refuses
+        // without a word, and the user would see only that nothing came.
+        DWORD level = 0;
+        mShow->GetProtectionLevel(&level);
+        if (added == kRefusedByProtection && level > 0)
+            MessageBox(DocumentProtection::Message(), "Kestrane", MB_OK);
+        else if (FAILED(added))
+            MessageBox(kFixturesPassTheEnd, "Kestrane", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const LONG next = std::clamp<LONG>(patch ? channel + 1 : channel + number, 1, kMaxChannel);
+    SetDlgItemInt(LibId::Channel, static_cast<UINT>(next));
+    return true;
 }
 
 void FixtureLibBase::CmEdit()

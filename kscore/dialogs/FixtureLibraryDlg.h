@@ -76,6 +76,11 @@ protected:
     TModule *mModule;
 
 private:
+    // Adds the fixtures of the chosen type at the channel field's channel and moves the field on; false,
+    // with the field where it was and the reason told, when the channel is none of the show's or the show
+    // refuses the fixtures.
+    bool addToShow(bool patch);
+
     LibraryUILogic mLogic;
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IFixtureClass> mSelected;

@@ -6,6 +6,7 @@
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/dialogs/NewFixtureDialog.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "platform/owl/DragDrop.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
@@ -389,6 +390,91 @@ TEST_F(FixturePalleteDlgTest, AddPutsTheFixturesOnTheChannelAndMovesTheChannelOn
         if (!c.patch)
             EXPECT_TRUE(SavePicture(dialog, "fixture-pallete.png"));
     }
+}
+
+// Typed through the X server into the channel field, Add with four lights of a type: a channel the show
+// has not (it has 512) once added nothing, said nothing and still moved the field on. Every refusal is now
+// told and leaves the field as typed and the show as it was.
+TEST_F(FixturePalleteDlgTest, AChannelTheShowHasNotOrAShowThatRefusesIsToldAndTheFieldStays)
+{
+    const char *const inUse =
+        "This operation cannot be carried out because some  of the specified channels are already in use";
+    const char *const locked =
+        "This action can not be carried out because it is disabled by document protection";
+    struct Case
+    {
+        std::string channel;
+        bool patch;
+        DWORD protection;
+        // Lights already on these channels (1-based), one each.
+        std::vector<DWORD> before;
+        const char *said; // null: added
+        const char *next;
+        std::vector<DWORD> after;
+    };
+    const Case cases[] = {
+        {"513", false, 0, {}, "Value not in range 1 to 509.", "513", {}},
+        {"1024", false, 0, {}, "Value not in range 1 to 509.", "1024", {}},
+        {"510", false, 0, {}, "Value not in range 1 to 509.", "510", {}},
+        {"510", true, 0, {}, "Value not in range 1 to 509.", "510", {}},
+        {"abc", false, 0, {}, "Value not in range 1 to 509.", "abc", {}},
+        {"", false, 0, {}, "Value not in range 1 to 509.", "", {}},
+        {"1 2", false, 0, {}, "Value not in range 1 to 509.", "1 2", {}},
+        {"-3", false, 0, {}, "Value not in range 1 to 509.", "-3", {}},
+        {"10", false, 0, {12}, inUse, "10", {12}},
+        {"10", false, 1, {}, locked, "10", {}},
+        {"0", false, 0, {511}, "The show has not enough channels for these fixtures", "0", {511}},
+        {"509", false, 0, {}, nullptr, "513", {509, 510, 511, 512}},
+        {" 509 ", true, 0, {}, nullptr, "510", {509, 509, 509, 509}},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name = "channel \"" + c.channel + "\"" + (c.patch ? " patched" : "") +
+                                 (c.protection ? " in a locked rig" : "");
+        DialogShow show;
+        // The show tells its refusals as the program's show does.
+        InstallShowCommandWindows(show.world.showClass->windowOpeners);
+        for (DWORD channel : c.before)
+            ASSERT_EQ(show.show->AddFixtures(channel - 1, false, 1, face(delta), {}, ORX::String("Wash"), 0),
+                      S_OK);
+        show.document->SetProtectionLevel(c.protection);
+        COMPtr<IUndoHistory> history;
+        ASSERT_EQ(show.document->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+        FixturePalleteDlg dialog(&owner, library.get(), show.show.get(), ORX::String("Add"), -1,
+                                 FixtureLibBase::kAddEnabled);
+        ASSERT_TRUE(dialog.Create()) << name;
+        ASSERT_TRUE(ShowAndActivate(dialog)) << name;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1)) << name;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; })) << name;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 2)) << name;
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, LibraryId::Number, "4")) << name;
+        ASSERT_TRUE(TypeIntoThroughServer(dialog, LibraryId::Channel, c.channel)) << name;
+        if (c.patch)
+        {
+            ASSERT_TRUE(ClickItemThroughServer(dialog, LibraryId::Patch)) << name;
+            ASSERT_TRUE(RunUntil([&] { return dialog.IsDlgButtonChecked(LibraryId::Patch) == BST_CHECKED; }))
+                << name;
+        }
+        const std::size_t boxes = script.MessageBoxes().size();
+        if (c.said)
+            script.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(LibraryId::Add))) << name;
+        ASSERT_TRUE(RunUntil([&] {
+            return script.MessageBoxes().size() > boxes ||
+                   dialog.GetDlgItemText(LibraryId::Channel).narrow() != c.channel;
+        })) << name;
+        EXPECT_EQ(dialog.GetDlgItemText(LibraryId::Channel).narrow(), c.next) << name;
+        ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.said ? 1 : 0)) << name << ": " << Said(script);
+        if (c.said)
+        {
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow(), c.said) << name;
+            EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << name;
+            EXPECT_EQ(history->CanUndo(), S_FALSE) << name << ": nothing done";
+        }
+        EXPECT_EQ(ShowLightChannels(*show.show.get()), c.after) << name;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
 TEST_F(FixturePalleteDlgTest, TheModalPalleteAnswersTheTypeChosenWhenAddClosesIt)
