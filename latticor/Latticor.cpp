@@ -320,8 +320,17 @@ void Latticor::SetNumRows(int rows)
     ReevaluateScrollBars(true);
 }
 
+bool Latticor::fitsWhole() const
+{
+    return mWidth >= 0 && mPane->GetNumRows() * mPane->GetRowHeight() <= AvailablePaneHeight();
+}
+
 void Latticor::GotoRow(int row)
 {
+    // Rows that all fit in the pane are all shown: a grid that may scroll its last row to the top would
+    // otherwise hide the rows above its first one where no scroll bar shows to bring them back.
+    if (fitsWhole())
+        row = 0;
     mPane->GotoRow(row, !mAllowGoToEnd);
     if (IsCreated())
     {
@@ -848,6 +857,8 @@ void Latticor::ReevaluateScrollBars(bool layout)
         return;
     const bool needV =
         !mVScrollForcedHidden && mPane->GetNumRows() * mPane->GetRowHeight() > AvailablePaneHeight();
+    if (fitsWhole() && mPane->GetFirstRow() > 0)
+        GotoRow(0);
     const bool needH = !mHScrollForcedHidden && mPane->GetTotalColumnWidths() > AvailablePaneWidth();
     bool changed = false;
     if (needV != mVScrollShown)

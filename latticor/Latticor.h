@@ -226,6 +226,8 @@ private:
     void UpdateRowHeight();
     int AvailablePaneWidth() const;
     int AvailablePaneHeight() const;
+    // Every row fits in the pane at once (false before the grid has a size).
+    bool fitsWhole() const;
     int TextWidth(const ORX::String &text, const TFont &font) const;
 
     GridPane *mPane;

@@ -6,6 +6,7 @@
 // The index is rebuilt only on a change of grouping or after an edit: a type removed from the shown group,
 // or a copy appended to it, shows at once, but the group list and the order are those of the last build.
 
+#include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/ContainerList.h"
 #include "kscore/model/IFixtureClass.h"
 #include "platform/com/COMPtr.h"
@@ -43,8 +44,8 @@ private:
 class LibraryUILogic
 {
 public:
-    static constexpr const char *kNoCategory = "<No Category>";
-    static constexpr const char *kNoManufacturer = "<No Manufacturer>";
+    static constexpr const char *kNoCategory = kNoCategoryGroup;
+    static constexpr const char *kNoManufacturer = kNoManufacturerGroup;
 
     // The library's container of types (held); no controls yet.
     explicit LibraryUILogic(IContainer *library);

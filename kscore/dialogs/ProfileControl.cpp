@@ -15,6 +15,7 @@ DEFINE_RESPONSE_TABLE1(ProfileControl, TWindow)
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
     EV_WM_CONTEXTMENU,
+    EV_WM_SETCURSOR,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -119,6 +120,18 @@ void ProfileControl::repaintAround(int index)
     InvalidateRect(TRect(XOfIndex(lower, client.Width()) - margin, 0,
                          XOfIndex(upper, client.Width()) + margin, client.Height()),
                    false);
+}
+
+bool ProfileControl::EvSetCursor(HWND window, UINT hitTest, UINT)
+{
+    if (window != GetHandle() || hitTest != HTCLIENT || !mProfile)
+        return DefaultProcessing() != 0;
+    const TPoint point = ScreenToClient(GetHandle(), GetCursorPos());
+    if (!GetClientRect().Contains(point))
+        return DefaultProcessing() != 0;
+    // A point is dragged up and down only: the cursor over it says so.
+    ::SetCursor(LoadCursor(nullptr, HitTest(point) >= 0 ? IDC_SIZENS : IDC_ARROW));
+    return true;
 }
 
 void ProfileControl::EvLButtonDown(UINT, const TPoint &point)

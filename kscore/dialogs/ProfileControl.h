@@ -37,6 +37,8 @@ public:
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
     void EvContextMenu(HWND window, const TPoint &screenPoint);
+    // Over a defined point the vertical sizing cursor, elsewhere in the curve the arrow.
+    bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
 
     DECLARE_RESPONSE_TABLE(ProfileControl);
 

@@ -170,9 +170,36 @@ void DrawingControl::Layout()
     if (!IsCreated())
         return;
     const TRect client = GetClientRect();
+    // The fields are as wide as their longest texts in the window's font, so that none is cut off.
+    const TMemoryDC measure;
+    int toolWidth = kToolFieldWidth;
+    for (const std::unique_ptr<PalleteEntry> &entry : mPalette)
+        if (const auto *tool = dynamic_cast<const MouseTool *>(entry.get()))
+            toolWidth = std::max(toolWidth, measure.GetTextExtent(tool->GetName()).cx + kFieldPadding);
+    const int valueWidth =
+        std::max(kValueFieldWidth, measure.GetTextExtent(kWidestValueText).cx + kFieldPadding);
+    // The status fields in as many rows as the width needs: a narrow window (the symbol editor) would
+    // otherwise cut the last of them off.
+    int statusRows = 0;
+    for (int field = 0, x = 0; field < kStatusFields && mStatus[field]; ++field)
+    {
+        const int width = field == 0 ? toolWidth : valueWidth;
+        if (field == 0 || (x > 0 && x + width > client.Width()))
+        {
+            ++statusRows;
+            x = 0;
+        }
+        x += width;
+    }
     const int bars = mHorizontal ? kScrollBarSize : 0;
-    const int status = mStatus[0] ? kStatusHeight : 0;
-    const int tools = mToolBar ? kToolBarWidth : 0;
+    const int status = statusRows * kStatusHeight;
+    int tools = 0;
+    if (mToolBar)
+    {
+        // A column of tools taller than the window goes on in a second column beside it.
+        mToolBar->SetWrapExtent(std::max(client.Height() - status, 1));
+        tools = kToolBarWidth * std::max(mToolBar->GetLineCount(), 1);
+    }
     const int layers = mLayerBar ? LayerBar::kHeight : 0;
     const int paneWidth = std::max(client.Width() - bars - tools, 0);
     const int paneHeight = std::max(client.Height() - bars - status - layers, 0);
@@ -186,19 +213,17 @@ void DrawingControl::Layout()
         mHorizontal->MoveWindow(tools, layers + paneHeight, paneWidth, bars, true);
         mVertical->MoveWindow(tools + paneWidth, layers, bars, paneHeight, true);
     }
-    // The fields are as wide as their longest texts in the window's font, so that none is cut off.
-    const TMemoryDC measure;
-    int toolWidth = kToolFieldWidth;
-    for (const std::unique_ptr<PalleteEntry> &entry : mPalette)
-        if (const auto *tool = dynamic_cast<const MouseTool *>(entry.get()))
-            toolWidth = std::max(toolWidth, measure.GetTextExtent(tool->GetName()).cx + kFieldPadding);
-    const int valueWidth =
-        std::max(kValueFieldWidth, measure.GetTextExtent(kWidestValueText).cx + kFieldPadding);
     int x = 0;
+    int y = client.Height() - status;
     for (int field = 0; field < kStatusFields && mStatus[field]; ++field)
     {
         const int width = field == 0 ? toolWidth : valueWidth;
-        mStatus[field]->MoveWindow(x, client.Height() - status, width, status, true);
+        if (x > 0 && x + width > client.Width())
+        {
+            x = 0;
+            y += kStatusHeight;
+        }
+        mStatus[field]->MoveWindow(x, y, width, kStatusHeight, true);
         x += width;
     }
 }
@@ -457,6 +482,11 @@ void DrawingControl::SetStatus(int field, const ORX::String &text)
 {
     if (field >= 1 && field <= kStatusFields && mStatus[field - 1])
         mStatus[field - 1]->SetText(text);
+}
+
+TWindow *DrawingControl::GetStatusField(int field) const
+{
+    return field >= 1 && field <= kStatusFields ? mStatus[field - 1] : nullptr;
 }
 
 ORX::String DrawingControl::GetStatusText(int field) const

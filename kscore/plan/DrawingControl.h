@@ -164,6 +164,8 @@ public:
     // The font size dialog from 100 mm; confirmed, its millimetres become the selection's text size.
     void EditTextSize();
 
+    // The status line's field (1 to kStatusFields); null for a bare pane.
+    TWindow *GetStatusField(int field) const;
     // The text of a status field, 1 to 7; empty for a control without a status bar.
     ORX::String GetStatusText(int field) const;
     TScrollBar *GetHorizontalBar() const { return mHorizontal; }

@@ -1,6 +1,7 @@
 #include "kscore/plan/FixtureLibraryPane.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/IDrawing.h"
@@ -48,16 +49,21 @@ public:
     HRESULT GiveFeedback(DWORD) override { return kUseDefaultCursors; }
 };
 
+// A type without a category (or manufacturer) is filed under a name that says so, as the fixture library
+// files it: an empty line in the list would name nothing.
 ORX::String GroupOf(IFixtureClass *type, FixtureLibraryPane::Grouping grouping)
 {
+    const bool byCategory = grouping == FixtureLibraryPane::kByCategory;
     ORX::String text;
     if (type)
     {
-        if (grouping == FixtureLibraryPane::kByCategory)
+        if (byCategory)
             type->GetCategory(&text);
         else
             type->GetManufacturer(&text);
     }
+    if (text.empty())
+        text = ORX::String(byCategory ? kNoCategoryGroup : kNoManufacturerGroup);
     return text;
 }
 } // namespace

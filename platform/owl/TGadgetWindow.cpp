@@ -19,6 +19,8 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
+#include <algorithm>
+
 TGadget::TGadget(int id) : mId(id) {}
 
 void TGadget::SetEnabled(bool enabled)
@@ -247,24 +249,41 @@ TGadget *TGadgetWindow::GadgetFromPoint(const TPoint &point) const
 
 void TGadgetWindow::LayoutSession()
 {
-    int at = 0;
+    const bool horizontal = mDirection == Horizontal;
+    // Along: the position on the line; across: where the line starts, and the line's thickness so far.
+    int along = 0;
+    int across = 0;
+    int thickness = 0;
+    mLines = mGadgets.empty() ? 0 : 1;
     for (const auto &gadget : mGadgets)
     {
         TSize size;
         gadget->GetDesiredSize(size);
-        if (mDirection == Horizontal)
+        const int length = horizontal ? size.cx : size.cy;
+        if (mWrapExtent > 0 && along > 0 && along + length > mWrapExtent)
         {
-            gadget->SetBounds(TRect(at, 0, at + size.cx, size.cy));
-            at += size.cx;
+            across += thickness;
+            along = 0;
+            thickness = 0;
+            ++mLines;
         }
+        if (horizontal)
+            gadget->SetBounds(TRect(along, across, along + size.cx, across + size.cy));
         else
-        {
-            gadget->SetBounds(TRect(0, at, size.cx, at + size.cy));
-            at += size.cy;
-        }
+            gadget->SetBounds(TRect(across, along, across + size.cx, along + size.cy));
+        along += length;
+        thickness = std::max(thickness, horizontal ? size.cy : size.cx);
     }
     if (IsCreated())
         Invalidate();
+}
+
+void TGadgetWindow::SetWrapExtent(int extent)
+{
+    if (extent == mWrapExtent)
+        return;
+    mWrapExtent = extent;
+    LayoutSession();
 }
 
 void TGadgetWindow::SetupWindow()

@@ -157,9 +157,15 @@ public:
     const std::vector<std::unique_ptr<TGadget>> &GetGadgets() const { return mGadgets; }
     TGadget *GadgetWithId(int id) const;
     TGadget *GadgetFromPoint(const TPoint &point) const;
-    // Places each gadget after the previous one at its desired size.
+    // Places each gadget after the previous one at its desired size; with a wrap extent, a gadget that
+    // would pass it along the tiling direction starts a new line beside the last one.
     void LayoutSession();
     TTileDirection GetDirection() const { return mDirection; }
+    // The length of a line of gadgets along the tiling direction (0: one line, however long), for a
+    // tool bar taller (or wider) than its window; lays the gadgets out again.
+    void SetWrapExtent(int extent);
+    // How many lines the gadgets take.
+    int GetLineCount() const { return mLines; }
 
     // The tool bar's font: the size of a text, its height and its average character width.
     TSize GetTextExtent(const ORX::String &text) const;
@@ -181,6 +187,8 @@ protected:
 
 private:
     TTileDirection mDirection;
+    int mWrapExtent = 0;
+    int mLines = 0;
     std::vector<std::unique_ptr<TGadget>> mGadgets;
     TGadget *mUnderMouse = nullptr;
     TGadget *mCaptured = nullptr;

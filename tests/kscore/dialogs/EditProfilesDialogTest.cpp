@@ -189,6 +189,50 @@ TEST_F(EditProfilesTest, ClicksSetPointsDragsClampAndCancelLeavesTheShowAsItWas)
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
+// The pointer moved by the X server over the curve: a defined point shows the vertical sizing cursor (a
+// point moves up and down only), elsewhere the arrow; the control once left the cursor to its dialog.
+TEST_F(EditProfilesTest, TheCursorOverACurvePointIsTheVerticalSizingOne)
+{
+    script.WorkDialog([&](TDialog &base) {
+        auto &dialog = static_cast<EditProfilesDialog &>(base);
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        QWidget *curve = dialog.Curve().GetWidget();
+        IProfile *shown = dialog.Curve().GetProfile();
+        ASSERT_NE(shown, nullptr);
+        // Point 100 defined at level 64 with a click of the X server's pointer.
+        const QPoint point(ProfileControl::XOfIndex(100, 512), ProfileControl::YOfLevel(64, 512));
+        ASSERT_TRUE(ClickThroughServer(curve, point));
+        ASSERT_TRUE(RunUntil([&] { return shown->IsPointSet(100) && shown->GetPoint(100) == 64; }));
+        struct Case
+        {
+            const char *name;
+            QPoint at;
+            Qt::CursorShape cursor;
+        };
+        const Case cases[] = {
+            {"between the points", QPoint(300, 100), Qt::ArrowCursor},
+            {"on the point clicked", point, Qt::SizeVerCursor},
+            {"beside it", point + QPoint(ProfileControl::kHitHalf + 3, 0), Qt::ArrowCursor},
+            {"within its grab square", point + QPoint(-1, 1), Qt::SizeVerCursor},
+            {"on the last point",
+             QPoint(ProfileControl::XOfIndex(255, 512), ProfileControl::YOfLevel(shown->GetPoint(255), 512)),
+             Qt::SizeVerCursor},
+            {"below the curve", QPoint(400, 500), Qt::ArrowCursor},
+        };
+        for (const Case &c : cases)
+        {
+            ASSERT_TRUE(MoveThroughServer(curve, c.at)) << c.name;
+            // Each move handled before the next: Qt drops a move that ends where the last one it saw did.
+            SyncWithWindowSystem();
+            EXPECT_TRUE(RunUntil([&] { return curve->cursor().shape() == c.cursor; }))
+                << c.name << ": cursor " << curve->cursor().shape();
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    RunCommand();
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
 TEST_F(EditProfilesTest, AddNameAndRemoveProfiles)
 {
     const std::vector<std::string> before = ProfileNames(profiles);

@@ -62,13 +62,17 @@ protected:
         frame = std::make_unique<TWindow>(nullptr, "Plan");
         control = new DrawingControl(nullptr, &plan, frame.get());
         ASSERT_TRUE(frame->Create());
-        frame->MoveWindow(40, 40, 520, 440, true);
-        control->MoveWindow(0, 0, 500, 400, true);
+        // The status line takes two rows at this width and the tools two columns at this height, which
+        // leaves the pane the size of the kept picture.
+        frame->MoveWindow(40, 40, 546, 460, true);
+        control->MoveWindow(0, 0, 526, 420, true);
         frame->Show(SW_SHOW);
         frame->GetWidget()->activateWindow();
         ASSERT_TRUE(RunUntil([this] { return frame->GetWidget()->isActiveWindow(); }, 20000));
         pane = control->GetPane();
-        ASSERT_TRUE(RunUntil([this] { return pane->GetClientRect().Width() == 458; }));
+        ASSERT_TRUE(RunUntil([this] {
+            return pane->GetClientRect().Width() == 458 && pane->GetClientRect().Height() == 364;
+        }));
         canvas = pane->GetScreenCanvas();
         ASSERT_NE(canvas, nullptr);
         canvas->SetPixelSize(kScreenPixel, kScreenPixel);

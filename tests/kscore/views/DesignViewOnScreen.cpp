@@ -10,7 +10,9 @@
 
 #include "kscore/views/DesignView.h"
 
+#include "kscore/dialogs/RecordDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -25,6 +27,7 @@
 #include "kscore/windows/MimicWindowPage.h"
 #include "kscore/windows/SubMasterWindow.h"
 #include "kscore/windows/TabbedPanes.h"
+#include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
@@ -423,6 +426,52 @@ TEST_F(DesignViewOnScreenTest, TheLoadedCueIsFollowedAndTheWheelStepsTheSelected
             EXPECT_EQ((100u * levels[channel] + 128) / 255, c.expected)
                 << c.name << ", channel " << channel + 1;
     }
+}
+
+// Cues recorded through the Record dialog below the loaded one: the list followed the loaded cue to its
+// top row and, all its rows fitting, showed no scroll bar to bring back the cues above it, so Q0 and Q0.5
+// were missing from the list while the show held them.
+TEST_F(DesignViewOnScreenTest, CuesRecordedBelowTheLoadedCueShowInTheList)
+{
+    showClass->dialogOpeners = MakeShowDialogOpeners();
+    Open();
+    ASSERT_EQ(show->GetCueManager()->LoadCue(1), S_OK);
+    EXPECT_EQ(List().GetMarkedRow(), 1);
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    for (const char *number : {"0", "0.5"})
+    {
+        script.WorkDialog([number](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            ASSERT_TRUE(TypeIntoThroughServer(dialog, RecordDialogId::CueNumberEdit, number));
+            ASSERT_TRUE(PressThroughServer("Return"));
+            ASSERT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); }));
+        });
+        ASSERT_EQ(show->Record(), S_OK) << number;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+    const auto numbers = [this] {
+        std::vector<std::string> shown;
+        auto *source = dynamic_cast<CueDataSource *>(List().GetDataSource());
+        NKGrid::GridPane &pane = *List().GetPane();
+        for (int row = pane.GetFirstRow(); source && row < pane.GetNumRows(); ++row)
+        {
+            NKGrid::CellData *cell = source->GetCellData(CueDataSource::kNumberColumn, row);
+            cell->AddRef();
+            shown.push_back(cell->GetString().narrow());
+            cell->Release();
+        }
+        return shown;
+    };
+    ASSERT_TRUE(RunUntil([&] { return List().GetMarkedRow() == 3; }));
+    EXPECT_EQ(List().GetPane()->GetFirstRow(), 0);
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"Q0", "Q0.5", "Q1", "Q2", "Q3"}));
+    EXPECT_GE(List().GetPane()->GetVisibleRows(), 5);
+    UpdateWindow(*host);
+    SyncWithWindowSystem();
+    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(host->GetWidget()->winId()).toImage();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/design-view-cues-below-the-loaded-cue.png"));
 }
 
 TEST_F(DesignViewOnScreenTest, ThePropertiesSheetsMimicPageAndTheTileSizeAreKeptForTheNextView)

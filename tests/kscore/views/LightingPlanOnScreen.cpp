@@ -42,6 +42,7 @@
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TTabControl.h"
+#include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
@@ -58,6 +59,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -271,6 +273,53 @@ protected:
     COMPtr<FixtureClass> single = PlanType("Profile", 1);
     COMPtr<FixtureClass> triple = PlanType("Batten", 3);
 };
+
+// A type with no category or manufacturer was filed under an empty line of the group list; it is filed as
+// the fixture library files it, the grouping chosen with the X server's pointer and keys.
+TEST_F(LightingPlanOnScreenTest, ATypeWithoutCategoryOrManufacturerIsListedUnderNoCategory)
+{
+    COMPtr<FixtureClass> unfiled = PlanType("Floor can", 1);
+    unfiled->SetCategory(ORX::String());
+    showClass->libraryTypes->Append(static_cast<IFixtureClass *>(unfiled.get()));
+    ClickTab(LightingPlanView::kLibraryPage);
+    QListWidget *groups = ListOf(view->Library()->GetGroupList());
+    ASSERT_TRUE(groups);
+    const auto groupTexts = [groups] {
+        std::vector<std::string> texts;
+        for (int row = 0; row < groups->count(); ++row)
+            texts.push_back(groups->item(row)->text().toStdString());
+        return texts;
+    };
+    QWidget *grouping = view->Library()->GetGroupingCombo()->GetWidget();
+    struct Case
+    {
+        const char *keys;
+        std::vector<std::string> groups;
+        std::vector<std::string> types;
+    };
+    const Case cases[] = {
+        {"Down Return", {"<No Manufacturer>"}, {"Profile", "Batten", "Floor can"}},
+        {"Up Return", {"<No Category>", "Conventional"}, {"Floor can"}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(ClickThroughServer(grouping)) << c.keys;
+        ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() != nullptr; })) << c.keys;
+        ASSERT_TRUE(PressThroughServer(c.keys)) << c.keys;
+        ASSERT_TRUE(RunUntil([&] { return groupTexts() == c.groups; })) << c.keys;
+        ASSERT_TRUE(ClickThroughServer(groups->viewport(), RowCentre(groups, 0))) << c.keys;
+        QListWidget *types = ListOf(view->Library()->GetFixtureList());
+        ASSERT_TRUE(RunUntil([&] { return types->count() == static_cast<int>(c.types.size()); })) << c.keys;
+        for (int row = 0; row < types->count(); ++row)
+            EXPECT_EQ(types->item(row)->text().toStdString(), c.types[static_cast<std::size_t>(row)])
+                << c.keys;
+    }
+    UpdateWindow(*host);
+    SyncWithWindowSystem();
+    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(host->GetWidget()->winId()).toImage();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/lighting-plan-library-no-category.png"));
+}
 
 TEST_F(LightingPlanOnScreenTest, AThreeCellTypePlacedFromChannelTenTakesTenToTwelveAndTheNextIsThirteen)
 {
