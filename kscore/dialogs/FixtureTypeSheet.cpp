@@ -10,9 +10,15 @@
 #include "platform/owl/TButton.h"
 #include "platform/owl/WindowPlacement.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace TypeId = FixtureTypeId;
 
@@ -89,6 +95,19 @@ DWORD LeadingTypeDigits(const std::string &text, std::size_t limit = std::string
     return static_cast<DWORD>(number);
 }
 
+// A power of more watts than its 32 bits hold.
+bool PowerTooLarge(const std::string &text)
+{
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    {
+        number = number * 10 + static_cast<unsigned>(text[i] - '0');
+        if (number > 0xFFFFFFFFu)
+            return true;
+    }
+    return false;
+}
+
 void ShowTypeItem(TDialog &dialog, int id, bool shown)
 {
     if (HWND item = dialog.GetDlgItem(id))
@@ -96,7 +115,7 @@ void ShowTypeItem(TDialog &dialog, int id, bool shown)
 }
 
 // Whether the path names a file inside the folder itself (not below it).
-bool IsInSymbolFolder(const ORX::String &path, const ORX::String &folder)
+bool IsInFolder(const ORX::String &path, const ORX::String &folder)
 {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::weakly_canonical(path.narrow(), error);
@@ -106,6 +125,40 @@ bool IsInSymbolFolder(const ORX::String &path, const ORX::String &folder)
     if (error)
         return false;
     return file.parent_path() == place || file.parent_path() == place.parent_path() / place.filename();
+}
+
+bool SameContents(const std::filesystem::path &first, const std::filesystem::path &second)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(first, error) != std::filesystem::file_size(second, error) || error)
+        return false;
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    return a && b &&
+           std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b));
+}
+
+// A type names its picture by file name alone and finds it in the images folder: a picture chosen
+// elsewhere is copied there first. The reason it could not be, or null when the folder holds it.
+std::optional<std::string> PlaceInImagesFolder(const ORX::String &chosen, const ORX::String &folder,
+                                               const ORX::String &name)
+{
+    if (IsInFolder(chosen, folder))
+        return std::nullopt;
+    const std::filesystem::path from(chosen.narrow());
+    const std::filesystem::path to = std::filesystem::path(folder.narrow()) / name.narrow();
+    std::error_code error;
+    if (std::filesystem::exists(to, error))
+    {
+        if (SameContents(from, to))
+            return std::nullopt;
+        return "The Images folder already holds another picture called " + name.narrow() +
+               ". Rename the picture to choose it.";
+    }
+    if (!std::filesystem::copy_file(from, to, error))
+        return "The picture could not be copied into the Images folder: " + error.message();
+    return std::nullopt;
 }
 
 } // namespace
@@ -150,6 +203,10 @@ FixtureDetailsPage::FixtureDetailsPage(TPropertySheet *sheet, FixtureClass &type
       mField1(new ADJEdit(this, TypeId::Field1)), mBeam2(new ADJEdit(this, TypeId::Beam2)),
       mField2(new ADJEdit(this, TypeId::Field2))
 {
+    // The type's adjusters would hold a number past their limits at the limit without a word: the fields
+    // keep it as typed and OK tells the range.
+    for (ADJEdit *field : {mWeight, mBeam1, mField1, mBeam2, mField2})
+        field->RefuseOutOfRange();
 }
 
 void FixtureDetailsPage::SetupWindow()
@@ -193,10 +250,16 @@ void FixtureDetailsPage::SetupWindow()
     mField1->SetAdjuster(&mType.BeamAngle(FixtureClass::kFieldMaxId));
 }
 
+bool FixtureDetailsPage::showsSecondRow() const
+{
+    const int kind = mBeamType->GetSelIndex();
+    return kind == FixtureClass::kBeamAdjustable || kind == FixtureClass::kBeamAsymmetric;
+}
+
 void FixtureDetailsPage::layOutBeam()
 {
     const int kind = mBeamType->GetSelIndex();
-    const bool secondRow = kind == FixtureClass::kBeamAdjustable || kind == FixtureClass::kBeamAsymmetric;
+    const bool secondRow = showsSecondRow();
     if (kind == FixtureClass::kBeamAdjustable)
     {
         SetDlgItemText(TypeId::Row1Label, "Angle(max):");
@@ -226,8 +289,44 @@ void FixtureDetailsPage::CmBeamType()
     layOutBeam();
 }
 
+void FixtureDetailsPage::refuse(TEdit &field)
+{
+    const std::vector<TPropertyPage *> &pages = GetSheet()->GetPages();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] == this)
+            GetSheet()->SelectPage(static_cast<int>(i));
+    field.SetFocus();
+    field.SetSelection(0, -1);
+}
+
+bool FixtureDetailsPage::checkRanges()
+{
+    if (PowerTooLarge(mPower->GetText().narrow()))
+    {
+        MessageBox("Value not in range 0 to 4294967295.", ORX::String(), MB_OK | MB_ICONEXCLAMATION);
+        refuse(*mPower);
+        return false;
+    }
+    std::vector<TEdit *> fields{mWeight, mGelX, mGelY, mBeam1, mField1};
+    if (showsSecondRow())
+        fields.insert(fields.end(), {mBeam2, mField2});
+    for (TEdit *field : fields)
+    {
+        if (!field->IsValid(true))
+        {
+            refuse(*field);
+            return false;
+        }
+    }
+    return true;
+}
+
 int FixtureDetailsPage::Apply()
 {
+    if (!IsCreated())
+        return TPropertyPage::Apply();
+    if (!checkRanges())
+        return PSNRET_INVALID;
     mType.Name().SetText(mName->GetText(), true);
     mType.Manufacturer().SetText(mManufacturer->GetText(), true);
     std::u16string category(mCategory->GetText().utf16());
@@ -306,7 +405,7 @@ bool FixtureDrawingPage::askNewName(ORX::String &name)
         const char *refusal = nullptr;
         if (!IsBareFileName(chosen))
             refusal = kNotBare;
-        else if (!FolderOf(path).empty() && !IsInSymbolFolder(path, folder))
+        else if (!FolderOf(path).empty() && !IsInFolder(path, folder))
             refusal = kWrongFolder;
         else if (FileExists((folder + chosen).narrow()))
             refusal = kNotUnique;
@@ -374,7 +473,8 @@ void FixturePicturePage::SetupWindow()
 void FixturePicturePage::CmChoosePicture()
 {
     ORX::String path;
-    if (!ChooseImageFile(this, GetImagesFolder(), path))
+    const ORX::String folder = GetImagesFolder();
+    if (!ChooseImageFile(this, folder, path))
         return;
     const ORX::String name = FileNameOf(path);
     if (!IsBareFileName(name))
@@ -382,7 +482,13 @@ void FixturePicturePage::CmChoosePicture()
         MessageBox("A picture file name must be a plain file name", "Kestrane", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    SetDlgItemText(TypeId::ImageName, path);
+    if (const std::optional<std::string> refusal = PlaceInImagesFolder(path, folder, name))
+    {
+        MessageBox(ORX::String(*refusal), "Kestrane", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    SetDlgItemText(TypeId::ImageName,
+                   ORX::String((std::filesystem::path(folder.narrow()) / name.narrow()).string()));
     mName = name;
     mPicture->LoadPicture(name);
     mPicture->Invalidate();

@@ -64,6 +64,12 @@ protected:
 
 private:
     void layOutBeam();
+    // Whether the beam kind chosen shows the second row of angles.
+    bool showsSecondRow() const;
+    // Every number field within its range; else the first one's range told, the page shown and the field
+    // given the focus, and false.
+    bool checkRanges();
+    void refuse(TEdit &field);
 
     FixtureClass &mType;
     COMPtr<IContainer> mLibrary;
@@ -122,6 +128,7 @@ public:
     int Apply() override;
     void CmChoosePicture();
     const ORX::String &GetName() const { return mName; }
+    const PictureControl &GetPictureControl() const { return *mPicture; }
 
 protected:
     void SetupWindow() override;

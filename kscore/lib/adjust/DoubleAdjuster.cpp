@@ -107,20 +107,30 @@ ORX::String Double::Text() const
 {
     if (!IsValid())
         return {};
+    return TextOf(mValue);
+}
+
+ORX::String Double::TextOf(double value) const
+{
     // Shown with the user's decimal separator; reading a text back takes '.' and ',' alike.
     const char separator = GetRegionalSettings().decimalSeparator[0];
     std::ostringstream text;
     text.imbue(DecimalSeparatorLocale(separator ? separator : '.'));
     if (mPrefixAllowed)
     {
-        WriteEngineeringToStep(text, mValue, mStep, mSmallestExponent, mLargestExponent);
+        WriteEngineeringToStep(text, value, mStep, mSmallestExponent, mLargestExponent);
         return ORX::String(text.str()) + mUnits;
     }
-    WriteToStep(text, mValue, mStep);
+    WriteToStep(text, value, mStep);
     ORX::String result(text.str());
     if (!mUnits.empty())
         result += " " + mUnits;
     return result;
+}
+
+bool Double::ReadText(const ORX::String &text, double &value) const
+{
+    return ReadEngineering(text, mDefaultPrefix, mPrefixAllowed, value);
 }
 
 IAction *Double::makeAction(double newValue)

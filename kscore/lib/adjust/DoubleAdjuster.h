@@ -27,6 +27,10 @@ public:
     void ApplyActionValue(double value) { store(value, false); }
 
     double Value() const { return mValue; }
+    // What the text reads as before the limits hold it; false when it starts with no number.
+    bool ReadText(const ORX::String &text, double &value) const;
+    // The value written as Text writes the adjuster's own.
+    ORX::String TextOf(double value) const;
     double Minimum() const { return mMinimum; }
     double Maximum() const { return mMaximum; }
     double Step() const { return mStep; }

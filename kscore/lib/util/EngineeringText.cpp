@@ -227,6 +227,13 @@ void WriteEngineeringFixed(std::ostream &stream, double value, int decimals, int
 
 double ParseEngineering(const ORX::String &text, char16_t defaultPrefix, bool prefixAllowed)
 {
+    double value = 0;
+    ReadEngineering(text, defaultPrefix, prefixAllowed, value);
+    return value;
+}
+
+bool ReadEngineering(const ORX::String &text, char16_t defaultPrefix, bool prefixAllowed, double &value)
+{
     std::u16string cleaned;
     for (char16_t c : text.u16())
     {
@@ -245,13 +252,19 @@ double ParseEngineering(const ORX::String &text, char16_t defaultPrefix, bool pr
     }
     std::size_t end = 0;
     const double number = LeadingDouble(ascii, &end);
+    if (end == 0)
+    {
+        value = 0;
+        return false;
+    }
 
     char16_t prefix = 0;
     if (prefixAllowed && end < cleaned.size() && IsPrefixChar(cleaned[end]))
         prefix = cleaned[end];
     if (prefix == 0 && defaultPrefix != 0 && end == cleaned.size())
         prefix = defaultPrefix;
-    return number * PrefixMultiplier(prefix);
+    value = number * PrefixMultiplier(prefix);
+    return true;
 }
 
 void ClampToStep(double minimum, double maximum, double step, double &value)

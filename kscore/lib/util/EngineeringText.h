@@ -49,6 +49,8 @@ void WriteEngineeringFixed(std::ostream &stream, double value, int decimals, int
 // follows the number. Text without a number reads as 0. The result does not depend on the
 // process's locale.
 double ParseEngineering(const ORX::String &text, char16_t defaultPrefix, bool prefixAllowed);
+// The same, false (value untouched) when the text does not start with a number.
+bool ReadEngineering(const ORX::String &text, char16_t defaultPrefix, bool prefixAllowed, double &value);
 
 // Clamps the value into [minimum, maximum] (the maximum applied first) and snaps it to the
 // nearest step counted from the minimum, halves rounding up; a result within a tenth of a step of

@@ -1,10 +1,49 @@
 #include "kscore/lib/windows/AdjusterEdit.h"
 
+#include "kscore/lib/adjust/DoubleAdjuster.h"
+#include "platform/owl/TValidator.h"
 #include "platform/owl/VirtualKeys.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The commit reads the field as into a buffer of 512 bytes.
 constexpr std::size_t kEditCommitLength = 511;
+
+// A text of the field that its floating-point adjuster would hold at a limit, or that is no number.
+class AdjusterRangeValidator final : public TValidator
+{
+public:
+    explicit AdjusterRangeValidator(ADJEdit &edit) : mEdit(edit) {}
+
+    bool IsValid(const ORX::String &input) override
+    {
+        auto *adjuster = dynamic_cast<ADJ::Double *>(mEdit.GetAdjuster());
+        // The text as it was shown changes nothing: the empty text of objects that differ included.
+        if (!adjuster || input == mEdit.ShownText())
+            return true;
+        double value = 0;
+        if (!adjuster->ReadText(input, value))
+            return false;
+        // Only the rounding of the text's decimals is forgiven at the limits.
+        const auto slack = [](double limit) { return 1e-9 * std::max(1.0, std::fabs(limit)); };
+        return value >= adjuster->Minimum() - slack(adjuster->Minimum()) &&
+               value <= adjuster->Maximum() + slack(adjuster->Maximum());
+    }
+    void Error(TWindow *owner) override
+    {
+        auto *adjuster = dynamic_cast<ADJ::Double *>(mEdit.GetAdjuster());
+        if (!adjuster || !owner)
+            return;
+        owner->MessageBox(ORX::String("Value not in range ") + adjuster->TextOf(adjuster->Minimum()) +
+                              " to " + adjuster->TextOf(adjuster->Maximum()) + ".",
+                          ORX::String(), MB_OK | MB_ICONEXCLAMATION);
+    }
+
+private:
+    ADJEdit &mEdit;
+};
 
 ORX::String AdjusterText(Adjuster *adjuster)
 {
@@ -62,12 +101,19 @@ void ADJEdit::Commit()
         ShowValue();
         return;
     }
+    if (!IsValid(false))
+        return;
     if (text.length() > kEditCommitLength)
         text = ORX::String(text.u16().substr(0, kEditCommitLength));
     if (IAction *action = adjuster->MakeSetTextAction(text, 1))
         ExecuteAction(action);
     else
         ShowValue();
+}
+
+void ADJEdit::RefuseOutOfRange()
+{
+    SetValidator(new AdjusterRangeValidator(*this));
 }
 
 void ADJEdit::EvKeyDown(UINT key, UINT, UINT)

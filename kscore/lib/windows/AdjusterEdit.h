@@ -3,8 +3,10 @@
 // to it when it loses the keyboard focus or the user presses Enter: the text becomes the adjuster's
 // set-text action, and text that the adjuster refuses or that changes nothing is replaced by the
 // adjuster's text again. A field whose text the user left as it was shown hands nothing over, so passing
-// through the empty field of objects that differ leaves them as they are. AdjusterSpinner only shows the
-// text: what is typed into it never reaches the adjuster.
+// through the empty field of objects that differ leaves them as they are. A field that refuses values out
+// of range keeps such a text as typed instead of handing it over (the adjuster would hold it at its
+// limit), until its dialog asks it (IsValid) and tells the range. AdjusterSpinner only shows the text:
+// what is typed into it never reaches the adjuster.
 
 #include "kscore/lib/windows/AdjusterControl.h"
 #include "platform/owl/InputForwarding.h"
@@ -30,8 +32,14 @@ public:
     TWindow &GetControlWindow() override { return *this; }
 
     // Hands the text to the adjuster as its set-text action (at most 511 characters of it), unless it is the
-    // text the field showed.
+    // text the field showed or a text the field refuses.
     void Commit();
+    // From now on a text that is no number, or one outside the limits of the bound floating-point
+    // adjuster, is refused: it stays in the field, and IsValid(true) tells "Value not in range <minimum> to
+    // <maximum>." with the limits written as the adjuster writes its value.
+    void RefuseOutOfRange();
+    // The text the field showed last.
+    const ORX::String &ShownText() const { return mShown; }
 
     void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
     void EvKillFocus(HWND next);

@@ -8,6 +8,7 @@
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/lib/util/ProductFolders.h"
+#include "kscore/lib/windows/PictureControl.h"
 #include "kscore/model/SymbolCache.h"
 #include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/plan/DrawingPane.h"
@@ -26,16 +27,24 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <sstream>
 
 namespace {
 namespace TypeId = FixtureTypeId;
@@ -193,6 +202,84 @@ TEST_F(FixtureTypeSheetTest, OkWritesWhatWasTypedAndCancelLeavesTheTypeAsItWas)
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+// Typed through the X server into the Details page, then a click on OK: a gel size of 2500 was once stored
+// without a word, and the type's adjusters held a weight or an angle past their limits at the limit. Each
+// number field now tells its range, the sheet stays open on the field as typed, and the type is unchanged.
+TEST_F(FixtureTypeSheetTest, ANumberOutsideItsFieldsRangeIsToldOnOkAndTheTypeKeepsItsValues)
+{
+    struct Case
+    {
+        int field;
+        std::string typed;
+        const char *message;
+    };
+    const char *const gel = "Value not in range 0 to 2000.";
+    const char *const weight = "Value not in range 100 g to 100.0 Kg.";
+    const char *const angle = "Value not in range 0.0 to 90.0.";
+    const Case cases[] = {
+        {TypeId::Power, "99999999999W", "Value not in range 0 to 4294967295."},
+        {TypeId::GelX, "2500", gel},
+        {TypeId::GelY, "2001", gel},
+        {TypeId::GelX, "", gel},
+        {TypeId::Weight, "500", weight},
+        {TypeId::Weight, "0.05", weight},
+        {TypeId::Weight, "heavy", weight},
+        {TypeId::Beam1, "120", angle},
+        {TypeId::Field1, "-5", angle},
+        {TypeId::Beam2, "90.5", angle},
+        {TypeId::Field2, "x", angle},
+    };
+    const auto values = [this] {
+        DWORD gelSize = 0;
+        spot->GetGelSize(&gelSize);
+        std::ostringstream text;
+        text << spot->GetPower() << "W gel " << (gelSize >> 16) << "x" << (gelSize & 0xFFFF) << " weight "
+             << spot->Weight().Value();
+        for (DWORD id : {FixtureClass::kBeamMaxId, FixtureClass::kFieldMaxId, FixtureClass::kBeamMinId,
+                         FixtureClass::kFieldMinId})
+            text << " " << spot->BeamAngle(id).Value();
+        return text.str();
+    };
+    const std::string before = values();
+    for (const Case &c : cases)
+    {
+        const std::string name = "field " + std::to_string(c.field) + " \"" + c.typed + "\"";
+        const std::size_t boxes = script.MessageBoxes().size();
+        script.WorkDialog([&](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            TPropertyPage &details = PageOf(sheet, 0);
+            // Into the name field with a click, on to the number field with Tab as a user goes through the
+            // page's fields.
+            ASSERT_TRUE(ClickItemThroughServer(details, TypeId::Name)) << name;
+            ASSERT_TRUE(TabToThroughServer(details, c.field)) << name;
+            ASSERT_TRUE(TypeHereThroughServer(details, c.field, c.typed)) << name;
+            script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(IDOK))) << name;
+            ASSERT_TRUE(RunUntil([&] {
+                return sheet.IsModalEnded() || script.MessageBoxes().size() > boxes;
+            })) << name;
+            EXPECT_FALSE(sheet.IsModalEnded()) << name;
+            EXPECT_EQ(ShownText(details, c.field), c.typed) << name << ": the field keeps what was typed";
+            EXPECT_EQ(static_cast<TPropertySheet &>(sheet).GetCurrentPage(), 0) << name;
+            EXPECT_TRUE(RunUntil([&] {
+                return QApplication::focusWidget() == details.GetDlgItemWidget(c.field);
+            })) << name
+                << ": the field has the focus";
+            if (c.field == TypeId::Beam2 && c.typed == "90.5")
+            {
+                EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor-range.png"));
+            }
+            ClickButton(sheet, IDCANCEL);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        ASSERT_TRUE(script.Finished()) << name;
+        ASSERT_EQ(script.MessageBoxes().size(), boxes + 1) << name << ": " << Said(script);
+        EXPECT_EQ(script.MessageBoxes().back().text.narrow(), c.message) << name;
+        EXPECT_EQ(values(), before) << name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 TEST_F(FixtureTypeSheetTest, AChosenSymbolOrPictureKeepsOnlyABareFileName)
 {
     struct Case
@@ -241,6 +328,192 @@ TEST_F(FixtureTypeSheetTest, AChosenSymbolOrPictureKeepsOnlyABareFileName)
         EXPECT_EQ(script.MessageBoxes().size(), boxes + (c.refused ? 1 : 0))
             << c.name << ": " << Said(script);
     }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// The real file dialog the choosers open, worked through the X server: once it is the active window, a
+// click into its name field, the text typed over what the field shows and Return. A guard closes a dialog
+// that is still open long after, so a fault fails the test rather than hanging it.
+class FileDialogHand
+{
+public:
+    FileDialogHand(std::string typed, std::string picture = {})
+        : mTyped(std::move(typed)), mPicture(std::move(picture))
+    {
+        QObject::connect(&mKeys, &QTimer::timeout, [this] { Type(); });
+        mKeys.start(50);
+        mGuard.setSingleShot(true);
+        QObject::connect(&mGuard, &QTimer::timeout, [] {
+            if (auto *open = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+                open->reject();
+        });
+        mGuard.start(20000);
+    }
+    bool Typed() const { return mTyped.empty() || mDone; }
+
+private:
+    void Type()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *field = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+        if (mDone || !field || QApplication::activeWindow() != dialog || !dialog->windowHandle()->isExposed())
+            return;
+        mDone = true;
+        mKeys.stop();
+        ASSERT_TRUE(ClickThroughServer(field));
+        ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; }));
+        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace"));
+        ASSERT_TRUE(TypeThroughServer(mTyped));
+        ASSERT_TRUE(RunUntil([&] { return field->text().toStdString() == mTyped; })) << mTyped;
+        if (!mPicture.empty())
+        {
+            SyncWithWindowSystem();
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(dialog->winId())
+                .save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(mPicture));
+        }
+        ASSERT_TRUE(PressThroughServer("Return"));
+    }
+
+    std::string mTyped;
+    std::string mPicture;
+    bool mDone = false;
+    QTimer mKeys;
+    QTimer mGuard;
+};
+
+// A small picture file of the colour, as a camera or a paint program writes one.
+void WritePicture(const std::string &path, Qt::GlobalColor colour)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(path))) << path;
+}
+
+// Names typed without their extension into the real file dialog of the Image and Picture pages: the
+// dialog itself once refused "spot1" when spot1.kssym was there. The symbol chooser completes the name
+// with .kssym, the picture chooser with .jpg.
+TEST_F(FixtureTypeSheetTest, ANameTypedWithoutItsExtensionIntoTheFileDialogFindsTheFile)
+{
+    const std::string symbols = GetSymbolsFolder().narrow();
+    const std::string images = GetImagesFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    ASSERT_FALSE(images.empty());
+    TouchFile(symbols + "spot1.kssym");
+    TouchFile(symbols + "spot1");
+    WritePicture(images + "front.jpg", Qt::darkGreen);
+    WritePicture(images + "front.png", Qt::darkRed);
+    struct Case
+    {
+        int page;
+        int button;
+        const char *typed;
+        const char *kept;
+    };
+    const Case cases[] = {
+        {1, TypeId::ChooseSymbol, "spot1", "spot1.kssym"},
+        {2, TypeId::ChooseImage, "front", "front.jpg"},
+    };
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<FileDialogHand> hand;
+        script.WorkDialog([&](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, c.page)) << c.typed;
+            TPropertyPage &page = PageOf(sheet, c.page);
+            script.WorkCommonDialog([&](TCommonDialog &dialog) {
+                hand = std::make_unique<FileDialogHand>(
+                    c.typed, c.page == 1 ? "file-dialog-name-without-extension.png" : "");
+                return dialog.RunOnScreen();
+            });
+            ClickButton(page, c.button);
+            EXPECT_TRUE(hand && hand->Typed()) << c.typed;
+            EXPECT_NE(ShownText(page, TypeId::SymbolName).find(c.kept), std::string::npos)
+                << c.typed << ": " << ShownText(page, TypeId::SymbolName);
+            if (c.page == 2)
+            {
+                const TPicture *shown =
+                    static_cast<FixturePicturePage &>(page).GetPictureControl().GetPicture();
+                ASSERT_NE(shown, nullptr) << "the picture shows";
+            }
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << c.typed;
+        ORX::String kept = spot->SymbolName();
+        if (c.page == 2)
+            spot->GetImage(&kept);
+        EXPECT_EQ(kept.narrow(), c.kept) << c.typed;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+    EXPECT_TRUE(script.MessageBoxes().empty()) << Said(script);
+}
+
+// A picture chosen in the real file dialog from a folder other than the images folder: the type names its
+// picture by file name alone, so the picture shown and kept was none. It is copied into the images folder;
+// a different picture of that name there already is not replaced and the choice is refused with the reason.
+TEST_F(FixtureTypeSheetTest, APictureChosenFromAnotherFolderIsCopiedIntoTheImagesFolder)
+{
+    const std::string images = GetImagesFolder().narrow();
+    ASSERT_FALSE(images.empty());
+    WritePicture(data.Other("stage.jpg"), Qt::darkBlue);
+    WritePicture(data.Other("taken.jpg"), Qt::yellow);
+    WritePicture(images + "taken.jpg", Qt::cyan);
+    const std::string takenBefore = ReadFile(images + "taken.jpg");
+    struct Case
+    {
+        std::string typed;
+        const char *refusal;
+        const char *kept;
+    };
+    const std::string stage = data.Other("stage.jpg");
+    const std::string copied = (std::filesystem::path(images) / "stage.jpg").string();
+    // Typed without its extension, the chooser's default.
+    const Case cases[] = {
+        {stage.substr(0, stage.size() - 4), nullptr, "stage.jpg"},
+        {data.Other("taken.jpg"),
+         "The Images folder already holds another picture called taken.jpg. Rename the picture to choose it.",
+         "stage.jpg"},
+    };
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<FileDialogHand> hand;
+        const std::size_t boxes = script.MessageBoxes().size();
+        script.WorkDialog([&](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, 2)) << c.typed;
+            auto &page = static_cast<FixturePicturePage &>(PageOf(sheet, 2));
+            script.WorkCommonDialog([&](TCommonDialog &dialog) {
+                hand = std::make_unique<FileDialogHand>(c.typed);
+                return dialog.RunOnScreen();
+            });
+            if (c.refusal)
+                script.AnswerMessageBox(IDOK);
+            ClickButton(page, TypeId::ChooseImage);
+            EXPECT_TRUE(hand && hand->Typed()) << c.typed;
+            EXPECT_EQ(ShownText(page, TypeId::ImageName), c.refusal ? "stage.jpg" : copied) << c.typed;
+            EXPECT_NE(page.GetPictureControl().GetPicture(), nullptr) << c.typed << ": the picture shows";
+            if (!c.refusal)
+            {
+                EXPECT_TRUE(SavePicture(sheet, "fixture-type-picture-copied.png"));
+            }
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << c.typed;
+        ORX::String kept;
+        spot->GetImage(&kept);
+        EXPECT_EQ(kept.narrow(), c.kept) << c.typed;
+        ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.refusal ? 1 : 0))
+            << c.typed << ": " << Said(script);
+        if (c.refusal)
+        {
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow(), c.refusal);
+        }
+    }
+    EXPECT_EQ(ReadFile(copied), ReadFile(stage)) << "the copy is the picture";
+    EXPECT_EQ(ReadFile(images + "taken.jpg"), takenBefore) << "the picture there is kept";
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
@@ -363,6 +636,66 @@ TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderO
         spot->GetSymbol(shown.put());
         EXPECT_EQ(shown.get(), saved[0].drawing.get()) << c.name;
     }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// The symbol editor at the size it opens: its tool column was taller than the window, so the last tools
+// were out of reach, and its status line wider, so the last fields were cut off. The tools go on in a
+// second column and the fields in a second row; the last tool is pressed with the X server's pointer.
+TEST_F(FixtureTypeSheetTest, TheSymbolEditorShowsEveryToolAndItsWholeStatusLine)
+{
+    const auto inside = [](const TRect &outer, const TRect &inner) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    const auto show = [](const TRect &r) {
+        return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+               "," + std::to_string(r.bottom) + ")";
+    };
+    COMPtr<CDrawing> drawing(new CDrawing);
+    script.WorkDialog([&](TDialog &dialog) {
+        auto &editor = static_cast<EditFixtureImageDlg &>(dialog);
+        ASSERT_TRUE(ShowAndActivate(editor));
+        SymbolPreview &control = editor.GetDrawingControl();
+        const TRect area = control.GetWindowRect();
+        TGadgetWindow *tools = control.GetToolBar();
+        ASSERT_NE(tools, nullptr);
+        EXPECT_TRUE(inside(area, tools->GetWindowRect()))
+            << show(tools->GetWindowRect()) << " in " << show(area);
+        const TRect toolsClient = tools->GetClientRect();
+        ASSERT_EQ(tools->GetGadgets().size(), control.GetPalette().size());
+        for (const auto &gadget : tools->GetGadgets())
+            EXPECT_TRUE(inside(toolsClient, gadget->GetBounds()))
+                << "tool " << gadget->GetId() << " at " << show(gadget->GetBounds()) << " in "
+                << show(toolsClient);
+        EXPECT_GE(tools->GetLineCount(), 2) << "the tools take a second column";
+        for (int field = 1; field <= DrawingControl::kStatusFields; ++field)
+        {
+            TWindow *status = control.GetStatusField(field);
+            ASSERT_NE(status, nullptr) << field;
+            EXPECT_TRUE(inside(area, status->GetWindowRect()))
+                << "status field " << field << " at " << show(status->GetWindowRect()) << " in "
+                << show(area);
+        }
+        // The last tool of the palette, out of reach before, pressed by the pointer.
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < control.GetPalette().size(); ++i)
+            if (control.GetPalette()[i]->GetKind() == PalleteEntry::kTool)
+                last = i;
+        TGadget *button = tools->GadgetWithId(static_cast<int>(DrawingControl::kFirstPaletteCommand + last));
+        ASSERT_NE(button, nullptr);
+        const TRect bounds = button->GetBounds();
+        ASSERT_TRUE(ClickThroughServer(
+            tools->GetWidget(), QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2)));
+        const std::string name =
+            static_cast<MouseTool *>(control.GetPalette()[last].get())->GetName().narrow();
+        EXPECT_TRUE(RunUntil([&] { return control.GetStatusText(1).narrow() == name; }))
+            << name << " / " << control.GetStatusText(1).narrow();
+        EXPECT_TRUE(SavePicture(editor, "fixture-symbol-editor-all-tools.png"));
+        ClickButton(editor, IDCANCEL);
+    });
+    EditFixtureImageDlg editor(&owner, drawing.get());
+    EXPECT_EQ(editor.Execute(), IDCANCEL);
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 

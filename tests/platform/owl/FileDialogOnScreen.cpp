@@ -6,9 +6,11 @@
 #include "platform/owl/TOpenSaveDialog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -130,6 +132,73 @@ TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
             expected.push_back(mFolder.file(name));
         EXPECT_EQ(chosen, expected) << c.name;
         EXPECT_EQ(data.FileName.narrow(), expected.empty() ? std::string() : expected.front()) << c.name;
+    }
+}
+// A name typed through the X server without its extension, Return: the dialog once checked the bare name
+// itself and refused it as a file not found. It is the file with the extension of the filter chosen (the
+// first unless the second is chosen with the keyboard first), or the default extension without a filter.
+TEST_F(FileDialogOnScreen, ANameTypedWithoutItsExtensionIsTheFileWithTheFiltersExtension)
+{
+    for (const char *name : {"spot1.kssym", "spot1", "front.jpg", "front.png"})
+        WriteFile(mFolder.file(name), "x");
+    struct Case
+    {
+        const char *filter;
+        const char *defaultExtension;
+        bool secondFilter;
+        const char *typed;
+        const char *chosen;
+    };
+    const Case cases[] = {
+        {"Kestrane Symbol file (*.kssym)|*.kssym|", "kssym", false, "spot1", "spot1.kssym"},
+        {"", "kssym", false, "spot1", "spot1.kssym"},
+        {"JPEG Image (*.jpg)|*.jpg|PNG Image (*.png)|*.png|", "jpg", false, "front", "front.jpg"},
+        {"JPEG Image (*.jpg)|*.jpg|PNG Image (*.png)|*.png|", "jpg", true, "front", "front.png"},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string name =
+            std::string(c.typed) + " with " + c.filter + (c.secondFilter ? " second" : "");
+        TOpenSaveDialog::TData data(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, c.filter, {},
+                                    ORX::String(mFolder.path()), c.defaultExtension);
+        bool typed = false;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *field = dialog ? dialog->findChild<QLineEdit *>("fileNameEdit") : nullptr;
+            if (typed || !field || QApplication::activeWindow() != dialog ||
+                !dialog->windowHandle()->isExposed())
+                return;
+            typed = true;
+            keys.stop();
+            if (c.secondFilter)
+            {
+                auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+                ASSERT_TRUE(types) << name;
+                ASSERT_TRUE(ClickThroughServer(types)) << name;
+                ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() != nullptr; })) << name;
+                ASSERT_TRUE(PressThroughServer("Down Return")) << name;
+                ASSERT_TRUE(RunUntil([types] { return types->currentIndex() == 1; })) << name;
+            }
+            ASSERT_TRUE(ClickThroughServer(field)) << name;
+            ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; })) << name;
+            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << name;
+            ASSERT_TRUE(TypeThroughServer(c.typed)) << name;
+            ASSERT_TRUE(RunUntil([&] { return field->text() == c.typed; })) << name;
+            ASSERT_TRUE(PressThroughServer("Return")) << name;
+        });
+        keys.start(50);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget *open = QApplication::activeModalWidget())
+                open->close();
+        });
+        guard.start(20000);
+        const int answer = TFileOpenDialog(nullptr, data).Execute();
+        EXPECT_TRUE(typed) << name;
+        EXPECT_EQ(answer, IDOK) << name;
+        EXPECT_EQ(data.FileName.narrow(), mFolder.file(c.chosen)) << name;
     }
 }
 } // namespace
