@@ -254,6 +254,21 @@ void TGadgetWindow::LayoutSession()
     int along = 0;
     int across = 0;
     int thickness = 0;
+    // A separator asks for the whole client across the tool bar, which is two lines thick once the tool
+    // bar wraps: on a wrapped bar it takes its line's thickness instead, and the next line starts where
+    // the line's buttons end.
+    std::vector<TGadget *> separators;
+    const auto endLine = [&](bool wrapped) {
+        for (TGadget *separator : separators)
+        {
+            TRect bounds = separator->GetBounds();
+            if (wrapped && thickness > 0)
+                (horizontal ? bounds.bottom : bounds.right) = across + thickness;
+            separator->SetBounds(bounds);
+            thickness = std::max(thickness, horizontal ? bounds.Height() : bounds.Width());
+        }
+        separators.clear();
+    };
     mLines = mGadgets.empty() ? 0 : 1;
     for (const auto &gadget : mGadgets)
     {
@@ -262,6 +277,7 @@ void TGadgetWindow::LayoutSession()
         const int length = horizontal ? size.cx : size.cy;
         if (mWrapExtent > 0 && along > 0 && along + length > mWrapExtent)
         {
+            endLine(true);
             across += thickness;
             along = 0;
             thickness = 0;
@@ -272,8 +288,12 @@ void TGadgetWindow::LayoutSession()
         else
             gadget->SetBounds(TRect(across, along, across + size.cx, along + size.cy));
         along += length;
-        thickness = std::max(thickness, horizontal ? size.cy : size.cx);
+        if (dynamic_cast<TSeparatorGadget *>(gadget.get()))
+            separators.push_back(gadget.get());
+        else
+            thickness = std::max(thickness, horizontal ? size.cy : size.cx);
     }
+    endLine(mLines > 1);
     if (IsCreated())
         Invalidate();
 }

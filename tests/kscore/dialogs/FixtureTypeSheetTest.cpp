@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -663,7 +664,12 @@ TEST_F(FixtureTypeSheetTest, TheSymbolEditorShowsEveryToolAndItsWholeStatusLine)
         EXPECT_TRUE(inside(area, tools->GetWindowRect()))
             << show(tools->GetWindowRect()) << " in " << show(area);
         const TRect toolsClient = tools->GetClientRect();
-        ASSERT_EQ(tools->GetGadgets().size(), control.GetPalette().size());
+        // A button for every entry of the palette, and the separator between the tools and the commands.
+        const auto buttons =
+            std::count_if(tools->GetGadgets().begin(), tools->GetGadgets().end(), [](const auto &gadget) {
+                return dynamic_cast<TSeparatorGadget *>(gadget.get()) == nullptr;
+            });
+        ASSERT_EQ(static_cast<std::size_t>(buttons), control.GetPalette().size());
         for (const auto &gadget : tools->GetGadgets())
             EXPECT_TRUE(inside(toolsClient, gadget->GetBounds()))
                 << "tool " << gadget->GetId() << " at " << show(gadget->GetBounds()) << " in "

@@ -5,8 +5,9 @@
 // the mimic show and the size of its tiles kept in the settings beside the split, and no subject left holding
 // the view once it is gone. With the pointer of the X server: a wheel notch in the DMX value mode is one DMX
 // step, and the cue list shows every row as it is after it scrolls back to the first cue and after Renumber
-// Cues, its Undo and its Redo. The pictures land in build/artifacts/ (design-view.png,
-// design-view-properties.png, cue-list-after-wrap.png).
+// Cues, its Undo and its Redo; cues recorded through the Record dialog below the loaded cue show in the
+// list. The pictures land in build/artifacts/ (design-view.png, design-view-properties.png,
+// cue-list-after-wrap.png, design-view-cues-below-the-loaded-cue.png).
 
 #include "kscore/views/DesignView.h"
 

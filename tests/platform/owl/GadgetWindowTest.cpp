@@ -1,5 +1,6 @@
 // Tool bars: a separator gadget is a gap of its size along the bar and as wide as the bar across it, with
 // a line drawn along its middle; the gadgets after it move on by its size, and a click on it does nothing.
+// A bar too short for its gadgets lays them out in further lines, each as thick as its buttons.
 
 #include "platform/owl/TGadgetWindow.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -87,5 +88,50 @@ TEST_F(GadgetWindowTest, ASeparatorIsAGapWithALineAcrossTheBarThatTakesNoClick)
         }
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(parent.commands, std::vector<UINT>{101}) << c.name;
+    }
+}
+
+// A bar too short for its gadgets goes on in a second line beside the first. The separator asks for the
+// whole bar across, which is two lines then: it keeps to its own line's thickness, and the second line
+// starts where the first line's buttons end, inside the bar.
+TEST_F(GadgetWindowTest, AWrappedBarStartsItsSecondLineWhereTheFirstLinesButtonsEnd)
+{
+    struct Case
+    {
+        const char *name;
+        TGadgetWindow::TTileDirection direction;
+    };
+    const Case cases[] = {{"down a vertical bar", TGadgetWindow::Vertical},
+                          {"along a horizontal bar", TGadgetWindow::Horizontal}};
+    for (const Case &c : cases)
+    {
+        const bool vertical = c.direction == TGadgetWindow::Vertical;
+        CommandLog parent;
+        auto *bar = new TGadgetWindow(&parent, c.direction);
+        ASSERT_TRUE(parent.Create()) << c.name;
+        std::vector<TGadget *> gadgets{new TButtonGadget(100), new TSeparatorGadget, new TButtonGadget(101),
+                                       new TButtonGadget(102), new TButtonGadget(103)};
+        for (TGadget *gadget : gadgets)
+            bar->Insert(*gadget);
+        bar->LayoutSession();
+        const TRect button = gadgets[0]->GetBounds();
+        const int along = vertical ? button.Height() : button.Width();
+        const int across = vertical ? button.Width() : button.Height();
+        // Room for two buttons and the separator on a line, the bar two lines thick.
+        bar->MoveWindow(0, 0, vertical ? 2 * across : 200, vertical ? 200 : 2 * across, true);
+        bar->SetWrapExtent(2 * along + TSeparatorGadget::kDefaultSize);
+        EXPECT_EQ(bar->GetLineCount(), 2) << c.name;
+        const TRect gap = gadgets[1]->GetBounds();
+        EXPECT_EQ(vertical ? gap.Width() : gap.Height(), across) << c.name << ": across its own line only";
+        const TRect second = gadgets[3]->GetBounds();
+        EXPECT_EQ(vertical ? second.left : second.top, across) << c.name;
+        EXPECT_EQ(vertical ? second.top : second.left, 0) << c.name;
+        const TRect client = bar->GetClientRect();
+        for (TGadget *gadget : gadgets)
+        {
+            const TRect b = gadget->GetBounds();
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= client.right && b.bottom <= client.bottom)
+                << c.name << ": gadget " << gadget->GetId() << " inside the bar";
+        }
     }
 }
