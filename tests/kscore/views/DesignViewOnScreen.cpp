@@ -655,7 +655,8 @@ TEST_F(DesignViewOnScreenTest, InTheDmxValueModeAWheelNotchIsOneDmxStep)
 // cue's row is light cyan.
 TEST_F(DesignViewOnScreenTest, AfterTheListScrollsBackEveryRowShowsItsOwnCueAndOnlyTheLoadedRowIsCyan)
 {
-    // Lists shorter than the rows in view scroll their pixels; a long list is painted anew.
+    // A list shorter than the rows in view shows all its rows and moves only its cyan row; a long list
+    // scrolls and is painted anew.
     for (const DWORD cues : {5u, 40u})
     {
         SCOPED_TRACE(std::to_string(cues) + " cues");
@@ -693,8 +694,10 @@ TEST_F(DesignViewOnScreenTest, AfterTheListScrollsBackEveryRowShowsItsOwnCueAndO
             })) << c.name
                 << ": loaded " << manager->GetLoadedCueIndex();
             NKGrid::GridPane &pane = *List().GetPane();
-            ASSERT_TRUE(RunUntil([&] { return pane.GetFirstRow() == c.loaded; }))
-                << c.name << ": not followed";
+            // A list whose rows all fit stays on its first row, the loaded one in view with the rest; a
+            // longer one brings the loaded row to the top.
+            const LONG first = pane.GetNumRows() <= pane.GetVisibleRows() ? 0 : c.loaded;
+            ASSERT_TRUE(RunUntil([&] { return pane.GetFirstRow() == first; })) << c.name << ": not followed";
             EXPECT_EQ(CyanRows(), std::vector<int>{static_cast<int>(c.loaded)}) << c.name;
             EXPECT_TRUE(ListIsCurrent(c.name));
             if (cues == 5 && c.loaded == 0 && c.name == std::string("Go on the last cue"))
