@@ -38,7 +38,7 @@
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
-#include "tests/platform/owl/XInput.h"
+#include "tests/platform/owl/ServerInput.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -974,7 +974,7 @@ protected:
     void TearDown() override
     {
         // A test that stopped within a drag leaves no button held for the next one.
-        xinput::ButtonUp(1);
+        ReleaseButtonThroughServer(1);
         PlanToolsTest::TearDown();
     }
     // The palette's button of the tool clicked with the pointer.
@@ -983,7 +983,7 @@ protected:
         const auto [bar, at] = PaletteButton(*control, name);
         if (!bar)
             return ::testing::AssertionFailure() << "no button for " << name;
-        if (!xinput::Click(*bar, at))
+        if (!ClickThroughServer(bar, at))
             return ::testing::AssertionFailure() << "xdotool";
         if (!RunUntil([&] { return control->GetStatusText(1).narrow() == name; }))
             return ::testing::AssertionFailure() << name << " not chosen";
@@ -1014,7 +1014,7 @@ TEST_F(PlanToolsByUserTest, AToolChosenFromThePaletteTakesTheKeysWithoutAClickIn
     for (const Case &c : cases)
     {
         QWidget *field = control->GetLayerBar()->GetNextChannelEdit()->GetWidget();
-        ASSERT_TRUE(xinput::Click(*field, field->rect().center())) << c.name;
+        ASSERT_TRUE(ClickThroughServer(field, field->rect().center())) << c.name;
         ASSERT_TRUE(RunUntil([&] { return field->hasFocus(); })) << c.name;
         ASSERT_TRUE(ChooseByPointer(c.tool)) << c.name;
         const double scale = canvas->GetScale();
@@ -1024,7 +1024,7 @@ TEST_F(PlanToolsByUserTest, AToolChosenFromThePaletteTakesTheKeysWithoutAClickIn
                 asked = dynamic_cast<TStatic *>(dialog.ChildWithId(PointDialogId::FirstLabel)) != nullptr;
                 ClickButton(dialog, IDCANCEL);
             });
-        ASSERT_TRUE(xinput::Key(c.key)) << c.name;
+        ASSERT_TRUE(PressThroughServer(c.key)) << c.name;
         if (c.asksForAPoint)
         {
             EXPECT_TRUE(RunUntil([&] { return asked; })) << c.name << ": no point dialog";
@@ -1048,11 +1048,11 @@ TEST_F(PlanToolsByUserTest, ThePropertiesPaneLetsGoOfAnItemThatUndoTookOut)
     COMPtr<DrawingItem> circle = Add(Item<Circle>(Point{3.0, 0.0}, 1.0));
     ASSERT_TRUE(ChooseByPointer("Line tool"));
     QWidget *widget = Widget();
-    ASSERT_TRUE(xinput::Click(*widget, Where({-3.0, -1.0})));
-    ASSERT_TRUE(xinput::Click(*widget, Where({-1.0, -1.0})));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({-3.0, -1.0})));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({-1.0, -1.0})));
     ASSERT_TRUE(RunUntil([&] { return plan.Items().size() == 2; }));
     ASSERT_TRUE(ChooseByPointer("Selection tool"));
-    ASSERT_TRUE(xinput::Click(*widget, Where({-2.0, -1.0})));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({-2.0, -1.0})));
     ASSERT_TRUE(RunUntil([&] { return plan.CountSelected() == 1 && !properties->Rows().empty(); }));
     EXPECT_EQ(properties->Rows().size(), 6u) << "a line's rows";
     history->UndoLast();
@@ -1061,7 +1061,7 @@ TEST_F(PlanToolsByUserTest, ThePropertiesPaneLetsGoOfAnItemThatUndoTookOut)
     EXPECT_EQ(properties->RowControl(0), nullptr);
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "plan-properties-after-undo"));
-    ASSERT_TRUE(xinput::Click(*widget, Where({3.0, 1.0})));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({3.0, 1.0})));
     EXPECT_TRUE(RunUntil([&] { return circle->IsSelected() && !properties->Rows().empty(); }));
 }
 
@@ -1070,8 +1070,8 @@ TEST_F(PlanToolsByUserTest, ThePropertiesPaneLetsGoOfAnItemThatUndoTookOut)
 TEST_F(PlanToolsByUserTest, TheStatusFieldsShowTheirWholeTexts)
 {
     ASSERT_TRUE(ChooseByPointer("Line tool"));
-    ASSERT_TRUE(xinput::Click(*Widget(), Where({3.0, 2.0})));
-    ASSERT_TRUE(xinput::MoveTo(*Widget(), Where({-3.5, -2.3})));
+    ASSERT_TRUE(ClickThroughServer(Widget(), Where({3.0, 2.0})));
+    ASSERT_TRUE(MoveThroughServer(Widget(), Where({-3.5, -2.3})));
     ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(4).narrow() == "dx = -6.500 m"; }))
         << control->GetStatusText(4).narrow();
     EXPECT_EQ(control->GetStatusText(5).narrow(), "dy = -4.300 m");
@@ -1087,7 +1087,7 @@ TEST_F(PlanToolsByUserTest, TheStatusFieldsShowTheirWholeTexts)
     }
     SyncWithWindowSystem();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-status-fields"));
-    ASSERT_TRUE(xinput::Key("Escape"));
+    ASSERT_TRUE(PressThroughServer("Escape"));
 }
 
 // The palette's buttons stand in groups: the mouse tools, then the commands after a separator.
@@ -1154,18 +1154,18 @@ TEST_F(PlanToolsByUserTest, ALineDraggedByItsMiddleMovesByTheDrag)
     for (const Case &c : cases)
     {
         const std::size_t steps = history->done.size();
-        ASSERT_TRUE(xinput::MoveTo(*widget, Where(c.from))) << c.name;
-        ASSERT_TRUE(xinput::ButtonDown(1)) << c.name;
+        ASSERT_TRUE(MoveThroughServer(widget, Where(c.from))) << c.name;
+        ASSERT_TRUE(PressButtonThroughServer(1)) << c.name;
         ASSERT_TRUE(RunUntil([&] { return line->IsSelected(); })) << c.name;
         // Over the way in steps, as a hand moves it.
         for (int step = 1; step <= 4; ++step)
         {
             const Point at{c.from.x + (c.to.x - c.from.x) * step / 4,
                            c.from.y + (c.to.y - c.from.y) * step / 4};
-            ASSERT_TRUE(xinput::MoveTo(*widget, Where(at))) << c.name;
+            ASSERT_TRUE(MoveThroughServer(widget, Where(at))) << c.name;
             QApplication::processEvents();
         }
-        ASSERT_TRUE(xinput::ButtonUp(1)) << c.name;
+        ASSERT_TRUE(ReleaseButtonThroughServer(1)) << c.name;
         ASSERT_TRUE(RunUntil([&] { return history->done.size() == steps + 1; })) << c.name;
         EXPECT_EQ(history->Names().back(), "Move items") << c.name;
         EXPECT_NEAR(drawn->Point1().x, c.start.x, 1e-9) << c.name;

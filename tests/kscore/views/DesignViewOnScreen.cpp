@@ -40,7 +40,7 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/FakeCompartment.h"
 #include "tests/platform/owl/OwlTestSupport.h"
-#include "tests/platform/owl/XInput.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 
@@ -602,7 +602,7 @@ TEST_F(DesignViewOnScreenTest, InTheDmxValueModeAWheelNotchIsOneDmxStep)
     MimicWindow *window = view->GetMimicWindow();
     TWindow *dmx = window->GetButtonColumn()->ChildWithId(MimicWindow::CmDmx);
     ASSERT_TRUE(dmx && dmx->IsCreated());
-    ASSERT_TRUE(xinput::Click(*dmx->GetWidget(), dmx->GetWidget()->rect().center()));
+    ASSERT_TRUE(ClickThroughServer(dmx->GetWidget(), dmx->GetWidget()->rect().center()));
     ASSERT_TRUE(RunUntil([&] { return window->IsDmxMode(); }));
     MimicPane *tiles = window->GetTilePane();
     const TRect level = tiles->LevelLineRect(1);
@@ -633,7 +633,7 @@ TEST_F(DesignViewOnScreenTest, InTheDmxValueModeAWheelNotchIsOneDmxStep)
     for (const Case &c : cases)
     {
         const std::vector<BYTE> before = dmxLevels();
-        ASSERT_TRUE(xinput::Click(*c.widget, c.at, c.button)) << c.name;
+        ASSERT_TRUE(ClickThroughServer(c.widget, c.at, c.button)) << c.name;
         std::vector<BYTE> expected;
         for (BYTE value : before)
             expected.push_back(static_cast<BYTE>(value + c.steps));
@@ -669,7 +669,7 @@ TEST_F(DesignViewOnScreenTest, AfterTheListScrollsBackEveryRowShowsItsOwnCueAndO
         auto press = [&](const char *text) {
             for (QAbstractButton *button : buttons->GetWidget()->findChildren<QAbstractButton *>())
                 if (button->text() == text)
-                    return xinput::Click(*button, button->rect().center());
+                    return ClickThroughServer(button, button->rect().center());
             return false;
         };
         const LONG last = static_cast<LONG>(cues) - 1;

@@ -31,8 +31,8 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/FakeCompartment.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
-#include "tests/platform/owl/XInput.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
@@ -461,10 +461,10 @@ TEST_F(CueListOnScreenTest, AClickOnARowOrACellLeavesInsertAndDeleteToTheList)
         QWidget *target = c.column < 0 ? List()->GetRowPane()->GetWidget() : Pane().GetWidget();
         const int y = Pane().RowToClientY(c.row) + Pane().GetRowHeight() / 2;
         const QPoint at = c.column < 0 ? QPoint(5, y) : QPoint(CellPoint(c.column, c.row).x(), y);
-        ASSERT_TRUE(xinput::Click(*target, at)) << c.name;
+        ASSERT_TRUE(ClickThroughServer(target, at)) << c.name;
         ASSERT_TRUE(RunUntil([&] { return List()->GetSelectedRows() == std::vector<int>{c.row}; })) << c.name;
         ASSERT_TRUE(RunUntil([&] { return List()->IsHighlighted(); })) << c.name << ": the list has no focus";
-        ASSERT_TRUE(xinput::Key(c.key)) << c.name;
+        ASSERT_TRUE(PressThroughServer(c.key)) << c.name;
         EXPECT_TRUE(RunUntil([&] { return Names() == c.after; })) << c.name;
         ORX::String undoName;
         history->GetUndoName(&undoName);

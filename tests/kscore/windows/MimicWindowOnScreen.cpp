@@ -38,7 +38,7 @@
 #include "platform/owl/WindowHandles.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
-#include "tests/platform/owl/XInput.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/INameableObject.h"
 
@@ -724,8 +724,8 @@ TEST_F(MimicWindowOnScreenTest, ADoubleClickOnATileBorderFitsTheChannelsAndKeeps
             const int row = tile / pane->GetColumns();
             held.down = keys;
             ASSERT_TRUE(
-                xinput::Click(*widget, QPoint(column * pane->GetCellWidth() + pane->GetCellWidth() / 2,
-                                              row * pane->GetCellHeight() + pane->GetCellHeight() / 2)))
+                ClickThroughServer(widget, QPoint(column * pane->GetCellWidth() + pane->GetCellWidth() / 2,
+                                                  row * pane->GetCellHeight() + pane->GetCellHeight() / 2)))
                 << c.name;
             ASSERT_TRUE(RunUntil([&] {
                 return Mimic()->IsAttributeSelected(static_cast<DWORD>(tile), kAttributeIntensity);
@@ -737,7 +737,7 @@ TEST_F(MimicWindowOnScreenTest, ADoubleClickOnATileBorderFitsTheChannelsAndKeeps
         const int width = pane->GetCellWidth();
         const int height = pane->GetCellHeight();
         // On the border between the second and the third tile of the first row.
-        ASSERT_TRUE(xinput::Click(*widget, QPoint(2 * width, height / 2), 1, 2)) << c.name;
+        ASSERT_TRUE(ClickThroughServer(widget, QPoint(2 * width, height / 2), 1, 2)) << c.name;
         ASSERT_TRUE(RunUntil([&] { return pane->GetCellWidth() != width; })) << c.name << ": no fit";
         // The whole double click has come when the pointer's button is up again in the window.
         ASSERT_TRUE(RunUntil([&] { return QGuiApplication::mouseButtons() == Qt::NoButton; })) << c.name;
@@ -797,7 +797,7 @@ TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlled
     {
         if (!Mimic()->IsAttributeSelected(static_cast<DWORD>(c.tile), kAttributeIntensity))
         {
-            ASSERT_TRUE(xinput::Click(*widget, tileCentre(c.tile))) << c.name;
+            ASSERT_TRUE(ClickThroughServer(widget, tileCentre(c.tile))) << c.name;
             ASSERT_TRUE(RunUntil([&] {
                 return Mimic()->IsAttributeSelected(static_cast<DWORD>(c.tile), kAttributeIntensity);
             })) << c.name;
@@ -805,13 +805,13 @@ TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlled
         ASSERT_TRUE(RunUntil([&] { return c.controlled ? black(c.tile) : blue(c.tile); })) << c.name;
         if (c.keys)
         {
-            ASSERT_TRUE(xinput::Key(c.keys)) << c.name;
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
         }
         else
         {
             const auto [button, at] = buttonCentre(c.button);
             ASSERT_NE(button, nullptr) << c.name;
-            ASSERT_TRUE(xinput::Click(*button, at)) << c.name;
+            ASSERT_TRUE(ClickThroughServer(button, at)) << c.name;
         }
         ASSERT_TRUE(RunUntil([&] {
             return Mimic()->IsControlled(c.tile, kAttributeIntensity) == c.controlled;

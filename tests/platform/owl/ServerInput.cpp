@@ -1,26 +1,46 @@
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
 namespace {
-bool Xdotool(const QStringList &arguments)
+bool Xdotool(const QStringList &arguments, QString *output = nullptr)
 {
     QProcess xdotool;
     xdotool.start("xdotool", arguments);
-    return xdotool.waitForFinished(20000) && xdotool.exitStatus() == QProcess::NormalExit &&
-           xdotool.exitCode() == 0;
+    const bool ran = xdotool.waitForFinished(20000) && xdotool.exitStatus() == QProcess::NormalExit &&
+                     xdotool.exitCode() == 0;
+    if (ran && output)
+        *output = QString::fromLocal8Bit(xdotool.readAllStandardOutput());
+    return ran;
+}
+
+QStringList ScreenPoint(QWidget *widget, QPoint at)
+{
+    const QPoint screen = widget->mapToGlobal(at);
+    return {QString::number(screen.x()), QString::number(screen.y())};
+}
+
+// Whether the X server has the pointer at the point ("x:12 y:34 screen:0 window:567" from xdotool).
+bool PointerIsAt(const QStringList &point)
+{
+    QString location;
+    if (!Xdotool({"getmouselocation"}, &location))
+        return false;
+    const QStringList fields = location.split(' ', Qt::SkipEmptyParts);
+    return fields.size() >= 2 && fields[0] == "x:" + point[0] && fields[1] == "y:" + point[1];
 }
 } // namespace
 
-bool ClickThroughServer(QWidget *widget, QPoint at, int button)
+bool ClickThroughServer(QWidget *widget, QPoint at, int button, int count)
 {
     if (!widget)
         return false;
-    const QPoint screen = widget->mapToGlobal(at);
-    return Xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y()), "click",
-                    QString::number(button)});
+    return Xdotool(
+        QStringList{"mousemove"} + ScreenPoint(widget, at) +
+        QStringList{"click", "--repeat", QString::number(count), "--delay", "60", QString::number(button)});
 }
 
 bool ClickThroughServer(QWidget *widget)
@@ -32,8 +52,19 @@ bool MoveThroughServer(QWidget *widget, QPoint at)
 {
     if (!widget)
         return false;
-    const QPoint screen = widget->mapToGlobal(at);
-    return Xdotool({"mousemove", QString::number(screen.x()), QString::number(screen.y())});
+    const QStringList point = ScreenPoint(widget, at);
+    // xdotool's wait for the pointer to arrive never ends when it is there already.
+    return PointerIsAt(point) || Xdotool(QStringList{"mousemove", "--sync"} + point);
+}
+
+bool PressButtonThroughServer(int button)
+{
+    return Xdotool({"mousedown", QString::number(button)});
+}
+
+bool ReleaseButtonThroughServer(int button)
+{
+    return Xdotool({"mouseup", QString::number(button)});
 }
 
 bool PressThroughServer(const std::string &keys)

@@ -11,13 +11,17 @@
 
 class QWidget;
 
-// The left button (or another) clicked at the point of the widget, in its own coordinates; false when
-// xdotool failed.
-bool ClickThroughServer(QWidget *widget, QPoint at, int button = 1);
+// The left button (or another: 3 the right one, 4 and 5 a wheel notch up and down) clicked at the point of
+// the widget, in its own coordinates; a count of 2 is a double click. False when xdotool failed.
+bool ClickThroughServer(QWidget *widget, QPoint at, int button = 1, int count = 1);
 // At the centre of the widget.
 bool ClickThroughServer(QWidget *widget);
-// The pointer moved onto the point of the widget, no button pressed.
+// The pointer moved onto the point of the widget, no button pressed; returns once the X server has it
+// there.
 bool MoveThroughServer(QWidget *widget, QPoint at);
+// The button pressed, or let go, where the pointer is: a drag is a press, moves and a release.
+bool PressButtonThroughServer(int button = 1);
+bool ReleaseButtonThroughServer(int button = 1);
 // Keys as xdotool names them, one after the other ("Escape", "Down Down", "ctrl+a").
 bool PressThroughServer(const std::string &keys);
 // The text typed character by character (a text starting with "-" too; nothing for an empty text).
