@@ -63,6 +63,24 @@ bool ClickOnScreen(QWidget *widget, QPoint at, int button)
 bool KeyOnScreen(const char *keys)
 {
     return QProcess::execute("xdotool", QStringList{"key"} + QString(keys).split(' ')) == 0;
+bool SavePicture(TDialog &dialog, const std::string &name)
+{
+    SyncWithWindowSystem();
+    QWidget *widget = dialog.GetWidget();
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(widget->winId());
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    return !picture.isNull() &&
+           picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(name));
+}
+
+std::string Said(const ScriptedModalResponder &script)
+{
+    std::string said;
+    for (const MessageBoxRequest &box : script.MessageBoxes())
+        said += "[" + box.text.narrow() + "] ";
+    return said;
+}
+
 namespace {
 bool HasFocus(QWidget *item)
 {
@@ -116,24 +134,6 @@ bool TypeHereThroughServer(TDialog &dialog, int id, const std::string &text)
 {
     QWidget *item = dialog.GetDlgItemWidget(id);
     return item && HasFocus(item) && typeOver(dialog, id, text, text);
-}
-
-bool SavePicture(TDialog &dialog, const std::string &name)
-{
-    SyncWithWindowSystem();
-    QWidget *widget = dialog.GetWidget();
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(widget->winId());
-    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
-    return !picture.isNull() &&
-           picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(name));
-}
-
-std::string Said(const ScriptedModalResponder &script)
-{
-    std::string said;
-    for (const MessageBoxRequest &box : script.MessageBoxes())
-        said += "[" + box.text.narrow() + "] ";
-    return said;
 }
 
 void DialogTest::SetUp()

@@ -28,10 +28,15 @@ bool ClickOnScreen(QWidget *widget, int button = 1);
 bool ClickOnScreen(QWidget *widget, QPoint at, int button = 1);
 // Keys (xdotool's names) pressed through the X server to the window that has the keyboard.
 bool KeyOnScreen(const char *keys);
+// The dialog as the screen shows it, saved under the name in the artifacts folder.
+bool SavePicture(TDialog &dialog, const std::string &name);
+// The text of a message box without its caption, for failure messages.
+std::string Said(const ScriptedModalResponder &script);
 
-// The same through the X server, as the user's own pointer and keyboard (ServerInput.h): a click into the
-// item, false when it did not take the focus; a click into the field, Ctrl+A, BackSpace and the text typed
-// key by key, false unless the field then shows the text (or what a field that filters its keys is to show).
+// Fields and items through the X server, as the user's own pointer and keyboard (ServerInput.h): a click into
+// the item, false when it did not take the focus; a click into the field, Ctrl+A, BackSpace and the text
+// typed key by key, false unless the field then shows the text (or what a field that filters its keys is to
+// show).
 bool ClickItemThroughServer(TDialog &dialog, int id);
 bool TypeIntoThroughServer(TDialog &dialog, int id, const std::string &text);
 bool TypeIntoThroughServer(TDialog &dialog, int id, const std::string &text, const std::string &shown);
@@ -39,10 +44,6 @@ bool TypeIntoThroughServer(TDialog &dialog, int id, const std::string &text, con
 bool TabToThroughServer(TDialog &dialog, int id);
 // Into the item that has the focus: Ctrl+A, BackSpace and the text, as TypeIntoThroughServer.
 bool TypeHereThroughServer(TDialog &dialog, int id, const std::string &text);
-// The dialog as the screen shows it, saved under the name in the artifacts folder.
-bool SavePicture(TDialog &dialog, const std::string &name);
-// The text of a message box without its caption, for failure messages.
-std::string Said(const ScriptedModalResponder &script);
 
 // An owner window on the screen and a scripted modal service for each test.
 class DialogTest : public OwlTest
