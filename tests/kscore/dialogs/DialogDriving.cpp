@@ -63,6 +63,8 @@ bool ClickOnScreen(QWidget *widget, QPoint at, int button)
 bool KeyOnScreen(const char *keys)
 {
     return QProcess::execute("xdotool", QStringList{"key"} + QString(keys).split(' ')) == 0;
+}
+
 bool SavePicture(TDialog &dialog, const std::string &name)
 {
     SyncWithWindowSystem();
