@@ -5,10 +5,10 @@
 // click toggling one attribute, left Shift with a click selecting the rectangle from the last click, and a
 // horizontal range of 256 columns; the "Mimic" preferences page worked with clicks in its sheet, and the
 // profile chooser run for the selected channels; "Add Fixtures..." from a tile's menu, clicked through the X
-// server, adding the lights chosen in the fixture pallete from that tile's channel on. With the pointer and keys
-// of the X server: a double click on a tile border fits the channels and keeps the selection, and a tile's
-// number turns blue the moment its channel is controlled and black the moment it is let go. Pictures are left
-// in build/artifacts/mimic-window*.png and mimic-add-fixtures.png.
+// server, adding the lights chosen in the fixture pallete from that tile's channel on. With the pointer and
+// keys of the X server: a double click on a tile border fits the channels and keeps the selection, and a
+// tile's number turns blue the moment its channel is controlled and black the moment it is let go. Pictures
+// are left in build/artifacts/mimic-window*.png and mimic-add-fixtures.png.
 
 #include "kscore/windows/MimicWindow.h"
 
