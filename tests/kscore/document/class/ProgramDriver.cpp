@@ -653,9 +653,11 @@ void ProgramOnScreen::withShowClass(const std::function<void(ZafCoreDocManager &
 void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
                                 const std::vector<BYTE> &levels)
 {
+    // A cue keeps its class without a reference, as the program's classes live as long as the program:
+    // the class must outlive the save that asks each cue for its class id.
+    COMPtr<SceneCueClass> cueClass(new SceneCueClass);
     writeShow(path, [&](KestraneDocument &made) {
         KestraneDocument *show = &made;
-        COMPtr<SceneCueClass> cueClass(new SceneCueClass);
         COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
         const DWORD count = static_cast<DWORD>(dimmers);
         ASSERT_EQ(show->AddFixtures(kNoIndex, false, count, dimmer.get(),
