@@ -19,6 +19,7 @@
 #include "kscore/engine/Sequence.h"
 #include "platform/FakeClock.h"
 #include "platform/ThreadTiming.h"
+#include "tests/kscore/engine/BusySubmasters.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 
@@ -35,7 +36,6 @@ constexpr DWORD kChannels = 512;
 constexpr DWORD kChases = 3;
 constexpr DWORD kChaseSteps = 4;
 constexpr DWORD kStepChannels = 24;
-constexpr DWORD kSubmasterChannels = 16;
 constexpr DWORD kStepPeriodMs = 100;
 constexpr DWORD kDMXInFaders = 8;
 // The DMX input's run starts at DMX channel 2 (0-based), feeding submaster 0's fader.
@@ -74,7 +74,7 @@ struct PlaybackShow
             engine.Channels().PatchToNewChannel(lights.back().get(), c);
         }
         engine.Edits().RebuildChannelLayout();
-        loadSubmasters();
+        busyshow::LoadSubmasterPage(engine, kChannels, scenes);
         addChases();
         DriverList list;
         for (DWORD u = 0; u < EnginePass::kUniverses; ++u)
@@ -90,32 +90,6 @@ struct PlaybackShow
     {
         source->RemoveSink(counter.get());
         engine.Shutdown();
-    }
-
-    // A page whose 32 entries hold scenes of 16 channels each, loaded; every submaster at a partial level.
-    void loadSubmasters()
-    {
-        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String("Bench"));
-        SHORT flags = 0;
-        if (!add || FAILED(add->Execute(&flags)))
-            return;
-        COMPtr<ISubMasterPage> page;
-        COMPtr<IContainer> entries;
-        engine.Pages().GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
-        page->GetEntries(entries.put());
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-        {
-            COMPtr<Scene> scene(CreateScene(&engine.Channels()));
-            for (DWORD k = 0; k < kSubmasterChannels; ++k)
-                scene->SetLevelByIndex((i * 37 + k * 11) % kChannels, static_cast<BYTE>(60 + 5 * k));
-            COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scene.get())));
-            entries->Replace(i, cue.get());
-            scenes.push_back(std::move(scene));
-        }
-        engine.Pages().LoadSubmasterPageByIndex(0);
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-            engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + i]->SetLevel(
-                static_cast<BYTE>(30 + 6 * i));
     }
 
     // Three chases of four steps under the root, fading 50 ms up and down, on one source of 100 ms.

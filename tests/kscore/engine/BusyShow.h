@@ -11,6 +11,7 @@
 #include "kscore/engine/DMXInputRouting.h"
 #include "kscore/engine/LightingEngine.h"
 #include "platform/FakeUdpSocket.h"
+#include "tests/kscore/engine/BusySubmasters.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 
@@ -22,7 +23,6 @@ namespace busyshow {
 constexpr DWORD kLights = 500;
 constexpr DWORD kSources = 200;
 constexpr DWORD kFades = 8;
-constexpr DWORD kSubmasterChannels = 16;
 constexpr std::int64_t kPassMicros = 10'000;
 // The timed fades turn round every second, so they run all the time.
 constexpr int kPassesPerFadeTurn = 100;
@@ -92,7 +92,7 @@ struct BusyShow
                 sources.back()->SetLevelByIndex((s * 5 + k) % kLights, static_cast<BYTE>(40 + s));
             engine.Tree().Root().AddChild(static_cast<ILightSource *>(sources.back().get()), 255);
         }
-        loadSubmasters();
+        LoadSubmasterPage(engine, kLights, submasterScenes);
         if (outputs != kMemoryOutputs)
             artNet = MakeArtNet(outputs == kArtNetFailing);
         DriverList list;
@@ -148,33 +148,6 @@ struct BusyShow
         routing.copyCount = 128;
         routing.dmxInEnabled = routing.pairEnabled = routing.runEnabled = routing.copyEnabled = true;
         engine.Pass().SetDMXInSettings(routing);
-    }
-
-    // A page whose 32 entries hold scenes of 16 channels each, loaded; submaster i's fader at a partial
-    // level of its own, so every submaster scales its scene in every pass.
-    void loadSubmasters()
-    {
-        COMPtr<IAction> add = engine.Pages().CreateAddSubmasterPageAction(ORX::String("Bench"));
-        SHORT flags = 0;
-        if (!add || FAILED(add->Execute(&flags)))
-            return;
-        COMPtr<ISubMasterPage> page;
-        COMPtr<IContainer> entries;
-        engine.Pages().GetSubmasterPageContainer()->GetItemAs(0, ISubMasterPage::iid, page.putVoid());
-        page->GetEntries(entries.put());
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-        {
-            COMPtr<Scene> scene(CreateScene(&engine.Channels()));
-            for (DWORD k = 0; k < kSubmasterChannels; ++k)
-                scene->SetLevelByIndex((i * 37 + k * 11) % kLights, static_cast<BYTE>(60 + 5 * k));
-            COMPtr<ISceneCue> cue(new TestSceneCue(static_cast<IScene *>(scene.get())));
-            entries->Replace(i, cue.get());
-            submasterScenes.push_back(std::move(scene));
-        }
-        engine.Pages().LoadSubmasterPageByIndex(0);
-        for (DWORD i = 0; i < LightSourceTree::kSubmasterCount; ++i)
-            engine.Tree().Faders()[LightSourceTree::kFirstSubmasterFader + i]->SetLevel(
-                static_cast<BYTE>(30 + 6 * i));
     }
 
     bool framework;
