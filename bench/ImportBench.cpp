@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -37,25 +38,34 @@ TempDir &Folder()
     return *folder;
 }
 
-// A drawing of n lines, as a CAD program writes the least of one, made once per count.
-const std::string &DxfOfLines(long n)
+// The generated input of the name in the benchmark's folder, written once: every run at a count asks for it
+// again.
+const std::string &InputFile(const std::string &name, const std::function<std::string()> &text)
 {
-    static std::map<long, std::string> made;
-    auto found = made.find(n);
+    static std::map<std::string, std::string> made;
+    auto found = made.find(name);
     if (found != made.end())
         return found->second;
-    std::ostringstream text;
-    text << "0\nSECTION\n2\nENTITIES\n";
-    for (long i = 0; i < n; ++i)
-        text << "0\nLINE\n8\n0\n10\n"
-             << (i % 1000) << "\n20\n"
-             << (i / 1000) << "\n30\n0\n11\n"
-             << (i % 1000) + 0.5 << "\n21\n"
-             << (i / 1000) + 0.5 << "\n31\n0\n";
-    text << "0\nENDSEC\n0\nEOF\n";
-    const std::string path = Folder().file("lines-" + std::to_string(n) + ".dxf");
-    WriteFile(path, text.str());
-    return made.emplace(n, path).first->second;
+    const std::string path = Folder().file(name);
+    WriteFile(path, text());
+    return made.emplace(name, path).first->second;
+}
+
+// A drawing of n lines, as a CAD program writes the least of one.
+const std::string &DxfOfLines(long n)
+{
+    return InputFile("lines-" + std::to_string(n) + ".dxf", [n] {
+        std::ostringstream text;
+        text << "0\nSECTION\n2\nENTITIES\n";
+        for (long i = 0; i < n; ++i)
+            text << "0\nLINE\n8\n0\n10\n"
+                 << (i % 1000) << "\n20\n"
+                 << (i / 1000) << "\n30\n0\n11\n"
+                 << (i % 1000) + 0.5 << "\n21\n"
+                 << (i / 1000) + 0.5 << "\n31\n0\n";
+        text << "0\nENDSEC\n0\nEOF\n";
+        return text.str();
+    });
 }
 
 struct PlanShow
@@ -142,22 +152,18 @@ void BM_DxfImportRedo(benchmark::State &state)
 // A library text of n plain types, each of its own name.
 const std::string &LibraryOf(long n)
 {
-    static std::map<long, std::string> made;
-    auto found = made.find(n);
-    if (found != made.end())
-        return found->second;
-    std::string text;
-    for (long i = 0; i < n; ++i)
-    {
-        COMPtr<FixtureClass> type(new FixtureClass(0, 1));
-        type->Name().SetText(ORX::String("Type " + std::to_string(i)), true);
-        std::ostringstream block;
-        type->WriteText(block);
-        text += block.str() + "\r\n\r\n";
-    }
-    const std::string path = Folder().file("library-" + std::to_string(n) + ".txt");
-    WriteFile(path, text);
-    return made.emplace(n, path).first->second;
+    return InputFile("library-" + std::to_string(n) + ".txt", [n] {
+        std::string text;
+        for (long i = 0; i < n; ++i)
+        {
+            COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+            type->Name().SetText(ORX::String("Type " + std::to_string(i)), true);
+            std::ostringstream block;
+            type->WriteText(block);
+            text += block.str() + "\r\n\r\n";
+        }
+        return text;
+    });
 }
 
 void BM_FixtureLibraryImport(benchmark::State &state)
@@ -192,22 +198,18 @@ constexpr DWORD kCueChannels = 24;
 // A cue text of n cues over the show's 24 channels.
 const std::string &CueTextOf(long n)
 {
-    static std::map<long, std::string> made;
-    auto found = made.find(n);
-    if (found != made.end())
-        return found->second;
-    std::ostringstream text;
-    for (long i = 0; i < n; ++i)
-    {
-        text << "  CUE " << (i % 9999) + 1 << "\r\n      UP 2.0\r\n      DOWN 3.0\r\n      DELAY 0.0\r\n";
-        for (DWORD c = 0; c < kCueChannels; ++c)
-            text << (c % 12 == 0 ? (c ? "\r\n    CHANNEL " : "    CHANNEL ") : "") << c + 1 << ","
-                 << (i + c) % 101 << " ";
-        text << "\r\n\r\n\r\n";
-    }
-    const std::string path = Folder().file("cues-" + std::to_string(n) + ".txt");
-    WriteFile(path, text.str());
-    return made.emplace(n, path).first->second;
+    return InputFile("cues-" + std::to_string(n) + ".txt", [n] {
+        std::ostringstream text;
+        for (long i = 0; i < n; ++i)
+        {
+            text << "  CUE " << (i % 9999) + 1 << "\r\n      UP 2.0\r\n      DOWN 3.0\r\n      DELAY 0.0\r\n";
+            for (DWORD c = 0; c < kCueChannels; ++c)
+                text << (c % 12 == 0 ? (c ? "\r\n    CHANNEL " : "    CHANNEL ") : "") << c + 1 << ","
+                     << (i + c) % 101 << " ";
+            text << "\r\n\r\n\r\n";
+        }
+        return text.str();
+    });
 }
 
 struct CueShow
@@ -255,41 +257,19 @@ void BM_VardelleImport(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_DxfImport)
-    ->Arg(12500)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfImportUndo)
-    ->Arg(12500)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfImportRedo)
-    ->Arg(12500)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixtureLibraryImport)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VardelleImport)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+// Four counts up to the largest, each twice the one before, with the growth fitted to them.
+template <long Largest> void FourCounts(benchmark::internal::Benchmark *timed)
+{
+    for (long n = Largest / 8; n <= Largest; n *= 2)
+        timed->Arg(n);
+    timed->Complexity()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_DxfImport)->Apply(FourCounts<100000>);
+BENCHMARK(BM_DxfImportUndo)->Apply(FourCounts<100000>);
+BENCHMARK(BM_DxfImportRedo)->Apply(FourCounts<100000>);
+BENCHMARK(BM_FixtureLibraryImport)->Apply(FourCounts<20000>);
+BENCHMARK(BM_VardelleImport)->Apply(FourCounts<20000>);
 
 } // namespace
 
