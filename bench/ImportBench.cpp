@@ -21,8 +21,6 @@
 #include "tests/kscore/model/ModelReaderExercise.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -272,13 +270,3 @@ BENCHMARK(BM_FixtureLibraryImport)->Apply(FourCounts<20000>);
 BENCHMARK(BM_VardelleImport)->Apply(FourCounts<20000>);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The shows' engines post their events to the application.
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,8 +14,6 @@
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 
-#include <QCoreApplication>
-
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -156,13 +154,3 @@ void BM_PassGapWhileLoading(benchmark::State &state)
 BENCHMARK(BM_PassGapWhileLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The shows' engines post their events to the application.
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
