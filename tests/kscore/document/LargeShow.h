@@ -17,6 +17,16 @@ struct LargeShowSize
     DWORD buttonPages = 20;
 };
 
+// A small show with some of every part, quick to save and to open many times over: 16 fixtures on 20
+// channels, 8 cues, 2 submaster pages, 2 sequences of 2 steps and a button page.
+constexpr LargeShowSize kSmallShowSize{.fixtures = 16,
+                                       .channels = 20,
+                                       .cues = 8,
+                                       .submasterPages = 2,
+                                       .sequences = 2,
+                                       .stepsPerSequence = 2,
+                                       .buttonPages = 1};
+
 // Fills the show; false when a part could not be made.
 bool BuildLargeShow(KestraneDocument &show, const LargeShowSize &size);
 class SceneCueClass;

@@ -45,15 +45,7 @@ TEST_F(ShowFileMemoryTest, AShowPaddedToAGigabyteOpensWithTheMemoryOfItsStreams)
     RegisterSceneCueClass();
     KestraneDocument *source = NewShow();
     ASSERT_TRUE(source);
-    LargeShowSize size;
-    size.fixtures = 16;
-    size.channels = 20;
-    size.cues = 8;
-    size.submasterPages = 2;
-    size.sequences = 2;
-    size.stepsPerSequence = 2;
-    size.buttonPages = 1;
-    ASSERT_TRUE(BuildLargeShow(*source, size));
+    ASSERT_TRUE(BuildLargeShow(*source, kSmallShowSize));
     const std::string path = folder.file("padded.ksshow");
     ASSERT_EQ(source->SaveAs(ORX::String(path.c_str()), KestraneDocument::kShowFileType, 0, 0), S_OK);
     CloseShow(source);
@@ -68,7 +60,7 @@ TEST_F(ShowFileMemoryTest, AShowPaddedToAGigabyteOpensWithTheMemoryOfItsStreams)
     KestraneDocument *read = OpenShow(path, &opened);
     const long peak = StatusKiB("VmHWM");
     ASSERT_TRUE(read) << std::hex << opened;
-    EXPECT_EQ(read->GetCounts().first, 8u);
+    EXPECT_EQ(read->GetCounts().first, kSmallShowSize.cues);
     ASSERT_GT(before, 0);
     // The show's own file was some kilobytes; reading the padding would have cost a gigabyte.
     EXPECT_LT(peak - before, 128L * 1024)

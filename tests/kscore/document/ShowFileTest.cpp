@@ -741,15 +741,7 @@ class DamagedShowFileTest : public ShowFileTest, public ::testing::WithParamInte
 
 TEST_P(DamagedShowFileTest, DamagedFilesOpenOrAreRefusedWithTheError)
 {
-    LargeShowSize size;
-    size.fixtures = 16;
-    size.channels = 20;
-    size.cues = 8;
-    size.submasterPages = 2;
-    size.sequences = 2;
-    size.stepsPerSequence = 2;
-    size.buttonPages = 1;
-    ASSERT_TRUE(BuildLargeShow(*source, size));
+    ASSERT_TRUE(BuildLargeShow(*source, kSmallShowSize));
     const std::string path = folder.file("damage.ksshow");
     ASSERT_EQ(Save(source, path), S_OK);
     ExpectDamageOpensOrIsRefused(*this, notices, path, 20, 150, GetParam().first, GetParam().second);
