@@ -326,6 +326,21 @@ std::string NestedBlocks(int depth)
     return text.Whole();
 }
 
+// A block of one line inserted as a grid of `side` x `side` copies: one insert that makes side squared lines.
+std::string InsertGrid(int side)
+{
+    return DxfText()
+        .Section("BLOCKS")
+        .Block("POST")
+        .Line(0, 0, 0, 1)
+        .EndBlock()
+        .End()
+        .Section("ENTITIES")
+        .Insert("POST", side, side)
+        .End()
+        .Whole();
+}
+
 // What the DXF reader cannot hold, or what would take a plan past what it stores, is refused before the
 // reader sees it: with the reason named for the user, and the drawing as it was. Without the check the
 // reader writes before its arrays (a polyline of more than 32,768 points), overruns its buffers (a long
@@ -392,17 +407,7 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .Whole(),
          "block \"A\" inserts itself (through \"B\")"},
         {"blocks nested 200 deep", NestedBlocks(200), "more than 128 deep"},
-        {"an insert grid of a billion lines",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("POST")
-             .Line(0, 0, 0, 1)
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("POST", 32767, 32767)
-             .End()
-             .Whole(),
+        {"an insert grid of a billion lines", InsertGrid(32767),
          "makes 1,073,676,289 lines, circles, arcs and polylines; a plan holds at most 1,048,576 items"},
         {"a line longer than the reader's buffer",
          DxfText().Section("ENTITIES").Group(0, "TEXT").Group(1, std::string(5000, 'x')).End().Whole(),
@@ -452,18 +457,7 @@ TEST(DxfImport, DrawingsRightAtTheLimitsImportWhole)
         {"a polyline of 32,768 points", DxfText().Section("ENTITIES").Lwpolyline(32768, 32768).End().Whole(),
          1, 32768},
         {"blocks nested 128 deep", NestedBlocks(128), 1, 0},
-        {"an insert grid of 100 x 100 lines",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("POST")
-             .Line(0, 0, 0, 1)
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("POST", 100, 100)
-             .End()
-             .Whole(),
-         10000, 0},
+        {"an insert grid of 100 x 100 lines", InsertGrid(100), 10000, 0},
         {"an end marker inside a section",
          DxfText().Section("ENTITIES").Line(0, 0, 1, 1).Group(0, "EOF").Line(1, 1, 2, 2).End().Whole(), 2, 0},
         {"lines ended by CR LF",
@@ -478,16 +472,7 @@ TEST(DxfImport, DrawingsRightAtTheLimitsImportWhole)
     };
     // An insert grid of exactly as many lines as a plan holds passes the check.
     const std::string grid = dir.file("grid.dxf");
-    WriteFile(grid, DxfText()
-                        .Section("BLOCKS")
-                        .Block("POST")
-                        .Line(0, 0, 0, 1)
-                        .EndBlock()
-                        .End()
-                        .Section("ENTITIES")
-                        .Insert("POST", 1024, 1024)
-                        .End()
-                        .Whole());
+    WriteFile(grid, InsertGrid(1024));
     const DxfCheck check = CheckDxfFile(grid);
     EXPECT_EQ(check.refusal, "");
     EXPECT_EQ(check.items, Drawing::kMaxItems);
