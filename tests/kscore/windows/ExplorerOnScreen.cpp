@@ -25,7 +25,7 @@
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
-#include "tests/kscore/views/PointerScript.h"
+#include "tests/kscore/views/SplitterDrag.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ViewBase.h"
@@ -1040,17 +1040,7 @@ TEST_F(ExplorerOnScreenTest, TheBarBetweenTheTreeAndTheViewIsDraggedWithThePoint
     const QPoint from = view->GetWidget()->mapToGlobal(QPoint((bar.left + bar.right) / 2, bar.Height() / 2));
     const QPoint to = from + QPoint(100, 0);
     const float before = view->GetSplitPercent();
-    PointerScript drag({
-        {{"mousemove", QString::number(from.x()), QString::number(from.y())},
-         [] { return true; },
-         "onto the bar"},
-        {{"mousedown", "1"}, [] { return true; }, "pressed"},
-        {{"mousemove", QString::number(to.x()), QString::number(to.y())},
-         [&] { return view->GetSplitPercent() > before + 0.1f; },
-         "the split following the pointer"},
-        {{"mouseup", "1"}, [&] { return GetCapture() != view->GetHandle(); }, "let go"},
-    });
-    ASSERT_TRUE(RunUntil([&] { return drag.Finished(); }, 20000)) << drag.Waiting();
+    ASSERT_TRUE(DragSplitterBar(*view, from, to));
     const float dragged = view->GetSplitPercent();
     EXPECT_NEAR(dragged - before, 100.0f / static_cast<float>(span), 0.01f);
     const int treeWidth = static_cast<int>(std::lround(span * dragged));

@@ -25,6 +25,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
+#include "tests/kscore/views/SplitterDrag.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 #include "zaf/interfaces/IMessage.h"
@@ -262,17 +263,7 @@ TEST_F(PreviewViewOnScreenTest, TheBarIsDraggedWithThePointerAndAClickedCuesScen
     const QPoint from = view->GetWidget()->mapToGlobal(QPoint(bar.Width() / 3, (bar.top + bar.bottom) / 2));
     const QPoint to = from + QPoint(0, 120);
     const float before = view->GetSplitPercent();
-    PointerScript drag({
-        {{"mousemove", QString::number(from.x()), QString::number(from.y())},
-         [] { return true; },
-         "onto the bar"},
-        {{"mousedown", "1"}, [] { return true; }, "pressed"},
-        {{"mousemove", QString::number(to.x()), QString::number(to.y())},
-         [&] { return view->GetSplitPercent() > before + 0.1f; },
-         "the split following the pointer"},
-        {{"mouseup", "1"}, [&] { return GetCapture() != view->GetHandle(); }, "let go"},
-    });
-    ASSERT_TRUE(RunUntil([&] { return drag.Finished(); }, 20000)) << drag.Waiting();
+    ASSERT_TRUE(DragSplitterBar(*view, from, to));
     const float dragged = view->GetSplitPercent();
     EXPECT_NEAR(dragged - before, 120.0f / static_cast<float>(span), 0.01f);
     EXPECT_EQ(view->Panel().GetWindowRect().Height(), static_cast<int>(std::lround(span * dragged)));
