@@ -40,22 +40,12 @@ std::vector<IFixtureClass *> LibraryItems(IContainer *container)
     return items;
 }
 
-// The channel (1-based) of each light of the show, in the show's order.
+// The channel (1-based, as the user numbers them) of each light of the show, in the show's order.
 std::vector<DWORD> ShowLightChannels(IKestraneDocument &show)
 {
-    std::vector<DWORD> channels;
-    IContainer *lights = show.GetCompartments();
-    DWORD count = 0;
-    if (lights)
-        lights->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IFixtureComp> light;
-        DWORD index = 0;
-        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
-            SUCCEEDED(light->GetChannelNumber(&index)))
-            channels.push_back(index + 1);
-    }
+    std::vector<DWORD> channels = LightChannels(show);
+    for (DWORD &channel : channels)
+        ++channel;
     return channels;
 }
 

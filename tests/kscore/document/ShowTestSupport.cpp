@@ -190,3 +190,21 @@ void ShowWorld::CloseShow(KestraneDocument *show)
             closing->Close();
         }
 }
+
+std::vector<DWORD> LightChannels(IKestraneDocument &show)
+{
+    std::vector<DWORD> channels;
+    IContainer *lights = show.GetCompartments();
+    DWORD count = 0;
+    if (lights)
+        lights->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> light;
+        DWORD channel = 0;
+        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
+            SUCCEEDED(light->GetChannelNumber(&channel)))
+            channels.push_back(channel);
+    }
+    return channels;
+}

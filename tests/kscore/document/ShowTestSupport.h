@@ -130,6 +130,9 @@ private:
     KestraneDocument *adopt(HRESULT made, const COMPtr<IDocument> &document);
 };
 
+// The channel (0-based) of each light of the show, in the show's order of its lights.
+std::vector<DWORD> LightChannels(IKestraneDocument &show);
+
 // A test with a world of shows, shut down at its end.
 class ShowTest : public ::testing::Test, public ShowWorld
 {

@@ -857,25 +857,6 @@ private:
     QTimer mTimer;
 };
 
-// The channels (0-based) of the show's lights.
-std::multiset<DWORD> LightChannels(KestraneDocument &show)
-{
-    std::multiset<DWORD> channels;
-    IContainer *lights = show.GetCompartments();
-    DWORD count = 0;
-    if (lights)
-        lights->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IFixtureComp> light;
-        DWORD channel = 0;
-        if (SUCCEEDED(lights->GetItemAs(i, IFixtureComp::iid, light.putVoid())) && light &&
-            SUCCEEDED(light->GetChannelNumber(&channel)))
-            channels.insert(channel);
-    }
-    return channels;
-}
-
 // The fixture pallete while it is the active modal window, else null.
 TDialog *ActivePallete()
 {
@@ -919,7 +900,7 @@ TEST_F(MimicWindowOnScreenTest, AddFixturesFromATilesMenuAddsThePalletesLightsFr
     showClass->windowOpeners.fixturePalette = &RunFixturePalleteForShow;
     Open(0x3F);
     constexpr DWORD kClicked = 20;
-    const std::multiset<DWORD> before = LightChannels(*show);
+    const std::vector<DWORD> before = LightChannels(*show);
 
     MimicPane *pane = window->GetTilePane();
     const int column = kClicked % pane->GetColumns();
@@ -986,7 +967,8 @@ TEST_F(MimicWindowOnScreenTest, AddFixturesFromATilesMenuAddsThePalletesLightsFr
     EXPECT_TRUE(addEnabled);
     EXPECT_EQ(entries.size(), 17u);
     EXPECT_EQ(channelShown, std::to_string(kClicked + 1)) << "the pallete opens on the clicked channel";
-    std::multiset<DWORD> added = LightChannels(*show);
+    const std::vector<DWORD> after = LightChannels(*show);
+    std::multiset<DWORD> added(after.begin(), after.end());
     for (DWORD channel : before)
         added.erase(added.find(channel));
     EXPECT_EQ(added, (std::multiset<DWORD>{kClicked, kClicked + 1, kClicked + 2}));
