@@ -13,6 +13,7 @@
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "platform/Comm.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/platform/SocatPair.h"
 #include "zaf/client/FrameworkServices.h"
@@ -62,7 +63,8 @@ protected:
         // the live one.
         show->MakeLive();
         InstallShowCommandWindows(showClass->windowOpeners);
-        AddCues(2);
+        // Cues 1 and 2, each an empty scene that fades by itself at once.
+        ASSERT_TRUE(AddRecordedCues(*show, 2));
         ASSERT_TRUE(RunUntil([&] { return reader.IsPortOpen(); }, 10000));
         ASSERT_EQ(
             GetZAFClassObject(ExplorerClass::UniversalNodeClass, IUniversalNodeClass::iid, nodes.putVoid()),
@@ -77,22 +79,6 @@ protected:
         SetSerialDevicePath(kNewPort, "");
     }
 
-    // Cues 1 to count in the show's list, each an empty scene that fades by itself at once.
-    void AddCues(int count)
-    {
-        COMPtr<SceneCueClass> cueClass = COMPtr<SceneCueClass>::adopt(new SceneCueClass);
-        for (int i = 0; i < count; ++i)
-        {
-            COMPtr<ICue> made;
-            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
-            auto *cue = static_cast<SceneCue *>(made.get());
-            cue->Information()->SetNumber(show->NextCueNumber());
-            ASSERT_EQ(cue->SetScene(show->GetLightingEngine()->Recorder().RecordScene(1).get()), S_OK);
-            cue->SetManualFade(false);
-            cue->SetTimes(0, 0);
-            show->ExecuteAction(show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get());
-        }
-    }
     LONG Live() { return show->GetCueManager()->GetLiveCueIndex(); }
     // Until the live cue is the one wanted: what the wing posted runs on this thread, the engine passes.
     bool LiveBecomes(LONG wanted)

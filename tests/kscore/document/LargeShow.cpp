@@ -100,3 +100,24 @@ bool BuildLargeShow(KestraneDocument &show, const LargeShowSize &size)
     show.GetToDoItems()->Append(static_cast<IToDoItem *>(note.get()));
     return true;
 }
+
+bool AddRecordedCues(KestraneDocument &show, int count)
+{
+    SceneCueClass *cueClass = RegisterSceneCueClass();
+    for (int i = 0; i < count; ++i)
+    {
+        COMPtr<ICue> made;
+        if (FAILED(cueClass->CreateCue(static_cast<IKestraneDocument *>(&show), made.put())) || !made)
+            return false;
+        auto *cue = static_cast<SceneCue *>(made.get());
+        cue->Information()->SetNumber(show.NextCueNumber());
+        if (FAILED(cue->SetScene(show.GetLightingEngine()->Recorder().RecordScene(1).get())))
+            return false;
+        cue->SetManualFade(false);
+        cue->SetTimes(0, 0);
+        if (show.ExecuteAction(show.CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()) !=
+            S_OK)
+            return false;
+    }
+    return true;
+}

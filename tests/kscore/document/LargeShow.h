@@ -29,6 +29,12 @@ constexpr LargeShowSize kSmallShowSize{.fixtures = 16,
 
 // Fills the show; false when a part could not be made.
 bool BuildLargeShow(KestraneDocument &show, const LargeShowSize &size);
+
+// Cues numbered on from the show's last, each the scene the engine's recorder takes now (empty while
+// nothing is up) fading by itself at once, put into the cue list by number as a recorded cue is; false
+// when one could not be made or put in.
+bool AddRecordedCues(KestraneDocument &show, int count);
+
 class SceneCueClass;
 
 // The scene cues' class object, registered with the framework once per process so that a show's reader

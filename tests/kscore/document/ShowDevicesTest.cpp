@@ -28,23 +28,6 @@ protected:
         wingReader = &reader;
         remoteServers = &servers;
     }
-    // Cues 1 to count in the show's list, each an empty scene.
-    static void AddCues(KestraneDocument *show, int count)
-    {
-        // Cues keep their class without a reference: the class lives as long as the process.
-        SceneCueClass *cueClass = RegisterSceneCueClass();
-        for (int i = 0; i < count; ++i)
-        {
-            COMPtr<ICue> made;
-            ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
-            auto *cue = static_cast<SceneCue *>(made.get());
-            cue->Information()->SetNumber(show->NextCueNumber());
-            ASSERT_EQ(cue->SetScene(show->GetLightingEngine()->Recorder().RecordScene(1).get()), S_OK);
-            cue->SetManualFade(false);
-            cue->SetTimes(0, 0);
-            show->ExecuteAction(show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get());
-        }
-    }
     // The wing's port hands over the byte; the GUI thread then runs what was posted to it, and the open
     // shows' engines run a few passes.
     void Press(std::uint8_t byte)
@@ -92,8 +75,8 @@ TEST_F(ShowDevicesTest, TheSerialWingIsADeviceOfEachShowAndPlaysTheLiveShowsCueL
         ASSERT_TRUE(named);
         EXPECT_EQ(ORX::String(*named->GetName()), ORX::String("Serial Buttons"));
     }
-    AddCues(first, 3);
-    AddCues(second, 3);
+    ASSERT_TRUE(AddRecordedCues(*first, 3));
+    ASSERT_TRUE(AddRecordedCues(*second, 3));
     open = {first, second};
 
     // The first show is the live one: the wing's Go, and Go again, play its cue list, not the second's.
