@@ -18,6 +18,19 @@ using Indices = std::pair<LONG, LONG>;
 
 class CueManagerTest : public CueShow
 {
+protected:
+    // A second cue manager over the show's fader whose macro player holds the only reference to a token:
+    // the watch on the token expires when the manager is freed.
+    COMPtr<CueManager> WatchedManager(std::weak_ptr<int> &watch)
+    {
+        auto token = std::make_shared<int>(0);
+        watch = token;
+        CueManagerServices services;
+        services.fader = engine.Tree().GetSceneFader();
+        services.schedular = engine.Channels().GetSchedular();
+        services.playMacro = [token](IUnknown *) {};
+        return CueManager::Create(services);
+    }
 };
 
 TEST_F(CueManagerTest, AnEmptyShowRefusesGoAndLoadsItsFirstCueWhenOneIsInserted)
@@ -395,15 +408,8 @@ TEST_F(CueManagerTest, ARunningCueIsFreedOnceItEndedAndWasPurged)
 
 TEST_F(CueManagerTest, ADetachedManagerIsFreedWithItsLastReference)
 {
-    auto token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
-    CueManagerServices services;
-    services.fader = engine.Tree().GetSceneFader();
-    services.schedular = engine.Channels().GetSchedular();
-    services.playMacro = [token](IUnknown *) {};
-    token.reset();
-    COMPtr<CueManager> other = CueManager::Create(services);
-    services = {};
+    std::weak_ptr<int> watch;
+    COMPtr<CueManager> other = WatchedManager(watch);
     ASSERT_TRUE(other);
     ASSERT_FALSE(watch.expired());
     other->Detach();
@@ -415,15 +421,8 @@ TEST_F(CueManagerTest, ADetachedManagerIsFreedWithItsLastReference)
 
 TEST_F(CueManagerTest, AManagerLeftWithACueEndNotYetAnnouncedIsFreedWithItsLastReference)
 {
-    auto token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
-    CueManagerServices services;
-    services.fader = engine.Tree().GetSceneFader();
-    services.schedular = engine.Channels().GetSchedular();
-    services.playMacro = [token](IUnknown *) {};
-    token.reset();
-    COMPtr<CueManager> other = CueManager::Create(services);
-    services = {};
+    std::weak_ptr<int> watch;
+    COMPtr<CueManager> other = WatchedManager(watch);
     ASSERT_TRUE(other);
     COMPtr<PlayCue> cue = Add(100);
     bool destroyed = false;
