@@ -27,18 +27,20 @@ public:
 class GadgetWindowTest : public OwlTest
 {
 };
+
+// The tests lay out each bar both ways.
+struct BarDirection
+{
+    const char *name;
+    TGadgetWindow::TTileDirection direction;
+};
+const BarDirection kBarDirections[] = {{"down a vertical bar", TGadgetWindow::Vertical},
+                                       {"along a horizontal bar", TGadgetWindow::Horizontal}};
 } // namespace
 
 TEST_F(GadgetWindowTest, ASeparatorIsAGapWithALineAcrossTheBarThatTakesNoClick)
 {
-    struct Case
-    {
-        const char *name;
-        TGadgetWindow::TTileDirection direction;
-    };
-    const Case cases[] = {{"down a vertical bar", TGadgetWindow::Vertical},
-                          {"along a horizontal bar", TGadgetWindow::Horizontal}};
-    for (const Case &c : cases)
+    for (const BarDirection &c : kBarDirections)
     {
         const bool vertical = c.direction == TGadgetWindow::Vertical;
         CommandLog parent;
@@ -96,14 +98,7 @@ TEST_F(GadgetWindowTest, ASeparatorIsAGapWithALineAcrossTheBarThatTakesNoClick)
 // starts where the first line's buttons end, inside the bar.
 TEST_F(GadgetWindowTest, AWrappedBarStartsItsSecondLineWhereTheFirstLinesButtonsEnd)
 {
-    struct Case
-    {
-        const char *name;
-        TGadgetWindow::TTileDirection direction;
-    };
-    const Case cases[] = {{"down a vertical bar", TGadgetWindow::Vertical},
-                          {"along a horizontal bar", TGadgetWindow::Horizontal}};
-    for (const Case &c : cases)
+    for (const BarDirection &c : kBarDirections)
     {
         const bool vertical = c.direction == TGadgetWindow::Vertical;
         CommandLog parent;
