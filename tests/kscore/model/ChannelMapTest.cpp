@@ -51,6 +51,23 @@ public:
                 return channel->Offset();
         return kNoIndex;
     }
+    // A map read from what was written, as a show reads it beside this map, and laid out over the lights it
+    // holds; its dump goes into the stream. Null when it could not be read.
+    COMPtr<ChannelMap> ReadBack(const Bytes &written, std::ostream &dump)
+    {
+        MappedInput input(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
+        COMPtr<ChannelMap> copy(new ChannelMap);
+        if (!input.opened || copy->Load(input.reader.Stream()) != S_OK)
+            return nullptr;
+        COMPtr<IContainer> container;
+        CreateContainer(container.put());
+        for (const auto &channel : copy->Channels())
+            for (const auto &compartment : channel->Compartments())
+                container->Append(compartment.get());
+        copy->BuildAttributeLayout(container.get());
+        copy->Dump(dump);
+        return copy;
+    }
 
     COMPtr<ChannelMap> map{new ChannelMap};
     std::vector<COMPtr<FakeCompartment>> made;
@@ -423,18 +440,9 @@ TEST_F(ChannelMapTest, AMapWrittenAndReadBackDumpsTheSame)
     map->Dump(before);
 
     const Bytes written = CompleteStream([&](IBinOutStream *out) { EXPECT_EQ(map->Save(out), S_OK); });
-    MappedInput input(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
-    ASSERT_TRUE(input.opened);
-    COMPtr<ChannelMap> copy(new ChannelMap);
-    ASSERT_EQ(copy->Load(input.reader.Stream()), S_OK);
-    COMPtr<IContainer> container;
-    CreateContainer(container.put());
-    for (const auto &channel : copy->Channels())
-        for (const auto &compartment : channel->Compartments())
-            container->Append(compartment.get());
-    copy->BuildAttributeLayout(container.get());
     std::ostringstream after;
-    copy->Dump(after);
+    COMPtr<ChannelMap> copy = ReadBack(written, after);
+    ASSERT_TRUE(copy);
     EXPECT_EQ(after.str(), before.str());
     EXPECT_NE(before.str().find("mName: 8 (Mover): Pan\r\n"), std::string::npos);
     EXPECT_EQ(copy->NextKey(), map->NextKey());
@@ -466,21 +474,6 @@ TEST_F(ChannelMapTest, AChannelLeftEmptyByAShareIsReadOverAndNotWritten)
     ASSERT_NE(at, std::string::npos);
     expected.erase(at, expected.find("\r\n\r\n", at) + 4 - at);
     ASSERT_EQ(expected.find(empty), std::string::npos);
-    auto readBack = [&](const Bytes &written, std::ostringstream &dump) {
-        MappedInput input(written, ChannelMap::kObjectId, static_cast<IChannelMap *>(map.get()));
-        EXPECT_TRUE(input.opened);
-        COMPtr<ChannelMap> copy(new ChannelMap);
-        EXPECT_EQ(copy->Load(input.reader.Stream()), S_OK);
-        COMPtr<IContainer> container;
-        CreateContainer(container.put());
-        for (const auto &channel : copy->Channels())
-            for (const auto &compartment : channel->Compartments())
-                container->Append(compartment.get());
-        copy->BuildAttributeLayout(container.get());
-        copy->Dump(dump);
-        return copy;
-    };
-
     // Every channel of the map, the empty one too, as the record used to be written.
     const Bytes everyChannel = CompleteStream([&](IBinOutStream *out) {
         WriteUInt32(out, ChannelMap::kVersion);
@@ -490,7 +483,8 @@ TEST_F(ChannelMapTest, AChannelLeftEmptyByAShareIsReadOverAndNotWritten)
         WriteUInt32(out, map->NextKey());
     });
     std::ostringstream afterOld;
-    COMPtr<ChannelMap> old = readBack(everyChannel, afterOld);
+    COMPtr<ChannelMap> old = ReadBack(everyChannel, afterOld);
+    ASSERT_TRUE(old);
     EXPECT_EQ(afterOld.str(), expected);
     ASSERT_EQ(old->Channels().size(), 2u);
     EXPECT_EQ(old->Channels()[0]->CompartmentCount(), 2u);
@@ -502,7 +496,8 @@ TEST_F(ChannelMapTest, AChannelLeftEmptyByAShareIsReadOverAndNotWritten)
     const Bytes written = CompleteStream([&](IBinOutStream *out) { EXPECT_EQ(map->Save(out), S_OK); });
     EXPECT_NE(written, everyChannel);
     std::ostringstream afterNew;
-    COMPtr<ChannelMap> copy = readBack(written, afterNew);
+    COMPtr<ChannelMap> copy = ReadBack(written, afterNew);
+    ASSERT_TRUE(copy);
     EXPECT_EQ(afterNew.str(), expected);
     EXPECT_EQ(copy->Channels().size(), 2u);
     // What was read is what is written again, byte for byte.
