@@ -83,6 +83,34 @@ protected:
             specs.push_back(record.FormatSpecString().narrow() + " @" + std::to_string(record.GetIndex()));
         return specs;
     }
+    // A click through the X server into the second row's Out Universe cell: its editor opens and takes the
+    // keys.
+    static ::testing::AssertionResult EditSecondOutUniverse(InterfacesDialog &dialog)
+    {
+        NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
+        const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
+        if (!ClickThroughServer(pane.GetWidget(),
+                                QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)))
+            return ::testing::AssertionFailure() << "the click did not reach the X server";
+        if (!RunUntil([&pane] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            }))
+            return ::testing::AssertionFailure() << "no editor took the keys";
+        if (pane.GetEditRow() != 1)
+            return ::testing::AssertionFailure() << "the editor is on row " << pane.GetEditRow();
+        return ::testing::AssertionSuccess();
+    }
+    // The dialog over three outputs, worked by the script and closed with OK: the second row stores the
+    // universe, the others keep theirs.
+    void ExpectSecondRowStores(std::uint32_t stored, const std::string &what)
+    {
+        std::vector<DMXInterfaceSpec> records = ThreeOutputs();
+        InterfacesDialog dialog(&owner, records, interfaces.registry);
+        EXPECT_EQ(dialog.Execute(), IDOK) << what;
+        EXPECT_EQ(records[1].GetIndex(), stored) << what;
+        EXPECT_EQ(records[0].GetIndex(), 0u) << what << ": the other rows keep theirs";
+        EXPECT_EQ(records[2].GetIndex(), 2u) << what;
+    }
 };
 
 TEST_F(InterfacesDialogOnScreen, AnEmptyListOffersOnlyAddAndAddAppendsTheChosenInterface)
@@ -258,15 +286,7 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseTypedOutsideOneToEightIsClamped)
         script.WorkDialog([&c](TDialog &window) {
             InterfacesDialog &dialog = Of(window);
             ASSERT_TRUE(Present(dialog));
-            // A click into the second row's Out Universe cell opens its editor, which takes the keys.
-            NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
-            const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
-            QTest::mouseClick(pane.GetWidget(), Qt::LeftButton, {},
-                              QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-            ASSERT_TRUE(RunUntil([&pane] {
-                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
-            })) << c.typed;
-            EXPECT_EQ(pane.GetEditRow(), 1) << c.typed;
+            ASSERT_TRUE(EditSecondOutUniverse(dialog)) << c.typed;
             ASSERT_TRUE(Strike({Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_Delete), Type(c.typed),
                                 Press(Qt::Key_Return)}))
                 << c.typed;
@@ -278,12 +298,7 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseTypedOutsideOneToEightIsClamped)
             }
             Click(dialog, IDOK);
         });
-        std::vector<DMXInterfaceSpec> records = ThreeOutputs();
-        InterfacesDialog dialog(&owner, records, interfaces.registry);
-        EXPECT_EQ(dialog.Execute(), IDOK) << c.typed;
-        EXPECT_EQ(records[1].GetIndex(), c.stored) << c.typed;
-        EXPECT_EQ(records[0].GetIndex(), 0u) << c.typed << ": the other rows keep theirs";
-        EXPECT_EQ(records[2].GetIndex(), 2u) << c.typed;
+        ExpectSecondRowStores(c.stored, c.typed);
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
@@ -320,13 +335,8 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseThatIsNoNumberIsRefusedAndANegativ
         script.WorkDialog([&](TDialog &window) {
             InterfacesDialog &dialog = Of(window);
             ASSERT_TRUE(Present(dialog));
+            ASSERT_TRUE(EditSecondOutUniverse(dialog)) << c.typed;
             NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
-            const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
-            ASSERT_TRUE(ClickThroughServer(
-                pane.GetWidget(), QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
-            ASSERT_TRUE(RunUntil([&pane] {
-                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
-            })) << c.typed;
             if (c.message)
                 script.AnswerMessageBox(IDOK);
             ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace"));
@@ -338,12 +348,7 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseThatIsNoNumberIsRefusedAndANegativ
             EXPECT_EQ(Cell(dialog, InterfacesData::kOutUniverse, 1), std::to_string(c.stored + 1)) << c.typed;
             Click(dialog, IDOK);
         });
-        std::vector<DMXInterfaceSpec> records = ThreeOutputs();
-        InterfacesDialog dialog(&owner, records, interfaces.registry);
-        EXPECT_EQ(dialog.Execute(), IDOK) << c.typed;
-        EXPECT_EQ(records[1].GetIndex(), c.stored) << c.typed;
-        EXPECT_EQ(records[0].GetIndex(), 0u) << c.typed << ": the other rows keep theirs";
-        EXPECT_EQ(records[2].GetIndex(), 2u) << c.typed;
+        ExpectSecondRowStores(c.stored, c.typed);
         ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.message ? 1 : 0)) << c.typed;
         if (c.message)
         {
