@@ -183,6 +183,23 @@ protected:
         plan.AddItem(item.get(), false);
         return item;
     }
+    static bool WriteDxf(const QString &path, const std::string &text)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    }
+    // The import of the file as the user asks for it: Import DXF chosen from the plan's menu, the file named
+    // in the open dialog, the units taken as they stand.
+    static void ScriptImport(ScriptedModalResponder &script, const QString &path)
+    {
+        script.ChooseMenuItem(DrawingControl::kImportDxf);
+        script.WorkCommonDialog([path](TCommonDialog &dialog) {
+            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
+            return IDOK;
+        });
+        script.WorkDialog([](TDialog &dialog) { ClickButton(dialog, IDOK); });
+    }
 
     LayeredDrawing plan;
     COMPtr<RecordingHistory> history;
@@ -439,10 +456,7 @@ TEST_F(PlanToolsTest, ADxfFileChosenFromTheMenuComesInAsOneStepInItsUnits)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("room.dxf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kSmallDxf);
-    file.close();
+    ASSERT_TRUE(WriteDxf(path, kSmallDxf));
     struct Case
     {
         const char *name;
@@ -535,24 +549,12 @@ TEST_F(PlanToolsTest, ADxfFileThePlanCannotTakeIsRefusedWithTheReasonAndAddsNoth
     {
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content.data(), static_cast<qint64>(c.content.size()));
-        file.close();
+        ASSERT_TRUE(WriteDxf(path, c.content));
         ScriptedModalResponder script;
         ScopedModalResponder scope(script);
-        script.ChooseMenuItem(DrawingControl::kImportDxf);
-        script.WorkCommonDialog([&](TCommonDialog &dialog) {
-            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
-            return IDOK;
-        });
-        script.WorkDialog([](TDialog &dialog) { ClickButton(dialog, IDOK); });
+        ScriptImport(script, path);
         script.AnswerMessageBox(IDOK);
-        const QPoint at = Widget()->mapToGlobal(Where({0.0, 3.0}));
-        ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                               " click 3")
-                                  .c_str()),
-                  0);
+        ASSERT_TRUE(ClickThroughServer(Widget(), Where({0.0, 3.0}), 3));
         ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 30000));
         ASSERT_EQ(script.MessageBoxes().size(), 1u);
         EXPECT_NE(script.MessageBoxes()[0].text.narrow().find(c.reason), std::string::npos)
@@ -578,19 +580,12 @@ TEST_F(PlanToolsTest, ALongImportShowsItsProgressAndItsCancelStopsIt)
                     "\n30\n0\n11\n" + std::to_string(i % 500) + ".5\n21\n" + std::to_string(i / 500) +
                     "\n31\n0\n";
         text += "0\nENDSEC\n0\nEOF\n";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
+        ASSERT_TRUE(WriteDxf(path, text));
     }
     control->SetProgressDelay(std::chrono::milliseconds(0));
     ScriptedModalResponder script;
     ScopedModalResponder scope(script);
-    script.ChooseMenuItem(DrawingControl::kImportDxf);
-    script.WorkCommonDialog([&](TCommonDialog &dialog) {
-        dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(path.toStdString());
-        return IDOK;
-    });
-    script.WorkDialog([](TDialog &dialog) { ClickButton(dialog, IDOK); });
+    ScriptImport(script, path);
 
     // Once the dialog shows, its picture is taken and its Cancel clicked with the pointer.
     QProcess xdotool;
@@ -616,11 +611,7 @@ TEST_F(PlanToolsTest, ALongImportShowsItsProgressAndItsCancelStopsIt)
         }
     });
     watch.start(20);
-    const QPoint at = Widget()->mapToGlobal(Where({0.0, 3.0}));
-    ASSERT_EQ(std::system(
-                  ("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 3")
-                      .c_str()),
-              0);
+    ASSERT_TRUE(ClickThroughServer(Widget(), Where({0.0, 3.0}), 3));
     ASSERT_TRUE(RunUntil(
         [&] { return script.Finished() && pictured && xdotool.state() == QProcess::NotRunning; }, 60000));
     // The import has ended once no progress dialog stands any more.
