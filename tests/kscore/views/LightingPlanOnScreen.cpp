@@ -730,13 +730,7 @@ TEST_F(LightingPlanOnScreenTest, ARightClickOnAnIntensityTagOpensItsChannelsOper
             QTest::keyClick(open, Qt::Key_Escape);
         });
         work.start(20);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (QWidget *open = QApplication::activePopupWidget())
-                open->close();
-        });
-        guard.start(20000);
+        HangGuard guard(20000, HangGuard::kPopup);
         RightClickPlan(PlaceOf(*tag));
         ASSERT_TRUE(RunUntil([&] { return !picture.isNull(); }, 20000)) << tool << ": no menu shown";
         EXPECT_TRUE(entries.contains("Properties")) << tool << ": " << entries.join(", ").toStdString();

@@ -450,13 +450,7 @@ TEST_F(ChannelMenuOnScreenTest, ARealMenuDismissedWithEscapeStillSelectsTheChann
         QTest::keyClick(open, Qt::Key_Escape);
     });
     work.start(20);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activePopupWidget())
-            open->close();
-    });
-    guard.start(20000);
+    HangGuard guard(20000, HangGuard::kPopup);
     ShowChannelContextMenu(show, 4, &owner, 50, 50);
     EXPECT_FALSE(picture.isNull()) << "the menu was never shown";
     EXPECT_EQ(Selected(), (std::vector<DWORD>{1, 4}));

@@ -31,12 +31,6 @@ ColourDialogHand::ColourDialogHand(QString typed, Finish finish, std::function<v
         work(*dialog);
     });
     mPoll.start();
-    mGuard.setSingleShot(true);
-    QObject::connect(&mGuard, &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activeModalWidget())
-            open->close();
-    });
-    mGuard.start(30000);
 }
 
 void ColourDialogHand::work(QColorDialog &dialog)

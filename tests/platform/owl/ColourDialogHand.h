@@ -4,6 +4,8 @@
 // lets the test look at the dialog, and then clicks OK or presses Escape. A dialog still open after the
 // guard's time is closed, so a test never hangs on it.
 
+#include "tests/platform/owl/OwlTestSupport.h"
+
 #include <QColor>
 #include <QString>
 #include <QTimer>
@@ -36,7 +38,7 @@ private:
     Finish mFinish;
     std::function<void(QColorDialog &)> mLook;
     QTimer mPoll;
-    QTimer mGuard;
+    HangGuard mGuard{30000};
     bool mWorked = false;
     QColor mOpened;
 };

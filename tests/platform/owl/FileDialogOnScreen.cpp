@@ -112,14 +112,7 @@ TEST_F(FileDialogOnScreen, NamesTypedIntoTheFieldAreTakenOrEscapeCancels)
             EXPECT_TRUE(Strike({Press(c.finish)})) << c.name;
         });
         keys.start(50);
-        // A guard against a hang: a dialog still open long after the keys closes.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (QWidget *open = QApplication::activeModalWidget())
-                open->close();
-        });
-        guard.start(20000);
+        HangGuard guard(20000);
         const int answer =
             c.save ? TFileSaveDialog(nullptr, data).Execute() : TFileOpenDialog(nullptr, data).Execute();
         EXPECT_TRUE(typed) << c.name;
@@ -188,13 +181,7 @@ TEST_F(FileDialogOnScreen, ANameTypedWithoutItsExtensionIsTheFileWithTheFiltersE
             ASSERT_TRUE(PressThroughServer("Return")) << name;
         });
         keys.start(50);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            if (QWidget *open = QApplication::activeModalWidget())
-                open->close();
-        });
-        guard.start(20000);
+        HangGuard guard(20000);
         const int answer = TFileOpenDialog(nullptr, data).Execute();
         EXPECT_TRUE(typed) << name;
         EXPECT_EQ(answer, IDOK) << name;

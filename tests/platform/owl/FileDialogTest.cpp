@@ -334,13 +334,7 @@ TEST_F(RealFileDialogTest, QtDialogGivesBackTheNameAndFilterChosen)
         dialog->selectFile("typed");
         static_cast<QDialog *>(dialog)->accept();
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activeModalWidget())
-            open->close();
-    });
-    guard.start(5000);
+    HangGuard guard(5000);
     EXPECT_EQ(TFileSaveDialog(nullptr, data).Execute(), IDOK);
     EXPECT_EQ(offered, (QStringList{"Shows (*.kss)", "Text File (*.txt *.text)", "All files (*.*)"}));
     EXPECT_EQ(data.FilterIndex, 2);

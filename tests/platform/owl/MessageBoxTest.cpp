@@ -98,20 +98,13 @@ TEST_F(MessageBoxTest, ButtonsAndTheCloseAnswerFollowTheFlags)
 namespace {
 // Works the message box that opens next, from inside its modal loop. The guard closes a box left open,
 // so a failing test ends; it stops when the test drops it.
-std::unique_ptr<QTimer> workOpenBox(std::function<void(QMessageBox &)> work)
+std::unique_ptr<HangGuard> workOpenBox(std::function<void(QMessageBox &)> work)
 {
     QTimer::singleShot(0, QApplication::instance(), [work] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             work(*box);
     });
-    auto guard = std::make_unique<QTimer>();
-    guard->setSingleShot(true);
-    QObject::connect(guard.get(), &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activeModalWidget())
-            open->close();
-    });
-    guard->start(5000);
-    return guard;
+    return std::make_unique<HangGuard>(5000);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QCursor>
 #include <QEventLoop>
@@ -72,6 +73,20 @@ int DarkPixels(const QImage &picture, const QRect &area)
             dark += qGray(picture.pixel(x, y)) < 128;
     return dark;
 }
+
+HangGuard::HangGuard(int ms, Window window) : mTimer(std::make_unique<QTimer>())
+{
+    mTimer->setSingleShot(true);
+    QObject::connect(mTimer.get(), &QTimer::timeout, [window] {
+        QWidget *open =
+            window == kPopup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        if (open)
+            open->close();
+    });
+    mTimer->start(ms);
+}
+
+HangGuard::~HangGuard() = default;
 
 void SyncWithWindowSystem()
 {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QImage;
 class QPoint;
 class QRect;
+class QTimer;
 class QWidget;
 
 class OwlTest : public testing::Test
@@ -25,6 +27,26 @@ private:
 // Runs the event loop until the condition holds or the deadline (milliseconds) passes; answers the
 // condition. The deadline is a guard against a hang, not a timing the test depends on.
 bool RunUntil(const std::function<bool()> &condition, int deadlineMs = 5000);
+
+// A guard against a hang while a test works a modal dialog or a popup menu: when the time has run out, the
+// one still open is closed, so the call that opened it returns and the test fails on what it finds. Gone
+// before then, it does nothing.
+class HangGuard
+{
+public:
+    enum Window
+    {
+        kModal,
+        kPopup,
+    };
+    explicit HangGuard(int ms, Window window = kModal);
+    ~HangGuard();
+    HangGuard(const HangGuard &) = delete;
+    HangGuard &operator=(const HangGuard &) = delete;
+
+private:
+    std::unique_ptr<QTimer> mTimer;
+};
 
 // Makes the window the active one, shown on the screen, as a user's click on it would: asking again while
 // the window system has not made it so (a request that came before the window was mapped, or a focus the

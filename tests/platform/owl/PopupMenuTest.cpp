@@ -125,13 +125,7 @@ TEST_F(PopupMenuTest, WithoutAResponderARealMenuIsShown)
         QCoreApplication::sendEvent(open, &enter);
     });
     work.start(0);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activePopupWidget())
-            open->close();
-    });
-    guard.start(5000);
+    HangGuard guard(5000, HangGuard::kPopup);
     TPopupMenu menu = submasterMenu();
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(50, 50), owner.GetHandle()),
               static_cast<int>(CM_RECORD));

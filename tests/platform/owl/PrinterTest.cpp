@@ -202,13 +202,7 @@ TEST(RealPageSetupTest, QtPageSetupDialogGivesBackThePaperAndMargins)
             dialog->accept();
         }
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget *open = QApplication::activeModalWidget())
-            open->close();
-    });
-    guard.start(5000);
+    HangGuard guard(5000);
     EXPECT_EQ(printer.Setup(nullptr), IDOK);
     EXPECT_TRUE(shown);
     EXPECT_EQ(printer.GetSetup().PaperSize, TPoint(21000, 29700));
