@@ -20,6 +20,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/FixtureDialogDriving.h"
+#include "tests/kscore/plan/PaletteButton.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -521,21 +522,10 @@ TEST_F(FixtureTypeSheetTest, APictureChosenFromAnotherFolderIsCopiedIntoTheImage
 // The symbol editor's tool of the name, pressed on its palette button.
 void ChooseSymbolTool(SymbolPreview &control, const char *name)
 {
-    const auto &palette = control.GetPalette();
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        if (palette[i]->GetKind() == PalleteEntry::kTool &&
-            static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
-        {
-            TGadget *button = control.GetToolBar()->GadgetWithId(
-                static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
-            ASSERT_NE(button, nullptr) << name;
-            const TRect bounds = button->GetBounds();
-            QTest::mouseClick(control.GetToolBar()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                              QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-            ASSERT_TRUE(RunUntil([&] { return control.GetStatusText(1).narrow() == name; })) << name;
-            return;
-        }
-    FAIL() << "no tool " << name;
+    const auto [bar, at] = PaletteButton(control, name);
+    ASSERT_NE(bar, nullptr) << "no button for " << name;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(RunUntil([&] { return control.GetStatusText(1).narrow() == name; })) << name;
 }
 
 // A click into the symbol editor's drawing: the pointer moved there first, as the hand does, then clicked.

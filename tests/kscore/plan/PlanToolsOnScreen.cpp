@@ -36,6 +36,7 @@
 #include "platform/owl/TStatic.h"
 #include "tests/common/RealFramework.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/plan/PaletteButton.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
@@ -134,23 +135,10 @@ protected:
     // The palette button of the tool with that name, clicked.
     void Choose(const char *name)
     {
-        const auto &palette = control->GetPalette();
-        for (std::size_t i = 0; i < palette.size(); ++i)
-        {
-            if (palette[i]->GetKind() == PalleteEntry::kTool &&
-                static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
-            {
-                TGadget *button = control->GetToolBar()->GadgetWithId(
-                    static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
-                ASSERT_NE(button, nullptr) << name;
-                const TRect bounds = button->GetBounds();
-                const QPoint centre((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-                QTest::mouseClick(control->GetToolBar()->GetWidget(), Qt::LeftButton, Qt::NoModifier, centre);
-                ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(1).narrow() == name; })) << name;
-                return;
-            }
-        }
-        FAIL() << "no tool " << name;
+        const auto [bar, at] = PaletteButton(*control, name);
+        ASSERT_NE(bar, nullptr) << "no button for " << name;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(RunUntil([&] { return control->GetStatusText(1).narrow() == name; })) << name;
     }
     // A move of the mouse over the pane, delivered at once, with the keys and buttons held.
     void Move(QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::MouseButtons buttons = Qt::NoButton)
@@ -939,25 +927,6 @@ TEST_F(PlanToolsTest, ADragHeldOutsideThePaneScrollsItTowardsThePointer)
 } // namespace
 
 namespace {
-// The palette's button of the entry, on the screen: its tool bar widget and its centre there.
-std::pair<QWidget *, QPoint> PaletteButton(DrawingControl &control, const char *name)
-{
-    const auto &palette = control.GetPalette();
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        if (palette[i]->GetKind() == PalleteEntry::kTool &&
-            static_cast<MouseTool *>(palette[i].get())->GetName().narrow() == name)
-        {
-            TGadget *button = control.GetToolBar()->GadgetWithId(
-                static_cast<int>(DrawingControl::kFirstPaletteCommand + i));
-            if (!button)
-                break;
-            const TRect b = button->GetBounds();
-            return {control.GetToolBar()->GetWidget(),
-                    QPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2)};
-        }
-    return {nullptr, {}};
-}
-
 // The user's own mouse and keys on the X server: the focus where a click put it, nothing sent to one widget.
 class PlanToolsByUserTest : public PlanToolsTest
 {
