@@ -12,6 +12,7 @@
 #include "kscore/document/cues/pages/CueSheet.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
+#include "tests/kscore/dialogs/MacroWindowClasses.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/BinStruct.h"
 
@@ -28,25 +29,10 @@
 namespace {
 namespace CueId = CuePageId;
 
-// The host's macro view class (class 0x8000001F), registered once in the test process as the host registers
-// it at start-up.
-void RegisterMacroViewClass()
-{
-    COMPtr<IDocViewClass> registered;
-    if (SUCCEEDED(
-            TestFramework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, registered.putVoid())))
-        return;
-    COMPtr<IUnknown> viewClass(CreateMacroViewClass());
-    ASSERT_EQ(TestFramework()->RegisterClassObject(viewClass.get()), S_OK);
-}
-
 // A macro of the host's own steps: a five-second wait, then a message box.
 COMPtr<IMacro> WaitThenMessage()
 {
-    COMPtr<IStandardMsgEditor> editor;
-    if (FAILED(TestFramework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
-                                               editor.putVoid())))
-        RegisterMessageEditor(TestFramework(), editor.put(), &ChooseMacroStep, &RunEditActionDialog);
+    COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
     COMPtr<IMacro> macro;
     TestFramework()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid());
     COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());

@@ -20,6 +20,7 @@
 #include "kscore/windows/HotKeyWindow.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/dialogs/MacroWindowClasses.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/windows/ClientSite.h"
@@ -64,18 +65,10 @@ std::vector<ZAFId> MessageIds(IUnknown *macro)
 // process as the host and the show's class register them at start-up.
 void RegisterTheMacroView()
 {
-    COMPtr<IStandardMsgEditor> editor;
-    if (FAILED(TestFramework()->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
-                                               editor.putVoid())))
-        RegisterMessageEditor(TestFramework(), editor.put(), &ChooseMacroStep, &RunEditActionDialog);
+    COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
     ASSERT_TRUE(editor);
     RegisterMacroCommandSet(editor.get());
-    COMPtr<IDocViewClass> registered;
-    if (SUCCEEDED(
-            TestFramework()->GetClassObject(ZafClass::MacroView, IDocViewClass::iid, registered.putVoid())))
-        return;
-    COMPtr<IUnknown> viewClass(CreateMacroViewClass());
-    ASSERT_EQ(TestFramework()->RegisterClassObject(viewClass.get()), S_OK);
+    RegisterMacroViewClass();
 }
 
 class KeysPageTest : public DialogTest
