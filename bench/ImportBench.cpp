@@ -91,12 +91,19 @@ bool ImportIntoPlan(PlanShow &plan, const std::string &path)
     return SUCCEEDED(plan.history->Execute(action.get()));
 }
 
-void BM_DxfImport(benchmark::State &state)
+// The drawing of the run's count, imported once untimed: the heap grows to the import's size here, not in
+// the first timed run.
+const std::string &WarmDxf(benchmark::State &state)
 {
     const std::string &path = DxfOfLines(state.range(0));
-    // Once untimed: the heap grows to the import's size here, not in the first timed run.
     if (auto warm = std::make_unique<PlanShow>(); !warm->show || !ImportIntoPlan(*warm, path))
         state.SkipWithError("the drawing did not import");
+    return path;
+}
+
+void BM_DxfImport(benchmark::State &state)
+{
+    const std::string &path = WarmDxf(state);
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -114,9 +121,7 @@ void BM_DxfImport(benchmark::State &state)
 // Undo (or undo and then redo) of the import, the import itself outside the timing.
 void UndoOrRedo(benchmark::State &state, bool redo)
 {
-    const std::string &path = DxfOfLines(state.range(0));
-    if (auto warm = std::make_unique<PlanShow>(); !warm->show || !ImportIntoPlan(*warm, path))
-        state.SkipWithError("the drawing did not import");
+    const std::string &path = WarmDxf(state);
     for (auto _ : state)
     {
         state.PauseTiming();
