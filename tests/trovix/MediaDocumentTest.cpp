@@ -8,6 +8,7 @@
 #include "tests/common/EnableRecorder.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/zaf/client/TstDocument.h"
+#include "tests/zafcore/ZafTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,6 @@
 using namespace tstdoc;
 
 namespace {
-
-// Records which events an observer subscribes to.
-class SubscriptionLog final : public ComObject<ISubject>
-{
-public:
-    HRESULT Notify(DWORD, void *) override { return S_OK; }
-    HRESULT Attach(IObserver *) override { return S_OK; }
-    HRESULT Detach(IObserver *) override { return S_OK; }
-    HRESULT Subscribe(IObserver *, DWORD eventId, DWORD) override
-    {
-        ids.push_back(eventId);
-        return S_OK;
-    }
-    bool Has(DWORD id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-    std::vector<DWORD> ids;
-};
 
 class MediaDocumentTest : public DocumentTest
 {

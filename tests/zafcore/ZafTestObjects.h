@@ -10,6 +10,7 @@
 #include "zaf/interfaces/IZAFEventMap.h"
 #include "zaf/interfaces/IZAFFrameWork.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,23 @@ private:
     std::string mName;
     std::vector<std::string> *mLog;
     bool *mDestroyed;
+};
+
+// A subject that keeps the events observers subscribe to on it, in order, and does nothing else.
+class SubscriptionLog final : public ComObject<ISubject>
+{
+public:
+    HRESULT Notify(DWORD, void *) override { return S_OK; }
+    HRESULT Attach(IObserver *) override { return S_OK; }
+    HRESULT Detach(IObserver *) override { return S_OK; }
+    HRESULT Subscribe(IObserver *, DWORD eventId, DWORD) override
+    {
+        ids.push_back(eventId);
+        return S_OK;
+    }
+    bool Has(DWORD id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+    std::vector<DWORD> ids;
 };
 
 // A message handler answering a fixed value, recording its name in a shared log.

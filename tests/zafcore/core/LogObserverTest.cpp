@@ -167,19 +167,7 @@ TEST_F(LogObserverTest, TakesTheDiagnosticMessagesOfTheBroadcastSubject)
 
 TEST_F(LogObserverTest, SubscribesToItsThreeEventsOnASubject)
 {
-    struct Subject final : ComObject<ISubject>
-    {
-        HRESULT Notify(DWORD, void *) override { return S_OK; }
-        HRESULT Attach(IObserver *) override { return S_OK; }
-        HRESULT Detach(IObserver *) override { return S_OK; }
-        HRESULT Subscribe(IObserver *, DWORD eventId, DWORD) override
-        {
-            ids.push_back(eventId);
-            return S_OK;
-        }
-        std::vector<DWORD> ids;
-    };
-    COMPtr<Subject> subject(new Subject);
+    COMPtr<SubscriptionLog> subject(new SubscriptionLog);
     auto log = make();
     ASSERT_EQ(log->Subscribe(subject.get()), S_OK);
     EXPECT_EQ(subject->ids, (std::vector<DWORD>{ZafDiag::Trace, ZafDiag::Error, ZafDiag::FailedHResult}));
