@@ -38,6 +38,9 @@ protected:
 TEST_F(MediaProgramOnScreen, TheExtensionLoadsAndTheWindowMenuOpensAMediaOutputView)
 {
     start();
+    // The new show's media document is made after the frame shows: its line comes last.
+    within(60s,
+           [&] { return ReadFile(bootLog()).find("MediaDocument::MediaDocument\r\n") != std::string::npos; });
     const std::string log = ReadFile(bootLog());
     for (const char *line : {"End Install: ", "Trovix module entry: class objects registered\r\n",
                              "DocumentClass::GetParentCommands \r\n", "MediaDocument::MediaDocument\r\n"})

@@ -329,7 +329,9 @@ TEST_F(ExplorerOnScreenTest, SelectingCuesShowsThemInOneSceneViewAndRenamesAreCh
         QTest::keyClick(editor, Qt::Key_Return);
         // The editor hands its text over once the event loop turns.
         RunUntil([&] { return !Widget()->findChild<QLineEdit *>() || !editor->isVisible(); });
-        RunUntil([&] { return Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow() == c.text; }, 1000);
+        // The refusal's box comes when the tree takes the editor's text, later on a loaded machine.
+        RunUntil([&] { return Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow() == c.text; }, 20000);
+        RunUntil([&] { return script.MessageBoxes().size() >= static_cast<std::size_t>(c.boxes); }, 20000);
         EXPECT_EQ(Tree().GetItemText(Tree().ChildAt(profiles, 1)).narrow(), c.text) << typed;
         ASSERT_EQ(script.MessageBoxes().size(), static_cast<std::size_t>(c.boxes)) << typed;
         if (c.boxes)

@@ -244,9 +244,13 @@ bool ProgramOnScreen::typeChecked(const std::string &text)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
+        // xdotool puts back a Ctrl it cleared for a key when it saw it held, and a Ctrl left down turns
+        // every typed character into a shortcut: on a loaded machine all three attempts typed nothing.
+        releaseModifiers();
         if (!focusedKey("ctrl+a") || !type(text) || !focusedKey("ctrl+a ctrl+c"))
             return false;
-        if (QGuiApplication::clipboard()->text().toStdString() == text)
+        // The copy reaches this process's clipboard through the X server, later on a loaded machine.
+        if (within(3s, [&] { return QGuiApplication::clipboard()->text().toStdString() == text; }))
             return true;
     }
     return false;
