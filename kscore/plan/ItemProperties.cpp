@@ -1,5 +1,6 @@
 #include "kscore/plan/ItemProperties.h"
 
+#include "kscore/lib/adjust/PropertyGroups.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/Drawing.h"
 #include "kscore/plan/model/LightDrawingItem.h"
@@ -14,25 +15,29 @@ bool HasEnds(const DrawingItem &item)
 
 std::vector<ItemProperty> PropertiesOf(const DrawingItem &item)
 {
-    std::vector<ItemProperty> rows{{ItemPropertyId::Locked, "Locked", ItemProperty::kFlag},
-                                   {ItemPropertyId::Hide, "Hide", ItemProperty::kFlag}};
+    using enum ItemProperty::Kind;
+    std::vector<ItemProperty> rows{{ItemPropertyId::Locked, "Locked", kFlag, &PropertyGroup::DrawingObject},
+                                   {ItemPropertyId::Hide, "Hide", kFlag, &PropertyGroup::DrawingObject}};
     if (dynamic_cast<const Circle *>(&item))
     {
-        rows.push_back({ItemPropertyId::CentreX, "X Center", ItemProperty::kMetres});
-        rows.push_back({ItemPropertyId::CentreY, "Y Center", ItemProperty::kMetres});
-        rows.push_back({ItemPropertyId::Radius, "Radius", ItemProperty::kMetres});
+        const ORX::String *group = &PropertyGroup::Circle;
+        rows.push_back({ItemPropertyId::CentreX, "X Center", kMetres, group});
+        rows.push_back({ItemPropertyId::CentreY, "Y Center", kMetres, group});
+        rows.push_back({ItemPropertyId::Radius, "Radius", kMetres, group});
     }
     else if (HasEnds(item))
     {
-        rows.push_back({ItemPropertyId::X1, "X (1)", ItemProperty::kMetres});
-        rows.push_back({ItemPropertyId::Y1, "Y (1)", ItemProperty::kMetres});
-        rows.push_back({ItemPropertyId::X2, "X (2)", ItemProperty::kMetres});
-        rows.push_back({ItemPropertyId::Y2, "Y (2)", ItemProperty::kMetres});
+        const ORX::String *group =
+            dynamic_cast<const ParallelLine *>(&item) ? &PropertyGroup::ParLine : &PropertyGroup::Line;
+        rows.push_back({ItemPropertyId::X1, "X (1)", kMetres, group});
+        rows.push_back({ItemPropertyId::Y1, "Y (1)", kMetres, group});
+        rows.push_back({ItemPropertyId::X2, "X (2)", kMetres, group});
+        rows.push_back({ItemPropertyId::Y2, "Y (2)", kMetres, group});
     }
     else if (dynamic_cast<const LightDrawingItem *>(&item))
     {
-        rows.push_back({LightDrawingItem::kXProperty, "X", ItemProperty::kMetres});
-        rows.push_back({LightDrawingItem::kYProperty, "Y", ItemProperty::kMetres});
+        rows.push_back({LightDrawingItem::kXProperty, "X", kMetres, &PropertyGroup::Fixture});
+        rows.push_back({LightDrawingItem::kYProperty, "Y", kMetres, &PropertyGroup::Fixture});
     }
     return rows;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The properties of the plan's items that the properties pane shows and edits: every item's Locked and
-// Hide flags, a line's two end points, a circle's centre and radius, a light's place (its tags move with
-// it). An edit of one property across the selected items is one undoable step.
+// Hide flags ("Drawing Object"), a line's or a parallel line's two end points ("Line", "Par-Line"), a
+// circle's centre and radius ("Circle"), a light's place ("Fixture"; its tags move with it). An edit of
+// one property across the selected items is one undoable step.
 
 #include "kscore/plan/model/DrawingItem.h"
 #include "zaf/client/ActionBase.h"
@@ -21,6 +22,8 @@ struct ItemProperty
     DWORD id;
     const char *name;
     Kind kind;
+    // The heading the row stands under (PropertyGroups.h).
+    const ORX::String *group;
 };
 
 namespace ItemPropertyId {
@@ -36,7 +39,7 @@ inline constexpr DWORD X2 = 1008;
 inline constexpr DWORD Y2 = 1009;
 } // namespace ItemPropertyId
 
-// The rows of the item, in the order shown.
+// The rows of the item, in the order shown, each group's together.
 std::vector<ItemProperty> PropertiesOf(const DrawingItem &item);
 // The value (a flag as 0 or 1); none when the item has no such property.
 std::optional<double> GetItemProperty(const DrawingItem &item, DWORD id);

@@ -4,6 +4,7 @@
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/PointDialog.h"
 #include "kscore/plan/model/Drawing.h"
+#include "platform/owl/GdiObjects.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TStatic.h"
@@ -55,8 +56,11 @@ void PropertiesPane::Rebuild()
         delete window;
     for (TStatic *label : mLabels)
         delete label;
+    for (TStatic *heading : mHeadings)
+        delete heading;
     mControls.clear();
     mLabels.clear();
+    mHeadings.clear();
     mRows.clear();
     mShown.clear();
     const DrawingItemContainer selection = mDrawing ? mDrawing->GetSelection() : DrawingItemContainer{};
@@ -65,13 +69,24 @@ void PropertiesPane::Rebuild()
     const DrawingItem &first = *selection.front().get();
     mRows = PropertiesOf(first);
     const int width = std::max(GetClientRect().Width() - kLabelWidth - 10, 60);
+    const TFont headingFont(ORX::String(), 0, FW_BOLD);
+    int y = 4 - kRowHeight;
     for (std::size_t i = 0; i < mRows.size(); ++i)
     {
-        const int y = 4 + static_cast<int>(i) * kRowHeight;
+        y += kRowHeight;
+        if (mRows[i].group && (i == 0 || mRows[i - 1].group != mRows[i].group))
+        {
+            auto *heading =
+                new TStatic(this, -1, *mRows[i].group, 4, y + 3, kLabelWidth + 6 + width, kRowHeight - 6);
+            heading->Create();
+            heading->SetWindowFont(headingFont);
+            mHeadings.push_back(heading);
+            y += kRowHeight;
+        }
         const int id = kFirstRowId + static_cast<int>(i);
         const double value = GetItemProperty(first, mRows[i].id).value_or(0.0);
         mShown.push_back(value);
-        auto *label = new TStatic(this, -1, mRows[i].name, 4, y + 3, kLabelWidth, kRowHeight - 6);
+        auto *label = new TStatic(this, -1, mRows[i].name, 10, y + 3, kLabelWidth - 6, kRowHeight - 6);
         label->Create();
         mLabels.push_back(label);
         if (mRows[i].kind == ItemProperty::kFlag)

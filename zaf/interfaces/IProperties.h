@@ -8,8 +8,8 @@
 class PropertyValue;
 
 // What an object says of its properties: for each property id its label, its value type (a
-// PropertyValue type code), the adjuster class and parameter text that edit it and the kind of control
-// that shows it.
+// PropertyValue type code), the adjuster class and parameter text that edit it, the kind of control
+// that shows it and the group under whose heading property lists show it.
 struct IPropertiesDescription : IUnknown
 {
     static constexpr IID iid = MakeGuid("{AD65B27E-A898-4D0B-AC0C-974F59B86DD4}");
@@ -19,6 +19,9 @@ struct IPropertiesDescription : IUnknown
     virtual HRESULT GetPropertyDescription(DWORD id, DWORD *valueType, ORX::String *name,
                                            ORX::String *parameters, DWORD *adjusterClassId,
                                            DWORD *controlKind) = 0;
+    // The group of the first record with the id (empty for a property of no group); S_FALSE and an empty
+    // group when none has it.
+    virtual HRESULT GetPropertyGroup(DWORD id, ORX::String *group) = 0;
 };
 
 struct IProperties : IUnknown

@@ -4,6 +4,7 @@
 #include "kscore/engine/Scene.h"
 #include "kscore/lib/adjust/AdjusterClass.h"
 #include "kscore/lib/adjust/PropertyDescriptions.h"
+#include "kscore/lib/adjust/PropertyGroups.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/lib/util/CueNumber.h"
 
@@ -409,7 +410,8 @@ HRESULT SceneCue::GetPropertiesDescription(IPropertiesDescription **out)
     COMPtr<PropertyDescriptions> descriptions(new PropertyDescriptions);
     for (const PropertySpec &property : kPropertySpecs)
         descriptions->AddProperty(kTimeSpecs[property.time].adjusterId, kPropertyValueType, property.name,
-                                  nullptr, AdjusterClassIds::CueTime, kPropertyControlEdit);
+                                  nullptr, AdjusterClassIds::CueTime, kPropertyControlEdit,
+                                  &PropertyGroup::SceneCue);
     *out = descriptions.detach();
     return S_OK;
 }

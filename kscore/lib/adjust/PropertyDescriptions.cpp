@@ -2,10 +2,10 @@
 
 void PropertyDescriptions::AddProperty(DWORD propertyId, DWORD valueType, const char *name,
                                        const ORX::String *parameters, DWORD adjusterClassId,
-                                       DWORD controlKind)
+                                       DWORD controlKind, const ORX::String *group)
 {
-    mRecords.push_back(
-        {valueType, propertyId, ORX::String(name ? name : ""), parameters, adjusterClassId, controlKind});
+    mRecords.push_back({valueType, propertyId, ORX::String(name ? name : ""), parameters, adjusterClassId,
+                        controlKind, group});
 }
 
 HRESULT PropertyDescriptions::GetPropertyIds(DWORD maximum, DWORD *ids, DWORD *count)
@@ -45,6 +45,22 @@ HRESULT PropertyDescriptions::GetPropertyDescription(DWORD id, DWORD *valueType,
         give(parameters, record.parameters ? *record.parameters : ORX::String());
         give(adjusterClassId, record.adjusterClassId);
         give(controlKind, record.controlKind);
+        return S_OK;
+    }
+    return S_FALSE;
+}
+
+HRESULT PropertyDescriptions::GetPropertyGroup(DWORD id, ORX::String *group)
+{
+    if (!group)
+        return E_POINTER;
+    *group = ORX::String();
+    for (const Record &record : mRecords)
+    {
+        if (record.propertyId != id)
+            continue;
+        if (record.group)
+            *group = *record.group;
         return S_OK;
     }
     return S_FALSE;

@@ -29,6 +29,11 @@ void AdjusterDialogBase::AddAdjuster(DWORD kind, const ORX::String &label, Adjus
     mImpl->AddAdjuster(kind, label, adjuster);
 }
 
+void AdjusterDialogBase::BeginGroup(const ORX::String &name)
+{
+    mImpl->BeginGroup(name);
+}
+
 void AdjusterDialogBase::Clear()
 {
     mImpl->Clear();

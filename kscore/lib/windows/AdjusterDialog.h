@@ -19,6 +19,7 @@ public:
     AdjusterDialogBase &operator=(const AdjusterDialogBase &) = delete;
 
     void AddAdjuster(DWORD kind, const ORX::String &label, Adjuster *adjuster) override;
+    void BeginGroup(const ORX::String &name) override;
     void Clear() override;
     int CreateControls(TWindow *parent, int maximumWidth) override;
     AdjusterControlClasses &GetControlClasses() override;

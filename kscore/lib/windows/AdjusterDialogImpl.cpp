@@ -1,6 +1,7 @@
 #include "kscore/lib/windows/AdjusterDialogImpl.h"
 
 #include "kscore/lib/windows/AdjusterDialog.h"
+#include "platform/owl/GdiObjects.h"
 #include "platform/owl/TStatic.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ constexpr int kLabelExtra = 20;
 constexpr int kNoControlWish = 10;
 // Every label id is followed by the ids its row's control may use.
 constexpr int kRowIdStep = 16;
+// The room between a group's heading and its first row.
+constexpr int kHeadingGap = 2;
 } // namespace
 
 AdjusterDialogImpl::AdjusterDialogImpl(AdjusterDialogBase *owner) : mOwner(owner)
@@ -29,7 +32,7 @@ void AdjusterDialogImpl::AddAdjuster(DWORD kind, const ORX::String &label, Adjus
 {
     if (!adjuster)
         return;
-    mRows.push_back({kind, label, COMPtr<Adjuster>(adjuster), nullptr, nullptr, {}});
+    mRows.push_back({kind, label, COMPtr<Adjuster>(adjuster), mGroup, nullptr, nullptr, nullptr, {}});
     // An object's adjuster stays on its object's site: its undo steps and change reports stay the object's.
     if (!adjuster->Site())
         AdjusterSite::AddAdjuster(adjuster);
@@ -42,8 +45,10 @@ void AdjusterDialogImpl::deleteWindows()
         if (row.control)
             row.control->DeleteWindows();
         delete row.labelWindow;
+        delete row.headingWindow;
         row.control = nullptr;
         row.labelWindow = nullptr;
+        row.headingWindow = nullptr;
     }
 }
 
@@ -52,6 +57,7 @@ void AdjusterDialogImpl::Clear()
     deleteWindows();
     RemoveAdjusters();
     mRows.clear();
+    mGroup = ORX::String();
 }
 
 void AdjusterDialogImpl::ForgetOwner()
@@ -61,6 +67,7 @@ void AdjusterDialogImpl::ForgetOwner()
     {
         row.control = nullptr;
         row.labelWindow = nullptr;
+        row.headingWindow = nullptr;
     }
 }
 
@@ -76,11 +83,21 @@ int AdjusterDialogImpl::CreateControls(TWindow *parent, int maximumWidth)
         return 0;
     const AdjusterFormMetrics metrics = mMetrics ? *mMetrics : AdjusterFormMetrics::Of(*parent, mFont);
     deleteWindows();
+    const TFont headingFont(mFont ? mFont->GetFaceName() : ORX::String(), mFont ? mFont->GetHeight() : 0,
+                            FW_BOLD);
     int id = 1;
     int labels = 0;
     int wish = 0;
+    const ORX::String *group = nullptr;
     for (Row &row : mRows)
     {
+        if (!row.group.empty() && (!group || *group != row.group))
+        {
+            row.headingWindow = new TStatic(parent, -1, row.group, 0, 0, 0, 0, SS_LEFT);
+            row.headingWindow->Create();
+            row.headingWindow->SetWindowFont(headingFont);
+        }
+        group = &row.group;
         row.labelWindow = new TStatic(parent, id, row.label, 0, 0, 0, 0, SS_RIGHT);
         row.labelWindow->Create();
         if (mFont)
@@ -113,6 +130,11 @@ int AdjusterDialogImpl::CreateControls(TWindow *parent, int maximumWidth)
     int y = kFormMargin;
     for (Row &row : mRows)
     {
+        if (row.headingWindow)
+        {
+            row.headingWindow->MoveWindow(kFormMargin, y, controlX + controlWidth - kFormMargin, labelHeight);
+            y += labelHeight + kHeadingGap;
+        }
         row.labelWindow->MoveWindow(kFormMargin, y + (labelHeight - metrics.charHeight) / 2, labels,
                                     labelHeight);
         int rowHeight = labelHeight;

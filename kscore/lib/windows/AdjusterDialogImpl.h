@@ -1,9 +1,10 @@
 #pragma once
 // A form of adjusters: rows of a label and an adjuster control each, made in a parent window at run time
 // and laid out in two columns (labels right-aligned in the first) by the font's metrics and the controls'
-// own wishes. The form is at the same time the adjuster site of the adjusters made for its rows (those
-// that belong to no object); an object's own adjuster stays with its object's site, so that its changes
-// and undo steps stay the object's.
+// own wishes. Rows may stand in named groups: a group's heading, in bold across both columns, stands
+// above its first row. The form is at the same time the adjuster site of the adjusters made for its rows
+// (those that belong to no object); an object's own adjuster stays with its object's site, so that its
+// changes and undo steps stay the object's.
 //
 // The form is counted: its dialog holds it, and so does every undo step made for one of its own adjusters,
 // so a step undone after the dialog has gone still finds a live site.
@@ -28,6 +29,8 @@ public:
     virtual ~AdjusterDialogInterface() = default;
     // A row with a control of the kind, the label and the adjuster; its windows are made by CreateControls.
     virtual void AddAdjuster(DWORD kind, const ORX::String &label, Adjuster *adjuster) = 0;
+    // The rows added from now on stand in the named group (empty: in none, without a heading).
+    virtual void BeginGroup(const ORX::String &name) = 0;
     // Deletes the rows' windows and forgets the rows.
     virtual void Clear() = 0;
     // Makes the rows' windows in the parent and lays them out, no wider than the maximum width (-1: any
@@ -46,6 +49,7 @@ public:
     explicit AdjusterDialogImpl(AdjusterDialogBase *owner);
 
     void AddAdjuster(DWORD kind, const ORX::String &label, Adjuster *adjuster) override;
+    void BeginGroup(const ORX::String &name) override { mGroup = name; }
     void Clear() override;
     int CreateControls(TWindow *parent, int maximumWidth) override;
     AdjusterControlClasses &GetControlClasses() override { return mClasses; }
@@ -69,6 +73,9 @@ public:
     // The control of a row, null where none was made or before the layout.
     AdjusterControl *GetControl(std::size_t row) const { return mRows[row].control; }
     TStatic *GetLabel(std::size_t row) const { return mRows[row].labelWindow; }
+    const ORX::String &GetGroup(std::size_t row) const { return mRows[row].group; }
+    // The heading shown above a row that opens a group; null for the others or before the layout.
+    TStatic *GetHeading(std::size_t row) const { return mRows[row].headingWindow; }
 
     // The rows' values in row order as (adjuster id, value) pairs; with a filter only those of the rows
     // whose adjuster id is in it.
@@ -82,9 +89,11 @@ private:
         DWORD kind;
         ORX::String label;
         COMPtr<Adjuster> adjuster;
+        ORX::String group;
         // Owned by the parent window, as its children.
         AdjusterControl *control = nullptr;
         TStatic *labelWindow = nullptr;
+        TStatic *headingWindow = nullptr;
         ControlLayoutSize size;
     };
 
@@ -92,6 +101,8 @@ private:
 
     AdjusterControlClasses mClasses;
     std::vector<Row> mRows;
+    // The group of the rows added next.
+    ORX::String mGroup;
     int mWidth = 0;
     int mHeight = 0;
     const TFont *mFont = nullptr;

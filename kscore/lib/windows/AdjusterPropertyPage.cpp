@@ -75,7 +75,12 @@ void AdjusterPropertyPage::AddRowsFromDescription(IPropertiesDescription &descri
             adjuster->Configure(parameters);
         adjuster->SetValue(entry.value);
         if (auto *typed = dynamic_cast<Adjuster *>(adjuster.get()))
+        {
+            ORX::String group;
+            description.GetPropertyGroup(entry.id, &group);
+            BeginGroup(group);
             AddAdjuster(kind, label, typed);
+        }
     }
 }
 

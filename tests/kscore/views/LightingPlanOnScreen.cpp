@@ -8,7 +8,8 @@
 // Scaffold pipes drawn by two or three clicks go to layer 2 whatever layer is active; the mimic tool lights
 // a channel from its channel tag (alone, or with Ctrl added to what is lit) and opens the channel's
 // operator menu from its intensity tag; a light's X or Y typed into the properties pane moves it with its
-// tags as one step; a real double click on a type in the library makes the insert tool the active one.
+// tags as one step, and the pane shows its rows under the headings of their groups; a real double click on
+// a type in the library makes the insert tool the active one.
 // The pictures land in build/artifacts/ (lighting-plan-*.png).
 
 #include "kscore/dialogs/MultipleFixtureProperties.h"
@@ -45,8 +46,10 @@
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/plan/PlanTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <QAction>
@@ -815,6 +818,118 @@ TEST_F(LightingPlanOnScreenTest, ALightsPlaceTypedIntoThePropertiesPaneMovesItAn
         EXPECT_NEAR(place().y, c.place.y, 1e-9) << c.row << ": typed again";
         ASSERT_EQ(history->Undo(), S_OK) << c.row;
     }
+}
+
+// The properties pane shows the rows of the selected item first in the plan under the headings of their
+// groups: the flags every item has under "Drawing Object", then the item's own under "Line", "Circle",
+// "Par-Line" or "Fixture", each heading in bold above its rows. Items are clicked, and Ctrl+clicked into the
+// selection, with the X server's pointer.
+TEST_F(LightingPlanOnScreenTest, ThePropertiesPaneShowsTheRowsOfTheFirstSelectedItemUnderTheirGroups)
+{
+    ASSERT_EQ(show->AddFixtures(0, false, 1, single.get(), {{2, 1}}, ORX::String("Cell"), 0), S_OK);
+    COMPtr<DrawingItem> line = Item<Line>(Point{-4.0, -2.0}, Point{-2.0, -2.0});
+    COMPtr<DrawingItem> circle = Item<Circle>(Point{-3.0, 2.0}, 1.0);
+    COMPtr<DrawingItem> pipe = Item<ParallelLine>(0.2);
+    pipe->PointsMutable() = {Point{0.0, -3.5}, Point{2.0, -2.5}};
+    for (const COMPtr<DrawingItem> &item : {line, circle, pipe})
+        Plan().AddItem(item.get(), true);
+    history->Clear();
+    ChooseTool("Selection tool");
+    ClickTab(LightingPlanView::kPropertiesPage);
+    PropertiesPane &pane = *view->Properties();
+    // Where a click picks each item: the middle of a line or of the pipe's first line, the top of the
+    // circle's rim, the light itself. (A pipe is picked only strictly inside its bounds, and the point snaps
+    // to the grid: a level pipe's lines lie on the edges of its bounds.)
+    const Point onLine{-3.0, -2.0};
+    const Point onCircle{-3.0, 3.0};
+    const Point onPipe{1.0, -3.0};
+    const Point onLight{2.0, 1.0};
+    using Rows = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    const std::vector<std::string> flags{"Locked", "Hide"};
+    const std::vector<std::string> ends{"X (1)", "Y (1)", "X (2)", "Y (2)"};
+    struct Case
+    {
+        const char *name;
+        // Clicked first, then Ctrl+clicked in order.
+        std::vector<Point> clicks;
+        Rows groups;
+    };
+    const Case cases[] = {
+        {"a line", {onLine}, {{"Drawing Object", flags}, {"Line", ends}}},
+        {"a circle", {onCircle}, {{"Drawing Object", flags}, {"Circle", {"X Center", "Y Center", "Radius"}}}},
+        {"a par-line", {onPipe}, {{"Drawing Object", flags}, {"Par-Line", ends}}},
+        {"a fixture", {onLight}, {{"Drawing Object", flags}, {"Fixture", {"X", "Y"}}}},
+        // The plan's first item among the selected gives the rows, whatever order they were clicked in: the
+        // light, placed before the others.
+        {"all four, the line clicked first",
+         {onLine, onCircle, onPipe, onLight},
+         {{"Drawing Object", flags}, {"Fixture", {"X", "Y"}}}},
+        {"all four, the light clicked first",
+         {onLight, onPipe, onCircle, onLine},
+         {{"Drawing Object", flags}, {"Fixture", {"X", "Y"}}}},
+    };
+    const auto Describe = [](const Rows &groups) {
+        std::string text;
+        for (const auto &[heading, rows] : groups)
+        {
+            text += "[" + heading + "]";
+            for (const std::string &row : rows)
+                text += " " + row;
+            text += " ";
+        }
+        return text;
+    };
+    // What the pane shows: each heading's text with the names of the rows below it, down to the next.
+    const auto shown = [&pane] {
+        Rows groups;
+        std::size_t heading = 0;
+        for (std::size_t row = 0; row < pane.Rows().size(); ++row)
+        {
+            const int top = pane.RowControl(row)->GetWidget()->geometry().top();
+            while (heading < pane.Headings().size() &&
+                   pane.Headings()[heading]->GetWidget()->geometry().bottom() < top)
+                groups.push_back({pane.Headings()[heading++]->GetText().narrow(), {}});
+            if (groups.empty())
+                return Rows{{"no heading above", {pane.Rows()[row].name}}};
+            groups.back().second.push_back(pane.Rows()[row].name);
+        }
+        return groups;
+    };
+    for (const Case &c : cases)
+    {
+        Plan().DeselectAll();
+        ASSERT_TRUE(RunUntil([&] { return pane.Rows().empty(); })) << c.name;
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), PaneAt(c.clicks[0]))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return Plan().CountSelected() == 1; })) << c.name;
+        for (std::size_t i = 1; i < c.clicks.size(); ++i)
+        {
+            const QPoint at = Pane().GetWidget()->mapToGlobal(PaneAt(c.clicks[i]));
+            PointerScript script({{{"keydown", "ctrl", "mousemove", QString::number(at.x()),
+                                    QString::number(at.y()), "click", "1", "keyup", "ctrl"},
+                                   [&] { return Plan().CountSelected() == i + 1; },
+                                   "a Ctrl+click"}});
+            ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 20000))
+                << c.name << ": " << script.Waiting();
+        }
+        ASSERT_TRUE(RunUntil([&] { return shown() == c.groups; })) << c.name << ": " << Describe(shown());
+        for (TStatic *heading : pane.Headings())
+        {
+            EXPECT_TRUE(heading->GetWidget()->isVisible()) << c.name;
+            EXPECT_TRUE(heading->GetWidget()->font().bold()) << c.name;
+        }
+        if (c.clicks.size() == 4 && c.clicks[0] == onLine)
+        {
+            EXPECT_TRUE(SavePicture(host->GetWidget(), "lighting-plan-properties-groups"));
+        }
+    }
+    // A row under its heading still edits: Locked, clicked, locks every selected item as one step.
+    QWidget *locked = pane.RowControl(0)->GetWidget();
+    ASSERT_TRUE(ClickThroughServer(locked, QPoint(6, locked->height() / 2)));
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
+    EXPECT_EQ(UndoName(), "Change properties");
+    for (const COMPtr<DrawingItem> &item : {line, circle, pipe})
+        EXPECT_TRUE(item->IsLocked());
+    EXPECT_TRUE(LightOf(0)->IsLocked());
 }
 
 TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesTheInsertTool)

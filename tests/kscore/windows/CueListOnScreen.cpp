@@ -24,6 +24,7 @@
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TCommandEnabler.h"
+#include "platform/owl/TStatic.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
@@ -638,6 +639,22 @@ TEST_F(CueListOnScreenTest, PropertiesOfSeveralScenesIsOneSheetOverTheirTimesAnd
                 ASSERT_EQ(sheet.GetPages().size(), 1u) << c.name;
                 EXPECT_EQ(sheet.GetPages()[0]->GetTitle().narrow(), "Scene") << c.name;
                 auto &page = dynamic_cast<AdjusterPropertyPage &>(*sheet.GetPages()[0]);
+                // The times stand under one bold heading, "Scene Cue", above the first of them.
+                const AdjusterDialogImpl &form = page.GetForm();
+                ASSERT_GT(form.RowCount(), 0u) << c.name;
+                TStatic *heading = form.GetHeading(0);
+                ASSERT_TRUE(heading) << c.name;
+                EXPECT_EQ(heading->GetText().narrow(), "Scene Cue") << c.name;
+                EXPECT_TRUE(heading->GetWidget()->isVisible()) << c.name;
+                EXPECT_TRUE(heading->GetWidget()->font().bold()) << c.name;
+                EXPECT_LT(heading->GetWidget()->geometry().bottom(),
+                          form.GetLabel(0)->GetWidget()->geometry().top())
+                    << c.name;
+                for (std::size_t i = 0; i < form.RowCount(); ++i)
+                {
+                    EXPECT_EQ(form.GetGroup(i).narrow(), "Scene Cue") << c.name << ", row " << i;
+                    EXPECT_EQ(form.GetHeading(i) != nullptr, i == 0) << c.name << ", row " << i;
+                }
                 std::size_t row = 0;
                 while (row < page.GetForm().RowCount() && page.GetForm().GetAdjuster(row)->GetId() != kUpFade)
                     ++row;

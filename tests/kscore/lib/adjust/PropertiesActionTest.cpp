@@ -45,10 +45,12 @@ std::string Describe(const PropertyIdValues &values)
 TEST(PropertyDescriptionsTest, AnswersEachIdFromItsFirstRecordAndGivesTheIdsInOrder)
 {
     const ORX::String range = "1, 10";
+    const ORX::String group = "Drawing Object";
+    const ORX::String other = "Lamp";
     COMPtr<PropertyDescriptions> description(new PropertyDescriptions);
-    description->AddProperty(1000, 1, "Locked", nullptr, 0x80140002, 6);
-    description->AddProperty(1001, 1, "Hide", nullptr, 0x80140002, 6);
-    description->AddProperty(1000, 3, "Second locked", &range, 0x80140000, 1);
+    description->AddProperty(1000, 1, "Locked", nullptr, 0x80140002, 6, &group);
+    description->AddProperty(1001, 1, "Hide", nullptr, 0x80140002, 6, &group);
+    description->AddProperty(1000, 3, "Second locked", &range, 0x80140000, 1, &other);
     description->AddProperty(7, 2, "Level", &range, 0x80140001, 3);
 
     DWORD ids[4] = {};
@@ -68,11 +70,13 @@ TEST(PropertyDescriptionsTest, AnswersEachIdFromItsFirstRecordAndGivesTheIdsInOr
         const char *parameters;
         DWORD classId;
         DWORD kind;
+        const char *group;
     };
     const Case cases[] = {
-        {1000, S_OK, 1, "Locked", "", 0x80140002, 6},
-        {7, S_OK, 2, "Level", "1, 10", 0x80140001, 3},
-        {8, S_FALSE, 0, "", "", 0, 0},
+        {1000, S_OK, 1, "Locked", "", 0x80140002, 6, "Drawing Object"},
+        {1001, S_OK, 1, "Hide", "", 0x80140002, 6, "Drawing Object"},
+        {7, S_OK, 2, "Level", "1, 10", 0x80140001, 3, ""},
+        {8, S_FALSE, 0, "", "", 0, 0, ""},
     };
     for (const Case &c : cases)
     {
@@ -86,7 +90,11 @@ TEST(PropertyDescriptionsTest, AnswersEachIdFromItsFirstRecordAndGivesTheIdsInOr
         EXPECT_EQ(parameters, c.parameters) << c.id;
         EXPECT_EQ(classId, c.classId) << c.id;
         EXPECT_EQ(kind, c.kind) << c.id;
+        ORX::String named = "unset";
+        EXPECT_EQ(description->GetPropertyGroup(c.id, &named), c.result) << c.id;
+        EXPECT_EQ(named, c.group) << c.id;
     }
+    EXPECT_EQ(description->GetPropertyGroup(7, nullptr), E_POINTER);
 }
 
 TEST(CommonValuesTest, KeepOnlyWhatEveryObjectHasWithTheValueTheyShare)

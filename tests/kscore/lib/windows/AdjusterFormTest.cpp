@@ -5,6 +5,9 @@
 #include "platform/owl/TStatic.h"
 #include "tests/kscore/lib/windows/AdjusterWindowTestSupport.h"
 
+#include <QFont>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -107,6 +110,79 @@ TEST_F(AdjusterFormTest, RowsAreLaidOutInTwoColumnsByTheFontsMetrics)
         }
         form.Clear();
         EXPECT_TRUE(frame.GetChildren().empty()) << c.name << ": the form's windows are gone";
+    }
+}
+
+// Rows in named groups: the heading of a group, in bold across both columns, stands above its first row and
+// pushes the rows below it down; rows of no group, or of the group the row above is in, get no heading.
+TEST_F(AdjusterFormTest, AGroupsHeadingStandsAboveItsFirstRow)
+{
+    struct Row
+    {
+        const char *group;
+        const char *label;
+        Adjuster *adjuster;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Row> rows;
+        // Per row: its heading's text and place, "none" for no heading.
+        std::vector<std::string> headings;
+        std::vector<std::string> labels;
+        int height;
+    };
+    const Case cases[] = {
+        {"two groups",
+         {{"Lamp", "Name", &lamp->name},
+          {"Lamp", "Fade delay", &lamp->fade},
+          {"Colour", "Colour", &lamp->colour}},
+         {"Lamp (10,10 280x20)", "none", "Colour (10,92 280x20)"},
+         {"(10,35 90x20)", "(10,65 90x20)", "(10,117 90x20)"},
+         144},
+        {"a row of no group between",
+         {{"Lamp", "Name", &lamp->name}, {"", "Fade delay", &lamp->fade}, {"Lamp", "Colour", &lamp->colour}},
+         {"Lamp (10,10 280x20)", "none", "Lamp (10,92 280x20)"},
+         {"(10,35 90x20)", "(10,65 90x20)", "(10,117 90x20)"},
+         144},
+        {"no groups",
+         {{"", "Name", &lamp->name}, {"", "Colour", &lamp->colour}},
+         {"none", "none"},
+         {"(10,13 62x20)", "(10,43 62x20)"},
+         70},
+    };
+    for (const Case &c : cases)
+    {
+        FrameForm form;
+        form.SetFormMetrics(kFormMetrics);
+        for (const Row &row : c.rows)
+        {
+            form.BeginGroup(row.group);
+            form.AddAdjuster(kAdjusterEditKind, row.label, row.adjuster);
+        }
+        EXPECT_EQ(form.CreateControls(&frame, -1), c.height) << c.name;
+        for (std::size_t i = 0; i < c.rows.size(); ++i)
+        {
+            EXPECT_EQ(form.GetForm().GetGroup(i).narrow(), c.rows[i].group) << c.name << " row " << i;
+            TStatic *heading = form.GetForm().GetHeading(i);
+            EXPECT_EQ(heading ? heading->GetText().narrow() + " " + Rect(PlaceInParent(*heading)) : "none",
+                      c.headings[i])
+                << c.name << " heading " << i;
+            if (heading)
+            {
+                EXPECT_TRUE(heading->GetWidget()->font().bold()) << c.name << " heading " << i;
+            }
+            EXPECT_EQ(Rect(PlaceInParent(*form.GetForm().GetLabel(i))), c.labels[i])
+                << c.name << " label " << i;
+        }
+        form.Clear();
+        EXPECT_TRUE(frame.GetChildren().empty()) << c.name << ": the form's windows are gone";
+        // A cleared form starts again in no group.
+        form.AddAdjuster(kAdjusterEditKind, "Name", &lamp->name);
+        form.CreateControls(&frame, -1);
+        EXPECT_EQ(form.GetForm().GetHeading(0), nullptr) << c.name;
+        EXPECT_TRUE(form.GetForm().GetGroup(0).empty()) << c.name;
+        form.Clear();
     }
 }
 
