@@ -2,7 +2,8 @@
 // keys F1 to F11; F3 clicked in the list through the X server shows its empty macro in the macro view under
 // "Actions:", a right click there through the X server adds "Release All" chosen in "New Macro Step", and
 // OK stores it as one undo step ("Preferences") that marks the show changed, while Cancel, or OK without a
-// change, stores nothing. (The step saved with the show and played by the key after reopening:
+// change, stores nothing; keys chosen in the list with the arrow keys show their macros as clicked ones
+// do. (The step saved with the show and played by the key after reopening:
 // tests/kscore/document/HotKeyTableTest.cpp; a key pressed through the X server playing its macro:
 // tests/kscore/windows/HotKeyWindowOnScreen.cpp.) The page's picture is left in
 // build/artifacts/preferences-keys.png.
@@ -163,6 +164,46 @@ protected:
     KestraneDocument *document = nullptr;
     COMPtr<IUndoHistory> history;
 };
+
+// The view follows the key chosen in the list with the keyboard as with the pointer: each key pressed in the
+// list through the X server moves the selection, and the view shows the copy of the key selected.
+TEST_F(KeysPageTest, KeysChosenWithTheArrowKeysShowTheirMacrosInTheView)
+{
+    script.WorkDialog([](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        auto *keys = dynamic_cast<KeysPage *>(static_cast<TPropertySheet &>(sheet).GetPages().front());
+        ASSERT_NE(keys, nullptr);
+        ASSERT_TRUE(RunUntil([keys] { return keys->GetWidget()->isVisible(); }));
+        auto *list = qobject_cast<QListWidget *>(keys->GetDlgItemWidget(KeysPageId::Keys));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(keys->Site(), nullptr);
+        const auto shown = [keys] {
+            auto *view = dynamic_cast<MacroViewWindow *>(keys->Site()->HostedWindow());
+            return view ? view->GetMacro() : nullptr;
+        };
+        ASSERT_TRUE(ClickOnScreen(list->viewport(), list->visualItemRect(list->item(0)).center()));
+        ASSERT_TRUE(RunUntil([&] { return shown() == keys->Edited()[0].macro.get(); })) << "F1 clicked";
+        struct Case
+        {
+            const char *keys;
+            std::size_t selected;
+        };
+        const Case cases[] = {{"Down Down", 2}, {"Up", 1}, {"End", 10}, {"Home", 0}};
+        for (const Case &c : cases)
+        {
+            ASSERT_TRUE(KeyOnScreen(c.keys)) << c.keys;
+            EXPECT_TRUE(RunUntil([&] { return shown() == keys->Edited()[c.selected].macro.get(); }))
+                << c.keys << ": the copy of "
+                << list->item(static_cast<int>(c.selected))->text().toStdString();
+            EXPECT_EQ(list->currentRow(), static_cast<int>(c.selected)) << c.keys;
+        }
+        ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(IDCANCEL)));
+        ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
+    });
+    EXPECT_EQ(RunPreferences(&owner, Show()), IDCANCEL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
 
 TEST_F(KeysPageTest, CancelLeavesTheKeysAsTheyWere)
 {
