@@ -3,6 +3,10 @@
 // BM_PoolTick: one tick of the 4096-slot pool with 1024 slots fading and the rest idle. Counters: heap
 // allocations per tick (must be 0); the time is ns per tick.
 //
+// BM_PoolTakeAll: the pool's slots taken one after another up to the argument (as a new show's mimic and
+// scene fader take two thousand), then given back; the time is ns per slot taken. Each one costs about the
+// same however many were taken before.
+//
 // BM_SceneFaderRender: one render of the scene fader in a timed fade over 1024 attributes (256 lights of
 // an intensity and three colours), every attribute with a fade curve. Counters: heap allocations per
 // render (must be 0); the time is ns per render.
@@ -51,6 +55,26 @@ void BM_PoolTick(benchmark::State &state)
     state.counters["fading"] = double(kFading);
 }
 BENCHMARK(BM_PoolTick)->Unit(benchmark::kNanosecond);
+
+void BM_PoolTakeAll(benchmark::State &state)
+{
+    FakeClock clock;
+    COMPtr<AutoFaderAllocator> pool = COMPtr<AutoFaderAllocator>::adopt(new AutoFaderAllocator(clock));
+    const auto count = static_cast<DWORD>(state.range(0));
+    for (auto _ : state)
+    {
+        for (DWORD i = 0; i < count; ++i)
+        {
+            DWORD index = 0;
+            if (FAILED(pool->Allocate(nullptr, &index, nullptr)))
+                state.SkipWithError("the pool refused a slot");
+        }
+        for (DWORD i = 0; i < count; ++i)
+            pool->Free(i, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PoolTakeAll)->Arg(256)->Arg(2048)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 DWORD ColourLight()
 {

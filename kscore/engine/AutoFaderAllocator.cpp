@@ -21,10 +21,13 @@ void AutoFaderAllocator::TickBy(std::int64_t ms)
 
 HRESULT AutoFaderAllocator::Allocate(ILightSourceObserver *owner, DWORD *index, AutoFadeSlot **slot)
 {
-    for (DWORD i = 0; i < kSlotCount; ++i)
+    const DWORD start = mNextFree.load(std::memory_order_relaxed) % kSlotCount;
+    for (DWORD n = 0; n < kSlotCount; ++n)
     {
+        const DWORD i = (start + n) % kSlotCount;
         if (mSlots[i].Take(owner))
         {
+            mNextFree.store((i + 1) % kSlotCount, std::memory_order_relaxed);
             if (index)
                 *index = i;
             if (slot)
@@ -44,5 +47,10 @@ HRESULT AutoFaderAllocator::Free(DWORD index, DWORD)
     if (index >= kSlotCount)
         return E_INVALIDARG;
     mSlots[index].Give();
+    // The lowest free slot is taken first, as ever: the search starts no later than this one.
+    DWORD next = mNextFree.load(std::memory_order_relaxed);
+    while (index < next && !mNextFree.compare_exchange_weak(next, index, std::memory_order_relaxed))
+    {
+    }
     return S_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr std::int64_t kMs = 1000;
@@ -263,6 +265,50 @@ TEST_F(AutoFadeTest, PoolOfFourThousandNinetySixSlotsRefusesTheNextAndReusesAFre
     EXPECT_EQ(pool->Allocate(owner.get(), &index, &slot), S_OK);
     EXPECT_EQ(index, 1234u);
     EXPECT_EQ(pool->Free(AutoFaderAllocator::kSlotCount, 0), E_INVALIDARG);
+}
+
+// The pool remembers where its search may start; whatever order slots are given back in, the lowest free
+// one is still taken first, and a slot taken leaves the next search to the one above it.
+TEST_F(AutoFadeTest, TheLowestFreeSlotIsTakenWhateverOrderSlotsWereFreedIn)
+{
+    // The fixture holds slot 0; the others up to 3000 are taken one after another.
+    DWORD index = 0;
+    for (DWORD i = 1; i <= 3000; ++i)
+    {
+        ASSERT_EQ(pool->Allocate(owner.get(), &index, nullptr), S_OK);
+        ASSERT_EQ(index, i);
+    }
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> freed;
+        std::vector<DWORD> taken; // the indexes the next allocations answer
+    };
+    const Case cases[] = {
+        {"none freed", {}, {3001, 3002}},
+        {"one freed", {1234}, {1234, 3001}},
+        {"a high one, then a low one", {2500, 7}, {7, 2500, 3001}},
+        {"a low one, then a high one", {7, 2500}, {7, 2500, 3001}},
+        {"the highest taken, then slot 0", {3000, 0}, {0, 3000, 3001}},
+        {"neighbours", {100, 99, 101}, {99, 100, 101, 3001}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (DWORD i : c.freed)
+            ASSERT_EQ(pool->Free(i, 0), S_OK);
+        std::vector<DWORD> taken;
+        for (std::size_t n = 0; n < c.taken.size(); ++n)
+        {
+            ASSERT_EQ(pool->Allocate(owner.get(), &index, nullptr), S_OK);
+            taken.push_back(index);
+        }
+        EXPECT_EQ(taken, c.taken);
+        // Back to 0 to 3000 taken for the next case.
+        for (DWORD i : taken)
+            if (i > 3000)
+                ASSERT_EQ(pool->Free(i, 0), S_OK);
+    }
 }
 
 TEST_F(AutoFadeTest, FreedSlotNoLongerTellsItsOwner)
