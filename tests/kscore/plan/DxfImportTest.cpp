@@ -421,6 +421,25 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
         {"a file cut after an entity", DxfText().Section("ENTITIES").Line(0, 0, 1, 1).Cut(),
          "seems cut short"},
         {"a file cut inside a group", good.substr(0, good.size() - 6), "seems cut short"},
+        // Found by fuzzing: the reader reads through a null pointer at the end of a file cut inside a block.
+        {"a file cut inside a block",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBAR\n70\n0\n10\n0\n20\n0\n30\n0\n"
+         "0\nLINE\n8\n0\n10\n0\n200\nSECTION\n2\nBLOC\n0\n",
+         "seems cut short"},
+        // A block or a polyline left open in a file that is not cut short the reader refuses by itself.
+        {"a block never ended", DxfText().Section("BLOCKS").Block("BAR").Line(0, 0, 1, 0).End().Whole(),
+         "The DXF reader stopped at line"},
+        {"a polyline never ended",
+         DxfText()
+             .Section("ENTITIES")
+             .Group(0, "POLYLINE")
+             .Group(66, "1")
+             .Group(0, "VERTEX")
+             .Group(10, "0")
+             .Group(20, "0")
+             .End()
+             .Whole(),
+         "The DXF reader stopped at line"},
         {"a group code that is no number", "0\nSECTION\nxx\nENTITIES\n", "holds \"xx\" where a group code"},
         {"text that is no drawing", "this is no drawing\n", "where a group code belongs"},
     };
