@@ -1,6 +1,6 @@
 // Fuzz target: any bytes read as the "Main" stream of a show file (engine part, cue list, drawing, hot keys
-// and cue palette) into a new show. A crash, a hang, a sanitizer report, or a refused file that does not
-// show the reading error exactly once, is a finding.
+// and cue palette) into a new show, the file kept in memory. A crash, a hang, a sanitizer report, or a
+// refused file that does not show the reading error exactly once, is a finding.
 
 #include "tests/kscore/document/ShowFileExercise.h"
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const ShowReadOutcome outcome = ExerciseShowMain(Bytes(data, data + size));
-    if (outcome.attempted && !outcome.read && outcome.notices != 1)
+    if (!outcome.attempted || (!outcome.read && outcome.notices != 1))
         std::abort();
     return 0;
 }

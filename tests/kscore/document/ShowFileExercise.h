@@ -1,11 +1,14 @@
 #pragma once
-// A show file's "Main" stream read from any bytes, as the show reader reads it: the bytes replace "Main" in
-// the file of a new show (whose other streams stay as saved), and a new show reads the file. Shared by the
-// show file's damage tests and its fuzz target.
+// A show file read from any bytes, as File Open reads it: a whole file image, or one stream of a new show's
+// file replaced by the bytes (the file's other elements stay as saved). Everything stays in memory: the
+// new show is saved and its file read into a tree once, each exercise writes its image into a file in
+// memory, and a new show of the exercise's own world reads it through the document manager. Shared by the
+// show file's damage tests and its fuzz targets.
 
 #include "tests/zafcore/messages/MessageWorld.h"
 
 #include <string>
+#include <vector>
 
 struct ShowReadOutcome
 {
@@ -16,10 +19,15 @@ struct ShowReadOutcome
     std::size_t notices = 0;
 };
 
-// Makes the exercise's world (its shows' class and a saved new show) ahead of the first exercise.
+// Makes the exercise's world (its shows' class and a saved new show) ahead of the first exercise. The
+// process has a Qt application (the shows' engines post to it).
 void PrepareShowFileExercise();
-// The show file at the path (any bytes) opened into a new show of the exercise's own world. The process
-// has a Qt application (the shows' engines post to it).
-ShowReadOutcome ExerciseShowFile(const std::string &path);
+// The bytes as a whole show file.
+ShowReadOutcome ExerciseShowFile(const Bytes &image);
 // The bytes as the complete "Main" stream of a new show's file.
 ShowReadOutcome ExerciseShowMain(const Bytes &stream);
+// The streams of a new show's file, by their path from the root ("Main", "DocSettings/Protection"), in
+// the file's order.
+const std::vector<std::u16string> &ShowFileStreams();
+// The bytes as the complete stream of that path in a new show's file.
+ShowReadOutcome ExerciseShowStream(const std::u16string &path, const Bytes &stream);
