@@ -8,6 +8,7 @@
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/BinOutStreamPtr.h"
 #include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/XORX.h"
 
 #include <filesystem>
 
@@ -42,19 +43,32 @@ COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path)
                               storage.put())) ||
         !storage)
         return {};
-    BinInStreamReader reader;
-    COMPtr<IBinInStream> stream;
-    if (FAILED(
-            streams->CreateOnStorage(reader.ObjectMap(), storage.get(), kSymbolStreamName, stream.put())) ||
-        !stream || FAILED(stream->GetStatus()))
+    // A stream whose tables are damaged, or an object of a newer version, throws: the file is then as
+    // unreadable as a damaged one, never a reason to stop the program.
+    try
+    {
+        BinInStreamReader reader;
+        COMPtr<IBinInStream> stream;
+        if (FAILED(streams->CreateOnStorage(reader.ObjectMap(), storage.get(), kSymbolStreamName,
+                                            stream.put())) ||
+            !stream || FAILED(stream->GetStatus()))
+            return {};
+        reader.Attach(stream.get());
+        DWORD version = 0;
+        COMPtr<IDrawing> drawing;
+        if (FAILED(reader->ReadUInt32(&version)) ||
+            FAILED(reader->ReadObject(IDrawing::iid, drawing.putVoid())) || FAILED(reader->GetStatus()))
+            return {};
+        return drawing;
+    }
+    catch (const XORX &)
+    {
         return {};
-    reader.Attach(stream.get());
-    DWORD version = 0;
-    COMPtr<IDrawing> drawing;
-    if (FAILED(reader->ReadUInt32(&version)) ||
-        FAILED(reader->ReadObject(IDrawing::iid, drawing.putVoid())) || FAILED(reader->GetStatus()))
+    }
+    catch (const NeedAppUpdate &)
+    {
         return {};
-    return drawing;
+    }
 }
 
 std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &folder)

@@ -18,7 +18,8 @@ inline constexpr unsigned kSymbolFileVersion = 1;
 // Writes the drawing (any persistent object) as the symbol file at the path, replacing a file of that
 // name; false, and the old file left as it was, when the file or its stream cannot be made or written.
 bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path);
-// The drawing of a symbol file; null for a file that is missing, damaged or without the stream.
+// The drawing of a symbol file; null for a file that is missing, damaged (its stream's tables too) or
+// without the stream.
 COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path);
 // The first free name for the DXF file's symbol in the folder: <folder>/<base name>.kssym, else with
 // " (n)" for the smallest n from 1 that is free.

@@ -366,6 +366,9 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
          "of 32,769 points"},
         {"a polyline giving fewer points than it declares",
          DxfText().Section("ENTITIES").Lwpolyline(5, 2).End().Whole(), "declares 5 points but gives 2"},
+        // Found by fuzzing: the reader keeps the count and makes no point arrays at all.
+        {"a polyline declaring points and giving none",
+         DxfText().Section("ENTITIES").Lwpolyline(37, 0).End().Whole(), "declares 37 points but gives 0"},
         {"a polyline declaring its points after giving them",
          DxfText()
              .Section("ENTITIES")

@@ -6,6 +6,7 @@
 #include "kscore/model/SymbolCache.h"
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "platform/Storage.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
 #include <filesystem>
@@ -64,8 +65,27 @@ TEST(SymbolFile, AFileThatIsNoSymbolGivesNoDrawing)
         const char *name;
         std::string path;
     };
+    // Found by the symbol file fuzz target: a "drawing" stream whose tables are damaged made the reader
+    // throw out of the load.
+    const std::string damaged = dir.file("damaged.kssym");
+    {
+        COMPtr<IStorage> file;
+        COMPtr<IStream> stream;
+        const BYTE bytes[] = {0xAA, 0xAA, 0x60, 0x55, 0x70, 0x70, 0x3A, 0, 0,
+                              0,    0,    0,    0,    0,    0,    0xAA, 0, 0x55};
+        ASSERT_EQ(StgCreateDocfile(ORX::String(damaged).utf16(),
+                                   STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                  S_OK);
+        ASSERT_EQ(file->CreateStream(kSymbolStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                     0, 0, stream.put()),
+                  S_OK);
+        ASSERT_EQ(stream->Write(bytes, sizeof bytes, nullptr), S_OK);
+        stream.reset();
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
     const Case cases[] = {{"missing", dir.file("none.kssym")},
-                          {"not a compound file", dir.file("text.kssym")}};
+                          {"not a compound file", dir.file("text.kssym")},
+                          {"stream tables damaged", damaged}};
     for (const Case &c : cases)
         EXPECT_FALSE(LoadSymbolFile(ORX::String(c.path))) << c.name;
     // A symbol that cannot be written is refused, and nothing is left behind.
