@@ -35,8 +35,11 @@ std::uint64_t CappedProduct(std::uint64_t a, std::uint64_t b)
 class Lines
 {
 public:
+    // The buffer is no longer than the file: a drawing of a few hundred bytes is not read through a
+    // megabyte cleared first.
     Lines(std::FILE *file, std::uint64_t size, WorkProgress *progress)
-        : mFile(file), mSize(size), mProgress(progress), mBuffer(kChunk)
+        : mFile(file), mSize(size), mProgress(progress),
+          mBuffer(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, 1, kChunk)))
     {
     }
 
