@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as the "drawing" stream of a symbol file, read as a fixture type's symbol is read
 // from the symbols folder. A crash, a sanitizer report or an abort is a finding: a symbol that was read but
-// cannot be written again, or whose written form does not read back to the same items. A run:
-//     bin/SymbolFileFuzz -max_total_time=60 /tmp/symbol-corpus
+// cannot be written again, or whose written form does not read back to the same items. A run, seeded with
+// the stream of a symbol of a line, a circle, an arc and a closed polyline:
+//     bin/SymbolFileFuzz -max_total_time=60 /tmp/symbol-corpus ../tests/data/fuzz/symbol
 
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/reports/exchange/SymbolFile.h"
