@@ -154,9 +154,16 @@ TEST(ModelCorpus, CompartmentRecordsAreReadOrRefusedAsMarked)
 TEST(ModelCorpus, FixtureRecordsAreReadOrRefusedAsMarked)
 {
     const Case cases[] = {
-        {"two-compartments.bin", true},   {"version-1.bin", true},     {"check-mismatch.bin", false},
-        {"compartment-twice.bin", false}, {"out-of-place.bin", false}, {"null-compartment.bin", false},
+        {"two-compartments.bin", true},
+        {"version-1.bin", true},
+        {"check-mismatch.bin", false},
+        {"compartment-twice.bin", false},
+        {"out-of-place.bin", false},
+        {"null-compartment.bin", false},
         {"count-513.bin", false},
+        // Found by the fuzz target: the fixture's position is of a newer version, which the position's
+        // reader refuses by throwing the framework's exception, as the show's read expects.
+        {"position-of-a-newer-version.bin", false},
     };
     CheckBinaryCorpus("fixture", cases, ExerciseFixture);
 }

@@ -20,6 +20,7 @@
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/ClientLibrary.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/XORX.h"
 #include "zaf/interfaces/ZafIds.h"
 
 #include <cstdio>
@@ -367,7 +368,9 @@ ModelReadOutcome ExerciseChannelMap(const Bytes &stream)
 
 namespace {
 
-// Runs the read, counting a newer version as refused.
+// Runs the read, counting what the show's read catches as refused: a newer version (some records throw the
+// framework's exception for it, a position or a submaster page inside a fixture's record among them) or
+// damaged data.
 template <class Read> HRESULT Refusing(Read read)
 {
     try
@@ -377,6 +380,10 @@ template <class Read> HRESULT Refusing(Read read)
     catch (const NeedAppUpdate &)
     {
         return E_FAIL;
+    }
+    catch (const XORX &error)
+    {
+        return FAILED(error.hr) ? error.hr : E_FAIL;
     }
 }
 
