@@ -398,6 +398,8 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(type("4"));
     picture("macro-program-wait");
     ASSERT_TRUE(focusedKey("Return"));
+    // The menu is known open when one window more shows: a dialog still closing would hide it.
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Wait", 1); }));
 
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
@@ -408,6 +410,7 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(type("Go"));
     picture("macro-program-new-macro");
     ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(within(20s, [] { return !windowShows("New Macro", 1); }));
 
     // Tools, Macros, Macro View... (the last entry, one up from the first) opens the show's macro in a view
     // of its own: once the menu has gone, a white grid where there was none, with its steps' texts.
