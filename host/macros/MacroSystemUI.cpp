@@ -207,8 +207,10 @@ void MacroSystemUI::OnRecord()
     if (result == NewMacroResult::Cancel)
         return;
     COMPtr<IContainer> macros;
+    COMPtr<IDocument> show;
     if (result == NewMacroResult::Ok)
     {
+        show = activeShow();
         macros = macroList();
         if (!macros)
         {
@@ -227,8 +229,9 @@ void MacroSystemUI::OnRecord()
     }
     COMPtr<IMessageContainer> recorded;
     mRecorder->StopRecording(recorded.put());
-    if (macros && mMacro)
-        macros->Append(mMacro.get());
+    // The macro is part of the show: closing it now asks whether to save.
+    if (macros && mMacro && SUCCEEDED(macros->Append(mMacro.get())) && show)
+        show->SetModified(TRUE);
     mMacro.reset();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small application for the macro menu's tests: a message-handler chain root with a name and a main
-// window, whose document manager has at most one active root document with a macro list. Every other
-// operation answers E_NOTIMPL. Header-only, as the host's test list takes only the test files.
+// window, whose document manager has at most one active root document with a macro list and a modified
+// flag. Every other operation answers E_NOTIMPL. Header-only, as the host's test list takes only the test
+// files.
 
 #include "platform/com/COMPtr.h"
 #include "tests/common/FrameworkStubs.h"
@@ -49,9 +50,20 @@ public:
     }
     HRESULT GetMacroPlayer(IMacroPlayer **) override { return E_NOTIMPL; }
     LONG PlayMacro(IUnknown *) override { return 0; }
+    HRESULT IsModified(SHORT *out) override
+    {
+        *out = modified;
+        return S_OK;
+    }
+    HRESULT SetModified(SHORT value) override
+    {
+        modified = value;
+        return S_OK;
+    }
 
     ULONG refs = 1;
     COMPtr<IContainer> macros;
+    SHORT modified = 0;
 };
 
 class FakeDocManager final : public DocManagerStub

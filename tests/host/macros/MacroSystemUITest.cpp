@@ -387,6 +387,7 @@ TEST_F(MacroSystemUITest, ARecordedCommandBecomesAMacroOfTheActiveShow)
     EXPECT_EQ(path, "Macro|");
     EXPECT_EQ(CountOf(macro.get()), 1u);
     EXPECT_EQ(IdOf(At(macro.get(), 0).get()), 0x80120001u);
+    EXPECT_NE(show.modified, 0) << "a kept macro changes the show";
 }
 
 TEST_F(MacroSystemUITest, CancelKeepsRecordingAndDiscardThrowsTheMacroAway)
@@ -401,6 +402,7 @@ TEST_F(MacroSystemUITest, CancelKeepsRecordingAndDiscardThrowsTheMacroAway)
     run(MacroCommand::Record);
     EXPECT_FALSE(recording());
     EXPECT_EQ(storedMacros(), 0u);
+    EXPECT_EQ(show.modified, 0) << "a discarded macro leaves the show as it was";
 }
 
 TEST_F(MacroSystemUITest, WithoutAnOpenShowTheRecordingGoesOnAndTheUserIsTold)

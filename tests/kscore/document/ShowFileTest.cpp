@@ -1,8 +1,8 @@
 // The show file: the exact bytes of the cue manager's part, "ShowSettings" and the fixture references; a
 // show saved, opened and saved again giving the same streams; the older "Main" versions and the newer
 // versions of every part (the reading error, scripted, and no show); the settings kept in the framework's
-// section; the fixture types merged into the library by id; the to-do list; and saves that fail leaving
-// the file on disk as it was.
+// section; the fixture types merged into the library by id; the to-do list; a macro; and saves that fail
+// leaving the file on disk as it was.
 
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/ShowItemRefStreamer.h"
@@ -24,6 +24,9 @@
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMessageContainer.h"
+#include "zaf/interfaces/IRootDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -400,6 +403,56 @@ TEST_F(ShowFileTest, AFileWithoutToDoOrShowSettingsKeepsAnEmptyListAndTheDefault
     COMPtr<IAdjuster> location;
     read->Settings().GetAdjuster(KestraneDocument::kBackupLocation1Id, location.put());
     EXPECT_EQ(TextOf(location.get()), BackupFolder::Read().narrow());
+}
+
+// A recorded macro is the show's: its menu path and its steps come back from the show file in order.
+TEST_F(ShowFileTest, AMacroOfTheShowComesBackWithItsMenuPathAndSteps)
+{
+    COMPtr<IContainer> macros;
+    ASSERT_EQ(QueryAs<IRootDocument>(source->GetRootDocument())->GetMacros(macros.put()), S_OK);
+    COMPtr<IMacro> macro;
+    ASSERT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid()),
+              S_OK);
+    ORX::String path("Show|Go");
+    QueryAs<IModifyMacro>(macro.get())->SetMenuPath(&path);
+    COMPtr<IMessageContainer> steps = QueryAs<IMessageContainer>(macro.get());
+    const std::vector<ZAFId> ids{0x80120001, 0x80120002};
+    for (ZAFId id : ids)
+    {
+        COMPtr<IMessage> step;
+        ASSERT_EQ(GetStandardMsgFactory()->CreateEmptyMessage(id, 0, 0, 0, nullptr, step.put()), S_OK);
+        steps->Add(step.get());
+    }
+    ASSERT_EQ(macros->Append(macro.get()), S_OK);
+    const std::string file = folder.file("macro.ksshow");
+    ASSERT_EQ(Save(source, file), S_OK);
+
+    KestraneDocument *read = OpenShow(file);
+    ASSERT_TRUE(read);
+    COMPtr<IContainer> readMacros;
+    QueryAs<IRootDocument>(read->GetRootDocument())->GetMacros(readMacros.put());
+    DWORD count = 0;
+    readMacros->GetCount(&count);
+    ASSERT_EQ(count, 1u);
+    COMPtr<IUnknown> item;
+    readMacros->GetItem(0, item.put());
+    COMPtr<IMacro> back = QueryAs<IMacro>(item.get());
+    ASSERT_TRUE(back);
+    ORX::String backPath;
+    back->GetMenuPath(&backPath);
+    EXPECT_EQ(backPath.narrow(), "Show|Go");
+    COMPtr<IMessageContainer> backSteps = QueryAs<IMessageContainer>(back.get());
+    DWORD stepCount = 0;
+    backSteps->GetCount(&stepCount);
+    ASSERT_EQ(stepCount, ids.size());
+    for (DWORD i = 0; i < stepCount; ++i)
+    {
+        COMPtr<IMessage> step;
+        backSteps->GetAt(i, step.put());
+        ZAFId id = 0;
+        step->GetId(&id);
+        EXPECT_EQ(id, ids[i]) << "step " << i;
+    }
 }
 
 // "Main" written by hand as an older show wrote it: the version, this show's engine and cue parts, then
