@@ -151,8 +151,9 @@ END_RESPONSE_TABLE;
 
 MultiViewSite::MultiViewSite(TWindow *parent, IDocument *document, TModule *module)
     : TWindow(parent, {}, module), ViewBase(document), mSiteFactory(std::make_unique<Sites>(*this)),
+      mContextListener(std::make_unique<ContextListener>(*this)),
       mTabs(new TTabControl(this, kTabControlId, 0, 0, 0, 0)), mTabFont("", -kTabFontPoints * 96 / 72),
-      mChooser(new NewTabWindow(this, document)), mContextListener(std::make_unique<ContextListener>(*this))
+      mChooser(new NewTabWindow(this, document))
 {
     if (document)
         document->GetApplication(mApplication.put());

@@ -119,7 +119,7 @@ bool TTreeWindow::GetItemRect(HTREEITEM item, TRect &rect, bool textOnly) const
 {
     RECT query{};
     static_assert(sizeof(RECT) >= sizeof(HTREEITEM));
-    std::memcpy(&query, &item, sizeof(item));
+    std::memcpy(static_cast<void *>(&query), &item, sizeof(item));
     if (!Send(TVM_GETITEMRECT, textOnly ? TRUE : FALSE, reinterpret_cast<LPARAM>(&query)))
         return false;
     rect = TRect(query.left, query.top, query.right, query.bottom);

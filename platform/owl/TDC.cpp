@@ -128,7 +128,7 @@ const owl_detail::CachedFont &cachedFont(const std::optional<TFont> &font, doubl
         QFont qfont = makeQFont(font, height, device);
         QFontMetrics metrics(qfont, const_cast<QPaintDevice *>(device));
         // Braces, not make_unique: clang has no parenthesised aggregate initialisation yet.
-        std::unique_ptr<owl_detail::CachedFont> made(new owl_detail::CachedFont{qfont, metrics});
+        std::unique_ptr<owl_detail::CachedFont> made(new owl_detail::CachedFont{qfont, metrics, {}});
         found = cache.emplace(key, std::move(made)).first;
     }
     return *found->second;

@@ -57,11 +57,6 @@ COMPtr<FixtureClass> PropertiesType(const std::vector<DWORD> &types, const char 
     return type;
 }
 
-std::string Narrow(const ORX::String &text)
-{
-    return text.narrow();
-}
-
 class ChannelPropertiesTest : public DialogTest, public ShowWorld
 {
 protected:
