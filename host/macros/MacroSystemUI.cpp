@@ -4,6 +4,7 @@
 #include "host/macros/MacroPlayer.h"
 #include "host/macros/MacroRepeatMessage.h"
 #include "host/macros/RepeatNTermination.h"
+#include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ShortcutKey.h"
 #include "zaf/interfaces/IContainer.h"
@@ -193,7 +194,10 @@ void MacroSystemUI::OnRecord()
         ORX::String menuPath("Macro|");
         modify->SetMenuPath(&menuPath);
         if (SUCCEEDED(mRecorder->StartRecording(list.get())))
+        {
             mMacro = macro;
+            WriteDiagnosticLine("MacroSystemUI::OnRecord, recording");
+        }
         return;
     }
 
@@ -229,6 +233,7 @@ void MacroSystemUI::OnRecord()
     }
     COMPtr<IMessageContainer> recorded;
     mRecorder->StopRecording(recorded.put());
+    WriteDiagnosticLine("MacroSystemUI::OnRecord, stopped");
     // The macro is part of the show: closing it now asks whether to save.
     if (macros && mMacro && SUCCEEDED(macros->Append(mMacro.get())) && show)
         show->SetModified(TRUE);

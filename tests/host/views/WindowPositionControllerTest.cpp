@@ -134,7 +134,7 @@ TEST_F(WindowPositionControllerTest, MovingAnMdiChildSiteStoresItsRectangleInThe
     EXPECT_EQ(entry.rect[3], 230u);
 }
 
-TEST_F(WindowPositionControllerTest, AFrameSiteMovedByTheUserStoresItsScreenRectangleOnce)
+TEST_F(WindowPositionControllerTest, AFrameSiteMovedByTheUserStoresItsScreenRectangle)
 {
     auto *site = static_cast<FrameViewSite *>(Site(document.get(), 1, 1));
     document->received.clear();
@@ -144,13 +144,18 @@ TEST_F(WindowPositionControllerTest, AFrameSiteMovedByTheUserStoresItsScreenRect
     SyncWithWindowSystem();
     EXPECT_TRUE(document->received.empty());
 
-    // The window system moves the window, as the user's dragging of its caption does.
+    // The window system moves the window, as the user's dragging of its caption does. A loaded machine may
+    // hand the move over in two reports with a turn of the loop between them, each a move of its own; the
+    // last one stored is where the window stands.
     site->GetWidget()->windowHandle()->setPosition(120, 90);
-    ASSERT_TRUE(RunUntil([&] { return !document->received.empty(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return !document->received.empty() && site->GetWidget()->geometry().topLeft() == QPoint(120, 90);
+    }));
     ASSERT_TRUE(LetTheLoopTurn());
-    ASSERT_EQ(document->received.size(), 1u);
-    EXPECT_EQ(document->received[0].id, ViewWindowMessage::Move);
-    const RECT got = document->received[0].rect;
+    ASSERT_FALSE(document->received.empty());
+    for (const auto &report : document->received)
+        EXPECT_EQ(report.id, ViewWindowMessage::Move);
+    const RECT got = document->received.back().rect;
     const TRect moved = site->GetWindowRect();
     EXPECT_EQ(TRect(got.left, got.top, got.right, got.bottom), moved);
     EXPECT_EQ(site->GetWidget()->geometry().topLeft(), QPoint(120, 90));

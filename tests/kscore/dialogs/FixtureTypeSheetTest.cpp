@@ -364,9 +364,9 @@ private:
         mKeys.stop();
         ASSERT_TRUE(ClickThroughServer(field));
         ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; }));
-        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace"));
-        ASSERT_TRUE(TypeThroughServer(mTyped));
-        ASSERT_TRUE(RunUntil([&] { return field->text().toStdString() == mTyped; })) << mTyped;
+        std::string shown;
+        ASSERT_TRUE(TypeOverThroughServer(field, mTyped, &shown))
+            << mTyped << " typed, the field shows " << shown;
         if (!mPicture.empty())
         {
             SyncWithWindowSystem();

@@ -175,9 +175,9 @@ TEST_F(FileDialogOnScreen, ANameTypedWithoutItsExtensionIsTheFileWithTheFiltersE
             }
             ASSERT_TRUE(ClickThroughServer(field)) << name;
             ASSERT_TRUE(RunUntil([field] { return QApplication::focusWidget() == field; })) << name;
-            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << name;
-            ASSERT_TRUE(TypeThroughServer(c.typed)) << name;
-            ASSERT_TRUE(RunUntil([&] { return field->text() == c.typed; })) << name;
+            std::string shown;
+            ASSERT_TRUE(TypeOverThroughServer(field, c.typed, &shown))
+                << name << ": the field shows " << shown;
             ASSERT_TRUE(PressThroughServer("Return")) << name;
         });
         keys.start(50);

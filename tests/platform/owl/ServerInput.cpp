@@ -1,5 +1,8 @@
 #include "tests/platform/owl/ServerInput.h"
 
+#include "tests/platform/owl/OwlTestSupport.h"
+
+#include <QLineEdit>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -76,6 +79,28 @@ bool PressThroughServer(const std::string &keys)
 
 bool TypeThroughServer(const std::string &text)
 {
+    if (text.empty())
+        return true;
+    // A modifier the X server still holds (xdotool puts back one it cleared for its keys when it saw it
+    // down, which a loaded machine makes likely) would turn every typed character into a shortcut.
+    if (!Xdotool({"keyup", "Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R"}))
+        return false;
     // "--" ends xdotool's options: "-3" is text to type.
-    return text.empty() || Xdotool({"type", "--delay", "20", "--", QString::fromStdString(text)});
+    return Xdotool({"type", "--delay", "20", "--", QString::fromStdString(text)});
+}
+
+bool TypeOverThroughServer(QLineEdit *field, const std::string &text, std::string *shown)
+{
+    if (!field)
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!PressThroughServer("ctrl+a BackSpace") || !TypeThroughServer(text))
+            return false;
+        if (RunUntil([&] { return field->text().toStdString() == text; }))
+            return true;
+    }
+    if (shown)
+        *shown = field->text().toStdString();
+    return false;
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class QLineEdit;
 class QWidget;
 
 // The left button (or another: 3 the right one, 4 and 5 a wheel notch up and down) clicked at the point of
@@ -24,5 +25,11 @@ bool PressButtonThroughServer(int button = 1);
 bool ReleaseButtonThroughServer(int button = 1);
 // Keys as xdotool names them, one after the other ("Escape", "Down Down", "ctrl+a").
 bool PressThroughServer(const std::string &keys);
-// The text typed character by character (a text starting with "-" too; nothing for an empty text).
+// The text typed character by character, no modifier held (a text starting with "-" too; nothing for an
+// empty text).
 bool TypeThroughServer(const std::string &text);
+// The text typed over what the field (which has the keyboard) holds, all of it selected and deleted first,
+// until the field shows exactly that text: a key a loaded X server lost, or one that came while a
+// completion popup was being shown, is typed again. False after three attempts; *shown then tells what
+// the field held.
+bool TypeOverThroughServer(QLineEdit *field, const std::string &text, std::string *shown = nullptr);

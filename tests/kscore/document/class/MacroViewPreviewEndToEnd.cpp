@@ -104,8 +104,7 @@ protected:
     // and the new macro named Show|Hold in the New Macro dialog, pictured under the name given.
     void recordMacro(const std::string &pictureName)
     {
-        ASSERT_TRUE(clickMenu(kToolsTitle));
-        ASSERT_TRUE(key("Down Right Return"));
+        ASSERT_TRUE(startRecording()) << ReadFile(bootLog());
         ASSERT_TRUE(macroCommand("Down Down Down Down Down", "Wait")) << ReadFile(bootLog());
         ASSERT_TRUE(answerDialog("Wait", "Return"));
         ASSERT_TRUE(macroCommand("", "New Macro")) << ReadFile(bootLog());

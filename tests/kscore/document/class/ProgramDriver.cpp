@@ -311,6 +311,30 @@ bool ProgramOnScreen::clickMenu(int x)
     return false;
 }
 
+int ProgramOnScreen::recordingsStarted() const
+{
+    const std::string log = ReadFile(bootLog());
+    const std::string line = "MacroSystemUI::OnRecord, recording";
+    int count = 0;
+    for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+bool ProgramOnScreen::startRecording()
+{
+    const int before = recordingsStarted();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!clickMenu(kToolsTitle) || !key("Down Right Return"))
+            return false;
+        if (within(20s, [&] { return recordingsStarted() > before; }))
+            return true;
+        closeMenus();
+    }
+    return false;
+}
+
 bool ProgramOnScreen::closeMenus()
 {
     for (int attempt = 0; attempt < 5; ++attempt)

@@ -113,6 +113,12 @@ protected:
     bool settle(std::chrono::milliseconds limit = 20s) const;
     // The menus open closed (Escape until no more windows show than before the menu's title was clicked).
     bool closeMenus();
+    // Tools, Macros, Start Recording, until the program's log says it records: on a loaded machine the
+    // Return can come before the submenu has opened and choose nothing, and every later macro step of the
+    // test would then be greyed.
+    bool startRecording();
+    // How many times the program's log says a macro recording started.
+    int recordingsStarted() const;
     // A click of the left button at a point of the main window (its client coordinates).
     bool click(int x, int y, const std::string &modifiers = {});
     // The same with the right button.

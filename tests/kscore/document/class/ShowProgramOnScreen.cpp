@@ -389,6 +389,8 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(key("Down Right"));
     picture("macro-program-menu");
     ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(within(20s, [&] { return recordingsStarted() == 1; }) || startRecording())
+        << ReadFile(bootLog());
     ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
     ASSERT_TRUE(fileNew(1)) << ReadFile(bootLog());
     ASSERT_TRUE(macroCommand(5));
