@@ -296,7 +296,7 @@ TEST_F(NamingProgramOnScreen, SetupPositionsAddsAPositionNamedInItsPromptAndRena
     ASSERT_TRUE(openPositions());
     ASSERT_TRUE(focusedKey("alt+a"));
     ASSERT_TRUE(awaitPrompt("Rename Position"));
-    ASSERT_TRUE(focusedKey("ctrl+a") && type("Front Truss"));
+    ASSERT_TRUE(typeChecked("Front Truss"));
     picture("naming-new-position");
     ASSERT_TRUE(endPrompt("Rename Position", "Return"));
     // Back in the list, OK puts the position in the show, which counts as changed: Save writes it.
@@ -313,7 +313,7 @@ TEST_F(NamingProgramOnScreen, SetupPositionsAddsAPositionNamedInItsPromptAndRena
                     std::to_string(list.top() + 20) + " click --repeat 2 --delay 80 1")
                     .ok);
     ASSERT_TRUE(awaitPrompt("Rename Position"));
-    ASSERT_TRUE(focusedKey("ctrl+a") && type("Balcony Rail"));
+    ASSERT_TRUE(typeChecked("Balcony Rail"));
     ASSERT_TRUE(endPrompt("Rename Position", "Return"));
     ASSERT_TRUE(awaitPrompt("Positions"));
     ASSERT_TRUE(endPrompt("Positions", "Return"));

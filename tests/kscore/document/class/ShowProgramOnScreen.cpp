@@ -406,10 +406,9 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
     ASSERT_TRUE(windowShows("New Macro", 300)) << ReadFile(bootLog());
-    ASSERT_TRUE(key("ctrl+a"));
-    ASSERT_TRUE(type("Show"));
+    ASSERT_TRUE(typeChecked("Show"));
     ASSERT_TRUE(key("Tab"));
-    ASSERT_TRUE(type("Go"));
+    ASSERT_TRUE(typeChecked("Go"));
     picture("macro-program-new-macro");
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(within(20s, [] { return !windowShows("New Macro", 1); }));
