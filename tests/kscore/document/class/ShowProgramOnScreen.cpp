@@ -460,8 +460,12 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     auto status = [&] {
         return QRect(dialog.left(), dialog.center().y(), dialog.width() / 2, dialog.height() / 2);
     };
+    // When the dialog was last seen showing: reading the screen can take seconds on a loaded machine.
+    auto lastShown = seen;
     within(10s, [&] {
         dialog = windowRect("Playing Macro");
+        if (!dialog.isEmpty())
+            lastShown = std::chrono::steady_clock::now();
         playing = screen();
         return !dialog.isEmpty() && countPixels(playing, dialog, gaugeBlue) > 100 &&
                countPixels(playing, dialog, black) < dialog.width() * dialog.height() / 50 &&
@@ -474,8 +478,13 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_LT(countPixels(playing, dialog, black), dialog.width() * dialog.height() / 50);
     EXPECT_GT(DarkPixels(playing, status()), 30) << "the waiting text";
     // The wait typed was four seconds, not the dialog's one: the dialog still shows well after it came.
-    std::this_thread::sleep_until(seen + 1500ms);
-    EXPECT_TRUE(windowShows("Playing Macro", 1)) << "the wait ended early";
+    if (lastShown < seen + 1500ms)
+    {
+        std::this_thread::sleep_until(seen + 1500ms);
+        if (windowShows("Playing Macro", 1))
+            lastShown = std::chrono::steady_clock::now();
+    }
+    EXPECT_GE(lastShown - seen, 1500ms) << "the wait ended early";
     // The four seconds run out and the dialog goes.
     EXPECT_TRUE(within(20s, [] { return !windowShows("Playing Macro", 1); }));
 
