@@ -173,13 +173,18 @@ TEST_F(TextItemMenuTest, TheRealMenuShowsItsEntryAndItsDialogAtTheClick)
         menuSaved = SaveTextMenuPicture(menu, "text-item-menu");
         return true;
     };
+    // The dialog takes the Escape only once it has the keyboard: on a loaded machine the key could come
+    // while it was shown but not yet active, and went to the plan.
     const auto openDialog = [&] {
         QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Edit Text")
+        if (!dialog || !dialog->isVisible() || dialog->windowTitle() != "Edit Text" ||
+            QApplication::activeWindow() != dialog)
             return false;
         dialogSaved = SaveTextMenuPicture(dialog, "text-item-edit-text");
         return true;
     };
+    // A dialog left open by a lost key fails the test instead of holding it in the dialog's loop.
+    HangGuard guard(40000);
     PointerScript pointer({
         {{"mousemove", QString::number(click.x()), QString::number(click.y()), "click", "3"},
          openMenu,
