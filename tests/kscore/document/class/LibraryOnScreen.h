@@ -133,8 +133,17 @@ protected:
         const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
         if (library.isEmpty())
             return false;
-        focusWindow("Fixture Library");
-        if (!focusedKey("alt+n") || settled("New Fixture Type").isEmpty())
+        // New... (Alt+N) once the library has the keyboard; a key a loaded machine delivered before the
+        // library was focused went elsewhere and opened nothing, and is sent again.
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt)
+        {
+            focusWindow("Fixture Library");
+            if (!focusedKey("alt+n"))
+                return false;
+            asked = windowShows("New Fixture Type", 100);
+        }
+        if (!asked || settled("New Fixture Type").isEmpty())
             return false;
         focusWindow("New Fixture Type");
         picture(pictureName + "-new-type");
