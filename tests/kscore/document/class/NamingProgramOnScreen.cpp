@@ -219,7 +219,7 @@ TEST_F(NamingProgramOnScreen, TheExplorersRenameTakesANewNameAsOneStepAndRefuses
         {"a position", kPositionsFolder, 0, 0, "Boom", "Front Truss"},
         {"a location", kLocationsFolder, 0, 0, "Stage Right", "Centre"},
     };
-    // A used name: refused with a box, the prompt back holding the refused text, to which " 2" is added and
+    // A used name: refused with a box, the prompt back holding the refused text; that name with " 2" is
     // taken. Saved, each object has that name.
     bool pictured = false;
     Names taken;
@@ -229,9 +229,10 @@ TEST_F(NamingProgramOnScreen, TheExplorersRenameTakesANewNameAsOneStepAndRefuses
         ASSERT_TRUE(chooseEntry(n.entry, "Rename")) << n.name;
         if (!pictured)
             picture("naming-rename-prompt");
-        ASSERT_TRUE(focusedKey("ctrl+a") && type(n.used) && endPrompt("Rename", "Return")) << n.name;
+        ASSERT_TRUE(typeChecked(n.used) && endPrompt("Rename", "Return")) << n.name;
         ASSERT_TRUE(refusedAndBack("Rename", pictured ? "" : "naming-refused")) << n.name;
-        ASSERT_TRUE(focusedKey("End") && type(" 2") && endPrompt("Rename", "Return")) << n.name;
+        EXPECT_TRUE(fieldHolds(n.used)) << n.name << ": the prompt back holds the refused name";
+        ASSERT_TRUE(typeChecked(n.used + " 2") && endPrompt("Rename", "Return")) << n.name;
         EXPECT_EQ(visibleNamed("Kestrane"), 1) << n.name << ": \"" << n.used << " 2\" is taken";
         ASSERT_TRUE(leaveNode()) << n.name;
         taken.push_back(n.used + " 2");

@@ -247,13 +247,20 @@ bool ProgramOnScreen::typeChecked(const std::string &text)
         // xdotool puts back a Ctrl it cleared for a key when it saw it held, and a Ctrl left down turns
         // every typed character into a shortcut: on a loaded machine all three attempts typed nothing.
         releaseModifiers();
-        if (!focusedKey("ctrl+a") || !type(text) || !focusedKey("ctrl+a ctrl+c"))
+        if (!focusedKey("ctrl+a") || !type(text))
             return false;
-        // The copy reaches this process's clipboard through the X server, later on a loaded machine.
-        if (within(3s, [&] { return QGuiApplication::clipboard()->text().toStdString() == text; }))
+        if (fieldHolds(text))
             return true;
     }
     return false;
+}
+
+bool ProgramOnScreen::fieldHolds(const std::string &text)
+{
+    if (!focusedKey("ctrl+a ctrl+c"))
+        return false;
+    // The copy reaches this process's clipboard through the X server, later on a loaded machine.
+    return within(3s, [&] { return QGuiApplication::clipboard()->text().toStdString() == text; });
 }
 
 bool ProgramOnScreen::click(int x, int y, const std::string &modifiers)

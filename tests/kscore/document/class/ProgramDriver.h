@@ -108,6 +108,8 @@ protected:
     // back: all of it selected and copied, the copy read from the clipboard. A key a loaded X server or a
     // moving keyboard focus lost is caught so, and the text typed again; false when it never arrived whole.
     bool typeChecked(const std::string &text);
+    // Whether the field that has the keyboard holds exactly the text, read as typeChecked reads it.
+    bool fieldHolds(const std::string &text);
     // Waits until the program's GUI thread has rested a while: the input sent so far is handled, and what
     // it showed is painted. False when it did not rest within the time (a program busy throughout).
     bool settle(std::chrono::milliseconds limit = 20s) const;
