@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -251,7 +253,7 @@ TEST_F(AutoFadeTest, PoolOfFourThousandNinetySixSlotsRefusesTheNextAndReusesAFre
     {
         ASSERT_EQ(pool->Allocate(owner.get(), &index, &slot), S_OK) << i;
         ASSERT_EQ(index, i);
-        ASSERT_EQ(slot, &pool->Slot(i));
+        ASSERT_EQ(slot, pool->Slot(i));
     }
     EXPECT_EQ(pool->Allocate(owner.get(), &index, &slot), E_FAIL);
     EXPECT_EQ(index, IAutoFadeAllocator::kNoSlot);
@@ -265,6 +267,70 @@ TEST_F(AutoFadeTest, PoolOfFourThousandNinetySixSlotsRefusesTheNextAndReusesAFre
     EXPECT_EQ(pool->Allocate(owner.get(), &index, &slot), S_OK);
     EXPECT_EQ(index, 1234u);
     EXPECT_EQ(pool->Free(AutoFaderAllocator::kSlotCount, 0), E_INVALIDARG);
+}
+
+// A pool makes its slots a block at a time, when the first slot of the block is taken: a new show takes
+// about half the pool, and the other half is never made.
+TEST_F(AutoFadeTest, SlotsAreMadeABlockAtATimeWhenTheFirstOfTheBlockIsTaken)
+{
+    // The fixture's slot 0 made the first block.
+    EXPECT_NE(pool->Slot(AutoFaderAllocator::kBlockSlots - 1), nullptr);
+    EXPECT_EQ(pool->Slot(AutoFaderAllocator::kBlockSlots), nullptr);
+    EXPECT_EQ(pool->Slot(AutoFaderAllocator::kSlotCount - 1), nullptr);
+    EXPECT_EQ(pool->Slot(AutoFaderAllocator::kSlotCount), nullptr);
+    // A slot of a block never made was never taken: giving it back changes nothing.
+    EXPECT_EQ(pool->Free(AutoFaderAllocator::kSlotCount - 1, 0), S_OK);
+    EXPECT_EQ(pool->Slot(AutoFaderAllocator::kSlotCount - 1), nullptr);
+
+    DWORD index = 0;
+    for (DWORD i = 1; i < AutoFaderAllocator::kBlockSlots; ++i)
+        ASSERT_EQ(pool->Allocate(owner.get(), &index, nullptr), S_OK);
+    EXPECT_EQ(pool->Slot(AutoFaderAllocator::kBlockSlots), nullptr);
+
+    AutoFadeHandle next;
+    ASSERT_TRUE(next.Allocate(pool.get(), owner.get()));
+    EXPECT_EQ(next.Index(), AutoFaderAllocator::kBlockSlots);
+    EXPECT_EQ(next.Slot(), pool->Slot(AutoFaderAllocator::kBlockSlots));
+    EXPECT_EQ(pool->Slot(2 * AutoFaderAllocator::kBlockSlots), nullptr);
+    // The tick reaches the new block's slots as it reaches the first block's.
+    next.Setup(0, 255, 0, 100);
+    next.Go();
+    Pass(100 * kMs);
+    EXPECT_EQ(next.GetState(), AutoFadeSlot::kArrived);
+    EXPECT_EQ(next.Level(), 255);
+}
+
+// Threads that take slots at once, making the blocks between them, never take the same slot.
+TEST_F(AutoFadeTest, ThreadsTakingSlotsAtOnceTakeEachSlotOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr DWORD kEach = 700;
+    std::vector<std::vector<std::pair<DWORD, AutoFadeSlot *>>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (DWORD n = 0; n < kEach; ++n)
+            {
+                DWORD index = IAutoFadeAllocator::kNoSlot;
+                AutoFadeSlot *slot = nullptr;
+                if (SUCCEEDED(pool->Allocate(owner.get(), &index, &slot)))
+                    taken[t].emplace_back(index, slot);
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    std::set<DWORD> indexes{0};
+    for (const auto &some : taken)
+    {
+        ASSERT_EQ(some.size(), kEach);
+        for (const auto &[index, slot] : some)
+        {
+            EXPECT_TRUE(indexes.insert(index).second) << index;
+            EXPECT_EQ(slot, pool->Slot(index)) << index;
+        }
+    }
+    EXPECT_EQ(indexes.size(), kThreads * kEach + 1);
+    EXPECT_EQ(*indexes.rbegin(), kThreads * kEach);
 }
 
 // The pool remembers where its search may start; whatever order slots are given back in, the lowest free
