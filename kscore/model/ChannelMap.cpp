@@ -630,9 +630,8 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
             // Every value stays inside the channel's block and the descriptor table.
             if (p >= kMaxAttributes || k >= indices.size() || r + size > c->Size())
                 break;
-            const DWORD q = indices[k++];
-            AttributeDescriptor &d = layout->descriptors[p];
-            d.persistentIndex = q;
+            AttributeDescriptor &d = layout->descriptors.emplace_back();
+            d.persistentIndex = indices[k++];
             d.mByteOffset = c->Offset() + r;
             d.mImpl = c->Definition().attributes->Impl(t);
             d.mAttributeSize = size;
@@ -646,7 +645,6 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
                             : t == kAttributeTilt ? summary.tiltRange
                                                   : 0.0f;
             d.globalIndex = p;
-            layout->byPersistentIndex[q] = &d;
             r += size;
             ++p;
         }
@@ -654,6 +652,9 @@ void ChannelMap::BuildAttributeLayout(IIndex *compartments)
         layout->entries[i] = c->Definition();
     }
     layout->attributeCount = p;
+    // The table is whole now: the descriptors stay where they are for as long as the layout lives.
+    for (const AttributeDescriptor &d : layout->descriptors)
+        layout->byPersistentIndex[d.persistentIndex] = &d;
     layout->runs = ValueRuns(layout->descriptors.data(), p);
 
     DWORD count = 0;

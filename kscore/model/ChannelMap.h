@@ -76,6 +76,7 @@ public:
     IChannel *GetChannel(DWORD index) override;
     IChannel *GetChannelByKey(DWORD key) override;
     const ChannelsDefnStruct *GetChannelEntries() override { return mLayout->entries.data(); }
+    // GetAttributeCount() of them; null when the layout has none.
     const AttributeDescriptor *GetAttributeDescriptors() override { return mLayout->descriptors.data(); }
     const AttributeDescriptor *const *GetDescriptorsByPersistentIndex() override
     {
@@ -161,7 +162,9 @@ private:
         std::array<ChannelsDefnStruct, kMaxChannels> entries;
         // The fixture types whose tables the entries point at, held while this layout is in force.
         std::array<COMPtr<IFixtureClass>, kMaxChannels> tables;
-        std::array<AttributeDescriptor, kMaxAttributes> descriptors;
+        // As many as the layout lays out (at most kMaxAttributes): a layout is made again on every change
+        // of the patch, and a small show's holds a few descriptors rather than the most a show may have.
+        std::vector<AttributeDescriptor> descriptors;
         std::array<const AttributeDescriptor *, kMaxAttributes> byPersistentIndex{};
         std::map<DWORD, Channel *> byKey;
         std::vector<COMPtr<IFixtureComp>> compartments;
