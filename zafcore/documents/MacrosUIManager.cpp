@@ -71,10 +71,6 @@ HRESULT MacrosUIManagerEventSink::OnItemChanged(IContainer *, DWORD, DWORD)
 MacrosUIManager::MacrosUIManager(ZAFMessageSender *sender) : mSender(sender)
 {
     CreateContainer(mMacros.put());
-    GUID family{};
-    if (SUCCEEDED(CoCreateGuid(&family)))
-        if (IDynamicIdFactory *ids = GetDynamicIdFactory())
-            ids->GetId(&family, &mCategory);
     mSink = COMPtr<MacrosUIManagerEventSink>(new MacrosUIManagerEventSink(this));
     mObserver = COMPtr<IContainerObserver>(static_cast<IContainerObserver *>(mSink.get()));
     if (mMacros)
@@ -95,6 +91,16 @@ void MacrosUIManager::StopObserving()
         mSink->Forget();
 }
 
+void MacrosUIManager::takeCategory()
+{
+    if (mCategory != 0)
+        return;
+    GUID family{};
+    if (SUCCEEDED(CoCreateGuid(&family)))
+        if (IDynamicIdFactory *ids = GetDynamicIdFactory())
+            ids->GetId(&family, &mCategory);
+}
+
 void MacrosUIManager::DropCommands()
 {
     // A document without commands leaves the command class alone, also at the end of the process.
@@ -109,8 +115,9 @@ void MacrosUIManager::RebuildCommands()
     CommandUpdate update;
     mCommands.clear();
     DWORD count = 0;
-    if (!mMacros || FAILED(mMacros->GetCount(&count)))
+    if (!mMacros || FAILED(mMacros->GetCount(&count)) || count == 0)
         return;
+    takeCategory();
     for (DWORD position = 0; position < count && position < kPositionsPerCategory; ++position)
     {
         COMPtr<IMacro> macro;

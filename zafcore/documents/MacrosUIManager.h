@@ -1,8 +1,10 @@
 #pragma once
 // The macros of a top-level document and their menu commands. The document's macros live in a framework
 // container; every macro has one framework command whose message id is (category << 16) | the macro's
-// position, the category being a dynamic-id category of its own for each document. The commands are made
-// again after every change of the container, so a command always names the macro at its position.
+// position, the category being a dynamic-id category of its own for each document, taken when the document
+// first has a macro: the process's categories are few and never given back, and most documents have no
+// macro. The commands are made again after every change of the container, so a command always names the
+// macro at its position.
 //
 // Running a command does not play the macro directly: it sends the play-by-name message with the
 // macro's name through the document's sender, so that the message travels the handler chain like any
@@ -53,8 +55,8 @@ private:
 class MacrosUIManager
 {
 public:
-    // Makes the empty macros container and a category of its own, and starts observing the container.
-    // The document's sender is not owned and must outlive the manager.
+    // Makes the empty macros container and starts observing it. The document's sender is not owned and
+    // must outlive the manager.
     explicit MacrosUIManager(ZAFMessageSender *sender);
     MacrosUIManager(const MacrosUIManager &) = delete;
     MacrosUIManager &operator=(const MacrosUIManager &) = delete;
@@ -63,6 +65,7 @@ public:
 
     // Null when the framework could make no container.
     IContainer *Macros() const { return mMacros.get(); }
+    // 0 until the document first had a macro.
     WORD Category() const { return mCategory; }
     const std::vector<ZAFCommand> &Commands() const { return mCommands; }
     bool IsClosed() const { return mClosed; }
@@ -79,6 +82,8 @@ public:
     DWORD CommandIdOf(DWORD position) const { return static_cast<DWORD>(mCategory) << 16 | position; }
 
 private:
+    // Takes the document's category, once.
+    void takeCategory();
     void StopObserving();
     // Drops every command inside one update of the command class.
     void DropCommands();

@@ -14,6 +14,7 @@
 #include "tests/zafcore/messages/MessageWorld.h"
 #include "zaf/client/ClassObjectBase.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IDynamicIdFactory.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 #include "zafcore/core/BuiltInClasses.h"
 #include "zafcore/documents/CDocBaseClass.h"
@@ -636,8 +637,50 @@ TEST_F(RootDocBaseTest, MacroCommandsFollowTheirMacrosPositions)
 
     // Each document numbers its commands in a category of its own.
     COMPtr<ShowDocument> other = MakeDocument();
+    Macros(other.get())->Append(NewMacro("Blackout").get());
+    EXPECT_NE(Part(other.get())->MacroCommands().Category(), 0);
     EXPECT_NE(Part(other.get())->MacroCommands().Category(), part->MacroCommands().Category());
     QueryAs<IMessageHandler>(client.get())->SetParent(nullptr);
+}
+
+// The process's id categories are few and never given back: a document takes its own with its first macro
+// and keeps it, and a document that never has a macro takes none.
+TEST_F(RootDocBaseTest, ADocumentTakesItsCommandCategoryWithItsFirstMacro)
+{
+    IDynamicIdFactory *ids = GetDynamicIdFactory();
+    ASSERT_TRUE(ids);
+    // The category the next family would get, taken by a family of the test's own.
+    auto nextCategory = [&] {
+        GUID family{};
+        EXPECT_EQ(CoCreateGuid(&family), S_OK);
+        WORD category = 0;
+        EXPECT_EQ(ids->GetId(&family, &category), S_OK);
+        return category;
+    };
+    // The first document of the process registers what every document shares, categories among them: one
+    // made and let go first, whatever the order the tests ran in.
+    MakeDocument();
+    const WORD before = nextCategory();
+    COMPtr<ShowDocument> client = MakeDocument();
+    CRootDocBase *part = Part(client.get());
+    EXPECT_EQ(part->MacroCommands().Category(), 0);
+    EXPECT_EQ(nextCategory(), before + 1);
+
+    COMPtr<IContainer> macros = Macros(client.get());
+    macros->Append(NewMacro("Blackout").get());
+    const WORD taken = part->MacroCommands().Category();
+    EXPECT_EQ(taken, before + 2);
+    ASSERT_EQ(part->MacroCommands().Commands().size(), 1u);
+    DWORD commandId = 0;
+    part->MacroCommands().Commands()[0].GetCommand()->GetCommandId(&commandId);
+    DWORD messageId = 0;
+    GetZAFCommandClass()->GetMessageId(commandId, &messageId);
+    EXPECT_EQ(messageId, static_cast<DWORD>(taken) << 16);
+
+    macros->Delete(0);
+    macros->Append(NewMacro("House lights").get());
+    EXPECT_EQ(part->MacroCommands().Category(), taken);
+    EXPECT_EQ(nextCategory(), before + 3);
 }
 
 TEST_F(RootDocBaseTest, ACommandWhoseMacroIsGoneSendsNothing)
