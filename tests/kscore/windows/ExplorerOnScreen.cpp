@@ -27,6 +27,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/SplitterDrag.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ViewBase.h"
 #include "zaf/client/windows/ZAFOwlDocViewClass.h"
@@ -820,9 +821,8 @@ TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserT
         ASSERT_TRUE(RunUntil([&] {
             return (editor = Widget()->findChild<QLineEdit *>()) && editor->hasFocus();
         })) << c.name;
-        ASSERT_TRUE(XKeys("ctrl+a BackSpace")) << c.name;
-        ASSERT_TRUE(XType(c.typed)) << c.name;
-        ASSERT_TRUE(RunUntil([&] { return editor->text().toStdString() == c.typed; })) << c.name;
+        std::string held;
+        ASSERT_TRUE(TypeOverThroughServer(editor, c.typed, &held)) << c.name << ": the editor holds " << held;
         ASSERT_TRUE(XKeys("Return")) << c.name;
         if (!c.refusal.empty())
         {
