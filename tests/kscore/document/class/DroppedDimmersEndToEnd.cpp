@@ -63,15 +63,7 @@ protected:
     static constexpr int kOneToOneY = 72;
 
     // How many shows the program has made new, as its log tells.
-    int newShows() const
-    {
-        const std::string log = ReadFile(bootLog());
-        const std::string line = "KestraneDocument::InitNew";
-        int count = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-            ++count;
-        return count;
-    }
+    int newShows() const { return logCount("KestraneDocument::InitNew"); }
     // File, New, Kestrane Show; chosen again when keys that reached a menu still being rebuilt made nothing.
     bool fileNew()
     {

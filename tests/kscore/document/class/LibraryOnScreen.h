@@ -47,16 +47,6 @@ protected:
     static constexpr int kPatchButtonsFromFoot = 22;
     static constexpr int kPatchButtonsFromSide = 135;
 
-    // How often the log holds the line.
-    int logCount(const std::string &line) const
-    {
-        const std::string log = ReadFile(bootLog());
-        int count = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-            ++count;
-        return count;
-    }
-
     // Where the window of that title stands once it has come to rest (a dialog shows, then comes to stand
     // centred over its owner); empty when it does not show within the time.
     static QRect settled(const std::string &title)

@@ -42,15 +42,7 @@ protected:
     }
 
     // How many shows the program's runs have read whole, as the boot log tells.
-    int showsRead() const
-    {
-        const std::string log = ReadFile(bootLog());
-        const std::string line = "KestraneDocument::Read, CueManager read";
-        int count = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-            ++count;
-        return count;
-    }
+    int showsRead() const { return logCount("KestraneDocument::Read, CueManager read"); }
     // Whether the program has ended (a process gone, or one that died and is not yet reaped).
     bool ended() const
     {

@@ -318,10 +318,9 @@ bool ProgramOnScreen::clickMenu(int x)
     return false;
 }
 
-int ProgramOnScreen::recordingsStarted() const
+int ProgramOnScreen::logCount(const std::string &line) const
 {
     const std::string log = ReadFile(bootLog());
-    const std::string line = "MacroSystemUI::OnRecord, recording";
     int count = 0;
     for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
         ++count;

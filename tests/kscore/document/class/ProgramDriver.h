@@ -120,7 +120,9 @@ protected:
     // test would then be greyed.
     bool startRecording();
     // How many times the program's log says a macro recording started.
-    int recordingsStarted() const;
+    int recordingsStarted() const { return logCount("MacroSystemUI::OnRecord, recording"); }
+    // How many times the line stands in the program's log.
+    int logCount(const std::string &line) const;
     // A click of the left button at a point of the main window (its client coordinates).
     bool click(int x, int y, const std::string &modifiers = {});
     // The same with the right button.

@@ -45,15 +45,7 @@ protected:
     static constexpr QPoint kOkButton{124, 173};
 
     // How many shows the program has made new, as its log tells.
-    int newShows() const
-    {
-        const std::string log = ReadFile(bootLog());
-        const std::string line = "KestraneDocument::InitNew";
-        int count = 0;
-        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
-            ++count;
-        return count;
-    }
+    int newShows() const { return logCount("KestraneDocument::InitNew"); }
     // File New (Ctrl+N) and the new show's making, the count of shows made new before it given. A loaded
     // machine may deliver the keys before the main window is the active window, which takes no shortcut:
     // the keys are sent once more then.
