@@ -311,15 +311,25 @@ TEST_F(ShowProgramOnScreen, TheDesignViewTabsPropertiesOpenTheMimicPageWhichHide
     ASSERT_TRUE(within(20s, [&] { return newShows() == 1; })) << ReadFile(bootLog());
     ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
     // A right click on the first tab, the design view, gives the tab menu; its last entry is
-    // "Properties...".
+    // "Properties...". Keys that reached the menu before it had the keyboard choose nothing: the menu is
+    // closed and opened again.
     const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
     const QImage withSubmasters = screen();
-    const std::ptrdiff_t before = visibleWindows();
-    ASSERT_TRUE(rightClick(46, kTabStripY));
-    ASSERT_TRUE(within(20s, [&] { return visibleWindows() > before; })) << "no tab menu";
-    picture("show-program-design-tab-menu");
-    ASSERT_TRUE(focusedKey("Down Down Down Return"));
-    ASSERT_TRUE(windowShows("Properties", 300)) << ReadFile(bootLog());
+    windowsBeforeMenu = visibleWindows();
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(rightClick(46, kTabStripY));
+        ASSERT_TRUE(within(20s, [&] { return visibleWindows() > windowsBeforeMenu; })) << "no tab menu";
+        settle();
+        if (attempt == 0)
+            picture("show-program-design-tab-menu");
+        ASSERT_TRUE(focusedKey("Down Down Down Return"));
+        shown = windowShows("Properties", 100);
+        if (!shown)
+            ASSERT_TRUE(closeMenus());
+    }
+    ASSERT_TRUE(shown) << ReadFile(bootLog());
     picture("show-program-design-properties");
     // A click on the page's first box, "Show Submasters" (its text, left under the "Mimic" tab), unticks it;
     // then OK.
