@@ -10,6 +10,7 @@
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TTreeWindow.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,9 +195,10 @@ TEST_F(TreeEditOnScreenTest, AHolderThatRefusesWithABoxHasItsBoxWorkedAndTheTree
         ASSERT_TRUE(RunUntil([&] {
             return (editor = widget->findChild<QLineEdit *>()) && editor->hasFocus();
         })) << c.name;
-        ASSERT_TRUE(XKeys("ctrl+a")) << c.name;
-        ASSERT_TRUE(XType(c.typed)) << c.name;
-        ASSERT_TRUE(RunUntil([&] { return editor->text() == c.typed; })) << c.name;
+        // A key the loaded X server lost would leave a name that is not refused: typed over until shown.
+        std::string shown;
+        ASSERT_TRUE(TypeOverThroughServer(editor, c.typed, &shown))
+            << c.name << ": the editor holds " << shown;
         bool boxSeen = false;
         if (c.box)
         {
