@@ -120,6 +120,11 @@ protected:
     bool makePlainLight(const std::string &name, const std::string &category, int group,
                         const std::string &pictureName)
     {
+        // A step that fails leaves a picture of the screen as it stood, named for the step.
+        const auto failed = [&](const std::string &step) {
+            picture(pictureName + "-failed-" + step);
+            return false;
+        };
         const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
         if (library.isEmpty())
             return false;
@@ -130,28 +135,38 @@ protected:
         {
             focusWindow("Fixture Library");
             if (!focusedKey("alt+n"))
-                return false;
+                return failed("new");
             asked = windowShows("New Fixture Type", 100);
         }
         if (!asked || settled("New Fixture Type").isEmpty())
-            return false;
-        focusWindow("New Fixture Type");
+            return failed("new");
         picture(pictureName + "-new-type");
-        // Plain Old Light (Alt+P), and OK, the default button.
-        if (!focusedKey("alt+p") || !focusedKey("Return") || !gone("New Fixture Type"))
-            return false;
+        // Plain Old Light (Alt+P), and OK, the default button, once the program has taken the keyboard in:
+        // keys that came first went to the library the dialog blocks and were dropped. They are sent again
+        // while the dialog stays.
+        for (int attempt = 0; attempt < 3 && windowShows("New Fixture Type", 1); ++attempt)
+        {
+            focusWindow("New Fixture Type");
+            settle();
+            if (!focusedKey("alt+p") || !focusedKey("Return"))
+                return failed("new-type");
+            within(10s, [] { return !windowShows("New Fixture Type", 1); });
+        }
+        if (!gone("New Fixture Type"))
+            return failed("new-type");
         const QRect sheet = settled("Edit Light");
         if (sheet.isEmpty())
-            return false;
+            return failed("edit-light");
         focusWindow("Edit Light");
         // Each field is clicked before it is typed into: a Tab that a loaded server lost would leave the
         // category to be typed over the name, and reading the text back could not tell.
-        if (!clickAt(sheet, kSheetName) || !typeChecked(name) || !clickAt(sheet, kSheetCategory) ||
-            !typeChecked(category))
-            return false;
+        if (!clickAt(sheet, kSheetName) || !typeChecked(name))
+            return failed("name");
+        if (!clickAt(sheet, kSheetCategory) || !typeChecked(category))
+            return failed("category");
         picture(pictureName + "-edit-light");
         if (!clickAt(sheet, kSheetOk) || !gone("Edit Light"))
-            return false;
+            return failed("ok");
         const bool listed = groupListsAType(library, group);
         picture(pictureName);
         return listed && clickAt(library, kLibraryClose) && gone("Fixture Library");
