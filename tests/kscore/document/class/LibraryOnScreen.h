@@ -72,11 +72,6 @@ protected:
         settle();
         return ok;
     }
-    // The window of that title given the keyboard, as a window manager would on a click.
-    static void focusWindow(const std::string &title)
-    {
-        run("xdotool search --onlyvisible --name '^" + title + "$' windowfocus --sync");
-    }
     static bool gone(const std::string &title)
     {
         return within(20s, [&] { return !windowShows(title, 1); });
@@ -141,18 +136,8 @@ protected:
         if (!asked || settled("New Fixture Type").isEmpty())
             return failed("new");
         picture(pictureName + "-new-type");
-        // Plain Old Light (Alt+P), and OK, the default button, once the program has taken the keyboard in:
-        // keys that came first went to the library the dialog blocks and were dropped. They are sent again
-        // while the dialog stays.
-        for (int attempt = 0; attempt < 3 && windowShows("New Fixture Type", 1); ++attempt)
-        {
-            focusWindow("New Fixture Type");
-            settle();
-            if (!focusedKey("alt+p") || !focusedKey("Return"))
-                return failed("new-type");
-            within(10s, [] { return !windowShows("New Fixture Type", 1); });
-        }
-        if (!gone("New Fixture Type"))
+        // Plain Old Light (Alt+P), and OK, the default button.
+        if (!keysUntilGone("New Fixture Type", "alt+p Return"))
             return failed("new-type");
         const QRect sheet = settled("Edit Light");
         if (sheet.isEmpty())

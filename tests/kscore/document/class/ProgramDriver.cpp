@@ -353,6 +353,24 @@ bool ProgramOnScreen::closeMenus()
     return visibleWindows() <= windowsBeforeMenu;
 }
 
+void ProgramOnScreen::focusWindow(const std::string &title)
+{
+    run("xdotool search --onlyvisible --name '^" + title + "$' windowfocus --sync");
+}
+
+bool ProgramOnScreen::keysUntilGone(const std::string &title, const std::string &keys)
+{
+    for (int attempt = 0; attempt < 3 && windowShows(title, 1); ++attempt)
+    {
+        focusWindow(title);
+        settle();
+        if (!focusedKey(keys))
+            return false;
+        within(10s, [&] { return !windowShows(title, 1); });
+    }
+    return within(20s, [&] { return !windowShows(title, 1); });
+}
+
 bool ProgramOnScreen::windowShows(const std::string &title, int tenths)
 {
     for (int i = 0; i < tenths; ++i)

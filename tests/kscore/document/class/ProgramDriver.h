@@ -115,6 +115,12 @@ protected:
     bool settle(std::chrono::milliseconds limit = 20s) const;
     // The menus open closed (Escape until no more windows show than before the menu's title was clicked).
     bool closeMenus();
+    // The window of that title given the keyboard, as a window manager would on a click.
+    static void focusWindow(const std::string &title);
+    // The keys to the window of that title, given the keyboard, until it has gone: keys a loaded X server
+    // lost, or that came before the program had taken the keyboard in, leave it up and are sent again
+    // (3 attempts). False when it stays.
+    bool keysUntilGone(const std::string &title, const std::string &keys);
     // Tools, Macros, Start Recording, until the program's log says it records: on a loaded machine the
     // Return can come before the submenu has opened and choose nothing, and every later macro step of the
     // test would then be greyed.

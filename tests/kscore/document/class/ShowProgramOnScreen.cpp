@@ -401,15 +401,8 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     ASSERT_TRUE(focusedKey("Tab Tab Tab"));
     ASSERT_TRUE(type("4"));
     picture("macro-program-wait");
-    // A Return the loaded X server lost leaves the dialog up with its four seconds: it is pressed again.
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt)
-    {
-        ASSERT_TRUE(focusedKey("Return"));
-        closed = within(10s, [] { return !windowShows("Wait", 1); });
-    }
     // The menu is known open when one window more shows: a dialog still closing would hide it.
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(keysUntilGone("Wait", "Return"));
 
     // Stop: the new-macro dialog names the macro Show|Go.
     ASSERT_TRUE(macroCommand(0));
