@@ -190,6 +190,11 @@ Qt::CursorShape shapeOf(HCURSOR cursor)
         return Qt::ArrowCursor;
     }
 }
+
+TRect ToTRect(const QRect &rect)
+{
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
 } // namespace
 
 owl_detail::EventScope::EventScope()
@@ -429,6 +434,7 @@ void TWindow::ForgetWidget()
     mInvalid = TRegion();
     mTimers.clear();
     mUserSizeMove = false;
+    mOwnGeometry.Forget();
     owl_detail::DropMessageHooks(handle);
 }
 
@@ -567,9 +573,8 @@ TRect TWindow::GetWindowRect() const
         return {};
     if (mEnteringSizeMove)
         return mRectBeforeSizeMove;
-    QRect rect = mWidget->isWindow() ? mWidget->frameGeometry()
-                                     : QRect(mWidget->mapToGlobal(QPoint(0, 0)), mWidget->size());
-    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+    return ToTRect(mWidget->isWindow() ? mWidget->frameGeometry()
+                                       : QRect(mWidget->mapToGlobal(QPoint(0, 0)), mWidget->size()));
 }
 
 TRect TWindow::GetClientRect() const
@@ -1217,12 +1222,23 @@ bool TWindow::TranslateGeometry(QEvent &event)
     return true;
 }
 
-bool TWindow::IsUserSizeMove(const QEvent &event) const
+bool TWindow::IsUserSizeMove(const QEvent &event)
 {
-    // Only the window system moves a window with a spontaneous event; a maximised, minimised or full-screen
-    // window is placed by its state.
-    return event.spontaneous() && mWidget->isWindow() &&
-           !(mWidget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (!mWidget->isWindow())
+        return false;
+    const TRect clientRect = ToTRect(mWidget->geometry());
+    // Only the window system moves a window with a spontaneous event. Qt tells the window of the program's
+    // own change at once, and the window system's answer to it comes later.
+    if (!event.spontaneous())
+    {
+        if (mWidget->isVisible())
+            mOwnGeometry.Changed(ClientRectBefore(event), clientRect);
+        return false;
+    }
+    // A maximised, minimised or full-screen window is placed by its state.
+    if (mWidget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return false;
+    return !mOwnGeometry.Answers(clientRect);
 }
 
 TRect TWindow::RectBefore(const QEvent &event) const
@@ -1242,6 +1258,19 @@ TRect TWindow::RectBefore(const QEvent &event) const
         rect.bottom += resize.oldSize().height() - resize.size().height();
     }
     return rect;
+}
+
+TRect TWindow::ClientRectBefore(const QEvent &event) const
+{
+    QRect before = mWidget->geometry();
+    if (event.type() == QEvent::Move)
+    {
+        const auto &move = static_cast<const QMoveEvent &>(event);
+        before.translate(move.oldPos() - move.pos());
+    }
+    else if (const QSize oldSize = static_cast<const QResizeEvent &>(event).oldSize(); oldSize.isValid())
+        before.setSize(oldSize);
+    return ToTRect(before);
 }
 
 void TWindow::EndUserSizeMove(unsigned burst)

@@ -9,7 +9,8 @@
 // in its normal state, which is what the user's dragging does, hears of it as Windows tells it:
 // WM_ENTERSIZEMOVE before the first WM_MOVE or WM_SIZE, and WM_EXITSIZEMOVE once the moves have settled, on
 // the next turn of the event loop after the last of them. While WM_ENTERSIZEMOVE is handled, the window's
-// rectangle is still the one it had before the move. The program's own moves and sizes are not bracketed.
+// rectangle is still the one it had before the move. The program's own moves and sizes are not bracketed, nor
+// are the window system's answers to them, which may come in steps a turn of the loop later.
 //
 // The window object and its widget have separate lives, as in Windows: Create makes the widget (and the
 // widgets of the child windows), Destroy ends it, and the object can be created again. Deleting a window
@@ -18,6 +19,7 @@
 #include "platform/OrxString.h"
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/Geometry.h"
+#include "platform/owl/OwnGeometryEchoes.h"
 #include "platform/owl/ResponseTable.h"
 #include "platform/owl/WindowMessages.h"
 
@@ -292,8 +294,9 @@ private:
     bool TranslateMouse(QEvent &event);
     bool TranslateKey(QEvent &event);
     bool TranslateGeometry(QEvent &event);
-    bool IsUserSizeMove(const QEvent &event) const;
+    bool IsUserSizeMove(const QEvent &event);
     TRect RectBefore(const QEvent &event) const;
+    TRect ClientRectBefore(const QEvent &event) const;
     void EndUserSizeMove(unsigned burst);
     void ApplyAttributes();
     void ReleaseWidget();
@@ -332,6 +335,8 @@ private:
     bool mUserSizeMove = false;
     unsigned mSizeMoveBurst = 0;
     bool mEnteringSizeMove = false;
+    // The program's own moves and sizes of a top-level window, until the window system has answered them.
+    owl_detail::OwnGeometryEchoes mOwnGeometry;
     // Expires with the object, so a dispatch that deleted its window touches nothing after the handler.
     std::shared_ptr<char> mLife = std::make_shared<char>();
 };

@@ -1,7 +1,8 @@
 // A top-level window that the window system moves or sizes (what the user's dragging does) hears of it
 // between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE, once for all the moves of one turn of the event loop; the
-// program's own moves are not bracketed. The window system is played by the widget's QWindow, whose
-// geometry changes come back to the widget as the window system's events.
+// program's own moves are not bracketed, nor are the window system's late answers to them. The window system
+// is played by the widget's QWindow, whose geometry changes come back to the widget as the window system's
+// events.
 
 #include "platform/owl/FrameMessages.h"
 #include "platform/owl/MessageHook.h"
@@ -10,6 +11,7 @@
 #include "platform/owl/WindowPlacement.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -160,6 +162,32 @@ TEST_F(UserSizeMoveTest, ProgramMovesAreNotBracketed)
         EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "enter"), 0);
         EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "exit"), 0);
     }
+}
+
+TEST_F(UserSizeMoveTest, TheWindowSystemsLateStepsTowardsTheProgramsOwnChangeAreNotBracketed)
+{
+    // A loaded window system may answer the program's move and size in steps a turn of the loop apart:
+    // first the new corner with the old size, then the whole new rectangle.
+    const QSize oldSize = mWindow->GetWidget()->size();
+    mWindow->MoveWindow(70, 80, 310, 210);
+    const QRect asked = mWindow->GetWidget()->geometry();
+    WindowSystem().resize(oldSize);
+    LetTheLoopTurn();
+    EXPECT_EQ(mWindow->GetWidget()->geometry(), QRect(asked.topLeft(), oldSize));
+    WindowSystem().resize(asked.size());
+    LetTheLoopTurn();
+    EXPECT_EQ(mWindow->GetWidget()->geometry(), asked);
+    EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "enter"), 0);
+
+    // Once the change is answered, the window system's moves are the user's again; so is one elsewhere
+    // while a change of the program's is unanswered.
+    WindowSystem().setPosition(150, 160);
+    WaitForBrackets(1);
+    mWindow->MoveWindow(20, 30, 310, 210);
+    WindowSystem().setPosition(200, 210);
+    WaitForBrackets(2);
+    EXPECT_EQ(std::count(Messages().begin(), Messages().end(), "enter"), 2);
+    EXPECT_EQ(mWindow->GetWidget()->geometry().topLeft(), QPoint(200, 210));
 }
 
 TEST_F(UserSizeMoveTest, OwnedTopLevelWindowsAreBracketed)
