@@ -183,13 +183,16 @@ TEST_F(TextItemMenuTest, TheRealMenuShowsItsEntryAndItsDialogAtTheClick)
         dialogSaved = SaveTextMenuPicture(dialog, "text-item-edit-text");
         return true;
     };
-    // A dialog left open by a lost key fails the test instead of holding it in the dialog's loop.
+    // A dialog or menu left open by a lost key fails the test instead of holding it in its loop.
     HangGuard guard(40000);
+    HangGuard menuGuard(40000, HangGuard::kPopup);
+    // Keys that came before the menu took the keyboard went to the plan, and the menu stays open.
+    const auto menuStays = [] { return QApplication::activePopupWidget() != nullptr; };
     PointerScript pointer({
         {{"mousemove", QString::number(click.x()), QString::number(click.y()), "click", "3"},
          openMenu,
          "the text box's menu"},
-        {{"key", "Down", "Return"}, openDialog, "the Edit Text dialog"},
+        {{"key", "Down", "Return"}, openDialog, "the Edit Text dialog", menuStays},
         {{"key", "Escape"}, [] { return QApplication::activeModalWidget() == nullptr; }, "the dialog closed"},
     });
     ASSERT_TRUE(RunUntil([&] { return pointer.Finished(); }, 30000)) << pointer.Waiting();

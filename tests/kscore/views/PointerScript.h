@@ -1,8 +1,11 @@
 #pragma once
 // The real pointer of the X server driven by xdotool, a command at a time: each runs once the command
 // before it has finished and the condition that came with it holds. A timer runs the steps, so they go on
-// inside a drag's own event loop.
+// inside a drag's own event loop (or a menu's). A step may be sent again while its condition has not come
+// and its "again" holds, for keys a loaded machine can lose (keys sent to a menu before it took the
+// keyboard go to the window beneath).
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
@@ -19,6 +22,8 @@ public:
         QStringList command;
         std::function<bool()> done;
         const char *what;
+        // Whether the command is to be sent again when its condition has not come a while after it ran.
+        std::function<bool()> again = nullptr;
     };
     explicit PointerScript(std::vector<Step> steps) : mSteps(std::move(steps))
     {
@@ -51,8 +56,18 @@ private:
         {
             if (mProcess.exitStatus() != QProcess::NormalExit || mProcess.exitCode() != 0)
                 mFailed = true;
-            if (mFailed || !mSteps[mNext - 1].done())
+            const Step &step = mSteps[mNext - 1];
+            if (mFailed)
                 return;
+            if (!step.done())
+            {
+                if (step.again && mSentAgain < kMostAgain && mSince.elapsed() > kAgainAfterMs && step.again())
+                {
+                    ++mSentAgain;
+                    Start(step.command);
+                }
+                return;
+            }
         }
         if (mNext == mSteps.size())
         {
@@ -60,19 +75,30 @@ private:
             mTimer.stop();
             return;
         }
-        const QStringList &command = mSteps[mNext++].command;
+        mSentAgain = 0;
+        Start(mSteps[mNext++].command);
+    }
+
+    void Start(const QStringList &command)
+    {
         if (command.value(0) == "mousedown")
             mButtonDown = true;
         else if (command.value(0) == "mouseup")
             mButtonDown = false;
         mProcess.start("xdotool", command);
+        mSince.start();
     }
+
+    static constexpr int kAgainAfterMs = 3000;
+    static constexpr int kMostAgain = 3;
 
     std::vector<Step> mSteps;
     std::size_t mNext = 0;
     bool mFinished = false;
     bool mFailed = false;
     bool mButtonDown = false;
+    int mSentAgain = 0;
+    QElapsedTimer mSince;
     QProcess mProcess;
     QTimer mTimer;
 };
