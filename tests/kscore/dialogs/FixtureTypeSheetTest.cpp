@@ -375,7 +375,7 @@ private:
                 ->grabWindow(dialog->winId())
                 .save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(mPicture));
         }
-        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(ReturnUntilGone(dialog));
     }
 
     std::string mTyped;

@@ -178,7 +178,7 @@ TEST_F(FileDialogOnScreen, ANameTypedWithoutItsExtensionIsTheFileWithTheFiltersE
             std::string shown;
             ASSERT_TRUE(TypeOverThroughServer(field, c.typed, &shown))
                 << name << ": the field shows " << shown;
-            ASSERT_TRUE(PressThroughServer("Return")) << name;
+            ASSERT_TRUE(ReturnUntilGone(dialog)) << name;
         });
         keys.start(50);
         HangGuard guard(20000);

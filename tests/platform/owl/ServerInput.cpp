@@ -3,6 +3,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -103,4 +104,18 @@ bool TypeOverThroughServer(QLineEdit *field, const std::string &text, std::strin
     if (shown)
         *shown = field->text().toStdString();
     return false;
+}
+
+bool ReturnUntilGone(QWidget *window)
+{
+    const QPointer<QWidget> open(window);
+    const auto gone = [&open] { return !open || !open->isVisible(); };
+    for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
+    {
+        if (!PressThroughServer("Return"))
+            return false;
+        SyncWithWindowSystem();
+        RunUntil(gone, 3000);
+    }
+    return gone();
 }

@@ -33,3 +33,8 @@ bool TypeThroughServer(const std::string &text);
 // completion popup was being shown, is typed again. False after three attempts; *shown then tells what
 // the field held.
 bool TypeOverThroughServer(QLineEdit *field, const std::string &text, std::string *shown = nullptr);
+// Return pressed to the window (which has the keyboard) until it has gone: a Return that came while a
+// completer listed its match in a popup only closed the list, as it does for a user, who presses it again.
+// Each Return is given its time once the X server has handed it over. False when xdotool failed or the
+// window stays after three.
+bool ReturnUntilGone(QWidget *window);

@@ -371,6 +371,19 @@ bool ProgramOnScreen::keysUntilGone(const std::string &title, const std::string 
     return within(20s, [&] { return !windowShows(title, 1); });
 }
 
+bool ProgramOnScreen::chooseUntilMenusGone(const std::string &keys)
+{
+    const auto gone = [&] { return visibleWindows() <= windowsBeforeMenu; };
+    for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
+    {
+        settle();
+        if (!key(keys))
+            return false;
+        within(10s, gone);
+    }
+    return within(10s, gone);
+}
+
 bool ProgramOnScreen::windowShows(const std::string &title, int tenths)
 {
     for (int i = 0; i < tenths; ++i)

@@ -121,6 +121,10 @@ protected:
     // lost, or that came before the program had taken the keyboard in, leave it up and are sent again
     // (3 attempts). False when it stays.
     bool keysUntilGone(const std::string &title, const std::string &keys);
+    // The keys that choose the open menu's entry, until the menus have gone (no more windows show than
+    // before the menu's title was clicked): a Return a loaded X server lost leaves the menu up, and it is
+    // sent again after the program has rested (3 attempts). False when the menu stays.
+    bool chooseUntilMenusGone(const std::string &keys);
     // Tools, Macros, Start Recording, until the program's log says it records: on a loaded machine the
     // Return can come before the submenu has opened and choose nothing, and every later macro step of the
     // test would then be greyed.

@@ -417,13 +417,11 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     // Tools, Macros, Macro View... (the last entry, one up from the first) opens the show's macro in a view
     // of its own: once the menu has gone, a white grid where there was none, with its steps' texts.
     const QRect mainWindow(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]);
-    const std::ptrdiff_t windowsBefore = visibleWindows();
     const QImage before = screen();
     ASSERT_TRUE(clickMenu(kToolsTitle));
     ASSERT_TRUE(key("Down Right Up"));
     picture("macro-program-view-entry");
-    ASSERT_TRUE(key("Return"));
-    ASSERT_TRUE(within(10s, [&] { return visibleWindows() <= windowsBefore; })) << "the menu stays open";
+    ASSERT_TRUE(chooseUntilMenusGone("Return")) << "the menu stays open";
     QImage shown;
     QRect grid;
     int turnedWhite = 0;
