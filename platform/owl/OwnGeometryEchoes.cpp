@@ -4,18 +4,18 @@
 
 namespace owl_detail {
 namespace {
+template <typename T> bool Holds(const std::vector<T> &kept, const T &value)
+{
+    return std::find(kept.begin(), kept.end(), value) != kept.end();
+}
+
 template <typename T> void Keep(std::vector<T> &kept, const T &value, std::size_t most)
 {
-    if (std::find(kept.begin(), kept.end(), value) != kept.end())
+    if (Holds(kept, value))
         return;
     if (kept.size() == most)
         kept.erase(kept.begin());
     kept.push_back(value);
-}
-
-template <typename T> bool Holds(const std::vector<T> &kept, const T &value)
-{
-    return std::find(kept.begin(), kept.end(), value) != kept.end();
 }
 } // namespace
 

@@ -358,30 +358,34 @@ void ProgramOnScreen::focusWindow(const std::string &title)
     run("xdotool search --onlyvisible --name '^" + title + "$' windowfocus --sync");
 }
 
+bool ProgramOnScreen::sendUntil(const std::function<bool()> &done, const std::function<bool()> &send)
+{
+    for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+    {
+        if (!send())
+            return false;
+        within(10s, done);
+    }
+    return within(20s, done);
+}
+
 bool ProgramOnScreen::keysUntilGone(const std::string &title, const std::string &keys)
 {
-    for (int attempt = 0; attempt < 3 && windowShows(title, 1); ++attempt)
-    {
-        focusWindow(title);
-        settle();
-        if (!focusedKey(keys))
-            return false;
-        within(10s, [&] { return !windowShows(title, 1); });
-    }
-    return within(20s, [&] { return !windowShows(title, 1); });
+    return sendUntil([&] { return !windowShows(title, 1); },
+                     [&] {
+                         focusWindow(title);
+                         settle();
+                         return focusedKey(keys);
+                     });
 }
 
 bool ProgramOnScreen::chooseUntilMenusGone(const std::string &keys)
 {
-    const auto gone = [&] { return visibleWindows() <= windowsBeforeMenu; };
-    for (int attempt = 0; attempt < 3 && !gone(); ++attempt)
-    {
-        settle();
-        if (!key(keys))
-            return false;
-        within(10s, gone);
-    }
-    return within(10s, gone);
+    return sendUntil([&] { return visibleWindows() <= windowsBeforeMenu; },
+                     [&] {
+                         settle();
+                         return key(keys);
+                     });
 }
 
 bool ProgramOnScreen::windowShows(const std::string &title, int tenths)

@@ -125,6 +125,9 @@ protected:
     // before the menu's title was clicked): a Return a loaded X server lost leaves the menu up, and it is
     // sent again after the program has rested (3 attempts). False when the menu stays.
     bool chooseUntilMenusGone(const std::string &keys);
+    // Sends (send) until done holds, waiting for it after each (3 attempts); false when a send fails or
+    // done never holds. The shared loop of the two above.
+    bool sendUntil(const std::function<bool()> &done, const std::function<bool()> &send);
     // Tools, Macros, Start Recording, until the program's log says it records: on a loaded machine the
     // Return can come before the submenu has opened and choose nothing, and every later macro step of the
     // test would then be greyed.
