@@ -1,6 +1,7 @@
 #include "tests/kscore/document/ShowFileExercise.h"
 
 #include "platform/CompoundFile.h"
+#include "platform/StorageObject.h"
 #include "tests/common/MemoryFile.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
@@ -11,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -38,6 +40,33 @@ std::shared_ptr<StorageNode> ElementAt(const std::shared_ptr<StorageNode> &stora
     if (!child || slash == std::u16string_view::npos)
         return child;
     return ElementAt(child, path.substr(slash + 1));
+}
+
+// The tree as a root storage kept in memory, opened with the mode.
+COMPtr<IStorage> StorageOver(std::shared_ptr<StorageNode> tree, DWORD mode)
+{
+    auto document = std::make_shared<StorageDocument>(tree);
+    return COMPtr<IStorage>::adopt(new StorageObject(std::move(document), std::move(tree), mode, true));
+}
+
+// Whether the two trees hold the same elements, in the same order, with the same bytes.
+bool SameElements(const StorageNode &a, const StorageNode &b)
+{
+    if (a.type != b.type || a.name != b.name || a.data != b.data || a.children.size() != b.children.size())
+        return false;
+    for (std::size_t i = 0; i < a.children.size(); ++i)
+        if (!SameElements(*a.children[i], *b.children[i]))
+            return false;
+    return true;
+}
+
+// The show as it saves, as a tree in memory.
+std::shared_ptr<StorageNode> SavedTree(KestraneDocument &show)
+{
+    std::shared_ptr<StorageNode> tree = StorageNode::MakeStorage();
+    if (!show.Write(StorageOver(tree, STGM_READWRITE | STGM_SHARE_EXCLUSIVE).get()))
+        std::abort();
+    return tree;
 }
 
 // The folder of the link; it goes when the process exits (the world itself is never torn down, as the
@@ -86,11 +115,69 @@ struct ExerciseWorld
             outcome.read = true;
             world.CloseShow(show);
         }
-        // What the shows posted to the application, and the objects they left for deletion, go now as
-        // they would in the program's event loop; else every exercise would leave them behind.
+        settle();
+        outcome.notices = notices;
+        return outcome;
+    }
+
+    // The stream read as "Main" into the show kept for it, with the new show's other streams. A read
+    // that went far enough to change the show (or read it whole) leaves a show that no longer saves as it
+    // was made; that show is made again, so every stream is read into the same show.
+    ShowReadOutcome ReadMain(const Bytes &stream)
+    {
+        if (!mainShow)
+            makeMainShow();
+        const ShowReadOutcome outcome = readMainInPlace(stream);
+        if (outcome.read || !SameElements(*SavedTree(*mainShow), *mainShowSaved))
+            makeMainShow();
+        return outcome;
+    }
+
+    // What the shows posted to the application, and the objects they left for deletion, go now as they
+    // would in the program's event loop; else every exercise would leave them behind.
+    void settle()
+    {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::erase_if(world.documents, [](const COMPtr<IDocument> &document) { return !document; });
+    }
+
+    // A show made as File Open makes one for a file that is not there yet, so nothing was read into it,
+    // which then refused a "Main" holding only a version: as every read of a show, that one read the
+    // file's other streams and had the engine let go of the new show's interfaces before the stream
+    // ended. A stream refused earlier than that changes nothing of the show. Made again, the show must
+    // save as it did the first time.
+    void makeMainShow()
+    {
+        if (mainShow)
+            world.CloseShow(mainShow);
+        const std::string path = LinkFolder().file("in-place.ksshow");
+        mainShow = world.OpenShow(path, nullptr, OpenFlag::CreateMissing);
+        std::remove(path.c_str());
+        if (!mainShow)
+            std::abort();
+        if (!mainTree)
+        {
+            mainTree = baseTree->DeepCopy();
+            mainStream = mainTree->Find(u"Main");
+        }
+        if (readMainInPlace({1, 0, 0, 0}).read)
+            std::abort();
+        const std::shared_ptr<StorageNode> saved = SavedTree(*mainShow);
+        if (!mainShowSaved)
+            mainShowSaved = saved;
+        else if (!SameElements(*saved, *mainShowSaved))
+            std::abort();
+    }
+
+    ShowReadOutcome readMainInPlace(const Bytes &stream)
+    {
+        mainStream->data = stream;
+        notices = 0;
+        ShowReadOutcome outcome;
+        outcome.attempted = true;
+        outcome.read = mainShow->Read(StorageOver(mainTree, STGM_READ | STGM_SHARE_DENY_WRITE).get());
+        settle();
         outcome.notices = notices;
         return outcome;
     }
@@ -101,6 +188,12 @@ struct ExerciseWorld
     MemoryFile memory{"show"};
     std::string link = LinkFolder().file("exercise.ksshow");
     std::size_t notices = 0;
+    // The show "Main" streams are read into in place, the tree it reads them from and that tree's "Main",
+    // and the show's saved tree as it was first made.
+    KestraneDocument *mainShow = nullptr;
+    std::shared_ptr<StorageNode> mainTree;
+    std::shared_ptr<StorageNode> mainStream;
+    std::shared_ptr<StorageNode> mainShowSaved;
 };
 
 ExerciseWorld &World()
@@ -123,7 +216,18 @@ ShowReadOutcome ExerciseShowFile(const Bytes &image)
 
 ShowReadOutcome ExerciseShowMain(const Bytes &stream)
 {
-    return ExerciseShowStream(u"Main", stream);
+    return World().ReadMain(stream);
+}
+
+Bytes SavedShowMainReader()
+{
+    ExerciseWorld &world = World();
+    if (!world.mainShow)
+        world.makeMainShow();
+    Bytes image;
+    if (FAILED(WriteCompoundFile(*SavedTree(*world.mainShow), image)))
+        std::abort();
+    return image;
 }
 
 const std::vector<std::u16string> &ShowFileStreams()

@@ -2,8 +2,9 @@
 // A show file read from any bytes, as File Open reads it: a whole file image, or one stream of a new show's
 // file replaced by the bytes (the file's other elements stay as saved). Everything stays in memory: the
 // new show is saved and its file read into a tree once, each exercise writes its image into a file in
-// memory, and a new show of the exercise's own world reads it through the document manager. Shared by the
-// show file's damage tests and its fuzz targets.
+// memory, and a new show of the exercise's own world reads it through the document manager. A "Main"
+// stream alone is read faster, into one show kept for it (made again only after a read that changed it).
+// Shared by the show file's fuzz targets and their tests.
 
 #include "tests/zafcore/messages/MessageWorld.h"
 
@@ -24,8 +25,11 @@ struct ShowReadOutcome
 void PrepareShowFileExercise();
 // The bytes as a whole show file.
 ShowReadOutcome ExerciseShowFile(const Bytes &image);
-// The bytes as the complete "Main" stream of a new show's file.
+// The bytes as the complete "Main" stream of a new show's file, read into the show kept for "Main"
+// streams, which File Open would make for such a file.
 ShowReadOutcome ExerciseShowMain(const Bytes &stream);
+// The show kept for "Main" streams, saved as a show file: the same before and after every exercise.
+Bytes SavedShowMainReader();
 // The streams of a new show's file, by their path from the root ("Main", "DocSettings/Protection"), in
 // the file's order.
 const std::vector<std::u16string> &ShowFileStreams();

@@ -169,12 +169,12 @@ KestraneDocument *ShowWorld::NewShow()
     return adopt(made, document);
 }
 
-KestraneDocument *ShowWorld::OpenShow(const std::string &path, HRESULT *result)
+KestraneDocument *ShowWorld::OpenShow(const std::string &path, HRESULT *result, DWORD flags)
 {
     if (!ensureClass())
         return nullptr;
     COMPtr<IDocument> document;
-    const HRESULT made = manager->OpenDocument(ORX::String(path.c_str()), 0, 0, document.put());
+    const HRESULT made = manager->OpenDocument(ORX::String(path.c_str()), 0, flags, document.put());
     if (result)
         *result = made;
     return adopt(made, document);

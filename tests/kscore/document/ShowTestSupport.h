@@ -101,9 +101,9 @@ public:
 
     // A new show through the manager (File New): nullptr when the manager made none.
     KestraneDocument *NewShow();
-    // A show read from a show file through the manager (File Open): nullptr, with the manager's answer in
-    // result, when it made none.
-    KestraneDocument *OpenShow(const std::string &path, HRESULT *result = nullptr);
+    // A show read from a show file through the manager (File Open, with the manager's open flags):
+    // nullptr, with the manager's answer in result, when it made none.
+    KestraneDocument *OpenShow(const std::string &path, HRESULT *result = nullptr, DWORD flags = 0);
     // Closes the show's framework document as File Close does and forgets it.
     void CloseShow(KestraneDocument *show);
     void Shutdown();
