@@ -1,7 +1,7 @@
 // Fuzz target: any bytes read as the "Main" stream of a show file (engine part, cue list, drawing, hot keys
-// and cue palette), with a new show's other streams, into one show kept for them in memory and made again
-// only after a read that changed it. A crash, a hang, a sanitizer report, or a refused file that does not
-// show the reading error exactly once, is a finding.
+// and cue palette), with a new show's other streams, into one show kept for them in memory and brought
+// back to how it was made after a read that changed it. A crash, a hang, a sanitizer report, or a refused
+// file that does not show the reading error exactly once, is a finding.
 
 #include "tests/kscore/document/ShowFileExercise.h"
 

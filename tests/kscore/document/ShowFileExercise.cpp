@@ -121,17 +121,24 @@ struct ExerciseWorld
     }
 
     // The stream read as "Main" into the show kept for it, with the new show's other streams. A read
-    // that went far enough to change the show (or read it whole) leaves a show that no longer saves as it
-    // was made; that show is made again, so every stream is read into the same show.
+    // that went far enough to change what the show saves is undone by reading the show's own "Main" as it
+    // was made, which replaces every part a "Main" holds; a show still not as made is made again. So
+    // every stream is read into the same show.
     ShowReadOutcome ReadMain(const Bytes &stream)
     {
         if (!mainShow)
             makeMainShow();
         const ShowReadOutcome outcome = readMainInPlace(stream);
-        if (outcome.read || !SameElements(*SavedTree(*mainShow), *mainShowSaved))
-            makeMainShow();
+        if (!asMade())
+        {
+            readMainInPlace(mainShowSaved->Find(u"Main")->data);
+            if (!asMade())
+                makeMainShow();
+        }
         return outcome;
     }
+
+    bool asMade() { return SameElements(*SavedTree(*mainShow), *mainShowSaved); }
 
     // What the shows posted to the application, and the objects they left for deletion, go now as they
     // would in the program's event loop; else every exercise would leave them behind.

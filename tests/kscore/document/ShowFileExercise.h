@@ -3,7 +3,8 @@
 // file replaced by the bytes (the file's other elements stay as saved). Everything stays in memory: the
 // new show is saved and its file read into a tree once, each exercise writes its image into a file in
 // memory, and a new show of the exercise's own world reads it through the document manager. A "Main"
-// stream alone is read faster, into one show kept for it (made again only after a read that changed it).
+// stream alone is read faster, into one show kept for it: a read that changed the show is undone by
+// reading the show's own "Main" back (and the show is made again when that does not undo it).
 // Shared by the show file's fuzz targets and their tests.
 
 #include "tests/zafcore/messages/MessageWorld.h"
