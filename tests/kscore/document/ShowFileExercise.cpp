@@ -99,6 +99,8 @@ struct ExerciseWorld
                 std::abort();
         }
         CollectStreams(*baseTree, u"", streams);
+        mainTree = baseTree->DeepCopy();
+        mainStream = mainTree->Find(u"Main");
         if (symlink(memory.Path().c_str(), link.c_str()) != 0)
             std::abort();
         world.showClass->windowOpeners.notice = [this](HWND, const ORX::String &) { ++notices; };
@@ -126,8 +128,7 @@ struct ExerciseWorld
     // every stream is read into the same show.
     ShowReadOutcome ReadMain(const Bytes &stream)
     {
-        if (!mainShow)
-            makeMainShow();
+        keptShow();
         const ShowReadOutcome outcome = readMainInPlace(stream);
         if (!asMade())
         {
@@ -139,6 +140,14 @@ struct ExerciseWorld
     }
 
     bool asMade() { return SameElements(*SavedTree(*mainShow), *mainShowSaved); }
+
+    // The show kept for "Main" streams, made on first use.
+    KestraneDocument &keptShow()
+    {
+        if (!mainShow)
+            makeMainShow();
+        return *mainShow;
+    }
 
     // What the shows posted to the application, and the objects they left for deletion, go now as they
     // would in the program's event loop; else every exercise would leave them behind.
@@ -163,11 +172,6 @@ struct ExerciseWorld
         std::remove(path.c_str());
         if (!mainShow)
             std::abort();
-        if (!mainTree)
-        {
-            mainTree = baseTree->DeepCopy();
-            mainStream = mainTree->Find(u"Main");
-        }
         if (readMainInPlace({1, 0, 0, 0}).read)
             std::abort();
         const std::shared_ptr<StorageNode> saved = SavedTree(*mainShow);
@@ -228,11 +232,8 @@ ShowReadOutcome ExerciseShowMain(const Bytes &stream)
 
 Bytes SavedShowMainReader()
 {
-    ExerciseWorld &world = World();
-    if (!world.mainShow)
-        world.makeMainShow();
     Bytes image;
-    if (FAILED(WriteCompoundFile(*SavedTree(*world.mainShow), image)))
+    if (FAILED(WriteCompoundFile(*SavedTree(World().keptShow()), image)))
         std::abort();
     return image;
 }
