@@ -267,6 +267,10 @@ HRESULT LayeredDrawing::loadItemClasses(IBinInStream *stream)
     WORD count = 0;
     Steps read;
     read([&] { return stream->ReadUInt16(&count); });
+    if (!read.Ok())
+        return read.Result();
+    // The stream's classes replace the drawing's, as its layers do.
+    mClasses = {};
     for (WORD i = 0; i < count && read.Ok(); ++i)
     {
         WORD slot = 0;

@@ -171,6 +171,25 @@ TEST_F(PlanRecordsTest, ALayeredPlanIsWrittenByteForByteAndReadsBackTheSame)
     EXPECT_BYTES(DataBytes(again.get()), expected);
 }
 
+// A plan read into a drawing that has layers and item classes of its own holds the stream's only, and saves
+// as the stream's plan did.
+TEST_F(PlanRecordsTest, APlanReadOverAnotherHoldsOnlyWhatItsStreamHolds)
+{
+    Plan plan;
+    const Bytes whole = CompleteStream([&](IBinOutStream *s) { plan.drawing->Save(s); });
+    COMPtr<CLayeredDrawing> other(new CLayeredDrawing);
+    other->AddLayer(ORX::String("Old"), 0xFF000000);
+    for (DWORD slot : {0u, 1u, 2u, 3u, 9u})
+        other->SetItemClass(ORX::String("Old class"), slot, true);
+    COMPtr<IBinInStream> in = InputStream(whole);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(other->Load(in.get()), S_OK);
+    EXPECT_EQ(other->CountItemClasses(), 2u);
+    COMPtr<IBinOutStream> again = NewMemoryStream();
+    ASSERT_EQ(other->Save(again.get()), S_OK);
+    EXPECT_BYTES(DataBytes(again.get()), PlanBytes());
+}
+
 TEST_F(PlanRecordsTest, DamagedPlansAreRefused)
 {
     Plan plan;
