@@ -40,18 +40,6 @@ Bytes Cut(const Bytes &stream, std::size_t length)
     return Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
-// Where the data of a stream with tables ends: the first table's position (both follow the data).
-std::size_t DataEnd(const Bytes &stream)
-{
-    auto word = [&](std::size_t at) {
-        return static_cast<std::size_t>(stream[at] | stream[at + 1] << 8 | stream[at + 2] << 16 |
-                                        stream[at + 3] << 24);
-    };
-    const std::size_t ids = word(8);
-    const std::size_t objects = word(12);
-    return ids != 0 && (objects == 0 || ids < objects) ? ids : objects != 0 ? objects : stream.size();
-}
-
 Bytes Flipped(Bytes stream, std::size_t at)
 {
     stream[at] ^= 0xFF;

@@ -230,6 +230,22 @@ ShowReadOutcome ExerciseShowMain(const Bytes &stream)
     return World().ReadMain(stream);
 }
 
+Bytes SavedMainStream(KestraneDocument &show)
+{
+    return SavedTree(show)->Find(u"Main")->data;
+}
+
+std::size_t DataEnd(const Bytes &stream)
+{
+    auto word = [&](std::size_t at) {
+        return static_cast<std::size_t>(stream[at] | stream[at + 1] << 8 | stream[at + 2] << 16 |
+                                        stream[at + 3] << 24);
+    };
+    const std::size_t ids = word(8);
+    const std::size_t objects = word(12);
+    return ids != 0 && (objects == 0 || ids < objects) ? ids : objects != 0 ? objects : stream.size();
+}
+
 Bytes SavedShowMainReader()
 {
     Bytes image;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class KestraneDocument;
+
 struct ShowReadOutcome
 {
     // Whether the file could be made to open at all.
@@ -29,6 +31,10 @@ ShowReadOutcome ExerciseShowFile(const Bytes &image);
 // The bytes as the complete "Main" stream of a new show's file, read into the show kept for "Main"
 // streams, which File Open would make for such a file.
 ShowReadOutcome ExerciseShowMain(const Bytes &stream);
+// The "Main" stream the show saves, written in memory.
+Bytes SavedMainStream(KestraneDocument &show);
+// Where the data of a stream with tables ends: the first table's position (both follow the data).
+std::size_t DataEnd(const Bytes &stream);
 // The show kept for "Main" streams, saved as a show file: the same before and after every exercise.
 Bytes SavedShowMainReader();
 // The streams of a new show's file, by their path from the root ("Main", "DocSettings/Protection"), in
