@@ -717,8 +717,11 @@ HRESULT ChannelMap::Load(IBinInStream *stream)
     std::vector<std::unique_ptr<Channel>> kept;
     HRESULT hr = readChannels(reader, kept);
     DWORD nextKey = mNextKey;
+    // A next key that is the no-key mark would hand that mark out as a channel's key: it is taken as not
+    // stored, as in the older records.
     if (SUCCEEDED(hr) && version >= 2)
-        nextKey = ReadUInt32(reader);
+        if (const DWORD stored = ReadUInt32(reader); stored != kNoIndex)
+            nextKey = stored;
     if (SUCCEEDED(hr) && FAILED(stream->GetStatus()))
         hr = stream->GetStatus();
     if (FAILED(hr))

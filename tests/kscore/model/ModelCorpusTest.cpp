@@ -126,7 +126,7 @@ TEST(ModelCorpus, ChannelMapRecordsAreReadOrRefusedAsMarked)
         {"channel-id-twice.bin", false},      {"attribute-index-1024.bin", false},
         {"attribute-index-twice.bin", false}, {"blocks-overlap.bin", false},
         {"channel-count-huge.bin", false},    {"key-twice.bin", false},
-        {"compartment-count-513.bin", false},
+        {"compartment-count-513.bin", false}, {"next-key-no-key-mark.bin", true},
     };
     CheckBinaryCorpus("channelmap", cases, ExerciseChannelMap);
 }
