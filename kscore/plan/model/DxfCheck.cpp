@@ -290,7 +290,10 @@ public:
             return false;
         const std::string word = Word(value);
         mSectionPending = false;
-        if (word == "SECTION")
+        // The reader takes everything up to a block's ENDBLK as the block's entities, a section's start or
+        // end among them.
+        const bool inBlock = mSection == "BLOCKS" && mCurrent != kNone;
+        if (word == "SECTION" && !inBlock)
         {
             mSawSection = true;
             mInSection = true;
@@ -298,7 +301,7 @@ public:
             mCurrent = kNone;
             return true;
         }
-        if (word == "ENDSEC")
+        if (word == "ENDSEC" && !inBlock)
         {
             mInSection = false;
             mSection.clear();
@@ -311,6 +314,8 @@ public:
             mSawEnd = true;
             return true;
         }
+        if (word == "EOF" && inBlock)
+            mEndInBlock = true;
         mEntity = std::make_unique<Entity>();
         mEntity->type = word;
         mEntity->line = line;
@@ -325,6 +330,8 @@ public:
     {
         if (!CloseEntity() || !ClosePolyline())
             return false;
+        if (mEndInBlock && mSection == "BLOCKS" && mCurrent != kNone)
+            return Refuse("The drawing holds " + mOpenBlock + " that is never ended (ENDBLK).");
         if (!mSawEnd)
             return Refuse(mSawSection ? "The file ends before its end marker (EOF): it seems cut short."
                                       : "The file holds no DXF drawing.");
@@ -435,6 +442,7 @@ private:
             if (entity->type == "BLOCK")
             {
                 mCurrent = mContainers.size();
+                mOpenBlock = Naming(*entity);
                 mContainers.emplace_back();
                 for (const std::string &name : entity->names)
                 {
@@ -576,6 +584,9 @@ private:
     bool mSawEnd = false;
     bool mInSection = false;
     std::size_t mCurrent = kNone;
+    // The block being read, as the user is told of it, and whether the end marker was met inside it.
+    std::string mOpenBlock;
+    bool mEndInBlock = false;
     std::unique_ptr<Entity> mEntity;
     std::unique_ptr<Entity> mPolyline;
     std::uint64_t mVertices = 0;

@@ -393,6 +393,22 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .End()
              .Whole(),
          "block \"LOOP\" inserts itself"},
+        // Found by fuzzing: the reader keeps a block open across the end of its section, up to its ENDBLK.
+        {"a block that inserts itself after its section ended",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("LOOP")
+             .Line(0, 0, 1, 0)
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .End()
+             .Whole(),
+         "block \"LOOP\" inserts itself"},
         {"blocks that insert each other",
          DxfText()
              .Section("BLOCKS")
@@ -429,9 +445,10 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBAR\n70\n0\n10\n0\n20\n0\n30\n0\n"
          "0\nLINE\n8\n0\n10\n0\n200\nSECTION\n2\nBLOC\n0\n",
          "seems cut short"},
-        // A block or a polyline left open in a file that is not cut short the reader refuses by itself.
+        // The reader reads on to the end of the file for a block's ENDBLK.
         {"a block never ended", DxfText().Section("BLOCKS").Block("BAR").Line(0, 0, 1, 0).End().Whole(),
-         "The DXF reader stopped at line"},
+         "The drawing holds the BLOCK at line 6 (layer 0) that is never ended (ENDBLK)."},
+        // A polyline left open in a file that is not cut short the reader refuses by itself.
         {"a polyline never ended",
          DxfText()
              .Section("ENTITIES")
