@@ -106,5 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // The GUI thread's loop runs what was posted.
     QCoreApplication::sendPostedEvents();
+    // Each line that changed levels is a step of the show's undo history, which would otherwise hold every
+    // input's steps for the whole run.
+    COMPtr<IUndoHistory> history;
+    if (SUCCEEDED(world.show->GetUndoHistory(history.put())) && history)
+        history->Clear();
     return 0;
 }
