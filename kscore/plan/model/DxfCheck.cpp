@@ -360,8 +360,12 @@ private:
             break;
         case 2:
         case 3:
-            if (entity.type == "INSERT" || entity.type == "BLOCK")
+            // A block is looked for by every name it gives; an insert's block is its last group 2, as the
+            // reader takes it (it passes a group 3 over).
+            if (entity.type == "BLOCK")
                 entity.names.push_back(StringValue(value));
+            else if (entity.type == "INSERT" && code == 2)
+                entity.names.assign(1, StringValue(value));
             break;
         case 10:
         case 20:

@@ -409,6 +409,23 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .End()
              .Whole(),
          "block \"LOOP\" inserts itself"},
+        // Found by fuzzing: the reader takes an insert's block from its last group 2 and passes a group 3
+        // over.
+        {"a block that inserts itself named by its insert's last group 2",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("LOOP")
+             .Group(0, "INSERT")
+             .Group(3, "OTHER")
+             .Group(2, "OTHER")
+             .Group(2, "LOOP")
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .End()
+             .Whole(),
+         "block \"LOOP\" inserts itself"},
         {"blocks that insert each other",
          DxfText()
              .Section("BLOCKS")
