@@ -2,6 +2,11 @@
 
 #include "kscore/plan/model/Drawing.h"
 
+#include <dime/Model.h>
+#include <dime/entities/Block.h>
+#include <dime/entities/Insert.h>
+#include <dime/sections/EntitiesSection.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -199,10 +205,12 @@ std::optional<long> ReadInteger(const std::string &line)
     return std::strtol(text.c_str(), nullptr, 0);
 }
 
-// A string value as the reader keeps it: the line after its blanks.
+// A string value as the reader keeps it: the line after its blanks, up to a NUL (the reader's strings end
+// there).
 std::string StringValue(const std::string &line)
 {
-    return line.substr(SkipBlanks(line));
+    const std::size_t start = SkipBlanks(line);
+    return line.substr(start, line.find('\0', start) - start);
 }
 
 // An entity or section name compared loosely: without its blanks, in capitals. Looser than the reader,
@@ -609,6 +617,73 @@ std::string GroupedNumber(std::uint64_t n)
     for (std::size_t at = digits.size(); at > 3; at -= 3)
         digits.insert(at - 3, ",");
     return digits;
+}
+
+std::string CheckDxfInserts(dimeModel &model)
+{
+    auto *drawing = static_cast<dimeEntitiesSection *>(model.findSection("ENTITIES"));
+    if (!drawing)
+        return {};
+    const auto blockOf = [](dimeEntity *entity) -> dimeBlock * {
+        return entity && entity->typeId() == dimeBase::dimeInsertType
+                   ? static_cast<dimeInsert *>(entity)->getBlock()
+                   : nullptr;
+    };
+    const auto nameOf = [](const dimeBlock *block) {
+        return Quoted(block->getName() ? block->getName() : "");
+    };
+    // A block being followed has no depth yet; a finished one has the depth of the inserts below it.
+    std::unordered_map<const dimeBlock *, std::optional<unsigned>> depths;
+    struct Frame
+    {
+        dimeBlock *block;
+        int next = 0;
+        unsigned depth = 0;
+    };
+    std::vector<Frame> stack;
+    const auto tooDeep = [] {
+        return "The drawing's inserts are nested more than " + GroupedNumber(kDxfDeepestInserts) +
+               " deep; the DXF reader cannot follow them.";
+    };
+    for (int i = 0; i < drawing->getNumEntities(); ++i)
+    {
+        dimeBlock *first = blockOf(drawing->getEntity(i));
+        if (!first || depths.count(first))
+            continue;
+        depths[first] = std::nullopt;
+        stack.push_back({first});
+        while (!stack.empty())
+        {
+            Frame &frame = stack.back();
+            if (frame.next == frame.block->getNumEntities())
+            {
+                const Frame done = frame;
+                depths[done.block] = done.depth;
+                stack.pop_back();
+                if (!stack.empty())
+                    stack.back().depth = std::max(stack.back().depth, done.depth + 1);
+                continue;
+            }
+            dimeBlock *inner = blockOf(frame.block->getEntity(frame.next++));
+            if (!inner)
+                continue;
+            if (const auto known = depths.find(inner); known != depths.end())
+            {
+                if (!known->second)
+                    return "The drawing's block " + nameOf(inner) +
+                           " inserts itself, so the drawing never ends.";
+                if (stack.size() + *known->second >= kDxfDeepestInserts)
+                    return tooDeep();
+                frame.depth = std::max(frame.depth, *known->second + 1);
+                continue;
+            }
+            if (stack.size() >= kDxfDeepestInserts)
+                return tooDeep();
+            depths[inner] = std::nullopt;
+            stack.push_back({inner});
+        }
+    }
+    return {};
 }
 
 DxfCheck CheckDxfFile(const std::string &path, WorkProgress *progress)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+class dimeModel;
+
 struct DxfCheck
 {
     // The user stopped the check.
@@ -32,6 +34,11 @@ inline constexpr unsigned kDxfDeepestInserts = 128;
 inline constexpr std::uint64_t kDxfMostEntities = std::uint64_t{1} << 24;
 
 DxfCheck CheckDxfFile(const std::string &path, WorkProgress *progress = nullptr);
+
+// The same loop and depth of inserts, looked for again in the model the reader made, where each insert
+// already points at the block the reader will follow: the check above reads names as the reader does, and
+// this one cannot differ from it. Why the model cannot be drawn, for the user; empty when it can.
+std::string CheckDxfInserts(dimeModel &model);
 
 // A count as the user reads it: 40000 as "40,000".
 std::string GroupedNumber(std::uint64_t n);

@@ -177,6 +177,9 @@ HRESULT ReadDxfItems(const std::string &path, DWORD units, DrawingItemContainer 
                                    ": the file is damaged or is not a DXF drawing.");
     }
 
+    if (std::string loop = CheckDxfInserts(model); !loop.empty())
+        return Refused(reason, std::move(loop));
+
     ProgressStage(progress, "Making the plan's items");
     DrawingItemContainer made;
     made.reserve(static_cast<std::size_t>(check.items));

@@ -7,6 +7,9 @@
 #include "kscore/plan/model/PolyLine.h"
 #include "tests/common/TestSupport.h"
 
+#include <dime/Input.h>
+#include <dime/Model.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -426,6 +429,19 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .End()
              .Whole(),
          "block \"LOOP\" inserts itself"},
+        // Found by fuzzing: the reader's names end at a NUL.
+        {"a block that inserts itself by a name with a NUL in it",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("LOOP")
+             .Insert(std::string("LOOP\0tail", 9))
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .End()
+             .Whole(),
+         "block \"LOOP\" inserts itself"},
         {"blocks that insert each other",
          DxfText()
              .Section("BLOCKS")
@@ -499,6 +515,54 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
 // Right at the limits the drawing imports whole: a polyline of 32,768 points, blocks 128 deep, an insert
 // grid (one of exactly as many lines as a plan holds passes the check), an "EOF" inside a section (an
 // entity the reader skips), lines ended by CR LF.
+// The loop and depth of inserts are looked for again in the model the reader made, where each insert points
+// at the block the reader follows, whatever the check before the reader made of the names: here the model
+// is read without that check.
+TEST(DxfImport, TheReadersModelIsRefusedForAnInsertLoopOrNestingTooDeep)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char *name;
+        std::string content;
+        const char *refusal; // a part of it; empty: none
+    };
+    const Case cases[] = {
+        {"a block that inserts itself",
+         DxfText()
+             .Section("BLOCKS")
+             .Block("LOOP")
+             .Line(0, 0, 1, 0)
+             .Insert("LOOP")
+             .EndBlock()
+             .End()
+             .Section("ENTITIES")
+             .Insert("LOOP")
+             .End()
+             .Whole(),
+         "block \"LOOP\" inserts itself"},
+        {"blocks nested 129 deep", NestedBlocks(129), "nested more than 128 deep"},
+        {"blocks nested 128 deep", NestedBlocks(128), ""},
+        {"one block inserted twice", InsertGrid(2), ""},
+        {"no inserts", DxfText().Section("ENTITIES").Line(0, 0, 1, 1).End().Whole(), ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("model-" + std::to_string(&c - cases) + ".dxf");
+        WriteFile(path, c.content);
+        dimeInput input;
+        ASSERT_TRUE(input.setFile(path.c_str()));
+        dimeModel model;
+        ASSERT_TRUE(model.read(&input));
+        const std::string refusal = CheckDxfInserts(model);
+        if (*c.refusal)
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+        else
+            EXPECT_EQ(refusal, "");
+    }
+}
+
 TEST(DxfImport, DrawingsRightAtTheLimitsImportWhole)
 {
     TempDir dir;
