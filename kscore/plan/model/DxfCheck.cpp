@@ -624,10 +624,14 @@ std::string CheckDxfInserts(dimeModel &model)
     auto *drawing = static_cast<dimeEntitiesSection *>(model.findSection("ENTITIES"));
     if (!drawing)
         return {};
+    // The block the reader's walk goes into at an entity: an insert's, or a BLOCK met among the entities,
+    // which it walks like an inserted one.
     const auto blockOf = [](dimeEntity *entity) -> dimeBlock * {
-        return entity && entity->typeId() == dimeBase::dimeInsertType
-                   ? static_cast<dimeInsert *>(entity)->getBlock()
-                   : nullptr;
+        if (!entity)
+            return nullptr;
+        if (entity->typeId() == dimeBase::dimeInsertType)
+            return static_cast<dimeInsert *>(entity)->getBlock();
+        return entity->typeId() == dimeBase::dimeBlockType ? static_cast<dimeBlock *>(entity) : nullptr;
     };
     const auto nameOf = [](const dimeBlock *block) {
         return Quoted(block->getName() ? block->getName() : "");

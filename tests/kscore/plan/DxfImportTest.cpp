@@ -442,6 +442,10 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .End()
              .Whole(),
          "block \"LOOP\" inserts itself"},
+        // Found by fuzzing: the reader walks a BLOCK met among the drawing's entities as if it were inserted.
+        {"a block among the drawing's entities that inserts itself",
+         DxfText().Section("ENTITIES").Block("SELF").Line(0, 0, 1, 0).Insert("SELF").EndBlock().End().Whole(),
+         "block \"SELF\" inserts itself"},
         {"blocks that insert each other",
          DxfText()
              .Section("BLOCKS")
@@ -541,6 +545,9 @@ TEST(DxfImport, TheReadersModelIsRefusedForAnInsertLoopOrNestingTooDeep)
              .End()
              .Whole(),
          "block \"LOOP\" inserts itself"},
+        {"a block among the drawing's entities that inserts itself",
+         DxfText().Section("ENTITIES").Block("SELF").Insert("SELF").EndBlock().End().Whole(),
+         "block \"SELF\" inserts itself"},
         {"blocks nested 129 deep", NestedBlocks(129), "nested more than 128 deep"},
         {"blocks nested 128 deep", NestedBlocks(128), ""},
         {"one block inserted twice", InsertGrid(2), ""},
