@@ -1,5 +1,3 @@
-#include "platform/CompoundFile.h"
-#include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowFileExercise.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -16,23 +14,6 @@ class ShowMainExerciseTest : public ShowTest
 {
 protected:
     void SetUp() override { PrepareShowFileExercise(); }
-
-    // The "Main" stream of the show's file.
-    Bytes SavedMain(KestraneDocument &show)
-    {
-        const std::string path = folder.file("show.ksshow");
-        if (FAILED(show.SaveAs(ORX::String(path.c_str()), KestraneDocument::kShowFileType, 0, 0)))
-            return {};
-        const std::string image = ReadFile(path);
-        std::shared_ptr<StorageNode> tree;
-        if (FAILED(ReadCompoundFile(std::span(reinterpret_cast<const BYTE *>(image.data()), image.size()),
-                                    tree)))
-            return {};
-        const std::shared_ptr<StorageNode> main = tree->Find(u"Main");
-        return main ? main->data : Bytes{};
-    }
-
-    TempDir folder{"main-exercise"};
 };
 
 Bytes Cut(const Bytes &stream, std::size_t length)
@@ -55,8 +36,8 @@ TEST_F(ShowMainExerciseTest, EachStreamReadsAsFileOpenReadsItAndLeavesTheShowAsI
     KestraneDocument *small = NewShow();
     ASSERT_TRUE(fresh && small);
     ASSERT_TRUE(BuildLargeShow(*small, kSmallShowSize));
-    const Bytes freshMain = SavedMain(*fresh);
-    const Bytes smallMain = SavedMain(*small);
+    const Bytes freshMain = SavedMainStream(*fresh);
+    const Bytes smallMain = SavedMainStream(*small);
     ASSERT_GT(smallMain.size(), freshMain.size());
     ASSERT_GT(freshMain.size(), 100u);
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <typeinfo>
@@ -311,6 +312,31 @@ private:
     std::string mText;
 };
 
+// A block inserted by the drawing that inserts itself, by the insert `insert` writes into it.
+std::string SelfInsertingBlock(const std::function<void(DxfText &)> &insert = [](DxfText &text) {
+    text.Insert("LOOP");
+})
+{
+    DxfText text;
+    text.Section("BLOCKS").Block("LOOP");
+    insert(text);
+    return text.EndBlock().End().Section("ENTITIES").Insert("LOOP").End().Whole();
+}
+
+// A BLOCK among the drawing's own entities (which the reader walks like an inserted one) that inserts
+// itself.
+std::string SelfInsertingBlockAmongEntities()
+{
+    return DxfText()
+        .Section("ENTITIES")
+        .Block("SELF")
+        .Line(0, 0, 1, 0)
+        .Insert("SELF")
+        .EndBlock()
+        .End()
+        .Whole();
+}
+
 // Blocks inserting each other `depth` deep from the drawing, block k inserting block k + 1.
 std::string NestedBlocks(int depth)
 {
@@ -384,18 +410,7 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
              .End()
              .Whole(),
          "declares 2 points but gives 0"},
-        {"a block that inserts itself",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("LOOP")
-             .Insert("LOOP")
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("LOOP")
-             .End()
-             .Whole(),
-         "block \"LOOP\" inserts itself"},
+        {"a block that inserts itself", SelfInsertingBlock(), "block \"LOOP\" inserts itself"},
         // Found by fuzzing: the reader keeps a block open across the end of its section, up to its ENDBLK.
         {"a block that inserts itself after its section ended",
          DxfText()
@@ -415,36 +430,16 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
         // Found by fuzzing: the reader takes an insert's block from its last group 2 and passes a group 3
         // over.
         {"a block that inserts itself named by its insert's last group 2",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("LOOP")
-             .Group(0, "INSERT")
-             .Group(3, "OTHER")
-             .Group(2, "OTHER")
-             .Group(2, "LOOP")
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("LOOP")
-             .End()
-             .Whole(),
+         SelfInsertingBlock([](DxfText &text) {
+             text.Group(0, "INSERT").Group(3, "OTHER").Group(2, "OTHER").Group(2, "LOOP");
+         }),
          "block \"LOOP\" inserts itself"},
         // Found by fuzzing: the reader's names end at a NUL.
         {"a block that inserts itself by a name with a NUL in it",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("LOOP")
-             .Insert(std::string("LOOP\0tail", 9))
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("LOOP")
-             .End()
-             .Whole(),
+         SelfInsertingBlock([](DxfText &text) { text.Insert(std::string("LOOP\0tail", 9)); }),
          "block \"LOOP\" inserts itself"},
         // Found by fuzzing: the reader walks a BLOCK met among the drawing's entities as if it were inserted.
-        {"a block among the drawing's entities that inserts itself",
-         DxfText().Section("ENTITIES").Block("SELF").Line(0, 0, 1, 0).Insert("SELF").EndBlock().End().Whole(),
+        {"a block among the drawing's entities that inserts itself", SelfInsertingBlockAmongEntities(),
          "block \"SELF\" inserts itself"},
         {"blocks that insert each other",
          DxfText()
@@ -516,9 +511,6 @@ TEST(DxfImport, WhatTheReaderCannotHoldIsRefusedWithTheReasonNamed)
     }
 }
 
-// Right at the limits the drawing imports whole: a polyline of 32,768 points, blocks 128 deep, an insert
-// grid (one of exactly as many lines as a plan holds passes the check), an "EOF" inside a section (an
-// entity the reader skips), lines ended by CR LF.
 // The loop and depth of inserts are looked for again in the model the reader made, where each insert points
 // at the block the reader follows, whatever the check before the reader made of the names: here the model
 // is read without that check.
@@ -532,21 +524,8 @@ TEST(DxfImport, TheReadersModelIsRefusedForAnInsertLoopOrNestingTooDeep)
         const char *refusal; // a part of it; empty: none
     };
     const Case cases[] = {
-        {"a block that inserts itself",
-         DxfText()
-             .Section("BLOCKS")
-             .Block("LOOP")
-             .Line(0, 0, 1, 0)
-             .Insert("LOOP")
-             .EndBlock()
-             .End()
-             .Section("ENTITIES")
-             .Insert("LOOP")
-             .End()
-             .Whole(),
-         "block \"LOOP\" inserts itself"},
-        {"a block among the drawing's entities that inserts itself",
-         DxfText().Section("ENTITIES").Block("SELF").Insert("SELF").EndBlock().End().Whole(),
+        {"a block that inserts itself", SelfInsertingBlock(), "block \"LOOP\" inserts itself"},
+        {"a block among the drawing's entities that inserts itself", SelfInsertingBlockAmongEntities(),
          "block \"SELF\" inserts itself"},
         {"blocks nested 129 deep", NestedBlocks(129), "nested more than 128 deep"},
         {"blocks nested 128 deep", NestedBlocks(128), ""},
@@ -570,6 +549,9 @@ TEST(DxfImport, TheReadersModelIsRefusedForAnInsertLoopOrNestingTooDeep)
     }
 }
 
+// Right at the limits the drawing imports whole: a polyline of 32,768 points, blocks 128 deep, an insert
+// grid (one of exactly as many lines as a plan holds passes the check), an "EOF" inside a section (an
+// entity the reader skips), lines ended by CR LF.
 TEST(DxfImport, DrawingsRightAtTheLimitsImportWhole)
 {
     TempDir dir;
