@@ -71,7 +71,8 @@ int RunApplication(SingleInstance &instance, const std::vector<std::string> &fil
             QTimer::singleShot(0, [&application, path] { application.ReportUnopenedFile(path); });
             return false;
         },
-        bringToFront);
+        bringToFront,
+        [] { WriteDiagnosticLine("A later start stopped waiting while its file was being opened"); });
     if (!listening)
     {
         const std::string error = PrintableFileName(instance.ListenError());

@@ -6,7 +6,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
-#include <QPointer>
 
 #include <cerrno>
 #include <chrono>
@@ -283,7 +282,7 @@ int SingleInstance::HandOff(const std::vector<std::string> &files)
     return result;
 }
 
-bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate)
+bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate, PeerGoneHandler onPeerGone)
 {
     if (!IsFirst())
     {
@@ -292,6 +291,7 @@ bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate)
     }
     mOnFile = std::move(onFile);
     mOnActivate = std::move(onActivate);
+    mOnPeerGone = std::move(onPeerGone);
     // We hold the lock, so a socket left at the path is a stale one of an instance that ended
     // without removing it. Anything else there is not ours to remove.
     struct stat st
@@ -346,7 +346,6 @@ bool SingleInstance::Listen(FileHandler onFile, ActivateHandler onActivate)
 
 void SingleInstance::serve(QLocalSocket *peer)
 {
-    QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     ucred credentials{};
     socklen_t length = sizeof credentials;
     if (getsockopt(static_cast<int>(peer->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
@@ -354,44 +353,82 @@ void SingleInstance::serve(QLocalSocket *peer)
         credentials.uid != geteuid())
     {
         peer->abort();
+        peer->deleteLater();
         return;
     }
-    auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, peer, buffer] {
-        // Opening a file may show a message box, whose event loop can see the later start give up and the
-        // connection go (and the socket with it): after the handler only a socket still here is answered.
-        const QPointer<QLocalSocket> alive(peer);
-        const std::shared_ptr<QByteArray> pending = buffer;
-        pending->append(peer->readAll());
-        while (pending->size() >= 4)
+    // Opening a file may show a message box, whose event loop can see the later start give up and its
+    // connection close while the socket's own signal still has us on the stack. The socket therefore goes
+    // only once no handler of ours runs for it; until then its going is only noted.
+    auto connection = std::make_shared<Connection>();
+    connection->socket = peer;
+    QObject::connect(peer, &QLocalSocket::disconnected, peer, [this, connection] {
+        if (connection->closed)
+            return;
+        connection->closed = true;
+        if (!connection->handling)
         {
-            quint32 n = 0;
-            for (int i = 0; i < 4; ++i)
-                n |= static_cast<quint32>(static_cast<unsigned char>((*pending)[i])) << (8 * i);
-            if (n > 1u << 20)
-            {
-                peer->abort();
-                return;
-            }
-            if (pending->size() < 4 + static_cast<qsizetype>(n))
-                return;
-            QByteArray path = pending->mid(4, n);
-            pending->remove(0, 4 + n);
-            if (n == 0)
-            {
-                if (mOnActivate)
-                    mOnActivate();
-                peer->write(QByteArray(1, kAck));
-                peer->flush();
-                peer->disconnectFromServer();
-                return;
-            }
-            const bool opened =
-                mOnFile && mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
-            if (!alive || alive->state() != QLocalSocket::ConnectedState)
-                return;
-            peer->write(QByteArray(1, opened ? kOpened : kNotOpened));
-            peer->flush();
+            connection->socket->deleteLater();
+            return;
         }
+        if (!connection->finished && mOnPeerGone)
+            mOnPeerGone();
     });
+    QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, connection] { take(*connection); });
+}
+
+void SingleInstance::take(Connection &connection)
+{
+    // Records that come while a handler runs are taken by the loop that runs it, in order.
+    if (connection.handling)
+        return;
+    connection.handling = true;
+    do
+        connection.pending.append(connection.socket->readAll());
+    while (takeRecord(connection));
+    connection.handling = false;
+    if (connection.closed)
+        connection.socket->deleteLater();
+}
+
+bool SingleInstance::takeRecord(Connection &connection)
+{
+    QByteArray &pending = connection.pending;
+    QLocalSocket *peer = connection.socket;
+    if (connection.finished || pending.size() < 4)
+        return false;
+    quint32 n = 0;
+    for (int i = 0; i < 4; ++i)
+        n |= static_cast<quint32>(static_cast<unsigned char>(pending[i])) << (8 * i);
+    if (n > 1u << 20)
+    {
+        connection.finished = true;
+        peer->abort();
+        return false;
+    }
+    if (pending.size() < 4 + static_cast<qsizetype>(n))
+        return false;
+    const QByteArray path = pending.mid(4, n);
+    pending.remove(0, 4 + n);
+    if (n == 0)
+    {
+        if (mOnActivate)
+            mOnActivate();
+        connection.finished = true;
+        if (!connection.closed)
+        {
+            peer->write(QByteArray(1, kAck));
+            peer->flush();
+            peer->disconnectFromServer();
+        }
+        return false;
+    }
+    // A later start that gave up waiting still has its files opened, as it says; only the answer is dropped.
+    const bool opened =
+        mOnFile && mOnFile(std::string(path.constData(), static_cast<std::size_t>(path.size())));
+    if (!connection.closed)
+    {
+        peer->write(QByteArray(1, opened ? kOpened : kNotOpened));
+        peer->flush();
+    }
+    return true;
 }

@@ -9,6 +9,8 @@
 // else can write to, the socket's path fits a local socket address, and the lock file can be made in
 // it. Every folder passed over is named with its reason.
 
+#include <QByteArray>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     // the file was opened.
     using FileHandler = std::function<bool(const std::string &path)>;
     using ActivateHandler = std::function<void()>;
+    // A later start went while one of its files was being opened (its answer time ran out): it is told
+    // nothing more, though its files are still opened.
+    using PeerGoneHandler = std::function<void()>;
 
     enum class Role
     {
@@ -52,7 +57,7 @@ public:
 
     // First instance: accepts hand-offs from instances of the same user on the Qt event loop. False
     // when the socket cannot be set up; ListenError() says why.
-    bool Listen(FileHandler onFile, ActivateHandler onActivate);
+    bool Listen(FileHandler onFile, ActivateHandler onActivate, PeerGoneHandler onPeerGone = {});
     const std::string &ListenError() const { return mListenError; }
 
     const std::string &SocketPath() const { return mSocketPath; }
@@ -65,8 +70,22 @@ private:
         Busy,
         Unusable,
     };
+    // One later start's connection: its socket, the bytes read but not yet taken, whether a handler of ours
+    // runs for it (the socket stays until none does), whether it has closed and whether its hand-off is done.
+    struct Connection
+    {
+        class QLocalSocket *socket = nullptr;
+        QByteArray pending;
+        bool handling = false;
+        bool closed = false;
+        bool finished = false;
+    };
     Attempt tryFolder(const std::string &folder, const std::string &mutexName);
     void serve(class QLocalSocket *peer);
+    // Takes the records that have come, each answered while the later start is still there.
+    void take(Connection &connection);
+    // Takes one whole record; false when none is whole or the hand-off has ended.
+    bool takeRecord(Connection &connection);
 
     Role mRole = Role::Unavailable;
     std::vector<std::string> mProblems;
@@ -78,4 +97,5 @@ private:
     QLocalServer *mServer = nullptr;
     FileHandler mOnFile;
     ActivateHandler mOnActivate;
+    PeerGoneHandler mOnPeerGone;
 };

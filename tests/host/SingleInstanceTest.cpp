@@ -24,17 +24,17 @@
 
 namespace {
 
-// Sees a local socket of the hand-off being deleted by the event loop (its peer went away).
+// Sees a local socket of the hand-off being deleted by the event loop.
 class SocketDeletionWatch final : public QObject
 {
 public:
-    bool sawSocketGo = false;
+    int socketsGone = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::DeferredDelete && qobject_cast<QLocalSocket *>(watched))
-            sawSocketGo = true;
+            ++socketsGone;
         return false;
     }
 };
@@ -89,38 +89,46 @@ protected:
 };
 
 // Opening a handed file can keep a message box up past the later start's answer time: the later start
-// goes, and its connection with it, inside the box's event loop. Once the box is closed nothing is
-// written to the connection that went, and the next start is served as usual.
+// goes inside the box's event loop. Its connection stays until the handler that runs the box has returned
+// (the socket's own signal is still on the stack beneath it), nothing is written to it, and the next start
+// is served as usual.
 TEST_F(SingleInstanceHandOff, AFileWhoseOpeningOutlastsTheLaterStartLeavesTheNextStartServed)
 {
     SingleInstance first("handoff");
     ASSERT_TRUE(first.IsFirst());
     std::vector<std::string> opened;
     bool boxClosed = false;
+    bool laterStartGone = false;
+    int socketsGoneUnderTheBox = -1;
     ASSERT_TRUE(first.Listen(
         [&](const std::string &path) {
             opened.push_back(path);
             if (path != "damaged.ksshow")
                 return true;
             // The box's own event loop, up until the later start has gone.
+            const int before = deletions.socketsGone;
             QEventLoop box;
             QTimer look;
             QObject::connect(&look, &QTimer::timeout, [&] {
-                if (deletions.sawSocketGo)
+                if (laterStartGone)
                     box.quit();
             });
             look.start(10);
             QTimer::singleShot(20'000, &box, &QEventLoop::quit);
             box.exec();
-            EXPECT_TRUE(deletions.sawSocketGo) << "the later start's connection never went";
+            EXPECT_TRUE(laterStartGone) << "the later start's going was never seen";
+            socketsGoneUnderTheBox = deletions.socketsGone - before;
             boxClosed = true;
             return false;
         },
-        [] {}))
+        [] {}, [&] { laterStartGone = true; }))
         << first.ListenError();
 
     ASSERT_TRUE(sendAndGo(first.SocketPath(), "damaged.ksshow"));
     ASSERT_TRUE(spinUntil([&] { return boxClosed; }));
+    EXPECT_EQ(socketsGoneUnderTheBox, 0) << "the connection was deleted under the handler";
+    // Once the handler has returned, the connection that went is let go.
+    EXPECT_TRUE(spinUntil([&] { return deletions.socketsGone == 1; }));
 
     SingleInstance later("handoff");
     ASSERT_EQ(later.GetRole(), SingleInstance::Role::Second);
