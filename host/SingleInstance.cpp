@@ -253,19 +253,33 @@ int SingleInstance::HandOff(const std::vector<std::string> &files)
     ok = ok && writeAll(fd, record(QByteArray()));
     // One answer for each file, then the acknowledgement, all within the time-out.
     std::string answers;
+    bool timedOut = false;
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
     while (ok && answers.size() < files.size() + 1)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? poll(&p, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        timedOut = ready == 0;
         char answer = 0;
-        ok =
-            left.count() > 0 && poll(&p, 1, static_cast<int>(left.count())) == 1 && read(fd, &answer, 1) == 1;
+        ok = ready == 1 && read(fd, &answer, 1) == 1;
         if (ok)
             answers.push_back(answer);
     }
     close(fd);
+    if (timedOut)
+    {
+        // The first instance took the files but is still busy (a question of its own may be waiting for
+        // the user): it goes on with them when it can, so they were not refused.
+        std::fprintf(stderr,
+                     "kestrane: gave up waiting for the running Kestrane after %lld s; it is busy and may "
+                     "still open the files\n",
+                     static_cast<long long>(kAnswerTimeout.count()));
+        return 1;
+    }
     if (!ok || answers.back() != kAck)
     {
         std::fprintf(stderr, "kestrane: another Kestrane is running but did not take the files\n");

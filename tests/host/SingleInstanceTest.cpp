@@ -141,4 +141,36 @@ TEST_F(SingleInstanceHandOff, AFileWhoseOpeningOutlastsTheLaterStartLeavesTheNex
     EXPECT_EQ(opened, (std::vector<std::string>{"damaged.ksshow", "next.ksshow"}));
 }
 
+// A first instance busy with a handed file past the answer time (its box waits for the user) has taken the
+// file: the later start says it gave up waiting, not that the file was refused, and ends with 1.
+TEST_F(SingleInstanceHandOff, ALaterStartWhoseFirstIsBusySaysItGaveUpWaiting)
+{
+    SingleInstance first("handoff");
+    ASSERT_TRUE(first.IsFirst());
+    std::atomic<int> status{-1};
+    std::vector<std::string> opened;
+    ASSERT_TRUE(first.Listen(
+        [&](const std::string &path) {
+            opened.push_back(path);
+            EXPECT_TRUE(spinUntil([&] { return status != -1; })) << "the later start never gave up";
+            return true;
+        },
+        [] {}))
+        << first.ListenError();
+
+    SingleInstance later("handoff");
+    ASSERT_EQ(later.GetRole(), SingleInstance::Role::Second);
+    testing::internal::CaptureStderr();
+    std::thread start([&] { status = later.HandOff({"busy.ksshow"}); });
+    const bool answered = spinUntil([&] { return status != -1; });
+    start.join();
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(told.find("gave up waiting for the running Kestrane after 10 s"), std::string::npos) << told;
+    EXPECT_NE(told.find("may still open the files"), std::string::npos) << told;
+    EXPECT_EQ(told.find("did not take"), std::string::npos) << told;
+    EXPECT_EQ(opened, std::vector<std::string>{"busy.ksshow"});
+}
+
 } // namespace
