@@ -18,6 +18,8 @@
 
 namespace {
 constexpr const char *kInstanceMutexName = "TexorinZorbelAppMutex";
+// The exit code of a command line the program does not understand (EX_USAGE).
+constexpr int kUsageError = 64;
 
 void bringToFront()
 {
@@ -35,6 +37,17 @@ void bringToFront()
 
 int OwlMain(int argc, char **argv)
 {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i])
+            arguments.emplace_back(argv[i]);
+    if (const std::vector<std::string> unknown = UnknownOptions(arguments); !unknown.empty())
+    {
+        for (const std::string &option : unknown)
+            std::fprintf(stderr, "kestrane: unknown option %s\n", PrintableFileName(option).c_str());
+        std::fputs(kCommandLineUsage, stderr);
+        return kUsageError;
+    }
     SingleInstance instance(kInstanceMutexName);
     if (instance.GetRole() == SingleInstance::Role::Unavailable)
     {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <unistd.h>
 
 bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd)
@@ -29,6 +30,39 @@ bool NextCommandLineToken(const char *&position, char *buffer, bool toEnd)
     buffer[copied] = 0;
     position = end ? end + 1 : position + length;
     return buffer[0] != 0;
+}
+
+namespace {
+constexpr const char *kOptionKeywords[] = {"register", "unregister", "automation"};
+} // namespace
+
+const char *const kCommandLineUsage =
+    "usage: kestrane [-register | -unregister | -automation] [--] [show file ...]\n"
+    "  Options may be shortened (-reg, -un, -auto). A show file whose name starts with '-' follows \"--\":\n"
+    "  kestrane -- -show.ksshow\n";
+
+bool OptionNames(const char *option, const char *keyword)
+{
+    const std::size_t length = std::strlen(option);
+    return length > 0 && length <= std::strlen(keyword) && strncasecmp(option, keyword, length) == 0;
+}
+
+std::vector<std::string> UnknownOptions(const std::vector<std::string> &arguments)
+{
+    std::vector<std::string> unknown;
+    for (const std::string &argument : arguments)
+    {
+        if (argument == "--")
+            break;
+        if (argument.size() < 2 || argument[0] != '-')
+            continue;
+        bool known = false;
+        for (const char *keyword : kOptionKeywords)
+            known = known || OptionNames(argument.c_str() + 1, keyword);
+        if (!known)
+            unknown.push_back(argument);
+    }
+    return unknown;
 }
 
 std::vector<std::string> FilesOnCommandLine(const std::vector<std::string> &arguments,

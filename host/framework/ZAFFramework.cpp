@@ -41,16 +41,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
-
-namespace {
-// An option names a keyword when the keyword begins with the option's text, whatever its case.
-bool OptionNames(const char *option, const char *keyword)
-{
-    const size_t length = std::strlen(option);
-    return length <= std::strlen(keyword) && strncasecmp(option, keyword, length) == 0;
-}
-} // namespace
 
 ZAFFramework::ZAFFramework(const std::string &folder, const std::string &settingsFolder)
     : TApplication(""), mFolder(folder.empty() ? ProgramFolder() : folder),

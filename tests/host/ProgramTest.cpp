@@ -120,10 +120,37 @@ TEST_F(ProgramTest, OptionsThatEndTheProgramDoSoBeforeAnyWindow)
     }
 }
 
-TEST_F(ProgramTest, ABareDashAndUnknownOptionsAreSkipped)
+// A show named on the command line with a '-' in front and no "--" before it, or an option the program does
+// not take, is told with the usage, and the program ends before it takes the lock or writes a line.
+TEST_F(ProgramTest, AnUnknownOptionIsToldWithTheUsageAndEndsTheProgram)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        const char *told;
+    };
+    const Case cases[] = {
+        {{"-x.ksshow"}, "kestrane: unknown option -x.ksshow\n"},
+        {{"-reg", "--verbose", "--", "-x.ksshow"}, "kestrane: unknown option --verbose\n"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.told);
+        Program program(folder.path(), runtime.path(), c.arguments, runtime.file("err"));
+        EXPECT_EQ(program.Wait(), 64);
+        const std::string told = ReadFile(runtime.file("err"));
+        EXPECT_TRUE(told.starts_with(c.told)) << told;
+        EXPECT_NE(told.find("usage: kestrane "), std::string::npos) << told;
+        EXPECT_NE(told.find("kestrane -- -show.ksshow"), std::string::npos) << told;
+        EXPECT_FALSE(fs::exists(bootLog()));
+        EXPECT_FALSE(fs::exists(runtime.file("kestrane-TexorinZorbelAppMutex.lock")));
+    }
+}
+
+TEST_F(ProgramTest, ABareDashIsSkipped)
 {
     const std::string log = bootLog();
-    Program program(folder.path(), runtime.path(), {"-", "-verbose"}, runtime.file("err"));
+    Program program(folder.path(), runtime.path(), {"-"}, runtime.file("err"));
     ASSERT_TRUE(waitForText(log, "Showing main window\r\n")) << ReadFile(runtime.file("err"));
     const std::string content = ReadFile(log);
     const std::string core = fs::canonical(folder.file("libKSCore.so")).string();

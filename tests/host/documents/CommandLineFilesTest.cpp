@@ -84,6 +84,32 @@ TEST(CommandLineFiles, EveryArgumentThatIsNoOptionIsAFileByteForByte)
     EXPECT_EQ(FilesOnCommandLine({"show.ksshow"}, "/"), std::vector<std::string>{"/show.ksshow"});
 }
 
+// A name that starts with '-' typed without "--" in front is told as an option the program does not take,
+// rather than dropped; the program's own options, shortened or in any case, and everything after "--" pass.
+TEST(CommandLineOptions, AnOptionThatNamesNoneOfTheProgramsIsUnknown)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> unknown;
+    };
+    const Case cases[] = {
+        {"a show whose name starts with '-'", {"-x.ksshow"}, {"-x.ksshow"}},
+        {"the program's options, shortened and in any case",
+         {"-register", "-REG", "-r", "-un", "-Unregister", "-auto", "-AUTOMATION"},
+         {}},
+        {"longer than the option", {"-registered", "-automations"}, {"-registered", "-automations"}},
+        {"a bare dash is no option", {"-", "show.ksshow"}, {}},
+        {"each unknown one in order", {"-verbose", "/shows/a.ksshow", "--help"}, {"-verbose", "--help"}},
+        {"after \"--\" nothing is an option", {"--", "-x.ksshow", "-verbose"}, {}},
+        {"before \"--\" still", {"-x.ksshow", "--", "-y.ksshow"}, {"-x.ksshow"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(UnknownOptions(c.arguments), c.unknown) << c.what;
+}
+
 TEST(CommandLineFiles, TheProgramsArgumentsTakeTheWorkingFolder)
 {
     TempDir dir;
