@@ -3,6 +3,7 @@
 #include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QUrl>
 
@@ -50,6 +51,58 @@ std::string registryFile()
     return folder + "/Kestrane/Registry.ini";
 }
 
+// One name as it is stored: lower case (names compare without case), with '%' and the store's separator
+// '/' written as "%25" and "%2F". The store's file escapes whatever else needs it (a blank as "%20").
+std::string storedName(std::string_view name)
+{
+    const QString lower = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower();
+    QString stored;
+    for (const QChar c : lower)
+    {
+        if (c == u'%')
+            stored += QStringLiteral("%25");
+        else if (c == u'/')
+            stored += QStringLiteral("%2F");
+        else
+            stored += c;
+    }
+    return stored.toStdString();
+}
+
+// An entry's name as it is stored now, whichever way it was written: earlier programs percent-encoded every
+// character but letters, digits and "-._~" before the file escaped the '%' again ("texorin%2520zorbel" in
+// the file), and a user writes by hand in any case. Decoding a stored name once and storing it again leaves
+// a name stored now as it is.
+QString normalName(const QString &entry)
+{
+    QStringList parts = entry.split(u'/');
+    for (QString &part : parts)
+        part = QString::fromStdString(storedName(QUrl::fromPercentEncoding(part.toUtf8()).toStdString()));
+    return parts.join(u'/');
+}
+
+// Every entry of the store under its name as stored now, in memory; the file is written so with the next
+// change. An entry already stored so wins over one that comes to the same name.
+void normalise(QSettings &store)
+{
+    const QStringList entries = store.allKeys();
+    bool stale = false;
+    for (const QString &entry : entries)
+        stale = stale || normalName(entry) != entry;
+    if (!stale)
+        return;
+    QMap<QString, QVariant> normal;
+    for (const QString &entry : entries)
+        if (normalName(entry) == entry)
+            normal.insert(entry, store.value(entry));
+    for (const QString &entry : entries)
+        if (const QString name = normalName(entry); !normal.contains(name))
+            normal.insert(name, store.value(entry));
+    store.clear();
+    for (auto it = normal.cbegin(); it != normal.cend(); ++it)
+        store.setValue(it.key(), it.value());
+}
+
 // The store, or none when its file is there but refused: not a regular file (a fifo would hang the
 // reader for good) or larger than a settings file. A refused file is left untouched.
 std::unique_ptr<QSettings> openStore()
@@ -60,16 +113,10 @@ std::unique_ptr<QSettings> openStore()
         return nullptr;
     if (fd >= 0)
         close(fd);
-    return std::make_unique<QSettings>(QFile::decodeName(QByteArray::fromStdString(path)),
-                                       QSettings::IniFormat);
-}
-
-// One name as it is stored: lower case (names compare without case), percent-encoded so that no
-// separator of the store appears in it.
-std::string storedName(std::string_view name)
-{
-    QString lower = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower();
-    return QUrl::toPercentEncoding(lower).toStdString();
+    auto store =
+        std::make_unique<QSettings>(QFile::decodeName(QByteArray::fromStdString(path)), QSettings::IniFormat);
+    normalise(*store);
+    return store;
 }
 
 // The stored path of an open key, or none for a handle that is not open. Holds gLock.

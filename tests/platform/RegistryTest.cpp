@@ -147,6 +147,63 @@ TEST_F(RegistryTest, NamesWithSeparatorsStayInTheirOwnKey)
     RegCloseKey(other);
 }
 
+// A name is written to the file with one encoding: a blank once as "%20", never "%2520".
+TEST_F(RegistryTest, NamesAreWrittenToTheFileEncodedOnce)
+{
+    HKEY key = create("SOFTWARE\\Texorin Zorbel\\Kestrane");
+    const char text[] = "10.0.0.5";
+    ASSERT_EQ(
+        RegSetValueExA(key, "Output Address", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(ReadFile(file()), "[hkey_current_user]\n"
+                                "software\\k=\n"
+                                "software\\texorin%20zorbel\\k=\n"
+                                "software\\texorin%20zorbel\\kestrane\\k=\n"
+                                "software\\texorin%20zorbel\\kestrane\\voutput%20address=sz:10.0.0.5\n");
+}
+
+// A file an earlier program wrote (its names encoded twice) and lines a user wrote in any case read as the
+// names they stand for; the next change writes every name encoded once, the values kept.
+TEST_F(RegistryTest, NamesEncodedTwiceOrWrittenInAnyCaseStillRead)
+{
+    ASSERT_EQ(mkdir(mConfig.file("Kestrane").c_str(), 0700), 0);
+    WriteFile(file(), "[hkey_current_user]\n"
+                      "software\\k=\n"
+                      "software\\texorin%2520zorbel\\k=\n"
+                      "software\\texorin%2520zorbel\\kestrane\\k=\n"
+                      "software\\texorin%2520zorbel\\kestrane\\vlast%2520show=sz:a b\n"
+                      "software\\texorin%2520zorbel\\kestrane\\v100%2525=dword:7\n"
+                      "Software\\Kestrane\\K=\n"
+                      "Software\\Kestrane\\vDefInterface=\"sz:ART-NET-OUTPUT, 0, 0, 0\"\n");
+    HKEY old = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Texorin Zorbel\\Kestrane", 0, KEY_ALL_ACCESS, &old),
+              ERROR_SUCCESS);
+    EXPECT_EQ(readString(old, "Last Show"), "a b");
+    DWORD number = 0, size = sizeof number;
+    EXPECT_EQ(RegQueryValueExA(old, "100%", nullptr, nullptr, reinterpret_cast<BYTE *>(&number), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(number, 7u);
+    HKEY typed = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Kestrane", 0, KEY_READ, &typed), ERROR_SUCCESS);
+    EXPECT_EQ(readString(typed, "DefInterface"), "ART-NET-OUTPUT, 0, 0, 0");
+    RegCloseKey(typed);
+
+    const char text[] = "b";
+    ASSERT_EQ(RegSetValueExA(old, "Next", 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text),
+              ERROR_SUCCESS);
+    RegCloseKey(old);
+    EXPECT_EQ(ReadFile(file()), "[hkey_current_user]\n"
+                                "software\\k=\n"
+                                "software\\kestrane\\k=\n"
+                                "software\\kestrane\\vdefinterface=\"sz:ART-NET-OUTPUT, 0, 0, 0\"\n"
+                                "software\\texorin%20zorbel\\k=\n"
+                                "software\\texorin%20zorbel\\kestrane\\k=\n"
+                                "software\\texorin%20zorbel\\kestrane\\v100%2525=dword:7\n"
+                                "software\\texorin%20zorbel\\kestrane\\vlast%20show=sz:a b\n"
+                                "software\\texorin%20zorbel\\kestrane\\vnext=sz:b\n");
+}
+
 TEST_F(RegistryTest, DeletingAValueLeavesTheOthers)
 {
     HKEY key = create("SOFTWARE\\Kestrane");
