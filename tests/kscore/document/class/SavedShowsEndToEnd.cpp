@@ -3,15 +3,21 @@
 // File Save (Ctrl+S) and opened again by a new start of the program, still both follow channel 1 on the
 // Art-Net output the test reads on 127.0.0.1. A show whose name starts with "-" and holds a line break
 // opens from the command line after "--", is remembered whole when the program is left, and opens again
-// from that memory at the next start. Pictures of the Fixtures view after the share and of the reopened
-// show are left in build/artifacts/.
+// from that memory at the next start. A damaged show handed over by a later start keeps the program's error
+// box up past the later start's wait; OK closes it and the program runs on. Pictures of the Fixtures view
+// after the share, of the reopened show and of the error box are left in build/artifacts/.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
+
+#include "platform/Storage.h"
+#include "platform/com/COMPtr.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -71,6 +77,40 @@ protected:
         ASSERT_EQ(chdir(workingFolder.c_str()), 0);
         start(arguments);
         ASSERT_EQ(chdir(previous), 0);
+    }
+    // The show file's "Main" stream overwritten with 0xFF bytes, its compound file left sound.
+    static void damageMain(const std::string &path)
+    {
+        COMPtr<IStorage> file;
+        ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                                 nullptr, 0, file.put()),
+                  S_OK);
+        COMPtr<IStream> main;
+        ASSERT_EQ(file->OpenStream(u"Main", nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, main.put()),
+                  S_OK);
+        STATSTG stat;
+        ASSERT_EQ(main->Stat(&stat, STATFLAG_NONAME), S_OK);
+        const std::vector<BYTE> damage(static_cast<std::size_t>(stat.cbSize), 0xFF);
+        ULONG written = 0;
+        ASSERT_EQ(main->Write(damage.data(), static_cast<ULONG>(damage.size()), &written), S_OK);
+        ASSERT_EQ(written, damage.size());
+        main.reset();
+        ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+    }
+    // Whether the program's error box (a second window named "Kestrane" beside the main window) shows.
+    static bool errorBoxShows()
+    {
+        return within(60s, [] { return visibleNamed("Kestrane") >= 2; });
+    }
+    // The error box given the keyboard, as a click on it gives it, and Return pressed: its OK. False when no
+    // box shows.
+    bool pressOkInErrorBox()
+    {
+        std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+        for (std::string id; ids >> id;)
+            if (id != window)
+                return run("xdotool windowfocus --sync " + id).ok && focusedKey("Return");
+        return false;
     }
     // The program left as a user leaves it (Alt+F4, and Yes to closing the open show); its exit status.
     int leave()
@@ -167,6 +207,44 @@ TEST_F(SavedShowsEndToEnd, AShowNamedWithADashAndALineBreakOpensAfterTheOptionsE
     EXPECT_EQ(logged("KestraneDocument::InitNew"), 0) << ReadFile(bootLog());
     ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
     picture("saved-shows-dash-name-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A damaged show handed to the running program by a later start: the program tells the user in a box that
+// stays up past the later start's answer time; the later start says it gave up waiting. OK then closes the
+// box and the program runs on: it takes the next start's show and ends as asked.
+TEST_F(SavedShowsEndToEnd, ADamagedShowHandedOverOutlastingTheLaterStartLeavesTheProgramRunning)
+{
+    const std::string open = shows.file("open.ksshow");
+    const std::string damaged = shows.file("damaged.ksshow");
+    const std::string next = shows.file("next.ksshow");
+    for (const std::string &path : {open, damaged, next})
+        writeShow(path, 1, true, {});
+    ASSERT_NO_FATAL_FAILURE(damageMain(damaged));
+    start({open});
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+
+    program_runner::Program later(folder.path(), runtime.path(), {damaged}, runtime.file("later.err"),
+                                  std::getenv("DISPLAY"));
+    ASSERT_TRUE(errorBoxShows()) << ReadFile(bootLog());
+    picture("saved-shows-damaged-show-handed-over");
+    // The box stays up until the later start has given up.
+    EXPECT_EQ(later.Wait(60s), 1) << ReadFile(runtime.file("later.err"));
+    EXPECT_NE(ReadFile(runtime.file("later.err")).find("gave up waiting"), std::string::npos)
+        << ReadFile(runtime.file("later.err"));
+    EXPECT_EQ(visibleNamed("Kestrane"), 2);
+    EXPECT_TRUE(within(20s, [&] {
+        return logged("A later start stopped waiting while its file was being opened") == 1;
+    })) << ReadFile(bootLog());
+
+    // OK, as the user presses it.
+    ASSERT_TRUE(sendUntil([] { return within(10s, [] { return visibleNamed("Kestrane") == 1; }); },
+                          [&] { return pressOkInErrorBox(); }));
+    program_runner::Program third(folder.path(), runtime.path(), {next}, runtime.file("third.err"),
+                                  std::getenv("DISPLAY"));
+    EXPECT_EQ(third.Wait(60s), 0) << ReadFile(runtime.file("third.err"));
+    EXPECT_TRUE(showRead(2)) << ReadFile(bootLog());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
