@@ -258,6 +258,17 @@ void KestraneDocument::addDefaultDriver()
     mEngine->Pass().SetDrivers(std::move(drivers), IsLive());
 }
 
+void KestraneDocument::TakeDefaultInterface()
+{
+    if (!mMadeNew || mClosed || !mEngine)
+        return;
+    bool drivesNothing = false;
+    mEngine->Pass().ReadDrivers(
+        [&drivesNothing](const DriverList &drivers) { drivesNothing = drivers.empty(); });
+    if (drivesNothing)
+        addDefaultDriver();
+}
+
 HRESULT KestraneDocument::ExecuteCommand(DWORD commandId)
 {
     if (mCommands->DispatchCommand(commandId) == S_OK)
@@ -295,6 +306,7 @@ HRESULT KestraneDocument::InitNew()
     if (!mEngine)
         return E_FAIL;
     WriteDiagnosticLine("KestraneDocument::InitNew");
+    mMadeNew = true;
     if (COMPtr<IAction> page = mEngine->Pages().CreateAddSubmasterPageAction(ORX::String("Main")))
     {
         SHORT flags = 0;

@@ -128,6 +128,10 @@ public:
     // The file face: a new show's defaults; closing the show.
     HRESULT InitNew() override;
     HRESULT Close() override;
+    // A new show made before the default interface was chosen (the program asks for it once it is up, after
+    // the show of its start was made) takes the chosen interface as its output, as a show made after the
+    // choice does; a show read from a file, or one already given an output, keeps what it has.
+    void TakeDefaultInterface();
     // The steps of InitNew that a show read from a file takes as well.
     void AddDefaultLayers();
     void AddDefaultInformationFields();
@@ -432,4 +436,6 @@ private:
     std::uint64_t mActionsRun = 0;
     std::optional<BackupMark> mLastBackup;
     bool mClosed = false;
+    // Made as a new show (InitNew), not read from a file.
+    bool mMadeNew = false;
 };

@@ -309,7 +309,24 @@ bool KestraneDocumentClass::AskDefaultInterface()
     if (!mDevices || !mDevices->DefaultInterfaceSpec().empty() || !mSetup.windows.interfaceChooser)
         return false;
     std::unique_ptr<IInterfaceChooser> chooser = mSetup.windows.interfaceChooser(MainWindow());
-    return chooser && mDevices->ChooseDefaultInterface(*chooser);
+    if (!chooser || !mDevices->ChooseDefaultInterface(*chooser))
+        return false;
+    // The shows of the program's start were made before the question came: the new ones take the choice.
+    IDocManager *manager = GetOwnerItem();
+    COMPtr<IEnumDocuments> documents;
+    if (manager && SUCCEEDED(manager->EnumDocuments(documents.put())) && documents)
+    {
+        IDocument *next = nullptr;
+        ULONG fetched = 0;
+        while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1)
+        {
+            const COMPtr<IDocument> document = COMPtr<IDocument>::adopt(next);
+            if (COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get()))
+                if (auto *own = dynamic_cast<KestraneDocument *>(show.get()))
+                    own->TakeDefaultInterface();
+        }
+    }
+    return true;
 }
 
 HRESULT KestraneDocumentClass::OnShutdown()

@@ -1,6 +1,8 @@
 // A first show lit from nothing in the running program on the X server of the test run, as a new user lights
 // it, driven with xdotool. The program runs from a folder it may not write to (as an installed program does)
-// with no fixture library anywhere: the show it opens at start is the first show. Setup, Fixture Library...
+// with no fixture library anywhere and no default DMX interface chosen: the first start asks for one ("Choose
+// DMX Interface", then the Art-Net output's net, sub net and universe), and the show it opens at start, the
+// first show, drives the chosen interface at once. Setup, Fixture Library...
 // New... makes a "Plain Old Light" named "Dimmer 2k" in the category "Dimmers" in the "Edit Light" sheet;
 // Setup, Fixture Pallette adds twelve of it from channel 1; Setup, Patch... Default patches them one to one;
 // channels 1 to 6 set to 70 % in the mimic are recorded as Q1, 1 to 6 set to 0 and 7 to 12 to 40 % as Q2
@@ -12,7 +14,9 @@
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
+#include "kscore/document/DefaultInterface.h"
 #include "kscore/document/class/KestraneDocumentClass.h"
+#include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,36 @@ protected:
     bool selectChannels(int first, int last)
     {
         return ProgramOnScreen::selectChannels(first, last, static_cast<int>(kDimmers));
+    }
+    // No default interface stored, as on a new user's machine (the Art-Net addresses stay on loopback).
+    void forgetDefaultInterface()
+    {
+        const ConfigHome home(runtime.file("config"));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Kestrane", 0, KEY_ALL_ACCESS, &key),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegDeleteValueA(key, "DefInterface"), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_FALSE(DefaultInterface::Read());
+    }
+    // The first start's question answered as a new user answers it: "ART-NET Output" (the last type) in
+    // "Choose DMX Interface", OK; net 0, sub net 0 and universe 0 typed into "Art Net Output Settings", OK.
+    bool chooseArtNetOutput()
+    {
+        if (!windowShows("Choose DMX Interface", 300))
+            return false;
+        picture("first-show-choose-dmx-interface");
+        if (!keysUntilGone("Choose DMX Interface", "End Return") ||
+            !windowShows("Art Net Output Settings", 300))
+            return false;
+        focusWindow("Art Net Output Settings");
+        settle();
+        // Net, Sub Net, Universe, each followed by Tab to the next.
+        for (int field = 0; field < 3; ++field)
+            if (!typeChecked("0") || !focusedKey("Tab"))
+                return false;
+        picture("first-show-art-net-output-settings");
+        return keysUntilGone("Art Net Output Settings", "Return");
     }
     // The selected tiles' level as a digit key: 7 is 70 %, 0 is 0.
     bool setLevel(const std::string &digit) { return focusedKey(digit); }
@@ -101,7 +135,15 @@ TEST_F(FirstShowEndToEnd, AFirstShowFromAnEmptyLibraryIsPatchedLitRecordedPlayed
     // Nothing to start from: no library beside the program, none of the user's.
     ASSERT_EQ(std::count(installed.begin(), installed.end(), KestraneDocumentClass::kLibraryFileName), 0);
     ASSERT_FALSE(fs::exists(userLibrary()));
+    ASSERT_NO_FATAL_FAILURE(forgetDefaultInterface());
     start();
+    ASSERT_TRUE(chooseArtNetOutput()) << ReadFile(bootLog());
+    // The show of the start drives the chosen interface at once; the choice is kept for the next start.
+    EXPECT_FALSE(currentDmx(output, 5s).empty()) << "no ArtDmx from the show of the first start";
+    {
+        const ConfigHome home(runtime.file("config"));
+        EXPECT_EQ(DefaultInterface::Read().value_or(ORX::String()).narrow(), kArtNetSpec);
+    }
     ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
 
     // Setup, Fixture Library..., New...: the type; Setup, Fixture Pallette: twelve of it from channel 1.

@@ -501,6 +501,38 @@ TEST_F(KestraneDocumentClassTest, TheDefaultInterfaceIsAskedForUntilOneIsChosen)
     }
 }
 
+// The show of the program's start is made before the question comes; the interface chosen then is that
+// show's output at once, as it is of every show made after the choice.
+TEST_F(KestraneDocumentClassTest, TheShowMadeBeforeTheFirstStartsChoiceTakesTheChosenInterface)
+{
+    chooser.type = "ARTNET Output Node";
+    chooser.artNet = {{0, 1, 5}};
+    KestraneDocumentClass *shows = start();
+    EXPECT_EQ(shows->ClassNotify(), S_OK);
+    COMPtr<IDocument> started;
+    ASSERT_EQ(manager->NewDocument(nullptr, started.put()), S_OK);
+    this->shows.push_back(started);
+    auto specs = [](IDocument *document) {
+        std::vector<std::string> listed;
+        auto *show = dynamic_cast<KestraneDocument *>(QueryAs<IKestraneDocument>(document).get());
+        if (show)
+            show->GetLightingEngine()->Pass().ReadDrivers([&](const DriverList &drivers) {
+                for (const auto &entry : drivers)
+                    listed.push_back(GetDriverSpec(*entry).narrow());
+            });
+        return listed;
+    };
+    EXPECT_EQ(specs(started.get()), std::vector<std::string>{}) << "nothing chosen yet";
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(interfaceQuestions, 1);
+    EXPECT_EQ(specs(started.get()), std::vector<std::string>{"ART-NET-OUTPUT, 0, 1, 5"});
+    COMPtr<IDocument> made;
+    ASSERT_EQ(manager->NewDocument(nullptr, made.put()), S_OK);
+    this->shows.push_back(made);
+    EXPECT_EQ(specs(made.get()), std::vector<std::string>{"ART-NET-OUTPUT, 0, 1, 5"});
+}
+
 TEST_F(KestraneDocumentClassTest, TheTickNotifiesEveryTwoHundredMillisecondsAndWritesStatisticsAfter101)
 {
     PublishedBootLog bootLog;
