@@ -2,6 +2,7 @@
 // lock and socket belong to this test alone.
 
 #include "host/SingleInstance.h"
+#include "platform/UdpSocket.h"
 #include "tests/host/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -405,3 +407,77 @@ TEST_F(ProgramTest, HandedNamesArriveByteForByteAndAreLoggedOnOneLine)
     EXPECT_EQ(first.Wait(), 0);
 }
 } // namespace
+
+namespace {
+// The lines the README gives for pointing the Art-Net output at a node: its block that begins with the
+// settings file's section.
+std::vector<std::string> readmeArtNetLines()
+{
+    const std::string readme = ReadFile(KESTRANE_README);
+    const std::size_t begin = readme.find("```ini\n[hkey_current_user]\n");
+    if (begin == std::string::npos)
+        return {};
+    const std::size_t first = readme.find('\n', begin) + 1;
+    const std::size_t end = readme.find("```", first);
+    std::vector<std::string> lines;
+    std::istringstream block(readme.substr(first, end - first));
+    for (std::string line; std::getline(block, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether the datagram is an ArtDmx packet: the Art-Net id and the OpDmx opcode (0x5000, low byte first).
+bool isArtDmx(const Datagram &datagram)
+{
+    static const std::string id("Art-Net\0", 8);
+    return datagram.bytes.size() > 10 &&
+           std::string(datagram.bytes.begin(), datagram.bytes.begin() + 8) == id &&
+           datagram.bytes[8] == 0x00 && datagram.bytes[9] == 0x50;
+}
+} // namespace
+
+// The settings file written by hand as the README shows it, with a node's address and port of the test's
+// own (a receiver on another loopback address), points the program's Art-Net output there: the show of the
+// start sends ArtDmx to it.
+TEST_F(ProgramTest, TheReadmesArtNetLinesPointTheOutputAtANode)
+{
+    const std::vector<std::string> lines = readmeArtNetLines();
+    ASSERT_FALSE(lines.empty()) << "no settings block in " << KESTRANE_README;
+    UdpSocket node;
+    ASSERT_TRUE(node.Bind({0x7F000003, 0}));
+    const std::string port = std::to_string(node.LocalAddress().port);
+    // The README's address of the node, 10.0.0.5, is the test's 127.0.0.3; the program listens on another
+    // loopback address, so that it does not take the node's port.
+    const std::pair<std::string, std::string> values[] = {
+        {"sz:10.0.0.5", "sz:127.0.0.3"}, {"sz:0.0.0.0", "sz:127.0.0.2"}, {"dword:6454", "dword:" + port}};
+    std::string file;
+    int replaced = 0;
+    for (std::string line : lines)
+    {
+        for (const auto &[from, to] : values)
+            if (line.ends_with("=" + from))
+            {
+                line.replace(line.size() - from.size(), from.size(), to);
+                ++replaced;
+            }
+        file += line + "\n";
+    }
+    EXPECT_EQ(replaced, 5) << file;
+    // The default interface, so that the start asks nothing.
+    file += "software\\kestrane\\vdefinterface=\"sz:ART-NET-OUTPUT, 0, 0, 0\"\n";
+    fs::create_directories(runtime.file("config/Kestrane"));
+    WriteFile(runtime.file("config/Kestrane/Registry.ini"), file);
+
+    Program program(folder.path(), runtime.path(), {}, runtime.file("err"));
+    ASSERT_TRUE(waitForText(bootLog(), "Showing main window\r\n")) << ReadFile(runtime.file("err"));
+    bool artDmx = false;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!artDmx && std::chrono::steady_clock::now() < deadline)
+    {
+        Datagram datagram;
+        artDmx = node.Receive(datagram, 100'000) == ReceiveResult::Received && isArtDmx(datagram);
+    }
+    EXPECT_TRUE(artDmx) << "no ArtDmx at 127.0.0.3:" << port << "\n" << file;
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+}
