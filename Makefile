@@ -2,7 +2,8 @@
 # `make test` installs, builds and runs every test; `make bench` builds the benchmarks.
 #
 # Each command has a build folder of its own, so one never rebuilds another's:
-#   make run    build-run/      optimised with debug information (RelWithDebInfo): the program as users run it
+#   make run    build-run/      optimised with debug information (RelWithDebInfo): the program as users run it,
+#                               with its libraries and extensions
 #   make test   build/          Debug, every test program (make build builds it without running the tests)
 #   make bench  build-release/  Release, the benchmark programs of bench/ (their figures are Release figures)
 #   make check-asan  build-asan/  every test under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included
@@ -56,9 +57,10 @@ endif
 
 netguard: $(call guard,$(BUILD_DIR))
 
-# The program and the libraries it loads, optimised; the tests are not needed to run it.
+# The program and everything it loads at start (its libraries and every extension), optimised: the target
+# "program"; the tests are not needed to run it.
 run: deps $(RUN_DIR)/build.ninja $(call guard,$(RUN_DIR))
-	cmake --build $(RUN_DIR) -j $(JOBS) --target kestrane
+	cmake --build $(RUN_DIR) -j $(JOBS) --target program
 	@echo "make run: $(RUN_DIR)/bin/kestrane, build type $$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' $(RUN_DIR)/CMakeCache.txt)"
 	$(call preload,$(RUN_DIR)) $(RUN_DIR)/bin/kestrane
 

@@ -101,3 +101,11 @@ function(kestrane_test_code target)
     # A fixture in an anonymous namespace is fine in a test file, also when a unity file includes it.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
 endfunction()
+
+# An extension: a library the program loads at start from the Extensions folder beside it. `make run` builds
+# every one with the program (the target "program").
+function(kestrane_extension target)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KESTRANE_BIN_DIR}/Extensions
+        BUILD_RPATH "\$ORIGIN/..;\$ORIGIN" INSTALL_RPATH "\$ORIGIN/..;\$ORIGIN")
+    set_property(GLOBAL APPEND PROPERTY KESTRANE_EXTENSIONS ${target})
+endfunction()
