@@ -5,7 +5,7 @@
 #include "zaf/interfaces/IContainer.h"
 
 CuePaletteWindow::CuePaletteWindow(TWindow *parent, IKestraneDocument *show)
-    : NamedButtonList(parent, show, show ? show->GetCuePalette() : nullptr, "Cue Name")
+    : NamedButtonList(parent, show, show ? show->GetCuePalette() : nullptr, kObjectType, "Cue Name")
 {
 }
 

@@ -9,6 +9,9 @@
 class CuePaletteWindow final : public NamedButtonList
 {
 public:
+    // The palette's number in the show's registry of named collections.
+    static constexpr LONG kObjectType = 8;
+
     CuePaletteWindow(TWindow *parent, IKestraneDocument *show);
 
 protected:

@@ -1,7 +1,6 @@
 #include "kscore/windows/NamedButtonList.h"
 
 #include "kscore/document/IKestraneDocument.h"
-#include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/adjust/grid/GetNameAdp.h"
 #include "kscore/lib/adjust/grid/IndexGridDataSource.h"
 #include "latticor/GridCellClasses.h"
@@ -15,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr DWORD kButtonListNameWidth = 64;
-const ORX::String kButtonListCaption("Kestrane");
-const ORX::String kButtonListPrompt("Enter new name:");
-
 // The rows of the list: column 0 of each is the name of the container's item at the row.
 class NamedItemSource final : public IndexGridDataSource
 {
@@ -56,9 +51,9 @@ DEFINE_RESPONSE_TABLE1(NamedButtonList, NKGrid::Latticor)
 END_RESPONSE_TABLE;
 // clang-format on
 
-NamedButtonList::NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items,
+NamedButtonList::NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items, LONG objectType,
                                  const char *heading)
-    : NKGrid::Latticor(parent, nullptr, kGridFlags), mShow(show), mItems(items)
+    : NKGrid::Latticor(parent, nullptr, kGridFlags), mShow(show), mItems(items), mObjectType(objectType)
 {
     SetDataSource(new NamedItemSource(items, undoHistoryOf(show)));
     AddColumn(kNameColumn, ORX::String(heading), -1, 0, new NKGrid::GridButton);
@@ -137,18 +132,8 @@ void NamedButtonList::OnContextMenu(int, int row, const TPoint &point)
 
 void NamedButtonList::Rename(int row)
 {
-    COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(mShow.get());
-    const OperatorWindowOpeners *openers = site ? site->GetWindowOpeners() : nullptr;
-    COMPtr<INameableObject> item;
-    if (!openers || !openers->textPrompt ||
-        FAILED(mItems->GetItemAs(static_cast<DWORD>(row), INameableObject::iid, item.putVoid())) || !item)
-        return;
-    ORX::String name = NameAt(row);
-    if (openers->textPrompt(GetHandle(), kButtonListCaption, kButtonListPrompt, name, kButtonListNameWidth) !=
-        IDOK)
-        return;
-    // The action comes without a reference: the pointer takes the first.
-    COMPtr<IAction> rename(item->MakeRenameAction(&name));
-    if (rename)
-        mShow->ExecuteAction(rename.get());
+    // The show asks for the name and refuses one its collection already has, so that a name stays the one
+    // thing a list's button, a macro and a message can tell its object by.
+    if (mShow)
+        mShow->RenameObject(mObjectType, row);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A grid of one column of push buttons, one per item of a container of named objects, labelled with the
 // items' names under the column's heading and following every insertion, removal and change of the
-// container. A click on a button presses it; a right click asks for the grid's menu, which "&Rename"s
-// and "&Delete"s the item. The column is as wide as the window's cells up to 50 average characters of the
-// grid's font, and the user may resize it by its heading. What a press does and how an item is deleted is the
-// derived window's. GUI thread.
+// container. A click on a button presses it; a right click asks for the grid's menu, which "&Rename"s the
+// item through the show's rename prompt and "&Delete"s it. The column is as wide as the window's cells up to
+// 50 average characters of the grid's font, and the user may resize it by its heading. What a press does and
+// how an item is deleted is the derived window's. GUI thread.
 
 #include "latticor/Latticor.h"
 #include "platform/com/COMPtr.h"
@@ -24,7 +24,9 @@ public:
         NKGrid::GridInsertLine | NKGrid::GridRowReplace | NKGrid::GridNoRowNumbers | NKGrid::GridFlat;
     static constexpr int kColumnChars = 50;
 
-    NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items, const char *heading);
+    // The items are the show's named collection of that object type.
+    NamedButtonList(TWindow *parent, IKestraneDocument *show, IContainer *items, LONG objectType,
+                    const char *heading);
     ~NamedButtonList() override;
 
     int GetButtonWidth() const;
@@ -56,9 +58,10 @@ protected:
     IContainer *Items() const { return mItems.get(); }
 
 private:
-    // Asks the show's text prompt for a new name and renames the item as one undo step.
+    // The show's rename of the item: its prompt, a used name refused, one undo step.
     void Rename(int row);
 
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IContainer> mItems;
+    LONG mObjectType;
 };

@@ -14,7 +14,7 @@ PlotGroupsWindow::PlotGroupsWindow(TWindow *parent, IKestraneDocument *show)
 }
 
 PlotGroupsWindow::PlotGroupsWindow(TWindow *parent, IKestraneDocument *show, KeyDown keyDown)
-    : NamedButtonList(parent, show, show ? show->GetPlotGroups() : nullptr, "Group Name"),
+    : NamedButtonList(parent, show, show ? show->GetPlotGroups() : nullptr, kObjectType, "Group Name"),
       mKeyDown(std::move(keyDown))
 {
 }

@@ -13,6 +13,8 @@ class PlotGroupsWindow final : public NamedButtonList
 {
 public:
     static constexpr DWORD kSelectPlotGroupMsg = 0x80110009;
+    // The plot groups' number in the show's registry of named collections.
+    static constexpr LONG kObjectType = 9;
 
     using KeyDown = std::function<bool(UINT virtualKey)>;
 

@@ -314,9 +314,10 @@ TEST_F(EffectsListOnScreenTest, CommandsOnARowActOnItsEffectAndDoNothingBelowThe
     Open();
     AddSubScene("Chase");
     AddSubScene("Flicker");
-    showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &prompt,
+    showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &caption, const ORX::String &prompt,
                                              ORX::String &text, DWORD) {
-        EXPECT_EQ(prompt.narrow(), "Enter new name:");
+        EXPECT_EQ(caption.narrow(), "Rename");
+        EXPECT_EQ(prompt.narrow(), "New Effect name:");
         text = ORX::String("Lightning");
         return IDOK;
     };

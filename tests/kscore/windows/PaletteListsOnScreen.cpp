@@ -2,30 +2,40 @@
 // X server: grids of one column of buttons under "Cue Name" and "Group Name" named after the palette's cues
 // and the plot groups, a palette button appending a copy of its cue to the cue list under the next whole
 // number as one undo step, a plot-group button sending the show its select message (the name and the left
-// Ctrl key) that the engine turns into the group's channels selected, the menus' rename (through the show's
-// prompt, undoable) and delete (the palette at once, a group as one undo step), and the plot groups' column
-// resized by its heading marking the show modified. Pictures: build/artifacts/cue-palette.png,
-// plot-groups.png and plot-groups-resized.png.
+// Ctrl key) that the engine turns into the group's channels selected, the menus' delete (the palette at
+// once, a group as one undo step), and the plot groups' column resized by its heading marking the show
+// modified. The palette's, the plot groups' and the effects list's "&Rename", chosen in their real menus
+// with the pointer, is the show's rename: its prompt, a name another object of the collection has refused
+// with a box and the prompt back, a new name one undo step. Pictures: build/artifacts/cue-palette.png,
+// plot-groups.png, plot-groups-resized.png and rename-refused.png.
 
+#include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/ICueManager.h"
 #include "kscore/document/cues/ICue.h"
+#include "kscore/document/cues/grid/SubSceneDataSource.h"
+#include "kscore/document/cues/pages/EffectsWindow.h"
 #include "kscore/engine/ICueInformation.h"
+#include "kscore/engine/Scene.h"
 #include "kscore/windows/CuePaletteWindow.h"
 #include "kscore/windows/PlotGroupsWindow.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TextMetrics.h"
+#include "tests/kscore/windows/MenuAndDialogHand.h"
 #include "tests/kscore/windows/StripTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 #include "zaf/interfaces/IDocument.h"
+#include "zaf/interfaces/INameableObject.h"
 
 #include <QApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace palettelisttest {
 using namespace striptest;
@@ -198,13 +208,8 @@ TEST_F(PaletteListsOnScreenTest, APaletteButtonAppendsACopyOfItsCueUnderTheNextW
     EXPECT_EQ(CueCount(), 2u) << "a right click presses nothing";
 }
 
-TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
+TEST_F(PaletteListsOnScreenTest, TheMenusDeleteThePaletteCueAtOnceAndAGroupAsOneStep)
 {
-    showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &,
-                                             ORX::String &text, DWORD) {
-        text = ORX::String("Finale");
-        return IDOK;
-    };
     auto *palette = new CuePaletteWindow(frame.get(), show);
     auto *groups = new PlotGroupsWindow(frame.get(), show);
     ShowFrame(palette, kListWidth, kListHeight);
@@ -223,13 +228,6 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
         std::vector<std::string> undone;
     };
     const Case cases[] = {
-        {"rename a palette cue",
-         palette,
-         0,
-         NamedButtonList::kRename,
-         {"Finale", "Storm", "Dawn"},
-         1,
-         {"Preset", "Storm", "Dawn"}},
         {"delete a palette cue",
          palette,
          1,
@@ -237,7 +235,6 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
          {"Preset", "Dawn"},
          0,
          {"Preset", "Dawn"}},
-        {"rename a group", groups, 1, NamedButtonList::kRename, {"Front", "Finale"}, 1, {"Front", "Back"}},
         {"delete a group", groups, 0, NamedButtonList::kDelete, {"Back"}, 1, {"Front", "Back"}},
         {"dismissed", groups, 0, 0, {"Front", "Back"}, 0, {"Front", "Back"}},
     };
@@ -274,6 +271,141 @@ TEST_F(PaletteListsOnScreenTest, TheMenusRenameThroughThePromptAndDelete)
     }
     EXPECT_EQ(script.PopupMenus().size(), 1u);
     EXPECT_EQ(Names(groups), (std::vector<std::string>{"Front", "Back"}));
+}
+
+// "&Rename" chosen in each list's real menu with the pointer asks with the show's prompt: a name another
+// object of the collection has is refused with a box and the prompt comes back holding it (once each list
+// took it, and two plot groups "Front" made the second's button select the first's channels); a new name is
+// taken as one undo step and shown at once.
+TEST_F(PaletteListsOnScreenTest, RenameInEachListIsTheShowsRenameThatRefusesAUsedName)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    for (const char *name : {"Chase", "Flicker"})
+    {
+        const COMPtr<IUnknown> effect(
+            static_cast<IScene *>(CreateSceneEffect(show->GetChannelMap(), nullptr)));
+        ASSERT_EQ(show->AddEffect(effect.get()), S_OK);
+        DWORD count = 0;
+        show->GetEffects()->GetCount(&count);
+        COMPtr<INameableObject> named;
+        ASSERT_EQ(show->GetEffects()->GetItemAs(count - 1, INameableObject::iid, named.putVoid()), S_OK);
+        ORX::String text(name);
+        named->SetName(&text);
+    }
+    COMPtr<ISceneCue> cue = NamedCue("Storm", 100);
+    COMPtr<IScene> scene;
+    ASSERT_EQ(cue->GetScene(scene.put()), S_OK);
+    history->Clear();
+    constexpr int kRowHeight = kListHeight / 2;
+    auto *palette = new CuePaletteWindow(frame.get(), show);
+    auto *groups = new PlotGroupsWindow(frame.get(), show);
+    auto *effects = new EffectsWindow(frame.get(), history.get(), scene.get(), show);
+    ShowFrame(palette, kListWidth, 3 * kRowHeight);
+    palette->MoveWindow(0, 0, kListWidth, kRowHeight, true);
+    groups->MoveWindow(0, kRowHeight, kListWidth, kRowHeight, true);
+    effects->MoveWindow(0, 2 * kRowHeight, kListWidth, kRowHeight, true);
+    ASSERT_TRUE(RunUntil([&] {
+        return groups->GetClientRect().Width() == kListWidth &&
+               effects->GetClientRect().Width() == kListWidth;
+    }));
+    const auto effectNames = [&] {
+        std::vector<std::string> names;
+        DWORD count = 0;
+        show->GetEffects()->GetCount(&count);
+        for (DWORD row = 0; row < count; ++row)
+            if (NKGrid::CellData *cell = effects->GetDataSource()->GetCellData(
+                    SubSceneDataSource::kNameColumn, static_cast<int>(row)))
+            {
+                cell->AddRef();
+                names.push_back(cell->GetString().narrow());
+                cell->Release();
+            }
+        return names;
+    };
+    const auto effectRow = [&](int row) {
+        NKGrid::GridPane &pane = *effects->GetPane();
+        return Middle(pane.CellRect(pane.GetColumnIndexFromId(SubSceneDataSource::kNameColumn), row));
+    };
+    struct Case
+    {
+        const char *name;
+        QWidget *cells;
+        QPoint row;
+        std::function<std::vector<std::string>()> shown;
+        std::string type;
+        std::string present;
+        std::string used;
+        std::string fresh;
+        std::vector<std::string> renamed;
+    };
+    const Case cases[] = {
+        {"a palette cue",
+         Cells(palette),
+         Middle(palette->RowRect(1)),
+         [&] { return Captions(palette); },
+         "Cue Pallette Entry",
+         "Storm",
+         "Dawn",
+         "Thunder",
+         {"Preset", "Thunder", "Dawn"}},
+        {"a plot group",
+         Cells(groups),
+         Middle(groups->RowRect(1)),
+         [&] { return Captions(groups); },
+         "Plot Group",
+         "Back",
+         "Front",
+         "Rear",
+         {"Front", "Rear"}},
+        {"an effect",
+         effects->GetPane()->GetWidget(),
+         effectRow(0),
+         effectNames,
+         "Effect",
+         "Chase",
+         "Flicker",
+         "Lightning",
+         {"Lightning", "Flicker"}},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        const std::vector<std::string> before = c.shown();
+        MenuAndDialogHand hand("Rename", {c.used, "", c.fresh},
+                               c.type == "Plot Group" ? "rename-refused" : "");
+        ASSERT_TRUE(ClickThroughServer(c.cells, c.row, kRightButton)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return hand.Finished(); }, 60000)) << c.name;
+        ASSERT_EQ(hand.menus.size(), 1u) << c.name;
+        EXPECT_NE(std::find(hand.menus[0].begin(), hand.menus[0].end(), "Rename"), hand.menus[0].end())
+            << c.name;
+        ASSERT_EQ(hand.dialogs.size(), 3u) << c.name;
+        const std::string question = "New " + c.type + " name:";
+        for (std::size_t prompt : {0u, 2u})
+        {
+            EXPECT_EQ(hand.dialogs[prompt].title, "Rename") << c.name;
+            EXPECT_NE(
+                std::find(hand.dialogs[prompt].texts.begin(), hand.dialogs[prompt].texts.end(), question),
+                hand.dialogs[prompt].texts.end())
+                << c.name << ": " << question;
+        }
+        EXPECT_EQ(hand.dialogs[0].field, c.present) << c.name << ": the prompt starts with the present name";
+        EXPECT_EQ(hand.dialogs[1].title, "Kestrane") << c.name;
+        EXPECT_EQ(hand.dialogs[1].texts,
+                  std::vector<std::string>{"The " + c.type + " " + c.used + " is already used."})
+            << c.name;
+        EXPECT_EQ(hand.dialogs[2].field, c.used) << c.name << ": the prompt back holds the refused name";
+        EXPECT_TRUE(RunUntil([&] { return c.shown() == c.renamed; })) << c.name;
+        EXPECT_EQ(c.shown(), c.renamed) << c.name;
+        EXPECT_EQ(UndoSteps(), 1) << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return c.shown() == before; })) << c.name << ": undone";
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+    }
+    // The renamed group's button selects its own channels, the last two.
+    Mimic()->UnselectAll();
+    ASSERT_TRUE(ClickRow(groups, 1));
+    EXPECT_TRUE(RunUntil([&] { return Selected() == std::vector<DWORD>{2, 3}; }));
+    EXPECT_EQ(Selected(), (std::vector<DWORD>{2, 3}));
 }
 
 TEST_F(PaletteListsOnScreenTest, AGroupButtonSelectsItsChannelsTheLeftCtrlAdding)

@@ -6,7 +6,6 @@
 #include "kscore/engine/IEffect.h"
 #include "kscore/engine/IEffectClass.h"
 #include "kscore/engine/LightingEngine.h"
-#include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Sequence.h"
 #include "latticor/GridCellClasses.h"
@@ -24,10 +23,8 @@ constexpr LONG kEffectType = 2;
 constexpr DWORD kShowLocked = 2;
 constexpr int kGridFlags =
     NKGrid::GridInsertLine | NKGrid::GridRowReplace | NKGrid::GridNoRowNumbers | NKGrid::GridFlat;
-constexpr DWORD kRenameWidth = 64;
 const ORX::String kCaption("Kestrane");
 const ORX::String kInUse("Cannot remove effect because it is currently in use");
-const ORX::String kRenamePrompt("Enter new name:");
 } // namespace
 
 // clang-format off
@@ -206,18 +203,10 @@ void EffectsWindow::DeleteEffect(int row)
 
 void EffectsWindow::RenameEffect(int row)
 {
-    const COMPtr<INameableObject> effect = QueryAs<INameableObject>(EffectAt(row).get());
-    const COMPtr<IOperatorWindowSite> site = QueryAs<IOperatorWindowSite>(mShow);
-    const OperatorWindowOpeners *openers = site ? site->GetWindowOpeners() : nullptr;
-    if (!effect || !openers || !openers->textPrompt || !mExecutor)
-        return;
-    const IAutoORXString *present = effect->GetName();
-    ORX::String name = present ? *present : ORX::String();
-    if (openers->textPrompt(GetHandle(), kCaption, kRenamePrompt, name, kRenameWidth) != IDOK)
-        return;
-    // The action comes without a reference: the pointer takes the first.
-    if (COMPtr<IAction> rename(effect->MakeRenameAction(&name)); rename)
-        mExecutor->Execute(rename.get());
+    // The show asks for the name and refuses one another effect has: effects are told apart by name in
+    // cues, macros and the explorer.
+    if (mShow)
+        mShow->RenameObject(kEffectType, row);
 }
 
 void EffectsWindow::ShowProperties(int row)
