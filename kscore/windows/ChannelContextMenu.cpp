@@ -8,6 +8,7 @@
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/windows/CopyAttributesDialog.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TWindow.h"
 #include "zaf/client/BinStruct.h"
@@ -62,6 +63,13 @@ void RenameSelectedChannels(IKestraneDocument *show, IChannelMimic *mimic, TWind
     if (openers->textPrompt(HandleOf(parent), kCaption, kRenamePrompt, text, kNameWidth) != IDOK)
         return;
     NamePattern pattern(text);
+    // A pattern that does not parse would name every channel after the text read before the fault.
+    if (!pattern.IsValid())
+    {
+        ::MessageBox(HandleOf(parent), ORX::String("Error in format of name, ") + pattern.Error(), kCaption,
+                     MB_OK);
+        return;
+    }
     show->SetChannelNames(channels, pattern.Names(static_cast<DWORD>(channels.size())));
 }
 

@@ -1,7 +1,8 @@
 // The channel menu over a real show (its engine on a fake clock, a driver in memory): the entries and
 // their states as the menu runner sees them, what each choice does to the selection and the output, and a
-// real menu dismissed with Escape, which still selects the clicked channel. The copy dialog the menu
-// opens is worked with real clicks and keys. Pictures: build/artifacts/channel-menu.png and
+// real menu dismissed with Escape, which still selects the clicked channel, and its "Rename Channels..."
+// refusing a pattern that does not parse. The copy dialog the menu opens is worked with real clicks and
+// keys. Pictures: build/artifacts/channel-menu.png, channel-rename-pattern-refused.png and
 // copy-attributes.png.
 
 #include "kscore/windows/ChannelContextMenu.h"
@@ -14,6 +15,7 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
+#include "tests/kscore/windows/MenuAndDialogHand.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
@@ -456,6 +458,40 @@ TEST_F(ChannelMenuOnScreenTest, ARealMenuDismissedWithEscapeStillSelectsTheChann
     EXPECT_EQ(Selected(), (std::vector<DWORD>{1, 4}));
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/channel-menu.png"));
+}
+
+// "Rename Channels..." chosen in the real menu with the pointer, and a pattern that does not parse typed into
+// the real prompt: a box tells the pattern's fault and no channel is renamed (every selected channel once
+// took the text read before the fault, "Spot").
+TEST_F(ChannelMenuOnScreenTest, APatternThatDoesNotParseIsToldAndNamesNoChannel)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (DWORD channel = 0; channel < kDimmers; ++channel)
+        {
+            ORX::String name;
+            if (IChannel *found = engine->Channels().GetChannel(channel))
+                found->GetName(&name);
+            all.push_back(name.narrow());
+        }
+        return all;
+    };
+    const std::vector<std::string> before = names();
+    Select({1, 5});
+    MenuAndDialogHand hand("Rename Channels...", {"Spot $(1-9)", ""}, "channel-rename-pattern-refused");
+    HangGuard guard(60000);
+    RightClick(3);
+    EXPECT_TRUE(RunUntil([&] { return hand.Finished(); }));
+    ASSERT_EQ(hand.menus.size(), 1u);
+    ASSERT_EQ(hand.dialogs.size(), 2u);
+    EXPECT_EQ(hand.dialogs[0].title, "Kestrane");
+    EXPECT_NE(
+        std::find(hand.dialogs[0].texts.begin(), hand.dialogs[0].texts.end(), "Enter new channel name:"),
+        hand.dialogs[0].texts.end());
+    EXPECT_EQ(hand.dialogs[1].title, "Kestrane");
+    EXPECT_EQ(hand.dialogs[1].texts, std::vector<std::string>{"Error in format of name, Expecting .."});
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(ChannelMenuOnScreenTest, TheCopyDialogCopiesTheTickedTypesOfTheChosenSourceIntoTheClickedChannel)
