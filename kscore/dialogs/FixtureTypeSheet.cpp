@@ -3,6 +3,7 @@
 #include "kscore/dialogs/EditFixtureImageDlg.h"
 #include "kscore/dialogs/FixtureFileChoosers.h"
 #include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/lib/naming/NameRules.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
@@ -301,6 +302,13 @@ void FixtureDetailsPage::refuse(TEdit &field)
 
 bool FixtureDetailsPage::checkRanges()
 {
+    // A type shows by its name in the library, the patch and the plan's lists.
+    if (!HasVisibleCharacter(mName->GetText()))
+    {
+        MessageBox(ORX::String(kNameWithoutVisibleCharacters), ORX::String("Kestrane"), MB_OK);
+        refuse(*mName);
+        return false;
+    }
     if (PowerTooLarge(mPower->GetText().narrow()))
     {
         MessageBox("Value not in range 0 to 4294967295.", ORX::String(), MB_OK | MB_ICONEXCLAMATION);

@@ -66,8 +66,8 @@ private:
     void layOutBeam();
     // Whether the beam kind chosen shows the second row of angles.
     bool showsSecondRow() const;
-    // Every number field within its range; else the first one's range told, the page shown and the field
-    // given the focus, and false.
+    // A name with a visible character and every number field within its range; else the first fault told,
+    // the page shown and the field given the focus, and false.
     bool checkRanges();
     void refuse(TEdit &field);
 

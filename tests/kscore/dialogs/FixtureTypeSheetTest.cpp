@@ -205,20 +205,29 @@ TEST_F(FixtureTypeSheetTest, OkWritesWhatWasTypedAndCancelLeavesTheTypeAsItWas)
 }
 
 // Typed through the X server into the Details page, then a click on OK: a gel size of 2500 was once stored
-// without a word, and the type's adjusters held a weight or an angle past their limits at the limit. Each
-// number field now tells its range, the sheet stays open on the field as typed, and the type is unchanged.
-TEST_F(FixtureTypeSheetTest, ANumberOutsideItsFieldsRangeIsToldOnOkAndTheTypeKeepsItsValues)
+// without a word, and the type's adjusters held a weight or an angle past their limits at the limit; a name
+// of blanks (plain or any other that shows nothing) was taken. Each number field now tells its range, the
+// name that it shows nothing, the sheet stays open on the field as typed, and the type is unchanged.
+TEST_F(FixtureTypeSheetTest, ANumberOutsideItsFieldsRangeOrABlankNameIsToldOnOkAndTheTypeKeepsItsValues)
 {
     struct Case
     {
         int field;
         std::string typed;
         const char *message;
+        bool pasted = false;
     };
     const char *const gel = "Value not in range 0 to 2000.";
     const char *const weight = "Value not in range 100 g to 100.0 Kg.";
     const char *const angle = "Value not in range 0.0 to 90.0.";
+    const char *const blank = "This name cannot be used because it does not contain any visible characters";
     const Case cases[] = {
+        {TypeId::Name, "   ", blank},
+        // No-break spaces; an em space and an ideographic space; a zero-width space: pasted, as no key gives
+        // them.
+        {TypeId::Name, "\xC2\xA0\xC2\xA0", blank, true},
+        {TypeId::Name, "\xE2\x80\x83\xE3\x80\x80", blank, true},
+        {TypeId::Name, "\xE2\x80\x8B", blank, true},
         {TypeId::Power, "99999999999W", "Value not in range 0 to 4294967295."},
         {TypeId::GelX, "2500", gel},
         {TypeId::GelY, "2001", gel},
@@ -235,8 +244,8 @@ TEST_F(FixtureTypeSheetTest, ANumberOutsideItsFieldsRangeIsToldOnOkAndTheTypeKee
         DWORD gelSize = 0;
         spot->GetGelSize(&gelSize);
         std::ostringstream text;
-        text << spot->GetPower() << "W gel " << (gelSize >> 16) << "x" << (gelSize & 0xFFFF) << " weight "
-             << spot->Weight().Value();
+        text << spot->Name().Value().narrow() << " " << spot->GetPower() << "W gel " << (gelSize >> 16) << "x"
+             << (gelSize & 0xFFFF) << " weight " << spot->Weight().Value();
         for (DWORD id : {FixtureClass::kBeamMaxId, FixtureClass::kFieldMaxId, FixtureClass::kBeamMinId,
                          FixtureClass::kFieldMinId})
             text << " " << spot->BeamAngle(id).Value();
@@ -254,7 +263,12 @@ TEST_F(FixtureTypeSheetTest, ANumberOutsideItsFieldsRangeIsToldOnOkAndTheTypeKee
             // page's fields.
             ASSERT_TRUE(ClickItemThroughServer(details, TypeId::Name)) << name;
             ASSERT_TRUE(TabToThroughServer(details, c.field)) << name;
-            ASSERT_TRUE(TypeHereThroughServer(details, c.field, c.typed)) << name;
+            if (c.pasted)
+                ASSERT_TRUE(PasteOverThroughServer(
+                    qobject_cast<QLineEdit *>(details.GetDlgItemWidget(c.field)), c.typed))
+                    << name;
+            else
+                ASSERT_TRUE(TypeHereThroughServer(details, c.field, c.typed)) << name;
             script.AnswerMessageBox(IDOK);
             ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(IDOK))) << name;
             ASSERT_TRUE(RunUntil([&] {

@@ -774,8 +774,8 @@ TEST_F(ExplorerOnScreenTest, ARightClickOnANodeOfEachClassShowsItsMenuAndRunsThe
 }
 
 // Renaming in place with the user's keys and the refusal's real box: a name another profile has and a name
-// of blanks are each refused by a box whose OK leaves the program running and the old name in place; a new
-// name is one undoable step.
+// of blanks (plain, no-break or any other that shows nothing) are each refused by a box whose OK leaves the
+// program running and the old name in place; a new name is one undoable step.
 TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserTypesIt)
 {
     frame->GetWidget()->activateWindow();
@@ -798,6 +798,8 @@ TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserT
         // The box's text, none when the name is taken.
         std::string refusal;
         std::string after;
+        // Pasted rather than typed: no key gives these characters.
+        bool pasted = false;
     };
     const Case cases[] = {
         {"a name another profile has", firstName,
@@ -805,6 +807,14 @@ TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserT
          secondName},
         {"blanks", "   ", "This name cannot be used because it does not contain any visible characters",
          secondName},
+        // No-break spaces, as a submaster page was once named; an em space and an ideographic space; a
+        // zero-width space.
+        {"no-break spaces", "\xC2\xA0\xC2\xA0",
+         "This name cannot be used because it does not contain any visible characters", secondName, true},
+        {"other spaces", "\xE2\x80\x83\xE3\x80\x80",
+         "This name cannot be used because it does not contain any visible characters", secondName, true},
+        {"a zero-width space", "\xE2\x80\x8B",
+         "This name cannot be used because it does not contain any visible characters", secondName, true},
         {"a new name", "Warm", "", "Warm"},
     };
     for (const Case &c : cases)
@@ -822,7 +832,11 @@ TEST_F(ExplorerOnScreenTest, ARenameInPlaceRefusedByItsBoxAndThenTakenAsTheUserT
             return (editor = Widget()->findChild<QLineEdit *>()) && editor->hasFocus();
         })) << c.name;
         std::string held;
-        ASSERT_TRUE(TypeOverThroughServer(editor, c.typed, &held)) << c.name << ": the editor holds " << held;
+        if (c.pasted)
+            ASSERT_TRUE(PasteOverThroughServer(editor, c.typed)) << c.name;
+        else
+            ASSERT_TRUE(TypeOverThroughServer(editor, c.typed, &held))
+                << c.name << ": the editor holds " << held;
         ASSERT_TRUE(XKeys("Return")) << c.name;
         if (!c.refusal.empty())
         {

@@ -2,6 +2,8 @@
 
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -118,4 +120,21 @@ bool ReturnUntilGone(QWidget *window)
         RunUntil(gone, 3000);
     }
     return gone();
+}
+
+bool PasteOverThroughServer(QLineEdit *field, const std::string &text)
+{
+    if (!field)
+        return false;
+    const QString wanted = QString::fromStdString(text);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        QGuiApplication::clipboard()->setText(wanted);
+        if (!RunUntil([&] { return QGuiApplication::clipboard()->text() == wanted; }) ||
+            !PressThroughServer("ctrl+a BackSpace ctrl+v"))
+            return false;
+        if (RunUntil([&] { return field->text() == wanted; }))
+            return true;
+    }
+    return false;
 }

@@ -38,3 +38,8 @@ bool TypeOverThroughServer(QLineEdit *field, const std::string &text, std::strin
 // Each Return is given its time once the X server has handed it over. False when xdotool failed or the
 // window stays after three.
 bool ReturnUntilGone(QWidget *window);
+// The text pasted over what the field (which has the keyboard) holds, as a user pastes a name copied from
+// elsewhere: the text put on the clipboard, then Ctrl+A, Backspace and Ctrl+V pressed; again until the field
+// shows exactly that text. Characters no key of the keyboard gives (a no-break space) come in so. False after
+// three attempts.
+bool PasteOverThroughServer(QLineEdit *field, const std::string &text);
