@@ -34,14 +34,16 @@ bool SelectionTool::OnLButtonDown(const ToolMouseEvent &event)
     mDownClientPoint = event.clientPoint;
     mDownPoint = event.drawingPoint;
     mCtrl = CtrlHeld(event);
-    // Within 6 pixels of an item, or on one of its grips.
+    // Within 6 pixels of an item, or on one of its grips, where the pointer is: the grid point the pointer
+    // snaps to can lie off a sloping item by more than that when the plan is zoomed in, as the right
+    // button's menu already knows.
     const double tolerance = canvas->HitTolerance();
+    const Point at = event.drawingPoint;
     DrawingItem *hit = nullptr;
     for (const COMPtr<DrawingItem> &item : drawing->Items())
     {
         int index = -1;
-        if (item->HitTest(event.snappedPoint, 2.0 * tolerance, true) ||
-            item->FindHandle(event.snappedPoint, tolerance, &index))
+        if (item->HitTest(at, 2.0 * tolerance, true) || item->FindHandle(at, tolerance, &index))
         {
             hit = item.get();
             break;
@@ -61,7 +63,7 @@ bool SelectionTool::OnLButtonDown(const ToolMouseEvent &event)
     }
     if (!hit->IsSelected() && !mCtrl)
         drawing->DeselectAll();
-    drawing->SelectAt(event.snappedPoint, 2.0 * tolerance);
+    drawing->SelectAt(at, 2.0 * tolerance);
     mHitItem = hit;
     mMovingItems = drawing->AnySelected() ? drawing->GetSelection() : DrawingItemContainer{mHitItem};
     mMovingBounds = {};

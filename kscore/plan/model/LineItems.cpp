@@ -45,7 +45,9 @@ WorldRect ParallelLine::GetBounds() const
 
 DrawingItem *ParallelLine::HitTest(Point point, double tolerance, bool)
 {
-    if (!GetBounds().Contains(point))
+    // Grown by the tolerance as a line's: a level pipe's two lines are the top and bottom edges of its
+    // bounds, which hold no point of their own.
+    if (!GetBounds().Inflated(tolerance, tolerance).Contains(point))
         return nullptr;
     const auto [a, b] = OffsetSegment();
     return NearSegment(point, mPoints[0], mPoints[1], tolerance) || NearSegment(point, a, b, tolerance)

@@ -32,6 +32,7 @@ public:
     explicit ParallelLine(double width) : mWidth(width) {}
     COMPtr<DrawingItem> Clone() const override;
     WORD ClassNumber() const override { return kClassNumber; }
+    // Within the bounds grown by the tolerance, and near either segment.
     DrawingItem *HitTest(Point point, double tolerance, bool includeAttached) override;
     // The union of both segments' rectangles.
     WorldRect GetBounds() const override;

@@ -163,10 +163,19 @@ TEST(ItemHitTest, EachShapeIsHitWhereItIsDrawn)
         {"empty polyline", Item<PolyLine>(), {0, 0}, false},
         {"pipe second line", Item<ParallelLine>(0.5), {0.5, 0.49}, true},
         {"text box", Item<TextItem>(), {0.5, 0.5}, true},
+        // A level pipe's lines are the edges of its bounds.
+        {"level pipe on its first line", Item<ParallelLine>(0.5), {0.5, 0.0}, true},
+        {"level pipe just below its first line", Item<ParallelLine>(0.5), {0.5, -0.04}, true},
+        {"level pipe just above its second line", Item<ParallelLine>(0.5), {0.5, 0.54}, true},
+        {"level pipe beside it", Item<ParallelLine>(0.5), {0.5, -0.2}, false},
+        {"level pipe between its lines", Item<ParallelLine>(0.5), {0.5, 0.25}, false},
     };
-    auto &pipe = static_cast<ParallelLine &>(*cases[13].item.get());
-    pipe.SetPoint1({0, 0});
-    pipe.SetPoint2({1, 0});
+    for (std::size_t pipeCase : {13u, 15u, 16u, 17u, 18u, 19u})
+    {
+        auto &pipe = static_cast<ParallelLine &>(*cases[pipeCase].item.get());
+        pipe.SetPoint1({0, 0});
+        pipe.SetPoint2({1, 0});
+    }
     auto &text = static_cast<TextItem &>(*cases[14].item.get());
     text.SetPoint1({0, 1});
     text.SetPoint2({1, 0});

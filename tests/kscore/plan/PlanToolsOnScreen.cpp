@@ -18,6 +18,7 @@
 #include "kscore/plan/ImportDxfDialog.h"
 #include "kscore/plan/ItemTools.h"
 #include "kscore/plan/LayerBar.h"
+#include "kscore/plan/PlanTools.h"
 #include "kscore/plan/PointDialog.h"
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/ScreenCanvess.h"
@@ -1135,4 +1136,77 @@ TEST_F(PlanToolsByUserTest, ALineDraggedByItsMiddleMovesByTheDrag)
     }
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-line-dragged"));
+}
+
+// Scaffold pipes picked with the left button as a user picks them: a level pipe by a click on either of its
+// lines or a pixel beside one (its lines are the edges of its bounds), a sloping pipe in a zoomed plan by a
+// click at its middle (the grid point the pointer snaps to lies well off it there), and either by a rubber
+// band round it. Only the pipe is selected.
+TEST_F(PlanToolsByUserTest, AScaffoldPipeIsPickedByALeftClickOnItsLineOrByARubberBand)
+{
+    const auto pipe = [this](Point from, Point to) {
+        COMPtr<ParallelLine> made(new ParallelLine(kScaffPipeWidth));
+        made->SetPoint1(from);
+        made->SetPoint2(to);
+        return Add(COMPtr<DrawingItem>(made.get()));
+    };
+    COMPtr<DrawingItem> level = pipe({-2.0, -1.0}, {2.0, -1.0});
+    // Its middle (0.15, 0.05) lies half a grid step from the grid points round it.
+    COMPtr<DrawingItem> sloping = pipe({0.0, 0.0}, {0.3, 0.1});
+    COMPtr<DrawingItem> circle = Add(Item<Circle>(Point{3.0, 2.0}, 0.5));
+    ASSERT_TRUE(ChooseByPointer("Selection tool"));
+    struct Case
+    {
+        const char *name;
+        double scale;
+        DrawingItem *picked;
+        // The clicks in the pane: one picks, two open and close a rubber band.
+        std::vector<Point> clicks;
+        // Pixels down from where the first click's point shows.
+        int below;
+    };
+    // A metre is 500 pixels, and 1000: the grid points round the sloping pipe's middle lie 7 pixels and more
+    // off its lines there, past the 6 pixels a click may miss an item by.
+    const double zoomed = 10.0 * kToolScale;
+    const double closer = 20.0 * kToolScale;
+    const Case cases[] = {
+        {"a level pipe's lower line", kToolScale, level.get(), {{0.5, -1.0}}, 0},
+        {"a pixel below a level pipe", kToolScale, level.get(), {{-0.5, -1.0}}, 1},
+        {"a pixel above a level pipe's upper line",
+         kToolScale,
+         level.get(),
+         {{1.0, -1.0 + kScaffPipeWidth}},
+         -1},
+        {"a sloping pipe's middle, zoomed in", closer, sloping.get(), {{0.15, 0.05}}, 0},
+        {"a band round the level pipe", kToolScale, level.get(), {{-2.5, -0.5}, {2.5, -1.5}}, 0},
+        {"a band round the sloping pipe, zoomed in", zoomed, sloping.get(), {{-0.1, 0.2}, {0.4, -0.1}}, 0},
+    };
+    QWidget *widget = Widget();
+    for (const Case &c : cases)
+    {
+        canvas->SetScale(c.scale, {0.0, 0.0});
+        pane->Invalidate();
+        plan.DeselectAll();
+        for (std::size_t i = 0; i < c.clicks.size(); ++i)
+        {
+            const QPoint at = Where(c.clicks[i]) + QPoint(0, i == 0 ? c.below : 0);
+            ASSERT_TRUE(MoveThroughServer(widget, at)) << c.name;
+            ASSERT_TRUE(ClickThroughServer(widget, at)) << c.name;
+            if (i + 1 < c.clicks.size())
+                ASSERT_TRUE(RunUntil([&] {
+                    return static_cast<SelectionTool *>(pane->GetActiveTool())->GetState() ==
+                           SelectionTool::kBand;
+                })) << c.name
+                    << ": the band opened";
+        }
+        EXPECT_TRUE(RunUntil([&] { return c.picked->IsSelected(); })) << c.name;
+        EXPECT_EQ(plan.CountSelected(), 1u) << c.name;
+        if (c.picked == sloping.get() && c.clicks.size() == 1)
+        {
+            pane->RepaintNow();
+            EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-pipe-picked"));
+        }
+    }
+    EXPECT_FALSE(circle->IsSelected());
+    canvas->SetScale(kToolScale, {0.0, 0.0});
 }

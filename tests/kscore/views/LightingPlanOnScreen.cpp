@@ -838,8 +838,7 @@ TEST_F(LightingPlanOnScreenTest, ThePropertiesPaneShowsTheRowsOfTheFirstSelected
     ClickTab(LightingPlanView::kPropertiesPage);
     PropertiesPane &pane = *view->Properties();
     // Where a click picks each item: the middle of a line or of the pipe's first line, the top of the
-    // circle's rim, the light itself. (A pipe is picked only strictly inside its bounds, and the point snaps
-    // to the grid: a level pipe's lines lie on the edges of its bounds.)
+    // circle's rim, the light itself.
     const Point onLine{-3.0, -2.0};
     const Point onCircle{-3.0, 3.0};
     const Point onPipe{1.0, -3.0};
