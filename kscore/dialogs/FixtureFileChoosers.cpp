@@ -36,10 +36,10 @@ bool ChooseImageFile(TWindow *parent, const ORX::String &startFolder, ORX::Strin
 
 bool ChooseSymbolFile(TWindow *parent, const ORX::String &startFolder, ORX::String &path)
 {
-    TOpenSaveDialog::TData data(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
-                                ORX::String("Kestrane Symbol file (*.kssym)|*.kssym|"), {}, startFolder,
+    // Every file is listed: symbol files come from other machines and programs under other names. A name
+    // typed without an extension is still looked for as a symbol file.
+    TOpenSaveDialog::TData data(OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, ORX::String(), {}, startFolder,
                                 ORX::String("kssym"), kChooserMaxPath);
-    data.FileName = ORX::String("*.kssym");
     TFileOpenDialog dialog(parent, data);
     return RunChooser(dialog, data, path);
 }

@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -464,6 +465,74 @@ TEST_F(FixtureTypeSheetTest, ANameTypedWithoutItsExtensionIntoTheFileDialogFinds
     }
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
     EXPECT_TRUE(script.MessageBoxes().empty()) << Said(script);
+}
+
+// The Image page's "..." clicked through the X server opens the symbol chooser on the symbols folder: it
+// lists every file there, whatever its name, as choosable, and offers no filter (it once listed only
+// *.kssym files). Escape closes it and the type keeps its symbol.
+TEST_F(FixtureTypeSheetTest, TheSymbolChooserListsEveryFileOfTheSymbolsFolder)
+{
+    const std::string symbols = GetSymbolsFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    const QStringList files{"spot1.kssym", "wash.dxf", "notes.txt", "README"};
+    for (const QString &name : files)
+        TouchFile(symbols + name.toStdString());
+    QStringList listed;
+    QStringList filters;
+    bool seenAll = false;
+    script.WorkDialog([&](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        ASSERT_TRUE(ClickSheetTab(sheet, 1));
+        TPropertyPage &page = PageOf(sheet, 1);
+        script.WorkCommonDialog([&](TCommonDialog &dialog) {
+            // The folder is read while the dialog shows: its list is looked at until every file is in it.
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                auto *view = chooser ? chooser->findChild<QListView *>("listView") : nullptr;
+                if (seenAll || !view || !chooser->isActiveWindow())
+                    return;
+                listed.clear();
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                {
+                    const QModelIndex item = view->model()->index(row, 0, view->rootIndex());
+                    if (view->model()->flags(item) & Qt::ItemIsEnabled)
+                        listed << item.data().toString();
+                }
+                listed.sort();
+                if (!std::all_of(files.begin(), files.end(),
+                                 [&](const QString &f) { return listed.contains(f); }))
+                    return;
+                seenAll = true;
+                filters = chooser->nameFilters();
+                SyncWithWindowSystem();
+                QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(chooser->winId())
+                    .save(QString(KESTRANE_ARTIFACT_DIR) + "/symbol-chooser.png");
+                EXPECT_TRUE(PressThroughServer("Escape"));
+            });
+            look.start(50);
+            HangGuard guard(20000);
+            return dialog.RunOnScreen();
+        });
+        ASSERT_TRUE(ClickThroughServer(page.GetDlgItemWidget(TypeId::ChooseSymbol)));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                return seenAll && !(modal && modal->inherits("QFileDialog"));
+            },
+            30000));
+        ClickButton(sheet, IDCANCEL);
+    });
+    const ORX::String symbol = spot->SymbolName();
+    RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(seenAll) << listed.join(", ").toStdString();
+    EXPECT_TRUE(filters.isEmpty() || filters == QStringList{"All Files (*)"})
+        << filters.join("; ").toStdString();
+    EXPECT_EQ(spot->SymbolName(), symbol) << "Escape chose nothing";
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
 // A picture chosen in the real file dialog from a folder other than the images folder: the type names its
