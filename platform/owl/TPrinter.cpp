@@ -7,6 +7,7 @@
 #include "platform/owl/TStatic.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPrinter>
 
 #include <algorithm>
@@ -71,10 +72,15 @@ void reportPrintError(TWindow *parent, const TPrintout &printout, const char *re
 
 TPrinter::TPrinter(TApplication *application) : mApplication(application)
 {
-    // Qt's printer starts on the default queue, or prints to a file where the system has none.
+    // Qt's printer starts on the default queue, or prints to a file where the system has none: the file the
+    // print dialog proposes for a job without a name, so that a job printed before any visit to the dialog
+    // has somewhere to go.
     QPrinter printer;
     if (printer.printerName().isEmpty())
+    {
         printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(QDir::homePath()).filePath(QStringLiteral("print.pdf")));
+    }
     mData.ReadPrinter(printer, false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A printer and its setup: the print-dialog data that the print and page-setup dialogs change, read at
-// first from the system's default printer (a CUPS queue), or a PDF file where there is none. The page
-// setup's paper size and margins start at 0, for the program to fill; the device mode and minimum
-// margins are the printer's.
+// first from the system's default printer (a CUPS queue), or where there is none the PDF file print.pdf in
+// the home folder. The page setup's paper size and margins start at 0, for the program to fill; the device
+// mode and minimum margins are the printer's.
 
 #include "platform/owl/TPrintDialog.h"
 

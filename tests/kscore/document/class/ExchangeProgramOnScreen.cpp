@@ -4,8 +4,9 @@
 // Fixture Library... writes the library's text where its dialog was told and File, Import, Fixtures...
 // reads it back; File, Export, Fixture Library To Cloud... asks for the password behind dots, uploads
 // nothing on Cancel and tells the user of the unreachable database on OK; the Fixtures tab's own menu
-// "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list. Pictures of
-// each dialog are left in build/artifacts/.
+// "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list; without a print
+// queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
+// print.pdf in the home folder. Pictures of each dialog are left in build/artifacts/.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
@@ -375,6 +376,36 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
         }
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"1 1:1", "2 1:2", "3 1:3", "4 1:4"})) << text.out;
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Without a print queue, the first File, Print Fixtures of the program, with no visit to File, Print
+// Setup... before it: the job once could not begin ("'NO TITLE' not printed. The print job cannot begin.")
+// until the setup dialog had named a file. The list is printed into print.pdf in the home folder.
+TEST_F(ExchangeProgramOnScreen, TheFirstPrintWithoutAPrintQueueGoesToThePdfFileInTheHomeFolder)
+{
+    const std::string path = shows.file("first-print.ksshow");
+    writeShow(path, 2, true, {});
+    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+    const QImage before = screen();
+    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
+    settle();
+    const std::string printed = runtime.file("print.pdf");
+    ASSERT_FALSE(fs::exists(printed));
+    // File, Print Fixtures (six up from the menu's foot).
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    picture("exchange-program-first-print-menu");
+    ASSERT_TRUE(key("Up Up Up Up Up Up Return"));
+    Ran text;
+    EXPECT_TRUE(within(30s, [&] {
+        text = fs::exists(printed) ? run("pdftotext -layout '" + printed + "' -") : Ran{};
+        return text.ok && text.out.find("Dimmer") != std::string::npos;
+    })) << ReadFile(bootLog());
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
