@@ -523,10 +523,30 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
             picture("show-program-file-name-untyped");
             return false;
         }
-        if (&text == &texts.back())
-            picture(fileDialogPicture);
-        if (!focusedKey("Return"))
-            return false;
+        if (&text != &texts.back())
+        {
+            if (!focusedKey("Return"))
+                return false;
+            continue;
+        }
+        picture(fileDialogPicture);
+        // A Return a loaded X server lost leaves the dialog up with its name typed: it is pressed again while
+        // the dialog stays and nothing it opened (a question, a refusal) has come.
+        const auto answered = [&] {
+            const std::vector<std::string> now = visibleIds();
+            if (std::find(now.begin(), now.end(), dialogId) == now.end())
+                return true;
+            // A box the dialog opened has a title; the name's completer list has none.
+            return std::any_of(now.begin(), now.end(), [&](const std::string &id) {
+                return id != dialogId && std::find(before.begin(), before.end(), id) == before.end() &&
+                       run("xdotool getwindowname " + id).out.find_first_not_of(" \n") != std::string::npos;
+            });
+        };
+        return sendUntil(answered, [&] {
+            run("xdotool windowfocus --sync " + dialogId);
+            settle();
+            return focusedKey("Return");
+        });
     }
     return true;
 }
