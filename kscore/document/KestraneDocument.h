@@ -352,6 +352,9 @@ private:
     // The parts of the show file of their own streams, and the show's part of "Main" after the framework's
     // sections; the readers throw XORX or NeedAppUpdate for a newer version or damage.
     HRESULT writeLightLibrary(IStorage *storage);
+    // The fixture types "LightLibrary" holds: the library's, and after them each type the lights use that
+    // the library lacks (by id); null when no container could be made.
+    COMPtr<IContainer> storedFixtureTypes();
     HRESULT writeShowSettings(IStorage *storage);
     HRESULT writeToDoItems(IStorage *storage);
     void readShow(IStorage *storage);

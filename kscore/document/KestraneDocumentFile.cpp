@@ -3,9 +3,9 @@
 // Root storage: the framework's sections of the document ("WindS", "DocSettings" with the settings
 // "Protection" and "CuesLocked", "Macros", "ChildDocs"), then "Main" (u32 5, the engine's part, the cue
 // manager's part, the plan's drawing, the hot keys, the cue palette), "LightLibrary" (u32 0, the global
-// fixture library's types), "ShowSettings" (u32 1, seven texts, two switches) and "ToDo" (u32 1, the
-// to-do list). A file without "ToDo" has an empty to-do list; one without "ShowSettings" keeps the show's
-// defaults.
+// fixture library's types and any type the show's lights use that the library no longer holds),
+// "ShowSettings" (u32 1, seven texts, two switches) and "ToDo" (u32 1, the to-do list). A file without "ToDo"
+// has an empty to-do list; one without "ShowSettings" keeps the show's defaults.
 //
 // A save writes every part or fails: the storage base then commits nothing, so the file on disk stays as
 // it was. A read that meets a newer version or damage anywhere shows the reading error with its cause and
@@ -17,7 +17,9 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/naming/StreamShorthands.h"
+#include "kscore/model/FixtureClass.h"
 #include "kscore/model/IFixtureClass.h"
+#include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
@@ -25,6 +27,9 @@
 #include "zaf/client/XORX.h"
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -185,12 +190,67 @@ HRESULT KestraneDocument::writeLightLibrary(IStorage *storage)
         return STG_E_WRITEFAULT;
     WriteSteps step;
     step([&] { return stream->WriteUInt32(kLightLibraryVersion); });
-    // A show made without a library carries an empty one, so that its file reads like any other.
-    COMPtr<IContainer> types(GetFixtureLibraryTypes());
-    if (!types)
-        CreateContainer(types.put());
+    const COMPtr<IContainer> types = storedFixtureTypes();
     step([&] { return types ? WriteContainer(types.get(), stream.get()) : E_FAIL; });
     return Finish(stream.get(), step.Result());
+}
+
+COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
+{
+    // A show made without a library carries an empty one, so that its file reads like any other.
+    COMPtr<IContainer> library(GetFixtureLibraryTypes());
+    if (!library)
+        CreateContainer(library.put());
+    if (!library)
+        return {};
+    // A type removed from the library while lights of the show use it goes with the show all the same:
+    // without it the lights would read back with a stand-in whose attributes no longer fit their
+    // channels. A stand-in itself (for a type already missing when the show was read) is no type to store.
+    std::vector<COMPtr<IFixtureClass>> missing;
+    IContainer *fixtures = GetFixtures();
+    DWORD count = 0;
+    if (fixtures)
+        fixtures->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixture> fixture;
+        if (FAILED(fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid())) || !fixture)
+            continue;
+        IFixtureClass *type = fixture->GetFixtureClass();
+        const auto *own = dynamic_cast<FixtureClass *>(type);
+        const GUID *id = nullptr;
+        if (!type || (own && own->IsPlaceholder()) || FAILED(type->GetIdPtr(&id)) || !id)
+            continue;
+        const auto sameId = [&](const COMPtr<IFixtureClass> &held) {
+            const GUID *heldId = nullptr;
+            return SUCCEEDED(held->GetIdPtr(&heldId)) && heldId && *heldId == *id;
+        };
+        if (std::any_of(missing.begin(), missing.end(), sameId))
+            continue;
+        COMPtr<IsLightClass> test(new IsLightClass(*id));
+        DWORD position = 0;
+        COMPtr<IFixtureClass> known;
+        if (library->FindFirstAs(test.get(), IFixtureClass::iid, &position, known.putVoid()) == S_OK && known)
+            continue;
+        missing.emplace_back(type);
+    }
+    if (missing.empty())
+        return library;
+    COMPtr<IContainer> stored;
+    CreateContainer(stored.put());
+    if (!stored)
+        return {};
+    DWORD held = 0;
+    library->GetCount(&held);
+    for (DWORD i = 0; i < held; ++i)
+    {
+        COMPtr<IUnknown> type;
+        if (SUCCEEDED(library->GetItem(i, type.put())) && type)
+            stored->Append(type.get());
+    }
+    for (const COMPtr<IFixtureClass> &type : missing)
+        stored->Append(type.get());
+    return stored;
 }
 
 HRESULT KestraneDocument::writeShowSettings(IStorage *storage)

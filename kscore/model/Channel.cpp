@@ -4,10 +4,12 @@
 #include "kscore/model/ChannelMap.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/IFixtureClass.h"
+#include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -154,9 +156,25 @@ std::unique_ptr<Channel> Channel::Read(ChannelMap &map, const BinInStreamReader 
         return channel;
     }
     channel->TakeTable(channel->mReadCompartments.back().get());
-    // More indices than the type lays out would claim indices no descriptor uses.
-    if (channel->mAttributeIndices.size() > LaidOutTypes(defn.attributes).size())
-        return nullptr;
+    // More indices than the type lays out would claim indices no descriptor uses. A type that lays out
+    // fewer attributes than the channel was saved with (one changed or gone since, with a stand-in in its
+    // place) keeps the channel and the show: the channel keeps the indices of the attributes its type has
+    // and the rest, with the values stored under them, are reported as dropped.
+    const std::size_t laidOut = LaidOutTypes(defn.attributes).size();
+    if (channel->mAttributeIndices.size() > laidOut)
+    {
+        std::string dropped;
+        for (std::size_t i = laidOut; i < channel->mAttributeIndices.size(); ++i)
+            dropped += (dropped.empty() ? "" : ", ") + std::to_string(channel->mAttributeIndices[i]);
+        ORX::String typeName;
+        if (channel->mType)
+            channel->mType->GetName(&typeName);
+        WriteDiagnosticLine("Channel ", defn.channelIndex + 1, " (", typeName.narrow(), ") lays out ",
+                            laidOut, " of the ", channel->mAttributeIndices.size(),
+                            " attributes it was saved with; dropped the values of attribute indices ",
+                            dropped);
+        channel->mAttributeIndices.resize(laidOut);
+    }
     *hr = S_OK;
     return channel;
 }

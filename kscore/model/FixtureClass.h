@@ -156,6 +156,10 @@ public:
     void SetCompartments(DWORD count) { mCompartments = count; }
     DWORD Kind() const { return mKind; }
     void SetKind(DWORD kind) { mKind = kind; }
+    // Whether the type only stands in for one that was missing when a fixture of it was read
+    // (ResolveFixtureClass): it is no type of the show's or of a library's, and is not stored as one.
+    bool IsPlaceholder() const { return mPlaceholder; }
+    void MarkPlaceholder() { mPlaceholder = true; }
     struct Accessories
     {
         bool hasBarnDoors = true;
@@ -195,6 +199,7 @@ private:
     DWORD mHomeTilt = 50;
     DWORD mHomePan = 50;
     HRESULT mReadResult = S_OK;
+    bool mPlaceholder = false;
 };
 
 // Runs the fixture-type editor on a type; the editing dialogs install it. Until then ShowEditor answers

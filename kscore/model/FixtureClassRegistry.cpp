@@ -62,6 +62,7 @@ COMPtr<IFixtureClass> ResolveFixtureClass(const GUID &id, bool *missing)
     COMPtr<FixtureClass> placeholder(new FixtureClass(0, 1));
     placeholder->SetGuid(id);
     placeholder->Name().SetText("Missing fixture type", false);
+    placeholder->MarkPlaceholder();
     const std::string warning =
         "Fixture type " + GuidToString(id) + " is missing: a placeholder type stands in";
     TraceError(warning.c_str());

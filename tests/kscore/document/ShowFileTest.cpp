@@ -5,6 +5,7 @@
 // leaving the file on disk as it was.
 
 #include "kscore/document/BackupFolder.h"
+#include "kscore/document/ContainerStreams.h"
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -15,8 +16,11 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/SubMasterPage.h"
+#include "kscore/model/Channel.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
+#include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -690,6 +694,164 @@ TEST_F(ShowFileTest, FixtureTypesOfTheFileJoinTheLibraryByIdAndTheLibraryKeepsIt
     second->GetName(&name);
     EXPECT_EQ(name.narrow(), "Only in the show");
     showClass->libraryTypes.reset();
+}
+
+// A type of four laid-out attributes: an 8-bit intensity, 16-bit pan and tilt, an 8-bit cyan.
+COMPtr<FixtureClass> SpotType()
+{
+    COMPtr<FixtureClass> spot(new FixtureClass(1, 1));
+    spot->Name().SetText(ORX::String("Spot"), true);
+    const struct
+    {
+        DWORD type;
+        DWORD impl;
+    } layout[] = {{kAttributePan, kImpl16}, {kAttributeTilt, kImpl16}, {kAttributeCyan, kImpl8}};
+    DWORD dmx = 1;
+    for (const auto &slot : layout)
+    {
+        spot->Attributes().Slot(slot.type)->impl = slot.impl;
+        spot->Attributes().Slot(slot.type)->dmx[0] = dmx++;
+    }
+    spot->Attributes().AssignByteOffsets();
+    return spot;
+}
+
+class RemovedTypeShowFileTest : public ShowFileTest
+{
+protected:
+    // The show holds two lights of the type, the library the type alone; a cue brings the first light to
+    // 200. The type is then taken out of the library, as Setup, Fixture Library... Remove does.
+    void SetUp() override
+    {
+        ShowFileTest::SetUp();
+        CreateContainer(library.put());
+        COMPtr<FixtureClass> spot = SpotType();
+        spotId = spot->Guid();
+        library->Append(static_cast<IFixtureClass *>(spot.get()));
+        showClass->libraryTypes = library;
+        ASSERT_EQ(source->AddFixtures(kNoIndex, false, 2, spot.get(), {{0.0, 0.0}, {0.0, 0.0}},
+                                      ORX::String("Spot"), 0),
+                  S_OK);
+        AddCue(source, 100, 200);
+        ASSERT_EQ(library->Remove(static_cast<IFixtureClass *>(spot.get())), S_OK);
+    }
+    void TearDown() override
+    {
+        showClass->libraryTypes.reset();
+        ShowFileTest::TearDown();
+    }
+    // The show closed: nothing in the process holds the type any more, as after a restart.
+    void CloseSource()
+    {
+        CloseShow(source);
+        source = nullptr;
+        ASSERT_EQ(FindFixtureClassById(spotId), nullptr) << "the type outlived its show";
+    }
+    // The type of each light of the show, by name, and how many attributes it lays out.
+    static std::vector<std::pair<std::string, DWORD>> LightTypes(KestraneDocument &show)
+    {
+        std::vector<std::pair<std::string, DWORD>> types;
+        IContainer *fixtures = show.GetFixtures();
+        DWORD count = 0;
+        fixtures->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixture> fixture;
+            fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid());
+            IFixtureClass *type = fixture->GetFixtureClass();
+            ORX::String name;
+            type->GetName(&name);
+            FixtureAttributes *table = nullptr;
+            type->GetAttributeTable(&table);
+            types.emplace_back(name.narrow(), static_cast<DWORD>(Channel::LaidOutTypes(table).size()));
+        }
+        return types;
+    }
+    // The first channel's intensity in the show's first cue.
+    static BYTE FirstCueLevel(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        show.GetCueManager()->GetCues(cues.put());
+        COMPtr<ISceneCue> cue;
+        cues->GetItemAs(0, ISceneCue::iid, cue.putVoid());
+        COMPtr<IScene> scene;
+        cue->GetScene(scene.put());
+        BYTE level = 0;
+        scene->GetLevelByIndex(0, &level);
+        return level;
+    }
+
+    COMPtr<IContainer> library;
+    GUID spotId{};
+};
+
+TEST_F(RemovedTypeShowFileTest, ATypeRemovedFromTheLibraryWhileLightsUseItIsSavedWithTheShowAndReadBack)
+{
+    const std::string first = folder.file("removed.ksshow");
+    const std::string second = folder.file("again.ksshow");
+    ASSERT_EQ(Save(source, first), S_OK);
+    CloseSource();
+
+    KestraneDocument *read = OpenShow(first);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const std::vector<std::pair<std::string, DWORD>> spots(2, {"Spot", 4});
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetChannelCount(), 2u);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
+    EXPECT_EQ(CueCount(read), 1);
+    EXPECT_EQ(FirstCueLevel(*read), 200);
+    ASSERT_EQ(Save(read, second), S_OK);
+    for (const char *stream : {"Main", "LightLibrary"})
+        EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+}
+
+// A show saved before its lights' types went with it: "LightLibrary" without the type. Its lights get the
+// stand-in of one intensity; each channel keeps what fits of the four attributes it was saved with and
+// tells the boot log what it dropped.
+TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLightsChannelsAndCues)
+{
+    const std::string path = folder.file("without.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    ReplaceStream(path, u"LightLibrary", [](IBinOutStream *out) {
+        out->WriteUInt32(0);
+        COMPtr<IContainer> empty;
+        CreateContainer(empty.put());
+        WriteContainer(empty.get(), out);
+    });
+    CloseSource();
+
+    PublishedBootLog log;
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const std::vector<std::pair<std::string, DWORD>> standIns(2, {"Missing fixture type", 1});
+    EXPECT_EQ(LightTypes(*read), standIns);
+    EXPECT_EQ(read->GetChannelMap()->GetChannelCount(), 2u);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 2u);
+    EXPECT_EQ(CueCount(read), 1);
+    EXPECT_EQ(FirstCueLevel(*read), 200);
+    std::vector<std::string> dropped;
+    for (const std::string &line : log.Lines())
+        if (line.find("attributes it was saved with") != std::string::npos)
+            dropped.push_back(line);
+    ASSERT_EQ(dropped.size(), 2u);
+    EXPECT_EQ(dropped[0],
+              "Channel 1 (Missing fixture type) lays out 1 of the 4 attributes it was saved with; "
+              "dropped the values of attribute indices 1, 2, 3");
+    EXPECT_EQ(dropped[1],
+              "Channel 2 (Missing fixture type) lays out 1 of the 4 attributes it was saved with; "
+              "dropped the values of attribute indices 5, 6, 7");
+    // The stand-in is no type of the show's: it stays out of the show's types when saved again.
+    const std::string again = folder.file("again.ksshow");
+    ASSERT_EQ(Save(read, again), S_OK);
+    CloseShow(read);
+    read = OpenShow(again);
+    ASSERT_TRUE(read);
+    DWORD libraryCount = 0;
+    library->GetCount(&libraryCount);
+    EXPECT_EQ(libraryCount, 0u);
+    EXPECT_EQ(LightTypes(*read), standIns);
 }
 
 TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
