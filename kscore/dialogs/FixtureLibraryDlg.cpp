@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace LibId = FixtureLibId;
 
@@ -171,7 +172,8 @@ void FixtureLibBase::CmRemove()
     if (selected < 0 || !group)
         return;
     COMPtr<IUnknown> type;
-    if (FAILED(group->GetItem(static_cast<DWORD>(selected), type.put())) || !type)
+    if (FAILED(group->GetItem(static_cast<DWORD>(selected), type.put())) || !type ||
+        !mayRemove(COMPtr<IFixtureClass>(QueryAs<IFixtureClass>(type.get())).get()))
         return;
     if (IContainer *library = mLogic.GetLibrary())
         library->Remove(type.get());
@@ -257,10 +259,25 @@ void FixtureLibBase::CmTypeChanged()
     mLogic.ShowFixtureType();
 }
 
-FixtureLibraryDlg::FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module)
+FixtureLibraryDlg::FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module,
+                                     FixtureTypeInUse inUse)
     : FixtureLibBase(parent, kLibLibraryDialog, library, nullptr, ORX::String("Add"), -1, kCloseOnAdd, false,
-                     module)
+                     module),
+      mInUse(std::move(inUse))
 {
+}
+
+bool FixtureLibraryDlg::mayRemove(IFixtureClass *type)
+{
+    if (!type || !mInUse || !mInUse(type))
+        return true;
+    ORX::String name;
+    type->GetName(&name);
+    // The show keeps the type and saves it with itself; the library would no longer offer it.
+    const ORX::String question = ORX::String("Lights of an open show use the fixture type \"") + name +
+                                 ORX::String("\". The show keeps it, but the library will no longer offer "
+                                             "it.\n\nRemove it from the library?");
+    return MessageBox(question, "Kestrane", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void FixtureLibraryDlg::SetupWindow()
@@ -351,9 +368,9 @@ LONG NextFreeChannel(IKestraneDocument &show)
     return next;
 }
 
-void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module)
+void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module, FixtureTypeInUse inUse)
 {
-    FixtureLibraryDlg dialog(parent, library, module);
+    FixtureLibraryDlg dialog(parent, library, module, std::move(inUse));
     dialog.Execute();
 }
 

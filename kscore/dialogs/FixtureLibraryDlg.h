@@ -10,6 +10,8 @@
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TEdit.h"
 
+#include <functional>
+
 struct IKestraneDocument;
 class PictureControl;
 class SymbolPreview;
@@ -69,6 +71,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // Whether the type may go from the library; every type may here.
+    virtual bool mayRemove(IFixtureClass *) { return true; }
     void hideItem(int id);
     // Lets go of the show, the library and the chosen type: a closed modeless palette holds none of them.
     void releaseShow();
@@ -98,13 +102,23 @@ private:
     TCheckBox *mPatch;
 };
 
+// Whether lights of an open show use a fixture type.
+using FixtureTypeInUse = std::function<bool(IFixtureClass *type)>;
+
 class FixtureLibraryDlg final : public FixtureLibBase
 {
 public:
-    FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr);
+    // inUse, when given, is asked before a type is removed: a type lights use is removed only after the
+    // user agreed.
+    FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr,
+                      FixtureTypeInUse inUse = {});
 
 protected:
     void SetupWindow() override;
+    bool mayRemove(IFixtureClass *type) override;
+
+private:
+    FixtureTypeInUse mInUse;
 };
 
 class FixturePalleteDlg final : public FixtureLibBase
@@ -140,8 +154,9 @@ FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *sho
                                          TModule *module = nullptr);
 // The channel (0-based) after the last one the show's lights use; 0 for a show without lights.
 LONG NextFreeChannel(IKestraneDocument &show);
-// The library manager over the library's types, run modally.
-void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr);
+// The library manager over the library's types, run modally; inUse as for the dialog.
+void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr,
+                          FixtureTypeInUse inUse = {});
 // The palette run modally for the show (its class's library): the type chosen when Add closed it, else
 // null. With addEnabled Add also adds fixtures of the type from the start channel (0-based, -1 after the
 // last used one); hideNameAndNumber hides the name pattern and the number.

@@ -29,8 +29,9 @@ KestraneDocumentClass::Windows ShowClassWindows()
         return std::make_unique<DialogInterfaceChooser>(GetWindowPtr(parent));
     };
     windows.about = [](HWND parent) { ShowAboutDialog(GetWindowPtr(parent), nullptr, nullptr); };
-    windows.fixtureLibrary = [](HWND parent, IContainer *library) {
-        RunFixtureLibraryDlg(GetWindowPtr(parent), library);
+    windows.fixtureLibrary = [](HWND parent, IContainer *library,
+                                const std::function<bool(IFixtureClass *)> &inUse) {
+        RunFixtureLibraryDlg(GetWindowPtr(parent), library, nullptr, inUse);
     };
     windows.fixturePalette = &ShowFixturePalleteForShow;
     windows.importSymbols = &ImportSymbolFiles;

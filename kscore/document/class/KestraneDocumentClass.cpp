@@ -12,6 +12,8 @@
 #include "kscore/lib/util/PrecisionTimer.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/util/UserSettingsKey.h"
+#include "kscore/model/IFixtureClass.h"
+#include "kscore/model/IKSModel.h"
 #include "platform/AtomicFile.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -377,12 +379,44 @@ void KestraneDocumentClass::OnFixtureLibrary()
 {
     if (!mSetup.windows.fixtureLibrary)
         return;
-    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes());
+    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes(),
+                                  [this](IFixtureClass *type) { return FixtureTypeInUse(type); });
     // Every change made in the dialog reaches the library's file at once.
     if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get()))
         if (const HRESULT saved = file->Save(); FAILED(saved))
             WriteDiagnosticLine("The fixture library was not saved (0x", std::hex,
                                 static_cast<unsigned>(saved), std::dec, ")");
+}
+
+bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)
+{
+    const GUID *id = nullptr;
+    IDocManager *manager = GetOwnerItem();
+    COMPtr<IEnumDocuments> documents;
+    if (!type || FAILED(type->GetIdPtr(&id)) || !id || !manager ||
+        FAILED(manager->EnumDocuments(documents.put())) || !documents)
+        return false;
+    IDocument *next = nullptr;
+    ULONG fetched = 0;
+    while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1)
+    {
+        const COMPtr<IDocument> document = COMPtr<IDocument>::adopt(next);
+        const COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get());
+        IContainer *fixtures = show ? show->GetFixtures() : nullptr;
+        DWORD count = 0;
+        if (!fixtures || FAILED(fixtures->GetCount(&count)))
+            continue;
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixture> fixture;
+            const GUID *used = nullptr;
+            if (SUCCEEDED(fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid())) && fixture &&
+                fixture->GetFixtureClass() && SUCCEEDED(fixture->GetFixtureClass()->GetIdPtr(&used)) &&
+                used && *used == *id)
+                return true;
+        }
+    }
+    return false;
 }
 
 void KestraneDocumentClass::OnFixturePalette()

@@ -69,8 +69,11 @@ public:
     {
         // The questions of choosing the default interface, over the main window.
         std::function<std::unique_ptr<IInterfaceChooser>(HWND parent)> interfaceChooser;
-        // The fixture library dialog over the library's types, run modally over the main window.
-        std::function<void(HWND parent, IContainer *library)> fixtureLibrary;
+        // The fixture library dialog over the library's types, run modally over the main window; inUse
+        // tells whether lights of an open show use a type.
+        std::function<void(HWND parent, IContainer *library,
+                           const std::function<bool(IFixtureClass *)> &inUse)>
+            fixtureLibrary;
         // The modeless fixture palette for a show over the main window, made or brought to the top.
         std::function<void(HWND parent, IUnknown *show)> fixturePalette;
         // The import of DXF drawings as symbols: the files chosen over the main window, each made a symbol
@@ -156,6 +159,9 @@ public:
     // The 200 ms tick: the class's observers hear LevelsUpdatedMsgId; the dispatch time joins the
     // statistics, written to the boot log after every 101 ticks.
     void OnTimer();
+
+    // Whether lights of a show open in the class use the type (the type itself or one of its id).
+    bool FixtureTypeInUse(IFixtureClass *type);
 
     // The class's own commands.
     void OnFixtureLibrary();

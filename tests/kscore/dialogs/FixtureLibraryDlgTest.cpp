@@ -321,6 +321,49 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
+// Removing a type that lights of an open show use asks first; No keeps it, Yes removes it. A type no light
+// uses goes without a question.
+TEST_F(FixtureLibraryDlgTest, RemovingATypeLightsUseAsksFirstAndNoKeepsIt)
+{
+    FixtureLibraryDlg dialog(&owner, library.get(), nullptr,
+                             [this](IFixtureClass *type) { return type == face(delta); });
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    // The group "Wash" (the last line) holds Delta alone; "Moving" holds Alpha, Alpha, Charlie.
+    const struct
+    {
+        const char *what;
+        int group;
+        int answer; // 0: no question is asked
+        std::vector<IFixtureClass *> left;
+    } cases[] = {
+        {"a used type, No", 2, IDNO, {face(charlie), face(alpha1), face(bravo), face(alpha2), face(delta)}},
+        {"a used type, Yes", 2, IDYES, {face(charlie), face(alpha1), face(bravo), face(alpha2)}},
+        {"a type no light uses", 1, 0, {face(alpha1), face(bravo), face(alpha2)}},
+    };
+    for (const auto &c : cases)
+    {
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, c.group)) << c.what;
+        ASSERT_TRUE(RunUntil([&] { return !LineTexts(dialog, LibraryId::Types).empty(); })) << c.what;
+        ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, LineTexts(dialog, LibraryId::Types).size() - 1))
+            << c.what;
+        const std::size_t asked = script.MessageBoxes().size();
+        if (c.answer)
+            script.AnswerMessageBox(c.answer);
+        ClickButton(dialog, LibraryId::Remove);
+        EXPECT_EQ(LibraryItems(library.get()), c.left) << c.what;
+        ASSERT_EQ(script.MessageBoxes().size(), asked + (c.answer ? 1 : 0)) << c.what;
+        if (!c.answer)
+            continue;
+        EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << c.what;
+        EXPECT_EQ(script.MessageBoxes().back().text.narrow(),
+                  "Lights of an open show use the fixture type \"Delta\". The show keeps it, but the library "
+                  "will no longer offer it.\n\nRemove it from the library?")
+            << c.what;
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
 class FixturePalleteDlgTest : public FixtureLibraryDlgTest
 {
 };

@@ -136,8 +136,10 @@ protected:
         setup.windows.fixturePalette = [this](HWND, IUnknown *show) {
             palettes.push_back(QueryAs<IKestraneDocument>(show).get());
         };
-        setup.windows.fixtureLibrary = [this](HWND, IContainer *) {
+        setup.windows.fixtureLibrary = [this](HWND, IContainer *,
+                                              const std::function<bool(IFixtureClass *)> &inUse) {
             ++libraryDialogs;
+            libraryInUse = inUse;
             if (onLibraryDialog)
                 onLibraryDialog();
         };
@@ -231,6 +233,8 @@ protected:
     ScriptedChooser chooser;
     int interfaceQuestions = 0;
     int libraryDialogs = 0;
+    // What the last library dialog was told to ask before it removes a type.
+    std::function<bool(IFixtureClass *)> libraryInUse;
     // The shows the palette was opened for, borrowed.
     std::vector<IKestraneDocument *> palettes;
     std::function<void()> onLibraryDialog;
@@ -393,6 +397,42 @@ TEST_F(KestraneDocumentClassTest, TheUsersFixtureLibraryIsOpenedFromTheDataFolde
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }
+}
+
+// The library dialog asks before it removes a type that lights of any open show use: by the type or by its
+// id (a show's copy of a library type).
+TEST_F(KestraneDocumentClassTest, TheLibraryDialogKnowsWhichTypesLightsOfTheOpenShowsUse)
+{
+    KestraneDocumentClass *classOfShows = start();
+    COMPtr<FixtureClass> used(new FixtureClass);
+    COMPtr<FixtureClass> copy(new FixtureClass(*used.get()));
+    COMPtr<FixtureClass> unused(new FixtureClass);
+    COMPtr<FixtureClass> usedInSecond(new FixtureClass);
+    for (FixtureClass *type : {used.get(), usedInSecond.get()})
+    {
+        COMPtr<IDocument> document;
+        ASSERT_EQ(manager->NewDocument(nullptr, document.put()), S_OK);
+        shows.push_back(document);
+        COMPtr<IKestraneDocument> show = QueryAs<IKestraneDocument>(document.get());
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, type, {{0.0, 0.0}}, ORX::String("Light"), 0), S_OK);
+    }
+    EXPECT_EQ(classOfShows->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::FixtureLibrary)), S_OK);
+    ASSERT_TRUE(libraryInUse);
+    const struct
+    {
+        const char *what;
+        FixtureClass *type;
+        bool inUse;
+    } cases[] = {{"the type of the first show's light", used.get(), true},
+                 {"a copy of it (the same id)", copy.get(), true},
+                 {"the type of the second show's light", usedInSecond.get(), true},
+                 {"a type no light uses", unused.get(), false},
+                 {"no type", nullptr, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(libraryInUse(c.type), c.inUse) << c.what;
+    shows.back()->Close();
+    shows.pop_back();
+    EXPECT_FALSE(libraryInUse(usedInSecond.get())) << "the show that used it is closed";
 }
 
 TEST_F(KestraneDocumentClassTest, WithoutADataFolderTheProgramGoesOnWithoutALibraryAndSaysWhy)

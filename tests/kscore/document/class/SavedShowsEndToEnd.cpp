@@ -5,9 +5,19 @@
 // opens from the command line after "--", is remembered whole when the program is left, and opens again
 // from that memory at the next start. A damaged show handed over by a later start keeps the program's error
 // box up past the later start's wait; OK closes it and the program runs on. Pictures of the Fixtures view
-// after the share, of the reopened show and of the error box are left in build/artifacts/.
+// after the share, of the reopened show and of the error box are left in build/artifacts/. A fixture type
+// that lights of the show use, removed from Setup, Fixture Library... after the question it asks, goes with
+// the show saved by File, Save As..., which a new start opens with its lights of that type.
 
-#include "tests/kscore/document/class/ProgramDriver.h"
+#include "tests/kscore/document/class/LibraryOnScreen.h"
+
+#include "kscore/document/FixtureLibrary.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/model/Channel.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/module/ModuleEntry.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "zaf/client/ClientLibrary.h"
 
 #include "platform/Storage.h"
 #include "platform/com/COMPtr.h"
@@ -31,7 +41,7 @@ using namespace program_driver;
 // 70 % of 255, rounded.
 constexpr BYTE kSeventy = 179;
 
-class SavedShowsEndToEnd : public ProgramOnScreen
+class SavedShowsEndToEnd : public LibraryOnScreen
 {
 protected:
     // The main view's tab strip and its tabs; the Fixtures view's row numbers, its first row and the rows'
@@ -106,11 +116,51 @@ protected:
     // box shows.
     bool pressOkInErrorBox()
     {
+        const std::string box = messageBox();
+        return !box.empty() && run("xdotool windowfocus --sync " + box).ok && focusedKey("Return");
+    }
+    // The library beside the program (the starting copy the first start takes) holding one type "Spot": an
+    // 8-bit intensity, 16-bit pan and tilt and an 8-bit cyan, four attributes a stand-in of one does not fit.
+    void writeSpotLibrary()
+    {
+        COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
+        KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
+        {
+            FixtureLibrary library;
+            COMPtr<FixtureClass> spot(new FixtureClass(1, 1));
+            spot->Name().SetText(ORX::String("Spot"), DWORD{0});
+            spot->Category().SetText(ORX::String("Spots"), DWORD{0});
+            DWORD dmx = 1;
+            for (const auto &[type, impl] :
+                 {std::pair{kAttributePan, kImpl16}, std::pair{kAttributeTilt, kImpl16},
+                  std::pair{kAttributeCyan, kImpl8}})
+            {
+                spot->Attributes().Slot(type)->impl = impl;
+                spot->Attributes().Slot(type)->dmx[0] = dmx++;
+            }
+            spot->Attributes().AssignByteOffsets();
+            ASSERT_EQ(library.AddFixtureClass(spot.get()), S_OK);
+            COMPtr<IStorage> file;
+            ASSERT_EQ(
+                StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
+                                 STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, file.put()),
+                S_OK);
+            ASSERT_TRUE(library.Write(file.get()));
+            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+        }
+        manager->Shutdown();
+        tstdoc::Application().manager.reset();
+    }
+    // The id of the message box that stands beside the main window (both are named "Kestrane"); empty
+    // when none shows.
+    std::string messageBox() const
+    {
+        std::string box;
         std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
         for (std::string id; ids >> id;)
             if (id != window)
-                return run("xdotool windowfocus --sync " + id).ok && focusedKey("Return");
-        return false;
+                box = id;
+        return box;
     }
     // The program left as a user leaves it (Alt+F4, and Yes to closing the open show); its exit status.
     int leave()
@@ -180,6 +230,80 @@ TEST_F(SavedShowsEndToEnd, TwoDimmersSharingChannelOneAreSavedAndOpenAgainStillS
     picture("saved-shows-shared-reopened");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Two lights of the library's only type, "Spot", added from the Fixture Pallete; the type removed in the
+// Fixture Library (which asks first, as the lights use it); File, Save As...: a new start opens the file
+// with its lights still of that type. The file did not open again before: the show did not hold its
+// lights' type, and its channels' four attributes did not fit the stand-in of one.
+TEST_F(SavedShowsEndToEnd, ATypeRemovedFromTheLibraryWhileLightsUseItIsAskedForAndItsShowOpensAgain)
+{
+    writeSpotLibrary();
+    start();
+    ASSERT_TRUE(within(20s, [&] { return logged("KestraneDocument::InitNew") >= 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(addFromPalette(2, 1, "saved-shows-spots-pallete")) << ReadFile(bootLog());
+
+    const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+    ASSERT_FALSE(library.isEmpty());
+    ASSERT_TRUE(groupListsAType(library, 0));
+    ASSERT_TRUE(clickAt(library, kLibraryTypeLine.center()));
+    // Remove (Alt+R), sent again when a loaded server lost it, until the question shows.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt)
+    {
+        focusWindow("Fixture Library");
+        ASSERT_TRUE(focusedKey("alt+r"));
+        asked = within(10s, [] { return visibleNamed("Kestrane") >= 2; });
+    }
+    picture("saved-shows-remove-used-type-question");
+    ASSERT_TRUE(asked) << ReadFile(bootLog());
+    // Yes, the default button.
+    const std::string box = messageBox();
+    ASSERT_FALSE(box.empty());
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + box + " key --clearmodifiers Return").ok);
+    ASSERT_TRUE(within(10s, [] { return visibleNamed("Kestrane") < 2; }));
+    const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
+    EXPECT_TRUE(within(10s, [&] { return DarkPixels(screen(), typeLine) <= 20; }))
+        << "the type is still listed";
+    picture("saved-shows-used-type-removed");
+    ASSERT_TRUE(clickAt(library, kLibraryClose) && gone("Fixture Library"));
+    EXPECT_TRUE(within(20s, [&] { return readLibrary(userLibrary()).empty(); }));
+
+    const std::string path = shows.file("spots.ksshow");
+    ASSERT_TRUE(fileDialog(7, path));
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(path) && fs::file_size(path) > 0; }))
+        << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    start({path});
+    ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "a message box stands beside the show";
+    EXPECT_EQ(logged("is missing: a placeholder type stands in"), 0) << ReadFile(bootLog());
+    picture("saved-shows-spots-reopened");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    readShow(path, [](KestraneDocument &show) {
+        IContainer *fixtures = show.GetFixtures();
+        DWORD count = 0;
+        fixtures->GetCount(&count);
+        ASSERT_EQ(count, 2u);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixture> fixture;
+            fixtures->GetItemAs(i, IFixture::iid, fixture.putVoid());
+            ASSERT_TRUE(fixture) << i;
+            ORX::String name;
+            fixture->GetFixtureClass()->GetName(&name);
+            EXPECT_EQ(name.narrow(), "Spot") << i;
+            FixtureAttributes *table = nullptr;
+            fixture->GetFixtureClass()->GetAttributeTable(&table);
+            EXPECT_EQ(Channel::LaidOutTypes(table).size(), 4u) << i;
+        }
+        EXPECT_EQ(show.GetChannelMap()->GetChannelCount(), 2u);
+    });
 }
 
 TEST_F(SavedShowsEndToEnd, AShowNamedWithADashAndALineBreakOpensAfterTheOptionsEndAndIsRememberedWhole)
