@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <vector>
 
 namespace {
 // The category of the lighting objects' persistent class ids.
@@ -22,6 +24,46 @@ constexpr GUID kLightingObjectFamily = MakeGuid("{02F52D21-41EB-11D4-9240-3212C7
 // Numbers of the scene's show notifications.
 constexpr WORD kSceneValuesChangedNumber = 10;
 constexpr WORD kSceneChangedNumber = 11;
+
+// The level a restored child is attached with: every child renders at full level whatever its own.
+constexpr BYTE kChildLevel = 255;
+
+// The children of the source, each with a reference; none for a source that is no composite.
+std::vector<COMPtr<ILightSource>> ChildrenOf(IUnknown *source)
+{
+    std::vector<COMPtr<ILightSource>> children;
+    COMPtr<ICompositeLightSource> composite = QueryAs<ICompositeLightSource>(source);
+    COMPtr<IEnumLightSource> items;
+    if (!composite || FAILED(composite->EnumChildren(items.put())) || !items)
+        return children;
+    ILightSource *child = nullptr;
+    ULONG fetched = 0;
+    while (items->Next(1, &child, &fetched) == S_OK && fetched == 1)
+        children.push_back(COMPtr<ILightSource>::adopt(child));
+    return children;
+}
+
+// Whether the target is the source or lies anywhere below it: a child that reaches its parent would make
+// the render go round for ever. Each source is visited once.
+bool Reaches(ILightSource *source, IUnknown *target)
+{
+    std::vector<COMPtr<ILightSource>> open{COMPtr<ILightSource>(source)};
+    std::set<IUnknown *> seen;
+    while (!open.empty())
+    {
+        const COMPtr<ILightSource> next = std::move(open.back());
+        open.pop_back();
+        COMPtr<IUnknown> identity;
+        next->QueryInterface(IID_IUnknown, identity.putVoid());
+        if (identity.get() == target)
+            return true;
+        if (!seen.insert(identity.get()).second)
+            continue;
+        for (COMPtr<ILightSource> &child : ChildrenOf(next.get()))
+            open.push_back(std::move(child));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -419,6 +461,8 @@ bool Scene::IsBlank()
 
 HRESULT Scene::SetAttachment(DWORD key, IUnknown *object)
 {
+    if (key == kChildrenKey)
+        return E_INVALIDARG;
     if (object)
         mAttachments[key] = COMPtr<IUnknown>(object);
     else
@@ -494,13 +538,57 @@ HRESULT Scene::Save(IBinOutStream *stream)
     HRESULT hr = WriteModulators(stream);
     if (FAILED(hr))
         return hr;
-    WriteUInt32(stream, static_cast<DWORD>(mAttachments.size()));
+    const COMPtr<IContainer> children = storedChildren();
+    WriteUInt32(stream, static_cast<DWORD>(mAttachments.size() + (children ? 1 : 0)));
     for (const auto &[key, object] : mAttachments)
     {
         WriteUInt32(stream, key);
         stream->WriteSharedObject(object.get());
     }
+    // The highest key: the children come after every attachment, as the ascending order has it.
+    if (children)
+    {
+        WriteUInt32(stream, kChildrenKey);
+        stream->WriteSharedObject(children.get());
+    }
     return stream->GetStatus();
+}
+
+COMPtr<IContainer> Scene::storedChildren()
+{
+    std::vector<COMPtr<ILightSource>> effects;
+    for (COMPtr<ILightSource> &child : ChildrenOf(static_cast<IScene *>(this)))
+        if (COMPtr<IEffect> effect = QueryAs<IEffect>(child.get()))
+            effects.push_back(std::move(child));
+    if (effects.empty())
+        return {};
+    COMPtr<IContainer> container;
+    CreateContainer(container.put());
+    if (!container)
+        return {};
+    for (const COMPtr<ILightSource> &effect : effects)
+        container->Append(effect.get());
+    return container;
+}
+
+void Scene::restoreChildren(IUnknown *stored)
+{
+    COMPtr<IContainer> container = QueryAs<IContainer>(stored);
+    DWORD count = 0;
+    if (!container || FAILED(container->GetCount(&count)))
+        return;
+    // Compared by identity; no reference is taken: a scene being read may not hold one of its own yet.
+    IUnknown *self = Identity();
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<ILightSource> child;
+        // Only effects were stored; anything else, or a child that would reach this scene again, is no
+        // child a show could have made.
+        if (FAILED(container->GetItemAs(i, ILightSource::iid, child.putVoid())) || !child ||
+            !COMPtr<IEffect>(QueryAs<IEffect>(child.get())) || Reaches(child.get(), self))
+            continue;
+        AddChild(child.get(), kChildLevel);
+    }
 }
 
 HRESULT Scene::Load(IBinInStream *stream)
@@ -547,7 +635,14 @@ HRESULT Scene::Load(IBinInStream *stream)
                 attachments[key] = object;
         }
         if (SUCCEEDED(hr))
+        {
+            if (auto children = attachments.find(kChildrenKey); children != attachments.end())
+            {
+                restoreChildren(children->second.get());
+                attachments.erase(children);
+            }
             mAttachments.swap(attachments);
+        }
     }
     MarkChanged();
     return hr;

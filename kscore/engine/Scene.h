@@ -12,6 +12,12 @@
 // Record: u16 version 3, the name, the value block (SceneData::WriteRaw), the channel map's reference,
 // the modulators (LightSource::WriteModulators), then u32 count and per attachment (ascending key) a u32
 // key and the object as a shared object. Version 2 has no attachments; above 3 is refused.
+//
+// The effects attached to the scene as children (sequences and sub-scenes, the "Show" ticks of a cue's
+// Effects page) are stored as one more attachment, the last, under kChildrenKey: a framework container
+// of the effects in child order, written only when there are some. A reader that knows no such key keeps
+// it as a plain attachment and writes it back, so a show with attached effects still opens in it; a scene
+// without children writes the very record it always did.
 
 #include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/IEffect.h"
@@ -25,6 +31,7 @@
 #include "platform/com/ComPart.h"
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IClonable.h"
+#include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IKSObject.h"
 #include "zaf/interfaces/INameableObject.h"
 #include "zaf/interfaces/IPersistObject.h"
@@ -53,6 +60,8 @@ public:
     static constexpr WORD kFirstVersionWithAttachments = 3;
     // More attachments than any show keeps is a damaged record.
     static constexpr DWORD kMaxAttachments = 4096;
+    // The attachment key of the stored children; no attachment of the scene's own may take it.
+    static constexpr DWORD kChildrenKey = 0xFFFFFFFF;
     static constexpr WORD kClassIndex = 0;
     static constexpr WORD kEffectClassIndex = 5;
     // A sub-scene's show object type.
@@ -139,6 +148,11 @@ protected:
     HRESULT QueryMore(REFIID iid, void **out) override;
 
 private:
+    // The effects among the children in a new container, for the record; null when there are none.
+    COMPtr<IContainer> storedChildren();
+    // The stored children's container read back: each effect attached as a child again.
+    void restoreChildren(IUnknown *stored);
+
     // The scene's INameableObject face, on the scene's reference count.
     class NameFace final : public ComPart<INameableObject>
     {

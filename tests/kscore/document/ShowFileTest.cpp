@@ -9,12 +9,15 @@
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/cues/grid/SubSceneActions.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/document/objects/ToDoItem.h"
 #include "kscore/engine/ButtonPage.h"
 #include "kscore/engine/DMXInputRouting.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/engine/Scene.h"
+#include "kscore/engine/Sequence.h"
 #include "kscore/engine/SubMasterPage.h"
 #include "kscore/model/Channel.h"
 #include "kscore/model/FixtureClass.h"
@@ -32,6 +35,7 @@
 #include "zaf/interfaces/IMessageContainer.h"
 #include "zaf/interfaces/IRootDocument.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -852,6 +856,124 @@ TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLights
     library->GetCount(&libraryCount);
     EXPECT_EQ(libraryCount, 0u);
     EXPECT_EQ(LightTypes(*read), standIns);
+}
+
+// A cue's Effects page with "Show" ticked for a sequence: the sequence is a child of the cue's scene. It
+// is saved with the scene, comes back as the same effect the show holds, plays on Go, and the show
+// opened saves the very bytes it was read from.
+TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpenedAgain)
+{
+    COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+    ASSERT_EQ(source->AddFixtures(kNoIndex, false, 2, dimmer.get(), {{0.0, 0.0}, {0.0, 0.0}},
+                                  ORX::String("Dimmer"), 0),
+              S_OK);
+    const DWORD dmx[] = {0, 1};
+    ASSERT_EQ(source->SoftPatchFixtures(2, dmx), S_OK);
+    LightingEngine &engine = *source->GetLightingEngine();
+    COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String("Chase"));
+    ASSERT_TRUE(chase);
+    COMPtr<IScene> look = engine.Edits().NewScene();
+    look->SetLevelByIndex(1, 255);
+    ASSERT_EQ(
+        chase->AddStep(-1, ORX::String("Second dimmer"), 0, 0, 0, QueryAs<ILightSource>(look.get()).get()),
+        S_OK);
+    engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    SceneCue *cue = AddCue(source, 100, 100);
+    cue->SetManualFade(false);
+    cue->SetTimes(0, 0);
+    COMPtr<IScene> scene;
+    cue->GetScene(scene.put());
+    const COMPtr<ICompositeLightSource> children = QueryAs<ICompositeLightSource>(scene.get());
+    ASSERT_EQ(
+        source->ExecuteAction(
+            COMPtr<IAction>(new AddSubSceneAction(children.get(), QueryAs<ILightSource>(chase.get()).get()))
+                .get()),
+        S_OK);
+    ASSERT_TRUE(scene->HasChildren());
+    const std::string first = folder.file("chase.ksshow");
+    const std::string second = folder.file("again.ksshow");
+    ASSERT_EQ(Save(source, first), S_OK);
+    scene.reset();
+    CloseShow(source);
+    source = nullptr;
+
+    KestraneDocument *read = OpenShow(first);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    COMPtr<IContainer> cues;
+    read->GetCueManager()->GetCues(cues.put());
+    COMPtr<ISceneCue> readCue;
+    ASSERT_EQ(cues->GetItemAs(0, ISceneCue::iid, readCue.putVoid()), S_OK);
+    COMPtr<IScene> readScene;
+    readCue->GetScene(readScene.put());
+    ASSERT_TRUE(readScene->HasChildren());
+    COMPtr<ILightSource> child;
+    QueryAs<ICompositeLightSource>(readScene.get())->GetLastChild(child.put());
+    COMPtr<IUnknown> effect;
+    read->GetEffects()->GetItem(0, effect.put());
+    EXPECT_EQ(QueryAs<ISequence>(child.get()).get(), QueryAs<ISequence>(effect.get()).get())
+        << "the child is the show's own sequence";
+    COMPtr<IUnknown> attachment;
+    readScene->GetAttachment(Scene::kChildrenKey, attachment.put());
+    EXPECT_FALSE(attachment) << "the stored children are no attachment of the scene";
+
+    LightingEngine &played = *read->GetLightingEngine();
+    ASSERT_EQ(read->GetCueManager()->LoadCue(0), S_OK);
+    ASSERT_EQ(read->GetCueManager()->Go(), S_OK);
+    bool lit = false;
+    for (int pass = 0; pass < 300 && !lit; ++pass)
+    {
+        clock.Advance(10'000);
+        played.Pass().RunPass();
+        QCoreApplication::sendPostedEvents();
+        lit = driver.Level(0) == 100 && driver.Level(1) == 255;
+    }
+    EXPECT_TRUE(lit) << "the cue's dimmer at " << int(driver.Level(0)) << ", the sequence's at "
+                     << int(driver.Level(1));
+
+    ASSERT_EQ(Save(read, second), S_OK);
+    for (const char *stream : {"Main", "LightLibrary"})
+        EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+}
+
+// A damaged file whose sub-scene lists itself among its stored children: the child is not attached (its
+// render would go round for ever), and the show opens or is refused with the reading error, never more.
+TEST_F(ShowFileTest, AStoredChildThatReachesItsOwnSceneIsNotAttached)
+{
+    LightingEngine &engine = *source->GetLightingEngine();
+    COMPtr<Scene> looped(CreateSceneEffect(&engine.Channels(), nullptr));
+    looped->SetName("Looped");
+    engine.Containers().Append(EngineContainers::kEffects, static_cast<IScene *>(looped.get()));
+    // Stored under a key of its own, then that key made the children's in the file's bytes.
+    constexpr DWORD kStandIn = 0x5A17C0DE;
+    COMPtr<IContainer> itself;
+    CreateContainer(itself.put());
+    itself->Append(static_cast<IScene *>(looped.get()));
+    ASSERT_EQ(looped->SetAttachment(kStandIn, itself.get()), S_OK);
+    const std::string path = folder.file("looped.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    looped->SetAttachment(kStandIn, nullptr);
+    const std::vector<BYTE> main = GsfCat(path, "Main");
+    const BYTE standIn[] = {0xDE, 0xC0, 0x17, 0x5A};
+    const auto at = std::search(main.begin(), main.end(), std::begin(standIn), std::end(standIn));
+    ASSERT_NE(at, main.end());
+    ASSERT_EQ(std::search(at + 1, main.end(), std::begin(standIn), std::end(standIn)), main.end())
+        << "the key stands in the stream more than once";
+    Bytes damaged(main.begin(), main.end());
+    std::fill_n(damaged.begin() + (at - main.begin()), 4, BYTE{0xFF});
+    ReplaceWholeStream(path, u"Main", damaged);
+
+    KestraneDocument *read = OpenShow(path);
+    if (!read)
+    {
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << notices[0];
+        return;
+    }
+    COMPtr<IScene> effect;
+    ASSERT_EQ(read->GetEffects()->GetItemAs(0, IScene::iid, effect.putVoid()), S_OK);
+    EXPECT_EQ(effect->GetName(), ORX::String("Looped"));
+    EXPECT_FALSE(effect->HasChildren());
 }
 
 TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
