@@ -382,10 +382,19 @@ void KestraneDocumentClass::OnFixtureLibrary()
     mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes(),
                                   [this](IFixtureClass *type) { return FixtureTypeInUse(type); });
     // Every change made in the dialog reaches the library's file at once.
-    if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get()))
-        if (const HRESULT saved = file->Save(); FAILED(saved))
-            WriteDiagnosticLine("The fixture library was not saved (0x", std::hex,
-                                static_cast<unsigned>(saved), std::dec, ")");
+    SaveFixtureLibrary();
+}
+
+HRESULT KestraneDocumentClass::SaveFixtureLibrary()
+{
+    COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get());
+    if (!file)
+        return S_FALSE;
+    const HRESULT saved = file->Save();
+    if (FAILED(saved))
+        WriteDiagnosticLine("The fixture library was not saved (0x", std::hex, static_cast<unsigned>(saved),
+                            std::dec, ")");
+    return saved;
 }
 
 bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)

@@ -142,6 +142,7 @@ public:
     SerialButtonDriver *GetSerialWingReader() override { return mSerialWing.get(); }
     RemoteServerList *GetRemoteServers() override { return mRemoteServers.get(); }
     IContainer *GetFixtureLibraryTypes() override;
+    HRESULT SaveFixtureLibrary() override;
     const OperatorWindowOpeners *GetWindowOpeners() override { return &mOpeners; }
     const ShowDialogOpeners *GetDialogOpeners() override { return &mDialogOpeners; }
     // Server discovery and the sends to announced servers; null until a show's network server has

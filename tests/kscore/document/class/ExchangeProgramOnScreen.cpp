@@ -2,7 +2,8 @@
 // drives them: File, Import, Symbols... takes two DXF files typed together into its file dialog and makes a
 // symbol file of each in the symbols folder (and a third import of one the next free name); File, Export,
 // Fixture Library... writes the library's text where its dialog was told and File, Import, Fixtures...
-// reads it back; File, Export, Fixture Library To Cloud... asks for the password behind dots, uploads
+// reads it back; the types File, Import, Fixtures... and Strand Fixtures... bring are there after the program
+// starts again; File, Export, Fixture Library To Cloud... asks for the password behind dots, uploads
 // nothing on Cancel and tells the user of the unreachable database on OK; the Fixtures tab's own menu
 // "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list; without a print
 // queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
@@ -169,6 +170,44 @@ TEST_F(ExchangeProgramOnScreen, TheLibraryGoesOutAndComesBackThroughItsFileDialo
     EXPECT_TRUE(clickMenu(kFileTitle));
     EXPECT_EQ(visibleNamed("Kestrane"), boxesBefore);
     EXPECT_TRUE(closeMenus());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// File, Import, Fixtures... and Strand Fixtures...: the types they bring are the user's library from then
+// on, found again when the program is started anew (they lived only until the program ended).
+TEST_F(ExchangeProgramOnScreen, ImportedFixtureTypesAreThereAfterTheProgramStartsAgain)
+{
+    writeLibrary({"Dimmer 2k"});
+    const std::string text = shows.file("profiles.txt");
+    const std::string strand = shows.file("movers.lib");
+    WriteFile(text, "[\r\nName = Profile 750\r\nCat = Profiles\r\n]\r\n");
+    WriteFile(strand, "[Fixture][Mover A]\r\n1,0,0,0,0,0\r\n3,0,0,0,0,0\r\nEnd\r\n");
+    start();
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+    fileDialogPicture = "exchange-program-import-fixtures-dialog";
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down", {text})) << ReadFile(bootLog());
+    fileDialogPicture = "exchange-program-import-strand-dialog";
+    ASSERT_TRUE(fileDialog(std::string(kImportMenu) + " Down Down", {strand})) << ReadFile(bootLog());
+    const std::vector<std::string> all{"Dimmer 2k", "Profile 750", "Mover A"};
+    // Each import is written to the user's library as it ends, as the library dialog's changes are.
+    std::vector<std::string> kept;
+    EXPECT_TRUE(within(20s, [&] { return (kept = readLibrary(userLibrary())) == all; }))
+        << testing::PrintToString(kept);
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibrary(userLibrary()), all);
+
+    // Started again, the program's library holds them: its export lists them.
+    start();
+    ASSERT_TRUE(within(20s, [&] { return showMade(); })) << ReadFile(bootLog());
+    const std::string exported = shows.file("exported.txt");
+    fileDialogPicture = "exchange-program-export-after-restart-dialog";
+    ASSERT_TRUE(fileDialog(kExportMenu, {exported})) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(exported) && fs::file_size(exported) > 0; })) << exported;
+    const std::string written = ReadFile(exported);
+    for (const std::string &name : all)
+        EXPECT_NE(written.find("Name = " + name + "\r\n"), std::string::npos) << name << "\n" << written;
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
