@@ -358,7 +358,9 @@ private:
     HRESULT writeShowSettings(IStorage *storage);
     HRESULT writeToDoItems(IStorage *storage);
     void readShow(IStorage *storage);
-    void mergeLightLibrary(IStorage *storage);
+    // The types of "LightLibrary" that the library lacks join it; answers all the types read, which the
+    // reader holds until the lights have found theirs.
+    COMPtr<IContainer> mergeLightLibrary(IStorage *storage);
     void readShowSettings(const BinInStreamReader &context);
     void readToDoItems(IStorage *storage);
     // The seven texts of "ShowSettings", in their order: the five show texts, the two backup locations.

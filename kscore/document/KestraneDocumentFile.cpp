@@ -341,7 +341,9 @@ void KestraneDocument::readShow(IStorage *storage)
     if (version > kMainVersion)
         throw XORX(kNewerStoredVersion, nullptr);
 
-    mergeLightLibrary(storage);
+    // The show's own types are held until its lights have found theirs: without a library to join (or
+    // where the library has none of that id) they would otherwise be gone before the lights are read.
+    const COMPtr<IContainer> showTypes = mergeLightLibrary(storage);
 
     WriteDiagnosticLine("KestraneDocument::Read, About to read engine");
     Check(mEngine->Read(context));
@@ -374,7 +376,7 @@ void KestraneDocument::readShow(IStorage *storage)
         MakeLive();
 }
 
-void KestraneDocument::mergeLightLibrary(IStorage *storage)
+COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
 {
     BinInStreamReader context;
     if (!OpenStream(storage, kLightLibraryStream, context, false))
@@ -386,7 +388,7 @@ void KestraneDocument::mergeLightLibrary(IStorage *storage)
     Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
     IContainer *library = GetFixtureLibraryTypes();
     if (!library)
-        return;
+        return loaded;
     DWORD count = 0;
     loaded->GetCount(&count);
     for (DWORD i = 0; i < count; ++i)
@@ -404,6 +406,7 @@ void KestraneDocument::mergeLightLibrary(IStorage *storage)
             !known)
             library->Append(type.get());
     }
+    return loaded;
 }
 
 void KestraneDocument::readShowSettings(const BinInStreamReader &context)

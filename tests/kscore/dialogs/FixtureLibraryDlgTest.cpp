@@ -353,6 +353,8 @@ TEST_F(FixtureLibraryDlgTest, RemovingATypeLightsUseAsksFirstAndNoKeepsIt)
         ClickButton(dialog, LibraryId::Remove);
         EXPECT_EQ(LibraryItems(library.get()), c.left) << c.what;
         ASSERT_EQ(script.MessageBoxes().size(), asked + (c.answer ? 1 : 0)) << c.what;
+        if (c.answer == IDNO)
+            EXPECT_TRUE(SavePicture(dialog, "fixture-library-used-type-kept.png"));
         if (!c.answer)
             continue;
         EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << c.what;

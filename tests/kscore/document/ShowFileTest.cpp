@@ -810,6 +810,23 @@ TEST_F(RemovedTypeShowFileTest, ATypeRemovedFromTheLibraryWhileLightsUseItIsSave
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
 }
 
+// A show opened where there is no fixture library to join (the program goes on without one when it has no
+// data folder): its lights still take the types the show holds.
+TEST_F(RemovedTypeShowFileTest, AShowOpenedWithoutALibraryKeepsItsLightsTypes)
+{
+    const std::string path = folder.file("nolibrary.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    CloseSource();
+    showClass->libraryTypes.reset();
+
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const std::vector<std::pair<std::string, DWORD>> spots(2, {"Spot", 4});
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
+}
+
 // A show saved before its lights' types went with it: "LightLibrary" without the type. Its lights get the
 // stand-in of one intensity; each channel keeps what fits of the four attributes it was saved with and
 // tells the boot log what it dropped.
