@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 namespace {
@@ -41,28 +40,6 @@ std::vector<COMPtr<ILightSource>> ChildrenOf(IUnknown *source)
     while (items->Next(1, &child, &fetched) == S_OK && fetched == 1)
         children.push_back(COMPtr<ILightSource>::adopt(child));
     return children;
-}
-
-// Whether the target is the source or lies anywhere below it: a child that reaches its parent would make
-// the render go round for ever. Each source is visited once.
-bool Reaches(ILightSource *source, IUnknown *target)
-{
-    std::vector<COMPtr<ILightSource>> open{COMPtr<ILightSource>(source)};
-    std::set<IUnknown *> seen;
-    while (!open.empty())
-    {
-        const COMPtr<ILightSource> next = std::move(open.back());
-        open.pop_back();
-        COMPtr<IUnknown> identity;
-        next->QueryInterface(IID_IUnknown, identity.putVoid());
-        if (identity.get() == target)
-            return true;
-        if (!seen.insert(identity.get()).second)
-            continue;
-        for (COMPtr<ILightSource> &child : ChildrenOf(next.get()))
-            open.push_back(std::move(child));
-    }
-    return false;
 }
 
 } // namespace
@@ -577,15 +554,14 @@ void Scene::restoreChildren(IUnknown *stored)
     DWORD count = 0;
     if (!container || FAILED(container->GetCount(&count)))
         return;
-    // Compared by identity; no reference is taken: a scene being read may not hold one of its own yet.
-    IUnknown *self = Identity();
     for (DWORD i = 0; i < count; ++i)
     {
         COMPtr<ILightSource> child;
-        // Only effects were stored; anything else, or a child that would reach this scene again, is no
-        // child a show could have made.
+        // Only effects were stored: anything else is no child a show could have made. (A child that would
+        // reach this scene again cannot be read: the stream refuses an object that refers to itself while
+        // it is being read.)
         if (FAILED(container->GetItemAs(i, ILightSource::iid, child.putVoid())) || !child ||
-            !COMPtr<IEffect>(QueryAs<IEffect>(child.get())) || Reaches(child.get(), self))
+            !COMPtr<IEffect>(QueryAs<IEffect>(child.get())))
             continue;
         AddChild(child.get(), kChildLevel);
     }

@@ -953,9 +953,10 @@ TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpe
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
 }
 
-// A damaged file whose sub-scene lists itself among its stored children: the child is not attached (its
-// render would go round for ever), and the show opens or is refused with the reading error, never more.
-TEST_F(ShowFileTest, AStoredChildThatReachesItsOwnSceneIsNotAttached)
+// A damaged file whose sub-scene lists itself among its stored children (its render would go round for
+// ever): the stream refuses the object that refers to itself while it is read, and the show is refused
+// with the reading error.
+TEST_F(ShowFileTest, AStoredChildThatIsItsOwnSceneIsRefusedAsDamage)
 {
     LightingEngine &engine = *source->GetLightingEngine();
     COMPtr<Scene> looped(CreateSceneEffect(&engine.Channels(), nullptr));
@@ -980,17 +981,9 @@ TEST_F(ShowFileTest, AStoredChildThatReachesItsOwnSceneIsNotAttached)
     std::fill_n(damaged.begin() + (at - main.begin()), 4, BYTE{0xFF});
     ReplaceWholeStream(path, u"Main", damaged);
 
-    KestraneDocument *read = OpenShow(path);
-    if (!read)
-    {
-        ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << notices[0];
-        return;
-    }
-    COMPtr<IScene> effect;
-    ASSERT_EQ(read->GetEffects()->GetItemAs(0, IScene::iid, effect.putVoid()), S_OK);
-    EXPECT_EQ(effect->GetName(), ORX::String("Looped"));
-    EXPECT_FALSE(effect->HasChildren());
+    EXPECT_FALSE(OpenShow(path));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << notices[0];
 }
 
 TEST_F(ShowFileTest, FailedSavesLeaveTheFileAsItWas)
