@@ -280,7 +280,8 @@ TEST_F(SavedShowsEndToEnd, ATypeRemovedFromTheLibraryWhileLightsUseItIsAskedForA
     ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
     ASSERT_TRUE(settle());
     EXPECT_EQ(visibleNamed("Kestrane"), 1) << "a message box stands beside the show";
-    EXPECT_EQ(logged("is missing: a placeholder type stands in"), 0) << ReadFile(bootLog());
+    // Each light's channel found the four attributes it was saved with: none was dropped.
+    EXPECT_EQ(logged("attributes it was saved with"), 0) << ReadFile(bootLog());
     picture("saved-shows-spots-reopened");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
