@@ -11,6 +11,7 @@
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -308,6 +309,46 @@ TEST_F(SceneTest, TheRecordReadsBackAndIsWrittenAgainByteForByte)
     read->GetLevelByIndex(3, &level);
     EXPECT_EQ(level, 123);
     EXPECT_BYTES(Written(read.get()), first);
+}
+
+// The effects hung under a scene are stored as one more attachment of the version-3 record, the last, under
+// the children's key: the record is the one a scene holding a container of those effects as a plain
+// attachment writes, but for that key, so any reader of version-3 records takes it as an attachment.
+TEST_F(SceneTest, TheChildEffectsAreOneMoreAttachmentOfTheSameRecordVersion)
+{
+    COMPtr<Scene> effect(CreateSceneEffect(map.get(), nullptr));
+    effect->SetName("Sparkle");
+    COMPtr<Scene> withChild(CreateScene(map.get()));
+    withChild->SetName("Cue scene");
+    withChild->AddChild(static_cast<ILightSource *>(effect.get()), 255);
+    // A plain scene among the children is no effect, and stays out of the record.
+    COMPtr<Scene> plain(CreateScene(map.get()));
+    withChild->AddChild(static_cast<ILightSource *>(plain.get()), 255);
+    COMPtr<Scene> withAttachment(CreateScene(map.get()));
+    withAttachment->SetName("Cue scene");
+    COMPtr<IContainer> effects;
+    CreateContainer(effects.put());
+    effects->Append(static_cast<IScene *>(effect.get()));
+    constexpr DWORD kPlainKey = 0x01020304;
+    ASSERT_EQ(withAttachment->SetAttachment(kPlainKey, effects.get()), S_OK);
+    // The children's key is no attachment a caller may set.
+    EXPECT_EQ(withAttachment->SetAttachment(Scene::kChildrenKey, effects.get()), E_INVALIDARG);
+
+    const Bytes stored = Written(withChild.get());
+    Bytes expected = Written(withAttachment.get());
+    withAttachment->SetAttachment(kPlainKey, nullptr);
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored[0], 3) << "the record version stays 3";
+    const Bytes plainKey{0x04, 0x03, 0x02, 0x01};
+    const auto at = std::search(expected.begin(), expected.end(), plainKey.begin(), plainKey.end());
+    ASSERT_NE(at, expected.end());
+    std::fill_n(at, 4, BYTE{0xFF});
+    EXPECT_BYTES(stored, expected);
+    // A scene without children writes the record it always wrote: no attachment at all.
+    withChild->ClearChildren();
+    COMPtr<Scene> bare(CreateScene(map.get()));
+    bare->SetName("Cue scene");
+    EXPECT_BYTES(Written(withChild.get()), Written(bare.get()));
 }
 
 TEST_F(SceneTest, ARecordOfANewerVersionIsRefused)

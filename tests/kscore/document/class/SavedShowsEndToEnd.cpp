@@ -257,11 +257,17 @@ TEST_F(SavedShowsEndToEnd, ATypeRemovedFromTheLibraryWhileLightsUseItIsAskedForA
     }
     picture("saved-shows-remove-used-type-question");
     ASSERT_TRUE(asked) << ReadFile(bootLog());
-    // Yes, the default button.
+    // Yes, the default button, given to the box once the program rests; a Return a loaded server lost, or
+    // that came before the box took the keyboard, leaves it up and is sent again.
     const std::string box = messageBox();
     ASSERT_FALSE(box.empty());
-    ASSERT_TRUE(run("xdotool windowfocus --sync " + box + " key --clearmodifiers Return").ok);
-    ASSERT_TRUE(within(10s, [] { return visibleNamed("Kestrane") < 2; }));
+    ASSERT_TRUE(
+        sendUntil([] { return visibleNamed("Kestrane") < 2; },
+                  [&] {
+                      settle();
+                      return run("xdotool windowfocus --sync " + box + " key --clearmodifiers Return").ok;
+                  }))
+        << ReadFile(bootLog());
     const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
     EXPECT_TRUE(within(10s, [&] { return DarkPixels(screen(), typeLine) <= 20; }))
         << "the type is still listed";
