@@ -27,9 +27,10 @@ TPaintDC::TPaintDC(TWindow &window) : TDC(paintingDevice(window))
         return;
     mPaintRect = window.GetPaintRect();
     mPaintRegion = window.GetPaintRegion();
-    // Qt clips a widget's painting to the update; an image needs it said.
+    // Qt clips a widget's painting to the update; an image needs it said, region and all: a paint of two
+    // parts far apart must leave what lies between them as it stands in the image.
     if (window.GetBackingImage())
-        IntersectClipRect(mPaintRect);
+        SelectClipRgn(&mPaintRegion);
 }
 
 bool TPaintDC::RectVisible(const TRect &rect) const

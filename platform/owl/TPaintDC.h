@@ -2,7 +2,8 @@
 // The device context of a window's WM_PAINT handler: it paints the window's widget during the paint
 // event that sent the message, clipped by Qt to the area being painted, with the window's client
 // coordinates. Qt has already filled the background by then. A window that a client DC has drawn on keeps
-// its pixels in an image: the paint DC draws there, clipped to the update, and the widget shows it after.
+// its pixels in an image: the paint DC draws there, clipped to the update's region, and the widget shows it
+// after.
 
 #include "platform/owl/TDC.h"
 

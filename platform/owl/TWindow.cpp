@@ -748,7 +748,7 @@ bool TWindow::Paint(const QRegion &region)
         // The background of the part being painted, on the image or on the widget.
         std::unique_ptr<TDC> eraser =
             mBacking ? std::make_unique<TDC>(*mBacking) : std::make_unique<TDC>(*mWidget);
-        eraser->IntersectClipRect(mPaintRect);
+        eraser->SelectClipRgn(&mPaintRegion);
         HandleMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(eraser.get()), 0);
         if (alive.expired() || !mWidget)
             return true;

@@ -10,6 +10,7 @@
 #include "kscore/model/FixtureClass.h"
 #include "platform/owl/DragMimeData.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -98,6 +99,30 @@ protected:
         held.down = std::move(keys);
         QTest::mouseClick(pane->GetWidget(), Qt::LeftButton, Qt::NoModifier, CentreOf(index));
         held.down.clear();
+    }
+    // A click on the tile with the X server's pointer; returns once the mimic's selection has it.
+    void ClickThrough(int index)
+    {
+        ASSERT_TRUE(ClickThroughServer(pane->GetWidget(), CentreOf(index)));
+        ASSERT_TRUE(
+            RunUntil([&] { return Mimic()->IsAttributeSelected(static_cast<DWORD>(index), 1); }, 20000));
+    }
+    // The pane as the X server shows it once the program has painted what it had to, and as a paint of all
+    // of it comes out.
+    QImage OnScreen()
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+            SyncWithWindowSystem();
+        }
+        QWidget *widget = pane->GetWidget();
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
     static QImage Part(const QImage &picture, const TRect &rect)
     {
@@ -537,4 +562,43 @@ TEST_F(MimicPaneOnScreenTest, ALevelUpdatePaintsTheSamePixelsAsAFullRepaint)
         // The screen shows the update's paint in its own time.
         EXPECT_TRUE(RunUntil([&] { return shown() == painted(); }, 20000)) << c.name;
     }
+}
+
+TEST_F(MimicPaneOnScreenTest, AfterABorderDragTwoClickedTilesFarApartLeaveEveryTileBetweenDrawnLevelsIncluded)
+{
+    QWidget *widget = pane->GetWidget();
+    // The border right of the first tile dragged 12 pixels right with the X server's pointer: the drag line
+    // is drawn outside WM_PAINT, and the tiles grow to 9 a row.
+    ASSERT_TRUE(MoveThroughServer(widget, QPoint(kPaneTileWidth, kPaneTileHeight / 2)));
+    ASSERT_TRUE(PressButtonThroughServer());
+    ASSERT_TRUE(RunUntil([&] { return GetCapture() == pane->GetHandle(); }, 20000));
+    ASSERT_TRUE(MoveThroughServer(widget, QPoint(kPaneTileWidth + 12, kPaneTileHeight / 2)));
+    ASSERT_TRUE(ReleaseButtonThroughServer());
+    ASSERT_TRUE(RunUntil([&] { return pane->GetCellWidth() == kPaneTileWidth + 12; }, 20000));
+    ASSERT_EQ(pane->GetColumns(), 9);
+    // Channel 11 at 50 %, a lit tile between the two clicked below.
+    SetLevel(10, 128);
+    pane->UpdateLevels();
+    // Tile 1, then tile 30: one paint for the two, over a rectangle that holds the tiles between them.
+    ClickThrough(0);
+    ClickThrough(29);
+    std::vector<DWORD> selected;
+    ASSERT_EQ(Mimic()->GetSelectedChannels(&selected), S_OK);
+    EXPECT_EQ(selected, std::vector<DWORD>{29});
+    // The button pressed on a border further right: while it is held the drag line stands on the pane,
+    // which shows the whole of its image with it.
+    const int border = 6 * pane->GetCellWidth();
+    ASSERT_TRUE(MoveThroughServer(widget, QPoint(border, pane->GetCellHeight() / 2)));
+    ASSERT_TRUE(PressButtonThroughServer());
+    ASSERT_TRUE(RunUntil([&] { return GetCapture() == pane->GetHandle(); }, 20000));
+    const QImage shown = OnScreen();
+    ASSERT_TRUE(ReleaseButtonThroughServer());
+    ASSERT_TRUE(RunUntil([&] { return GetCapture() != pane->GetHandle(); }, 20000));
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(shown.save(QString(KESTRANE_ARTIFACT_DIR) + "/mimic-pane-after-border-drag.png"));
+    const QColor background(Qt::white);
+    for (int index : {1, 2, 9, 10, 19, 27})
+        EXPECT_EQ(QColor(shown.pixel(FillPixel(index))), background) << "tile " << index + 1;
+    EXPECT_GT(CountInk(shown, pane->LevelLineRect(10), background), 0) << "the level of channel 11";
+    EXPECT_EQ(QColor(shown.pixel(FillPixel(29))), kPanePink);
 }
