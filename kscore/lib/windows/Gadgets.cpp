@@ -96,8 +96,10 @@ void TextButtonGadget::GetDesiredSize(TSize &size)
     if (!window)
         return;
     TSize text = window->GetTextExtent(ORX::String(mText));
+    // Across, the basic size keeps the inner spacing of the other button gadgets beside the borders: the
+    // caption is drawn inset from the edges by more than the borders alone, and would lose its last pixels.
     if (ShrinkWrapWidth)
-        size.cx += std::max(GetGlyphSize().cx, text.cx);
+        size.cx += 2 * kBorder + std::max(GetGlyphSize().cx, text.cx);
     else
         size.cx = mWidthInChars * window->GetAverageCharWidth() + GetOuterSizes().cx;
     if (ShrinkWrapHeight)

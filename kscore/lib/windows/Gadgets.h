@@ -54,8 +54,9 @@ public:
     const std::string &GetText() const { return mText; }
     TSize GetGlyphSize() const override { return TSize(1, 1); }
 
-    // Shrink-wrapped: the caption's width; otherwise widthInChars average characters of the tool bar's
-    // font, plus the borders. Height: the font's height + 2.
+    // Shrink-wrapped: the caption's width plus the borders and the inner spacing of a button gadget, so the
+    // caption fits its text area; otherwise widthInChars average characters of the tool bar's font, plus the
+    // borders. Height: the font's height + 2, plus the borders.
     void GetDesiredSize(TSize &size) override;
     void Paint(TDC &dc) override;
     // Where the caption starts inside the text area (the bounds less 3 on each side).

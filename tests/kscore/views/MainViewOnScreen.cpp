@@ -28,6 +28,7 @@
 #include "platform/owl/TGadgetWindow.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/views/ShowViewClassesOnce.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -51,24 +52,6 @@
 #include <vector>
 
 namespace {
-
-// The show's view classes as the core's entry and start-up list register them, once per process.
-void RegisterShowViewClasses()
-{
-    static const bool registered = [] {
-        IObjectFactory *factory = GetObjectFactory();
-        COMPtr<ViewClassAggBaseClass> parts(new ViewClassAggBaseClass(nullptr));
-        factory->RegisterClassObject(static_cast<IGenericClassObject *>(parts.get()));
-        RegisterEntryViewClasses();
-        for (IUnknown *made : {CreateMainDesignViewClass(), CreateTabbedViewClass()})
-        {
-            COMPtr<IUnknown> viewClass(made);
-            factory->RegisterClassObject(viewClass.get());
-        }
-        return true;
-    }();
-    (void)registered;
-}
 
 class MainViewOnScreenTest : public OwlTest, public ShowWorld
 {

@@ -141,7 +141,9 @@ TEST_F(GadgetsTest, TextButtonsSizeFromTheirTextOrTheirWidthInCharacters)
     bar->Insert(*fixed);
     ASSERT_TRUE(bar->Create());
     bar->LayoutSession();
-    EXPECT_EQ(wrapped->GetBounds().Width(), bar->GetTextExtent("1:1").cx + 4);
+    // The borders and, beside the caption, the inner spacing of a button gadget: the caption fits the text
+    // area, 3 pixels in from each edge.
+    EXPECT_EQ(wrapped->GetBounds().Width(), bar->GetTextExtent("1:1").cx + 8);
     EXPECT_EQ(fixed->GetBounds().Width(), 10 * bar->GetAverageCharWidth() + 4);
     EXPECT_EQ(fixed->GetBounds().left, wrapped->GetBounds().right);
     EXPECT_EQ(wrapped->GetBounds().Height(), bar->GetFontHeight() + 2 + 4);

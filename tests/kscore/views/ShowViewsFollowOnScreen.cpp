@@ -1,0 +1,342 @@
+// The show's views in its main view on the X server, hosted as the program hosts them (each tab a view the
+// show made, hearing the show's events), over a show made as the program makes it and driven with the X
+// server's pointer and keyboard: the captions of the Fixtures and Patch tool bars show whole. Pictures land
+// in build/artifacts/.
+
+#include "kscore/dialogs/ChooseObjectDialog.h"
+#include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/objects/Position.h"
+#include "kscore/lib/keys/SettingsKey.h"
+#include "kscore/lib/windows/Gadgets.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/plan/DrawingCanvess.h"
+#include "kscore/plan/DrawingPane.h"
+#include "kscore/plan/LightingPlanControl.h"
+#include "kscore/plan/LightingPlanView.h"
+#include "kscore/plan/model/DrawingItem.h"
+#include "kscore/views/DesignView.h"
+#include "kscore/views/FixtureViews.h"
+#include "kscore/views/LightLibraryView.h"
+#include "kscore/views/PreviewView.h"
+#include "kscore/views/TabbedViews.h"
+#include "kscore/windows/ButtonBarWindow.h"
+#include "kscore/windows/MimicPane.h"
+#include "kscore/windows/MimicWindow.h"
+#include "kscore/windows/MimicWindowPage.h"
+#include "latticor/CellData.h"
+#include "latticor/GridPane.h"
+#include "latticor/GridTitleBar.h"
+#include "latticor/RowNumbersPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TPropertySheet.h"
+#include "platform/owl/WindowUpdate.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/document/LargeShow.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/kscore/views/ShowViewClassesOnce.h"
+#include "tests/kscore/views/SplitterDrag.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTabBar>
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace showviewsfollow {
+
+constexpr int kUpFadeColumn = static_cast<int>(0x80118019u);
+constexpr int kMakerColumn = static_cast<int>(LightLibraryGrid::kManufacturer);
+constexpr WORD kLibraryViewIndex = 32;
+// The design view's settings category, under which it keeps its layout.
+constexpr GUID kDesignViewCategory = MakeGuid("{69B8F3CF-0BB0-4128-94B8-611FDD9FFC94}");
+
+COMPtr<FixtureClass> TypeNamed(const char *name)
+{
+    COMPtr<FixtureClass> type(new FixtureClass(1, 1));
+    type->Attributes().AssignByteOffsets();
+    type->Name().SetText(ORX::String(name), DWORD{0});
+    return type;
+}
+
+class ShowViewsFollowTest : public OwlTest, public ShowWorld
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        sceneClass = RegisterSceneCueClass();
+        RegisterShowViewClasses();
+        show = NewShow();
+        ASSERT_TRUE(show);
+        COMPtr<IDocumentClass> documentClass;
+        ASSERT_EQ(Document()->GetDocumentClass(documentClass.put()), S_OK);
+        documentClass->AddViewClasses(&kShowDocumentClassId);
+        CreateContainer(library.put());
+        for (const char *name : {"Zoom 15", "Par 64", "Fresnel 1k"})
+            library->Append(static_cast<IFixtureClass *>(TypeNamed(name).get()));
+        showClass->libraryTypes = library;
+        showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &,
+                                                 ORX::String &text, DWORD) {
+            text = ORX::String("Acme");
+            return IDOK;
+        };
+        ASSERT_NO_FATAL_FAILURE(Fill());
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Shutdown();
+    }
+
+public:
+    // Four dimmers on channels 1 to 4 and three scene cues.
+    void Fill()
+    {
+        ASSERT_EQ(show->AddFixtures(kNoIndex, false, 4, dimmer.get(),
+                                    std::vector<std::pair<double, double>>(4, {0.0, 0.0}),
+                                    ORX::String("Dim $(1..99)"), 0),
+                  S_OK);
+        COMPtr<IContainer> cues;
+        ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
+        for (LONG i = 1; i <= 3; ++i)
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            static_cast<SceneCue *>(made.get())->Information()->SetNumber(100 * i);
+            ASSERT_EQ(cues->Append(made.get()), S_OK);
+        }
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+    }
+
+    IDocument *Document() { return documents.back().get(); }
+    // The show's main view in a window of its own, the active one, as the program opens a show.
+    void Open()
+    {
+        host = std::make_unique<TWindow>(nullptr, "Show");
+        host->Attr.W = 1100;
+        host->Attr.H = 660;
+        view = new KestraneMainView(host.get(), Document(), nullptr);
+        ASSERT_TRUE(host->Create());
+        host->Show(SW_SHOW);
+        view->MoveWindow(0, 0, 1100, 660, true);
+        ASSERT_TRUE(ActivateWindow(host->GetWidget()));
+    }
+    QTabBar &Strip() { return *qobject_cast<QTabBar *>(view->GetTabControl()->GetWidget()); }
+    int TabNamed(const char *name)
+    {
+        for (int i = 0; i < view->GetTabControl()->GetCount(); ++i)
+            if (view->GetTabControl()->GetItemText(i).narrow() == name)
+                return i;
+        return -1;
+    }
+    // The tab of that name clicked; its window once it shows.
+    template <class Window> Window *ShowTab(const char *name)
+    {
+        const int index = TabNamed(name);
+        if (index < 0 || !ClickThroughServer(&Strip(), Strip().tabRect(index).center()))
+            return nullptr;
+        Window *shown = nullptr;
+        RunUntil(
+            [&] {
+                shown = dynamic_cast<Window *>(view->GetTabWindow(index));
+                return shown && shown->IsWindowVisible();
+            },
+            20000);
+        return shown;
+    }
+    // The Fixture Library as a tab of its own, as the chooser adds it.
+    LightLibraryView *ShowLibraryTab()
+    {
+        WORD category = 0;
+        GetKestraneIdCategory(&category);
+        if (TabNamed("Fixture Library") < 0)
+            view->AddTabView((static_cast<DWORD>(category) << 16) | kLibraryViewIndex);
+        return ShowTab<LightLibraryView>("Fixture Library");
+    }
+
+    static std::string Cell(NKGrid::Latticor &grid, int column, int row)
+    {
+        NKGrid::CellData *cell = grid.GetCellData(column, row);
+        if (!cell)
+            return "";
+        cell->AddRef();
+        const std::string text = cell->GetString().narrow();
+        cell->Release();
+        return text;
+    }
+    static std::vector<std::string> Column(NKGrid::Latticor &grid, int column)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < grid.GetDataSource()->GetNumRows(); ++row)
+            texts.push_back(Cell(grid, column, row));
+        return texts;
+    }
+    static int RowY(NKGrid::Latticor &grid, int row)
+    {
+        return grid.GetPane()->RowToClientY(row) + grid.GetPane()->GetRowHeight() / 2;
+    }
+    // A click on the row's number, as a user selects a row.
+    static bool ClickRow(NKGrid::Latticor &grid, int row)
+    {
+        return ClickThroughServer(grid.GetRowPane()->GetWidget(), QPoint(5, RowY(grid, row))) &&
+               RunUntil([&] { return grid.IsRowSelected(row); }, 20000);
+    }
+    // A click with the left Shift key held, as a user extends a selection.
+    static bool ShiftClickThroughServer(QWidget *widget, QPoint at)
+    {
+        const QPoint screen = widget->mapToGlobal(at);
+        QProcess xdotool;
+        xdotool.start("xdotool", {"mousemove", QString::number(screen.x()), QString::number(screen.y()),
+                                  "keydown", "Shift_L", "click", "1", "keyup", "Shift_L"});
+        return xdotool.waitForFinished(20000) && xdotool.exitStatus() == QProcess::NormalExit &&
+               xdotool.exitCode() == 0;
+    }
+    // The cell clicked, its text replaced by the typed text and Return pressed; the editor that goes on to
+    // the next row is left with a click on the edited row's number. Whether the edit made a step of the
+    // show's history.
+    bool TypeIntoCell(NKGrid::Latticor &grid, int column, int row, const std::string &text)
+    {
+        NKGrid::GridPane &pane = *grid.GetPane();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(column), row);
+        history->Clear();
+        return ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 6, (cell.top + cell.bottom) / 2)) &&
+               RunUntil([&] { return pane.IsEditing(); }, 20000) && PressThroughServer("ctrl+a") &&
+               TypeThroughServer(text) && PressThroughServer("Return") &&
+               RunUntil([&] { return history->CanUndo() == S_OK; }, 20000) && ClickRow(grid, row) &&
+               RunUntil([&] { return !pane.IsEditing(); }, 20000);
+    }
+
+    // The window's pixels as the X server shows them once the program has painted what it had to.
+    static QImage OnScreen(TWindow &window)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            SyncWithWindowSystem();
+        }
+        QWidget *widget = window.GetWidget();
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // Whether the screen shows what a repaint of the whole window shows: no part kept stale pixels.
+    static ::testing::AssertionResult ShowsWhatItHolds(TWindow &window, const std::string &what)
+    {
+        const QImage shown = OnScreen(window);
+        window.Invalidate();
+        UpdateWindow(window);
+        const QImage repainted = OnScreen(window);
+        if (shown == repainted)
+            return ::testing::AssertionSuccess();
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        shown.save(QString(KESTRANE_ARTIFACT_DIR) + "/stale-" + QString::fromStdString(what) + "-shown.png");
+        repainted.save(QString(KESTRANE_ARTIFACT_DIR) + "/stale-" + QString::fromStdString(what) +
+                       "-repainted.png");
+        return ::testing::AssertionFailure() << what << ": the screen differs from a repaint of the window";
+    }
+    static bool SavePicture(TWindow &window, const std::string &name)
+    {
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        return OnScreen(window).save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(name) +
+                                     ".png");
+    }
+
+    SceneCueClass *sceneClass = nullptr;
+    COMPtr<FixtureClass> dimmer = TypeNamed("Dimmer");
+    COMPtr<IContainer> library;
+    KestraneDocument *show = nullptr;
+    COMPtr<IUndoHistory> history;
+    std::unique_ptr<TWindow> host;
+    KestraneMainView *view = nullptr;
+};
+
+TEST_F(ShowViewsFollowTest, TheFixturesAndPatchToolBarsShowTheirTextCaptionsWhole)
+{
+    Open();
+    struct Case
+    {
+        const char *tab;
+        int id;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"Fixtures", FixtureViewBase::kCmPatchOneToOne, "1:1"},
+        {"Fixtures", FixtureViewBase::kCmUnpatchDimmers, "Unpatch"},
+        {"Patch", FixtureViewBase::kCmPatchOneToOne, "1:1"},
+        {"Patch", FixtureViewBase::kCmUnpatchDimmers, "Unpatch"},
+    };
+    // The columns of the picture that hold ink (pixels darker than mid grey) inside the area: first, last.
+    const auto inkColumns = [](const QImage &picture, const QRect &area) {
+        int first = -1;
+        int last = -1;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (QColor(picture.pixel(x, y)).lightness() < 128)
+                {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    for (const Case &c : cases)
+    {
+        auto *fixtureView = ShowTab<FixtureViewBase>(c.tab);
+        ASSERT_NE(fixtureView, nullptr) << c.tab;
+        ASSERT_TRUE(ClickRow(fixtureView->Grid(), 0)) << c.tab;
+        FixedGadgetWindow &bar = fixtureView->ToolBar();
+        auto *gadget = dynamic_cast<TextButtonGadget *>(bar.GadgetWithId(c.id));
+        ASSERT_NE(gadget, nullptr) << c.caption;
+        ASSERT_TRUE(RunUntil([&] { return gadget->GetEnabled(); }, 20000)) << c.caption;
+        // The caption drawn whole in the bar's font, and as the bar shows it inside its text area (the
+        // gadget less 3 pixels on each side).
+        const QFont font = bar.GetWidget()->font();
+        const QString caption = QString::fromUtf8(c.caption);
+        QImage whole(QFontMetrics(font).horizontalAdvance(caption) + 20, QFontMetrics(font).height() + 4,
+                     QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, QFontMetrics(font).ascent() + 2), caption);
+        }
+        const auto [wholeFirst, wholeLast] = inkColumns(whole, whole.rect());
+        const TRect b = gadget->GetBounds();
+        const QImage shown = OnScreen(bar);
+        const auto [shownFirst, shownLast] =
+            inkColumns(shown, QRect(b.left + 3, b.top + 3, b.Width() - 6, b.Height() - 6));
+        ASSERT_GE(wholeFirst, 0) << c.caption;
+        ASSERT_GE(shownFirst, 0) << c.tab << " " << c.caption << ": no caption shown";
+        EXPECT_EQ(shownLast - shownFirst, wholeLast - wholeFirst)
+            << c.tab << " " << c.caption << ": the caption's ink is cut";
+        EXPECT_GE(b.Width() - 6, bar.GetTextExtent(ORX::String(c.caption)).cx) << c.tab << " " << c.caption;
+        EXPECT_TRUE(SavePicture(bar, std::string(c.tab) + "-tool-bar"));
+    }
+}
+
+} // namespace showviewsfollow
