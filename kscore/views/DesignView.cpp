@@ -24,6 +24,8 @@ constexpr DWORD kEditCopy = 0x800E0003;
 constexpr DWORD kEditPaste = 0x800E0004;
 // Sent to the views before the root document is saved.
 constexpr DWORD kBeforeSave = 0x80050003;
+// The show's undo history ran, undid or redid an action: any cue in view may show another value now.
+constexpr DWORD kHistoryChanged = 0x80050002;
 constexpr int kWheelNotch = 120;
 
 DWORD *currentCueChangedId(DWORD *id)
@@ -86,6 +88,7 @@ EventTableEntry DesignView::sEventTable[] = {
     CommandEntry<&DesignView::onViewCommand>(&viewCommandId),
     CommandStateEntry<&DesignView::onViewCommandState>(&viewCommandId),
     MessageEntry<&DesignView::onBeforeSave>(&FixedId<kBeforeSave>),
+    ObserverEntry<&DesignView::onHistoryChanged>(&FixedId<kHistoryChanged>),
     EventTableEnd(),
 };
 // clang-format on
@@ -197,6 +200,12 @@ void DesignView::OnCueSelected(int) {}
 void DesignView::onCurrentCueChanged()
 {
     mPanel->GetCueWindow()->OnCurrentCueChanged();
+}
+
+void DesignView::onHistoryChanged()
+{
+    // An undone edit changes a cue behind the list's back, where no container tells of it.
+    mPanel->GetCueWindow()->Refresh();
 }
 
 void DesignView::onLoadedCueReady(bool ready)

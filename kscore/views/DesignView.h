@@ -3,9 +3,10 @@
 // the live mimic window below, split by a bar the operator drags. The view follows the cue manager (the
 // loaded cue's row) and the engine, keeps its split in the show's settings (written before every save,
 // read when it opens, with which of the mimic window's parts show and the size of its tiles), turns the
-// mouse wheel into level changes of the selected channels and gives Edit Copy and Paste to the cue list. Its
-// Properties sheet holds the mimic window's "Mimic" page. It lets go of every subject it watched when it
-// closes. GUI thread only.
+// mouse wheel into level changes of the selected channels and gives Edit Copy and Paste to the cue list. The
+// cues in view are painted again after every step the show's history runs, undoes or redoes. Its Properties
+// sheet holds the mimic window's "Mimic" page. It lets go of every subject it watched when it closes. GUI
+// thread only.
 
 #include "kscore/windows/CueControl.h"
 #include "platform/com/COMPtr.h"
@@ -69,6 +70,7 @@ protected:
 private:
     void onCurrentCueChanged();
     void onLoadedCueReady(bool ready);
+    void onHistoryChanged();
     void onCopy();
     void onCopyState(IZAFCommandEnabler *enabler);
     void onPaste();

@@ -27,6 +27,8 @@ constexpr DWORD kEditSelectAll = 0x800E0008;
 // The root document is about to be saved: its views hear it as a message and, from the root document
 // itself, as an event of its subject.
 constexpr DWORD kFixtureViewsBeforeSave = 0x80050003;
+// The show's undo history ran, undid or redid an action: any light in view may show another value now.
+constexpr DWORD kFixtureViewsHistoryChanged = 0x80050002;
 // Attribute types that carry no control of the light: a fixture with them and one other is not
 // intelligent.
 constexpr DWORD kChecksumType = 80;
@@ -95,6 +97,7 @@ EventTableEntry FixtureViewBase::sEventTable[] = {
     CommandStateEntry<&FixtureViewBase::onSelectAllState>(&FixedId<kEditSelectAll>),
     MessageEntry<&FixtureViewBase::onBeforeSave>(&FixedId<kFixtureViewsBeforeSave>),
     ObserverEntry<&FixtureViewBase::SaveLayout>(&FixedId<kFixtureViewsBeforeSave>),
+    ObserverEntry<&FixtureViewBase::onHistoryChanged>(&FixedId<kFixtureViewsHistoryChanged>),
     EventTableEnd(),
 };
 // clang-format on
@@ -192,6 +195,12 @@ void FixtureViewBase::SaveLayout()
     ORX::String layout = mGrid->GetSettings();
     if (SettingsKey key(mViewId, 0, &mCategory); key)
         settings->SetString(key.Get(), &layout);
+}
+
+void FixtureViewBase::onHistoryChanged()
+{
+    // An undone edit changes a light behind the grid's back, where no container tells of it.
+    mGrid->Refresh();
 }
 
 LONG FixtureViewBase::onBeforeSave()

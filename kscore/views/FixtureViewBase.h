@@ -2,7 +2,8 @@
 // The window the "Fixtures" and "Patch" views share: a tool bar of four patch commands above the grid of
 // the show's lights, sorted by channel from the start. The grid's menu adds, inserts, deletes, retypes,
 // positions and opens fixtures; every change goes through the show document, which makes it one undoable
-// step and refuses it while the show's protection forbids it. GUI thread only.
+// step and refuses it while the show's protection forbids it. The rows in view are painted again after every
+// step the show's history runs, undoes or redoes. GUI thread only.
 
 #include "kscore/windows/FixtureGrid.h"
 #include "platform/com/COMPtr.h"
@@ -92,6 +93,7 @@ private:
     LONG onSelectAll();
     void onSelectAllState(IZAFCommandEnabler *enabler);
     LONG onBeforeSave();
+    void onHistoryChanged();
     void layout();
 
     COMPtr<IKestraneDocument> mShow;

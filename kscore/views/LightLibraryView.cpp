@@ -11,11 +11,15 @@
 #include "platform/owl/DragDrop.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPopupMenu.h"
+#include "zaf/client/EventTable.h"
 #include "zaf/interfaces/ICustomDocument.h"
 
 #include <filesystem>
 
 namespace {
+
+// The show's undo history ran, undid or redid an action: any type in view may show another value now.
+constexpr DWORD kLibraryHistoryChanged = 0x80050002;
 
 struct LibraryColumn
 {
@@ -225,6 +229,12 @@ void LightLibraryGrid::RunCommand(UINT command, int column, int row)
 DEFINE_RESPONSE_TABLE1(LightLibraryView, TWindow)
     EV_WM_SIZE,
 END_RESPONSE_TABLE;
+
+EventTableEntry LightLibraryView::sEventTable[] = {
+    EventTableHead(),
+    ObserverEntry<&LightLibraryView::onHistoryChanged>(&FixedId<kLibraryHistoryChanged>),
+    EventTableEnd(),
+};
 // clang-format on
 
 LightLibraryView::LightLibraryView(TWindow *parent, IDocument *document, TModule *module)
@@ -241,6 +251,12 @@ void LightLibraryView::SetupWindow()
         const TRect client = GetClientRect();
         EvSize(0, TSize(client.Width(), client.Height()));
     }
+}
+
+void LightLibraryView::onHistoryChanged()
+{
+    // An undone edit changes a type behind the grid's back, where no container tells of it.
+    mGrid->Refresh();
 }
 
 void LightLibraryView::EvSize(UINT, const TSize &size)

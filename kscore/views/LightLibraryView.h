@@ -3,8 +3,9 @@
 // one column per property. Manufacturer, category, weight and the pan and tilt ranges are edited in place;
 // the picture and the plan symbol are chosen with a file dialog from the cell's button; a text can be
 // filled down the selected rows; a type is dragged out of its row (onto the Fixtures view's grid). Every
-// change in the grid goes through the type's adjusters as one undoable step of the show. The row's menu
-// opens the fixture-type editor on the row's type, through the show's openers. GUI thread only.
+// change in the grid goes through the type's adjusters as one undoable step of the show, and the rows in
+// view are painted again after every step the show's history runs, undoes or redoes. The row's menu opens the
+// fixture-type editor on the row's type, through the show's openers. GUI thread only.
 
 #include "kscore/lib/adjust/grid/AdjusterDataSource.h"
 #include "latticor/Latticor.h"
@@ -81,11 +82,14 @@ public:
     LightLibraryGrid &Grid() { return *mGrid; }
     void EvSize(UINT sizeType, const TSize &size);
     DECLARE_RESPONSE_TABLE(LightLibraryView);
+    ZAF_DECLARE_EVENT_TABLE(ViewBase)
 
 protected:
     void SetupWindow() override;
 
 private:
+    void onHistoryChanged();
+
     COMPtr<IKestraneDocument> mShow;
     LightLibraryGrid *mGrid;
 };

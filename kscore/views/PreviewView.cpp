@@ -19,6 +19,8 @@ constexpr DWORD kPreviewEditCopy = 0x800E0003;
 constexpr DWORD kPreviewEditPaste = 0x800E0004;
 // Sent to the views before the root document is saved.
 constexpr DWORD kPreviewBeforeSave = 0x80050003;
+// The show's undo history ran, undid or redid an action: any cue in view may show another value now.
+constexpr DWORD kPreviewHistoryChanged = 0x80050002;
 
 DWORD *previewLoadedCueReadyId(DWORD *id)
 {
@@ -69,6 +71,7 @@ EventTableEntry PreviewView::sEventTable[] = {
     CommandEntry<&PreviewView::onViewCommand>(&previewCommandId),
     CommandStateEntry<&PreviewView::onViewCommandState>(&previewCommandId),
     MessageEntry<&PreviewView::onBeforeSave>(&FixedId<kPreviewBeforeSave>),
+    ObserverEntry<&PreviewView::onHistoryChanged>(&FixedId<kPreviewHistoryChanged>),
     EventTableEnd(),
 };
 // clang-format on
@@ -129,6 +132,12 @@ void PreviewView::SaveLayout()
     ORX::String layout = mPanel->GetCueWindow()->GetSettings();
     if (SettingsKey key = layoutKey())
         settings->SetString(key.Get(), &layout);
+}
+
+void PreviewView::onHistoryChanged()
+{
+    // An undone edit changes a cue behind the list's back, where no container tells of it.
+    mPanel->GetCueWindow()->Refresh();
 }
 
 LONG PreviewView::onBeforeSave()

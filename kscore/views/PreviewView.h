@@ -7,7 +7,8 @@
 // preview mode does not put it live. The cue list marks the loaded cue as the cue manager moves it. The
 // panel takes 30 % of the height on every opening, the preview the rest. Edit Paste pastes onto the
 // selected cues (Copy does nothing here); the cue list's layout is kept in the show's settings, written
-// before every save and read when the view opens. GUI thread.
+// before every save and read when the view opens. The cues in view are painted again after every step the
+// show's history runs, undoes or redoes. GUI thread.
 
 #include "kscore/views/SubjectEventObserver.h"
 #include "kscore/windows/CueControl.h"
@@ -61,6 +62,7 @@ private:
     void onViewCommand() {}
     void onViewCommandState(IZAFCommandEnabler *enabler);
     LONG onBeforeSave();
+    void onHistoryChanged();
     void onLoadedCueReady(bool ready) { mLoadedCueReady = ready; }
 
     COMPtr<IKestraneDocument> mShow;

@@ -1,7 +1,8 @@
 // The show's views in its main view on the X server, hosted as the program hosts them (each tab a view the
 // show made, hearing the show's events), over a show made as the program makes it and driven with the X
-// server's pointer and keyboard: the captions of the Fixtures and Patch tool bars show whole. Pictures land
-// in build/artifacts/.
+// server's pointer and keyboard: every grid shows at once what an Undo and a Redo of an edit made in it leave
+// (typed cells, a fill down, a patch from the tool bar), and the captions of the Fixtures and Patch tool bars
+// show whole. Pictures land in build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -272,6 +273,109 @@ public:
     std::unique_ptr<TWindow> host;
     KestraneMainView *view = nullptr;
 };
+
+TEST_F(ShowViewsFollowTest, EachGridShowsAtOnceWhatUndoAndRedoOfAnEditMadeInItLeave)
+{
+    using Grid = std::function<NKGrid::Latticor *(ShowViewsFollowTest &)>;
+    using Edit = std::function<bool(ShowViewsFollowTest &, NKGrid::Latticor &)>;
+    const Grid fixtures = [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+        FixturesView *shown = t.ShowTab<FixturesView>("Fixtures");
+        return shown ? &shown->Grid() : nullptr;
+    };
+    const Grid patch = [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+        PatchView *shown = t.ShowTab<PatchView>("Patch");
+        return shown ? &shown->Grid() : nullptr;
+    };
+    const Grid libraryGrid = [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+        LightLibraryView *shown = t.ShowLibraryTab();
+        return shown ? &shown->Grid() : nullptr;
+    };
+    const Grid designCues = [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+        DesignView *shown = t.ShowTab<DesignView>("Design View");
+        return shown ? shown->GetPanel()->GetCueWindow() : nullptr;
+    };
+    const Grid previewCues = [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+        PreviewView *shown = t.ShowTab<PreviewView>("Preview");
+        return shown ? shown->Panel().GetCueWindow() : nullptr;
+    };
+    const auto typed = [](int column, int row, const char *text) -> Edit {
+        return [=](ShowViewsFollowTest &t, NKGrid::Latticor &grid) {
+            return t.TypeIntoCell(grid, column, row, text);
+        };
+    };
+    // Rows 1 to 3 selected, "Fill down" chosen on the second: the text goes into the second and third, one
+    // step each; the one Undo takes back the third's.
+    const Edit fillDown = [](ShowViewsFollowTest &t, NKGrid::Latticor &grid) {
+        NKGrid::GridPane &pane = *grid.GetPane();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(kMakerColumn), 1);
+        if (!ClickRow(grid, 0) ||
+            !ShiftClickThroughServer(grid.GetRowPane()->GetWidget(), QPoint(5, RowY(grid, 2))) ||
+            !RunUntil(
+                [&] {
+                    return grid.GetSelectedRows() == std::vector<int>{0, 1, 2};
+                },
+                20000))
+            return false;
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(LightLibraryGrid::kFillDown);
+        t.history->Clear();
+        return ClickThroughServer(pane.GetWidget(), QPoint(cell.left + 5, (cell.top + cell.bottom) / 2), 3) &&
+               RunUntil([&] { return script.Finished() && t.history->CanUndo() == S_OK; }, 20000);
+    };
+    // The first row selected, the tool bar's "1:1" clicked: its light's dimmer becomes its channel.
+    const Edit oneToOne = [](ShowViewsFollowTest &t, NKGrid::Latticor &grid) {
+        auto *patchView = dynamic_cast<FixtureViewBase *>(grid.GetParent());
+        TGadget *button =
+            patchView ? patchView->ToolBar().GadgetWithId(FixtureViewBase::kCmPatchOneToOne) : nullptr;
+        if (!button || !ClickRow(grid, 0) || !RunUntil([&] { return button->GetEnabled(); }, 20000))
+            return false;
+        t.history->Clear();
+        const TRect bounds = button->GetBounds();
+        return ClickThroughServer(
+                   patchView->ToolBar().GetWidget(),
+                   QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2)) &&
+               RunUntil([&] { return t.history->CanUndo() == S_OK; }, 20000);
+    };
+    struct Case
+    {
+        const char *name;
+        Grid grid;
+        Edit edit;
+        int column;
+        int row;
+    };
+    const Case cases[] = {
+        {"fixtures-name", fixtures, typed(FixtureGridDataSource::kNameColumn, 1, "Front"),
+         FixtureGridDataSource::kNameColumn, 1},
+        {"patch-scale", patch, typed(FixtureGridDataSource::kScaleColumn, 2, "40"),
+         FixtureGridDataSource::kScaleColumn, 2},
+        {"patch-one-to-one", patch, oneToOne, FixtureGridDataSource::kDimmerColumn, 0},
+        {"library-maker", libraryGrid, typed(kMakerColumn, 0, "Strand"), kMakerColumn, 0},
+        {"library-fill-down", libraryGrid, fillDown, kMakerColumn, 2},
+        {"design-cue-time", designCues, typed(kUpFadeColumn, 1, "7"), kUpFadeColumn, 1},
+        {"preview-cue-time", previewCues, typed(kUpFadeColumn, 2, "9"), kUpFadeColumn, 2},
+    };
+    Open();
+    for (const Case &c : cases)
+    {
+        NKGrid::Latticor *grid = c.grid(*this);
+        ASSERT_NE(grid, nullptr) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return grid->GetPane()->GetVisibleRows() > 3; }, 20000)) << c.name;
+        const std::string before = Cell(*grid, c.column, c.row);
+        ASSERT_TRUE(c.edit(*this, *grid)) << c.name;
+        const std::string edited = Cell(*grid, c.column, c.row);
+        EXPECT_NE(edited, before) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-edited"));
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(Cell(*grid, c.column, c.row), before) << c.name << ", undone";
+        EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-undone"));
+        EXPECT_TRUE(SavePicture(*grid, std::string("undone-") + c.name));
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(Cell(*grid, c.column, c.row), edited) << c.name << ", redone";
+        EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-redone"));
+    }
+}
 
 TEST_F(ShowViewsFollowTest, TheFixturesAndPatchToolBarsShowTheirTextCaptionsWhole)
 {
