@@ -254,10 +254,12 @@ void DelFixturesAction::UndoIt()
         for (auto compartment = list.rbegin(); compartment != list.rend() && next > 0; ++compartment)
         {
             const Removed &removed = mRemoved[--next];
+            // Back on its channel before it is back in the list: an index that keeps the lights in channel
+            // order places it by the channel it has when it arrives.
+            map->PatchToChannel(compartment->get(), removed.channelId);
             // A compartment that was in no container is not put into one.
             if (removed.position != -1)
                 compartments->InsertAt(removed.position, compartment->get());
-            map->PatchToChannel(compartment->get(), removed.channelId);
             Observe(compartment->get(), observer, true);
         }
         if (f - 1 < mFixturePositions.size() && mFixturePositions[f - 1] != -1)

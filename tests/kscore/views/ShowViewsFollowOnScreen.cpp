@@ -1,8 +1,9 @@
 // The show's views in its main view on the X server, hosted as the program hosts them (each tab a view the
 // show made, hearing the show's events), over a show made as the program makes it and driven with the X
 // server's pointer and keyboard: every grid shows at once what an Undo and a Redo of an edit made in it leave
-// (typed cells, a fill down, a patch from the tool bar), and the captions of the Fixtures and Patch tool bars
-// show whole. Pictures land in build/artifacts/.
+// (typed cells, a fill down, a patch from the tool bar), a deleted fixture comes back in its place in the
+// grid's order, and the captions of the Fixtures and Patch tool bars show whole. Pictures land in
+// build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -375,6 +376,53 @@ TEST_F(ShowViewsFollowTest, EachGridShowsAtOnceWhatUndoAndRedoOfAnEditMadeInItLe
         EXPECT_EQ(Cell(*grid, c.column, c.row), edited) << c.name << ", redone";
         EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-redone"));
     }
+}
+
+TEST_F(ShowViewsFollowTest, ADeletedFixtureComesBackInItsPlaceInTheGridsOrderWhenUndone)
+{
+    Open();
+    FixturesView *fixtures = ShowTab<FixturesView>("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    MyFixtureGrid &grid = fixtures->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 4; }, 20000));
+    const int channel = FixtureGridDataSource::kChannelColumn;
+    const int name = FixtureGridDataSource::kNameColumn;
+    const std::vector<std::string> all{"1", "2", "3", "4"};
+    ASSERT_EQ(Column(grid, channel), all);
+    // The second row's "&Delete Fixture..." from its menu.
+    ASSERT_TRUE(ClickRow(grid, 1));
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(FixtureViewBase::kMenuDelete);
+        NKGrid::GridPane &pane = *grid.GetPane();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(name), 1);
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(cell.left + 5, RowY(grid, 1)), 3));
+        ASSERT_TRUE(
+            RunUntil([&] { return script.Finished() && grid.GetDataSource()->GetNumRows() == 3; }, 20000));
+    }
+    EXPECT_EQ(Column(grid, channel), (std::vector<std::string>{"1", "3", "4"}));
+    EXPECT_TRUE(ShowsWhatItHolds(*grid.GetPane(), "deleted"));
+    struct Case
+    {
+        const char *name;
+        std::function<HRESULT()> step;
+        std::vector<std::string> channels;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"undone", [&] { return history->Undo(); }, all, {"Dim 1", "Dim 2", "Dim 3", "Dim 4"}},
+        {"redone", [&] { return history->Redo(); }, {"1", "3", "4"}, {"Dim 1", "Dim 3", "Dim 4"}},
+        {"undone again", [&] { return history->Undo(); }, all, {"Dim 1", "Dim 2", "Dim 3", "Dim 4"}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(c.step(), S_OK) << c.name;
+        EXPECT_EQ(Column(grid, channel), c.channels) << c.name;
+        EXPECT_EQ(Column(grid, name), c.names) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(*grid.GetPane(), std::string("delete-") + c.name));
+    }
+    EXPECT_TRUE(SavePicture(*fixtures, "fixtures-view-delete-undone"));
 }
 
 TEST_F(ShowViewsFollowTest, TheFixturesAndPatchToolBarsShowTheirTextCaptionsWhole)
