@@ -22,7 +22,8 @@ namespace {
 constexpr GUID kDesignViewCategory = MakeGuid("{69B8F3CF-0BB0-4128-94B8-611FDD9FFC94}");
 constexpr DWORD kEditCopy = 0x800E0003;
 constexpr DWORD kEditPaste = 0x800E0004;
-// Sent to the views before the root document is saved.
+// The root document is about to be saved: its views hear it as a message and, from the root document
+// itself, as an event of its subject.
 constexpr DWORD kBeforeSave = 0x80050003;
 // The show's undo history ran, undid or redid an action: any cue in view may show another value now.
 constexpr DWORD kHistoryChanged = 0x80050002;
@@ -88,6 +89,7 @@ EventTableEntry DesignView::sEventTable[] = {
     CommandEntry<&DesignView::onViewCommand>(&viewCommandId),
     CommandStateEntry<&DesignView::onViewCommandState>(&viewCommandId),
     MessageEntry<&DesignView::onBeforeSave>(&FixedId<kBeforeSave>),
+    ObserverEntry<&DesignView::SaveLayout>(&FixedId<kBeforeSave>),
     ObserverEntry<&DesignView::onHistoryChanged>(&FixedId<kHistoryChanged>),
     EventTableEnd(),
 };

@@ -17,7 +17,8 @@ namespace {
 
 constexpr DWORD kPreviewEditCopy = 0x800E0003;
 constexpr DWORD kPreviewEditPaste = 0x800E0004;
-// Sent to the views before the root document is saved.
+// The root document is about to be saved: its views hear it as a message and, from the root document
+// itself, as an event of its subject.
 constexpr DWORD kPreviewBeforeSave = 0x80050003;
 // The show's undo history ran, undid or redid an action: any cue in view may show another value now.
 constexpr DWORD kPreviewHistoryChanged = 0x80050002;
@@ -71,6 +72,7 @@ EventTableEntry PreviewView::sEventTable[] = {
     CommandEntry<&PreviewView::onViewCommand>(&previewCommandId),
     CommandStateEntry<&PreviewView::onViewCommandState>(&previewCommandId),
     MessageEntry<&PreviewView::onBeforeSave>(&FixedId<kPreviewBeforeSave>),
+    ObserverEntry<&PreviewView::SaveLayout>(&FixedId<kPreviewBeforeSave>),
     ObserverEntry<&PreviewView::onHistoryChanged>(&FixedId<kPreviewHistoryChanged>),
     EventTableEnd(),
 };

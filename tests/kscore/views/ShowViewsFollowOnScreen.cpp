@@ -2,7 +2,8 @@
 // show made, hearing the show's events), over a show made as the program makes it and driven with the X
 // server's pointer and keyboard: every grid shows at once what an Undo and a Redo of an edit made in it leave
 // (typed cells, a fill down, a patch from the tool bar), a deleted fixture comes back in its place in the
-// grid's order, and the captions of the Fixtures and Patch tool bars show whole. Pictures land in
+// grid's order, the design view's layout and the preview's are written by the show's real save and come back
+// from the file, and the captions of the Fixtures and Patch tool bars show whole. Pictures land in
 // build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
@@ -423,6 +424,97 @@ TEST_F(ShowViewsFollowTest, ADeletedFixtureComesBackInItsPlaceInTheGridsOrderWhe
         EXPECT_TRUE(ShowsWhatItHolds(*grid.GetPane(), std::string("delete-") + c.name));
     }
     EXPECT_TRUE(SavePicture(*fixtures, "fixtures-view-delete-undone"));
+}
+
+TEST_F(ShowViewsFollowTest, TheDesignViewsAndThePreviewsLayoutsAreSavedWithTheShowAndComeBackFromItsFile)
+{
+    Open();
+    auto *design = dynamic_cast<DesignView *>(view->GetTabWindow(TabNamed("Design View")));
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return design->IsWindowVisible(); }, 20000));
+    MimicWindow *mimic = design->GetMimicWindow();
+    ASSERT_NE(mimic, nullptr);
+    // The button bar hidden on the Mimic page of the tab's "Properties...".
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(MultiViewSite::kTabProperties);
+        script.WorkDialog([&](TDialog &dialog) {
+            auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_FALSE(sheet.GetPages().empty());
+            auto *box = qobject_cast<QAbstractButton *>(
+                sheet.GetPages()[0]->GetDlgItemWidget(MimicWindowPageId::ShowButtonBar));
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(ClickThroughServer(box, QPoint(box->height() / 2, box->height() / 2)));
+            ASSERT_TRUE(RunUntil([&] { return !box->isChecked(); }, 20000));
+            ClickButton(sheet, IDOK);
+        });
+        const int tab = TabNamed("Design View");
+        ASSERT_TRUE(ClickThroughServer(&Strip(), Strip().tabRect(tab).center(), 3));
+        ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 20000));
+    }
+    ASSERT_FALSE(mimic->ButtonBarShown());
+    // The split dragged down, the tiles fitted to the channels with a double click on a border.
+    const TRect bar = design->GetBarRect();
+    const QPoint from = design->GetWidget()->mapToGlobal(QPoint(bar.Width() / 3, (bar.top + bar.bottom) / 2));
+    ASSERT_TRUE(DragSplitterBar(*design, from, from + QPoint(0, 90)));
+    MimicPane &tiles = *mimic->GetTilePane();
+    const TSize before(tiles.GetCellWidth(), tiles.GetCellHeight());
+    ASSERT_TRUE(
+        ClickThroughServer(tiles.GetWidget(), QPoint(tiles.GetCellWidth(), tiles.GetCellHeight() / 2), 1, 2));
+    ASSERT_TRUE(RunUntil([&] { return tiles.GetCellWidth() != before.cx; }, 20000));
+    const float split = design->GetSplitPercent();
+    const TSize tile(tiles.GetCellWidth(), tiles.GetCellHeight());
+
+    // Saved as File Save As saves it, closed and opened again from the file.
+    TempDir folder("showviewsfollow");
+    const std::string path = folder.file("layout.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    host.reset();
+    view = nullptr;
+    CloseShow(show);
+    ScriptedModalResponder quiet;
+    {
+        ScopedModalResponder scope(quiet);
+        show = OpenShow(path);
+    }
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(quiet.MessageBoxes().empty());
+    Open();
+    design = dynamic_cast<DesignView *>(view->GetTabWindow(TabNamed("Design View")));
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return design->IsWindowVisible(); }, 20000));
+    mimic = design->GetMimicWindow();
+    EXPECT_FLOAT_EQ(design->GetSplitPercent(), split);
+    EXPECT_FALSE(mimic->ButtonBarShown());
+    EXPECT_FALSE(mimic->GetButtonBar()->IsWindowVisible());
+    EXPECT_TRUE(mimic->SubmastersShown());
+    EXPECT_TRUE(mimic->SideTabsShown());
+    EXPECT_EQ(TSize(mimic->GetTilePane()->GetCellWidth(), mimic->GetTilePane()->GetCellHeight()), tile);
+    // The cue lists' layout texts stand in the file where the views read them.
+    ISettingsRegistrar *settings = design->Settings();
+    ASSERT_NE(settings, nullptr);
+    struct Key
+    {
+        const char *name;
+        SettingsKey key;
+    };
+    const Key keys[] = {
+        {"the design view's cue list",
+         SettingsKey(static_cast<DWORD>(DesignView::SettingsCategory()) << 16, &kDesignViewCategory)},
+        {"the preview's cue list", SettingsKey(static_cast<DWORD>(PreviewView::SettingsCategory()) << 16,
+                                               &PreviewView::kSettingsCategory)},
+    };
+    for (const Key &k : keys)
+    {
+        ORX::String text("unread");
+        EXPECT_EQ(settings->GetString(k.key.Get(), &text), S_OK) << k.name;
+        EXPECT_EQ(text, ORX::String()) << k.name;
+    }
+    EXPECT_TRUE(SavePicture(*design, "design-view-reopened"));
 }
 
 TEST_F(ShowViewsFollowTest, TheFixturesAndPatchToolBarsShowTheirTextCaptionsWhole)
