@@ -2,9 +2,9 @@
 // show made, hearing the show's events), over a show made as the program makes it and driven with the X
 // server's pointer and keyboard: every grid shows at once what an Undo and a Redo of an edit made in it leave
 // (typed cells, a fill down, a patch from the tool bar), a deleted fixture comes back in its place in the
-// grid's order, the design view's layout and the preview's are written by the show's real save and come back
-// from the file, and the captions of the Fixtures and Patch tool bars show whole. Pictures land in
-// build/artifacts/.
+// grid's order, a position assigned on the plan shows in the Fixtures view, the design view's layout and the
+// preview's are written by the show's real save and come back from the file, and the captions of the Fixtures
+// and Patch tool bars show whole. Pictures land in build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -424,6 +424,63 @@ TEST_F(ShowViewsFollowTest, ADeletedFixtureComesBackInItsPlaceInTheGridsOrderWhe
         EXPECT_TRUE(ShowsWhatItHolds(*grid.GetPane(), std::string("delete-") + c.name));
     }
     EXPECT_TRUE(SavePicture(*fixtures, "fixtures-view-delete-undone"));
+}
+
+TEST_F(ShowViewsFollowTest, APositionAssignedOnThePlanShowsInTheFixturesViewsPositionColumn)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    for (const char *name : {"Truss 1", "Truss 2"})
+    {
+        COMPtr<Position> position(new Position(ORX::String(name)));
+        ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(position.get())), S_OK);
+    }
+    Open();
+    // The Fixtures view shown first, then the plan, as a user looks at the list before positioning.
+    FixturesView *fixtures = ShowTab<FixturesView>("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    const int position = FixtureGridDataSource::kPositionColumn;
+    EXPECT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, ""));
+    LightingPlanView *plan = ShowTab<LightingPlanView>("Lighting Plan");
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return plan->Control()->GetPane()->GetClientRect().Width() > 200; }, 20000));
+    // The lights stand on one spot of the plan: a click there takes them all, and their menu's "Assign
+    // Position..." runs the chooser, where Truss 2 is chosen with the keys.
+    COMPtr<IFixture> first;
+    ASSERT_EQ(show->GetFixtures()->GetItemAs(0, IFixture::iid, first.putVoid()), S_OK);
+    auto *light = dynamic_cast<DrawingItem *>(first->GetDrawingItem());
+    ASSERT_NE(light, nullptr);
+    const WorldRect bounds = light->GetBounds();
+    const DrawingCanvess &canvas = *plan->Control()->GetCanvas();
+    const QPoint at(canvas.WorldToDeviceX((bounds.left + bounds.right) / 2),
+                    canvas.WorldToDeviceY((bounds.top + bounds.bottom) / 2));
+    QWidget *pane = plan->Control()->GetPane()->GetWidget();
+    ASSERT_TRUE(ClickThroughServer(pane, at));
+    ScriptedModalResponder script;
+    script.ChooseMenuItem(LightingPlanControl::kAssignPositionEntry);
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ASSERT_TRUE(ClickItemThroughServer(dialog, ChooseObjectDialogId::Objects));
+        ASSERT_TRUE(PressThroughServer("Down Down"));
+        ASSERT_TRUE(RunUntil(
+            [&] { return dialog.GetDlgItemText(ChooseObjectDialogId::Objects).narrow() == "Truss 2"; }));
+        EXPECT_TRUE(SavePicture(dialog, "assign-position-chooser"));
+        ASSERT_TRUE(ClickOnScreen(dialog.GetDlgItemWidget(IDOK)));
+        ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); }, 20000));
+    });
+    {
+        ScopedModalResponder scope(script);
+        ASSERT_TRUE(ClickThroughServer(pane, at, 3));
+        EXPECT_TRUE(RunUntil([&] { return script.Finished() && history->CanUndo() == S_OK; }, 20000));
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+    ORX::String step;
+    history->GetUndoName(&step);
+    EXPECT_EQ(step.narrow(), "Position Fixtures");
+    fixtures = ShowTab<FixturesView>("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    EXPECT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, "Truss 2"));
+    EXPECT_TRUE(ShowsWhatItHolds(*fixtures->Grid().GetPane(), "positioned"));
+    EXPECT_TRUE(SavePicture(*fixtures, "fixtures-view-positioned"));
 }
 
 TEST_F(ShowViewsFollowTest, TheDesignViewsAndThePreviewsLayoutsAreSavedWithTheShowAndComeBackFromItsFile)
