@@ -22,7 +22,7 @@
 namespace {
 
 // The standard Select All request and the state of Edit, Select All.
-constexpr DWORD kSelectAllMessage = 0x8001000B;
+constexpr DWORD kSelectAllMessage = 0x8001000E;
 constexpr DWORD kEditSelectAll = 0x800E0008;
 // The root document is about to be saved: its views hear it as a message and, from the root document
 // itself, as an event of its subject.

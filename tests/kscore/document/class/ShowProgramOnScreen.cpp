@@ -7,8 +7,8 @@
 // page, a macro of File New and a wait is recorded, named, shown
 // in its macro view from the Tools menu and played with its progress shown, Window, Palletes opens one
 // sheet that asking again brings to the top, a first start opens the frame over most of the screen with the
-// show filling it and the next start where the user left it, and pictures of the menus and dialogs are left
-// in build/artifacts/.
+// show filling it and the next start where the user left it, Edit, Select All on the Patch tab selects every
+// row, and pictures of the menus and dialogs are left in build/artifacts/.
 
 #include "host/SingleInstance.h"
 #include "platform/RegularFile.h"
@@ -38,8 +38,15 @@ using program_runner::waitForText;
 class ShowProgramOnScreen : public ProgramOnScreen
 {
 protected:
-    // The main view's tab strip, under the show's caption.
+    // The main view's tab strip, under the show's caption, and its Patch tab.
     static constexpr int kTabStripY = 54;
+    static constexpr int kPatchTabX = 178;
+    // The Edit menu's title; the Patch tab's grid: the right part of the first row's channel cell, and the
+    // height of a row.
+    static constexpr int kEditTitle = 56;
+    static constexpr int kChannelCellX = 100;
+    static constexpr int kFirstRowY = 114;
+    static constexpr int kRowHeight = 19;
     // The text of the first box of the design view's properties sheet, from the sheet's corner.
     static constexpr QPoint kFirstBox{60, 51};
     static constexpr QPoint kOkButton{124, 173};
@@ -500,4 +507,42 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
+TEST_F(ShowProgramOnScreen, EditSelectAllOnThePatchTabSelectsEveryRow)
+{
+    const std::string path = shows.file("four.ksshow");
+    writeShow(path, 4, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+    const QImage before = screen();
+    ASSERT_TRUE(click(kPatchTabX, kTabStripY));
+    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); })) << "no Patch tab";
+    settle();
+    // A point of each row's channel cell right of its number: the grid's ground until the row is selected.
+    const auto rowPoint = [&](int row) {
+        return QPoint(geometry["X"] + kChannelCellX, geometry["Y"] + kFirstRowY + (row - 1) * kRowHeight);
+    };
+    const auto selectedRows = [&](const QImage &shot) {
+        std::vector<int> rows;
+        for (int row = 1; row <= 6; ++row)
+            if (!white(shot.pixel(rowPoint(row))))
+                rows.push_back(row);
+        return rows;
+    };
+    EXPECT_EQ(selectedRows(screen()), std::vector<int>{}) << "no row selected at first";
+    // Edit, Select All (its key S): every row of the show's four lights, and none past them.
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kEditTitle));
+        if (attempt == 0)
+            picture("show-program-patch-edit-menu");
+        ASSERT_TRUE(chooseUntilMenusGone("s"));
+        chosen = within(20s, [&] { return selectedRows(screen()) == std::vector<int>{1, 2, 3, 4}; });
+    }
+    picture("show-program-patch-all-selected");
+    EXPECT_EQ(selectedRows(screen()), (std::vector<int>{1, 2, 3, 4}));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
 } // namespace
