@@ -5,8 +5,8 @@
 // window again once ended the program there (the frame's keys installed anew while its children were being
 // shown). The same with a show saved with File, Save As while its Macro View was open and opened again by a
 // new start, which brings the Macro View back. Each time the program gets its main window back, opens its
-// menus and ends cleanly when asked. Pictures of the Macro View, the preview and the main window after it are
-// left in build/artifacts/.
+// menus and ends cleanly when asked. The Macro View a saved show brings back shows its macro's steps.
+// Pictures of the Macro View, the preview and the main window after it are left in build/artifacts/.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
@@ -35,6 +35,13 @@ protected:
     static constexpr int kFixturesTabX = 325;
     // The Macro View's class, under which the show remembers where its window stood and whether it was open.
     static constexpr DWORD kMacroViewClass = 0x8000001F;
+    // Where the first row of a Macro View's grid starts its text under the caption bar, how much of it a
+    // recorded Wait step's text covers, and more dark pixels than an empty row has (none).
+    static constexpr int kStepTextWidth = 160;
+    static constexpr int kStepTextHeight = 16;
+    static constexpr int kStepTextInk = 40;
+    // The width of the icon at the left end of a window's caption bar.
+    static constexpr int kCaptionIconWidth = 30;
     // No printing system answers the program: its printer is a PDF file, and the preview lays out its pages.
     std::vector<std::string> noPrintingSystem() const
     {
@@ -91,6 +98,33 @@ protected:
                 return true;
         }
         return false;
+    }
+    // The caption bar of the active window inside the frame: the first band of the caption's blue, from its
+    // left end to the frame's right edge; empty when none shows.
+    QRect activeChildCaption(const QImage &shot) const
+    {
+        const QRect frame = frameRect();
+        const auto blue = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 40 && qBlue(pixel) > 150; };
+        for (int y = frame.top(); y < frame.top() + 120; ++y)
+        {
+            int left = -1;
+            int count = 0;
+            for (int x = frame.left(); x <= frame.right(); ++x)
+                if (blue(shot.pixel(x, y)))
+                {
+                    left = left < 0 ? x : left;
+                    ++count;
+                }
+            if (count < 100)
+                continue;
+            // Down the caption past its icon, at its left end.
+            const int x = left + kCaptionIconWidth;
+            int bottom = y;
+            while (bottom + 1 < shot.height() && blue(shot.pixel(x, bottom + 1)))
+                ++bottom;
+            return QRect(QPoint(left, y), QPoint(frame.right(), bottom));
+        }
+        return {};
     }
     // A macro recorded as a user records one: Start Recording, a Wait of a second (the dialog's own), Stop,
     // and the new macro named Show|Hold in the New Macro dialog, pictured under the name given.
@@ -235,6 +269,44 @@ TEST_F(MacroViewPreviewEndToEnd, APreviewClosedInAShowSavedWithItsMacroViewOpenG
     settle();
     picture("macro-view-saved-reopened");
     ASSERT_NO_FATAL_FAILURE(previewAndClose("macro-view-saved"));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(MacroViewPreviewEndToEnd, AShowSavedWithItsMacroViewOpenShowsItsMacroThereWhenOpenedAgain)
+{
+    const std::string path = shows.file("lights.ksshow");
+    const std::string saved = shows.file("macro shown.ksshow");
+    writeShow(path, 4, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    ASSERT_NO_FATAL_FAILURE(recordMacro("macro-view-shown-new-macro"));
+    ASSERT_NO_FATAL_FAILURE(openMacroView("macro-view-shown-macro-view"));
+    fileDialogPicture = "macro-view-shown-save-as";
+    ASSERT_TRUE(fileDialog("Up Up Up Up Up", {saved})) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved) && fs::file_size(saved) > 0; }))
+        << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+
+    // A new start opens the show with its Macro View, the active window of the show: the first row of its
+    // grid, under its caption, shows the recorded step (a view without a macro shows none).
+    fs::remove(bootLog());
+    start({saved});
+    ASSERT_TRUE(within(30s, [&] { return showsRead() > 0; })) << ReadFile(bootLog());
+    settle();
+    QImage shot = screen();
+    const QRect caption = activeChildCaption(shot);
+    ASSERT_FALSE(caption.isEmpty()) << "no active window in the frame";
+    const QRect firstRow(caption.left() + 2, caption.bottom() + 2, kStepTextWidth, kStepTextHeight);
+    const auto ink = [](QRgb pixel) { return QColor(pixel).lightness() < 100; };
+    const bool shown = within(20s, [&] {
+        shot = screen();
+        return countPixels(shot, firstRow, ink) > kStepTextInk;
+    });
+    picture("macro-view-shown-reopened");
+    EXPECT_TRUE(shown) << "the reopened Macro View shows no step under its caption at " << caption.left()
+                       << ", " << caption.top() << " to " << caption.bottom();
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
