@@ -31,7 +31,6 @@
 #include "kscore/windows/MimicWindowPage.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
-#include "latticor/GridTitleBar.h"
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TPropertySheet.h"
@@ -58,7 +57,6 @@
 #include <QTabBar>
 #include <QWidget>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +64,7 @@
 
 namespace showviewsfollow {
 
+// The cue list's "Up (F)" column and the library's "Manuf." column, by their ids.
 constexpr int kUpFadeColumn = static_cast<int>(0x80118019u);
 constexpr int kMakerColumn = static_cast<int>(LightLibraryGrid::kManufacturer);
 constexpr WORD kLibraryViewIndex = 32;
