@@ -60,7 +60,8 @@ HRESULT MacroViewWindow::SetObject(IUnknown *object)
 void MacroViewWindow::SetupWindow()
 {
     MacroWindow::SetupWindow();
-    // A view opened for a macro is handed it right after it is made, in place of this one.
+    // The macro its place was saved with. A view opened from Tools, Macros is handed its own macro right
+    // after it is made, which takes the place of this one.
     ISettingsRegistrar *settings = Settings();
     const COMPtr<IContainer> macros = showMacros();
     const COMPtr<ISettingsRegistrarKey> key = shownMacroKey(placeAmongMacroViews());
