@@ -1,7 +1,9 @@
 #pragma once
 // The object chooser: picks one object of a container from a drop-down list of the objects' names, in
 // container order, nothing chosen at first. OK gives the object at the chosen place, or none when nothing
-// is chosen (a name typed into the box chooses nothing).
+// is chosen. A name typed into the box chooses the entry of that name (case aside): the window layer's
+// combo box picks that entry when the box loses the focus, as it does to a click on OK; a name of no
+// entry chooses nothing.
 
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TComboBox.h"

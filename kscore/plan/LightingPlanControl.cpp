@@ -6,6 +6,7 @@
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/ILightingPlan.h"
+#include "kscore/model/IPosition.h"
 #include "kscore/plan/ChannelConflictDialog.h"
 #include "kscore/plan/ChannelTagMenu.h"
 #include "kscore/plan/DrawingPane.h"
@@ -181,7 +182,12 @@ void LightingPlanControl::AssignPositionToSelected()
     if (openers->chooseObject(GetHandle(), ORX::String(kCaption), ORX::String("Position:"),
                               mShow->GetPositions(), chosen.put()) != IDOK)
         return;
-    mShow->PositionFixtures(ContainerOf(CollectSelectedFixtures()).get(), chosen.get());
+    // OK with no position chosen assigns nothing: the show would take the lights off the positions they
+    // have, and the user asked for none of that.
+    const COMPtr<IPosition> position = QueryAs<IPosition>(chosen.get());
+    if (!position)
+        return;
+    mShow->PositionFixtures(ContainerOf(CollectSelectedFixtures()).get(), position.get());
 }
 
 void LightingPlanControl::PatchSelected()

@@ -2,9 +2,10 @@
 // show made, hearing the show's events), over a show made as the program makes it and driven with the X
 // server's pointer and keyboard: every grid shows at once what an Undo and a Redo of an edit made in it leave
 // (typed cells, a fill down, a patch from the tool bar), a deleted fixture comes back in its place in the
-// grid's order, a position assigned on the plan shows in the Fixtures view, the design view's layout and the
-// preview's are written by the show's real save and come back from the file, and the captions of the Fixtures
-// and Patch tool bars show whole. Pictures land in build/artifacts/.
+// grid's order, a position assigned on the plan (picked or typed) shows in the Fixtures view and the
+// chooser's OK with no position named changes nothing, the design view's layout and the preview's are
+// written by the show's real save and come back from the file, and the captions of the Fixtures and Patch
+// tool bars show whole. Pictures land in build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -480,6 +481,93 @@ TEST_F(ShowViewsFollowTest, APositionAssignedOnThePlanShowsInTheFixturesViewsPos
     EXPECT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, "Truss 2"));
     EXPECT_TRUE(ShowsWhatItHolds(*fixtures->Grid().GetPane(), "positioned"));
     EXPECT_TRUE(SavePicture(*fixtures, "fixtures-view-positioned"));
+}
+
+// The plan's "Assign Position..." with the chooser's OK pressed while its box names no position leaves the
+// lights on the position they had and adds no step to the history; a position's name typed into the box,
+// rather than picked from its list, positions them there.
+TEST_F(ShowViewsFollowTest, AssignPositionOnThePlanTakesATypedNameAndAssignsNothingWhenNoPositionIsNamed)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    std::vector<COMPtr<Position>> positions;
+    for (const char *name : {"Truss 1", "Truss 2"})
+    {
+        positions.emplace_back(new Position(ORX::String(name)));
+        ASSERT_EQ(show->GetPositions()->Append(static_cast<IPosition *>(positions.back().get())), S_OK);
+    }
+    struct Case
+    {
+        const char *name;
+        // Typed into the chooser's box before OK; null: OK at once, nothing picked or typed.
+        const char *typed;
+        const char *column;
+        bool step;
+    };
+    const Case cases[] = {
+        {"nothing chosen", nullptr, "Truss 1", false},
+        {"a name of no position typed", "Truss 9", "Truss 1", false},
+        {"a position's name typed", "Truss 2", "Truss 2", true},
+        {"a position's name typed in small letters", "truss 2", "Truss 2", true},
+    };
+    Open();
+    COMPtr<IFixture> first;
+    ASSERT_EQ(show->GetFixtures()->GetItemAs(0, IFixture::iid, first.putVoid()), S_OK);
+    auto *light = dynamic_cast<DrawingItem *>(first->GetDrawingItem());
+    ASSERT_NE(light, nullptr);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // The lights stand on Truss 1, placed there before, and the history is empty.
+        ASSERT_EQ(show->PositionFixtures(show->GetFixtures(), static_cast<IPosition *>(positions[0].get())),
+                  S_OK);
+        history->Clear();
+        FixturesView *fixtures = ShowTab<FixturesView>("Fixtures");
+        ASSERT_NE(fixtures, nullptr);
+        const int position = FixtureGridDataSource::kPositionColumn;
+        ASSERT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, "Truss 1"));
+        LightingPlanView *plan = ShowTab<LightingPlanView>("Lighting Plan");
+        ASSERT_NE(plan, nullptr);
+        ASSERT_TRUE(
+            RunUntil([&] { return plan->Control()->GetPane()->GetClientRect().Width() > 200; }, 20000));
+        // A click on the lights' spot takes them all; their menu's "Assign Position..." runs the chooser.
+        const WorldRect bounds = light->GetBounds();
+        const DrawingCanvess &canvas = *plan->Control()->GetCanvas();
+        const QPoint at(canvas.WorldToDeviceX((bounds.left + bounds.right) / 2),
+                        canvas.WorldToDeviceY((bounds.top + bounds.bottom) / 2));
+        QWidget *pane = plan->Control()->GetPane()->GetWidget();
+        ASSERT_TRUE(ClickThroughServer(pane, at));
+        ScriptedModalResponder script;
+        script.ChooseMenuItem(LightingPlanControl::kAssignPositionEntry);
+        script.WorkDialog([&c](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            if (c.typed)
+            {
+                ASSERT_TRUE(TypeIntoThroughServer(dialog, ChooseObjectDialogId::Objects, c.typed));
+                EXPECT_TRUE(SavePicture(dialog, "assign-position-typed"));
+            }
+            ASSERT_TRUE(ClickOnScreen(dialog.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); }, 20000));
+        });
+        {
+            ScopedModalResponder scope(script);
+            ASSERT_TRUE(ClickThroughServer(pane, at, 3));
+            // The menu's command has run to its end once the script is done: the chooser ran inside it.
+            ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 20000));
+        }
+        EXPECT_TRUE(script.Surprises().empty());
+        EXPECT_EQ(history->CanUndo() == S_OK, c.step);
+        if (c.step)
+        {
+            ORX::String step;
+            history->GetUndoName(&step);
+            EXPECT_EQ(step.narrow(), "Position Fixtures");
+        }
+        fixtures = ShowTab<FixturesView>("Fixtures");
+        ASSERT_NE(fixtures, nullptr);
+        EXPECT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, c.column));
+        EXPECT_TRUE(ShowsWhatItHolds(*fixtures->Grid().GetPane(), std::string("assign-") + c.name));
+    }
+    EXPECT_TRUE(SavePicture(*view, "fixtures-view-typed-position"));
 }
 
 TEST_F(ShowViewsFollowTest, TheDesignViewsAndThePreviewsLayoutsAreSavedWithTheShowAndComeBackFromItsFile)
