@@ -9,6 +9,8 @@ namespace {
 // The widest page text expected, so the page-number band fits every page.
 constexpr const char *kWidestPageText = "Page 1000 of 1000";
 constexpr int kBandGap = 5;
+// The rule above the footer stands this far above the footer band.
+constexpr int kRuleGap = 2;
 
 // A margin of the page setup in thousandths of an inch.
 int thousandths(int value, DWORD flags)
@@ -38,6 +40,21 @@ PrintFont CreatePrintFont(TPrintDC &dc, int points)
 
 PrintoutBase::PrintoutBase(TPrintDialog::TData *setup, bool margins)
     : TPrintout("NO TITLE"), pageSetup(setup), useMargins(margins)
+{
+}
+
+PrintoutBase::PrintoutBase(const std::string &titleText, TPrintDialog::TData *setup, bool header,
+                           const std::string &footer, bool showsFooter, bool pageNumbers)
+    : TPrintout(ORX::String(titleText)), title(titleText), footerText(footer), pageSetup(setup),
+      useMargins(true), showHeader(header), showPageNumbers(pageNumbers), showFooter(showsFooter)
+{
+}
+
+PrintoutBase::PrintoutBase(const std::string &titleText, const TRect &page, bool header,
+                           const std::string &footer, bool showsFooter, bool pageNumbers)
+    : TPrintout(ORX::String(titleText)), pageRect(page), title(titleText), footerText(footer),
+      pageSetup(nullptr), useMargins(false), showHeader(header), showPageNumbers(pageNumbers),
+      showFooter(showsFooter)
 {
 }
 
@@ -101,6 +118,14 @@ void PrintoutBase::PrintPage(int page, TRect &, unsigned)
     }
     if (showFooter && footerFont)
         textAt(*dc, *footerFont, footerRect.left, footerRect.bottom, ORX::String(footerText), false);
+    if (showPageNumbers || showFooter)
+    {
+        const int y = footerRect.top - kRuleGap;
+        dc->SelectObject(TPen(TColor::Black, 1));
+        dc->MoveTo(pageRect.left, y);
+        dc->LineTo(pageRect.right, y);
+        dc->RestorePen();
+    }
 }
 
 } // namespace OWLUtil

@@ -1,8 +1,9 @@
 #pragma once
 // A printout whose pages have a header band (the title, centred), a footer band (a text at the left and
-// "Page n of m" at the right) and the body between them. With margins used, the page area is the
-// printable page less the page setup's margins; without, it is the area set from outside (a page
-// layout the user chose). A derived printout sets the page count and draws its content into the body.
+// "Page n of m" at the right, under a rule across the page) and the body between them. With margins used,
+// the page area is the printable page less the page setup's margins; without, it is the area set from
+// outside (a page layout the user chose). A derived printout sets the page count and draws its content
+// into the body.
 
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/TPrintDialog.h"
@@ -26,11 +27,19 @@ PrintFont CreatePrintFont(TPrintDC &dc, int points);
 class PrintoutBase : public TPrintout
 {
 public:
+    // Titled "NO TITLE", with no header, page numbers or footer.
     PrintoutBase(TPrintDialog::TData *pageSetup, bool useMargins);
+    // The page area is the printable page less the page setup's margins.
+    PrintoutBase(const std::string &title, TPrintDialog::TData *pageSetup, bool showHeader,
+                 const std::string &footerText, bool showFooter, bool showPageNumbers);
+    // The page area is the rectangle given, in printer pixels; no margins are applied.
+    PrintoutBase(const std::string &title, const TRect &pageRect, bool showHeader,
+                 const std::string &footerText, bool showFooter, bool showPageNumbers);
 
     // Lays out the header, footer and body bands for the context.
     void SetPrintParams(TPrintDC *dc, const TSize &pageSize) override;
-    // Draws the header and footer of the page; the derived class draws the body after.
+    // Draws the header and footer of the page, and the rule above the footer when the footer or the page
+    // numbers show; the derived class draws the body after.
     void PrintPage(int page, TRect &rect, unsigned flags) override;
 
     // The page area in printer pixels; set from outside it is used as it stands when margins are not.
@@ -39,6 +48,8 @@ public:
     const TRect &GetBodyRect() const { return bodyRect; }
     const TRect &GetHeaderRect() const { return headerRect; }
     const TRect &GetFooterRect() const { return footerRect; }
+    const TRect &GetPageNumberRect() const { return pageNumberRect; }
+    void SetPageCount(int count) { pageCount = count; }
 
 protected:
     TRect bodyRect;

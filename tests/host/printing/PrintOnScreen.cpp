@@ -1,14 +1,17 @@
 // The print preview with two pages and the page layout dialog on the X server, pictured as the screen
-// shows them (build/artifacts/print-preview.png and page-layout-dialog.png).
+// shows them (build/artifacts/print-preview.png and page-layout-dialog.png), and a printout's page with its
+// header, footer text, page number and the rule above the footer (build/artifacts/printout-footer.png).
 
 #include "host/printing/PageLayoutDialog.h"
 #include "host/printing/PrintPreview.h"
+#include "host/printing/PrintoutBase.h"
 #include "host/printing/ZAFPrinter.h"
 #include "platform/com/ComObject.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TFrameWindow.h"
+#include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -22,6 +25,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -97,6 +102,69 @@ void Picture(QWidget *widget, const char *name)
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + name));
 }
 
+// A printer context of 150 dots per inch whose page is an image: the printout draws on it in its pixels.
+class PagePictureDC final : public TPrintDC
+{
+public:
+    static constexpr int kDotsPerInch = 150;
+    explicit PagePictureDC(QImage &page) : TPrintDC(page), mSize(page.width(), page.height()) {}
+    int GetDeviceCaps(int index) const override
+    {
+        switch (index)
+        {
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return kDotsPerInch;
+        case HORZRES:
+        case PHYSICALWIDTH:
+            return mSize.cx;
+        case VERTRES:
+        case PHYSICALHEIGHT:
+            return mSize.cy;
+        case HORZSIZE:
+            return mSize.cx * 254 / (kDotsPerInch * 10);
+        case VERTSIZE:
+            return mSize.cy * 254 / (kDotsPerInch * 10);
+        default:
+            return 0;
+        }
+    }
+
+private:
+    TSize mSize;
+};
+
+bool Dark(QRgb pixel)
+{
+    return qGray(pixel) < 128;
+}
+
+// The smallest rectangle holding the dark pixels of the area; empty when there are none.
+QRect DarkBounds(const QImage &image, const QRect &area)
+{
+    QRect bounds;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (Dark(image.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// How many pixels of the row are dark between the two columns (left included, right not).
+int DarkInRow(const QImage &image, int y, int left, int right)
+{
+    int count = 0;
+    for (int x = left; x < right; ++x)
+        count += Dark(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+QRect QtRect(const TRect &rect)
+{
+    return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+}
+
 class PrintOnScreenTest : public OwlTest
 {
 protected:
@@ -153,4 +221,126 @@ TEST_F(PrintOnScreenTest, PageLayoutDialogIsPictured)
     COMPtr<SheetPrintout> printout(new SheetPrintout);
     EXPECT_EQ(service->Print(printout.get(), kPrintPageLayout), S_OK);
     EXPECT_TRUE(QFile::exists(QString(KESTRANE_ARTIFACT_DIR) + "/page-layout-dialog.png"));
+}
+
+// Page 3 of 12 of printouts made by the base's constructors, drawn on a page picture: the title centred in
+// the header, the footer text at the footer's left, "Page 3 of 12" centred in the page-number area at the
+// bottom right, and the rule across the page 2 pixels above the footer band, which is drawn when the footer
+// or the page numbers show and only then. Nothing else is drawn.
+TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcrossThePage)
+{
+    TPrintDialog::TData setup;
+    setup.PageSetupFlags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
+    setup.Margin = TRect(1500, 1000, 1500, 2000);
+    const TRect placed(100, 120, 1100, 1600);
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<OWLUtil::PrintoutBase>()> make;
+        bool header;
+        bool footer;
+        bool numbers;
+        // The page area the printout lays its bands out in.
+        TRect page;
+    };
+    // 15 mm, 10 mm and 20 mm, taken in whole thousandths of an inch, at 150 dots per inch: 88, 58 and 118
+    // pixels.
+    const TRect margins(88, 58, 1240 - 88, 1754 - 118);
+    const Case cases[] = {
+        {"margins, header, footer and page numbers",
+         [&] {
+             return std::make_unique<OWLUtil::PrintoutBase>("Cue Sheet", &setup, true,
+                                                            "Theatre Royal, Act One", true, true);
+         },
+         true, true, true, margins},
+        {"a page rectangle, the footer alone",
+         [&] {
+             return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Theatre Royal", true,
+                                                            false);
+         },
+         false, true, false, placed},
+        {"a page rectangle, the page numbers alone",
+         [&] {
+             return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Unseen", false, true);
+         },
+         false, false, true, placed},
+        {"a page rectangle, neither",
+         [&] {
+             return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Unseen", false, false);
+         },
+         false, false, false, placed},
+    };
+    for (const Case &c : cases)
+    {
+        QImage picture(1240, 1754, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        std::unique_ptr<OWLUtil::PrintoutBase> printout = c.make();
+        {
+            PagePictureDC dc(picture);
+            printout->SetPrintParams(&dc, TSize(picture.width(), picture.height()));
+            printout->SetPageCount(12);
+            TRect band;
+            printout->PrintPage(3, band, pfBoth);
+        }
+        if (&c == &cases[0])
+        {
+            QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+            EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/printout-footer.png"));
+        }
+        const TRect page = printout->GetPageRect();
+        const TRect footer = printout->GetFooterRect();
+        const TRect numbers = printout->GetPageNumberRect();
+        EXPECT_EQ(page, c.page) << c.name;
+        EXPECT_EQ(footer.bottom, page.bottom) << c.name;
+        EXPECT_GT(footer.Height(), 10) << c.name << ": the footer band is a 10-point line high";
+
+        // The rule: one row across the page, 2 pixels above the footer band.
+        const int rule = footer.top - 2;
+        const bool ruled = c.footer || c.numbers;
+        EXPECT_EQ(DarkInRow(picture, rule, page.left, page.right), ruled ? page.Width() : 0) << c.name;
+        EXPECT_EQ(DarkInRow(picture, rule - 1, 0, picture.width()), 0) << c.name;
+        EXPECT_EQ(DarkInRow(picture, rule + 1, 0, picture.width()), 0) << c.name;
+
+        // The footer text from the footer's left, inside its band, in its left half.
+        const QRect left(footer.left, footer.top, footer.Width() / 2, footer.Height());
+        const QRect text = DarkBounds(picture, left);
+        EXPECT_EQ(text.isEmpty(), !c.footer) << c.name;
+        if (c.footer)
+        {
+            EXPECT_LE(text.left() - footer.left, 5) << c.name;
+            EXPECT_GT(text.width(), 100) << c.name;
+            EXPECT_TRUE(QtRect(footer).contains(text)) << c.name;
+        }
+
+        // The page number, centred in its area at the footer's bottom right; the area is as wide as
+        // "Page 1000 of 1000", so the shorter text leaves room on both sides.
+        const QRect right(footer.left + footer.Width() / 2, footer.top, footer.Width() - footer.Width() / 2,
+                          footer.Height());
+        const QRect number = DarkBounds(picture, right);
+        EXPECT_EQ(number.isEmpty(), !c.numbers) << c.name;
+        EXPECT_EQ(numbers.IsEmpty(), !c.numbers) << c.name;
+        if (c.numbers)
+        {
+            EXPECT_EQ(numbers.right, footer.right) << c.name;
+            EXPECT_EQ(numbers.bottom, footer.bottom) << c.name;
+            EXPECT_TRUE(QtRect(numbers).contains(number)) << c.name;
+            EXPECT_LE(std::abs((number.left() + number.right() + 1) - (numbers.left + numbers.right)), 6)
+                << c.name << ": centred";
+            EXPECT_GT(number.left(), numbers.left + 10) << c.name;
+            EXPECT_LT(number.right(), numbers.right - 10) << c.name;
+            EXPECT_GT(number.top(), rule) << c.name << ": under the rule";
+        }
+
+        // The title centred in the header band; nothing else on the page above the rule.
+        const TRect header = printout->GetHeaderRect();
+        const QRect title = c.header ? DarkBounds(picture, QtRect(header)) : QRect();
+        EXPECT_EQ(title.isEmpty(), !c.header) << c.name;
+        if (c.header)
+        {
+            EXPECT_LE(std::abs((title.left() + title.right() + 1) - (header.left + header.right)), 6)
+                << c.name;
+        }
+        const QRect above(0, 0, picture.width(), rule);
+        EXPECT_EQ(DarkBounds(picture, above), title) << c.name;
+    }
 }
