@@ -105,15 +105,15 @@ bool ChannelExpression::Parse(const std::string &text)
                     return fail(kSyntaxError, secondAt);
                 ApplyRange(first - 1, second - 1, add);
             }
+            else if (add)
+            {
+                // A channel the map does not have (0, or one past the show) is no channel: it is skipped
+                // and the rest of the line stands.
+                Add(first - 1);
+            }
             else
             {
-                // A single channel outside the map is refused, never stored.
-                if (first < 1 || static_cast<DWORD>(first) > mChannelCount)
-                    return fail(kSyntaxError, numberAt);
-                if (add)
-                    Add(first - 1);
-                else
-                    Remove(first - 1);
+                Remove(first - 1);
             }
         }
         mErrorPosition = kNoIndex;

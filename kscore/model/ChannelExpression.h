@@ -8,9 +8,9 @@
 // "*" without digits 0).
 //
 // The text may come from a remote command line, so the parse is bounded: a number has at most
-// kMaxDigits digits, a single channel must lie in 1..the channel count, the ends of a range are held to
-// that span, and any character where a term should start that is neither a sign nor a digit ends the
-// parse with "Syntax error ". Every character is read at most once.
+// kMaxDigits digits, a single channel outside 1..the channel count names no channel and is skipped, the
+// ends of a range are held to that span, and any character where a term should start that is neither a
+// sign nor a digit ends the parse with "Syntax error ". Every character is read at most once.
 
 #include "kscore/model/ChannelLayout.h"
 #include "platform/OrxString.h"

@@ -817,6 +817,44 @@ TEST_F(ShowCommandsTest, ACommandLineMessageRunsOnTheShowsMimicAndEngine)
     EXPECT_EQ(manager->GetLiveCueIndex(), 0) << "the typed Go reached the cue list";
 }
 
+// A command line naming one channel past the show sets the rest: on a show of 21 channels "2+40*30" puts
+// channel 2 at 30 % as one step of the show's undo history, and undo takes it back.
+TEST_F(ShowCommandsTest, ACommandLineNamingAChannelPastTheShowSetsTheRest)
+{
+    static const DWORD type =
+        RegisterPatchType("Command line dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+    for (DWORD c = 6; c < 21; ++c)
+    {
+        lights.emplace_back(new PatchedCompartment(type, 10 + c));
+        ASSERT_NE(engine.Channels().PatchToNewChannel(lights.back().get(), c), kNoIndex);
+    }
+    engine.Edits().RebuildChannelLayout();
+    ASSERT_EQ(engine.Channels().GetChannelCount(), 21u);
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(document->GetUndoHistory(history.put()), S_OK);
+    history->Clear();
+    const auto dimmers = [&] {
+        std::vector<BYTE> output(4096);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        return std::vector<BYTE>(output.begin() + 10, output.begin() + 31);
+    };
+
+    BinStruct line(ShowRecordType::kText);
+    line.SetString(0, ORX::String("2+40*30"));
+    Send(ShowMessage::ExecuteCommand, line);
+    Passes(110);
+    std::vector<BYTE> expected(21, 0);
+    expected[1] = 77;
+    EXPECT_EQ(dimmers(), expected) << "channel 2 at 30 %: (30 x 255 + 50) / 100";
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Set selected mimic levels");
+    ASSERT_EQ(history->Undo(), S_OK);
+    Passes(110);
+    EXPECT_EQ(dimmers(), std::vector<BYTE>(21, 0));
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "one step";
+}
+
 TEST_F(ShowCommandsTest, InterfacesMakesTheShowLiveOnlyWhenItIsTheOnlyOneAndMakeLiveAlways)
 {
     windows = {ShowCommand::Interfaces};

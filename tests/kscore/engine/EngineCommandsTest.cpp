@@ -127,7 +127,6 @@ TEST_F(EngineCommandsTest, ALineRejectedOrActingOnNothingChangesNothingAndSaysWh
     const Case cases[] = {
         {"A", E_INVALIDARG, ChannelExpression::kSyntaxError},
         {"99999", E_INVALIDARG, ChannelExpression::kSyntaxError},
-        {"13*50", E_INVALIDARG, ChannelExpression::kSyntaxError},
         {"1/*50", E_INVALIDARG, ChannelExpression::kExpectedDigitError},
         {"1 *50", E_INVALIDARG, ChannelExpression::kSyntaxError},
         {"4/6A*50", E_INVALIDARG, ChannelExpression::kSyntaxError},
@@ -140,6 +139,8 @@ TEST_F(EngineCommandsTest, ALineRejectedOrActingOnNothingChangesNothingAndSaysWh
         {"4/6", S_FALSE, TextCommands::kNoLevelText},
         {"*50", S_FALSE, TextCommands::kNoChannelText},
         {"0/0*50", S_FALSE, TextCommands::kNoChannelText},
+        // A channel past the show's twelve is skipped, and it was the line's only one.
+        {"13*50", S_FALSE, TextCommands::kNoChannelText},
         {" Go", S_FALSE, TextCommands::kNoCueListText},
     };
     for (const Case &c : cases)

@@ -91,10 +91,10 @@ TEST(ChannelExpression, TextFromAnywhereIsBoundedToTheChannelMap)
         {"A", false, {}, 0, ChannelExpression::kSyntaxError, 0},
         {"1A", false, {0}, 0, ChannelExpression::kSyntaxError, 1},
         {"2*5A", false, {1}, 0, ChannelExpression::kSyntaxError, 3},
-        // Channel 0 and channels past the map are no channels.
-        {"0", false, {}, 0, ChannelExpression::kSyntaxError, 0},
-        {"513", false, {}, 0, ChannelExpression::kSyntaxError, 0},
-        {"-0", false, {}, 0, ChannelExpression::kSyntaxError, 1},
+        // Channel 0 and channels past the map are no channels: skipped, not taken.
+        {"0", true, {}, -1, "", kTermsRead},
+        {"513", true, {}, -1, "", kTermsRead},
+        {"-0", true, {}, -1, "", kTermsRead},
         // Numbers longer than a channel number or a level are refused where they start.
         {"99999", false, {}, 0, ChannelExpression::kSyntaxError, 0},
         {"1/2000000000*50", false, {}, 0, ChannelExpression::kSyntaxError, 2},
@@ -108,10 +108,26 @@ TEST(ChannelExpression, TextFromAnywhereIsBoundedToTheChannelMap)
 
     const ExpressionCase small[] = {
         {"20/40", true, IndexRange(19, 23), -1, "", kTermsRead},
-        {"25", false, {}, 0, ChannelExpression::kSyntaxError, 0},
+        {"25", true, {}, -1, "", kTermsRead},
     };
     for (const ExpressionCase &c : small)
         CheckExpression(c, 24);
+}
+
+// A line naming a channel past the show skips that channel and keeps the rest: on a show of 21 channels
+// "2+40*30" is channel 2 at 30, as the line would be without "+40".
+TEST(ChannelExpression, AChannelPastTheShowIsSkippedAndTheRestOfTheLineStands)
+{
+    const ExpressionCase cases[] = {
+        {"2+40*30", true, {1}, 30, "", kTermsRead},
+        {"40*30", true, {}, 30, "", kTermsRead},
+        {"40+2+0+21*5", true, {1, 20}, 5, "", kTermsRead},
+        {"1/3-40-2*50", true, {0, 2}, 50, "", kTermsRead},
+        {"22/30+1*10", true, {0}, 10, "", kTermsRead},
+        {"2+40 3", false, {1}, 0, ChannelExpression::kSyntaxError, 4},
+    };
+    for (const ExpressionCase &c : cases)
+        CheckExpression(c, 21);
 }
 
 TEST(ChannelExpression, LongHostileTextsEndAfterOneReading)
