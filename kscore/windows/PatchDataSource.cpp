@@ -24,11 +24,20 @@ private:
 class DimmerText final : public NKGrid::RefCounted<NKGrid::CellStringData>
 {
 public:
-    DimmerText(LONG &dimmer, const std::function<void()> &typed) : mDimmer(dimmer), mTyped(typed) {}
+    DimmerText(LONG &dimmer, const std::function<void()> &typed,
+               const std::function<void(const ORX::String &)> &refused)
+        : mDimmer(dimmer), mTyped(typed), mRefused(refused)
+    {
+    }
     ORX::String GetString() override { return DimmerCellText(mDimmer); }
     void SetString(const ORX::String &text) override
     {
-        mDimmer = DimmerFromCellText(text);
+        if (!DimmerFromCellText(text, mDimmer))
+        {
+            if (mRefused)
+                mRefused(text);
+            return;
+        }
         if (mTyped)
             mTyped();
     }
@@ -36,7 +45,16 @@ public:
 private:
     LONG &mDimmer;
     std::function<void()> mTyped;
+    std::function<void(const ORX::String &)> mRefused;
 };
+
+bool IsBlank(const ORX::String &text)
+{
+    for (char16_t c : text.u16())
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
 } // namespace
 
 ORX::String DimmerCellText(LONG dimmer)
@@ -44,9 +62,27 @@ ORX::String DimmerCellText(LONG dimmer)
     return dimmer == kNoDimmer ? ORX::String("Unpatched") : DimmerNumberText(dimmer);
 }
 
-LONG DimmerFromCellText(const ORX::String &text)
+bool DimmerFromCellText(const ORX::String &text, LONG &dimmer)
 {
-    return text.u16().empty() ? kNoDimmer : ParseDimmerNumber(text);
+    if (IsBlank(text) || text == DimmerCellText(kNoDimmer))
+    {
+        dimmer = kNoDimmer;
+        return true;
+    }
+    const LONG parsed = ParseDimmerNumber(text);
+    if (parsed == kNoDimmer)
+        return false;
+    dimmer = parsed;
+    return true;
+}
+
+ORX::String DimmerRefusedText(const ORX::String &typed)
+{
+    return ORX::String(
+        "\"" + typed.narrow() +
+        "\" is no dimmer. A dimmer is a number from 1 to 512, or a universe from 1 to 8, a colon "
+        "and a number from 1 to 512 (2:1 is the first dimmer of the second universe); an empty "
+        "dimmer unpatches the light.");
 }
 
 PatchDataSource::PatchDataSource(IKestraneDocument *show)
@@ -93,7 +129,7 @@ NKGrid::CellData *PatchDataSource::GetCellData(int columnId, int row)
     case kGelColumn:
         return new FixedText(patch.current.gelType);
     case kDimmerColumn:
-        return new DimmerText(patch.current.dimmer, mDimmerTyped);
+        return new DimmerText(patch.current.dimmer, mDimmerTyped, mDimmerRefused);
     default:
         return nullptr;
     }

@@ -45,6 +45,11 @@ public:
     std::vector<PatchRow> &Rows() { return mRows; }
     // Told after a dimmer was typed into a row.
     void SetDimmerTyped(std::function<void()> typed) { mDimmerTyped = std::move(typed); }
+    // Told of a typed text that names no dimmer, which leaves the row as it was.
+    void SetDimmerRefused(std::function<void(const ORX::String &typed)> refused)
+    {
+        mDimmerRefused = std::move(refused);
+    }
     // Whether the record differs from the one read: the dimmer or any of the texts.
     static bool Differs(const CompartmentPatchRecord &a, const CompartmentPatchRecord &b);
     // The number of consecutive dimmers the row's light takes from its dimmer (at least 1).
@@ -53,9 +58,14 @@ public:
 private:
     std::vector<PatchRow> mRows;
     std::function<void()> mDimmerTyped;
+    std::function<void(const ORX::String &)> mDimmerRefused;
 };
 
-// A dimmer typed as universe ':' dimmer: an empty text unpatches; a text that names no patchable dimmer
-// unpatches too. "Unpatched" for -1.
+// "Unpatched" for -1, else universe ':' dimmer.
 ORX::String DimmerCellText(LONG dimmer);
-LONG DimmerFromCellText(const ORX::String &text);
+// The dimmer of a typed text: universe ':' dimmer, or a dimmer of the first universe; an empty text, blanks
+// or "Unpatched" (the cell's own text) unpatch. False for a text that names no patchable dimmer, which
+// leaves the dimmer as it was.
+bool DimmerFromCellText(const ORX::String &text, LONG &dimmer);
+// What the user is told of a typed text that names no dimmer.
+ORX::String DimmerRefusedText(const ORX::String &typed);

@@ -166,6 +166,9 @@ SetupPatchDialog::SetupPatchDialog(TWindow *parent, IKestraneDocument *show, TMo
         UpdateRowMarks();
         mMap->Pane().InvalidateCells();
     });
+    mSource.SetDimmerRefused([this](const ORX::String &typed) {
+        MessageBox(DimmerRefusedText(typed), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
+    });
 }
 
 SetupPatchDialog::~SetupPatchDialog()
@@ -179,6 +182,7 @@ SetupPatchDialog::~SetupPatchDialog()
 void SetupPatchDialog::StopEditing()
 {
     mSource.SetDimmerTyped(nullptr);
+    mSource.SetDimmerRefused(nullptr);
     if (NKGrid::GridPane *pane = mGrid->GetPane())
         pane->AbortCellEdit();
 }

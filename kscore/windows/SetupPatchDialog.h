@@ -4,7 +4,8 @@
 // live output levels and colouring the current dimmer (pink), the dimmers of the selected row's light
 // (green) and those any row takes (grey). Between them, buttons move the current dimmer ("Next", "Prev",
 // wrapping round the output), patch it to the selected row ("<< Patch", or a double click on the map),
-// and bring dimmers up or down on the live output to find a lamp ("On", "Off", "Rem Dim"). Edits stay in
+// and bring dimmers up or down on the live output to find a lamp ("On", "Off", "Rem Dim"). A dimmer typed
+// into a row that names no dimmer is refused with a message and the row keeps its own. Edits stay in
 // the dialog until "Apply" or "OK", which hand every changed row to the show as one undoable "Modify
 // Patch"; "Cancel" drops them. The map's levels are read every 20 ms while the dialog is open. GUI thread.
 

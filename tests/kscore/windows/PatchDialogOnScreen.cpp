@@ -17,6 +17,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QtGui/QGuiApplication>
@@ -165,12 +166,17 @@ TEST_F(PatchDialogOnScreenTest, RowsStandInChannelOrder)
 
 TEST_F(PatchDialogOnScreenTest, ButtonsAndTypedDimmersChangeTheRows)
 {
+    // A typed text that names no dimmer is refused with a box, answered here.
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
     SetupPatchDialog &patch = Open();
     struct Case
     {
         const char *name;
         std::function<void()> act;
         std::vector<std::string> dimmers;
+        // Whether the typed text is refused with a box.
+        bool refused = false;
     };
     const auto type = [&](int row, const char *text) {
         return [&patch, row, text] {
@@ -191,17 +197,23 @@ TEST_F(PatchDialogOnScreenTest, ButtonsAndTypedDimmersChangeTheRows)
     const Case cases[] = {
         {"Default", [&] { Click(patch, Default); }, {"1:1", "1:2", "1:3"}},
         {"2:5 typed", type(1, "2:5"), {"1:1", "2:5", "1:3"}},
-        {"1:600 typed", type(0, "1:600"), {"Unpatched", "2:5", "1:3"}},
-        {"9:1 typed", type(2, "9:1"), {"Unpatched", "2:5", "Unpatched"}},
-        {"8:512 typed", type(2, "8:512"), {"Unpatched", "2:5", "8:512"}},
-        {"nothing typed", type(1, ""), {"Unpatched", "Unpatched", "8:512"}},
+        {"1:600 typed", type(0, "1:600"), {"1:1", "2:5", "1:3"}, true},
+        {"9:1 typed", type(2, "9:1"), {"1:1", "2:5", "1:3"}, true},
+        {"8:512 typed", type(2, "8:512"), {"1:1", "2:5", "8:512"}},
+        {"nothing typed", type(1, ""), {"1:1", "Unpatched", "8:512"}},
+        {"Unpatched kept", type(1, "Unpatched"), {"1:1", "Unpatched", "8:512"}},
         {"Clear", [&] { Click(patch, Clear); }, {"Unpatched", "Unpatched", "Unpatched"}},
     };
     for (const Case &c : cases)
     {
+        const std::size_t boxes = script.MessageBoxes().size();
+        if (c.refused)
+            script.AnswerMessageBox(IDOK);
         c.act();
         EXPECT_EQ(Dimmers(patch), c.dimmers) << c.name;
+        EXPECT_EQ(script.MessageBoxes().size(), boxes + (c.refused ? 1 : 0)) << c.name;
     }
+    EXPECT_TRUE(script.Surprises().empty());
     patch.Grid().GetPane()->AbortCellEdit();
     type(1, "2:5")();
     EXPECT_EQ(patch.Rows().Rows()[1].current.dimmer, 516) << "2:5 is dimmer 516";
@@ -209,6 +221,49 @@ TEST_F(PatchDialogOnScreenTest, ButtonsAndTypedDimmersChangeTheRows)
     // The grey marks follow the rows: dimmer 516 is taken.
     EXPECT_TRUE(patch.Map().UsedMarks()[516]);
     EXPECT_FALSE(patch.Map().UsedMarks()[0]);
+}
+
+// A click in a dimmer cell starts its editor with the cell's text, so "2:5" typed after one click on "1:3"
+// makes "1:32:5" or the like, which names no dimmer: refused once with a box that quotes it, the row keeps
+// its dimmer, and OK leaves the light patched as it was. The keys and the click go through the X server.
+TEST_F(PatchDialogOnScreenTest, ATypedDimmerThatNamesNoDimmerIsRefusedAndTheLightKeepsItsPatch)
+{
+    for (std::size_t light = 0; light < 3; ++light)
+        ASSERT_EQ(lights[light]->SetDimmer(static_cast<DWORD>(light == 0 ? 2 : light - 1)), S_OK);
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.WorkDialog([&](TDialog &opened) {
+        auto &patch = static_cast<SetupPatchDialog &>(opened);
+        patch.Show(SW_SHOW);
+        ASSERT_TRUE(ActivateWindow(patch.GetWidget()));
+        ASSERT_TRUE(RunUntil([&] { return patch.Grid().GetPane()->GetVisibleRows() > 0; }, 20000));
+        ASSERT_EQ(Dimmers(patch), (std::vector<std::string>{"1:1", "1:2", "1:3"}));
+        NKGrid::GridPane &pane = *patch.Grid().GetPane();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(PatchDataSource::kDimmerColumn), 2);
+        ASSERT_TRUE(
+            ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 3, (cell.top + cell.bottom) / 2)));
+        ASSERT_TRUE(RunUntil([&] {
+            return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+        }));
+        script.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(TypeThroughServer("2:5"));
+        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing() || pane.GetEditRow() != 2; }));
+        EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"1:1", "1:2", "1:3"}));
+        EXPECT_FALSE(patch.IsModalEnded()) << "the dialog stays";
+        Click(patch, IDOK);
+    });
+    SetupPatchDialog patch(&owner, show);
+    EXPECT_EQ(patch.Execute(), IDOK);
+    ASSERT_EQ(script.MessageBoxes().size(), 1u) << "refused once";
+    const std::string told = script.MessageBoxes()[0].text.narrow();
+    EXPECT_EQ(told.rfind("\"1:3", 0), 0u) << told;
+    EXPECT_NE(told.find("2:5\" is no dimmer."), std::string::npos) << told;
+    EXPECT_EQ(script.MessageBoxes()[0].caption.narrow(), "Kestrane");
+    EXPECT_TRUE(script.Surprises().empty());
+    EXPECT_EQ(DimmerOf(0), 2) << "channel 5's light keeps 1:3";
+    EXPECT_EQ(DimmerOf(1), 0);
+    EXPECT_EQ(DimmerOf(2), 1);
 }
 
 TEST_F(PatchDialogOnScreenTest, NextAndPrevWrapRoundTheOutput)
