@@ -610,9 +610,17 @@ void GridPane::AcceptChanges()
 {
     if (!IsEditing())
         return;
+    TWindow *editor = mEditor;
     if (mEditItem)
+    {
+        // A value that refuses the text says so in a message box, which takes the focus from the editor:
+        // that focus loss must store nothing (it would refuse a second time) and end nothing (the edit is
+        // ended here once the store returns).
+        mEditItem->SetAlias(nullptr);
         mEditItem->TransferData(true);
-    EndEdit();
+    }
+    if (mEditor == editor)
+        EndEdit();
 }
 
 void GridPane::AbortCellEdit()

@@ -742,6 +742,13 @@ void ProgramOnScreen::withShowClass(const std::function<void(ZafCoreDocManager &
 void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
                                 const std::vector<BYTE> &levels)
 {
+    writeShow(path, dimmers, patched, levels, [](KestraneDocument &) {});
+}
+
+void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bool patched,
+                                const std::vector<BYTE> &levels,
+                                const std::function<void(KestraneDocument &)> &more)
+{
     // A cue keeps its class without a reference, as the program's classes live as long as the program:
     // the class must outlive the save that asks each cue for its class id.
     COMPtr<SceneCueClass> cueClass(new SceneCueClass);
@@ -777,6 +784,7 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
                           show->CueManagerReference().MakeInsertCueByNumberAction(cueMade.get()).get()),
                       S_OK);
         }
+        more(made);
     });
 }
 

@@ -214,6 +214,9 @@ protected:
     // DMX 1 onwards or not; with levels, one cue (Q1, no fade) that brings dimmer k to levels[k].
     void writeShow(const std::string &path, std::size_t dimmers, bool patched,
                    const std::vector<BYTE> &levels);
+    // The same show, with what the fill adds to it before it is written.
+    void writeShow(const std::string &path, std::size_t dimmers, bool patched,
+                   const std::vector<BYTE> &levels, const std::function<void(KestraneDocument &)> &more);
     // A new show written the same way once the fill has added to it what a test needs.
     void writeShow(const std::string &path, const std::function<void(KestraneDocument &)> &fill);
     // The show of the file, read through the show document as the program reads it, handed to the look.

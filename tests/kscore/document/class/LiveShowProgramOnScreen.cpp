@@ -1,0 +1,259 @@
+// The running program on the X server of the test run, driven as a user drives it with xdotool, with its
+// Art-Net output read from the program's ArtDmx datagrams on loopback: the Interfaces dialog's refusal of an
+// Out Universe that is no number comes once, leaves the row its universe and the dialog open, and what the
+// dialog was given is saved with the show. Pictures: build/artifacts/live-show-*.png.
+
+#include "kscore/devices/ArtNetPackets.h"
+#include "kscore/document/HotKeyTable.h"
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/EngineMessages.h"
+#include "platform/RegularFile.h"
+#include "tests/kscore/document/class/ProgramDriver.h"
+#include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IMacro.h"
+#include "zaf/interfaces/IMessageContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+using program_runner::Program;
+using program_runner::waitForText;
+
+class LiveShowProgramOnScreen : public ProgramOnScreen
+{
+protected:
+    static constexpr int kEditTitle = 56;
+    // The Setup menu's entries, counted in steps down from its title.
+    static constexpr int kInterfacesEntry = 7;
+    // The Interfaces dialog's size in dialog units.
+    static constexpr int kDialogWidth = 523;
+    static constexpr int kDialogHeight = 170;
+    // Where an ArtDmx datagram holds its port address: the sub net and universe byte, then the net.
+    static constexpr std::size_t kSubUniOffset = 14;
+    // The middle of the grid's first row and the height of its rows, in tenths of dialog units.
+    static constexpr int kFirstRowTenths = 250;
+    static constexpr int kRowTenths = 104;
+
+    // A show written as the program writes it: one dimmer on DMX 1 and, with a level, a cue that brings it
+    // there; with a hot key, F5 plays a macro of the one step Commands, Blackout.
+    void writeLiveShow(const std::string &path, BYTE level, bool hotKey)
+    {
+        writeShow(path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
+                  [hotKey](KestraneDocument &show) {
+                      if (!hotKey)
+                          return;
+                      COMPtr<IMacro> macro;
+                      ASSERT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid,
+                                                                   macro.putVoid()),
+                                S_OK);
+                      COMPtr<IMessage> blackout;
+                      ASSERT_EQ(GetStandardMsgFactory()->CreateEmptyMessage(EngineMessages::kBlackout, 0, 0,
+                                                                            0, nullptr, blackout.put()),
+                                S_OK);
+                      ASSERT_EQ(QueryAs<IMessageContainer>(macro.get())->Add(blackout.get()), S_OK);
+                      show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macro.get());
+                  });
+    }
+
+    // The show of the file opened in the running program by a later start, which hands it over.
+    bool openInRunningProgram(const std::string &path)
+    {
+        Program later(folder.path(), runtime.path(), {path}, runtime.file("later.err"),
+                      std::getenv("DISPLAY"));
+        if (later.Wait() != 0)
+            return false;
+        if (!waitForText(bootLog(), "Open file: " + PrintableFileName(path) + "\r\n"))
+            return false;
+        return settle();
+    }
+
+    // Shift+Home loads the first cue and F1 plays it: the live show in front brings DMX 1 to the level.
+    bool playFirstCue(int level)
+    {
+        if (key("shift+Home") && key("F1") && awaitDmxLevel(output, level, 10s) == level)
+            return true;
+        picture("live-show-cue-unplayed");
+        return false;
+    }
+
+    // The level of DMX 1 throughout the time from now, or the first other level read in it (-1 when no
+    // ArtDmx came). The datagrams queued before are read away first.
+    int levelHeld(int level, std::chrono::milliseconds limit)
+    {
+        for (Datagram queued; output.Receive(queued, 0) == ReceiveResult::Received;)
+        {
+        }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        bool any = false;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            Datagram datagram;
+            if (output.Receive(datagram, 100'000) != ReceiveResult::Received)
+                continue;
+            const std::vector<BYTE> channels = dmxSlotsOf(datagram);
+            if (channels.empty())
+                continue;
+            any = true;
+            if (channels[0] != level)
+                return channels[0];
+        }
+        return any ? level : -1;
+    }
+
+    // DMX 1 of each Art-Net port address the program sends, read until they are the wanted ones or the time
+    // is up; what was read last.
+    std::map<int, int> awaitPortLevels(const std::map<int, int> &wanted, std::chrono::milliseconds limit)
+    {
+        std::map<int, int> read;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (read != wanted && std::chrono::steady_clock::now() < deadline)
+        {
+            Datagram datagram;
+            if (output.Receive(datagram, 100'000) != ReceiveResult::Received)
+                continue;
+            const std::vector<BYTE> channels = dmxSlotsOf(datagram);
+            if (!channels.empty())
+                read[datagram.bytes[kSubUniOffset] | datagram.bytes[kSubUniOffset + 1] << 8] = channels[0];
+        }
+        return read;
+    }
+
+    // The point of the dialog at dialog units from its corner, in the screen's pixels, for xdotool.
+    static std::string dialogPoint(const QRect &dialog, int x, int y)
+    {
+        return std::to_string(dialog.left() + x * dialog.width() / kDialogWidth) + " " +
+               std::to_string(dialog.top() + y * dialog.height() / kDialogHeight);
+    }
+    // A click at that point of the Interfaces dialog.
+    bool clickInterfaces(int x, int y)
+    {
+        const QRect dialog = windowRect("Interfaces");
+        if (dialog.isEmpty())
+            return false;
+        focusWindow("Interfaces");
+        const bool ok = run("xdotool mousemove --sync " + dialogPoint(dialog, x, y) + " click 1").ok;
+        settle();
+        return ok;
+    }
+
+    // Setup, Interfaces... of the show in front: whether its dialog came.
+    bool openInterfaces()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!clickMenu(kSetupTitle))
+                return false;
+            std::string keys;
+            for (int i = 0; i < kInterfacesEntry; ++i)
+                keys += "Down ";
+            if (!key(keys + "Return"))
+                return false;
+            if (windowShows("Interfaces", 100))
+            {
+                focusWindow("Interfaces");
+                return settle();
+            }
+            closeMenus();
+        }
+        picture("live-show-interfaces-unshown");
+        return false;
+    }
+    // The dialog's OK: whether it went.
+    bool interfacesOk()
+    {
+        return sendUntil([] { return !windowShows("Interfaces", 1); },
+                         [&] { return clickInterfaces(491, 138); });
+    }
+
+    // Add in the Interfaces dialog: the choice dialog's last type, ART-NET Output, and the universe typed
+    // into its settings (net and sub net 0).
+    bool addArtNet(const std::string &universe)
+    {
+        focusWindow("Interfaces");
+        settle();
+        if (!focusedKey("alt+a") || !windowShows("Choose DMX Interface", 100))
+        {
+            picture("live-show-interfaces-unadded");
+            return false;
+        }
+        focusWindow("Choose DMX Interface");
+        if (!focusedKey("End Return") || !windowShows("Art Net Output Settings", 100))
+            return false;
+        focusWindow("Art Net Output Settings");
+        if (!focusedKey("Tab Tab") || !typeChecked(universe))
+            return false;
+        return keysUntilGone("Art Net Output Settings", "Return");
+    }
+    // The Out Universe cell of the grid's row (0 the first) clicked, which opens its editor with the cell's
+    // text.
+    bool editOutUniverse(int row) { return clickInterfaces(407, rowY(row)); }
+    static int rowY(int row) { return (kFirstRowTenths + row * kRowTenths) / 10; }
+
+    // Edit, Make Live of the show in front.
+    bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
+};
+
+// Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
+// Universe editor starts with, and Return: "1-3" is no number, refused once with the range, the row keeps
+// its universe and the dialog stays (a second refusal came with the focus the first box took, and answering
+// it ended the program). Another row's universe typed then, OK and File, Save: the show opened again sends
+// each output's universe.
+TEST_F(LiveShowProgramOnScreen, AnOutUniverseThatIsNoNumberIsRefusedOnceAndTheDialogGoesOn)
+{
+    const std::string path = shows.file("interfaces.ksshow");
+    writeLiveShow(path, 255, false);
+    start({path});
+    ASSERT_TRUE(openInterfaces());
+    ASSERT_TRUE(addArtNet("1"));
+    ASSERT_TRUE(addArtNet("2"));
+    picture("live-show-interfaces-added");
+
+    ASSERT_TRUE(editOutUniverse(0));
+    ASSERT_TRUE(focusedKey("End"));
+    ASSERT_TRUE(focusedKey("minus 3"));
+    picture("live-show-interfaces-typed");
+    ASSERT_TRUE(focusedKey("Return"));
+    // The box beside the main window, both named "Kestrane".
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no refusal";
+    picture("live-show-interfaces-refused");
+    EXPECT_EQ(visibleNamed("Kestrane"), 2) << "refused twice at once";
+    run("xdotool search --onlyvisible --name '^Kestrane$' | tail -1 | xargs -I{} xdotool windowfocus --sync "
+        "{}");
+    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
+    // No second box comes, the program runs on and the dialog stays.
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "a second refusal";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "a second refusal";
+    ASSERT_TRUE(windowShows("Interfaces", 50)) << ReadFile(runtime.file("err"));
+
+    ASSERT_TRUE(editOutUniverse(1));
+    ASSERT_TRUE(typeChecked("4"));
+    ASSERT_TRUE(focusedKey("Return"));
+    picture("live-show-interfaces-edited");
+    ASSERT_TRUE(interfacesOk());
+    const auto before = fs::last_write_time(path);
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok && focusedKey("ctrl+s"));
+    ASSERT_TRUE(within(20s, [&] { return fs::last_write_time(path) != before; })) << "not saved";
+
+    // The saved show opened by a new start: its cue played, each output sends the universe it was given,
+    // the first and third the cue's (DMX 1 at full), the second the fourth universe (dark).
+    program->Signal(SIGTERM);
+    ASSERT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    start({path});
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    const std::map<int, int> wanted{{0, 255}, {1, 0}, {2, 255}};
+    EXPECT_EQ(awaitPortLevels(wanted, 10s), wanted);
+}
+
+} // namespace
