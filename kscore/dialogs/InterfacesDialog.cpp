@@ -2,6 +2,7 @@
 
 #include "kscore/dialogs/ChooseInterfaceDlg.h"
 #include "kscore/engine/EnginePass.h"
+#include "kscore/lib/util/CriticalSection.h"
 #include "kscore/lib/windows/OwlUtil.h"
 #include "latticor/GridCellClasses.h"
 #include "latticor/StandardCells.h"
@@ -299,9 +300,15 @@ int RunInterfacesDialog(TWindow *parent, EnginePass &pass, DMXDriverPool &pool,
                         const DMXDriverRegistry &registry, TModule *module)
 {
     std::vector<DMXInterfaceSpec> records;
-    pass.ReadDrivers([&records](const DriverList &drivers) {
+    // The drivers this list feeds: the only ones it may feed again.
+    std::vector<ORX::String> fed;
+    pass.ReadDrivers([&records, &fed](const DriverList &drivers) {
         for (const std::unique_ptr<DriverEntry> &entry : drivers)
+        {
+            if (entry->IsPrimary())
+                fed.push_back(GetDriverSpec(*entry));
             records.emplace_back(*entry, entry->GetUniverse());
+        }
     });
     InterfacesDialog dialog(parent, records, registry, module);
     const int result = dialog.Execute();
@@ -315,7 +322,19 @@ int RunInterfacesDialog(TWindow *parent, EnginePass &pass, DMXDriverPool &pool,
         if (DMXDriverRef driver = record.AcquireDriver(pool))
             drivers.push_back(std::make_unique<DriverEntry>(std::move(driver), record.GetIndex()));
     }
-    // Under the refresh lock: the list is swapped whole and every entry then claims its driver.
-    pass.SetDrivers(std::move(drivers));
+    // The drivers are the process's, shared by every open show: a show that is not live must not take the
+    // live show's output by editing its own list, nor end it by removing an entry that never fed it. So the
+    // first new entry of each driver the list fed before feeds it again, and no other driver changes hands
+    // (the show takes the rest when it is made live). Under the refresh lock, which SetDrivers takes again,
+    // a pass sees the old list with its marks or the new one with its.
+    CritSecLock refresh(pass.RefreshLock());
+    for (const ORX::String &spec : fed)
+    {
+        const auto first = std::find_if(drivers.begin(), drivers.end(),
+                                        [&spec](const auto &entry) { return GetDriverSpec(*entry) == spec; });
+        if (first != drivers.end())
+            (*first)->MakePrimary();
+    }
+    pass.SetDrivers(std::move(drivers), false);
     return result;
 }

@@ -127,8 +127,9 @@ private:
 };
 
 // Runs the dialog over the engine's outputs and, on OK, replaces the engine's driver list with the rows'
-// drivers from the pool (found again by spec string, made when missing) in the rows' order. Cancel leaves
-// the list as it was. Answers the dialog's result.
+// drivers from the pool (found again by spec string, made when missing) in the rows' order; each driver the
+// list fed before is fed by its first new entry, and no other driver is taken from whoever feeds it. Cancel
+// leaves the list as it was. Answers the dialog's result.
 int RunInterfacesDialog(TWindow *parent, EnginePass &pass, DMXDriverPool &pool = DMXDriverPool::Global(),
                         const DMXDriverRegistry &registry = DMXDriverRegistry::Global(),
                         TModule *module = nullptr);

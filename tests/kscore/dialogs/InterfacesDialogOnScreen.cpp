@@ -456,7 +456,67 @@ TEST_F(InterfacesOfARunningEngine, CancelLeavesTheOutputsAndOkAppliesTheEditedLi
     ORX::String spec;
     after[3]->GetSpecString(spec);
     EXPECT_EQ(spec.narrow(), "KESTRANE-REMDMX, 10.0.0.5:6000");
-    EXPECT_EQ(primary, std::vector<bool>(4, true));
+    EXPECT_EQ(primary, (std::vector<bool>{true, true, true, false}))
+        << "the drivers fed before are fed again; the new one waits for the show to be made live";
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// Two shows' engines over the one pool of drivers, the other's fed by it: OK in this engine's dialog,
+// with the same interface, removed, and added again, never takes the driver from the other engine nor
+// leaves it unfed.
+TEST_F(InterfacesOfARunningEngine, OkNeverTakesADriverFromTheEngineThatFeedsIt)
+{
+    LightingEngine live;
+    const DMXInterfaceSpec shared = ThreeOutputs()[0];
+    DriverList drivers;
+    drivers.push_back(std::make_unique<DriverEntry>(shared.AcquireDriver(interfaces.pool), 4));
+    live.Pass().SetDrivers(std::move(drivers));
+    DMXDriver *driver = before[0];
+    const auto fedByLive = [&] {
+        bool fed = false;
+        live.Pass().ReadDrivers([&](const DriverList &list) { fed = list[0]->IsPrimary(); });
+        return fed;
+    };
+    ASSERT_TRUE(fedByLive());
+    ASSERT_EQ(interfaces.pool.GetDriver(shared.FormatSpecString()), driver);
+
+    ScopedModalResponder scope(script);
+    struct Case
+    {
+        const char *name;
+        std::function<void(InterfacesDialog &)> work;
+        std::size_t outputs;
+    };
+    const Case cases[] = {
+        {"unchanged", [](InterfacesDialog &) {}, 3},
+        {"the shared row removed",
+         [](InterfacesDialog &dialog) {
+             ClickRow(dialog, 0);
+             Click(dialog, InterfacesDialogId::Remove);
+         },
+         2},
+        {"added again", [](InterfacesDialog &dialog) { Click(dialog, InterfacesDialogId::Add); }, 3},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog([&c](TDialog &window) {
+            InterfacesDialog &dialog = Of(window);
+            ASSERT_TRUE(Present(dialog));
+            c.work(dialog);
+            Click(dialog, IDOK);
+        });
+        if (std::string(c.name) == "added again")
+        {
+            PickType(FakeInterfaces::kArtNet);
+            EnterArtNet("0", "0", "1");
+        }
+        EXPECT_EQ(RunInterfacesDialog(&owner, engine.Pass(), interfaces.pool, interfaces.registry), IDOK)
+            << c.name;
+        EXPECT_EQ(Outputs().size(), c.outputs) << c.name;
+        EXPECT_TRUE(fedByLive()) << c.name;
+    }
+    live.Pass().SetDrivers({});
+    live.Shutdown();
     EXPECT_TRUE(script.Surprises().empty());
 }
 

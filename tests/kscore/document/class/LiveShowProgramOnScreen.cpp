@@ -1,7 +1,10 @@
-// The running program on the X server of the test run, driven as a user drives it with xdotool, with its
-// Art-Net output read from the program's ArtDmx datagrams on loopback: the Interfaces dialog's refusal of an
-// Out Universe that is no number comes once, leaves the row its universe and the dialog open, and what the
-// dialog was given is saved with the show. Pictures: build/artifacts/live-show-*.png.
+// Two shows open in the running program, on the X server of the test run, driven as a user drives it with
+// xdotool: the show opened first is live and drives the Art-Net output (its DMX levels read from the
+// program's ArtDmx datagrams on loopback). Setup, Interfaces... ended with OK in the other show, and
+// removing that show's entry there, leave the output with the live show until Edit, Make Live. And the
+// Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
+// and the dialog open, and what the dialog was given is saved with the show. Pictures:
+// build/artifacts/live-show-*.png.
 
 #include "kscore/devices/ArtNetPackets.h"
 #include "kscore/document/HotKeyTable.h"
@@ -202,6 +205,53 @@ protected:
     // Edit, Make Live of the show in front.
     bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
 };
+
+// With two shows open the first is live; Interfaces ended with OK in the other show leaves the live show's
+// output as it was, and so does removing the other show's entry of the same interface; Edit, Make Live then
+// hands the output over.
+TEST_F(LiveShowProgramOnScreen, InterfacesOkInTheShowThatIsNotLiveLeavesTheOutputWithTheLiveShow)
+{
+    const std::string live = shows.file("live.ksshow");
+    const std::string other = shows.file("other.ksshow");
+    writeLiveShow(live, 255, false);
+    writeLiveShow(other, 0, false);
+    start({live});
+    ASSERT_TRUE(playFirstCue(255)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(openInRunningProgram(other)) << ReadFile(bootLog());
+    picture("live-show-two-shows");
+    EXPECT_EQ(levelHeld(255, 2s), 255) << "the first show stays live";
+
+    // Interfaces, OK, in the other show: its one row, the same Art-Net output, changes nothing.
+    ASSERT_TRUE(openInterfaces());
+    picture("live-show-other-interfaces");
+    ASSERT_TRUE(interfacesOk());
+    EXPECT_EQ(levelHeld(255, 3s), 255) << "the other show took the output";
+
+    // Its row removed: the output still comes, from the live show.
+    ASSERT_TRUE(openInterfaces());
+    ASSERT_TRUE(clickInterfaces(100, rowY(0)));
+    ASSERT_TRUE(focusedKey("alt+r"));
+    picture("live-show-other-interfaces-removed");
+    ASSERT_TRUE(interfacesOk());
+    EXPECT_EQ(levelHeld(255, 3s), 255) << "removing the other show's entry ended the output";
+
+    // The entry added back is the other show's too; Edit, Make Live then gives it the output (its dimmer
+    // dark).
+    ASSERT_TRUE(openInterfaces());
+    ASSERT_TRUE(focusedKey("alt+a"));
+    ASSERT_TRUE(windowShows("Choose DMX Interface", 100));
+    focusWindow("Choose DMX Interface");
+    ASSERT_TRUE(focusedKey("End Return"));
+    ASSERT_TRUE(windowShows("Art Net Output Settings", 100));
+    focusWindow("Art Net Output Settings");
+    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_TRUE(within(20s, [] { return !windowShows("Art Net Output Settings", 1); }));
+    picture("live-show-other-interfaces-added");
+    ASSERT_TRUE(interfacesOk());
+    EXPECT_EQ(levelHeld(255, 3s), 255) << "an entry added to the other show took the output";
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "Make Live hands the output to the show in front";
+}
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
 // Universe editor starts with, and Return: "1-3" is no number, refused once with the range, the row keeps
