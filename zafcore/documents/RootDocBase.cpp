@@ -112,8 +112,14 @@ HRESULT CRootDocBase::GetMacroPlayer(IMacroPlayer **out)
                 GetZAFClassObject(ZafClass::MacroPlayerClass, IMacroPlayerClass::iid, players.putVoid())) ||
             !players)
             return E_FAIL;
-        const HRESULT hr = players->CreatePlayer(
-            static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this)), mPlayer.put());
+        // The player plays into the document: its controlling object's handler, which offers a message to
+        // the document's own handlers (its engine's among them) before this part's. This part's handler alone
+        // would leave every message of the show to nobody.
+        COMPtr<IMessageHandler> document = QueryAs<IMessageHandler>(Controller());
+        IMessageHandler *target =
+            document ? document.get()
+                     : static_cast<IMessageHandler *>(static_cast<ZAFMessageHandler *>(this));
+        const HRESULT hr = players->CreatePlayer(target, mPlayer.put());
         if (FAILED(hr) || !mPlayer)
         {
             mPlayer.reset();

@@ -35,7 +35,8 @@ public:
     explicit CRootDocBase(IUnknown *outer);
 
     HRESULT GetMacros(IContainer **out) override;
-    // The document's own player, whose messages go to the document.
+    // The document's own player, made on first use, whose messages go to the document's message handler
+    // (the controlling object's, which hands what it leaves to this part).
     HRESULT GetMacroPlayer(IMacroPlayer **out) override;
     // Plays the messages on the process's macro player: at once when it is idle, else queued as a block
     // that plays once (answer 1).

@@ -99,12 +99,19 @@ private:
     DWORD mFlags;
 };
 
-// The client document: the framework part is aggregated into it; it answers ICustomDocument itself.
+// The client document: the framework part is aggregated into it; it answers ICustomDocument itself, and
+// IMessageHandler with its own handler when it is given one, as a client document with an event table does.
 class ShowDocument final : public ComObject<ICustomDocument>
 {
 public:
     HRESULT QueryInterface(REFIID iid, void **out) override
     {
+        if (iid == IMessageHandler::iid && handler)
+        {
+            handler->AddRef();
+            *out = handler.get();
+            return S_OK;
+        }
         if (iid == IID_IUnknown || iid == ICustomDocument::iid || !inner)
             return ComObject::QueryInterface(iid, out);
         return inner->QueryInterface(iid, out);
@@ -124,6 +131,7 @@ public:
     HRESULT OnActionExecuted(IAction *) override { return S_OK; }
 
     COMPtr<IUnknown> inner;
+    COMPtr<IMessageHandler> handler;
     int closes = 0;
 };
 
@@ -794,6 +802,22 @@ TEST_F(RootDocBaseTest, MacroPlayerIsMadeOnceWithTheDocumentAsItsTarget)
     ASSERT_EQ(root->GetMacroPlayer(again.put()), S_OK);
     EXPECT_EQ(again.get(), player.get());
     EXPECT_EQ(players->made.size(), 1u);
+}
+
+// A client document that handles messages itself (its event table, its child handlers) is the player's
+// target: the player's messages reach the document, not only the framework part inside it.
+TEST_F(RootDocBaseTest, ThePlayerPlaysIntoTheClientDocumentsOwnMessageHandler)
+{
+    COMPtr<ShowDocument> client = MakeDocument();
+    COMPtr<RecordingHandler> own(new RecordingHandler);
+    client->handler = COMPtr<IMessageHandler>(own.get());
+    COMPtr<FakeMacroPlayerClass> players(new FakeMacroPlayerClass);
+    Registration registered(ZafClass::MacroPlayerClass, static_cast<IMacroPlayerClass *>(players.get()));
+    COMPtr<IMacroPlayer> player;
+    ASSERT_EQ(QueryAs<IRootDocument>(client->inner.get())->GetMacroPlayer(player.put()), S_OK);
+    ASSERT_EQ(players->made.size(), 1u);
+    EXPECT_EQ(players->made[0]->target, static_cast<IMessageHandler *>(own.get()));
+    client->handler.reset();
 }
 
 TEST_F(RootDocBaseTest, CloseEmptiesTheMacrosAndReleasesThePlayerOnce)

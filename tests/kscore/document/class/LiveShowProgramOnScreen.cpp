@@ -1,9 +1,10 @@
 // Two shows open in the running program, on the X server of the test run, driven as a user drives it with
 // xdotool: the show opened first is live and drives the Art-Net output (its DMX levels read from the
 // program's ArtDmx datagrams on loopback). Setup, Interfaces... ended with OK in the other show, and
-// removing that show's entry there, leave the output with the live show until Edit, Make Live. And the
-// Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
-// and the dialog open, and what the dialog was given is saved with the show. Pictures:
+// removing that show's entry there, leave the output with the live show until Edit, Make Live; a hot key
+// of the live show plays its macro into the live show while the other is in front. And the Interfaces
+// dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe and the
+// dialog open, and what the dialog was given is saved with the show. Pictures:
 // build/artifacts/live-show-*.png.
 
 #include "kscore/devices/ArtNetPackets.h"
@@ -251,6 +252,28 @@ TEST_F(LiveShowProgramOnScreen, InterfacesOkInTheShowThatIsNotLiveLeavesTheOutpu
     EXPECT_EQ(levelHeld(255, 3s), 255) << "an entry added to the other show took the output";
     ASSERT_TRUE(makeLive());
     EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "Make Live hands the output to the show in front";
+}
+
+// F5 of the live show, bound to a macro of Commands, Blackout, pressed while the other show is in front:
+// the live show is blacked out, as its output shows, and the show in front keeps its levels, as its output
+// shows once Edit, Make Live has made it live.
+TEST_F(LiveShowProgramOnScreen, AHotKeyOfTheLiveShowPlaysItsMacroIntoTheLiveShowWithTheOtherInFront)
+{
+    const std::string live = shows.file("live.ksshow");
+    const std::string other = shows.file("other.ksshow");
+    writeLiveShow(live, 255, true);
+    writeLiveShow(other, 200, false);
+    start({live});
+    ASSERT_TRUE(playFirstCue(255)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(openInRunningProgram(other)) << ReadFile(bootLog());
+    // The other show's cue played in it: the output stays the live show's.
+    ASSERT_TRUE(key("shift+Home") && key("F1"));
+    EXPECT_EQ(levelHeld(255, 2s), 255);
+    ASSERT_TRUE(focusedKey("F5"));
+    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show was not blacked out";
+    picture("live-show-hot-key");
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200) << "the show in front was blacked out";
 }
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
