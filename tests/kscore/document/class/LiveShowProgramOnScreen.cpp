@@ -190,10 +190,16 @@ protected:
             picture("live-show-interfaces-unadded");
             return false;
         }
-        focusWindow("Choose DMX Interface");
-        if (!focusedKey("End Return") || !windowShows("Art Net Output Settings", 100))
+        // Keys sent before a dialog has the keyboard are lost: each is given it and the program let rest
+        // first, and the type's keys are sent again while its dialog stays.
+        if (!keysUntilGone("Choose DMX Interface", "End Return") ||
+            !windowShows("Art Net Output Settings", 100))
+        {
+            picture("live-show-interfaces-unchosen");
             return false;
+        }
         focusWindow("Art Net Output Settings");
+        settle();
         if (!focusedKey("Tab Tab") || !typeChecked(universe))
             return false;
         return keysUntilGone("Art Net Output Settings", "Return");
@@ -239,14 +245,7 @@ TEST_F(LiveShowProgramOnScreen, InterfacesOkInTheShowThatIsNotLiveLeavesTheOutpu
     // The entry added back is the other show's too; Edit, Make Live then gives it the output (its dimmer
     // dark).
     ASSERT_TRUE(openInterfaces());
-    ASSERT_TRUE(focusedKey("alt+a"));
-    ASSERT_TRUE(windowShows("Choose DMX Interface", 100));
-    focusWindow("Choose DMX Interface");
-    ASSERT_TRUE(focusedKey("End Return"));
-    ASSERT_TRUE(windowShows("Art Net Output Settings", 100));
-    focusWindow("Art Net Output Settings");
-    ASSERT_TRUE(focusedKey("Return"));
-    ASSERT_TRUE(within(20s, [] { return !windowShows("Art Net Output Settings", 1); }));
+    ASSERT_TRUE(addArtNet("0"));
     picture("live-show-other-interfaces-added");
     ASSERT_TRUE(interfacesOk());
     EXPECT_EQ(levelHeld(255, 3s), 255) << "an entry added to the other show took the output";
