@@ -197,6 +197,10 @@ void MultiViewSite::forgetContext(std::size_t index)
 
 LRESULT MultiViewSite::EvActivateTab(WPARAM, LPARAM)
 {
+    // The tab shown becomes its class's current view again: the class hands Undo, Redo and its commands to
+    // its current view, which another show's tab of the same class took while this window was behind.
+    if (mCurrent >= 0 && mCurrent < static_cast<int>(mSites.size()))
+        mSites[static_cast<std::size_t>(mCurrent)]->ActivateHostedView();
     activateTabContext();
     return 0;
 }

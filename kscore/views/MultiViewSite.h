@@ -4,8 +4,9 @@
 // the framework's site factory for the views it asks the show to make: each view the show makes for it
 // becomes a tab before "New tab", captioned with its view class's name. A right click on the strip or the
 // empty area offers "Add Tab...", "Close" and (on a tab) "Properties...". The tab shown is the application's
-// active context while the window's own view site is: the menus offer the commands of the view it shows,
-// and each reaches that view. GUI thread only.
+// active context, and its view class's current view, from when the window's own view site becomes active:
+// the menus offer the commands of the view it shows, and each (Undo and Redo among them) reaches that view.
+// GUI thread only.
 
 #include "platform/com/COMPtr.h"
 #include "platform/owl/GdiObjects.h"
