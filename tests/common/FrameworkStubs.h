@@ -113,6 +113,7 @@ public:
     HRESULT AddFileType(IDocFileDescr *) override { return E_NOTIMPL; }
     HRESULT ReleaseClasses() override { return E_NOTIMPL; }
     HRESULT SetCurrentDocument(IUnknown *) override { return E_NOTIMPL; }
+    HRESULT ForgetCurrentDocument(IUnknown *) override { return E_NOTIMPL; }
     HRESULT PublishClassObject(SHORT) override { return E_NOTIMPL; }
     HRESULT AddViewClassById(DWORD) override { return E_NOTIMPL; }
     HRESULT AddViewClass(IDocViewClass *) override { return E_NOTIMPL; }

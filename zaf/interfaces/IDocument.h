@@ -171,6 +171,9 @@ struct IDocumentClass : IUnknown
     virtual HRESULT ReleaseClasses() = 0;
     // The document that gets the commands the class does not handle itself; kept without a reference.
     virtual HRESULT SetCurrentDocument(IUnknown *document) = 0;
+    // The class has no current document any more when it was this one (a document closing): S_OK when it
+    // was, S_FALSE when another document (or none) is current and stays so.
+    virtual HRESULT ForgetCurrentDocument(IUnknown *document) = 0;
     // Non-zero publishes the class as a class object, zero revokes it.
     virtual HRESULT PublishClassObject(SHORT publish) = 0;
     virtual HRESULT AddViewClassById(DWORD viewClassId) = 0;

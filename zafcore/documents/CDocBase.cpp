@@ -383,9 +383,10 @@ HRESULT CDocBase::Close()
         custom->Close();
     mParent.reset();
     // The class keeps its current document without a reference: a closed document must not stay
-    // there. Until another document of the class is made current, its commands reach none.
+    // there. Another document made current while this one closed (the one its window handed the front to)
+    // stays current: its commands reach it.
     if (mClass)
-        mClass->SetCurrentDocument(nullptr);
+        mClass->ForgetCurrentDocument(static_cast<IDocument *>(this));
     if (mSite)
         mSite->RemoveDocument(static_cast<IDocument *>(this));
     return S_OK;

@@ -251,6 +251,14 @@ HRESULT DocClassBase::SetCurrentDocument(IUnknown *document)
     return S_OK;
 }
 
+HRESULT DocClassBase::ForgetCurrentDocument(IUnknown *document)
+{
+    if (!document || mCurrentDocument != document)
+        return S_FALSE;
+    mCurrentDocument = nullptr;
+    return S_OK;
+}
+
 HRESULT DocClassBase::AddViewClassById(DWORD viewClassId)
 {
     COMPtr<IDocViewClass> viewClass;

@@ -35,6 +35,7 @@ public:
     HRESULT AddFileType(IDocFileDescr *fileType) override;
     HRESULT ReleaseClasses() override;
     HRESULT SetCurrentDocument(IUnknown *document) override;
+    HRESULT ForgetCurrentDocument(IUnknown *document) override;
     HRESULT AddViewClassById(DWORD viewClassId) override;
     HRESULT AddViewClass(IDocViewClass *viewClass) override;
     HRESULT AddViewClasses(const GUID *category) override;

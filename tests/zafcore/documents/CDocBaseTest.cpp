@@ -490,6 +490,21 @@ TEST_F(CDocBaseTest, ActivateMakesTheDocumentCurrentAndItsTreeCurrentInItsClasse
     EXPECT_EQ(textClass.current, child);
 }
 
+// The window of a closing document hands the front to another document's window before the closing one has
+// finished: that document stays its class's current one. A document closing while current leaves none.
+TEST_F(CDocBaseTest, ClosingADocumentLeavesAnotherCurrentOneOfItsClassCurrent)
+{
+    IDocument *closing = MakeDocument(textClass)->Document();
+    IDocument *front = MakeDocument(textClass)->Document();
+    COMPtr<TestView> view = MakeView(front, kPageViewId);
+    EXPECT_EQ(front->Activate(view.get()), S_OK);
+    ASSERT_EQ(textClass.current, front);
+    EXPECT_EQ(closing->Close(), S_OK);
+    EXPECT_EQ(textClass.current, front);
+    EXPECT_EQ(front->Close(), S_OK);
+    EXPECT_EQ(textClass.current, nullptr);
+}
+
 TEST_F(CDocBaseTest, ExecutedActionsMarkTheDocumentAndReachTheClient)
 {
     ClientDocument *client = MakeDocument(textClass);

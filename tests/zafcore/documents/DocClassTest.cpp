@@ -410,6 +410,34 @@ TEST_F(DocClassTest, CommandsTheClassDoesNotHandleGoToItsCurrentDocument)
     EXPECT_EQ(document->executed, std::vector<DWORD>{0x80110005});
 }
 
+// A document closing forgets itself as the class's current document, and only itself: the one made current
+// while it closed keeps the commands.
+TEST_F(DocClassTest, ForgettingACurrentDocumentLeavesAnotherCurrentOne)
+{
+    ClientDocClass show("Show", false, application.get(), nullptr);
+    struct Document final : ComObject<IZAFCommandHandler>
+    {
+        HRESULT ExecuteCommand(DWORD id) override
+        {
+            executed.push_back(id);
+            return S_OK;
+        }
+        HRESULT UpdateCommand(DWORD, IZAFCommandEnabler *) override { return S_FALSE; }
+        std::vector<DWORD> executed;
+    };
+    COMPtr<Document> closing(new Document);
+    COMPtr<Document> front(new Document);
+    show.Part()->SetCurrentDocument(front.get());
+    EXPECT_EQ(show.Part()->ForgetCurrentDocument(closing.get()), S_FALSE);
+    EXPECT_EQ(show.Part()->ForgetCurrentDocument(nullptr), S_FALSE);
+    EXPECT_EQ(show.Handler()->ExecuteCommand(0x80110005), S_OK);
+    EXPECT_EQ(front->executed, std::vector<DWORD>{0x80110005});
+    EXPECT_EQ(show.Part()->ForgetCurrentDocument(front.get()), S_OK);
+    EXPECT_EQ(show.Handler()->ExecuteCommand(0x80110005), S_FALSE);
+    EXPECT_EQ(front->executed, std::vector<DWORD>{0x80110005});
+    EXPECT_TRUE(closing->executed.empty());
+}
+
 TEST_F(DocClassTest, APublishedClassMakesDocumentsThroughTheManagerButRefusesAggregation)
 {
     ClientDocClass show("Show", true, application.get(), nullptr);

@@ -150,6 +150,7 @@ public:
     HRESULT AddFileType(IDocFileDescr *fileType) override;
     HRESULT ReleaseClasses() override;
     HRESULT SetCurrentDocument(IUnknown *) override { return S_OK; }
+    HRESULT ForgetCurrentDocument(IUnknown *) override { return S_FALSE; }
     HRESULT PublishClassObject(SHORT publish) override;
 
     HRESULT GetClassId(ClassId *id) override;

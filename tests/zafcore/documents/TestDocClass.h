@@ -57,6 +57,13 @@ public:
         current = document;
         return S_OK;
     }
+    HRESULT ForgetCurrentDocument(IUnknown *document) override
+    {
+        if (!document || current != document)
+            return S_FALSE;
+        current = nullptr;
+        return S_OK;
+    }
 
     HRESULT GetClassId(ClassId *) override { return E_NOTIMPL; }
     HRESULT GetCategory(const GUID **) override { return E_NOTIMPL; }
