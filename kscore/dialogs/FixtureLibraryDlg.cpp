@@ -320,6 +320,7 @@ void FixturePalleteDlg::EvDestroy()
     const bool modeless = sModeless == this;
     if (modeless)
         sModeless = nullptr;
+    mShowLink.reset();
     FixtureLibBase::EvDestroy();
     // A modal palette's caller reads the chosen type after the window has gone.
     if (modeless)
@@ -331,18 +332,26 @@ FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *sho
 {
     if (FixturePalleteDlg *open = FixturePalleteDlg::sModeless)
     {
-        BringWindowToTop(open->GetHandle());
-        return open;
+        if (open->IsFor(show))
+        {
+            BringWindowToTop(open->GetHandle());
+            return open;
+        }
+        // The one modeless palette adds to the show it is asked for; the one of another show closes, and
+        // stays with its parent as a palette the user closed does.
+        open->Destroy(IDCANCEL);
     }
     IKestraneDocumentClass *owner = show ? show->GetDocumentClass() : nullptr;
     auto *palette =
         new FixturePalleteDlg(parent, owner ? owner->GetFixtureLibraryTypes() : nullptr, show,
                               ORX::String("Add"), startChannel, FixtureLibBase::kAddEnabled, module);
     FixturePalleteDlg::sModeless = palette;
+    palette->mShowLink = std::make_unique<ShowWindowLink>(show, [palette] { palette->Destroy(IDCANCEL); });
     // A palette whose window could not be made stays with its parent, which deletes it.
     if (!palette->Create())
     {
         FixturePalleteDlg::sModeless = nullptr;
+        palette->mShowLink.reset();
         return nullptr;
     }
     palette->Show(SW_SHOW);

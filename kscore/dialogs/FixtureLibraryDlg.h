@@ -6,11 +6,13 @@
 // caller. Types are dragged out of the type list onto the show's windows. GUI thread only.
 
 #include "kscore/dialogs/LibraryUILogic.h"
+#include "kscore/document/ShowWindows.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TEdit.h"
 
 #include <functional>
+#include <memory>
 
 struct IKestraneDocument;
 class PictureControl;
@@ -132,6 +134,8 @@ public:
     PictureControl &GetPicturePreview() { return *mPicture; }
     // The one modeless palette while its window exists, else null.
     static FixturePalleteDlg *Modeless() { return sModeless; }
+    // Whether the modeless palette adds to that show (any face of it), which is open.
+    bool IsFor(IUnknown *show) const { return mShowLink && mShowLink->IsFor(show); }
 
     void EvDestroy();
 
@@ -143,13 +147,16 @@ protected:
 private:
     SymbolPreview *mSymbol;
     PictureControl *mPicture;
+    // The modeless palette's place with its show, which closes it.
+    std::unique_ptr<ShowWindowLink> mShowLink;
 
     friend FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *, IKestraneDocument *, LONG, TModule *);
     static FixturePalleteDlg *sModeless;
 };
 
 // The modeless palette for the show (its class's library), adding from the start channel (0-based); when
-// a palette is open already it is only brought to the top. Null when it could not be made.
+// the show's palette is open already it is only brought to the top, and another show's gives way. The
+// palette closes with its show. Null when it could not be made.
 FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *show, LONG startChannel,
                                          TModule *module = nullptr);
 // The channel (0-based) after the last one the show's lights use; 0 for a show without lights.

@@ -70,7 +70,8 @@ RunShowDialog *RunShowDialog::Of(IKestraneDocument *show)
 }
 
 RunShowDialog::RunShowDialog(TWindow *parent, IKestraneDocument *show, TModule *module)
-    : TDialog(parent, kRunShowDialog, module), mShow(show), mCueManager(show->GetCueManager()),
+    : TDialog(parent, kRunShowDialog, module), mShow(show), mShowLink(show, [this] { CmCancel(); }),
+      mCueManager(show->GetCueManager()),
       mGo(new TButton(this, RunShowId::Go, ORX::String("Go"), 0, 0, 0, 0)),
       mHold(new TButton(this, RunShowId::Hold, ORX::String("Hold"), 0, 0, 0, 0)),
       mBack(new TButton(this, RunShowId::Back, ORX::String("Back"), 0, 0, 0, 0))

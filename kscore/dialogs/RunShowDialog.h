@@ -5,6 +5,7 @@
 // panel exists per show; asking again brings it to the top, and a panel closed (Escape or its close box)
 // goes, letting go of its show, and is made anew.
 
+#include "kscore/document/ShowWindows.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
 #include "zaf/client/ZAFCppEventHandler.h"
@@ -53,6 +54,7 @@ private:
     void onLiveCueHoldable(bool holdable);
 
     COMPtr<IKestraneDocument> mShow;
+    ShowWindowLink mShowLink;
     COMPtr<ICueManager> mCueManager;
     COMPtr<ISubject> mSubject;
     TButton *mGo;

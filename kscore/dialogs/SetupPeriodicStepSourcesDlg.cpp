@@ -52,7 +52,7 @@ SetupPeriodicStepSourcesDlg *SetupPeriodicStepSourcesDlg::Of(IKestraneDocument *
 
 SetupPeriodicStepSourcesDlg::SetupPeriodicStepSourcesDlg(TWindow *parent, IKestraneDocument *show,
                                                          TModule *module)
-    : TDialog(parent, kStepSourcesDialog, module), mShow(show)
+    : TDialog(parent, kStepSourcesDialog, module), mShow(show), mShowLink(show, [this] { CmCancel(); })
 {
     windows()[show] = this;
 }

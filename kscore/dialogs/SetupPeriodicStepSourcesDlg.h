@@ -4,8 +4,9 @@
 // source's own period dialog, a button that starts or stops the source and shows whether it runs, and a
 // slider and an edit that both show and set the source's period (100 to 5000 ms). Everything takes effect
 // at once; there is no OK or Cancel. One window exists per show; asking again brings it to the top, and a
-// window closed is made anew, its rows read again.
+// window closed is made anew, its rows read again. The window closes with its show.
 
+#include "kscore/document/ShowWindows.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
 
@@ -65,6 +66,7 @@ private:
     void showState(std::size_t row);
 
     COMPtr<IKestraneDocument> mShow;
+    ShowWindowLink mShowLink;
     std::vector<COMPtr<IStepSource>> mSources;
     std::vector<TButton *> mStartButtons;
 };

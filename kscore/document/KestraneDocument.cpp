@@ -407,6 +407,8 @@ void KestraneDocument::letGo()
         mEngineMessages.reset();
     }
     mCueManager->Detach();
+    // The windows opened for the show go with it: none works on a closed show or holds it.
+    mWindows.CloseAll();
     if (IZAFEventMap *events = GetEventMap())
     {
         events->RemoveSubject(static_cast<IKestraneDocument *>(this));
@@ -548,6 +550,16 @@ HRESULT KestraneDocument::GetProtectionLevel(DWORD *out)
 const OperatorWindowOpeners *KestraneDocument::GetWindowOpeners()
 {
     return mClass && !mClosed ? mClass->GetWindowOpeners() : nullptr;
+}
+
+void KestraneDocument::AddShowWindow(ShowWindowLink *window)
+{
+    mWindows.Add(window);
+}
+
+void KestraneDocument::RemoveShowWindow(ShowWindowLink *window)
+{
+    mWindows.Remove(window);
 }
 
 HRESULT KestraneDocument::ShowVariables()

@@ -28,6 +28,7 @@
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/ShowMimicFace.h"
 #include "kscore/document/ShowStreamReference.h"
+#include "kscore/document/ShowWindows.h"
 #include "kscore/document/objects/IVariables.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/engine/OperatorWindows.h"
@@ -58,8 +59,8 @@ struct RecordSettings;
 struct ShowDialogOpeners;
 class ShowTimer;
 
-class KestraneDocument final
-    : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument, IKestraneClipboard, IOperatorWindowSite>
+class KestraneDocument final : public ComObjectMore<ZAFFileStorageDocument, IKestraneDocument,
+                                                    IKestraneClipboard, IOperatorWindowSite, IShowWindows>
 {
 public:
     // Types of the named collections the document keeps itself.
@@ -320,6 +321,11 @@ public:
     // IOperatorWindowSite: the openers the document class holds, until Close.
     const OperatorWindowOpeners *GetWindowOpeners() override;
 
+    // IShowWindows: the modeless windows opened for the show, closed when it closes.
+    void AddShowWindow(ShowWindowLink *window) override;
+    void RemoveShowWindow(ShowWindowLink *window) override;
+    std::size_t ShowWindowCount() const { return mWindows.Count(); }
+
 protected:
     // IAdjusterFactory and IAdjusterSite are the factory's and the site's; IPersistObject2 names the show
     // to its objects' streams.
@@ -440,6 +446,7 @@ private:
     // backed up since it was last unchanged).
     std::uint64_t mActionsRun = 0;
     std::optional<BackupMark> mLastBackup;
+    ShowWindowList mWindows;
     bool mClosed = false;
     // Made as a new show (InitNew), not read from a file.
     bool mMadeNew = false;

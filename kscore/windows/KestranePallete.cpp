@@ -15,7 +15,8 @@ END_RESPONSE_TABLE;
 
 KestranePallete::KestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module)
     : TPropertySheet(parent, ORX::String("Palletes"), 0, false, PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP, module),
-      mDocument(document), mEffects(new EffectsPalletePage(this, document, module)),
+      mDocument(document), mShowLink(document, [this] { delete this; }),
+      mEffects(new EffectsPalletePage(this, document, module)),
       mCues(new CuePalletePage(this, document, module)), mGroups(new PlotGroupPage(this, document, module)),
       mMovers(new MoversPalletePage(this, document, module))
 {
@@ -59,14 +60,19 @@ void KestranePallete::deleteIfClosed()
 
 HRESULT ShowKestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module)
 {
-    if (KestranePallete *open = KestranePallete::Instance())
-    {
-        open->TWindow::Show(SW_SHOW);
-        BringWindowToTop(open->GetHandle());
-        return S_OK;
-    }
     if (!document)
         return E_FAIL;
+    if (KestranePallete *open = KestranePallete::Instance())
+    {
+        if (open->IsFor(document))
+        {
+            open->TWindow::Show(SW_SHOW);
+            BringWindowToTop(open->GetHandle());
+            return S_OK;
+        }
+        // The one sheet of the process works on the show it is asked for.
+        delete open;
+    }
     auto *sheet = new KestranePallete(parent, document, module);
     if (!sheet->Create())
     {

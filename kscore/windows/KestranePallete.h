@@ -1,10 +1,12 @@
 #pragma once
 // The "Palletes" sheet: quick access to a show's effects, cue pallete, plot groups and moving lights while
 // the operator works elsewhere, on four pages in this order: "Effects", "Cues", "Groups" and "Movers". It
-// is modeless, without Apply, and at most one exists in the process: asked for again it only comes to the
-// top. It holds its show while it is open; closed (OK, Cancel, Escape or its close box) it goes with its
-// pages, letting go of the show, and the next request makes a new one. GUI thread.
+// is modeless, without Apply, and at most one exists in the process: asked for again for its show it only
+// comes to the top, asked for another show it gives way to one for that show. It holds its show while it is
+// open; closed (OK, Cancel, Escape or its close box, or its show closing) it goes with its pages, letting go
+// of the show, and the next request makes a new one. GUI thread.
 
+#include "kscore/document/ShowWindows.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TPropertySheet.h"
 
@@ -22,6 +24,8 @@ public:
 
     // The open sheet, null while none is.
     static KestranePallete *Instance() { return sInstance; }
+    // Whether the sheet works on that show (any face of it), which is open.
+    bool IsFor(IUnknown *show) const { return mShowLink.IsFor(show); }
 
     IKestraneDocument *Document() const { return mDocument.get(); }
     EffectsPalletePage &Effects() { return *mEffects; }
@@ -42,12 +46,13 @@ private:
     static KestranePallete *sInstance;
 
     COMPtr<IKestraneDocument> mDocument;
+    ShowWindowLink mShowLink;
     EffectsPalletePage *mEffects;
     CuePalletePage *mCues;
     PlotGroupPage *mGroups;
     MoversPalletePage *mMovers;
 };
 
-// Brings the open sheet to the top, else makes one for the show over the parent and shows it. E_FAIL
-// without a show or when the window could not be made.
+// Brings the open sheet to the top when it is the show's; else makes one for the show over the parent (the
+// sheet of another show goes) and shows it. E_FAIL without a show or when the window could not be made.
 HRESULT ShowKestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);

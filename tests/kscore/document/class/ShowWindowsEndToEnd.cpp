@@ -1,0 +1,137 @@
+// The windows opened for one of two shows in the running program on the X server of the test run, driven
+// with xdotool as a user drives them (kestrane a.ksshow b.ksshow, the shows' windows tiled side by side):
+// the Run Show panel, the Palletes sheet, the Fixture Pallete and the Event Sources window each close when
+// File, Close closes their show, which the program then lets go of, and the command opens them for the show
+// it is chosen in. Pictures are left in build/artifacts/ under show-windows-*.png.
+
+#include "tests/kscore/document/class/TwoShowsOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace show_windows {
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+class ShowWindowsEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    // Window, Run Show for the show in front: one more window named as the main window is.
+    bool openRunShow()
+    {
+        const std::ptrdiff_t named = visibleNamed("Kestrane");
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!choose(kWindowTitle, kRunShowFromTop))
+                return false;
+            if (within(10s, [&] { return visibleNamed("Kestrane") > named; }))
+                return true;
+        }
+        return false;
+    }
+    // Setup, Event Sources... for the show in front.
+    bool openEventSources() { return !setupCommand(kEventSourcesEntry, "Event Sources").isEmpty(); }
+    // Window, Palletes for the show in front.
+    bool openPalletes()
+    {
+        return opensWindow(kWindowTitle, kPalletesFromTop, "Palletes", "show-windows-palletes");
+    }
+    // Setup, Fixture Pallette for the show in front.
+    bool openFixturePallete() { return !setupCommand(kFixturePalletteEntry, "Fixture Pallete").isEmpty(); }
+    static bool goneWithin(const std::string &title)
+    {
+        return within(20s, [&] { return visibleNamed(title) == 0; });
+    }
+};
+
+TEST_F(ShowWindowsEndToEnd, TheRunShowPanelClosesWithItsShowWhichIsLetGo)
+{
+    startWith({show("a"), show("b")});
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openRunShow()) << ReadFile(bootLog());
+    picture("show-windows-run-show");
+    // The main window and the panel are named so; File, Close of a asks (one more), then the panel goes too.
+    ASSERT_EQ(visibleNamed("Kestrane"), 2);
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; })) << "the panel of a stays";
+    EXPECT_TRUE(within(20s, [&] { return showsGone() == 1; })) << ReadFile(bootLog());
+    picture("show-windows-run-show-closed");
+
+    // a opened again has one panel, its own.
+    ASSERT_TRUE(fileDialog(2, show("a")));
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 3; })) << ReadFile(bootLog());
+    ASSERT_TRUE(openRunShow()) << ReadFile(bootLog());
+    EXPECT_EQ(visibleNamed("Kestrane"), 2);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowWindowsEndToEnd, ThePalletesSheetClosesWithItsShowAndOpensForTheShowItIsChosenIn)
+{
+    startWith({show("a"), show("b")});
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openPalletes()) << ReadFile(bootLog());
+    // Chosen in b, the one sheet is b's: it closes with b, and a stays open.
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(openPalletes()) << ReadFile(bootLog());
+    EXPECT_EQ(visibleNamed("Palletes"), 1);
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Palletes")) << "b's sheet stays";
+    picture("show-windows-palletes-b-closed");
+    // a's own sheet closes with a.
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openPalletes()) << ReadFile(bootLog());
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Palletes")) << "a's sheet stays";
+    EXPECT_TRUE(within(20s, [&] { return showsGone() == 2; })) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowWindowsEndToEnd, TheFixturePalleteAddsToTheShowItIsChosenInAndClosesWithItsShow)
+{
+    writeLibrary({"Dimmer 2k"});
+    startWith({show("a"), show("b")});
+    // Opened in a, then chosen in b: the palette adds to b.
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openFixturePallete()) << ReadFile(bootLog());
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(addFromPalette(2, 2, "show-windows-fixture-pallete-b")) << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(show("b")));
+    EXPECT_EQ(countsIn(show("b")).second, 3);
+    // a's palette closes with a, and the show is let go.
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openFixturePallete()) << ReadFile(bootLog());
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Fixture Pallete")) << "a's palette stays";
+    EXPECT_TRUE(within(20s, [&] { return showsGone() == 1; })) << ReadFile(bootLog());
+    picture("show-windows-fixture-pallete-a-closed");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+TEST_F(ShowWindowsEndToEnd, TheEventSourcesWindowClosesWithItsShow)
+{
+    startWith({show("a"), show("b")});
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openEventSources()) << ReadFile(bootLog());
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Event Sources")) << "a's window stays";
+    EXPECT_TRUE(within(20s, [&] { return showsGone() == 1; })) << ReadFile(bootLog());
+    // b's own window, opened for b, closes with b.
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(openEventSources()) << ReadFile(bootLog());
+    picture("show-windows-event-sources-b");
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Event Sources")) << "b's window stays";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace show_windows
