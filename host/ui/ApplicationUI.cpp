@@ -638,6 +638,6 @@ LONG ApplicationUI::DoArrangeIcons()
 
 LONG ApplicationUI::DoCloseAll()
 {
-    CloseAllViewSites();
+    CloseAllShownDocuments(mDocManager.get());
     return 1;
 }

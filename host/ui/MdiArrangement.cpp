@@ -6,7 +6,10 @@
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClientWindowSite.h"
+#include "zaf/interfaces/ICustomDocument.h"
+#include "zaf/interfaces/IDocManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,6 +18,65 @@ COMPtr<IClientWindowSiteClass> siteClass()
     COMPtr<IClientWindowSiteClass> sites;
     GetZAFClassObject(ZafClass::ViewSiteClass, IClientWindowSiteClass::iid, sites.putVoid());
     return sites;
+}
+
+COMPtr<IUnknown> identityOf(IUnknown *object)
+{
+    return COMPtr<IUnknown>(object, IID_IUnknown);
+}
+
+bool holds(const std::vector<COMPtr<IUnknown>> &identities, IUnknown *identity)
+{
+    return std::any_of(identities.begin(), identities.end(),
+                       [identity](const COMPtr<IUnknown> &listed) { return listed.get() == identity; });
+}
+
+// The root documents whose views the view sites show, as identities.
+std::vector<COMPtr<IUnknown>> shownRootDocuments()
+{
+    std::vector<COMPtr<IUnknown>> shown;
+    COMPtr<IClientWindowSiteClass> sites = siteClass();
+    COMPtr<IEnumClientWindowSite> all;
+    if (!sites || FAILED(sites->EnumSites(all.put())) || !all)
+        return shown;
+    for (;;)
+    {
+        COMPtr<IClientWindowSite> site;
+        ULONG fetched = 0;
+        if (all->Next(1, site.put(), &fetched) != S_OK || fetched != 1 || !site)
+            break;
+        COMPtr<IUnknown> window;
+        COMPtr<IDocument> document;
+        COMPtr<IDocument> root;
+        if (FAILED(site->GetClientWindow(window.put())) || !window)
+            continue;
+        COMPtr<IDocView> view(window.get(), IDocView::iid);
+        if (!view || FAILED(view->GetDocument(document.put())) || !document ||
+            FAILED(document->GetRootDocument(root.put())) || !root)
+            continue;
+        COMPtr<IUnknown> identity = identityOf(root.get());
+        if (!holds(shown, identity.get()))
+            shown.push_back(identity);
+    }
+    return shown;
+}
+
+// The document manager's open documents, in its order.
+std::vector<COMPtr<IDocument>> openDocuments(IDocManager *manager)
+{
+    std::vector<COMPtr<IDocument>> open;
+    COMPtr<IEnumDocuments> all;
+    if (!manager || FAILED(manager->EnumDocuments(all.put())) || !all)
+        return open;
+    for (;;)
+    {
+        COMPtr<IDocument> next;
+        ULONG fetched = 0;
+        if (all->Next(1, next.put(), &fetched) != S_OK || fetched != 1 || !next)
+            break;
+        open.push_back(next);
+    }
+    return open;
 }
 } // namespace
 
@@ -50,6 +112,25 @@ void CloseAllViewSites()
         if (IsWindow(window))
             SendMessage(window, WM_CLOSE);
     }
+}
+
+bool CloseAllShownDocuments(IDocManager *manager)
+{
+    const std::vector<COMPtr<IUnknown>> shown = shownRootDocuments();
+    for (const COMPtr<IDocument> &document : openDocuments(manager))
+    {
+        if (!holds(shown, identityOf(document.get()).get()))
+            continue;
+        SHORT mayClose = 1;
+        if (COMPtr<ICustomDocument> custom{document.get(), ICustomDocument::iid};
+            custom && FAILED(custom->QueryClose(&mayClose)))
+            mayClose = 0;
+        if (!mayClose)
+            return false;
+        document->Close();
+    }
+    CloseAllViewSites();
+    return true;
 }
 
 void CascadeChildren(HWND mdiClient)

@@ -2,7 +2,8 @@
 // with xdotool as a user drives them (kestrane a.ksshow b.ksshow, the shows' windows tiled side by side):
 // the Run Show panel, the Palletes sheet, the Fixture Pallete and the Event Sources window each close when
 // File, Close closes their show, which the program then lets go of, and the command opens them for the show
-// it is chosen in. Pictures are left in build/artifacts/ under show-windows-*.png.
+// it is chosen in; Window, Close All asks each show in turn, a Cancel ending it with every window left, and
+// closes a show's views only with the show. Pictures are left in build/artifacts/ under show-windows-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -130,6 +131,80 @@ TEST_F(ShowWindowsEndToEnd, TheEventSourcesWindowClosesWithItsShow)
     ASSERT_TRUE(clickShow(1));
     ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
     EXPECT_TRUE(goneWithin("Event Sources")) << "b's window stays";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Window, Close All closed each view's window in turn: a Cancel at one show's question went on to the next
+// show's.
+TEST_F(ShowWindowsEndToEnd, CloseAllAsksEachShowInTurnAndACancelEndsIt)
+{
+    startWith({show("a"), show("b")});
+    for (int index : {0, 1})
+    {
+        ASSERT_TRUE(clickShow(index));
+        ASSERT_TRUE(recordCue("show-windows-close-all-record"));
+    }
+    const int windowMenu = menuHeight(kWindowTitle);
+    ASSERT_GT(windowMenu, 0);
+    // The first show asks whether its changes are saved: Escape cancels, and nothing more is asked or closed.
+    ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
+    picture("show-windows-close-all-question");
+    ASSERT_TRUE(focusedKey("Escape"));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; }));
+    settle();
+    picture("show-windows-close-all-cancelled");
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "another show asked after the Cancel";
+    EXPECT_EQ(showsClosed(), 0);
+    EXPECT_EQ(menuHeight(kWindowTitle), windowMenu) << "a view's window closed";
+
+    // Again, No to each question in turn: both shows close, unsaved.
+    ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
+    for (int asked = 1; asked <= 2; ++asked)
+    {
+        ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << asked;
+        ASSERT_TRUE(focusedKey("n"));
+        ASSERT_TRUE(within(20s, [&] { return showsClosed() == asked; })) << ReadFile(bootLog());
+    }
+    EXPECT_EQ(cuesIn(show("a")), 0);
+    EXPECT_EQ(cuesIn(show("b")), 0);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Window, Close All closed a show's main view without a question while its Tabbed View stayed: the views of
+// a show close with the show, once it agreed.
+TEST_F(ShowWindowsEndToEnd, CloseAllClosesAShowsViewsOnlyWithTheShow)
+{
+    startWith({show("a")});
+    // Window, Tabbed View: a second view of a, in a window of its own, moved off the main window's menus.
+    ASSERT_TRUE(choose(kWindowTitle, kTabbedViewFromTop));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed(".*: Tabbed View") == 1; })) << ReadFile(bootLog());
+    ASSERT_TRUE(run("xdotool search --onlyvisible --name ': Tabbed View$' windowmove --sync 900 500").ok);
+    settle();
+    picture("show-windows-two-views");
+    const int windowMenu = menuHeight(kWindowTitle);
+    ASSERT_GT(windowMenu, 0);
+
+    // No to the question: both views stay.
+    ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
+    ASSERT_TRUE(focusedKey("n"));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; }));
+    settle();
+    picture("show-windows-two-views-kept");
+    EXPECT_EQ(visibleNamed("Kestrane"), 1) << "asked again";
+    EXPECT_EQ(menuHeight(kWindowTitle), windowMenu) << "a view's window closed";
+    EXPECT_EQ(showsClosed(), 0);
+
+    // Yes: the show closes with both its views.
+    ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
+    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_TRUE(within(20s, [&] { return showsClosed() == 1; })) << ReadFile(bootLog());
+    EXPECT_LT(menuHeight(kWindowTitle), windowMenu);
+    picture("show-windows-all-closed");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
