@@ -111,6 +111,15 @@ void ChannelPropertiesDlg::CmCancel()
     deleteIfClosed();
 }
 
+void ChannelPropertiesDlg::DeleteWhenClosed()
+{
+    mDeleteWhenClosed = true;
+    mShowLink = std::make_unique<ShowWindowLink>(mDocument, [this] {
+        Destroy();
+        delete this;
+    });
+}
+
 void ChannelPropertiesDlg::deleteIfClosed()
 {
     if (mDeleteWhenClosed && !IsCreated())

@@ -10,6 +10,7 @@
 // ("Channel 1, 2, 5"). Whenever the mimic's selection changes, the sheet rebuilds itself for the new one; a
 // change of levels alone leaves the controls as they are.
 
+#include "kscore/document/ShowWindows.h"
 #include "kscore/engine/IMimicObserver.h"
 #include "kscore/lib/adjust/CompositeAdjuster.h"
 #include "kscore/lib/windows/KSPropertySheet.h"
@@ -47,8 +48,9 @@ public:
     DECLARE_RESPONSE_TABLE(ChannelPropertiesDlg);
 
     // A sheet left open (not run modally) deletes itself once closed, by OK, Cancel or its window's close
-    // box: it holds the show, which must not wait for the sheet's parent window to go.
-    void DeleteWhenClosed() { mDeleteWhenClosed = true; }
+    // box, and when its show closes: it holds the show, which must not wait for the sheet's parent window to
+    // go.
+    void DeleteWhenClosed();
     void CmOk() override;
     void CmCancel() override;
 
@@ -75,6 +77,8 @@ private:
     ColourPage *mColour;
     bool mFollowing = false;
     bool mDeleteWhenClosed = false;
+    // A sheet left open: its place with its show, which closes it.
+    std::unique_ptr<ShowWindowLink> mShowLink;
 };
 
 // The sheet over the parent for the show: run modally, or made and shown without waiting. E_FAIL without a

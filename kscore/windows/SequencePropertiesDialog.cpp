@@ -99,6 +99,9 @@ END_RESPONSE_TABLE;
 SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISequence *sequence,
                                                          IKestraneDocument *show, TModule *module)
 {
+    // The one window works on one show: asked for a sequence of another, it is made anew for that show.
+    if (sInstance && !sInstance->mShowLink.IsFor(show))
+        delete sInstance;
     if (sInstance && sInstance->GetHandle())
     {
         sInstance->Load(sequence);
@@ -120,7 +123,7 @@ SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISeque
 SequencePropertiesDialog::SequencePropertiesDialog(TWindow *parent, ISequence *sequence,
                                                    IKestraneDocument *show, TModule *module)
     : TDialog(parent, kSequenceDialog, module), mSequence(sequence), mShow(show),
-      mStepSources(show ? show->GetStepSources() : nullptr),
+      mShowLink(show, [this] { delete this; }), mStepSources(show ? show->GetStepSources() : nullptr),
       mUpTime(Adjuster::StaticLifetime, kUpTimeId, kUpTimeMessage),
       mDownTime(Adjuster::StaticLifetime, kDownTimeId, kDownTimeMessage),
       mStepSourceCombo(new TComboBox(this, StepSource)), mDivisorCombo(new TComboBox(this, Divisor)),

@@ -2,10 +2,12 @@
 // How a sequence runs: what steps it (its own rate, or one of the show's common step sources with a
 // divisor), its direction, whether it repeats and the up and down times of its steps. Every change goes to
 // the sequence at once (not undoable); the window has no OK button and closes with its close box. At most
-// one exists in the process: asking for it for another sequence loads that sequence into it and brings it
-// to the top. Loading a sequence only reads it: nothing of the previous sequence is written into the new
-// one. GUI thread.
+// one exists in the process: asking for it for another sequence of its show loads that sequence into it and
+// brings it to the top, asking for a sequence of another show makes it anew for that show. Loading a
+// sequence only reads it: nothing of the previous sequence is written into the new one. The window goes
+// when its show closes. GUI thread.
 
+#include "kscore/document/ShowWindows.h"
 #include "kscore/lib/adjust/DoubleAdjuster.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
@@ -80,6 +82,7 @@ private:
 
     COMPtr<ISequence> mSequence;
     COMPtr<IKestraneDocument> mShow;
+    ShowWindowLink mShowLink;
     COMPtr<IContainer> mStepSources;
     ADJ::Double mUpTime;
     ADJ::Double mDownTime;

@@ -621,6 +621,26 @@ TEST_F(ChannelPropertiesTest, TheShowOpensTheSheetModalOrNot)
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
+// A sheet left open held its show and followed its mimic after File, Close had closed the show.
+TEST_F(ChannelPropertiesTest, ASheetLeftOpenClosesWithItsShow)
+{
+    InstallShowCommandWindows(showClass->windowOpeners);
+    Select({0, 1});
+    EXPECT_EQ(show->ShowChannelProperties(owner.GetHandle(), 0), S_OK);
+    QWidget *left = nullptr;
+    ASSERT_TRUE(RunUntil([&left] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == "Channel 1, 2")
+                left = top;
+        return left != nullptr;
+    }));
+    QPointer<QWidget> window(left);
+    CloseShow(show);
+    show = nullptr;
+    EXPECT_TRUE(RunUntil([&window] { return window.isNull(); })) << "the sheet of the closed show stays";
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
 TEST(DiscreteAttrAdj, TheChoiceShownIsTheLastNotAboveTheRawValueAndAChoiceWritesItsValue)
 {
     struct Case

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <array>
@@ -143,6 +144,30 @@ TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothi
     ASSERT_TRUE(LeaveField());
     EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{1, 1000, 900}));
     EXPECT_EQ(Timing(sequences[0].get()), (std::array<DWORD, 3>{1, 500, 700}));
+}
+
+// The one window kept the first show and its step sources when asked for a sequence of another show, and
+// outlived the show it was open for, holding it.
+TEST_F(SequenceDialogsOnScreenTest, TheWindowOpensForTheShowOfItsSequenceAndClosesWithThatShow)
+{
+    Open(sequences[0].get());
+    KestraneDocument *other = NewShow();
+    ASSERT_NE(other, nullptr);
+    COMPtr<ISequence> wave = other->GetLightingEngine()->Containers().NewSequence(ORX::String("Wave"));
+    ASSERT_TRUE(wave);
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), wave.get(), other), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    EXPECT_EQ(dialog->GetSequence(), wave.get());
+    QPointer<QWidget> window(dialog->GetWidget());
+    wave.reset();
+    CloseShow(other);
+    EXPECT_TRUE(RunUntil([&window] { return window.isNull(); })) << "the window of the closed show stays";
+    EXPECT_EQ(SequencePropertiesDialog::Instance(), nullptr);
+    // The first show's sequences open as before.
+    SequencePropertiesDialog &again = Open(sequences[1].get());
+    EXPECT_EQ(again.GetSequence(), sequences[1].get());
 }
 
 TEST_F(SequenceDialogsOnScreenTest, ModeDivisorDirectionAndRepeatReachTheSequence)
