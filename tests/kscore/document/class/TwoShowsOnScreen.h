@@ -29,6 +29,8 @@ protected:
     // Where the shows' captions stand once Window, Tile has put their windows side by side: the first show
     // on the left half of the frame, the second on the right.
     static constexpr int kCaptionY = 31;
+    // Just below the menu bar, from the window's top: where a menu opened from the bar stands.
+    static constexpr int kBelowMenuBar = 30;
     // Where entries stand in their menus, in pixels: the Window menu's from its top (Run Show, Command
     // Window, Palletes, Tabbed View, Tile, Close All), the File menu's Close from its top and Show
     // Properties... from its foot.
@@ -164,22 +166,31 @@ protected:
         QRect place;
     };
     // The menu of the menu bar's title that far right of the window's edge, opened; no id when it did not
-    // open.
+    // open. The menu is the window that came with the click and stands under the title: a tool tip or
+    // another window showing meanwhile is none.
     OpenMenu openMenu(int x)
     {
-        const std::vector<std::string> before = visibleIds();
-        if (!clickMenu(x))
-            return {};
-        for (const std::string &id : visibleIds())
-            if (std::find(before.begin(), before.end(), id) == before.end())
-            {
-                std::map<std::string, int> values;
-                std::istringstream lines(run("xdotool getwindowgeometry --shell " + id).out);
-                for (std::string line; std::getline(lines, line);)
-                    if (auto eq = line.find('='); eq != std::string::npos)
-                        values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-                return {id, QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"])};
-            }
+        const QPoint underTitle(geometry["X"] + x, geometry["Y"] + kBelowMenuBar);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const std::vector<std::string> before = visibleIds();
+            if (!clickMenu(x))
+                break;
+            for (const std::string &id : visibleIds())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                {
+                    std::map<std::string, int> values;
+                    std::istringstream lines(run("xdotool getwindowgeometry --shell " + id).out);
+                    for (std::string line; std::getline(lines, line);)
+                        if (auto eq = line.find('='); eq != std::string::npos)
+                            values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+                    const QRect place(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+                    if (place.contains(underTitle))
+                        return {id, place};
+                }
+            closeMenus();
+        }
+        picture("two-shows-menu-unopened");
         return {};
     }
     static bool stillShows(const OpenMenu &menu)
