@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace two_shows {
 using namespace std::chrono_literals;
@@ -39,9 +40,11 @@ TEST_F(TwoShowsEndToEnd, UndoAndRedoActOnTheShowInFrontWhenAClickTheWindowMenuOr
     EXPECT_EQ(savedCues(show("a"), "two-shows-click-undo"), 1) << ReadFile(bootLog());
 
     // b, then a from the Window menu: a's new cue undone, done again and undone again.
-    ASSERT_TRUE(chooseFromWindowMenu(2));
+    ASSERT_TRUE(chooseFromWindowMenu(2, 2));
+    ASSERT_TRUE(within(20s, [&] { return inFront(1); }));
     ASSERT_TRUE(recordCue("two-shows-b-record"));
-    ASSERT_TRUE(chooseFromWindowMenu(1));
+    ASSERT_TRUE(chooseFromWindowMenu(1, 2));
+    ASSERT_TRUE(within(20s, [&] { return inFront(0); }));
     ASSERT_TRUE(recordCue("two-shows-a-record"));
     ASSERT_TRUE(frameKey("ctrl+z"));
     ASSERT_TRUE(frameKey("ctrl+shift+z"));
@@ -50,9 +53,11 @@ TEST_F(TwoShowsEndToEnd, UndoAndRedoActOnTheShowInFrontWhenAClickTheWindowMenuOr
 
     // Ctrl+Tab to b: b's cue of the Window menu's step undone; Ctrl+Tab back to a: a new cue undone.
     ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(within(20s, [&] { return inFront(1); }));
     ASSERT_TRUE(frameKey("ctrl+z"));
     EXPECT_EQ(savedCues(show("b"), "two-shows-ctrl-tab-b-undo"), 1) << ReadFile(bootLog());
     ASSERT_TRUE(frameKey("ctrl+Tab"));
+    ASSERT_TRUE(within(20s, [&] { return inFront(0); }));
     ASSERT_TRUE(recordCue("two-shows-a-record"));
     ASSERT_TRUE(recordCue("two-shows-a-record"));
     ASSERT_TRUE(frameKey("ctrl+z"));
@@ -99,13 +104,13 @@ TEST_F(TwoShowsEndToEnd, AFileOpenRefusedLeavesTheShowInFrontWithItsCommands)
     const std::string damaged = shows.file("damaged.ksshow");
     std::ofstream(damaged, std::ios::binary) << std::string(3000, 'x');
     startWith({show("a"), show("b")});
+    const std::vector<std::string> main = namedKestrane();
     ASSERT_TRUE(fileDialog(2, damaged));
     // The refusal is told in a box named as the main window is.
     const bool told = within(30s, [] { return visibleNamed("Kestrane") >= 2; });
     picture("two-shows-refused-file");
     ASSERT_TRUE(told) << ReadFile(bootLog());
-    ASSERT_TRUE(focusedKey("Return"));
-    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
+    ASSERT_TRUE(answer(main, "Return"));
 
     EXPECT_TRUE(showPropertiesOpens()) << ReadFile(bootLog());
     EXPECT_TRUE(opensWindow(kWindowTitle, kPalletesFromTop, "Palletes", "two-shows-palletes-after-refusal"))

@@ -10,6 +10,8 @@
 
 #include "kscore/document/KestraneDocument.h"
 
+#include <QColor>
+#include <QImage>
 #include <QRect>
 
 #include <algorithm>
@@ -31,6 +33,11 @@ protected:
     static constexpr int kCaptionY = 31;
     // Just below the menu bar, from the window's top: where a menu opened from the bar stands.
     static constexpr int kBelowMenuBar = 30;
+    // Where a tiled window's caption is sampled, right of its left edge: left of the caption's text.
+    static constexpr int kCaptionSample = 60;
+    // A menu's entries: how far apart, and where the last one stands above the menu's foot.
+    static constexpr int kMenuEntryHeight = 22;
+    static constexpr int kMenuEntryFromFoot = 11;
     // Where entries stand in their menus, in pixels: the Window menu's from its top (Run Show, Command
     // Window, Palletes, Tabbed View, Tile, Close All), the File menu's Close from its top and Show
     // Properties... from its foot.
@@ -80,14 +87,32 @@ protected:
     // A click on the caption of the show's window, the first (0) or the second (1) of the tiled two.
     bool clickShow(int index)
     {
-        const int quarter = geometry["WIDTH"] / 4;
-        return click(quarter + index * 2 * quarter, kCaptionY);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const int quarter = geometry["WIDTH"] / 4;
+            if (!click(quarter + index * 2 * quarter, kCaptionY))
+                return false;
+            if (within(10s, [&] { return inFront(index); }))
+                return true;
+        }
+        picture("two-shows-click-not-in-front");
+        return false;
+    }
+    // Whether the tiled show's window (0 the first) is the one in front: its caption, left of its text, in
+    // the active window's blue.
+    bool inFront(int index)
+    {
+        const QImage now = screen();
+        const QRgb pixel = now.pixel(geometry["X"] + index * (geometry["WIDTH"] / 2) + kCaptionSample,
+                                     geometry["Y"] + kCaptionY - 6);
+        return qBlue(pixel) > qRed(pixel) + 40;
     }
 
-    // Window, and the show's entry by its number in the menu (1 the first show's window).
-    bool chooseFromWindowMenu(int number)
+    // Window, and the show's window by its number among the count the menu lists at its foot (1 the first
+    // show's window).
+    bool chooseFromWindowMenu(int number, int count)
     {
-        return clickMenu(kWindowTitle) && chooseUntilMenusGone(std::to_string(number));
+        return choose(kWindowTitle, -kMenuEntryFromFoot - kMenuEntryHeight * (count - number));
     }
 
     // Commands, Record (Ctrl+R) in the show in front and OK: one cue more. False when the Record dialog
@@ -138,25 +163,60 @@ protected:
     int showsClosed() const { return logCount("KestraneDocument::Close\r\n"); }
     int showsGone() const { return logCount("KestraneDocument::~KestraneDocument"); }
 
+    // The ids of the visible windows named as the main window is (the main window, the Run Show panels, the
+    // program's questions).
+    static std::vector<std::string> namedKestrane()
+    {
+        std::vector<std::string> ids;
+        std::istringstream lines(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+        for (std::string id; lines >> id;)
+            ids.push_back(id);
+        return ids;
+    }
+    // The question that came after the windows of that name were listed, answered with the keys once it has
+    // the keyboard (a modeless window of the program may hold it: without a window manager nothing hands it
+    // to the question); sent again while the question stays. Whether it went.
+    bool answer(const std::vector<std::string> &before, const std::string &keys)
+    {
+        std::string question;
+        within(20s, [&] {
+            for (const std::string &id : namedKestrane())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    question = id;
+            return !question.empty();
+        });
+        if (question.empty())
+            return false;
+        const auto asking = [&] {
+            const std::vector<std::string> now = namedKestrane();
+            return std::find(now.begin(), now.end(), question) != now.end();
+        };
+        return sendUntil([&] { return !asking(); },
+                         [&] {
+                             run("xdotool windowfocus --sync " + question);
+                             settle();
+                             return focusedKey(keys);
+                         });
+    }
+
     // File, Close of the show in front and the answer to its question (named as the main window is): Return
     // answers its first button (Yes), Escape cancels. Whether the question came and went.
-    bool closeFront(const std::string &answer)
+    bool closeFront(const std::string &keys)
     {
-        const std::ptrdiff_t named = visibleNamed("Kestrane");
+        const std::vector<std::string> before = namedKestrane();
         bool asked = false;
         for (int attempt = 0; attempt < 3 && !asked; ++attempt)
         {
             if (!choose(kFileTitle, kCloseFromTop))
                 return false;
-            asked = within(20s, [&] { return visibleNamed("Kestrane") > named; });
+            asked = within(20s, [&] { return namedKestrane().size() > before.size(); });
         }
         if (!asked)
         {
             picture("two-shows-close-unasked");
             return false;
         }
-        settle();
-        return focusedKey(answer) && within(20s, [&] { return visibleNamed("Kestrane") <= named; });
+        return answer(before, keys);
     }
 
     // A menu opened from the menu bar: its window and where it stands.
