@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace show_windows {
 using namespace std::chrono_literals;
@@ -40,6 +42,14 @@ protected:
     }
     // Setup, Fixture Pallette for the show in front.
     bool openFixturePallete() { return !setupCommand(kFixturePalletteEntry, "Fixture Pallete").isEmpty(); }
+    // The window of the visible Fixture Pallete; empty when none shows.
+    static std::string paletteId()
+    {
+        std::istringstream ids(run("xdotool search --onlyvisible --name '^Fixture Pallete$'").out);
+        std::string id;
+        ids >> id;
+        return id;
+    }
     static bool goneWithin(const std::string &title)
     {
         return within(20s, [&] { return visibleNamed(title) == 0; });
@@ -99,7 +109,15 @@ TEST_F(ShowWindowsEndToEnd, TheFixturePalleteAddsToTheShowItIsChosenInAndClosesW
     // Opened in a, then chosen in b: the palette adds to b.
     ASSERT_TRUE(clickShow(0));
     ASSERT_TRUE(openFixturePallete()) << ReadFile(bootLog());
+    const std::string ofA = paletteId();
+    ASSERT_FALSE(ofA.empty());
     ASSERT_TRUE(clickShow(1));
+    // Chosen in b, a's palette goes and one for b comes.
+    ASSERT_TRUE(openFixturePallete()) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] {
+        const std::string now = paletteId();
+        return !now.empty() && now != ofA;
+    }));
     ASSERT_TRUE(addFromPalette(2, 2, "show-windows-fixture-pallete-b")) << ReadFile(bootLog());
     ASSERT_TRUE(saveFront(show("b")));
     EXPECT_EQ(countsIn(show("b")).second, 3);
@@ -148,11 +166,11 @@ TEST_F(ShowWindowsEndToEnd, CloseAllAsksEachShowInTurnAndACancelEndsIt)
     const int windowMenu = menuHeight(kWindowTitle);
     ASSERT_GT(windowMenu, 0);
     // The first show asks whether its changes are saved: Escape cancels, and nothing more is asked or closed.
+    const std::vector<std::string> main = namedKestrane();
     ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
     ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
     picture("show-windows-close-all-question");
-    ASSERT_TRUE(focusedKey("Escape"));
-    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; }));
+    ASSERT_TRUE(answer(main, "Escape"));
     settle();
     picture("show-windows-close-all-cancelled");
     EXPECT_EQ(visibleNamed("Kestrane"), 1) << "another show asked after the Cancel";
@@ -163,8 +181,7 @@ TEST_F(ShowWindowsEndToEnd, CloseAllAsksEachShowInTurnAndACancelEndsIt)
     ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
     for (int asked = 1; asked <= 2; ++asked)
     {
-        ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << asked;
-        ASSERT_TRUE(focusedKey("n"));
+        ASSERT_TRUE(answer(main, "n")) << asked;
         ASSERT_TRUE(within(20s, [&] { return showsClosed() == asked; })) << ReadFile(bootLog());
     }
     EXPECT_EQ(cuesIn(show("a")), 0);
@@ -188,10 +205,9 @@ TEST_F(ShowWindowsEndToEnd, CloseAllClosesAShowsViewsOnlyWithTheShow)
     ASSERT_GT(windowMenu, 0);
 
     // No to the question: both views stay.
+    const std::vector<std::string> main = namedKestrane();
     ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
-    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
-    ASSERT_TRUE(focusedKey("n"));
-    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; }));
+    ASSERT_TRUE(answer(main, "n")) << ReadFile(bootLog());
     settle();
     picture("show-windows-two-views-kept");
     EXPECT_EQ(visibleNamed("Kestrane"), 1) << "asked again";
@@ -200,8 +216,7 @@ TEST_F(ShowWindowsEndToEnd, CloseAllClosesAShowsViewsOnlyWithTheShow)
 
     // Yes: the show closes with both its views.
     ASSERT_TRUE(choose(kWindowTitle, kCloseAllFromTop));
-    ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 2; })) << ReadFile(bootLog());
-    ASSERT_TRUE(focusedKey("Return"));
+    ASSERT_TRUE(answer(main, "Return")) << ReadFile(bootLog());
     ASSERT_TRUE(within(20s, [&] { return showsClosed() == 1; })) << ReadFile(bootLog());
     EXPECT_LT(menuHeight(kWindowTitle), windowMenu);
     picture("show-windows-all-closed");
