@@ -266,7 +266,7 @@ protected:
         return !menu.id.empty() && chooseAt(menu, y);
     }
     // How high the menu of the menu bar's title that far right of the window's edge stands: it grows with its
-    // entries (the Window menu lists each view's window). 0 when it did not open.
+    // entries (the Window menu lists each view's window). 0 when it did not open, or stayed open.
     int menuHeight(int x)
     {
         const OpenMenu menu = openMenu(x);
@@ -277,7 +277,15 @@ protected:
             run("xdotool key Escape");
             within(5s, [&] { return !stillShows(menu); });
         }
-        return menu.place.height();
+        // Escapes that never reached the menu (it had not taken the keyboard) leave it open: a click on its
+        // title closes it, as a user closes it, so that the next step opens a menu of its own.
+        for (int attempt = 0; attempt < 3 && stillShows(menu); ++attempt)
+        {
+            run("xdotool mousemove " + std::to_string(geometry["X"] + x) + " " +
+                std::to_string(geometry["Y"] + 10) + " click 1");
+            within(5s, [&] { return !stillShows(menu); });
+        }
+        return stillShows(menu) ? 0 : menu.place.height();
     }
     // A click on the entry of the open menu that stands that many pixels below its top (above its foot when
     // negative). An entry greyed takes no click: the menu is closed then.
