@@ -267,6 +267,45 @@ public:
                                      ".png");
     }
 
+    // Shows the plan, clicks the spot where the lights stand (one click takes them all) and runs their
+    // menu's "Assign Position...", whose chooser `chooser` works; true once the command has run to its end
+    // with nothing unlooked-for shown.
+    ::testing::AssertionResult AssignPositionFromThePlan(ScriptedModalResponder::DialogStep chooser)
+    {
+        LightingPlanView *plan = ShowTab<LightingPlanView>("Lighting Plan");
+        if (!plan)
+            return ::testing::AssertionFailure() << "no Lighting Plan tab";
+        if (!RunUntil([&] { return plan->Control()->GetPane()->GetClientRect().Width() > 200; }, 20000))
+            return ::testing::AssertionFailure() << "the plan was never laid out";
+        COMPtr<IFixture> first;
+        if (show->GetFixtures()->GetItemAs(0, IFixture::iid, first.putVoid()) != S_OK)
+            return ::testing::AssertionFailure() << "the show has no light";
+        auto *light = dynamic_cast<DrawingItem *>(first->GetDrawingItem());
+        if (!light)
+            return ::testing::AssertionFailure() << "the light stands nowhere on the plan";
+        const WorldRect bounds = light->GetBounds();
+        const DrawingCanvess &canvas = *plan->Control()->GetCanvas();
+        const QPoint at(canvas.WorldToDeviceX((bounds.left + bounds.right) / 2),
+                        canvas.WorldToDeviceY((bounds.top + bounds.bottom) / 2));
+        QWidget *pane = plan->Control()->GetPane()->GetWidget();
+        if (!ClickThroughServer(pane, at))
+            return ::testing::AssertionFailure() << "the click on the lights went nowhere";
+        ScriptedModalResponder script;
+        script.ChooseMenuItem(LightingPlanControl::kAssignPositionEntry);
+        script.WorkDialog(std::move(chooser));
+        {
+            ScopedModalResponder scope(script);
+            if (!ClickThroughServer(pane, at, 3))
+                return ::testing::AssertionFailure() << "the lights' menu was not asked for";
+            // The menu's command has run to its end once the script is done: the chooser ran inside it.
+            if (!RunUntil([&] { return script.Finished(); }, 20000))
+                return ::testing::AssertionFailure() << "the menu or the chooser never came";
+        }
+        if (!script.Surprises().empty())
+            return ::testing::AssertionFailure() << "unlooked-for: " << script.Surprises().front();
+        return ::testing::AssertionSuccess();
+    }
+
     SceneCueClass *sceneClass = nullptr;
     COMPtr<FixtureClass> dimmer = TypeNamed("Dimmer");
     COMPtr<IContainer> library;
@@ -440,24 +479,8 @@ TEST_F(ShowViewsFollowTest, APositionAssignedOnThePlanShowsInTheFixturesViewsPos
     ASSERT_NE(fixtures, nullptr);
     const int position = FixtureGridDataSource::kPositionColumn;
     EXPECT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, ""));
-    LightingPlanView *plan = ShowTab<LightingPlanView>("Lighting Plan");
-    ASSERT_NE(plan, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return plan->Control()->GetPane()->GetClientRect().Width() > 200; }, 20000));
-    // The lights stand on one spot of the plan: a click there takes them all, and their menu's "Assign
-    // Position..." runs the chooser, where Truss 2 is chosen with the keys.
-    COMPtr<IFixture> first;
-    ASSERT_EQ(show->GetFixtures()->GetItemAs(0, IFixture::iid, first.putVoid()), S_OK);
-    auto *light = dynamic_cast<DrawingItem *>(first->GetDrawingItem());
-    ASSERT_NE(light, nullptr);
-    const WorldRect bounds = light->GetBounds();
-    const DrawingCanvess &canvas = *plan->Control()->GetCanvas();
-    const QPoint at(canvas.WorldToDeviceX((bounds.left + bounds.right) / 2),
-                    canvas.WorldToDeviceY((bounds.top + bounds.bottom) / 2));
-    QWidget *pane = plan->Control()->GetPane()->GetWidget();
-    ASSERT_TRUE(ClickThroughServer(pane, at));
-    ScriptedModalResponder script;
-    script.ChooseMenuItem(LightingPlanControl::kAssignPositionEntry);
-    script.WorkDialog([](TDialog &dialog) {
+    // On the plan, Truss 2 is chosen in the chooser with the keys.
+    ASSERT_TRUE(AssignPositionFromThePlan([](TDialog &dialog) {
         ASSERT_TRUE(ShowAndActivate(dialog));
         ASSERT_TRUE(ClickItemThroughServer(dialog, ChooseObjectDialogId::Objects));
         ASSERT_TRUE(PressThroughServer("Down Down"));
@@ -466,13 +489,8 @@ TEST_F(ShowViewsFollowTest, APositionAssignedOnThePlanShowsInTheFixturesViewsPos
         EXPECT_TRUE(SavePicture(dialog, "assign-position-chooser"));
         ASSERT_TRUE(ClickOnScreen(dialog.GetDlgItemWidget(IDOK)));
         ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); }, 20000));
-    });
-    {
-        ScopedModalResponder scope(script);
-        ASSERT_TRUE(ClickThroughServer(pane, at, 3));
-        EXPECT_TRUE(RunUntil([&] { return script.Finished() && history->CanUndo() == S_OK; }, 20000));
-    }
-    EXPECT_TRUE(script.Surprises().empty());
+    }));
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }, 20000));
     ORX::String step;
     history->GetUndoName(&step);
     EXPECT_EQ(step.narrow(), "Position Fixtures");
@@ -510,10 +528,6 @@ TEST_F(ShowViewsFollowTest, AssignPositionOnThePlanTakesATypedNameAndAssignsNoth
         {"a position's name typed in small letters", "truss 2", "Truss 2", true},
     };
     Open();
-    COMPtr<IFixture> first;
-    ASSERT_EQ(show->GetFixtures()->GetItemAs(0, IFixture::iid, first.putVoid()), S_OK);
-    auto *light = dynamic_cast<DrawingItem *>(first->GetDrawingItem());
-    ASSERT_NE(light, nullptr);
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -525,20 +539,7 @@ TEST_F(ShowViewsFollowTest, AssignPositionOnThePlanTakesATypedNameAndAssignsNoth
         ASSERT_NE(fixtures, nullptr);
         const int position = FixtureGridDataSource::kPositionColumn;
         ASSERT_EQ(Column(fixtures->Grid(), position), std::vector<std::string>(4, "Truss 1"));
-        LightingPlanView *plan = ShowTab<LightingPlanView>("Lighting Plan");
-        ASSERT_NE(plan, nullptr);
-        ASSERT_TRUE(
-            RunUntil([&] { return plan->Control()->GetPane()->GetClientRect().Width() > 200; }, 20000));
-        // A click on the lights' spot takes them all; their menu's "Assign Position..." runs the chooser.
-        const WorldRect bounds = light->GetBounds();
-        const DrawingCanvess &canvas = *plan->Control()->GetCanvas();
-        const QPoint at(canvas.WorldToDeviceX((bounds.left + bounds.right) / 2),
-                        canvas.WorldToDeviceY((bounds.top + bounds.bottom) / 2));
-        QWidget *pane = plan->Control()->GetPane()->GetWidget();
-        ASSERT_TRUE(ClickThroughServer(pane, at));
-        ScriptedModalResponder script;
-        script.ChooseMenuItem(LightingPlanControl::kAssignPositionEntry);
-        script.WorkDialog([&c](TDialog &dialog) {
+        ASSERT_TRUE(AssignPositionFromThePlan([&c](TDialog &dialog) {
             ASSERT_TRUE(ShowAndActivate(dialog));
             if (c.typed)
             {
@@ -547,14 +548,7 @@ TEST_F(ShowViewsFollowTest, AssignPositionOnThePlanTakesATypedNameAndAssignsNoth
             }
             ASSERT_TRUE(ClickOnScreen(dialog.GetDlgItemWidget(IDOK)));
             ASSERT_TRUE(RunUntil([&] { return dialog.IsModalEnded(); }, 20000));
-        });
-        {
-            ScopedModalResponder scope(script);
-            ASSERT_TRUE(ClickThroughServer(pane, at, 3));
-            // The menu's command has run to its end once the script is done: the chooser ran inside it.
-            ASSERT_TRUE(RunUntil([&] { return script.Finished(); }, 20000));
-        }
-        EXPECT_TRUE(script.Surprises().empty());
+        }));
         EXPECT_EQ(history->CanUndo() == S_OK, c.step);
         if (c.step)
         {

@@ -389,20 +389,24 @@ TEST_F(DocClassTest, WindowMenuCommandsBeyondTheTwentiethOpenTheirViews)
     show.Part()->ReleaseClasses();
 }
 
+namespace {
+// A document as the class's commands reach it: it takes every command and keeps their ids.
+struct RecordingDocument final : ComObject<IZAFCommandHandler>
+{
+    HRESULT ExecuteCommand(DWORD id) override
+    {
+        executed.push_back(id);
+        return S_OK;
+    }
+    HRESULT UpdateCommand(DWORD, IZAFCommandEnabler *) override { return S_FALSE; }
+    std::vector<DWORD> executed;
+};
+} // namespace
+
 TEST_F(DocClassTest, CommandsTheClassDoesNotHandleGoToItsCurrentDocument)
 {
     ClientDocClass show("Show", false, application.get(), nullptr);
-    struct Document final : ComObject<IZAFCommandHandler>
-    {
-        HRESULT ExecuteCommand(DWORD id) override
-        {
-            executed.push_back(id);
-            return S_OK;
-        }
-        HRESULT UpdateCommand(DWORD, IZAFCommandEnabler *) override { return S_FALSE; }
-        std::vector<DWORD> executed;
-    };
-    COMPtr<Document> document(new Document);
+    COMPtr<RecordingDocument> document(new RecordingDocument);
     EXPECT_EQ(show.Handler()->ExecuteCommand(0x80110005), S_FALSE);
     show.Part()->SetCurrentDocument(document.get());
     EXPECT_EQ(show.Handler()->ExecuteCommand(0x80110005), S_OK);
@@ -415,18 +419,8 @@ TEST_F(DocClassTest, CommandsTheClassDoesNotHandleGoToItsCurrentDocument)
 TEST_F(DocClassTest, ForgettingACurrentDocumentLeavesAnotherCurrentOne)
 {
     ClientDocClass show("Show", false, application.get(), nullptr);
-    struct Document final : ComObject<IZAFCommandHandler>
-    {
-        HRESULT ExecuteCommand(DWORD id) override
-        {
-            executed.push_back(id);
-            return S_OK;
-        }
-        HRESULT UpdateCommand(DWORD, IZAFCommandEnabler *) override { return S_FALSE; }
-        std::vector<DWORD> executed;
-    };
-    COMPtr<Document> closing(new Document);
-    COMPtr<Document> front(new Document);
+    COMPtr<RecordingDocument> closing(new RecordingDocument);
+    COMPtr<RecordingDocument> front(new RecordingDocument);
     show.Part()->SetCurrentDocument(front.get());
     EXPECT_EQ(show.Part()->ForgetCurrentDocument(closing.get()), S_FALSE);
     EXPECT_EQ(show.Part()->ForgetCurrentDocument(nullptr), S_FALSE);
