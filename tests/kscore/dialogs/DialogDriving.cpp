@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <iostream>
+
 bool ShowAndActivate(TDialog &dialog)
 {
     dialog.Show(SW_SHOW);
@@ -90,12 +92,20 @@ bool HasFocus(QWidget *item)
     return focus && (focus == item || item->isAncestorOf(focus));
 }
 
-// Ctrl+A, BackSpace and the text into the field that has the focus; whether it then shows what it should.
+// Ctrl+A, BackSpace and the text into the field that has the focus, until it shows what it should: a key a
+// loaded X server lost is typed again, as a user does. False after three attempts, saying what it showed.
 bool typeOver(TDialog &dialog, int id, const std::string &text, const std::string &shown)
 {
-    return PressThroughServer("ctrl+a BackSpace") &&
-           RunUntil([&dialog, id] { return dialog.GetDlgItemText(id).empty(); }) && TypeThroughServer(text) &&
-           RunUntil([&dialog, id, &shown] { return dialog.GetDlgItemText(id).narrow() == shown; });
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!PressThroughServer("ctrl+a BackSpace") ||
+            !RunUntil([&dialog, id] { return dialog.GetDlgItemText(id).empty(); }) || !TypeThroughServer(text))
+            return false;
+        if (RunUntil([&dialog, id, &shown] { return dialog.GetDlgItemText(id).narrow() == shown; }))
+            return true;
+    }
+    std::cerr << "typed \"" << text << "\", the field shows \"" << dialog.GetDlgItemText(id).narrow() << "\"\n";
+    return false;
 }
 } // namespace
 
