@@ -99,12 +99,14 @@ bool typeOver(TDialog &dialog, int id, const std::string &text, const std::strin
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         if (!PressThroughServer("ctrl+a BackSpace") ||
-            !RunUntil([&dialog, id] { return dialog.GetDlgItemText(id).empty(); }) || !TypeThroughServer(text))
+            !RunUntil([&dialog, id] { return dialog.GetDlgItemText(id).empty(); }) ||
+            !TypeThroughServer(text))
             return false;
         if (RunUntil([&dialog, id, &shown] { return dialog.GetDlgItemText(id).narrow() == shown; }))
             return true;
     }
-    std::cerr << "typed \"" << text << "\", the field shows \"" << dialog.GetDlgItemText(id).narrow() << "\"\n";
+    std::cerr << "typed \"" << text << "\", the field shows \"" << dialog.GetDlgItemText(id).narrow()
+              << "\"\n";
     return false;
 }
 } // namespace

@@ -388,7 +388,8 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
     };
     ASSERT_TRUE(printed().empty());
     ASSERT_TRUE(clickMenu(kFileTitle));
-    ASSERT_TRUE(key("Up Up Up Up Up Up Return"));
+    ASSERT_TRUE(key("Up Up Up Up Up Up"));
+    ASSERT_TRUE(chooseUntilMenusGone("Return"));
     ASSERT_TRUE(within(20s, [&] { return !printed().empty(); })) << ReadFile(bootLog());
     // The file is whole once pdftotext reads it.
     Ran text;
@@ -438,7 +439,8 @@ TEST_F(ExchangeProgramOnScreen, TheFirstPrintWithoutAPrintQueueGoesToThePdfFileI
     // File, Print Fixtures (six up from the menu's foot).
     ASSERT_TRUE(clickMenu(kFileTitle));
     picture("exchange-program-first-print-menu");
-    ASSERT_TRUE(key("Up Up Up Up Up Up Return"));
+    ASSERT_TRUE(key("Up Up Up Up Up Up"));
+    ASSERT_TRUE(chooseUntilMenusGone("Return"));
     Ran text;
     EXPECT_TRUE(within(30s, [&] {
         text = fs::exists(printed) ? run("pdftotext -layout '" + printed + "' -") : Ran{};
