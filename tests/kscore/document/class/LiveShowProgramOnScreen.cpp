@@ -36,7 +36,6 @@ using program_runner::waitForText;
 class LiveShowProgramOnScreen : public ProgramOnScreen
 {
 protected:
-    static constexpr int kEditTitle = 56;
     // The Setup menu's entries, counted in steps down from its title.
     static constexpr int kInterfacesEntry = 7;
     // The Interfaces dialog's size in dialog units.

@@ -78,6 +78,7 @@ class ProgramOnScreen : public OwlTest
 protected:
     // Where the titles of the menus stand in the menu bar, the macros' Show menu past Help.
     static constexpr int kFileTitle = 20;
+    static constexpr int kEditTitle = 56;
     static constexpr int kSetupTitle = 100;
     static constexpr int kCommandsTitle = 166;
     static constexpr int kWindowTitle = 237;

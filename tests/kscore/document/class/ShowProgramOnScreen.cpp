@@ -41,9 +41,7 @@ protected:
     // The main view's tab strip, under the show's caption, and its Patch tab.
     static constexpr int kTabStripY = 54;
     static constexpr int kPatchTabX = 178;
-    // The Edit menu's title; the Patch tab's grid: the right part of the first row's channel cell, and the
-    // height of a row.
-    static constexpr int kEditTitle = 56;
+    // The Patch tab's grid: the right part of the first row's channel cell, and the height of a row.
     static constexpr int kChannelCellX = 100;
     static constexpr int kFirstRowY = 114;
     static constexpr int kRowHeight = 19;
