@@ -1,6 +1,7 @@
 #include "host/ui/MdiArrangement.h"
 
 #include "platform/com/COMPtr.h"
+#include "platform/com/ComEnum.h"
 #include "platform/owl/TMDIClient.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
@@ -39,25 +40,20 @@ std::vector<COMPtr<IUnknown>> shownRootDocuments()
     COMPtr<IEnumClientWindowSite> all;
     if (!sites || FAILED(sites->EnumSites(all.put())) || !all)
         return shown;
-    for (;;)
-    {
-        COMPtr<IClientWindowSite> site;
-        ULONG fetched = 0;
-        if (all->Next(1, site.put(), &fetched) != S_OK || fetched != 1 || !site)
-            break;
+    ForEach(all.get(), [&shown](IClientWindowSite *site) {
         COMPtr<IUnknown> window;
         COMPtr<IDocument> document;
         COMPtr<IDocument> root;
         if (FAILED(site->GetClientWindow(window.put())) || !window)
-            continue;
+            return;
         COMPtr<IDocView> view(window.get(), IDocView::iid);
         if (!view || FAILED(view->GetDocument(document.put())) || !document ||
             FAILED(document->GetRootDocument(root.put())) || !root)
-            continue;
+            return;
         COMPtr<IUnknown> identity = identityOf(root.get());
         if (!holds(shown, identity.get()))
             shown.push_back(identity);
-    }
+    });
     return shown;
 }
 
@@ -68,14 +64,7 @@ std::vector<COMPtr<IDocument>> openDocuments(IDocManager *manager)
     COMPtr<IEnumDocuments> all;
     if (!manager || FAILED(manager->EnumDocuments(all.put())) || !all)
         return open;
-    for (;;)
-    {
-        COMPtr<IDocument> next;
-        ULONG fetched = 0;
-        if (all->Next(1, next.put(), &fetched) != S_OK || fetched != 1 || !next)
-            break;
-        open.push_back(next);
-    }
+    ForEach(all.get(), [&open](IDocument *document) { open.emplace_back(document); });
     return open;
 }
 } // namespace
