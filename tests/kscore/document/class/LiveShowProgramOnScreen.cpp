@@ -131,11 +131,17 @@ protected:
         return read;
     }
 
-    // The point of the dialog at dialog units from its corner, in the screen's pixels, for xdotool.
+    // The point of the dialog at dialog units from its corner, in the screen's pixels.
+    static QPoint dialogPixel(const QRect &dialog, int x, int y)
+    {
+        return {dialog.left() + x * dialog.width() / kDialogWidth,
+                dialog.top() + y * dialog.height() / kDialogHeight};
+    }
+    // The same for xdotool.
     static std::string dialogPoint(const QRect &dialog, int x, int y)
     {
-        return std::to_string(dialog.left() + x * dialog.width() / kDialogWidth) + " " +
-               std::to_string(dialog.top() + y * dialog.height() / kDialogHeight);
+        const QPoint at = dialogPixel(dialog, x, y);
+        return std::to_string(at.x()) + " " + std::to_string(at.y());
     }
     // A click at that point of the Interfaces dialog.
     bool clickInterfaces(int x, int y)
@@ -207,6 +213,24 @@ protected:
     // text.
     bool editOutUniverse(int row) { return clickInterfaces(407, rowY(row)); }
     static int rowY(int row) { return (kFirstRowTenths + row * kRowTenths) / 10; }
+    // The grid's first row, seen there, chosen and Remove pressed (Alt+R), again while the row still shows
+    // anything but the empty grid's white: on a loaded X server a key sent before the dialog had the
+    // keyboard was lost.
+    bool removeFirstRow()
+    {
+        const auto rowEmpty = [] {
+            const QRect dialog = windowRect("Interfaces");
+            // Inside the Interface column, clear of the lines between rows.
+            const QRect band(dialogPixel(dialog, 40, rowY(0) - 2), dialogPixel(dialog, 280, rowY(0) + 2));
+            return !dialog.isEmpty() &&
+                   countPixels(screen(), band, [](QRgb pixel) { return qGray(pixel) < 200; }) == 0;
+        };
+        return clickInterfaces(100, rowY(0)) && !rowEmpty() && sendUntil(rowEmpty, [&] {
+                   focusWindow("Interfaces");
+                   settle();
+                   return focusedKey("alt+r");
+               });
+    }
 
     // Edit, Make Live of the show in front.
     bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
@@ -235,8 +259,7 @@ TEST_F(LiveShowProgramOnScreen, InterfacesOkInTheShowThatIsNotLiveLeavesTheOutpu
 
     // Its row removed: the output still comes, from the live show.
     ASSERT_TRUE(openInterfaces());
-    ASSERT_TRUE(clickInterfaces(100, rowY(0)));
-    ASSERT_TRUE(focusedKey("alt+r"));
+    ASSERT_TRUE(removeFirstRow());
     picture("live-show-other-interfaces-removed");
     ASSERT_TRUE(interfacesOk());
     EXPECT_EQ(levelHeld(255, 3s), 255) << "removing the other show's entry ended the output";
