@@ -8,9 +8,11 @@
 #include "platform/Module.h"
 #include "platform/OrxString.h"
 #include "platform/RegularFile.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,17 +23,56 @@ constexpr const char *kInstanceMutexName = "TexorinZorbelAppMutex";
 // The exit code of a command line the program does not understand (EX_USAGE).
 constexpr int kUsageError = 64;
 
-void bringToFront()
+// The window the user last worked in that the main frame owns (a dialog, a box), while it stays.
+QPointer<QWidget> &lastActivePopup()
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
-    {
-        if (!window->isVisible())
-            continue;
-        if (window->isMinimized())
-            window->showNormal();
-        window->raise();
-        window->activateWindow();
-    }
+    static QPointer<QWidget> popup;
+    return popup;
+}
+
+bool ownedBy(QWidget *window, QWidget *frame)
+{
+    for (QWidget *owner = window ? window->parentWidget() : nullptr; owner; owner = owner->parentWidget())
+        if (owner->window() == frame)
+            return true;
+    return false;
+}
+
+// Remembers, as the user moves between the program's windows, the last active one the frame owns; none
+// once the frame itself is worked in again.
+void followActivePopups(ZAFFramework &application)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [&application](QWidget *, QWidget *now) {
+        QWidget *frame = WidgetFromHandle(application.GetMainWindowHandle());
+        QWidget *window = now ? now->window() : nullptr;
+        if (!frame || !window)
+            return;
+        if (window == frame)
+            lastActivePopup() = nullptr;
+        else if (ownedBy(window, frame))
+            lastActivePopup() = window;
+    });
+}
+
+// A later start brings the program forward as the user left it: the frame restored when it was
+// minimised, then the window the user last worked in brought forward and given the keyboard: the box the
+// program waits on (which nothing else may come above, or the frame under it takes no input), else the
+// last active window the frame owns, else the frame. Raising every window in turn left them in whatever
+// order the list of windows had.
+void bringToFront(ZAFFramework &application)
+{
+    QWidget *frame = WidgetFromHandle(application.GetMainWindowHandle());
+    if (!frame || !frame->isVisible())
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    QWidget *popup = QApplication::activeModalWidget();
+    if (!popup || !popup->isVisible())
+        popup = lastActivePopup();
+    if (!popup || !popup->isVisible() || !ownedBy(popup, frame))
+        popup = frame;
+    popup->raise();
+    popup->activateWindow();
 }
 } // namespace
 
@@ -73,6 +114,7 @@ int RunApplication(SingleInstance &instance, const std::vector<std::string> &fil
     ZAFFramework application;
     if (!application.ProcessCommandLineOptions(GetCommandLineA()))
         return application.ExitStatus();
+    followActivePopups(application);
     // A file handed over by a second instance is opened as a file of the command line. Without the
     // socket no later start could hand its files over, and each would wait for us in vain.
     const bool listening = instance.Listen(
@@ -84,7 +126,7 @@ int RunApplication(SingleInstance &instance, const std::vector<std::string> &fil
             QTimer::singleShot(0, [&application, path] { application.ReportUnopenedFile(path); });
             return false;
         },
-        bringToFront,
+        [&application] { bringToFront(application); },
         [] { WriteDiagnosticLine("A later start stopped waiting while its file was being opened"); });
     if (!listening)
     {

@@ -136,8 +136,10 @@ LiveMimicValues::MakePositionEdit(const ORX::String &name,
 
 void LiveMimicValues::Refresh()
 {
+    // Where the output is going, not where it stands: a recall or Home just run moves the light over the
+    // next passes, and a copy of the output taken now would show, and step from, where it was.
     if (mMimic)
-        mMimic->GetOutputData(*mCopy);
+        mMimic->GetTargetData(*mCopy);
     notifyWatchers();
 }
 

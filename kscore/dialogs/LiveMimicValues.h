@@ -50,7 +50,8 @@ public:
     MakePositionEdit(const ORX::String &name,
                      const std::vector<std::pair<LiveAttributeAdjuster *, double>> &positions);
 
-    // Reads the mimic's output into the copy again and tells the watchers.
+    // Reads where the mimic's output is going into the copy again (see IChannelMimic::GetTargetData) and
+    // tells the watchers.
     void Refresh();
     // Lets the mimic go (a window that outlives its show's use of it): no edit is made from now on.
     void Detach() { mMimic.reset(); }

@@ -18,7 +18,6 @@
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
-#include "zaf/interfaces/IMacroPlayer.h"
 #include "zaf/interfaces/IRootDocument.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 
@@ -139,16 +138,11 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
         rootDocument->GetMacros(macros.put());
     mObjects.SetContainer(kMacrosType, ORX::String("Macros"), macros.get());
 
-    // A pressed hot key plays its macro at once (the key arrives on the GUI thread), on the show's own
-    // player, which sends the messages to this show: the keys are the live show's, and the show in front
-    // may be another. The player is asked for when a key is pressed, not kept: it holds the show, and the
-    // root document lets it go when the show closes.
+    // A pressed hot key plays its macro at once (the key arrives on the GUI thread) into this show, as
+    // every macro of the show plays: the keys are the live show's, and the show in front may be another.
     mHotKeys.SetMacroPlayer([this](IUnknown *messages) {
-        COMPtr<IRootDocument> root = QueryAs<IRootDocument>(GetRootDocument());
-        COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(messages);
-        COMPtr<IMacroPlayer> player;
-        if (root && list && SUCCEEDED(root->GetMacroPlayer(player.put())) && player)
-            player->Play(list.get(), 0);
+        if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(GetRootDocument()))
+            root->PlayMacro(messages);
     });
     for (DWORD key = 1; key <= 11; ++key)
     {

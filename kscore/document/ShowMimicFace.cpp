@@ -209,6 +209,11 @@ HRESULT ShowMimicFace::GetMimicData(SceneData &copy)
     return mEngine ? mEngine->GetMimicData(copy) : E_UNEXPECTED;
 }
 
+HRESULT ShowMimicFace::GetTargetData(SceneData &copy)
+{
+    return mEngine ? mEngine->GetTargetData(copy) : E_UNEXPECTED;
+}
+
 DWORD ShowMimicFace::GetChannelCount()
 {
     return mEngine ? mEngine->GetChannelCount() : 0;

@@ -71,6 +71,7 @@ public:
     HRESULT HideEffect(ILightSource *effect) override;
     HRESULT GetOutputData(SceneData &copy) override;
     HRESULT GetMimicData(SceneData &copy) override;
+    HRESULT GetTargetData(SceneData &copy) override;
     DWORD GetChannelCount() override;
     HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) override;
     HRESULT HomeMovers() override;

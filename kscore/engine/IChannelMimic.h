@@ -83,6 +83,9 @@ struct IChannelMimic : IUnknown
     // Copies of the last output and of the mimic's own values, on the channel map of the copy given.
     virtual HRESULT GetOutputData(SceneData &copy) = 0;
     virtual HRESULT GetMimicData(SceneData &copy) = 0;
+    // A copy of where the output is going: the attributes the mimic holds at the values it takes them to
+    // (the end of a move under way, which the output reaches only later), the others as last output.
+    virtual HRESULT GetTargetData(SceneData &copy) = 0;
     virtual DWORD GetChannelCount() = 0;
     // The profile stored for the attribute (a reference added); null when none or the channel lacks the
     // type.

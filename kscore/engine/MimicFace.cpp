@@ -1,5 +1,6 @@
 #include "kscore/engine/MimicFace.h"
 
+#include "kscore/engine/MimicActions.h"
 #include "kscore/engine/MimicCommands.h"
 #include "kscore/model/PlotGroup.h"
 
@@ -228,6 +229,14 @@ HRESULT MimicFace::GetMimicData(SceneData &copy)
     if (copy.ChannelMap() != mMap)
         return E_INVALIDARG;
     mMimic.CopyValues(copy);
+    return S_OK;
+}
+
+HRESULT MimicFace::GetTargetData(SceneData &copy)
+{
+    if (copy.ChannelMap() != mMap)
+        return E_INVALIDARG;
+    copy.Assign(*MimicSnapshot::ShownValues(mMimic, true));
     return S_OK;
 }
 

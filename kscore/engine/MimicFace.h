@@ -59,6 +59,7 @@ public:
     // Copies onto the engine's own map alone: E_INVALIDARG for another.
     HRESULT GetOutputData(SceneData &copy) override;
     HRESULT GetMimicData(SceneData &copy) override;
+    HRESULT GetTargetData(SceneData &copy) override;
     DWORD GetChannelCount() override;
     HRESULT GetAttributeProfile(DWORD channel, DWORD type, IProfile **out) override;
     HRESULT HomeMovers() override;

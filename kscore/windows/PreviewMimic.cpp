@@ -240,6 +240,12 @@ HRESULT PreviewMimic::GetOutputData(SceneData &copy)
     return GetMimicData(copy);
 }
 
+// The preview's values are where it stands: nothing moves towards them.
+HRESULT PreviewMimic::GetTargetData(SceneData &copy)
+{
+    return GetMimicData(copy);
+}
+
 HRESULT PreviewMimic::GetMimicData(SceneData &copy)
 {
     if (!mScene)

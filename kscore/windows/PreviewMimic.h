@@ -75,6 +75,7 @@ public:
     // Both answer the scene's values (zero without a scene): the preview's output is the scene.
     HRESULT GetOutputData(SceneData &copy) override;
     HRESULT GetMimicData(SceneData &copy) override;
+    HRESULT GetTargetData(SceneData &copy) override;
     DWORD GetChannelCount() override;
     // The preview keeps no profiles of its own: none.
     HRESULT GetAttributeProfile(DWORD, DWORD, IProfile **out) override;

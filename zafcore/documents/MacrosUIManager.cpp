@@ -4,6 +4,8 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMacro.h"
 
+#include <utility>
+
 namespace {
 // Positions from here on would run into the next category's ids.
 constexpr DWORD kPositionsPerCategory = 0x10000;
@@ -68,7 +70,8 @@ HRESULT MacrosUIManagerEventSink::OnItemChanged(IContainer *, DWORD, DWORD)
     return Rebuild();
 }
 
-MacrosUIManager::MacrosUIManager(ZAFMessageSender *sender) : mSender(sender)
+MacrosUIManager::MacrosUIManager(ZAFMessageSender *sender, ChainTop chainTop)
+    : mSender(sender), mChainTop(std::move(chainTop))
 {
     CreateContainer(mMacros.put());
     mSink = COMPtr<MacrosUIManagerEventSink>(new MacrosUIManagerEventSink(this));
@@ -143,7 +146,10 @@ void MacrosUIManager::RunMacroCommand(DWORD commandId)
         return;
     BinStruct record(BinStruct::String);
     record.SetString(0, name);
-    mSender->SendData(mSender->Target(), kPlayMacroByNameMessage, record, 0);
+    // The framework part of a document that handles its messages itself stands in no chain of its own:
+    // sent to itself, the name would play this show's macro whichever show is in front.
+    COMPtr<IMessageHandler> top = mChainTop ? mChainTop() : COMPtr<IMessageHandler>();
+    mSender->SendData(top ? top.get() : mSender->Target(), kPlayMacroByNameMessage, record, 0);
 }
 
 void MacrosUIManager::Shutdown()

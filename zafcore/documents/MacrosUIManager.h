@@ -7,8 +7,10 @@
 // macro at its position.
 //
 // Running a command does not play the macro directly: it sends the play-by-name message with the
-// macro's name through the document's sender, so that the message travels the handler chain like any
-// other and a recording macro recorder records it.
+// macro's name through the document's sender to the top of the handler chain the document stands in, so
+// that the message travels the chain like any other (the document manager hands it to the show in front,
+// which plays its own macro of that name) and a recording macro recorder records it. The menu holds the
+// commands of every open show; whichever show's entry is chosen, the show in front plays.
 
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
@@ -16,6 +18,7 @@
 #include "zaf/client/ZAFEventHandler.h"
 #include "zaf/interfaces/IContainer.h"
 
+#include <functional>
 #include <vector>
 
 // Message that plays the active root document's macro of the name it carries (one string field).
@@ -55,9 +58,12 @@ private:
 class MacrosUIManager
 {
 public:
+    // The handler at the top of the chain the document stands in; null when the document stands in none.
+    using ChainTop = std::function<COMPtr<IMessageHandler>()>;
+
     // Makes the empty macros container and starts observing it. The document's sender is not owned and
-    // must outlive the manager.
-    explicit MacrosUIManager(ZAFMessageSender *sender);
+    // must outlive the manager; without a chain top the sender's own target takes the messages.
+    explicit MacrosUIManager(ZAFMessageSender *sender, ChainTop chainTop = {});
     MacrosUIManager(const MacrosUIManager &) = delete;
     MacrosUIManager &operator=(const MacrosUIManager &) = delete;
     // Stops observing and drops the commands; the container is left to whoever still holds it.
@@ -72,8 +78,8 @@ public:
 
     // One command per macro, in container order, inside one update of the command class.
     void RebuildCommands();
-    // Sends the play-by-name message for the macro at the command's position; nothing when no macro is
-    // there any more.
+    // Sends the play-by-name message for the macro at the command's position to the top of the chain;
+    // nothing when no macro is there any more.
     void RunMacroCommand(DWORD commandId);
     // Once: stops observing, empties the container, drops the commands and lets the sink go.
     void Shutdown();
@@ -93,6 +99,7 @@ private:
     COMPtr<IContainerObserver> mObserver;
     WORD mCategory = 0;
     ZAFMessageSender *mSender;
+    ChainTop mChainTop;
     std::vector<ZAFCommand> mCommands;
     bool mClosed = false;
 };

@@ -27,7 +27,7 @@ EventTableEntry CRootDocBase::sEventTable[] = {
 };
 
 CRootDocBase::CRootDocBase(IUnknown *outer)
-    : ComAggregateMore(outer), mMacros(static_cast<ZAFMessageSender *>(this))
+    : ComAggregateMore(outer), mMacros(static_cast<ZAFMessageSender *>(this), [this] { return chainTop(); })
 {
     COMPtr<IGenericClassObject> registrars;
     if (SUCCEEDED(
@@ -130,14 +130,44 @@ HRESULT CRootDocBase::GetMacroPlayer(IMacroPlayer **out)
     return S_OK;
 }
 
+COMPtr<IMessageHandler> CRootDocBase::chainTop()
+{
+    COMPtr<IMessageHandler> document = QueryAs<IMessageHandler>(Controller());
+    COMPtr<IMessageHandler> top;
+    if (document)
+        document->GetParent(top.put());
+    return top;
+}
+
+bool CRootDocBase::anotherInFront()
+{
+    COMPtr<IDocManager> manager;
+    COMPtr<IDocument> active;
+    if (FAILED(GetDocManager(manager.put())) || !manager ||
+        manager->GetActiveRootDocument(active.put()) != S_OK || !active)
+        return false;
+    // Compared by identity: the manager hands out the client document's IDocument face.
+    COMPtr<IUnknown> itsIdentity(active.get(), IID_IUnknown);
+    COMPtr<IUnknown> ownIdentity(Controller(), IID_IUnknown);
+    return itsIdentity && itsIdentity.get() != ownIdentity.get();
+}
+
 LONG CRootDocBase::PlayMacro(IUnknown *messages)
 {
     if (!messages)
         return 0;
     COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(messages);
+    if (!list)
+        return 0;
+    // The process's player plays into the show in front. A show behind another (the live show's hot key, a
+    // cue's action, a macro step played into it) plays into itself, on its own player: its macro would
+    // otherwise change the show in front.
     COMPtr<IMacroPlayer> player;
-    if (!list || FAILED(GetZAFClassObject(ZafClass::MacroPlayer, IMacroPlayer::iid, player.putVoid())) ||
-        !player)
+    if (anotherInFront())
+        GetMacroPlayer(player.put());
+    else
+        GetZAFClassObject(ZafClass::MacroPlayer, IMacroPlayer::iid, player.putVoid());
+    if (!player)
         return 0;
     return PlayMessages(player.get(), list.get()) == MacroHandOver::Block ? 1 : 0;
 }

@@ -13,7 +13,7 @@
 //   0x80010001 view class id, view number: the view closed
 //   0x80010002 / 0x80010003 / 0x80010004 view class id, view number: the view's window was maximised,
 //              minimised or restored (it is open)
-//   0x8001000F macro name (a string field): play the document's macro of that name
+//   0x8001000F macro name (a string field): play the document's macro of that name (into the document)
 
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IMacroPlayer.h"
@@ -38,8 +38,9 @@ public:
     // The document's own player, made on first use, whose messages go to the document's message handler
     // (the controlling object's, which hands what it leaves to this part).
     HRESULT GetMacroPlayer(IMacroPlayer **out) override;
-    // Plays the messages on the process's macro player: at once when it is idle, else queued as a block
-    // that plays once (answer 1).
+    // Plays the messages into this document: on the document's own player while another document is in
+    // front, else on the process's macro player (which plays into the document in front); at once when
+    // that player is idle, else queued as a block that plays once (answer 1).
     LONG PlayMacro(IUnknown *messages) override;
 
     HRESULT GetPosition(DWORD viewClassId, DWORD number, WindowPositionEntry *entry) override;
@@ -76,6 +77,10 @@ private:
     LONG OnMinimiseView(DWORD viewClassId, DWORD number);
     LONG OnRestoreView(DWORD viewClassId, DWORD number);
     LONG OnPlayMacroByName(const void *record);
+    // The handler at the top of the chain the client document stands in; null when it stands in none.
+    COMPtr<IMessageHandler> chainTop();
+    // Whether the document manager's active root document is another document than this.
+    bool anotherInFront();
 
     // The sections of this document; the child documents are held in children while they are used.
     RootDocSections Sections(std::vector<COMPtr<IDocument>> &children, COMPtr<IPersistObject> &settings);

@@ -16,6 +16,7 @@
 #include "kscore/document/objects/KSColour.h"
 #include "kscore/lib/windows/AdjusterControl.h"
 #include "kscore/lib/windows/AdjusterPropertyPage.h"
+#include "kscore/lib/windows/AdjusterSlider.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/Light.h"
@@ -454,6 +455,106 @@ TEST_F(ChannelPropertiesTest, LocationsAreAddedRecordedRenamedAndDeleted)
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(Lines(page.Locations()), std::vector<std::string>{"Front"});
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// A location recalled with a double click, or Home pressed, through the X server: at once (before the
+// engine's next pass has moved the light) the pad, both edits and both sliders show where the light is
+// going, for an 8-bit and a 16-bit mover, and a step button then moves the light one step from there, not
+// back to where it stood before.
+TEST_F(ChannelPropertiesTest, AfterARecallOrHomeThePageShowsWhereTheLightGoesAndStepsFromThere)
+{
+    namespace Id = PositionPageId;
+    // Channel 7: a spot of 16-bit pan and tilt.
+    COMPtr<FixtureClass> wide = PropertiesType({kAttributeIntensity, kAttributePan, kAttributeTilt}, "Wide");
+    for (DWORD type : {kAttributePan, kAttributeTilt})
+        wide->Attributes().Slot(type)->impl = kImpl16;
+    wide->Attributes().AssignByteOffsets();
+    ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, wide.get(), {}, ORX::String("L"), 0), S_OK);
+    // The location "Front": a quarter pan and three quarters tilt for both movers.
+    COMPtr<Location> front(new Location(ORX::String("Front")));
+    for (DWORD channel : {0u, 6u})
+        front->SetPosition(show->GetChannelMap()->GetChannel(channel)->GetId(), {0x40000000u, 0xC0000000u});
+    ASSERT_EQ(show->GetLocations()->Append(static_cast<ILocation *>(front.get())), S_OK);
+    Select({0, 6});
+    ChannelPropertiesDlg &dialog = Open();
+    ASSERT_TRUE(dialog.SelectPage(1));
+    PositionPage &page = dialog.Position();
+    ASSERT_EQ(Lines(page.ChannelList()), (std::vector<std::string>{"Channel 1", "Channel 7"}));
+    ASSERT_EQ(Lines(page.Locations()), std::vector<std::string>{"Front"});
+    SizePad(page, 217);
+    auto *panSlider = dynamic_cast<AdjusterSlider *>(page.ChildWithId(Id::PanSlider));
+    auto *tiltSlider = dynamic_cast<AdjusterSlider *>(page.ChildWithId(Id::TiltSlider));
+    ASSERT_TRUE(panSlider && tiltSlider);
+
+    struct Case
+    {
+        const char *name;
+        int line;
+        bool home;
+        // The largest raw value of the mover's pan and tilt.
+        double full;
+    };
+    const Case cases[] = {
+        {"8-bit, the location recalled", 0, false, 255.0},
+        {"8-bit, Home", 0, true, 255.0},
+        {"16-bit, the location recalled", 1, false, 65535.0},
+        {"16-bit, Home", 1, true, 65535.0},
+    };
+    for (const Case &c : cases)
+    {
+        const DWORD channel = c.line == 0 ? 0 : 6;
+        ClickLine(page.ChannelList(), c.line);
+        ASSERT_EQ(page.CurrentChannel(), static_cast<LONG>(channel)) << c.name;
+        // The light dragged to the top right corner and there on stage.
+        const TPoint marker = page.Pad().MarkerPoint();
+        QTest::mousePress(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(marker.x, marker.y));
+        QTest::mouseMove(page.Pad().GetWidget(), QPoint(marker.x + 5, marker.y - 5));
+        QTest::mouseMove(page.Pad().GetWidget(), QPoint(500, -300));
+        QTest::mouseRelease(page.Pad().GetWidget(), Qt::LeftButton, {}, QPoint(500, -300));
+        ASSERT_EQ(Output(channel, kAttributePan), static_cast<DWORD>(c.full)) << c.name;
+        history->Clear();
+
+        if (c.home)
+            ASSERT_TRUE(ClickThroughServer(page.GetDlgItemWidget(Id::Home))) << c.name;
+        else
+        {
+            auto *list = qobject_cast<QListWidget *>(page.Locations().GetWidget());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(
+                ClickThroughServer(list->viewport(), list->visualItemRect(list->item(0)).center(), 1, 2))
+                << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; })) << c.name << ": nothing moved";
+        SyncWithWindowSystem();
+        // What the page shows now, before the engine has moved the light.
+        const DWORD pan = page.Pad().Horizontal()->Raw();
+        const DWORD tilt = page.Pad().Vertical()->Raw();
+        const std::string panText = page.GetDlgItemText(Id::PanEdit).narrow();
+        const std::string tiltText = page.GetDlgItemText(Id::TiltEdit).narrow();
+        const double panThumb = panSlider->ThumbValue();
+        const double tiltThumb = tiltSlider->ThumbValue();
+        // Where the light went.
+        const DWORD panOnStage = Output(channel, kAttributePan);
+        const DWORD tiltOnStage = Output(channel, kAttributeTilt);
+        ASSERT_NE(panOnStage, static_cast<DWORD>(c.full)) << c.name << ": the light did not move";
+        EXPECT_EQ(pan, panOnStage) << c.name << ": the pad's pan";
+        EXPECT_EQ(tilt, tiltOnStage) << c.name << ": the pad's tilt";
+        EXPECT_EQ(panText, std::to_string(panOnStage)) << c.name << ": the pan edit";
+        EXPECT_EQ(tiltText, std::to_string(tiltOnStage)) << c.name << ": the tilt edit";
+        EXPECT_NEAR(panThumb, panOnStage / c.full, 0.01) << c.name << ": the pan slider";
+        EXPECT_NEAR(tiltThumb, tiltOnStage / c.full, 0.01) << c.name << ": the tilt slider";
+        if (c.line == 0 && !c.home)
+        {
+            EXPECT_TRUE(SavePicture(dialog, "ChannelPositionRecalled.png"));
+        }
+
+        // One step of pan up, through the X server, from where the light went.
+        history->Clear();
+        ASSERT_TRUE(ClickThroughServer(page.GetDlgItemWidget(Id::PanUp))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; })) << c.name << ": no step";
+        EXPECT_EQ(Output(channel, kAttributePan), panOnStage + 1) << c.name << ": the step";
+        EXPECT_EQ(Output(channel, kAttributeTilt), tiltOnStage) << c.name << ": the step";
+    }
 }
 
 TEST_F(ChannelPropertiesTest, FavouriteBytesAreCutTowardZero)

@@ -820,6 +820,30 @@ TEST_F(RootDocBaseTest, ThePlayerPlaysIntoTheClientDocumentsOwnMessageHandler)
     client->handler.reset();
 }
 
+// A client document that handles its messages itself stands in the chain; the framework part inside it
+// does not. A macro command sends the name to the top of the client's chain (whence the document manager
+// hands it to the show in front), never to the framework part, which would play its own macro of the name
+// whichever show is in front.
+TEST_F(RootDocBaseTest, AMacroCommandSendsTheNameToTheTopOfTheClientDocumentsChain)
+{
+    COMPtr<ShowDocument> client = MakeDocument();
+    CRootDocBase *part = Part(client.get());
+    // As in the program: the client's own handler stands in the chain (its top, here), the part in none.
+    COMPtr<RecordingHandler> chain(new RecordingHandler);
+    client->handler = COMPtr<IMessageHandler>(chain.get());
+    Macros(client.get())->Append(NewMacro("Blackout", "Macro|Blackout").get());
+    ASSERT_EQ(part->MacroCommands().Commands().size(), 1u);
+    DWORD commandId = 0;
+    part->MacroCommands().Commands()[0].GetCommand()->GetCommandId(&commandId);
+    ASSERT_EQ(GetZAFCommandClass()->ExecuteCommand(commandId), S_OK);
+    ASSERT_EQ(chain->messages.size(), 1u) << "the name did not reach the top of the chain";
+    ZAFId id = 0;
+    chain->messages[0]->GetId(&id);
+    EXPECT_EQ(id, kPlayMacroByNameMessage);
+    EXPECT_EQ(NameCarried(chain->messages[0].get()), "Blackout");
+    client->handler.reset();
+}
+
 TEST_F(RootDocBaseTest, CloseEmptiesTheMacrosAndReleasesThePlayerOnce)
 {
     COMPtr<ShowDocument> client = MakeDocument();

@@ -2,9 +2,11 @@
 // xdotool: the show opened first is live and drives the Art-Net output (its DMX levels read from the
 // program's ArtDmx datagrams on loopback). Setup, Interfaces... ended with OK in the other show, and
 // removing that show's entry there, leave the output with the live show until Edit, Make Live; a hot key
-// of the live show plays its macro into the live show while the other is in front. And the Interfaces
-// dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe and the
-// dialog open, and what the dialog was given is saved with the show. Pictures:
+// of the live show plays its macro into the live show while the other is in front; a macro chosen from the
+// Show menu, or by its shortcut, is played by the show in front, its own macro of that name, whichever
+// show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's. And the
+// Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
+// and the dialog open, and what the dialog was given is saved with the show. Pictures:
 // build/artifacts/live-show-*.png.
 
 #include "kscore/devices/ArtNetPackets.h"
@@ -16,6 +18,8 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IMessageContainer.h"
+#include "zaf/interfaces/IRootDocument.h"
+#include "zaf/interfaces/IStandardMsgFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +71,93 @@ protected:
                       ASSERT_EQ(QueryAs<IMessageContainer>(macro.get())->Add(blackout.get()), S_OK);
                       show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macro.get());
                   });
+    }
+
+    // What a macro of a show does: Commands, Blackout; or Select All and Set To Value 77 (DMX); or play
+    // the show's macro named "Look" (the step choosing Show, Look records).
+    enum class Steps
+    {
+        Blackout,
+        SetTo77,
+        PlayLook,
+    };
+    // The menu entry of the macros named "Look" and their shortcut, Ctrl+Shift+L.
+    static constexpr const char *kLookPath = "Show|Look";
+    static constexpr DWORD kLookShortcut = 12 << 16 | 0x1 | 0x2;
+    static constexpr DWORD kPlayMacroByName = 0x8001000F;
+
+    static COMPtr<IMacro> macroOf(Steps steps)
+    {
+        COMPtr<IMacro> macro;
+        EXPECT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid()),
+                  S_OK);
+        COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
+        IStandardMsgFactory *messages = GetStandardMsgFactory();
+        std::vector<COMPtr<IMessage>> made(steps == Steps::SetTo77 ? 2 : 1);
+        switch (steps)
+        {
+        case Steps::Blackout:
+            messages->CreateEmptyMessage(EngineMessages::kBlackout, 0, 0, 0, nullptr, made[0].put());
+            break;
+        case Steps::SetTo77:
+            messages->CreateEmptyMessage(EngineMessages::kSelectAll, 0, 0, 0, nullptr, made[0].put());
+            messages->CreateUInt32Message(EngineMessages::kSetToValueDMX, 0, 0, 0, nullptr, 77,
+                                          made[1].put());
+            break;
+        case Steps::PlayLook: {
+            ORX::String name("Look");
+            messages->CreateStringMessage(kPlayMacroByName, 0, 0, 0, nullptr, &name, made[0].put());
+            break;
+        }
+        }
+        for (const COMPtr<IMessage> &message : made)
+            EXPECT_TRUE(list && message && SUCCEEDED(list->Add(message.get())));
+        return macro;
+    }
+
+    // A show as writeLiveShow writes it (without a hot key), with a macro named "Look" in the Show menu
+    // when given its steps, and F5 bound to a macro when given its steps.
+    void writeMacroShow(const std::string &path, BYTE level, std::optional<Steps> look,
+                        std::optional<Steps> hotKey = {})
+    {
+        writeShow(path, 1, true, std::vector<BYTE>{level}, [&](KestraneDocument &show) {
+            if (look)
+            {
+                COMPtr<IMacro> macro = macroOf(*look);
+                COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
+                ASSERT_TRUE(named);
+                ORX::String name("Look");
+                ORX::String menuPath(kLookPath);
+                named->SetName(&name);
+                named->SetMenuPath(&menuPath);
+                named->SetAccelerator(kLookShortcut);
+                COMPtr<IContainer> macros;
+                ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
+                ASSERT_EQ(macros->Append(macro.get()), S_OK);
+            }
+            if (hotKey)
+                show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
+        });
+    }
+
+    // Show, and the entry that many steps down (1 the first), chosen.
+    bool showMenuEntry(int downSteps)
+    {
+        if (!clickMenu(kShowTitle))
+            return false;
+        std::string keys;
+        for (int i = 0; i < downSteps; ++i)
+            keys += "Down ";
+        return chooseUntilMenusGone(keys + "Return");
+    }
+
+    // Two shows in the running program, the live one opened first with its cue played (DMX 1 at 255), the
+    // other in front with its own cue played (at 200).
+    bool startTwoShows(const std::string &live, const std::string &other)
+    {
+        start({live});
+        return playFirstCue(255) && openInRunningProgram(other) && key("shift+Home") && key("F1") &&
+               levelHeld(255, 2s) == 255;
     }
 
     // The show of the file opened in the running program by a later start, which hands it over.
@@ -295,6 +387,66 @@ TEST_F(LiveShowProgramOnScreen, AHotKeyOfTheLiveShowPlaysItsMacroIntoTheLiveShow
     picture("live-show-hot-key");
     ASSERT_TRUE(makeLive());
     EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200) << "the show in front was blacked out";
+}
+
+// Show, Look with the other show in front, a macro named Look held only by the live show behind it: the
+// name goes to the show in front, which has no such macro, and nothing plays. Neither show is blacked out:
+// the live show keeps its level, and so does the other once Edit, Make Live has made it live.
+TEST_F(LiveShowProgramOnScreen, AMacroEntryOfTheShowBehindPlaysNothingInTheShowInFrontThatHasNone)
+{
+    const std::string live = shows.file("live.ksshow");
+    const std::string other = shows.file("other.ksshow");
+    writeMacroShow(live, 255, Steps::Blackout);
+    writeMacroShow(other, 200, std::nullopt);
+    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(showMenuEntry(1));
+    picture("live-show-macro-behind");
+    EXPECT_EQ(levelHeld(255, 2s), 255) << "the live show behind played its macro";
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
+    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played the other show's macro";
+}
+
+// Both shows hold a macro named Look in the Show menu (with the same shortcut): the live show's blacks out,
+// the other's sets DMX 1 to 77. With the other show made live and in front, each Look entry of the menu, and
+// the shortcut, play the show in front's own Look: 77, never a blackout.
+TEST_F(LiveShowProgramOnScreen, EveryMacroEntryOfTheNameAndItsShortcutPlayTheMacroOfTheShowInFront)
+{
+    const std::string first = shows.file("first.ksshow");
+    const std::string second = shows.file("second.ksshow");
+    writeMacroShow(first, 255, Steps::Blackout);
+    writeMacroShow(second, 200, Steps::SetTo77);
+    ASSERT_TRUE(startTwoShows(first, second)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(makeLive());
+    ASSERT_EQ(awaitDmxLevel(output, 200, 10s), 200);
+    ASSERT_TRUE(showMenuEntry(1));
+    picture("live-show-macro-first-entry");
+    EXPECT_EQ(awaitDmxLevel(output, 77, 10s), 77) << "the first Look entry";
+    EXPECT_EQ(levelHeld(77, 2s), 77) << "the first Look entry";
+    ASSERT_TRUE(showMenuEntry(2));
+    picture("live-show-macro-second-entry");
+    EXPECT_EQ(levelHeld(77, 3s), 77) << "the second Look entry";
+    ASSERT_TRUE(key("ctrl+shift+l"));
+    EXPECT_EQ(levelHeld(77, 3s), 77) << "the shortcut";
+}
+
+// F5 of the live show plays a macro whose step plays the macro named Look, which both shows hold (the live
+// show's blacks out, the other's sets DMX 1 to 77), while the other show is in front: the step is played
+// into the live show, which plays its own Look into itself. The live show is blacked out and the other
+// keeps its level, as its output shows once it is made live.
+TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveShowsOwnIntoIt)
+{
+    const std::string live = shows.file("live.ksshow");
+    const std::string other = shows.file("other.ksshow");
+    writeMacroShow(live, 255, Steps::Blackout, Steps::PlayLook);
+    writeMacroShow(other, 200, Steps::SetTo77);
+    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(focusedKey("F5"));
+    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show did not play its Look";
+    picture("live-show-hot-key-look");
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
+    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played a Look";
 }
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out

@@ -8,7 +8,8 @@
 // in its macro view from the Tools menu and played with its progress shown, Window, Palletes opens one
 // sheet that asking again brings to the top, a first start opens the frame over most of the screen with the
 // show filling it and the next start where the user left it, Edit, Select All on the Patch tab selects every
-// row, and pictures of the menus and dialogs are left in build/artifacts/.
+// row, a later start while a box is up brings the box forward above the main window, and pictures of the
+// menus and dialogs are left in build/artifacts/.
 
 #include "host/SingleInstance.h"
 #include "platform/RegularFile.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -501,6 +503,56 @@ TEST_F(ShowProgramOnScreen, AMacroOfFileNewAndAWaitIsRecordedNamedAndPlayedFromI
     EXPECT_TRUE(boxShown) << "the main window and the message box";
     ASSERT_TRUE(run("xdotool key Return").ok);
 
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A later start hands over a file that is no show: the program says in a box that it could not be opened.
+// While the box is up a start without files brings the program forward: the box, which the main window
+// waits on, stays above it and has the keyboard (the X server's stacking order and focus), so the user's
+// Return answers it; raising every window in turn left the main window above the box, taking no input.
+TEST_F(ShowProgramOnScreen, ALaterStartWhileABoxIsUpBringsTheBoxForwardAboveTheMainWindow)
+{
+    const std::string path = shows.file("show.ksshow");
+    writeShow(path, 1, true, {});
+    start({path});
+    const std::vector<std::string> before = visibleIds();
+    const std::string broken = shows.file("broken.ksshow");
+    WriteFile(broken, "");
+    Program refused(folder.path(), runtime.path(), {broken}, runtime.file("refused.err"),
+                    std::getenv("DISPLAY"));
+    EXPECT_EQ(refused.Wait(), SingleInstance::kNotOpened) << ReadFile(runtime.file("refused.err"));
+    std::string box;
+    ASSERT_TRUE(within(30s, [&] {
+        for (const std::string &id : visibleIds())
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                box = id;
+        return !box.empty();
+    })) << "no box";
+    ASSERT_TRUE(settle());
+
+    Program later(folder.path(), runtime.path(), {}, runtime.file("later.err"), std::getenv("DISPLAY"));
+    EXPECT_EQ(later.Wait(), 0) << ReadFile(runtime.file("later.err"));
+    ASSERT_TRUE(settle());
+    picture("show-program-later-start-box");
+    // The root window's children, top-most first, as decimal ids.
+    std::vector<std::string> stacking;
+    std::istringstream tree(run("xwininfo -root -children").out);
+    for (std::string line; std::getline(tree, line);)
+        if (const std::size_t at = line.find("0x");
+            at != std::string::npos && line.find("children") == std::string::npos)
+            stacking.push_back(std::to_string(std::stoul(line.substr(at), nullptr, 16)));
+    const auto boxAt = std::find(stacking.begin(), stacking.end(), box);
+    const auto frameAt = std::find(stacking.begin(), stacking.end(), window);
+    ASSERT_NE(boxAt, stacking.end());
+    ASSERT_NE(frameAt, stacking.end());
+    EXPECT_LT(boxAt, frameAt) << "the main window stands above the box";
+    EXPECT_EQ(run("xdotool getwindowfocus").out, box + "\n") << "the box has not the keyboard";
+    ASSERT_TRUE(run("xdotool key Return").ok);
+    EXPECT_TRUE(within(20s, [&] {
+        const std::vector<std::string> ids = visibleIds();
+        return std::find(ids.begin(), ids.end(), box) == ids.end();
+    })) << "the box took no key";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
