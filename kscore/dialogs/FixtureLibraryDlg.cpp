@@ -242,6 +242,8 @@ void FixtureLibBase::CmEdit()
     RunEditFixtureTypeSheet(this, type.get(), mLogic.GetLibrary(), mModule);
     mLogic.BuildIndex();
     mLogic.FillList();
+    // The type list showed the group as it was built before the edit, with the names it had then.
+    mLogic.ShowGroupOf(type.get());
 }
 
 void FixtureLibBase::EvGroupClick(NMHDR &)

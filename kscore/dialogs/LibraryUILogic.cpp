@@ -195,6 +195,27 @@ void LibraryUILogic::OnSelectionChanged()
     ShowFixtureType();
 }
 
+void LibraryUILogic::ShowGroupOf(IFixtureClass *type)
+{
+    if (!mGroupList || !type)
+        return;
+    const ORX::String key = keyOf(type);
+    for (int i = 0; i < mGroupList->GetItemCount(); ++i)
+        if (mGroupList->GetItemText(i, 0) == key)
+        {
+            mGroupList->SetSel(i, true);
+            break;
+        }
+    mCurrentGroup = GetGroup(key);
+    if (!mTypes || !mCurrentGroup)
+        return;
+    mTypes->SetContainer(mCurrentGroup.get());
+    LONG line = -1;
+    if (SUCCEEDED(mCurrentGroup->IndexOf(type, &line)) && line >= 0)
+        mTypes->SetSelIndex(static_cast<int>(line));
+    ShowFixtureType();
+}
+
 void LibraryUILogic::OnGroupingChanged()
 {
     if (!mGrouping)

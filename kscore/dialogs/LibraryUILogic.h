@@ -3,8 +3,9 @@
 // list, the list of the chosen group's types and, where the window has them, the previews of the chosen
 // type's plan symbol and picture. The library dialogs embed one each. GUI thread only.
 //
-// The index is rebuilt only on a change of grouping or after an edit: a type removed from the shown group,
-// or a copy appended to it, shows at once, but the group list and the order are those of the last build.
+// The index is rebuilt only on a change of grouping or after an edit, which shows the edited type in its
+// group as it is now: a type removed from the shown group, or a copy appended to it, shows at once, but the
+// group list and the order are those of the last build.
 
 #include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/ContainerList.h"
@@ -66,6 +67,9 @@ public:
     void FillList();
     // A click on the group list: its selected group's types fill the type list.
     void OnSelectionChanged();
+    // The group that files the type chosen in the group list, its types in the type list with the type
+    // chosen there: after an edit the lists show the type as it is now, where it is filed now.
+    void ShowGroupOf(IFixtureClass *type);
     // The grouping choice was made: the index is rebuilt and the groups listed again.
     void OnGroupingChanged();
     // The type list's selection moved: the previews follow it.

@@ -3,6 +3,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/lib/adjust/PropertiesAction.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
+#include "kscore/plan/model/Drawing.h"
 #include "kscore/plan/model/DrawingItem.h"
 #include "platform/owl/TPropertySheet.h"
 #include "zaf/client/ActionBase.h"
@@ -62,17 +63,19 @@ const DialogItem kCompartmentItems[] = {
 };
 const DialogResource kCompartmentPage{"C.", 0, 0, 250, 160, WS_CHILD | WS_CAPTION, 8, kCompartmentItems};
 
-// Moves and turns the fixture's symbol; undo puts it back.
+// Moves and turns the fixture's symbol; undo puts it back. It goes through the plan, which repaints where
+// the symbol was and is and tells its other windows (the Properties pane's X and Y).
 class FixtureDrawPropertiesAction final : public ActionBase
 {
 public:
-    FixtureDrawPropertiesAction(IDrawingItem *item, Point to, double angle)
-        : ActionBase(ORX::String("Modify fixture drawing")), mItem(item), mNew(to), mNewAngle(angle)
+    FixtureDrawPropertiesAction(IDrawingItem *item, IDrawing *plan, Point to, double angle)
+        : ActionBase(ORX::String("Modify fixture drawing")), mItem(item), mPlan(plan), mNew(to),
+          mNewAngle(angle)
     {
-        if (DrawingItem *plan = AsDrawingItem(item))
+        if (DrawingItem *symbol = AsDrawingItem(item))
         {
-            mOld = plan->Position();
-            mOldAngle = plan->GetAngle();
+            mOld = symbol->Position();
+            mOldAngle = symbol->GetAngle();
         }
     }
 
@@ -83,14 +86,23 @@ protected:
 private:
     bool apply(Point at, double angle)
     {
-        DrawingItem *plan = AsDrawingItem(mItem.get());
-        if (!plan)
+        DrawingItem *symbol = AsDrawingItem(mItem.get());
+        if (!symbol)
             return false;
-        plan->MoveTo(at);
-        plan->SetAngle(angle);
+        auto *drawing = dynamic_cast<Drawing *>(mPlan.get());
+        if (!drawing)
+        {
+            symbol->MoveTo(at);
+            symbol->SetAngle(angle);
+            return true;
+        }
+        const DrawingItemContainer items{COMPtr<DrawingItem>(symbol)};
+        drawing->SetItemPositions(items, {at});
+        drawing->ApplyDirections(items, {Rotated({1.0, 0.0}, ToRadians(angle))});
         return true;
     }
     COMPtr<IDrawingItem> mItem;
+    COMPtr<IDrawing> mPlan;
     Point mOld;
     double mOldAngle = 0.0;
     Point mNew;
@@ -113,9 +125,9 @@ AngleAdj::AngleAdj() : ADJ::Double(Adjuster::StaticLifetime)
 }
 
 DrawingPropertiesPage::DrawingPropertiesPage(KSPropertySheet *sheet, IFixture *fixture, Point reference,
-                                             TModule *module)
+                                             IDrawing *plan, TModule *module)
     : KSPropertyPageBase(sheet, kDrawingPage, u"Drawing", module),
-      mItem(fixture ? fixture->GetDrawingItem() : nullptr), mReference(reference)
+      mItem(fixture ? fixture->GetDrawingItem() : nullptr), mPlan(plan), mReference(reference)
 {
     if (DrawingItem *plan = AsDrawingItem(mItem.get()))
     {
@@ -138,7 +150,7 @@ IAction *DrawingPropertiesPage::MakeChangeAction()
     if (!mItem)
         return nullptr;
     return new FixtureDrawPropertiesAction(
-        mItem.get(), {mX.Value() + mReference.x, mY.Value() + mReference.y}, mRotation.Value());
+        mItem.get(), mPlan.get(), {mX.Value() + mReference.x, mY.Value() + mReference.y}, mRotation.Value());
 }
 
 CompartmentPropertiesPage::CompartmentPropertiesPage(KSPropertySheet *sheet, IFixtureComp *light,
@@ -185,7 +197,10 @@ void RunPlanFixtureProperties(IFixture *fixture, TWindow *parent, Point referenc
     IUnknown *target = history ? static_cast<IUnknown *>(history.get()) : static_cast<IUnknown *>(show);
     KSPropertySheet sheet(parent, ORX::String("Fixture Properties"), target,
                           ORX::String("Modify fixture properties"), 0, false, kSheetFlags);
-    new DrawingPropertiesPage(&sheet, fixture, reference);
+    COMPtr<IDrawing> plan;
+    if (!show || FAILED(show->GetDrawing(plan.put())))
+        plan.reset();
+    new DrawingPropertiesPage(&sheet, fixture, reference, plan.get());
     for (DWORD i = 0; i < fixture->GetCompartmentCount(); ++i)
     {
         COMPtr<IFixtureComp> light;

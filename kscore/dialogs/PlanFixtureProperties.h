@@ -7,6 +7,7 @@
 #include "kscore/lib/adjust/DoubleAdjuster.h"
 #include "kscore/lib/adjust/StringAdjuster.h"
 #include "kscore/lib/windows/KSPropertySheet.h"
+#include "kscore/model/IDrawing.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/plan/model/DrawingGeometry.h"
 
@@ -48,7 +49,8 @@ public:
 class DrawingPropertiesPage final : public KSPropertyPageBase
 {
 public:
-    DrawingPropertiesPage(KSPropertySheet *sheet, IFixture *fixture, Point reference,
+    // plan is the show's plan, through which the change goes (none: the symbol alone changes).
+    DrawingPropertiesPage(KSPropertySheet *sheet, IFixture *fixture, Point reference, IDrawing *plan,
                           TModule *module = nullptr);
     ~DrawingPropertiesPage() override;
     IAction *MakeChangeAction() override;
@@ -61,6 +63,7 @@ private:
     CoordAdj mY;
     AngleAdj mRotation;
     COMPtr<IDrawingItem> mItem;
+    COMPtr<IDrawing> mPlan;
     Point mReference;
     std::array<ADJEdit *, 3> mEdits{};
 };

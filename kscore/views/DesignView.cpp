@@ -122,8 +122,11 @@ DesignView::DesignView(TWindow *parent, IDocument *document, TModule *module)
     list->SetAllowGoToEnd(true);
     mPanel->SetButtonColumnWidth(kButtonColumn);
     if (mShow)
+    {
         mMimicPane = mMimic =
             new MimicWindow(this, kMimicParts, mShow->GetChannelMimic(), mShow.get(), module);
+        mMimic->SetOnLayoutChanged([this] { layoutChanged(); });
+    }
     else
         mMimicPane = new TWindow(this);
 }
@@ -188,6 +191,19 @@ void DesignView::restoreMimicLayout(ISettingsRegistrar &settings)
     if (widthKey && heightKey && SUCCEEDED(settings.GetUint32(widthKey.Get(), &width)) &&
         SUCCEEDED(settings.GetUint32(heightKey.Get(), &height)))
         mMimic->GetTilePane()->SetCellSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+void DesignView::SplitMoved()
+{
+    layoutChanged();
+}
+
+void DesignView::layoutChanged()
+{
+    // The layout is saved with the show: a show whose layout changed has something to save, as one whose
+    // cues changed has.
+    if (IDocument *document = Document())
+        document->SetModified(1);
 }
 
 void DesignView::detachSubjects()

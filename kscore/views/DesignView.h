@@ -2,7 +2,8 @@
 // The operator's live surface of a show: the playback panel with its running cues and cue list above,
 // the live mimic window below, split by a bar the operator drags. The view follows the cue manager (the
 // loaded cue's row) and the engine, keeps its split in the show's settings (written before every save,
-// read when it opens, with which of the mimic window's parts show and the size of its tiles), turns the
+// read when it opens, with which of the mimic window's parts show and the size of its tiles; the user's
+// change of any of them counts as a change of the show, which then has something to save), turns the
 // mouse wheel into level changes of the selected channels and gives Edit Copy and Paste to the cue list. The
 // cues in view are painted again after every step the show's history runs, undoes or redoes. Its Properties
 // sheet holds the mimic window's "Mimic" page. It lets go of every subject it watched when it closes. GUI
@@ -65,6 +66,7 @@ public:
 
 protected:
     void SetupWindow() override;
+    void SplitMoved() override;
     void EvMouseWheel(UINT keys, int delta, const TPoint &point);
 
 private:
@@ -80,6 +82,8 @@ private:
     LONG onBeforeSave();
     void detachSubjects();
     void restoreMimicLayout(ISettingsRegistrar &settings);
+    // The user changed what the view keeps of its layout in the show.
+    void layoutChanged();
 
     COMPtr<IKestraneDocument> mShow;
     COMPtr<ICueManager> mCueManager;

@@ -334,11 +334,19 @@ void MimicGrid::EvLButtonUp(UINT, const TPoint &point)
     mDragCount = std::max(mDragCount, 1);
     DrawDragLine();
     const Drag drag = std::exchange(mDrag, Drag::None);
+    const TSize before(mCellWidth, mCellHeight);
     if (drag == Drag::Width)
         SetCellSize(mDragLine / mDragCount, mCellHeight);
     else
         SetCellSize(mCellWidth, mDragLine / mDragCount);
     ReleaseCapture();
+    CellSizeChosen(before);
+}
+
+void MimicGrid::CellSizeChosen(const TSize &before)
+{
+    if (mCellSizeChosen && (before.cx != mCellWidth || before.cy != mCellHeight))
+        mCellSizeChosen();
 }
 
 void MimicGrid::EvLButtonDblClk(UINT, const TPoint &point)
@@ -348,7 +356,9 @@ void MimicGrid::EvLButtonDblClk(UINT, const TPoint &point)
     int count = 0;
     if (BorderHit(point.x, mCellWidth, border, count) || BorderHit(point.y, mCellHeight, border, count))
     {
+        const TSize before(mCellWidth, mCellHeight);
         OnBorderDblClick();
+        CellSizeChosen(before);
         return;
     }
     int column = 0;

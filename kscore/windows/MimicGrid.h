@@ -9,6 +9,7 @@
 #include "kscore/windows/SelectionLogic.h"
 #include "platform/owl/TWindow.h"
 
+#include <functional>
 #include <memory>
 
 class MimicGrid : public TWindow, public SelectionLogic
@@ -50,6 +51,8 @@ public:
     int GetTopRow() const { return mTopRow; }
     int GetFirstColumn() const { return mFirstColumn; }
     void SetColumnsFollowWidth(bool follow) { mColumnsFollowWidth = follow; }
+    // Heard after the user gave the cells another size: a border dragged, or a border double clicked.
+    void SetOnCellSizeChosen(std::function<void()> chosen) { mCellSizeChosen = std::move(chosen); }
     void SetBorderResizeAllowed(bool allowed) { mBorderResizeAllowed = allowed; }
 
     void EvSize(UINT sizeType, const TSize &size);
@@ -90,6 +93,8 @@ private:
     void DrawDragLine();
     // The sizing cursor over a border at the client point, else the window's own.
     HCURSOR CursorAt(const TPoint &point) const;
+    // Tells the user's choice when the cells' size is no longer the one before.
+    void CellSizeChosen(const TSize &before);
 
     std::unique_ptr<TBitField> mSelection;
     int mCellCount = 0;
@@ -117,4 +122,5 @@ private:
     int mTipCell = -1;
     // A press began a click whose release selects; a border drag or a double click begins none.
     bool mClickBegun = false;
+    std::function<void()> mCellSizeChosen;
 };

@@ -348,6 +348,22 @@ void MimicWindow::ShowPanes(bool submasters, bool buttonBar, bool sideTabs)
     Layout();
 }
 
+void MimicWindow::ChooseParts(bool submasters, bool buttonBar, bool sideTabs)
+{
+    const bool changed =
+        submasters != mSubmastersShown || buttonBar != mButtonBarShown || sideTabs != mSideTabsShown;
+    ShowPanes(submasters, buttonBar, sideTabs);
+    if (changed && mLayoutChanged)
+        mLayoutChanged();
+}
+
+void MimicWindow::SetOnLayoutChanged(std::function<void()> changed)
+{
+    mLayoutChanged = std::move(changed);
+    if (mTilePane)
+        mTilePane->SetOnCellSizeChosen(mLayoutChanged);
+}
+
 void MimicWindow::SetIntensityBars(bool shown)
 {
     mIntensityBars = shown;

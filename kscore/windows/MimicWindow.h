@@ -97,6 +97,11 @@ public:
 
     // Shows or hides the submaster window, the button bar and the side tabs, and lays the window out.
     void ShowPanes(bool submasters, bool buttonBar, bool sideTabs);
+    // The parts the user chose to show: shown as ShowPanes shows them, and a change is told.
+    void ChooseParts(bool submasters, bool buttonBar, bool sideTabs);
+    // Heard after the user changed the parts shown or the size of the tiles, which the window's owner may
+    // keep.
+    void SetOnLayoutChanged(std::function<void()> changed);
     void SetIntensityBars(bool shown);
     bool SubmastersShown() const { return mSubmastersShown; }
     bool ButtonBarShown() const { return mButtonBarShown; }
@@ -190,4 +195,5 @@ private:
     // The levels the panes show: the show's published mimic levels, copied on every tick.
     std::unique_ptr<SceneData, void (*)(SceneData *)> mLevels;
     std::unique_ptr<Listener> mListener;
+    std::function<void()> mLayoutChanged;
 };

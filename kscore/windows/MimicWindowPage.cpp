@@ -36,8 +36,8 @@ int MimicWindowPage::Apply()
         return TPropertyPage::Apply();
     const auto ticked = [this](int id) { return IsDlgButtonChecked(id) == BST_CHECKED; };
     mWindow.SetIntensityBars(ticked(PageId::ShowIntensityBars));
-    mWindow.ShowPanes(ticked(PageId::ShowSubmasters), ticked(PageId::ShowButtonBar),
-                      ticked(PageId::ShowSideTabs));
+    mWindow.ChooseParts(ticked(PageId::ShowSubmasters), ticked(PageId::ShowButtonBar),
+                        ticked(PageId::ShowSideTabs));
     return TPropertyPage::Apply();
 }
 

@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 using Id = SequencePropertiesDialog::Control;
@@ -102,6 +103,11 @@ SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISeque
     // The one window works on one show: asked for a sequence of another, it is made anew for that show.
     if (sInstance && !sInstance->mShowLink.IsFor(show))
         delete sInstance;
+    if (sInstance)
+    {
+        sInstance->mOwner = parent;
+        sInstance->mHiddenWithOwner = false;
+    }
     if (sInstance && sInstance->GetHandle())
     {
         sInstance->Load(sequence);
@@ -111,7 +117,10 @@ SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISeque
         return sInstance;
     }
     if (!sInstance)
+    {
         new SequencePropertiesDialog(parent, sequence, show, module);
+        sInstance->mOwner = parent;
+    }
     else
         sInstance->mSequence = COMPtr<ISequence>(sequence);
     if (!sInstance->GetHandle() && !sInstance->Create())
@@ -139,6 +148,26 @@ SequencePropertiesDialog::SequencePropertiesDialog(TWindow *parent, ISequence *s
     sInstance = this;
     mUpTime.Attach(mTimeListener.get());
     mDownTime.Attach(mTimeListener.get());
+}
+
+void SequencePropertiesDialog::OwnerShown(TWindow *owner, bool shown)
+{
+    SequencePropertiesDialog *window = sInstance;
+    if (!window || !owner || window->mOwner != owner || !window->GetHandle())
+        return;
+    if (!shown && window->IsWindowVisible())
+    {
+        window->mHiddenWithOwner = true;
+        window->TWindow::Show(SW_HIDE);
+    }
+    else if (shown && std::exchange(window->mHiddenWithOwner, false))
+        window->TWindow::Show(SW_SHOWNA);
+}
+
+void SequencePropertiesDialog::OwnerGone(TWindow *owner)
+{
+    if (sInstance && owner && sInstance->mOwner == owner)
+        sInstance->mOwner = nullptr;
 }
 
 SequencePropertiesDialog::~SequencePropertiesDialog()

@@ -4,8 +4,9 @@
 // the sequence at once (not undoable); the window has no OK button and closes with its close box. At most
 // one exists in the process: asking for it for another sequence of its show loads that sequence into it and
 // brings it to the top, asking for a sequence of another show makes it anew for that show. Loading a
-// sequence only reads it: nothing of the previous sequence is written into the new one. The window goes
-// when its show closes. GUI thread.
+// sequence only reads it: nothing of the previous sequence is written into the new one. The window hides
+// while the view that asked for it is hidden (its tab left) and comes back with it. The window goes when its
+// show closes. GUI thread.
 
 #include "kscore/document/ShowWindows.h"
 #include "kscore/lib/adjust/DoubleAdjuster.h"
@@ -50,6 +51,11 @@ public:
                                           TModule *module = nullptr);
     // The one window, null when none exists.
     static SequencePropertiesDialog *Instance() { return sInstance; }
+    // The window that asked for it last (the steps of a sequence view) was hidden, its tab left, or shown
+    // again: the window hides with it and comes back with it. Another window's showing changes nothing.
+    static void OwnerShown(TWindow *owner, bool shown);
+    // The window that asked for it last is going: nothing more follows it.
+    static void OwnerGone(TWindow *owner);
 
     ~SequencePropertiesDialog() override;
 
@@ -102,6 +108,9 @@ private:
     TStatic *mDivisorLabel;
     // While a sequence is read into the controls, the times' changes are the load's, not the operator's.
     bool mLoading = true;
+    // The window that asked for this one last, and whether this one hid because it hid.
+    TWindow *mOwner = nullptr;
+    bool mHiddenWithOwner = false;
     std::unique_ptr<TimeListener> mTimeListener;
 };
 

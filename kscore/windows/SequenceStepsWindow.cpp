@@ -63,6 +63,7 @@ DEFINE_RESPONSE_TABLE1(SequenceStepsWindow, TWindow)
     EV_COMMAND(SequenceStepsWindow::CmStepForward, CmdStepForward),
     EV_COMMAND(SequenceStepsWindow::CmStepBackward, CmdStepBackward),
     EV_COMMAND(SequenceStepsWindow::CmProperties, CmdProperties),
+    EV_WM_SHOWWINDOW,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -92,6 +93,7 @@ SequenceStepsWindow::SequenceStepsWindow(TWindow *parent, IKestraneDocument *sho
 
 SequenceStepsWindow::~SequenceStepsWindow()
 {
+    SequencePropertiesDialog::OwnerGone(this);
     mGrid->SetDataSource(nullptr);
 }
 
@@ -217,6 +219,14 @@ void SequenceStepsWindow::CmdStepBackward()
 {
     if (IsCommandEnabled(CmStepBackward))
         mSequence->StepBackward();
+}
+
+void SequenceStepsWindow::EvShowWindow(bool show, UINT status)
+{
+    // Also heard when a window around this one hides or shows, as the tab that holds the view is left or
+    // chosen again: the sequence's properties window is no window of another tab.
+    SequencePropertiesDialog::OwnerShown(this, show);
+    TWindow::EvShowWindow(show, status);
 }
 
 void SequenceStepsWindow::CmdProperties()

@@ -3,7 +3,8 @@
 // step's name, typed over as one undoable rename. The tool bar moves the selected step up or down, appends
 // an "Untitled" step (one undo step), pauses and runs the sequence, steps it forward and back while paused
 // and opens the sequence's properties window; the grid's menu inserts a step before a row (one undo step)
-// or deletes the row's step. Selecting a row tells the owner which step to preview. GUI thread.
+// or deletes the row's step. Selecting a row tells the owner which step to preview. The properties window
+// hides while this window is hidden and comes back with it. GUI thread.
 
 #include "latticor/Latticor.h"
 #include "platform/com/COMPtr.h"
@@ -67,6 +68,7 @@ protected:
 
 private:
     void EvSize(UINT sizeType, const TSize &size);
+    void EvShowWindow(bool show, UINT status);
     void CmdMoveUp() { Move(-1); }
     void CmdMoveDown() { Move(1); }
     void CmdAddStep() { InsertStep(-1); }

@@ -117,6 +117,7 @@ void TPaneSplitter::EvLButtonDown(UINT, const TPoint &point)
     if (bar.IsEmpty() || !bar.Contains(point))
         return;
     mDragOffset = mDirection == psVertical ? point.x - bar.left : point.y - bar.top;
+    mDragStart = mPercent;
     SetCapture(GetHandle());
 }
 
@@ -135,6 +136,8 @@ void TPaneSplitter::EvLButtonUp(UINT keys, const TPoint &point)
     EvMouseMove(keys, point);
     mDragOffset = -1;
     ReleaseCapture();
+    if (mPercent != mDragStart)
+        SplitMoved();
 }
 
 void TPaneSplitter::EvPaint()

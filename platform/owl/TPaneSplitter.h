@@ -45,6 +45,8 @@ protected:
     void EvMouseMove(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
     void EvPaint();
+    // The user let go of the bar somewhere else than where the drag began; nothing by default.
+    virtual void SplitMoved() {}
 
 private:
     void layout();
@@ -57,4 +59,6 @@ private:
     int mBarWidth;
     // The mouse's offset into the bar while it is dragged; -1 while not.
     int mDragOffset = -1;
+    // The share the first pane had when the drag began.
+    float mDragStart = 0.5f;
 };

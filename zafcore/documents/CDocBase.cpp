@@ -6,6 +6,8 @@
 #include "zaf/interfaces/IZAFApplication.h"
 #include "zafcore/documents/DocEnumerators.h"
 
+#include <set>
+
 namespace {
 // The GUID whose category the document messages carry before they take their class's.
 constexpr GUID kDocumentMessageFamily = MakeGuid("{12DD8B00-F6B7-11D2-B853-008048C36FE8}");
@@ -198,16 +200,40 @@ COMPtr<IClientWindowSiteClass> CDocBase::HostSiteClass()
     return sites;
 }
 
-HRESULT CDocBase::AddView(IDocViewClass *viewClass, IClientWindowSiteClass *siteClass, IDocView **out)
+DWORD CDocBase::FreeViewNumber(ClassId viewClassId, const DWORD *wanted) const
+{
+    std::set<DWORD> taken;
+    for (DWORD i = 0; i < mViews.GetSize(); ++i)
+    {
+        COMPtr<IDocViewClass> viewClass;
+        ClassId id = 0;
+        DWORD number = 0;
+        if (SUCCEEDED(mViews[i]->GetViewClass(viewClass.put())) && viewClass &&
+            SUCCEEDED(viewClass->GetClassId(&id)) && id == viewClassId &&
+            SUCCEEDED(mViews[i]->GetViewNumber(&number)))
+            taken.insert(number);
+    }
+    if (wanted && !taken.contains(*wanted))
+        return *wanted;
+    DWORD number = 0;
+    while (taken.contains(number))
+        ++number;
+    return number;
+}
+
+HRESULT CDocBase::AddView(IDocViewClass *viewClass, IClientWindowSiteClass *siteClass, const DWORD *wanted,
+                          IDocView **out)
 {
     COMPtr<IDocView> view;
     if (FAILED(viewClass->CreateView(static_cast<IDocument *>(this), view.put())) || !view)
         return S_FALSE;
     DWORD flags = 0;
     viewClass->GetFlags(&flags);
+    ClassId viewClassId = 0;
+    viewClass->GetClassId(&viewClassId);
+    // Numbered before it is listed and sited: its site keys the window's placement by the number.
+    view->SetViewNumber(FreeViewNumber(viewClassId, wanted));
     mViews.Add(view.get());
-    for (DWORD i = 0; i < mViews.GetSize(); ++i)
-        mViews[i]->SetViewNumber(i);
     if (siteClass)
     {
         COMPtr<IClientWindowSite> site;
@@ -223,6 +249,17 @@ HRESULT CDocBase::AddView(IDocViewClass *viewClass, IClientWindowSiteClass *site
 
 HRESULT CDocBase::CreateView(DWORD viewClassId, IClientWindowSiteClass *siteClass, IDocView **out)
 {
+    return MakeView(viewClassId, siteClass, nullptr, out);
+}
+
+HRESULT CDocBase::CreateNumberedView(DWORD viewClassId, DWORD number, IDocView **out)
+{
+    return MakeView(viewClassId, HostSiteClass().get(), &number, out);
+}
+
+HRESULT CDocBase::MakeView(DWORD viewClassId, IClientWindowSiteClass *siteClass, const DWORD *wanted,
+                           IDocView **out)
+{
     if (!out)
         return E_POINTER;
     *out = nullptr;
@@ -234,7 +271,7 @@ HRESULT CDocBase::CreateView(DWORD viewClassId, IClientWindowSiteClass *siteClas
         COMPtr<IDocView> existing;
         if ((flags & ViewClassFlag::SingleView) && FindView(viewClassId, existing.put()) == S_OK)
             return S_OK;
-        if (AddView(viewClass.get(), siteClass, out) == S_OK)
+        if (AddView(viewClass.get(), siteClass, wanted, out) == S_OK)
             return S_OK;
     }
     for (DWORD i = 0; i < mChildren.Documents().GetSize() && !*out; ++i)
@@ -268,7 +305,7 @@ HRESULT CDocBase::CreateDefaultView()
         }
     }
     COMPtr<IDocView> view;
-    return AddView(viewClass.get(), HostSiteClass().get(), view.put());
+    return AddView(viewClass.get(), HostSiteClass().get(), nullptr, view.put());
 }
 
 HRESULT CDocBase::QueryCloseView(DWORD, SHORT *mayClose)

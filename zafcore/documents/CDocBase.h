@@ -82,6 +82,12 @@ protected:
     // The listed interfaces, and IDocumentSite through the child documents' site, which shares the count.
     IUnknown *FindInterface(REFIID iid) override;
 
+    // CreateViewDefault, but a view that this document's own class makes takes the number when no view of
+    // its class holds it: a window brought back from the stored positions keeps the entry it came from.
+    HRESULT CreateNumberedView(DWORD viewClassId, DWORD number, IDocView **out);
+    // The host's client-window site class, or null.
+    static COMPtr<IClientWindowSiteClass> HostSiteClass();
+
 private:
     void OnActionFlagged() override;
     void OnFirstExecute() override {}
@@ -91,11 +97,17 @@ private:
     LONG OnRedo();
     LONG OnCreateView(DWORD viewClassId);
 
+    // CreateView with the number a view of this document's own class should take (none: the first free).
+    HRESULT MakeView(DWORD viewClassId, IClientWindowSiteClass *siteClass, const DWORD *wanted,
+                     IDocView **out);
     // Makes a view of the view class, lists and numbers it and connects it; S_FALSE when the view
     // class made none.
-    HRESULT AddView(IDocViewClass *viewClass, IClientWindowSiteClass *siteClass, IDocView **out);
-    // The host's client-window site class, or null.
-    static COMPtr<IClientWindowSiteClass> HostSiteClass();
+    HRESULT AddView(IDocViewClass *viewClass, IClientWindowSiteClass *siteClass, const DWORD *wanted,
+                    IDocView **out);
+    // A view keeps its number for its life, and no two views of one class share one: the wanted number
+    // when no view of the class holds it, else the lowest free one. The number keys the view's window in
+    // the stored positions, so a number that moved under a window would leave its entry behind.
+    DWORD FreeViewNumber(ClassId viewClassId, const DWORD *wanted) const;
 
     DocumentSite mChildren;
     COMPtr<IDocument> mParent;

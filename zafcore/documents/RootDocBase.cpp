@@ -4,6 +4,7 @@
 #include "zaf/client/EventEntryInvokers.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/MacroPlaying.h"
+#include "zaf/interfaces/IClientWindowSite.h"
 
 namespace {
 constexpr DWORD kCloseViewMsg = 0x80010001;
@@ -251,6 +252,7 @@ HRESULT CRootDocBase::SaveToStorage(IStorage *storage)
     if (!storage)
         return E_POINTER;
     ZAFSubject::Notify(kRootDocSavingEvent, nullptr);
+    RecordOpenViews();
     std::vector<COMPtr<IDocument>> children;
     COMPtr<IPersistObject> settings;
     return SaveRootDocSections(storage, Sections(children, settings));
@@ -268,19 +270,87 @@ HRESULT CRootDocBase::LoadFromStorage(IStorage *storage)
 
 HRESULT CRootDocBase::RestoreViews()
 {
-    // Making a view records its window here, so the open views are listed before any is made.
-    std::vector<DWORD> openViewClasses;
+    // Making a view records its window here, so the open views are listed before any is made. Each view
+    // takes the number of the entry it comes from: its window then keeps that entry, and nothing of the
+    // stored positions stays behind marked open.
+    std::vector<WindowPositions::Key> openViews;
     for (const auto &[key, entry] : mPositions.Entries())
         if (entry.flags & WindowPositionEntry::kOpen)
-            openViewClasses.push_back(key.first);
+            openViews.push_back(key);
     bool made = false;
-    for (DWORD viewClassId : openViewClasses)
+    for (const auto &[viewClassId, number] : openViews)
     {
         COMPtr<IDocView> view;
-        if (CreateViewDefault(viewClassId, view.put()) == S_OK && view)
+        if (CreateNumberedView(viewClassId, number, view.put()) == S_OK && view)
             made = true;
     }
     if (!made)
         CreateDefaultView();
     return S_OK;
+}
+
+std::optional<std::set<WindowPositions::Key>> CRootDocBase::SitedViews()
+{
+    COMPtr<IClientWindowSiteClass> siteClass = HostSiteClass();
+    COMPtr<IEnumClientWindowSite> sites;
+    if (!siteClass || FAILED(siteClass->EnumSites(sites.put())) || !sites)
+        return std::nullopt;
+    std::set<WindowPositions::Key> sited;
+    for (;;)
+    {
+        COMPtr<IClientWindowSite> site;
+        ULONG fetched = 0;
+        if (sites->Next(1, site.put(), &fetched) != S_OK || !site)
+            break;
+        COMPtr<IUnknown> window;
+        site->GetClientWindow(window.put());
+        COMPtr<IDocView> view = QueryAs<IDocView>(window.get());
+        ViewId id;
+        if (view && (HasView(view.get()) == S_OK || HasViewInChildren(view.get()) == S_OK) &&
+            SUCCEEDED(view->GetViewId(&id)))
+            sited.insert({id.viewClassId, id.viewNumber});
+    }
+    return sited;
+}
+
+bool CRootDocBase::IsViewClassOfTree(DWORD viewClassId)
+{
+    // Asked of this document's class and of each child document's.
+    class Finder final : public StaticComObject<IDocumentAction, AnswersNothing>
+    {
+    public:
+        explicit Finder(DWORD id) : mId(id) {}
+        HRESULT Execute(IDocument *document) override
+        {
+            COMPtr<IDocumentClass> documentClass;
+            COMPtr<IDocViewClass> viewClass;
+            if (!found && SUCCEEDED(document->GetDocumentClass(documentClass.put())) && documentClass &&
+                SUCCEEDED(documentClass->GetViewClass(mId, viewClass.put())) && viewClass)
+                found = true;
+            return S_OK;
+        }
+        bool found = false;
+
+    private:
+        DWORD mId;
+    };
+    Finder finder(viewClassId);
+    Visit(&finder);
+    return finder.found;
+}
+
+void CRootDocBase::RecordOpenViews()
+{
+    const std::optional<std::set<WindowPositions::Key>> sited = SitedViews();
+    if (!sited)
+        return;
+    std::vector<WindowPositions::Key> closed;
+    for (const auto &[key, entry] : mPositions.Entries())
+        if ((entry.flags & WindowPositionEntry::kOpen) && !sited->contains(key) &&
+            IsViewClassOfTree(key.first))
+            closed.push_back(key);
+    for (const auto &[viewClassId, number] : closed)
+        mPositions.MarkClosed(viewClassId, number);
+    for (const auto &[viewClassId, number] : *sited)
+        mPositions.MarkOpen(viewClassId, number);
 }

@@ -23,6 +23,9 @@
 #include "zafcore/documents/RootDocStorage.h"
 #include "zafcore/documents/WindowPositions.h"
 
+#include <optional>
+#include <set>
+
 // Told by the document's subject before the document saves, so that views commit pending edits; the
 // same event tells of a view that is about to go.
 inline constexpr DWORD kRootDocSavingEvent = DocumentEvent::ViewRemoving;
@@ -48,12 +51,14 @@ public:
 
     // The document part's close, then the macros are shut down and the player goes.
     HRESULT Close() override;
-    // Tells the views first. Reports the first failure of any section, never a partial save as success.
+    // Tells the views first, and records as open exactly the windows of the document's views that are
+    // open now. Reports the first failure of any section, never a partial save as success.
     HRESULT SaveToStorage(IStorage *storage) override;
     // A missing section is skipped; a damaged one fails the load with its error, and the caller
     // discards the document.
     HRESULT LoadFromStorage(IStorage *storage) override;
-    // A view for every recorded open view; the default view when none was made that way.
+    // A view for every recorded open view, numbered as its entry; the default view when none was made that
+    // way.
     HRESULT RestoreViews() override;
 
     // The first macro whose name is exactly the name; null when none.
@@ -81,6 +86,16 @@ private:
     COMPtr<IMessageHandler> chainTop();
     // Whether the document manager's active root document is another document than this.
     bool anotherInFront();
+
+    // The view ids of the windows the host sites for views of this document and its children; none
+    // without the host's site class, which alone knows them.
+    std::optional<std::set<WindowPositions::Key>> SitedViews();
+    // Whether the class of this document or of a child document has a view class of the id.
+    bool IsViewClassOfTree(DWORD viewClassId);
+    // The positions' open marks follow the windows open now: a window can close (its close box, a
+    // command, a macro, its window manager) on paths that tell the positions nothing, and a close the
+    // show's question cancelled leaves its window open. Entries of other windows are left alone.
+    void RecordOpenViews();
 
     // The sections of this document; the child documents are held in children while they are used.
     RootDocSections Sections(std::vector<COMPtr<IDocument>> &children, COMPtr<IPersistObject> &settings);

@@ -34,6 +34,11 @@ void WindowPositions::MarkClosed(DWORD viewClassId, DWORD number)
     EntryOf(viewClassId, number).flags &= ~WindowPositionEntry::kOpen;
 }
 
+void WindowPositions::MarkOpen(DWORD viewClassId, DWORD number)
+{
+    EntryOf(viewClassId, number).flags |= WindowPositionEntry::kOpen;
+}
+
 void WindowPositions::MarkShown(DWORD viewClassId, DWORD number, DWORD showState)
 {
     EntryOf(viewClassId, number).flags = WindowPositionEntry::kOpen | showState;

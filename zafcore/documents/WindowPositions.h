@@ -35,6 +35,8 @@ public:
     void MarkClosed(DWORD viewClassId, DWORD number);
     // Maximised (2), minimised (1) or restored (3): the view is open in that show state.
     void MarkShown(DWORD viewClassId, DWORD number, DWORD showState);
+    // The view is open: its open bit is set, the show state stays.
+    void MarkOpen(DWORD viewClassId, DWORD number);
 
     const std::map<Key, WindowPositionEntry> &Entries() const { return mEntries; }
     void Clear() { mEntries.clear(); }

@@ -8,7 +8,10 @@
 #include "zaf/interfaces/ISRKeyClass.h"
 #include "zaf/interfaces/ZafIds.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <vector>
 
 namespace {
 constexpr ViewClassInfo kMacroViewClass{"Macro View", 0, nullptr, 0, ZafClass::MacroView};
@@ -95,20 +98,28 @@ int MacroViewWindow::placeAmongMacroViews() const
     COMPtr<IEnumViews> views;
     if (!Document() || FAILED(Document()->EnumViews(views.put())) || !views)
         return -1;
-    int place = 0;
+    // The place is the rank of the view's number: the show opens its saved macro views in the order of
+    // their numbers, each keeping its own, so each finds the place it was saved under.
+    std::vector<DWORD> others;
+    std::optional<DWORD> own;
     for (;;)
     {
         COMPtr<IDocView> view;
         ULONG fetched = 0;
         if (views->Next(1, view.put(), &fetched) != S_OK || fetched != 1)
-            return -1;
-        if (auto *macroView = dynamic_cast<MacroView *>(view.get()))
-        {
-            if (macroView->GetWindow() == this)
-                return place;
-            ++place;
-        }
+            break;
+        auto *macroView = dynamic_cast<MacroView *>(view.get());
+        DWORD number = 0;
+        if (!macroView || FAILED(view->GetViewNumber(&number)))
+            continue;
+        if (macroView->GetWindow() == this)
+            own = number;
+        else
+            others.push_back(number);
     }
+    if (!own)
+        return -1;
+    return static_cast<int>(std::count_if(others.begin(), others.end(), [&](DWORD n) { return n < *own; }));
 }
 
 COMPtr<IContainer> MacroViewWindow::showMacros() const

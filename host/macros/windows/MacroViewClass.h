@@ -18,7 +18,7 @@ public:
     // A macro is shown; anything else changes nothing. S_OK either way.
     HRESULT SetObject(IUnknown *object);
     // Writes into the show's settings which of its macros this view shows, under the view's place among the
-    // show's macro views; the root document does it before every save.
+    // show's macro views (by their numbers); the root document does it before every save.
     void RememberMacro();
 
     ZAF_DECLARE_EVENT_TABLE(ViewBase)
@@ -29,8 +29,8 @@ protected:
     void SetupWindow() override;
 
 private:
-    // The view's place among the macro views of its document, in the document's order; -1 when it is not
-    // among them.
+    // The view's place among the macro views of its document, in the order of their view numbers; -1 when
+    // it is not among them.
     int placeAmongMacroViews() const;
     COMPtr<IContainer> showMacros() const;
 };

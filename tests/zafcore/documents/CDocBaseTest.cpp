@@ -388,9 +388,10 @@ TEST_F(CDocBaseTest, ViewsAreNumberedAndSingleViewClassesGetOne)
     COMPtr<TestView> first = MakeView(document, kPageViewId);
     COMPtr<TestView> second = MakeView(document, kPageViewId);
     COMPtr<TestView> single = MakeView(document, kSingleViewId);
+    // Each class numbers its own views from 0.
     EXPECT_EQ(first->number, 0u);
     EXPECT_EQ(second->number, 1u);
-    EXPECT_EQ(single->number, 2u);
+    EXPECT_EQ(single->number, 0u);
 
     COMPtr<IDocView> again;
     EXPECT_EQ(document->CreateView(kSingleViewId, nullptr, again.put()), S_OK);
@@ -399,6 +400,12 @@ TEST_F(CDocBaseTest, ViewsAreNumberedAndSingleViewClassesGetOne)
 
     EXPECT_EQ(document->RemoveView(first.get()), S_OK);
     EXPECT_EQ(second->number, 1u);
+    // A view keeps its number for its life; the next one takes the lowest number none holds.
+    COMPtr<TestView> third = MakeView(document, kPageViewId);
+    EXPECT_EQ(third->number, 0u);
+    EXPECT_EQ(second->number, 1u);
+    COMPtr<TestView> fourth = MakeView(document, kPageViewId);
+    EXPECT_EQ(fourth->number, 2u);
     COMPtr<IDocView> found;
     EXPECT_EQ(document->FindView(kSingleViewId, found.put()), S_OK);
     EXPECT_EQ(found.get(), single.get());

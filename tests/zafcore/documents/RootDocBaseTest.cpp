@@ -53,9 +53,19 @@ public:
         COMPtr<IDocument> document = std::move(mDocument);
         return document ? document->RemoveView(this) : S_OK;
     }
-    HRESULT SetViewNumber(DWORD) override { return S_OK; }
+    HRESULT SetViewNumber(DWORD given) override
+    {
+        number = given;
+        return S_OK;
+    }
+    HRESULT GetViewNumber(DWORD *out) override
+    {
+        *out = number;
+        return S_OK;
+    }
 
     const ClassId viewClassId;
+    DWORD number = 0xFFFF;
 
 private:
     COMPtr<IDocument> mDocument;
@@ -548,6 +558,31 @@ TEST_F(RootDocBaseTest, RestoreViewsOpensTheRecordedOpenViews)
     Offer(client.get(), ViewMessage(0x80010001, kOverview, 0).get());
     EXPECT_EQ(Document(client.get())->RestoreViews(), S_OK);
     EXPECT_EQ(ViewClassesOf(client.get()), (std::vector<ClassId>{kRootPlanView, kRootCueView}));
+}
+
+// A view brought back takes the number of the entry it came from, so that its window keeps that entry and
+// no entry stays behind marked open for a window that no longer exists.
+TEST_F(RootDocBaseTest, RestoredViewsTakeTheNumbersOfTheirEntries)
+{
+    COMPtr<ShowDocument> client = MakeDocument();
+    Offer(client.get(), ViewMessage(0x80010004, kRootPlanView, 3).get());
+    Offer(client.get(), ViewMessage(0x80010004, kRootPlanView, 5).get());
+    Offer(client.get(), ViewMessage(0x80010004, kRootCueView, 1).get());
+    Offer(client.get(), ViewMessage(0x80010001, kRootCueView, 0).get());
+    EXPECT_EQ(Document(client.get())->RestoreViews(), S_OK);
+    std::vector<std::pair<ClassId, DWORD>> made;
+    COMPtr<IEnumViews> views;
+    Document(client.get())->EnumViews(views.put());
+    ULONG fetched = 0;
+    for (COMPtr<IDocView> view; views->Next(1, view.put(), &fetched) == S_OK && view; view.reset())
+        made.emplace_back(static_cast<ShowView *>(view.get())->viewClassId,
+                          static_cast<ShowView *>(view.get())->number);
+    EXPECT_EQ(made, (std::vector<std::pair<ClassId, DWORD>>{
+                        {kRootPlanView, 3}, {kRootPlanView, 5}, {kRootCueView, 1}}));
+    // A view opened afterwards takes the lowest number its class leaves free.
+    COMPtr<IDocView> more;
+    ASSERT_EQ(Document(client.get())->CreateView(kRootPlanView, nullptr, more.put()), S_OK);
+    EXPECT_EQ(static_cast<ShowView *>(more.get())->number, 0u);
 }
 
 TEST_F(RootDocBaseTest, RestoreViewsMakesTheDefaultViewWhenNoneWasOpen)
