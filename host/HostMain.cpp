@@ -120,10 +120,12 @@ int RunApplication(SingleInstance &instance, const std::vector<std::string> &fil
     const bool listening = instance.Listen(
         [&application](const std::string &path) {
             WriteDiagnosticLine("Open file: ", PrintableFileName(path));
-            if (application.OpenFile(ORX::String::FromBytes(path)))
+            HRESULT result = S_OK;
+            if (application.OpenFile(ORX::String::FromBytes(path), &result))
                 return true;
-            // The later start hears the answer at once; the user is told once the hand-off is done.
-            QTimer::singleShot(0, [&application, path] { application.ReportUnopenedFile(path); });
+            // The later start hears the answer at once; the user is told why once the hand-off is done.
+            QTimer::singleShot(
+                0, [&application, path, result] { application.ReportUnopenedFile(path, result); });
             return false;
         },
         [&application] { bringToFront(application); },

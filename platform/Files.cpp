@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,4 +39,28 @@ bool FileExists(const std::string &path)
     {
     };
     return stat(path.c_str(), &st) == 0;
+}
+
+bool SameFile(const std::string &first, const std::string &second)
+{
+    if (first == second)
+        return true;
+    if (first.empty() || second.empty())
+        return false;
+    struct stat one
+    {
+    };
+    struct stat two
+    {
+    };
+    const bool firstExists = stat(first.c_str(), &one) == 0;
+    const bool secondExists = stat(second.c_str(), &two) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    std::error_code error;
+    const std::filesystem::path firstPlace = std::filesystem::weakly_canonical(first, error);
+    if (error)
+        return false;
+    const std::filesystem::path secondPlace = std::filesystem::weakly_canonical(second, error);
+    return !error && firstPlace == secondPlace;
 }

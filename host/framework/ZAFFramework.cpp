@@ -271,42 +271,53 @@ int ZAFFramework::Start(const std::vector<std::string> &files)
     return 0;
 }
 
-bool ZAFFramework::OpenFile(const ORX::String &path)
+bool ZAFFramework::OpenFile(const ORX::String &path, HRESULT *result)
 {
-    if (path.empty() || !mDocManager)
-        return false;
-    COMPtr<IDocument> document;
-    const HRESULT opened = mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put());
-    if (FAILED(opened))
-        WriteDiagnosticLine("Opening ", PrintableFileName(path.narrow()), " failed (0x", std::hex,
-                            static_cast<unsigned>(opened), std::dec, ")");
+    HRESULT opened = E_FAIL;
+    if (!path.empty() && mDocManager)
+    {
+        COMPtr<IDocument> document;
+        opened = mDocManager->OpenDocument(path, 0, OpenFlag::RestoreViews, document.put());
+        if (FAILED(opened))
+            WriteDiagnosticLine("Opening ", PrintableFileName(path.narrow()), " failed (0x", std::hex,
+                                static_cast<unsigned>(opened), std::dec, ")");
+    }
+    if (result)
+        *result = opened;
     return SUCCEEDED(opened);
 }
 
 bool ZAFFramework::OpenNamedFile(const std::string &path)
 {
-    if (OpenFile(ORX::String::FromBytes(path)))
+    HRESULT result = S_OK;
+    if (OpenFile(ORX::String::FromBytes(path), &result))
         return true;
-    ReportUnopenedFile(path);
+    ReportUnopenedFile(path, result);
     return false;
 }
 
-void ZAFFramework::ReportUnopenedFile(const std::string &path)
+void ZAFFramework::ReportUnopenedFile(const std::string &path, HRESULT result)
 {
     ORX::String caption;
     if (mApplication)
         mApplication->GetName(&caption);
-    WriteDiagnosticLine("Telling the user ", PrintableFileName(path), " could not be opened");
-    MessageBox(GetMainWindowHandle(),
-               ORX::String::FromBytes(path) + ORX::String("\nThe file could not be opened."), caption,
+    const ORX::String reason = OpenFailureText(result);
+    WriteDiagnosticLine("Telling the user ", PrintableFileName(path),
+                        " could not be opened: ", PrintableFileName(reason.narrow()));
+    MessageBox(GetMainWindowHandle(), ORX::String::FromBytes(path) + ORX::String("\n") + reason, caption,
                MB_OK | MB_ICONSTOP);
     WriteDiagnosticLine("The user was told ", PrintableFileName(path), " could not be opened");
 }
 
 void ZAFFramework::OnDropFiles(const std::vector<ORX::String> &paths)
 {
+    // A dropped file is opened as File, Open opens it, and one that is refused is told the same way.
     for (const ORX::String &path : paths)
-        OpenFile(path);
+    {
+        HRESULT result = S_OK;
+        if (!OpenFile(path, &result))
+            ReportUnopenedFile(path.narrow(), result);
+    }
 }
 
 void ZAFFramework::InitMainWindow()

@@ -60,14 +60,17 @@ public:
     // command line (their bytes as given), else the documents open at the last end, else a new document.
     // A file of the command line that cannot be opened is told to the user. 0 on success.
     int Start(const std::vector<std::string> &files = {});
-    // true when the document manager opened the document at the path (with its recorded views).
-    bool OpenFile(const ORX::String &path);
+    // true when the document manager opened the document at the path (with its recorded views); the
+    // manager's answer goes to result when given (E_FAIL without a path or a manager).
+    bool OpenFile(const ORX::String &path, HRESULT *result = nullptr);
     // The same for a file the user named (on the command line, or a later start's), its bytes as given;
     // one that cannot be opened is told to the user (ReportUnopenedFile).
     bool OpenNamedFile(const std::string &path);
-    // Tells the user in a message box that the named file could not be opened.
-    void ReportUnopenedFile(const std::string &path);
-    // Called by the main frame for files dropped on it, in the order they were dropped.
+    // Tells the user in a message box that the named file could not be opened, and why, as File, Open tells
+    // it for the manager's answer (OpenFailureText): too many documents, already open, unreadable.
+    void ReportUnopenedFile(const std::string &path, HRESULT result);
+    // Called by the main frame for files dropped on it, in the order they were dropped; one that cannot be
+    // opened is told to the user.
     void OnDropFiles(const std::vector<ORX::String> &paths);
 
     // The exit code of a run that the options ended: 0 after register or unregister, non-zero when the

@@ -2,10 +2,14 @@
 
 #include "host/config/ShowConfigDlg.h"
 #include "host/ui/MdiArrangement.h"
+#include "platform/RegularFile.h"
 #include "platform/Resources.h"
+#include "platform/Storage.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
+#include "zaf/client/Diagnostics.h"
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ShortcutKey.h"
 #include "zaf/interfaces/IClientWindowSite.h"
@@ -132,6 +136,11 @@ ORX::String pathExtension(const ORX::String &path)
     return path.Mid(dot + 1);
 }
 
+bool sameDocument(IUnknown *first, IUnknown *second)
+{
+    return COMPtr<IUnknown>(first, IID_IUnknown).get() == COMPtr<IUnknown>(second, IID_IUnknown).get();
+}
+
 bool fileExists(const ORX::String &path)
 {
     struct stat info = {};
@@ -171,6 +180,25 @@ ORX::String BuildFileFilter(IEnumDocFileDescr *fileTypes)
     }
     filter += u'|';
     return filter;
+}
+
+ORX::String OpenFailureText(HRESULT hr)
+{
+    if (hr == ZAF_E_TOOMANYDOCUMENTS)
+        return ApplicationUIText::TooManyDocuments;
+    if (hr == ZAF_E_ALREADYOPEN)
+        return ApplicationUIText::AlreadyOpen;
+    const char *cause = nullptr;
+    if (hr == STG_E_FILENOTFOUND || hr == STG_E_PATHNOTFOUND)
+        cause = ApplicationUIText::Missing;
+    else if (hr == STG_E_ACCESSDENIED)
+        cause = ApplicationUIText::Unreadable;
+    else if (hr == STG_E_INVALIDHEADER || hr == STG_E_DOCFILECORRUPT)
+        cause = ApplicationUIText::NotADocument;
+    ORX::String text(ApplicationUIText::ReadError);
+    if (cause)
+        text += ORX::String("\n\n") + cause;
+    return text;
 }
 
 // clang-format off
@@ -295,17 +323,15 @@ int ApplicationUI::showMessage(const ORX::String &text, UINT flags)
         mApplication->GetMainWindow(&owner);
         mApplication->GetName(&caption);
     }
+    // The log keeps what the user was told: a refused open or save is found there afterwards.
+    WriteDiagnosticLine("Telling the user: ", PrintableFileName(text.narrow()));
     return ::MessageBox(owner, text, caption, flags);
 }
 
 void ApplicationUI::reportDocumentError(HRESULT hr, bool opening)
 {
-    if (hr == ZAF_E_TOOMANYDOCUMENTS)
-        showMessage(ApplicationUIText::TooManyDocuments, MB_ICONSTOP);
-    else if (hr == ZAF_E_ALREADYOPEN)
-        showMessage(ApplicationUIText::AlreadyOpen, MB_ICONSTOP);
-    else if (opening && FAILED(hr))
-        showMessage(ApplicationUIText::ReadError, MB_ICONSTOP);
+    if (hr == ZAF_E_TOOMANYDOCUMENTS || hr == ZAF_E_ALREADYOPEN || (opening && FAILED(hr)))
+        showMessage(OpenFailureText(hr), MB_ICONSTOP);
 }
 
 void ApplicationUI::clearUndoHistory(IUnknown *document)
@@ -394,9 +420,6 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
     COMPtr<IDocFileDescr> fileType;
     if (!runFileDialog(FileDialogFlag::Explorer, true, types.get(), path, fileType))
         return S_FALSE;
-    if (fileExists(path) && showMessage(path + ApplicationUIText::ReplaceQuestion,
-                                        MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
-        return S_FALSE;
     DWORD format = 0;
     DWORD typeFlags = FileTypeFlag::Open | FileTypeFlag::Save;
     if (fileType)
@@ -404,6 +427,19 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
         fileType->GetFormat(&format);
         fileType->GetFlags(&typeFlags);
     }
+    // One file is one document. The file of another open document, under whatever name it was typed, is
+    // refused as File, Open refuses it: two documents on one file would each save over the other's work.
+    // The document's own file takes the document again, but no export: the document would go on naming a
+    // file that no longer holds it.
+    if (COMPtr<IDocument> owner = FindDocumentOfFile(mDocManager.get(), path);
+        owner && (!sameDocument(owner.get(), document) || !(typeFlags & FileTypeFlag::Open)))
+    {
+        showMessage(path + "\n" + ApplicationUIText::AlreadyOpenSaveAs, MB_ICONSTOP);
+        return S_FALSE;
+    }
+    if (fileExists(path) && showMessage(path + ApplicationUIText::ReplaceQuestion,
+                                        MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
+        return S_FALSE;
     SHORT modified = 0;
     document->IsModified(&modified);
     const HRESULT hr = file->SaveAs(path, 1, 1, format);

@@ -62,10 +62,22 @@ namespace ApplicationUIText {
 inline constexpr char TooManyDocuments[] =
     "Unable to create document because there are too many documents of this type open.";
 inline constexpr char AlreadyOpen[] = "Error, unable to open document, this document is already open";
+// After the path of a Save As whose file an open document keeps.
+inline constexpr char AlreadyOpenSaveAs[] = "Error, unable to save document, this file is already open";
 inline constexpr char ReadError[] = "An Error was encountered while reading the file";
 inline constexpr char WriteError[] = "An Error was encountered while writing the file";
 inline constexpr char ReplaceQuestion[] = " already exists.\nDo you want to replace it?";
+// The causes that follow the reading error when the file could not be read as a compound file at all.
+inline constexpr char Missing[] = "The file does not exist.";
+inline constexpr char Unreadable[] = "The file cannot be read: access to it is denied.";
+inline constexpr char NotADocument[] = "The file is damaged, or it is not a file of this type.";
 } // namespace ApplicationUIText
+
+// What the user is told of a file that could not be opened as a document, for the document manager's
+// answer: too many documents, the file already open, or the reading error with its cause where the file
+// itself tells it (a document that read a damaged file told its own cause as it read). Every way a file is
+// opened tells the same: File, Open, the command line, a later start's hand-off, a drop on the frame.
+ORX::String OpenFailureText(HRESULT hr);
 
 // The category of kApplicationUIMessages, asked for once (0 while the framework cannot be reached).
 WORD GetApplicationUICategory();
@@ -104,8 +116,9 @@ public:
     // Adds a File|New entry for each document class that offers file types.
     HRESULT OnPostRegistration() override;
 
-    // Asks for a name and saves the document under it. S_OK when saved, S_FALSE when the user
-    // cancelled, the save's failure otherwise.
+    // Asks for a name and saves the document under it. S_OK when saved, S_FALSE when the user cancelled
+    // or the name was refused (the file of an open document, told to the user), the save's failure
+    // otherwise.
     HRESULT SaveDocumentAs(IDocument *document);
 
 private:

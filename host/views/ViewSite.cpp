@@ -7,6 +7,7 @@
 #include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/IGlobalViewManager.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -205,13 +206,26 @@ void ViewSite::ActivateViewCommand()
 
 void ViewSite::RefreshCaption()
 {
+    const ORX::String before = mCaption;
+    mCaption = CaptionNow();
+    // The Window menu names the site as its caption does, at once: a show saved under a new name must not
+    // be listed under its old one until some window opens or closes. A site that is still being made is
+    // listed once it registers.
+    const std::vector<ViewSite *> sites = Sites();
+    if (mCaption != before && !mClosing && std::find(sites.begin(), sites.end(), this) != sites.end())
+        RebuildWindowMenu();
+}
+
+ORX::String ViewSite::CaptionNow() const
+{
     COMPtr<IView> view(mView.get(), IView::iid);
     if (!view)
-        return;
-    mCaption = ORX::String();
-    const HRESULT given = view->GetCaption(&mCaption);
+        return mCaption;
+    ORX::String caption;
+    const HRESULT given = view->GetCaption(&caption);
     if (given != S_FALSE && SUCCEEDED(given))
-        return;
+        return caption;
+    caption = ORX::String();
     if (COMPtr<IDocView> docView{mView.get(), IDocView::iid})
     {
         COMPtr<IDocument> document;
@@ -224,17 +238,16 @@ void ViewSite::RefreshCaption()
         if (SUCCEEDED(docView->GetViewClass(viewClass.put())) && viewClass &&
             FAILED(viewClass->GetName(&name)))
             name = ORX::String();
-        mCaption = TitleOf(root.get()) + ORX::String(": ") + name;
+        caption = TitleOf(root.get()) + ORX::String(": ") + name;
     }
     else if (COMPtr<IGlobalView> globalView{mView.get(), IGlobalView::iid})
     {
-        ORX::String name;
         COMPtr<IGlobalViewClass> viewClass;
         if (SUCCEEDED(globalView->GetViewClass(viewClass.put())) && viewClass &&
-            FAILED(viewClass->GetClassName(&name)))
-            name = ORX::String();
-        mCaption = name;
+            FAILED(viewClass->GetClassName(&caption)))
+            caption = ORX::String();
     }
+    return caption;
 }
 
 void ViewSite::RefreshWindowCaption()

@@ -71,7 +71,8 @@ public:
 
     // A Window-menu command of this site was chosen: the window manager is asked to activate it.
     void ActivateViewCommand();
-    // The caption from the view, else from its document's title and view class.
+    // The caption from the view, else from its document's title and view class; the Window menu follows a
+    // caption that changed.
     void RefreshCaption();
     // The same, and the window shows it.
     void RefreshWindowCaption();
@@ -103,6 +104,8 @@ protected:
 
 private:
     void NotifyClass(DWORD eventId, IClientWindowSite *site);
+    // The caption the site's view and document give now; the one it has without a view.
+    ORX::String CaptionNow() const;
 
     ViewSite *mNext = nullptr;
     COMPtr<IZAFApplication> mApplication;

@@ -30,7 +30,8 @@ struct IDocManager : IUnknown
     virtual HRESULT EnumFileTypes(DWORD mask, IEnumDocFileDescr **out) = 0;
     // A null GUID: the default class. ZAF_E_TOOMANYDOCUMENTS at the class's limit.
     virtual HRESULT NewDocument(const GUID *classGuid, IDocument **out) = 0;
-    // ZAF_E_ALREADYOPEN for a path that is open, ZAF_E_TOOMANYDOCUMENTS at the class's limit.
+    // ZAF_E_ALREADYOPEN for a file that is open (under any of its names), ZAF_E_TOOMANYDOCUMENTS at the
+    // class's limit.
     virtual HRESULT OpenDocument(ORX::String path, DWORD argument, DWORD flags, IDocument **out) = 0;
     // S_FALSE when no document closed.
     virtual HRESULT CloseActiveDocument() = 0;

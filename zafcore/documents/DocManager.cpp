@@ -1,5 +1,6 @@
 #include "zafcore/documents/DocManager.h"
 
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zafcore/documents/DocEnumerators.h"
 #include "zafcore/documents/FileTypeCollection.h"
@@ -360,13 +361,10 @@ HRESULT ZafCoreDocManager::OpenDocument(ORX::String path, DWORD argument, DWORD 
     *out = nullptr;
     if (path.empty())
         return E_FAIL;
-    for (DWORD i = 0; i < mSite.Documents().GetSize(); ++i)
-    {
-        ORX::String open;
-        COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSite.Documents()[i]);
-        if (file && SUCCEEDED(file->GetFileName(&open)) && open == path)
-            return ZAF_E_ALREADYOPEN;
-    }
+    // Another spelling of an open document's path (a link to its file among them) is that document too:
+    // a second copy of it would save over the first's work.
+    if (FindDocumentOfFile(this, path))
+        return ZAF_E_ALREADYOPEN;
 
     const ORX::String extension = WithoutDot(ExtensionOf(path)).ToUpper();
     COMPtr<IDocumentClass> documentClass;

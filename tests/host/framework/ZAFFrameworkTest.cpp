@@ -22,6 +22,7 @@
 #include <QMdiArea>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -130,6 +131,8 @@ struct UnopenedArgument
 {
     const char *name;
     const char *content;
+    // What the user is told after the file's name: why it was not opened, as File, Open tells it.
+    std::string reason;
 };
 
 void PrintTo(const UnopenedArgument &argument, std::ostream *out)
@@ -152,7 +155,7 @@ TEST_P(ZAFFrameworkUnopenedArgumentTest, MakesOneNewDocumentWhoseWindowIsTiled)
     responder.AnswerMessageBox(IDOK);
     ASSERT_EQ(framework->Start({argument}), 0);
     ASSERT_EQ(responder.MessageBoxes().size(), 1u);
-    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), argument + "\nThe file could not be opened.");
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), argument + "\n" + GetParam().reason);
     EXPECT_EQ(DocumentCount(), 1u);
     EXPECT_TRUE(OpenPaths().empty());
     // Tiled, the one window takes the client's whole area; maximised, it goes on taking it when the frame's
@@ -176,9 +179,14 @@ TEST_P(ZAFFrameworkUnopenedArgumentTest, MakesOneNewDocumentWhoseWindowIsTiled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ZAFFrameworkUnopenedArgumentTest,
-                         testing::Values(UnopenedArgument{"missing.uit", nullptr},
-                                         UnopenedArgument{"notes.txt", "a text of no document type"},
-                                         UnopenedArgument{"damaged.uit", "not a compound file"}));
+                         testing::Values(UnopenedArgument{"missing.uit", nullptr,
+                                                          std::string(ApplicationUIText::ReadError) + "\n\n" +
+                                                              ApplicationUIText::Missing},
+                                         UnopenedArgument{"notes.txt", "a text of no document type",
+                                                          ApplicationUIText::ReadError},
+                                         UnopenedArgument{"damaged.uit", "not a compound file",
+                                                          std::string(ApplicationUIText::ReadError) + "\n\n" +
+                                                              ApplicationUIText::NotADocument}));
 
 TEST_F(ZAFFrameworkTest, TheReopenListOpensItsFilesInListOrderPastAnEmptyEntry)
 {
@@ -244,12 +252,48 @@ TEST_F(ZAFFrameworkTest, DroppedFilesOpenInDropOrder)
     framework->OnDropFiles({ORX::String(c), ORX::String(a), ORX::String(b)});
     EXPECT_EQ(OpenPaths(), (Paths{ORX::String(c), ORX::String(a), ORX::String(b)}));
 
-    // Dropped on the main frame, and one of them not a document: the others still open.
+    // Dropped on the main frame, and one of them not a document: the others still open, and the user is
+    // told why that one did not.
     DroppedFiles dropped = {ORX::String(e), ORX::String(folder.file("gone.uit")), ORX::String(d)};
+    responder.AnswerMessageBox(IDOK);
     SendMessage(framework->GetMainWindowHandle(), WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&dropped));
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), folder.file("gone.uit") + "\n" +
+                                                             ApplicationUIText::ReadError + "\n\n" +
+                                                             ApplicationUIText::Missing);
     EXPECT_EQ(OpenPaths(),
               (Paths{ORX::String(c), ORX::String(a), ORX::String(b), ORX::String(e), ORX::String(d)}));
     EXPECT_EQ(DocumentCount(), 6u);
+}
+
+// A file that is open, named again under another spelling or through a link, is refused on every way a
+// file is named to the program (its command line, a later start's hand-off, a drop on the frame), and the
+// user is told why as File, Open tells it.
+TEST_F(ZAFFrameworkTest, AnOpenFileNamedAgainUnderAnotherNameIsRefusedAndTheUserToldWhy)
+{
+    const std::string show = SaveShow("show.uit");
+    std::filesystem::create_symlink(show, folder.file("link.uit"));
+    const std::string folderName = std::filesystem::path(folder.path()).filename().string();
+    const std::string dotted = folder.path() + "/./show.uit";
+    responder.AnswerMessageBox(IDOK);
+    ASSERT_EQ(framework->Start({show, dotted}), 0);
+    EXPECT_EQ(DocumentCount(), 1u);
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(), dotted + "\n" + ApplicationUIText::AlreadyOpen);
+
+    responder.AnswerMessageBox(IDOK);
+    EXPECT_FALSE(framework->OpenNamedFile(folder.file("link.uit")));
+    ASSERT_EQ(responder.MessageBoxes().size(), 2u);
+    EXPECT_EQ(responder.MessageBoxes()[1].text.narrow(),
+              folder.file("link.uit") + "\n" + ApplicationUIText::AlreadyOpen);
+
+    const std::string parent = folder.path() + "/../" + folderName + "/show.uit";
+    responder.AnswerMessageBox(IDOK);
+    framework->OnDropFiles({ORX::String(parent)});
+    ASSERT_EQ(responder.MessageBoxes().size(), 3u);
+    EXPECT_EQ(responder.MessageBoxes()[2].text.narrow(), parent + "\n" + ApplicationUIText::AlreadyOpen);
+    EXPECT_EQ(DocumentCount(), 1u);
+    EXPECT_EQ(OpenPaths(), Paths{ORX::String(show)});
 }
 
 TEST_F(ZAFFrameworkTest, OpenFileAnswersWhetherTheDocumentOpened)

@@ -366,6 +366,73 @@ TEST_F(ApplicationUITest, SaveAsAsksBeforeItReplacesAFile)
     EXPECT_FALSE(CanUndo(document.get()));
 }
 
+// One file is one document: Save As onto the file of another open document, under any of its names, is
+// refused as File, Open refuses an open file, and so is an export onto a document's own file; the document
+// keeps its name and its undo history, and nothing is written. Its own file in its own type is a save.
+TEST_F(ApplicationUITest, SaveAsOntoTheFileOfAnOpenDocumentIsRefusedUnderAnyOfItsNames)
+{
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    COMPtr<IDocFileDescr> copy(new UiFileType("uit", "Copy", 7, FileTypeFlag::Save));
+    documents->GetFrameworkDocClass()->AddFileType(copy.get());
+    const std::string other = folder.file("other.uit");
+    const std::string own = folder.file("own.uit");
+    COMPtr<IDocument> otherDocument = NewDocument(kUiDocGuid);
+    AnswerDialog(other);
+    ASSERT_EQ(ui->SaveDocument(otherDocument.get()), S_OK);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    AnswerDialog(own);
+    ASSERT_EQ(ui->SaveDocument(document.get()), S_OK);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(5)));
+    std::filesystem::create_symlink(other, folder.file("link.uit"));
+    const std::string otherBytes = ReadFile(other);
+    const std::string ownBytes = ReadFile(own);
+    const std::string folderName = std::filesystem::path(folder.path()).filename().string();
+
+    struct Case
+    {
+        std::string path;
+        int filterIndex;
+    };
+    const Case cases[] = {
+        {other, 0},
+        {folder.path() + "/./other.uit", 0},
+        {folder.path() + "/../" + folderName + "/other.uit", 0},
+        {folder.file("link.uit"), 0},
+        {other, 1},
+        {own, 1},
+    };
+    for (const Case &c : cases)
+    {
+        const std::size_t told = responder.MessageBoxes().size();
+        AnswerDialog(c.path, c.filterIndex);
+        responder.AnswerMessageBox(IDOK);
+        EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_FALSE) << c.path << " as type " << c.filterIndex;
+        ASSERT_EQ(responder.MessageBoxes().size(), told + 1) << c.path;
+        EXPECT_EQ(responder.MessageBoxes().back().text, c.path + "\n" + ApplicationUIText::AlreadyOpenSaveAs);
+        EXPECT_EQ(responder.MessageBoxes().back().caption, "Kestrane");
+        EXPECT_EQ(responder.MessageBoxes().back().flags & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(ReadFile(other), otherBytes) << c.path;
+        EXPECT_EQ(ReadFile(own), ownBytes) << c.path;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.uit")));
+        ORX::String path;
+        QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+        EXPECT_EQ(path, own) << c.path;
+        EXPECT_TRUE(CanUndo(document.get())) << c.path;
+    }
+
+    // Its own file in its own type, under another spelling: the document is saved there.
+    const std::string respelled = folder.path() + "/./own.uit";
+    AnswerDialog(respelled);
+    responder.AnswerMessageBox(IDYES);
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_OK);
+    EXPECT_NE(ReadFile(own), ownBytes);
+    EXPECT_FALSE(CanUndo(document.get()));
+    ORX::String path;
+    QueryAs<IFileDocument>(otherDocument.get())->GetFileName(&path);
+    EXPECT_EQ(path, other);
+}
+
 TEST_F(ApplicationUITest, AFailedSaveIsReportedAndKeepsTheUndoHistory)
 {
     COMPtr<UiDocumentClass> documents =
@@ -421,7 +488,8 @@ TEST_F(ApplicationUITest, OpeningAnOpenFileOrAnUnreadableFileIsReported)
     responder.AnswerMessageBox(IDOK);
     Run(ApplicationUICommand::Open);
     ASSERT_EQ(responder.MessageBoxes().size(), 2u);
-    EXPECT_EQ(responder.MessageBoxes()[1].text, ApplicationUIText::ReadError);
+    EXPECT_EQ(responder.MessageBoxes()[1].text,
+              std::string(ApplicationUIText::ReadError) + "\n\n" + ApplicationUIText::NotADocument);
     EXPECT_EQ(OpenDocuments().size(), 1u);
 }
 

@@ -129,8 +129,11 @@ private:
 class UiFileType final : public ComObject<Mixin<IDocFileDescr>>
 {
 public:
-    UiFileType(ORX::String extension, ORX::String description, DWORD format)
-        : mExtension(std::move(extension)), mDescription(std::move(description)), mFormat(format)
+    // A type the document is opened from and saved to, or with flags FileTypeFlag::Save alone an export.
+    UiFileType(ORX::String extension, ORX::String description, DWORD format,
+               DWORD flags = FileTypeFlag::Open | FileTypeFlag::Save)
+        : mExtension(std::move(extension)), mDescription(std::move(description)), mFormat(format),
+          mFlags(flags)
     {
     }
     HRESULT GetExtension(IAutoORXString *extension) override
@@ -145,7 +148,7 @@ public:
     }
     HRESULT GetFlags(DWORD *flags) override
     {
-        *flags = FileTypeFlag::Open | FileTypeFlag::Save;
+        *flags = mFlags;
         return S_OK;
     }
     HRESULT GetFormat(DWORD *format) override
@@ -164,6 +167,7 @@ private:
     ORX::String mExtension;
     ORX::String mDescription;
     DWORD mFormat;
+    DWORD mFlags;
 };
 
 class UiDocumentClass final : public ZAFDocumentClass<UiDocument>

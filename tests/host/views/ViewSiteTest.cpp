@@ -97,14 +97,22 @@ TEST_F(ViewSiteTest, ADocumentViewWithoutACaptionIsNamedByItsRootDocumentAndView
     EXPECT_EQ(Site(named.get())->Caption(), "Main cue list");
 }
 
-TEST_F(ViewSiteTest, ARetitledDocumentRenamesItsSitesAndTheirWindows)
+// A document saved under a new name: its windows' captions and their Window menu entries take the name at
+// once, not only once some window opens or closes.
+TEST_F(ViewSiteTest, ARetitledDocumentRenamesItsSitesTheirWindowsAndTheirWindowMenuEntries)
 {
     COMPtr<TestView> view = MakeView(document.get(), world->patchClass.get(), 1);
     FrameViewSite *site = Site(view.get());
+    COMPtr<TestView> cues = MakeView(document.get(), world->cueClass.get(), 1);
+    Site(cues.get());
+    EXPECT_EQ(MenuPaths(), (std::vector<std::string>{"Window|&1 Untitled 1: Patch^DOCUMENTS",
+                                                     "Window|&2 Untitled 1: Cue List^DOCUMENTS"}));
     document->Retitle("Gala.ksshow");
     EXPECT_EQ(site->Caption(), "Gala.ksshow: Patch");
     EXPECT_EQ(site->GetCaption(), "Gala.ksshow: Patch");
     EXPECT_EQ(site->GetWidget()->windowTitle().toStdString(), "Gala.ksshow: Patch");
+    EXPECT_EQ(MenuPaths(), (std::vector<std::string>{"Window|&1 Gala.ksshow: Patch^DOCUMENTS",
+                                                     "Window|&2 Gala.ksshow: Cue List^DOCUMENTS"}));
 }
 
 TEST_F(ViewSiteTest, TheSiteClassAnnouncesNewAndClosedSitesAndCountsThem)

@@ -3,9 +3,13 @@
 
 #include "zafcore/documents/DocManager.h"
 
+#include "tests/common/TestSupport.h"
 #include "tests/zafcore/documents/DocManagerTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 using namespace doctest;
 
@@ -151,9 +155,46 @@ TEST_F(DocManagerTest, OpeningAPathThatIsOpenAnswersAlreadyOpenAndMakesNothing)
     EXPECT_EQ(manager->OpenDocument("/shows/Gala.ksshow", 0, 0, second.put()), HRESULT(0x8004820B));
     EXPECT_EQ(second.get(), nullptr);
     EXPECT_EQ(show->made.size(), 1u);
-    // The path is compared exactly: other letter case is another file.
+    // Letter case counts: the name in other letter case is another file.
     EXPECT_EQ(manager->OpenDocument("/shows/GALA.ksshow", 0, 0, second.put()), S_OK);
     EXPECT_EQ(Listed().size(), 2u);
+}
+
+// Another spelling of an open file's path, or a link to it, is the open file: a second copy of the show
+// would save over the first's work. Another file, or another letter case of the name, is another file.
+TEST_F(DocManagerTest, AnotherSpellingOrALinkOfAnOpenFileAnswersAlreadyOpenAndMakesNothing)
+{
+    TempDir folder("docmanager");
+    const std::string shows = folder.file("shows");
+    std::filesystem::create_directory(shows);
+    const std::string show = shows + "/x.ksshow";
+    WriteFile(show, "x");
+    WriteFile(shows + "/y.ksshow", "y");
+    std::filesystem::create_symlink(show, folder.file("link.ksshow"));
+    COMPtr<FakeDocClass> showClass = AddClass("Show", 0, 5, "ksshow");
+    COMPtr<IDocument> first;
+    ASSERT_EQ(manager->OpenDocument(ORX::String(show), 0, 0, first.put()), S_OK);
+
+    struct Case
+    {
+        std::string path;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {shows + "/./x.ksshow", ZAF_E_ALREADYOPEN},
+        {shows + "/../shows/x.ksshow", ZAF_E_ALREADYOPEN},
+        {folder.file("link.ksshow"), ZAF_E_ALREADYOPEN},
+        {shows + "/X.ksshow", S_OK},
+        {shows + "/y.ksshow", S_OK},
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IDocument> opened;
+        EXPECT_EQ(manager->OpenDocument(ORX::String(c.path), 0, 0, opened.put()), c.result) << c.path;
+        EXPECT_EQ(opened.get() != nullptr, c.result == S_OK) << c.path;
+    }
+    EXPECT_EQ(showClass->made.size(), 3u);
+    EXPECT_EQ(Listed().size(), 3u);
 }
 
 TEST_F(DocManagerTest, AFileExtensionMatchesItsTypeWithoutRegardToCase)

@@ -67,8 +67,6 @@ std::vector<BYTE> dmxSlotsOf(const Datagram &datagram)
     return std::vector<BYTE>(datagram.bytes.begin() + kArtDmxHeaderSize, datagram.bytes.end());
 }
 
-namespace {
-// The shell's words for a geometry: X, Y, WIDTH, HEIGHT.
 std::map<std::string, int> geometryOf(const std::string &id)
 {
     std::map<std::string, int> values;
@@ -78,6 +76,8 @@ std::map<std::string, int> geometryOf(const std::string &id)
             values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
     return values;
 }
+
+namespace {
 
 // The first channels of the datagram, as many as wanted; empty for a datagram that is not ArtDmx.
 std::vector<BYTE> firstSlots(const Datagram &datagram, std::size_t count)
@@ -462,6 +462,12 @@ bool ProgramOnScreen::fileDialog(int downSteps, const std::string &path)
 
 bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<std::string> &texts)
 {
+    return fileDialogOpenedBy([&] { return clickMenu(kFileTitle) && key(menuKeys + " Return"); }, texts);
+}
+
+bool ProgramOnScreen::fileDialogOpenedBy(const std::function<bool()> &open,
+                                         const std::vector<std::string> &texts)
+{
     const std::vector<std::string> before = visibleIds();
     // The dialog: a window that was not there, larger than a menu, standing still. Keys that reached a menu
     // still being rebuilt choose nothing: the menu is closed and the command chosen again.
@@ -470,7 +476,7 @@ bool ProgramOnScreen::fileDialog(const std::string &menuKeys, const std::vector<
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt)
     {
-        if (!clickMenu(kFileTitle) || !key(menuKeys + " Return"))
+        if (!open())
         {
             picture("show-program-file-menu-unopened");
             return false;

@@ -43,6 +43,8 @@ struct Ran
     std::string out;
 };
 Ran run(const std::string &command);
+// Where the X server shows the window of that id, in the shell's words: X, Y, WIDTH, HEIGHT.
+std::map<std::string, int> geometryOf(const std::string &id);
 
 // The program's settings folder for as long as it lives: the test's settings never reach the user's.
 class ConfigHome
@@ -182,6 +184,8 @@ protected:
     // typed into its name field and Return (a folder's path first opens that folder). The dialog is pictured
     // under fileDialogPicture before the last Return.
     bool fileDialog(const std::string &menuKeys, const std::vector<std::string> &texts);
+    // The same for the file dialog that open brings up (a menu's entry, a key), false when open fails.
+    bool fileDialogOpenedBy(const std::function<bool()> &open, const std::vector<std::string> &texts);
     std::string fileDialogPicture = "show-program-file-dialog";
     // The ids of the visible windows.
     static std::vector<std::string> visibleIds();

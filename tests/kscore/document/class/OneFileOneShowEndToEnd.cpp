@@ -1,0 +1,221 @@
+// One file, one show, in the running program on the X server of the test run, driven with xdotool as a user
+// drives it. File, Save As... (and Ctrl+S of a new show) onto the file of another open show, under its own
+// name or another spelling of it, is refused with the reason and writes nothing; the show keeps its name and
+// File, Save goes on writing its own file. A show already open, named again through a symbolic link or
+// another spelling of its path (on the command line, in File, Open..., by a later start), is refused as
+// already open; a later start's show past the limit of open shows is refused with that reason. A show saved
+// under a new name is listed under it in the Window menu at once. What each box says is read as a user copies
+// it (Ctrl+C); pictures of each step are left in build/artifacts/ under one-file-*.png.
+
+#include "tests/kscore/document/class/TwoShowsOnScreen.h"
+
+#include "host/SingleInstance.h"
+#include "host/ui/ApplicationUI.h"
+#include "platform/RegularFile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace one_file {
+using namespace std::chrono_literals;
+using namespace program_driver;
+namespace fs = std::filesystem;
+
+class OneFileOneShowEndToEnd : public TwoShowsOnScreen
+{
+protected:
+    // File, Save As...: the entry that many steps down the File menu.
+    static constexpr int kSaveAsSteps = 7;
+
+    // Whether a box came after the windows named as the main window is were listed, telling the user the
+    // text: the program's log keeps what each box tells (as PrintableFileName writes it), written as the box
+    // is shown; the text is looked for there until it stands that many times. The box is pictured and closed
+    // with Return, as the user closes it.
+    bool toldInBox(const std::vector<std::string> &before, const std::string &text, int times,
+                   const std::string &pictureName)
+    {
+        std::string box;
+        const bool came = within(60s, [&] {
+            for (const std::string &id : namedKestrane())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    box = id;
+            return !box.empty();
+        });
+        picture(pictureName);
+        const std::string logged = PrintableFileName(text);
+        const bool told = came && within(10s, [&] { return logCount(logged) >= times; });
+        return answer(before, "Return") && told;
+    }
+    // What the program tells of a file it was given and could not open.
+    static std::string unopened(const std::string &path, const std::string &reason)
+    {
+        return path + " could not be opened: " + reason;
+    }
+
+    // A later start of the program with the files, which it hands to the running program, while the box that
+    // tells the text is awaited (toldInBox, once); whether it was told, and the later start's exit code.
+    bool laterStartTold(const std::vector<std::string> &files, const std::string &text,
+                        const std::string &name, int &exitCode)
+    {
+        const std::vector<std::string> before = namedKestrane();
+        program_runner::Program later(folder.path(), runtime.path(), files, runtime.file(name + ".err"),
+                                      std::getenv("DISPLAY"));
+        const bool told = toldInBox(before, text, 1, "one-file-" + name);
+        exitCode = later.Wait(60s);
+        return told;
+    }
+
+    // The width of the Window menu: its widest entry, the longest window's name, sets it. 0 when it did not
+    // open.
+    int windowMenuWidth()
+    {
+        const OpenMenu menu = openMenu(kWindowTitle);
+        if (menu.id.empty())
+            return 0;
+        picture("one-file-window-menu");
+        closeMenus();
+        return menu.place.width();
+    }
+};
+
+// Save As onto the other show's file (by its own name and through a link to it) is refused, nothing is
+// written, and the show in front keeps its own file: its next Save writes its own file, not the other's.
+// Ctrl+S of a show never saved asks for a name the same way and is refused the same way.
+TEST_F(OneFileOneShowEndToEnd, SaveAsOntoTheFileOfAnotherOpenShowIsRefusedAndWritesNothing)
+{
+    fs::create_symlink(show("b"), shows.file("b-link.ksshow"));
+    startWith({show("a"), show("b")});
+    const std::string bBefore = ReadFile(show("b"));
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(recordCue("one-file-a-record"));
+
+    for (const std::string &target : {show("b"), shows.file("b-link.ksshow")})
+    {
+        const std::vector<std::string> before = namedKestrane();
+        fileDialogPicture = "one-file-save-as-dialog";
+        ASSERT_TRUE(fileDialog(kSaveAsSteps, target)) << ReadFile(bootLog());
+        EXPECT_TRUE(toldInBox(before, target + "\n" + ApplicationUIText::AlreadyOpenSaveAs, 1,
+                              "one-file-save-as-refused"))
+            << ReadFile(bootLog());
+        EXPECT_EQ(ReadFile(show("b")), bBefore) << target;
+        EXPECT_TRUE(fs::is_symlink(shows.file("b-link.ksshow")));
+    }
+    // a is still a's: Ctrl+S writes a, whose one recorded cue it now holds; b is untouched.
+    EXPECT_EQ(savedCues(show("a"), "one-file-a-saved"), 1) << ReadFile(bootLog());
+    EXPECT_EQ(ReadFile(show("b")), bBefore);
+    EXPECT_EQ(cuesIn(show("b")), 0);
+
+    // A new show (Ctrl+N), Ctrl+S: its save dialog, given b's file, is refused the same way.
+    ASSERT_TRUE(frameKey("ctrl+n"));
+    ASSERT_TRUE(within(30s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(recordCue("one-file-new-record"));
+    const std::vector<std::string> before = namedKestrane();
+    ASSERT_TRUE(fileDialogOpenedBy([&] { return frameKey("ctrl+s"); }, {show("b")})) << ReadFile(bootLog());
+    EXPECT_TRUE(toldInBox(before, show("b") + "\n" + ApplicationUIText::AlreadyOpenSaveAs, 2,
+                          "one-file-first-save-refused"))
+        << ReadFile(bootLog());
+    EXPECT_EQ(ReadFile(show("b")), bBefore);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A show already open is refused under every other name of its file, on every way a file is named to the
+// program, and the user is told it is open already: the command line (a second name of a), File, Open... (a
+// symbolic link to a), a later start (a's path through its folder's parent). Only one copy of a is read.
+TEST_F(OneFileOneShowEndToEnd, AnOpenShowNamedAgainUnderAnotherSpellingIsRefusedOnEveryPath)
+{
+    fs::create_symlink(show("a"), shows.file("a-link.ksshow"));
+    const std::string dotted = shows.path() + "/./a.ksshow";
+    const std::string throughParent =
+        shows.path() + "/../" + fs::path(shows.path()).filename().string() + "/a.ksshow";
+
+    start({show("a"), dotted});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+    // The box may have come before the main window was looked for: the main window is the larger of the two.
+    std::vector<std::string> ids;
+    ASSERT_TRUE(within(60s, [&] { return (ids = namedKestrane()).size() >= 2; })) << ReadFile(bootLog());
+    const auto area = [](const std::string &id) {
+        std::map<std::string, int> place = geometryOf(id);
+        return place["WIDTH"] * place["HEIGHT"];
+    };
+    window = area(ids[0]) >= area(ids[1]) ? ids[0] : ids[1];
+    geometry = geometryOf(window);
+    EXPECT_TRUE(toldInBox({window}, unopened(dotted, ApplicationUIText::AlreadyOpen), 1,
+                          "one-file-command-line-refused"))
+        << ReadFile(bootLog());
+
+    const std::vector<std::string> before = namedKestrane();
+    ASSERT_TRUE(fileDialog(2, shows.file("a-link.ksshow"))) << ReadFile(bootLog());
+    EXPECT_TRUE(toldInBox(before, ApplicationUIText::AlreadyOpen, 2, "one-file-open-refused"))
+        << ReadFile(bootLog());
+
+    int exitCode = -1;
+    EXPECT_TRUE(laterStartTold({throughParent}, unopened(throughParent, ApplicationUIText::AlreadyOpen),
+                               "later-refused", exitCode))
+        << ReadFile(bootLog());
+    EXPECT_EQ(exitCode, SingleInstance::kNotOpened) << ReadFile(runtime.file("later-refused.err"));
+
+    EXPECT_EQ(showsRead(), 1) << ReadFile(bootLog());
+    // The one copy of a is still there and still runs: its cue saved to its own file.
+    ASSERT_TRUE(recordCue("one-file-a-after-refusals"));
+    EXPECT_EQ(savedCues(show("a"), "one-file-a-saved-after-refusals"), 1) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A later start's show past the limit of open shows is refused with the reason File, Open gives; the
+// program runs on with its three shows.
+TEST_F(OneFileOneShowEndToEnd, ALaterStartsShowPastTheLimitIsToldAsTooManyShows)
+{
+    writeShow(shows.file("d.ksshow"), 1, true, {});
+    startWith({show("a"), show("b"), show("c")});
+    int exitCode = -1;
+    EXPECT_TRUE(laterStartTold({shows.file("d.ksshow")},
+                               unopened(shows.file("d.ksshow"), ApplicationUIText::TooManyDocuments),
+                               "later-too-many", exitCode))
+        << ReadFile(bootLog());
+    EXPECT_EQ(exitCode, SingleInstance::kNotOpened) << ReadFile(runtime.file("later-too-many.err"));
+    EXPECT_EQ(showsRead(), 3) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A new show saved under a name longer than any window's: the Window menu grows to the new name at once,
+// without any window opening or closing.
+TEST_F(OneFileOneShowEndToEnd, TheWindowMenuListsAShowUnderItsNewNameAtOnceAfterSaveAs)
+{
+    startWith({show("a")});
+    ASSERT_TRUE(frameKey("ctrl+n"));
+    ASSERT_TRUE(within(30s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    const int untitled = windowMenuWidth();
+    ASSERT_GT(untitled, 0);
+
+    const std::string renamed =
+        shows.file("a-show-saved-under-a-name-far-longer-than-any-window-had-before.ksshow");
+    ASSERT_TRUE(fileDialog(kSaveAsSteps, renamed)) << ReadFile(bootLog());
+    ASSERT_TRUE(within(30s, [&] { return fs::exists(renamed); })) << ReadFile(bootLog());
+    ASSERT_TRUE(settle());
+    int now = 0;
+    EXPECT_TRUE(within(20s,
+                       [&] {
+                           now = windowMenuWidth();
+                           return now > untitled + 200;
+                       }))
+        << "the Window menu was " << untitled << " pixels wide before and is " << now << " after";
+    picture("one-file-window-menu-renamed");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace one_file

@@ -1,0 +1,12 @@
+#pragma once
+// Which open document a file belongs to. One file is one document: a file is found under any of its names
+// (another spelling of its path, a symbolic or hard link to it), so that no file is opened twice and no
+// document is saved over another's file.
+
+#include "platform/OrxString.h"
+#include "platform/com/COMPtr.h"
+#include "zaf/interfaces/IDocManager.h"
+
+// The manager's open top-level document whose file is the file at the path (SameFile); null when none is.
+// Documents without a file (never saved, or without a file face) belong to no file.
+COMPtr<IDocument> FindDocumentOfFile(IDocManager *manager, const ORX::String &path);
