@@ -112,6 +112,27 @@ protected:
         return show->SaveAs(ORX::String(path.c_str()), kShowFile,
                             takePath ? ZAFFileStorageDocument::kSaveAsTakePath : 0, 0);
     }
+    // The scene of the show's first cue; null when that is no scene cue.
+    static COMPtr<IScene> FirstCueScene(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        show.GetCueManager()->GetCues(cues.put());
+        COMPtr<ISceneCue> cue;
+        COMPtr<IScene> scene;
+        if (cues && SUCCEEDED(cues->GetItemAs(0, ISceneCue::iid, cue.putVoid())) && cue)
+            cue->GetScene(scene.put());
+        return scene;
+    }
+    // Whether the scene's last child is the show's first effect itself, not a copy of it.
+    static bool LastChildIsFirstEffect(KestraneDocument &show, IScene *scene)
+    {
+        COMPtr<ILightSource> child;
+        QueryAs<ICompositeLightSource>(scene)->GetLastChild(child.put());
+        COMPtr<IUnknown> effect;
+        show.GetEffects()->GetItem(0, effect.put());
+        const COMPtr<ISequence> sequence = QueryAs<ISequence>(child.get());
+        return sequence && sequence.get() == QueryAs<ISequence>(effect.get()).get();
+    }
     // Rewrites one stream of a saved show file with the data (after a fresh header), keeping the rest.
     void ReplaceStream(const std::string &path, const char16_t *name,
                        const std::function<void(IBinOutStream *)> &write)
@@ -917,19 +938,10 @@ TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpe
     KestraneDocument *read = OpenShow(first);
     ASSERT_TRUE(read);
     EXPECT_TRUE(notices.empty()) << notices.front();
-    COMPtr<IContainer> cues;
-    read->GetCueManager()->GetCues(cues.put());
-    COMPtr<ISceneCue> readCue;
-    ASSERT_EQ(cues->GetItemAs(0, ISceneCue::iid, readCue.putVoid()), S_OK);
-    COMPtr<IScene> readScene;
-    readCue->GetScene(readScene.put());
+    const COMPtr<IScene> readScene = FirstCueScene(*read);
+    ASSERT_TRUE(readScene);
     ASSERT_TRUE(readScene->HasChildren());
-    COMPtr<ILightSource> child;
-    QueryAs<ICompositeLightSource>(readScene.get())->GetLastChild(child.put());
-    COMPtr<IUnknown> effect;
-    read->GetEffects()->GetItem(0, effect.put());
-    EXPECT_EQ(QueryAs<ISequence>(child.get()).get(), QueryAs<ISequence>(effect.get()).get())
-        << "the child is the show's own sequence";
+    EXPECT_TRUE(LastChildIsFirstEffect(*read, readScene.get())) << "the child is the show's own sequence";
     COMPtr<IUnknown> attachment;
     readScene->GetAttachment(Scene::kChildrenKey, attachment.put());
     EXPECT_FALSE(attachment) << "the stored children are no attachment of the scene";
@@ -951,6 +963,43 @@ TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpe
     ASSERT_EQ(Save(read, second), S_OK);
     for (const char *stream : {"Main", "LightLibrary"})
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+}
+
+// A cue running an attached sequence, re-recorded from the cue list's Record with a new look: saved and
+// opened again, the cue has the new look and still runs the show's own sequence.
+TEST_F(ShowFileTest, AReRecordedCueKeepsItsAttachedSequenceThroughTheShowFile)
+{
+    COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+    ASSERT_EQ(source->AddFixtures(kNoIndex, false, 1, dimmer.get(), {{0.0, 0.0}}, ORX::String("Dimmer"), 0),
+              S_OK);
+    LightingEngine &engine = *source->GetLightingEngine();
+    COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String("Chase"));
+    ASSERT_TRUE(chase);
+    engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    SceneCue *cue = AddCue(source, 100, 100);
+    COMPtr<IScene> scene;
+    cue->GetScene(scene.put());
+    ASSERT_EQ(
+        QueryAs<ICompositeLightSource>(scene.get())->AddChild(QueryAs<ILightSource>(chase.get()).get(), 255),
+        S_OK);
+    scene.reset();
+    engine.Tree().GetMimic().SetLevelsFromPairs({{0, 0xFFFFFFFFu}}, false);
+    ASSERT_EQ(source->ReRecordCues({0}), S_OK);
+    const std::string path = folder.file("rerecorded.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    CloseShow(source);
+    source = nullptr;
+
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const COMPtr<IScene> readScene = FirstCueScene(*read);
+    ASSERT_TRUE(readScene);
+    BYTE level = 0;
+    readScene->GetLevelByIndex(0, &level);
+    EXPECT_EQ(level, 255) << "the new look";
+    ASSERT_TRUE(readScene->HasChildren());
+    EXPECT_TRUE(LastChildIsFirstEffect(*read, readScene.get())) << "the child is the show's own sequence";
 }
 
 // A damaged file whose sub-scene lists itself among its stored children (its render would go round for
