@@ -6,6 +6,7 @@
 
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/ContainerStreams.h"
+#include "kscore/document/IsLightClass.h"
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -765,6 +766,18 @@ protected:
         showClass->libraryTypes.reset();
         ShowFileTest::TearDown();
     }
+    // The show saved as a show file from before the lights' types went with it: its "LightLibrary" holds
+    // none.
+    void SaveWithoutTypes(const std::string &path)
+    {
+        ASSERT_EQ(Save(source, path), S_OK);
+        ReplaceStream(path, u"LightLibrary", [](IBinOutStream *out) {
+            out->WriteUInt32(0);
+            COMPtr<IContainer> empty;
+            CreateContainer(empty.put());
+            WriteContainer(empty.get(), out);
+        });
+    }
     // The show closed: nothing in the process holds the type any more, as after a restart.
     void CloseSource()
     {
@@ -854,13 +867,7 @@ TEST_F(RemovedTypeShowFileTest, AShowOpenedWithoutALibraryKeepsItsLightsTypes)
 TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLightsChannelsAndCues)
 {
     const std::string path = folder.file("without.ksshow");
-    ASSERT_EQ(Save(source, path), S_OK);
-    ReplaceStream(path, u"LightLibrary", [](IBinOutStream *out) {
-        out->WriteUInt32(0);
-        COMPtr<IContainer> empty;
-        CreateContainer(empty.put());
-        WriteContainer(empty.get(), out);
-    });
+    ASSERT_NO_FATAL_FAILURE(SaveWithoutTypes(path));
     CloseSource();
 
     PublishedBootLog log;
@@ -894,6 +901,48 @@ TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLights
     library->GetCount(&libraryCount);
     EXPECT_EQ(libraryCount, 0u);
     EXPECT_EQ(LightTypes(*read), standIns);
+}
+
+// A show whose lights' type is in neither its file nor the library opens with stand-ins. While it is open, a
+// show that carries the type in its own file opens with that type, not the stand-in of its id: its lights
+// lay out their four attributes. The type joined the library as the show was read; removed from it again (the
+// Fixture Library's Remove), it goes with that show's next save, and the show opens with it once more.
+TEST_F(RemovedTypeShowFileTest, AShowCarryingItsTypeOpensWithItWhileStandInsOfThatTypeAreOpen)
+{
+    const std::string good = folder.file("good.ksshow");
+    const std::string without = folder.file("without.ksshow");
+    ASSERT_EQ(Save(source, good), S_OK);
+    ASSERT_NO_FATAL_FAILURE(SaveWithoutTypes(without));
+    CloseSource();
+
+    KestraneDocument *standIns = OpenShow(without);
+    ASSERT_TRUE(standIns);
+    EXPECT_EQ(LightTypes(*standIns),
+              (std::vector<std::pair<std::string, DWORD>>(2, {"Missing fixture type", 1})));
+    KestraneDocument *read = OpenShow(good);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const std::vector<std::pair<std::string, DWORD>> spots(2, {"Spot", 4});
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
+    EXPECT_EQ(FirstCueLevel(*read), 200);
+
+    COMPtr<IsLightClass> test(new IsLightClass(spotId));
+    DWORD position = 0;
+    COMPtr<IFixtureClass> joined;
+    ASSERT_EQ(library->FindFirstAs(test.get(), IFixtureClass::iid, &position, joined.putVoid()), S_OK);
+    ASSERT_EQ(library->Remove(joined.get()), S_OK);
+    joined.reset();
+    const std::string again = folder.file("again.ksshow");
+    ASSERT_EQ(Save(read, again), S_OK);
+    CloseShow(read);
+    CloseShow(standIns);
+    ASSERT_EQ(FindFixtureClassById(spotId), nullptr) << "the type outlived its shows";
+
+    read = OpenShow(again);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
 }
 
 // A cue's Effects page with "Show" ticked for a sequence: the sequence is a child of the cue's scene. It
