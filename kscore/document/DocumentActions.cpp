@@ -1,8 +1,13 @@
 #include "kscore/document/DocumentActions.h"
 
+#include "kscore/engine/CompositeLightSource.h"
+
 #include <algorithm>
 
 namespace {
+
+// The level an attached effect joins a scene with: every child renders at full level whatever its own.
+constexpr BYTE kAttachedLevel = 255;
 
 ORX::String CopyName(IClipboardItem *item)
 {
@@ -114,12 +119,17 @@ bool ReRecordScenes::DoIt()
 {
     if (!mSource)
         return false;
-    for (const COMPtr<SceneCue> &cue : mCues)
+    for (std::size_t i = 0; i < mCues.size(); ++i)
     {
         COMPtr<IScene> clone;
         if (mSource->Clone(clone.put()) != S_OK || !clone)
             return false;
-        cue->SetScene(clone.get());
+        // New levels, the same cue: the effects attached to the cue's scene stay attached to it.
+        const COMPtr<ICompositeLightSource> children = QueryAs<ICompositeLightSource>(clone.get());
+        for (const COMPtr<ILightSource> &child : ChildrenOf(mOldScenes[i].get()))
+            if (children)
+                children->AddChild(child.get(), kAttachedLevel);
+        mCues[i]->SetScene(clone.get());
     }
     return true;
 }

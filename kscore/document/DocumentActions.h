@@ -58,7 +58,8 @@ private:
     std::vector<SceneDataPtr> mBefore;
 };
 
-// "Re-record": every cue takes its own clone of the source scene; undo gives each its scene of before.
+// "Re-record": every cue takes its own clone of the source scene, with the effects attached to the scene it
+// had; undo gives each its scene of before.
 class ReRecordScenes final : public ActionBase
 {
 public:

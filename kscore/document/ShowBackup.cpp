@@ -1,5 +1,7 @@
 #include "kscore/document/ShowBackup.h"
 
+#include "platform/HResult.h"
+
 #include <filesystem>
 #include <system_error>
 

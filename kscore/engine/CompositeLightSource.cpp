@@ -4,6 +4,20 @@
 
 #include <algorithm>
 
+std::vector<COMPtr<ILightSource>> ChildrenOf(IUnknown *source)
+{
+    std::vector<COMPtr<ILightSource>> children;
+    COMPtr<ICompositeLightSource> composite = QueryAs<ICompositeLightSource>(source);
+    COMPtr<IEnumLightSource> items;
+    if (!composite || FAILED(composite->EnumChildren(items.put())) || !items)
+        return children;
+    ILightSource *child = nullptr;
+    ULONG fetched = 0;
+    while (items->Next(1, &child, &fetched) == S_OK && fetched == 1)
+        children.push_back(COMPtr<ILightSource>::adopt(child));
+    return children;
+}
+
 CompositeLightSource::CompositeLightSource(IChannelMap *map) : LightSource(map)
 {
     mChildren.reserve(8);

@@ -11,6 +11,9 @@
 
 #include <vector>
 
+// The children of the source, each with a reference, in child order; none for a source that is no composite.
+std::vector<COMPtr<ILightSource>> ChildrenOf(IUnknown *source);
+
 class CompositeLightSource : public LightSource, public ICompositeLightSource
 {
 public:

@@ -27,21 +27,6 @@ constexpr WORD kSceneChangedNumber = 11;
 // The level a restored child is attached with: every child renders at full level whatever its own.
 constexpr BYTE kChildLevel = 255;
 
-// The children of the source, each with a reference; none for a source that is no composite.
-std::vector<COMPtr<ILightSource>> ChildrenOf(IUnknown *source)
-{
-    std::vector<COMPtr<ILightSource>> children;
-    COMPtr<ICompositeLightSource> composite = QueryAs<ICompositeLightSource>(source);
-    COMPtr<IEnumLightSource> items;
-    if (!composite || FAILED(composite->EnumChildren(items.put())) || !items)
-        return children;
-    ILightSource *child = nullptr;
-    ULONG fetched = 0;
-    while (items->Next(1, &child, &fetched) == S_OK && fetched == 1)
-        children.push_back(COMPtr<ILightSource>::adopt(child));
-    return children;
-}
-
 } // namespace
 
 DWORD SceneValuesChangedMsgId()

@@ -38,8 +38,10 @@ const std::vector<FixtureClass *> &Types()
 
 FixtureClass *FindFixtureClassById(const GUID &id)
 {
+    // A stand-in of a missing type is no type of that id: a show that brings the real one must find it,
+    // however long the stand-in has lived.
     for (FixtureClass *type : types())
-        if (type->Guid() == id)
+        if (type->Guid() == id && !type->IsPlaceholder())
             return type;
     return nullptr;
 }
@@ -59,6 +61,10 @@ COMPtr<IFixtureClass> ResolveFixtureClass(const GUID &id, bool *missing)
     }
     if (missing)
         *missing = true;
+    // The lights of one missing type share one stand-in.
+    for (FixtureClass *type : types())
+        if (type->Guid() == id && type->IsPlaceholder())
+            return COMPtr<IFixtureClass>(type);
     COMPtr<FixtureClass> placeholder(new FixtureClass(0, 1));
     placeholder->SetGuid(id);
     placeholder->Name().SetText("Missing fixture type", false);

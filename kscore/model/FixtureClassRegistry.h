@@ -17,11 +17,13 @@ void Remove(FixtureClass *type);
 const std::vector<FixtureClass *> &Types();
 } // namespace FixtureClassRegistry
 
-// The oldest registered type with the GUID, or null; no reference added.
+// The oldest registered type with the GUID, or null; no reference added. A placeholder (below) is never
+// found: it stands in for a missing type, and answers for no type of its GUID.
 FixtureClass *FindFixtureClassById(const GUID &id);
 // The oldest registered type, or null when there is none; no reference added.
 FixtureClass *FirstFixtureClass();
-// The registered type with the GUID; when none has it, a new placeholder type ("Missing fixture type",
-// the GUID, one 8-bit intensity) and a warning in the diagnostics log, so that a fixture whose type is
-// missing keeps its identity instead of silently taking another type. missing tells which happened.
+// The registered type with the GUID; when none has it, the placeholder type of the GUID ("Missing fixture
+// type", the GUID, one 8-bit intensity; made with a warning in the diagnostics log when none lives yet), so
+// that a fixture whose type is missing keeps its identity instead of silently taking another type. missing
+// tells which happened.
 COMPtr<IFixtureClass> ResolveFixtureClass(const GUID &id, bool *missing = nullptr);

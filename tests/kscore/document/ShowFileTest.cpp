@@ -6,6 +6,7 @@
 
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/ContainerStreams.h"
+#include "kscore/document/IsLightClass.h"
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -111,6 +112,27 @@ protected:
     {
         return show->SaveAs(ORX::String(path.c_str()), kShowFile,
                             takePath ? ZAFFileStorageDocument::kSaveAsTakePath : 0, 0);
+    }
+    // The scene of the show's first cue; null when that is no scene cue.
+    static COMPtr<IScene> FirstCueScene(KestraneDocument &show)
+    {
+        COMPtr<IContainer> cues;
+        show.GetCueManager()->GetCues(cues.put());
+        COMPtr<ISceneCue> cue;
+        COMPtr<IScene> scene;
+        if (cues && SUCCEEDED(cues->GetItemAs(0, ISceneCue::iid, cue.putVoid())) && cue)
+            cue->GetScene(scene.put());
+        return scene;
+    }
+    // Whether the scene's last child is the show's first effect itself, not a copy of it.
+    static bool LastChildIsFirstEffect(KestraneDocument &show, IScene *scene)
+    {
+        COMPtr<ILightSource> child;
+        QueryAs<ICompositeLightSource>(scene)->GetLastChild(child.put());
+        COMPtr<IUnknown> effect;
+        show.GetEffects()->GetItem(0, effect.put());
+        const COMPtr<ISequence> sequence = QueryAs<ISequence>(child.get());
+        return sequence && sequence.get() == QueryAs<ISequence>(effect.get()).get();
     }
     // Rewrites one stream of a saved show file with the data (after a fresh header), keeping the rest.
     void ReplaceStream(const std::string &path, const char16_t *name,
@@ -744,6 +766,18 @@ protected:
         showClass->libraryTypes.reset();
         ShowFileTest::TearDown();
     }
+    // The show saved as a show file from before the lights' types went with it: its "LightLibrary" holds
+    // none.
+    void SaveWithoutTypes(const std::string &path)
+    {
+        ASSERT_EQ(Save(source, path), S_OK);
+        ReplaceStream(path, u"LightLibrary", [](IBinOutStream *out) {
+            out->WriteUInt32(0);
+            COMPtr<IContainer> empty;
+            CreateContainer(empty.put());
+            WriteContainer(empty.get(), out);
+        });
+    }
     // The show closed: nothing in the process holds the type any more, as after a restart.
     void CloseSource()
     {
@@ -833,13 +867,7 @@ TEST_F(RemovedTypeShowFileTest, AShowOpenedWithoutALibraryKeepsItsLightsTypes)
 TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLightsChannelsAndCues)
 {
     const std::string path = folder.file("without.ksshow");
-    ASSERT_EQ(Save(source, path), S_OK);
-    ReplaceStream(path, u"LightLibrary", [](IBinOutStream *out) {
-        out->WriteUInt32(0);
-        COMPtr<IContainer> empty;
-        CreateContainer(empty.put());
-        WriteContainer(empty.get(), out);
-    });
+    ASSERT_NO_FATAL_FAILURE(SaveWithoutTypes(path));
     CloseSource();
 
     PublishedBootLog log;
@@ -873,6 +901,48 @@ TEST_F(RemovedTypeShowFileTest, AShowSavedWithoutItsLightsTypeOpensWithItsLights
     library->GetCount(&libraryCount);
     EXPECT_EQ(libraryCount, 0u);
     EXPECT_EQ(LightTypes(*read), standIns);
+}
+
+// A show whose lights' type is in neither its file nor the library opens with stand-ins. While it is open, a
+// show that carries the type in its own file opens with that type, not the stand-in of its id: its lights
+// lay out their four attributes. The type joined the library as the show was read; removed from it again (the
+// Fixture Library's Remove), it goes with that show's next save, and the show opens with it once more.
+TEST_F(RemovedTypeShowFileTest, AShowCarryingItsTypeOpensWithItWhileStandInsOfThatTypeAreOpen)
+{
+    const std::string good = folder.file("good.ksshow");
+    const std::string without = folder.file("without.ksshow");
+    ASSERT_EQ(Save(source, good), S_OK);
+    ASSERT_NO_FATAL_FAILURE(SaveWithoutTypes(without));
+    CloseSource();
+
+    KestraneDocument *standIns = OpenShow(without);
+    ASSERT_TRUE(standIns);
+    EXPECT_EQ(LightTypes(*standIns),
+              (std::vector<std::pair<std::string, DWORD>>(2, {"Missing fixture type", 1})));
+    KestraneDocument *read = OpenShow(good);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const std::vector<std::pair<std::string, DWORD>> spots(2, {"Spot", 4});
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
+    EXPECT_EQ(FirstCueLevel(*read), 200);
+
+    COMPtr<IsLightClass> test(new IsLightClass(spotId));
+    DWORD position = 0;
+    COMPtr<IFixtureClass> joined;
+    ASSERT_EQ(library->FindFirstAs(test.get(), IFixtureClass::iid, &position, joined.putVoid()), S_OK);
+    ASSERT_EQ(library->Remove(joined.get()), S_OK);
+    joined.reset();
+    const std::string again = folder.file("again.ksshow");
+    ASSERT_EQ(Save(read, again), S_OK);
+    CloseShow(read);
+    CloseShow(standIns);
+    ASSERT_EQ(FindFixtureClassById(spotId), nullptr) << "the type outlived its shows";
+
+    read = OpenShow(again);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(LightTypes(*read), spots);
+    EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
 }
 
 // A cue's Effects page with "Show" ticked for a sequence: the sequence is a child of the cue's scene. It
@@ -917,19 +987,10 @@ TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpe
     KestraneDocument *read = OpenShow(first);
     ASSERT_TRUE(read);
     EXPECT_TRUE(notices.empty()) << notices.front();
-    COMPtr<IContainer> cues;
-    read->GetCueManager()->GetCues(cues.put());
-    COMPtr<ISceneCue> readCue;
-    ASSERT_EQ(cues->GetItemAs(0, ISceneCue::iid, readCue.putVoid()), S_OK);
-    COMPtr<IScene> readScene;
-    readCue->GetScene(readScene.put());
+    const COMPtr<IScene> readScene = FirstCueScene(*read);
+    ASSERT_TRUE(readScene);
     ASSERT_TRUE(readScene->HasChildren());
-    COMPtr<ILightSource> child;
-    QueryAs<ICompositeLightSource>(readScene.get())->GetLastChild(child.put());
-    COMPtr<IUnknown> effect;
-    read->GetEffects()->GetItem(0, effect.put());
-    EXPECT_EQ(QueryAs<ISequence>(child.get()).get(), QueryAs<ISequence>(effect.get()).get())
-        << "the child is the show's own sequence";
+    EXPECT_TRUE(LastChildIsFirstEffect(*read, readScene.get())) << "the child is the show's own sequence";
     COMPtr<IUnknown> attachment;
     readScene->GetAttachment(Scene::kChildrenKey, attachment.put());
     EXPECT_FALSE(attachment) << "the stored children are no attachment of the scene";
@@ -951,6 +1012,43 @@ TEST_F(ShowFileTest, ASequenceAttachedToACueIsSavedAndPlaysOnGoAfterTheShowIsOpe
     ASSERT_EQ(Save(read, second), S_OK);
     for (const char *stream : {"Main", "LightLibrary"})
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+}
+
+// A cue running an attached sequence, re-recorded from the cue list's Record with a new look: saved and
+// opened again, the cue has the new look and still runs the show's own sequence.
+TEST_F(ShowFileTest, AReRecordedCueKeepsItsAttachedSequenceThroughTheShowFile)
+{
+    COMPtr<FixtureClass> dimmer(new FixtureClass(0, 1));
+    ASSERT_EQ(source->AddFixtures(kNoIndex, false, 1, dimmer.get(), {{0.0, 0.0}}, ORX::String("Dimmer"), 0),
+              S_OK);
+    LightingEngine &engine = *source->GetLightingEngine();
+    COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String("Chase"));
+    ASSERT_TRUE(chase);
+    engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    SceneCue *cue = AddCue(source, 100, 100);
+    COMPtr<IScene> scene;
+    cue->GetScene(scene.put());
+    ASSERT_EQ(
+        QueryAs<ICompositeLightSource>(scene.get())->AddChild(QueryAs<ILightSource>(chase.get()).get(), 255),
+        S_OK);
+    scene.reset();
+    engine.Tree().GetMimic().SetLevelsFromPairs({{0, 0xFFFFFFFFu}}, false);
+    ASSERT_EQ(source->ReRecordCues({0}), S_OK);
+    const std::string path = folder.file("rerecorded.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    CloseShow(source);
+    source = nullptr;
+
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const COMPtr<IScene> readScene = FirstCueScene(*read);
+    ASSERT_TRUE(readScene);
+    BYTE level = 0;
+    readScene->GetLevelByIndex(0, &level);
+    EXPECT_EQ(level, 255) << "the new look";
+    ASSERT_TRUE(readScene->HasChildren());
+    EXPECT_TRUE(LastChildIsFirstEffect(*read, readScene.get())) << "the child is the show's own sequence";
 }
 
 // A damaged file whose sub-scene lists itself among its stored children (its render would go round for

@@ -6,10 +6,12 @@
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/RecordSettings.h"
 #include "kscore/document/ShowDialogOpeners.h"
+#include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/Profile.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/document/CueTestSupport.h"
 #include "tests/kscore/document/RecordingShow.h"
 
@@ -605,6 +607,61 @@ TEST_F(ShowRecordingTest, ReRecordingGivesEachCueItsOwnCopyOfOneNewLook)
             EXPECT_EQ(SceneOf(CueAt(k)).get(), before[static_cast<std::size_t>(k)].get())
                 << c.name << ", undone " << k;
         EXPECT_EQ(Raw(0, kDimmer, kAttributeIntensity), 10u) << c.name << ", undone";
+    }
+}
+
+// Cue 1 runs a sequence attached to it (its Effects page, "Show" ticked) and holds the dimmer at 10; the live
+// look holds the dimmer at 150. Every way of re-recording the cue gives it the new look and keeps the
+// sequence attached, through undo and redo (the show file keeps it too: ShowFileTest).
+TEST_F(ShowRecordingTest, ReRecordingACueKeepsTheEffectsAttachedToIt)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<HRESULT(ShowRecordingTest &)> reRecord;
+    };
+    const Case cases[] = {
+        {"the cue list's Record on the cue's row",
+         [](ShowRecordingTest &t) { return t.show->ReRecordCues({0}); }},
+        {"the cue by its number", [](ShowRecordingTest &t) { return t.show->ReRecordCueByNumber(100); }},
+        {"Re-Record of the live cue",
+         [](ShowRecordingTest &t) {
+             t.document->GetCueManager()->GoToCue(0, true);
+             return t.document->ReRecordLiveCue();
+         }},
+    };
+    COMPtr<ISequence> chase = engine.Containers().NewSequence("Chase");
+    ASSERT_TRUE(chase);
+    engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    const COMPtr<ILightSource> attached = QueryAs<ILightSource>(chase.get());
+    const auto attachedTo = [&](IScene *scene) {
+        const std::vector<COMPtr<ILightSource>> children = ChildrenOf(scene);
+        return children.size() == 1 && children.front().get() == attached.get();
+    };
+    for (const Case &c : cases)
+    {
+        COMPtr<IContainer> cues;
+        document->GetCueManager()->GetCues(cues.put());
+        cues->Clear();
+        AddCues({100});
+        SetRaw(0, {{kDimmer, kAttributeIntensity, 10}});
+        ASSERT_EQ(QueryAs<ICompositeLightSource>(SceneOf(CueAt(0)).get())->AddChild(attached.get(), 255),
+                  S_OK);
+        Live({{kDimmer, kAttributeIntensity, 150}});
+        history->Clear();
+
+        ASSERT_EQ(c.reRecord(*this), S_OK) << c.name;
+        engine.Tree().GetMimic().ReleaseAll();
+        document->GetCueManager()->GoToCue(-1, true);
+        EXPECT_EQ(Raw(0, kDimmer, kAttributeIntensity), 150u) << c.name;
+        EXPECT_TRUE(attachedTo(SceneOf(CueAt(0)).get())) << c.name;
+        EXPECT_TRUE(CueAt(0)->GetWarnings() & ICue::kWarnEffects) << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(Raw(0, kDimmer, kAttributeIntensity), 10u) << c.name << ", undone";
+        EXPECT_TRUE(attachedTo(SceneOf(CueAt(0)).get())) << c.name << ", undone";
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(Raw(0, kDimmer, kAttributeIntensity), 150u) << c.name << ", redone";
+        EXPECT_TRUE(attachedTo(SceneOf(CueAt(0)).get())) << c.name << ", redone";
     }
 }
 

@@ -15,6 +15,7 @@
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/cues/grid/CueDataSource.h"
+#include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/AdjusterPropertyPage.h"
@@ -50,6 +51,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,26 @@ public:
         const QPoint at = Pane().GetWidget()->mapTo(host->GetWidget(), inPane);
         return picture.pixel(at);
     }
+    // How many pixels of the middle pixel row of an icon slot of the indicator cell (0 the rightmost, the
+    // icons standing from the right edge) match the icon (with none, the cell's background): all kIconSize of
+    // them when the icon shows there.
+    int MatchingIconPixels(const QImage &picture, int row, std::optional<std::size_t> icon, int slot = 0)
+    {
+        const TRect cell = Pane().CellRect(Pane().GetColumnIndexFromId(CueDataSource::kIndicatorColumn), row);
+        const int top = Pane().RowToClientY(row);
+        const int slotLeft = cell.right - (slot + 1) * CueWindow::kIconSize;
+        int matching = 0;
+        for (int x = 0; x < CueWindow::kIconSize; ++x)
+        {
+            const QRgb shown = PaneColour(picture, QPoint(slotLeft + x, top + CueWindow::kIconSize / 2));
+            if (!icon)
+                matching += QColor(shown) == QColor(PaneColour(picture, QPoint(cell.left + 1, top + 2)));
+            else
+                matching += QColor(shown) ==
+                            QColor(List()->Icons()[*icon].GetImage().pixel(x, CueWindow::kIconSize / 2));
+        }
+        return matching;
+    }
     void Save(const QImage &picture, const char *name)
     {
         QDir().mkpath(KESTRANE_ARTIFACT_DIR);
@@ -339,7 +361,6 @@ TEST_F(CueListOnScreenTest, OnlyTheLoadedCuesRowIsLightCyanAndTheMarkFollowsTheL
 TEST_F(CueListOnScreenTest, TheIndicatorCellShowsTheIconsOfTheCuesWarningsFromTheRightEdge)
 {
     Open();
-    const TRect cell0 = Pane().CellRect(Pane().GetColumnIndexFromId(CueDataSource::kIndicatorColumn), 0);
     struct Case
     {
         const char *name;
@@ -355,22 +376,59 @@ TEST_F(CueListOnScreenTest, TheIndicatorCellShowsTheIconsOfTheCuesWarningsFromTh
         const TRect cell =
             Pane().CellRect(Pane().GetColumnIndexFromId(CueDataSource::kIndicatorColumn), c.row);
         ASSERT_GE(cell.Width(), CueWindow::kIconSize) << c.name;
-        const int top = Pane().RowToClientY(c.row) - cell0.top + cell0.top;
-        const int slotLeft = cell.right - CueWindow::kIconSize;
-        // The icon's middle pixel row, compared pixel by pixel with the icon.
-        int matching = 0;
-        for (int x = 0; x < CueWindow::kIconSize; ++x)
-        {
-            const QRgb shown = PaneColour(picture, QPoint(slotLeft + x, top + CueWindow::kIconSize / 2));
-            if (c.icons.empty())
-                matching += QColor(shown) == QColor(PaneColour(picture, QPoint(cell.left + 1, top + 2)));
-            else
-                matching += QColor(shown) ==
-                            QColor(List()->Icons()[static_cast<std::size_t>(c.icons[0])].GetImage().pixel(
-                                x, CueWindow::kIconSize / 2));
-        }
-        EXPECT_EQ(matching, CueWindow::kIconSize) << c.name;
+        const std::optional<std::size_t> icon =
+            c.icons.empty() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(c.icons[0]));
+        EXPECT_EQ(MatchingIconPixels(picture, c.row, icon), CueWindow::kIconSize) << c.name;
     }
+}
+
+// Cue 2 runs a sequence attached to it: its "Ind." cell shows the effects icon. The row menu's Record takes
+// the mimic's look (nothing held: every level 0) into the cue as one undo step, and the cue keeps its
+// sequence and the effects icon (beside the empty scene's now).
+TEST_F(CueListOnScreenTest, TheRowMenusRecordKeepsTheEffectsAttachedToTheCue)
+{
+    LightingEngine &engine = *show->GetLightingEngine();
+    COMPtr<ISequence> chase = engine.Containers().NewSequence("Chase");
+    ASSERT_TRUE(chase);
+    engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    const COMPtr<ILightSource> attached = QueryAs<ILightSource>(chase.get());
+    COMPtr<ISceneCue> sunrise;
+    ASSERT_EQ(list->GetItemAs(1, ISceneCue::iid, sunrise.putVoid()), S_OK);
+    COMPtr<IScene> before;
+    sunrise->GetScene(before.put());
+    ASSERT_EQ(QueryAs<ICompositeLightSource>(before.get())->AddChild(attached.get(), 255), S_OK);
+    Open();
+    constexpr std::size_t kEffectsIcon = 2;
+    ASSERT_EQ(MatchingIconPixels(Picture(), 1, kEffectsIcon), CueWindow::kIconSize);
+
+    ScriptedModalResponder script;
+    {
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(CueWindow::kReRecord);
+        ClickRow(1);
+        RightClick(1);
+        ASSERT_EQ(script.PopupMenus().size(), 1u);
+        EXPECT_TRUE(script.Surprises().empty());
+    }
+    COMPtr<IScene> after;
+    sunrise->GetScene(after.put());
+    ASSERT_NE(after.get(), before.get()) << "the cue was not re-recorded";
+    BYTE level = 255;
+    after->GetLevelByIndex(1, &level);
+    EXPECT_EQ(level, 0);
+    const std::vector<COMPtr<ILightSource>> children = ChildrenOf(after.get());
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children.front().get(), attached.get());
+    ORX::String undoName;
+    history->GetUndoName(&undoName);
+    EXPECT_EQ(undoName.narrow(), "Re-record");
+    UpdateWindow(*List());
+    const QImage picture = Picture();
+    Save(picture, "cue-list-rerecorded-keeps-effects.png");
+    // The recorded look is dark: the empty scene's icon at the edge, the effects' beside it.
+    constexpr std::size_t kEmptyIcon = 1;
+    EXPECT_EQ(MatchingIconPixels(picture, 1, kEmptyIcon, 0), CueWindow::kIconSize);
+    EXPECT_EQ(MatchingIconPixels(picture, 1, kEffectsIcon, 1), CueWindow::kIconSize);
 }
 
 TEST_F(CueListOnScreenTest, InsertAndDeleteKeysEditThroughTheShowAsOneUndoStepAndAProtectedShowRefusesThem)
