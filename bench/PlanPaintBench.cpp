@@ -1,7 +1,9 @@
 // A plan of 500 fixture symbols (a circle and a beam line each), 2,000 lines and 200 text boxes drawn as
 // a whole frame: on the screen pane (run it under the test X server for a real window; offscreen
 // otherwise), and on the print canvas to an A4 page image at 300 dpi with three-pixel lines. The pane
-// repaints every 40 ms, so a screen frame must stay under 20 ms:
+// repaints every 40 ms, so a screen frame must stay under 20 ms. The same plan with one line 10^12 m away,
+// after Zoom All, and an empty plan zoomed out twenty times, draw a frame in about the same time: the
+// page boundaries and the grid are thinned to a few lines and no coordinate leaves the device's range:
 //     bin/PlanPaintBench --benchmark_counters_tabular=true
 
 #include "kscore/plan/DeviceCanvess.h"
@@ -23,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -80,23 +83,55 @@ BenchPlan &Plan()
     return *plan;
 }
 
-void ScreenFrame(benchmark::State &state)
+// A frame of the pane on its own window, after the view was set by the set-up.
+void PaneFrames(benchmark::State &state, Drawing &drawing, const std::function<void(DrawingPane &)> &setUp)
 {
     TWindow host(nullptr, "bench");
-    auto *control = new DrawingControl(nullptr, &Plan().plan, &host);
+    auto *control = new DrawingControl(nullptr, &drawing, &host);
     host.Create();
     host.MoveWindow(0, 0, 1280, 900);
     control->MoveWindow(0, 0, 1280, 900);
     host.Show(SW_SHOW);
     QApplication::processEvents();
     DrawingPane *pane = control->GetPane();
-    pane->ZoomAll();
+    setUp(*pane);
     for (auto _ : state)
         pane->RepaintNow();
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void ScreenFrame(benchmark::State &state)
+{
+    PaneFrames(state, Plan().plan, [](DrawingPane &pane) { pane.ZoomAll(); });
+}
 BENCHMARK(ScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The bench plan and one stray line 10^12 m away, Zoom All: the view's extent is 10^12 m.
+void FarExtentFrame(benchmark::State &state)
+{
+    static LayeredDrawing *const far = [] {
+        auto *plan = new LayeredDrawing;
+        plan->AddLayer("Rig", 0xFF000000);
+        for (const COMPtr<DrawingItem> &item : Plan().plan.Items())
+            plan->AddItem(item->Clone().get(), false);
+        plan->AddItem(COMPtr<DrawingItem>(new Line({1e12, 1e12}, {1e12 + 1.0, 1e12})).get(), false);
+        return plan;
+    }();
+    PaneFrames(state, *far, [](DrawingPane &pane) { pane.ZoomAll(); });
+}
+BENCHMARK(FarExtentFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An empty plan zoomed out twenty times from where a view opens.
+void ZoomedOutFrame(benchmark::State &state)
+{
+    static LayeredDrawing *const empty = new LayeredDrawing;
+    PaneFrames(state, *empty, [](DrawingPane &pane) {
+        for (int i = 0; i < 20; ++i)
+            pane.DrawingView::ZoomOut();
+    });
+}
+BENCHMARK(ZoomedOutFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintPage(benchmark::State &state)
 {

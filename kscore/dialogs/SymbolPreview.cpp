@@ -24,8 +24,7 @@ void SymbolPreview::ShowDrawing(IDrawing *drawing)
 
 void SymbolPreview::ZoomToWidth(double metres)
 {
-    // A flat rectangle: its width decides the scale.
-    GetPane()->ZoomToRect(WorldRect{-metres / 2, metres / 2000, metres / 2, -metres / 2000});
+    FitWidth(metres);
 }
 
 void SymbolPreview::ShowType(IFixtureClass *type)
@@ -33,5 +32,7 @@ void SymbolPreview::ShowType(IFixtureClass *type)
     COMPtr<IDrawing> drawing;
     if (type)
         type->GetSymbol(drawing.put());
-    ShowDrawing(drawing.get());
+    mShown = drawing;
+    ShowSymbol(drawing.get());
+    static_cast<TWindow *>(GetPane())->Invalidate();
 }

@@ -18,10 +18,12 @@ public:
 
     // Shows the drawing (held while shown); none clears the preview.
     void ShowDrawing(IDrawing *drawing);
-    // The type's symbol drawing; none clears the preview.
+    // The type's symbol drawing as a light of the type draws it (DrawingControl::ShowSymbol); none clears
+    // the preview.
     void ShowType(IFixtureClass *type);
     IDrawing *GetShownDrawing() const { return mShown.get(); }
-    // The width in metres that fills the pane, about the origin.
+    // The width in metres that fills the pane, about the shown symbol's point ((0, 0) before one); once
+    // the pane has a size when it has none yet.
     void ZoomToWidth(double metres);
 
 private:

@@ -1,22 +1,43 @@
 #include "kscore/plan/Canvess.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Nearest whole pixel, halves upwards on both sides of zero: a point left of or above the viewport (a
-// drag outside the window) maps back onto the pixel it came from.
+// drag outside the window) maps back onto the pixel it came from. Held to the device limit: a point far
+// out of view stays out of view without overflowing the integer.
 std::int32_t RoundPixel(double v)
 {
-    return static_cast<std::int32_t>(std::floor(v + 0.5));
+    if (std::isnan(v))
+        return 0;
+    const double limit = Canvess::kDeviceLimit;
+    return static_cast<std::int32_t>(std::clamp(std::floor(v + 0.5), -limit, limit));
+}
+
+// A whole-pixel scroll position within the farthest one (a centre at infinity too).
+double WholeScroll(double pixels)
+{
+    if (std::isnan(pixels))
+        return 0.0;
+    return std::clamp(std::trunc(pixels), -Canvess::kFarthestScroll, Canvess::kFarthestScroll);
+}
+
+std::int32_t HeldToInt(double v)
+{
+    return static_cast<std::int32_t>(
+        std::clamp(v, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 } // namespace
 
 Canvess::Canvess(bool wideLines) : mWideLines(wideLines) {}
 
-void Canvess::SetScrollPosition(std::int32_t x, std::int32_t y)
+void Canvess::SetScrollPosition(double x, double y)
 {
-    mScrollX = x;
-    mScrollY = y;
+    mScrollX = WholeScroll(x);
+    mScrollY = WholeScroll(y);
     ApplyView();
 }
 
@@ -38,11 +59,13 @@ void Canvess::SetPixelSize(double width, double height)
 
 void Canvess::SetScale(double scale, const Point &centre)
 {
-    mScale = scale;
-    mScrollX = static_cast<std::int32_t>(std::trunc(scale * centre.x / mPixelWidth));
-    mScrollY = static_cast<std::int32_t>(std::trunc(scale * centre.y / mPixelHeight));
+    // A scale that is no number keeps the one there was.
+    if (!std::isnan(scale))
+        mScale = std::clamp(scale, kFewestPixelsPerMetre * mPixelWidth, kMostPixelsPerMetre * mPixelWidth);
+    mScrollX = WholeScroll(mScale * centre.x / mPixelWidth);
+    mScrollY = WholeScroll(mScale * centre.y / mPixelHeight);
     ApplyView();
-    mLineWidth = (mWideLines ? 3.0 : 1.0) * mPixelWidth / scale;
+    mLineWidth = (mWideLines ? 3.0 : 1.0) * mPixelWidth / mScale;
 }
 
 void Canvess::Zoom(double factor)
@@ -70,25 +93,41 @@ void Canvess::GetCentre(Point &result) const
     result = {mScrollX * mPixelWidth / mScale, mScrollY * mPixelHeight / mScale};
 }
 
-void Canvess::GetScrollPosition(std::int32_t &x, std::int32_t &y) const
+void Canvess::GetScrollPosition(double &x, double &y) const
 {
     x = mScrollX;
     y = mScrollY;
 }
 
+void Canvess::GetScrollPosition(std::int32_t &x, std::int32_t &y) const
+{
+    x = HeldToInt(mScrollX);
+    y = HeldToInt(mScrollY);
+}
+
+double Canvess::WorldToDeviceExactX(double x) const
+{
+    return mCentre.x + x * mScale / mPixelWidth - mScrollX;
+}
+
+double Canvess::WorldToDeviceExactY(double y) const
+{
+    return mCentre.y - y * mScale / mPixelHeight + mScrollY;
+}
+
 std::int32_t Canvess::WorldToDeviceX(double x) const
 {
-    return RoundPixel(mCentre.x + x * mScale / mPixelWidth - mScrollX);
+    return RoundPixel(WorldToDeviceExactX(x));
 }
 
 std::int32_t Canvess::WorldToDeviceY(double y) const
 {
-    return RoundPixel(mCentre.y - y * mScale / mPixelHeight + mScrollY);
+    return RoundPixel(WorldToDeviceExactY(y));
 }
 
 double Canvess::DeviceToWorldX(std::int32_t px) const
 {
-    return (static_cast<double>(mScrollX) + px - mCentre.x) * mPixelWidth / mScale;
+    return (mScrollX + px - mCentre.x) * mPixelWidth / mScale;
 }
 
 double Canvess::DeviceToWorldY(std::int32_t py) const

@@ -55,6 +55,57 @@ bool ClipSegment(double &x0, double &y0, double &x1, double &y1, double left, do
     return true;
 }
 
+// The device pixel of an unrounded device point, as the canvas rounds its points.
+int Pixel(double v)
+{
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+// The polygon cut to the half-plane where inside holds (one edge of the clip rectangle), crossings found
+// along each edge by cut.
+template <class Inside, class Cut>
+std::vector<Point> ClipPolygonEdge(const std::vector<Point> &polygon, Inside inside, Cut cut)
+{
+    std::vector<Point> result;
+    result.reserve(polygon.size() + 4);
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+    {
+        const Point &a = polygon[i];
+        const Point &b = polygon[(i + 1) % polygon.size()];
+        const bool aIn = inside(a);
+        const bool bIn = inside(b);
+        if (aIn)
+            result.push_back(a);
+        if (aIn != bIn)
+            result.push_back(cut(a, b));
+    }
+    return result;
+}
+
+// The polygon cut to the rectangle, edge by edge.
+std::vector<Point> ClipPolygon(std::vector<Point> polygon, double left, double top, double right,
+                               double bottom)
+{
+    const auto atX = [](double x) {
+        return [x](const Point &a, const Point &b) {
+            return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](const Point &a, const Point &b) {
+            return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    polygon = ClipPolygonEdge(
+        polygon, [&](const Point &p) { return p.x >= left; }, atX(left));
+    polygon = ClipPolygonEdge(
+        polygon, [&](const Point &p) { return p.x <= right; }, atX(right));
+    polygon = ClipPolygonEdge(
+        polygon, [&](const Point &p) { return p.y >= top; }, atY(top));
+    return ClipPolygonEdge(
+        polygon, [&](const Point &p) { return p.y <= bottom; }, atY(bottom));
+}
+
 TColor ToColour(std::uint32_t argb)
 {
     return TColor(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
@@ -120,69 +171,81 @@ TPoint DeviceCanvess::Map(const Point &point) const
     return {WorldToDeviceX(p.x), WorldToDeviceY(p.y)};
 }
 
+Point DeviceCanvess::MapExact(const Point &point) const
+{
+    const Point p = mLocal.Apply(point);
+    return {WorldToDeviceExactX(p.x), WorldToDeviceExactY(p.y)};
+}
+
 int DeviceCanvess::PenWidth() const
 {
     return mWideLines ? 3 : 1;
 }
 
-void DeviceCanvess::Strip(const std::vector<TPoint> &points)
+void DeviceCanvess::Strip(const std::vector<Point> &points)
+{
+    const bool rubberBand = IsXorMode() && !IsScreenCanvas();
+    StripWith(points, rubberBand ? TPen(TColor::Black) : TPen(ToColour(GetColour()), PenWidth()));
+}
+
+void DeviceCanvess::StripWith(const std::vector<Point> &points, const TPen &pen)
 {
     TDC *dc = Target();
     if (!dc || points.size() < 2)
         return;
     const bool rubberBand = IsXorMode() && !IsScreenCanvas();
     const int rop = rubberBand ? dc->SetROP2(R2_NOTXORPEN) : 0;
-    dc->SelectObject(rubberBand ? TPen(TColor::Black) : TPen(ToColour(GetColour()), PenWidth()));
+    dc->SelectObject(pen);
     const TRect &view = Viewport();
     const double left = view.left - kClipMargin;
     const double top = view.top - kClipMargin;
     const double right = view.right + kClipMargin;
     const double bottom = view.bottom + kClipMargin;
-    auto inside = [&](const TPoint &p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
     for (std::size_t i = 1; i < points.size(); ++i)
     {
-        const TPoint &a = points[i - 1];
-        const TPoint &b = points[i];
-        if (inside(a) && inside(b))
-        {
-            dc->MoveTo(a);
-            dc->LineTo(b);
-            continue;
-        }
-        double x0 = a.x;
-        double y0 = a.y;
-        double x1 = b.x;
-        double y1 = b.y;
+        double x0 = points[i - 1].x;
+        double y0 = points[i - 1].y;
+        double x1 = points[i].x;
+        double y1 = points[i].y;
         if (!ClipSegment(x0, y0, x1, y1, left, top, right, bottom))
             continue;
-        dc->MoveTo(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)));
-        dc->LineTo(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
+        dc->MoveTo(Pixel(x0), Pixel(y0));
+        dc->LineTo(Pixel(x1), Pixel(y1));
     }
     dc->RestorePen();
     if (rubberBand)
         dc->SetROP2(rop);
 }
 
-void DeviceCanvess::FillPolygonDevice(const std::vector<TPoint> &points, std::uint32_t argb)
+void DeviceCanvess::FillPolygonDevice(const std::vector<Point> &points, std::uint32_t argb)
 {
     TDC *dc = Target();
     if (!dc || points.size() < 3)
         return;
+    const TRect &view = Viewport();
+    const std::vector<Point> inside = ClipPolygon(points, view.left - kClipMargin, view.top - kClipMargin,
+                                                  view.right + kClipMargin, view.bottom + kClipMargin);
+    if (inside.size() < 3)
+        return;
+    std::vector<TPoint> pixels;
+    pixels.reserve(inside.size());
+    for (const Point &p : inside)
+        pixels.emplace_back(Pixel(p.x), Pixel(p.y));
     dc->SelectObject(TPen(ToColour(argb)));
     dc->SelectObject(TBrush(ToColour(argb)));
-    dc->Polygon(points);
+    dc->Polygon(pixels);
     dc->RestorePen();
     dc->RestoreBrush();
 }
 
-std::vector<TPoint> DeviceCanvess::Loop(const Point &centre, double rx, double ry) const
+std::vector<Point> DeviceCanvess::Loop(const Point &centre, double rx, double ry) const
 {
-    std::vector<TPoint> points;
+    std::vector<Point> points;
     points.reserve(kCircleSegments + 1);
     for (int i = 0; i <= kCircleSegments; ++i)
     {
         const double a = 2.0 * std::numbers::pi * (i % kCircleSegments) / kCircleSegments;
-        points.push_back(Map({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)}));
+        points.push_back(MapExact({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)}));
     }
     return points;
 }
@@ -241,10 +304,12 @@ void DeviceCanvess::DrawText(const ORX::String &text, FontHandle font, const Poi
     TDC *dc = Target();
     if (!dc || IsXorMode() || font >= mFonts.size())
         return;
-    const int pixels = static_cast<int>(std::lround(FontPixels(font)));
-    // Letters below a pixel are noise on the device.
-    if (pixels < 1)
+    const double em = FontPixels(font);
+    // Letters below a pixel are noise on the device; letters taller than the device's range show
+    // nothing of themselves but a part of one stroke, and would overflow its units.
+    if (!(em >= 0.5) || em > kDeviceLimit)
         return;
+    const int pixels = static_cast<int>(std::lround(em));
     dc->SelectObject(TFont(mFonts[font].face, -pixels));
     const int bkMode = dc->SetBkMode(TRANSPARENT);
     const TColor textColour = dc->SetTextColor(ToColour(argb));
@@ -289,18 +354,20 @@ void DeviceCanvess::DrawString(const ORX::String &text, FontHandle font, const P
 
 void DeviceCanvess::DrawLine(const Point &a, const Point &b)
 {
-    Strip({Map(a), Map(b)});
+    Strip({MapExact(a), MapExact(b)});
 }
 
 void DeviceCanvess::DrawPolygon(const Point *points, std::int32_t count)
 {
     if (count < 2)
         return;
-    std::vector<TPoint> device;
+    std::vector<Point> device;
     device.reserve(static_cast<std::size_t>(count) + 1);
     for (std::int32_t i = 0; i < count; ++i)
-        device.push_back(Map(points[i]));
-    if (device.front() != device.back())
+        device.push_back(MapExact(points[i]));
+    // Closed unless the last point lands on the first one's pixel.
+    if (Pixel(device.front().x) != Pixel(device.back().x) ||
+        Pixel(device.front().y) != Pixel(device.back().y))
         device.push_back(device.front());
     Strip(device);
 }
@@ -323,33 +390,34 @@ void DeviceCanvess::DrawBox(const WorldRect &rect)
 
 void DeviceCanvess::DrawRectangle(const WorldRect &rect)
 {
-    Strip({Map({rect.left, rect.top}), Map({rect.right, rect.top}), Map({rect.right, rect.bottom}),
-           Map({rect.left, rect.bottom}), Map({rect.left, rect.top})});
+    Strip({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
+           MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom}),
+           MapExact({rect.left, rect.top})});
 }
 
 void DeviceCanvess::DrawArc(const Point &centre, const Point &start, const Point &end, float,
                             float sweepAngle)
 {
     const int steps = static_cast<int>(sweepAngle * 0.5f);
-    std::vector<TPoint> points;
+    std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(std::max(steps, 0)) + 2);
     Point v = start - centre;
     for (int i = 0; i < steps; ++i)
     {
-        points.push_back(Map(centre + v));
+        points.push_back(MapExact(centre + v));
         v = Rotated(v, kArcStepRadians);
     }
-    points.push_back(Map(steps > 0 ? centre + v : start));
-    points.push_back(Map(end));
+    points.push_back(MapExact(steps > 0 ? centre + v : start));
+    points.push_back(MapExact(end));
     Strip(points);
 }
 
 void DeviceCanvess::DrawPolyline(std::int32_t count, const Point *points)
 {
-    std::vector<TPoint> device;
+    std::vector<Point> device;
     device.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t i = 0; i < count; ++i)
-        device.push_back(Map(points[i]));
+        device.push_back(MapExact(points[i]));
     Strip(device);
 }
 
@@ -382,24 +450,18 @@ void DeviceCanvess::DrawColouredRectangle(const WorldRect &rect, std::uint32_t a
     SetColour(argb);
     const bool xorMode = IsXorMode();
     SetXorMode(false);
-    TDC *dc = Target();
-    if (dc)
-    {
-        dc->SelectObject(TPen(ToColour(argb)));
-        const std::vector<TPoint> points{Map({rect.left, rect.top}), Map({rect.right, rect.top}),
-                                         Map({rect.right, rect.bottom}), Map({rect.left, rect.bottom}),
-                                         Map({rect.left, rect.top})};
-        dc->Polyline(points);
-        dc->RestorePen();
-    }
+    StripWith({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
+               MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom}),
+               MapExact({rect.left, rect.top})},
+              TPen(ToColour(argb)));
     SetXorMode(xorMode);
     SetColour(colour);
 }
 
 void DeviceCanvess::FillRectangle(const WorldRect &rect, std::uint32_t argb)
 {
-    FillPolygonDevice({Map({rect.left, rect.top}), Map({rect.right, rect.top}),
-                       Map({rect.right, rect.bottom}), Map({rect.left, rect.bottom})},
+    FillPolygonDevice({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
+                       MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom})},
                       argb);
 }
 
@@ -410,19 +472,37 @@ void DeviceCanvess::DrawGrid(const WorldRect &area, double dx, double dy, const 
     if (!dc || !(dx > 0.0) || !(dy > 0.0))
         return;
     const TRect &viewport = Viewport();
+    // Only the lines in view: the area cut to the visible rectangle.
+    const WorldRect r = area.Normalised();
+    const double left = std::max(r.left, mVisible.left);
+    const double right = std::min(r.right, mVisible.right);
+    const double bottom = std::max(r.bottom, mVisible.bottom);
+    const double top = std::min(r.top, mVisible.top);
     dc->SelectObject(TPen(colour));
-    for (double x = (std::floor((area.left - origin.x) / dx) + 1) * dx + origin.x; x < area.right; x += dx)
-    {
+    // Lines by their whole multiple of the spacing, so that a position far from the origin, where adding
+    // the spacing may not change the number, still moves on. Lines closer than a pixel fall on the pixels
+    // of their neighbours: at most one is drawn a pixel, so a cell smaller than a pixel costs no more than
+    // a line in every pixel of the viewport.
+    const auto lines = [](double from, double to, double base, double step, int pixels, auto draw) {
+        const double first = std::floor((from - base) / step) + 1;
+        const double last = std::ceil((to - base) / step) - 1;
+        if (!(last >= first))
+            return;
+        const double count = last - first + 1;
+        const double stride = std::max(1.0, std::ceil(count / (std::max(pixels, 0) + 2)));
+        for (double k = 0; k < count; k += stride)
+            draw(base + (first + k) * step);
+    };
+    lines(left, right, origin.x, dx, viewport.Width(), [&](double x) {
         const int px = WorldToDeviceX(x);
         dc->MoveTo(px, viewport.top);
         dc->LineTo(px, viewport.bottom);
-    }
-    for (double y = (std::floor((area.bottom - origin.y) / dy) + 1) * dy + origin.y; y < area.top; y += dy)
-    {
+    });
+    lines(bottom, top, origin.y, dy, viewport.Height(), [&](double y) {
         const int py = WorldToDeviceY(y);
         dc->MoveTo(viewport.left, py);
         dc->LineTo(viewport.right, py);
-    }
+    });
     dc->RestorePen();
 }
 

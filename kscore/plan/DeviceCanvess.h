@@ -10,6 +10,7 @@
 // the same shape twice leaves the device as it was; texts are not drawn then.
 
 #include "kscore/plan/DrawingCanvess.h"
+#include "platform/owl/GdiObjects.h"
 
 #include <map>
 #include <utility>
@@ -73,6 +74,8 @@ public:
 
     // The device pixel of a drawing point through the local transforms.
     TPoint Map(const Point &point) const;
+    // The same unrounded and unbounded.
+    Point MapExact(const Point &point) const;
     // The em height in device pixels of a font of the canvas, through the local transforms.
     double FontPixels(FontHandle font) const;
 
@@ -94,12 +97,16 @@ private:
         float height = 0.0f;
     };
 
-    // Draws the device points as a line strip in the current colour, or in rubber-band mode.
-    void Strip(const std::vector<TPoint> &points);
-    void FillPolygonDevice(const std::vector<TPoint> &points, std::uint32_t argb);
+    // Draws the device points (unrounded) as a line strip in the current colour, or in rubber-band mode;
+    // each segment cut to the viewport before it is rounded to pixels.
+    void Strip(const std::vector<Point> &points);
+    // The same in the pen given.
+    void StripWith(const std::vector<Point> &points, const TPen &pen);
+    // The polygon cut to the viewport before it is rounded to pixels and filled.
+    void FillPolygonDevice(const std::vector<Point> &points, std::uint32_t argb);
     void DrawText(const ORX::String &text, FontHandle font, const Point &origin, std::uint32_t argb);
     // Unit circle points mapped through centre and the two half axes.
-    std::vector<TPoint> Loop(const Point &centre, double rx, double ry) const;
+    std::vector<Point> Loop(const Point &centre, double rx, double ry) const;
     int PenWidth() const;
 
     std::vector<TDC *> mDCs;

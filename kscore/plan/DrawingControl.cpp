@@ -14,11 +14,13 @@
 #include "kscore/plan/SelectionTool.h"
 #include "kscore/plan/ViewTools.h"
 #include "kscore/plan/model/BoxItems.h"
+#include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/DrawingEditActions.h"
 #include "kscore/plan/model/DxfCheck.h"
 #include "kscore/plan/model/DxfImport.h"
 #include "kscore/plan/model/LayeredDrawing.h"
+#include "kscore/plan/model/LightDrawingItem.h"
 #include "kscore/plan/model/LineItems.h"
 #include "platform/owl/MessageBeep.h"
 #include "platform/owl/Screen.h"
@@ -318,8 +320,8 @@ void DrawingControl::ScrollByPixels(int dx, int dy)
         tool->HideFeedback();
     // The canvas moves by whole pixels; the bars follow. Bar units are too coarse for this when zoomed
     // in (one unit is many pixels), so a small scroll would not move at all.
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    double x = 0;
+    double y = 0;
     canvas->GetScrollPosition(x, y);
     canvas->SetScrollPosition(x + dx, y + dy);
     mPane->SyncScrollBars();
@@ -339,6 +341,49 @@ void DrawingControl::GoTo(const Point &point)
     mPane->SyncScrollBars();
 }
 
+void DrawingControl::FitWidth(double metres)
+{
+    mFitWidth = metres;
+    const DrawingCanvess *canvas = GetCanvas();
+    mFitPending = !canvas || canvas->Viewport().Width() <= 0 || canvas->Viewport().Height() <= 0;
+    if (mFitPending || !(metres > 0.0))
+        return;
+    // A flat rectangle: its width decides the scale.
+    mPane->ZoomToRect({mFitCentre.x - metres / 2, mFitCentre.y + metres / 2000, mFitCentre.x + metres / 2,
+                       mFitCentre.y - metres / 2000});
+}
+
+void DrawingControl::PaneSized()
+{
+    if (mFitPending)
+        FitWidth(mFitWidth);
+}
+
+void DrawingControl::ShowSymbol(IDrawing *symbol)
+{
+    auto *drawing = dynamic_cast<Drawing *>(symbol);
+    if (symbol && (!drawing || drawing->Items().empty()))
+    {
+        if (!mEmptySymbol)
+        {
+            // The outline a light draws for a type without a symbol.
+            constexpr double half = LightDrawingItem::kEmptySymbolHalf;
+            mEmptySymbol = COMPtr<CDrawing>(new CDrawing);
+            mEmptySymbol->AddItem(COMPtr<DrawingItem>(new RectangleItem({-half, half}, {half, -half})).get(),
+                                  false);
+        }
+        drawing = mEmptySymbol.get();
+    }
+    SetDrawing(drawing);
+    mFitCentre = !drawing                         ? Point{}
+                 : drawing->IsReferencePointSet() ? drawing->ReferencePoint()
+                                                  : drawing->GetExtent().Centre();
+    if (mFitWidth > 0.0)
+        FitWidth(mFitWidth);
+    else
+        GoTo(mFitCentre);
+}
+
 void DrawingControl::ScrollPointTo(const Point &point, const TPoint &client)
 {
     DrawingCanvess *canvas = GetCanvas();
@@ -347,8 +392,7 @@ void DrawingControl::ScrollPointTo(const Point &point, const TPoint &client)
     const TPoint &centre = canvas->ViewportCentre();
     const double x = centre.x + point.x * canvas->GetScale() / canvas->PixelWidth() - client.x;
     const double y = client.y - centre.y + point.y * canvas->GetScale() / canvas->PixelHeight();
-    canvas->SetScrollPosition(static_cast<std::int32_t>(std::lround(x)),
-                              static_cast<std::int32_t>(std::lround(y)));
+    canvas->SetScrollPosition(std::round(x), std::round(y));
     mPane->SyncScrollBars();
 }
 

@@ -7,6 +7,7 @@
 // Scroll bars run from 0 to kScrollRange with the drawing's origin in the middle; the vertical one is
 // counted upwards by the view (its bar position is kScrollRange minus the view's value).
 
+#include "kscore/model/IDrawing.h"
 #include "kscore/plan/model/DrawingItem.h"
 #include "platform/owl/TProgressDialog.h"
 #include "platform/owl/TWindow.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CDrawing;
 class Drawing;
 class DrawingCanvess;
 class DrawingPane;
@@ -107,6 +109,16 @@ public:
     void SetScale(double scale);
     // The drawing point in the middle of the pane.
     void GoTo(const Point &point);
+    // Zoomed so that the width in metres fills the pane about the point the pane is fitted on ((0, 0) until
+    // a symbol is shown); at once, or once the pane has a size when it has none yet.
+    void FitWidth(double metres);
+    // A fixture type's symbol as a light of the type draws it on the plan: the point that sits on the
+    // light's position (its reference point, else the middle of its extent) in the middle of the pane, and
+    // the 0.4 m square of a type without a symbol for a drawing with nothing in it. A width fitted before
+    // is fitted again about that point. None clears the pane.
+    void ShowSymbol(IDrawing *symbol);
+    // The pane has its size: a width waiting for it is fitted.
+    void PaneSized();
     void ScrollPointTo(const Point &point, const TPoint &client);
     void ScrollByPixels(int dx, int dy);
     // The view's scroll-bar units, vertical counted upwards: the bars move and the view scrolls there.
@@ -204,6 +216,12 @@ private:
     std::vector<std::unique_ptr<PalleteEntry>> mPalette;
     bool mAutoScroll = false;
     std::chrono::milliseconds mProgressDelay = TProgressDialog::kDefaultDelay;
+    // The width fitted by FitWidth (0 for none), whether it waits for the pane's size, and its point.
+    double mFitWidth = 0.0;
+    bool mFitPending = false;
+    Point mFitCentre;
+    // What the pane shows for a symbol with nothing in it.
+    COMPtr<CDrawing> mEmptySymbol;
 
     DECLARE_RESPONSE_TABLE(DrawingControl);
 };

@@ -6,7 +6,11 @@
 
 double VisibleGridStep(double spacing, const Canvess &canvas)
 {
-    const double pixels = canvas.WorldToDeviceLengthX(spacing);
+    return ThinnedStep(spacing, canvas.WorldToDeviceLengthX(spacing));
+}
+
+double ThinnedStep(double spacing, double pixels)
+{
     if (!(spacing > 0.0) || !(pixels > 0.0) || !std::isfinite(pixels))
         return 0.0;
     if (pixels >= kMinGridPixels)

@@ -31,6 +31,9 @@ inline constexpr double kMinGridPixels = 10.0;
 // 10^trunc(log10(100 / pixels)) when it is under 10 pixels on screen. A spacing that is not positive, or
 // a canvas on which it has no size, gives 0: no grid can be drawn.
 double VisibleGridStep(double spacing, const Canvess &canvas);
+// The same rule for a spacing that is that many pixels on screen (the page cells' width and height, each
+// on its own axis).
+double ThinnedStep(double spacing, double pixels);
 
 // The nearest multiple of spacing: floor((v + spacing / 2) / spacing) x spacing. A spacing that is not
 // positive leaves v as it is.

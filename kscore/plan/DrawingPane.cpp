@@ -66,6 +66,7 @@ void DrawingPane::SetupWindow()
     canvas->SetViewport(TRect(0, 0, client.Width(), client.Height()));
     mScreen = canvas.get();
     SetCanvas(std::move(canvas));
+    mControl.PaneSized();
 }
 
 void DrawingPane::Destroy(int retVal)
@@ -81,6 +82,7 @@ void DrawingPane::EvSize(UINT sizeType, const TSize &size)
     TWindow::EvSize(sizeType, size);
     if (GetCanvas())
         GetCanvas()->SetViewport(TRect(0, 0, size.cx, size.cy));
+    mControl.PaneSized();
 }
 
 void DrawingPane::EvTimer(UINT_PTR id)

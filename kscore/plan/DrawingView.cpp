@@ -11,27 +11,26 @@
 namespace {
 // Half the scroll travel in device pixels on one axis: the pixels of the scroll span less the viewport.
 // Zero or less when the whole span fits the viewport, which leaves nothing to scroll.
-int HalfTravel(double scale, double pixelSize, int viewportPixels)
+double HalfTravel(double scale, double pixelSize, int viewportPixels)
 {
-    const int span = static_cast<int>(std::trunc(DrawingView::kScrollSpanMetres * scale / pixelSize));
-    return (span - viewportPixels + 2) / 2;
+    const double span = std::trunc(DrawingView::kScrollSpanMetres * scale / pixelSize);
+    return std::trunc((span - viewportPixels + 2) / 2);
 }
 
-int OffsetToBar(std::int32_t offset, int half)
+int OffsetToBar(double offset, double half)
 {
     if (half <= 0)
         return DrawingView::kScrollRange / 2;
     // A centre beyond the span (zoomed out, then scrolled far) holds the bar at its end.
-    const double position =
-        std::trunc((static_cast<double>(offset) / half + 1.0) * DrawingView::kScrollRange * 0.5);
+    const double position = std::trunc((offset / half + 1.0) * DrawingView::kScrollRange * 0.5);
     return static_cast<int>(std::clamp(position, 0.0, static_cast<double>(DrawingView::kScrollRange)));
 }
 
-std::int32_t BarToOffset(int position, int half)
+double BarToOffset(int position, double half)
 {
     if (half <= 0)
         return 0;
-    return static_cast<std::int32_t>(std::trunc((2.0 * position / DrawingView::kScrollRange - 1.0) * half));
+    return std::trunc((2.0 * position / DrawingView::kScrollRange - 1.0) * half);
 }
 } // namespace
 
@@ -52,15 +51,24 @@ constexpr double kMarkerRingPixels = 4.0;
 void DrawingView::PaintBackground(DrawingCanvess &canvas, const WorldRect &area)
 {
     const Point origin = mDrawing ? mDrawing->Origin() : Point{};
-    const WorldRect r = area.Normalised();
+    // Nothing is drawn outside the view: the area cut to the visible rectangle.
+    WorldRect visible;
+    canvas.GetVisibleRect(visible);
+    visible = visible.Normalised();
+    WorldRect r = area.Normalised();
+    r = {std::max(r.left, visible.left), std::min(r.top, visible.top), std::min(r.right, visible.right),
+         std::max(r.bottom, visible.bottom)};
     const double step = mGrid.showGrid ? VisibleGridStep(mGrid.visibleSpacing, canvas) : 0.0;
-    if (step > 0.0 && mGrid.gridStyle == 0)
+    if (step > 0.0 && mGrid.gridStyle == 0 && r.right > r.left && r.top > r.bottom)
     {
-        for (double x = (std::floor((r.left - origin.x) / step) + 1) * step + origin.x; x < r.right;
-             x += step)
-            for (double y = (std::floor((r.bottom - origin.y) / step) + 1) * step + origin.y; y < r.top;
-                 y += step)
-                canvas.DrawPixel({x, y});
+        // By whole multiples of the step: far from the origin adding the step may not move a position.
+        const double firstX = std::floor((r.left - origin.x) / step) + 1;
+        const double firstY = std::floor((r.bottom - origin.y) / step) + 1;
+        const double columns = std::ceil((r.right - origin.x) / step) - firstX;
+        const double rows = std::ceil((r.top - origin.y) / step) - firstY;
+        for (double i = 0; i < columns; ++i)
+            for (double j = 0; j < rows; ++j)
+                canvas.DrawPixel({origin.x + (firstX + i) * step, origin.y + (firstY + j) * step});
     }
     else if (step > 0.0)
         canvas.DrawGrid(r, step, step, origin, mGrid.gridColour);
@@ -70,9 +78,15 @@ void DrawingView::PaintBackground(DrawingCanvess &canvas, const WorldRect &area)
         const auto [pageWidth, pageHeight] = mDrawing->GetPageSize();
         if (factor > 0.0 && pageWidth > 0.0 && pageHeight > 0.0)
         {
+            // Page boundaries thinned as the grid is: every tenth (hundredth...) one while the pages would
+            // stand closer than the grid's pixels, so that a plan zoomed far out draws a few lines, not one
+            // for every page of a drawing kilometres wide.
             const double cellWidth = pageWidth / factor;
             const double cellHeight = pageHeight / factor;
-            canvas.DrawGrid(r, cellWidth, cellHeight, origin, mGrid.pageColour);
+            const double width = ThinnedStep(cellWidth, canvas.WorldToDeviceLengthX(cellWidth));
+            const double height = ThinnedStep(cellHeight, canvas.WorldToDeviceLengthY(cellHeight));
+            if (width > 0.0 && height > 0.0)
+                canvas.DrawGrid(r, width, height, origin, mGrid.pageColour);
         }
     }
     if (mGrid.showOrigin)
@@ -225,8 +239,8 @@ void DrawingView::SetScale(double scale)
 
 void DrawingView::SyncScrollBars()
 {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    double x = 0;
+    double y = 0;
     mCanvas->GetScrollPosition(x, y);
     const TRect &viewport = mCanvas->Viewport();
     const double scale = mCanvas->GetScale();

@@ -3,6 +3,7 @@
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
+#include "kscore/lib/windows/PictureControl.h"
 #include "kscore/lib/windows/StandardFonts.h"
 #include "kscore/model/IDrawing.h"
 #include "kscore/plan/DrawingGrid.h"
@@ -88,6 +89,7 @@ FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show,
       mGroups(new TListBox(this, FixtureLibraryPaneId::GroupList, 0, 0, 0, 0)),
       mFixtures(new PlanTypeList(this, FixtureLibraryPaneId::FixtureList)),
       mPreview(new DrawingControl(nullptr, nullptr, this, DrawingControl::kPaneOnly)),
+      mPicture(new PictureControl(this)),
       mNextChannel(new ADJEdit(this, FixtureLibraryPaneId::NextChannel, 0, 0, 0, 0))
 {
     mFixtures->SetDropSource(COMPtr<IDropSource>(new LibraryDropSource).get());
@@ -168,10 +170,16 @@ void FixtureLibraryPane::ChooseSelectedType()
         type = QueryAs<IFixtureClass>(item.get());
     mControl.SetTypeToInsert(type.get());
     COMPtr<IDrawing> symbol;
+    ORX::String image;
     if (type)
+    {
         type->GetSymbol(symbol.put());
-    mPreview->SetDrawing(dynamic_cast<Drawing *>(symbol.get()));
+        type->GetImage(&image);
+    }
+    mPreview->ShowSymbol(symbol.get());
     mPreviewSymbol = symbol;
+    mPicture->LoadPicture(image);
+    mPicture->Invalidate();
 }
 
 void FixtureLibraryPane::GroupingChosen()
@@ -238,7 +246,9 @@ void FixtureLibraryPane::Layout()
         grid.visibleSpacing = 1.0;
         view->SetGridSettings(grid);
     }
-    mPreview->GoTo({0.0, 0.0});
+    // A metre across, about the shown symbol's point ((0, 0) until a type is chosen).
+    mPreview->FitWidth(1.0);
+    mPicture->MoveWindow(s + 2 * kMargin, below, s, s, true);
     below += s + kMargin;
     mNextChannel->MoveWindow(s + 2 * kMargin, below + kMargin, s, h + 10, true);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The "Library" page of the lighting plan's side panel: the show's fixture library grouped by category or
-// by manufacturer, the types of the chosen group, the chosen type's symbol, and the number of the channel
-// the next inserted fixture takes. Choosing a type makes it the type the insert-fixture tool places; a
-// double click also makes that tool the active one; dragging a type onto the plan inserts one there.
+// by manufacturer, the types of the chosen group, the chosen type's symbol (a metre across, as a light of
+// the type draws it) and picture, and the number of the channel the next inserted fixture takes. Choosing
+// a type makes it the type the insert-fixture tool places; a double click also makes that tool the active
+// one; dragging a type onto the plan inserts one there.
 
 #include "kscore/lib/windows/ContainerList.h"
 #include "kscore/model/IDrawing.h"
@@ -15,6 +16,7 @@
 class ADJEdit;
 class DrawingControl;
 class LightingPlanControl;
+class PictureControl;
 class TComboBox;
 struct IKestraneDocument;
 
@@ -58,6 +60,7 @@ public:
     TListBox *GetGroupList() const { return mGroups; }
     PlanTypeList *GetFixtureList() const { return mFixtures; }
     DrawingControl *GetPreview() const { return mPreview; }
+    PictureControl *GetPicture() const { return mPicture; }
     ADJEdit *GetNextChannelEdit() const { return mNextChannel; }
     // The width the pane asks for: 40 average characters of its font.
     int PreferredWidth() const;
@@ -85,6 +88,7 @@ private:
     TListBox *mGroups;
     PlanTypeList *mFixtures;
     DrawingControl *mPreview;
+    PictureControl *mPicture;
     ADJEdit *mNextChannel;
     // The symbol the preview shows, held while it shows it.
     COMPtr<IDrawing> mPreviewSymbol;

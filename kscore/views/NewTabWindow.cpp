@@ -6,6 +6,14 @@
 #include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IObjectFactory.h"
 
+#include <algorithm>
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(NewTabWindow, TWindow)
+    EV_WM_SIZE,
+END_RESPONSE_TABLE;
+// clang-format on
+
 namespace {
 
 constexpr DWORD kOfferedToNewTabs = 0x10;
@@ -72,6 +80,47 @@ void NewTabWindow::SetupWindow()
     TWindow::SetupWindow();
     for (HyperlinkControl *link : mLinks)
         link->AutoSize();
+    Layout();
+}
+
+HyperlinkControl *NewTabWindow::GetChoice(std::size_t i) const
+{
+    // The heading comes first.
+    return i + 1 < mLinks.size() ? mLinks[i + 1] : nullptr;
+}
+
+void NewTabWindow::EvSize(UINT sizeType, const TSize &size)
+{
+    TWindow::EvSize(sizeType, size);
+    Layout();
+}
+
+void NewTabWindow::Layout()
+{
+    if (!IsCreated() || mLinks.size() < 2)
+        return;
+    const int height = GetClientRect().Height();
+    int linkHeight = 0;
+    for (std::size_t i = 1; i < mLinks.size(); ++i)
+        linkHeight = std::max(linkHeight, mLinks[i]->GetTextSize().cy);
+    // As many rows as end above the page's bottom; at least one.
+    const int rows = std::max(1, 1 + (height - kFirstChoiceY - linkHeight) / kChoiceStep);
+    int x = kChoiceX;
+    int columnWidth = 0;
+    for (std::size_t i = 1; i < mLinks.size(); ++i)
+    {
+        const int row = static_cast<int>(i - 1) % rows;
+        if (row == 0 && i > 1)
+        {
+            x += columnWidth + kColumnGap;
+            columnWidth = 0;
+        }
+        HyperlinkControl *link = mLinks[i];
+        const TSize size = link->GetTextSize();
+        link->MoveWindow(x, kFirstChoiceY + kChoiceStep * row, size.cx, size.cy, false);
+        columnWidth = std::max(columnWidth, static_cast<int>(size.cx));
+    }
+    Invalidate();
 }
 
 LRESULT NewTabWindow::EvCommand(UINT id, HWND control, UINT notifyCode)

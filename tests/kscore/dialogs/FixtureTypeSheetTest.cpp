@@ -13,6 +13,8 @@
 #include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/MouseTool.h"
+#include "kscore/plan/model/CDrawing.h"
+#include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/PlanItemClasses.h"
 #include "platform/Storage.h"
 #include "platform/owl/TGadgetWindow.h"
@@ -886,3 +888,44 @@ TEST_F(FixtureTypeSheetTest, AnEditedSymbolIsASymbolFileThatTheNextStartFindsAga
 }
 
 } // namespace
+
+// The Image page's preview showed the ivory ground and the red axes alone: its zoom was asked for before it
+// had a size. It shows the type's symbol a metre across, the symbol's middle (a drawing 11 m from its
+// origin) in the preview's middle as a light of the type stands on it.
+TEST_F(FixtureTypeSheetTest, TheImagePagePreviewShowsTheTypesSymbolAMetreAcross)
+{
+    COMPtr<CDrawing> symbol(new CDrawing);
+    symbol->AddItem(COMPtr<DrawingItem>(new Circle(Point{10.0, 5.0}, 0.25)).get(), false);
+    ASSERT_TRUE(SymbolCache::Store(ORX::String("far spot.kssym"), static_cast<IDrawing *>(symbol.get())));
+    spot->SetSymbolName(ORX::String("far spot.kssym"));
+    spot->RefreshSymbol();
+    script.WorkDialog([this](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        ASSERT_TRUE(ClickSheetTab(sheet, 1));
+        SymbolPreview &preview = static_cast<FixtureDrawingPage &>(PageOf(sheet, 1)).GetPreview();
+        DrawingPane &pane = *preview.GetPane();
+        const unsigned frames = pane.FrameCount();
+        ASSERT_TRUE(RunUntil([&] { return pane.FrameCount() >= frames + 2; }, 20000));
+        EXPECT_NEAR(pane.GetCanvas()->WorldToDeviceLengthX(1.0), pane.GetClientRect().Width(), 1.0);
+        const QImage shown =
+            QGuiApplication::primaryScreen()->grabWindow(pane.GetWidget()->winId()).toImage();
+        QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+        shown.save(QString(KESTRANE_ARTIFACT_DIR) + "/fixture-type-image-page-preview.png");
+        const QPoint middle(shown.width() / 2, shown.height() / 2);
+        const int radius = static_cast<int>(std::lround(0.25 * shown.width()));
+        const auto inked = [&](QPoint at) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (QColor(shown.pixel(at + QPoint(dx, dy))) == QColor(Qt::black))
+                        return true;
+            return false;
+        };
+        for (const QPoint edge :
+             {QPoint(radius, 0), QPoint(-radius, 0), QPoint(0, radius), QPoint(0, -radius)})
+            EXPECT_TRUE(inked(middle + edge)) << "the circle at " << edge.x() << ", " << edge.y();
+        EXPECT_FALSE(inked(middle + QPoint(radius / 2, radius / 2))) << "inside the circle";
+        ClickButton(sheet, IDCANCEL);
+    });
+    RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+    EXPECT_TRUE(script.Finished());
+}

@@ -271,3 +271,50 @@ TEST(Canvess, LineWidthCoversOneScreenPixelOrThreePrinterPixels)
         EXPECT_DOUBLE_EQ(canvas.LineWidth(), c.lineWidth) << c.name;
     }
 }
+
+TEST(Canvess, ADrawingFarFromItsOriginOrZoomedWithoutEndKeepsItsCentreAndPixelsInRange)
+{
+    // 96 dpi; a drawing whose coordinates lie a million kilometres out, zoomed in or out without end.
+    constexpr double pixel = 0.0254 / 96;
+    struct Case
+    {
+        const char *name;
+        double pixelsPerMetre;
+        Point centre;
+        int zoomSteps;
+    };
+    const Case cases[] = {
+        {"a venue 10^9 m out at 80 pixels to the metre", 80.0, {1e9, -1e9}, 0},
+        {"a venue 10^12 m out at 1,000 pixels to the metre", 1000.0, {1e12, 1e12}, 0},
+        {"zoomed out two hundred times", 50.0, {0.0, 0.0}, -200},
+        {"zoomed in five hundred times", 50.0, {3.0, 2.0}, 500},
+    };
+    for (const Case &c : cases)
+    {
+        Canvess canvas;
+        canvas.SetPixelSize(pixel, pixel);
+        canvas.SetViewport(TRect(0, 0, 1000, 800));
+        canvas.SetScale(c.pixelsPerMetre * pixel, c.centre);
+        for (int i = 0; i < std::abs(c.zoomSteps); ++i)
+            c.zoomSteps > 0 ? canvas.ZoomIn() : canvas.ZoomOut();
+        const double perMetre = canvas.WorldToDeviceLengthX(1.0);
+        EXPECT_GE(perMetre, Canvess::kFewestPixelsPerMetre * 0.999) << c.name;
+        EXPECT_LE(perMetre, Canvess::kMostPixelsPerMetre * 1.001) << c.name;
+        Point centre;
+        canvas.GetCentre(centre);
+        EXPECT_NEAR(centre.x, c.centre.x, canvas.DeviceToWorldLengthX(1.0)) << c.name;
+        EXPECT_NEAR(centre.y, c.centre.y, canvas.DeviceToWorldLengthY(1.0)) << c.name;
+        EXPECT_NEAR(canvas.WorldToDeviceX(c.centre.x), canvas.ViewportCentre().x, 1) << c.name;
+        EXPECT_NEAR(canvas.WorldToDeviceY(c.centre.y), canvas.ViewportCentre().y, 1) << c.name;
+        // A point far out of view on every side lands out of view, within the device's range.
+        for (const double far : {1e300, -1e300})
+        {
+            EXPECT_EQ(canvas.WorldToDeviceX(c.centre.x + far),
+                      far > 0 ? Canvess::kDeviceLimit : -Canvess::kDeviceLimit)
+                << c.name;
+            EXPECT_EQ(canvas.WorldToDeviceY(c.centre.y + far),
+                      far > 0 ? -Canvess::kDeviceLimit : Canvess::kDeviceLimit)
+                << c.name;
+        }
+    }
+}

@@ -312,3 +312,60 @@ TEST_F(DrawingPaneTest, TheStatusBarShowsThePointerFromTheOriginAndTheDragsAngle
     }
 }
 } // namespace
+
+// A plan zoomed out until its pages are a few pixels wide draws every tenth page boundary (or hundredth),
+// never one closer than ten pixels to the next; a line to a point 10^12 m away, far past the device's
+// integer range, is drawn in its direction.
+TEST_F(DrawingPaneTest, DensePageBoundariesAreThinnedAndALineToAFarPointKeepsItsDirection)
+{
+    const QColor pageBlue(0, 0, 100);
+    const auto frameImage = [this] {
+        pane->RepaintNow();
+        return canvas->Frame()->GetImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto [pageWidth, pageHeight] = plan.GetPageSize();
+    const double cellWidth = pageWidth / plan.GetScale().Factor();
+    struct Case
+    {
+        const char *name;
+        double cellPixels;
+    };
+    const Case cases[] = {
+        {"pages 4 pixels wide", 4.0},
+        {"pages 0.3 pixels wide", 0.3},
+        {"pages 30 pixels wide, drawn each", 30.0},
+    };
+    for (const Case &c : cases)
+    {
+        canvas->SetScale(c.cellPixels * kScreenPixel / cellWidth, {0.0, 0.0});
+        const QImage shown = frameImage();
+        // The page lines across a row of the top that no page line runs along.
+        std::vector<int> columns;
+        for (int y = 20; y < 40; ++y)
+        {
+            std::vector<int> across;
+            for (int x = 0; x < shown.width(); ++x)
+                if (QColor(shown.pixel(x, y)) == pageBlue)
+                    across.push_back(x);
+            if (y == 20 || across.size() < columns.size())
+                columns = across;
+        }
+        ASSERT_GE(columns.size(), 2u) << c.name;
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            EXPECT_GE(columns[i] - columns[i - 1], 10) << c.name << " at " << columns[i];
+        if (c.cellPixels >= 10.0)
+            EXPECT_NEAR(columns[1] - columns[0], c.cellPixels, 1.0) << c.name;
+        SavePicture(shown, "plan-pane-thinned-pages");
+    }
+
+    canvas->SetScale(kPaneScale, {0.0, 0.0});
+    Add(Item<Line>(Point{0.0, 0.0}, Point{1e12, -0.25e12}));
+    const QImage shown = frameImage();
+    SavePicture(shown, "plan-pane-far-line");
+    bool found = false;
+    const QPoint at = Where({5.5, -1.375});
+    for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            found = QColor(shown.pixel(at + QPoint(dx, dy))) == QColor(Qt::black);
+    EXPECT_TRUE(found) << "the far line at 5.5 m is " << QColor(shown.pixel(at)).name().toStdString();
+}

@@ -17,9 +17,12 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IChannelMimic.h"
+#include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
+#include "kscore/lib/windows/PictureControl.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/SymbolCache.h"
 #include "kscore/module/ShowPlanDialogs.h"
 #include "kscore/plan/ChannelConflictDialog.h"
 #include "kscore/plan/DrawingPane.h"
@@ -30,9 +33,12 @@
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/ScreenCanvess.h"
+#include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
+#include "kscore/plan/model/DxfImport.h"
 #include "kscore/plan/model/FixtureTags.h"
+#include "kscore/plan/model/GroupItem.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LightDrawingItem.h"
 #include "kscore/plan/model/LineItems.h"
@@ -44,6 +50,7 @@
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TTabControl.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/plan/PlanTestSupport.h"
@@ -954,3 +961,116 @@ TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesThe
 }
 
 } // namespace
+
+// The library's preview showed only the ivory ground and the red axes whatever type was chosen. It shows
+// the type's symbol a metre across, its placement point (the middle of a symbol made by File, Import,
+// Symbols... from a drawing 11 m from its origin) in the middle as a light of the type stands on it: a
+// symbol made so, a grouped symbol, and the 0.4 m square of a type without one; and the type's picture.
+TEST_F(LightingPlanOnScreenTest, TheLibraryPreviewShowsTheChosenTypesSymbolAMetreAcrossAndItsPicture)
+{
+    // A circle of 0.25 m about (10, 5) and a line across it, as a CAD program writes them.
+    TempDir folder("library-preview");
+    const std::string dxf = folder.file("spot.dxf");
+    WriteFile(dxf, "0\nSECTION\n2\nENTITIES\n"
+                   "0\nCIRCLE\n8\n0\n10\n10\n20\n5\n30\n0\n40\n0.25\n"
+                   "0\nLINE\n8\n0\n10\n9.75\n20\n5\n30\n0\n11\n10.25\n21\n5\n31\n0\n"
+                   "0\nENDSEC\n0\nEOF\n");
+    // Read as Import Symbols reads it into the symbol it writes.
+    COMPtr<CDrawing> imported(new CDrawing);
+    ASSERT_EQ(ImportDxf(*imported.get(), dxf, static_cast<DWORD>(DrawingUnits::Meters)), S_OK);
+    ASSERT_TRUE(
+        SymbolCache::Store(ORX::String("Imported spot.kssym"), static_cast<IDrawing *>(imported.get())));
+    // A circle of 0.25 m about the origin, grouped.
+    COMPtr<CDrawing> grouped(new CDrawing);
+    DrawingItemContainer members{Item<Circle>(Point{0.0, 0.0}, 0.25)};
+    grouped->AddItem(COMPtr<DrawingItem>(new GroupItem(members)).get(), false);
+    ASSERT_TRUE(
+        SymbolCache::Store(ORX::String("Grouped spot.kssym"), static_cast<IDrawing *>(grouped.get())));
+    const std::string images = GetImagesFolder().narrow();
+    ASSERT_FALSE(images.empty());
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(Qt::darkGreen);
+    ASSERT_TRUE(green.save(QString::fromStdString(images + "library-preview.png")));
+
+    COMPtr<FixtureClass> fromDxf = PlanType("Imported spot", 1);
+    fromDxf->SetSymbolName(ORX::String("Imported spot.kssym"));
+    fromDxf->SetImage(ORX::String("library-preview.png"));
+    COMPtr<FixtureClass> group = PlanType("Grouped spot", 1);
+    group->SetSymbolName(ORX::String("Grouped spot.kssym"));
+    showClass->libraryTypes->Append(static_cast<IFixtureClass *>(fromDxf.get()));
+    showClass->libraryTypes->Append(static_cast<IFixtureClass *>(group.get()));
+    // The pane groups the library when it is set up: grouped again, it files the two types just added.
+    view->Library()->SetGrouping(FixtureLibraryPane::kByCategory);
+
+    ClickTab(LightingPlanView::kLibraryPage);
+    QListWidget *groups = ListOf(view->Library()->GetGroupList());
+    ASSERT_TRUE(ClickThroughServer(groups->viewport(), RowCentre(groups, 0)));
+    QListWidget *types = ListOf(view->Library()->GetFixtureList());
+    ASSERT_TRUE(RunUntil([&] { return types->count() == 4; }));
+    DrawingControl *preview = view->Library()->GetPreview();
+    DrawingPane &pane = *preview->GetPane();
+    struct Case
+    {
+        const char *name;
+        int row;
+        // Points of the preview (in metres from its middle) that the symbol inks, and that it leaves.
+        std::vector<Point> inked;
+        std::vector<Point> clear;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"a symbol made by Import Symbols",
+         2,
+         {{0.25, 0.0}, {-0.25, 0.0}, {0.0, 0.25}, {0.0, -0.25}, {0.1, 0.0}},
+         {{0.1, 0.1}, {0.4, 0.0}},
+         true},
+        {"a grouped symbol", 3, {{0.25, 0.0}, {-0.25, 0.0}, {0.0, 0.25}, {0.0, -0.25}}, {{0.1, 0.1}}, false},
+        {"a type without a symbol",
+         0,
+         {{0.2, 0.0}, {-0.2, 0.1}, {0.0, 0.2}, {0.1, -0.2}},
+         {{0.1, 0.1}},
+         false},
+    };
+    const QColor black(Qt::black);
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(ClickThroughServer(types->viewport(), RowCentre(types, c.row))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return types->currentRow() == c.row; })) << c.name;
+        // A metre fills the preview's width.
+        EXPECT_NEAR(pane.GetCanvas()->WorldToDeviceLengthX(1.0), pane.GetClientRect().Width(), 1.0) << c.name;
+        const unsigned frames = pane.FrameCount();
+        ASSERT_TRUE(RunUntil([&] { return pane.FrameCount() >= frames + 2; })) << c.name;
+        SyncWithWindowSystem();
+        const QImage shown =
+            QGuiApplication::primaryScreen()->grabWindow(pane.GetWidget()->winId()).toImage();
+        const QPoint middle(shown.width() / 2, shown.height() / 2);
+        const double perMetre = shown.width();
+        const auto inked = [&](Point p) {
+            const QPoint at = middle + QPoint(static_cast<int>(std::lround(p.x * perMetre)),
+                                              static_cast<int>(std::lround(-p.y * perMetre)));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (QColor(shown.pixel(at + QPoint(dx, dy))) == black)
+                        return true;
+            return false;
+        };
+        for (const Point &p : c.inked)
+            EXPECT_TRUE(inked(p)) << c.name << ": nothing drawn at " << p.x << ", " << p.y;
+        for (const Point &p : c.clear)
+            EXPECT_FALSE(inked(p)) << c.name << ": drawn at " << p.x << ", " << p.y;
+        PictureControl *picture = view->Library()->GetPicture();
+        EXPECT_EQ(picture->GetPicture() != nullptr, c.picture) << c.name;
+        if (c.picture)
+        {
+            const QImage framed =
+                QGuiApplication::primaryScreen()->grabWindow(picture->GetWidget()->winId()).toImage();
+            const QPoint centre(framed.width() / 2, framed.height() / 2);
+            EXPECT_EQ(QColor(framed.pixel(centre)), QColor(Qt::darkGreen)) << c.name;
+        }
+    }
+    UpdateWindow(*host);
+    SyncWithWindowSystem();
+    const QImage picture = QGuiApplication::primaryScreen()->grabWindow(host->GetWidget()->winId()).toImage();
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/lighting-plan-library-preview.png"));
+}

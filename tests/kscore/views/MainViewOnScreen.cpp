@@ -329,6 +329,11 @@ TEST_F(MainViewOnScreenTest, TheNewTabPageOffersTheViewsThatAskForItAndAClickAdd
     auto choiceOf = [&](const char *name) {
         return static_cast<int>(std::find(offered.begin(), offered.end(), name) - offered.begin());
     };
+    // A page too low for all the links in one column: the column goes on beside the first, every link in
+    // the page, 70 pixels apart down each column, the first column where a single one stands.
+    const TRect page = chooser.GetWindowRect();
+    int columnLeft = page.left + NewTabWindow::kChoiceX;
+    int row = 0;
     for (std::size_t i = 0; i < offered.size(); ++i)
     {
         auto *link = dynamic_cast<HyperlinkControl *>(
@@ -336,12 +341,20 @@ TEST_F(MainViewOnScreenTest, TheNewTabPageOffersTheViewsThatAskForItAndAClickAdd
         ASSERT_NE(link, nullptr) << offered[i];
         EXPECT_EQ(link->GetText().narrow(), offered[i]);
         const TRect r = link->GetWindowRect();
-        const TRect page = chooser.GetWindowRect();
-        EXPECT_EQ(r.left - page.left, NewTabWindow::kChoiceX) << offered[i];
-        EXPECT_EQ(r.top - page.top,
-                  NewTabWindow::kFirstChoiceY + NewTabWindow::kChoiceStep * static_cast<int>(i))
+        EXPECT_TRUE(r.left >= page.left && r.top >= page.top && r.right <= page.right &&
+                    r.bottom <= page.bottom)
             << offered[i];
+        if (i > 0 && r.left != columnLeft)
+        {
+            EXPECT_GT(r.left, columnLeft) << offered[i];
+            columnLeft = r.left;
+            row = 0;
+        }
+        EXPECT_EQ(r.top - page.top, NewTabWindow::kFirstChoiceY + NewTabWindow::kChoiceStep * row)
+            << offered[i];
+        ++row;
     }
+    EXPECT_GT(columnLeft, page.left + NewTabWindow::kChoiceX) << "one column";
     struct Case
     {
         const char *name;
