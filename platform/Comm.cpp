@@ -266,25 +266,35 @@ BOOL ReadFile(HANDLE file, void *buffer, DWORD count, DWORD *done, void *)
                 break;
             continue;
         }
-        // With VMIN and VTIME 0 a terminal answers 0 when nothing is there; a hang-up shows in poll.
         if (n < 0 && errno != EAGAIN && errno != EINTR)
         {
             if (got == 0)
                 return FALSE;
             break;
         }
-        if (immediate)
-            break;
-        int wait = hasTotal ? remainingMs(deadline) : -1;
+        // With VMIN and VTIME 0 a terminal answers 0 both when nothing is there and when the device has
+        // hung up (unplugged, the far side of a pseudo-terminal closed); only poll tells them apart. A
+        // hung-up terminal stays readable and answers 0 for ever, so it must end the read as a failure,
+        // or every caller would spin through its time-out and take the silence for an idle line.
+        int wait = immediate ? 0 : hasTotal ? remainingMs(deadline) : -1;
         if (interval && got > 0)
             wait = wait < 0 ? static_cast<int>(t.ReadIntervalTimeout)
                             : std::min(wait, static_cast<int>(t.ReadIntervalTimeout));
-        if (hasTotal && wait == 0)
-            break;
         int events = waitFor(port->fd(), POLLIN, wait);
-        if (events == 0)
+        if (events > 0 && (events & (POLLHUP | POLLERR | POLLNVAL)))
+        {
+            // What arrived before the hang-up is still delivered; the next read fails.
+            n = read(port->fd(), bytes + got, count - got);
+            if (n > 0)
+                got += static_cast<DWORD>(n);
+            if (got == 0)
+            {
+                errno = EIO;
+                return FALSE;
+            }
             break;
-        if (events < 0 || (!(events & POLLIN) && (events & (POLLHUP | POLLERR | POLLNVAL))))
+        }
+        if (events <= 0 || immediate)
             break;
     }
     if (done)

@@ -105,7 +105,9 @@ HANDLE CreateFileA(const char *name, DWORD access, DWORD shareMode, void *securi
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 
 // Read and write with the port's time-outs. A time-out is not a failure: the call answers TRUE with
-// the bytes moved so far. The overlapped argument is accepted and ignored.
+// the bytes moved so far. A device that has hung up (unplugged, or the far side of a pseudo-terminal
+// closed) is: ReadFile answers FALSE with errno EIO at once, after handing over any bytes that came
+// before it. The overlapped argument is accepted and ignored.
 BOOL ReadFile(HANDLE file, void *buffer, DWORD count, DWORD *done, void *overlapped);
 BOOL WriteFile(HANDLE file, const void *buffer, DWORD count, DWORD *done, void *overlapped);
 

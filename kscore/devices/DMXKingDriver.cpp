@@ -47,9 +47,15 @@ bool DMXKingDriver::configure(ISerialPort &port)
     return port.ApplySettings(WidgetSettings()) && port.SetTimeouts(timeouts);
 }
 
-DMXKingDriver::DMXKingDriver(int portNumber, PortOpener opener)
-    : mPortNumber(portNumber), mOpener(std::move(opener))
+DMXKingDriver::DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log)
+    : mPortNumber(portNumber), mOpener(std::move(opener)), mLog(std::move(log))
 {
+}
+
+void DMXKingDriver::say(const std::string &what) const
+{
+    if (mLog)
+        mLog(TypeKey().narrow() + " on COM" + std::to_string(mPortNumber) + ": " + what);
 }
 
 DMXKingDriver::~DMXKingDriver() = default;
@@ -95,14 +101,24 @@ bool DMXKingDriver::RunOnce()
     {
         std::unique_ptr<ISerialPort> port = mOpener(mPortNumber);
         if (!port || !configure(*port) || !Opened(*port))
+        {
+            if (!mAway)
+                say("the port does not open; trying again every 500 ms");
+            mAway = true;
             return false;
+        }
         mPort = std::move(port);
         mPortOpen = true;
+        if (mAway)
+            say("the port is open now");
+        mAway = false;
     }
     if (Step(*mPort))
         return true;
     mPortOpen = false;
     mPort.reset();
+    say("the widget has gone (a transfer failed); the port is closed and opened again every 500 ms");
+    mAway = true;
     return false;
 }
 
@@ -110,14 +126,15 @@ unsigned DMXKingDriver::Run()
 {
     while (IsRunning())
     {
-        if (!RunOnce() && WaitForStop(kReopenWaitMicros))
+        // The engine's Transmit wakes the thread every pass: the retry keeps its own pace regardless.
+        if (!RunOnce() && WaitOutUnlessStopped(kReopenWaitMicros))
             break;
     }
     return 0;
 }
 
-DMXKingDriverOutNode::DMXKingDriverOutNode(int portNumber, PortOpener opener)
-    : DMXKingDriver(portNumber, std::move(opener))
+DMXKingDriverOutNode::DMXKingDriverOutNode(int portNumber, PortOpener opener, RemoteLog log)
+    : DMXKingDriver(portNumber, std::move(opener), std::move(log))
 {
 }
 
@@ -139,8 +156,8 @@ bool DMXKingDriverOutNode::Step(ISerialPort &port)
     return writeAll(port, MakeEnttecMessage(kEnttecSendDmx, data.data(), data.size()));
 }
 
-DMXKingDriverInNode::DMXKingDriverInNode(int portNumber, PortOpener opener)
-    : DMXKingDriver(portNumber, std::move(opener)),
+DMXKingDriverInNode::DMXKingDriverInNode(int portNumber, PortOpener opener, RemoteLog log)
+    : DMXKingDriver(portNumber, std::move(opener), std::move(log)),
       mReceiver([this](std::uint8_t label, const std::vector<std::uint8_t> &data) { received(label, data); })
 {
 }

@@ -3,8 +3,10 @@
 // one label-6 message each time the engine calls Transmit; the input node (type 2, "ENTEC-IN") asks the
 // widget for every received universe (label 8) once its port opens and keeps the slots of each label-5
 // message whose status and start code are 0. One thread per driver opens COM port n (115200 baud, 8N1),
-// trying every 500 ms until it opens, then runs the node's step. A transfer error closes the port, which
-// is then opened again every 500 ms, so a widget unplugged and plugged in again works on.
+// trying every 500 ms until it opens, then runs the node's step. A transfer error (the widget hung up or
+// went away: its reads fail at once) closes the port, which is then opened again every 500 ms, so a widget
+// unplugged and plugged in again works on. The boot log says once that the port does not open or has
+// closed, and once that it is open again; the tries between are quiet.
 //
 // The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
 
@@ -12,6 +14,7 @@
 #include "kscore/devices/DMXInputFrame.h"
 #include "kscore/devices/DMXTypes.h"
 #include "kscore/devices/EnttecMessage.h"
+#include "kscore/devices/RemoteLog.h"
 #include "kscore/devices/WorkerThread.h"
 #include "kscore/lib/util/ISerialPort.h"
 
@@ -59,7 +62,7 @@ public:
     unsigned Run() override;
 
 protected:
-    DMXKingDriver(int portNumber, PortOpener opener);
+    DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log);
     // The step of the node on an open port; false on a transfer error, which closes the port.
     virtual bool Step(ISerialPort &port) = 0;
     // Right after the port opened; false on a transfer error.
@@ -74,9 +77,13 @@ protected:
 
 private:
     bool configure(ISerialPort &port);
+    void say(const std::string &what) const;
 
     const int mPortNumber;
     const PortOpener mOpener;
+    const RemoteLog mLog;
+    // The port has failed to open or has closed, and the log has said so: quiet until it opens.
+    bool mAway = false;
     // Used by the driver's thread only.
     std::unique_ptr<ISerialPort> mPort;
     std::atomic<bool> mPortOpen{false};
@@ -91,7 +98,8 @@ public:
     static constexpr unsigned kClassInputs = 0;
     static constexpr unsigned kClassOutputs = kDMXUniverseSize;
 
-    explicit DMXKingDriverOutNode(int portNumber, PortOpener opener = OpenWidgetPort);
+    explicit DMXKingDriverOutNode(int portNumber, PortOpener opener = OpenWidgetPort,
+                                  RemoteLog log = DiagnosticsLog());
     ~DMXKingDriverOutNode() override { Shutdown(); }
     // The port number is the first comma field.
     static std::unique_ptr<DMXKingDriverOutNode> FromParameters(const ORX::String &parameters);
@@ -111,7 +119,8 @@ public:
     static constexpr unsigned kClassInputs = kDMXUniverseSize;
     static constexpr unsigned kClassOutputs = 0;
 
-    explicit DMXKingDriverInNode(int portNumber, PortOpener opener = OpenWidgetPort);
+    explicit DMXKingDriverInNode(int portNumber, PortOpener opener = OpenWidgetPort,
+                                 RemoteLog log = DiagnosticsLog());
     ~DMXKingDriverInNode() override { Shutdown(); }
     static std::unique_ptr<DMXKingDriverInNode> FromParameters(const ORX::String &parameters);
     ORX::String TypeKey() const override { return kTypeKey; }

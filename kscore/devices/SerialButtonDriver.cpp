@@ -52,7 +52,7 @@ void SerialButtonDriver::SetPort(int portNumber)
     std::lock_guard<std::mutex> lock(mLock);
     mPort.reset();
     mPortNumber = portNumber;
-    mOpenFailureLogged = false;
+    mAway = false;
     open();
 }
 
@@ -98,9 +98,11 @@ void SerialButtonDriver::open()
     timeouts.WriteTotalTimeoutConstant = kReadTimeoutMillis;
     if (mPort && (!mPort->ApplySettings(WingSettings()) || !mPort->SetTimeouts(timeouts)))
         mPort.reset();
-    if (!mPort && !mOpenFailureLogged && mLog)
+    if (mLog && !mPort && !mAway)
         mLog("Serial buttons: COM" + std::to_string(mPortNumber) + " does not open");
-    mOpenFailureLogged = !mPort;
+    if (mLog && mPort && mAway)
+        mLog("Serial buttons: COM" + std::to_string(mPortNumber) + " is open again");
+    mAway = !mPort;
 }
 
 bool SerialButtonDriver::ReadOnce()
@@ -115,6 +117,10 @@ bool SerialButtonDriver::ReadOnce()
     {
         // A port that has gone (a device unplugged) is opened again on a later pass.
         mPort.reset();
+        if (mLog)
+            mLog("Serial buttons: COM" + std::to_string(mPortNumber) +
+                 " has gone (a read failed); the port is closed and opened again every 100 ms");
+        mAway = true;
         return false;
     }
     if (done > 0 && mWing)

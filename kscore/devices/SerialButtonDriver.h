@@ -2,7 +2,10 @@
 // The reader of the serial button wing: a thread that reads the wing's port (19200 baud, 8N1, each read
 // ending after at most 20 ms) and hands every byte to the attached wing. No port is opened until the
 // user has chosen one: the choice is a setting (HKCU "SOFTWARE\Kestrane\Remote Wing", "Port"; 0 or
-// missing is none), so a device that happens to sit on some port never fires Go by itself.
+// missing is none), so a device that happens to sit on some port never fires Go by itself. A read that
+// fails (the wing hung up or was unplugged: its reads fail at once) closes the port, which is opened
+// again every 100 ms; the boot log says once that the port does not open or has closed, and once that
+// it is open again.
 //
 // The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
 
@@ -66,5 +69,6 @@ private:
     int mPortNumber;
     std::unique_ptr<ISerialPort> mPort;
     Version1RemoteWing *mWing = nullptr;
-    bool mOpenFailureLogged = false;
+    // The port has failed to open or has closed, and the log has said so: quiet until it opens.
+    bool mAway = false;
 };

@@ -149,15 +149,29 @@ bool UsbDMXDriver::connect()
     }
     if (!connected)
         mTransport.reset();
+    if (connected && mLost && mServices.log)
+        mServices.log(specText() + ": connected again");
+    mLost = mLost && !connected;
     mConnected = connected;
     mIdentity.connectGuard->store(false);
     return connected;
 }
 
-void UsbDMXDriver::disconnect()
+void UsbDMXDriver::lost(int result)
 {
     mTransport.reset();
     mConnected = false;
+    if (!mLost && mServices.log)
+        mServices.log(specText() + ": the interface has gone (a transfer answered " + std::to_string(result) +
+                      "); connecting again every second");
+    mLost = true;
+}
+
+std::string UsbDMXDriver::specText() const
+{
+    ORX::String spec;
+    GetSpecString(spec);
+    return spec.narrow();
 }
 
 void UsbDMXDriver::store(const std::uint8_t *packet)
@@ -187,10 +201,11 @@ std::int64_t UsbDMXDriver::Pass()
     packet[1] = static_cast<std::uint8_t>(mOffset >> 8);
     std::copy_n(mUniverses.begin() + static_cast<std::ptrdiff_t>(mOffset), kUsbPacketSize - 2,
                 packet.begin() + 2);
-    if (mTransport->BulkWrite(kUsbOutEndpoint, packet.data(), packet.size(), kWriteTimeoutMillis) !=
-        static_cast<int>(kUsbPacketSize))
+    const int sent =
+        mTransport->BulkWrite(kUsbOutEndpoint, packet.data(), packet.size(), kWriteTimeoutMillis);
+    if (sent != static_cast<int>(kUsbPacketSize))
     {
-        disconnect();
+        lost(sent);
         return 0;
     }
     // The position passes the end after the packet at 512, not at it: 17 packets a cycle.
@@ -207,7 +222,7 @@ std::int64_t UsbDMXDriver::Pass()
     else if (got != kUsbTimedOut && got >= 0)
         mReadAllowed = false;
     else if (got != kUsbTimedOut)
-        disconnect();
+        lost(got);
     return 0;
 }
 

@@ -9,7 +9,8 @@
 // While disconnected the thread tries to connect at most once a second and otherwise waits 500 ms; a
 // transfer failure disconnects, and the next pass connects again (reloading the firmware where the type
 // needs it), so an unplugged interface works on once it is back. Only one connect attempt of a type runs
-// at a time in the process.
+// at a time in the process. The log says once that the interface has gone (a transfer failed, as every
+// transfer does at once when it is unplugged) and once that it is connected again.
 //
 // The USB bus, the clock and the firmware's waits are handed in, so tests drive the passes with a fake
 // transport and a fake clock.
@@ -89,7 +90,9 @@ protected:
 
 private:
     bool connect();
-    void disconnect();
+    // A transfer failed: the device is let go and the log says so, once until it is back.
+    void lost(int result);
+    std::string specText() const;
     void store(const std::uint8_t *packet);
     std::int64_t nowMillis() const { return mServices.clock->NowMicros() / 1000; }
 
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<IUsbTransport> mTransport;
     std::atomic<bool> mConnected{false};
     bool mAttempted = false;
+    bool mLost = false;
     std::int64_t mLastAttemptMillis = 0;
     bool mReadAllowed = false;
     std::size_t mOffset = 0;

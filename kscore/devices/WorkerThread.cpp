@@ -30,3 +30,10 @@ bool WorkerThread::WaitForStop(std::int64_t micros)
     mWoken = false;
     return !IsRunning();
 }
+
+bool WorkerThread::WaitOutUnlessStopped(std::int64_t micros)
+{
+    std::unique_lock<std::mutex> lock(mWaitLock);
+    mWake.wait_for(lock, std::chrono::microseconds(micros > 0 ? micros : 0), [this] { return !IsRunning(); });
+    return !IsRunning();
+}

@@ -25,6 +25,9 @@ protected:
     // Waits up to the given microseconds or until woken; true as soon as a stop is asked (also when asked
     // before).
     bool WaitForStop(std::int64_t micros);
+    // The same wait, but only a stop ends it early: a wake is kept for the next WaitForStop. For waits
+    // that keep a schedule (retrying a device that has gone) whatever work arrives meanwhile.
+    bool WaitOutUnlessStopped(std::int64_t micros);
 
 private:
     std::mutex mWaitLock;

@@ -194,3 +194,32 @@ bool NewThreadNamed(const std::string &name, const std::set<DWORD> &before)
             return true;
     return false;
 }
+
+bool ThreadTimes(int pid, DWORD threadId, char &state, unsigned long long &ticks)
+{
+    const std::string stat =
+        ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(threadId) + "/stat");
+    // The name between parentheses may hold blanks; the fields after it are counted from the state (3rd).
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return false;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    fields >> state;
+    // Fields 4 to 13, then utime (14) and stime (15).
+    for (int i = 4; i <= 13; ++i)
+        fields >> field;
+    fields >> user >> system;
+    ticks = user + system;
+    return static_cast<bool>(fields);
+}
+
+std::int64_t ThreadCpuMicros(DWORD threadId)
+{
+    char state = '?';
+    unsigned long long ticks = 0;
+    if (!ThreadTimes(getpid(), threadId, state, ticks))
+        return -1;
+    return static_cast<std::int64_t>(ticks) * 1'000'000 / sysconf(_SC_CLK_TCK);
+}

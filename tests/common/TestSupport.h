@@ -55,3 +55,9 @@ std::string ThreadName(DWORD threadId);
 std::set<DWORD> ThreadIdsNamed(const std::string &name);
 // Whether a thread of that name runs now that was not among the ids taken before.
 bool NewThreadNamed(const std::string &name, const std::set<DWORD> &before);
+// The state letter and the CPU time (user and system, in clock ticks) of one thread of a process, from
+// /proc; false when it cannot be read (the thread or the process has gone).
+bool ThreadTimes(int pid, DWORD threadId, char &state, unsigned long long &ticks);
+// The CPU time one thread of this process has used so far, in microseconds (to a clock tick); -1 when
+// there is no such thread. Tests bound how much a waiting thread spends, never how fast work goes.
+std::int64_t ThreadCpuMicros(DWORD threadId);

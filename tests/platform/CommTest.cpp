@@ -1,4 +1,5 @@
 #include "platform/Comm.h"
+#include "platform/Threads.h"
 #include "tests/platform/SocatPair.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,47 @@ TEST_F(CommOverPty, ReadTimeoutModes)
     COMMTIMEOUTS check;
     ASSERT_TRUE(GetCommTimeouts(port, &check));
     EXPECT_EQ(check.ReadTotalTimeoutConstant, 30u);
+}
+
+// A device that hangs up (socat ends, closing its side of the pseudo-terminal, as an unplugged adapter
+// does) fails the read at once in every time-out mode, again on every later read, and without spinning:
+// a hung-up terminal is always readable and reads as empty.
+TEST(Comm, AReadFromAHungUpDeviceFails)
+{
+    struct Case
+    {
+        const char *name;
+        COMMTIMEOUTS timeouts;
+    };
+    const Case cases[] = {
+        {"at once with what is there", {MAXDWORD, 0, 0, 0, 0}},
+        {"as soon as something arrives", {MAXDWORD, MAXDWORD, 2000, 0, 0}},
+        {"a total time-out", {0, 0, 2000, 0, 0}},
+        {"an interval time-out", {50, 0, 0, 0, 0}},
+        {"no time-out", {0, 0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        auto pair = std::make_unique<SocatPair>();
+        ASSERT_TRUE(pair->ready()) << pair->log();
+        HANDLE port = CreateFileA(pair->a().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        ASSERT_NE(port, INVALID_HANDLE_VALUE) << c.name;
+        ASSERT_TRUE(SetCommTimeouts(port, &c.timeouts));
+        pair.reset();
+        const std::int64_t cpuBefore = ThreadCpuMicros(GetCurrentThreadId());
+        for (int read = 0; read < 3; ++read)
+        {
+            char buffer[16];
+            DWORD got = 99;
+            errno = 0;
+            EXPECT_FALSE(ReadFile(port, buffer, sizeof buffer, &got, nullptr)) << c.name << ", read " << read;
+            EXPECT_EQ(errno, EIO) << c.name;
+            EXPECT_EQ(got, 0u) << c.name;
+        }
+        EXPECT_LT(ThreadCpuMicros(GetCurrentThreadId()) - cpuBefore, 200'000) << c.name;
+        CloseHandle(port);
+    }
 }
 
 TEST_F(CommOverPty, ExclusiveOpens)

@@ -8,12 +8,10 @@
 #include "kscore/lib/util/FakeSerialPort.h"
 #include "platform/Comm.h"
 #include "tests/kscore/devices/HexBytes.h"
+#include "tests/kscore/devices/RelinkedPty.h"
 #include "tests/kscore/devices/RemoteTestSupport.h"
-#include "tests/platform/SocatPair.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 // A driver over one fake port, which the test keeps a pointer to; the thread is not started, so the test
@@ -21,16 +19,23 @@ namespace {
 template <class Node> struct FakeNode
 {
     FakeNode()
-        : node(3, [this](int number) {
-              opened.push_back(number);
-              auto owned = std::make_unique<FakeSerialPort>();
-              port = owned.get();
-              return owned;
-          })
+        : node(
+              3,
+              [this](int number) -> std::unique_ptr<ISerialPort> {
+                  opened.push_back(number);
+                  if (!present)
+                      return nullptr;
+                  auto owned = std::make_unique<FakeSerialPort>();
+                  port = owned.get();
+                  return owned;
+              },
+              log.Log())
     {
     }
     std::vector<int> opened;
+    bool present = true;
     FakeSerialPort *port = nullptr;
+    RecordingLog log;
     Node node;
 };
 
@@ -68,18 +73,37 @@ TEST(DMXKingDriver, TheOutputNodeWritesOneFramePerTransmit)
     EXPECT_EQ(fake.opened.size(), 1u);
 }
 
+// The boot log tells each change once: a port that does not open, a widget gone, a port open again; the
+// tries in between say nothing.
 TEST(DMXKingDriver, AWriteErrorClosesThePortWhichOpensAgain)
 {
     FakeNode<DMXKingDriverOutNode> fake;
+    fake.present = false;
+    EXPECT_FALSE(fake.node.RunOnce());
+    EXPECT_FALSE(fake.node.RunOnce());
+    fake.present = true;
     ASSERT_TRUE(fake.node.RunOnce());
     fake.port->Close();
     fake.node.Transmit();
     EXPECT_FALSE(fake.node.RunOnce());
     EXPECT_FALSE(fake.node.IsPortOpen());
+    fake.present = false;
+    EXPECT_FALSE(fake.node.RunOnce());
+    EXPECT_FALSE(fake.node.RunOnce());
+    fake.present = true;
     fake.node.Transmit();
     ASSERT_TRUE(fake.node.RunOnce());
-    EXPECT_EQ(fake.opened.size(), 2u);
+    EXPECT_EQ(fake.opened.size(), 6u);
     EXPECT_EQ(fake.port->TakeWritten().size(), 518u);
+    const std::vector<std::string> said = {
+        "ENTEC-OUT on COM3: the port does not open; trying again every 500 ms",
+        "ENTEC-OUT on COM3: the port is open now",
+        "ENTEC-OUT on COM3: the widget has gone (a transfer failed); the port is closed and opened again "
+        "every "
+        "500 ms",
+        "ENTEC-OUT on COM3: the port is open now",
+    };
+    EXPECT_EQ(fake.log.Lines(), said);
 }
 
 TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
@@ -172,86 +196,110 @@ TEST(DMXKingDriver, SpecStringsNameOnePooledDriverPerPort)
     SetSerialDevicePath(3, "");
 }
 
-// The device of the port is a link of the test's own that points at the current socat pair, so the
-// pair can be stopped and a new one made at the same name.
+// The nodes' own threads on a pseudo-terminal behind COM11, which the test can unplug and plug in again.
 class EnttecOverPty : public ::testing::Test
 {
 protected:
     static constexpr int kPort = 11;
-    void SetUp() override
+    void SetUp() override { ASSERT_TRUE(device.Plug()) << device.Log(); }
+    // A port opener that counts its calls around the real one.
+    DMXKingDriver::PortOpener countingOpener()
     {
-        link = dir.file("widget");
-        ASSERT_TRUE(SetSerialDevicePath(kPort, link));
-        ASSERT_TRUE(startPair());
+        return [this](int number) {
+            ++opens;
+            return DMXKingDriver::OpenWidgetPort(number);
+        };
     }
-    void TearDown() override { SetSerialDevicePath(kPort, ""); }
-    bool startPair()
+    // The widget goes while the node's thread runs, with the engine's Transmit on every look: the thread
+    // closes the port and says so once, then tries the port every 500 ms without spinning; a new widget
+    // is plugged in at the same name.
+    void unplugAndPlugIn(DMXKingDriver &node)
     {
-        pair = std::make_unique<SocatPair>();
-        if (!pair->ready())
-            return false;
-        std::filesystem::remove(link);
-        std::filesystem::create_symlink(pair->a(), link);
-        return true;
+        device.Unplug();
+        ASSERT_TRUE(Eventually([&] {
+            node.Transmit();
+            return !node.IsPortOpen();
+        })) << "the hang-up closes the port";
+        const AwayMeasure away = MeasureTries(opens, 3, node.ThreadId(), [&] { node.Transmit(); });
+        ASSERT_TRUE(away.reached) << "the port is tried again";
+        EXPECT_GE(away.wallMicros, 2 * DMXKingDriver::kReopenWaitMicros) << "three tries, 500 ms apart";
+        EXPECT_LT(away.cpuMicros, away.wallMicros / 4) << "the thread rests while the widget is away";
+        EXPECT_EQ(log.Count("has gone"), 1u);
+        EXPECT_EQ(log.Count("does not open"), 0u) << "the tries are quiet";
+        ASSERT_TRUE(device.Plug()) << device.Log();
     }
-    TempDir dir{"enttec-pty"};
-    std::string link;
-    std::unique_ptr<SocatPair> pair;
+    RelinkedPty device{kPort};
+    std::atomic<int> opens{0};
+    RecordingLog log;
 };
 
 TEST_F(EnttecOverPty, TheOutputNodeResumesAfterTheWidgetComesBack)
 {
-    DMXKingDriverOutNode node(kPort);
+    DMXKingDriverOutNode node(kPort, countingOpener(), log.Log());
     node.SetOutput(0, 0x42);
     node.Start();
     for (int round = 0; round < 2; ++round)
     {
-        PtyEnd far(pair->b());
-        ASSERT_TRUE(far.ok());
-        ASSERT_TRUE(Eventually([&] { return node.IsPortOpen(); })) << "round " << round;
-        for (int pass = 0; pass < 3; ++pass)
         {
-            node.Transmit();
-            const std::string frame = far.read(518);
-            ASSERT_EQ(frame.size(), 518u) << "round " << round << ", pass " << pass;
-            const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
-            EXPECT_EQ(frameHead(bytes), "7e 06 01 02 00");
-            EXPECT_EQ(bytes[5], 0x42);
-            EXPECT_EQ(bytes[517], 0xE7);
+            PtyEnd far(device.FarEnd());
+            ASSERT_TRUE(far.ok());
+            ASSERT_TRUE(Eventually([&] { return node.IsPortOpen(); })) << "round " << round;
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                node.Transmit();
+                const std::string frame = far.read(518);
+                ASSERT_EQ(frame.size(), 518u) << "round " << round << ", pass " << pass;
+                const std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
+                EXPECT_EQ(frameHead(bytes), "7e 06 01 02 00");
+                EXPECT_EQ(bytes[5], 0x42 + round);
+                EXPECT_EQ(bytes[517], 0xE7);
+            }
         }
         if (round == 1)
             break;
-        // The widget goes: socat ends, the next write fails and closes the port; a new widget appears at
-        // the same name and output resumes without anyone's help.
-        pair.reset();
-        ASSERT_TRUE(Eventually([&] {
-            node.Transmit();
-            return !node.IsPortOpen();
-        }));
-        ASSERT_TRUE(startPair());
+        unplugAndPlugIn(node);
+        node.SetOutput(0, 0x43);
     }
+    EXPECT_EQ(log.Count("port is open now"), 1u);
     node.Stop();
 }
 
-TEST_F(EnttecOverPty, TheInputNodeOpensWithItsRequestAndTakesFrames)
+// The input node loses its widget: the hang-up fails its read at once (before, a hung-up port read as
+// empty for ever, the thread spun and the port was never opened again), and the levels of the widget
+// plugged in again reach the engine.
+TEST_F(EnttecOverPty, TheInputNodeTakesLevelsAgainAfterTheWidgetComesBack)
 {
-    PtyEnd far(pair->b());
-    ASSERT_TRUE(far.ok());
-    DMXKingDriverInNode node(kPort);
+    DMXKingDriverInNode node(kPort, countingOpener(), log.Log());
     node.Start();
-    const std::string request = far.read(6);
-    EXPECT_EQ(ToHex(reinterpret_cast<const std::uint8_t *>(request.data()), request.size()),
-              "7e 08 01 00 00 e7");
     std::uint8_t *input = nullptr;
     std::uint8_t *end = nullptr;
-    const std::vector<std::uint8_t> frame = FromHex("7e 05 04 00 00 00 11 22 e7");
-    ASSERT_TRUE(far.write(std::string(frame.begin(), frame.end())));
-    // Read as the engine reads it: the newest frame taken at each look.
-    EXPECT_TRUE(Eventually([&] {
-        node.GetInputBuffer(&input, &end);
-        return input[0] == 0x11 && input[1] == 0x22;
-    }));
-    EXPECT_EQ(std::count(input + 2, end, 0), 510);
+    for (std::uint8_t round = 0; round < 2; ++round)
+    {
+        {
+            PtyEnd far(device.FarEnd());
+            ASSERT_TRUE(far.ok());
+            const std::string request = far.read(6);
+            EXPECT_EQ(ToHex(reinterpret_cast<const std::uint8_t *>(request.data()), request.size()),
+                      "7e 08 01 00 00 e7")
+                << "round " << int(round);
+            const std::uint8_t level = 0x11 + round;
+            const std::vector<std::uint8_t> data = {0, 0, level, 0x22};
+            const std::vector<std::uint8_t> frame =
+                MakeEnttecMessage(kEnttecReceivedDmx, data.data(), data.size());
+            ASSERT_TRUE(far.write(std::string(frame.begin(), frame.end())));
+            EXPECT_TRUE(Eventually([&] {
+                node.GetInputBuffer(&input, &end);
+                return input[0] == level && input[1] == 0x22;
+            })) << "round "
+                << int(round);
+            EXPECT_EQ(std::count(input + 2, end, 0), 510) << "round " << int(round);
+        }
+        if (round == 1)
+            break;
+        unplugAndPlugIn(node);
+    }
+    EXPECT_EQ(log.Count("port is open now"), 1u);
     node.Stop();
 }
+
 } // namespace

@@ -4,8 +4,8 @@
 #include "kscore/devices/Version1RemoteWing.h"
 #include "kscore/lib/util/FakeSerialPort.h"
 #include "platform/Comm.h"
+#include "tests/kscore/devices/RelinkedPty.h"
 #include "tests/kscore/devices/RemoteTestSupport.h"
-#include "tests/platform/SocatPair.h"
 
 #include <gtest/gtest.h>
 
@@ -151,5 +151,55 @@ TEST(SerialButtonWing, TheReaderThreadPressesButtonsFromAPseudoTerminal)
     reader.Shutdown();
     EXPECT_FALSE(reader.IsRunning());
     SetSerialDevicePath(kPort, "");
+}
+
+// The wing is unplugged: its read fails at once (before, a hung-up port read as empty for ever, and the
+// reader spun holding its lock, so the window waited for it), the reader closes the port, says so once and
+// tries the port every 100 ms without spinning; the wing plugged in again at the same name presses again.
+TEST(SerialButtonWing, TheReaderOpensTheWingAgainAfterItHungUp)
+{
+    constexpr int kPort = 10;
+    RelinkedPty device(kPort);
+    ASSERT_TRUE(device.Plug()) << device.Log();
+    std::atomic<int> opens{0};
+    RecordingLog log;
+    SerialButtonDriver reader(
+        kPort,
+        [&opens](int port) {
+            ++opens;
+            return SerialButtonDriver::OpenWingPort(port);
+        },
+        log.Log());
+    RecordingSink sink;
+    Version1RemoteWing wing(reader);
+    wing.Attach();
+    wing.SetTarget(&sink);
+    reader.Start();
+    const std::string presses[] = {"\x02", "\x08"};
+    for (std::size_t round = 0; round < 2; ++round)
+    {
+        {
+            PtyEnd far(device.FarEnd());
+            ASSERT_TRUE(far.ok());
+            ASSERT_TRUE(Eventually([&] { return reader.IsPortOpen(); })) << "round " << round;
+            ASSERT_TRUE(far.write(presses[round]));
+            ASSERT_TRUE(Eventually([&] { return sink.Lines().size() == round + 1; })) << "round " << round;
+        }
+        if (round == 1)
+            break;
+        device.Unplug();
+        ASSERT_TRUE(Eventually([&] { return !reader.IsPortOpen(); })) << "the hang-up closes the port";
+        // The window attaches its wing meanwhile, as a show opening does: the reader's lock is free.
+        const AwayMeasure away = MeasureTries(opens, 3, reader.ThreadId(), [&] { wing.Attach(); });
+        ASSERT_TRUE(away.reached) << "the port is tried again";
+        EXPECT_GE(away.wallMicros, 2 * SerialButtonDriver::kIdleWaitMicros) << "three tries, 100 ms apart";
+        EXPECT_LT(away.cpuMicros, away.wallMicros / 4) << "the reader rests while the wing is away";
+        EXPECT_EQ(log.Count("has gone"), 1u);
+        EXPECT_EQ(log.Count("does not open"), 0u) << "the tries are quiet";
+        ASSERT_TRUE(device.Plug()) << device.Log();
+    }
+    EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"Go", "Back"}));
+    EXPECT_EQ(log.Count("is open again"), 1u);
+    reader.Shutdown();
 }
 } // namespace

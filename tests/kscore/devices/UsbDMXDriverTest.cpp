@@ -28,7 +28,13 @@ struct FakeUsbRecord
     std::deque<std::vector<std::uint8_t>> toRead;
     bool present = true;
     int failWritesFrom = -1; // the write of that number (from 0) and later ones fail
+    // Unplugged under an open transport: its transfers fail at once as libusb's do, with
+    // LIBUSB_ERROR_NO_DEVICE.
+    bool writesGone = false;
+    bool readsGone = false;
 };
+
+constexpr int kNoDevice = -4;
 
 class FakeTransport : public IUsbTransport
 {
@@ -48,6 +54,8 @@ public:
         std::lock_guard<std::mutex> lock(mRecord.lock);
         if (endpoint != 0x02)
             return -1;
+        if (mRecord.writesGone)
+            return kNoDevice;
         if (mRecord.failWritesFrom >= 0 && static_cast<int>(mRecord.written.size()) >= mRecord.failWritesFrom)
             return -4;
         mRecord.written.emplace_back(data, data + length);
@@ -57,6 +65,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(mRecord.lock);
         mEndpoint = endpoint;
+        if (mRecord.readsGone)
+            return kNoDevice;
         if (mRecord.toRead.empty())
             return kUsbTimedOut;
         const std::vector<std::uint8_t> packet = mRecord.toRead.front();
@@ -119,6 +129,15 @@ protected:
         result.firmwareWait = [](int) {};
         result.log = [this](const std::string &line) { log.push_back(line); };
         return result;
+    }
+    // The lines of the log that the driver wrote itself, not the firmware loader's.
+    std::vector<std::string> driverLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string &line : log)
+            if (line.starts_with("KESTRANE"))
+                lines.push_back(line);
+        return lines;
     }
     std::vector<std::size_t> writtenOffsets()
     {
@@ -268,6 +287,64 @@ TEST_F(UsbDMX, AfterAFailureTheDeviceIsBackWithinASecondWithItsFirmware)
         EXPECT_EQ(record.opens.size(), 3u) << c.name;
         EXPECT_EQ(record.requests, c.firmware ? withFirmware : std::vector<std::string>{"alt 0 1"})
             << c.name << ": the firmware is loaded again";
+    }
+}
+
+// An interface unplugged while streaming: the first transfer that fails (a write, or for a type with input
+// a read) lets it go and the log says so once; while it is away every pass asks for the 500 ms wait (no
+// pass runs straight into the next) and it is looked for once a second, quietly; plugged in again it is
+// taken back, said once, and what it sends reaches the input universe.
+TEST_F(UsbDMX, AnInterfaceUnpluggedIsLetGoLoggedOnceAndTakenBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool writesGone;
+        bool readsGone;
+    };
+    const Case cases[] = {{"a write fails", true, false}, {"a read fails", false, true}};
+    for (const Case &c : cases)
+    {
+        record.opens.clear();
+        record.written.clear();
+        record.requests.clear();
+        record.toRead.clear();
+        record.present = true;
+        log.clear();
+        KestraneDMXDriver driver(0, services(true));
+        EXPECT_EQ(driver.Pass(), 0) << c.name;
+        ASSERT_TRUE(driver.IsConnected()) << c.name;
+
+        record.writesGone = c.writesGone;
+        record.readsGone = c.readsGone;
+        record.present = false;
+        // Streaming for a while: the last connect attempt lies well back.
+        clock.Advance(UsbDMXDriver::kRetryMicros);
+        EXPECT_EQ(driver.Pass(), 0) << c.name;
+        EXPECT_FALSE(driver.IsConnected()) << c.name;
+        const std::size_t opensAtLoss = record.opens.size();
+        for (int pass = 0; pass < 8; ++pass)
+        {
+            EXPECT_EQ(driver.Pass(), UsbDMXDriver::kIdleWaitMicros) << c.name << ", pass " << pass;
+            clock.Advance(UsbDMXDriver::kIdleWaitMicros);
+        }
+        EXPECT_LE(record.opens.size() - opensAtLoss, 4u) << c.name << ": about once a second";
+        EXPECT_GE(record.opens.size() - opensAtLoss, 3u) << c.name;
+        const std::string gone =
+            "KESTRANE, 1: the interface has gone (a transfer answered -4); connecting again every second";
+        EXPECT_EQ(driverLines(), std::vector<std::string>{gone}) << c.name;
+
+        record.writesGone = record.readsGone = false;
+        record.present = true;
+        clock.Advance(UsbDMXDriver::kRetryMicros);
+        record.toRead.push_back(packet(32, 0x5C));
+        EXPECT_EQ(driver.Pass(), 0) << c.name;
+        EXPECT_TRUE(driver.IsConnected()) << c.name;
+        std::uint8_t *input = nullptr;
+        std::uint8_t *end = nullptr;
+        driver.GetInputBuffer(&input, &end);
+        EXPECT_EQ(std::count(input + 32, input + 64, 0x5C), 32) << c.name;
+        EXPECT_EQ(driverLines(), (std::vector<std::string>{gone, "KESTRANE, 1: connected again"})) << c.name;
     }
 }
 

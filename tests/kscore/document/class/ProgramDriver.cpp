@@ -170,30 +170,6 @@ void ProgramOnScreen::start(const std::vector<std::string> &files, const std::ve
     geometry = geometryOf(window);
 }
 
-namespace {
-// The state letter and the CPU time (user and system, in clock ticks) of a thread; false when it cannot be
-// read (the process has gone).
-bool threadTimes(pid_t pid, char &state, unsigned long long &ticks)
-{
-    const std::string stat =
-        ReadFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
-    // The name between parentheses may hold blanks; the fields after it are counted from the state (3rd).
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return false;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    fields >> state;
-    // Fields 4 to 13, then utime (14) and stime (15).
-    for (int i = 4; i <= 13; ++i)
-        fields >> field;
-    fields >> user >> system;
-    ticks = user + system;
-    return static_cast<bool>(fields);
-}
-} // namespace
-
 bool ProgramOnScreen::settle(std::chrono::milliseconds limit) const
 {
     if (!program || !program->Started())
@@ -208,7 +184,7 @@ bool ProgramOnScreen::settle(std::chrono::milliseconds limit) const
     {
         char state = '?';
         unsigned long long ticks = 0;
-        if (!threadTimes(program->Pid(), state, ticks))
+        if (!ThreadTimes(program->Pid(), static_cast<DWORD>(program->Pid()), state, ticks))
             return false;
         resting = (state == 'S' && (resting == 0 || ticks == lastTicks)) ? resting + 1 : 0;
         lastTicks = ticks;
