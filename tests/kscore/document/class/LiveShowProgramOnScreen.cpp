@@ -4,7 +4,8 @@
 // removing that show's entry there, leave the output with the live show until Edit, Make Live; a hot key
 // of the live show plays its macro into the live show while the other is in front; a macro chosen from the
 // Show menu, or by its shortcut, is played by the show in front, its own macro of that name, whichever
-// show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's. And the
+// show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's, as a
+// hot key's Button Down plays the live show's button's action into the live show. And the
 // Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
 // and the dialog open, and what the dialog was given is saved with the show. Pictures:
 // build/artifacts/live-show-*.png.
@@ -12,9 +13,12 @@
 #include "kscore/devices/ArtNetPackets.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/ButtonManager.h"
 #include "kscore/engine/EngineMessages.h"
+#include "kscore/engine/LightingEngine.h"
 #include "platform/RegularFile.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
+#include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IMessageContainer.h"
@@ -74,12 +78,14 @@ protected:
     }
 
     // What a macro of a show does: Commands, Blackout; or Select All and Set To Value 77 (DMX); or play
-    // the show's macro named "Look" (the step choosing Show, Look records).
+    // the show's macro named "Look" (the step choosing Show, Look records); or Button Down of the first
+    // button of the page "Keys".
     enum class Steps
     {
         Blackout,
         SetTo77,
         PlayLook,
+        FirstButtonDown,
     };
     // The menu entry of the macros named "Look" and their shortcut, Ctrl+Shift+L.
     static constexpr const char *kLookPath = "Show|Look";
@@ -107,6 +113,14 @@ protected:
         case Steps::PlayLook: {
             ORX::String name("Look");
             messages->CreateStringMessage(kPlayMacroByName, 0, 0, 0, nullptr, &name, made[0].put());
+            break;
+        }
+        case Steps::FirstButtonDown: {
+            BinStruct record(BinStruct::String | BinStruct::UInt32 << 4);
+            record.SetString(0, ORX::String("Keys"));
+            record.SetUInt32(1, 0);
+            messages->CreateMessage(EngineMessages::kButtonDown, 0, 0, 0, nullptr, record.Data(),
+                                    made[0].put());
             break;
         }
         }
@@ -137,6 +151,16 @@ protected:
             }
             if (hotKey)
                 show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
+            if (hotKey == Steps::FirstButtonDown)
+            {
+                // The page "Keys", its first button going down blacks the show out.
+                ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
+                ASSERT_EQ(show.ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
+                          S_OK);
+                IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
+                ASSERT_TRUE(first);
+                ASSERT_EQ(first->SetDownAction(macroOf(Steps::Blackout).get()), S_OK);
+            }
         });
     }
 
@@ -447,6 +471,24 @@ TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveSho
     ASSERT_TRUE(makeLive());
     EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
     EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played a Look";
+}
+
+// F5 of the live show presses the first button of its page Keys down (Button Down), whose action blacks the
+// show out, while the other show is in front: the action plays into the live show, not into the show in
+// front, which keeps its level once made live.
+TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsActionIntoTheLiveShow)
+{
+    const std::string live = shows.file("live.ksshow");
+    const std::string other = shows.file("other.ksshow");
+    writeMacroShow(live, 255, std::nullopt, Steps::FirstButtonDown);
+    writeMacroShow(other, 200, std::nullopt);
+    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+    ASSERT_TRUE(focusedKey("F5"));
+    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show's button did not black it out";
+    picture("live-show-hot-key-button");
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
+    EXPECT_EQ(levelHeld(200, 2s), 200) << "the button's action played into the show in front";
 }
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
