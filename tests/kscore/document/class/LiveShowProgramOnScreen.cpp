@@ -164,6 +164,23 @@ protected:
         });
     }
 
+    // The live show written with its Look and its F5, the other with its Look; both started, the other in
+    // front. F5 blacks the live show out, and the other keeps its level, as its output shows once it is made
+    // live.
+    void hotKeyActsOnTheLiveShowAlone(std::optional<Steps> liveLook, Steps hotKey,
+                                      std::optional<Steps> otherLook, const std::string &pictureName)
+    {
+        const std::string live = shows.file("live.ksshow");
+        const std::string other = shows.file("other.ksshow");
+        writeMacroShow(live, 255, liveLook, hotKey);
+        writeMacroShow(other, 200, otherLook);
+        ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+        ASSERT_TRUE(focusedKey("F5"));
+        EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show was not blacked out";
+        picture(pictureName);
+        EXPECT_TRUE(madeLiveHolds(200)) << "the show in front was changed";
+    }
+
     // Show, and the entry that many steps down (1 the first), chosen.
     bool showMenuEntry(int downSteps)
     {
@@ -350,6 +367,11 @@ protected:
 
     // Edit, Make Live of the show in front.
     bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
+    // Edit, Make Live of the show in front, whose output then comes to the level of DMX 1 and stays there.
+    bool madeLiveHolds(int level)
+    {
+        return makeLive() && awaitDmxLevel(output, level, 10s) == level && levelHeld(level, 2s) == level;
+    }
 };
 
 // With two shows open the first is live; Interfaces ended with OK in the other show leaves the live show's
@@ -426,9 +448,7 @@ TEST_F(LiveShowProgramOnScreen, AMacroEntryOfTheShowBehindPlaysNothingInTheShowI
     ASSERT_TRUE(showMenuEntry(1));
     picture("live-show-macro-behind");
     EXPECT_EQ(levelHeld(255, 2s), 255) << "the live show behind played its macro";
-    ASSERT_TRUE(makeLive());
-    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
-    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played the other show's macro";
+    EXPECT_TRUE(madeLiveHolds(200)) << "the show in front played the other show's macro";
 }
 
 // Both shows hold a macro named Look in the Show menu (with the same shortcut): the live show's blacks out,
@@ -456,39 +476,19 @@ TEST_F(LiveShowProgramOnScreen, EveryMacroEntryOfTheNameAndItsShortcutPlayTheMac
 
 // F5 of the live show plays a macro whose step plays the macro named Look, which both shows hold (the live
 // show's blacks out, the other's sets DMX 1 to 77), while the other show is in front: the step is played
-// into the live show, which plays its own Look into itself. The live show is blacked out and the other
-// keeps its level, as its output shows once it is made live.
+// into the live show, which plays its own Look into itself.
 TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveShowsOwnIntoIt)
 {
-    const std::string live = shows.file("live.ksshow");
-    const std::string other = shows.file("other.ksshow");
-    writeMacroShow(live, 255, Steps::Blackout, Steps::PlayLook);
-    writeMacroShow(other, 200, Steps::SetTo77);
-    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
-    ASSERT_TRUE(focusedKey("F5"));
-    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show did not play its Look";
-    picture("live-show-hot-key-look");
-    ASSERT_TRUE(makeLive());
-    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
-    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played a Look";
+    hotKeyActsOnTheLiveShowAlone(Steps::Blackout, Steps::PlayLook, Steps::SetTo77, "live-show-hot-key-look");
 }
 
 // F5 of the live show presses the first button of its page Keys down (Button Down), whose action blacks the
 // show out, while the other show is in front: the action plays into the live show, not into the show in
-// front, which keeps its level once made live.
+// front.
 TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsActionIntoTheLiveShow)
 {
-    const std::string live = shows.file("live.ksshow");
-    const std::string other = shows.file("other.ksshow");
-    writeMacroShow(live, 255, std::nullopt, Steps::FirstButtonDown);
-    writeMacroShow(other, 200, std::nullopt);
-    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
-    ASSERT_TRUE(focusedKey("F5"));
-    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show's button did not black it out";
-    picture("live-show-hot-key-button");
-    ASSERT_TRUE(makeLive());
-    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
-    EXPECT_EQ(levelHeld(200, 2s), 200) << "the button's action played into the show in front";
+    hotKeyActsOnTheLiveShowAlone(std::nullopt, Steps::FirstButtonDown, std::nullopt,
+                                 "live-show-hot-key-button");
 }
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
