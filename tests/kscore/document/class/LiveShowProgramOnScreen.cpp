@@ -60,21 +60,8 @@ protected:
     // there; with a hot key, F5 plays a macro of the one step Commands, Blackout.
     void writeLiveShow(const std::string &path, BYTE level, bool hotKey)
     {
-        writeShow(path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
-                  [hotKey](KestraneDocument &show) {
-                      if (!hotKey)
-                          return;
-                      COMPtr<IMacro> macro;
-                      ASSERT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid,
-                                                                   macro.putVoid()),
-                                S_OK);
-                      COMPtr<IMessage> blackout;
-                      ASSERT_EQ(GetStandardMsgFactory()->CreateEmptyMessage(EngineMessages::kBlackout, 0, 0,
-                                                                            0, nullptr, blackout.put()),
-                                S_OK);
-                      ASSERT_EQ(QueryAs<IMessageContainer>(macro.get())->Add(blackout.get()), S_OK);
-                      show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macro.get());
-                  });
+        writeMacroShow(path, level, std::nullopt,
+                       hotKey ? std::optional<Steps>(Steps::Blackout) : std::nullopt);
     }
 
     // What a macro of a show does: Commands, Blackout; or Select All and Set To Value 77 (DMX); or play
@@ -129,39 +116,42 @@ protected:
         return macro;
     }
 
-    // A show as writeLiveShow writes it (without a hot key), with a macro named "Look" in the Show menu
-    // when given its steps, and F5 bound to a macro when given its steps.
+    // A show as writeLiveShow writes it, with a macro named "Look" in the Show menu when given its steps,
+    // and F5 bound to a macro when given its steps.
     void writeMacroShow(const std::string &path, BYTE level, std::optional<Steps> look,
                         std::optional<Steps> hotKey = {})
     {
-        writeShow(path, 1, true, std::vector<BYTE>{level}, [&](KestraneDocument &show) {
-            if (look)
-            {
-                COMPtr<IMacro> macro = macroOf(*look);
-                COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
-                ASSERT_TRUE(named);
-                ORX::String name("Look");
-                ORX::String menuPath(kLookPath);
-                named->SetName(&name);
-                named->SetMenuPath(&menuPath);
-                named->SetAccelerator(kLookShortcut);
-                COMPtr<IContainer> macros;
-                ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
-                ASSERT_EQ(macros->Append(macro.get()), S_OK);
-            }
-            if (hotKey)
-                show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
-            if (hotKey == Steps::FirstButtonDown)
-            {
-                // The page "Keys", its first button going down blacks the show out.
-                ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
-                ASSERT_EQ(show.ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
-                          S_OK);
-                IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
-                ASSERT_TRUE(first);
-                ASSERT_EQ(first->SetDownAction(macroOf(Steps::Blackout).get()), S_OK);
-            }
-        });
+        writeShow(
+            path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
+            [&](KestraneDocument &show) {
+                if (look)
+                {
+                    COMPtr<IMacro> macro = macroOf(*look);
+                    COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
+                    ASSERT_TRUE(named);
+                    ORX::String name("Look");
+                    ORX::String menuPath(kLookPath);
+                    named->SetName(&name);
+                    named->SetMenuPath(&menuPath);
+                    named->SetAccelerator(kLookShortcut);
+                    COMPtr<IContainer> macros;
+                    ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
+                    ASSERT_EQ(macros->Append(macro.get()), S_OK);
+                }
+                if (hotKey)
+                    show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
+                if (hotKey == Steps::FirstButtonDown)
+                {
+                    // The page "Keys", its first button going down blacks the show out.
+                    ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
+                    ASSERT_EQ(
+                        show.ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
+                        S_OK);
+                    IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
+                    ASSERT_TRUE(first);
+                    ASSERT_EQ(first->SetDownAction(macroOf(Steps::Blackout).get()), S_OK);
+                }
+            });
     }
 
     // The live show written with its Look and its F5, the other with its Look; both started, the other in
