@@ -39,10 +39,10 @@ bool ownedBy(QWidget *window, QWidget *frame)
 }
 
 // Remembers, as the user moves between the program's windows, the last active one the frame owns; none
-// once the frame itself is worked in again.
-void followActivePopups(ZAFFramework &application)
+// once the frame itself is worked in again. The watch ends the following before the application goes.
+void followActivePopups(ZAFFramework &application, QObject &watch)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [&application](QWidget *, QWidget *now) {
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&application](QWidget *, QWidget *now) {
         QWidget *frame = WidgetFromHandle(application.GetMainWindowHandle());
         QWidget *window = now ? now->window() : nullptr;
         if (!frame || !window)
@@ -114,7 +114,8 @@ int RunApplication(SingleInstance &instance, const std::vector<std::string> &fil
     ZAFFramework application;
     if (!application.ProcessCommandLineOptions(GetCommandLineA()))
         return application.ExitStatus();
-    followActivePopups(application);
+    QObject popupWatch;
+    followActivePopups(application, popupWatch);
     // A file handed over by a second instance is opened as a file of the command line. Without the
     // socket no later start could hand its files over, and each would wait for us in vain.
     const bool listening = instance.Listen(

@@ -140,10 +140,13 @@ KestraneDocument::KestraneDocument(IDocumentSite *site, ICustomDocClass *documen
 
     // A pressed hot key plays its macro at once (the key arrives on the GUI thread) into this show, as
     // every macro of the show plays: the keys are the live show's, and the show in front may be another.
-    mHotKeys.SetMacroPlayer([this](IUnknown *messages) {
+    const auto playIntoThisShow = [this](IUnknown *messages) {
         if (COMPtr<IRootDocument> root = QueryAs<IRootDocument>(GetRootDocument()))
             root->PlayMacro(messages);
-    });
+    };
+    mHotKeys.SetMacroPlayer(playIntoThisShow);
+    // A button's action pressed by a step played into this show (Button Down, Up or Press) plays into it too.
+    mEngine->Pages().Buttons().SetActionPlayer(playIntoThisShow);
     for (DWORD key = 1; key <= 11; ++key)
     {
         COMPtr<IMacro> macro;

@@ -56,9 +56,28 @@ DWORD Button::GetType()
     return type;
 }
 
+namespace {
+const ButtonActionPlayer *sActionPlayer = nullptr;
+} // namespace
+
+Button::PlayThrough::PlayThrough(const ButtonActionPlayer *player) : mOuter(sActionPlayer)
+{
+    sActionPlayer = player && *player ? player : mOuter;
+}
+
+Button::PlayThrough::~PlayThrough()
+{
+    sActionPlayer = mOuter;
+}
+
 void Button::play(IMacro *action)
 {
-    if (COMPtr<IMessageContainer> messages = QueryAs<IMessageContainer>(action))
+    COMPtr<IMessageContainer> messages = QueryAs<IMessageContainer>(action);
+    if (!messages)
+        return;
+    if (sActionPlayer)
+        (*sActionPlayer)(messages.get());
+    else
         PlayMessages(GetHostMacroPlayer(), messages.get());
 }
 

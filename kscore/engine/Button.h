@@ -1,7 +1,8 @@
 #pragma once
 // A show button (show object type 10): its label adjuster is its name; a type adjuster chooses Momentary
 // or Toggle, and switching to Momentary lets the button up. Going down plays the down action, coming up
-// the up action, each through the host's macro player: inside the running playback, once, while a macro
+// the up action, each through the show's player while a PlayThrough scope gives one (the engine's button
+// operations do), else through the host's macro player: inside the running playback, once, while a macro
 // plays, else as a new playback. A new button for position i of a page is "Button " and i + 1, Momentary,
 // up, without actions.
 //
@@ -19,6 +20,11 @@
 #include "zaf/client/ZAFObjectDiags.h"
 #include "zaf/interfaces/IKSObject.h"
 #include "zaf/interfaces/IPersistObject.h"
+
+#include <functional>
+
+// Plays a button's action (its messages) into the button's show.
+using ButtonActionPlayer = std::function<void(IUnknown *messages)>;
 
 class Button final : public ComObject<AdjusterNamedObject, IKSButton, IPersistObject, IKSObject, AdjusterSite,
                                       Mixin<ZAFObjectDiags>>
@@ -71,10 +77,26 @@ public:
     // (the core's id category << 16) | 23.
     static ClassId ButtonClassId();
 
+    // While it lives, the actions of buttons going down or up play through the player (the show's), not on
+    // the host's player: a show's button pressed by a step played into that show while another show is in
+    // front acts on its own show. Scopes nest; GUI thread only.
+    class PlayThrough
+    {
+    public:
+        explicit PlayThrough(const ButtonActionPlayer *player);
+        ~PlayThrough();
+        PlayThrough(const PlayThrough &) = delete;
+        PlayThrough &operator=(const PlayThrough &) = delete;
+
+    private:
+        const ButtonActionPlayer *mOuter;
+    };
+
 private:
     ~Button() override = default;
 
-    // Hands the action's messages to the host's player; nothing for no action or no player.
+    // Hands the action's messages to the player of the innermost PlayThrough, else to the host's player;
+    // nothing for no action or no player.
     static void play(IMacro *action);
     // Resets and starts the linked object when it answers IButtonLinkedObject.
     void restartLinked();

@@ -70,18 +70,21 @@ IKSButton *ButtonManager::FindButton(const ORX::String &page, DWORD number) cons
 
 bool ButtonManager::ButtonDown(const ORX::String &page, DWORD number)
 {
+    const Button::PlayThrough through(&mActionPlayer);
     IKSButton *button = FindButton(page, number);
     return button && SUCCEEDED(button->Down());
 }
 
 bool ButtonManager::ButtonUp(const ORX::String &page, DWORD number)
 {
+    const Button::PlayThrough through(&mActionPlayer);
     IKSButton *button = FindButton(page, number);
     return button && SUCCEEDED(button->Up());
 }
 
 bool ButtonManager::PressButton(const ORX::String &page, DWORD number)
 {
+    const Button::PlayThrough through(&mActionPlayer);
     IKSButton *button = FindButton(page, number);
     return button && SUCCEEDED(button->Press());
 }

@@ -8,6 +8,7 @@
 // throws NeedAppUpdate; a damaged part fails the read and leaves the pages as they were. The current page
 // is not stored.
 
+#include "kscore/engine/Button.h"
 #include "kscore/engine/IKSButton.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "platform/com/COMPtr.h"
@@ -15,6 +16,8 @@
 #include "zaf/interfaces/IAdjuster.h"
 #include "zaf/interfaces/IAdjusterFactory.h"
 #include "zaf/interfaces/IBinStream.h"
+
+#include <utility>
 
 class ButtonManager
 {
@@ -48,7 +51,10 @@ public:
     // The button at the 0-based number of the first page with that name, borrowed; null when no page has
     // the name or the number is not below the page's button count.
     IKSButton *FindButton(const ORX::String &page, DWORD number) const;
-    // Down, Up or Press on that button; false, and nothing happens, when FindButton finds none.
+    // The show's player of button actions for the operations below (the host's player without one).
+    void SetActionPlayer(ButtonActionPlayer player) { mActionPlayer = std::move(player); }
+    // Down, Up or Press on that button, its actions played through the show's player; false, and nothing
+    // happens, when FindButton finds none.
     bool ButtonDown(const ORX::String &page, DWORD number);
     bool ButtonUp(const ORX::String &page, DWORD number);
     bool PressButton(const ORX::String &page, DWORD number);
@@ -59,6 +65,8 @@ public:
 private:
     // The button at the number of the page's container, borrowed; null when there is none.
     static IKSButton *buttonOf(IButtonPage *page, DWORD number);
+
+    ButtonActionPlayer mActionPlayer;
 
     COMPtr<IContainer> mPages;
     COMPtr<IAdjusterClass> mChooserClass;

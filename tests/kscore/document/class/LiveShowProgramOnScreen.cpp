@@ -4,7 +4,8 @@
 // removing that show's entry there, leave the output with the live show until Edit, Make Live; a hot key
 // of the live show plays its macro into the live show while the other is in front; a macro chosen from the
 // Show menu, or by its shortcut, is played by the show in front, its own macro of that name, whichever
-// show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's. And the
+// show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's, as a
+// hot key's Button Down plays the live show's button's action into the live show. And the
 // Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
 // and the dialog open, and what the dialog was given is saved with the show. Pictures:
 // build/artifacts/live-show-*.png.
@@ -12,9 +13,12 @@
 #include "kscore/devices/ArtNetPackets.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/ButtonManager.h"
 #include "kscore/engine/EngineMessages.h"
+#include "kscore/engine/LightingEngine.h"
 #include "platform/RegularFile.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
+#include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IMacro.h"
 #include "zaf/interfaces/IMessageContainer.h"
@@ -56,30 +60,19 @@ protected:
     // there; with a hot key, F5 plays a macro of the one step Commands, Blackout.
     void writeLiveShow(const std::string &path, BYTE level, bool hotKey)
     {
-        writeShow(path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
-                  [hotKey](KestraneDocument &show) {
-                      if (!hotKey)
-                          return;
-                      COMPtr<IMacro> macro;
-                      ASSERT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid,
-                                                                   macro.putVoid()),
-                                S_OK);
-                      COMPtr<IMessage> blackout;
-                      ASSERT_EQ(GetStandardMsgFactory()->CreateEmptyMessage(EngineMessages::kBlackout, 0, 0,
-                                                                            0, nullptr, blackout.put()),
-                                S_OK);
-                      ASSERT_EQ(QueryAs<IMessageContainer>(macro.get())->Add(blackout.get()), S_OK);
-                      show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macro.get());
-                  });
+        writeMacroShow(path, level, std::nullopt,
+                       hotKey ? std::optional<Steps>(Steps::Blackout) : std::nullopt);
     }
 
     // What a macro of a show does: Commands, Blackout; or Select All and Set To Value 77 (DMX); or play
-    // the show's macro named "Look" (the step choosing Show, Look records).
+    // the show's macro named "Look" (the step choosing Show, Look records); or Button Down of the first
+    // button of the page "Keys".
     enum class Steps
     {
         Blackout,
         SetTo77,
         PlayLook,
+        FirstButtonDown,
     };
     // The menu entry of the macros named "Look" and their shortcut, Ctrl+Shift+L.
     static constexpr const char *kLookPath = "Show|Look";
@@ -109,35 +102,73 @@ protected:
             messages->CreateStringMessage(kPlayMacroByName, 0, 0, 0, nullptr, &name, made[0].put());
             break;
         }
+        case Steps::FirstButtonDown: {
+            BinStruct record(BinStruct::String | BinStruct::UInt32 << 4);
+            record.SetString(0, ORX::String("Keys"));
+            record.SetUInt32(1, 0);
+            messages->CreateMessage(EngineMessages::kButtonDown, 0, 0, 0, nullptr, record.Data(),
+                                    made[0].put());
+            break;
+        }
         }
         for (const COMPtr<IMessage> &message : made)
             EXPECT_TRUE(list && message && SUCCEEDED(list->Add(message.get())));
         return macro;
     }
 
-    // A show as writeLiveShow writes it (without a hot key), with a macro named "Look" in the Show menu
-    // when given its steps, and F5 bound to a macro when given its steps.
+    // A show as writeLiveShow writes it, with a macro named "Look" in the Show menu when given its steps,
+    // and F5 bound to a macro when given its steps.
     void writeMacroShow(const std::string &path, BYTE level, std::optional<Steps> look,
                         std::optional<Steps> hotKey = {})
     {
-        writeShow(path, 1, true, std::vector<BYTE>{level}, [&](KestraneDocument &show) {
-            if (look)
-            {
-                COMPtr<IMacro> macro = macroOf(*look);
-                COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
-                ASSERT_TRUE(named);
-                ORX::String name("Look");
-                ORX::String menuPath(kLookPath);
-                named->SetName(&name);
-                named->SetMenuPath(&menuPath);
-                named->SetAccelerator(kLookShortcut);
-                COMPtr<IContainer> macros;
-                ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
-                ASSERT_EQ(macros->Append(macro.get()), S_OK);
-            }
-            if (hotKey)
-                show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
-        });
+        writeShow(
+            path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
+            [&](KestraneDocument &show) {
+                if (look)
+                {
+                    COMPtr<IMacro> macro = macroOf(*look);
+                    COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
+                    ASSERT_TRUE(named);
+                    ORX::String name("Look");
+                    ORX::String menuPath(kLookPath);
+                    named->SetName(&name);
+                    named->SetMenuPath(&menuPath);
+                    named->SetAccelerator(kLookShortcut);
+                    COMPtr<IContainer> macros;
+                    ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
+                    ASSERT_EQ(macros->Append(macro.get()), S_OK);
+                }
+                if (hotKey)
+                    show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
+                if (hotKey == Steps::FirstButtonDown)
+                {
+                    // The page "Keys", its first button going down blacks the show out.
+                    ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
+                    ASSERT_EQ(
+                        show.ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
+                        S_OK);
+                    IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
+                    ASSERT_TRUE(first);
+                    ASSERT_EQ(first->SetDownAction(macroOf(Steps::Blackout).get()), S_OK);
+                }
+            });
+    }
+
+    // The live show written with its Look and its F5, the other with its Look; both started, the other in
+    // front. F5 blacks the live show out, and the other keeps its level, as its output shows once it is made
+    // live.
+    void hotKeyActsOnTheLiveShowAlone(std::optional<Steps> liveLook, Steps hotKey,
+                                      std::optional<Steps> otherLook, const std::string &pictureName)
+    {
+        const std::string live = shows.file("live.ksshow");
+        const std::string other = shows.file("other.ksshow");
+        writeMacroShow(live, 255, liveLook, hotKey);
+        writeMacroShow(other, 200, otherLook);
+        ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
+        ASSERT_TRUE(focusedKey("F5"));
+        EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show was not blacked out";
+        picture(pictureName);
+        EXPECT_TRUE(madeLiveHolds(200)) << "the show in front was changed";
     }
 
     // Show, and the entry that many steps down (1 the first), chosen.
@@ -326,6 +357,11 @@ protected:
 
     // Edit, Make Live of the show in front.
     bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
+    // Edit, Make Live of the show in front, whose output then comes to the level of DMX 1 and stays there.
+    bool madeLiveHolds(int level)
+    {
+        return makeLive() && awaitDmxLevel(output, level, 10s) == level && levelHeld(level, 2s) == level;
+    }
 };
 
 // With two shows open the first is live; Interfaces ended with OK in the other show leaves the live show's
@@ -402,9 +438,7 @@ TEST_F(LiveShowProgramOnScreen, AMacroEntryOfTheShowBehindPlaysNothingInTheShowI
     ASSERT_TRUE(showMenuEntry(1));
     picture("live-show-macro-behind");
     EXPECT_EQ(levelHeld(255, 2s), 255) << "the live show behind played its macro";
-    ASSERT_TRUE(makeLive());
-    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
-    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played the other show's macro";
+    EXPECT_TRUE(madeLiveHolds(200)) << "the show in front played the other show's macro";
 }
 
 // Both shows hold a macro named Look in the Show menu (with the same shortcut): the live show's blacks out,
@@ -432,21 +466,19 @@ TEST_F(LiveShowProgramOnScreen, EveryMacroEntryOfTheNameAndItsShortcutPlayTheMac
 
 // F5 of the live show plays a macro whose step plays the macro named Look, which both shows hold (the live
 // show's blacks out, the other's sets DMX 1 to 77), while the other show is in front: the step is played
-// into the live show, which plays its own Look into itself. The live show is blacked out and the other
-// keeps its level, as its output shows once it is made live.
+// into the live show, which plays its own Look into itself.
 TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveShowsOwnIntoIt)
 {
-    const std::string live = shows.file("live.ksshow");
-    const std::string other = shows.file("other.ksshow");
-    writeMacroShow(live, 255, Steps::Blackout, Steps::PlayLook);
-    writeMacroShow(other, 200, Steps::SetTo77);
-    ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
-    ASSERT_TRUE(focusedKey("F5"));
-    EXPECT_EQ(awaitDmxLevel(output, 0, 10s), 0) << "the live show did not play its Look";
-    picture("live-show-hot-key-look");
-    ASSERT_TRUE(makeLive());
-    EXPECT_EQ(awaitDmxLevel(output, 200, 10s), 200);
-    EXPECT_EQ(levelHeld(200, 2s), 200) << "the show in front played a Look";
+    hotKeyActsOnTheLiveShowAlone(Steps::Blackout, Steps::PlayLook, Steps::SetTo77, "live-show-hot-key-look");
+}
+
+// F5 of the live show presses the first button of its page Keys down (Button Down), whose action blacks the
+// show out, while the other show is in front: the action plays into the live show, not into the show in
+// front.
+TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsActionIntoTheLiveShow)
+{
+    hotKeyActsOnTheLiveShowAlone(std::nullopt, Steps::FirstButtonDown, std::nullopt,
+                                 "live-show-hot-key-button");
 }
 
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
