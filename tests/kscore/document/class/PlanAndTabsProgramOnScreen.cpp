@@ -37,10 +37,10 @@ protected:
     // A point of the plan's pane, away from its side panel and tools.
     static constexpr int kPlanX = 500;
     static constexpr int kPlanY = 400;
-    // The pane's menu: Zoom is its fourth entry (after Deselect All, Import DXF and Jump), Zoom out and
-    // Zoom all the second and third of its submenu.
-    static constexpr const char *kZoomOut = "Down Down Down Down Right Down Down Return";
-    static constexpr const char *kZoomAll = "Down Down Down Down Right Down Down Down Return";
+    // The pane's menu: Zoom is its fourth entry (after Deselect All, Import DXF and Jump); Right opens its
+    // submenu on its first entry, Zoom in, and Zoom out and Zoom all follow.
+    static constexpr const char *kZoomOut = "Down Down Down Down Right Down Return";
+    static constexpr const char *kZoomAll = "Down Down Down Down Right Down Down Return";
 
     // Whether the program has made its first show, as its log tells.
     bool showMade() const { return logCount("KestraneDocument::InitNew") > 0; }
@@ -142,10 +142,14 @@ TEST_F(PlanAndTabsProgramOnScreen, AFarStrayLineOrAPlanZoomedFarOutLeavesTheMenu
     for (const Case &c : cases)
     {
         openPlan([&](KestraneDocument &show) {
-            if (c.dxf)
-                ASSERT_EQ(ImportDxf(*show.Drawing(), std::string(KESTRANE_TEST_DATA_DIR) + "/plan/" + c.dxf,
-                                    static_cast<DWORD>(DrawingUnits::Meters)),
-                          S_OK);
+            if (!c.dxf)
+                return;
+            ASSERT_EQ(ImportDxf(*show.Drawing(), std::string(KESTRANE_TEST_DATA_DIR) + "/plan/" + c.dxf,
+                                static_cast<DWORD>(DrawingUnits::Meters)),
+                      S_OK);
+            // The venue and the stray line: the plan spans 10^9 m.
+            const WorldRect extent = show.Drawing()->GetExtent();
+            EXPECT_GE(extent.right - extent.left, 1e9);
         });
         if (HasFatalFailure())
             return;
@@ -184,7 +188,7 @@ TEST_F(PlanAndTabsProgramOnScreen, TheTabbedViewOffersEveryLinkAtItsFirstSizeAnd
     ASSERT_TRUE(within(10s,
                        [&] {
                            links = LinksOf(screen(), frame);
-                           return links.size() >= 10;
+                           return links.size() == 10;
                        }))
         << links.size() << " links in the frame at " << frame.width() << " x " << frame.height();
     const QRect library = links[7];
