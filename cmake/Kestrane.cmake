@@ -66,6 +66,12 @@ function(kestrane_test name)
         endif()
         add_test(NAME ${test} COMMAND ${name})
         set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED TestSeed)
+        if(T_XVFB)
+            # The window programs take minutes where the others take seconds: started first, they do not
+            # leave one long program running alone at the end of a parallel run. (ctest's own record of the
+            # last run's times, where there is one, takes over.)
+            set_tests_properties(${test} PROPERTIES COST 100)
+        endif()
     endforeach()
 endfunction()
 
