@@ -21,8 +21,7 @@ endfunction()
 # With UNITY the test sources are compiled in one unity file per source folder (file-local names must then
 # differ between the files of a folder). It pays: the engine's 33 test files take about 190 CPU seconds
 # compiled one by one and about 24 in one unity file, though that one compile needs about 1.1 GB.
-# With XVFB the tests run on the X server of the test run (see tests/CMakeLists.txt) instead of offscreen, one
-# such program at a time.
+# With XVFB the tests run on an X server of the program's own (see tests/CMakeLists.txt) instead of offscreen.
 # QT_APPLICATION Core, Gui or Widgets names the kind of Qt application the test main makes once for the
 # program's tests (tests/common/TestApplication.h); without it the main makes none.
 # ctest runs each program in a shuffled order, with one seed for all programs and shards of the run (the
@@ -46,13 +45,11 @@ function(kestrane_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(environment "KESTRANE_BIN_DIR=${KESTRANE_BIN_DIR}" "KESTRANE_TEST_SEED_FILE=${KESTRANE_TEST_SEED_FILE}")
     set(prefix "")
-    set(fixtures TestSeed)
     if(T_XVFB)
         target_link_libraries(${name} PRIVATE KsXvfbTestMain ${T_LIBS})
         target_compile_definitions(${name} PRIVATE KESTRANE_ARTIFACT_DIR="${KESTRANE_ARTIFACT_DIR}")
         # The prefix keeps them apart from the same tests run offscreen by another executable.
         set(prefix "OnX.")
-        list(APPEND fixtures Xvfb)
     else()
         target_link_libraries(${name} PRIVATE KsTestMain ${T_LIBS})
     endif()
@@ -68,11 +65,12 @@ function(kestrane_test name)
             list(APPEND shard_environment GTEST_TOTAL_SHARDS=${T_SHARDS} GTEST_SHARD_INDEX=${index})
         endif()
         add_test(NAME ${test} COMMAND ${name})
-        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED "${fixtures}")
+        set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_environment}" FIXTURES_REQUIRED TestSeed)
         if(T_XVFB)
-            # One program at a time on the X server: the keyboard focus is the server's, and a window that
-            # another program activates takes it from the window a test types into.
-            set_tests_properties(${test} PROPERTIES RESOURCE_LOCK XvfbKeyboard)
+            # The window programs take minutes where the others take seconds: started first, they do not
+            # leave one long program running alone at the end of a parallel run. (ctest's own record of the
+            # last run's times, where there is one, takes over.)
+            set_tests_properties(${test} PROPERTIES COST 100)
         endif()
     endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // Runs every test process with the offscreen Qt platform and a private HOME and
-// XDG_CONFIG_HOME, so no test reads or writes the user's settings. Built with
-// KESTRANE_XVFB_STATE_FILE, it runs on the X server the test run started instead (the file holds
-// its display and process id).
+// XDG_CONFIG_HOME, so no test reads or writes the user's settings. Built with KESTRANE_OWN_X_SERVER, it
+// runs on an X server of the program's own instead (tests/common/XvfbServer.h), which the programs it
+// starts reach through DISPLAY.
 //
 // The tests run in a shuffled order, so that a test which needs another to run first (or not to) fails
 // in the first runs instead of in somebody's later one. The seed is the one given (--gtest_random_seed
@@ -12,6 +12,9 @@
 #include "platform/SanitizerSettings.h"
 #include "tests/common/TestApplication.h"
 #include "tests/common/TestSupport.h"
+#ifdef KESTRANE_OWN_X_SERVER
+#include "tests/common/XvfbServer.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -105,23 +109,27 @@ private:
 
 int main(int argc, char **argv)
 {
-#ifdef KESTRANE_XVFB_STATE_FILE
-    std::string display;
-    std::ifstream(KESTRANE_XVFB_STATE_FILE) >> display;
+    TempDir home("home");
+#ifdef KESTRANE_OWN_X_SERVER
     // Listing the tests (at build time) needs no display.
     const bool listing = argc > 1 && std::string(argv[1]).starts_with("--gtest_list_tests");
-    if (display.empty() && !listing)
+    std::unique_ptr<XvfbServer> server;
+    if (!listing)
     {
-        std::cerr << "No X server for the window tests: " << KESTRANE_XVFB_STATE_FILE << " is missing\n";
-        return 1;
+        server = std::make_unique<XvfbServer>(home.file("Xvfb.log"));
+        if (server->display().empty())
+        {
+            std::cerr << "No X server for the window tests: Xvfb did not start\n"
+                      << ReadFile(home.file("Xvfb.log"));
+            return 1;
+        }
+        setenv("DISPLAY", server->display().c_str(), 1);
     }
-    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 #else
     setenv("QT_QPA_PLATFORM", std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen",
            1);
 #endif
-    TempDir home("home");
     setenv("HOME", home.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.path() + "/.config").c_str(), 1);
     setenv("XDG_STATE_HOME", (home.path() + "/.local/state").c_str(), 1);

@@ -78,10 +78,13 @@ protected:
     }
 
     // Setup and the entry that many steps down its menu, until the window of that title shows: keys that
-    // reached a menu still being rebuilt choose nothing, and the menu is opened again. Where the window
-    // stands once at rest; empty when it never showed.
+    // reached a menu still being rebuilt choose nothing, and the menu is opened again. A window of that title
+    // that showed before (the command brings it in front, or puts one of its own in its place) tells nothing
+    // by showing: the menu's going does, and a menu left up would take the next click meant for the window.
+    // Where the window stands once at rest; empty when it never showed.
     QRect setupCommand(int downSteps, const std::string &title)
     {
+        const bool shownBefore = windowShows(title, 1);
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             if (!clickMenu(kSetupTitle))
@@ -91,7 +94,9 @@ protected:
                 keys += "Down ";
             if (!key(keys + "Return"))
                 break;
-            if (windowShows(title, 100))
+            const bool chosen =
+                !shownBefore || within(20s, [&] { return visibleWindows() <= windowsBeforeMenu; });
+            if (chosen && windowShows(title, 100))
                 return settled(title);
             closeMenus();
         }

@@ -129,6 +129,10 @@ TEST_F(ShowWindowsEndToEnd, TheFixturePalleteAddsToTheShowItIsChosenInAndClosesW
     EXPECT_TRUE(goneWithin("Fixture Pallete")) << "a's palette stays";
     EXPECT_TRUE(within(20s, [&] { return showsGone() == 1; })) << ReadFile(bootLog());
     picture("show-windows-fixture-pallete-a-closed");
+    // Asked for again once a's palette has gone with a, the palette adds to b, the show that is left.
+    ASSERT_TRUE(addFromPalette(1, 5, "show-windows-fixture-pallete-after-close")) << ReadFile(bootLog());
+    ASSERT_TRUE(saveFront(show("b")));
+    EXPECT_EQ(countsIn(show("b")).second, 4);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
