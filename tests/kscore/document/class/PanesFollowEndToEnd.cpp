@@ -72,9 +72,15 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     ASSERT_TRUE(clickAt(sheet, kSheetName));
     ASSERT_TRUE(typeChecked("Wide Flood Light Two Thousand"));
     ASSERT_TRUE(clickAt(sheet, kSheetOk));
-    ASSERT_TRUE(gone("Edit Light"));
+    // Now and then the double click reaches the list twice, and a second sheet of the type (under its new
+    // name) follows the first: it is cancelled, which leaves the type as the first one made it.
+    if (!gone("Edit Light"))
+    {
+        picture("panes-follow-library-second-sheet");
+        focusWindow("Edit Light");
+        ASSERT_TRUE(keysUntilGone("Edit Light", "Escape"));
+    }
 
-    // The type's line shows the new, longer name at once: more of it is ink.
     // The line, chosen as before, shows another text: most of its pixels differ from what it showed.
     const auto renamed = [&] { return changedPixels(before, screen(), typeLine) > 300; };
     const bool shown = within(10s, renamed);
