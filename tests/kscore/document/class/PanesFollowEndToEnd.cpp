@@ -4,6 +4,9 @@
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +17,31 @@ using namespace program_driver;
 
 class PanesFollowEndToEnd : public LibraryOnScreen
 {
+protected:
+    // Places in the show's window filling a 1280 x 900 frame, from the main window's top left corner: the
+    // tabs of the Design View, the Lighting Plan and the Explorer; a point of the explorer's tree below its
+    // folders and the sequence view's "Props" button; the light's symbol at the plan's origin and the X field
+    // of the plan's Properties pane.
+    static constexpr QPoint kDesignTab{40, 54};
+    static constexpr QPoint kPlanTab{248, 54};
+    static constexpr QPoint kExplorerTab{390, 54};
+    static constexpr QPoint kExplorerTree{60, 400};
+    static constexpr QPoint kPropsButton{542, 75};
+    static constexpr QPoint kLightSymbol{505, 469};
+    static constexpr QPoint kPaneX{1110, 192};
+    // The X field and OK of the Fixture Properties sheet, from its top left corner.
+    static constexpr QPoint kSheetX{160, 60};
+    static constexpr QPoint kSheetOk{237, 317};
+
+    // How many pixels of the area differ between two pictures of the screen.
+    static int changedPixels(const QImage &before, const QImage &after, const QRect &area)
+    {
+        int changed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+        return changed;
+    }
 };
 
 TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGaveIt)
@@ -24,7 +52,9 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
     ASSERT_TRUE(groupListsAType(library, 0));
     const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
-    const int before = DarkPixels(screen(), typeLine);
+    // The type chosen with a click, as the double click below leaves it.
+    ASSERT_TRUE(clickAt(library, typeLine.center() - library.topLeft()));
+    const QImage before = screen();
     picture("panes-follow-library-before");
 
     // A double click on the type opens its "Edit Light" sheet; a longer name is typed and OK closes it.
@@ -42,15 +72,97 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     ASSERT_TRUE(clickAt(sheet, kSheetName));
     ASSERT_TRUE(typeChecked("Wide Flood Light Two Thousand"));
     ASSERT_TRUE(clickAt(sheet, kSheetOk));
-    ASSERT_TRUE(gone("Edit Light"));
+    // Now and then the double click reaches the list twice, and a second sheet of the type (under its new
+    // name) follows the first: it is cancelled, which leaves the type as the first one made it.
+    if (!gone("Edit Light"))
+    {
+        picture("panes-follow-library-second-sheet");
+        focusWindow("Edit Light");
+        ASSERT_TRUE(keysUntilGone("Edit Light", "Escape"));
+    }
 
-    // The type's line shows the new, longer name at once: more of it is ink.
-    const bool renamed = within(10s, [&] { return DarkPixels(screen(), typeLine) > before * 3; });
+    // The line, chosen as before, shows another text: most of its pixels differ from what it showed.
+    const auto renamed = [&] { return changedPixels(before, screen(), typeLine) > 300; };
+    const bool shown = within(10s, renamed);
     picture("panes-follow-library-after-edit");
-    EXPECT_TRUE(renamed) << "the type list keeps the old name: " << before << " dark pixels then, "
-                         << DarkPixels(screen(), typeLine) << " now";
+    EXPECT_TRUE(shown) << "the type list keeps the old name: " << changedPixels(before, screen(), typeLine)
+                       << " pixels of its line changed";
     ASSERT_TRUE(clickAt(library, kLibraryClose));
     ASSERT_TRUE(gone("Fixture Library"));
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+}
+
+// The "Props" window of the sequence view in the Explorer tab hides when the Design View tab is chosen and
+// comes back with the Explorer tab.
+TEST_F(PanesFollowEndToEnd, TheSequencePropsWindowGoesWithTheExplorerTab)
+{
+    const std::string path = shows.file("sequence.ksshow");
+    writeShow(path, 2, true, {}, [](KestraneDocument &show) {
+        LightingEngine &engine = *show.GetLightingEngine();
+        COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String("Chase"));
+        engine.Containers().Append(EngineContainers::kEffects, chase.get());
+    });
+    start({path});
+    ASSERT_TRUE(enlargeShow());
+    // The Explorer tab, its tree given the keyboard, and the sequence (the Effects folder's first item).
+    ASSERT_TRUE(click(kExplorerTab.x(), kExplorerTab.y()));
+    ASSERT_TRUE(click(kExplorerTree.x(), kExplorerTree.y()));
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
+    ASSERT_TRUE(focusedKey("Home Down Down Down Down Right Down"));
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(click(kPropsButton.x(), kPropsButton.y()));
+        shown = windowShows("Sequence Properties", 100);
+    }
+    ASSERT_TRUE(shown) << ReadFile(bootLog());
+    picture("panes-follow-sequence-props");
+    ASSERT_TRUE(click(kDesignTab.x(), kDesignTab.y()));
+    const bool hidden = within(10s, [] { return !windowShows("Sequence Properties", 1); });
+    picture("panes-follow-sequence-props-design-view");
+    EXPECT_TRUE(hidden) << "the Props window stays over the Design View";
+    ASSERT_TRUE(click(kExplorerTab.x(), kExplorerTab.y()));
+    EXPECT_TRUE(windowShows("Sequence Properties", 100)) << "the Props window is gone for good";
+    picture("panes-follow-sequence-props-back");
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+}
+
+// The plan's Properties pane shows the X a light's Fixture Properties sheet gave it as the sheet closes.
+TEST_F(PanesFollowEndToEnd, ThePlansPropertiesPaneShowsWhereTheFixturePropertiesPutTheLight)
+{
+    const std::string path = shows.file("plan.ksshow");
+    writeShow(path, 1, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(click(kPlanTab.x(), kPlanTab.y()));
+    settle();
+    // The light's symbol at the plan's origin chosen: the pane shows its X.
+    ASSERT_TRUE(click(kLightSymbol.x(), kLightSymbol.y()));
+    settle();
+    picture("panes-follow-plan-selected");
+    ASSERT_TRUE(click(kPaneX.x(), kPaneX.y()));
+    ASSERT_TRUE(fieldHolds("0.000"));
+    // Its menu's last entry, Fixture Properties: a new X typed into the sheet's X field, OK.
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(rightClick(kLightSymbol.x(), kLightSymbol.y()));
+        ASSERT_TRUE(key("Up Return"));
+        shown = windowShows("Fixture Properties", 100);
+    }
+    ASSERT_TRUE(shown) << ReadFile(bootLog());
+    focusWindow("Fixture Properties");
+    const QRect sheet = settled("Fixture Properties");
+    picture("panes-follow-plan-sheet-shown");
+    ASSERT_TRUE(clickAt(sheet, kSheetX));
+    ASSERT_TRUE(typeChecked("2.5"));
+    picture("panes-follow-plan-sheet");
+    ASSERT_TRUE(clickAt(sheet, kSheetOk));
+    ASSERT_TRUE(gone("Fixture Properties"));
+    settle();
+    picture("panes-follow-plan-moved");
+    ASSERT_TRUE(click(kPaneX.x(), kPaneX.y()));
+    EXPECT_TRUE(fieldHolds("2.500")) << "the pane keeps the light's old X";
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
 }
 

@@ -240,9 +240,10 @@ TEST_F(ShowLayoutEndToEnd, AShowReopensWithTheWindowsOfItsLastSaveEachOnce)
     startWith({path});
     const int mainOnly = menuHeight(kWindowTitle);
     ASSERT_GT(mainOnly, 0);
+    // The Macro View first: the show lists its windows in another order than they were opened in.
+    ASSERT_TRUE(openMacroView(mainOnly)) << ReadFile(bootLog());
+    const int withMacro = menuHeight(kWindowTitle);
     ASSERT_TRUE(openTabbedView()) << ReadFile(bootLog());
-    const int withTabbed = menuHeight(kWindowTitle);
-    ASSERT_TRUE(openMacroView(withTabbed)) << ReadFile(bootLog());
     const int withBoth = menuHeight(kWindowTitle);
     ASSERT_NO_FATAL_FAILURE(recordAndSave(path, "show-layout-windows-saved"));
     const std::map<Kept, int> each = {{Kept::Main, 1}, {Kept::Tabbed, 1}, {Kept::Macro, 1}};
@@ -266,7 +267,7 @@ TEST_F(ShowLayoutEndToEnd, AShowReopensWithTheWindowsOfItsLastSaveEachOnce)
     ASSERT_NO_FATAL_FAILURE(startAgain(path));
     picture("show-layout-windows-reopened-without-tabbed");
     EXPECT_EQ(visibleNamed(".*: Tabbed View"), 0);
-    EXPECT_EQ(menuHeight(kWindowTitle), withBoth - (withTabbed - mainOnly));
+    EXPECT_EQ(menuHeight(kWindowTitle), withMacro);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
