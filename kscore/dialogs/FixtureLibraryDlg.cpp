@@ -6,6 +6,7 @@
 #include "kscore/document/DocumentProtection.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
@@ -163,6 +164,7 @@ void FixtureLibBase::CmNew()
         library->Append(type.get());
     mLogic.AddToIndex(type.get());
     mLogic.FillList();
+    KeepFixtureLibrary(mShow.get());
 }
 
 void FixtureLibBase::CmRemove()
@@ -179,6 +181,7 @@ void FixtureLibBase::CmRemove()
         library->Remove(type.get());
     group->Delete(static_cast<DWORD>(selected));
     mLogic.FillList();
+    KeepFixtureLibrary(mShow.get());
 }
 
 void FixtureLibBase::CmAdd()
@@ -244,6 +247,7 @@ void FixtureLibBase::CmEdit()
     mLogic.FillList();
     // The type list showed the group as it was built before the edit, with the names it had then.
     mLogic.ShowGroupOf(type.get());
+    KeepFixtureLibrary(mShow.get());
 }
 
 void FixtureLibBase::EvGroupClick(NMHDR &)

@@ -1,6 +1,7 @@
 #include "kscore/document/ContainerStreams.h"
 
 #include "platform/com/COMPtr.h"
+#include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/interfaces/IPersistObject.h"
 
 HRESULT WriteContainer(IContainer *container, IBinOutStream *stream)
@@ -24,4 +25,20 @@ HRESULT ReadContainer(IContainer *container, IBinInStream *stream)
         return E_NOINTERFACE;
     const HRESULT loaded = form->Load(stream);
     return FAILED(loaded) ? loaded : stream->GetStatus();
+}
+
+std::vector<char> StoredForm(IUnknown *object)
+{
+    COMPtr<IPersistObject> persisted = QueryAs<IPersistObject>(object);
+    IBinOutStreamClass *streams = GetBinOutStreamClass();
+    COMPtr<IBinOutStream> stream;
+    if (!persisted || !streams || FAILED(streams->CreateMemory(256, stream.put())) || !stream ||
+        FAILED(persisted->Save(stream.get())) || FAILED(stream->GetStatus()))
+        return {};
+    COMPtr<IBinStreamBuffer> buffer = QueryAs<IBinStreamBuffer>(stream.get());
+    char *data = nullptr;
+    DWORD length = 0;
+    if (!buffer || FAILED(buffer->GetBuffer(&data, &length)) || !data)
+        return {};
+    return std::vector<char>(data, data + length);
 }

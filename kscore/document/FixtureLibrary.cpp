@@ -1,5 +1,7 @@
 #include "kscore/document/FixtureLibrary.h"
 
+#include "kscore/document/ContainerStreams.h"
+
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -47,6 +49,7 @@ DWORD CountOf(IContainer *container)
 FixtureLibrary::FixtureLibrary()
 {
     CreateContainer(mTypes.put());
+    mKept = StoredForm(mTypes.get());
 }
 
 IFixtureClass *FixtureLibrary::FindFixtureClass(const ORX::String &name) const
@@ -151,6 +154,7 @@ bool FixtureLibrary::Read(IStorage *storage)
     });
     for (const COMPtr<IFixtureClass> &type : types)
         mTypes->Append(type.get());
+    mKept = StoredForm(mTypes.get());
     return true;
 }
 
@@ -166,6 +170,17 @@ bool FixtureLibrary::Write(IStorage *storage)
         return false;
     const HRESULT hr = persist->Save(stream.get());
     return SUCCEEDED(hr) && SUCCEEDED(stream->GetStatus());
+}
+
+bool FixtureLibrary::Changed() const
+{
+    return !mReadFailed && mTypes && StoredForm(mTypes.get()) != mKept;
+}
+
+void FixtureLibrary::MarkKept()
+{
+    if (mTypes)
+        mKept = StoredForm(mTypes.get());
 }
 
 void FixtureLibrary::report(const ORX::String &text)

@@ -8,6 +8,10 @@
 // reported, leaves the library as it is and makes the library unsaveable: Write refuses, so the file that
 // could not be read is never replaced by the empty library the program went on with.
 //
+// The library remembers the stored form of its types as last read or kept in the file: Changed tells whether
+// anything about them (a type added, removed, or any of its fields edited, from whatever window) differs from
+// it, so a change is written however it was made, and an unchanged library is never written again.
+//
 // GUI thread.
 
 #include "kscore/model/IFixtureClass.h"
@@ -16,6 +20,7 @@
 #include "zaf/interfaces/IContainer.h"
 
 #include <functional>
+#include <vector>
 
 class FixtureLibrary
 {
@@ -45,11 +50,18 @@ public:
     // False, writing nothing, after a read that failed.
     bool Write(IStorage *storage);
     bool ReadFailed() const { return mReadFailed; }
+    // Whether the types' stored form differs from the one last read or kept (for a new library, from an
+    // empty one's). Never after a read that failed: that library is not written.
+    bool Changed() const;
+    // The types as they stand are in the file now: a Write whose file was committed.
+    void MarkKept();
 
 private:
     void report(const ORX::String &text);
 
     COMPtr<IContainer> mTypes;
+    // The stored form of the types as last read or kept.
+    std::vector<char> mKept;
     std::function<void(const ORX::String &text)> mReporter;
     bool mReadFailed = false;
 };

@@ -1,6 +1,9 @@
 #include "kscore/document/GlobalSettingsDocument.h"
 
 #include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "zaf/client/Diagnostics.h"
+
+#include <ios>
 
 GlobalSettingsDocument::GlobalSettingsDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
     : ComObjectMore(site, documentClass, root)
@@ -22,4 +25,23 @@ bool GlobalSettingsDocument::ReadStorage(IStorage *storage)
     // on with an empty library, and the file stays as it is for the user to look into.
     mLibrary.Read(storage);
     return true;
+}
+
+HRESULT GlobalSettingsDocument::SaveChanges()
+{
+    if (!mLibrary.Changed())
+        return S_FALSE;
+    const HRESULT saved = Save();
+    if (SUCCEEDED(saved))
+        mLibrary.MarkKept();
+    else
+        WriteDiagnosticLine("The fixture library was not saved (0x", std::hex, static_cast<unsigned>(saved),
+                            std::dec, ")");
+    return saved;
+}
+
+HRESULT GlobalSettingsDocument::Close()
+{
+    SaveChanges();
+    return ComObjectMore::Close();
 }

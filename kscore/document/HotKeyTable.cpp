@@ -1,34 +1,14 @@
 #include "kscore/document/HotKeyTable.h"
 
+#include "kscore/document/ContainerStreams.h"
 #include "kscore/document/HotKeysHandler.h"
 #include "kscore/lib/naming/StreamShorthands.h"
-#include "zaf/client/BinStreamClassObjects.h"
-#include "zaf/interfaces/IPersistObject.h"
 
 bool MacroHasMessages(IMacro *macro)
 {
     DWORD count = 0;
     return macro && SUCCEEDED(macro->GetMessageCount(&count)) && count > 0;
 }
-
-namespace {
-// The macro's stored form; empty when it cannot be written.
-std::vector<char> StoredForm(IMacro *macro)
-{
-    COMPtr<IPersistObject> persisted = QueryAs<IPersistObject>(macro);
-    IBinOutStreamClass *streams = GetBinOutStreamClass();
-    COMPtr<IBinOutStream> stream;
-    if (!persisted || !streams || FAILED(streams->CreateMemory(256, stream.put())) || !stream ||
-        FAILED(persisted->Save(stream.get())))
-        return {};
-    COMPtr<IBinStreamBuffer> buffer = QueryAs<IBinStreamBuffer>(stream.get());
-    char *data = nullptr;
-    DWORD length = 0;
-    if (!buffer || FAILED(buffer->GetBuffer(&data, &length)) || !data)
-        return {};
-    return std::vector<char>(data, data + length);
-}
-} // namespace
 
 bool SameMacro(IMacro *a, IMacro *b)
 {

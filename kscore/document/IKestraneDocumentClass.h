@@ -46,8 +46,9 @@ struct IKestraneDocumentClass : IUnknown
     // The openers of the dialogs the show's own operations run (Record, Record Copy Cue),
     // borrowed; null where no window layer has installed them (the operations then answer E_NOTIMPL).
     virtual const ShowDialogOpeners *GetDialogOpeners() { return nullptr; }
-    // Writes the global fixture library to its file, as every change made to it from a window is kept:
-    // S_FALSE where the class keeps no library file (as here), else the save's answer.
+    // Writes the global fixture library to its file when it changed, as every change made to it from a window
+    // is kept: S_FALSE where the class keeps no library file (as here) or nothing changed, else the save's
+    // answer.
     virtual HRESULT SaveFixtureLibrary() { return S_FALSE; }
     // A periodic timer of the GUI thread for a show (its backups), stopped until started. Null, as here,
     // leaves the show the GUI thread's own timer; a test's class hands one that the test steps.

@@ -1,7 +1,7 @@
 #include "kscore/module/ShowExchangeCommands.h"
 
 #include "kscore/dialogs/PasswordDialog.h"
-#include "kscore/document/IKestraneDocumentClass.h"
+#include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/lib/util/ProductFolders.h"
@@ -37,15 +37,6 @@ std::string ChooseFile(HWND parent, bool save, const char *filter, const char *e
 void Tell(HWND parent, const std::string &text)
 {
     MessageBox(parent, ORX::String(text), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
-}
-
-// The imported types are the user's from now on: the library's file is written as the library dialog's
-// changes are, so they are there on the next start too. An import that changed nothing writes the same
-// library again.
-void KeepLibrary(IKestraneDocument *show)
-{
-    if (IKestraneDocumentClass *owner = show->GetDocumentClass())
-        owner->SaveFixtureLibrary();
 }
 
 void UploadLibrary(HWND parent, IContainer *library)
@@ -143,7 +134,8 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
             DialogProgress progress(parent ? GetWindowPtr(parent) : nullptr, ORX::String("Import Fixtures"));
             hr = ImportFixtureLibraryText(path, library, nullptr, &message, &progress);
         }
-        KeepLibrary(show);
+        // The imported types are the user's from now on, there at the next start too.
+        KeepFixtureLibrary(show);
         if (hr != S_OK && hr != E_ABORT)
             Tell(parent, message);
         return S_OK;
@@ -153,7 +145,7 @@ HRESULT RunShowExchangeCommand(HWND parent, IKestraneDocument *show, WORD comman
         if (path.empty())
             return S_OK;
         const HRESULT hr = ImportStrandLibrary(path, library, &message);
-        KeepLibrary(show);
+        KeepFixtureLibrary(show);
         if (FAILED(hr))
             Tell(parent, message);
         return S_OK;

@@ -1,6 +1,7 @@
 #include "kscore/views/LightLibraryView.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/util/ProductFolders.h"
@@ -173,6 +174,7 @@ void LightLibraryGrid::OnCellButton(int column, int row)
     else if (auto *symbolled = dynamic_cast<FixtureClass *>(type.get()))
         symbolled->SetSymbolName(name);
     RefreshCell(GetPane()->GetColumnIndexFromId(column), row);
+    KeepFixtureLibrary(mShow.get());
 }
 
 void LightLibraryGrid::OnContextMenu(int column, int row, const TPoint &point)
@@ -215,6 +217,7 @@ void LightLibraryGrid::RunCommand(UINT command, int column, int row)
         openers->fixtureTypeEditor(GetHandle(), mShow.get(), type.get());
         // The sheet writes the type's names and values behind the grid's back.
         Refresh();
+        KeepFixtureLibrary(mShow.get());
         return;
     }
     if (!openers->textPrompt)
@@ -223,6 +226,7 @@ void LightLibraryGrid::RunCommand(UINT command, int column, int row)
     if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30) != IDOK)
         return;
     FillDown(column, row, text);
+    KeepFixtureLibrary(mShow.get());
 }
 
 // clang-format off
@@ -257,6 +261,9 @@ void LightLibraryView::onHistoryChanged()
 {
     // An undone edit changes a type behind the grid's back, where no container tells of it.
     mGrid->Refresh();
+    // The types are the user's library, not the show's alone: an edit made here, undone or redone is written
+    // to the library's file at once (nothing is written when the step changed no type).
+    KeepFixtureLibrary(mShow.get());
 }
 
 void LightLibraryView::EvSize(UINT, const TSize &size)

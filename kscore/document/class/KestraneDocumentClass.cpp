@@ -333,6 +333,8 @@ bool KestraneDocumentClass::AskDefaultInterface()
 
 HRESULT KestraneDocumentClass::OnShutdown()
 {
+    // The library's document writes its changes itself as it closes; one still open here is kept now.
+    SaveFixtureLibrary();
     mSettingsDocument.reset();
     return ComObjectMore::OnShutdown();
 }
@@ -387,14 +389,7 @@ void KestraneDocumentClass::OnFixtureLibrary()
 
 HRESULT KestraneDocumentClass::SaveFixtureLibrary()
 {
-    COMPtr<IFileDocument> file = QueryAs<IFileDocument>(mSettingsDocument.get());
-    if (!file)
-        return S_FALSE;
-    const HRESULT saved = file->Save();
-    if (FAILED(saved))
-        WriteDiagnosticLine("The fixture library was not saved (0x", std::hex, static_cast<unsigned>(saved),
-                            std::dec, ")");
-    return saved;
+    return mSettingsDocument ? mSettingsDocument->SaveChanges() : S_FALSE;
 }
 
 bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)

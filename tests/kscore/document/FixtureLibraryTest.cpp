@@ -1,6 +1,7 @@
 // The shared fixture library and its file's stream: types found by exact name, read back in manufacturer
 // order, a file without the stream, a stream that does not read (reported, and never replaced by a save
-// of the library the program went on with), and a show's types merged in by id.
+// of the library the program went on with), a show's types merged in by id, and whether the types changed
+// since the library was read or last kept in its file.
 
 #include "kscore/document/FixtureLibrary.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,56 @@ TEST_F(FixtureLibraryTest, AShowsTypeOfAKnownIdKeepsTheLibrarysOwn)
     fromShow->Append(static_cast<IFixtureClass *>(Type("Show Spot", "Acme", 2).get()));
     EXPECT_EQ(library.MergeFixtureClasses(fromShow.get()), 1u);
     EXPECT_EQ(Names(library), (std::vector<std::string>{"Library Par", "Show Spot"}));
+}
+
+// A library read from its file has not changed; any change to its types (a field of one, a type added or
+// removed, from whatever window) has, until it is kept in the file; a change put back is none.
+TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilTheyAreKept)
+{
+    Save({Type("Par 64", "", 1), Type("Fresnel", "Acme", 2)});
+    struct Case
+    {
+        const char *name;
+        std::function<void(FixtureLibrary &, FixtureClass &)> change;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing", [](FixtureLibrary &, FixtureClass &) {}, false},
+        {"a manufacturer typed",
+         [](FixtureLibrary &, FixtureClass &type) { type.Manufacturer().SetText("Acme", true); }, true},
+        {"a weight typed", [](FixtureLibrary &, FixtureClass &type) { type.Weight().SetDouble(12.5, true); },
+         true},
+        {"a picture chosen",
+         [](FixtureLibrary &, FixtureClass &type) { type.SetImage(ORX::String("par.png")); }, true},
+        {"a type added",
+         [](FixtureLibrary &library, FixtureClass &) { library.AddFixtureClass(Type("Spot", "", 3).get()); },
+         true},
+        {"a type removed",
+         [](FixtureLibrary &library, FixtureClass &type) {
+             library.GetFixtureClasses()->Remove(static_cast<IFixtureClass *>(&type));
+         },
+         true},
+        {"a manufacturer typed and put back",
+         [](FixtureLibrary &, FixtureClass &type) {
+             type.Manufacturer().SetText("Acme", true);
+             type.Manufacturer().SetText("", true);
+         },
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        FixtureLibrary library;
+        ASSERT_TRUE(library.Read(storage.get())) << c.name;
+        EXPECT_FALSE(library.Changed()) << c.name << ": as read";
+        COMPtr<FixtureClass> par(
+            dynamic_cast<FixtureClass *>(library.FindFixtureClass(ORX::String("Par 64"))));
+        ASSERT_TRUE(par) << c.name;
+        c.change(library, *par.get());
+        EXPECT_EQ(library.Changed(), c.changed) << c.name;
+        library.MarkKept();
+        EXPECT_FALSE(library.Changed()) << c.name << ": kept";
+    }
+    EXPECT_FALSE(FixtureLibrary().Changed()) << "a new library";
 }
 
 } // namespace

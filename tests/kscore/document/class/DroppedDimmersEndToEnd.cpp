@@ -9,7 +9,7 @@
 // in the ArtDmx datagram the test reads on 127.0.0.1. Pictures of the library beside the filled Fixtures
 // view, of the patched rows, the Record dialog and the design view after Go are left in build/artifacts/.
 
-#include "tests/kscore/document/class/ProgramDriver.h"
+#include "tests/kscore/document/class/LibraryOnScreen.h"
 
 #include "kscore/devices/ArtNetPackets.h"
 
@@ -32,21 +32,9 @@ constexpr int kLights = 12;
 constexpr BYTE kSeventy = 179;
 constexpr BYTE kForty = 102;
 
-class DroppedDimmersEndToEnd : public ProgramOnScreen
+class DroppedDimmersEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The frame of the tabbed view stands right of the 1280 pixels wide main frame, over the screen's
-    // height, so that neither hides the other.
-    static constexpr int kSideX = 1280;
-    static constexpr int kSideWidth = 320;
-    static constexpr int kSideHeight = 1000;
-    // The "New tab" page offers the show's views by class, the Fixture Library the eighth; its links stand
-    // 70 pixels apart from 90 pixels under the page's top, which is the tab strip's height down the frame.
-    static constexpr int kLibraryLinkX = 110;
-    static constexpr int kLibraryLinkY = 20 + 90 + 7 * 70 + 12;
-    // The library grid's first row in that frame, under the tab strip and the column titles.
-    static constexpr int kTypeRowX = 60;
-    static constexpr int kTypeRowY = 51;
     // The main view's tab strip and its tabs; the Fixtures view's grid: the first row's top, the rows'
     // height, the Channel and Dimmer columns; the row numbers and the tool bar's "1:1".
     static constexpr int kTabStripY = 54;
@@ -77,50 +65,6 @@ protected:
             key("Escape Escape Escape");
         }
         return false;
-    }
-
-    // Window, Tabbed View (clicked, as the greyed entry above it takes no keys), its frame set beside the
-    // main frame, and the Fixture Library link of its page clicked: the library's type shows in the row.
-    bool openLibraryBeside()
-    {
-        bool shown = false;
-        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-        {
-            if (!clickMenu(kWindowTitle) || !click(265, 117))
-                return false;
-            shown = windowShows("Untitled 2: Tabbed View", 200);
-        }
-        if (!shown)
-        {
-            picture("dropped-dimmers-tabbed-view-unshown");
-            return false;
-        }
-        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " + std::to_string(kSideX) +
-            " 0 windowsize --sync " + std::to_string(kSideWidth) + " " + std::to_string(kSideHeight));
-        if (!within(10s, [] { return windowRect("Untitled 2: Tabbed View") == side(); }))
-            return false;
-        const auto typeShown = [] { return DarkPixels(screen(), typeCell()) > 20; };
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            if (!pointer(kSideX + kLibraryLinkX, kLibraryLinkY, "click 1"))
-                return false;
-            if (within(10s, typeShown))
-                return true;
-        }
-        picture("dropped-dimmers-library-unshown");
-        return false;
-    }
-    static QRect side() { return QRect(kSideX, 0, kSideWidth, kSideHeight); }
-    static QRect typeCell() { return QRect(kSideX + 30, kTypeRowY - 8, 250, 16); }
-
-    // The pointer moved to a point of the screen, then the xdotool actions given; once the program has
-    // handled them.
-    bool pointer(int x, int y, const std::string &then = {})
-    {
-        const bool ok =
-            run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " " + then).ok;
-        settle();
-        return ok;
     }
 
     // A cell of the Fixtures grid on the screen (row 0 the first).
@@ -221,7 +165,7 @@ TEST_F(DroppedDimmersEndToEnd, TwelveDimmersDroppedFromTheLibraryArePatchedOneTo
     ASSERT_TRUE(enlargeShow()) << "the new show's window does not fill the frame\n" << ReadFile(bootLog());
 
     // The library beside the main frame, the main view on its Fixtures tab: an empty grid.
-    ASSERT_TRUE(openLibraryBeside()) << ReadFile(bootLog());
+    ASSERT_TRUE(openLibraryBeside("Untitled 2", "dropped-dimmers")) << ReadFile(bootLog());
     ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
     const bool empty = within(10s, [&] { return rowsShown() == 0; });
     picture("dropped-dimmers-library-beside-fixtures");

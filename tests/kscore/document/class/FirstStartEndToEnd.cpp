@@ -2,7 +2,9 @@
 // server of the test run, driven with xdotool: the program runs from a folder it may not write to, beside
 // whose program lies a library of one type; the start copies it to the user's data folder, a type made in
 // Setup, Fixture Library... goes to the user's copy, the next start finds both types there, and the library
-// beside the program stays as it was. Pictures of the library dialog are left in build/artifacts/.
+// beside the program stays as it was. A field of a type edited in the Fixture Library view (Window, Tabbed
+// View, its page's Fixture Library link) is in the user's library file at once, after the program ends and
+// at the next start. Pictures of the library dialog and view are left in build/artifacts/.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
@@ -21,6 +23,25 @@ using namespace program_driver;
 
 class FirstStartEndToEnd : public LibraryOnScreen
 {
+protected:
+    // The Fixture Library view's first row: its Manuf. cell, right of the 40 characters of the Fixture
+    // column, in the Tabbed View's frame made wide enough for it.
+    static constexpr int kWideSideX = 600;
+    static constexpr int kWideSideWidth = 680;
+    static constexpr int kManufacturerX = kWideSideX + 430;
+
+    // The Tabbed View's frame beside the main frame made wide enough to show the Manuf. column.
+    bool widenLibrary(const std::string &show)
+    {
+        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " +
+            std::to_string(kWideSideX) + " 0 windowsize --sync " + std::to_string(kWideSideWidth) + " " +
+            std::to_string(kSideHeight));
+        return within(10s, [&] {
+            return windowRect(show + ": Tabbed View") == QRect(kWideSideX, 0, kWideSideWidth, kSideHeight);
+        });
+    }
+    // The first row's Manuf. cell on the screen.
+    static QRect manufacturerCell() { return QRect(kManufacturerX - 60, kTypeRowY - 8, 120, 16); }
 };
 
 // An installation may bring a library beside the program; a user's first start takes a copy of it into the
@@ -61,6 +82,44 @@ TEST_F(FirstStartEndToEnd, AUsersFirstStartCopiesTheLibraryBesideTheProgramAndKe
     EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Par 64", "Fresnel 1k"}));
     EXPECT_EQ(ReadFile(startingCopy), installedBytes);
     EXPECT_EQ(logCount("The fixture library's starting copy"), 0) << "copied again at the second start";
+}
+
+// The Fixture Library view edits the user's library, not the show: a manufacturer typed into a type's Manuf.
+// cell is written to the library's file as soon as the cell takes it, is there after the program ends (a
+// show's saving plays no part), and the next start shows it in the view. Before, only the "Fixture Library"
+// dialog and the imports wrote the file: the edit was gone at the next start.
+TEST_F(FirstStartEndToEnd, AFieldEditedInTheFixtureLibraryViewIsKeptInTheUsersLibrary)
+{
+    writeLibrary({"Par 64"});
+    start();
+    ASSERT_TRUE(within(10s, [&] { return fs::exists(userLibrary()); }));
+    ASSERT_EQ(readLibraryManufacturers(userLibrary()), std::vector<std::string>{""});
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(openLibraryBeside("Untitled 1", "library-view-edit")) << ReadFile(bootLog());
+    ASSERT_TRUE(widenLibrary("Untitled 1"));
+    settle();
+    ASSERT_LE(DarkPixels(screen(), manufacturerCell()), 5) << "the type has a manufacturer already";
+
+    // A click on the cell opens its editor; the text is typed and Return stores it.
+    ASSERT_TRUE(pointer(kManufacturerX, kTypeRowY, "click 1"));
+    ASSERT_TRUE(typeChecked("Acme Lighting")) << ReadFile(bootLog());
+    ASSERT_TRUE(focusedKey("Return"));
+    picture("library-view-edited");
+    EXPECT_TRUE(within(20s, [&] {
+        return readLibraryManufacturers(userLibrary()) == std::vector<std::string>{"Acme Lighting"};
+    })) << "the edit is not in the library's file while the program runs";
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibraryManufacturers(userLibrary()), std::vector<std::string>{"Acme Lighting"});
+
+    // The next start: the view shows the manufacturer, and ending the program keeps it.
+    start();
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(openLibraryBeside("Untitled 1", "library-view-restarted")) << ReadFile(bootLog());
+    ASSERT_TRUE(widenLibrary("Untitled 1"));
+    EXPECT_TRUE(within(10s, [] { return DarkPixels(screen(), manufacturerCell()) > 20; }));
+    picture("library-view-after-restart");
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(readLibraryManufacturers(userLibrary()), std::vector<std::string>{"Acme Lighting"});
 }
 
 } // namespace

@@ -29,10 +29,13 @@
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,7 +197,9 @@ protected:
     }
 
     // The names of the types of the library file, in order; empty when it does not read.
-    static std::vector<std::string> typesInFile(const std::string &path)
+    static std::vector<std::string>
+    typesInFile(const std::string &path,
+                HRESULT (IFixtureClass::*text)(ORX::String *) = &IFixtureClass::GetName)
     {
         FixtureLibrary reread;
         COMPtr<IStorage> file;
@@ -202,9 +207,11 @@ protected:
                            file.put()) != S_OK ||
             !reread.Read(file.get()))
             return {};
-        return typeNames(reread.GetFixtureClasses());
+        return typeNames(reread.GetFixtureClasses(), text);
     }
-    static std::vector<std::string> typeNames(IContainer *types)
+    // The names (or the texts the getter hands out) of the types, in order.
+    static std::vector<std::string>
+    typeNames(IContainer *types, HRESULT (IFixtureClass::*text)(ORX::String *) = &IFixtureClass::GetName)
     {
         std::vector<std::string> names;
         for (DWORD i = 0; i < typeCount(types); ++i)
@@ -212,10 +219,16 @@ protected:
             COMPtr<IFixtureClass> type;
             ORX::String name;
             if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
-                type->GetName(&name);
+                (type.get()->*text)(&name);
             names.push_back(name.narrow());
         }
         return names;
+    }
+    // The file's inode: a save writes a new file and renames it over the old one.
+    static ino_t fileIdentity(const std::string &path)
+    {
+        struct stat status = {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
     }
 
     TempDir folder{"showclass"};
@@ -394,6 +407,80 @@ TEST_F(KestraneDocumentClassTest, TheUsersFixtureLibraryIsOpenedFromTheDataFolde
 
         EXPECT_EQ(typesInFile(libraryPath()), c.typesInFile) << c.what;
         EXPECT_EQ(typesInFile(startingCopyPath()), c.startingCopyAfter) << c.what;
+        EXPECT_TRUE(notices.empty()) << c.what;
+        manager = tstdoc::NewManager();
+    }
+}
+
+// Every change to the user's library is kept in its file: saved at once by the windows that change it
+// (SaveFixtureLibrary), and otherwise by the program's end, whatever made it (a field edited in the Fixture
+// Library view, a palette's Edit, an undo, a show's type joining the library). A library nothing changed is
+// not written again: the file stays the very file it was.
+TEST_F(KestraneDocumentClassTest, EveryChangeToTheLibraryIsKeptInItsFileAndAnUnchangedOneIsNotWritten)
+{
+    using Texts = std::vector<std::string>;
+    struct Case
+    {
+        const char *what;
+        std::function<void(FixtureLibrary &)> change;
+        // Whether the window that changed it has it saved at once (else only the program's end does).
+        bool savedAtOnce;
+        Texts names;
+        Texts manufacturers;
+        bool written;
+    };
+    const auto firstType = [](FixtureLibrary &library) {
+        COMPtr<IFixtureClass> type;
+        library.GetFixtureClasses()->GetItemAs(0, IFixtureClass::iid, type.putVoid());
+        return COMPtr<FixtureClass>(dynamic_cast<FixtureClass *>(type.get()));
+    };
+    const Case cases[] = {
+        {"nothing changed, saved at once", [](FixtureLibrary &) {}, true, {"Par 64"}, {""}, false},
+        {"nothing changed", [](FixtureLibrary &) {}, false, {"Par 64"}, {""}, false},
+        {"a manufacturer typed, saved at once",
+         [&](FixtureLibrary &library) {
+             firstType(library)->Manufacturer().SetText(ORX::String("Acme"), true);
+         },
+         true,
+         {"Par 64"},
+         {"Acme"},
+         true},
+        {"a manufacturer typed, kept by the program's end",
+         [&](FixtureLibrary &library) {
+             firstType(library)->Manufacturer().SetText(ORX::String("Acme"), true);
+         },
+         false,
+         {"Par 64"},
+         {"Acme"},
+         true},
+        {"a show's type joining the library",
+         [](FixtureLibrary &library) {
+             COMPtr<FixtureClass> spot(new FixtureClass);
+             spot->Name().SetText(ORX::String("Spot"), true);
+             library.AddFixtureClass(spot.get());
+         },
+         false,
+         {"Par 64", "Spot"},
+         {"", ""},
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove_all(data.file("Kestrane"));
+        writeLibrary("Par 64");
+        const ino_t before = fileIdentity(libraryPath());
+        KestraneDocumentClass *shows = start();
+        ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
+        c.change(*shows->GetSettingsDocument()->GetFixtureLibrary());
+        if (c.savedAtOnce)
+        {
+            EXPECT_EQ(shows->SaveFixtureLibrary(), c.written ? S_OK : S_FALSE) << c.what;
+            EXPECT_EQ(typesInFile(libraryPath(), &IFixtureClass::GetManufacturer), c.manufacturers) << c.what;
+        }
+        shutdown();
+        EXPECT_EQ(typesInFile(libraryPath()), c.names) << c.what;
+        EXPECT_EQ(typesInFile(libraryPath(), &IFixtureClass::GetManufacturer), c.manufacturers) << c.what;
+        EXPECT_EQ(fileIdentity(libraryPath()) != before, c.written) << c.what;
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture library's dialogs in the running program, as a user works them with xdotool: Setup, Fixture
 // Library... with New..., the "New Fixture Type" dialog and the "Edit Light" sheet; Setup, Fixture Pallette
-// adding lights of a type from a channel; Setup, Patch... Default. Places in the dialogs are pixels from
+// adding lights of a type from a channel; Setup, Patch... Default; the Fixture Library view in a Tabbed View
+// beside the main frame. Places in the dialogs are pixels from
 // their top left corner, as they stand on the test run's X server (which puts no frame around them).
 
 #include "tests/kscore/document/class/ProgramDriver.h"
@@ -47,6 +48,19 @@ protected:
     static constexpr int kPatchButtonsFromFoot = 22;
     static constexpr int kPatchButtonsFromSide = 135;
 
+    // The frame of a Tabbed View stands right of the 1280 pixels wide main frame, over the screen's height,
+    // so that neither hides the other.
+    static constexpr int kSideX = 1280;
+    static constexpr int kSideWidth = 320;
+    static constexpr int kSideHeight = 1000;
+    // The "New tab" page offers the show's views by class, the Fixture Library the eighth; its links stand
+    // 70 pixels apart from 90 pixels under the page's top, which is the tab strip's height down the frame.
+    static constexpr int kLibraryLinkX = 110;
+    static constexpr int kLibraryLinkY = 20 + 90 + 7 * 70 + 12;
+    // The library grid's first row in that frame, under the tab strip and the column titles.
+    static constexpr int kTypeRowX = 60;
+    static constexpr int kTypeRowY = 51;
+
     // Where the window of that title stands once it has come to rest (a dialog shows, then comes to stand
     // centred over its owner); empty when it does not show within the time.
     static QRect settled(const std::string &title)
@@ -75,6 +89,52 @@ protected:
     static bool gone(const std::string &title)
     {
         return within(20s, [&] { return !windowShows(title, 1); });
+    }
+
+    // Window, Tabbed View of the show of that name (clicked, as the greyed entry above it takes no keys), its
+    // frame set beside the main frame, and the Fixture Library link of its page clicked: the library's first
+    // type shows in the first row. A step that fails leaves a picture named for it after the prefix.
+    bool openLibraryBeside(const std::string &show, const std::string &pictureName)
+    {
+        const std::string title = show + ": Tabbed View";
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            if (!clickMenu(kWindowTitle) || !click(265, 117))
+                return false;
+            shown = windowShows(title, 200);
+        }
+        if (!shown)
+        {
+            picture(pictureName + "-tabbed-view-unshown");
+            return false;
+        }
+        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " + std::to_string(kSideX) +
+            " 0 windowsize --sync " + std::to_string(kSideWidth) + " " + std::to_string(kSideHeight));
+        if (!within(10s, [&] { return windowRect(title) == side(); }))
+            return false;
+        const auto typeShown = [] { return DarkPixels(screen(), typeCell()) > 20; };
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!pointer(kSideX + kLibraryLinkX, kLibraryLinkY, "click 1"))
+                return false;
+            if (within(10s, typeShown))
+                return true;
+        }
+        picture(pictureName + "-library-unshown");
+        return false;
+    }
+    static QRect side() { return QRect(kSideX, 0, kSideWidth, kSideHeight); }
+    static QRect typeCell() { return QRect(kSideX + 30, kTypeRowY - 8, 250, 16); }
+
+    // The pointer moved to a point of the screen, then the xdotool actions given; once the program has
+    // handled them.
+    bool pointer(int x, int y, const std::string &then = {})
+    {
+        const bool ok =
+            run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " " + then).ok;
+        settle();
+        return ok;
     }
 
     // Setup and the entry that many steps down its menu, until the window of that title shows: keys that

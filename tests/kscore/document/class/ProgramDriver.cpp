@@ -823,6 +823,17 @@ void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames)
 
 std::vector<std::string> ProgramOnScreen::readLibrary(const std::string &path)
 {
+    return readLibraryTexts(path, &IFixtureClass::GetName);
+}
+
+std::vector<std::string> ProgramOnScreen::readLibraryManufacturers(const std::string &path)
+{
+    return readLibraryTexts(path, &IFixtureClass::GetManufacturer);
+}
+
+std::vector<std::string> ProgramOnScreen::readLibraryTexts(const std::string &path,
+                                                           HRESULT (IFixtureClass::*text)(ORX::String *))
+{
     std::vector<std::string> names;
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
@@ -841,7 +852,7 @@ std::vector<std::string> ProgramOnScreen::readLibrary(const std::string &path)
                     COMPtr<IFixtureClass> type;
                     ORX::String name;
                     if (SUCCEEDED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
-                        type->GetName(&name);
+                        (type.get()->*text)(&name);
                     names.push_back(name.narrow());
                 }
         }

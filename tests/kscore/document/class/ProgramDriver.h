@@ -10,6 +10,7 @@
 // thread rests (asleep, spending no time) for a while, within a bound. On a busy machine that takes as long
 // as the program needs; a condition the step must bring about is waited for besides.
 
+#include "platform/OrxString.h"
 #include "platform/Types.h"
 #include "platform/UdpSocket.h"
 #include "tests/common/TestSupport.h"
@@ -31,6 +32,7 @@
 #include <vector>
 
 class KestraneDocument;
+struct IFixtureClass;
 class ZafCoreDocManager;
 
 namespace program_driver {
@@ -233,6 +235,8 @@ protected:
     void writeLibrary(const std::vector<std::string> &dimmerNames);
     // The names of the types of a library file in order; empty when it does not read.
     static std::vector<std::string> readLibrary(const std::string &path);
+    // The same types' manufacturers.
+    static std::vector<std::string> readLibraryManufacturers(const std::string &path);
     // The user's library, in the data folder of the program's runs ($HOME/.local/share/Kestrane).
     std::string userLibrary() const;
 
@@ -268,6 +272,9 @@ protected:
     std::map<std::string, int> geometry;
 
 private:
+    // The text of each type of a library file, in order, as the type's getter hands it out.
+    static std::vector<std::string> readLibraryTexts(const std::string &path,
+                                                     HRESULT (IFixtureClass::*text)(ORX::String *));
     // The show class registered with a document manager of its own, as the program's entry registers it,
     // for the work; the manager is shut down after it.
     void withShowClass(const std::function<void(ZafCoreDocManager &)> &work);
