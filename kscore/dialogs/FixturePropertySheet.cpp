@@ -23,28 +23,7 @@ const DialogItem kLightSetupItems[] = {
 };
 const DialogResource kLightSetupPage{"Setup", 0, 0, 200, 80, WS_CHILD, 8, kLightSetupItems};
 
-bool IsBlankDimmer(const ORX::String &text)
-{
-    for (char16_t c : std::u16string_view(text.utf16()))
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 } // namespace
-
-bool ReadDimmerField(const ORX::String &text, LONG &index)
-{
-    if (IsBlankDimmer(text))
-    {
-        index = -1;
-        return true;
-    }
-    const LONG parsed = ParseDimmerNumber(text);
-    if (parsed < 0)
-        return false;
-    index = parsed;
-    return true;
-}
 
 CommonPropertiesPage::CommonPropertiesPage(TPropertySheet *sheet, IFixtureComp *light, TModule *module)
     : TPropertyPage(sheet, kLightDetailsPage, ORX::String("Details"), module), mLight(light),
@@ -70,10 +49,11 @@ int CommonPropertiesPage::Apply()
 {
     if (!mLight)
         return TPropertyPage::Apply();
-    LONG index = -1;
-    if (!ReadDimmerField(mDimmer->GetText(), index))
+    LONG index = kNoDimmer;
+    const ORX::String typed = mDimmer->GetText();
+    if (!ReadTypedDimmer(typed, index))
     {
-        MessageBox(kBadDimmer, "Kestrane", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(TypedDimmerRefusal(typed), "Kestrane", MB_OK | MB_ICONEXCLAMATION);
         return PSNRET_INVALID;
     }
     mLight->SetDimmer(static_cast<DWORD>(index));

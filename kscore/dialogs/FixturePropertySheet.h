@@ -1,9 +1,9 @@
 #pragma once
 // "Fixture Properties": one light's name and dimmer ("Details") and its pan and tilt inversion and whether
 // its fixture shows on the lighting plan ("Setup"). OK writes straight into the light and its fixture,
-// without an undo step; Cancel changes nothing. The dimmer is typed as "universe:number" or as a plain
-// number of the first universe; an empty field leaves the light unpatched, any other text is refused with
-// a message and the sheet stays open.
+// without an undo step; Cancel changes nothing. The dimmer is read as every typed dimmer is
+// (ReadTypedDimmer): an empty field leaves the light unpatched, a text that names no dimmer is refused
+// with a message that quotes it and the sheet stays open.
 
 #include "kscore/dialogs/StringEdit.h"
 #include "kscore/dialogs/TwoStateCheckBox.h"
@@ -21,17 +21,9 @@ inline constexpr int InvertTilt = 1156;
 inline constexpr int ShowOnPlan = 1187;
 } // namespace FixturePropertiesId
 
-// The dimmer index of the field's text: the unpatched -1 for an empty text, else as ParseDimmerNumber
-// reads it; false for a text that names no dimmer.
-bool ReadDimmerField(const ORX::String &text, LONG &index);
-
 class CommonPropertiesPage final : public TPropertyPage
 {
 public:
-    static constexpr const char *kBadDimmer = "The dimmer must be a number from 1 to 512, or a universe from "
-                                              "1 to 8, a colon and a number from 1 to "
-                                              "512 (2:1 is the first dimmer of the second universe)";
-
     CommonPropertiesPage(TPropertySheet *sheet, IFixtureComp *light, TModule *module = nullptr);
 
     int Apply() override;

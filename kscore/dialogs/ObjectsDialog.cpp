@@ -139,6 +139,6 @@ void InstallPositionNamePrompt()
     SetPositionNamePrompt([](HWND parent, const ORX::String &caption, const ORX::String &prompt,
                              ORX::String &text, DWORD width) {
         return RunTextStringDialog(parent ? GetWindowPtr(parent) : nullptr, caption, prompt, text,
-                                   static_cast<int>(width));
+                                   static_cast<int>(width), nullptr, static_cast<int>(width));
     });
 }

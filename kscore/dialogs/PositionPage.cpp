@@ -46,6 +46,7 @@ const DialogItem kPositionPageItems[] = {
 const DialogResource kPositionPageResource{"", 0, 0, 325, 218, WS_CHILD, 8, kPositionPageItems};
 
 constexpr UINT kMenuFlags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON;
+// A location's new name: a field of 64 characters that takes no more.
 constexpr int kNameWidth = 64;
 // The record of a message with one 32-bit unsigned field, and of one with a string.
 constexpr DWORD kUIntRecord = 0x1;
@@ -260,7 +261,7 @@ void PositionPage::renameLocation(IUnknown *location)
     const COMPtr<INameableObject> named = QueryAs<INameableObject>(location);
     ORX::String name;
     if (!named || RunTextStringDialog(this, ORX::String("New Name"), ORX::String("Name:"), name, kNameWidth,
-                                      GetModule()) != IDOK)
+                                      GetModule(), kNameWidth) != IDOK)
         return;
     const COMPtr<IAction> rename(named->MakeRenameAction(&name));
     if (rename && mDocument)

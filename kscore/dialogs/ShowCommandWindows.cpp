@@ -136,9 +136,9 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
         return MessageBox(parent, text, kCaption, flags);
     };
     openers.textPrompt = [module](HWND parent, const ORX::String &caption, const ORX::String &prompt,
-                                  ORX::String &text, DWORD width) {
+                                  ORX::String &text, DWORD width, DWORD limit) {
         return RunTextStringDialog(parent ? GetWindowPtr(parent) : nullptr, caption, prompt, text,
-                                   static_cast<int>(width), module);
+                                   static_cast<int>(width), module, static_cast<int>(limit));
     };
     openers.chooseObject = [module](HWND parent, const ORX::String &caption, const ORX::String &label,
                                     IContainer *objects, IUnknown **chosen) {

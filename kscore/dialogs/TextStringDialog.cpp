@@ -79,14 +79,18 @@ void TextPromptDialog::ShowAndLayOut(const ORX::String &promptText, int promptLe
 }
 
 TextStringDialog::TextStringDialog(TWindow *parent, const ORX::String &caption, const ORX::String &prompt,
-                                   ORX::String &text, int width, TModule *module)
-    : TextPromptDialog(parent, caption, module), mPromptText(prompt), mText(text), mWidth(width)
+                                   ORX::String &text, int width, TModule *module, int limit)
+    : TextPromptDialog(parent, caption, module), mPromptText(prompt), mText(text), mWidth(width),
+      mLimit(std::clamp(limit, 1, StringEdit::kDefaultLimit))
 {
 }
 
 void TextStringDialog::SetupWindow()
 {
     TextPromptDialog::SetupWindow();
+    // A longer text that the caller already holds (a name read from a show) is shown whole: the field
+    // then takes no more than that.
+    GetAnswer().LimitText(std::max(mLimit, static_cast<int>(mText.length())));
     ShowAndLayOut(mPromptText, static_cast<int>(mPromptText.length()), mText, mWidth);
 }
 
@@ -127,9 +131,9 @@ void IntDialog::CmOk()
 }
 
 int RunTextStringDialog(TWindow *parent, const ORX::String &caption, const ORX::String &prompt,
-                        ORX::String &text, int width, TModule *module)
+                        ORX::String &text, int width, TModule *module, int limit)
 {
-    TextStringDialog dialog(parent, caption, prompt, text, width, module);
+    TextStringDialog dialog(parent, caption, prompt, text, width, module, limit);
     return dialog.Execute();
 }
 

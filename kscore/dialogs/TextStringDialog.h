@@ -1,8 +1,9 @@
 #pragma once
 // The one-line prompts: a text (names of new objects, new names, to-do texts) and a whole number from 1
 // to 100 (how many channels to insert). Both show the prompt on the left and the answer's field on the
-// right and size themselves to the prompt and to the expected length of the answer. The caller's value
-// changes on OK only; Cancel and Escape leave it.
+// right and size themselves to the prompt and to the expected length of the answer. The text prompt takes
+// at most the caller's limit of characters (255 unless the caller gives fewer); a text it is given that is
+// longer is shown whole, never cut. The caller's value changes on OK only; Cancel and Escape leave it.
 
 #include "kscore/dialogs/StringEdit.h"
 #include "platform/owl/TButton.h"
@@ -42,7 +43,8 @@ class TextStringDialog : public TextPromptDialog
 {
 public:
     TextStringDialog(TWindow *parent, const ORX::String &caption, const ORX::String &prompt,
-                     ORX::String &text, int width, TModule *module = nullptr);
+                     ORX::String &text, int width, TModule *module = nullptr,
+                     int limit = StringEdit::kDefaultLimit);
 
     // Every text is taken, the empty one too.
     void CmOk() override;
@@ -54,6 +56,7 @@ private:
     ORX::String mPromptText;
     ORX::String &mText;
     int mWidth;
+    int mLimit;
 };
 
 class IntDialog : public TextPromptDialog
@@ -79,7 +82,9 @@ private:
 };
 
 // Each builds its dialog, runs it and answers IDOK or IDCANCEL; the text or value changes on IDOK only.
+// The width is the field's in average characters, the limit the most characters it takes.
 int RunTextStringDialog(TWindow *parent, const ORX::String &caption, const ORX::String &prompt,
-                        ORX::String &text, int width, TModule *module = nullptr);
+                        ORX::String &text, int width, TModule *module = nullptr,
+                        int limit = StringEdit::kDefaultLimit);
 int RunIntDialog(TWindow *parent, const ORX::String &caption, const ORX::String &prompt, LONG &value,
                  TModule *module = nullptr);

@@ -304,9 +304,10 @@ public:
                                         IContainer *container) override;
     HRESULT SetObjectContainer(LONG type, const ORX::String &typeName, IContainer *container) override;
     // Asks for a new name of the collection's object at the index ("Rename", "New <type name> name:", the
-    // present name to start from) until the name shows a character and no object of the type has it, then
-    // renames it as one undoable step; a refused name is told and asked again. S_FALSE on Cancel or for no
-    // such object, E_NOTIMPL without the window layer's prompts.
+    // present name to start from) until the name shows a character and no other object of the type has it,
+    // then renames it as one undoable step; a refused name is told and asked again. OK on the present name
+    // changes nothing (no step). S_FALSE on Cancel, the present name or no such object, E_NOTIMPL without
+    // the window layer's prompts.
     HRESULT RenameObject(LONG type, LONG index) override;
     void ReservedCommand(DWORD) override {}
     std::pair<DWORD, DWORD> GetCounts() override;

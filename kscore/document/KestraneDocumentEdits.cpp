@@ -182,14 +182,19 @@ HRESULT KestraneDocument::RenameObject(LONG type, LONG index)
     mObjects.GetTypeName(type, &typeName);
     const ORX::String question = ORX::String("New ") + typeName + ORX::String(" name:");
     const IAutoORXString *present = item->GetName();
-    ORX::String name = present ? *present : ORX::String();
+    const ORX::String original = present ? *present : ORX::String();
+    ORX::String name = original;
     const auto notice = [&](const ORX::String &text) {
         if (openers->notice)
             openers->notice(parentWindow(), text);
     };
     for (;;)
     {
-        if (openers->textPrompt(parentWindow(), ORX::String("Rename"), question, name, kRenameWidth) != 1)
+        if (openers->textPrompt(parentWindow(), ORX::String("Rename"), question, name, kRenameWidth,
+                                kTextPromptLimit) != 1)
+            return S_FALSE;
+        // The object's own name is held by no other object: OK on it changes nothing.
+        if (name == original)
             return S_FALSE;
         // A name that shows nothing could not be told from no name in the lists that show it.
         if (!HasVisibleCharacter(name))

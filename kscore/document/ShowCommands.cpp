@@ -603,7 +603,8 @@ int ShowCommands::prompt(const ORX::String &text, ORX::String &value, DWORD widt
     const OperatorWindowOpeners *openers = mShow.GetWindowOpeners();
     if (!openers || !openers->textPrompt)
         return 2;
-    return openers->textPrompt(mShow.ParentWindow(), ORX::String(kCaption), text, value, width);
+    return openers->textPrompt(mShow.ParentWindow(), ORX::String(kCaption), text, value, width,
+                               kTextPromptLimit);
 }
 
 void ShowCommands::notice(const ORX::String &text)

@@ -21,6 +21,9 @@ struct IContainer;
 struct IEffectClass;
 struct IFixtureClass;
 
+// The most characters a text prompt takes where the caller's prompt gives no fewer.
+inline constexpr DWORD kTextPromptLimit = 255;
+
 struct OperatorWindowOpeners
 {
     // Each window is opened for a show (its show document) over the parent window.
@@ -44,10 +47,10 @@ struct OperatorWindowOpeners
     // A question in a box titled with the program's name, with the buttons and icon of the window layer's
     // message-box flags; answers the result of the button chosen (6 Yes, 7 No, ...).
     std::function<int(HWND parent, const ORX::String &text, UINT flags)> ask;
-    // A one-line text prompt titled with the caption: the text comes in and goes out, at most width
-    // characters; answers 1 for OK, 2 for Cancel.
+    // A one-line text prompt titled with the caption: the text comes in and goes out; its field is width
+    // average characters wide and takes at most limit characters; answers 1 for OK, 2 for Cancel.
     std::function<int(HWND parent, const ORX::String &caption, const ORX::String &prompt, ORX::String &text,
-                      DWORD width)>
+                      DWORD width, DWORD limit)>
         textPrompt;
     // The object chooser titled with the caption over the container's objects, the label beside its list:
     // answers 1 for OK, with the chosen object (one reference, or null when none was chosen) in *chosen,

@@ -160,7 +160,7 @@ void Light::setUpAdjusters()
 HRESULT Light::SetDimmerText(const ORX::String &text)
 {
     LONG index = kNoDimmer;
-    if (FAILED(ParseDimmerAddress(text, &index)))
+    if (!ReadTypedDimmer(text, index))
         return E_INVALIDARG;
     return SetDimmer(static_cast<DWORD>(index));
 }

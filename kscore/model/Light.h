@@ -5,8 +5,8 @@
 // data, a scale level, the moving-light calibration points and the orientation flags. Its own adjusters
 // are on its site; the fixture's adjusters (and its position's) are reached through it too.
 //
-// Dimmer numbers are checked wherever they enter (SetDimmer, the "universe:dimmer" text, the record): -1
-// or 0..4095, anything else refused and nothing changed.
+// Dimmer numbers are checked wherever they enter (SetDimmer, the typed text, the record): -1 or
+// 0..4095, anything else refused and nothing changed.
 //
 // Record (numbers u32 little-endian unless said): version 4, channel name, dimmer (signed, -1 none),
 // group name, gel type, index in fixture, gobo type, purpose, fixture notes, waylines 1 to 4, 16
@@ -74,8 +74,9 @@ public:
     void SetFixture(IFixture *fixture) { mFixture = fixture; }
     LONG IndexInFixture() const { return mIndexInFixture; }
 
-    // The patch's text form of the dimmer: "universe:dimmer" (ParseDimmerAddress), E_INVALIDARG and
-    // nothing changed for any other text. DimmerText is empty while the compartment is not patched.
+    // The dimmer as the user types it (ReadTypedDimmer): an empty text or "Unpatched" unpatches;
+    // E_INVALIDARG and nothing changed for a text that names no dimmer. DimmerText is empty while the
+    // compartment is not patched.
     HRESULT SetDimmerText(const ORX::String &text);
     ORX::String DimmerText() const;
 

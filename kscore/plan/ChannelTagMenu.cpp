@@ -39,7 +39,8 @@ bool Prompt(IKestraneDocument *show, HWND owner, const char *prompt, ORX::String
     const OperatorWindowOpeners *openers = OpenersOf(show);
     if (!openers || !openers->textPrompt)
         return false;
-    return openers->textPrompt(owner, ORX::String(kCaption), ORX::String(prompt), text, width) == IDOK;
+    return openers->textPrompt(owner, ORX::String(kCaption), ORX::String(prompt), text, width,
+                               kTextPromptLimit) == IDOK;
 }
 
 void AskAndMoveChannel(IKestraneDocument *show, DWORD channel, HWND owner)

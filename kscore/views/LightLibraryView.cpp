@@ -223,7 +223,8 @@ void LightLibraryGrid::RunCommand(UINT command, int column, int row)
     if (!openers->textPrompt)
         return;
     ORX::String text;
-    if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30) != IDOK)
+    if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30, 30) !=
+        IDOK)
         return;
     FillDown(column, row, text);
     KeepFixtureLibrary(mShow.get());

@@ -60,7 +60,7 @@ void RenameSelectedChannels(IKestraneDocument *show, IChannelMimic *mimic, TWind
     if (!mimic || !openers || !openers->textPrompt || FAILED(mimic->GetSelectedChannels(&channels)))
         return;
     ORX::String text;
-    if (openers->textPrompt(HandleOf(parent), kCaption, kRenamePrompt, text, kNameWidth) != IDOK)
+    if (openers->textPrompt(HandleOf(parent), kCaption, kRenamePrompt, text, kNameWidth, kNameWidth) != IDOK)
         return;
     NamePattern pattern(text);
     // A pattern that does not parse would name every channel after the text read before the fault.

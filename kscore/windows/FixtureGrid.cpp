@@ -1,6 +1,7 @@
 #include "kscore/windows/FixtureGrid.h"
 
 #include "kscore/document/IKestraneDocument.h"
+#include "kscore/lib/naming/DimmerNumber.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/com/ComObject.h"
@@ -81,6 +82,8 @@ FixtureGrid::~FixtureGrid()
 {
     if (IsCreated())
         RevokeDragDrop(GetHandle());
+    if (mSource)
+        mSource->SetDimmerRefused(nullptr);
     SetDataSource(nullptr);
 }
 
@@ -88,6 +91,10 @@ void FixtureGrid::AttachDataSource(IContainer *container)
 {
     mContainer = COMPtr<IContainer>(container);
     mSource = COMPtr<FixtureGridDataSource>(new FixtureGridDataSource(container, mShow.get()));
+    mSource->SetDimmerRefused([this](const ORX::String &typed) {
+        ::MessageBox(GetHandle(), TypedDimmerRefusal(typed), ORX::String("Kestrane"),
+                     MB_OK | MB_ICONEXCLAMATION);
+    });
     SetDataSource(mSource.get());
 }
 

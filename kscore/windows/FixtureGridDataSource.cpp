@@ -51,24 +51,35 @@ public:
     void SetString(const ORX::String &) override {}
 };
 
-// The light's dimmer as universe:dimmer, "Unpatched" without one. A typed text goes straight to the
-// light: empty unpatches, a text that names no dimmer unpatches too.
+// The light's dimmer as universe:dimmer, "Unpatched" without one. A typed dimmer goes straight to the
+// light; a text that names no dimmer leaves the light as it was and is handed to the refusal.
 class GetDimmerNumberAdp final : public CompartmentAdp
 {
 public:
-    using CompartmentAdp::CompartmentAdp;
+    GetDimmerNumberAdp(IFixtureComp *light, const std::function<void(const ORX::String &)> &refused)
+        : CompartmentAdp(light), mRefused(refused)
+    {
+    }
     ORX::String GetString() override
     {
         DWORD dimmer = static_cast<DWORD>(kNoDimmer);
         mLight->GetDimmer(&dimmer);
-        const LONG index = static_cast<LONG>(dimmer);
-        return index == kNoDimmer ? ORX::String("Unpatched") : DimmerNumberText(index);
+        return DimmerCellText(static_cast<LONG>(dimmer));
     }
     void SetString(const ORX::String &text) override
     {
-        const LONG index = text.empty() ? kNoDimmer : ParseDimmerNumber(text);
+        LONG index = kNoDimmer;
+        if (!ReadTypedDimmer(text, index))
+        {
+            if (mRefused)
+                mRefused(text);
+            return;
+        }
         mLight->SetDimmer(static_cast<DWORD>(index));
     }
+
+private:
+    std::function<void(const ORX::String &)> mRefused;
 };
 
 LONG compareDisplayNames(IUnknown *first, IUnknown *second)
@@ -147,7 +158,7 @@ NKGrid::CellData *FixtureGridDataSource::GetCellData(int columnId, int row)
     if (columnId == kTypeColumn)
         return new GetFixtureNameAdp(light.get());
     if (columnId == kDimmerColumn)
-        return new GetDimmerNumberAdp(light.get());
+        return new GetDimmerNumberAdp(light.get(), mDimmerRefused);
     const DWORD id = AdjusterOfColumn(columnId);
     if (id == 0)
         return nullptr;

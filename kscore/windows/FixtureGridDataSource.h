@@ -2,13 +2,15 @@
 // The rows of the fixture grid: one per light (compartment) of a container of the show, columns 1 to 17
 // bound to the light's properties. Most cells are the light's adjusters, edited as one undoable action
 // each on the show's undo history; the type column is read-only and the dimmer column takes a typed
-// "universe:dimmer" straight into the light. Sorting hands an order to the container (a sorted index
-// keeps it, re-sorts and keeps later insertions in it; a plain container refuses it) and records the
-// column, which the grid's insertions check. GUI thread only.
+// dimmer (ReadTypedDimmer) straight into the light, a text that names none refused. Sorting hands an order to
+// the container (a sorted index keeps it, re-sorts and keeps later insertions in it; a plain container
+// refuses it) and records the column, which the grid's insertions check. GUI thread only.
 
 #include "kscore/lib/adjust/grid/IndexGridDataSource.h"
 #include "platform/com/ComObject.h"
 #include "zaf/interfaces/IAction.h"
+
+#include <functional>
 
 struct IKestraneDocument;
 
@@ -43,6 +45,11 @@ public:
     void ReorderRows(std::uint32_t count, const std::uint32_t *rows, std::uint32_t position) override;
     void SortColumn(int column, bool ascending) override;
     int GetSortColumn() const { return mSortColumn; }
+    // Told of a text typed into a dimmer cell that names no dimmer; the light keeps its dimmer.
+    void SetDimmerRefused(std::function<void(const ORX::String &typed)> refused)
+    {
+        mDimmerRefused = std::move(refused);
+    }
 
 private:
     ~FixtureGridDataSource() override = default;
@@ -50,6 +57,7 @@ private:
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IExecutor> mHistory;
     int mSortColumn = -1;
+    std::function<void(const ORX::String &)> mDimmerRefused;
 };
 
 // The order of two lights in one column of the grid: by the text or the value of an adjuster, the type

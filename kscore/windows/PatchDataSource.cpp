@@ -32,7 +32,7 @@ public:
     ORX::String GetString() override { return DimmerCellText(mDimmer); }
     void SetString(const ORX::String &text) override
     {
-        if (!DimmerFromCellText(text, mDimmer))
+        if (!ReadTypedDimmer(text, mDimmer))
         {
             if (mRefused)
                 mRefused(text);
@@ -48,42 +48,7 @@ private:
     std::function<void(const ORX::String &)> mRefused;
 };
 
-bool IsBlank(const ORX::String &text)
-{
-    for (char16_t c : text.u16())
-        if (c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
 } // namespace
-
-ORX::String DimmerCellText(LONG dimmer)
-{
-    return dimmer == kNoDimmer ? ORX::String("Unpatched") : DimmerNumberText(dimmer);
-}
-
-bool DimmerFromCellText(const ORX::String &text, LONG &dimmer)
-{
-    if (IsBlank(text) || text == DimmerCellText(kNoDimmer))
-    {
-        dimmer = kNoDimmer;
-        return true;
-    }
-    const LONG parsed = ParseDimmerNumber(text);
-    if (parsed == kNoDimmer)
-        return false;
-    dimmer = parsed;
-    return true;
-}
-
-ORX::String DimmerRefusedText(const ORX::String &typed)
-{
-    return ORX::String(
-        "\"" + typed.narrow() +
-        "\" is no dimmer. A dimmer is a number from 1 to 512, or a universe from 1 to 8, a colon "
-        "and a number from 1 to 512 (2:1 is the first dimmer of the second universe); an empty "
-        "dimmer unpatches the light.");
-}
 
 PatchDataSource::PatchDataSource(IKestraneDocument *show)
 {

@@ -60,12 +60,3 @@ private:
     std::function<void()> mDimmerTyped;
     std::function<void(const ORX::String &)> mDimmerRefused;
 };
-
-// "Unpatched" for -1, else universe ':' dimmer.
-ORX::String DimmerCellText(LONG dimmer);
-// The dimmer of a typed text: universe ':' dimmer, or a dimmer of the first universe; an empty text, blanks
-// or "Unpatched" (the cell's own text) unpatch. False for a text that names no patchable dimmer, which
-// leaves the dimmer as it was.
-bool DimmerFromCellText(const ORX::String &text, LONG &dimmer);
-// What the user is told of a typed text that names no dimmer.
-ORX::String DimmerRefusedText(const ORX::String &typed);

@@ -167,7 +167,7 @@ SetupPatchDialog::SetupPatchDialog(TWindow *parent, IKestraneDocument *show, TMo
         mMap->Pane().InvalidateCells();
     });
     mSource.SetDimmerRefused([this](const ORX::String &typed) {
-        MessageBox(DimmerRefusedText(typed), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(TypedDimmerRefusal(typed), ORX::String("Kestrane"), MB_OK | MB_ICONEXCLAMATION);
     });
 }
 

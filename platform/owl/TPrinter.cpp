@@ -11,8 +11,10 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace {
 constexpr int kPrintingDocumentText = 101;
@@ -82,6 +84,30 @@ TPrinter::TPrinter(TApplication *application) : mApplication(application)
         printer.setOutputFileName(QDir(QDir::homePath()).filePath(QStringLiteral("print.pdf")));
     }
     mData.ReadPrinter(printer, false);
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        mFallbackFile = mData.GetOutputName();
+}
+
+ORX::String FirstFreeFileName(const ORX::String &path)
+{
+    namespace fs = std::filesystem;
+    // Anything but a sure "no such file" counts as taken: a name that cannot be looked at is not written.
+    const auto taken = [](const fs::path &candidate) {
+        std::error_code error;
+        return fs::symlink_status(candidate, error).type() != fs::file_type::not_found;
+    };
+    const fs::path wanted(path.narrow());
+    if (!taken(wanted))
+        return path;
+    for (int number = 2; number <= 9999; ++number)
+    {
+        fs::path candidate = wanted;
+        candidate.replace_filename(wanted.stem().string() + "-" + std::to_string(number) +
+                                   wanted.extension().string());
+        if (!taken(candidate))
+            return ORX::String::FromBytes(candidate.string());
+    }
+    return {};
 }
 
 int TPrinter::Setup(TWindow *parent)
@@ -110,6 +136,23 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         if (TPrintDialog(parent, mData).Execute() != IDOK)
             return false;
     }
+    // The fallback file is written under its first free name for this job only; the setup keeps the name.
+    const ORX::String chosen = mData.GetOutputName();
+    const bool intoFallback =
+        !mFallbackFile.empty() && chosen == mFallbackFile && mData.GetDeviceName() == ORX::String(u"PDF");
+    const ORX::String written = intoFallback ? FirstFreeFileName(chosen) : chosen;
+    if (intoFallback && written.empty())
+    {
+        reportPrintError(parent, printout, "Every name for a file beside print.pdf is taken");
+        return false;
+    }
+    struct KeepOutput
+    {
+        TPrintDialog::TData &data;
+        ORX::String driver, device, output;
+        ~KeepOutput() { data.SetDevNames(driver, device, output); }
+    } keep{mData, mData.GetDriverName(), mData.GetDeviceName(), chosen};
+    mData.SetDevNames(keep.driver, keep.device, written);
     TPrintDC dc(mData);
     if (!dc.IsReady())
     {
@@ -165,5 +208,10 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         dc.EndDoc();
     else
         dc.AbortDoc();
+    if (printed && intoFallback)
+        ::MessageBox(parent ? parent->GetHandle() : nullptr,
+                     ORX::String("The printout was written to the file ") + written +
+                         ORX::String(" (no printer is set up)."),
+                     ORX::String("Printed"), MB_OK | MB_ICONINFORMATION);
     return printed;
 }

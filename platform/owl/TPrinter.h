@@ -1,8 +1,11 @@
 #pragma once
 // A printer and its setup: the print-dialog data that the print and page-setup dialogs change, read at
 // first from the system's default printer (a CUPS queue), or where there is none the PDF file print.pdf in
-// the home folder. The page setup's paper size and margins start at 0, for the program to fill; the device
-// mode and minimum margins are the printer's.
+// the home folder. That file is the printer's choice, not the user's: a job printed into it goes to the
+// first name beside it that no file holds (print.pdf, print-2.pdf, ...), so that neither a file of the
+// user's nor an earlier printout is replaced, and the user is told the file written. The page setup's
+// paper size and margins start at 0, for the program to fill; the device mode and minimum margins are the
+// printer's.
 
 #include "platform/owl/TPrintDialog.h"
 
@@ -25,7 +28,8 @@ public:
     // Prints the printout on this printer: with prompt the print dialog runs first (false when it is
     // cancelled); then the printout is laid out for the printer, and every page of the range the data
     // asks for (all when it asks for none) that the printout has is printed. False when the job could not
-    // begin, also when the data carries an error.
+    // begin, also when the data carries an error. A job into the home folder's print.pdf chosen for want
+    // of a queue goes to its first free name, and a box titled "Printed" tells the user that file.
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on.
     void SetOutputFile(const ORX::String &path);
@@ -37,4 +41,10 @@ public:
 private:
     TApplication *mApplication;
     TPrintDialog::TData mData;
+    // The PDF file chosen where the system has no print queue; empty where it has one.
+    ORX::String mFallbackFile;
 };
+
+// The path itself when no file (nor a link, even a broken one) has it, else the first of <stem>-2<ext>,
+// <stem>-3<ext>, ... beside it that none has; empty when the first 9999 are all taken.
+ORX::String FirstFreeFileName(const ORX::String &path);

@@ -24,7 +24,7 @@ ReNameAction::ReNameAction(INameableObject *object, IAutoORXString *newName)
 
 bool ReNameAction::DoIt()
 {
-    if (!mObject)
+    if (!mObject || mNewName == mOldName)
         return false;
     ORX::String name = mNewName;
     mObject->SetName(&name);
@@ -58,7 +58,7 @@ ReNameIndexItemAction::ReNameIndexItemAction(IIndex *container, DWORD position, 
 
 bool ReNameIndexItemAction::DoIt()
 {
-    if (!mItem)
+    if (!mItem || mNewName == mOldName)
         return false;
     Rename(mNewName);
     return true;

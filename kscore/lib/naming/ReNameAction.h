@@ -1,6 +1,7 @@
 #pragma once
 // The undoable renames: of a nameable object on its own, and of an item of a container, whose
-// container then tells its observers that the item changed.
+// container then tells its observers that the item changed. A new name equal to the old one does nothing:
+// DoIt answers false, so the undo history keeps no step and the show is not marked changed.
 
 #include "platform/com/COMPtr.h"
 #include "zaf/client/ActionBase.h"

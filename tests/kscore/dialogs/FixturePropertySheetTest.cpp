@@ -99,7 +99,9 @@ TEST_F(FixturePropertySheetTest, OneLightsSheetWritesOnOkWithoutAnUndoStepAndRea
         {"an empty field leaves it unpatched", "", false, IDOK, false, -1, "Spot"},
         {"a letter is refused", "1a", true, IDOK, true, 512, "Par 1"},
         {"a ninth universe is refused", "9:1", false, IDOK, true, 512, "Par 1"},
-        {"dimmer 513 of a universe is refused", "1:513", false, IDOK, true, 512, "Par 1"},
+        {"1:600 counts on into the second universe", "1:600", false, IDOK, false, 599, "Spot"},
+        {"600 is the first universe's last", "600", false, IDOK, false, 511, "Spot"},
+        {"past the eight universes is refused", "1:5000", false, IDOK, true, 512, "Par 1"},
         {"cancelled", "7", true, IDCANCEL, false, 512, "Par 1"},
     };
     for (const Case &c : cases)
@@ -147,7 +149,12 @@ TEST_F(FixturePropertySheetTest, OneLightsSheetWritesOnOkWithoutAnUndoStepAndRea
         ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.refused ? 1 : 0))
             << c.name << ": " << Said(script);
         if (c.refused)
-            EXPECT_EQ(script.MessageBoxes().back().text.narrow(), CommonPropertiesPage::kBadDimmer) << c.name;
+        {
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow().rfind(
+                          "\"" + std::string(c.dimmer) + "\" is no dimmer.", 0),
+                      0u)
+                << c.name << ": " << Said(script);
+        }
         EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name;
         if (auto *own = dynamic_cast<Light *>(light.get()))
             own->SetOrientationFlags(false, false, false);

@@ -132,6 +132,44 @@ TEST_F(TextStringDialogTest, TheAnswerTakesAtMost255Characters)
     EXPECT_EQ(text.narrow(), std::string(255, 'x'));
 }
 
+TEST_F(TextStringDialogTest, TheAnswerTakesNoMoreThanTheCallersLimitAndShowsALongerGivenTextWhole)
+{
+    struct Case
+    {
+        const char *name;
+        int limit;
+        std::string given;
+        std::string typed; // empty: OK on the given text
+        std::string taken;
+    };
+    const std::string longName(40, 'n');
+    const Case cases[] = {
+        {"a rename of at most 32 characters", 32, "Truss", std::string(42, 'p'), std::string(32, 'p')},
+        {"a limit of 64", 64, "", std::string(70, 'l'), std::string(64, 'l')},
+        {"a longer name already held is kept whole", 32, longName, "", longName},
+        {"a shorter text within the limit", 30, "", "Wash", "Wash"},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog([&c](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            EXPECT_EQ(Answer(dialog)->text().toStdString(), c.given) << c.name;
+            if (!c.typed.empty())
+            {
+                ASSERT_TRUE(TypeInto(dialog, TextStringDialogId::Answer, c.typed.c_str())) << c.name;
+            }
+            ClickButton(dialog, IDOK);
+        });
+        ORX::String text(c.given);
+        EXPECT_EQ(
+            RunTextStringDialog(&owner, "Rename Position", "Position Name:", text, 32, nullptr, c.limit),
+            IDOK)
+            << c.name;
+        EXPECT_EQ(text.narrow(), c.taken) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 TEST_F(TextStringDialogTest, TheNumberPromptKeepsItsRange)
 {
     struct Case

@@ -94,7 +94,7 @@ protected:
 
         OperatorWindowOpeners &openers = showClass->windowOpeners;
         openers.textPrompt = [this](HWND, const ORX::String &caption, const ORX::String &prompt,
-                                    ORX::String &text, DWORD width) {
+                                    ORX::String &text, DWORD width, DWORD) {
             prompts.push_back({caption.narrow(), prompt.narrow(), text.narrow(), width});
             if (typed.empty())
                 return 2;

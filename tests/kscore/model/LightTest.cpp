@@ -297,7 +297,7 @@ TEST_F(LightTest, DimmersOutsideThePatchableUniversesAreRefusedAndNothingIsSent)
     static_cast<ISubject *>(light.get())->Detach(observer.get());
 }
 
-TEST_F(LightTest, TheDimmerTextFormPatchesOnlyWellFormedAddresses)
+TEST_F(LightTest, TheDimmerTextFormReadsTheTypedDimmerAndRefusesWhatNamesNone)
 {
     struct Case
     {
@@ -308,21 +308,20 @@ TEST_F(LightTest, TheDimmerTextFormPatchesOnlyWellFormedAddresses)
     const Case cases[] = {
         {"1:1", S_OK, 0},
         {"8:512", S_OK, 4095},
+        {"1:600", S_OK, 599},
+        {"600", S_OK, 511},
+        {"", S_OK, -1},
+        {"Unpatched", S_OK, -1},
         {"2:1", S_OK, 512},
-        {"0:1", E_INVALIDARG, 512},
         {"9:1", E_INVALIDARG, 512},
-        {"1:0", E_INVALIDARG, 512},
-        {"1:513", E_INVALIDARG, 512},
-        {"", E_INVALIDARG, 512},
-        {"1:", E_INVALIDARG, 512},
+        {"1:5000", E_INVALIDARG, 512},
+        {"1:2:3", E_INVALIDARG, 512},
         {"x:1", E_INVALIDARG, 512},
     };
     COMPtr<Light> light = NewLight();
     EXPECT_EQ(light->DimmerText(), "");
     for (const Case &c : cases)
     {
-        if (c.result == S_OK)
-            light->SetDimmer(kNoIndex);
         EXPECT_EQ(light->SetDimmerText(c.text), c.result) << c.text;
         DWORD stored = 0;
         light->GetDimmer(&stored);

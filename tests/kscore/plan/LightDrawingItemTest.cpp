@@ -515,7 +515,7 @@ protected:
         LightDrawingItemTest::SetUp();
         showClass->windowOpeners.textPrompt = [this](HWND, const ORX::String &caption,
                                                      const ORX::String &prompt, ORX::String &text,
-                                                     DWORD width) {
+                                                     DWORD width, DWORD) {
             prompts.push_back(caption.narrow() + "|" + prompt.narrow() + "|" + std::to_string(width));
             if (answers.empty())
                 return IDCANCEL;

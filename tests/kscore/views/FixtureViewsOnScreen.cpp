@@ -5,14 +5,17 @@
 // PDF file and the grid's layout text kept in the show file. Pictures land in build/artifacts/.
 
 #include "host/printing/ZAFPrinter.h"
+#include "kscore/dialogs/FixturePropertySheet.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/model/Light.h"
 #include "kscore/reports/ReportLayout.h"
 #include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
+#include "kscore/windows/SetupPatchDialog.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
@@ -25,10 +28,13 @@
 #include "platform/owl/TextMetrics.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
+#include "tests/kscore/dialogs/DialogDriving.h"
+#include "tests/kscore/dialogs/FixtureDialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/zaf/client/TstDocument.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
@@ -1005,6 +1011,174 @@ struct LightSetting
     DWORD dimmer;
     int position;
 };
+
+// A dimmer typed in every place one is typed reads alike: "600" is the first universe's last dimmer,
+// "1:600" counts on into the second universe (2:88), an empty text or "Unpatched" unpatches, and a text
+// that names no dimmer (another character, a second ':', past the eight universes) is refused with a box
+// that quotes it while the light keeps its dimmer. The places: the Fixtures and Patch views' Dimmer cells,
+// the patch dialog's rows (then OK), Fixture Properties (then OK) and the light's own text form.
+TEST_F(FixtureViewsOnScreenTest, ADimmerTypedInAnyPlaceIsReadAlikeAndWhatNamesNoDimmerIsRefused)
+{
+    Add(dimmer.get(), 1);
+    COMPtr<IFixtureComp> light;
+    ASSERT_EQ(show->GetCompartments()->GetItemAs(0, IFixtureComp::iid, light.putVoid()), S_OK);
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    struct Place
+    {
+        const char *name;
+        // Types the text where the place takes it and confirms it as the user does, answering the box a
+        // refused text brings; false when the place could not be driven.
+        std::function<bool(const char *text, bool refused)> type;
+    };
+    const auto typeIntoGrid = [&](auto open) {
+        return [&, open](const char *text, bool refused) {
+            open();
+            NKGrid::CellData *cell = Grid().GetCellData(FixtureGridDataSource::kDimmerColumn, 0);
+            if (!cell)
+                return false;
+            if (refused)
+                script.AnswerMessageBox(IDOK);
+            cell->AddRef();
+            cell->SetString(ORX::String(text));
+            cell->Release();
+            return true;
+        };
+    };
+    const Place places[] = {
+        {"Fixtures view", typeIntoGrid([&] { Open<FixturesView>(); })},
+        {"Patch view", typeIntoGrid([&] { Open<PatchView>(); })},
+        {"patch dialog",
+         [&](const char *text, bool refused) {
+             bool typed = false;
+             script.WorkDialog([&](TDialog &opened) {
+                 auto &patch = static_cast<SetupPatchDialog &>(opened);
+                 NKGrid::CellData *cell = patch.Rows().GetCellData(PatchDataSource::kDimmerColumn, 0);
+                 if (cell)
+                 {
+                     if (refused)
+                         script.AnswerMessageBox(IDOK);
+                     cell->AddRef();
+                     cell->SetString(ORX::String(text));
+                     cell->Release();
+                     typed = true;
+                 }
+                 ClickButton(patch, IDOK);
+             });
+             RunSetupPatchDialog(&owner, show);
+             return typed && script.Finished();
+         }},
+        {"Fixture Properties",
+         [&](const char *text, bool refused) {
+             bool typed = false;
+             script.WorkDialog([&](TDialog &sheet) {
+                 if (!ShowAndActivate(sheet))
+                     return;
+                 typed = TypeInto(PageOf(sheet, 0), FixturePropertiesId::Dimmer, text);
+                 if (refused)
+                     script.AnswerMessageBox(IDOK);
+                 ClickButton(sheet, IDOK);
+                 if (refused && !sheet.IsModalEnded())
+                     ClickButton(sheet, IDCANCEL);
+             });
+             RunFixturePropertySheet(&owner, light.get());
+             return typed && script.Finished();
+         }},
+        {"the light's text form",
+         [&](const char *text, bool refused) {
+             auto *own = dynamic_cast<Light *>(light.get());
+             return own && own->SetDimmerText(ORX::String(text)) == (refused ? E_INVALIDARG : S_OK);
+         }},
+    };
+    struct Case
+    {
+        const char *text;
+        LONG dimmer; // -7: refused, the light keeps 2:1
+    };
+    const Case cases[] = {
+        {"600", 511}, {"1:600", 599}, {"8:512", 4095}, {"", -1},   {"Unpatched", -1},
+        {"9:1", -7},  {"1:5000", -7}, {"1:32:6", -7},  {"1a", -7},
+    };
+    for (const Place &place : places)
+        for (const Case &c : cases)
+        {
+            const std::string name = std::string(place.name) + ", \"" + c.text + "\"";
+            ASSERT_EQ(light->SetDimmer(512), S_OK) << name;
+            const bool refused = c.dimmer == -7;
+            // The light's own text form tells the caller, not the user.
+            const bool told = refused && &place != &places[std::size(places) - 1];
+            const std::size_t boxes = script.MessageBoxes().size();
+            EXPECT_TRUE(place.type(c.text, refused)) << name;
+            DWORD stored = 0;
+            light->GetDimmer(&stored);
+            EXPECT_EQ(static_cast<LONG>(stored), refused ? 512 : c.dimmer) << name;
+            ASSERT_EQ(script.MessageBoxes().size(), boxes + (told ? 1 : 0)) << name << ": " << Said(script);
+            if (told)
+            {
+                EXPECT_EQ(script.MessageBoxes().back().text.narrow().rfind(
+                              "\"" + std::string(c.text) + "\" is no dimmer.", 0),
+                          0u)
+                    << name << ": " << script.MessageBoxes().back().text.narrow();
+            }
+        }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+    owner.Destroy();
+}
+
+// The Fixtures view's Dimmer cell as the user meets it: a click into the cell through the X server, its
+// text replaced with keys and Return. "1:600" patches the light to 2:88; "9:1" is refused with a box that
+// quotes it and the light keeps 2:88.
+TEST_F(FixtureViewsOnScreenTest, ADimmerTypedIntoTheFixturesViewThroughTheServerIsReadAsThePatchReadsIt)
+{
+    Add(dimmer.get(), 2);
+    COMPtr<IFixtureComp> light;
+    ASSERT_EQ(show->GetCompartments()->GetItemAs(1, IFixtureComp::iid, light.putVoid()), S_OK);
+    Open<FixturesView>();
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    struct Case
+    {
+        const char *text;
+        bool refused;
+        LONG dimmer;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"1:600", false, 599, "2:88"}, {"9:1", true, 599, "2:88"}, {"600", false, 511, "1:512"}};
+    for (const Case &c : cases)
+    {
+        NKGrid::GridPane &pane = Pane();
+        Pane().AbortCellEdit();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(FixtureGridDataSource::kDimmerColumn), 1);
+        ASSERT_TRUE(
+            ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 3, (cell.top + cell.bottom) / 2)))
+            << c.text;
+        ASSERT_TRUE(RunUntil([&] {
+            return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+        })) << c.text;
+        if (c.refused)
+            script.AnswerMessageBox(IDOK);
+        const std::size_t boxes = script.MessageBoxes().size();
+        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.text;
+        ASSERT_TRUE(TypeThroughServer(c.text)) << c.text;
+        ASSERT_TRUE(PressThroughServer("Return")) << c.text;
+        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing(); })) << c.text;
+        DWORD stored = 0;
+        light->GetDimmer(&stored);
+        EXPECT_EQ(static_cast<LONG>(stored), c.dimmer) << c.text;
+        EXPECT_EQ(Cell(FixtureGridDataSource::kDimmerColumn, 1), c.shown) << c.text;
+        ASSERT_EQ(script.MessageBoxes().size(), boxes + (c.refused ? 1 : 0)) << c.text;
+        if (c.refused)
+        {
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow().rfind("\"9:1\" is no dimmer.", 0), 0u)
+                << script.MessageBoxes().back().text.narrow();
+        }
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "fixtures-view-typed-dimmer"));
+}
 
 class FixturesMenuTest : public FixtureViewsOnScreenTest
 {

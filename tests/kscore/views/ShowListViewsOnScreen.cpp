@@ -364,7 +364,7 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
     showClass->libraryTypes = library;
     std::string prompted;
     showClass->windowOpeners.textPrompt = [&](HWND, const ORX::String &caption, const ORX::String &prompt,
-                                              ORX::String &text, DWORD width) {
+                                              ORX::String &text, DWORD width, DWORD) {
         prompted = caption.narrow() + "|" + prompt.narrow() + "|" + std::to_string(width);
         text = ORX::String("Acme");
         return 1;
@@ -568,7 +568,7 @@ TEST_F(ShowListViewsOnScreenTest, FillDownPaintsTheFilledCellsAtOnce)
         library->Append(static_cast<IFixtureClass *>(TypeWith({}, name).get()));
     showClass->libraryTypes = library;
     showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &,
-                                             ORX::String &text, DWORD) {
+                                             ORX::String &text, DWORD, DWORD) {
         text = ORX::String("Acme Lighting");
         return 1;
     };

@@ -98,7 +98,7 @@ protected:
             library->Append(static_cast<IFixtureClass *>(TypeNamed(name).get()));
         showClass->libraryTypes = library;
         showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &, const ORX::String &,
-                                                 ORX::String &text, DWORD) {
+                                                 ORX::String &text, DWORD, DWORD) {
             text = ORX::String("Acme");
             return IDOK;
         };

@@ -306,7 +306,7 @@ TEST_F(ChannelMenuOnScreenTest, HomeAndRecordActOnTheClickedChannelAloneAndTheCh
     // The show asks the chase's name with the window layer's prompt.
     std::vector<std::string> prompts;
     showClass->windowOpeners.textPrompt = [&](HWND, const ORX::String &, const ORX::String &prompt,
-                                              ORX::String &text, DWORD) {
+                                              ORX::String &text, DWORD, DWORD) {
         prompts.push_back(prompt.narrow());
         text = ORX::String("Menu chase");
         return 1;

@@ -315,7 +315,7 @@ TEST_F(EffectsListOnScreenTest, CommandsOnARowActOnItsEffectAndDoNothingBelowThe
     AddSubScene("Chase");
     AddSubScene("Flicker");
     showClass->windowOpeners.textPrompt = [](HWND, const ORX::String &caption, const ORX::String &prompt,
-                                             ORX::String &text, DWORD) {
+                                             ORX::String &text, DWORD, DWORD) {
         EXPECT_EQ(caption.narrow(), "Rename");
         EXPECT_EQ(prompt.narrow(), "New Effect name:");
         text = ORX::String("Lightning");

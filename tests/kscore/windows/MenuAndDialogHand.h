@@ -2,7 +2,8 @@
 // Works what a window shows a user while a step runs, through the X server: the real menu (its entry of that
 // text, without its "&", clicked with the pointer; Escape when it has none) and each modal dialog in turn
 // (its title, texts and field noted, then the next answer typed over its field and Return, or Return alone
-// for a box without a field). The first box without a field is pictured under the name given.
+// for a box without a field; Escape for a dialog past the answers). The first box without a field is
+// pictured under the name given.
 
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
@@ -86,25 +87,32 @@ private:
         auto *field = dialog.findChild<QLineEdit *>();
         if (field && QApplication::focusWidget() != field)
             return;
+        if (&dialog != mSeen)
+        {
+            mSeen = &dialog;
+            Seen seen{
+                dialog.windowTitle().toStdString(), {}, field ? field->text().toStdString() : std::string()};
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    seen.texts.push_back(label->text().trimmed().toStdString());
+            dialogs.push_back(seen);
+        }
+        if (mAnswers.empty())
+        {
+            // A dialog past the answers is one the test did not foresee: it is cancelled (again on the next
+            // tick while it stays), so the step ends and the test fails on what it saw instead of waiting.
+            EXPECT_TRUE(PressThroughServer("Escape"));
+            return;
+        }
         mAnswered = &dialog;
-        Seen seen{
-            dialog.windowTitle().toStdString(), {}, field ? field->text().toStdString() : std::string()};
-        for (QLabel *label : dialog.findChildren<QLabel *>())
-            if (label->isVisible() && !label->text().isEmpty())
-                seen.texts.push_back(label->text().trimmed().toStdString());
-        dialogs.push_back(seen);
         if (!field && !mPicture.empty())
         {
             SyncWithWindowSystem();
             EXPECT_TRUE(SaveScreenPicture(dialog, mPicture));
             mPicture.clear();
         }
-        std::string answer;
-        if (!mAnswers.empty())
-        {
-            answer = mAnswers.front();
-            mAnswers.erase(mAnswers.begin());
-        }
+        const std::string answer = mAnswers.front();
+        mAnswers.erase(mAnswers.begin());
         std::string shown;
         if (field)
             EXPECT_TRUE(TypeOverThroughServer(field, answer, &shown))
@@ -124,6 +132,7 @@ private:
     std::string mPicture;
     QPointer<QMenu> mWorked;
     QPointer<QWidget> mAnswered;
+    QPointer<QWidget> mSeen;
     bool mWorking = false;
     QTimer mTimer;
 };

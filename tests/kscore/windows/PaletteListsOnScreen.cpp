@@ -5,8 +5,9 @@
 // Ctrl key) that the engine turns into the group's channels selected, the menus' delete (the palette at
 // once, a group as one undo step), and the plot groups' column resized by its heading marking the show
 // modified. The palette's, the plot groups' and the effects list's "&Rename", chosen in their real menus
-// with the pointer, is the show's rename: its prompt, a name another object of the collection has refused
-// with a box and the prompt back, a new name one undo step. Pictures: build/artifacts/cue-palette.png,
+// with the pointer, is the show's rename: its prompt, OK on the object's own name taken without a box or a
+// step, a name another object of the collection has refused with a box and the prompt back, a new name one
+// undo step. Pictures: build/artifacts/cue-palette.png,
 // plot-groups.png, plot-groups-resized.png and rename-refused.png.
 
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -371,6 +372,16 @@ TEST_F(PaletteListsOnScreenTest, RenameInEachListIsTheShowsRenameThatRefusesAUse
     {
         history->Clear();
         const std::vector<std::string> before = c.shown();
+        {
+            // OK on the object's own name, which no other object holds: no box, nothing changes, no step.
+            MenuAndDialogHand unchanged("Rename", {c.present}, "");
+            ASSERT_TRUE(ClickThroughServer(c.cells, c.row, kRightButton)) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return unchanged.Finished(); }, 60000)) << c.name;
+            ASSERT_EQ(unchanged.dialogs.size(), 1u) << c.name << ": no box after the prompt";
+            EXPECT_EQ(unchanged.dialogs[0].field, c.present) << c.name;
+            EXPECT_EQ(c.shown(), before) << c.name;
+            EXPECT_EQ(UndoSteps(), 0) << c.name << ": the unchanged name is no step";
+        }
         MenuAndDialogHand hand("Rename", {c.used, "", c.fresh},
                                c.type == "Plot Group" ? "rename-refused" : "");
         ASSERT_TRUE(ClickThroughServer(c.cells, c.row, kRightButton)) << c.name;

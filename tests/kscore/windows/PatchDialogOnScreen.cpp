@@ -197,11 +197,15 @@ TEST_F(PatchDialogOnScreenTest, ButtonsAndTypedDimmersChangeTheRows)
     const Case cases[] = {
         {"Default", [&] { Click(patch, Default); }, {"1:1", "1:2", "1:3"}},
         {"2:5 typed", type(1, "2:5"), {"1:1", "2:5", "1:3"}},
-        {"1:600 typed", type(0, "1:600"), {"1:1", "2:5", "1:3"}, true},
-        {"9:1 typed", type(2, "9:1"), {"1:1", "2:5", "1:3"}, true},
-        {"8:512 typed", type(2, "8:512"), {"1:1", "2:5", "8:512"}},
-        {"nothing typed", type(1, ""), {"1:1", "Unpatched", "8:512"}},
-        {"Unpatched kept", type(1, "Unpatched"), {"1:1", "Unpatched", "8:512"}},
+        {"1:600 typed: the dimmer counts on into the second universe",
+         type(0, "1:600"),
+         {"2:88", "2:5", "1:3"}},
+        {"600 typed: held to the first universe", type(0, "600"), {"1:512", "2:5", "1:3"}},
+        {"9:1 typed", type(2, "9:1"), {"1:512", "2:5", "1:3"}, true},
+        {"1:5000 typed: past the eight universes", type(2, "1:5000"), {"1:512", "2:5", "1:3"}, true},
+        {"8:512 typed", type(2, "8:512"), {"1:512", "2:5", "8:512"}},
+        {"nothing typed", type(1, ""), {"1:512", "Unpatched", "8:512"}},
+        {"Unpatched kept", type(1, "Unpatched"), {"1:512", "Unpatched", "8:512"}},
         {"Clear", [&] { Click(patch, Clear); }, {"Unpatched", "Unpatched", "Unpatched"}},
     };
     for (const Case &c : cases)

@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,3 +294,75 @@ TEST_F(PrinterTest, TheProgressDialogShowsEachPageAndItsCancelStopsTheJob)
     EXPECT_TRUE(printer.Print(&owner, whole, false));
     EXPECT_EQ(whole.printed, (std::vector<int>{1, 2, 3}));
 }
+
+namespace {
+// The name a printout takes beside a file the printer chose itself: the path while nothing has it, else the
+// first numbered name that no file, folder or link (a broken one too) has.
+TEST_F(PrinterTest, TheFirstFreeFileNameSkipsFilesFoldersAndLinks)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder(mFolder.file("free"));
+    fs::create_directories(folder);
+    const auto at = [&](const char *name) { return (folder / name).string(); };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"nothing yet", [] {}, "print.pdf"},
+        {"the user's print.pdf", [&] { std::ofstream(at("print.pdf")) << "mine"; }, "print-2.pdf"},
+        {"a folder print-2.pdf", [&] { fs::create_directory(at("print-2.pdf")); }, "print-3.pdf"},
+        {"a broken link print-3.pdf", [&] { fs::create_symlink(at("gone.pdf"), at("print-3.pdf")); },
+         "print-4.pdf"},
+    };
+    for (const Case &c : cases)
+    {
+        c.make();
+        EXPECT_EQ(FirstFreeFileName(ORX::String(at("print.pdf"))).narrow(), at(c.expected)) << c.name;
+    }
+    std::ifstream kept(at("print.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+}
+} // namespace
+
+namespace {
+// Where the system has no print queue, the printer's own print.pdf in the home folder: each job goes to the
+// first free name beside it and a "Printed" box names that file; a print.pdf of the user's keeps its bytes.
+TEST_F(PrinterTest, WithoutAPrintQueueEachJobTakesTheFirstFreeNameAndTheUserIsToldWhich)
+{
+    TPrinter printer;
+    if (printer.GetSetup().GetDriverName() != ORX::String("PDF"))
+        GTEST_SKIP() << "this machine has a print queue";
+    const std::string home = QDir::homePath().toStdString();
+    const std::string users = home + "/print.pdf";
+    {
+        std::ofstream file(users, std::ios::binary);
+        file << "the user's own";
+    }
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    for (const char *name : {"print-2.pdf", "print-3.pdf"})
+    {
+        const std::string written = home + "/" + name;
+        ASSERT_FALSE(std::filesystem::exists(written)) << name;
+        ThreePages printout;
+        mResponder.AnswerMessageBox(IDOK);
+        EXPECT_TRUE(printer.Print(&owner, printout, false)) << name;
+        EXPECT_EQ(printout.printed, (std::vector<int>{1, 2, 3})) << name;
+        EXPECT_GT(std::filesystem::file_size(written), 0u) << name;
+        ASSERT_FALSE(mResponder.MessageBoxes().empty()) << name;
+        EXPECT_EQ(mResponder.MessageBoxes().back().caption, "Printed") << name;
+        EXPECT_EQ(mResponder.MessageBoxes().back().text.narrow(),
+                  "The printout was written to the file " + written + " (no printer is set up).")
+            << name;
+        EXPECT_EQ(printer.GetSetup().GetOutputName().narrow(), users) << "the setup keeps the printer's file";
+    }
+    std::ifstream kept(users, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
+    EXPECT_TRUE(mResponder.Surprises().empty());
+    for (const char *name : {"print.pdf", "print-2.pdf", "print-3.pdf"})
+        std::filesystem::remove(home + "/" + name);
+}
+} // namespace

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -446,6 +447,56 @@ TEST_F(ExchangeProgramOnScreen, TheFirstPrintWithoutAPrintQueueGoesToThePdfFileI
         text = fs::exists(printed) ? run("pdftotext -layout '" + printed + "' -") : Ran{};
         return text.ok && text.out.find("Dimmer") != std::string::npos;
     })) << ReadFile(bootLog());
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Without a print queue a print never replaces a file: with a print.pdf of the user's in the home folder,
+// File, Print Fixtures twice writes print-2.pdf and then print-3.pdf, each time telling the user in a box
+// titled "Printed" (its picture is left in the artifacts), and the user's file keeps every byte.
+TEST_F(ExchangeProgramOnScreen, PrintsWithoutAPrintQueueTakeTheFirstFreeNameAndSayWhichAndReplaceNoFile)
+{
+    const std::string path = shows.file("two-prints.ksshow");
+    writeShow(path, 2, true, {});
+    const std::string users = runtime.file("print.pdf");
+    const std::string kept = "%PDF-1.4\n% the user's own file, not a printout\n";
+    {
+        std::ofstream file(users, std::ios::binary);
+        file << kept;
+    }
+    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+    const QImage before = screen();
+    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
+    settle();
+    for (const char *name : {"print-2.pdf", "print-3.pdf"})
+    {
+        const std::string printed = runtime.file(name);
+        ASSERT_FALSE(fs::exists(printed)) << name;
+        // File, Print Fixtures (six up from the menu's foot).
+        ASSERT_TRUE(clickMenu(kFileTitle)) << name;
+        ASSERT_TRUE(key("Up Up Up Up Up Up")) << name;
+        // Return again only while neither the printout nor the box has come: a Return more would answer the
+        // box.
+        ASSERT_TRUE(sendUntil([&] { return fs::exists(printed) || visibleNamed("Printed") > 0; },
+                              [&] {
+                                  settle();
+                                  return key("Return");
+                              }))
+            << name;
+        ASSERT_TRUE(within(30s, [] { return visibleNamed("Printed") == 1; })) << name << ReadFile(bootLog());
+        picture(std::string("exchange-program-printed-") + name);
+        Ran text;
+        EXPECT_TRUE(within(30s, [&] {
+            text = fs::exists(printed) ? run("pdftotext -layout '" + printed + "' -") : Ran{};
+            return text.ok && text.out.find("Dimmer") != std::string::npos;
+        })) << name;
+        ASSERT_TRUE(keysUntilGone("Printed", "Return")) << name;
+        EXPECT_EQ(ReadFile(users), kept) << "the user's print.pdf after " << name;
+    }
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));

@@ -320,6 +320,28 @@ TEST_F(NamingProgramOnScreen, SetupPositionsAddsAPositionNamedInItsPromptAndRena
     ASSERT_TRUE(endPrompt("Positions", "Return"));
     ASSERT_TRUE(save(path));
     EXPECT_EQ(positions(), (std::vector<std::string>{"Balcony Rail"}));
+
+    // The prompt takes a position's name of at most 32 characters: of 42 typed, the first 32 stay.
+    ASSERT_TRUE(openPositions());
+    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(list.left() + 60) + " " +
+                    std::to_string(list.top() + 20) + " click --repeat 2 --delay 80 1")
+                    .ok);
+    ASSERT_TRUE(awaitPrompt("Rename Position"));
+    const std::string typed = "Upstage Electric Number Two Over The Apron";
+    ASSERT_EQ(typed.size(), 42u);
+    bool held = false;
+    for (int attempt = 0; attempt < 3 && !held; ++attempt)
+    {
+        releaseModifiers();
+        ASSERT_TRUE(focusedKey("ctrl+a") && type(typed));
+        held = fieldHolds(typed.substr(0, 32));
+    }
+    ASSERT_TRUE(held) << "the field holds the first 32 characters";
+    ASSERT_TRUE(endPrompt("Rename Position", "Return"));
+    ASSERT_TRUE(awaitPrompt("Positions"));
+    ASSERT_TRUE(endPrompt("Positions", "Return"));
+    ASSERT_TRUE(save(path));
+    EXPECT_EQ(positions(), (std::vector<std::string>{typed.substr(0, 32)}));
 }
 
 } // namespace

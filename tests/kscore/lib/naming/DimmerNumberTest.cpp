@@ -2,25 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
-TEST(DimmerNumber, ParsesUniverseAndDimmer)
+TEST(DimmerNumber, ReadsAPlainNumberInTheFirstUniverseAndAUniverseWithTheDimmerCountedOnFromIt)
+{
+    struct Case
+    {
+        std::string text;
+        LONG index;
+    };
+    // Without ':' the number is held to the first universe; with one ':' the dimmer counts on from the
+    // universe's first, and only an index past the eight universes, a second ':' or another character
+    // names no dimmer.
+    const Case cases[] = {
+        {"2:1", 512},
+        {"2:5", 516},
+        {"1:1", 0},
+        {"512", 511},
+        {"1", 0},
+        {"8:512", 4095},
+        {"007", 6},
+        {"600", 511},
+        {"513", 511},
+        {std::string(40, '9'), 511},
+        {"0", 0},
+        {"1:600", 599},
+        {"1:513", 512},
+        {"1:4096", 4095},
+        {"0:5", 4},
+        {"0:0", 0},
+        {"5:0", 2048},
+        {":7", 6},
+        {"3:", 1024},
+        {":", 0},
+        {std::string(40, '0') + "1:1", 0},
+        {"1:5000", -1},
+        {"8:513", -1},
+        {"9:1", -1},
+        {"99999999:1", -1},
+        {"1:" + std::string(40, '9'), -1},
+        {"4294967297:1", -1},
+        {"", -1},
+        {"1a", -1},
+        {" 5", -1},
+        {"5 ", -1},
+        {"-5", -1},
+        {"+5", -1},
+        {"1:2:3", -1},
+        {"1::2", -1},
+        {"2.5", -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseDimmerNumber(ORX::String(c.text)), c.index) << "text \"" << c.text << "\"";
+}
+
+TEST(DimmerNumber, ATypedDimmerUnpatchesWhenEmptyOrUnpatchedAndIsRefusedWhenItNamesNoDimmer)
 {
     struct Case
     {
         const char *text;
-        LONG index;
+        bool taken;
+        LONG index; // -7: left as it was
     };
-    // Whatever names no dimmer of the eight universes is refused as -1, never wrapped into the next
-    // universe, clamped or read as the first dimmer.
     const Case cases[] = {
-        {"2:1", 512},    {"2:5", 516}, {"1:1", 0},    {"512", 511},  {"1", 0},
-        {"8:512", 4095}, {"007", 6},   {"1:600", -1}, {"1:513", -1}, {"9:1", -1},
-        {"0:5", -1},     {"0:0", -1},  {"5:0", -1},   {"600", -1},   {"513", -1},
-        {"0", -1},       {"", -1},     {"1a", -1},    {" 5", -1},    {"-5", -1},
-        {":", -1},       {"3:", -1},   {":7", -1},    {"1:2:3", -1}, {"99999999:1", -1},
+        {"", true, -1},
+        {"  ", true, -1},
+        {"Unpatched", true, -1},
+        {"unpatched", true, -1},
+        {"600", true, 511},
+        {"1:600", true, 599},
+        {"2:5", true, 516},
+        {"8:512", true, 4095},
+        {"9:1", false, -7},
+        {"1:5000", false, -7},
+        {"1:32:6", false, -7},
+        {"1a", false, -7},
+        {"Unpatched x", false, -7},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ParseDimmerNumber(c.text), c.index) << "text \"" << c.text << "\"";
+    {
+        LONG index = -7;
+        EXPECT_EQ(ReadTypedDimmer(ORX::String(c.text), index), c.taken) << "text \"" << c.text << "\"";
+        EXPECT_EQ(index, c.index) << "text \"" << c.text << "\"";
+    }
+    const std::string told = TypedDimmerRefusal(ORX::String("1:5000")).narrow();
+    EXPECT_EQ(told.rfind("\"1:5000\" is no dimmer.", 0), 0u) << told;
 }
 
 TEST(DimmerNumber, TextAlwaysNamesTheUniverse)
@@ -29,54 +96,19 @@ TEST(DimmerNumber, TextAlwaysNamesTheUniverse)
     {
         LONG index;
         const char *text;
-    };
-    const Case cases[] = {{512, "2:1"}, {0, "1:1"}, {511, "1:512"}, {4095, "8:512"}};
-    for (const Case &c : cases)
-    {
-        EXPECT_EQ(DimmerNumberText(c.index), c.text) << "index " << c.index;
-        EXPECT_EQ(ParseDimmerNumber(DimmerNumberText(c.index)), c.index) << "index " << c.index;
-    }
-}
-} // namespace
-
-namespace {
-TEST(DimmerNumber, TheCheckedFormTakesOnlyPatchableAddresses)
-{
-    struct Case
-    {
-        std::string text;
-        HRESULT result;
-        LONG index;
+        const char *cell;
     };
     const Case cases[] = {
-        {"1:1", S_OK, 0},
-        {"8:512", S_OK, 4095},
-        {"2:1", S_OK, 512},
-        {"01:007", S_OK, 6},
-        {"0:1", E_INVALIDARG, -7},
-        {"9:1", E_INVALIDARG, -7},
-        {"1:0", E_INVALIDARG, -7},
-        {"1:513", E_INVALIDARG, -7},
-        {"", E_INVALIDARG, -7},
-        {"1:", E_INVALIDARG, -7},
-        {":1", E_INVALIDARG, -7},
-        {"x:1", E_INVALIDARG, -7},
-        {"1:1x", E_INVALIDARG, -7},
-        {"1:1:1", E_INVALIDARG, -7},
-        {" 1:1", E_INVALIDARG, -7},
-        {"+1:1", E_INVALIDARG, -7},
-        {"-1:1", E_INVALIDARG, -7},
-        {"512", E_INVALIDARG, -7},
-        {"1:" + std::string(40, '9'), E_INVALIDARG, -7},
-        {std::string(40, '0') + "1:1", S_OK, 0},
-        {"4294967297:1", E_INVALIDARG, -7},
-        {"1:4294967297", E_INVALIDARG, -7},
+        {512, "2:1", "2:1"},      {0, "1:1", "1:1"},     {511, "1:512", "1:512"},
+        {4095, "8:512", "8:512"}, {599, "2:88", "2:88"}, {-1, nullptr, "Unpatched"},
     };
     for (const Case &c : cases)
     {
-        LONG index = -7;
-        EXPECT_EQ(ParseDimmerAddress(ORX::String(c.text), &index), c.result) << "text \"" << c.text << "\"";
-        EXPECT_EQ(index, c.index) << "text \"" << c.text << "\"";
+        EXPECT_EQ(DimmerCellText(c.index), c.cell) << "index " << c.index;
+        if (!c.text)
+            continue;
+        EXPECT_EQ(DimmerNumberText(c.index), c.text) << "index " << c.index;
+        EXPECT_EQ(ParseDimmerNumber(DimmerNumberText(c.index)), c.index) << "index " << c.index;
     }
 }
 

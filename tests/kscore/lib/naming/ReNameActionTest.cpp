@@ -125,3 +125,37 @@ TEST(ReNameAction, AHistoryUndoesAndRedoesTheRename)
     EXPECT_EQ(object->Text(), "Cyclorama");
     history->Clear();
 }
+
+// A rename to the name the object has is no step on any path: the history keeps nothing to undo, and the
+// container reports no change.
+TEST(ReNameAction, ARenameToThePresentNameIsNoStep)
+{
+    TestFramework();
+    COMPtr<IUndoHistory> history = CreateUndoHistory();
+    ASSERT_TRUE(history);
+    COMPtr<IContainer> container = NewContainer();
+    Fill(container.get(), {"Front", "Back"}, 1);
+    ChangeLog log;
+    container->AddObserver(&log);
+    COMPtr<TestNamed> object = MakeNamed("Cyc", 9);
+    ORX::String same("Cyc");
+    struct Case
+    {
+        const char *name;
+        COMPtr<IAction> action;
+    };
+    const Case cases[] = {
+        {"an object", COMPtr<IAction>(object->MakeRenameAction(&same))},
+        {"an item of a container", COMPtr<IAction>(new ReNameIndexItemAction(container.get(), 1, "Back"))},
+    };
+    for (const Case &c : cases)
+    {
+        history->Execute(c.action.get());
+        EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name;
+    }
+    EXPECT_EQ(object->Text(), "Cyc");
+    EXPECT_EQ(NamesIn(container.get()), (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_TRUE(log.changed.empty());
+    container->RemoveObserver(&log);
+    history->Clear();
+}
