@@ -205,9 +205,17 @@ TEST_F(MessageEditorTest, NewMessageMakesTheStepTheChooserPicked)
 
 TEST_F(MessageEditorTest, StandardMessagesDescribeThemselvesThroughTheRegisteredEditor)
 {
+    // The process's framework keeps the first editor registered: another test of this program (the
+    // macro end-to-end test) may have registered the program's before this one runs.
     IObjectFactory *factory = Framework();
     COMPtr<IStandardMsgEditor> registered;
-    ASSERT_EQ(RegisterMessageEditor(factory, registered.put()), S_OK);
+    if (FAILED(factory->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
+                                       registered.putVoid())) ||
+        !registered)
+        ASSERT_EQ(RegisterMessageEditor(factory, registered.put()), S_OK);
+    COMPtr<IStandardMsgEditor> second;
+    EXPECT_EQ(RegisterMessageEditor(factory, second.put()), E_FAIL);
+    EXPECT_EQ(second.get(), nullptr);
     COMPtr<IStandardMsgEditor> found;
     ASSERT_EQ(factory->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid, found.putVoid()),
               S_OK);
