@@ -1152,19 +1152,23 @@ TEST_F(FixtureViewsOnScreenTest, ADimmerTypedIntoTheFixturesViewThroughTheServer
         NKGrid::GridPane &pane = Pane();
         Pane().AbortCellEdit();
         const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(FixtureGridDataSource::kDimmerColumn), 1);
-        ASSERT_TRUE(
-            ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 3, (cell.top + cell.bottom) / 2)))
+        // Each case clicks a little further left: a click where the last one was, soon after it, is a
+        // double click, which opens no editor.
+        const int x = cell.right - 3 - 10 * static_cast<int>(&c - cases);
+        ASSERT_GT(x, cell.left) << c.text;
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(x, (cell.top + cell.bottom) / 2))) << c.text;
+        // A loaded machine can take seconds to bring the editor up and give it the keyboard.
+        ASSERT_TRUE(RunUntil(
+            [&] { return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget(); },
+            20000))
             << c.text;
-        ASSERT_TRUE(RunUntil([&] {
-            return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
-        })) << c.text;
         if (c.refused)
             script.AnswerMessageBox(IDOK);
         const std::size_t boxes = script.MessageBoxes().size();
         ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.text;
         ASSERT_TRUE(TypeThroughServer(c.text)) << c.text;
         ASSERT_TRUE(PressThroughServer("Return")) << c.text;
-        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing(); })) << c.text;
+        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing(); }, 20000)) << c.text;
         DWORD stored = 0;
         light->GetDimmer(&stored);
         EXPECT_EQ(static_cast<LONG>(stored), c.dimmer) << c.text;
