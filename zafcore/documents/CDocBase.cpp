@@ -1,5 +1,6 @@
 #include "zafcore/documents/CDocBase.h"
 
+#include "platform/com/ComEnum.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IClientWindowSite.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -308,6 +309,24 @@ HRESULT CDocBase::CreateDefaultView()
     return AddView(viewClass.get(), HostSiteClass().get(), nullptr, view.put());
 }
 
+std::optional<std::vector<COMPtr<IDocView>>> CDocBase::SitedViewsOf(IDocument *root)
+{
+    COMPtr<IClientWindowSiteClass> siteClass = HostSiteClass();
+    COMPtr<IEnumClientWindowSite> sites;
+    if (!root || !siteClass || FAILED(siteClass->EnumSites(sites.put())) || !sites)
+        return std::nullopt;
+    std::vector<COMPtr<IDocView>> views;
+    ForEach(sites.get(), [&](IClientWindowSite *site) {
+        COMPtr<IUnknown> window;
+        site->GetClientWindow(window.put());
+        COMPtr<IDocView> view = QueryAs<IDocView>(window.get());
+        if (view && (root->HasView(view.get()) == S_OK || root->HasViewInChildren(view.get()) == S_OK))
+            views.push_back(view);
+        return true;
+    });
+    return views;
+}
+
 HRESULT CDocBase::QueryCloseView(DWORD, SHORT *mayClose)
 {
     if (!mayClose)
@@ -315,24 +334,8 @@ HRESULT CDocBase::QueryCloseView(DWORD, SHORT *mayClose)
     *mayClose = 1;
     COMPtr<IDocument> root;
     GetRootDocument(root.put());
-    COMPtr<IClientWindowSiteClass> siteClass = HostSiteClass();
-    COMPtr<IEnumClientWindowSite> sites;
-    if (!siteClass || FAILED(siteClass->EnumSites(sites.put())) || !sites)
-        return S_OK;
-    DWORD open = 0;
-    for (;;)
-    {
-        COMPtr<IClientWindowSite> site;
-        ULONG fetched = 0;
-        if (sites->Next(1, site.put(), &fetched) != S_OK || !site)
-            break;
-        COMPtr<IUnknown> window;
-        site->GetClientWindow(window.put());
-        COMPtr<IDocView> view = QueryAs<IDocView>(window.get());
-        if (view && (root->HasView(view.get()) == S_OK || root->HasViewInChildren(view.get()) == S_OK))
-            ++open;
-    }
-    if (open != 1)
+    const std::optional<std::vector<COMPtr<IDocView>>> sited = SitedViewsOf(root.get());
+    if (!sited || sited->size() != 1)
         return S_OK;
     COMPtr<ICustomDocument> custom = QueryAs<ICustomDocument>(root.get());
     return custom ? custom->QueryClose(mayClose) : S_OK;

@@ -17,6 +17,9 @@
 #include "zafcore/documents/DocumentSite.h"
 #include "zafcore/undo/Executor.h"
 
+#include <optional>
+#include <vector>
+
 // Events the document's subject notifies.
 namespace DocumentEvent {
 inline constexpr DWORD HistoryChanged = 0x80050002;
@@ -87,6 +90,9 @@ protected:
     HRESULT CreateNumberedView(DWORD viewClassId, DWORD number, IDocView **out);
     // The host's client-window site class, or null.
     static COMPtr<IClientWindowSiteClass> HostSiteClass();
+    // The views of root's tree (its own and its child documents') that stand in a site of the host's class,
+    // in the sites' order; nothing when the host has no site class.
+    static std::optional<std::vector<COMPtr<IDocView>>> SitedViewsOf(IDocument *root);
 
 private:
     void OnActionFlagged() override;

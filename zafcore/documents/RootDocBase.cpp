@@ -291,23 +291,14 @@ HRESULT CRootDocBase::RestoreViews()
 
 std::optional<std::set<WindowPositions::Key>> CRootDocBase::SitedViews()
 {
-    COMPtr<IClientWindowSiteClass> siteClass = HostSiteClass();
-    COMPtr<IEnumClientWindowSite> sites;
-    if (!siteClass || FAILED(siteClass->EnumSites(sites.put())) || !sites)
+    const std::optional<std::vector<COMPtr<IDocView>>> views = SitedViewsOf(this);
+    if (!views)
         return std::nullopt;
     std::set<WindowPositions::Key> sited;
-    for (;;)
+    for (const COMPtr<IDocView> &view : *views)
     {
-        COMPtr<IClientWindowSite> site;
-        ULONG fetched = 0;
-        if (sites->Next(1, site.put(), &fetched) != S_OK || !site)
-            break;
-        COMPtr<IUnknown> window;
-        site->GetClientWindow(window.put());
-        COMPtr<IDocView> view = QueryAs<IDocView>(window.get());
         ViewId id;
-        if (view && (HasView(view.get()) == S_OK || HasViewInChildren(view.get()) == S_OK) &&
-            SUCCEEDED(view->GetViewId(&id)))
+        if (SUCCEEDED(view->GetViewId(&id)))
             sited.insert({id.viewClassId, id.viewNumber});
     }
     return sited;
