@@ -51,6 +51,19 @@ protected:
     // The Fixtures view's own menu stands in the menu bar where the Window menu stood.
     static constexpr int kFixturesMenuTitle = 237;
 
+    // The program started on the show with no printing system to answer it (its printer is then a PDF
+    // file), the show's window filling the frame, and its Fixtures tab shown.
+    void startOnTheFixturesTabWithoutAPrinter(const std::string &path)
+    {
+        start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+        ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
+        const QRect panes =
+            QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
+        const QImage before = screen();
+        ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+        ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
+        settle();
+    }
     std::string symbolsFolder() const { return runtime.file(".local/share/Kestrane/LX Symbols"); }
     // Whether the program has made its first show, as its log tells.
     bool showMade() const
@@ -305,14 +318,7 @@ TEST_F(ExchangeProgramOnScreen, TheFixturesTabsMenuOpensTheReportsDialogAndPrint
 {
     const std::string path = shows.file("lights.ksshow");
     writeShow(path, 4, true, {});
-    // No printing system answers the program: its printer is a PDF file.
-    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
-    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
-    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
-    const QImage before = screen();
-    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
-    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithoutAPrinter(path));
     // The menu bar now holds the view's own menu: "Sort" (its keys in a menu of their own), then
     // "Reports...". A menu bar still being rebuilt when the click comes opens another menu: the menu is
     // closed and the click tried again.
@@ -428,13 +434,7 @@ TEST_F(ExchangeProgramOnScreen, TheFirstPrintWithoutAPrintQueueGoesToThePdfFileI
 {
     const std::string path = shows.file("first-print.ksshow");
     writeShow(path, 2, true, {});
-    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
-    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
-    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
-    const QImage before = screen();
-    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
-    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithoutAPrinter(path));
     const std::string printed = runtime.file("print.pdf");
     ASSERT_FALSE(fs::exists(printed));
     // File, Print Fixtures (six up from the menu's foot).
@@ -465,13 +465,7 @@ TEST_F(ExchangeProgramOnScreen, PrintsWithoutAPrintQueueTakeTheFirstFreeNameAndS
         std::ofstream file(users, std::ios::binary);
         file << kept;
     }
-    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
-    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame";
-    const QRect panes = QRect(geometry["X"], geometry["Y"] + 70, geometry["WIDTH"], geometry["HEIGHT"] - 90);
-    const QImage before = screen();
-    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
-    ASSERT_TRUE(within(20s, [&] { return screen().copy(panes) != before.copy(panes); }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithoutAPrinter(path));
     for (const char *name : {"print-2.pdf", "print-3.pdf"})
     {
         const std::string printed = runtime.file(name);
