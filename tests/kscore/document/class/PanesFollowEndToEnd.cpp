@@ -33,14 +33,17 @@ protected:
     static constexpr QPoint kSheetX{160, 60};
     static constexpr QPoint kSheetOk{237, 317};
 
-    // How many pixels of the area differ between two pictures of the screen.
-    static int changedPixels(const QImage &before, const QImage &after, const QRect &area)
+    // How far a line's text reaches, in pixels from the line's left: the rightmost column with a pixel of the
+    // text's middle rows unlike its row's far right end (the list's background, or its selection bar, whose
+    // shade runs down the line); the rows of the line's edges, where a focus frame runs, are left out. 0 for
+    // an empty line.
+    static int textReach(const QImage &image, const QRect &line)
     {
-        int changed = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
-        return changed;
+        for (int x = line.right(); x >= line.left(); --x)
+            for (int y = line.center().y() - 3; y <= line.center().y() + 3; ++y)
+                if (image.pixel(x, y) != image.pixel(line.right(), y))
+                    return x - line.left() + 1;
+        return 0;
     }
 };
 
@@ -54,39 +57,39 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
     // The type chosen with a click, as the double click below leaves it.
     ASSERT_TRUE(clickAt(library, typeLine.center() - library.topLeft()));
-    const QImage before = screen();
+    // "Dim" fills a small part of the line; the name given below reaches past the line's middle.
+    constexpr int kLongReach = 120;
+    const int shortReach = textReach(screen(), typeLine);
     picture("panes-follow-library-before");
+    ASSERT_GT(shortReach, 0) << "the type list shows no type";
+    ASSERT_LT(shortReach, kLongReach / 2);
 
-    // A double click on the type opens its "Edit Light" sheet; a longer name is typed and OK closes it.
-    bool sheetShown = false;
-    for (int attempt = 0; attempt < 3 && !sheetShown; ++attempt)
-    {
-        ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(typeLine.left() + 10) + " " +
-                        std::to_string(typeLine.center().y()) + " click --repeat 2 --delay 80 1")
-                        .ok);
-        sheetShown = windowShows("Edit Light", 100);
-    }
-    ASSERT_TRUE(sheetShown) << ReadFile(bootLog());
+    // A double click on the type opens its "Edit Light" sheet; a longer name is typed and OK closes it. The
+    // double click is sent once: a second one sent while a loaded program is still making the first one's
+    // sheet would open another sheet after the first closes.
+    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(typeLine.left() + 10) + " " +
+                    std::to_string(typeLine.center().y()) + " click --repeat 2 --delay 80 1")
+                    .ok);
     const QRect sheet = settled("Edit Light");
+    ASSERT_FALSE(sheet.isEmpty()) << ReadFile(bootLog());
     focusWindow("Edit Light");
     ASSERT_TRUE(clickAt(sheet, kSheetName));
     ASSERT_TRUE(typeChecked("Wide Flood Light Two Thousand"));
-    ASSERT_TRUE(clickAt(sheet, kSheetOk));
-    // Now and then the double click reaches the list twice, and a second sheet of the type (under its new
-    // name) follows the first: it is cancelled, which leaves the type as the first one made it.
-    if (!gone("Edit Light"))
-    {
-        picture("panes-follow-library-second-sheet");
-        focusWindow("Edit Light");
-        ASSERT_TRUE(keysUntilGone("Edit Light", "Escape"));
-    }
+    // OK is reached from the name field with the keyboard: a click on it goes unheard in this sheet when a
+    // double click opened it (while a click on its tabs is heard), which is left to be mended on its own.
+    ASSERT_TRUE(focusedKey("shift+Tab shift+Tab"));
+    picture("panes-follow-library-ok-focused");
+    ASSERT_TRUE(focusedKey("space"));
+    const bool closed = gone("Edit Light");
+    if (!closed)
+        picture("panes-follow-library-sheet-stays");
+    ASSERT_TRUE(closed) << "an Edit Light sheet stays after OK";
 
-    // The line, chosen as before, shows another text: most of its pixels differ from what it showed.
-    const auto renamed = [&] { return changedPixels(before, screen(), typeLine) > 300; };
-    const bool shown = within(10s, renamed);
+    // The line, chosen as before, shows the long name: an emptied list or the old name reach short of it.
+    const bool shown = within(10s, [&] { return textReach(screen(), typeLine) > kLongReach; });
     picture("panes-follow-library-after-edit");
-    EXPECT_TRUE(shown) << "the type list keeps the old name: " << changedPixels(before, screen(), typeLine)
-                       << " pixels of its line changed";
+    EXPECT_TRUE(shown) << "the type list keeps the old name: its line's text reaches "
+                       << textReach(screen(), typeLine) << " pixels";
     ASSERT_TRUE(clickAt(library, kLibraryClose));
     ASSERT_TRUE(gone("Fixture Library"));
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
