@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace show_layout {
@@ -122,9 +123,25 @@ protected:
     // the program is asked to delete the window.
     static bool closeTabbedViewFrame()
     {
-        const std::string id = run("xdotool search --onlyvisible --name ': Tabbed View$'").out;
-        if (id.empty())
-            return false;
+        // The window manager's close is asked again while the frame stays: on a loaded server a request that
+        // came before the frame was ready for it was once left unanswered.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            std::istringstream ids(run("xdotool search --onlyvisible --name ': Tabbed View$'").out);
+            std::string id;
+            bool asked = false;
+            while (ids >> id)
+                asked = askWindowToClose(static_cast<xcb_window_t>(std::stoul(id))) || asked;
+            if (!asked)
+                return visibleNamed(".*: Tabbed View") == 0 && attempt > 0;
+            if (within(20s, [] { return visibleNamed(".*: Tabbed View") == 0; }))
+                return true;
+        }
+        return false;
+    }
+    // WM_DELETE_WINDOW sent to the window as a window manager sends it when its close box is clicked.
+    static bool askWindowToClose(xcb_window_t window)
+    {
         xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection))
         {
@@ -142,7 +159,7 @@ protected:
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
-        message.window = static_cast<xcb_window_t>(std::stoul(id));
+        message.window = window;
         message.type = atom("WM_PROTOCOLS");
         message.data.data32[0] = atom("WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
@@ -150,7 +167,7 @@ protected:
                        reinterpret_cast<const char *>(&message));
         xcb_flush(connection);
         xcb_disconnect(connection);
-        return within(20s, [] { return visibleNamed(".*: Tabbed View") == 0; });
+        return true;
     }
     // A new start of the program with the show, once it is read whole (the last start's log goes first: the
     // new start's is the one waited on).
