@@ -13,12 +13,6 @@ int portField(const ORX::String &parameters)
 {
     return LeadingInt(GetCommaField(parameters, 0).narrow());
 }
-
-bool writeAll(ISerialPort &port, const std::vector<std::uint8_t> &bytes)
-{
-    DWORD done = 0;
-    return port.Write(bytes.data(), static_cast<DWORD>(bytes.size()), done) && done == bytes.size();
-}
 } // namespace
 
 std::unique_ptr<ISerialPort> DMXKingDriver::OpenWidgetPort(int portNumber)
@@ -95,6 +89,34 @@ void DMXKingDriver::GetSpecString(ORX::String &spec) const
     spec = TypeKey() + " ," + ORX::String(std::to_string(mPortNumber));
 }
 
+bool DMXKingDriver::Send(ISerialPort &port, const std::vector<std::uint8_t> &message)
+{
+    if (!mUnsent.empty())
+    {
+        if (!writeUnsent(port))
+            return false;
+        if (!mUnsent.empty())
+            return true; // still full: this message is dropped
+    }
+    mUnsent = message;
+    return writeUnsent(port);
+}
+
+bool DMXKingDriver::writeUnsent(ISerialPort &port)
+{
+    DWORD done = 0;
+    if (!port.Write(mUnsent.data(), static_cast<DWORD>(mUnsent.size()), done))
+        return false;
+    mUnsent.erase(mUnsent.begin(), mUnsent.begin() + std::min<std::size_t>(done, mUnsent.size()));
+    const bool stalled = !mUnsent.empty();
+    if (stalled && !mStalled)
+        say("the widget does not take data (a write timed out); frames are dropped until it does");
+    else if (!stalled && mStalled)
+        say("the widget takes data again");
+    mStalled = stalled;
+    return true;
+}
+
 bool DMXKingDriver::RunOnce()
 {
     if (!mPort)
@@ -109,6 +131,8 @@ bool DMXKingDriver::RunOnce()
         }
         mPort = std::move(port);
         mPortOpen = true;
+        mUnsent.clear();
+        mStalled = false;
         if (mAway)
             say("the port is open now");
         mAway = false;
@@ -153,7 +177,7 @@ bool DMXKingDriverOutNode::Step(ISerialPort &port)
     }
     std::array<std::uint8_t, kDMXUniverseSize + 1> data{};
     std::copy(mOutput.begin(), mOutput.end(), data.begin() + 1);
-    return writeAll(port, MakeEnttecMessage(kEnttecSendDmx, data.data(), data.size()));
+    return Send(port, MakeEnttecMessage(kEnttecSendDmx, data.data(), data.size()));
 }
 
 DMXKingDriverInNode::DMXKingDriverInNode(int portNumber, PortOpener opener, RemoteLog log)
@@ -171,7 +195,7 @@ bool DMXKingDriverInNode::Opened(ISerialPort &port)
 {
     mReceiver.Reset();
     const std::uint8_t everyUniverse = 0;
-    return writeAll(port, MakeEnttecMessage(kEnttecReceiveMode, &everyUniverse, 1));
+    return Send(port, MakeEnttecMessage(kEnttecReceiveMode, &everyUniverse, 1));
 }
 
 bool DMXKingDriverInNode::Step(ISerialPort &port)

@@ -4,9 +4,14 @@
 // widget for every received universe (label 8) once its port opens and keeps the slots of each label-5
 // message whose status and start code are 0. One thread per driver opens COM port n (115200 baud, 8N1),
 // trying every 500 ms until it opens, then runs the node's step. A transfer error (the widget hung up or
-// went away: its reads fail at once) closes the port, which is then opened again every 500 ms, so a widget
-// unplugged and plugged in again works on. The boot log says once that the port does not open or has
-// closed, and once that it is open again; the tries between are quiet.
+// went away: its reads and writes fail at once) closes the port, which is then opened again every 500 ms,
+// so a widget unplugged and plugged in again works on. The boot log says once that the port does not open
+// or has closed, and once that it is open again; the tries between are quiet.
+//
+// A widget that stays connected but does not take data (a write times out) keeps its port: what it did not
+// take of a message goes first once it reads again, so it never sees a message cut short, and the messages
+// that come meanwhile are dropped. The log says once that it stopped taking data and once that it takes
+// data again.
 //
 // The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
 
@@ -22,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class DMXKingDriver : public DMXDriver, public WorkerThread
 {
@@ -67,6 +73,9 @@ protected:
     virtual bool Step(ISerialPort &port) = 0;
     // Right after the port opened; false on a transfer error.
     virtual bool Opened(ISerialPort &) { return true; }
+    // Writes a message to the widget, after the rest of one it did not take whole; false on a transfer
+    // error only (a full widget is no error).
+    bool Send(ISerialPort &port, const std::vector<std::uint8_t> &message);
 
     std::array<std::uint8_t, kDMXUniverseSize> mOutput{};
     // The input universe as the driver's thread receives it, slots of a short message over the last
@@ -77,6 +86,7 @@ protected:
 
 private:
     bool configure(ISerialPort &port);
+    bool writeUnsent(ISerialPort &port);
     void say(const std::string &what) const;
 
     const int mPortNumber;
@@ -87,6 +97,10 @@ private:
     // Used by the driver's thread only.
     std::unique_ptr<ISerialPort> mPort;
     std::atomic<bool> mPortOpen{false};
+    // What the widget has not taken yet of the last message, and whether the log has said it stopped taking
+    // data. Used by the driver's thread only.
+    std::vector<std::uint8_t> mUnsent;
+    bool mStalled = false;
 };
 
 class DMXKingDriverOutNode : public DMXKingDriver

@@ -227,6 +227,44 @@ TEST(Comm, AReadFromAHungUpDeviceFails)
     }
 }
 
+// A device that is connected but does not read (the far end open, nothing taken) lets a write's time-out run
+// out and answers what it took, which is no failure: the port stays usable. Once the device hangs up, the
+// write fails at once.
+TEST(Comm, AWriteToAFullDeviceTimesOutAndToAHungUpOneFails)
+{
+    auto pair = std::make_unique<SocatPair>();
+    ASSERT_TRUE(pair->ready()) << pair->log();
+    HANDLE port =
+        CreateFileA(pair->a().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 100};
+    ASSERT_TRUE(SetCommTimeouts(port, &timeouts));
+    {
+        PtyEnd far(pair->b());
+        ASSERT_TRUE(far.ok());
+        // The pseudo-terminals and socat between them hold some kilobytes; a few large writes fill them.
+        const std::string block(64 * 1024, 'x');
+        DWORD sent = 0;
+        bool timedOut = false;
+        for (int write = 0; write < 64 && !timedOut; ++write)
+        {
+            ASSERT_TRUE(WriteFile(port, block.data(), static_cast<DWORD>(block.size()), &sent, nullptr))
+                << "write " << write << ": a full device is no failure";
+            timedOut = sent < block.size();
+        }
+        EXPECT_TRUE(timedOut) << "the device stopped taking data";
+        EXPECT_FALSE(far.read(1).empty()) << "what was taken arrives";
+    }
+    pair.reset();
+    const char byte = 'y';
+    DWORD sent = 99;
+    errno = 0;
+    EXPECT_FALSE(WriteFile(port, &byte, 1, &sent, nullptr));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(sent, 0u);
+    CloseHandle(port);
+}
+
 TEST_F(CommOverPty, ExclusiveOpens)
 {
     EXPECT_EQ(

@@ -68,10 +68,25 @@ bool FakeSerialPort::Write(const void *bytes, DWORD count, DWORD &done)
     done = 0;
     if (!mOpen || (!bytes && count > 0))
         return false;
+    const DWORD take = mWriteRoom ? static_cast<DWORD>(std::min<std::size_t>(count, *mWriteRoom)) : count;
+    if (mWriteRoom)
+        *mWriteRoom -= take;
     const auto *first = static_cast<const std::uint8_t *>(bytes);
-    mWritten.insert(mWritten.end(), first, first + count);
-    done = count;
+    mWritten.insert(mWritten.end(), first, first + take);
+    done = take;
     return true;
+}
+
+void FakeSerialPort::SetWriteRoom(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mWriteRoom = bytes;
+}
+
+void FakeSerialPort::SetWriteRoomUnlimited()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mWriteRoom.reset();
 }
 
 bool FakeSerialPort::Read(void *bytes, DWORD count, DWORD &done)

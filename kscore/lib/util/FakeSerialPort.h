@@ -1,12 +1,15 @@
 #pragma once
 // An ISerialPort in memory: it keeps every byte written and the settings asked for, and hands out the bytes
-// a test feeds it. A read never waits: it answers what has been fed, as a port whose time-out ran out.
+// a test feeds it. A read never waits: it answers what has been fed, as a port whose time-out ran out. A
+// write takes everything, unless the test has limited the room the device has left: then it takes what fits
+// and answers the rest timed out, as a device that stopped reading does.
 
 #include "kscore/lib/util/ISerialPort.h"
 
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class FakeSerialPort : public ISerialPort
@@ -28,6 +31,9 @@ public:
     // Everything written so far; TakeWritten empties the record.
     std::vector<std::uint8_t> Written() const;
     std::vector<std::uint8_t> TakeWritten();
+    // The bytes later writes may still take (0: the device takes nothing); Unlimited takes everything again.
+    void SetWriteRoom(std::size_t bytes);
+    void SetWriteRoomUnlimited();
     SerialSettings Settings() const;
     int FlowMode() const;
     COMMTIMEOUTS Timeouts() const;
@@ -37,6 +43,7 @@ private:
     bool mOpen = true;
     std::deque<std::uint8_t> mInput;
     std::vector<std::uint8_t> mWritten;
+    std::optional<std::size_t> mWriteRoom;
     SerialSettings mSettings;
     int mFlowMode = 0;
     COMMTIMEOUTS mTimeouts;

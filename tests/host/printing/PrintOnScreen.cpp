@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -242,6 +243,7 @@ TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcro
         bool numbers;
         // The page area the printout lays its bands out in.
         TRect page;
+        const char *footerText;
     };
     // 15 mm, 10 mm and 20 mm, taken in whole thousandths of an inch, at 150 dots per inch: 88, 58 and 118
     // pixels.
@@ -252,35 +254,46 @@ TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcro
              return std::make_unique<OWLUtil::PrintoutBase>("Cue Sheet", &setup, true,
                                                             "Theatre Royal, Act One", true, true);
          },
-         true, true, true, margins},
+         true, true, true, margins, "Theatre Royal, Act One"},
         {"a page rectangle, the footer alone",
          [&] {
              return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Theatre Royal", true,
                                                             false);
          },
-         false, true, false, placed},
+         false, true, false, placed, "Theatre Royal"},
         {"a page rectangle, the page numbers alone",
          [&] {
              return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Unseen", false, true);
          },
-         false, false, true, placed},
+         false, false, true, placed, "Unseen"},
         {"a page rectangle, neither",
          [&] {
              return std::make_unique<OWLUtil::PrintoutBase>("Unseen", placed, false, "Unseen", false, false);
          },
-         false, false, false, placed},
+         false, false, false, placed, "Unseen"},
     };
     for (const Case &c : cases)
     {
         QImage picture(1240, 1754, QImage::Format_RGB32);
         picture.fill(Qt::white);
         std::unique_ptr<OWLUtil::PrintoutBase> printout = c.make();
+        // What the printout's 10-point font, as this machine resolves it, makes of the footer and page texts.
+        std::optional<OWLUtil::PrintFont> font;
+        TSize footerExtent;
+        TSize numberExtent;
+        TSize widestNumberExtent;
         {
             PagePictureDC dc(picture);
             printout->SetPrintParams(&dc, TSize(picture.width(), picture.height()));
             printout->SetPageCount(12);
             TRect band;
             printout->PrintPage(3, band, pfBoth);
+            font = OWLUtil::CreatePrintFont(dc, 10);
+            dc.SelectObject(font->font);
+            footerExtent = dc.GetTextExtent(c.footerText);
+            numberExtent = dc.GetTextExtent("Page 3 of 12");
+            widestNumberExtent = dc.GetTextExtent("Page 1000 of 1000");
+            dc.RestoreFont();
         }
         if (&c == &cases[0])
         {
@@ -308,7 +321,9 @@ TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcro
         if (c.footer)
         {
             EXPECT_LE(text.left() - footer.left, 5) << c.name;
-            EXPECT_GT(text.width(), 100) << c.name;
+            // The ink of the whole text: its advance, less at most the side bearings of its end letters.
+            EXPECT_LE(text.width(), footerExtent.cx) << c.name;
+            EXPECT_GE(text.width(), footerExtent.cx - font->height / 2) << c.name;
             EXPECT_TRUE(QtRect(footer).contains(text)) << c.name;
         }
 
@@ -326,8 +341,9 @@ TEST_F(PrintOnScreenTest, APrintoutsFooterTextAndPageNumberStandUnderTheRuleAcro
             EXPECT_TRUE(QtRect(numbers).contains(number)) << c.name;
             EXPECT_LE(std::abs((number.left() + number.right() + 1) - (numbers.left + numbers.right)), 6)
                 << c.name << ": centred";
-            EXPECT_GT(number.left(), numbers.left + 10) << c.name;
-            EXPECT_LT(number.right(), numbers.right - 10) << c.name;
+            const int room = (widestNumberExtent.cx - numberExtent.cx) / 4;
+            EXPECT_GT(number.left(), numbers.left + room) << c.name;
+            EXPECT_LT(number.right(), numbers.right - room) << c.name;
             EXPECT_GT(number.top(), rule) << c.name << ": under the rule";
         }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 // A driver over one fake port, which the test keeps a pointer to; the thread is not started, so the test
 // runs its passes.
@@ -102,6 +105,50 @@ TEST(DMXKingDriver, AWriteErrorClosesThePortWhichOpensAgain)
         "every "
         "500 ms",
         "ENTEC-OUT on COM3: the port is open now",
+    };
+    EXPECT_EQ(fake.log.Lines(), said);
+}
+
+// A widget that is connected but full (it takes part of a message, then nothing) keeps its port: the
+// messages that come meanwhile are dropped, the rest of the one it took in part goes first once it reads
+// again, so the bytes it receives are whole messages only, and the log tells the stall and its end once.
+TEST(DMXKingDriver, AFullWidgetKeepsItsPortAndDropsFramesUntilItReadsAgain)
+{
+    FakeNode<DMXKingDriverOutNode> fake;
+    ASSERT_TRUE(fake.node.RunOnce());
+    auto transmit = [&](std::uint8_t level) {
+        fake.node.SetOutput(0, level);
+        fake.node.Transmit();
+        return fake.node.RunOnce();
+    };
+    ASSERT_TRUE(transmit(1));
+    ASSERT_EQ(fake.port->TakeWritten().size(), 518u);
+
+    fake.port->SetWriteRoom(100);
+    for (std::uint8_t level = 2; level <= 6; ++level)
+    {
+        ASSERT_TRUE(transmit(level)) << "level " << int(level) << ": no transfer error";
+        EXPECT_TRUE(fake.node.IsPortOpen());
+    }
+    EXPECT_EQ(fake.port->Written().size(), 100u) << "the first 100 bytes of the level-2 message";
+
+    fake.port->SetWriteRoomUnlimited();
+    ASSERT_TRUE(transmit(7));
+    const std::vector<std::uint8_t> written = fake.port->TakeWritten();
+    ASSERT_EQ(written.size(), 2 * 518u) << "the level-2 message completed, then level 7's";
+    EXPECT_EQ(frameHead(written), "7e 06 01 02 00");
+    EXPECT_EQ(written[5], 2);
+    EXPECT_EQ(written[517], 0xE7);
+    const std::vector<std::uint8_t> next(written.begin() + 518, written.end());
+    EXPECT_EQ(frameHead(next), "7e 06 01 02 00");
+    EXPECT_EQ(next[5], 7);
+    EXPECT_EQ(next[517], 0xE7);
+
+    EXPECT_EQ(fake.opened.size(), 1u) << "the port was never closed";
+    const std::vector<std::string> said = {
+        "ENTEC-OUT on COM3: the widget does not take data (a write timed out); frames are dropped until it "
+        "does",
+        "ENTEC-OUT on COM3: the widget takes data again",
     };
     EXPECT_EQ(fake.log.Lines(), said);
 }
@@ -261,6 +308,62 @@ TEST_F(EnttecOverPty, TheOutputNodeResumesAfterTheWidgetComesBack)
         node.SetOutput(0, 0x43);
     }
     EXPECT_EQ(log.Count("port is open now"), 1u);
+    node.Stop();
+}
+
+// The widget's far end stays open but is not read, so the pseudo-terminals fill and the node's writes time
+// out: the port stays open (before, each time-out closed and reopened it, about once a second, with two log
+// lines each time), the log says so once, and once the far end reads again whole frames of the present
+// levels arrive.
+TEST_F(EnttecOverPty, AWidgetThatStopsReadingKeepsItsPortAndTakesFramesAgain)
+{
+    DMXKingDriverOutNode node(kPort, countingOpener(), log.Log());
+    node.SetOutput(0, 0x21);
+    node.Start();
+    PtyEnd far(device.FarEnd());
+    ASSERT_TRUE(far.ok());
+    ASSERT_TRUE(Eventually([&] { return node.IsPortOpen(); }));
+    ASSERT_TRUE(Eventually(
+        [&] {
+            node.Transmit();
+            return log.Count("does not take data") == 1;
+        },
+        std::chrono::seconds(60)))
+        << "the buffers between node and widget fill";
+    // Three write time-outs while the widget stays full: each used to close and reopen the port.
+    const auto stalledFrom = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stalledFrom <
+           std::chrono::milliseconds(3 * DMXKingDriver::kReadWaitMillis + 500))
+    {
+        node.Transmit();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(node.IsPortOpen());
+    EXPECT_EQ(opens, 1) << "the port was never closed";
+    EXPECT_EQ(log.Count("does not take data"), 1u) << "said once, not once a time-out";
+    EXPECT_EQ(log.Count("has gone"), 0u);
+
+    // The widget reads again: the backlog drains, then frames of the new level come whole.
+    node.SetOutput(0, 0x5A);
+    const std::string head = std::string("\x7e\x06\x01\x02\x00\x5a", 6);
+    std::string stream;
+    std::size_t at = std::string::npos;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            node.Transmit();
+            stream += far.read(4096, std::chrono::milliseconds(50));
+            at = stream.find(head);
+            return at != std::string::npos && stream.size() >= at + 518;
+        },
+        std::chrono::seconds(60)))
+        << "a frame of the new level";
+    EXPECT_EQ(static_cast<std::uint8_t>(stream[at + 517]), 0xE7) << "whole, with its end byte";
+    EXPECT_TRUE(Eventually([&] {
+        node.Transmit();
+        far.read(4096, std::chrono::milliseconds(10));
+        return log.Count("takes data again") == 1;
+    }));
+    EXPECT_EQ(opens, 1);
     node.Stop();
 }
 

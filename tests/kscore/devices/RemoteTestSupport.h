@@ -61,10 +61,11 @@ private:
     std::vector<std::string> mLines;
 };
 
-// Waits for a condition that other threads make true, at most ten seconds.
-template <class Condition> bool Eventually(Condition condition)
+// Waits for a condition that other threads make true, at most ten seconds unless told.
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
 {
-    const Deadline deadline(MonotonicClock::Instance(), 10'000'000);
+    const Deadline deadline(MonotonicClock::Instance(), limit.count() * 1000);
     while (!condition())
     {
         if (deadline.Expired())
