@@ -1,7 +1,8 @@
 // Keys typed in a show's Tabbed View frame in the running program, with another show in front in the main
 // window, on the X server of the test run: each acts on the show whose frame it is typed in, on its Design
-// View tab and on its Patch tab alike (see ShowWindowKeysOnScreen.h). Pictures are left in build/artifacts/
-// under show-window-keys-*.png.
+// View tab and on its Patch tab alike (see ShowWindowKeysOnScreen.h), and the frame chosen from the Window
+// menu comes in front and takes the keys typed next. Pictures are left in build/artifacts/ under
+// show-window-keys-*.png.
 
 #include "tests/kscore/document/class/ShowWindowKeysOnScreen.h"
 
@@ -82,6 +83,30 @@ TEST_F(ShowWindowKeysProgramOnScreen, KeysTypedInAShowsTabbedViewOnItsPatchActOn
 {
     keysActOnTheShowOfTheirWindow([&] { return openTabbedView(kPatchLink, "show-window-keys-patch"); },
                                   "show-window-keys-patch");
+}
+
+// The Window menu lists the frame under its show; chosen there, it comes in front, and the keys typed next
+// act on its show: Load First and Go play the other show's cue, not the live show's in front in the main
+// window.
+TEST_F(ShowWindowKeysProgramOnScreen, AShowsTabbedViewChosenFromTheWindowMenuComesInFrontWithItsShowsKeys)
+{
+    const std::string title = startWithTheOthersWindow(
+        [&] { return openTabbedView(kDesignViewLink, "show-window-keys-menu"); }, "show-window-keys-menu");
+    ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
+    // The three windows at the menu's foot in the order they were opened: the frame is the third.
+    ASSERT_TRUE(chooseFromWindowMenu(3, 3));
+    ASSERT_TRUE(within(10s, [&] {
+        return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") != std::string::npos;
+    })) << "the frame did not come in front";
+    ASSERT_TRUE(focusedKey("shift+Home") && focusedKey("F1"));
+    EXPECT_EQ(levelHeld(kLiveSecond, 2s), kLiveSecond) << "the keys played a cue of the live show";
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, kOtherFirst, 10s), kOtherFirst)
+        << "the keys played no cue of the frame's show";
+    picture("show-window-keys-menu-chosen");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
 } // namespace show_window_keys
