@@ -9,6 +9,7 @@
 #include "host/frame/OpenDocumentPaths.h"
 #include "host/menus/OwlMenu.h"
 #include "host/views/ClientWindowSiteClass.h"
+#include "host/views/ViewSite.h"
 #include "platform/Module.h"
 #include "platform/Profile.h"
 #include "platform/owl/Screen.h"
@@ -24,6 +25,7 @@
 // clang-format off
 DEFINE_RESPONSE_TABLE1(ZAFMainWindow, TDecoratedMDIFrame)
     EV_WM_CLOSE,
+    EV_WM_ACTIVATE,
     EV_MESSAGE(WM_POWERBROADCAST, EvPowerBroadcast),
     EV_MESSAGE(WM_DROPFILES, EvDropFiles),
 END_RESPONSE_TABLE;
@@ -196,6 +198,13 @@ void ZAFMainWindow::EvClose()
     StorePlacement();
     RecordOpenDocuments();
     DefaultProcessing();
+}
+
+void ZAFMainWindow::EvActivate(UINT state, bool, HWND)
+{
+    DefaultProcessing();
+    if (state != WA_INACTIVE)
+        ViewSite::FrontToMainFrame(GetHandle());
 }
 
 LRESULT ZAFMainWindow::EvPowerBroadcast(WPARAM wParam, LPARAM)

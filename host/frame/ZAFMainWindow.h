@@ -71,6 +71,9 @@ private:
     void RecordOpenDocuments();
 
     void EvClose();
+    // The frame in front again: the view site that was active in it (its active MDI child) is again, after a
+    // view site in a frame of its own had been.
+    void EvActivate(UINT state, bool minimized, HWND other);
     LRESULT EvPowerBroadcast(WPARAM wParam, LPARAM lParam);
     LRESULT EvDropFiles(WPARAM wParam, LPARAM lParam);
 

@@ -13,6 +13,7 @@ EventTableEntry FrameViewSite::sEventTable[] = {
 
 DEFINE_RESPONSE_TABLE1(FrameViewSite, TFrameWindow)
     EV_MESSAGE(WM_MDIACTIVATE, EvMDIActivate),
+    EV_WM_ACTIVATE,
     EV_WM_DESTROY,
     EV_WM_CLOSE,
     EV_MESSAGE(WM_GETMINMAXINFO, EvGetMinMaxInfo),
@@ -51,7 +52,10 @@ void FrameViewSite::SetupWindow()
     SetCaption(Caption());
     // The site has no menu bar of its own: the main frame's keys work here as they do in the frame.
     if (mMainFrame)
+    {
         TAcceleratorTable::ShareKeys(*this, *mMainFrame);
+        mMainFrameHandle = mMainFrame->GetHandle();
+    }
 }
 
 LRESULT FrameViewSite::EvMDIActivate(WPARAM, LPARAM activated)
@@ -59,6 +63,15 @@ LRESULT FrameViewSite::EvMDIActivate(WPARAM, LPARAM activated)
     DefaultProcessing();
     OnMdiActivate(reinterpret_cast<HWND>(activated));
     return 0;
+}
+
+void FrameViewSite::EvActivate(UINT state, bool, HWND)
+{
+    DefaultProcessing();
+    // Going behind changes nothing: the window that comes in front decides, and a dialog opened from here
+    // leaves this site the active one.
+    if (state != WA_INACTIVE)
+        OnFrameActivate();
 }
 
 void FrameViewSite::EvClose()
@@ -73,6 +86,10 @@ void FrameViewSite::EvClose()
 
 void FrameViewSite::EvDestroy()
 {
+    // The site in front goes: the main frame's active child takes the front back, as an MDI child going hands
+    // it to the one before it.
+    if (ActiveSite() == this)
+        FrontToMainFrame(mMainFrameHandle);
     DefaultProcessing();
     OnDestroyed();
 }

@@ -2,6 +2,8 @@
 
 #include "host/views/PersistentWndAlias.h"
 #include "platform/owl/TFrameWindow.h"
+#include "platform/owl/TMDIChild.h"
+#include "platform/owl/TMDIClient.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -15,6 +17,9 @@ namespace {
 // The process's sites, linked through their next members in order of creation.
 ViewSite *gFirstSite = nullptr;
 ViewSite *gActiveSite = nullptr;
+// The site in a frame of its own whose window came in front after the main frame did, or null while the main
+// frame is in front: an MDI child activated meanwhile waits for the main frame to come in front.
+ViewSite *gFrontFrame = nullptr;
 
 std::vector<ZAFCommand> &MenuCommands()
 {
@@ -56,6 +61,20 @@ ViewSite *ViewSite::ActiveSite()
     return gActiveSite;
 }
 
+void ViewSite::FrontToMainFrame(HWND mainFrame)
+{
+    auto *frame = dynamic_cast<TFrameWindow *>(GetWindowPtr(mainFrame));
+    if (!frame)
+        return;
+    gFrontFrame = nullptr;
+    auto *client = dynamic_cast<TMDIClient *>(frame->GetClientWindow());
+    auto *child = dynamic_cast<ViewSite *>(client ? client->GetActiveMDIChild() : nullptr);
+    if (child && !child->mClosing)
+        child->OnMdiActivate(child->SiteWindow().GetHandle());
+    else if (gActiveSite)
+        gActiveSite->OnMdiActivate(nullptr);
+}
+
 const std::vector<ZAFCommand> &ViewSite::WindowMenuCommands()
 {
     return MenuCommands();
@@ -87,6 +106,8 @@ ViewSite::~ViewSite()
     mClosing = true;
     if (gActiveSite == this)
         gActiveSite = nullptr;
+    if (gFrontFrame == this)
+        gFrontFrame = nullptr;
     for (ViewSite **link = &gFirstSite; *link; link = &(*link)->mNext)
     {
         if (*link == this)
@@ -258,6 +279,10 @@ void ViewSite::RefreshWindowCaption()
 
 void ViewSite::OnMdiActivate(HWND activated)
 {
+    // While a site in a frame of its own is in front, the main frame's children change (a show made or closed
+    // from that frame) without taking the front from it.
+    if (gFrontFrame && gFrontFrame != this)
+        return;
     if (activated && activated == SiteWindow().GetHandle() && !mClosing)
     {
         if (gActiveSite == this)
@@ -276,6 +301,14 @@ void ViewSite::OnMdiActivate(HWND activated)
         gActiveSite = nullptr;
         NotifyClass(ViewSiteEvent::Activated, nullptr);
     }
+}
+
+void ViewSite::OnFrameActivate()
+{
+    if (mClosing)
+        return;
+    gFrontFrame = this;
+    OnMdiActivate(SiteWindow().GetHandle());
 }
 
 bool ViewSite::OnClose()

@@ -43,6 +43,11 @@ public:
     static std::vector<ViewSite *> Sites();
     // The site that was activated last, or null.
     static ViewSite *ActiveSite();
+    // The main frame (the window of that handle) came in front, or the site in front of it went: the frame's
+    // active MDI child becomes the active site again, as it was before a frame of its own came in front; with
+    // no child there no site stays active. Nothing when that child is the active site already, or when the
+    // frame has gone.
+    static void FrontToMainFrame(HWND mainFrame);
     // The Window-menu commands of the sites, one per site in order of creation.
     static const std::vector<ZAFCommand> &WindowMenuCommands();
 
@@ -83,8 +88,12 @@ protected:
     // Leaves the site class and the document, destroys the window and leaves the site list.
     ~ViewSite() override;
 
-    // WM_MDIACTIVATE as the site's window receives it: the window that became active (or none).
+    // WM_MDIACTIVATE as the site's window receives it: the window that became active (or none). Nothing while
+    // a site in a frame of its own is in front.
     void OnMdiActivate(HWND activated);
+    // The site's own top-level window came in front: the site is the active one until the main frame comes
+    // in front again or the site goes.
+    void OnFrameActivate();
     // WM_CLOSE: true when the view agreed and the window may close.
     bool OnClose();
     // WM_DESTROY after the window layer's handling: the view hears that its window is gone.

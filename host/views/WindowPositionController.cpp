@@ -4,8 +4,10 @@
 #include "host/views/TrackedWindows.h"
 #include "platform/ComRuntime.h"
 #include "platform/owl/FrameMessages.h"
+#include "platform/owl/TMDIChild.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
+#include "platform/owl/WindowPos.h"
 #include "zaf/client/EventEntryInvokers.h"
 #include "zaf/interfaces/IDocument.h"
 
@@ -150,6 +152,13 @@ LONG WindowPositionController::ActivateTrackedView(DWORD viewClassId, DWORD view
     HWND window = FindTrackedWindow(viewClassId, viewNumber, document.get());
     if (!window)
         return 1;
+    // A view in a frame of its own comes in front as a top-level window does, which makes its site the active
+    // one; the MDI client activates only its own children.
+    if (!dynamic_cast<TMDIChild *>(GetWindowPtr(window)))
+    {
+        BringWindowToTop(window);
+        return 1;
+    }
     HWND client = nullptr;
     if (mApplication && SUCCEEDED(mApplication->GetMDIClient(&client)) && client)
         ::SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);

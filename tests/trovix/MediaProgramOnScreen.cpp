@@ -1,9 +1,12 @@
 // The running program with the media extension in its extensions folder, driven on the X server as a user
 // drives it: the extension loads and registers its classes, the show's class takes the media document's in
 // (which tells the boot log it was asked for its parent commands), the new show brings its media document,
-// and the Window menu's "Media Output" opens the black output view in the show's frame.
+// and the Window menu's "Media Output" opens the black output view in the show's frame. Keys typed in one
+// show's Media Output window with another show in front act on the show of the window (see
+// ShowWindowKeysOnScreen.h).
 
 #include "tests/kscore/document/class/ProgramDriver.h"
+#include "tests/kscore/document/class/ShowWindowKeysOnScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace program_driver;
 
+// The built extension put in the extensions folder of the program's copy.
+void copyExtension(const TempDir &folder)
+{
+    fs::create_directories(folder.file("Extensions"));
+    fs::copy_file(BinDir() + "/Extensions/libTrovix.so", folder.file("Extensions/libTrovix.so"));
+}
+
 class MediaProgramOnScreen : public ProgramOnScreen
 {
 protected:
     void SetUp() override
     {
         ProgramOnScreen::SetUp();
-        fs::create_directories(folder.file("Extensions"));
-        fs::copy_file(BinDir() + "/Extensions/libTrovix.so", folder.file("Extensions/libTrovix.so"));
+        copyExtension(folder);
     }
 
     // Window, and the entry that many enabled entries up from the menu's foot (Up first takes the last).
@@ -74,6 +83,57 @@ TEST_F(MediaProgramOnScreen, TheExtensionLoadsAndTheWindowMenuOpensAMediaOutputV
     EXPECT_EQ(program->Wait(500ms), -1) << "the program runs on\n"
                                         << ReadFile(runtime.file("err")) << ReadFile(bootLog());
     EXPECT_FALSE(windowRect("Kestrane").isEmpty()) << "its main window shows";
+}
+
+class MediaOutputKeysOnScreen : public ShowWindowKeysOnScreen
+{
+protected:
+    // From the Window menu's foot: the two shows' windows, Close All, Arrange Icons, Tile and Cascade, then
+    // Media Output.
+    static constexpr int kMediaOutputFromFoot = 7;
+
+    void SetUp() override
+    {
+        ShowWindowKeysOnScreen::SetUp();
+        copyExtension(folder);
+        // Media Output stands above Tile among the views' entries.
+        moreViewEntries = 1;
+    }
+
+    // Window, Media Output of the show in front, its frame set beside the main frame: its title as xdotool
+    // matches it; empty when it did not open. Keys that reached a menu still being rebuilt chose nothing: the
+    // menu is closed and opened again.
+    std::string openMediaOutput()
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            if (!clickMenu(kWindowTitle))
+                return {};
+            std::string keys;
+            for (int i = 0; i < kMediaOutputFromFoot; ++i)
+                keys += "Up ";
+            if (!key(keys + "Return"))
+                return {};
+            shown = within(20s, [] { return visibleNamed(".*: Media Output") == 1; });
+            if (!shown)
+                closeMenus();
+        }
+        if (!shown)
+        {
+            picture("media-output-keys-unshown");
+            return {};
+        }
+        run("xdotool search --onlyvisible --name 'Media Output$' windowmove --sync " +
+            std::to_string(kSideX) + " 0 windowsize --sync " + std::to_string(kSideWidth) + " 400");
+        settle();
+        return ".*: Media Output$";
+    }
+};
+
+TEST_F(MediaOutputKeysOnScreen, KeysTypedInAShowsMediaOutputWindowActOnThatShow)
+{
+    keysActOnTheShowOfTheirWindow([&] { return openMediaOutput(); }, "media-output-keys");
 }
 
 } // namespace

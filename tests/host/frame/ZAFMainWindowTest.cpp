@@ -6,6 +6,7 @@
 #include "host/frame/FramePlacement.h"
 #include "platform/owl/Screen.h"
 #include "tests/host/frame/FrameTestSupport.h"
+#include "zaf/interfaces/ICustomDocument.h"
 #include "zaf/interfaces/IZAFContext.h"
 
 #include "host/frame/NotificationObserver.h"
@@ -425,6 +426,109 @@ TEST_F(MainWindowTest, TheFramesKeysWorkWhileItOrAViewSiteInAFrameOfItsOwnIsActi
         Settle();
         EXPECT_EQ(OpenDocuments().size(), before + (c.runs ? 1 : 0)) << c.name;
     }
+}
+
+// The file a document was saved to; empty before its first save.
+std::string FileNameOf(IDocument *document)
+{
+    ORX::String path;
+    if (COMPtr<IFileDocument> file = QueryAs<IFileDocument>(document))
+        file->GetFileName(&path);
+    return path.narrow();
+}
+
+// A document with a view in the main frame and one with a view in a frame of its own: the site whose window
+// is in front is the active site, and a key typed there acts on its document. A window that is no site (a
+// dialog, another window of the program) leaves the front where it was; the main frame in front again, or the
+// frame site going while in front, gives it back to the main frame's active child.
+TEST_F(MainWindowTest, AKeyActsOnTheDocumentOfTheViewSiteWhoseWindowItIsTypedIn)
+{
+    MakeFrame();
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    viewClass->flags = ViewClassFlag::DefaultView | ViewClassFlag::SiteFlag;
+    ASSERT_TRUE(PressKeys(QKeySequence(Qt::CTRL | Qt::Key_N)));
+    viewClass->flags = ViewClassFlag::DefaultView;
+    QWidget *site = TopLevelTitled(QStringLiteral("Untitled 2: Numbers"));
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(client->GetMDIChildren().size(), 1u);
+    const std::vector<COMPtr<IDocument>> open = OpenDocuments();
+    ASSERT_EQ(open.size(), 2u);
+    IDocument *main = nullptr;
+    IDocument *framed = nullptr;
+    for (const COMPtr<IDocument> &document : open)
+    {
+        ORX::String title;
+        QueryAs<ICustomDocument>(document.get())->GetTitle(&title);
+        (title.narrow() == "Untitled 2" ? framed : main) = document.get();
+        ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(5)));
+    }
+    ASSERT_TRUE(main && framed);
+    TFrameWindow stranger(nullptr, ORX::String("Elsewhere"));
+    ASSERT_TRUE(stranger.Create());
+    const auto inFront = [] {
+        COMPtr<IDocument> root;
+        World().documents->GetActiveRootDocument(root.put());
+        return root.get();
+    };
+
+    struct Case
+    {
+        const char *name;
+        QWidget *active;
+        IDocument *front;
+    };
+    const Case cases[] = {
+        {"the frame site", site, framed},
+        {"a window that is no site", stranger.GetWidget(), framed},
+        {"the main frame", frame->GetWidget(), main},
+        {"the frame site again", site, framed},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(Activate(*c.active)) << c.name;
+        Settle();
+        EXPECT_EQ(inFront(), c.front) << c.name;
+    }
+
+    // Ctrl+S typed in the frame site saves its document alone, and typed in the main frame the other.
+    dialogAnswers.push_back(folder.file("framed"));
+    QTest::keyClick(site, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(FileNameOf(framed), folder.file("framed.uit"));
+    EXPECT_EQ(FileNameOf(main), "");
+    ASSERT_TRUE(Activate(*frame->GetWidget()));
+    dialogAnswers.push_back(folder.file("main"));
+    QTest::keyClick(frame->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(FileNameOf(main), folder.file("main.uit"));
+    EXPECT_TRUE(dialogAnswers.empty());
+
+    // A document made from the frame site opens in the main frame, whose new child waits for the main frame
+    // to come in front: the keys typed in the frame site still act on its document.
+    ASSERT_TRUE(Activate(*site));
+    Settle();
+    ASSERT_EQ(inFront(), framed);
+    QTest::keyClick(site, Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(OpenDocuments().size(), 3u);
+    ASSERT_EQ(client->GetMDIChildren().size(), 2u);
+    EXPECT_EQ(inFront(), framed);
+    ASSERT_TRUE(Activate(*frame->GetWidget()));
+    Settle();
+    IDocument *made = inFront();
+    EXPECT_NE(made, main);
+    EXPECT_NE(made, framed);
+
+    // The frame site closed while in front: the main frame's child is the active site, and its view the
+    // context, again.
+    ASSERT_TRUE(Activate(*site));
+    Settle();
+    ASSERT_EQ(inFront(), framed);
+    site->close();
+    Settle();
+    EXPECT_EQ(TopLevelTitled(QStringLiteral("Untitled 2: Numbers")), nullptr);
+    EXPECT_EQ(inFront(), made);
+    EXPECT_NE(frame->CurrentContextObject(), nullptr);
 }
 
 TEST_F(MainWindowTest, TheFrameWithTwoViewsRendersToAnImage)

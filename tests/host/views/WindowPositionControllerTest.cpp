@@ -11,6 +11,7 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
@@ -398,6 +399,33 @@ TEST_F(WindowPositionControllerTest, ActivatingAViewMakesItsChildTheMdiClientsAc
     EXPECT_EQ(windows->ActivateTrackedView(kPatchViewClass, 1, "Untitled 2"), 1);
     EXPECT_EQ(world->client->GetActiveMDIChild(), theirs);
     EXPECT_EQ(ViewSite::ActiveSite(), theirs);
+}
+
+// A view in a frame of its own chosen from the Window menu comes in front as a top-level window does, and its
+// site becomes the active one: the keys typed next act on its document.
+TEST_F(WindowPositionControllerTest, ActivatingAViewInAFrameOfItsOwnBringsItsWindowInFront)
+{
+    COMPtr<TestDocument> other(new TestDocument("Untitled 2"));
+    world->documents->open.push_back(other);
+    ChildViewSite *mine = ChildSite(1);
+    auto *theirs = dynamic_cast<FrameViewSite *>(Site(other.get(), 1, 1));
+    ASSERT_NE(theirs, nullptr);
+    // The main frame in front, its child the active site.
+    ASSERT_TRUE(RunUntil([&] {
+        world->frame.GetWidget()->activateWindow();
+        return QGuiApplication::focusWindow() == world->frame.GetWidget()->windowHandle();
+    }));
+    ViewSite::FrontToMainFrame(world->frame.GetHandle());
+    ASSERT_EQ(ViewSite::ActiveSite(), mine);
+
+    COMPtr<MdiApplication> application(new MdiApplication(world->client->GetHandle()));
+    COMPtr<WindowPositionController> windows =
+        WindowPositionController::Create(world->documents.get(), application.get());
+    EXPECT_EQ(windows->ActivateTrackedView(kPatchViewClass, 1, "Untitled 2"), 1);
+    EXPECT_TRUE(
+        RunUntil([&] { return QGuiApplication::focusWindow() == theirs->GetWidget()->windowHandle(); }));
+    EXPECT_EQ(ViewSite::ActiveSite(), theirs);
+    EXPECT_EQ(world->client->GetActiveMDIChild(), mine);
 }
 
 TEST_F(WindowPositionControllerTest, ClosingTheLastActiveChildLeavesNoActiveSite)

@@ -14,16 +14,10 @@
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/engine/ButtonManager.h"
-#include "kscore/engine/EngineMessages.h"
 #include "kscore/engine/LightingEngine.h"
 #include "platform/RegularFile.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
-#include "zaf/client/BinStruct.h"
-#include "zaf/client/FrameworkServices.h"
-#include "zaf/interfaces/IMacro.h"
-#include "zaf/interfaces/IMessageContainer.h"
-#include "zaf/interfaces/IRootDocument.h"
-#include "zaf/interfaces/IStandardMsgFactory.h"
+#include "tests/kscore/document/class/ShowMacros.h"
 
 #include <gtest/gtest.h>
 
@@ -61,104 +55,39 @@ protected:
     void writeLiveShow(const std::string &path, BYTE level, bool hotKey)
     {
         writeMacroShow(path, level, std::nullopt,
-                       hotKey ? std::optional<Steps>(Steps::Blackout) : std::nullopt);
-    }
-
-    // What a macro of a show does: Commands, Blackout; or Select All and Set To Value 77 (DMX); or play
-    // the show's macro named "Look" (the step choosing Show, Look records); or Button Down of the first
-    // button of the page "Keys".
-    enum class Steps
-    {
-        Blackout,
-        SetTo77,
-        PlayLook,
-        FirstButtonDown,
-    };
-    // The menu entry of the macros named "Look" and their shortcut, Ctrl+Shift+L.
-    static constexpr const char *kLookPath = "Show|Look";
-    static constexpr DWORD kLookShortcut = 12 << 16 | 0x1 | 0x2;
-    static constexpr DWORD kPlayMacroByName = 0x8001000F;
-
-    static COMPtr<IMacro> macroOf(Steps steps)
-    {
-        COMPtr<IMacro> macro;
-        EXPECT_EQ(GetObjectFactory()->CreateInstance(nullptr, ZafClass::Macro, IMacro::iid, macro.putVoid()),
-                  S_OK);
-        COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro.get());
-        IStandardMsgFactory *messages = GetStandardMsgFactory();
-        std::vector<COMPtr<IMessage>> made(steps == Steps::SetTo77 ? 2 : 1);
-        switch (steps)
-        {
-        case Steps::Blackout:
-            messages->CreateEmptyMessage(EngineMessages::kBlackout, 0, 0, 0, nullptr, made[0].put());
-            break;
-        case Steps::SetTo77:
-            messages->CreateEmptyMessage(EngineMessages::kSelectAll, 0, 0, 0, nullptr, made[0].put());
-            messages->CreateUInt32Message(EngineMessages::kSetToValueDMX, 0, 0, 0, nullptr, 77,
-                                          made[1].put());
-            break;
-        case Steps::PlayLook: {
-            ORX::String name("Look");
-            messages->CreateStringMessage(kPlayMacroByName, 0, 0, 0, nullptr, &name, made[0].put());
-            break;
-        }
-        case Steps::FirstButtonDown: {
-            BinStruct record(BinStruct::String | BinStruct::UInt32 << 4);
-            record.SetString(0, ORX::String("Keys"));
-            record.SetUInt32(1, 0);
-            messages->CreateMessage(EngineMessages::kButtonDown, 0, 0, 0, nullptr, record.Data(),
-                                    made[0].put());
-            break;
-        }
-        }
-        for (const COMPtr<IMessage> &message : made)
-            EXPECT_TRUE(list && message && SUCCEEDED(list->Add(message.get())));
-        return macro;
+                       hotKey ? std::optional<MacroSteps>(MacroSteps::Blackout) : std::nullopt);
     }
 
     // A show as writeLiveShow writes it, with a macro named "Look" in the Show menu when given its steps,
     // and F5 bound to a macro when given its steps.
-    void writeMacroShow(const std::string &path, BYTE level, std::optional<Steps> look,
-                        std::optional<Steps> hotKey = {})
+    void writeMacroShow(const std::string &path, BYTE level, std::optional<MacroSteps> look,
+                        std::optional<MacroSteps> hotKey = {})
     {
-        writeShow(
-            path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
-            [&](KestraneDocument &show) {
-                if (look)
-                {
-                    COMPtr<IMacro> macro = macroOf(*look);
-                    COMPtr<IModifyMacro> named = QueryAs<IModifyMacro>(macro.get());
-                    ASSERT_TRUE(named);
-                    ORX::String name("Look");
-                    ORX::String menuPath(kLookPath);
-                    named->SetName(&name);
-                    named->SetMenuPath(&menuPath);
-                    named->SetAccelerator(kLookShortcut);
-                    COMPtr<IContainer> macros;
-                    ASSERT_EQ(QueryAs<IRootDocument>(show.GetRootDocument())->GetMacros(macros.put()), S_OK);
-                    ASSERT_EQ(macros->Append(macro.get()), S_OK);
-                }
-                if (hotKey)
-                    show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
-                if (hotKey == Steps::FirstButtonDown)
-                {
-                    // The page "Keys", its first button going down blacks the show out.
-                    ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
-                    ASSERT_EQ(
-                        show.ExecuteAction(buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
-                        S_OK);
-                    IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
-                    ASSERT_TRUE(first);
-                    ASSERT_EQ(first->SetDownAction(macroOf(Steps::Blackout).get()), S_OK);
-                }
-            });
+        writeShow(path, 1, true, level ? std::vector<BYTE>{level} : std::vector<BYTE>{},
+                  [&](KestraneDocument &show) {
+                      if (look)
+                          addLookMacro(show.GetRootDocument(), *look);
+                      if (hotKey)
+                          show.HotKeys().SetEntry(HotKeyTable::kFunctionKey, 5, macroOf(*hotKey).get());
+                      if (hotKey == MacroSteps::FirstButtonDown)
+                      {
+                          // The page "Keys", its first button going down blacks the show out.
+                          ButtonManager &buttons = show.GetLightingEngine()->Pages().Buttons();
+                          ASSERT_EQ(show.ExecuteAction(
+                                        buttons.CreateNewButtonPageAction(ORX::String("Keys")).get()),
+                                    S_OK);
+                          IKSButton *first = buttons.FindButton(ORX::String("Keys"), 0);
+                          ASSERT_TRUE(first);
+                          ASSERT_EQ(first->SetDownAction(macroOf(MacroSteps::Blackout).get()), S_OK);
+                      }
+                  });
     }
 
     // The live show written with its Look and its F5, the other with its Look; both started, the other in
     // front. F5 blacks the live show out, and the other keeps its level, as its output shows once it is made
     // live.
-    void hotKeyActsOnTheLiveShowAlone(std::optional<Steps> liveLook, Steps hotKey,
-                                      std::optional<Steps> otherLook, const std::string &pictureName)
+    void hotKeyActsOnTheLiveShowAlone(std::optional<MacroSteps> liveLook, MacroSteps hotKey,
+                                      std::optional<MacroSteps> otherLook, const std::string &pictureName)
     {
         const std::string live = shows.file("live.ksshow");
         const std::string other = shows.file("other.ksshow");
@@ -210,30 +139,6 @@ protected:
             return true;
         picture("live-show-cue-unplayed");
         return false;
-    }
-
-    // The level of DMX 1 throughout the time from now, or the first other level read in it (-1 when no
-    // ArtDmx came). The datagrams queued before are read away first.
-    int levelHeld(int level, std::chrono::milliseconds limit)
-    {
-        for (Datagram queued; output.Receive(queued, 0) == ReceiveResult::Received;)
-        {
-        }
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        bool any = false;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            Datagram datagram;
-            if (output.Receive(datagram, 100'000) != ReceiveResult::Received)
-                continue;
-            const std::vector<BYTE> channels = dmxSlotsOf(datagram);
-            if (channels.empty())
-                continue;
-            any = true;
-            if (channels[0] != level)
-                return channels[0];
-        }
-        return any ? level : -1;
     }
 
     // DMX 1 of each Art-Net port address the program sends, read until they are the wanted ones or the time
@@ -355,8 +260,6 @@ protected:
                });
     }
 
-    // Edit, Make Live of the show in front.
-    bool makeLive() { return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return"); }
     // Edit, Make Live of the show in front, whose output then comes to the level of DMX 1 and stays there.
     bool madeLiveHolds(int level)
     {
@@ -432,7 +335,7 @@ TEST_F(LiveShowProgramOnScreen, AMacroEntryOfTheShowBehindPlaysNothingInTheShowI
 {
     const std::string live = shows.file("live.ksshow");
     const std::string other = shows.file("other.ksshow");
-    writeMacroShow(live, 255, Steps::Blackout);
+    writeMacroShow(live, 255, MacroSteps::Blackout);
     writeMacroShow(other, 200, std::nullopt);
     ASSERT_TRUE(startTwoShows(live, other)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
     ASSERT_TRUE(showMenuEntry(1));
@@ -448,8 +351,8 @@ TEST_F(LiveShowProgramOnScreen, EveryMacroEntryOfTheNameAndItsShortcutPlayTheMac
 {
     const std::string first = shows.file("first.ksshow");
     const std::string second = shows.file("second.ksshow");
-    writeMacroShow(first, 255, Steps::Blackout);
-    writeMacroShow(second, 200, Steps::SetTo77);
+    writeMacroShow(first, 255, MacroSteps::Blackout);
+    writeMacroShow(second, 200, MacroSteps::SetTo77);
     ASSERT_TRUE(startTwoShows(first, second)) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
     ASSERT_TRUE(makeLive());
     ASSERT_EQ(awaitDmxLevel(output, 200, 10s), 200);
@@ -469,7 +372,8 @@ TEST_F(LiveShowProgramOnScreen, EveryMacroEntryOfTheNameAndItsShortcutPlayTheMac
 // into the live show, which plays its own Look into itself.
 TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveShowsOwnIntoIt)
 {
-    hotKeyActsOnTheLiveShowAlone(Steps::Blackout, Steps::PlayLook, Steps::SetTo77, "live-show-hot-key-look");
+    hotKeyActsOnTheLiveShowAlone(MacroSteps::Blackout, MacroSteps::PlayLook, MacroSteps::SetTo77,
+                                 "live-show-hot-key-look");
 }
 
 // F5 of the live show presses the first button of its page Keys down (Button Down), whose action blacks the
@@ -477,7 +381,7 @@ TEST_F(LiveShowProgramOnScreen, AHotKeysStepThatPlaysAMacroByNamePlaysTheLiveSho
 // front.
 TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsActionIntoTheLiveShow)
 {
-    hotKeyActsOnTheLiveShowAlone(std::nullopt, Steps::FirstButtonDown, std::nullopt,
+    hotKeyActsOnTheLiveShowAlone(std::nullopt, MacroSteps::FirstButtonDown, std::nullopt,
                                  "live-show-hot-key-button");
 }
 

@@ -731,6 +731,15 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
                                 const std::vector<BYTE> &levels,
                                 const std::function<void(KestraneDocument &)> &more)
 {
+    writeShowOfCues(
+        path, dimmers, patched,
+        levels.empty() ? std::vector<std::vector<BYTE>>{} : std::vector<std::vector<BYTE>>{levels}, more);
+}
+
+void ProgramOnScreen::writeShowOfCues(const std::string &path, std::size_t dimmers, bool patched,
+                                      const std::vector<std::vector<BYTE>> &cues,
+                                      const std::function<void(KestraneDocument &)> &more)
+{
     // A cue keeps its class without a reference, as the program's classes live as long as the program:
     // the class must outlive the save that asks each cue for its class id.
     COMPtr<SceneCueClass> cueClass(new SceneCueClass);
@@ -749,12 +758,14 @@ void ProgramOnScreen::writeShow(const std::string &path, std::size_t dimmers, bo
                 dmx[k] = k;
             ASSERT_EQ(show->SoftPatchFixtures(count, dmx.data()), S_OK);
         }
-        if (!levels.empty())
+        for (std::size_t number = 1; number <= cues.size(); ++number)
         {
+            const std::vector<BYTE> &levels = cues[number - 1];
             COMPtr<ICue> cueMade;
             ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), cueMade.put()), S_OK);
             auto *cue = static_cast<SceneCue *>(cueMade.get());
-            cue->Information()->SetNumber(100);
+            // Cue numbers are kept in hundredths: Q1 is 100.
+            cue->Information()->SetNumber(static_cast<LONG>(number * 100));
             cue->SetManualFade(false);
             cue->SetTimes(0, 0);
             COMPtr<IScene> scene;
@@ -906,6 +917,34 @@ int ProgramOnScreen::awaitDmxLevel(UdpSocket &socket, int wanted, std::chrono::m
 {
     const std::vector<BYTE> last = awaitDmx(socket, {static_cast<BYTE>(wanted)}, limit);
     return last.empty() ? -1 : last[0];
+}
+
+int ProgramOnScreen::levelHeld(int level, std::chrono::milliseconds limit)
+{
+    for (Datagram queued; output.Receive(queued, 0) == ReceiveResult::Received;)
+    {
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool any = false;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        Datagram datagram;
+        if (output.Receive(datagram, 100'000) != ReceiveResult::Received)
+            continue;
+        const std::vector<BYTE> channels = dmxSlotsOf(datagram);
+        if (channels.empty())
+            continue;
+        any = true;
+        if (channels[0] != level)
+            return channels[0];
+    }
+    return any ? level : -1;
+}
+
+bool ProgramOnScreen::makeLive()
+{
+    // Make Live is the Edit menu's last entry.
+    return clickMenu(kEditTitle) && chooseUntilMenusGone("Up Return");
 }
 
 } // namespace program_driver

@@ -224,6 +224,10 @@ protected:
     // The same show, with what the fill adds to it before it is written.
     void writeShow(const std::string &path, std::size_t dimmers, bool patched,
                    const std::vector<BYTE> &levels, const std::function<void(KestraneDocument &)> &more);
+    // The same with several cues, Q1, Q2 and on, each bringing dimmer k to its levels[k].
+    void writeShowOfCues(const std::string &path, std::size_t dimmers, bool patched,
+                         const std::vector<std::vector<BYTE>> &cues,
+                         const std::function<void(KestraneDocument &)> &more);
     // A new show written the same way once the fill has added to it what a test needs.
     void writeShow(const std::string &path, const std::function<void(KestraneDocument &)> &fill);
     // The show of the file, read through the show document as the program reads it, handed to the look.
@@ -258,6 +262,11 @@ protected:
                                       std::chrono::milliseconds limit);
     // The same for the first channel alone; the last level read (-1 for none).
     static int awaitDmxLevel(UdpSocket &socket, int wanted, std::chrono::milliseconds limit);
+    // The level of DMX 1 in the program's output throughout the time from now, or the first other level read
+    // in it (-1 when no ArtDmx came). The datagrams queued before are read away first.
+    int levelHeld(int level, std::chrono::milliseconds limit);
+    // Edit, Make Live of the show in front: it drives the output from now on.
+    bool makeLive();
 
     TempDir folder{"showprogram"};
     TempDir runtime{"showruntime"};

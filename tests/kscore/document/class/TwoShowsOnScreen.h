@@ -82,7 +82,10 @@ protected:
     }
 
     // Window, Tile: the shows' windows side by side.
-    bool tile() { return choose(kWindowTitle, kTileFromTop); }
+    bool tile() { return choose(kWindowTitle, kTileFromTop + moreViewEntries * kMenuEntryHeight); }
+    // How many more views' entries the Window menu lists above Tile than the show's own (an extension's
+    // views).
+    int moreViewEntries = 0;
 
     // A click on the caption of the show's window, the first (0) or the second (1) of the tiled two.
     bool clickShow(int index)

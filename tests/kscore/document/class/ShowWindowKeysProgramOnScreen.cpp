@@ -1,0 +1,112 @@
+// Keys typed in a show's Tabbed View frame in the running program, with another show in front in the main
+// window, on the X server of the test run: each acts on the show whose frame it is typed in, on its Design
+// View tab and on its Patch tab alike (see ShowWindowKeysOnScreen.h), and the frame chosen from the Window
+// menu comes in front and takes the keys typed next. Pictures are left in build/artifacts/ under
+// show-window-keys-*.png.
+
+#include "tests/kscore/document/class/ShowWindowKeysOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace show_window_keys {
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+class ShowWindowKeysProgramOnScreen : public ShowWindowKeysOnScreen
+{
+protected:
+    // The frame of the Tabbed View stands right of the main frame, over the screen's height. The "New tab"
+    // page offers the show's views by class, 70 pixels apart from 90 pixels under the page's top, which is
+    // the tab strip's height down the frame; Design View is the third, Patch the fourth.
+    static constexpr int kDesignViewLink = 2;
+    static constexpr int kPatchLink = 3;
+    static constexpr int kLinkX = 110;
+    // The colour of the page's links.
+    static constexpr QRgb kNewTabLinkColour = 0xFF9696FF;
+
+    static int linkY(int link) { return 20 + 90 + link * 70 + 12; }
+
+    // Window, Tabbed View of the show in front, its frame set beside the main frame, and the link of the
+    // "New tab" page clicked: a tab of that view shows in the frame (the page's links have gone). The frame's
+    // title as xdotool matches it; empty when a step failed.
+    std::string openTabbedView(int link, const std::string &pictureName)
+    {
+        const std::string title = ".*: Tabbed View$";
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+        {
+            if (!choose(kWindowTitle, kTabbedViewFromTop))
+                return {};
+            shown = within(20s, [] { return visibleNamed(".*: Tabbed View") == 1; });
+        }
+        if (!shown)
+        {
+            picture(pictureName + "-tabbed-view-unshown");
+            return {};
+        }
+        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " + std::to_string(kSideX) +
+            " 0 windowsize --sync " + std::to_string(kSideWidth) + " " + std::to_string(kSideHeight));
+        if (!within(10s, [&] { return windowRect(title) == side(); }))
+            return {};
+        settle();
+        picture(pictureName + "-new-tab");
+        // The page's link is gone once the tab of its view shows in its place.
+        const QRect linkArea(kSideX + kLinkX - 30, linkY(link) - 8, 60, 16);
+        const auto pageShows = [&] {
+            return countPixels(screen(), linkArea, [](QRgb pixel) { return pixel == kNewTabLinkColour; }) > 0;
+        };
+        for (int attempt = 0; attempt < 3 && pageShows(); ++attempt)
+        {
+            if (!pointer(kSideX + kLinkX, linkY(link), "click 1"))
+                return {};
+            within(10s, [&] { return !pageShows(); });
+        }
+        if (pageShows())
+        {
+            picture(pictureName + "-tab-unopened");
+            return {};
+        }
+        picture(pictureName + "-tab");
+        return title;
+    }
+};
+
+TEST_F(ShowWindowKeysProgramOnScreen, KeysTypedInAShowsTabbedViewOnItsDesignViewActOnThatShow)
+{
+    keysActOnTheShowOfTheirWindow([&] { return openTabbedView(kDesignViewLink, "show-window-keys-design"); },
+                                  "show-window-keys-design");
+}
+
+TEST_F(ShowWindowKeysProgramOnScreen, KeysTypedInAShowsTabbedViewOnItsPatchActOnThatShow)
+{
+    keysActOnTheShowOfTheirWindow([&] { return openTabbedView(kPatchLink, "show-window-keys-patch"); },
+                                  "show-window-keys-patch");
+}
+
+// The Window menu lists the frame under its show; chosen there, it comes in front, and the keys typed next
+// act on its show: Load First and Go play the other show's cue, not the live show's in front in the main
+// window.
+TEST_F(ShowWindowKeysProgramOnScreen, AShowsTabbedViewChosenFromTheWindowMenuComesInFrontWithItsShowsKeys)
+{
+    const std::string title = startWithTheOthersWindow(
+        [&] { return openTabbedView(kDesignViewLink, "show-window-keys-menu"); }, "show-window-keys-menu");
+    ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
+    // The three windows at the menu's foot in the order they were opened: the frame is the third.
+    ASSERT_TRUE(chooseFromWindowMenu(3, 3));
+    ASSERT_TRUE(within(10s, [&] {
+        return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") != std::string::npos;
+    })) << "the frame did not come in front";
+    ASSERT_TRUE(focusedKey("shift+Home") && focusedKey("F1"));
+    EXPECT_EQ(levelHeld(kLiveSecond, 2s), kLiveSecond) << "the keys played a cue of the live show";
+    ASSERT_TRUE(clickShow(1));
+    ASSERT_TRUE(makeLive());
+    EXPECT_EQ(awaitDmxLevel(output, kOtherFirst, 10s), kOtherFirst)
+        << "the keys played no cue of the frame's show";
+    picture("show-window-keys-menu-chosen");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+} // namespace show_window_keys
