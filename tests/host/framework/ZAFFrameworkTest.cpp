@@ -629,10 +629,16 @@ TEST_F(ZAFFrameworkTest, ThePrintingServiceUsesTheApplicationsPrinterAndPrintsOn
     GetZAFCommandClass()->ExecuteCommand(ApplicationCommand(ApplicationUICommand::PrintSetup));
     EXPECT_EQ(responder.Dialogs(), (std::vector<ORX::String>{"Print Setup"}));
 
+    // The file confirmed in Print Setup is the user's choice: the print goes there and a box names it.
+    responder.AnswerMessageBox(IDOK);
     COMPtr<PaperPrintout> printout(new PaperPrintout);
     ASSERT_EQ(printer->Print(printout.get(), 0), S_OK);
     EXPECT_EQ(std::make_pair(printout->metric.paperSize.x, printout->metric.paperSize.y),
               std::make_pair(14800, 21000));
     EXPECT_EQ(PdfPageSize(output), "420 x 595") << "A5 in whole points";
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Printed");
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(),
+              "The printout was written to the file " + output + ".");
 }
 } // namespace

@@ -366,3 +366,40 @@ TEST_F(PrinterTest, WithoutAPrintQueueEachJobTakesTheFirstFreeNameAndTheUserIsTo
         std::filesystem::remove(home + "/" + name);
 }
 } // namespace
+
+namespace {
+// Where the system has no print queue, print.pdf in the home folder chosen by the user in the print dialog
+// (agreeing there to replace the file that is there) is the file written, by this job and the next one
+// without the dialog; the "Printed" box names it and gives no reason of the printer's.
+TEST_F(PrinterTest, APdfFileChosenInThePrintDialogIsTheFileWrittenAndTheBoxNamesIt)
+{
+    TPrinter printer;
+    if (printer.GetSetup().GetDriverName() != ORX::String("PDF"))
+        GTEST_SKIP() << "this machine has a print queue";
+    const std::string home = QDir::homePath().toStdString();
+    const std::string chosen = home + "/print.pdf";
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    // The dialog as it comes, with the printer's file in it, confirmed.
+    mResponder.WorkCommonDialog([](TCommonDialog &) { return IDOK; });
+    for (bool dialog : {true, false})
+    {
+        {
+            std::ofstream file(chosen, std::ios::binary | std::ios::trunc);
+            file << "the user's own, to be replaced";
+        }
+        ThreePages printout;
+        mResponder.AnswerMessageBox(IDOK);
+        EXPECT_TRUE(printer.Print(&owner, printout, dialog)) << dialog;
+        EXPECT_EQ(ReadFile(chosen).substr(0, 4), "%PDF") << dialog;
+        EXPECT_FALSE(std::filesystem::exists(home + "/print-2.pdf")) << dialog;
+        ASSERT_FALSE(mResponder.MessageBoxes().empty()) << dialog;
+        EXPECT_EQ(mResponder.MessageBoxes().back().caption, "Printed") << dialog;
+        EXPECT_EQ(mResponder.MessageBoxes().back().text.narrow(),
+                  "The printout was written to the file " + chosen + ".")
+            << dialog;
+    }
+    EXPECT_TRUE(mResponder.Surprises().empty());
+    std::filesystem::remove(chosen);
+}
+} // namespace
