@@ -1,6 +1,7 @@
 #include "platform/owl/TPrinter.h"
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/OpenDocumentFileRefusal.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrintout.h"
@@ -149,6 +150,9 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         reportPrintError(parent, printout, "Every name for a file beside print.pdf is taken");
         return false;
     }
+    if (intoFile &&
+        RefuseOpenDocumentFile(parent ? parent->GetHandle() : nullptr, written, ORX::String("Print Error")))
+        return false;
     struct KeepOutput
     {
         TPrintDialog::TData &data;

@@ -5,8 +5,9 @@
 // dialog, a job printed into it goes to the first name beside it that no file holds (print.pdf,
 // print-2.pdf, ...), so that neither a file of the user's nor an earlier printout is replaced, and the user
 // is told the file written. A file the user chose in a print dialog (agreeing there to replace one that was
-// there) is the file written, and the user is told its name. The page setup's paper size and margins start
-// at 0, for the program to fill; the device mode and minimum margins are the printer's.
+// there) is the file written, and the user is told its name. No job writes the file of an open document
+// (platform/OpenDocumentFiles.h): it is refused and the user told why. The page setup's paper size and
+// margins start at 0, for the program to fill; the device mode and minimum margins are the printer's.
 
 #include "platform/owl/TPrintDialog.h"
 
@@ -31,7 +32,8 @@ public:
     // asks for (all when it asks for none) that the printout has is printed. False when the job could not
     // begin, also when the data carries an error. A job into the home folder's print.pdf taken for want
     // of a queue, and chosen by nobody, goes to its first free name; a box titled "Printed" tells the user
-    // that file, or the file chosen in a print dialog that a job went into.
+    // that file, or the file chosen in a print dialog that a job went into. False, with the user told, for
+    // a file an open document keeps.
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on, the program's choice (written as named, nothing told).
     void SetOutputFile(const ORX::String &path);
