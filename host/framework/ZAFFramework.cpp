@@ -21,6 +21,7 @@
 #include "host/views/WindowPositionController.h"
 #include "platform/ComRuntime.h"
 #include "platform/Module.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/Profile.h"
 #include "platform/RegularFile.h"
 #include "platform/RunningObjects.h"
@@ -33,6 +34,7 @@
 #include "platform/owl/TStatusBar.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFClassObject.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -77,6 +79,11 @@ ZAFFramework::ZAFFramework(const std::string &folder, const std::string &setting
     RegisterUniversalNodeClass(factory);
     RegisterStaticClassObjects();
 
+    // Every write a user names a file for asks this manager whether an open document keeps the file.
+    if (mDocManager)
+        SetOpenDocumentFileQuestion([manager = mDocManager.get()](const std::string &path) {
+            return static_cast<bool>(FindDocumentOfFile(manager, ORX::String::FromBytes(path)));
+        });
     if (COMPtr<IZAFAppPrivate> application = QueryAs<IZAFAppPrivate>(mApplication.get()))
     {
         application->SetDocumentManager(mDocManager.get());
@@ -124,6 +131,7 @@ ZAFFramework::ZAFFramework(const std::string &folder, const std::string &setting
 
 ZAFFramework::~ZAFFramework()
 {
+    SetOpenDocumentFileQuestion({});
     // The windows go first, while every service they talk to is still there.
     delete SetMainWindow(nullptr);
     RevokeClassObjects();

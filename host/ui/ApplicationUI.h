@@ -7,6 +7,7 @@
 
 #include "host/macros/MacroSystemUI.h"
 #include "host/ui/FileDialogRequest.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/InterfaceArray.h"
@@ -62,8 +63,8 @@ namespace ApplicationUIText {
 inline constexpr char TooManyDocuments[] =
     "Unable to create document because there are too many documents of this type open.";
 inline constexpr char AlreadyOpen[] = "Error, unable to open document, this document is already open";
-// After the path of a Save As whose file an open document keeps.
-inline constexpr char AlreadyOpenSaveAs[] = "Error, unable to save document, this file is already open";
+// After the path of a Save As whose file an open document keeps: the words of every write refused so.
+inline constexpr const char *AlreadyOpenSaveAs = kOpenDocumentFileRefusal;
 inline constexpr char ReadError[] = "An Error was encountered while reading the file";
 inline constexpr char WriteError[] = "An Error was encountered while writing the file";
 inline constexpr char ReplaceQuestion[] = " already exists.\nDo you want to replace it?";

@@ -8,6 +8,7 @@
 #include "kscore/lib/windows/OwlUtil.h"
 #include "kscore/lib/windows/PictureControl.h"
 #include "kscore/model/SymbolCache.h"
+#include "platform/owl/OpenDocumentFileRefusal.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/WindowPlacement.h"
 
@@ -436,6 +437,10 @@ void FixtureDrawingPage::CmEditSymbol()
         copy = COMPtr<CDrawing>(new CDrawing);
     ORX::String name = mName;
     if (name.empty() && !askNewName(name))
+        return;
+    // The symbol's file is written when the editor closes: the file of an open document is refused before
+    // anything is drawn that the refusal would lose.
+    if (RefuseOpenDocumentFile(GetHandle(), SymbolCache::FileOf(name), ORX::String("Kestrane")))
         return;
     EditFixtureImageDlg editor(this, copy.get(), mModule);
     if (editor.Execute() != IDOK)

@@ -1,6 +1,7 @@
 #include "kscore/document/ShowBackup.h"
 
 #include "platform/HResult.h"
+#include "platform/OpenDocumentFiles.h"
 
 #include <filesystem>
 #include <system_error>
@@ -113,6 +114,14 @@ bool ShowBackup::WriteLastAndPrevious()
     if (!makeFolder())
         return false;
     const ORX::String temporary = TemporaryPath();
+    // Each of the three copies is replaced, removed or moved on the way; a copy open as a document stays as
+    // it is, and so do the others.
+    for (const ORX::String &copy : {temporary, LastPath(), PreviousPath()})
+        if (IsOpenDocumentFile(copy.narrow()))
+        {
+            fail("cannot replace", copy, "the file is open as a document");
+            return false;
+        }
     std::error_code error;
     fs::remove(BackupPathOf(temporary), error);
     if (error)

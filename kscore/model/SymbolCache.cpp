@@ -79,6 +79,11 @@ COMPtr<IDrawing> Lookup(const ORX::String &name)
     return drawing;
 }
 
+ORX::String FileOf(const ORX::String &name)
+{
+    return IsBareFileName(name) ? symbolPath(name) : ORX::String();
+}
+
 bool Store(const ORX::String &name, IDrawing *drawing)
 {
     if (!IsBareFileName(name) || !drawing)

@@ -30,6 +30,9 @@ namespace SymbolCache {
 // The cached drawing, else the loaded symbol file (cached), else null. A name that is not a bare file
 // name gives null and is never looked up on disk.
 COMPtr<IDrawing> Lookup(const ORX::String &name);
+// The symbol file of the name: the name in the symbols folder; empty for a name that is not bare or without
+// a symbols folder.
+ORX::String FileOf(const ORX::String &name);
 // Saves the drawing as the symbol file and caches it; false for a refused name or a failed save.
 bool Store(const ORX::String &name, IDrawing *drawing);
 // The process-wide default symbol, made once.

@@ -12,13 +12,15 @@
 #include "kscore/reports/exchange/StrandLibrary.h"
 #include "kscore/reports/exchange/SymbolFile.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/OpenDocumentFileRefusal.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 
 namespace {
 
-// The path the user chose, empty after Cancel.
+// The path the user chose, empty after Cancel. A file chosen to be written that an open document keeps (the
+// show's own, another show's, the fixture library's, under any name) is refused and told, and answers empty.
 std::string ChooseFile(HWND parent, bool save, const char *filter, const char *extension)
 {
     TOpenSaveDialog::TData data(save ? OFN_EXPLORER | OFN_PATHMUSTEXIST
@@ -31,7 +33,9 @@ std::string ChooseFile(HWND parent, bool save, const char *filter, const char *e
         answer = TFileSaveDialog(owner, data).Execute();
     else
         answer = TFileOpenDialog(owner, data).Execute();
-    return answer == IDOK ? data.FileName.narrow() : std::string();
+    if (answer != IDOK || (save && RefuseOpenDocumentFile(parent, data.FileName, ORX::String("Kestrane"))))
+        return {};
+    return data.FileName.narrow();
 }
 
 void Tell(HWND parent, const std::string &text)

@@ -204,6 +204,7 @@ bool TPrintDialog::Accept()
         }
     }
     mWork.Error = 0;
+    mWork.OutputChosen = true;
     mData = mWork;
     return true;
 }

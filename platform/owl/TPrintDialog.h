@@ -70,6 +70,10 @@ public:
         TPoint PaperSize;
         TRect MinMargin;
         TRect Margin;
+        // Whether the user chose the output in a print dialog (and, for a file that was there, agreed in the
+        // dialog to replace it): a file so chosen is the file written. False while the output is the
+        // printer's own choice or the program's.
+        bool OutputChosen = false;
 
         const ORX::String &GetDriverName() const { return mDriver; }
         const ORX::String &GetDeviceName() const { return mDevice; }
@@ -104,7 +108,8 @@ public:
 
 protected:
     int RunQtDialog(QWidget *parent) override;
-    // A page range outside the pages offered, or backwards, is refused with a message.
+    // A page range outside the pages offered, or backwards, is refused with a message. Accepted, the output
+    // shown is the user's choice.
     bool Accept() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/owl/TPrinter.h"
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/OpenDocumentFileRefusal.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrintout.h"
@@ -118,6 +119,7 @@ int TPrinter::Setup(TWindow *parent)
 void TPrinter::SetOutputFile(const ORX::String &path)
 {
     mData.SetDevNames(u"PDF", u"PDF", path);
+    mData.OutputChosen = false;
 }
 
 bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
@@ -136,16 +138,21 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         if (TPrintDialog(parent, mData).Execute() != IDOK)
             return false;
     }
-    // The fallback file is written under its first free name for this job only; the setup keeps the name.
+    // The fallback file, while nobody chose it, is written under its first free name for this job only; the
+    // setup keeps the name. A file the user chose in a print dialog is written as named.
     const ORX::String chosen = mData.GetOutputName();
+    const bool intoFile = mData.GetDeviceName() == ORX::String(u"PDF");
     const bool intoFallback =
-        !mFallbackFile.empty() && chosen == mFallbackFile && mData.GetDeviceName() == ORX::String(u"PDF");
+        intoFile && !mData.OutputChosen && !mFallbackFile.empty() && chosen == mFallbackFile;
     const ORX::String written = intoFallback ? FirstFreeFileName(chosen) : chosen;
     if (intoFallback && written.empty())
     {
         reportPrintError(parent, printout, "Every name for a file beside print.pdf is taken");
         return false;
     }
+    if (intoFile &&
+        RefuseOpenDocumentFile(parent ? parent->GetHandle() : nullptr, written, ORX::String("Print Error")))
+        return false;
     struct KeepOutput
     {
         TPrintDialog::TData &data;
@@ -208,10 +215,12 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         dc.EndDoc();
     else
         dc.AbortDoc();
-    if (printed && intoFallback)
+    // The user is told the file a printout went into: the printer's own file with the reason it was taken,
+    // a file chosen in a print dialog by its name alone.
+    if (printed && (intoFallback || (intoFile && mData.OutputChosen)))
         ::MessageBox(parent ? parent->GetHandle() : nullptr,
                      ORX::String("The printout was written to the file ") + written +
-                         ORX::String(" (no printer is set up)."),
+                         ORX::String(intoFallback ? " (no printer is set up)." : "."),
                      ORX::String("Printed"), MB_OK | MB_ICONINFORMATION);
     return printed;
 }

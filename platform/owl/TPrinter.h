@@ -1,11 +1,13 @@
 #pragma once
 // A printer and its setup: the print-dialog data that the print and page-setup dialogs change, read at
 // first from the system's default printer (a CUPS queue), or where there is none the PDF file print.pdf in
-// the home folder. That file is the printer's choice, not the user's: a job printed into it goes to the
-// first name beside it that no file holds (print.pdf, print-2.pdf, ...), so that neither a file of the
-// user's nor an earlier printout is replaced, and the user is told the file written. The page setup's
-// paper size and margins start at 0, for the program to fill; the device mode and minimum margins are the
-// printer's.
+// the home folder. That file is the printer's choice, not the user's: while nobody chooses it in a print
+// dialog, a job printed into it goes to the first name beside it that no file holds (print.pdf,
+// print-2.pdf, ...), so that neither a file of the user's nor an earlier printout is replaced, and the user
+// is told the file written. A file the user chose in a print dialog (agreeing there to replace one that was
+// there) is the file written, and the user is told its name. No job writes the file of an open document
+// (platform/OpenDocumentFiles.h): it is refused and the user told why. The page setup's paper size and
+// margins start at 0, for the program to fill; the device mode and minimum margins are the printer's.
 
 #include "platform/owl/TPrintDialog.h"
 
@@ -28,10 +30,12 @@ public:
     // Prints the printout on this printer: with prompt the print dialog runs first (false when it is
     // cancelled); then the printout is laid out for the printer, and every page of the range the data
     // asks for (all when it asks for none) that the printout has is printed. False when the job could not
-    // begin, also when the data carries an error. A job into the home folder's print.pdf chosen for want
-    // of a queue goes to its first free name, and a box titled "Printed" tells the user that file.
+    // begin, also when the data carries an error. A job into the home folder's print.pdf taken for want
+    // of a queue, and chosen by nobody, goes to its first free name; a box titled "Printed" tells the user
+    // that file, or the file chosen in a print dialog that a job went into. False, with the user told, for
+    // a file an open document keeps.
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
-    // Prints into a PDF file from now on.
+    // Prints into a PDF file from now on, the program's choice (written as named, nothing told).
     void SetOutputFile(const ORX::String &path);
     // Sets a Qt printer up for a job on this printer (see TPrintDialog::TData::ConfigurePrinter).
     bool ConfigurePrinter(QPrinter &printer) const { return mData.ConfigurePrinter(printer); }

@@ -9,6 +9,7 @@
 #include "host/frame/OpenDocumentPaths.h"
 #include "host/printing/ZAFPrinter.h"
 #include "host/ui/ApplicationUI.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/RunningObjects.h"
 #include "platform/com/ComObject.h"
 #include "platform/owl/TMDIChild.h"
@@ -305,6 +306,38 @@ TEST_F(ZAFFrameworkTest, OpenFileAnswersWhetherTheDocumentOpened)
     EXPECT_FALSE(framework->OpenFile(ORX::String()));
     EXPECT_FALSE(framework->OpenFile(ORX::String(folder.file("gone.uit"))));
     EXPECT_EQ(OpenPaths(), Paths{ORX::String(show)});
+}
+
+// Every write a user names a file for asks the program's document manager whether an open document keeps
+// the file: under any name of an open document's file it does, of another file or a closed document's not,
+// and once the program has gone nobody keeps any.
+TEST_F(ZAFFrameworkTest, TheDocumentManagerAnswersWhichFilesTheOpenDocumentsKeep)
+{
+    const std::string show = SaveShow("show.uit");
+    const std::string other = SaveShow("other.uit");
+    std::filesystem::create_symlink(show, folder.file("link.uit"));
+    std::filesystem::create_hard_link(show, folder.file("hard.uit"));
+    ASSERT_EQ(framework->Start({show}), 0);
+    struct Case
+    {
+        std::string path;
+        bool kept;
+    };
+    const Case cases[] = {
+        {show, true},
+        {folder.path() + "/./show.uit", true},
+        {folder.file("link.uit"), true},
+        {folder.file("hard.uit"), true},
+        {other, false},
+        {folder.file("new.uit"), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsOpenDocumentFile(c.path), c.kept) << c.path;
+    EXPECT_EQ(framework->DocManager()->CloseAllDocuments(), S_OK);
+    EXPECT_FALSE(IsOpenDocumentFile(show)) << "closed";
+    ASSERT_TRUE(framework->OpenFile(ORX::String(show)));
+    framework.reset();
+    EXPECT_FALSE(IsOpenDocumentFile(show)) << "the program has gone";
 }
 
 TEST_F(ZAFFrameworkTest, TheHostFacesNameTheFrameAndItsClientOnceStarted)
@@ -629,10 +662,16 @@ TEST_F(ZAFFrameworkTest, ThePrintingServiceUsesTheApplicationsPrinterAndPrintsOn
     GetZAFCommandClass()->ExecuteCommand(ApplicationCommand(ApplicationUICommand::PrintSetup));
     EXPECT_EQ(responder.Dialogs(), (std::vector<ORX::String>{"Print Setup"}));
 
+    // The file confirmed in Print Setup is the user's choice: the print goes there and a box names it.
+    responder.AnswerMessageBox(IDOK);
     COMPtr<PaperPrintout> printout(new PaperPrintout);
     ASSERT_EQ(printer->Print(printout.get(), 0), S_OK);
     EXPECT_EQ(std::make_pair(printout->metric.paperSize.x, printout->metric.paperSize.y),
               std::make_pair(14800, 21000));
     EXPECT_EQ(PdfPageSize(output), "420 x 595") << "A5 in whole points";
+    ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+    EXPECT_EQ(responder.MessageBoxes()[0].caption, "Printed");
+    EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(),
+              "The printout was written to the file " + output + ".");
 }
 } // namespace

@@ -385,6 +385,7 @@ TEST_F(ApplicationUITest, SaveAsOntoTheFileOfAnOpenDocumentIsRefusedUnderAnyOfIt
     ASSERT_EQ(ui->SaveDocument(document.get()), S_OK);
     ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(5)));
     std::filesystem::create_symlink(other, folder.file("link.uit"));
+    std::filesystem::create_hard_link(other, folder.file("hard.uit"));
     const std::string otherBytes = ReadFile(other);
     const std::string ownBytes = ReadFile(own);
     const std::string folderName = std::filesystem::path(folder.path()).filename().string();
@@ -399,6 +400,7 @@ TEST_F(ApplicationUITest, SaveAsOntoTheFileOfAnOpenDocumentIsRefusedUnderAnyOfIt
         {folder.path() + "/./other.uit", 0},
         {folder.path() + "/../" + folderName + "/other.uit", 0},
         {folder.file("link.uit"), 0},
+        {folder.file("hard.uit"), 0},
         {other, 1},
         {own, 1},
     };

@@ -16,6 +16,8 @@
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/PlanItemClasses.h"
+#include "platform/Files.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/Storage.h"
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TOpenSaveDialog.h"
@@ -712,6 +714,46 @@ TEST_F(FixtureTypeSheetTest, TheSymbolEditorSavesANewSymbolIntoTheSymbolsFolderO
         spot->GetSymbol(shown.put());
         EXPECT_EQ(shown.get(), saved[0].drawing.get()) << c.name;
     }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// A type's symbol whose name in the symbols folder is a link (symbolic or hard) to the file of an open show:
+// Edit Symbol says so before the editor opens, so nothing drawn is lost to it, and writes nothing; the
+// show's file keeps every byte and the type its symbol's name.
+TEST_F(FixtureTypeSheetTest, EditSymbolRefusesASymbolThatIsTheFileOfAnOpenDocument)
+{
+    const std::string symbols = GetSymbolsFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    const std::string show = data.Other("show.ksshow");
+    WriteFile(show, "the show's own bytes");
+    std::filesystem::create_directories(symbols);
+    std::filesystem::create_symlink(show, symbols + "linked.kssym");
+    std::filesystem::create_hard_link(show, symbols + "hard.kssym");
+    SetOpenDocumentFileQuestion([&](const std::string &path) { return SameFile(path, show); });
+    for (const char *name : {"linked.kssym", "hard.kssym"})
+    {
+        spot->SetSymbolName(ORX::String(name));
+        saved.clear();
+        script.WorkDialog([&](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, 1)) << name;
+            TPropertyPage &page = PageOf(sheet, 1);
+            script.AnswerMessageBox(IDOK);
+            ClickButton(page, TypeId::EditSymbol);
+            EXPECT_EQ(ShownText(page, TypeId::SymbolName), name);
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << name;
+        ASSERT_FALSE(script.MessageBoxes().empty()) << name;
+        EXPECT_EQ(script.MessageBoxes().back().text.narrow(),
+                  symbols + name + "\n" + kOpenDocumentFileRefusal);
+        EXPECT_EQ(script.MessageBoxes().back().flags & MB_ICONMASK, MB_ICONSTOP) << name;
+        EXPECT_TRUE(saved.empty()) << name;
+        EXPECT_EQ(ReadFile(show), "the show's own bytes") << name;
+        EXPECT_EQ(spot->SymbolName().narrow(), name);
+    }
+    SetOpenDocumentFileQuestion({});
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 

@@ -9,11 +9,13 @@
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "tests/common/PublishedBootLog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
+#include "zaf/client/DocumentOfFile.h"
 #include "zaf/interfaces/IApplicationUI.h"
 
 #include <linux/capability.h>
@@ -459,6 +461,76 @@ TEST_F(ShowBackupTest, TheTimerStopsAtClose)
     EXPECT_EQ(timers.Running(), 0u);
     EXPECT_EQ(timers.Step(kMinute), 0);
     EXPECT_TRUE(Listing(backups).empty()) << Joined(Listing(backups));
+}
+
+// A copy the user opened as a show (the last copy, the previous one, or the temporary copy) is neither
+// replaced, moved nor removed by the next backup of the show it copies, under whatever name it was opened;
+// the backup ends, logged, and the show's changes wait for the next minute. Closed, the copy takes the
+// backup again.
+TEST_F(ShowBackupTest, ACopyOpenAsAShowIsNeitherReplacedNorMovedNorRemoved)
+{
+    SetOpenDocumentFileQuestion([this](const std::string &path) {
+        return static_cast<bool>(FindDocumentOfFile(manager.get(), ORX::String::FromBytes(path)));
+    });
+    struct Case
+    {
+        const char *name;
+        // The copy opened, and the name it is opened under (a link to it when they differ).
+        std::string copy;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {"the last copy", "Last backup of R.ksshow", "Last backup of R.ksshow"},
+        {"the previous copy", "Previous backup of R.ksshow", "Previous backup of R.ksshow"},
+        {"the temporary copy through a link", "TempBackup.ksshow", "../temporary-link.ksshow"},
+        {"the last copy through a hard link", "Last backup of R.ksshow", "../last-hard.ksshow"},
+    };
+    for (const Case &c : cases)
+    {
+        fs::remove_all(backups);
+        fs::remove(shows.file("temporary-link.ksshow"));
+        fs::remove(shows.file("last-hard.ksshow"));
+        KestraneDocument *show = SavedShow();
+        ASSERT_TRUE(show) << c.name;
+        SetSwitch(*show, KestraneDocument::kKeepBackupHistoryId, false);
+        // Two minutes of changes leave the last and the previous copy; the copy opened is a show.
+        for (int n = 1; n <= 2; ++n)
+        {
+            Change(*show, n);
+            EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        }
+        const std::string copy = backups + c.copy;
+        if (!fs::exists(copy))
+            fs::copy_file(backups + "Last backup of R.ksshow", copy);
+        const std::string opened = backups + c.opened;
+        if (c.opened.find("link") != std::string::npos)
+            fs::create_symlink(copy, opened);
+        else if (c.opened != c.copy)
+            fs::create_hard_link(copy, opened);
+        const std::string before = ReadFile(copy);
+        const auto placesBefore = Listing(backups);
+        KestraneDocument *open = OpenShow(opened);
+        ASSERT_TRUE(open) << c.name;
+
+        Change(*show, 3);
+        PublishedBootLog log;
+        EXPECT_EQ(timers.Step(kMinute), 2) << c.name << ": the copy open is a show with a timer of its own";
+        EXPECT_EQ(ReadFile(copy), before) << c.name;
+        EXPECT_EQ(Listing(backups), placesBefore) << c.name << ": " << Joined(Listing(backups));
+        const bool logged = std::any_of(log.Lines().begin(), log.Lines().end(), [](const std::string &line) {
+            return line.starts_with("Backup of R failed: cannot replace ") &&
+                   line.ends_with(": the file is open as a document");
+        });
+        EXPECT_TRUE(logged) << c.name;
+        EXPECT_TRUE(show->IsModified()) << c.name;
+
+        // The copy closed, the changes are copied at the next minute.
+        CloseShow(open);
+        EXPECT_EQ(timers.Step(kMinute), 1) << c.name;
+        EXPECT_EQ(ToDoItemsIn(backups + "Last backup of R.ksshow"), 3u) << c.name;
+        CloseShow(show);
+    }
+    SetOpenDocumentFileQuestion({});
 }
 
 class ShowCloseTest : public ShowBackupTest

@@ -1,3 +1,5 @@
+#include "platform/Files.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/owl/DialogControls.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TDialog.h"
@@ -364,5 +366,96 @@ TEST_F(PrinterTest, WithoutAPrintQueueEachJobTakesTheFirstFreeNameAndTheUserIsTo
     EXPECT_TRUE(mResponder.Surprises().empty());
     for (const char *name : {"print.pdf", "print-2.pdf", "print-3.pdf"})
         std::filesystem::remove(home + "/" + name);
+}
+} // namespace
+
+namespace {
+// Where the system has no print queue, print.pdf in the home folder chosen by the user in the print dialog
+// (agreeing there to replace the file that is there) is the file written, by this job and the next one
+// without the dialog; the "Printed" box names it and gives no reason of the printer's.
+TEST_F(PrinterTest, APdfFileChosenInThePrintDialogIsTheFileWrittenAndTheBoxNamesIt)
+{
+    TPrinter printer;
+    if (printer.GetSetup().GetDriverName() != ORX::String("PDF"))
+        GTEST_SKIP() << "this machine has a print queue";
+    const std::string home = QDir::homePath().toStdString();
+    const std::string chosen = home + "/print.pdf";
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    // The dialog as it comes, with the printer's file in it, confirmed.
+    mResponder.WorkCommonDialog([](TCommonDialog &) { return IDOK; });
+    for (bool dialog : {true, false})
+    {
+        {
+            std::ofstream file(chosen, std::ios::binary | std::ios::trunc);
+            file << "the user's own, to be replaced";
+        }
+        ThreePages printout;
+        mResponder.AnswerMessageBox(IDOK);
+        EXPECT_TRUE(printer.Print(&owner, printout, dialog)) << dialog;
+        EXPECT_EQ(ReadFile(chosen).substr(0, 4), "%PDF") << dialog;
+        EXPECT_FALSE(std::filesystem::exists(home + "/print-2.pdf")) << dialog;
+        ASSERT_FALSE(mResponder.MessageBoxes().empty()) << dialog;
+        EXPECT_EQ(mResponder.MessageBoxes().back().caption, "Printed") << dialog;
+        EXPECT_EQ(mResponder.MessageBoxes().back().text.narrow(),
+                  "The printout was written to the file " + chosen + ".")
+            << dialog;
+    }
+    EXPECT_TRUE(mResponder.Surprises().empty());
+    std::filesystem::remove(chosen);
+}
+
+// A job into the file of an open document is refused under every name of the file, whether the program
+// named it or the user chose it in the print dialog: the user is told the file and why, nothing is printed
+// and the document's file keeps every byte.
+TEST_F(PrinterTest, AJobIntoTheFileOfAnOpenDocumentIsRefusedUnderEveryName)
+{
+    namespace fs = std::filesystem;
+    const std::string show = mFolder.file("show.ksshow");
+    const std::string kept = "the show's own bytes";
+    WriteFile(show, kept);
+    fs::create_symlink(show, mFolder.file("link.ksshow"));
+    fs::create_hard_link(show, mFolder.file("hard.ksshow"));
+    SetOpenDocumentFileQuestion([&](const std::string &path) { return SameFile(path, show); });
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    struct Case
+    {
+        std::string path;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {show, false},
+        {mFolder.path() + "/./show.ksshow", false},
+        {mFolder.file("link.ksshow"), false},
+        {mFolder.file("hard.ksshow"), false},
+        {mFolder.file("hard.ksshow"), true},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        printer.SetOutputFile(ORX::String(c.path));
+        if (c.dialog)
+            mResponder.WorkCommonDialog([](TCommonDialog &) { return IDOK; });
+        mResponder.AnswerMessageBox(IDOK);
+        ThreePages printout;
+        EXPECT_FALSE(printer.Print(&owner, printout, c.dialog)) << c.path;
+        EXPECT_TRUE(printout.printed.empty()) << c.path;
+        ASSERT_FALSE(mResponder.MessageBoxes().empty()) << c.path;
+        const MessageBoxRequest &told = mResponder.MessageBoxes().back();
+        EXPECT_EQ(told.text.narrow(), c.path + "\n" + kOpenDocumentFileRefusal);
+        EXPECT_EQ(told.caption, "Print Error") << c.path;
+        EXPECT_EQ(told.flags & MB_ICONMASK, MB_ICONSTOP) << c.path;
+        EXPECT_EQ(ReadFile(show), kept) << c.path;
+        EXPECT_TRUE(fs::is_symlink(mFolder.file("link.ksshow")));
+    }
+    // Any other file is printed into as named.
+    TPrinter printer;
+    printer.SetOutputFile(ORX::String(mFolder.file("other.pdf")));
+    ThreePages printout;
+    EXPECT_TRUE(printer.Print(&owner, printout, false));
+    EXPECT_EQ(printout.printed, (std::vector<int>{1, 2, 3}));
+    SetOpenDocumentFileQuestion({});
+    EXPECT_TRUE(mResponder.Surprises().empty());
 }
 } // namespace

@@ -7,7 +7,8 @@
 // nothing on Cancel and tells the user of the unreachable database on OK; the Fixtures tab's own menu
 // "Fixtures" opens the "Reports" dialog, and its File, Print Preview shows the fixture list; without a print
 // queue the first File, Print Fixtures, with no visit to Print Setup, prints the list into the PDF file
-// print.pdf in the home folder. Pictures of each dialog are left in build/artifacts/.
+// print.pdf in the home folder, and print.pdf chosen in Print Setup (Yes to replacing the user's file there)
+// is the file the next print writes. Pictures of each dialog are left in build/artifacts/.
 
 #include "kscore/reports/exchange/FixtureDatabaseUploader.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
@@ -491,6 +492,84 @@ TEST_F(ExchangeProgramOnScreen, PrintsWithoutAPrintQueueTakeTheFirstFreeNameAndS
         ASSERT_TRUE(keysUntilGone("Printed", "Return")) << name;
         EXPECT_EQ(ReadFile(users), kept) << "the user's print.pdf after " << name;
     }
+    EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// Without a print queue, File, Print Setup... given print.pdf in the home folder, which holds a file of the
+// user's: the dialog asks whether to replace it, and after Yes that file is the printer's. File, Print
+// Fixtures then writes the list there (and no numbered file beside it), and a box titled "Printed" tells the
+// user (its picture is left in the artifacts; its words are the printer's own test's).
+TEST_F(ExchangeProgramOnScreen, APdfFileChosenInPrintSetupAndAgreedToBeReplacedIsTheFileWritten)
+{
+    const std::string path = shows.file("chosen-print.ksshow");
+    writeShow(path, 2, true, {});
+    const std::string chosen = runtime.file("print.pdf");
+    WriteFile(chosen, "%PDF-1.4\n% the user's own file, agreed to be replaced\n");
+    ASSERT_NO_FATAL_FAILURE(startOnTheFixturesTabWithoutAPrinter(path));
+
+    // File, Print Setup... (four up from the menu's foot): the dialog shows the home folder's print.pdf.
+    bool setUp = false;
+    for (int attempt = 0; attempt < 3 && !setUp; ++attempt)
+    {
+        ASSERT_TRUE(clickMenu(kFileTitle));
+        ASSERT_TRUE(key("Up Up Up Up Return"));
+        setUp = windowShows("Print Setup", 200);
+        if (!setUp)
+            closeMenus();
+    }
+    ASSERT_TRUE(setUp) << ReadFile(bootLog());
+    picture("exchange-program-print-setup-chosen-file");
+    const auto named = [] {
+        std::vector<std::string> found;
+        std::istringstream lines(run("xdotool search --onlyvisible --name '^Print Setup$'").out);
+        for (std::string id; lines >> id;)
+            found.push_back(id);
+        return found;
+    };
+    const std::vector<std::string> dialog = named();
+    ASSERT_EQ(dialog.size(), 1u);
+    // Its Print button (Return) asks whether to replace the file, in a box of the dialog's name; Y is Yes.
+    ASSERT_TRUE(sendUntil([] { return visibleNamed("Print Setup") == 2; },
+                          [&] {
+                              run("xdotool windowfocus --sync " + dialog.front());
+                              settle();
+                              return focusedKey("Return");
+                          }))
+        << ReadFile(bootLog());
+    picture("exchange-program-print-setup-replace-question");
+    std::string question;
+    for (const std::string &id : named())
+        if (id != dialog.front())
+            question = id;
+    ASSERT_FALSE(question.empty());
+    ASSERT_TRUE(sendUntil([] { return visibleNamed("Print Setup") == 0; },
+                          [&] {
+                              run("xdotool windowfocus --sync " + question);
+                              settle();
+                              return focusedKey("y");
+                          }))
+        << ReadFile(bootLog());
+
+    // File, Print Fixtures (six up from the menu's foot).
+    ASSERT_TRUE(clickMenu(kFileTitle));
+    ASSERT_TRUE(key("Up Up Up Up Up Up"));
+    ASSERT_TRUE(sendUntil([] { return visibleNamed("Printed") > 0; },
+                          [&] {
+                              settle();
+                              return key("Return");
+                          }))
+        << ReadFile(bootLog());
+    ASSERT_TRUE(within(30s, [] { return visibleNamed("Printed") == 1; })) << ReadFile(bootLog());
+    picture("exchange-program-printed-chosen-file");
+    Ran text;
+    EXPECT_TRUE(within(30s, [&] {
+        text = run("pdftotext -layout '" + chosen + "' -");
+        return text.ok && text.out.find("Dimmer") != std::string::npos;
+    })) << text.out;
+    EXPECT_FALSE(fs::exists(runtime.file("print-2.pdf")));
+    ASSERT_TRUE(keysUntilGone("Printed", "Return"));
     EXPECT_EQ(visibleNamed("Print Error"), 0) << "no job refused";
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));

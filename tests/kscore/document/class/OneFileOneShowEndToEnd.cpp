@@ -4,8 +4,10 @@
 // File, Save goes on writing its own file. A show already open, named again through a symbolic link or
 // another spelling of its path (on the command line, in File, Open..., by a later start), is refused as
 // already open; a later start's show past the limit of open shows is refused with that reason. A show saved
-// under a new name is listed under it in the Window menu at once. What each box says is read as a user copies
-// it (Ctrl+C); pictures of each step are left in build/artifacts/ under one-file-*.png.
+// under a new name is listed under it in the Window menu at once. File, Export, Fixture Library... and
+// RadarAvivez Fixture Library... onto the file of an open show or of the fixture library, under any of its
+// names, are refused as Save As is and write nothing. What each box says is read as a user copies it
+// (Ctrl+C); pictures of each step are left in build/artifacts/ under one-file-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -73,6 +75,31 @@ protected:
         return told;
     }
 
+    // The line of the program's log that keeps a file refused with the words a box tells (as
+    // PrintableFileName writes the file's name), written as the box is shown.
+    static std::string refusal(const std::string &path)
+    {
+        return "Refused file " + PrintableFileName(path) + ": " + ApplicationUIText::AlreadyOpenSaveAs;
+    }
+    // Whether a box came after the windows named as the main window is were listed, refusing the file: its
+    // refusal stands in the log more often than the earlier times. The box is pictured and closed with
+    // Return.
+    bool refusedInBox(const std::vector<std::string> &before, const std::string &path, int earlier,
+                      const std::string &pictureName)
+    {
+        const std::string logged = refusal(path);
+        std::string box;
+        const bool came = within(60s, [&] {
+            for (const std::string &id : namedKestrane())
+                if (std::find(before.begin(), before.end(), id) == before.end())
+                    box = id;
+            return !box.empty();
+        });
+        picture(pictureName);
+        const bool told = came && within(10s, [&] { return logCount(logged) > earlier; });
+        return answer(before, "Return") && told;
+    }
+
     // The width of the Window menu: its widest entry, the longest window's name, sets it. 0 when it did not
     // open.
     int windowMenuWidth()
@@ -126,6 +153,58 @@ TEST_F(OneFileOneShowEndToEnd, SaveAsOntoTheFileOfAnotherOpenShowIsRefusedAndWri
     EXPECT_EQ(ReadFile(show("b")), bBefore);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// File, Export, Fixture Library... and RadarAvivez Fixture Library... given the file of an open document (the
+// other show's, through a symbolic or a hard link to it, the show's own, the fixture library's) are refused
+// with the words Save As uses (a box, and the program's log) and write nothing: the shows and the library
+// keep every byte, and the shows open again as they were.
+TEST_F(OneFileOneShowEndToEnd, LibraryExportsOntoTheFileOfAnOpenDocumentAreRefusedAndWriteNothing)
+{
+    // File, Export, and its first entry that is not greyed (Transfer To Vardelle is, without cues).
+    const std::string textExport = "Down Down Down Down Right";
+    const std::string radarExport = textExport + " Down";
+    writeLibrary({"Dimmer 2k"});
+    fs::create_symlink(show("b"), shows.file("b-link.txt"));
+    fs::create_hard_link(show("b"), shows.file("b-hard.rafixlib"));
+    startWith({show("a"), show("b")});
+    ASSERT_TRUE(clickShow(0));
+    const std::string library = userLibrary();
+    ASSERT_TRUE(within(30s, [&] { return fs::exists(library); })) << ReadFile(bootLog());
+    std::map<std::string, std::string> kept;
+    for (const std::string &path : {show("a"), show("b"), library})
+        kept[path] = ReadFile(path);
+    struct Case
+    {
+        const char *what;
+        std::string menuKeys;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"the text export onto the other show's file", textExport, show("b")},
+        {"the text export through a link to it", textExport, shows.file("b-link.txt")},
+        {"the text export onto the show's own file", textExport, show("a")},
+        {"the RadarAvivez export through a hard link to the other show's file", radarExport,
+         shows.file("b-hard.rafixlib")},
+        {"the RadarAvivez export onto the fixture library's file", radarExport, library},
+    };
+    for (const Case &c : cases)
+    {
+        const std::vector<std::string> before = namedKestrane();
+        const int earlier = logCount(refusal(c.target));
+        fileDialogPicture = "one-file-export-dialog";
+        ASSERT_TRUE(fileDialog(c.menuKeys, {c.target})) << c.what << "\n" << ReadFile(bootLog());
+        EXPECT_TRUE(refusedInBox(before, c.target, earlier, "one-file-export-refused"))
+            << c.what << "\n"
+            << ReadFile(bootLog());
+        for (const auto &[path, bytes] : kept)
+            EXPECT_EQ(ReadFile(path), bytes) << c.what << ": " << path;
+        EXPECT_TRUE(fs::is_symlink(shows.file("b-link.txt")));
+    }
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    for (const char *name : {"a", "b"})
+        EXPECT_EQ(countsIn(show(name)), std::make_pair(0, 1)) << name;
 }
 
 // A show already open is refused under every other name of its file, on every way a file is named to the
