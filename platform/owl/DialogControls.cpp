@@ -321,6 +321,9 @@ QIcon stockIcon(const QString &name)
 QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify notify)
 {
     auto *label = new StaticWidget(parent, std::move(notify), (item.style & SS_NOTIFY) != 0);
+    // Whatever text a static is given, then or later (a prompt, a name read from a show), is shown as
+    // written, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     if ((item.style & SS_TYPEMASK) == SS_ICON)
     {
         const QIcon icon = stockIcon(textOf(item));
@@ -332,7 +335,6 @@ QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify notif
         return label;
     }
     label->setText(staticText(item));
-    label->setTextFormat(Qt::PlainText);
     switch (item.style & SS_TYPEMASK)
     {
     case SS_CENTER:

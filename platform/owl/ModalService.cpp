@@ -1,5 +1,6 @@
 #include "platform/owl/ModalService.h"
 
+#include "platform/owl/MessageBoxWidget.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 
@@ -55,9 +56,9 @@ QMessageBox::Icon iconOf(UINT flags)
 int showMessageBox(const MessageBoxRequest &request)
 {
     QWidget *owner = WidgetFromHandle(request.owner);
-    QMessageBox box(iconOf(request.flags), QString::fromStdU16String(request.caption.u16()),
-                    QString::fromStdU16String(request.text.u16()), QMessageBox::NoButton,
-                    owner ? owner->window() : nullptr);
+    owl_detail::MessageBoxWidget box(iconOf(request.flags), QString::fromStdU16String(request.caption.u16()),
+                                     QString::fromStdU16String(request.text.u16()),
+                                     owner ? owner->window() : nullptr);
     std::vector<int> buttons = MessageBoxButtons(request.flags);
     for (int result : buttons)
         box.addButton(standardButton(result));

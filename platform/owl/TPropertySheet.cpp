@@ -1,5 +1,7 @@
 #include "platform/owl/TPropertySheet.h"
 
+#include "platform/owl/PlainText.h"
+
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -58,7 +60,7 @@ void TPropertySheet::SetupWindow()
 {
     TDialog::SetupWindow();
     QWidget *dialog = GetWidget();
-    dialog->setWindowTitle(QString::fromStdU16String(mTitle.u16()));
+    owl_detail::SetTitleShowing(dialog, QString::fromStdU16String(mTitle.u16()));
     mTabs = new QTabWidget(dialog);
     QSize largest(0, 0);
     for (TPropertyPage *page : mPages)

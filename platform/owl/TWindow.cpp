@@ -6,6 +6,7 @@
 #include "platform/owl/MessageHook.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/MouseHover.h"
+#include "platform/owl/PlainText.h"
 #include "platform/owl/QtText.h"
 #include "platform/owl/ScrollBarWidget.h"
 #include "platform/owl/TApplication.h"
@@ -352,7 +353,7 @@ bool TWindow::Create()
 
 void TWindow::ApplyAttributes()
 {
-    mWidget->setWindowTitle(toQString(mTitle));
+    owl_detail::SetTitleShowing(mWidget, toQString(mTitle));
     if (Attr.X != CW_USEDEFAULT && Attr.Y != CW_USEDEFAULT)
         mWidget->move(Attr.X, Attr.Y);
     if (Attr.W != CW_USEDEFAULT && Attr.H != CW_USEDEFAULT)
@@ -525,13 +526,15 @@ void TWindow::SetCaption(const ORX::String &title)
 {
     mTitle = title;
     if (mWidget)
-        mWidget->setWindowTitle(toQString(title));
+        owl_detail::SetTitleShowing(mWidget, toQString(title));
 }
 
 void TWindow::SetToolTip(const ORX::String &text)
 {
-    if (mWidget)
-        mWidget->setToolTip(toQString(text));
+    if (!mWidget)
+        return;
+    owl_detail::ShowToolTipAsPlainText(mWidget);
+    mWidget->setToolTip(toQString(text));
 }
 
 ORX::String TWindow::GetToolTip() const
