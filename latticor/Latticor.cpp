@@ -141,9 +141,13 @@ void Latticor::SetDataSource(GridDataSource *source)
         source->AttachObserver(this);
 }
 
+// The selection stays with the items selected as rows come and go before them; when a selected item goes,
+// the item after it takes its place (nothing when it was the last), and the client hears of the change as of
+// the user's, so that nothing goes on showing or editing an item the source no longer holds.
 void Latticor::OnDSInsertItem(int row)
 {
     mLastBegunRow = -1;
+    mSelection.InsertRow(row);
     mPane->InformRowAdd(row);
     SetupVScroll();
     ReevaluateScrollBars(true);
@@ -153,8 +157,11 @@ void Latticor::OnDSDeleteItem(int row)
 {
     mLastBegunRow = -1;
     mPane->InformRowDelete(row);
+    const bool selectedGone = mSelection.RemoveRow(row, mPane->GetNumRows());
     SetupVScroll();
     ReevaluateScrollBars(true);
+    if (selectedGone)
+        OnRowSelectionChanged();
 }
 
 void Latticor::OnDSItemInvalid(int row, int)
@@ -165,9 +172,16 @@ void Latticor::OnDSItemInvalid(int row, int)
 
 void Latticor::OnDSRevert()
 {
+    // Every row may hold another item now (a new source, or its items read again): the rows selected that
+    // are still there stay selected, and the client hears of the selection so as to show what they hold now.
     mLastBegunRow = -1;
-    SetNumRows(mDataSource ? mDataSource->GetNumRows() : 0);
+    const bool hadSelection = mSelection.First() != -1;
+    const int rows = mDataSource ? mDataSource->GetNumRows() : 0;
+    mSelection.Limit(rows);
+    SetNumRows(rows);
     mPane->Refresh();
+    if (hadSelection)
+        OnRowSelectionChanged();
 }
 
 // Hooks.

@@ -97,6 +97,40 @@ bool RowSelection::Release(int row, bool wasSelectedBeforePress, bool ctrl, bool
     return true;
 }
 
+void RowSelection::InsertRow(int row)
+{
+    if (row < 0)
+        return;
+    if (row < static_cast<int>(mBits.size()))
+        mBits.insert(mBits.begin() + row, false);
+    if (mAnchor >= row)
+        ++mAnchor;
+}
+
+bool RowSelection::RemoveRow(int row, int rowCount)
+{
+    if (row < 0)
+        return false;
+    const bool selected = IsSelected(row);
+    if (row < static_cast<int>(mBits.size()))
+        mBits.erase(mBits.begin() + row);
+    if (selected && row < rowCount)
+        set(row, true);
+    if (mAnchor == row && !IsSelected(row))
+        mAnchor = First();
+    else if (mAnchor > row)
+        --mAnchor;
+    return selected;
+}
+
+void RowSelection::Limit(int rowCount)
+{
+    if (static_cast<int>(mBits.size()) > std::max(rowCount, 0))
+        mBits.resize(std::max(rowCount, 0));
+    if (mAnchor >= rowCount)
+        mAnchor = First();
+}
+
 std::vector<int> RowSelection::GetSelectedRows(int rowCount) const
 {
     std::vector<int> rows;

@@ -32,6 +32,19 @@ public:
     // multiple selection for a drag; its release without Shift makes the change the press left out.
     bool Release(int row, bool wasSelectedBeforePress, bool ctrl, bool shift);
 
+    // A row was put in before the row (or at the end): the selected rows after it move down with their
+    // items.
+    void InsertRow(int row);
+    // The row went, leaving that many rows: the selected rows after it move up with their items. A selected
+    // row's place passes to the item after it (nothing when it was the last row), as the row's line does on
+    // the screen; true then, the selection having changed. The anchor, when it was the row and the row's
+    // place is not selected now, passes to the first row still selected (none without one).
+    bool RemoveRow(int row, int rowCount);
+
+    // Only rows below the count stay selected; the anchor, when past them, passes to the first row still
+    // selected.
+    void Limit(int rowCount);
+
     // Selected rows below the count, ascending.
     std::vector<int> GetSelectedRows(int rowCount) const;
     bool IsContiguous() const;

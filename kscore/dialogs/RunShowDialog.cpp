@@ -58,6 +58,7 @@ RunShowDialog *RunShowDialog::Show(TWindow *parent, IKestraneDocument *show, TMo
     RunShowDialog *panel = panels().count(show) ? panels()[show] : new RunShowDialog(parent, show, module);
     if (!panel->GetHandle() && !panel->Create())
         return nullptr;
+    panel->mHiding.Clear();
     panel->TWindow::Show(SW_SHOW);
     BringWindowToTop(panel->GetHandle());
     return panel;
@@ -70,7 +71,10 @@ RunShowDialog *RunShowDialog::Of(IKestraneDocument *show)
 }
 
 RunShowDialog::RunShowDialog(TWindow *parent, IKestraneDocument *show, TModule *module)
-    : TDialog(parent, kRunShowDialog, module), mShow(show), mShowLink(show, [this] { CmCancel(); }),
+    : TDialog(parent, kRunShowDialog, module), mShow(show),
+      mShowLink(
+          show, [this] { CmCancel(); },
+          [this](bool front) { mHiding.Set(WindowHiding::ShowBehind, !front); }),
       mCueManager(show->GetCueManager()),
       mGo(new TButton(this, RunShowId::Go, ORX::String("Go"), 0, 0, 0, 0)),
       mHold(new TButton(this, RunShowId::Hold, ORX::String("Hold"), 0, 0, 0, 0)),

@@ -3,9 +3,11 @@
 // manager directly and stays above the program's other windows while the show is run. It follows the cue
 // manager: Go is enabled while the loaded cue is ready, Hold and Back while the live cue can be held. One
 // panel exists per show; asking again brings it to the top, and a panel closed (Escape or its close box)
-// goes, letting go of its show, and is made anew.
+// goes, letting go of its show, and is made anew. The panel hides while a view of another show is in front
+// (nothing on it tells whose it is) and comes back with its show's views.
 
 #include "kscore/document/ShowWindows.h"
+#include "kscore/lib/windows/WindowHiding.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
 #include "zaf/client/ZAFCppEventHandler.h"
@@ -54,6 +56,7 @@ private:
     void onLiveCueHoldable(bool holdable);
 
     COMPtr<IKestraneDocument> mShow;
+    WindowHiding mHiding{*this};
     ShowWindowLink mShowLink;
     COMPtr<ICueManager> mCueManager;
     COMPtr<ISubject> mSubject;

@@ -39,6 +39,7 @@ SetupPeriodicStepSourcesDlg *SetupPeriodicStepSourcesDlg::Show(TWindow *parent, 
         windows().count(show) ? windows()[show] : new SetupPeriodicStepSourcesDlg(parent, show, module);
     if (!window->GetHandle() && !window->Create())
         return nullptr;
+    window->mHiding.Clear();
     window->TWindow::Show(SW_SHOW);
     BringWindowToTop(window->GetHandle());
     return window;
@@ -52,7 +53,9 @@ SetupPeriodicStepSourcesDlg *SetupPeriodicStepSourcesDlg::Of(IKestraneDocument *
 
 SetupPeriodicStepSourcesDlg::SetupPeriodicStepSourcesDlg(TWindow *parent, IKestraneDocument *show,
                                                          TModule *module)
-    : TDialog(parent, kStepSourcesDialog, module), mShow(show), mShowLink(show, [this] { CmCancel(); })
+    : TDialog(parent, kStepSourcesDialog, module), mShow(show),
+      mShowLink(
+          show, [this] { CmCancel(); }, [this](bool front) { mHiding.Set(WindowHiding::ShowBehind, !front); })
 {
     windows()[show] = this;
 }

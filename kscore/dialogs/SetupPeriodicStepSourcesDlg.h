@@ -4,9 +4,11 @@
 // source's own period dialog, a button that starts or stops the source and shows whether it runs, and a
 // slider and an edit that both show and set the source's period (100 to 5000 ms). Everything takes effect
 // at once; there is no OK or Cancel. One window exists per show; asking again brings it to the top, and a
-// window closed is made anew, its rows read again. The window closes with its show.
+// window closed is made anew, its rows read again. The window closes with its show, and hides while a view
+// of another show is in front (nothing on it tells whose it is), coming back with its show's views.
 
 #include "kscore/document/ShowWindows.h"
+#include "kscore/lib/windows/WindowHiding.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
 
@@ -66,6 +68,7 @@ private:
     void showState(std::size_t row);
 
     COMPtr<IKestraneDocument> mShow;
+    WindowHiding mHiding{*this};
     ShowWindowLink mShowLink;
     std::vector<COMPtr<IStepSource>> mSources;
     std::vector<TButton *> mStartButtons;

@@ -15,10 +15,7 @@ SequenceView::SequenceView(TWindow *parent, IDocument *document, TModule *module
       mSteps(new SequenceStepsWindow(this, mShow.get())),
       mPreview(new PreviewWindow(this, mShow.get(), module))
 {
-    mSteps->SetOnStepSelected([this](int row) {
-        if (row >= 0)
-            ShowStep(row);
-    });
+    mSteps->SetOnStepSelected([this](int row) { ShowStep(row); });
 }
 
 SequenceView::~SequenceView() = default;
@@ -33,14 +30,15 @@ HRESULT SequenceView::SetObject(IUnknown *object)
 
 void SequenceView::ShowStep(int row)
 {
+    // No step selected (the one shown may have left the sequence): the preview shows nothing, so that no
+    // level typed there reaches a scene the show no longer holds.
     ISequence *sequence = mSteps->GetSequence();
     COMPtr<IContainer> steps;
     DWORD count = 0;
-    if (!sequence || row < 0 || FAILED(sequence->GetSteps(steps.put())) || !steps ||
-        FAILED(steps->GetCount(&count)) || static_cast<DWORD>(row) >= count)
-        return;
     COMPtr<ISequenceStep> step;
-    steps->GetItemAs(static_cast<DWORD>(row), ISequenceStep::iid, step.putVoid());
+    if (sequence && row >= 0 && SUCCEEDED(sequence->GetSteps(steps.put())) && steps &&
+        SUCCEEDED(steps->GetCount(&count)) && static_cast<DWORD>(row) < count)
+        steps->GetItemAs(static_cast<DWORD>(row), ISequenceStep::iid, step.putVoid());
     COMPtr<IScene> scene = step ? QueryAs<IScene>(step->GetLightSource()) : COMPtr<IScene>();
     mPreview->SetScene(scene.get());
 }

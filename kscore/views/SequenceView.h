@@ -20,7 +20,7 @@ public:
 
     // A sequence is shown; anything else empties the view.
     HRESULT SetObject(IUnknown *object);
-    // The scene of the step at the row in the preview; a row past the last step changes nothing.
+    // The scene of the step at the row in the preview; no row (-1), or a row past the last step, empties it.
     void ShowStep(int row);
 
     SequenceStepsWindow &Steps() { return *mSteps; }

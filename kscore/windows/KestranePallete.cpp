@@ -15,7 +15,9 @@ END_RESPONSE_TABLE;
 
 KestranePallete::KestranePallete(TWindow *parent, IKestraneDocument *document, TModule *module)
     : TPropertySheet(parent, ORX::String("Palletes"), 0, false, PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP, module),
-      mDocument(document), mShowLink(document, [this] { delete this; }),
+      mDocument(document), mShowLink(
+                               document, [this] { delete this; },
+                               [this](bool front) { mHiding.Set(WindowHiding::ShowBehind, !front); }),
       mEffects(new EffectsPalletePage(this, document, module)),
       mCues(new CuePalletePage(this, document, module)), mGroups(new PlotGroupPage(this, document, module)),
       mMovers(new MoversPalletePage(this, document, module))
@@ -52,6 +54,13 @@ void KestranePallete::CmCancel()
     deleteIfClosed();
 }
 
+void KestranePallete::Raise()
+{
+    mHiding.Clear();
+    TWindow::Show(SW_SHOW);
+    BringWindowToTop(GetHandle());
+}
+
 void KestranePallete::deleteIfClosed()
 {
     if (!IsCreated())
@@ -66,8 +75,7 @@ HRESULT ShowKestranePallete(TWindow *parent, IKestraneDocument *document, TModul
     {
         if (open->IsFor(document))
         {
-            open->TWindow::Show(SW_SHOW);
-            BringWindowToTop(open->GetHandle());
+            open->Raise();
             return S_OK;
         }
         // The one sheet of the process works on the show it is asked for.

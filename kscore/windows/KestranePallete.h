@@ -4,9 +4,11 @@
 // is modeless, without Apply, and at most one exists in the process: asked for again for its show it only
 // comes to the top, asked for another show it gives way to one for that show. It holds its show while it is
 // open; closed (OK, Cancel, Escape or its close box, or its show closing) it goes with its pages, letting go
-// of the show, and the next request makes a new one. GUI thread.
+// of the show, and the next request makes a new one. It hides while a view of another show is in front
+// (nothing on it tells whose it is) and comes back with its show's views. GUI thread.
 
 #include "kscore/document/ShowWindows.h"
+#include "kscore/lib/windows/WindowHiding.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TPropertySheet.h"
 
@@ -28,6 +30,8 @@ public:
     bool IsFor(IUnknown *show) const { return mShowLink.IsFor(show); }
 
     IKestraneDocument *Document() const { return mDocument.get(); }
+    // Asked for again from its show's view: shown, however it was hidden, and brought to the top.
+    void Raise();
     EffectsPalletePage &Effects() { return *mEffects; }
     CuePalletePage &Cues() { return *mCues; }
     PlotGroupPage &Groups() { return *mGroups; }
@@ -46,6 +50,7 @@ private:
     static KestranePallete *sInstance;
 
     COMPtr<IKestraneDocument> mDocument;
+    WindowHiding mHiding{*this};
     ShowWindowLink mShowLink;
     EffectsPalletePage *mEffects;
     CuePalletePage *mCues;

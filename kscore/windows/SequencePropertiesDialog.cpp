@@ -84,6 +84,39 @@ private:
     SequencePropertiesDialog &mDialog;
 };
 
+// Hears the show's effects change, until stopped.
+class SequencePropertiesDialog::EffectsWatch final : public ComObject<IContainerObserver>
+{
+public:
+    EffectsWatch(SequencePropertiesDialog &dialog, IContainer *effects) : mDialog(&dialog), mEffects(effects)
+    {
+        mEffects->AddObserver(this);
+    }
+    IContainer *Effects() const { return mEffects.get(); }
+    void Stop()
+    {
+        mDialog = nullptr;
+        if (COMPtr<IContainer> effects = std::move(mEffects))
+            effects->RemoveObserver(this);
+    }
+
+    HRESULT OnItemInserted(IContainer *, DWORD, IUnknown *) override { return S_OK; }
+    HRESULT OnItemRemoved(IContainer *, DWORD, IUnknown *) override { return Tell(); }
+    HRESULT OnReset(IContainer *) override { return Tell(); }
+    HRESULT OnItemChanged(IContainer *, DWORD, DWORD) override { return Tell(); }
+
+private:
+    HRESULT Tell()
+    {
+        if (mDialog)
+            mDialog->EffectsChanged();
+        return S_OK;
+    }
+
+    SequencePropertiesDialog *mDialog;
+    COMPtr<IContainer> mEffects;
+};
+
 SequencePropertiesDialog *SequencePropertiesDialog::sInstance = nullptr;
 
 // clang-format off
@@ -105,8 +138,9 @@ SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISeque
         delete sInstance;
     if (sInstance)
     {
+        // Asked for from a view in sight, of the show in front.
         sInstance->mOwner = parent;
-        sInstance->mHiddenWithOwner = false;
+        sInstance->mHiding.Clear();
     }
     if (sInstance && sInstance->GetHandle())
     {
@@ -132,7 +166,10 @@ SequencePropertiesDialog *SequencePropertiesDialog::Show(TWindow *parent, ISeque
 SequencePropertiesDialog::SequencePropertiesDialog(TWindow *parent, ISequence *sequence,
                                                    IKestraneDocument *show, TModule *module)
     : TDialog(parent, kSequenceDialog, module), mSequence(sequence), mShow(show),
-      mShowLink(show, [this] { delete this; }), mStepSources(show ? show->GetStepSources() : nullptr),
+      mShowLink(
+          show, [this] { delete this; },
+          [this](bool front) { mHiding.Set(WindowHiding::ShowBehind, !front); }),
+      mStepSources(show ? show->GetStepSources() : nullptr),
       mUpTime(Adjuster::StaticLifetime, kUpTimeId, kUpTimeMessage),
       mDownTime(Adjuster::StaticLifetime, kDownTimeId, kDownTimeMessage),
       mStepSourceCombo(new TComboBox(this, StepSource)), mDivisorCombo(new TComboBox(this, Divisor)),
@@ -148,6 +185,7 @@ SequencePropertiesDialog::SequencePropertiesDialog(TWindow *parent, ISequence *s
     sInstance = this;
     mUpTime.Attach(mTimeListener.get());
     mDownTime.Attach(mTimeListener.get());
+    WatchEffects();
 }
 
 void SequencePropertiesDialog::OwnerShown(TWindow *owner, bool shown)
@@ -155,13 +193,33 @@ void SequencePropertiesDialog::OwnerShown(TWindow *owner, bool shown)
     SequencePropertiesDialog *window = sInstance;
     if (!window || !owner || window->mOwner != owner || !window->GetHandle())
         return;
-    if (!shown && window->IsWindowVisible())
+    window->mHiding.Set(WindowHiding::OwnerHidden, !shown);
+}
+
+void SequencePropertiesDialog::WatchEffects()
+{
+    IContainer *effects = mShow ? mShow->GetEffects() : nullptr;
+    if (mEffectsWatch && mEffectsWatch->Effects() != effects)
     {
-        window->mHiddenWithOwner = true;
-        window->TWindow::Show(SW_HIDE);
+        mEffectsWatch->Stop();
+        mEffectsWatch.reset();
     }
-    else if (shown && std::exchange(window->mHiddenWithOwner, false))
-        window->TWindow::Show(SW_SHOWNA);
+    if (!mEffectsWatch && effects)
+        mEffectsWatch = COMPtr<EffectsWatch>(new EffectsWatch(*this, effects));
+    LONG position = -1;
+    mSequenceListed =
+        effects && mSequence && SUCCEEDED(effects->IndexOf(mSequence.get(), &position)) && position >= 0;
+}
+
+void SequencePropertiesDialog::EffectsChanged()
+{
+    IContainer *effects = mEffectsWatch ? mEffectsWatch->Effects() : nullptr;
+    LONG position = -1;
+    if (!mSequenceListed || !effects ||
+        (SUCCEEDED(effects->IndexOf(mSequence.get(), &position)) && position >= 0))
+        return;
+    // Its sequence has left the show: the window goes, and with it every way to change that sequence.
+    delete this;
 }
 
 void SequencePropertiesDialog::OwnerGone(TWindow *owner)
@@ -178,6 +236,8 @@ SequencePropertiesDialog::~SequencePropertiesDialog()
         slider->SetAdjuster(static_cast<Adjuster *>(nullptr));
     mUpTime.Detach(mTimeListener.get());
     mDownTime.Detach(mTimeListener.get());
+    if (mEffectsWatch)
+        mEffectsWatch->Stop();
     if (sInstance == this)
         sInstance = nullptr;
 }
@@ -216,6 +276,7 @@ void SequencePropertiesDialog::Load(ISequence *sequence)
 {
     mLoading = true;
     mSequence = COMPtr<ISequence>(sequence);
+    WatchEffects();
     if (mSequence)
     {
         DWORD divisor = 0;

@@ -5,11 +5,14 @@
 // one exists in the process: asking for it for another sequence of its show loads that sequence into it and
 // brings it to the top, asking for a sequence of another show makes it anew for that show. Loading a
 // sequence only reads it: nothing of the previous sequence is written into the new one. The window hides
-// while the view that asked for it is hidden (its tab left) and comes back with it. The window goes when its
-// show closes. GUI thread.
+// while the view that asked for it is hidden (its tab left), and while a view of another show is in front,
+// and comes back with them. The window goes when its show closes, and when its sequence leaves the show's
+// effects (an undo of its adding, a removal), so that nothing it sets reaches a sequence the show no longer
+// holds. GUI thread.
 
 #include "kscore/document/ShowWindows.h"
 #include "kscore/lib/adjust/DoubleAdjuster.h"
+#include "kscore/lib/windows/WindowHiding.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TDialog.h"
 
@@ -70,6 +73,7 @@ protected:
 
 private:
     class TimeListener;
+    class EffectsWatch;
 
     SequencePropertiesDialog(TWindow *parent, ISequence *sequence, IKestraneDocument *show, TModule *module);
 
@@ -83,12 +87,21 @@ private:
     void ChooseStepSource();
     // An operator's change of a time: the sequence takes both.
     void TimesChanged();
+    // The show's effects changed: the window goes when its sequence was among them and is no more.
+    void EffectsChanged();
+    // Watches the show's effects for the sequence, which is among them or not.
+    void WatchEffects();
 
     static SequencePropertiesDialog *sInstance;
 
     COMPtr<ISequence> mSequence;
     COMPtr<IKestraneDocument> mShow;
+    WindowHiding mHiding{*this};
     ShowWindowLink mShowLink;
+    COMPtr<EffectsWatch> mEffectsWatch;
+    // Whether the sequence shown is one of the show's effects: only then does its leaving them close the
+    // window (a sequence of no list has nothing to leave).
+    bool mSequenceListed = false;
     COMPtr<IContainer> mStepSources;
     ADJ::Double mUpTime;
     ADJ::Double mDownTime;
@@ -108,9 +121,8 @@ private:
     TStatic *mDivisorLabel;
     // While a sequence is read into the controls, the times' changes are the load's, not the operator's.
     bool mLoading = true;
-    // The window that asked for this one last, and whether this one hid because it hid.
+    // The window that asked for this one last.
     TWindow *mOwner = nullptr;
-    bool mHiddenWithOwner = false;
     std::unique_ptr<TimeListener> mTimeListener;
 };
 

@@ -108,6 +108,10 @@ void SequenceStepsWindow::SetupWindow()
 
 void SequenceStepsWindow::SetSequence(ISequence *sequence)
 {
+    // Another sequence's steps start with none selected: a row chosen among the previous one's names none
+    // of these.
+    const bool hadSelection = !mGrid->GetSelectedRows().empty();
+    mGrid->ClearSelection(false);
     mSequence = COMPtr<ISequence>(sequence);
     mSteps = COMPtr<IContainer>();
     if (mSequence)
@@ -116,6 +120,8 @@ void SequenceStepsWindow::SetSequence(ISequence *sequence)
     if (COMPtr<ICustomDocument> document = QueryAs<ICustomDocument>(mShow.get()))
         document->GetUndoHistory(history.put());
     mGrid->SetDataSource(mSteps ? new SceneDataSource(mSteps.get(), history.get()) : nullptr);
+    if (hadSelection)
+        StepSelected();
     UpdateButtons();
 }
 

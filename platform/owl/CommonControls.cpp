@@ -727,8 +727,17 @@ public:
         }
         case LVM_DELETEITEM: {
             QTreeWidgetItem *row = topLevelItem(index);
+            // The others keep their selection: none takes the place of a selected item deleted, as in
+            // Windows (the item view would select the next one in its place, unreported).
+            std::vector<QTreeWidgetItem *> selected;
+            for (int at = 0; at < topLevelItemCount(); ++at)
+                if (topLevelItem(at) != row && topLevelItem(at)->isSelected())
+                    selected.push_back(topLevelItem(at));
             mQuiet = true;
             delete row;
+            for (int at = 0; at < topLevelItemCount(); ++at)
+                topLevelItem(at)->setSelected(std::find(selected.begin(), selected.end(), topLevelItem(at)) !=
+                                              selected.end());
             mQuiet = false;
             RememberSelection();
             result = row ? TRUE : FALSE;
@@ -859,23 +868,42 @@ public:
         }
         case TVM_DELETEITEM: {
             auto *item = reinterpret_cast<HTREEITEM>(lParam);
+            const bool all = item == TVI_ROOT || !item;
+            QTreeWidgetItem *found = all ? nullptr : ItemOf(item);
+            if (!all && !found)
+            {
+                result = FALSE;
+                return true;
+            }
+            // The selected item going (or one it lies in), the selection moves on: to the next sibling of the
+            // item deleted, else the one before it, else its parent; none when the whole tree goes. The
+            // holder hears of it once the item has gone, as it hears of the program's selections.
+            QTreeWidgetItem *selected = currentItem();
+            const bool losing = selected && (all || Contains(found, selected));
+            NMTREEVIEW change{};
+            change.action = TVC_UNKNOWN;
+            Describe(selected, change.itemOld);
             mQuiet = true;
-            if (item == TVI_ROOT || !item)
+            if (losing)
+                setCurrentItem(all ? nullptr : Neighbour(found));
+            if (all)
             {
                 clear();
                 mItems.clear();
                 mHandles.clear();
-                result = TRUE;
             }
-            else if (QTreeWidgetItem *found = ItemOf(item))
+            else
             {
                 Forget(found);
                 delete found;
-                result = TRUE;
             }
-            else
-                result = FALSE;
             mQuiet = false;
+            result = TRUE;
+            if (losing)
+            {
+                Describe(currentItem(), change.itemNew);
+                mNotify.Notify(change.hdr, TVN_SELCHANGED);
+            }
             return true;
         }
         case TVM_EXPAND: {
@@ -1131,6 +1159,29 @@ private:
             return;
         mItems.erase(found->second);
         mHandles.erase(found);
+    }
+
+    // Whether the item is the outer one or lies inside it.
+    static bool Contains(const QTreeWidgetItem *outer, const QTreeWidgetItem *item)
+    {
+        for (const QTreeWidgetItem *at = item; at; at = at->parent())
+            if (at == outer)
+                return true;
+        return false;
+    }
+
+    // The item selected in place of one deleted: its next sibling, else the sibling before it, else its
+    // parent (null at the top).
+    QTreeWidgetItem *Neighbour(QTreeWidgetItem *item) const
+    {
+        QTreeWidgetItem *parent = item->parent();
+        const int at = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+        const auto sibling = [&](int index) { return parent ? parent->child(index) : topLevelItem(index); };
+        if (QTreeWidgetItem *next = sibling(at + 1))
+            return next;
+        if (at > 0)
+            return sibling(at - 1);
+        return parent;
     }
 
     QTreeWidgetItem *ItemOf(HTREEITEM handle) const

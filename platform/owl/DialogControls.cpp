@@ -570,15 +570,21 @@ private:
             insertItem(index, fromUtf8(lParam));
             result = index;
             return true;
-        case LB_DELETESTRING:
+        case LB_DELETESTRING: {
             if (!Valid(index))
             {
                 result = LB_ERR;
                 return true;
             }
+            // The others keep their selection: none takes the place of a selected item deleted, as in
+            // Windows (the item view would select the next one in its place, unheard).
+            const QList<QListWidgetItem *> selected = selectedItems();
             delete takeItem(index);
+            for (int i = 0; i < count(); ++i)
+                item(i)->setSelected(selected.contains(item(i)));
             result = count();
             return true;
+        }
         case LB_RESETCONTENT:
             clear();
             result = 0;

@@ -1,8 +1,11 @@
 #pragma once
 // Tree views: items with texts and 32-bit values under one another, named by handles that stay valid until
 // the item is deleted. The selection's changes report TVN_SELCHANGED (TVC_BYMOUSE or TVC_BYKEYBOARD for
-// the user's, TVC_UNKNOWN for SelectItem), the user's expansions TVN_ITEMEXPANDING then TVN_ITEMEXPANDED,
-// and, with TVS_EDITLABELS, edits in place TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT, through WM_NOTIFY.
+// the user's, TVC_UNKNOWN for SelectItem and for a deletion that takes the selected item, or the item it
+// lies in, away: the selection then moves to the deleted item's next sibling, else the one before it, else
+// its parent, and to none when every item goes), the user's expansions TVN_ITEMEXPANDING then
+// TVN_ITEMEXPANDED, and, with TVS_EDITLABELS, edits in place TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT,
+// through WM_NOTIFY.
 
 #include "platform/owl/CommonControls.h"
 #include "platform/owl/TControl.h"

@@ -12,6 +12,7 @@
 #include "latticor/StandardCells.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ public:
     void AddRef() override {}
     void Release() override {}
     int GetNumRows() override { return static_cast<int>(cues.size()); }
+    using GridDataSource::NotifyDeleteItem;
+    using GridDataSource::NotifyInsertItem;
+    using GridDataSource::NotifyRevert;
     void ReorderRows(std::uint32_t, const std::uint32_t *, std::uint32_t) override {}
     void DeleteRows(std::uint32_t, const std::uint32_t *) override {}
 
@@ -144,6 +148,9 @@ class NotingGrid : public Latticor
 public:
     using Latticor::Latticor;
     std::vector<std::pair<int, int>> buttonClicks;
+    // The rows selected each time the grid told of a change of its selection.
+    std::vector<std::vector<int>> selections;
+    void OnRowSelectionChanged() override { selections.push_back(GetSelectedRows()); }
     void OnControlNotify(int code, int column, int row) override
     {
         if (code == BN_CLICKED)
@@ -433,4 +440,68 @@ TEST_F(GridOnScreenTest, AGridOfEveryCellKindIsPicturedWithTypedValues)
     EXPECT_GT(DarkPixels(picture, committed), 60);
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/grid-every-cell-kind.png"));
+}
+
+// A row chosen with a click through the X server, then rows of the source coming and going: the selection
+// stays with the cue chosen; when the chosen cue goes, the cue after it takes its place (none after the
+// last), and only then does the grid tell its client, which reads what is selected now.
+TEST_F(GridOnScreenTest, TheSelectionFollowsTheChosenCueAsRowsComeAndGo)
+{
+    struct Case
+    {
+        const char *name;
+        int chosen;
+        std::function<void()> change;
+        // The cue selected afterwards, empty for none, and what the grid told.
+        std::string selectedName;
+        std::vector<std::vector<int>> told;
+    };
+    const auto remove = [this](int row) {
+        rows.cues.erase(rows.cues.begin() + row);
+        rows.NotifyDeleteItem(row);
+    };
+    const auto insert = [this](int row) {
+        rows.cues.insert(rows.cues.begin() + row, {"New", 0, 0, false, 0});
+        rows.NotifyInsertItem(row);
+    };
+    const Case cases[] = {
+        {"the chosen cue removed", 3, [&] { remove(3); }, "Cue 4", {{3}}},
+        {"the chosen last cue removed", 7, [&] { remove(7); }, "", {std::vector<int>{}}},
+        {"a cue removed before it", 3, [&] { remove(1); }, "Cue 3", {}},
+        {"a cue inserted before it", 4, [&] { insert(0); }, "Cue 4", {}},
+        {"a cue inserted after it", 3, [&] { insert(5); }, "Cue 3", {}},
+        {"the rows read anew, fewer",
+         5,
+         [&] {
+             rows.cues.resize(4);
+             rows.NotifyRevert();
+         },
+         "",
+         {std::vector<int>{}}},
+    };
+    // Cases one after the other choose other rows: two clicks on one row would make a double click.
+    for (const Case &c : cases)
+    {
+        rows.cues.clear();
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0, false, 0});
+        rows.NotifyRevert();
+        grid->ClearSelection(true);
+        UpdateWindow(*grid);
+        const TRect cell = Pane().CellRect(Index(kCueId), c.chosen);
+        ASSERT_TRUE(
+            ClickThroughServer(Pane().GetWidget(), QPoint(cell.left + 5, (cell.top + cell.bottom) / 2)))
+            << c.name;
+        ASSERT_TRUE(RunUntil([&] { return grid->GetSelectedRows() == std::vector<int>{c.chosen}; }))
+            << c.name;
+        grid->selections.clear();
+        c.change();
+        const std::vector<int> selected = grid->GetSelectedRows();
+        EXPECT_EQ(selected.empty() ? std::string()
+                                   : rows.cues[static_cast<std::size_t>(selected.front())].name,
+                  c.selectedName)
+            << c.name;
+        EXPECT_LE(selected.size(), 1u) << c.name;
+        EXPECT_EQ(grid->selections, c.told) << c.name;
+    }
 }

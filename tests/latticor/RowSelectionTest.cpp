@@ -117,4 +117,67 @@ TEST(RowSelection, SelectAllOnlyWithMultipleSelection)
     EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
 }
 
+// Rows coming and going before the selected ones: the selection stays with its items; a selected row that
+// goes passes its place to the item after it (none after the last row), and only that is a change.
+TEST(RowSelection, TheSelectionFollowsItsItemsAsRowsComeAndGo)
+{
+    struct Change
+    {
+        // Insert before the row, or remove it, the count after it.
+        bool insert;
+        int row;
+        int count;
+    };
+    struct ChangeCase
+    {
+        const char *name;
+        std::vector<int> selectedBefore;
+        std::vector<Change> changes;
+        std::vector<int> selected;
+        int anchor;
+        // Whether a removal took a selected row.
+        bool changed;
+    };
+    const ChangeCase cases[] = {
+        {"a row removed before", {4}, {{false, 1, 9}}, {3}, 3, false},
+        {"a row removed after", {4}, {{false, 6, 9}}, {4}, 4, false},
+        {"the selected row removed", {4}, {{false, 4, 9}}, {4}, 4, true},
+        {"the selected last row removed", {9}, {{false, 9, 9}}, {}, -1, true},
+        {"a row inserted before", {4}, {{true, 0, 11}}, {5}, 5, false},
+        {"a row inserted at the selected one", {4}, {{true, 4, 11}}, {5}, 5, false},
+        {"a row inserted after", {4}, {{true, 7, 11}}, {4}, 4, false},
+        {"one of several removed", {2, 5, 7}, {{false, 5, 9}}, {2, 5, 6}, 6, true},
+        {"the last of several removed at the end", {7, 9}, {{false, 9, 9}}, {7}, 7, true},
+        {"inserted and removed", {4}, {{true, 2, 11}, {false, 0, 10}}, {4}, 4, false},
+    };
+    for (const ChangeCase &c : cases)
+    {
+        RowSelection selection;
+        for (int row : c.selectedBefore)
+            selection.SelectRow(row, false);
+        bool changed = false;
+        for (const Change &change : c.changes)
+            if (change.insert)
+                selection.InsertRow(change.row);
+            else
+                changed = selection.RemoveRow(change.row, change.count) || changed;
+        EXPECT_EQ(selection.GetSelectedRows(kRows), c.selected) << c.name;
+        EXPECT_EQ(selection.GetAnchor(), c.anchor) << c.name;
+        EXPECT_EQ(changed, c.changed) << c.name;
+    }
+}
+
+TEST(RowSelection, RowsPastAnewCountLeaveTheSelection)
+{
+    RowSelection selection;
+    for (int row : {1, 4, 6})
+        selection.SelectRow(row, false);
+    selection.Limit(5);
+    EXPECT_EQ(selection.GetSelectedRows(kRows), (std::vector<int>{1, 4}));
+    EXPECT_EQ(selection.GetAnchor(), 1);
+    selection.Limit(0);
+    EXPECT_TRUE(selection.GetSelectedRows(kRows).empty());
+    EXPECT_EQ(selection.GetAnchor(), -1);
+}
+
 } // namespace

@@ -238,11 +238,16 @@ void ExplorerTree::ForgetSubtree(HTREEITEM item)
     mRecords.erase(found);
 }
 
-void ExplorerTree::RemoveItem(HTREEITEM item)
+void ExplorerTree::Unlist(HTREEITEM item)
 {
     std::vector<HTREEITEM> &siblings = mChildren[GetParentItem(item)];
     std::erase(siblings, item);
     ForgetSubtree(item);
+}
+
+void ExplorerTree::RemoveItem(HTREEITEM item)
+{
+    Unlist(item);
     Delete(item);
 }
 
@@ -284,9 +289,14 @@ void ExplorerTree::Removed(const Watch *watch, DWORD position)
     HTREEITEM parent = ItemOfWatch(watch);
     if (!parent || !mRecords[parent].filled)
         return;
-    if (HTREEITEM child = ChildAt(parent, position))
-        RemoveItem(child);
+    // The records are whole again (the items after it renumbered) before the item leaves the control: its
+    // going may move the selection, and the view then finds the node of the item selected by its key.
+    HTREEITEM child = ChildAt(parent, position);
+    if (child)
+        Unlist(child);
     Renumber(parent, position);
+    if (child)
+        Delete(child);
 }
 
 void ExplorerTree::Reset(const Watch *watch)
@@ -294,9 +304,13 @@ void ExplorerTree::Reset(const Watch *watch)
     HTREEITEM parent = ItemOfWatch(watch);
     if (!parent)
         return;
+    // Every child leaves the records before any leaves the control: while they go one by one, the selection
+    // may pass over the others, which then name no node.
     const std::vector<HTREEITEM> children = mChildren[parent];
     for (HTREEITEM child : children)
-        RemoveItem(child);
+        Unlist(child);
+    for (HTREEITEM child : children)
+        Delete(child);
     if (mRecords[parent].filled)
     {
         mRecords[parent].filled = false;
@@ -311,8 +325,12 @@ void ExplorerTree::Changed(const Watch *watch, DWORD position)
     HTREEITEM parent = ItemOfWatch(watch);
     if (!parent || !mRecords[parent].filled)
         return;
-    if (HTREEITEM child = ChildAt(parent, position))
-        RefreshText(child);
+    HTREEITEM child = ChildAt(parent, position);
+    if (!child)
+        return;
+    RefreshText(child);
+    if (child == GetSelection() && mOnSelectedChanged)
+        mOnSelectedChanged();
 }
 
 HTREEITEM ExplorerTree::ChildWithKey(HTREEITEM parent, const NodeKey &key) const

@@ -13,6 +13,7 @@
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/IExplorerNode.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // (kDestroyed), with the node's path; a path that does not pass through the show's node is not the
     // tree's.
     void NodeChanged(DWORD event, const NodePath &path);
+    // Told when the selected item's place in its container changed: it may hold another object now (an entry
+    // recorded anew), while the selection stays where it was.
+    void SetOnSelectedChanged(std::function<void()> changed) { mOnSelectedChanged = std::move(changed); }
 
     void EvDestroy();
     // A right click selects the item it is on; the menu request that follows it (and the Menu key's) is
@@ -62,6 +66,9 @@ private:
 
     // The node's item at the position among the parent's children (null parent: the top).
     HTREEITEM InsertNode(HTREEITEM parent, DWORD position, IExplorerNode *node);
+    // The item and those below it leave the records and their parent's list (the control keeps them).
+    void Unlist(HTREEITEM item);
+    // The same, and the item leaves the control.
     void RemoveItem(HTREEITEM item);
     void ForgetSubtree(HTREEITEM item);
     void Renumber(HTREEITEM parent, DWORD from);
@@ -84,6 +91,7 @@ private:
     // Each item's children in order (the top's under null): a child is found by its position and the
     // positions after a change are renumbered without walking the items one sibling at a time.
     std::map<HTREEITEM, std::vector<HTREEITEM>> mChildren;
+    std::function<void()> mOnSelectedChanged;
 
     DECLARE_RESPONSE_TABLE(ExplorerTree);
 };

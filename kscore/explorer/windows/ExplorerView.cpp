@@ -62,6 +62,7 @@ ExplorerView::ExplorerView(TWindow *parent, IDocument *document, TModule *module
       mNodes(universalNodeClass()), mTree(new ExplorerTree(this, documentNodeOf(document).get())),
       mSite(new WindowSite(this, nullptr))
 {
+    mTree->SetOnSelectedChanged([this] { ShowSelected(false); });
 }
 
 ExplorerView::~ExplorerView()
@@ -85,6 +86,7 @@ void ExplorerView::EvDestroy()
 
 void ExplorerView::ShowObjectView(ClassId viewClass, IUnknown *object)
 {
+    mShownObject = viewClass != 0 ? COMPtr<IUnknown>(object, IID_IUnknown) : COMPtr<IUnknown>();
     if (mObjectView && viewClass != mObjectViewClass)
     {
         mSite->CloseHostedView();
@@ -112,17 +114,28 @@ void ExplorerView::ShowObjectView(ClassId viewClass, IUnknown *object)
     mSite->SetObjectViewTarget(object);
 }
 
-void ExplorerView::EvSelChanged(NMTREEVIEW &change)
+void ExplorerView::EvSelChanged(NMTREEVIEW &)
 {
-    HTREEITEM item = change.itemNew.hItem;
-    if (!item || mTree->KeyOf(item).classId == ExplorerClass::NoClass)
-        return;
-    COMPtr<IExplorerNode> node = mTree->FindNode(item);
-    if (!node)
-        return;
+    ShowSelected(true);
+}
+
+void ExplorerView::ShowSelected(bool again)
+{
+    // The pane shows what the tree selects now, also when the selection moved because the item selected was
+    // deleted (its object left the show): nothing while no item is selected, or the item names no node, so
+    // that no view is left working on an object the show no longer holds.
+    HTREEITEM item = mTree->GetSelection();
+    COMPtr<IExplorerNode> node;
+    if (item && mTree->KeyOf(item).classId != ExplorerClass::NoClass)
+        node = mTree->FindNode(item);
     DWORD viewClass = 0;
-    node->GetDisplayInfo(nullptr, nullptr, &viewClass);
-    ShowObjectView(viewClass, node->GetObject());
+    if (node)
+        node->GetDisplayInfo(nullptr, nullptr, &viewClass);
+    IUnknown *object = node ? node->GetObject() : nullptr;
+    if (!again && viewClass == mObjectViewClass &&
+        (viewClass == 0 || COMPtr<IUnknown>(object, IID_IUnknown).get() == mShownObject.get()))
+        return;
+    ShowObjectView(viewClass, object);
 }
 
 void ExplorerView::EvItemExpanding(NMTREEVIEW &change)

@@ -2,7 +2,9 @@
 // The explorer of one show: its tree on the left and, on the right, the view of the object selected in the
 // tree (a cue in the scene view, a sequence in its view, a macro in the macro view; nothing for a folder),
 // split by a bar the user drags; the tree takes a fifth of the width when the view opens.
-// Selecting another object of the same kind hands it to the view already open. The tree's texts are
+// Selecting another object of the same kind hands it to the view already open. When the selected object
+// leaves the show (an undo, a delete elsewhere) its item goes and the pane shows what the tree selects in its
+// place, nothing when that is a folder or no item. The tree's texts are
 // edited in place to rename objects, each rename one undoable step of the show; a name that another object
 // of the same collection has is refused with a message and the old name stays. A right click on an item
 // shows the menu of its node. GUI thread only.
@@ -37,6 +39,9 @@ public:
     // Shows the object in a view of the class: the view open stays when it is of that class, else a new one
     // is made; class 0 empties the right pane.
     void ShowObjectView(ClassId viewClass, IUnknown *object);
+    // Shows the node of the item selected now (nothing for none); unless asked again, only when that is
+    // another object or class than the pane shows.
+    void ShowSelected(bool again);
 
     void EvDestroy();
     void EvSelChanged(NMTREEVIEW &change);
@@ -52,6 +57,8 @@ private:
     WindowSite *mSite;
     COMPtr<IDocView> mObjectView;
     ClassId mObjectViewClass = 0;
+    // The object the pane was last given, as its identity.
+    COMPtr<IUnknown> mShownObject;
 
     DECLARE_RESPONSE_TABLE(ExplorerView);
 };

@@ -24,7 +24,16 @@ public:
     {
         return mList ? mList->OnItemRemoved(position) : S_OK;
     }
-    HRESULT OnReset(IContainer *) override { return mList ? mList->OnReset() : S_OK; }
+    HRESULT OnReset(IContainer *) override
+    {
+        if (!mList)
+            return S_OK;
+        const bool selected = mList->HasSelection();
+        mList->OnReset();
+        if (selected)
+            mList->SelectionLost();
+        return S_OK;
+    }
     HRESULT OnItemChanged(IContainer *, DWORD position, DWORD) override
     {
         return mList ? mList->OnItemChanged(position) : S_OK;
@@ -102,9 +111,30 @@ HRESULT ContainerList::OnItemInserted(DWORD position, IUnknown *item)
 
 HRESULT ContainerList::OnItemRemoved(DWORD position)
 {
-    if (IsCreated())
-        DeleteString(static_cast<int>(position));
+    if (!IsCreated())
+        return S_OK;
+    const bool selected = GetSel(static_cast<int>(position));
+    DeleteString(static_cast<int>(position));
+    if (selected)
+        SelectionLost();
     return S_OK;
+}
+
+bool ContainerList::HasSelection() const
+{
+    if (!IsCreated())
+        return false;
+    for (int line = 0; line < GetCount(); ++line)
+        if (GetSel(line))
+            return true;
+    return false;
+}
+
+void ContainerList::SelectionLost()
+{
+    if (TWindow *parent = GetParent(); parent && IsCreated())
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetId(), LBN_SELCHANGE),
+                            reinterpret_cast<LPARAM>(GetHandle()));
 }
 
 HRESULT ContainerList::OnReset()

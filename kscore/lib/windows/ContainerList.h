@@ -1,5 +1,7 @@
 #pragma once
-// A list box that shows the items of a framework container and keeps in step with it by observing it.
+// A list box that shows the items of a framework container and keeps in step with it by observing it. When
+// a selected item leaves the container (or the container's items are read anew) its line goes unselected
+// and the parent hears LBN_SELCHANGE, so that nothing goes on showing the item as the one chosen.
 // With a drop source set, dragging an item more than 10 pixels starts a drag of the item's data object.
 // Each concrete list says what text an item shows.
 
@@ -27,6 +29,11 @@ public:
 
     // The text the list shows for an item.
     virtual ORX::String ItemText(IUnknown *item) = 0;
+
+    // Whether a line is selected.
+    bool HasSelection() const;
+    // The selection lost a line the list did not choose to let go: the parent hears of it as of a choice.
+    void SelectionLost();
 
     // The container's notices.
     HRESULT OnItemInserted(DWORD position, IUnknown *item);

@@ -20,6 +20,7 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/model/ISceneCue.h"
+#include "kscore/model/ISubMasterPage.h"
 #include "kscore/module/ShowClassWindows.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/WindowUpdate.h"
@@ -373,6 +374,96 @@ TEST_F(ExplorerOnScreenTest, SelectingCuesShowsThemInOneSceneViewAndRenamesAreCh
         20000));
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/explorer-view.png"));
+}
+
+// The object the pane shows leaves the show: a cue deleted as the cue list's row menu deletes it, a
+// submaster's entry recorded anew and the recording undone, a page removed. Its item goes, the tree selects
+// the item after it (else the one before, else the item above) and the pane shows what the tree selects
+// now, nothing for a folder or a page; an object put back by an undo leaves the selection where it is.
+TEST_F(ExplorerOnScreenTest, WhenTheShownObjectLeavesTheShowThePaneShowsWhatTheTreeSelectsNow)
+{
+    COMPtr<IContainer> cues;
+    show->GetCueManager()->GetCues(cues.put());
+    COMPtr<IUndoHistory> history;
+    show->GetUndoHistory(history.put());
+    const auto at = [](IContainer *container, DWORD position) {
+        COMPtr<IUnknown> object;
+        container->GetItem(position, object.put());
+        return object;
+    };
+    const auto shown = [] { return Shown().empty() ? nullptr : Shown().back(); };
+    const auto selected = [&] {
+        HTREEITEM item = Tree().GetSelection();
+        return item ? Tree().GetItemText(item).narrow() : std::string();
+    };
+    Open("Cues");
+    ASSERT_TRUE(RunUntil([&] { return Row("Q3") != nullptr; }));
+    const COMPtr<IUnknown> q2 = at(cues.get(), 1);
+    const COMPtr<IUnknown> q3 = at(cues.get(), 2);
+    ASSERT_TRUE(XClick(RowPoint("Q2")));
+    ASSERT_TRUE(RunUntil([&] { return shown() == q2.get(); }));
+    const std::size_t shownBefore = Shown().size();
+
+    // Deleted as the cue list's row menu deletes it: the cue after it takes its place in the pane.
+    ASSERT_EQ(show->DeleteCues({1}), S_OK);
+    EXPECT_EQ(selected(), "Q3");
+    EXPECT_EQ(shown(), q3.get()) << "the pane keeps the deleted cue";
+    EXPECT_EQ(Shown().size(), shownBefore + 1);
+    EXPECT_EQ(ViewsMade(), 1) << "the scene view open is handed the cue";
+    // Undone: Q2 is back in the tree, the selection and the pane stay with Q3.
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Texts(Find(nullptr, "Cues")), (std::vector<std::string>{"Q1", "Q2", "Q3"}));
+    EXPECT_EQ(selected(), "Q3");
+    EXPECT_EQ(shown(), q3.get());
+    // The last cue going: the one before it.
+    ASSERT_EQ(show->DeleteCues({2}), S_OK);
+    EXPECT_EQ(selected(), "Q2");
+    EXPECT_EQ(shown(), q2.get()) << "the pane keeps the deleted last cue";
+
+    // A submaster shown, its entry recorded anew: the same item holds another object, which the pane shows;
+    // the recording undone, the first one again.
+    Open("Submasters");
+    HTREEITEM submasters = Find(nullptr, "Submasters");
+    Tree().FillChildren(Find(submasters, "Main"));
+    Tree().Expand(Find(submasters, "Main"), TVE_EXPAND);
+    ASSERT_TRUE(RunUntil([&] { return Tree().ChildAt(Find(submasters, "Main"), 0) != nullptr; }));
+    HTREEITEM first = Tree().ChildAt(Find(submasters, "Main"), 0);
+    LightingEngine &engine = *show->GetLightingEngine();
+    const LONG mainIndex = engine.Pages().FindSubmasterPage(ORX::String("Main"));
+    ASSERT_GE(mainIndex, 0);
+    COMPtr<ISubMasterPage> main;
+    engine.Pages().GetSubmasterPageContainer()->GetItemAs(static_cast<DWORD>(mainIndex), ISubMasterPage::iid,
+                                                          main.putVoid());
+    ASSERT_TRUE(main);
+    COMPtr<IContainer> entries;
+    main->GetEntries(entries.put());
+    const COMPtr<IUnknown> entry = at(entries.get(), 0);
+    ASSERT_TRUE(XClick(RowPoint(first)));
+    ASSERT_TRUE(RunUntil([&] { return shown() == entry.get(); }));
+    COMPtr<ISceneCue> recorded;
+    cues->GetItemAs(0, ISceneCue::iid, recorded.putVoid());
+    ASSERT_TRUE(recorded);
+    ASSERT_EQ(
+        show->ExecuteAction(engine.Pages().CreateRecordSubMasterAction(0, mainIndex, recorded.get()).get()),
+        S_OK);
+    const COMPtr<IUnknown> replacing = at(entries.get(), 0);
+    ASSERT_NE(replacing.get(), entry.get());
+    EXPECT_EQ(Tree().GetSelection(), first);
+    EXPECT_EQ(shown(), replacing.get()) << "the pane keeps the entry that was replaced";
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(shown(), entry.get()) << "the pane keeps the entry whose recording was undone";
+
+    // The page going with the submaster selected: the page after it is selected, which shows nothing.
+    ASSERT_EQ(show->RemoveSubmasterPage(ORX::String("Main")), S_OK);
+    EXPECT_EQ(selected(), "Page 1");
+    EXPECT_EQ(view->ObjectView(), nullptr) << "the pane keeps a submaster of the removed page";
+
+    // Every cue going with a cue selected: the folder, which shows nothing.
+    ASSERT_TRUE(XClick(RowPoint("Q2")));
+    ASSERT_TRUE(RunUntil([&] { return shown() == q2.get() && view->ObjectView() != nullptr; }));
+    ASSERT_EQ(show->DeleteCues({0, 1}), S_OK);
+    EXPECT_EQ(selected(), "Cues");
+    EXPECT_EQ(view->ObjectView(), nullptr) << "the pane keeps a deleted cue";
 }
 
 // The explorer document the framework made beside the show, found among the show's documents.

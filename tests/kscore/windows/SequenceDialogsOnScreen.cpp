@@ -170,6 +170,46 @@ TEST_F(SequenceDialogsOnScreenTest, TheWindowOpensForTheShowOfItsSequenceAndClos
     EXPECT_EQ(again.GetSequence(), sequences[1].get());
 }
 
+// The window goes when its sequence leaves the show's effects: its adding undone, or a removal; the leaving
+// of another effect changes nothing. Nothing typed into it afterwards can reach the sequence gone.
+TEST_F(SequenceDialogsOnScreenTest, TheWindowGoesWhenItsSequenceLeavesTheShow)
+{
+    struct Case
+    {
+        const char *name;
+        // Takes the first sequence out of the show, after the second one's removal and its undo.
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"its adding undone", [&] { ASSERT_EQ(history->Undo(), S_OK); }},
+        {"deleted", [&] { ASSERT_EQ(show->DeleteEffect(sequences[0].get()), S_OK); }},
+    };
+    for (const Case &c : cases)
+    {
+        history->Clear();
+        ASSERT_EQ(show->AddEffect(sequences[1].get()), S_OK) << c.name;
+        ASSERT_EQ(show->AddEffect(sequences[0].get()), S_OK) << c.name;
+        SequencePropertiesDialog &dialog = Open(sequences[0].get());
+        QPointer<QWidget> window(dialog.GetWidget());
+        // Another sequence leaves and comes back: the window stays with its own.
+        ASSERT_EQ(show->DeleteEffect(sequences[1].get()), S_OK) << c.name;
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(SequencePropertiesDialog::Instance(), &dialog) << c.name;
+        ASSERT_FALSE(window.isNull()) << c.name;
+        c.remove();
+        EXPECT_TRUE(RunUntil([&window] { return window.isNull(); })) << c.name << ": the window stays";
+        EXPECT_EQ(SequencePropertiesDialog::Instance(), nullptr) << c.name;
+        EXPECT_EQ(Timing(sequences[0].get()), (std::array<DWORD, 3>{1, 500, 700})) << c.name;
+        // Clean for the next case: neither sequence is an effect of the show.
+        LONG position = -1;
+        show->GetEffects()->IndexOf(sequences[1].get(), &position);
+        if (position >= 0)
+        {
+            ASSERT_EQ(show->DeleteEffect(sequences[1].get()), S_OK) << c.name;
+        }
+    }
+}
+
 TEST_F(SequenceDialogsOnScreenTest, ModeDivisorDirectionAndRepeatReachTheSequence)
 {
     ISequence *sequence = sequences[0].get();

@@ -254,4 +254,54 @@ TEST_F(SequenceViewOnScreenTest, TheSelectedStepIsPreviewedAndEditedBlind)
     EXPECT_TRUE(SavePicture(frame->GetWidget(), "sequence-view"));
 }
 
+// The step the preview shows leaves the sequence: its adding undone, Delete Step from the menu, another
+// sequence handed to the view. The preview shows what the grid selects then: the step after the one gone,
+// nothing after the last, nothing in another sequence's steps.
+TEST_F(SequenceViewOnScreenTest, WhenTheShownStepLeavesThePreviewShowsWhatTheGridSelects)
+{
+    auto sceneOf = [this](DWORD row) {
+        COMPtr<ISequenceStep> step;
+        steps->GetItemAs(row, ISequenceStep::iid, step.putVoid());
+        return QueryAs<IScene>(step->GetLightSource());
+    };
+    auto choose = [this](int row) {
+        QWidget *labels = grid->GetRowPane()->GetWidget();
+        const int y = grid->GetPane()->RowToClientY(row) + grid->GetPane()->GetRowHeight() / 2;
+        return XClick(labels->mapToGlobal(QPoint(5, y))) &&
+               RunUntil([this, row] { return grid->GetSelectedRows() == std::vector<int>{row}; });
+    };
+    // An "Untitled" step added and shown, its adding undone: nothing is selected or shown.
+    ClickTool(Steps::CmAddStep);
+    ASSERT_EQ(Names().size(), 4u);
+    ASSERT_TRUE(choose(3));
+    ASSERT_EQ(view->Preview().GetScene(), sceneOf(3).get());
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_TRUE(grid->GetSelectedRows().empty());
+    EXPECT_EQ(view->Preview().GetScene(), nullptr) << "the preview keeps the step whose adding was undone";
+
+    // Green shown, deleted from the menu: Blue takes its row and the preview.
+    ASSERT_TRUE(choose(1));
+    ASSERT_EQ(view->Preview().GetScene(), sceneOf(1).get());
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(Steps::kDeleteStep);
+        RightClickRow(1);
+    }
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Red", "Blue"}));
+    EXPECT_EQ(grid->GetSelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(view->Preview().GetScene(), sceneOf(1).get()) << "the preview keeps the deleted step";
+
+    // Another sequence: none of its steps is selected, the preview shows nothing.
+    COMPtr<ISequence> other = engine->Containers().NewSequence(ORX::String("Wave"));
+    COMPtr<IScene> look = engine->Edits().NewScene();
+    for (int step = 0; step < 3; ++step)
+        ASSERT_EQ(
+            other->AddStep(-1, ORX::String("Look"), 100, 500, 500, QueryAs<ILightSource>(look.get()).get()),
+            S_OK);
+    ASSERT_EQ(view->SetObject(other.get()), S_OK);
+    EXPECT_TRUE(grid->GetSelectedRows().empty());
+    EXPECT_EQ(view->Preview().GetScene(), nullptr);
+}
+
 } // namespace sequenceviewtest

@@ -2,7 +2,8 @@
 // with xdotool as a user drives them (kestrane a.ksshow b.ksshow, the shows' windows tiled side by side):
 // the Run Show panel, the Palletes sheet, the Fixture Pallete and the Event Sources window each close when
 // File, Close closes their show, which the program then lets go of, and the command opens them for the show
-// it is chosen in; Window, Close All asks each show in turn, a Cancel ending it with every window left, and
+// it is chosen in; the Run Show panel, the Palletes and the Event Sources are out of sight while the other
+// show is in front; Window, Close All asks each show in turn, a Cancel ending it with every window left, and
 // closes a show's views only with the show. Pictures are left in build/artifacts/ under show-windows-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
@@ -153,6 +154,40 @@ TEST_F(ShowWindowsEndToEnd, TheEventSourcesWindowClosesWithItsShow)
     ASSERT_TRUE(clickShow(1));
     ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
     EXPECT_TRUE(goneWithin("Event Sources")) << "b's window stays";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A show's floating windows (its Run Show panel, its Palletes, its Event Sources) are out of sight while the
+// other show is in front, nothing on them telling whose they are, and come back with their show; each is
+// still its show's own.
+TEST_F(ShowWindowsEndToEnd, AShowsFloatingWindowsHideWhileTheOtherShowIsInFront)
+{
+    startWith({show("a"), show("b")});
+    ASSERT_TRUE(clickShow(0));
+    ASSERT_TRUE(openRunShow()) << ReadFile(bootLog());
+    ASSERT_TRUE(openPalletes()) << ReadFile(bootLog());
+    ASSERT_TRUE(openEventSources()) << ReadFile(bootLog());
+    const auto allShown = [] {
+        return visibleNamed("Kestrane") == 2 && visibleNamed("Palletes") == 1 &&
+               visibleNamed("Event Sources") == 1;
+    };
+    ASSERT_TRUE(within(20s, allShown));
+    picture("show-windows-floating-a");
+    ASSERT_TRUE(clickShow(1));
+    EXPECT_TRUE(within(20s, [] {
+        return visibleNamed("Kestrane") == 1 && visibleNamed("Palletes") == 0 &&
+               visibleNamed("Event Sources") == 0;
+    })) << "a's windows stay over b";
+    picture("show-windows-floating-b-in-front");
+    ASSERT_TRUE(clickShow(0));
+    EXPECT_TRUE(within(20s, allShown)) << "a's windows are gone for good";
+    picture("show-windows-floating-a-back");
+    // a's windows close with a.
+    ASSERT_TRUE(closeFront("Return")) << ReadFile(bootLog());
+    EXPECT_TRUE(goneWithin("Palletes"));
+    EXPECT_TRUE(goneWithin("Event Sources"));
+    EXPECT_TRUE(within(20s, [] { return visibleNamed("Kestrane") == 1; }));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,44 @@ TEST_F(ContainerListTest, AChangedItemKeepsItsSelection)
             if (list->GetSel(line))
                 selected.push_back(line);
         EXPECT_EQ(selected, c.selected) << c.name;
+        delete list;
+    }
+}
+
+// A selected item that leaves the container takes its line's selection along, and the parent hears of the
+// selection as of a choice: nothing goes on showing the item as the one chosen. An item not selected goes
+// unheard, and the lines selected stay so.
+TEST_F(ContainerListTest, ASelectedItemLeavingTheContainerLeavesNothingSelectedAndTellsTheParent)
+{
+    struct Case
+    {
+        const char *name;
+        int selected;
+        // The change of the container.
+        std::function<void()> change;
+        int selectedAfter;
+        std::vector<UINT> heard;
+    };
+    const Case cases[] = {
+        {"the selected item removed", 1, [&] { container->Delete(1); }, -1, {14}},
+        {"the selected last item removed", 2, [&] { container->Delete(2); }, -1, {14}},
+        {"an item before it removed", 2, [&] { container->Delete(0); }, 1, {}},
+        {"an item after it removed", 0, [&] { container->Delete(1); }, 0, {}},
+        {"the items read anew", 1, [&] { container->NotifyReset(); }, -1, {14}},
+        {"the items read anew, none selected", -1, [&] { container->NotifyReset(); }, -1, {}},
+    };
+    for (const Case &c : cases)
+    {
+        container->Clear();
+        for (const char *name : {"Wash", "Spot", "Beam"})
+            Append(name);
+        auto *list = new NamesList(&owner, 14, 0, 0, 100, 100, container.get());
+        ASSERT_TRUE(list->Create()) << c.name;
+        list->SetSelIndex(c.selected);
+        owner.notices.clear();
+        c.change();
+        EXPECT_EQ(list->GetSelIndex(), c.selectedAfter) << c.name;
+        EXPECT_EQ(owner.notices, c.heard) << c.name;
         delete list;
     }
 }
