@@ -53,9 +53,7 @@ END_RESPONSE_TABLE;
 CalibrateMover::CalibrateMover(TWindow *parent, IKestraneDocument *document, LONG channel,
                                CalibrationData &target, TModule *module)
     : TDialog(parent, kCalibrateMoverDialog, module), mSaved(target), mTarget(target),
-      mValues(document ? LiveMimicValues::Create(document->GetChannelMimic(), document->GetChannelMap())
-                       : nullptr),
-      mPad(new PositionControl(this, channel, document, mValues)),
+      mValues(LiveMimicValues::Create(document)), mPad(new PositionControl(this, channel, document, mValues)),
       mTiltEdit(new ADJEdit(this, CalibrateId::TiltEdit)), mPanEdit(new ADJEdit(this, CalibrateId::PanEdit)),
       mVerticalSlider(new AdjusterSlider(this, CalibrateId::VerticalSlider, false, module)),
       mHorizontalSlider(new AdjusterSlider(this, CalibrateId::HorizontalSlider, true, module))
@@ -76,6 +74,9 @@ CalibrateMover::~CalibrateMover()
     for (AdjusterControl *control :
          std::initializer_list<AdjusterControl *>{mTiltEdit, mPanEdit, mVerticalSlider, mHorizontalSlider})
         control->SetAdjuster(static_cast<Adjuster *>(nullptr));
+    // The show's undo steps made here keep the values; they follow the mimic no longer.
+    if (mValues)
+        mValues->Detach();
 }
 
 void CalibrateMover::SetupWindow()
@@ -86,6 +87,9 @@ void CalibrateMover::SetupWindow()
 
 void CalibrateMover::setPoint(int point)
 {
+    // The light's pan and tilt as the show holds them now, whatever road moved them last.
+    if (mValues)
+        mValues->Refresh();
     const double pan = mPad->Horizontal() ? mPad->Horizontal()->Position() : 0.0;
     const double tilt = mPad->Vertical() ? mPad->Vertical()->Position() : 0.0;
     mSaved[static_cast<std::size_t>(2 * point)] = CalibrationValue(pan);
