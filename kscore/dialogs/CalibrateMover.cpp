@@ -87,9 +87,6 @@ void CalibrateMover::SetupWindow()
 
 void CalibrateMover::setPoint(int point)
 {
-    // The light's pan and tilt as the show holds them now, whatever road moved them last.
-    if (mValues)
-        mValues->Refresh();
     const double pan = mPad->Horizontal() ? mPad->Horizontal()->Position() : 0.0;
     const double tilt = mPad->Vertical() ? mPad->Vertical()->Position() : 0.0;
     mSaved[static_cast<std::size_t>(2 * point)] = CalibrationValue(pan);

@@ -165,8 +165,6 @@ void ColourPage::CmAdd()
     IContainer *favourites = mFavourites->GetContainer();
     if (!mHasColour || !favourites)
         return;
-    // The mix as the show holds it now.
-    mValues->Refresh();
     const DWORD argb = KSColour::kOpaque | FavouriteByte(mComponents[0]->Position()) << 16 |
                        FavouriteByte(mComponents[1]->Position()) << 8 |
                        FavouriteByte(mComponents[2]->Position());

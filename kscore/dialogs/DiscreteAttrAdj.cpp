@@ -1,7 +1,5 @@
 #include "kscore/dialogs/DiscreteAttrAdj.h"
 
-#include "kscore/dialogs/LiveMimicValues.h"
-
 DiscreteAttrAdj::DiscreteAttrAdj(ADJ::DiscreteData *choices, KSAttributeAdjuster *inner)
     : ADJ::Discrete(CountedLifetime, choices, inner ? inner->GetId() : 0, inner ? inner->GetId() : 0),
       mInner(inner)
@@ -85,21 +83,13 @@ IAction *DiscreteAttrAdj::MakeSetPositionAction(double position, DWORD)
     return makeChoiceAction(Choices() ? Choices()->IndexAtPosition(position) : -1);
 }
 
-void DiscreteAttrAdj::readLive()
-{
-    if (auto *live = dynamic_cast<LiveAttributeAdjuster *>(mInner.get()))
-        live->ReadLive();
-}
-
 IAction *DiscreteAttrAdj::MakeIncrementAction(DWORD)
 {
-    readLive();
     return makeChoiceAction(Current() + 1);
 }
 
 IAction *DiscreteAttrAdj::MakeDecrementAction(DWORD)
 {
-    readLive();
     const LONG current = Current();
     return current > 0 ? makeChoiceAction(current - 1) : nullptr;
 }

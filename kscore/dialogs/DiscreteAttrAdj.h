@@ -44,9 +44,6 @@ public:
 
 private:
     IAction *makeChoiceAction(LONG index);
-    // An inner adjuster over the show's live values reads them again (see LiveMimicValues), so a step
-    // moves from the choice the value stands in now.
-    void readLive();
 
     COMPtr<KSAttributeAdjuster> mInner;
 };

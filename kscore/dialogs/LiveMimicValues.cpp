@@ -18,26 +18,33 @@
 namespace {
 // The show notification the show document class sends on every tick of its 200 ms timer.
 constexpr WORD kLevelsUpdatedNumber = 12;
+// What the show's document tells of every change of its undo history: an edit done, undone or redone.
+constexpr DWORD kHistoryChanged = 0x80050002;
 } // namespace
 
-// The copy's ears: the mimic's observer calls (a change of its selection or controlled set: a take, a
-// release, Rel All) and the show's levels tick (a value moved by any other road) each read the mimic
-// again. Attached while the values follow.
+// The copy's ears, each of which reads the mimic again: the mimic's observer calls (a change of its
+// selection or controlled set: a take, a release, Rel All), the show's undo history (every edit of the
+// show, from any window, menu, key, macro or command line, done, undone or redone) and the show's levels
+// tick (what the output does besides: a cue's fade under the attributes the mimic does not hold).
+// Attached while the values follow.
 class LiveMimicValues::Listener final : public UnownedComObject<IMimicObserver, IObserver>
 {
 public:
-    Listener(LiveMimicValues &values, IChannelMimic *mimic, IKestraneDocumentClass *documentClass)
-        : mValues(values), mMimic(mimic), mSubject(QueryAs<ISubject>(documentClass))
+    Listener(LiveMimicValues &values, IChannelMimic *mimic, IKestraneDocument *show)
+        : mValues(values), mMimic(mimic), mHistory(QueryAs<ISubject>(show)),
+          mTick(QueryAs<ISubject>(show->GetDocumentClass()))
     {
         if (mMimic)
             mMimic->AddObserver(this);
-        if (mSubject)
-            mSubject->Attach(this);
+        for (ISubject *subject : {mHistory.get(), mTick.get()})
+            if (subject)
+                subject->Attach(this);
     }
     ~Listener() override
     {
-        if (mSubject)
-            mSubject->Detach(this);
+        for (ISubject *subject : {mHistory.get(), mTick.get()})
+            if (subject)
+                subject->Detach(this);
         if (mMimic)
             mMimic->RemoveObserver(this);
     }
@@ -57,11 +64,14 @@ public:
     HRESULT Subscribe(IUnknown *subject) override
     {
         const COMPtr<ISubject> face = QueryAs<ISubject>(subject);
-        return face ? face->Subscribe(this, ShowNotifyId(kLevelsUpdatedNumber), 0) : E_NOINTERFACE;
+        if (!face)
+            return E_NOINTERFACE;
+        return face->Subscribe(
+            this, face.get() == mHistory.get() ? kHistoryChanged : ShowNotifyId(kLevelsUpdatedNumber), 0);
     }
     HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
     {
-        if (eventId == ShowNotifyId(kLevelsUpdatedNumber))
+        if (eventId == kHistoryChanged || eventId == ShowNotifyId(kLevelsUpdatedNumber))
             mValues.Refresh();
         return S_OK;
     }
@@ -69,7 +79,8 @@ public:
 private:
     LiveMimicValues &mValues;
     COMPtr<IChannelMimic> mMimic;
-    COMPtr<ISubject> mSubject;
+    COMPtr<ISubject> mHistory;
+    COMPtr<ISubject> mTick;
 };
 
 // The mimic's step; done or undone, the copy is read again from the mimic.
@@ -114,7 +125,7 @@ private:
 LiveMimicValues::LiveMimicValues(IKestraneDocument *show, IChannelMimic *mimic, SceneDataPtr copy,
                                  SceneDataPtr latest)
     : mMimic(mimic), mCopy(std::move(copy)), mLatest(std::move(latest)),
-      mListener(std::make_unique<Listener>(*this, mimic, show->GetDocumentClass()))
+      mListener(std::make_unique<Listener>(*this, mimic, show))
 {
 }
 

@@ -2,11 +2,13 @@
 // The show's live values as the editing dialogs show and change them. The mimic hands out copies of its
 // values only, so the dialogs' adjusters stand over a copy of where the show's values are going (the
 // attributes the mimic holds at the values it takes them to, the others as last output). The copy follows
-// the mimic: it is read again whenever the mimic's selection or controlled set changes, on every levels
-// tick of the show (five times a second), and before any edit is made from it. So a change made anywhere
-// (another window, the mimic's menus and keys, the command window, Undo and Redo, a cue's Go, Rel All)
-// reaches every adjuster over the copy, and a step moves from where the value stands, never from a value
-// the show no longer holds. Only the adjusters whose attributes changed tell their observers.
+// the mimic: it is read again whenever the mimic's selection or controlled set changes, after every edit
+// of the show done, undone or redone (its undo history tells), on every levels tick of the show (five times
+// a second: a cue's fade under the attributes the mimic does not hold) and before any edit is made from it.
+// So a change made anywhere (another window, the mimic's menus and keys, the command window, Undo and Redo,
+// a cue's Go, Rel All) reaches every adjuster over the copy, and a step moves from where the value stands,
+// never from a value the show no longer holds. Only the adjusters whose attributes changed tell their
+// observers.
 //
 // An edit made through one of the adjusters never writes the copy itself: it becomes one undoable step
 // that the show's mimic runs (the attributes join the selection and move to their new values, as the
@@ -100,9 +102,6 @@ public:
     ~LiveAttributeAdjuster() override;
 
     DWORD AttributeIndex() const { return mIndex; }
-    // Reads the live values again (LiveMimicValues::Refresh): what the adjuster shows is where the show's
-    // value stands now. Every edit made from the adjuster does this first.
-    void ReadLive() { mValues->Refresh(); }
     // The normalised value the attribute takes at the position (see MakePositionEdit).
     DWORD NormalisedAt(double position) const;
     // The normalised value the attribute takes when its shown value is moved by the steps, clamped.

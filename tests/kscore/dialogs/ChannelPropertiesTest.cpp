@@ -602,27 +602,36 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
     ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, wide.get(), {}, ORX::String("L"), 0), S_OK);
     constexpr DWORD kWide = 6;
     IChannelMap *map = show->GetChannelMap();
-    const DWORD panIndex = map->AttributeIndex(MakeAttributeKey(kWide, kAttributePan));
-    const DWORD tiltIndex = map->AttributeIndex(MakeAttributeKey(kWide, kAttributeTilt));
     // The location "Front": a quarter pan and three quarters tilt.
     COMPtr<Location> front(new Location(ORX::String("Front")));
     front->SetPosition(map->GetChannel(kWide)->GetId(), {0x40000000u, 0xC0000000u});
     ASSERT_EQ(show->GetLocations()->Append(static_cast<ILocation *>(front.get())), S_OK);
-    // Cue 1, a minute long: the light panned and tilted.
+    // Cues 1 to 3, a minute long each: the light panned and tilted three ways.
     COMPtr<SceneCueClass> cueClass(new SceneCueClass);
-    COMPtr<ICue> made;
-    ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
-    auto *cue = static_cast<SceneCue *>(made.get());
-    cue->Information()->SetNumber(1);
-    cue->SetManualFade(false);
-    cue->SetTimes(60'000, 60'000);
-    COMPtr<IScene> scene;
-    cue->GetScene(scene.put());
-    ASSERT_TRUE(scene);
-    scene->SetLevelByIndex(panIndex, 200);
-    scene->SetLevelByIndex(tiltIndex, 60);
-    ASSERT_EQ(show->ExecuteAction(show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
-              S_OK);
+    const std::pair<DWORD, DWORD> cuePositions[] = {{51400, 15420}, {10280, 59110}, {56540, 5140}};
+    for (LONG number = 1; number <= 3; ++number)
+    {
+        COMPtr<ICue> made;
+        ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+        auto *cue = static_cast<SceneCue *>(made.get());
+        cue->Information()->SetNumber(number);
+        cue->SetManualFade(false);
+        cue->SetTimes(60'000, 60'000);
+        COMPtr<IScene> scene;
+        cue->GetScene(scene.put());
+        ASSERT_TRUE(scene);
+        SceneDataPtr values(SceneData::Create(map));
+        AttributeValues(nullptr, values.get())
+            .GetAttributeRef(kWide, kAttributePan)
+            .SetRaw(cuePositions[number - 1].first);
+        AttributeValues(nullptr, values.get())
+            .GetAttributeRef(kWide, kAttributeTilt)
+            .SetRaw(cuePositions[number - 1].second);
+        ASSERT_EQ(scene->SetValues(*values), S_OK);
+        ASSERT_EQ(
+            show->ExecuteAction(show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+            S_OK);
+    }
 
     Select({kWide});
     ChannelPropertiesDlg &dialog = Open();
@@ -737,6 +746,20 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
         EXPECT_TRUE(PressThroughServer("Right"));
     };
 
+    // The next cue's Go: it lets the mimic go and empties its selection, so the sheet shows no channel until
+    // the light is chosen again, half a second into the fade (which lets the mimic go again at its end, a
+    // minute on).
+    const auto goAndChoose = [&] {
+        ASSERT_EQ(show->GetCueManager()->Go(), S_OK);
+        LightingEngine *engine = show->GetLightingEngine();
+        for (int pass = 0; pass < 50; ++pass)
+        {
+            clock.Advance(10'000);
+            engine->Pass().RunPass();
+        }
+        Select({kWide});
+        ASSERT_EQ(Lines(position.ChannelList()), std::vector<std::string>{"Channel 7"});
+    };
     struct Case
     {
         const char *name;
@@ -825,22 +848,11 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
          },
          true, Step::TiltUp},
         {"Rel All", [&] { ASSERT_TRUE(SUCCEEDED(Mimic()->ReleaseAll())); }, true, Step::PanUp},
-        {"the cue's Go, the light chosen again while the cue moves it",
-         [&] {
-             // Go lets the mimic go and empties its selection: the sheet shows no channel until the light
-             // is chosen again, half a second into the fade (which lets the mimic go again at its end, a
-             // minute on).
-             ASSERT_EQ(show->GetCueManager()->Go(), S_OK);
-             LightingEngine *engine = show->GetLightingEngine();
-             for (int pass = 0; pass < 50; ++pass)
-             {
-                 clock.Advance(10'000);
-                 engine->Pass().RunPass();
-             }
-             Select({kWide});
-             ASSERT_EQ(Lines(position.ChannelList()), std::vector<std::string>{"Channel 7"});
-         },
-         true, Step::PanRow, true},
+        {"cue 1's Go, the light chosen again while the cue moves it", goAndChoose, true, Step::PanRow, true},
+        {"cue 2's Go, the light chosen again, stepped before the tick", goAndChoose, false, Step::PanUp,
+         true},
+        {"cue 3's Go, the light chosen again, stepped before the tick", goAndChoose, false, Step::PanRow,
+         true},
     };
     ASSERT_TRUE(dialog.SelectPage(1));
     for (const Case &c : cases)
@@ -896,8 +908,8 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
     }
 
     // The colour page's "Add >>" right after a red typed into the Properties pane (a change of a value the
-    // mimic already holds, which it tells no observer of), before the tick: the favourite is the mix the
-    // light has.
+    // mimic already holds, which the mimic tells no observer of), before the tick: the favourite is the mix
+    // the light has.
     const auto typeRed = [&](const char *red) {
         const COMPtr<ChannelValuesAdjusterSite> site = ChannelValuesAdjusterSite::Create(Mimic(), map);
         ASSERT_TRUE(site);
@@ -1233,6 +1245,24 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
     ASSERT_EQ(history->Redo(), S_OK);
     EXPECT_EQ(Output(7, kGobo), 64u);
     EXPECT_EQ(combo->currentText().toStdString(), "Dots");
+
+    // The gobo set to Star by another road (the mimic's Properties pane), and Up pressed in the list, through
+    // the X server, before the show's levels tick: the choice before Star, not the one before Dots.
+    const COMPtr<ChannelValuesAdjusterSite> site =
+        ChannelValuesAdjusterSite::Create(Mimic(), show->GetChannelMap());
+    ASSERT_TRUE(site);
+    Adjuster *gobo = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kGobo);
+    ASSERT_NE(gobo, nullptr);
+    ASSERT_EQ(show->ExecuteAction(COMPtr<IAction>(gobo->MakeSetTextAction(ORX::String("128"), 1)).get()),
+              S_OK);
+    ASSERT_EQ(Output(6, kGobo), 128u);
+    history->Clear();
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(RunUntil([combo] { return combo->hasFocus(); }));
+    ASSERT_TRUE(PressThroughServer("Up"));
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
+    EXPECT_EQ(Output(6, kGobo), 64u);
+    EXPECT_EQ(Output(7, kGobo), 64u);
 }
 
 TEST_F(ChannelPropertiesTest, ChooseSetsTheMixToTheColourTypedIntoTheChooser)

@@ -304,10 +304,10 @@ TEST_F(MoverCalibrationTest, ThePadMovesTheLightLiveOneStepEachMove)
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
-// The light moved by another road while its dialog is open (the mimic's Set to, as its keys give it): the
-// pad, the edits and the sliders show where it went once the show's levels tick has come, and a
-// "Set" button, clicked through the X server before that tick, takes where the light is, not where the
-// dialog last saw it.
+// The light moved by another road while its dialog is open (the mimic's Set to, as its keys give it, a change
+// of values alone, which the mimic tells no observer of): a "Set" button clicked through the X server at once
+// takes where the light is, not where the dialog last saw it, and after the show's levels tick the pad, the
+// edits and the sliders show it.
 TEST_F(MoverCalibrationTest, TheDialogFollowsTheLightMovedElsewhereAndSetTakesWhereItIs)
 {
     namespace Id = CalibrateMoverId;
@@ -348,7 +348,7 @@ TEST_F(MoverCalibrationTest, TheDialogFollowsTheLightMovedElsewhereAndSetTakesWh
         ASSERT_TRUE(RunUntil([&] { return light.Points()[0] == panPoint; }))
             << "P1 took pan " << light.Points()[0] << ", not " << panPoint;
         EXPECT_EQ(light.Points()[1], CalibrationValue(tilt / 255.0));
-        // The show's levels tick: every control shows where the light is.
+        // After the show's levels tick every control shows where the light is.
         const COMPtr<ISubject> subject = QueryAs<ISubject>(show->GetDocumentClass());
         ASSERT_TRUE(subject);
         subject->Notify(LevelsTickObserver::TickId(), nullptr);
