@@ -53,9 +53,7 @@ END_RESPONSE_TABLE;
 CalibrateMover::CalibrateMover(TWindow *parent, IKestraneDocument *document, LONG channel,
                                CalibrationData &target, TModule *module)
     : TDialog(parent, kCalibrateMoverDialog, module), mSaved(target), mTarget(target),
-      mValues(document ? LiveMimicValues::Create(document->GetChannelMimic(), document->GetChannelMap())
-                       : nullptr),
-      mPad(new PositionControl(this, channel, document, mValues)),
+      mValues(LiveMimicValues::Create(document)), mPad(new PositionControl(this, channel, document, mValues)),
       mTiltEdit(new ADJEdit(this, CalibrateId::TiltEdit)), mPanEdit(new ADJEdit(this, CalibrateId::PanEdit)),
       mVerticalSlider(new AdjusterSlider(this, CalibrateId::VerticalSlider, false, module)),
       mHorizontalSlider(new AdjusterSlider(this, CalibrateId::HorizontalSlider, true, module))
@@ -76,6 +74,9 @@ CalibrateMover::~CalibrateMover()
     for (AdjusterControl *control :
          std::initializer_list<AdjusterControl *>{mTiltEdit, mPanEdit, mVerticalSlider, mHorizontalSlider})
         control->SetAdjuster(static_cast<Adjuster *>(nullptr));
+    // The show's undo steps made here keep the values; they follow the mimic no longer.
+    if (mValues)
+        mValues->Detach();
 }
 
 void CalibrateMover::SetupWindow()

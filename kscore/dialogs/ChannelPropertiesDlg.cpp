@@ -55,7 +55,7 @@ ChannelPropertiesDlg::ChannelPropertiesDlg(TWindow *parent, IKestraneDocument *d
     : KSPropertySheet(parent, ORX::String(), document, static_cast<CompositeAction *>(nullptr), 0, false,
                       PSH_NOAPPLYNOW, module),
       mDocument(document), mMimic(document ? document->GetChannelMimic() : nullptr),
-      mValues(document ? LiveMimicValues::Create(mMimic, document->GetChannelMap()) : nullptr)
+      mValues(LiveMimicValues::Create(document))
 {
     if (mMimic)
     {
@@ -74,6 +74,9 @@ ChannelPropertiesDlg::~ChannelPropertiesDlg()
     stopFollowing();
     mAttributes->Clear();
     clearRows();
+    // The show's undo steps made here keep the values; they follow the mimic no longer.
+    if (mValues)
+        mValues->Detach();
 }
 
 void ChannelPropertiesDlg::SetupWindow()
@@ -209,11 +212,13 @@ void ChannelPropertiesDlg::fillAttributes()
             continue;
         ADJ::DiscreteData *choices = table->GetNamedValues(attribute);
         COMPtr<CompositeAdjuster> row;
+        std::vector<DWORD> indices;
         for (DWORD channel : mEdited)
         {
             const COMPtr<LiveAttributeAdjuster> value = mValues->CreateAdjuster(channel, attribute);
             if (!value)
                 continue;
+            indices.push_back(value->AttributeIndex());
             COMPtr<Adjuster> member(value.get());
             if (choices)
                 member = COMPtr<Adjuster>(new DiscreteAttrAdj(choices, value.get()));
@@ -227,7 +232,8 @@ void ChannelPropertiesDlg::fillAttributes()
         ORX::String name = table->AttributeName(attribute);
         if (name.empty())
             name = mValues->ChannelMap()->GetAttributeTypeName(attribute);
-        mValues->AddWatcher(row.get());
+        // The row shows what its members show: it is told when one of their attributes changes.
+        mValues->AddWatcher(row.get(), std::move(indices));
         mAttributes->AddAdjuster(KindOfControlName(table->GetControlKind(attribute)), name, row.get());
         mRows.emplace_back(attribute, row);
     }

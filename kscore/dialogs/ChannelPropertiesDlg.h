@@ -8,7 +8,8 @@
 // "Position" and "Colour" pages get every selected channel. Every change is one undoable step of the show at
 // once (see LiveMimicValues), so OK commits nothing of its own. The caption names the selected channels
 // ("Channel 1, 2, 5"). Whenever the mimic's selection changes, the sheet rebuilds itself for the new one; a
-// change of levels alone leaves the controls as they are.
+// change of levels made anywhere else moves the controls, pad and texts of the attributes it changed on
+// every page, as the values under them follow the mimic (see LiveMimicValues).
 
 #include "kscore/document/ShowWindows.h"
 #include "kscore/engine/IMimicObserver.h"

@@ -89,8 +89,6 @@ ColourPage::ColourPage(KSPropertySheet *sheet, IKestraneDocument *document,
     {
         mComponents[i] = COMPtr<CompositeAdjuster>(new CompositeAdjuster(
             Adjuster::CountedLifetime, AttributeValues::kAttributeAdjusterIdBase + kComponentTypes[i].first));
-        if (mValues)
-            mValues->AddWatcher(mComponents[i].get());
         mSliders[i]->SetExecutor(history.get());
     }
 }
@@ -120,6 +118,7 @@ void ColourPage::SetChannels(const std::vector<DWORD> &channels)
         component->RemoveAll();
     if (!mValues)
         return;
+    std::array<std::vector<DWORD>, 3> indices;
     for (DWORD channel : channels)
     {
         const bool rgb = HasAll(*mValues, channel, {kAttributeRed, kAttributeGreen, kAttributeBlue});
@@ -131,11 +130,16 @@ void ColourPage::SetChannels(const std::vector<DWORD> &channels)
             const COMPtr<LiveAttributeAdjuster> member =
                 rgb ? mValues->CreateAdjuster(channel, kComponentTypes[i].first)
                     : mValues->CreateAdjuster(channel, kComponentTypes[i].second, true);
-            if (member)
-                mComponents[i]->AddAdjuster(member.get());
+            if (!member)
+                continue;
+            mComponents[i]->AddAdjuster(member.get());
+            indices[i].push_back(member->AttributeIndex());
         }
         mHasColour = true;
     }
+    // Each slider shows what its members show: it is told when one of their attributes changes.
+    for (std::size_t i = 0; i < mComponents.size(); ++i)
+        mValues->AddWatcher(mComponents[i].get(), std::move(indices[i]));
     bind(mHasColour);
 }
 

@@ -1,15 +1,89 @@
 #include "kscore/dialogs/LiveMimicValues.h"
 
+#include "kscore/document/IKestraneDocument.h"
+#include "kscore/document/IKestraneDocumentClass.h"
 #include "kscore/engine/IChannelMimic.h"
+#include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/model/AttributeTypes.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/IKSModel.h"
+#include "platform/com/ComObject.h"
 #include "zaf/client/ActionBase.h"
+#include "zaf/interfaces/IZAFEventMap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-// The mimic's step and what it leaves in the copy: done, the copy takes the new values; undone, the old.
+namespace {
+// The show notification the show document class sends on every tick of its 200 ms timer.
+constexpr WORD kLevelsUpdatedNumber = 12;
+// What the show's document tells of every change of its undo history: an edit done, undone or redone.
+constexpr DWORD kHistoryChanged = 0x80050002;
+} // namespace
+
+// The copy's ears, each of which reads the mimic again: the mimic's observer calls (a change of its
+// selection or controlled set: a take, a release, Rel All), the show's undo history (every edit of the
+// show, from any window, menu, key, macro or command line, done, undone or redone) and the show's levels
+// tick (what the output does besides: a cue's fade under the attributes the mimic does not hold).
+// Attached while the values follow.
+class LiveMimicValues::Listener final : public UnownedComObject<IMimicObserver, IObserver>
+{
+public:
+    Listener(LiveMimicValues &values, IChannelMimic *mimic, IKestraneDocument *show)
+        : mValues(values), mMimic(mimic), mHistory(QueryAs<ISubject>(show)),
+          mTick(QueryAs<ISubject>(show->GetDocumentClass()))
+    {
+        if (mMimic)
+            mMimic->AddObserver(this);
+        for (ISubject *subject : {mHistory.get(), mTick.get()})
+            if (subject)
+                subject->Attach(this);
+    }
+    ~Listener() override
+    {
+        for (ISubject *subject : {mHistory.get(), mTick.get()})
+            if (subject)
+                subject->Detach(this);
+        if (mMimic)
+            mMimic->RemoveObserver(this);
+    }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    HRESULT OnMimicRangeChanged(DWORD, DWORD, DWORD, DWORD) override
+    {
+        mValues.Refresh();
+        return S_OK;
+    }
+    HRESULT OnMimicReset() override
+    {
+        mValues.Refresh();
+        return S_OK;
+    }
+    HRESULT Subscribe(IUnknown *subject) override
+    {
+        const COMPtr<ISubject> face = QueryAs<ISubject>(subject);
+        if (!face)
+            return E_NOINTERFACE;
+        return face->Subscribe(
+            this, face.get() == mHistory.get() ? kHistoryChanged : ShowNotifyId(kLevelsUpdatedNumber), 0);
+    }
+    HRESULT Notify(IUnknown *, DWORD eventId, DWORD, void *) override
+    {
+        if (eventId == kHistoryChanged || eventId == ShowNotifyId(kLevelsUpdatedNumber))
+            mValues.Refresh();
+        return S_OK;
+    }
+
+private:
+    LiveMimicValues &mValues;
+    COMPtr<IChannelMimic> mMimic;
+    COMPtr<ISubject> mHistory;
+    COMPtr<ISubject> mTick;
+};
+
+// The mimic's step; done or undone, the copy is read again from the mimic.
 // The mimic's step is made when the action is first done, not before: the mimic builds it on where its
 // values stand then, so the steps of a composite edit (one for each channel of a row) are made one after
 // the other, each on what the one before left, and none of them takes back another's change.
@@ -17,8 +91,8 @@ class LiveMimicValues::EditAction final : public ActionBase
 {
 public:
     EditAction(const ORX::String &name, std::shared_ptr<LiveMimicValues> values,
-               std::vector<std::pair<DWORD, DWORD>> before, std::vector<std::pair<DWORD, DWORD>> after)
-        : ActionBase(name), mValues(std::move(values)), mBefore(std::move(before)), mAfter(std::move(after))
+               std::vector<std::pair<DWORD, DWORD>> after)
+        : ActionBase(name), mValues(std::move(values)), mAfter(std::move(after))
     {
     }
 
@@ -31,7 +105,7 @@ protected:
             return false;
         SHORT flags = 0;
         mStep->Execute(&flags);
-        mValues->apply(mAfter);
+        mValues->Refresh();
         return true;
     }
     void UndoIt() override
@@ -39,31 +113,42 @@ protected:
         SHORT flags = 0;
         if (mStep)
             mStep->Undo(&flags);
-        mValues->apply(mBefore);
+        mValues->Refresh();
     }
 
 private:
     std::shared_ptr<LiveMimicValues> mValues;
     COMPtr<IAction> mStep;
-    std::vector<std::pair<DWORD, DWORD>> mBefore;
     std::vector<std::pair<DWORD, DWORD>> mAfter;
 };
 
-LiveMimicValues::LiveMimicValues(IChannelMimic *mimic, SceneDataPtr copy)
-    : mMimic(mimic), mCopy(std::move(copy))
+LiveMimicValues::LiveMimicValues(IKestraneDocument *show, IChannelMimic *mimic, SceneDataPtr copy,
+                                 SceneDataPtr latest)
+    : mMimic(mimic), mCopy(std::move(copy)), mLatest(std::move(latest)),
+      mListener(std::make_unique<Listener>(*this, mimic, show))
 {
 }
 
 LiveMimicValues::~LiveMimicValues() = default;
 
-std::shared_ptr<LiveMimicValues> LiveMimicValues::Create(IChannelMimic *mimic, IChannelMap *map)
+std::shared_ptr<LiveMimicValues> LiveMimicValues::Create(IKestraneDocument *show)
 {
+    IChannelMimic *mimic = show ? show->GetChannelMimic() : nullptr;
+    IChannelMap *map = show ? show->GetChannelMap() : nullptr;
     if (!mimic || !map)
         return {};
     SceneDataPtr copy(SceneData::Create(map));
-    if (!copy || FAILED(mimic->GetOutputData(*copy)))
+    SceneDataPtr latest(SceneData::Create(map));
+    if (!copy || !latest || FAILED(mimic->GetTargetData(*copy)))
         return {};
-    return std::shared_ptr<LiveMimicValues>(new LiveMimicValues(mimic, std::move(copy)));
+    return std::shared_ptr<LiveMimicValues>(
+        new LiveMimicValues(show, mimic, std::move(copy), std::move(latest)));
+}
+
+void LiveMimicValues::Detach()
+{
+    mListener.reset();
+    mMimic.reset();
 }
 
 IChannelMap *LiveMimicValues::ChannelMap() const
@@ -108,19 +193,17 @@ COMPtr<IAction> LiveMimicValues::MakeEdit(const ORX::String &name,
 
 IAction *LiveMimicValues::NewEdit(const ORX::String &name, const std::vector<std::pair<DWORD, DWORD>> &levels)
 {
+    // What does not change is no step: compared with where the values stand now, not where they stood.
+    Refresh();
     AttributeValues view(nullptr, mCopy.get());
     const DWORD count = ChannelMap()->GetAttributeCount();
-    std::vector<std::pair<DWORD, DWORD>> before;
     std::vector<std::pair<DWORD, DWORD>> after;
     for (const auto &[index, value] : levels)
         if (index < count && view.GetValue(index) != value)
-        {
-            before.emplace_back(index, view.GetValue(index));
             after.emplace_back(index, value);
-        }
     if (after.empty() || !mMimic)
         return nullptr;
-    return new EditAction(name, shared_from_this(), std::move(before), std::move(after));
+    return new EditAction(name, shared_from_this(), std::move(after));
 }
 
 COMPtr<IAction>
@@ -138,37 +221,58 @@ void LiveMimicValues::Refresh()
 {
     // Where the output is going, not where it stands: a recall or Home just run moves the light over the
     // next passes, and a copy of the output taken now would show, and step from, where it was.
-    if (mMimic)
-        mMimic->GetTargetData(*mCopy);
-    notifyWatchers();
+    if (!mMimic || FAILED(mMimic->GetTargetData(*mLatest)))
+        return;
+    const DWORD bytes = std::min(mLatest->ValueBytes(), mCopy->ValueBytes());
+    if (std::memcmp(mLatest->Values(), mCopy->Values(), bytes) == 0)
+        return;
+    const AttributeValues latest(nullptr, mLatest.get());
+    const AttributeValues copy(nullptr, mCopy.get());
+    const DWORD count = std::min(ChannelMap()->GetAttributeCount(), kMaxAttributes);
+    std::vector<DWORD> changed;
+    for (DWORD i = 0; i < count; ++i)
+        if (latest.GetValue(i) != copy.GetValue(i))
+            changed.push_back(i);
+    mCopy->Assign(*mLatest);
+    notifyWatchers(changed);
 }
 
-void LiveMimicValues::AddWatcher(Adjuster *adjuster)
+void LiveMimicValues::AddWatcher(Adjuster *adjuster, std::vector<DWORD> attributeIndices)
 {
-    if (adjuster && std::find(mWatchers.begin(), mWatchers.end(), adjuster) == mWatchers.end())
-        mWatchers.push_back(adjuster);
+    if (!adjuster)
+        return;
+    std::sort(attributeIndices.begin(), attributeIndices.end());
+    const auto it = std::find_if(mWatchers.begin(), mWatchers.end(),
+                                 [adjuster](const Watcher &w) { return w.adjuster == adjuster; });
+    if (it != mWatchers.end())
+        it->indices = std::move(attributeIndices);
+    else
+        mWatchers.push_back({adjuster, std::move(attributeIndices)});
 }
 
 void LiveMimicValues::RemoveWatcher(Adjuster *adjuster)
 {
-    mWatchers.erase(std::remove(mWatchers.begin(), mWatchers.end(), adjuster), mWatchers.end());
+    std::erase_if(mWatchers, [adjuster](const Watcher &w) { return w.adjuster == adjuster; });
 }
 
-void LiveMimicValues::apply(const std::vector<std::pair<DWORD, DWORD>> &levels)
+void LiveMimicValues::notifyWatchers(const std::vector<DWORD> &changed)
 {
-    AttributeValues view(nullptr, mCopy.get());
-    for (const auto &[index, value] : levels)
-        view.SetValue(index, value);
-    notifyWatchers();
-}
-
-void LiveMimicValues::notifyWatchers()
-{
+    if (changed.empty())
+        return;
+    const auto concerns = [&changed](const Watcher &watcher) {
+        return std::any_of(watcher.indices.begin(), watcher.indices.end(), [&changed](DWORD index) {
+            return std::binary_search(changed.begin(), changed.end(), index);
+        });
+    };
     // A watcher's observers may make or drop adjusters over these values while they are told.
-    const std::vector<Adjuster *> watchers = mWatchers;
-    for (Adjuster *watcher : watchers)
-        if (std::find(mWatchers.begin(), mWatchers.end(), watcher) != mWatchers.end())
-            watcher->NotifyChanged(true);
+    std::vector<Adjuster *> told;
+    for (const Watcher &watcher : mWatchers)
+        if (concerns(watcher))
+            told.push_back(watcher.adjuster);
+    for (Adjuster *adjuster : told)
+        if (std::any_of(mWatchers.begin(), mWatchers.end(),
+                        [adjuster](const Watcher &w) { return w.adjuster == adjuster; }))
+            adjuster->NotifyChanged(true);
 }
 
 LiveAttributeAdjuster::LiveAttributeAdjuster(std::shared_ptr<LiveMimicValues> values, DWORD attributeIndex,
@@ -177,7 +281,7 @@ LiveAttributeAdjuster::LiveAttributeAdjuster(std::shared_ptr<LiveMimicValues> va
                           shape.MessageId(), shape.ValueRef(), shape.Name()),
       mValues(std::move(values)), mIndex(attributeIndex)
 {
-    mValues->AddWatcher(this);
+    mValues->AddWatcher(this, {mIndex});
 }
 
 LiveAttributeAdjuster::~LiveAttributeAdjuster()
@@ -220,25 +324,30 @@ IAction *LiveAttributeAdjuster::toMimic(IAction *onCopy)
 
 IAction *LiveAttributeAdjuster::MakeSetTextAction(const ORX::String &text, DWORD unused)
 {
+    mValues->Refresh();
     return toMimic(KSAttributeAdjuster::MakeSetTextAction(text, unused));
 }
 
 IAction *LiveAttributeAdjuster::MakeSetDoubleAction(double value, DWORD unused)
 {
+    mValues->Refresh();
     return toMimic(KSAttributeAdjuster::MakeSetDoubleAction(value, unused));
 }
 
 IAction *LiveAttributeAdjuster::MakeSetPositionAction(double position, DWORD unused)
 {
+    mValues->Refresh();
     return toMimic(KSAttributeAdjuster::MakeSetPositionAction(position, unused));
 }
 
 IAction *LiveAttributeAdjuster::MakeIncrementAction(DWORD unused)
 {
+    mValues->Refresh();
     return toMimic(KSAttributeAdjuster::MakeIncrementAction(unused));
 }
 
 IAction *LiveAttributeAdjuster::MakeDecrementAction(DWORD unused)
 {
+    mValues->Refresh();
     return toMimic(KSAttributeAdjuster::MakeDecrementAction(unused));
 }

@@ -1,12 +1,19 @@
 #pragma once
 // The show's live values as the editing dialogs show and change them. The mimic hands out copies of its
-// values only, so the dialogs' adjusters stand over a copy of the show's output taken when the values are
-// made (and again on Refresh). An edit made through one of them never writes the copy itself: it becomes
-// one undoable step that the show's mimic runs (the attributes join the selection and move to their new
-// values, as the mimic's own adjusts do); when that step is done or undone the copy takes the values it
-// gives or takes back, and every adjuster over the copy, and every composite watching it, tells its
-// observers. So the dialog's controls follow the show's Undo and Redo, and the stage follows the controls.
-// GUI thread only.
+// values only, so the dialogs' adjusters stand over a copy of where the show's values are going (the
+// attributes the mimic holds at the values it takes them to, the others as last output). The copy follows
+// the mimic: it is read again whenever the mimic's selection or controlled set changes, after every edit
+// of the show done, undone or redone (its undo history tells), on every levels tick of the show (five times
+// a second: a cue's fade under the attributes the mimic does not hold) and before any edit is made from it.
+// So a change made anywhere (another window, the mimic's menus and keys, the command window, Undo and Redo,
+// a cue's Go, Rel All) reaches every adjuster over the copy, and a step moves from where the value stands,
+// never from a value the show no longer holds. Only the adjusters whose attributes changed tell their
+// observers.
+//
+// An edit made through one of the adjusters never writes the copy itself: it becomes one undoable step
+// that the show's mimic runs (the attributes join the selection and move to their new values, as the
+// mimic's own adjusts do); when that step is done or undone the copy is read again from the mimic. So the
+// dialog's controls follow the show's Undo and Redo, and the stage follows the controls. GUI thread only.
 
 #include "kscore/model/KSAttributeAdjuster.h"
 #include "kscore/model/SceneData.h"
@@ -19,13 +26,15 @@
 
 struct IChannelMap;
 struct IChannelMimic;
+struct IKestraneDocument;
 class LiveAttributeAdjuster;
 
 class LiveMimicValues final : public std::enable_shared_from_this<LiveMimicValues>
 {
 public:
-    // Over the mimic's output now; null without a mimic or a map, or when the mimic hands out no output.
-    static std::shared_ptr<LiveMimicValues> Create(IChannelMimic *mimic, IChannelMap *map);
+    // Over the show's mimic as it stands now, following it (see above) until Detach; null without a show,
+    // a mimic or a map, or when the mimic hands out no values.
+    static std::shared_ptr<LiveMimicValues> Create(IKestraneDocument *show);
     ~LiveMimicValues();
     LiveMimicValues(const LiveMimicValues &) = delete;
     LiveMimicValues &operator=(const LiveMimicValues &) = delete;
@@ -50,29 +59,41 @@ public:
     MakePositionEdit(const ORX::String &name,
                      const std::vector<std::pair<LiveAttributeAdjuster *, double>> &positions);
 
-    // Reads where the mimic's output is going into the copy again (see IChannelMimic::GetTargetData) and
-    // tells the watchers.
+    // Reads where the mimic's values are going into the copy again (see IChannelMimic::GetTargetData) and
+    // tells the watchers of the attributes that changed.
     void Refresh();
-    // Lets the mimic go (a window that outlives its show's use of it): no edit is made from now on.
-    void Detach() { mMimic.reset(); }
+    // Stops following and lets the mimic go (its window is done with the show; the undo steps made here
+    // may outlive it): no edit is made from now on. The owner calls it before it goes.
+    void Detach();
 
-    // Adjusters told of every change of the copy (not held; a watcher removes itself before it goes).
-    void AddWatcher(Adjuster *adjuster);
+    // Adjusters told when one of their attributes (global attribute indices) changes in the copy (not
+    // held; a watcher removes itself before it goes). Adding a watcher again gives it the new attributes.
+    void AddWatcher(Adjuster *adjuster, std::vector<DWORD> attributeIndices);
     void RemoveWatcher(Adjuster *adjuster);
 
 private:
     class EditAction;
+    class Listener;
+    struct Watcher
+    {
+        Adjuster *adjuster;
+        // Ascending.
+        std::vector<DWORD> indices;
+    };
 
-    LiveMimicValues(IChannelMimic *mimic, SceneDataPtr copy);
-    void apply(const std::vector<std::pair<DWORD, DWORD>> &levels);
-    void notifyWatchers();
+    LiveMimicValues(IKestraneDocument *show, IChannelMimic *mimic, SceneDataPtr copy, SceneDataPtr latest);
+    void notifyWatchers(const std::vector<DWORD> &changed);
 
     COMPtr<IChannelMimic> mMimic;
     SceneDataPtr mCopy;
-    std::vector<Adjuster *> mWatchers;
+    // Where the mimic's values stand, read before they are compared with the copy.
+    SceneDataPtr mLatest;
+    std::vector<Watcher> mWatchers;
+    std::unique_ptr<Listener> mListener;
 };
 
-// An attribute adjuster over the live values: its edits are the mimic's undoable steps (see above).
+// An attribute adjuster over the live values: its edits are the mimic's undoable steps, made from where the
+// value stands when the edit is made (see above).
 class LiveAttributeAdjuster final : public KSAttributeAdjuster
 {
 public:

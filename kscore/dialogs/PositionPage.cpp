@@ -175,6 +175,8 @@ void PositionPage::step(bool pan, LONG direction)
     if (mCurrentChannel < 0 || !adjuster || !mValues || !mDocument)
         return;
     const LONG steps = (GetAsyncKeyState(VK_SHIFT) < 0 ? kShiftSteps : 1) * direction;
+    // From where the value stands now, whatever road moved it last.
+    mValues->Refresh();
     const COMPtr<IAction> move = mValues->MakeEdit(
         adjuster->Name(), {{adjuster->AttributeIndex(), adjuster->NormalisedStepped(steps)}});
     if (move)

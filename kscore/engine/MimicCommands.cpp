@@ -201,8 +201,9 @@ COMPtr<IAction> MimicCommands::SetSelectedLevels(const AttributeSelection &attri
     AttributeSelection selection =
         keepSelection ? mMimic.GetSelection() : AttributeSelection(mMimic.ChannelMap());
     selection.Merge(attributes);
-    SceneDataPtr copy(SceneData::Create(mMimic.ChannelMap()));
-    mMimic.CopyTargets(*copy);
+    // A selected attribute the mimic no longer holds (let go by Rel All) is taken again with the set at what
+    // it shows, not at the value the mimic held for it before.
+    const SceneDataPtr copy = MimicSnapshot::ShownValues(mMimic, true);
     AttributeValues target(nullptr, copy.get());
     const AttributeValues given(nullptr, const_cast<SceneData *>(&levels));
     for (DWORD i = 0; i < attributeCount(); ++i)

@@ -17,8 +17,8 @@ constexpr DWORD kLastType = 255;
 } // namespace
 
 // One attribute type of every channel listed: the members are the channels' attribute adjusters on the
-// copy. An edit is tried on the copy to learn the values it gives, taken back there, and handed to the
-// mimic as its action.
+// copy. An edit reads the mimic again, is tried on the copy to learn the values it gives, taken back there,
+// and handed to the mimic as its action.
 class ChannelValuesAdjusterSite::TypeAdjuster final : public CompositeAdjuster
 {
 public:
@@ -30,30 +30,42 @@ public:
 
     IAction *MakeSetTextAction(const ORX::String &text, DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeSetTextAction(text, unused)));
     }
     IAction *MakeSetDoubleAction(double value, DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeSetDoubleAction(value, unused)));
     }
     IAction *MakeSetPositionAction(double position, DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeSetPositionAction(position, unused)));
     }
     IAction *MakeIncrementAction(DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeIncrementAction(unused)));
     }
     IAction *MakeDecrementAction(DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeDecrementAction(unused)));
     }
     IAction *MakeSelectDataAction(DWORD data, DWORD unused) override
     {
+        readLive();
         return toMimic(COMPtr<IAction>(CompositeAdjuster::MakeSelectDataAction(data, unused)));
     }
 
 private:
+    // Where the mimic's values stand now: an edit moves from there, not from the copy of the last tick.
+    void readLive()
+    {
+        if (mMimic)
+            mMimic->GetTargetData(*mOutput);
+    }
     std::vector<DWORD> values() const
     {
         const AttributeValues view(nullptr, mOutput.get());
@@ -107,7 +119,7 @@ COMPtr<ChannelValuesAdjusterSite> ChannelValuesAdjusterSite::Create(IChannelMimi
     if (!mimic || !map)
         return {};
     std::shared_ptr<SceneData> output(SceneData::Create(map), SceneDataDeleter());
-    if (FAILED(mimic->GetOutputData(*output)))
+    if (FAILED(mimic->GetTargetData(*output)))
         return {};
     COMPtr<ChannelValuesAdjusterSite> site(new ChannelValuesAdjusterSite(mimic, output));
     AttributeValues view(nullptr, output.get());
@@ -136,10 +148,10 @@ COMPtr<ChannelValuesAdjusterSite> ChannelValuesAdjusterSite::Create(IChannelMimi
     return site;
 }
 
-void ChannelValuesAdjusterSite::ReadOutput()
+void ChannelValuesAdjusterSite::ReadLive()
 {
     if (mMimic)
-        mMimic->GetOutputData(*mOutput);
+        mMimic->GetTargetData(*mOutput);
 }
 
 void ChannelValuesAdjusterSite::OnChannelValuesChanged(std::uintptr_t, std::uintptr_t)

@@ -461,7 +461,7 @@ void MimicWindow::OnLevelsUpdated()
     RefreshLevels();
     if (mProperties && mPropertiesSite)
     {
-        mPropertiesSite->ReadOutput();
+        mPropertiesSite->ReadLive();
         mProperties->Refresh();
     }
     if (GetCurrentPage() == kMimicTilesPage)

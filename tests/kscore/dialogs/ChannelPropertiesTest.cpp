@@ -13,6 +13,9 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/dialogs/TextStringDialog.h"
 
+#include "kscore/document/ICueManager.h"
+#include "kscore/document/cues/SceneCue.h"
+#include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/objects/KSColour.h"
 #include "kscore/lib/windows/AdjusterControl.h"
 #include "kscore/lib/windows/AdjusterPropertyPage.h"
@@ -21,12 +24,16 @@
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/Light.h"
 #include "kscore/model/Location.h"
+#include "kscore/views/LevelsTickObserver.h"
+#include "kscore/windows/ChannelValuesAdjusterSite.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "platform/owl/TCommonDialog.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 #include "tests/platform/owl/ColourDialogHand.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/client/ZAFMessageSender.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -179,6 +186,23 @@ protected:
             if (AdjusterControl *control = form.GetControl(i); control && control->GetAdjuster() == row)
                 return control->GetControlWindow().GetWidget();
         return nullptr;
+    }
+    // The slider of the attributes page's row of the type; null when the row has another control or none.
+    static AdjusterSlider *RowSlider(ChannelPropertiesDlg &dialog, DWORD type)
+    {
+        AdjusterDialogImpl &form = dialog.Attributes().GetForm();
+        CompositeAdjuster *row = dialog.Row(type);
+        for (std::size_t i = 0; row && i < form.RowCount(); ++i)
+            if (AdjusterControl *control = form.GetControl(i); control && control->GetAdjuster() == row)
+                return dynamic_cast<AdjusterSlider *>(control);
+        return nullptr;
+    }
+    // The show document class's levels tick, as its 200 ms timer gives it in the program.
+    void Tick()
+    {
+        const COMPtr<ISubject> subject = QueryAs<ISubject>(show->GetDocumentClass());
+        ASSERT_TRUE(subject);
+        subject->Notify(LevelsTickObserver::TickId(), nullptr);
     }
     // The key pressed in the control of the attributes page's row of the type.
     void PressInRow(ChannelPropertiesDlg &dialog, DWORD type, Qt::Key key)
@@ -557,6 +581,355 @@ TEST_F(ChannelPropertiesTest, AfterARecallOrHomeThePageShowsWhereTheLightGoesAnd
     }
 }
 
+// Every road that moves a light elsewhere while the sheet is open: a pan typed into the mimic's Properties
+// pane, the mimic's Home, the command window, Edit Undo and Redo of a recall, another sheet's step, Rel All
+// and a cue's Go. Once the engine has moved the light and the show's levels tick has come (as the
+// program's timer gives it five times a second), every page shows the light's values (the position page's
+// pad, edits and sliders, the attributes page's rows, the colour page's sliders), and the next step,
+// through the X server, moves on from there: the pages kept a copy of the values that only their own
+// edits refreshed, and a step sent the light back to where the copy stood. A step made before the tick
+// came moves from where the light is too.
+TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFromIt)
+{
+    namespace Id = PositionPageId;
+    // Channel 7: a spot of 16-bit pan and tilt that mixes colour.
+    COMPtr<FixtureClass> wide = PropertiesType(
+        {kAttributeIntensity, kAttributePan, kAttributeTilt, kAttributeRed, kAttributeGreen, kAttributeBlue},
+        "Wide");
+    for (DWORD type : {kAttributePan, kAttributeTilt})
+        wide->Attributes().Slot(type)->impl = kImpl16;
+    wide->Attributes().AssignByteOffsets();
+    ASSERT_EQ(show->AddFixtures(kNoIndex, false, 1, wide.get(), {}, ORX::String("L"), 0), S_OK);
+    constexpr DWORD kWide = 6;
+    IChannelMap *map = show->GetChannelMap();
+    // The location "Front": a quarter pan and three quarters tilt.
+    COMPtr<Location> front(new Location(ORX::String("Front")));
+    front->SetPosition(map->GetChannel(kWide)->GetId(), {0x40000000u, 0xC0000000u});
+    ASSERT_EQ(show->GetLocations()->Append(static_cast<ILocation *>(front.get())), S_OK);
+    // Cues 1 to 3, a minute long each: the light panned and tilted three ways.
+    COMPtr<SceneCueClass> cueClass(new SceneCueClass);
+    const std::pair<DWORD, DWORD> cuePositions[] = {{51400, 15420}, {10280, 59110}, {56540, 5140}};
+    for (LONG number = 1; number <= 3; ++number)
+    {
+        COMPtr<ICue> made;
+        ASSERT_EQ(cueClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+        auto *cue = static_cast<SceneCue *>(made.get());
+        cue->Information()->SetNumber(number);
+        cue->SetManualFade(false);
+        cue->SetTimes(60'000, 60'000);
+        COMPtr<IScene> scene;
+        cue->GetScene(scene.put());
+        ASSERT_TRUE(scene);
+        SceneDataPtr values(SceneData::Create(map));
+        AttributeValues(nullptr, values.get())
+            .GetAttributeRef(kWide, kAttributePan)
+            .SetRaw(cuePositions[number - 1].first);
+        AttributeValues(nullptr, values.get())
+            .GetAttributeRef(kWide, kAttributeTilt)
+            .SetRaw(cuePositions[number - 1].second);
+        ASSERT_EQ(scene->SetValues(*values), S_OK);
+        ASSERT_EQ(
+            show->ExecuteAction(show->CueManagerReference().MakeInsertCueByNumberAction(made.get()).get()),
+            S_OK);
+    }
+
+    Select({kWide});
+    ChannelPropertiesDlg &dialog = Open();
+    PositionPage &position = dialog.Position();
+    ColourPage &colour = dialog.Colour();
+    ASSERT_EQ(Lines(position.ChannelList()), std::vector<std::string>{"Channel 7"});
+    ASSERT_TRUE(colour.HasColour());
+    auto *panSlider = dynamic_cast<AdjusterSlider *>(position.ChildWithId(Id::PanSlider));
+    auto *tiltSlider = dynamic_cast<AdjusterSlider *>(position.ChildWithId(Id::TiltSlider));
+    auto *redSlider = dynamic_cast<AdjusterSlider *>(colour.ChildWithId(ColourPageId::RedSlider));
+    ASSERT_TRUE(panSlider && tiltSlider && redSlider);
+    for (DWORD type : {kAttributeIntensity, kAttributePan, kAttributeTilt, kAttributeRed})
+        ASSERT_NE(RowSlider(dialog, type), nullptr) << "no slider for type " << type;
+
+    const auto send = [&](DWORD message, const BinStruct &record) {
+        const COMPtr<IMessageHandler> handler =
+            QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show));
+        ASSERT_TRUE(handler);
+        ZAFMessageSender(handler.get(), false).SendData(handler.get(), message, record, 0);
+    };
+    // "Front" recalled: by a double click on the position page's list, through the X server, or by the show's
+    // Apply Location message (a macro's, a remote command line's).
+    const auto recall = [&](bool onThePage) {
+        const DWORD pan = Output(kWide, kAttributePan);
+        history->Clear();
+        if (onThePage)
+        {
+            ASSERT_TRUE(dialog.SelectPage(1));
+            auto *list = qobject_cast<QListWidget *>(position.Locations().GetWidget());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(
+                ClickThroughServer(list->viewport(), list->visualItemRect(list->item(0)).center(), 1, 2));
+            ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; })) << "not recalled";
+        }
+        else
+        {
+            BinStruct record(0x7);
+            record.SetString(0, ORX::String("Front"));
+            send(0x80110030, record);
+        }
+        ASSERT_NE(Output(kWide, kAttributePan), pan) << "not recalled";
+    };
+    struct Seen
+    {
+        DWORD intensity, pan, tilt, red;
+        bool operator==(const Seen &) const = default;
+    };
+    // The light on stage once the engine has run its passes for 1.5 s, all four values of the same pass.
+    const auto onStage = [&] {
+        Output(kWide, kAttributeIntensity);
+        SceneDataPtr output(SceneData::Create(map));
+        EXPECT_EQ(Mimic()->GetOutputData(*output), S_OK);
+        const AttributeValues values(nullptr, output.get());
+        const auto raw = [&](DWORD type) { return values.GetAttributeRef(kWide, type).GetRaw(); };
+        return Seen{raw(kAttributeIntensity), raw(kAttributePan), raw(kAttributeTilt), raw(kAttributeRed)};
+    };
+    // What each page shows of the light.
+    const auto expectShown = [&](const Seen &seen, const std::string &name) {
+        const double tolerance = 1.0 / AdjusterSlider::kPositions + 1e-9;
+        EXPECT_EQ(position.Pad().Horizontal()->Raw(), seen.pan) << name << ": the pad's pan";
+        EXPECT_EQ(position.Pad().Vertical()->Raw(), seen.tilt) << name << ": the pad's tilt";
+        EXPECT_EQ(position.GetDlgItemText(Id::PanEdit).narrow(), std::to_string(seen.pan))
+            << name << ": pan edit";
+        EXPECT_EQ(position.GetDlgItemText(Id::TiltEdit).narrow(), std::to_string(seen.tilt))
+            << name << ": tilt edit";
+        EXPECT_NEAR(panSlider->ThumbValue(), seen.pan / 65535.0, tolerance) << name << ": the pan slider";
+        EXPECT_NEAR(tiltSlider->ThumbValue(), seen.tilt / 65535.0, tolerance) << name << ": the tilt slider";
+        EXPECT_NEAR(RowSlider(dialog, kAttributeIntensity)->ThumbValue(), seen.intensity / 255.0, tolerance)
+            << name << ": the Intensity row";
+        EXPECT_NEAR(RowSlider(dialog, kAttributePan)->ThumbValue(), seen.pan / 65535.0, tolerance)
+            << name << ": the Pan row";
+        EXPECT_NEAR(RowSlider(dialog, kAttributeTilt)->ThumbValue(), seen.tilt / 65535.0, tolerance)
+            << name << ": the Tilt row";
+        EXPECT_NEAR(RowSlider(dialog, kAttributeRed)->ThumbValue(), seen.red / 255.0, tolerance)
+            << name << ": the Red row";
+        EXPECT_NEAR(redSlider->ThumbValue(), seen.red / 255.0, tolerance)
+            << name << ": the colour page's red";
+    };
+
+    // The step each case ends with: a page's step button clicked, or Right pressed in a slider.
+    enum class Step
+    {
+        PanUp,
+        TiltUp,
+        PanRow,
+        IntensityRow,
+        RedSlider
+    };
+    const auto step = [&](Step how) {
+        QWidget *widget = nullptr;
+        switch (how)
+        {
+        case Step::PanUp:
+        case Step::TiltUp:
+            EXPECT_TRUE(dialog.SelectPage(1));
+            EXPECT_TRUE(
+                ClickThroughServer(position.GetDlgItemWidget(how == Step::PanUp ? Id::PanUp : Id::TiltUp)));
+            return;
+        case Step::PanRow:
+        case Step::IntensityRow:
+            EXPECT_TRUE(dialog.SelectPage(0));
+            widget =
+                RowSlider(dialog, how == Step::PanRow ? kAttributePan : kAttributeIntensity)->GetWidget();
+            break;
+        case Step::RedSlider:
+            EXPECT_TRUE(dialog.SelectPage(2));
+            widget = redSlider->GetWidget();
+            break;
+        }
+        widget->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([widget] { return widget->hasFocus(); }));
+        EXPECT_TRUE(PressThroughServer("Right"));
+    };
+
+    // The next cue's Go: it lets the mimic go and empties its selection, so the sheet shows no channel until
+    // the light is chosen again, half a second into the fade (which lets the mimic go again at its end, a
+    // minute on).
+    const auto goAndChoose = [&] {
+        ASSERT_EQ(show->GetCueManager()->Go(), S_OK);
+        LightingEngine *engine = show->GetLightingEngine();
+        for (int pass = 0; pass < 50; ++pass)
+        {
+            clock.Advance(10'000);
+            engine->Pass().RunPass();
+        }
+        Select({kWide});
+        ASSERT_EQ(Lines(position.ChannelList()), std::vector<std::string>{"Channel 7"});
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> road;
+        // Whether the levels tick comes before the step.
+        bool tick;
+        Step how;
+        // Whether a cue goes on moving the light's other attributes after the step.
+        bool playing = false;
+    };
+    const Case cases[] = {
+        {"a pan typed into the mimic's Properties pane",
+         [&] {
+             const COMPtr<ChannelValuesAdjusterSite> site = ChannelValuesAdjusterSite::Create(Mimic(), map);
+             ASSERT_TRUE(site);
+             Adjuster *pan = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kAttributePan);
+             ASSERT_NE(pan, nullptr);
+             ASSERT_EQ(
+                 show->ExecuteAction(COMPtr<IAction>(pan->MakeSetTextAction(ORX::String("50000"), 1)).get()),
+                 S_OK);
+             ASSERT_EQ(Output(kWide, kAttributePan), 50000u);
+         },
+         true, Step::PanUp},
+        {"another pan typed into the Properties pane, stepped before the tick",
+         [&] {
+             const COMPtr<ChannelValuesAdjusterSite> site = ChannelValuesAdjusterSite::Create(Mimic(), map);
+             ASSERT_TRUE(site);
+             Adjuster *pan = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kAttributePan);
+             ASSERT_NE(pan, nullptr);
+             ASSERT_EQ(
+                 show->ExecuteAction(COMPtr<IAction>(pan->MakeSetTextAction(ORX::String("20000"), 1)).get()),
+                 S_OK);
+         },
+         false, Step::PanUp},
+        {"a red typed into the mimic's Properties pane",
+         [&] {
+             const COMPtr<ChannelValuesAdjusterSite> site = ChannelValuesAdjusterSite::Create(Mimic(), map);
+             ASSERT_TRUE(site);
+             Adjuster *red = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kAttributeRed);
+             ASSERT_NE(red, nullptr);
+             ASSERT_EQ(
+                 show->ExecuteAction(COMPtr<IAction>(red->MakeSetTextAction(ORX::String("200"), 1)).get()),
+                 S_OK);
+         },
+         true, Step::RedSlider},
+        {"the mimic's Home", [&] { ASSERT_TRUE(SUCCEEDED(Mimic()->HomeMovers())); }, true, Step::TiltUp},
+        {"the mimic's Home, stepped before the tick",
+         [&] {
+             ASSERT_TRUE(SUCCEEDED(Mimic()->SetToValue(0, false)));
+             Output(kWide, kAttributePan);
+             Tick();
+             ASSERT_TRUE(SUCCEEDED(Mimic()->HomeMovers()));
+         },
+         false, Step::PanRow},
+        {"the command window",
+         [&] {
+             ORX::String line("7*50");
+             ASSERT_TRUE(SUCCEEDED(Mimic()->ExecuteCommand(&line, 0)));
+         },
+         true, Step::IntensityRow},
+        {"Edit, Undo of a recall made on the page",
+         [&] {
+             recall(true);
+             ASSERT_EQ(history->Undo(), S_OK);
+         },
+         true, Step::PanRow},
+        {"Edit, Undo and Redo of a recall",
+         [&] {
+             recall(false);
+             ASSERT_EQ(history->Undo(), S_OK);
+             Output(kWide, kAttributePan);
+             ASSERT_EQ(history->Redo(), S_OK);
+         },
+         true, Step::PanUp},
+        {"another sheet's step",
+         [&] {
+             ChannelPropertiesDlg other(&owner, show);
+             ASSERT_TRUE(other.Create());
+             ASSERT_TRUE(ShowAndActivate(other));
+             ASSERT_TRUE(other.SelectPage(1));
+             history->Clear();
+             ASSERT_TRUE(ClickThroughServer(other.Position().GetDlgItemWidget(Id::TiltDown)));
+             ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
+             other.Destroy();
+             ASSERT_TRUE(ShowAndActivate(dialog));
+         },
+         true, Step::TiltUp},
+        {"Rel All", [&] { ASSERT_TRUE(SUCCEEDED(Mimic()->ReleaseAll())); }, true, Step::PanUp},
+        {"cue 1's Go, the light chosen again while the cue moves it", goAndChoose, true, Step::PanRow, true},
+        {"cue 2's Go, the light chosen again, stepped before the tick", goAndChoose, false, Step::PanUp,
+         true},
+        {"cue 3's Go, the light chosen again, stepped before the tick", goAndChoose, false, Step::PanRow,
+         true},
+    };
+    ASSERT_TRUE(dialog.SelectPage(1));
+    for (const Case &c : cases)
+    {
+        const Seen before = onStage();
+        Tick();
+        c.road();
+        const Seen seen = onStage();
+        // Undone, a recall leaves the light where it stood before it.
+        if (std::string(c.name).find("Undo of") == std::string::npos)
+            ASSERT_FALSE(seen == before) << c.name << ": the light did not move";
+        if (c.tick)
+        {
+            Tick();
+            expectShown(seen, c.name);
+        }
+        if (std::string(c.name) == "the mimic's Home")
+        {
+            ASSERT_TRUE(dialog.SelectPage(1));
+            EXPECT_TRUE(SavePicture(dialog, "ChannelPositionFollowsHome.png"));
+        }
+        history->Clear();
+        step(c.how);
+        ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; })) << c.name << ": no step";
+        Seen stepped = seen;
+        switch (c.how)
+        {
+        case Step::PanUp:
+        case Step::PanRow:
+            ++stepped.pan;
+            break;
+        case Step::TiltUp:
+            ++stepped.tilt;
+            break;
+        case Step::IntensityRow:
+            ++stepped.intensity;
+            break;
+        case Step::RedSlider:
+            ++stepped.red;
+            break;
+        }
+        const Seen after = onStage();
+        const auto expectStepped = [&](DWORD now, DWORD wanted, bool moved, const char *what) {
+            if (moved || !c.playing)
+                EXPECT_EQ(now, wanted) << c.name << ": " << what << " after the step";
+        };
+        expectStepped(after.intensity, stepped.intensity, stepped.intensity != seen.intensity, "intensity");
+        expectStepped(after.pan, stepped.pan, stepped.pan != seen.pan, "pan");
+        expectStepped(after.tilt, stepped.tilt, stepped.tilt != seen.tilt, "tilt");
+        expectStepped(after.red, stepped.red, stepped.red != seen.red, "red");
+        Tick();
+        expectShown(after, std::string(c.name) + ", stepped");
+    }
+
+    // The colour page's "Add >>" right after a red typed into the Properties pane (a change of a value the
+    // mimic already holds, which the mimic tells no observer of), before the tick: the favourite is the mix
+    // the light has.
+    const auto typeRed = [&](const char *red) {
+        const COMPtr<ChannelValuesAdjusterSite> site = ChannelValuesAdjusterSite::Create(Mimic(), map);
+        ASSERT_TRUE(site);
+        Adjuster *row = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kAttributeRed);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(show->ExecuteAction(COMPtr<IAction>(row->MakeSetTextAction(ORX::String(red), 1)).get()),
+                  S_OK);
+        onStage();
+    };
+    typeRed("255");
+    Tick();
+    typeRed("51");
+    ASSERT_TRUE(dialog.SelectPage(2));
+    ASSERT_TRUE(Lines(colour.Favourites()).empty());
+    ASSERT_TRUE(ClickThroughServer(colour.GetDlgItemWidget(ColourPageId::Add)));
+    ASSERT_TRUE(RunUntil([&] { return !Lines(colour.Favourites()).empty(); }));
+    EXPECT_EQ(Lines(colour.Favourites()).back(),
+              "Un-named: (" + std::to_string(FavouriteByte(51 / 255.0)) + ", 0, 0)");
+}
+
 TEST_F(ChannelPropertiesTest, FavouriteBytesAreCutTowardZero)
 {
     struct Case
@@ -872,6 +1245,24 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
     ASSERT_EQ(history->Redo(), S_OK);
     EXPECT_EQ(Output(7, kGobo), 64u);
     EXPECT_EQ(combo->currentText().toStdString(), "Dots");
+
+    // The gobo set to Star by another road (the mimic's Properties pane), and Up pressed in the list, through
+    // the X server, before the show's levels tick: the choice before Star, not the one before Dots.
+    const COMPtr<ChannelValuesAdjusterSite> site =
+        ChannelValuesAdjusterSite::Create(Mimic(), show->GetChannelMap());
+    ASSERT_TRUE(site);
+    Adjuster *gobo = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kGobo);
+    ASSERT_NE(gobo, nullptr);
+    ASSERT_EQ(show->ExecuteAction(COMPtr<IAction>(gobo->MakeSetTextAction(ORX::String("128"), 1)).get()),
+              S_OK);
+    ASSERT_EQ(Output(6, kGobo), 128u);
+    history->Clear();
+    combo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(RunUntil([combo] { return combo->hasFocus(); }));
+    ASSERT_TRUE(PressThroughServer("Up"));
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
+    EXPECT_EQ(Output(6, kGobo), 64u);
+    EXPECT_EQ(Output(7, kGobo), 64u);
 }
 
 TEST_F(ChannelPropertiesTest, ChooseSetsTheMixToTheColourTypedIntoTheChooser)

@@ -13,6 +13,7 @@
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/model/AttributeValues.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/views/LevelsTickObserver.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -300,6 +301,64 @@ TEST_F(MoverCalibrationTest, ThePadMovesTheLightLiveOneStepEachMove)
     while (history->CanUndo() == S_OK && history->Undo() == S_OK)
         ++steps;
     EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// The light moved by another road while its dialog is open (the mimic's Set to, as its keys give it, a change
+// of values alone, which the mimic tells no observer of): a "Set" button clicked through the X server at once
+// takes where the light is, not where the dialog last saw it, and after the show's levels tick the pad, the
+// edits and the sliders show it.
+TEST_F(MoverCalibrationTest, TheDialogFollowsTheLightMovedElsewhereAndSetTakesWhereItIs)
+{
+    namespace Id = CalibrateMoverId;
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ClickCalibrate(dynamic_cast<SetupMovers &>(dialog), 0);
+        ClickButton(dialog, IDOK);
+    });
+    LightingEngine *engine = show->GetLightingEngine();
+    const auto onStage = [&] {
+        for (int pass = 0; pass < 150; ++pass)
+        {
+            clock.Advance(10'000);
+            engine->Pass().RunPass();
+        }
+        SceneDataPtr output(SceneData::Create(show->GetChannelMap()));
+        EXPECT_EQ(show->GetChannelMimic()->GetOutputData(*output), S_OK);
+        const AttributeValues values(nullptr, output.get());
+        return std::make_pair(values.GetAttributeRef(0, kAttributePan).GetRaw(),
+                              values.GetAttributeRef(0, kAttributeTilt).GetRaw());
+    };
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        auto &light = dynamic_cast<CalibrateMover &>(dialog);
+        ASSERT_EQ(light.Pad().GetChannel(), 0);
+        ASSERT_EQ(dialog.GetDlgItemText(Id::PanEdit).narrow(), "0");
+        // The light's pan and tilt chosen in the mimic and set to 50 %, then to 25 % (a change of values
+        // alone, which the mimic tells no observer of), and P1 set before the dialog heard of it.
+        IChannelMimic *mimic = show->GetChannelMimic();
+        ASSERT_TRUE(SUCCEEDED(mimic->SelectRange(0, 1, kAttributePan, kAttributeTilt + 1, true)));
+        ASSERT_TRUE(SUCCEEDED(mimic->SetToValue(50, false)));
+        onStage();
+        ASSERT_TRUE(SUCCEEDED(mimic->SetToValue(25, false)));
+        const auto [pan, tilt] = onStage();
+        ASSERT_NE(pan, 0u);
+        ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(Id::SetP1)));
+        const DWORD panPoint = CalibrationValue(pan / 255.0);
+        ASSERT_TRUE(RunUntil([&] { return light.Points()[0] == panPoint; }))
+            << "P1 took pan " << light.Points()[0] << ", not " << panPoint;
+        EXPECT_EQ(light.Points()[1], CalibrationValue(tilt / 255.0));
+        // After the show's levels tick every control shows where the light is.
+        const COMPtr<ISubject> subject = QueryAs<ISubject>(show->GetDocumentClass());
+        ASSERT_TRUE(subject);
+        subject->Notify(LevelsTickObserver::TickId(), nullptr);
+        EXPECT_EQ(dialog.GetDlgItemText(Id::PanEdit).narrow(), std::to_string(pan));
+        EXPECT_EQ(dialog.GetDlgItemText(Id::TiltEdit).narrow(), std::to_string(tilt));
+        EXPECT_EQ(light.Pad().Horizontal()->Raw(), pan);
+        EXPECT_EQ(light.Pad().Vertical()->Raw(), tilt);
+        ClickButton(dialog, IDCANCEL);
+    });
+    OpenFromCommand();
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 

@@ -1000,4 +1000,39 @@ TEST(MimicCommandsTest, AFadeEndsWithTheReleaseOfItsAttribute)
     EXPECT_EQ(w.ShownByte(0), 0);
 }
 
+// After Rel All the selection stays: a level set of one attribute takes the other selected attributes
+// back at what the stage shows of them, not at the values the mimic held before it let them go.
+TEST(MimicCommandsTest, ALevelSetAfterRelAllKeepsTheOtherSelectedAttributesWhereTheyStand)
+{
+    MimicWorld w;
+    w.root->SetLevelByIndex(w.Index(1), 40);
+    AttributeSelection selection(w.map.get());
+    for (DWORD type : {kAttributeIntensity, kAttributePan, kAttributeTilt})
+        selection.SetSelected(w.Index(1, type));
+    w.mimic.SetSelection(selection);
+    w.mimic.SetLevelsFromPairs({{w.Index(1), WidenValue(kImpl8, 200)},
+                                {w.Index(1, kAttributePan), kPanValue},
+                                {w.Index(1, kAttributeTilt), kTiltValue}},
+                               true);
+    w.Settle();
+    ASSERT_EQ(w.ShownByte(1), 200);
+    ASSERT_EQ(w.Shown(1, kAttributeTilt), kTiltValue);
+    SHORT flags = 0;
+    ASSERT_EQ(w.commands.ReleaseAll()->Execute(&flags), S_OK);
+    w.Settle();
+    ASSERT_EQ(w.ShownByte(1), 40) << "the tree's level";
+    ASSERT_EQ(w.Shown(1, kAttributeTilt), 0u);
+    ASSERT_TRUE(w.Selected(1, kAttributeTilt));
+
+    const COMPtr<IAction> pan =
+        w.commands.SetLevelsFromPairs({{w.Index(1, kAttributePan), 0x80008000u}}, true);
+    ASSERT_TRUE(pan);
+    ASSERT_EQ(pan->Execute(&flags), S_OK);
+    w.Settle();
+    EXPECT_EQ(w.Shown(1, kAttributePan), 0x80008000u);
+    EXPECT_EQ(w.ShownByte(1), 40) << "the intensity went back to the level held before Rel All";
+    EXPECT_EQ(w.Shown(1, kAttributeTilt), 0u) << "the tilt went back to the value held before Rel All";
+    EXPECT_TRUE(w.mimic.IsControlled(1, kAttributeTilt));
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QApplication>
@@ -240,7 +241,7 @@ TEST_F(ChannelPropertiesOnScreenTest, AValueTypedIntoTheGridSetsEverySelectedCha
             << c.name;
         Settle();
         EXPECT_EQ(levels(), c.after) << c.name;
-        site->ReadOutput();
+        site->ReadLive();
         properties->Refresh();
         EXPECT_EQ(Shown(AdjSitePWndImpl::ValueColumn, c.row), std::to_string(c.after[0])) << c.name;
 
@@ -265,4 +266,35 @@ TEST_F(ChannelPropertiesOnScreenTest, AValueTypedIntoTheGridSetsEverySelectedCha
         Settle();
         EXPECT_EQ(levels(), c.before) << c.name << ": undone";
     }
+}
+
+// A value typed into the list, through the X server, after the same attribute moved by another road (the
+// mimic's own keys) and before the window's next tick read the show again, is sent: the list compared it
+// with the copy of the show it had read, found it the same and sent nothing, so the light stayed where the
+// other road had put it.
+TEST_F(ChannelPropertiesOnScreenTest, AValueTypedAfterAChangeElsewhereIsSentFromWhereTheShowStands)
+{
+    SelectIntensities({kDimmerChannel});
+    history->Clear();
+    const auto typeIntensity = [&](const char *typed) {
+        Pane().AbortCellEdit();
+        const TRect cell = Pane().CellRect(Pane().GetColumnIndexFromId(AdjSitePWndImpl::ValueColumn), 0);
+        ASSERT_TRUE(ClickThroughServer(
+            Pane().GetWidget(), QPoint(cell.left + cell.Width() * 3 / 4, (cell.top + cell.bottom) / 2)));
+        ASSERT_TRUE(RunUntil([&] { return Pane().IsEditing(); }));
+        ASSERT_TRUE(PressThroughServer("ctrl+a"));
+        ASSERT_TRUE(TypeThroughServer(typed));
+        ASSERT_TRUE(PressThroughServer("Return"));
+        ASSERT_TRUE(RunUntil([&] { return !Pane().IsEditing(); }));
+        Settle();
+    };
+    // The list read the show with the dimmer out; then the mimic's Set to 50% of the selected intensity, as
+    // its keys give it.
+    ASSERT_TRUE(SUCCEEDED(mimic->SetToValue(50, false)));
+    Settle();
+    ASSERT_GT(driver.Level(kLightDimmers[0]), 100);
+    history->Clear();
+    typeIntensity("0");
+    EXPECT_EQ(driver.Level(kLightDimmers[0]), 0) << "the typed value was not sent";
+    EXPECT_EQ(UndoSteps(), 1);
 }
