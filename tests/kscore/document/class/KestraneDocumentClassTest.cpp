@@ -345,7 +345,9 @@ TEST_F(KestraneDocumentClassTest, TheFixturePalletteCommandOpensThePalleteForThe
             << c.what;
         ASSERT_EQ(palettes.size(), c.opened) << c.what;
         if (c.opened)
+        {
             EXPECT_EQ(palettes[0], active) << c.what;
+        }
     }
     palettes.clear();
 }

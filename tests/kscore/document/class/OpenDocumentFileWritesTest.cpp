@@ -280,7 +280,9 @@ TEST_F(OpenDocumentFileWritesTest, NoWriteTheUserNamesReplacesTheFileOfAnOpenDoc
             EXPECT_EQ(box.text.narrow(), target.path + "\n" + kOpenDocumentFileRefusal)
                 << road.name << ", " << target.what;
             if (*road.caption)
+            {
                 EXPECT_EQ(box.caption, road.caption) << road.name << ", " << target.what;
+            }
             EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONSTOP) << road.name << ", " << target.what;
             EXPECT_EQ(ReadFile(aPath), aBytes) << road.name << ", " << target.what;
             EXPECT_EQ(ReadFile(bPath), bBytes) << road.name << ", " << target.what;
