@@ -129,6 +129,7 @@ int MessageBoxCloseAnswer(UINT flags)
 int MessageBox(HWND owner, const ORX::String &text, const ORX::String &caption, UINT flags)
 {
     MessageBoxRequest request{owner, text, caption, flags};
+    CancelMode();
     if (ModalResponder *responder = CurrentModalResponder())
         return responder->AnswerMessageBox(request);
     return showMessageBox(request);
@@ -153,6 +154,7 @@ int ModalResponder::RunModalWindow(TWindow &window)
 
 int RunModalLoop(TWindow &window)
 {
+    CancelMode();
     QEventLoop loop;
     gModalLoops.push_back({&window, &loop, std::nullopt});
     if (ModalResponder *responder = CurrentModalResponder())
