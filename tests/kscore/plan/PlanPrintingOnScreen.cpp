@@ -98,6 +98,45 @@ TEST(DrawingPrintoutTiling, PagesCoverTheAreaOnWholePagesFromTheOrigin)
     }
 }
 
+TEST(DrawingPrintoutTiling, AnAreaOfMorePagesThanAPrintoutMayHaveHasNoneAndSaysHowMany)
+{
+    struct Case
+    {
+        const char *name;
+        WorldRect area;
+        int pages;
+        // What the refusal names; empty when the area prints.
+        const char *refusal;
+    };
+    // Pages of 9.5 m by 13.85 m at 1:50.
+    const Case cases[] = {
+        {"10,000 pages in a row", {0.0, 1.0, 10000 * 9.5, 0.0}, 10000, ""},
+        {"10,001 pages in a row",
+         {0.0, 1.0, 10001 * 9.5, 0.0},
+         0,
+         "takes 10,001 pages (10,001 across, 1 down)"},
+        {"a plan 10^12 m wide", {0.0, 1.0, 1e12, 0.0}, 0, "takes 105,263,157,895 pages"},
+        {"a plan 10^300 m wide", {-1e300, 1.0, 1e300, 0.0}, 0, "takes about 2.11e+299 pages"},
+        {"a plan 10^300 m wide and high", {-1e300, 1e300, 1e300, -1e300}, 0, "more than 10^308 pages"},
+        {"an empty plan", {}, 0, "nothing to print"},
+    };
+    for (const Case &c : cases)
+    {
+        LayeredDrawing plan;
+        plan.SetScale(DrawingScale::OfKind(kOneToFifty));
+        COMPtr<DrawingPrintout> printout(new DrawingPrintout("Plan", plan, c.area, false));
+        EXPECT_EQ(printout->CountPages(0.19, 0.277), c.pages) << c.name;
+        EXPECT_EQ(printout->Columns() * printout->Rows(), c.pages) << c.name;
+        const std::string refusal = printout->RefusalText().narrow();
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "") << c.name;
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.name << ": " << refusal;
+        if (c.pages == 0 && std::string(c.name) != "an empty plan")
+            EXPECT_NE(refusal.find("At 1:50"), std::string::npos) << c.name << ": " << refusal;
+    }
+}
+
 class PlanPrintingTest : public testing::Test
 {
 protected:
