@@ -1,6 +1,7 @@
 #pragma once
 // A list box that shows the items of a framework container and keeps in step with it by observing it.
-// With a drop source set, dragging an item more than 10 pixels starts a drag of the item's data object.
+// With a drop source set, dragging an item more than 10 pixels starts a drag of the item's data object; a
+// press that loses the mouse first (a menu or dialog opens) starts none.
 // Each concrete list says what text an item shows.
 
 #include "platform/com/COMPtr.h"
@@ -41,6 +42,7 @@ protected:
     void EvLButtonDown(UINT modKeys, const TPoint &point);
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
 
 private:
     class Observer;
