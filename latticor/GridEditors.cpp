@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace NKGrid {
 
@@ -116,6 +117,7 @@ DEFINE_RESPONSE_TABLE1(CheckBoxControl, TWindow)
     EV_WM_LBUTTONUP,
     EV_WM_KEYDOWN,
     EV_WM_KILLFOCUS,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -146,15 +148,27 @@ void CheckBoxControl::EvPaint()
 
 void CheckBoxControl::EvLButtonDown(UINT, const TPoint &)
 {
+    mHolding = true;
+    mPressLost = false;
     SetCapture(GetHandle());
 }
 
 void CheckBoxControl::EvLButtonUp(UINT, const TPoint &)
 {
+    const bool lost = std::exchange(mPressLost, false);
+    mHolding = false;
     if (GetCapture() == GetHandle())
         ReleaseCapture();
+    if (lost)
+        return;
     mTicked = !mTicked;
     TransferData(true);
+}
+
+void CheckBoxControl::EvCaptureChanged(HWND next)
+{
+    if (next != GetHandle() && std::exchange(mHolding, false))
+        mPressLost = true;
 }
 
 void CheckBoxControl::EvKeyDown(UINT key, UINT, UINT)

@@ -68,7 +68,8 @@ public:
     void TransferData(bool store) override;
 };
 
-// A tick box painted flat on white; a click toggles it and stores at once.
+// A tick box painted flat on white; a click toggles it and stores at once. A press that loses the mouse (a
+// menu or dialog opens) toggles nothing.
 class LATTICOR_EXPORT CheckBoxControl : public TWindow, public GridItemControl
 {
 public:
@@ -81,10 +82,14 @@ public:
     void EvLButtonUp(UINT keys, const TPoint &point);
     void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
     void EvKillFocus(HWND gained);
+    void EvCaptureChanged(HWND next);
 
 private:
     CellData &mValue;
     bool mTicked = false;
+    // A press held, and whether it lost the mouse before its release came.
+    bool mHolding = false;
+    bool mPressLost = false;
 
     DECLARE_RESPONSE_TABLE(CheckBoxControl);
 };

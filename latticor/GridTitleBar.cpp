@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace NKGrid {
 
@@ -29,6 +30,7 @@ DEFINE_RESPONSE_TABLE1(GridTitleBar, TWindow)
     EV_WM_LBUTTONDBLCLK,
     EV_WM_SETCURSOR,
     EV_WM_CONTEXTMENU,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -155,13 +157,12 @@ void GridTitleBar::EvMouseMove(UINT, const TPoint &point)
 
 void GridTitleBar::EvLButtonUp(UINT, const TPoint &point)
 {
-    const bool wasPressed = mPressed;
-    mPressed = false;
+    const bool wasPressed = std::exchange(mPressed, false);
+    const bool wasResizing = std::exchange(mResizing, false);
     if (GetCapture() == GetHandle())
         ReleaseCapture();
-    if (mResizing)
+    if (wasResizing)
     {
-        mResizing = false;
         mPane->EndColumnResize();
         mGrid->ReevaluateScrollBars(true);
         Invalidate();
@@ -182,6 +183,25 @@ void GridTitleBar::EvLButtonUp(UINT, const TPoint &point)
         mGrid->OnSortOrderChanged(mSortColumn, column->SortAscending());
     }
     RepaintHeading(mPressedColumn);
+}
+
+void GridTitleBar::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle())
+        return;
+    EndHeadingDrag();
+    if (mPressed)
+    {
+        mPressed = false;
+        RepaintHeading(mPressedColumn);
+    }
+    if (mResizing)
+    {
+        mResizing = false;
+        mPane->EndColumnResize();
+        mGrid->ReevaluateScrollBars(true);
+        Invalidate();
+    }
 }
 
 void GridTitleBar::MakeSortColumn(int index)

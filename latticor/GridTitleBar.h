@@ -11,7 +11,8 @@ class Latticor;
 
 // The heading strip above the cell pane: one heading per visible column with the sort arrow of the sort
 // column, column resizing by dragging or double-clicking an edge, sorting by a click on a heading, and the
-// sort/protect and show/hide-columns menus.
+// sort/protect and show/hide-columns menus. A press that loses the mouse (a menu or dialog opens, another
+// window takes the capture) sorts nothing and drags no heading; a resize ends at the width it reached.
 class LATTICOR_EXPORT GridTitleBar : public TWindow
 {
 public:
@@ -51,6 +52,7 @@ public:
     void EvLButtonDblClk(UINT keys, const TPoint &point);
     bool EvSetCursor(HWND window, UINT hitTest, UINT message);
     void EvContextMenu(HWND window, const TPoint &point);
+    void EvCaptureChanged(HWND next);
 
 private:
     void DrawColumnHeading(TDC &dc, int index, bool pressed);

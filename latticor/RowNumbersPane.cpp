@@ -28,6 +28,7 @@ DEFINE_RESPONSE_TABLE1(RowNumbersPane, TWindow)
     EV_WM_KILLFOCUS,
     EV_WM_CONTEXTMENU,
     EV_WM_DESTROY,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -227,6 +228,14 @@ void RowNumbersPane::EndDrag()
     mTimerRunning = false;
     if (GetCapture() == GetHandle())
         ReleaseCapture();
+}
+
+void RowNumbersPane::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || !mDragging)
+        return;
+    mButtonDown = false;
+    EndDrag();
 }
 
 void RowNumbersPane::EvTimer(UINT_PTR id)

@@ -11,7 +11,8 @@ class Latticor;
 // The strip left of the cell pane: a label button per row, the row selection by mouse (Shift for the
 // band to the anchor, Ctrl to add a row), reordering of the selected rows by dragging them, and the
 // focus that paints selected rows in the highlight colour. A click on a row or a cell gives it the focus,
-// and the keys pressed while it has it go to the grid's key hook.
+// and the keys pressed while it has it go to the grid's key hook. A drag that loses the mouse (a menu or
+// dialog opens, another window takes the capture) ends without moving rows and stops its auto-scroll.
 class LATTICOR_EXPORT RowNumbersPane : public TWindow
 {
 public:
@@ -58,6 +59,7 @@ public:
     void EvKillFocus(HWND gained);
     void EvContextMenu(HWND window, const TPoint &point);
     void EvDestroy();
+    void EvCaptureChanged(HWND next);
 
 private:
     int RowAt(int y) const;

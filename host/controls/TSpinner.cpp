@@ -42,6 +42,7 @@ DEFINE_RESPONSE_TABLE1(TSpinner, TWindow)
     EV_WM_LBUTTONUP,
     EV_WM_RBUTTONDOWN,
     EV_WM_TIMER,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -205,6 +206,15 @@ void TSpinner::EvTimer(UINT_PTR id)
     {
         StepPressed();
     }
+}
+
+void TSpinner::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || mPressed < 0)
+        return;
+    DrawPressed(mPressed, false);
+    StopTimer();
+    mPressed = -1;
 }
 
 void TSpinner::StepPressed()

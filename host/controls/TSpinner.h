@@ -1,7 +1,8 @@
 #pragma once
 // The narrow window of two arrow buttons at the right end of a spin edit. A click steps once when the
 // button is let go over it; held, it steps every repeat interval after the first delay, both taken from
-// the keyboard settings when they are needed, so a change counts from the next press.
+// the keyboard settings when they are needed, so a change counts from the next press. A held button that
+// loses the mouse (a menu or dialog opens, another window takes the capture) stops stepping and comes up.
 
 #include "platform/owl/TWindow.h"
 
@@ -62,6 +63,7 @@ protected:
     void EvLButtonUp(UINT modKeys, const TPoint &point);
     void EvRButtonDown(UINT modKeys, const TPoint &point);
     void EvTimer(UINT_PTR id);
+    void EvCaptureChanged(HWND next);
 
 private:
     void StepPressed();

@@ -29,6 +29,7 @@ DEFINE_RESPONSE_TABLE1(MetafileRBWnd, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -126,6 +127,14 @@ void MetafileRBWnd::EvLButtonUp(UINT, const TPoint &)
         return;
     mDragging = false;
     ReleaseCapture();
+    Invalidate();
+}
+
+void MetafileRBWnd::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || !mDragging)
+        return;
+    mDragging = false;
     Invalidate();
 }
 

@@ -21,7 +21,8 @@ constexpr int PrinterName = 103;
 constexpr int PaperArea = 104;
 } // namespace PageLayoutId
 
-// The rectangle on the paper: dragged inside to move, at its edges (5 pixels) to resize.
+// The rectangle on the paper: dragged inside to move, at its edges (5 pixels) to resize. A drag that loses
+// the mouse (a menu or dialog opens) ends where it got to.
 class MetafileRBWnd : public TWindow
 {
 public:
@@ -44,6 +45,7 @@ protected:
     void EvLButtonDown(UINT modKeys, const TPoint &point);
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
 
 private:
     PaperWindow *mPaper;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kHalf = PositionControl::kMarkerSize / 2;
@@ -68,6 +69,7 @@ DEFINE_RESPONSE_TABLE1(PositionControl, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
     EV_WM_PAINT,
 END_RESPONSE_TABLE;
 // clang-format on
@@ -189,10 +191,18 @@ void PositionControl::EvMouseMove(UINT, const TPoint &point)
 
 void PositionControl::EvLButtonUp(UINT, const TPoint &)
 {
-    if (!mDragging)
+    if (!std::exchange(mDragging, false))
         return;
     ReleaseCapture();
-    mDragging = false;
+}
+
+void PositionControl::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || !std::exchange(mDragging, false))
+        return;
+    // The values that came in while the drag drew itself show.
+    if (IsCreated())
+        Invalidate();
 }
 
 void PositionControl::adjusterChanged()

@@ -2,7 +2,8 @@
 // The pan and tilt pad of one moving-light channel: pan runs left to right, tilt bottom to top, and the
 // window's centre is the DMX mid value 128 (the position 128/255). A cross-hair marker shows where the
 // channel's pan and tilt stand; the operator drags it with the left button, and each move of the drag is
-// one undoable step of the show that moves the light live through the show's mimic (the mimic hands out
+// one undoable step of the show that moves the light live through the show's mimic (a drag that loses the
+// mouse to a menu or dialog ends where it got to; the mimic hands out
 // copies of its values, so the pad edits the show's live values as LiveMimicValues describes). The whole
 // marker stays inside the window: position 0 puts its centre half a marker from the left (bottom) edge, 1
 // half a marker from the right (top) edge, and a point beyond an edge clamps to 0 or 1. A fixture set to
@@ -49,6 +50,7 @@ public:
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvMouseMove(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
     void EvPaint();
     DECLARE_RESPONSE_TABLE(PositionControl);
 

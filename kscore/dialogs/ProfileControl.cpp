@@ -7,6 +7,7 @@
 #include "platform/owl/TPopupMenu.h"
 
 #include <algorithm>
+#include <utility>
 
 // clang-format off
 DEFINE_RESPONSE_TABLE1(ProfileControl, TWindow)
@@ -14,6 +15,7 @@ DEFINE_RESPONSE_TABLE1(ProfileControl, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
     EV_WM_CONTEXTMENU,
     EV_WM_SETCURSOR,
 END_RESPONSE_TABLE;
@@ -164,14 +166,23 @@ void ProfileControl::EvMouseMove(UINT, const TPoint &point)
 
 void ProfileControl::EvLButtonUp(UINT, const TPoint &)
 {
-    if (mDragging)
+    if (std::exchange(mDragging, false))
     {
         ReleaseCapture();
         if (mProfile)
             mProfile->Rebuild();
     }
     mDragIndex = -1;
-    mDragging = false;
+}
+
+void ProfileControl::EvCaptureChanged(HWND next)
+{
+    // The point stays where the drag took it, its curve rebuilt as a release does.
+    if (next == GetHandle() || !std::exchange(mDragging, false))
+        return;
+    mDragIndex = -1;
+    if (mProfile)
+        mProfile->Rebuild();
 }
 
 void ProfileControl::EvContextMenu(HWND, const TPoint &screenPoint)

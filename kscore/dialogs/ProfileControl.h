@@ -2,7 +2,8 @@
 // The curve of one dimmer profile drawn over the whole control, input level left to right and output
 // level bottom to top, its defined points marked with a cross-hair. A click off the points defines the
 // point of that column at the clicked level; a point is dragged up and down with the left button (levels
-// beyond the control's edges stay at 0 and 255); the right button's "Remove" takes a point away (not the
+// beyond the control's edges stay at 0 and 255; a drag that loses the mouse to a menu or dialog ends where it
+// got to); the right button's "Remove" takes a point away (not the
 // first or the last). Without a profile the control is white and ignores the mouse.
 
 #include "platform/owl/TWindow.h"
@@ -36,6 +37,7 @@ public:
     void EvLButtonDown(UINT modKeys, const TPoint &point);
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
     void EvContextMenu(HWND window, const TPoint &screenPoint);
     // Over a defined point the vertical sizing cursor, elsewhere in the curve the arrow.
     bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);

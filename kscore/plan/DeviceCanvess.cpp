@@ -1,5 +1,7 @@
 #include "kscore/plan/DeviceCanvess.h"
 
+#include "kscore/plan/ViewClip.h"
+
 #include "platform/owl/TBitmap.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TMemoryDC.h"
@@ -9,8 +11,9 @@
 #include <numbers>
 
 namespace {
-// Segments round a full circle (one every 9 degrees) and the step along an arc.
+// Segments round a full circle (one every 9 degrees; a whole number to a quarter) and the step along an arc.
 constexpr int kCircleSegments = 40;
+static_assert(kCircleSegments % 4 == 0);
 constexpr double kArcStepRadians = 2.0 * std::numbers::pi / 180.0;
 // Fonts are measured at this many pixels to the em and scaled to the font's height.
 constexpr int kMeasurePixels = 100;
@@ -20,90 +23,14 @@ constexpr int kOriginMarkerHalf = 10;
 // line far out of view costs nothing and its cut ends stay out of sight (also under a three-pixel pen).
 constexpr int kClipMargin = 8;
 
-// Cuts the segment to the rectangle (the parametric clip of both ends); false when none of it is inside.
-bool ClipSegment(double &x0, double &y0, double &x1, double &y1, double left, double top, double right,
-                 double bottom)
-{
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (p[i] == 0.0)
-        {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const double sx = x0;
-    const double sy = y0;
-    x0 = sx + t0 * dx;
-    y0 = sy + t0 * dy;
-    x1 = sx + t1 * dx;
-    y1 = sy + t1 * dy;
-    return true;
-}
-
-// The device pixel of an unrounded device point, as the canvas rounds its points.
+// The device pixel of an unrounded device point, as the canvas rounds its points; held within the
+// device's range (a point cut to the view lies far inside it).
 int Pixel(double v)
 {
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
-// The polygon cut to the half-plane where inside holds (one edge of the clip rectangle), crossings found
-// along each edge by cut.
-template <class Inside, class Cut>
-std::vector<Point> ClipPolygonEdge(const std::vector<Point> &polygon, Inside inside, Cut cut)
-{
-    std::vector<Point> result;
-    result.reserve(polygon.size() + 4);
-    for (std::size_t i = 0; i < polygon.size(); ++i)
-    {
-        const Point &a = polygon[i];
-        const Point &b = polygon[(i + 1) % polygon.size()];
-        const bool aIn = inside(a);
-        const bool bIn = inside(b);
-        if (aIn)
-            result.push_back(a);
-        if (aIn != bIn)
-            result.push_back(cut(a, b));
-    }
-    return result;
-}
-
-// The polygon cut to the rectangle, edge by edge.
-std::vector<Point> ClipPolygon(std::vector<Point> polygon, double left, double top, double right,
-                               double bottom)
-{
-    const auto atX = [](double x) {
-        return [x](const Point &a, const Point &b) {
-            return Point{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](const Point &a, const Point &b) {
-            return Point{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-        };
-    };
-    polygon = ClipPolygonEdge(
-        polygon, [&](const Point &p) { return p.x >= left; }, atX(left));
-    polygon = ClipPolygonEdge(
-        polygon, [&](const Point &p) { return p.x <= right; }, atX(right));
-    polygon = ClipPolygonEdge(
-        polygon, [&](const Point &p) { return p.y >= top; }, atY(top));
-    return ClipPolygonEdge(
-        polygon, [&](const Point &p) { return p.y <= bottom; }, atY(bottom));
+    if (std::isnan(v))
+        return 0;
+    const double limit = Canvess::kDeviceLimit;
+    return static_cast<int>(std::clamp(std::floor(v + 0.5), -limit, limit));
 }
 
 TColor ToColour(std::uint32_t argb)
@@ -130,6 +57,10 @@ void DeviceCanvess::ApplyView()
     WorldRect visible;
     DeviceToWorldRect(viewport, visible);
     mVisible = visible.Normalised();
+    DeviceToWorldRect(TRect(viewport.left - kClipMargin, viewport.top - kClipMargin,
+                            viewport.right + kClipMargin, viewport.bottom + kClipMargin),
+                      visible);
+    mClipArea = visible.Normalised();
 }
 
 void DeviceCanvess::Translate(const Point &offset)
@@ -173,8 +104,17 @@ TPoint DeviceCanvess::Map(const Point &point) const
 
 Point DeviceCanvess::MapExact(const Point &point) const
 {
-    const Point p = mLocal.Apply(point);
-    return {WorldToDeviceExactX(p.x), WorldToDeviceExactY(p.y)};
+    return Device(mLocal.Apply(point));
+}
+
+Point DeviceCanvess::World(const Point &point) const
+{
+    return mLocal.Apply(point);
+}
+
+Point DeviceCanvess::Device(const Point &world) const
+{
+    return {WorldToDeviceExactX(world.x), WorldToDeviceExactY(world.y)};
 }
 
 int DeviceCanvess::PenWidth() const
@@ -196,41 +136,37 @@ void DeviceCanvess::StripWith(const std::vector<Point> &points, const TPen &pen)
     const bool rubberBand = IsXorMode() && !IsScreenCanvas();
     const int rop = rubberBand ? dc->SetROP2(R2_NOTXORPEN) : 0;
     dc->SelectObject(pen);
-    const TRect &view = Viewport();
-    const double left = view.left - kClipMargin;
-    const double top = view.top - kClipMargin;
-    const double right = view.right + kClipMargin;
-    const double bottom = view.bottom + kClipMargin;
     for (std::size_t i = 1; i < points.size(); ++i)
     {
-        double x0 = points[i - 1].x;
-        double y0 = points[i - 1].y;
-        double x1 = points[i].x;
-        double y1 = points[i].y;
-        if (!ClipSegment(x0, y0, x1, y1, left, top, right, bottom))
+        Point a = points[i - 1];
+        Point b = points[i];
+        if (!view_clip::ClipSegment(a, b, mClipArea))
             continue;
-        dc->MoveTo(Pixel(x0), Pixel(y0));
-        dc->LineTo(Pixel(x1), Pixel(y1));
+        const Point from = Device(a);
+        const Point to = Device(b);
+        dc->MoveTo(Pixel(from.x), Pixel(from.y));
+        dc->LineTo(Pixel(to.x), Pixel(to.y));
     }
     dc->RestorePen();
     if (rubberBand)
         dc->SetROP2(rop);
 }
 
-void DeviceCanvess::FillPolygonDevice(const std::vector<Point> &points, std::uint32_t argb)
+void DeviceCanvess::FillPolygon(const std::vector<Point> &points, std::uint32_t argb)
 {
     TDC *dc = Target();
     if (!dc || points.size() < 3)
         return;
-    const TRect &view = Viewport();
-    const std::vector<Point> inside = ClipPolygon(points, view.left - kClipMargin, view.top - kClipMargin,
-                                                  view.right + kClipMargin, view.bottom + kClipMargin);
+    const std::vector<Point> inside = view_clip::ClipPolygon(points, mClipArea);
     if (inside.size() < 3)
         return;
     std::vector<TPoint> pixels;
     pixels.reserve(inside.size());
     for (const Point &p : inside)
-        pixels.emplace_back(Pixel(p.x), Pixel(p.y));
+    {
+        const Point device = Device(p);
+        pixels.emplace_back(Pixel(device.x), Pixel(device.y));
+    }
     dc->SelectObject(TPen(ToColour(argb)));
     dc->SelectObject(TBrush(ToColour(argb)));
     dc->Polygon(pixels);
@@ -240,12 +176,20 @@ void DeviceCanvess::FillPolygonDevice(const std::vector<Point> &points, std::uin
 
 std::vector<Point> DeviceCanvess::Loop(const Point &centre, double rx, double ry) const
 {
+    // The corners of the first quarter, turned by whole quarters exactly: the quarter points are exact (a
+    // circle 10^20 m across through the origin has a corner on it, not 10 km off), and the loop symmetric.
+    constexpr int kQuarter = kCircleSegments / 4;
     std::vector<Point> points;
     points.reserve(kCircleSegments + 1);
     for (int i = 0; i <= kCircleSegments; ++i)
     {
-        const double a = 2.0 * std::numbers::pi * (i % kCircleSegments) / kCircleSegments;
-        points.push_back(MapExact({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)}));
+        const int step = i % kQuarter;
+        const double a = 2.0 * std::numbers::pi * step / kCircleSegments;
+        const double c = step == 0 ? 1.0 : std::cos(a);
+        const double s = step == 0 ? 0.0 : std::sin(a);
+        const Point unit[4] = {{c, s}, {-s, c}, {-c, -s}, {s, -c}};
+        const Point &u = unit[(i % kCircleSegments) / kQuarter];
+        points.push_back(World({centre.x + rx * u.x, centre.y + ry * u.y}));
     }
     return points;
 }
@@ -309,12 +253,47 @@ void DeviceCanvess::DrawText(const ORX::String &text, FontHandle font, const Poi
     // nothing of themselves but a part of one stroke, and would overflow its units.
     if (!(em >= 0.5) || em > kDeviceLimit)
         return;
+    const Point at = MapExact(origin);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y))
+        return;
     const int pixels = static_cast<int>(std::lround(em));
     dc->SelectObject(TFont(mFonts[font].face, -pixels));
+    const TSize extent = dc->GetTextExtent(text);
+    const int ascent = dc->GetTextAscent();
+    const TRect &view = Viewport();
+    // The text's box on the device: a text anchored however far away is drawn where it reaches into view,
+    // and one that does not is not drawn.
+    if (at.x + extent.cx < view.left - kClipMargin || at.x > view.right + kClipMargin ||
+        at.y - ascent > view.bottom + kClipMargin || at.y - ascent + extent.cy < view.top - kClipMargin)
+    {
+        dc->RestoreFont();
+        return;
+    }
+    // A text that starts beyond the device's range (a long label zoomed in on) starts at its first letter
+    // that is not wholly left of the view, so that its start lies in range.
+    ORX::String shown = text;
+    double x = at.x;
+    if (x < -kDeviceLimit)
+    {
+        std::size_t skip = 0;
+        std::size_t hidden = text.length();
+        while (hidden - skip > 1)
+        {
+            const std::size_t middle = (skip + hidden) / 2;
+            if (x + dc->GetTextExtent(text.Left(middle)).cx < view.left - kClipMargin)
+                skip = middle;
+            else
+                hidden = middle;
+        }
+        // A letter of two UTF-16 units stays whole.
+        if (skip > 0 && skip < text.length() && text[skip] >= 0xDC00 && text[skip] <= 0xDFFF)
+            --skip;
+        x += dc->GetTextExtent(text.Left(skip)).cx;
+        shown = text.Mid(skip);
+    }
     const int bkMode = dc->SetBkMode(TRANSPARENT);
     const TColor textColour = dc->SetTextColor(ToColour(argb));
-    const TPoint at = Map(origin);
-    dc->TextOut(at.x, at.y - dc->GetTextAscent(), text);
+    dc->TextOut(Pixel(x), Pixel(at.y) - ascent, shown);
     dc->SetTextColor(textColour);
     dc->SetBkMode(bkMode);
     dc->RestoreFont();
@@ -354,22 +333,24 @@ void DeviceCanvess::DrawString(const ORX::String &text, FontHandle font, const P
 
 void DeviceCanvess::DrawLine(const Point &a, const Point &b)
 {
-    Strip({MapExact(a), MapExact(b)});
+    Strip({World(a), World(b)});
 }
 
 void DeviceCanvess::DrawPolygon(const Point *points, std::int32_t count)
 {
     if (count < 2)
         return;
-    std::vector<Point> device;
-    device.reserve(static_cast<std::size_t>(count) + 1);
+    std::vector<Point> world;
+    world.reserve(static_cast<std::size_t>(count) + 1);
     for (std::int32_t i = 0; i < count; ++i)
-        device.push_back(MapExact(points[i]));
-    // Closed unless the last point lands on the first one's pixel.
-    if (Pixel(device.front().x) != Pixel(device.back().x) ||
-        Pixel(device.front().y) != Pixel(device.back().y))
-        device.push_back(device.front());
-    Strip(device);
+        world.push_back(World(points[i]));
+    // Closed unless the last point lands on the first one's pixel (two points held at the device's limit
+    // on the same pixel lie beyond it on the same side, where the closing segment cannot show).
+    const Point first = Device(world.front());
+    const Point last = Device(world.back());
+    if (Pixel(first.x) != Pixel(last.x) || Pixel(first.y) != Pixel(last.y))
+        world.push_back(world.front());
+    Strip(world);
 }
 
 void DeviceCanvess::DrawCircle(const Point &centre, double radius)
@@ -388,11 +369,15 @@ void DeviceCanvess::DrawBox(const WorldRect &rect)
     DrawRectangle(rect);
 }
 
+std::vector<Point> DeviceCanvess::Outline(const WorldRect &rect) const
+{
+    return {World({rect.left, rect.top}), World({rect.right, rect.top}), World({rect.right, rect.bottom}),
+            World({rect.left, rect.bottom}), World({rect.left, rect.top})};
+}
+
 void DeviceCanvess::DrawRectangle(const WorldRect &rect)
 {
-    Strip({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
-           MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom}),
-           MapExact({rect.left, rect.top})});
+    Strip(Outline(rect));
 }
 
 void DeviceCanvess::DrawArc(const Point &centre, const Point &start, const Point &end, float,
@@ -404,21 +389,21 @@ void DeviceCanvess::DrawArc(const Point &centre, const Point &start, const Point
     Point v = start - centre;
     for (int i = 0; i < steps; ++i)
     {
-        points.push_back(MapExact(centre + v));
+        points.push_back(World(centre + v));
         v = Rotated(v, kArcStepRadians);
     }
-    points.push_back(MapExact(steps > 0 ? centre + v : start));
-    points.push_back(MapExact(end));
+    points.push_back(World(steps > 0 ? centre + v : start));
+    points.push_back(World(end));
     Strip(points);
 }
 
 void DeviceCanvess::DrawPolyline(std::int32_t count, const Point *points)
 {
-    std::vector<Point> device;
-    device.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<Point> world;
+    world.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (std::int32_t i = 0; i < count; ++i)
-        device.push_back(MapExact(points[i]));
-    Strip(device);
+        world.push_back(World(points[i]));
+    Strip(world);
 }
 
 void DeviceCanvess::DrawPixel(const Point &point)
@@ -450,19 +435,16 @@ void DeviceCanvess::DrawColouredRectangle(const WorldRect &rect, std::uint32_t a
     SetColour(argb);
     const bool xorMode = IsXorMode();
     SetXorMode(false);
-    StripWith({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
-               MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom}),
-               MapExact({rect.left, rect.top})},
-              TPen(ToColour(argb)));
+    StripWith(Outline(rect), TPen(ToColour(argb)));
     SetXorMode(xorMode);
     SetColour(colour);
 }
 
 void DeviceCanvess::FillRectangle(const WorldRect &rect, std::uint32_t argb)
 {
-    FillPolygonDevice({MapExact({rect.left, rect.top}), MapExact({rect.right, rect.top}),
-                       MapExact({rect.right, rect.bottom}), MapExact({rect.left, rect.bottom})},
-                      argb);
+    std::vector<Point> corners = Outline(rect);
+    corners.pop_back();
+    FillPolygon(corners, argb);
 }
 
 void DeviceCanvess::DrawGrid(const WorldRect &area, double dx, double dy, const Point &origin,

@@ -97,16 +97,23 @@ private:
         float height = 0.0f;
     };
 
-    // Draws the device points (unrounded) as a line strip in the current colour, or in rubber-band mode;
-    // each segment cut to the viewport before it is rounded to pixels.
+    // A point through the local transforms into the drawing's own metres, and one of those onto the device,
+    // unrounded and unbounded.
+    Point World(const Point &point) const;
+    Point Device(const Point &world) const;
+    // Draws the points (drawing metres, through the local transforms) as a line strip in the current
+    // colour, or in rubber-band mode: each segment cut to the viewport in metres, however far its ends lie,
+    // before it is mapped and rounded to pixels.
     void Strip(const std::vector<Point> &points);
     // The same in the pen given.
     void StripWith(const std::vector<Point> &points, const TPen &pen);
-    // The polygon cut to the viewport before it is rounded to pixels and filled.
-    void FillPolygonDevice(const std::vector<Point> &points, std::uint32_t argb);
+    // The polygon (drawing metres) cut to the viewport in metres before it is mapped, rounded and filled.
+    void FillPolygon(const std::vector<Point> &points, std::uint32_t argb);
     void DrawText(const ORX::String &text, FontHandle font, const Point &origin, std::uint32_t argb);
-    // Unit circle points mapped through centre and the two half axes.
+    // Unit circle points through centre and the two half axes, in drawing metres.
     std::vector<Point> Loop(const Point &centre, double rx, double ry) const;
+    // The rectangle's corners, closed, in drawing metres.
+    std::vector<Point> Outline(const WorldRect &rect) const;
     int PenWidth() const;
 
     std::vector<TDC *> mDCs;
@@ -115,5 +122,7 @@ private:
     std::vector<Font> mFonts;
     std::map<std::pair<std::u16string, float>, FontHandle> mFontIndex;
     WorldRect mVisible;
+    // The viewport grown by the clip margin, in drawing metres: what every shape is cut to.
+    WorldRect mClipArea;
     bool mWideLines;
 };

@@ -13,6 +13,7 @@
 #include "platform/owl/VirtualKeys.h"
 
 #include <cmath>
+#include <utility>
 
 // clang-format off
 DEFINE_RESPONSE_TABLE1(DrawingPane, TWindow)
@@ -31,6 +32,8 @@ DEFINE_RESPONSE_TABLE1(DrawingPane, TWindow)
     EV_WM_CONTEXTMENU,
     EV_WM_SETCURSOR,
     EV_WM_SHOWWINDOW,
+    EV_WM_CANCELMODE,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -128,6 +131,60 @@ void DrawingPane::EndInteraction()
         ReleaseCapture();
 }
 
+template <class Call> auto DrawingPane::CallTool(Call call)
+{
+    ++mToolCalls;
+    struct Leave
+    {
+        DrawingPane &pane;
+        ~Leave()
+        {
+            if (--pane.mToolCalls > 0 || !std::exchange(pane.mCaptureLostInToolCall, false))
+                return;
+            // The tool's own dialog or menu took the mouse; its interaction goes on, with the mouse again.
+            if (pane.mToolEngaged && pane.IsCreated())
+            {
+                SetCapture(pane.GetHandle());
+                pane.mControl.SetAutoScroll(true);
+            }
+        }
+    } leave{*this};
+    return call(*mTool);
+}
+
+void DrawingPane::CancelInteraction()
+{
+    mRightDown = false;
+    mRightDragging = false;
+    if (!mToolEngaged)
+        return;
+    mControl.SetAutoScroll(false);
+    if (mToolCalls > 0)
+    {
+        mCaptureLostInToolCall = true;
+        return;
+    }
+    mToolEngaged = false;
+    mLeftDown = false;
+    mLeftDragging = false;
+    if (mTool)
+        mTool->CancelInteraction();
+    if (GetCapture() == GetHandle())
+        ReleaseCapture();
+}
+
+void DrawingPane::EvCancelMode()
+{
+    CancelInteraction();
+    DefaultProcessing();
+}
+
+void DrawingPane::EvCaptureChanged(HWND next)
+{
+    if (next != GetHandle())
+        CancelInteraction();
+}
+
 void DrawingPane::EvLButtonDown(UINT modKeys, const TPoint &point)
 {
     if (!mTool || !GetCanvas())
@@ -138,7 +195,7 @@ void DrawingPane::EvLButtonDown(UINT modKeys, const TPoint &point)
     mToolEngaged = true;
     const ToolMouseEvent event = MakeEvent(point, modKeys);
     mMouseDownPoint = event.snappedPoint;
-    if (mTool->OnLButtonDown(event))
+    if (CallTool([&](MouseTool &tool) { return tool.OnLButtonDown(event); }))
         EndInteraction();
     else
     {
@@ -153,7 +210,7 @@ void DrawingPane::EvLButtonUp(UINT modKeys, const TPoint &point)
         return;
     mLeftDown = false;
     const ToolMouseEvent event = MakeEvent(point, modKeys);
-    if (mToolEngaged && mTool->OnLButtonUp(event))
+    if (mToolEngaged && CallTool([&](MouseTool &tool) { return tool.OnLButtonUp(event); }))
         EndInteraction();
 }
 
@@ -172,7 +229,8 @@ void DrawingPane::EvRButtonUp(UINT, const TPoint &point)
     const bool wasDown = mRightDown;
     mRightDown = false;
     mRightDragging = false;
-    if (GetCapture() == GetHandle())
+    // A tool's interaction keeps the capture through a pan with the right button.
+    if (!mToolEngaged && GetCapture() == GetHandle())
         ReleaseCapture();
     if (wasDown && !dragged)
         ShowMenus(point, ClientToScreen(GetHandle(), point));
@@ -308,7 +366,7 @@ void DrawingPane::EvMouseMove(UINT modKeys, const TPoint &point)
     const Point offset = mLeftDragging ? event.snappedPoint - mMouseDownPoint : Point{};
     mControl.UpdateStatus(event.snappedPoint, offset);
     if (mTool)
-        mTool->OnMouseMove(event);
+        CallTool([&](MouseTool &tool) { tool.OnMouseMove(event); });
 }
 
 void DrawingPane::EvMouseWheel(UINT, int delta, const TPoint &)
@@ -328,7 +386,8 @@ void DrawingPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
     if (mTool)
     {
         bool refresh = false;
-        if (mTool->OnKeyDown(*this, key, repeatCount, flags, refresh))
+        if (CallTool(
+                [&](MouseTool &tool) { return tool.OnKeyDown(*this, key, repeatCount, flags, refresh); }))
         {
             if (refresh)
                 EndInteraction();

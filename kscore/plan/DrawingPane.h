@@ -7,6 +7,13 @@
 // The window system raises its context-menu message when the right button goes down; the pane takes
 // that one as nothing and opens its menus itself when the button comes up without having dragged, so a
 // drag pans without a menu. A context-menu message from the keyboard opens them at once.
+//
+// While a tool's interaction runs the pane holds the mouse capture and auto-scrolls towards a pointer held
+// outside it. A menu, pop-up or dialog that opens (the window layer's WM_CANCELMODE), or another window
+// taking the capture, ends it: the tool drops its band, line or drag and auto-scroll stops, so nothing
+// scrolls under an open menu. A dialog or menu the tool opens itself while the pane hands it input (Tab's
+// point dialog) is part of the interaction: auto-scroll stops while it is open, and the capture and
+// auto-scroll come back after it when the interaction goes on.
 
 #include "kscore/plan/DrawingView.h"
 #include "kscore/plan/model/DrawingObserver.h"
@@ -66,6 +73,7 @@ public:
     void RepaintNow();
     ScreenCanvess *GetScreenCanvas() const { return mScreen; }
     bool IsToolEngaged() const { return mToolEngaged; }
+    bool IsPanning() const { return mRightDragging; }
     bool IsCrosshairOn() const { return mCrosshairOn; }
     // Frames drawn since the window was set up.
     unsigned FrameCount() const { return mFrames; }
@@ -91,9 +99,15 @@ private:
     void EvContextMenu(HWND window, const TPoint &screen);
     bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
     void EvShowWindow(bool show, UINT status);
+    void EvCancelMode();
+    void EvCaptureChanged(HWND next);
 
     ToolMouseEvent MakeEvent(const TPoint &client, UINT keys = 0) const;
     void EndInteraction();
+    // The mouse lost: the tool's interaction and a right-button pan end without effect.
+    void CancelInteraction();
+    // Runs a call into the active tool; a dialog or menu it opens meanwhile leaves its interaction going.
+    template <class Call> auto CallTool(Call call);
     // The menus of a right click at the client point: the tool's, an item's grip, the selection's or
     // the control's.
     void ShowMenus(const TPoint &client, const TPoint &screen);
@@ -121,6 +135,9 @@ private:
     bool mCrosshairOn = false;
     Point mDragPoint;
     unsigned mFrames = 0;
+    // Calls into the tool under way, and whether the capture went during one while the interaction goes on.
+    int mToolCalls = 0;
+    bool mCaptureLostInToolCall = false;
 
     DECLARE_RESPONSE_TABLE(DrawingPane);
 };

@@ -5,6 +5,30 @@
 #include "kscore/plan/model/Drawing.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr double kPageUnitsPerMetre = 100000.0;
+
+// A count as the user reads it: whole with thousands separated, or in powers of ten past what a double
+// counts exactly.
+std::string CountText(double count)
+{
+    if (!std::isfinite(count))
+        return "more than 10^308";
+    char buffer[64];
+    if (count >= 1e15)
+    {
+        std::snprintf(buffer, sizeof buffer, "about %.3g", count);
+        return buffer;
+    }
+    std::string digits = std::to_string(static_cast<long long>(count));
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+} // namespace
 
 DrawingPrintout::DrawingPrintout(const ORX::String &title, Drawing &drawing, const WorldRect &area,
                                  bool selectionOnly)
@@ -43,6 +67,8 @@ int DrawingPrintout::CountPages(double paperWidth, double paperHeight)
     const double factor = mDrawing.GetScale().Factor();
     mColumns = 0;
     mRows = 0;
+    mWantedColumns = 0.0;
+    mWantedRows = 0.0;
     if (!(factor > 0.0) || !(paperWidth > 0.0) || !(paperHeight > 0.0))
         return 0;
     mPageWidth = paperWidth / factor;
@@ -51,19 +77,45 @@ int DrawingPrintout::CountPages(double paperWidth, double paperHeight)
     const double c1 = std::ceil((mArea.right - mAnchor.x) / mPageWidth);
     const double r1 = std::ceil((mArea.top - mAnchor.y) / mPageHeight);
     const double r0 = std::floor((mArea.bottom - mAnchor.y) / mPageHeight);
-    mColumns = static_cast<int>(c1 - c0);
-    mRows = static_cast<int>(r1 - r0);
+    mWantedColumns = c1 - c0;
+    mWantedRows = r1 - r0;
     mStart = {c0 * mPageWidth + mAnchor.x, r1 * mPageHeight + mAnchor.y};
+    // Compared as doubles: the count may be past any integer's range (or no number for an area without
+    // end).
+    if (!(WantedPages() <= kMostPages))
+        return 0;
+    mColumns = static_cast<int>(mWantedColumns);
+    mRows = static_cast<int>(mWantedRows);
     return mColumns * mRows;
+}
+
+int DrawingPrintout::CountPages(const PageSetupMetric &setup)
+{
+    return CountPages((setup.paperSize.x - setup.margins.left - setup.margins.right) / kPageUnitsPerMetre,
+                      (setup.paperSize.y - setup.margins.top - setup.margins.bottom) / kPageUnitsPerMetre);
+}
+
+ORX::String DrawingPrintout::RefusalText() const
+{
+    const double pages = WantedPages();
+    if (pages <= kMostPages && pages >= 1.0)
+        return {};
+    if (pages < 1.0)
+        return "There is nothing to print.";
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "1:%g", 1.0 / mDrawing.GetScale().Factor());
+    return ORX::String("At " + std::string(scale) + " the plan takes " + CountText(pages) + " pages (" +
+                       CountText(mWantedColumns) + " across, " + CountText(mWantedRows) +
+                       " down), more than the " + CountText(kMostPages) +
+                       " a printout may have. Choose a smaller plot scale in the Preferences, or print a "
+                       "selection.");
 }
 
 HRESULT DrawingPrintout::GetPageCount(int *count)
 {
     if (!count)
         return E_POINTER;
-    const double width = (mSetup.paperSize.x - mSetup.margins.left - mSetup.margins.right) / 100000.0;
-    const double height = (mSetup.paperSize.y - mSetup.margins.top - mSetup.margins.bottom) / 100000.0;
-    mPages = CountPages(width, height);
+    mPages = CountPages(mSetup);
     *count = mPages;
     return S_OK;
 }
@@ -98,8 +150,10 @@ HRESULT DrawingPrintout::PrintPage(int page, const RECT *)
     canvas.SetViewport(body);
     // One device pixel in metres: the printable width over the body's pixels, so the page fills the body
     // whatever the device's resolution.
-    const double paperWidth = (mSetup.paperSize.x - mSetup.margins.left - mSetup.margins.right) / 100000.0;
-    const double paperHeight = (mSetup.paperSize.y - mSetup.margins.top - mSetup.margins.bottom) / 100000.0;
+    const double paperWidth =
+        (mSetup.paperSize.x - mSetup.margins.left - mSetup.margins.right) / kPageUnitsPerMetre;
+    const double paperHeight =
+        (mSetup.paperSize.y - mSetup.margins.top - mSetup.margins.bottom) / kPageUnitsPerMetre;
     canvas.SetPixelSize(paperWidth / body.Width(), paperHeight / body.Height());
     canvas.SetScale(factor, area.Centre());
     canvas.DrawRectangle(area);

@@ -4,6 +4,10 @@
 // the drawing's origin as it was when the printout was made. Pages run left to right, then downwards; each
 // shows its frame and the drawing's items inside it, without grips (with only the selected ones on
 // request), three device pixels to a line. Printing and the preview draw the same tiles.
+//
+// The tiling is counted in doubles: a plan 10^12 m wide takes more pages at its scale than an integer
+// holds. A printout of more than kMostPages pages has no pages; the plan's view refuses to print it and
+// names the count (RefusalText), so no job of blank pages is ever reported as printed.
 
 #include "kscore/plan/model/DrawingGeometry.h"
 #include "platform/com/ComObject.h"
@@ -14,6 +18,8 @@ class Drawing;
 class DrawingPrintout final : public ComObject<IZAFPrintout>
 {
 public:
+    static constexpr int kMostPages = 10000;
+
     DrawingPrintout(const ORX::String &title, Drawing &drawing, const WorldRect &area, bool selectionOnly);
 
     HRESULT GetFlags(DWORD *flags) override;
@@ -29,10 +35,19 @@ public:
     HRESULT EndPrinting() override { return S_OK; }
 
     // The tiling for a printable paper of width by height metres: the count of pages, and each page's
-    // size and the top-left corner of the first.
+    // size and the top-left corner of the first. 0 for an area that takes more than kMostPages pages.
     int CountPages(double paperWidth, double paperHeight);
+    // The same for the printable part of the page setup's paper (inside its margins).
+    int CountPages(const PageSetupMetric &setup);
     int Columns() const { return mColumns; }
     int Rows() const { return mRows; }
+    // The pages across and down the last count asked for, however many.
+    double WantedColumns() const { return mWantedColumns; }
+    double WantedRows() const { return mWantedRows; }
+    double WantedPages() const { return mWantedColumns * mWantedRows; }
+    // Why the last count cannot be printed, for the user: more pages than kMostPages (with the count, the
+    // plot scale and what to do) or none at all; empty when it can.
+    ORX::String RefusalText() const;
     Point PageSize() const { return {mPageWidth, mPageHeight}; }
     Point Start() const { return mStart; }
     // The drawing area of a page.
@@ -53,6 +68,8 @@ private:
     double mPageHeight = 0.0;
     int mColumns = 0;
     int mRows = 0;
+    double mWantedColumns = 0.0;
+    double mWantedRows = 0.0;
     int mPages = 0;
     Point mStart;
 };

@@ -104,6 +104,13 @@ bool SimpleItemTool::OnKeyDown(TWindow &pane, std::uint32_t key, std::uint32_t, 
     return true;
 }
 
+void SimpleItemTool::CancelInteraction()
+{
+    ToggleFeedback();
+    mPoints.clear();
+    mItem = nullptr;
+}
+
 void SimpleItemTool::DrawFeedback()
 {
     DrawingCanvess *canvas = mView.GetDrawingCanvas();

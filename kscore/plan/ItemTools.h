@@ -5,7 +5,7 @@
 // the previous point to multiples of 22.5 degrees; Tab types the next point (absolute for the first, an
 // offset from the last fixed one after). A click on a locked active layer beeps and changes nothing. A tool
 // whose items belong on a layer of their own puts them there whatever layer is active, and beeps when that
-// layer is the one locked.
+// layer is the one locked. Cancelled, the item being placed is dropped.
 
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/DrawingItem.h"
@@ -33,6 +33,7 @@ public:
     bool OnRButtonDown(const ToolMouseEvent &event) override;
     bool OnKeyDown(TWindow &pane, std::uint32_t key, std::uint32_t repeat, std::uint32_t flags,
                    bool &refresh) override;
+    void CancelInteraction() override;
     void RepaintFeedback() override;
     void ToggleFeedback() override;
 

@@ -12,6 +12,7 @@
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "platform/owl/DropTarget.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TTabControl.h"
 #include "platform/owl/TextMetrics.h"
 #include "platform/owl/WindowHandles.h"
@@ -152,7 +153,7 @@ HRESULT LightingPlanView::PrintPlan(bool preview)
         return E_FAIL;
     COMPtr<DrawingPrintout> printout(
         new DrawingPrintout(ORX::String(), *drawing, drawing->GetExtent(), false));
-    return preview ? printer->PrintPreview(printout.get()) : printer->Print(printout.get(), 0);
+    return PrintOrRefuse(*printer, *printout.get(), preview);
 }
 
 HRESULT LightingPlanView::PrintSelection()
@@ -163,7 +164,24 @@ HRESULT LightingPlanView::PrintSelection()
         return E_FAIL;
     COMPtr<DrawingPrintout> printout(
         new DrawingPrintout(ORX::String(), *drawing, drawing->GetSelectionBounds(), true));
-    return printer->Print(printout.get(), 0);
+    return PrintOrRefuse(*printer, *printout.get(), false);
+}
+
+HRESULT LightingPlanView::PrintOrRefuse(IZAFPrinter &printer, DrawingPrintout &printout, bool preview)
+{
+    PageSetupMetric setup{};
+    if (SUCCEEDED(printer.GetPageSetup(&setup)))
+    {
+        printout.CountPages(setup);
+        if (const ORX::String refusal = printout.RefusalText(); !refusal.empty())
+        {
+            ::MessageBox(MainWindow()->GetHandle(),
+                         ORX::String("The lighting plan is not printed. ") + refusal,
+                         ORX::String(preview ? "Print Preview" : "Print"), MB_OK | MB_ICONEXCLAMATION);
+            return E_ABORT;
+        }
+    }
+    return preview ? printer.PrintPreview(&printout) : printer.Print(&printout, 0);
 }
 
 bool LightingPlanView::TakePageSizeFromPrinter()

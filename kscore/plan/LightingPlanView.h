@@ -16,7 +16,9 @@
 #include "zaf/client/EventTable.h"
 #include "zaf/client/ViewBase.h"
 
+class DrawingPrintout;
 class FixtureLibraryPane;
+struct IZAFPrinter;
 class PropertiesPane;
 class TTabControl;
 struct NMHDR;
@@ -56,9 +58,11 @@ public:
     // The side panel's width: 40 average characters of the library's font.
     int SideWidth() const;
 
-    // Prints the whole plan, or shows it in the print preview; E_FAIL without a printing service.
+    // Prints the whole plan, or shows it in the print preview; E_FAIL without a printing service. A plan
+    // that takes more pages at its plot scale than a printout may have, or none, is refused with a message
+    // box naming the count (E_ABORT), and nothing is printed.
     HRESULT PrintPlan(bool preview);
-    // Prints the selected items over the selection's bounds.
+    // Prints the selected items over the selection's bounds, refused as the whole plan is.
     HRESULT PrintSelection();
     // The printer's page setup, less its margins, as the plan's page size; false without a printing
     // service or a page setup.
@@ -86,6 +90,9 @@ private:
     // The point dialog of the kind from (0, 0); true on OK with the point written.
     bool AskPoint(int kind, Point &point);
     TWindow *MainWindow();
+    // Prints or previews the printout; refused with the printout's reason when its pages for the printer's
+    // page setup cannot be printed.
+    HRESULT PrintOrRefuse(IZAFPrinter &printer, DrawingPrintout &printout, bool preview);
 
     LightingPlanControl *mControl = nullptr;
     PropertiesPane *mProperties = nullptr;

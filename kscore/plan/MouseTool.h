@@ -4,6 +4,9 @@
 // answer to a press or release says whether its interaction is over (true) or goes on (false: more
 // clicks or a drag follow).
 //
+// A tool's interaction ends early when the pane loses the mouse to a menu, pop-up or dialog (or another
+// window): CancelInteraction then drops it, so nothing of it runs on under an open menu.
+//
 // Feedback (rubber bands, items being placed or moved) is drawn over the finished picture: on the
 // screen canvas, which draws whole frames, RepaintFeedback draws it into every frame; on a canvas that
 // draws into a device context, ToggleFeedback draws it in rubber-band mode, so a second call removes it.
@@ -83,6 +86,10 @@ public:
     virtual bool OnKeyDown(TWindow &, std::uint32_t, std::uint32_t, std::uint32_t, bool &) { return false; }
     virtual ORX::String GetName() const = 0;
     virtual void Deactivate() {}
+    // The pane lost the mouse while the tool's interaction went on (a menu, pop-up or dialog opened, or
+    // another window took the capture): the tool drops what it was doing (a rubber band, the points of an
+    // item being placed, a drag under way) and leaves the drawing as it was before the interaction.
+    virtual void CancelInteraction() {}
     // 0 keeps the pane's cross cursor.
     virtual std::uint32_t GetCursorId() const { return 0; }
     virtual void RepaintFeedback() {}

@@ -92,6 +92,8 @@ void SelectionTool::OnMouseMove(const ToolMouseEvent &event)
         if (mHitItem->IsSelected() &&
             mHitItem->FindHandle(event.drawingPoint, canvas->HitTolerance(), &mHandleIndex))
         {
+            Grip grip;
+            mHandleStart = mHitItem->GetHandle(mHandleIndex, &grip) ? grip.point : event.drawingPoint;
             mState = kHandle;
             ToggleFeedback();
             return;
@@ -200,6 +202,40 @@ bool SelectionTool::OnRButtonDown(const ToolMouseEvent &event)
         drawing->DeselectAll();
     drawing->SelectAt(event.drawingPoint, 2.0 * canvas->HitTolerance());
     return mView.ShowItemMenuAt(event.drawingPoint, event.screenPoint);
+}
+
+void SelectionTool::CancelInteraction()
+{
+    Drawing *drawing = mView.GetDrawing();
+    ToggleFeedback();
+    switch (mState)
+    {
+    case kMoving:
+        mView.SetItemsNotSnappedTo({});
+        mView.HideDragPoint();
+        mHitItem->MoveTo(mStartPosition);
+        if (drawing)
+        {
+            drawing->EndUpdate();
+            drawing->NotifyAreasChanged(mOldAreas);
+            drawing->NotifyItemChanged(*mHitItem.get());
+        }
+        break;
+    case kHandle:
+        mHitItem->DragHandle(mHandleStart, mHandleIndex);
+        mHitItem->OnGeometryChanged();
+        if (drawing)
+        {
+            drawing->NotifyAreasChanged(mOldAreas);
+            drawing->NotifyItemChanged(*mHitItem.get());
+        }
+        break;
+    default:
+        break;
+    }
+    mState = kIdle;
+    mHitItem = nullptr;
+    mMovingItems.clear();
 }
 
 void SelectionTool::DrawOutline(bool xorMode)

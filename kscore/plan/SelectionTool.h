@@ -3,7 +3,8 @@
 // Ctrl replaces it), and a drag of at least 3 pixels moves the selection (or the item alone when nothing is
 // selected) as one "Move items" step; a press on a grip of the item reshapes it; a press on empty space
 // opens a rubber band that the next press closes, selecting the items it holds (with Ctrl adding them).
-// A press on an item of a read-only layer does nothing.
+// A press on an item of a read-only layer does nothing. Cancelled, a band closes selecting nothing more, and
+// a move or a grip's drag under way puts the item back where it was.
 
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/model/DrawingItem.h"
@@ -34,6 +35,7 @@ public:
     bool OnLButtonUp(const ToolMouseEvent &event) override;
     bool OnRButtonDown(const ToolMouseEvent &event) override;
     ORX::String GetName() const override { return "Selection tool"; }
+    void CancelInteraction() override;
     void RepaintFeedback() override;
     void ToggleFeedback() override;
 
@@ -57,6 +59,8 @@ private:
     DrawingItemContainer mMovingItems;
     Point mGrabOffset;
     int mHandleIndex = -1;
+    // Where the grip being dragged was before the drag.
+    Point mHandleStart;
     TPoint mDownClientPoint;
     Point mDownPoint;
     bool mCtrl = false;

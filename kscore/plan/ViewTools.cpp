@@ -15,6 +15,8 @@ bool RotateTool::OnLButtonDown(const ToolMouseEvent &event)
         return true;
     if (mTarget && mTarget->FindHandle(event.drawingPoint, canvas->HitTolerance(), &mHandleIndex))
     {
+        Grip grip;
+        mHandleStart = mTarget->GetHandle(mHandleIndex, &grip) ? grip.point : event.drawingPoint;
         mRotating = true;
         mStartAngle = AngleOf(mTarget->GetDirection());
         return false;
@@ -57,6 +59,16 @@ void RotateTool::Deactivate()
         drawing->EndRotateAll();
     mTarget = nullptr;
     mRotating = false;
+}
+
+void RotateTool::CancelInteraction()
+{
+    if (!mRotating || !mTarget)
+        return;
+    mRotating = false;
+    mTarget->DragHandle(mHandleStart, mHandleIndex);
+    if (Drawing *drawing = mView.GetDrawing())
+        drawing->NotifyItemChanged(*mTarget.get());
 }
 
 bool ReferenceTool::OnLButtonDown(const ToolMouseEvent &event)
@@ -110,6 +122,14 @@ void XORRectangleTool::OnMouseMove(const ToolMouseEvent &event)
     mBand.bottom = event.snappedPoint.y;
     ToggleFeedback();
     mDrawn = true;
+}
+
+void XORRectangleTool::CancelInteraction()
+{
+    if (mDrawn)
+        ToggleFeedback();
+    mStarted = false;
+    mDrawn = false;
 }
 
 void XORRectangleTool::ToggleFeedback()

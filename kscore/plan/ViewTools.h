@@ -10,7 +10,7 @@
 #include <vector>
 
 // Turns items that can rotate (symbols): a click on one puts it in rotate mode, a drag of its rotation
-// grip turns it and its attached items. Not undoable.
+// grip turns it and its attached items. Not undoable. A drag cancelled turns the symbol back.
 class RotateTool final : public MouseTool
 {
 public:
@@ -20,11 +20,14 @@ public:
     bool OnLButtonUp(const ToolMouseEvent &event) override;
     ORX::String GetName() const override { return "Rotate tool"; }
     void Deactivate() override;
+    void CancelInteraction() override;
 
 private:
     DrawingView &mView;
     COMPtr<DrawingItem> mTarget;
     int mHandleIndex = -1;
+    // Where the rotation grip was before the drag.
+    Point mHandleStart;
     double mStartAngle = 0.0;
     bool mRotating = false;
 };
@@ -71,7 +74,8 @@ private:
     DrawingView &mView;
 };
 
-// A rectangle opened by one click and closed by the next, following the pointer between.
+// A rectangle opened by one click and closed by the next, following the pointer between; cancelled, it
+// closes with no effect.
 class XORRectangleTool : public MouseTool
 {
 public:
@@ -79,6 +83,7 @@ public:
     bool OnLButtonDown(const ToolMouseEvent &event) override;
     void OnMouseMove(const ToolMouseEvent &event) override;
     bool OnLButtonUp(const ToolMouseEvent &) override { return false; }
+    void CancelInteraction() override;
     void RepaintFeedback() override;
     void ToggleFeedback() override;
     bool IsStarted() const { return mStarted; }
@@ -112,6 +117,7 @@ public:
     bool OnLButtonDown(const ToolMouseEvent &event) override;
     void OnMouseMove(const ToolMouseEvent &event) override;
     bool OnLButtonUp(const ToolMouseEvent &) override;
+    void CancelInteraction() override { mDragging = false; }
     ORX::String GetName() const override { return "Pan tool"; }
     std::uint32_t GetCursorId() const override { return kHandCursor; }
 

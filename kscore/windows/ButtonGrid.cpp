@@ -24,6 +24,7 @@ DEFINE_RESPONSE_TABLE1(ButtonGrid, TWindow)
     EV_WM_ERASEBKGND,
     EV_WM_LBUTTONDOWN,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
     EV_WM_LBUTTONDBLCLK,
     EV_WM_CONTEXTMENU,
 END_RESPONSE_TABLE;
@@ -161,6 +162,18 @@ void ButtonGrid::EvLButtonUp(UINT, const TPoint &)
         return;
     const int column = std::exchange(mHeld, -1);
     ReleaseCapture();
+    LetGo(column);
+}
+
+void ButtonGrid::EvCaptureChanged(HWND next)
+{
+    // A momentary button whose release would never come (a menu or dialog took the mouse) goes up now.
+    if (next != GetHandle() && mHeld >= 0)
+        LetGo(std::exchange(mHeld, -1));
+}
+
+void ButtonGrid::LetGo(int column)
+{
     if (IKSButton *button = ButtonAt(column))
     {
         COMPtr<IKSButton> held(button);

@@ -1,7 +1,8 @@
 #pragma once
 // The row of the button bar: one push-button cell per button of the engine's loaded button page, labelled
 // with the button's label and drawn down while the button is down. A press on a momentary button's cell
-// puts the button down until the mouse button comes up; a press on a toggle button's cell puts it down or
+// puts the button down until the mouse button comes up (or the mouse goes to a menu or dialog that opens, or
+// to another window); a press on a toggle button's cell puts it down or
 // up in turn; each plays the button's macro through the engine. A cell's menu opens the button's property
 // sheet. The row scrolls by whole cells. GUI thread.
 
@@ -42,12 +43,15 @@ public:
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
     void EvLButtonDblClk(UINT keys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
     void EvContextMenu(HWND window, const TPoint &screenPoint);
 
     DECLARE_RESPONSE_TABLE(ButtonGrid);
 
 private:
     void Press(int column);
+    // The held momentary button of the column up again.
+    void LetGo(int column);
 
     COMPtr<IKestraneDocument> mShow;
     int mCellCount;

@@ -16,6 +16,7 @@ DEFINE_RESPONSE_TABLE1(MimicGrid, TWindow)
     EV_WM_LBUTTONDBLCLK,
     EV_WM_MOUSEMOVE,
     EV_WM_SETCURSOR,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -341,6 +342,14 @@ void MimicGrid::EvLButtonUp(UINT, const TPoint &point)
         SetCellSize(mCellWidth, mDragLine / mDragCount);
     ReleaseCapture();
     CellSizeChosen(before);
+}
+
+void MimicGrid::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || mDrag == Drag::None)
+        return;
+    DrawDragLine();
+    mDrag = Drag::None;
 }
 
 void MimicGrid::CellSizeChosen(const TSize &before)

@@ -1,9 +1,10 @@
 #pragma once
 // An owner-drawn window of equal rectangular cells in rows and columns: it lays the cells out, scrolls
 // them by rows, turns clicks into selections through the click rule and lets the operator drag a cell
-// border to resize every cell (the sizing cursors show over the borders). It paints nothing itself: derived
-// grids paint their cells and give each cell's tooltip. A private bit set holds the selection unless a
-// derived grid binds it elsewhere. GUI thread.
+// border to resize every cell (the sizing cursors show over the borders; a drag that loses the mouse to a
+// menu or dialog leaves the cells as they were). It paints nothing itself: derived grids paint their cells
+// and give each cell's tooltip. A private bit set holds the selection unless a derived grid binds it
+// elsewhere. GUI thread.
 
 #include "kscore/lib/util/TBitField.h"
 #include "kscore/windows/SelectionLogic.h"
@@ -63,6 +64,7 @@ public:
     // whether a press there would drag a border.
     void EvMouseMove(UINT keys, const TPoint &point);
     bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
+    void EvCaptureChanged(HWND next);
 
     DECLARE_RESPONSE_TABLE(MimicGrid);
 

@@ -3,6 +3,7 @@
 #include "platform/com/COMPtr.h"
 #include "platform/owl/DragMimeData.h"
 #include "platform/owl/ModalService.h"
+#include "platform/owl/TWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -68,6 +69,8 @@ HRESULT DoDragDrop(IDataObject *data, IDropSource *source, DWORD okEffects, DWOR
     if (!data || !source)
         return E_INVALIDARG;
     DWORD done = DROPEFFECT_NONE;
+    // The drag takes the mouse.
+    CancelMode();
     if (ModalResponder *responder = CurrentModalResponder())
         done = responder->RunDragDrop(data, okEffects) & okEffects;
     else if (QWidget *from = QApplication::widgetAt(QCursor::pos()))

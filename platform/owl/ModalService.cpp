@@ -130,6 +130,7 @@ int MessageBoxCloseAnswer(UINT flags)
 int MessageBox(HWND owner, const ORX::String &text, const ORX::String &caption, UINT flags)
 {
     MessageBoxRequest request{owner, text, caption, flags};
+    CancelMode();
     if (ModalResponder *responder = CurrentModalResponder())
         return responder->AnswerMessageBox(request);
     return showMessageBox(request);
@@ -154,6 +155,7 @@ int ModalResponder::RunModalWindow(TWindow &window)
 
 int RunModalLoop(TWindow &window)
 {
+    CancelMode();
     QEventLoop loop;
     gModalLoops.push_back({&window, &loop, std::nullopt});
     if (ModalResponder *responder = CurrentModalResponder())

@@ -267,6 +267,7 @@ public:                                                                         
 #define EV_WM_MOUSELEAVE OWL_MESSAGE_ENTRY(WM_MOUSELEAVE, EvMouseLeave, ())
 // The erase handler takes the context to erase with and answers true when it erased.
 #define EV_WM_ERASEBKGND OWL_MESSAGE_ENTRY(WM_ERASEBKGND, EvEraseBkgnd, (*reinterpret_cast<TDC *>(wParam)))
+#define EV_WM_CANCELMODE OWL_MESSAGE_ENTRY(WM_CANCELMODE, EvCancelMode, ())
 #define EV_WM_CAPTURECHANGED                                                                                 \
     OWL_MESSAGE_ENTRY(WM_CAPTURECHANGED, EvCaptureChanged, (reinterpret_cast<HWND>(lParam)))
 #define EV_WM_SIZE                                                                                           \

@@ -18,6 +18,7 @@ int TCommonDialog::RunOnScreen()
 
 int TCommonDialog::Execute()
 {
+    CancelMode();
     for (;;)
     {
         ModalResponder *responder = CurrentModalResponder();

@@ -221,6 +221,7 @@ int TDialog::Execute()
     if (!Create())
         return -1;
     mModal = true;
+    CancelMode();
     int result;
     if (ModalResponder *responder = CurrentModalResponder())
         result = responder->RunDialog(*this);

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 TGadget::TGadget(int id) : mId(id) {}
 
@@ -139,6 +140,12 @@ void TButtonGadget::LButtonUp(UINT, const TPoint &point)
         CancelPressed(point, false);
 }
 
+void TButtonGadget::PressLost()
+{
+    if (mPressed)
+        CancelPressed(TPoint(), false);
+}
+
 void TButtonGadget::CancelPressed(const TPoint &, bool)
 {
     mPressed = false;
@@ -214,6 +221,7 @@ DEFINE_RESPONSE_TABLE1(TGadgetWindow, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_LBUTTONUP,
     EV_WM_TIMER,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -385,6 +393,14 @@ void TGadgetWindow::EvLButtonUp(UINT modKeys, const TPoint &point)
         ReleaseCapture();
     if (gadget)
         gadget->LButtonUp(modKeys, point);
+}
+
+void TGadgetWindow::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle())
+        return;
+    if (TGadget *gadget = std::exchange(mCaptured, nullptr))
+        gadget->PressLost();
 }
 
 void TGadgetWindow::EvTimer(UINT_PTR id)

@@ -48,6 +48,9 @@ public:
     virtual void MouseLeave(UINT modKeys, const TPoint &point);
     virtual void LButtonDown(UINT modKeys, const TPoint &point);
     virtual void LButtonUp(UINT modKeys, const TPoint &point);
+    // The press held on the gadget ended without a release: a menu or dialog opened, or another window took
+    // the mouse from the tool bar.
+    virtual void PressLost() {}
     // The window's timer with the gadget's id fired.
     virtual void Timer() {}
 
@@ -104,6 +107,8 @@ public:
     void MouseLeave(UINT modKeys, const TPoint &point) override;
     void LButtonDown(UINT modKeys, const TPoint &point) override;
     void LButtonUp(UINT modKeys, const TPoint &point) override;
+    // Comes up without activating.
+    void PressLost() override;
     // The mouse let go over the gadget: a non-exclusive gadget toggles, a semi-exclusive one that is down
     // goes up, an exclusive one keeps its state; then an enabled gadget posts its command, unless it is
     // an exclusive or semi-exclusive one that is not down.
@@ -184,6 +189,7 @@ protected:
     void EvLButtonDown(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
     void EvTimer(UINT_PTR id);
+    void EvCaptureChanged(HWND next);
 
 private:
     TTileDirection mDirection;

@@ -11,6 +11,7 @@ DEFINE_RESPONSE_TABLE1(TPaneSplitter, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
     EV_WM_PAINT,
 END_RESPONSE_TABLE;
 // clang-format on
@@ -136,6 +137,15 @@ void TPaneSplitter::EvLButtonUp(UINT keys, const TPoint &point)
     EvMouseMove(keys, point);
     mDragOffset = -1;
     ReleaseCapture();
+    if (mPercent != mDragStart)
+        SplitMoved();
+}
+
+void TPaneSplitter::EvCaptureChanged(HWND next)
+{
+    if (next == GetHandle() || mDragOffset < 0)
+        return;
+    mDragOffset = -1;
     if (mPercent != mDragStart)
         SplitMoved();
 }

@@ -3,7 +3,7 @@
 // panes keep the share of the space the bar leaves them when the window is resized. The first pane is
 // placed with SplitPane(pane, nullptr, psNone); a second split puts the new pane below the first
 // (psHorizontal: the bar lies across) or right of it (psVertical). The panes are child windows of the
-// splitter.
+// splitter. A drag of the bar that loses the mouse (a menu or dialog opens) ends where the bar got to.
 
 #include "platform/owl/TWindow.h"
 
@@ -44,6 +44,7 @@ protected:
     void EvLButtonDown(UINT keys, const TPoint &point);
     void EvMouseMove(UINT keys, const TPoint &point);
     void EvLButtonUp(UINT keys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
     void EvPaint();
     // The user let go of the bar somewhere else than where the drag began; nothing by default.
     virtual void SplitMoved() {}

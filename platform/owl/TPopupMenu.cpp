@@ -78,6 +78,7 @@ bool TPopupMenu::HasEnabledCommand(UINT id) const
 int TPopupMenu::TrackPopupMenu(UINT flags, const TPoint &screenPoint, HWND owner) const
 {
     PopupMenuRequest request{owner, screenPoint, this, flags};
+    CancelMode();
     ModalResponder *responder = CurrentModalResponder();
     UINT chosen = responder ? responder->ChoosePopupMenuItem(request) : showMenu(request);
     // Only an entry the user could choose counts.

@@ -124,14 +124,31 @@ bool isMouseEvent(QEvent::Type type)
            type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
 }
 
-// Sends the mouse events that Qt delivers to any other widget to the capture holder, in its coordinates.
+// A window that takes the mouse from the capture holder when it shows: a menu or other pop-up, a dialog, a
+// modal window.
+bool takesTheMouse(const QWidget &widget)
+{
+    const Qt::WindowType type = widget.windowType();
+    return widget.isWindow() && (type == Qt::Popup || type == Qt::Dialog || widget.isModal());
+}
+
+// Sends the mouse events that Qt delivers to any other widget to the capture holder, in its coordinates,
+// and ends the holder's mouse mode when a window that takes the mouse shows.
 class CaptureFilter : public QObject
 {
 public:
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (!gCaptureWidget || !isMouseEvent(event->type()) || target == gCaptureWidget ||
-            !target->isWidgetType())
+        if (!gCaptureWidget || !target->isWidgetType())
+            return false;
+        if (event->type() == QEvent::Show)
+        {
+            auto *shown = static_cast<QWidget *>(target);
+            if (takesTheMouse(*shown) && shown != gCaptureWidget->window())
+                CancelMode();
+            return false;
+        }
+        if (!isMouseEvent(event->type()) || target == gCaptureWidget)
             return false;
         auto *mouse = static_cast<QMouseEvent *>(event);
         QPointF global = mouse->globalPosition();
@@ -513,6 +530,10 @@ void TWindow::EnableWindow(bool enable)
         Attr.Style &= ~WS_DISABLED;
     else
         Attr.Style |= WS_DISABLED;
+    // A disabled window takes no mouse: the capture held by it or a window inside it ends.
+    if (!enable && mWidget && gCaptureWidget &&
+        (gCaptureWidget == mWidget || mWidget->isAncestorOf(gCaptureWidget)))
+        CancelMode();
     if (mWidget)
         mWidget->setEnabled(enable);
 }
@@ -922,6 +943,10 @@ LRESULT TWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                                        static_cast<BYTE>(colour.blue()))));
         }
         return TRUE;
+    case WM_CANCELMODE:
+        if (mHandle && GetCapture() == mHandle)
+            ReleaseCapture();
+        return 0;
     case WM_CLOSE:
         CloseWindow();
         return 0;
@@ -1333,6 +1358,17 @@ bool ReleaseCapture()
 HWND GetCapture()
 {
     return gCaptureWidget ? gCaptureHandle : nullptr;
+}
+
+void CancelMode()
+{
+    const HWND holder = GetCapture();
+    if (!holder)
+        return;
+    ::SendMessage(holder, WM_CANCELMODE);
+    // The menu or dialog takes the mouse whatever the holder's handler did.
+    if (GetCapture() == holder)
+        ReleaseCapture();
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, int id)

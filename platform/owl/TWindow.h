@@ -222,6 +222,8 @@ public:
     void EvMouseLeave() { DefaultProcessing(); }
     void EvMouseHover(UINT, const TPoint &) { DefaultProcessing(); }
     bool EvEraseBkgnd(TDC &) { return DefaultProcessing() != 0; }
+    // The default processing lets go of the mouse capture when the window holds it.
+    void EvCancelMode() { DefaultProcessing(); }
     void EvCaptureChanged(HWND) { DefaultProcessing(); }
 
     // The window's own scroll bars, which WS_HSCROLL and WS_VSCROLL give it along the right and bottom
@@ -351,9 +353,19 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
 // Mouse capture: the window gets every mouse message, wherever the mouse is (its coordinates may then
 // lie outside the window), until ReleaseCapture or another window takes it. The window that loses it
 // hears WM_CAPTURECHANGED with the new one's handle. SetCapture answers the previous holder.
+//
+// A menu, pop-up or dialog that opens takes the mouse from the holder, as on Windows: the holder hears
+// WM_CANCELMODE (whose default processing lets the capture go) and then WM_CAPTURECHANGED, so a drag, rubber
+// band or auto-scroll of its never runs on under an open menu. So does disabling the holder or a window
+// that holds it (EnableWindow).
 HWND SetCapture(HWND window);
 bool ReleaseCapture();
 HWND GetCapture();
+// Ends the mouse mode of the capture holder as an opening menu, pop-up or dialog does: WM_CANCELMODE to it,
+// then the capture let go (WM_CAPTURECHANGED) whatever its handler did. Nothing without a holder. The modal
+// service calls it before each menu, message box and dialog it runs (answered by a responder or shown), and
+// every pop-up, modal or dialog window shown calls it.
+void CancelMode();
 
 // Standard cursors; an instance other than null (a module's own cursors) gives nothing.
 HCURSOR LoadCursor(HINSTANCE instance, int id);

@@ -1,13 +1,15 @@
 // Dragging in the grid with the mouse: selected rows dragged over the row labels show where they would
 // drop (a line between rows, or the row they would replace, inverted over the cells by the cell pane's
-// paint) and reach the source there; a dragged heading shows the column boundary it points at. The marks
-// are tested as the pane paints them.
+// paint) and reach the source there; a dragged heading shows the column boundary it points at; a drag that
+// loses the mouse to a menu ends without effect. The marks are tested as the pane paints them.
 
 #include "latticor/GridColumn.h"
 #include "latticor/GridPane.h"
 #include "latticor/GridTitleBar.h"
 #include "latticor/Latticor.h"
 #include "latticor/RowNumbersPane.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TPopupMenu.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/latticor/GridTestSupport.h"
 
@@ -190,5 +192,58 @@ TEST_F(GridDragTest, ADraggedHeadingShowsTheColumnBoundaryItPointsAtAndMovesNoth
     EXPECT_EQ(PanePicture(), plain);
     EXPECT_EQ(grid->GetColumnIdFromIndex(0), 0);
     EXPECT_EQ(grid->GetColumnIdFromIndex(2), 2);
+    EXPECT_TRUE(source->sorts.empty());
+}
+
+namespace {
+// A menu of the program's opens over the grid, answered without showing.
+void OpenAMenu(TWindow &owner)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(0);
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, 1, "Entry");
+    menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), owner.GetHandle());
+}
+} // namespace
+
+// A drag of rows, a press on a heading and a drag of a column's edge that lose the mouse to a menu that opens
+// end there: the rows stay where they are (no drop mark, no auto-scroll), the heading sorts nothing when the
+// button comes up, and the column keeps the width the drag had reached.
+TEST_F(GridDragTest, APressThatLosesTheMouseToAMenuEndsWithoutEffect)
+{
+    Open(20, 3, 300, 400, 40, GridInsertLine | GridRowReplace);
+    QWidget *labels = grid->GetRowPane()->GetWidget();
+    const int height = Pane().GetRowHeight();
+    QTest::mouseClick(labels, Qt::LeftButton, {}, QPoint(5, RowTop(2) + height / 2));
+    QTest::mousePress(labels, Qt::LeftButton, {}, QPoint(5, RowTop(2) + height / 2));
+    QTest::mouseMove(labels, QPoint(5, RowTop(6) + 1));
+    ASSERT_TRUE(grid->GetRowPane()->IsDragging());
+    OpenAMenu(*grid);
+    EXPECT_FALSE(grid->GetRowPane()->IsDragging());
+    EXPECT_EQ(Pane().GetInsertLine(), -1);
+    EXPECT_EQ(Pane().GetReplaceRow(), -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    QTest::mouseRelease(labels, Qt::LeftButton, {}, QPoint(5, RowTop(6) + 1));
+    EXPECT_TRUE(source->reordered.empty());
+
+    GridTitleBar &titles = *grid->GetTitleBar();
+    const int middleOf1 = Pane().GetColumn(1)->GetVXStart() + 20;
+    titles.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middleOf1, 5));
+    OpenAMenu(*grid);
+    titles.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middleOf1, 5));
+    EXPECT_TRUE(source->sorts.empty());
+
+    const int edge = Pane().GetColumn(0)->GetVXEnd();
+    const int changes = grid->colWidthChanges;
+    titles.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge, 5));
+    titles.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge + 15, 5));
+    OpenAMenu(*grid);
+    EXPECT_EQ(grid->colWidthChanges, changes + 1);
+    titles.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(edge + 30, 5));
+    titles.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge + 30, 5));
+    EXPECT_EQ(grid->GetColumnWidth(0), 55);
+    EXPECT_EQ(grid->colWidthChanges, changes + 1);
     EXPECT_TRUE(source->sorts.empty());
 }

@@ -7,6 +7,8 @@
 #include "latticor/Latticor.h"
 #include "latticor/RowNumbersPane.h"
 #include "latticor/StandardCells.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TPopupMenu.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
@@ -259,6 +261,30 @@ TEST_F(GridEditingTest, ClickingACheckBoxStoresAtOnceWithoutLeavingTheCell)
     EXPECT_TRUE(source.rows[1].on);
     EXPECT_TRUE(box.IsTicked());
     EXPECT_TRUE(Pane().IsEditing());
+}
+
+// A press on the tick box that loses the mouse to a menu that opens ticks nothing when the button comes up;
+// the next click does.
+TEST_F(GridEditingTest, ACheckBoxPressThatLosesTheMouseToAMenuTicksNothing)
+{
+    ClickCell(2, 1);
+    ASSERT_TRUE(Pane().IsEditing());
+    auto &box = dynamic_cast<CheckBoxControl &>(*Pane().GetEditor());
+    box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), box.GetHandle());
+    }
+    box.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_FALSE(source.rows[1].on);
+    EXPECT_FALSE(box.IsTicked());
+    box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    box.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_TRUE(source.rows[1].on);
 }
 
 TEST_F(GridEditingTest, AButtonCellShowsItsTextNeverChangesAndNotifiesItsClick)

@@ -3,6 +3,7 @@
 #include "platform/com/ComObject.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // How far the mouse moves with the button down before a drag begins, in pixels.
@@ -48,6 +49,7 @@ DEFINE_RESPONSE_TABLE1(ContainerList, TListBox)
     EV_WM_LBUTTONDOWN,
     EV_WM_MOUSEMOVE,
     EV_WM_LBUTTONUP,
+    EV_WM_CAPTURECHANGED,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -201,8 +203,8 @@ void ContainerList::EvMouseMove(UINT, const TPoint &point)
     int dy = point.y - mDragStart.y;
     if (static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy))) <= kDragDistance)
         return;
-    ReleaseCapture();
     mDragArmed = false;
+    ReleaseCapture();
     COMPtr<IUnknown> item;
     if (!GetSelectedItem(item.put()) || !item)
         return;
@@ -217,7 +219,12 @@ void ContainerList::EvMouseMove(UINT, const TPoint &point)
 void ContainerList::EvLButtonUp(UINT, const TPoint &)
 {
     DefaultProcessing();
-    if (mDragArmed)
+    if (std::exchange(mDragArmed, false))
         ReleaseCapture();
-    mDragArmed = false;
+}
+
+void ContainerList::EvCaptureChanged(HWND next)
+{
+    if (next != GetHandle())
+        mDragArmed = false;
 }

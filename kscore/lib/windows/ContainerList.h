@@ -2,7 +2,8 @@
 // A list box that shows the items of a framework container and keeps in step with it by observing it. When
 // a selected item leaves the container (or the container's items are read anew) its line goes unselected
 // and the parent hears LBN_SELCHANGE, so that nothing goes on showing the item as the one chosen.
-// With a drop source set, dragging an item more than 10 pixels starts a drag of the item's data object.
+// With a drop source set, dragging an item more than 10 pixels starts a drag of the item's data object; a
+// press that loses the mouse first (a menu or dialog opens) starts none.
 // Each concrete list says what text an item shows.
 
 #include "platform/com/COMPtr.h"
@@ -48,6 +49,7 @@ protected:
     void EvLButtonDown(UINT modKeys, const TPoint &point);
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvLButtonUp(UINT modKeys, const TPoint &point);
+    void EvCaptureChanged(HWND next);
 
 private:
     class Observer;

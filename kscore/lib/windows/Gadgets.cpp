@@ -67,6 +67,12 @@ void SizableButtonGadget::LButtonUp(UINT modKeys, const TPoint &point)
     TButtonGadget::LButtonUp(modKeys, point);
 }
 
+void SizableButtonGadget::PressLost()
+{
+    StopRepeat();
+    TButtonGadget::PressLost();
+}
+
 void SizableButtonGadget::Timer()
 {
     if (mRepeating)

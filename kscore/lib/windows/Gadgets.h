@@ -25,6 +25,8 @@ public:
     void MouseLeave(UINT modKeys, const TPoint &point) override;
     void LButtonDown(UINT modKeys, const TPoint &point) override;
     void LButtonUp(UINT modKeys, const TPoint &point) override;
+    // The repeating stops with the press.
+    void PressLost() override;
     // Each repeat posts the command once more.
     void Timer() override;
 

@@ -275,8 +275,11 @@ DrawingItemContainer Drawing::FindItemsByOwners(const std::vector<IUnknown *> &o
 
 WorldRect Drawing::GetExtent()
 {
-    // An empty drawing's extent stays unsettled, so that the first item added is not united with it.
-    if (!mExtentValid && !mItems.empty())
+    // An empty drawing's extent stays unsettled, so that the first item added is not united with it; it is
+    // none, not the extent of the items it last held.
+    if (mItems.empty())
+        return {};
+    if (!mExtentValid)
     {
         mExtent = mItems[0]->GetBounds();
         for (const COMPtr<DrawingItem> &item : mItems)

@@ -385,6 +385,33 @@ TEST_F(SpinEditTest, ReleasingOffTheButtonGivesNoStep)
     EXPECT_TRUE(dialog.log.empty());
 }
 
+// An arrow held when a menu opens (the edit's own menu of values, from the right button) stops repeating and
+// comes up; its release after the menu steps nothing.
+TEST_F(SpinEditTest, AHeldArrowStopsWhenAMenuTakesTheMouse)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(0);
+    FakeTimers timers;
+    dialog.range->GetSpinner()->SetTimers(&timers);
+    Open([](SpinDialog &d) {
+        d.range->SetRange(0, 1000);
+        d.range->menuOnRightButton = true;
+    });
+    TSpinner *spinner = dialog.range->GetSpinner();
+    Press(TSpinEdit::kUp);
+    timers.Advance(400);
+    const std::string held = dialog.range->GetText().narrow();
+    ASSERT_NE(held, "0") << "it repeats while held";
+    dialog.range->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    ASSERT_EQ(script.PopupMenus().size(), 1u);
+    EXPECT_EQ(spinner->GetPressedButton(), -1);
+    EXPECT_FALSE(spinner->IsDrawnPressed(TSpinEdit::kUp));
+    timers.Advance(1000);
+    Release(Centre(spinner->ButtonRect(TSpinEdit::kUp)));
+    EXPECT_EQ(dialog.range->GetText().narrow(), held);
+}
+
 TEST_F(SpinEditTest, SpinnerTakesTheRightEndOfTheEdit)
 {
     Open([](SpinDialog &) {});

@@ -11,6 +11,7 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TFrameWindow.h"
+#include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/WindowPlacement.h"
@@ -308,6 +309,37 @@ TEST_F(ZAFPrinterTest, PageLayoutOkPrintsIntoTheChosenRectangleWithoutMargins)
     std::vector<std::string> pages = PdfPages(Output());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(pages[0].find("Body of sheet 1"), std::string::npos);
+}
+
+// The page layout's band dragged when a menu opens: the drag ends where the band got to, and the moves after
+// it, with the button still held, leave the band there.
+TEST_F(ZAFPrinterTest, ThePageLayoutsBandStopsWhenAMenuTakesTheMouse)
+{
+    TRect reached;
+    TRect after;
+    script.WorkDialog([&](TDialog &dialog) {
+        auto &layout = dynamic_cast<PageLayoutDialog &>(dialog);
+        MetafileRBWnd &band = *layout.GetPaper()->GetRubberBand();
+        const TSize size = band.GetClientRect().Size();
+        const TPoint middle(size.cx / 2, size.cy / 2);
+        band.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle.x, middle.y));
+        band.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x - 10, middle.y - 10));
+        reached = band.GetPaperRect();
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), band.GetHandle());
+        band.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x - 30, middle.y - 30));
+        band.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middle.x - 30, middle.y - 30));
+        after = band.GetPaperRect();
+        layout.CmCancel();
+    });
+    script.ChooseMenuItem(0);
+    COMPtr<PagesPrintout> printout(new PagesPrintout(1, 0, ""));
+    ASSERT_EQ(service->Print(printout.get(), kPrintPageLayout), S_OK);
+    EXPECT_NE(reached, TRect(0, 0, 0, 0));
+    EXPECT_EQ(after, reached);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty());
 }
 
 TEST_F(ZAFPrinterTest, DialogInfoOffersEveryPageUntilLaidOut)

@@ -10,6 +10,7 @@
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/model/IProfile.h"
 #include "kscore/model/Profile.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "zaf/interfaces/IAdjusterSite.h"
@@ -186,6 +187,37 @@ TEST_F(EditProfilesTest, ClicksSetPointsDragsClampAndCancelLeavesTheShowAsItWas)
         }
         script = ScriptedModalResponder();
     }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// A point dragged when a menu opens: the drag ends where the point got to, its output table
+// rebuilt; the moves after it, with the left button still held, move the point no more.
+TEST_F(EditProfilesTest, APointsDragEndsWhenAMenuTakesTheMouse)
+{
+    script.WorkDialog([&](TDialog &base) {
+        auto &dialog = static_cast<EditProfilesDialog &>(base);
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        QWidget *curve = dialog.Curve().GetWidget();
+        IProfile *shown = dialog.Curve().GetProfile();
+        ASSERT_NE(shown, nullptr);
+        const int x = ProfileControl::XOfIndex(50, 512);
+        QTest::mouseClick(curve, Qt::LeftButton, {}, QPoint(x, ProfileControl::YOfLevel(128, 512)));
+        QTest::mousePress(curve, Qt::LeftButton, {}, QPoint(x, ProfileControl::YOfLevel(128, 512)));
+        QTest::mouseMove(curve, QPoint(x, ProfileControl::YOfLevel(64, 512)));
+        ASSERT_TRUE(dialog.Curve().IsDragging());
+        script.ChooseMenuItem(0);
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), dialog.Curve().GetHandle());
+        EXPECT_FALSE(dialog.Curve().IsDragging());
+        QTest::mouseMove(curve, QPoint(x, ProfileControl::YOfLevel(10, 512)));
+        QTest::mouseRelease(curve, Qt::LeftButton, {}, QPoint(x, ProfileControl::YOfLevel(10, 512)));
+        EXPECT_EQ(shown->GetPoint(50), 64);
+        EXPECT_EQ(shown->Map(50), 64) << "the output table is rebuilt";
+        ClickButton(dialog, IDCANCEL);
+    });
+    RunCommand();
+    EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 

@@ -16,6 +16,7 @@
 #include "kscore/views/LevelsTickObserver.h"
 #include "latticor/CellData.h"
 #include "latticor/GridPane.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 
@@ -359,6 +360,42 @@ TEST_F(MoverCalibrationTest, TheDialogFollowsTheLightMovedElsewhereAndSetTakesWh
         ClickButton(dialog, IDCANCEL);
     });
     OpenFromCommand();
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// The marker dragged when a menu opens: the drag ends there, one step for its one move; the moves after,
+// with the button still held, move the light no more.
+TEST_F(MoverCalibrationTest, ThePadsDragEndsWhenAMenuTakesTheMouse)
+{
+    script.WorkDialog([](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        ClickCalibrate(dynamic_cast<SetupMovers &>(dialog), 1);
+        ClickButton(dialog, IDCANCEL);
+    });
+    script.WorkDialog([&](TDialog &dialog) {
+        ASSERT_TRUE(ShowAndActivate(dialog));
+        auto &light = dynamic_cast<CalibrateMover &>(dialog);
+        QWidget *pad = light.Pad().GetWidget();
+        const TPoint marker = light.Pad().MarkerPoint();
+        QTest::mousePress(pad, Qt::LeftButton, {}, QPoint(marker.x, marker.y));
+        QTest::mouseMove(pad, QPoint(marker.x + 5, marker.y));
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), light.Pad().GetHandle());
+        const std::string pan = dialog.GetDlgItemText(CalibrateMoverId::PanEdit).narrow();
+        const QPoint far = PointOf(pad, Aim::TopRightOutside);
+        QTest::mouseMove(pad, far);
+        QTest::mouseRelease(pad, Qt::LeftButton, {}, far);
+        EXPECT_EQ(dialog.GetDlgItemText(CalibrateMoverId::PanEdit).narrow(), pan);
+        ClickButton(dialog, IDCANCEL);
+    });
+    script.ChooseMenuItem(0);
+    OpenFromCommand();
+    int steps = 0;
+    while (history->CanUndo() == S_OK && history->Undo() == S_OK)
+        ++steps;
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 

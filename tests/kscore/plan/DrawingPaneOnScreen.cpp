@@ -2,16 +2,18 @@
 // origin, circle, arc, text) painted by the pane's frame and compared by pixels with the picture the test
 // keeps; the wheel zooms by 1.2 a step (scrolls with H held), Page Up and Page Down by 2 and by 1/4; a
 // right drag over 5 pixels pans without a menu while a shorter one opens the control's menu; the status
-// bar shows the pointer from the drawing's origin and the angle of a drag. The pictures are left in
-// build/artifacts/.
+// bar shows the pointer from the drawing's origin and the angle of a drag; shapes whose ends lie 10^300 m out
+// show where they cross the view. The pictures are left in build/artifacts/.
 
 #include "kscore/plan/DrawingControl.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/MouseTool.h"
 #include "kscore/plan/ScreenCanvess.h"
+#include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "kscore/plan/model/PolyLine.h"
 #include "kscore/plan/model/TextItem.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TScrollBar.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -368,4 +371,90 @@ TEST_F(DrawingPaneTest, DensePageBoundariesAreThinnedAndALineToAFarPointKeepsIts
         for (int dx = -1; dx <= 1 && !found; ++dx)
             found = QColor(shown.pixel(at + QPoint(dx, dy))) == QColor(Qt::black);
     EXPECT_TRUE(found) << "the far line at 5.5 m is " << QColor(shown.pixel(at)).name().toStdString();
+}
+
+// Lines and shapes whose ends lie far out of view (10^15, 10^20 and 10^300 m at the pane's usual 40 pixels to
+// the metre) but which cross it show where they cross it, read from the X server's pixels of the pane: a
+// line, a polyline, a rectangle's edge and a circle's rim, each cut to the view before anything is rounded.
+TEST_F(DrawingPaneTest, ShapesWithFarEndsThatCrossTheViewShowOnScreen)
+{
+    // The circle of 40 segments about (10^20, 0) through the origin: its segments from the origin to the
+    // corners at 171 and 189 degrees cross the view nearly upright.
+    const double corner = 2.0 * std::numbers::pi * 19 / 40;
+    const Point rim{1e20 + 1e20 * std::cos(corner), 1e20 * std::sin(corner)};
+    struct Case
+    {
+        const char *name;
+        COMPtr<DrawingItem> item;
+        std::vector<Point> on;
+    };
+    const std::vector<Point> diagonal{{-3.0, -3.0}, {-0.5, -0.5}, {0.75, 0.75}, {3.5, 3.5}};
+    const Case cases[] = {
+        {"a line reaching 10^15 m", Item<Line>(Point{-1e15, -1e15}, Point{1e15, 1e15}), diagonal},
+        {"a line reaching 10^20 m", Item<Line>(Point{-1e20, -1e20}, Point{1e20, 1e20}), diagonal},
+        {"a line of 10^300 m through the origin", Item<Line>(Point{1e300, 1e300}, Point{-1e300, -1e300}),
+         diagonal},
+        {"a level line from 10^300 m out",
+         Item<Line>(Point{-1e300, 0.75}, Point{2.0, 0.75}),
+         {{-4.0, 0.75}, {0.5, 0.75}, {1.75, 0.75}}},
+        {"a polyline between far corners",
+         Item<PolyLine>(std::vector<Point>{{-1e300, -1e300}, {1e300, 1e300}, {1e300, -1e300}}), diagonal},
+        {"a rectangle 10^300 m across",
+         Item<RectangleItem>(Point{-2.25, 1e300}, Point{1e300, -1e300}),
+         {{-2.25, -3.0}, {-2.25, 0.5}, {-2.25, 3.0}}},
+        {"a circle 10^20 m across through the origin",
+         Item<Circle>(Point{1e20, 0.0}, 1e20),
+         {{2.0 * rim.x / rim.y, 2.0}, {3.0 * rim.x / rim.y, -3.0}}},
+    };
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area(Widget()->mapToGlobal(QPoint(0, 0)), Widget()->size());
+    const auto inkedNear = [](const QImage &shown, QPoint at) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (shown.rect().contains(at + QPoint(dx, dy)) &&
+                    QColor(shown.pixel(at + QPoint(dx, dy))).lightness() < 96)
+                    return true;
+        return false;
+    };
+    // The plan's own items out of the way: only the case's item is drawn.
+    for (const COMPtr<DrawingItem> &item : DrawingItemContainer(plan.Items()))
+        plan.RemoveItem(item.get(), false);
+    const auto grab = [&] {
+        pane->RepaintNow();
+        return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (const Case &c : cases)
+    {
+        // Without the item nothing dark lies there (no grid, page or axis line).
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const QImage before = grab();
+                for (const Point &p : c.on)
+                    if (inkedNear(before, Where(p)))
+                        return false;
+                return true;
+            },
+            10000))
+            << c.name << ": ink before the item";
+        Add(c.item);
+        QImage shown;
+        const bool showsEverywhere = RunUntil(
+            [&] {
+                shown = grab();
+                for (const Point &p : c.on)
+                    if (!inkedNear(shown, Where(p)))
+                        return false;
+                return true;
+            },
+            10000);
+        for (const Point &p : c.on)
+            EXPECT_TRUE(inkedNear(shown, Where(p)))
+                << c.name << ": nothing drawn at (" << p.x << ", " << p.y << ")";
+        EXPECT_TRUE(showsEverywhere) << c.name;
+        if (&c == &cases[2])
+            SavePicture(shown, "plan-pane-far-ends-line");
+        plan.RemoveItem(c.item.get(), false);
+    }
 }

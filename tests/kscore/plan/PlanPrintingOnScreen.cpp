@@ -1,11 +1,13 @@
 // The plan printed through the printing service on a printer that writes PDF files: at 1:50 on A4 with
 // 10 mm margins the page count is the tiling of the drawing's extent from its origin (pdfinfo), the first
-// page rendered (pdftoppm) shows the drawing, and the preview opens on the X server and is pictured. The
-// tiling rule itself is checked on hand-worked areas.
+// page rendered (pdftoppm) shows the drawing, shapes whose ends lie 10^300 m beyond a page are printed where
+// they cross it, and the preview opens on the X server and is pictured. The tiling rule itself is checked on
+// hand-worked areas, a plan 10^12 m wide counted without overflow.
 
 #include "host/printing/PrintPreview.h"
 #include "host/printing/ZAFPrinter.h"
 #include "kscore/plan/DrawingPrintout.h"
+#include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -92,6 +95,45 @@ TEST(DrawingPrintoutTiling, PagesCoverTheAreaOnWholePagesFromTheOrigin)
             EXPECT_NEAR(printout->Start().y, c.start.y, 1e-9) << c.name;
             EXPECT_NEAR(printout->PageSize().x, 9.5, 1e-9) << c.name;
         }
+    }
+}
+
+TEST(DrawingPrintoutTiling, AnAreaOfMorePagesThanAPrintoutMayHaveHasNoneAndSaysHowMany)
+{
+    struct Case
+    {
+        const char *name;
+        WorldRect area;
+        int pages;
+        // What the refusal names; empty when the area prints.
+        const char *refusal;
+    };
+    // Pages of 9.5 m by 13.85 m at 1:50.
+    const Case cases[] = {
+        {"10,000 pages in a row", {0.0, 1.0, 10000 * 9.5, 0.0}, 10000, ""},
+        {"10,001 pages in a row",
+         {0.0, 1.0, 10001 * 9.5, 0.0},
+         0,
+         "takes 10,001 pages (10,001 across, 1 down)"},
+        {"a plan 10^12 m wide", {0.0, 1.0, 1e12, 0.0}, 0, "takes 105,263,157,895 pages"},
+        {"a plan 10^300 m wide", {-1e300, 1.0, 1e300, 0.0}, 0, "takes about 2.11e+299 pages"},
+        {"a plan 10^300 m wide and high", {-1e300, 1e300, 1e300, -1e300}, 0, "more than 10^308 pages"},
+        {"an empty plan", {}, 0, "nothing to print"},
+    };
+    for (const Case &c : cases)
+    {
+        LayeredDrawing plan;
+        plan.SetScale(DrawingScale::OfKind(kOneToFifty));
+        COMPtr<DrawingPrintout> printout(new DrawingPrintout("Plan", plan, c.area, false));
+        EXPECT_EQ(printout->CountPages(0.19, 0.277), c.pages) << c.name;
+        EXPECT_EQ(printout->Columns() * printout->Rows(), c.pages) << c.name;
+        const std::string refusal = printout->RefusalText().narrow();
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "") << c.name;
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.name << ": " << refusal;
+        if (c.pages == 0 && std::string(c.name) != "an empty plan")
+            EXPECT_NE(refusal.find("At 1:50"), std::string::npos) << c.name << ": " << refusal;
     }
 }
 
@@ -187,5 +229,82 @@ TEST_F(PlanPrintingTest, ThePreviewOpensAndShowsTheTiles)
     ASSERT_EQ(service->PrintPreview(printout.get()), S_OK);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(script.Surprises().empty());
+}
+} // namespace
+
+namespace {
+// Lines and shapes whose ends lie far beyond the page (10^20 and 10^300 m) but which cross it are printed
+// where they cross it: a page at 1:50 centred on the drawing's origin, rendered from the PDF file, shows a
+// line through the origin with ends 10^300 m out, a level line reaching 10^20 m and a rectangle's edge of a
+// rectangle 10^300 m across, and nothing away from them.
+TEST_F(PlanPrintingTest, ShapesWithFarEndsThatCrossAPageArePrintedOnIt)
+{
+    LayeredDrawing far;
+    far.SetScale(DrawingScale::OfKind(kOneToFifty));
+    far.AddLayer("Stage", 0xFF000000);
+    // A page of 9.5 m by 13.85 m centred on (0, 0).
+    far.SetOrigin({-4.75, -6.925});
+    for (const COMPtr<DrawingItem> &item : {Item<Line>(Point{-1e300, -1e300}, Point{1e300, 1e300}),
+                                            Item<Line>(Point{-1e20, 3.0}, Point{1e20, 3.0}),
+                                            Item<RectangleItem>(Point{-2.25, 1e300}, Point{1e300, -1e300})})
+        far.AddItem(item.get(), false);
+    // Without a title, as the plan's view prints: no header takes room from the page.
+    COMPtr<DrawingPrintout> printout(new DrawingPrintout(ORX::String(), far, {-1.0, 1.0, 1.0, -1.0}, false));
+    ASSERT_EQ(service->Print(printout.get(), 0), S_OK);
+    ASSERT_EQ(PdfPageCount(Output()), 1);
+    constexpr int kDotsPerInch = 100;
+    const std::string prefix = folder.file("far");
+    RunCommand("pdftoppm -r " + std::to_string(kDotsPerInch) + " -singlefile -png '" + Output() + "' '" +
+               prefix + "' 2>/dev/null");
+    const QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(page.isNull());
+    QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+    page.save(QString(KESTRANE_ARTIFACT_DIR) + "/plan-printed-far-ends.png");
+    // The page's frame, the tile's edges: the first dark pixels from each side through the page's middle.
+    const auto dark = [&page](int x, int y) { return QColor(page.pixel(x, y)).lightness() < 160; };
+    int left = 0;
+    int right = page.width() - 1;
+    int top = 0;
+    int bottom = page.height() - 1;
+    while (left < page.width() - 1 && !dark(left, page.height() / 2))
+        ++left;
+    while (right > 0 && !dark(right, page.height() / 2))
+        --right;
+    while (top < page.height() - 1 && !dark(page.width() / 2, top))
+        ++top;
+    while (bottom > 0 && !dark(page.width() / 2, bottom))
+        --bottom;
+    // About 20 mm to the metre at 1:50 across the page's 190 mm.
+    ASSERT_NEAR(right - left, 190.0 * kDotsPerInch / 25.4, 5.0);
+    // A drawing point on the rendered page, through the tile's edges.
+    const auto at = [&](Point p) {
+        return QPoint(static_cast<int>(std::lround(left + (p.x + 4.75) / 9.5 * (right - left))),
+                      static_cast<int>(std::lround(top + (6.925 - p.y) / 13.85 * (bottom - top))));
+    };
+    const auto inkedNear = [&](QPoint where) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (page.rect().contains(where + QPoint(dx, dy)) && dark(where.x() + dx, where.y() + dy))
+                    return true;
+        return false;
+    };
+    struct Case
+    {
+        const char *name;
+        Point point;
+        bool inked;
+    };
+    const Case cases[] = {
+        {"the far diagonal, down left", {-3.0, -3.0}, true},
+        {"the far diagonal, up right", {2.0, 2.0}, true},
+        {"the level line, left", {-4.0, 3.0}, true},
+        {"the level line, right", {4.0, 3.0}, true},
+        {"the rectangle's edge, low", {-2.25, -5.0}, true},
+        {"the rectangle's edge, high", {-2.25, 5.0}, true},
+        {"between the lines", {-3.5, 1.5}, false},
+        {"right of the diagonal", {2.0, -1.0}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(inkedNear(at(c.point)), c.inked) << c.name;
 }
 } // namespace

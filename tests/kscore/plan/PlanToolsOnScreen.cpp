@@ -7,8 +7,8 @@
 // bar's next channel is typed within 1 to 512; a drag held outside the pane scrolls it. With the user's own
 // pointer and keys on the X server: a tool chosen on the palette takes Tab and the page keys at once, the
 // properties pane lets go of an item Undo took out, the status fields show their whole texts, the tool bar
-// groups its buttons, and a line dragged by its middle moves by the drag. The pictures are left in
-// build/artifacts/.
+// groups its buttons, a line dragged by its middle moves by the drag, and a menu, pop-up or dialog that
+// opens ends every tool's interaction and its scrolling. The pictures are left in build/artifacts/.
 
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/plan/DrawingControl.h"
@@ -23,10 +23,12 @@
 #include "kscore/plan/PropertiesPane.h"
 #include "kscore/plan/ScreenCanvess.h"
 #include "kscore/plan/SelectionTool.h"
+#include "kscore/plan/ViewTools.h"
 #include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/LayeredDrawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TComboBox.h"
@@ -49,6 +51,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -1209,4 +1212,203 @@ TEST_F(PlanToolsByUserTest, AScaffoldPipeIsPickedByALeftClickOnItsLineOrByARubbe
     }
     EXPECT_FALSE(circle->IsSelected());
     canvas->SetScale(kToolScale, {0.0, 0.0});
+}
+
+namespace {
+// What the pane showed while a menu or dialog stood open over it: the scroll position when it was first seen
+// and after ten more frames, and whether the tool's interaction and the mouse capture had gone by then.
+struct OpenWindowWatch
+{
+    bool seen = false;
+    bool done = false;
+    QPoint first;
+    QPoint last;
+    unsigned frames = 0;
+    bool engaged = true;
+    bool captured = true;
+};
+
+// Watches the first menu or modal window that opens (a nested loop runs meanwhile) and closes it with
+// Escape through the X server once ten frames have been drawn under it.
+void WatchOpenWindow(QTimer &timer, OpenWindowWatch &watch, DrawingPane &pane, ScreenCanvess &canvas)
+{
+    const auto position = [&canvas] {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas.GetScrollPosition(x, y);
+        return QPoint(x, y);
+    };
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&watch, &pane, position] {
+        QWidget *open = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : QApplication::activeModalWidget();
+        if (watch.done || !open || !open->isVisible())
+            return;
+        if (!watch.seen)
+        {
+            watch.seen = true;
+            watch.first = position();
+            watch.frames = pane.FrameCount();
+            return;
+        }
+        if (pane.FrameCount() < watch.frames + 10)
+            return;
+        watch.last = position();
+        watch.engaged = pane.IsToolEngaged();
+        watch.captured = GetCapture() == pane.GetHandle();
+        watch.done = true;
+        XKeys("Escape");
+    });
+    timer.start();
+}
+} // namespace
+
+// A tool's interaction under way (a rubber band, a line's first point, a drag) with the pointer held above
+// the pane, which scrolls towards it; then the pane's menu opens with a right click. Under the open menu
+// the plan stays where it is while frames are drawn: the tool has dropped its interaction, the capture has
+// gone, and once the menu is closed nothing of the interaction is left (no item added, the dragged line where
+// it was, the next click starts afresh).
+TEST_F(PlanToolsByUserTest, AMenuThatOpensEndsEachToolsInteractionAndItsScrolling)
+{
+    COMPtr<DrawingItem> line = Add(Item<Line>(Point{-1.0, 1.0}, Point{1.0, 1.0}));
+    auto *drawn = static_cast<Line *>(line.get());
+    struct Case
+    {
+        const char *name;
+        const char *tool;
+        Point press;
+        // The left button held (a drag) rather than clicked.
+        bool hold;
+    };
+    const Case cases[] = {
+        {"the selection tool's rubber band", "Selection tool", {-3.0, -2.0}, false},
+        {"the selection tool's move of a line", "Selection tool", {0.0, 1.0}, true},
+        {"the line tool's first point", "Line tool", {-3.0, -2.0}, false},
+        {"the rectangle tool's first corner", "Rectangle tool", {-3.0, -2.0}, false},
+        {"the arc tool's centre", "Arc tool", {-3.0, -2.0}, false},
+        {"the zoom area tool's band", "Zoom area tool", {-3.0, -2.0}, false},
+        {"the pan tool's drag", "Pan tool", {2.0, -2.0}, true},
+    };
+    const auto position = [this] {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas->GetScrollPosition(x, y);
+        return QPoint(x, y);
+    };
+    QWidget *widget = Widget();
+    const QPoint above(widget->width() / 2, -40);
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(ChooseByPointer(c.tool)) << c.name;
+        plan.DeselectAll();
+        const std::size_t steps = history->done.size();
+        const double scale = canvas->GetScale();
+        ASSERT_TRUE(MoveThroughServer(widget, Where(c.press))) << c.name;
+        ASSERT_TRUE(PressButtonThroughServer(1)) << c.name;
+        if (!c.hold)
+            ASSERT_TRUE(ReleaseButtonThroughServer(1)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return pane->IsToolEngaged(); })) << c.name;
+        // Held above the pane, the pointer scrolls it: the interaction runs.
+        const QPoint start = position();
+        ASSERT_TRUE(MoveThroughServer(widget, above)) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            return position().y() >= start.y() + 2 * DrawingControl::kAutoScrollStep;
+        })) << c.name;
+        OpenWindowWatch watch;
+        QTimer timer;
+        WatchOpenWindow(timer, watch, *pane, *canvas);
+        HangGuard guard(60000, HangGuard::kPopup);
+        ASSERT_TRUE(PressButtonThroughServer(3)) << c.name;
+        ASSERT_TRUE(ReleaseButtonThroughServer(3)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return watch.done && !QApplication::activePopupWidget(); }, 60000))
+            << c.name;
+        timer.stop();
+        if (c.hold)
+            ASSERT_TRUE(ReleaseButtonThroughServer(1)) << c.name;
+        EXPECT_EQ(watch.last, watch.first) << c.name << ": the plan scrolled under the open menu";
+        EXPECT_FALSE(watch.engaged) << c.name;
+        EXPECT_FALSE(watch.captured) << c.name;
+        // Nothing of the interaction is left.
+        EXPECT_EQ(history->done.size(), steps) << c.name;
+        EXPECT_EQ(drawn->Point1(), (Point{-1.0, 1.0})) << c.name;
+        EXPECT_EQ(drawn->Point2(), (Point{1.0, 1.0})) << c.name;
+        EXPECT_EQ(canvas->GetScale(), scale) << c.name;
+        if (auto *selection = dynamic_cast<SelectionTool *>(pane->GetActiveTool()))
+            EXPECT_EQ(selection->GetState(), SelectionTool::kIdle) << c.name;
+        if (auto *placing = dynamic_cast<SimpleItemTool *>(pane->GetActiveTool()))
+            EXPECT_EQ(placing->PendingItem(), nullptr) << c.name;
+        if (auto *band = dynamic_cast<XORRectangleTool *>(pane->GetActiveTool()))
+            EXPECT_FALSE(band->IsStarted()) << c.name;
+        ASSERT_TRUE(MoveThroughServer(widget, widget->rect().center())) << c.name;
+        control->GoTo({0.0, 0.0});
+    }
+}
+
+// The selection tool's rubber band open and the pointer held above the pane when something else opens: the
+// keyboard's menu key, a message box the program shows, a menu of another window (as the menu bar's).
+// Each ends the band and the scrolling; the plan stays under the open window.
+TEST_F(PlanToolsByUserTest, AnyMenuPopupOrDialogThatOpensEndsTheRubberBandAndItsScrolling)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+    };
+    TWindow *owner = frame.get();
+    const Case cases[] = {
+        {"the menu key", [] { ASSERT_TRUE(XKeys("Menu")); }},
+        {"a message box",
+         [owner] {
+             QTimer::singleShot(
+                 0, [owner] { ::MessageBox(owner->GetHandle(), "The plan is printed.", "Print", MB_OK); });
+         }},
+        {"another window's menu",
+         [] {
+             QTimer::singleShot(0, [] {
+                 QMenu menu;
+                 menu.addAction("Open...");
+                 menu.exec(QCursor::pos());
+             });
+         }},
+    };
+    const auto position = [this] {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        canvas->GetScrollPosition(x, y);
+        return QPoint(x, y);
+    };
+    QWidget *widget = Widget();
+    const QPoint above(widget->width() / 2, -40);
+    ASSERT_TRUE(ChooseByPointer("Selection tool"));
+    auto *selection = static_cast<SelectionTool *>(pane->GetActiveTool());
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(MoveThroughServer(widget, Where({-3.0, -2.0}))) << c.name;
+        ASSERT_TRUE(ClickThroughServer(widget, Where({-3.0, -2.0}))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return selection->GetState() == SelectionTool::kBand; })) << c.name;
+        const QPoint start = position();
+        ASSERT_TRUE(MoveThroughServer(widget, above)) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            return position().y() >= start.y() + 2 * DrawingControl::kAutoScrollStep;
+        })) << c.name;
+        OpenWindowWatch watch;
+        QTimer timer;
+        WatchOpenWindow(timer, watch, *pane, *canvas);
+        HangGuard popupGuard(60000, HangGuard::kPopup);
+        HangGuard modalGuard(60000, HangGuard::kModal);
+        c.open();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return watch.done && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+            },
+            60000))
+            << c.name;
+        timer.stop();
+        EXPECT_EQ(watch.last, watch.first) << c.name << ": the plan scrolled under the open window";
+        EXPECT_FALSE(watch.engaged) << c.name;
+        EXPECT_FALSE(watch.captured) << c.name;
+        EXPECT_EQ(selection->GetState(), SelectionTool::kIdle) << c.name;
+        ASSERT_TRUE(MoveThroughServer(widget, widget->rect().center())) << c.name;
+        control->GoTo({0.0, 0.0});
+    }
 }

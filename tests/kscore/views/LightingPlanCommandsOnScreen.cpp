@@ -4,8 +4,9 @@
 // as a menu click runs them: Layer Options... opens the layer options over the main window, the marker and
 // move commands take the point dialog's typed values, align, zoom, redraw and renumber act on the pane and
 // the selection, Patch and Unpatch channels hand over only the selected channel tags, Print and Print
-// Preview print the whole plan (or the selection) in page tiles, and asking whether
-// Print is offered takes the printer's page setup into the plan. The side panel is 40 average characters
+// Preview print the whole plan (or the selection) in page tiles and refuse a plan of more pages than a
+// printout may have with the count, and asking whether Print is offered takes the printer's page setup into
+// the plan. The side panel is 40 average characters
 // of the library's font wide; the palette's grid button opens the grid setup on the view's two spacings.
 // Pictures land in build/artifacts/ (lighting-plan-command-*.png).
 
@@ -42,6 +43,7 @@
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TextMetrics.h"
+#include "platform/owl/WindowHandles.h"
 #include "tests/common/EnableRecorder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -51,9 +53,13 @@
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/windows/ClientSite.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -625,6 +631,93 @@ TEST_F(LightingPlanCommandsTest, PrintAndPreviewTileTheWholePlanAndPrintSelectio
     }
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(shown, 1);
+}
+
+// A plan 10^12 m wide at 1:50 would take 105,263,157,895 pages. File, Print, Print Preview and Print
+// Selection refuse it with a message box on the screen that names the count, and print nothing (no file, no
+// preview); an empty plan's Print says there is nothing to print. Each box is closed with Return through the
+// X server.
+TEST_F(LightingPlanCommandsTest, APlanTooLargeToPrintAtItsScaleIsRefusedNamingThePageCount)
+{
+    Plan().SetScale(DrawingScale::OfKind(kOneToFifty));
+    COMPtr<DrawingItem> far(new Line(Point{0.0, 0.5}, Point{1e12, 0.5}));
+    struct Case
+    {
+        const char *name;
+        bool wide;
+        // A framework command, or 0 for the menu's Print Selection.
+        DWORD command;
+        const char *caption;
+        const char *named;
+    };
+    const Case cases[] = {
+        {"Print", true, kFilePrint, "Print", "105,263,157,895 pages (105,263,157,895 across, 1 down)"},
+        {"Print Preview", true, kFilePrintPreview, "Print Preview", "105,263,157,895 pages"},
+        {"Print Selection", true, 0, "Print", "105,263,157,895 pages"},
+        {"Print of an empty plan", false, kFilePrint, "Print", "nothing to print"},
+    };
+    COMPtr<IZAFCommandHandler> handler = QueryAs<IZAFCommandHandler>(docView.get());
+    for (const Case &c : cases)
+    {
+        std::remove(Pdf().c_str());
+        if (c.wide)
+        {
+            Plan().AddItem(far.get(), true);
+            far->SetSelected(true);
+        }
+        // The box as it shows on the screen: its caption and text read, closed with Return. A preview that
+        // opened instead is closed, so the test ends and fails on what it finds.
+        std::string caption;
+        std::string text;
+        bool previewed = false;
+        QTimer watch;
+        watch.setInterval(200);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+            {
+                TWindow *shown = window->isVisible() ? WindowFromWidget(window) : nullptr;
+                std::vector<TWindow *> candidates{shown};
+                if (shown)
+                    candidates.insert(candidates.end(), shown->GetChildren().begin(),
+                                      shown->GetChildren().end());
+                for (TWindow *candidate : candidates)
+                    if (auto *preview = dynamic_cast<ZorbelPreviewWin *>(candidate))
+                    {
+                        previewed = true;
+                        preview->SendMessage(WM_COMMAND, CM_DONE);
+                        return;
+                    }
+            }
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (text.empty())
+            {
+                caption = box->windowTitle().toStdString();
+                text = box->text().toStdString();
+                if (&c == &cases[0])
+                    EXPECT_TRUE(SavePicture(box, "lighting-plan-print-refused"));
+            }
+            // Given the keyboard first, as the user's click would; again while a Return went astray.
+            if (ActivateWindow(box))
+                XKeys("Return");
+        });
+        watch.start();
+        HangGuard guard(60000);
+        if (c.command)
+            handler->ExecuteCommand(c.command);
+        else
+            Run(u"File|Print Selection");
+        ASSERT_TRUE(RunUntil([&] { return !text.empty() && !QApplication::activeModalWidget(); }, 60000))
+            << c.name;
+        watch.stop();
+        EXPECT_EQ(caption, c.caption) << c.name;
+        EXPECT_NE(text.find(c.named), std::string::npos) << c.name << ": " << text;
+        EXPECT_FALSE(previewed) << c.name;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(Pdf()))) << c.name << ": a job was printed";
+        if (c.wide)
+            Plan().RemoveItem(far.get(), true);
+    }
 }
 
 TEST_F(LightingPlanCommandsTest, AskingForPrintTakesThePrintersPageLessItsMarginsAsThePlansPageSize)

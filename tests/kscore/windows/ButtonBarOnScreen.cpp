@@ -1,10 +1,10 @@
 // The button strip on the X server over a real show with a page of buttons: a momentary button is down
-// while the mouse button is held on its cell and up after, a toggle button goes down and up on alternate
-// clicks, each playing its macros through the host's macro player; the cell's menu opens the button's sheet,
-// whose label, type and actions are one undo step that tells the bar (the button's page and index) on do,
-// undo and redo; the sheet a button opens for itself adds the "Scene" page of its linked scene cue, in the
-// same step; the arrows page the row and "New Button Page" asks the show. Picture:
-// build/artifacts/button-bar.png.
+// while the mouse button is held on its cell and up after (or once a menu takes the mouse), a toggle button
+// goes down and up on alternate clicks, each playing its macros through the host's macro player; the cell's
+// menu opens the button's sheet, whose label, type and actions are one undo step that tells the bar (the
+// button's page and index) on do, undo and redo; the sheet a button opens for itself adds the "Scene" page of
+// its linked scene cue, in the same step; the arrows page the row and "New Button Page" asks the show.
+// Picture: build/artifacts/button-bar.png.
 
 #include "kscore/document/cues/pages/SceneCuePropertiesPage.h"
 #include "kscore/engine/EngineNotifications.h"
@@ -250,6 +250,27 @@ TEST_F(ButtonBarOnScreenTest, AMomentaryButtonIsDownWhileHeldAndAToggleAlternate
             EXPECT_TRUE(SavePicture(frame->GetWidget(), "button-bar"));
         }
     }
+}
+
+// A momentary button held down when a menu opens (the right button's menu of another cell) goes up then,
+// playing its up macro once: the release that comes later plays nothing more.
+TEST_F(ButtonBarOnScreenTest, AMomentaryButtonHeldWhenAMenuOpensGoesUp)
+{
+    Open();
+    QTest::mousePress(grid->GetWidget(), Qt::LeftButton, {}, CentreOf(0));
+    ASSERT_TRUE(Button(0)->IsDown());
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        RightClick(grid, CentreOf(2));
+        EXPECT_EQ(script.PopupMenus().size(), 1u);
+    }
+    EXPECT_FALSE(Button(0)->IsDown());
+    QTest::mouseRelease(grid->GetWidget(), Qt::LeftButton, {}, CentreOf(0));
+    QApplication::processEvents();
+    EXPECT_FALSE(Button(0)->IsDown());
+    EXPECT_EQ(player->played, (std::vector<std::string>{"down 0", "up 0"}));
 }
 
 TEST_F(ButtonBarOnScreenTest, ADoubleClickIsTwoPressesForEitherType)

@@ -1,13 +1,16 @@
 // The cell grid as the operator meets it on the X server: cells laid out by the window's width, clicked
-// with the mouse (Shift and Ctrl held as the click's keys), a cell border dragged to resize every cell, the
-// sizing cursors over the borders and each cell's tooltip as the grid gives it. A
+// with the mouse (Shift and Ctrl held as the click's keys), a cell border dragged to resize every cell (and a
+// drag that loses the mouse to a menu resizing none), the sizing cursors over the borders and each cell's
+// tooltip as the grid gives it. A
 // grid of the test paints its cells, selected ones pink; its picture is left in
 // build/artifacts/mimic-grid.png.
 
 #include "kscore/windows/MimicGrid.h"
 
 #include "platform/owl/GdiObjects.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TPaintDC.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QtCore/QDir>
@@ -244,6 +247,31 @@ TEST_F(MimicGridOnScreenTest, ClicksSelectAndABorderPressDragsTheCellSize)
     QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(40, 30));
     EXPECT_EQ(grid->cellDoubleClicks, 1);
     EXPECT_EQ(grid->borderDoubleClicks, 1);
+}
+
+// A border dragged when a menu opens (the mouse goes to the menu) leaves every cell its size, and the
+// release that comes later changes nothing; the drag's line is taken off the cells.
+TEST_F(MimicGridOnScreenTest, ABorderDragThatLosesTheMouseToAMenuLeavesTheCellSize)
+{
+    QWidget *widget = grid->GetWidget();
+    grid->SetCellSize(kCellSize, kCellSize);
+    const QImage before = widget->grab().toImage();
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseMove(widget, QPoint(90, 10));
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), grid->GetHandle());
+    }
+    EXPECT_EQ(GetCapture(), nullptr);
+    QTest::mouseMove(widget, QPoint(100, 10));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(grid->GetCellWidth(), kCellSize);
+    EXPECT_EQ(grid->GetCellHeight(), kCellSize);
+    EXPECT_EQ(widget->grab().toImage(), before);
 }
 
 TEST_F(MimicGridOnScreenTest, TheCursorShowsTheBordersAndTheTooltipFollowsTheCell)

@@ -1,15 +1,25 @@
 // Mouse capture, cursors and WM_MOUSELEAVE: a window that holds the capture hears every mouse message in
-// its own coordinates, also from outside it, until it lets go; the window under the mouse chooses the
+// its own coordinates, also from outside it, until it lets go; a menu, pop-up or dialog that opens ends the
+// holder's mouse mode (WM_CANCELMODE, then the capture let go); the window under the mouse chooses the
 // cursor through WM_SETCURSOR.
 
+#include "platform/owl/DialogResource.h"
+#include "platform/owl/DragDrop.h"
+#include "platform/owl/ModalService.h"
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TDialog.h"
+#include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TWindow.h"
 #include "platform/owl/WindowHandles.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +36,8 @@ public:
 
     std::vector<std::string> *log = nullptr;
     bool captureOnPress = false;
+    // Whether WM_CANCELMODE is left to the default processing, which lets the capture go.
+    bool cancelModeByDefault = true;
     HCURSOR ownCursor = nullptr;
 
     void EvLButtonDown(UINT, const TPoint &point)
@@ -41,6 +53,12 @@ public:
             ReleaseCapture();
     }
     void EvMouseMove(UINT, const TPoint &point) { Write("move", point); }
+    void EvCancelMode()
+    {
+        log->push_back(mName + " cancel mode");
+        if (cancelModeByDefault)
+            DefaultProcessing();
+    }
     void EvCaptureChanged(HWND next)
     {
         log->push_back(mName + " capture changed to " + (next ? "a window" : "none"));
@@ -71,6 +89,7 @@ DEFINE_RESPONSE_TABLE1(MouseWindow, TWindow)
     EV_WM_LBUTTONDOWN,
     EV_WM_LBUTTONUP,
     EV_WM_MOUSEMOVE,
+    EV_WM_CANCELMODE,
     EV_WM_CAPTURECHANGED,
     EV_WM_SETCURSOR,
     EV_WM_MOUSELEAVE,
@@ -101,10 +120,15 @@ protected:
     void TearDown() override { ReleaseCapture(); }
 
     std::vector<std::string> log;
+    ScriptedModalResponder script;
+    ScopedModalResponder scope{script};
     TWindow frame;
     MouseWindow left{&frame, "left", 10, 10};
     MouseWindow right{&frame, "right", 150, 10};
 };
+
+const DialogItem kOkItems[] = {{"button", IDOK, "OK", 10, 10, 40, 14, WS_TABSTOP}};
+const DialogResource kOkDialog{"Question", 0, 0, 100, 40, WS_POPUP, 8, kOkItems};
 } // namespace
 
 TEST_F(CaptureTest, ADragThatLeavesTheWindowKeepsReportingMovesUntilRelease)
@@ -191,4 +215,132 @@ TEST_F(CaptureTest, MouseLeaveComesOnceForEachRequest)
     TrackMouseEvent(&track);
     QCoreApplication::sendEvent(left.GetWidget(), &leave);
     EXPECT_TRUE(log.empty()) << "cancelled";
+}
+
+TEST_F(CaptureTest, AMenuPopupOrDialogThatOpensEndsTheHoldersMouseMode)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a pop-up menu tracked",
+         [this] {
+             script.ChooseMenuItem(0);
+             TPopupMenu menu;
+             menu.AppendMenu(MF_STRING, 100, "Entry");
+             menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(60, 60), frame.GetHandle());
+         },
+         true},
+        {"a message box",
+         [this] {
+             script.AnswerMessageBox(IDOK);
+             MessageBox(frame.GetHandle(), "Text", "Caption", MB_OK);
+         },
+         true},
+        {"a modal dialog",
+         [this] {
+             script.WorkDialog([](TDialog &dialog) { dialog.CloseWindow(IDOK); });
+             TDialog dialog(&frame, kOkDialog);
+             dialog.Execute();
+         },
+         true},
+        {"a modal loop's window",
+         [this] {
+             script.WorkModalWindow([](TWindow &window) { EndModalLoop(window, IDOK); });
+             TWindow window(nullptr, "Preview");
+             ASSERT_TRUE(window.Create());
+             RunModalLoop(window);
+         },
+         true},
+        {"a Qt menu shown",
+         [] {
+             QMenu menu;
+             menu.addAction("Entry");
+             menu.popup(QPoint(60, 60));
+             menu.close();
+         },
+         true},
+        {"a Qt dialog shown without a loop",
+         [] {
+             QDialog dialog;
+             dialog.show();
+             dialog.close();
+         },
+         true},
+        {"the holder's frame disabled",
+         [this] {
+             frame.EnableWindow(false);
+             frame.EnableWindow(true);
+         },
+         true},
+        {"a window of the program's own shown",
+         [] {
+             QWidget window;
+             window.show();
+             window.close();
+         },
+         false},
+        {"the other window disabled",
+         [this] {
+             right.EnableWindow(false);
+             right.EnableWindow(true);
+         },
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        SetCapture(left.GetHandle());
+        log.clear();
+        c.open();
+        if (c.ends)
+        {
+            const std::vector<std::string> expected{"left cancel mode", "left capture changed to none"};
+            EXPECT_EQ(log, expected) << c.name;
+            EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(log.empty()) << c.name;
+            EXPECT_EQ(GetCapture(), left.GetHandle()) << c.name;
+        }
+        ReleaseCapture();
+    }
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+TEST_F(CaptureTest, AMenuTakesTheMouseFromAHolderThatKeepsItThroughCancelMode)
+{
+    left.cancelModeByDefault = false;
+    SetCapture(left.GetHandle());
+    log.clear();
+    script.ChooseMenuItem(0);
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, 100, "Entry");
+    menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(60, 60), frame.GetHandle());
+    const std::vector<std::string> expected{"left cancel mode", "left capture changed to none"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // Without a holder nothing is told.
+    log.clear();
+    CancelMode();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CaptureTest, CancelModeLeftToTheDefaultLetsGoOfTheCapture)
+{
+    // Sent to a window that does not hold the capture, it changes nothing.
+    SetCapture(left.GetHandle());
+    log.clear();
+    ::SendMessage(right.GetHandle(), WM_CANCELMODE);
+    EXPECT_EQ(log, std::vector<std::string>{"right cancel mode"});
+    EXPECT_EQ(GetCapture(), left.GetHandle());
+    log.clear();
+    ::SendMessage(left.GetHandle(), WM_CANCELMODE);
+    const std::vector<std::string> expected{"left cancel mode", "left capture changed to none"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -1,9 +1,12 @@
 // The pane splitter on the X server: the panes on either side of the bar in the share given, the bar
-// dragged with the left button (only a press on the bar moves it), the share kept when the window is
-// resized, and splits that do not fit refused. The picture lands in build/artifacts/pane-splitter.png.
+// dragged with the left button (only a press on the bar moves it; a menu that takes the mouse ends the
+// drag), the share kept when the window is resized, and splits that do not fit refused. The picture lands in
+// build/artifacts/pane-splitter.png.
 
 #include "platform/owl/TPaneSplitter.h"
 
+#include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 
 #include <QDir>
@@ -128,6 +131,32 @@ TEST_F(PaneSplitterOnScreen, ThePanesShareTheSpaceTheBarLeavesAndTheDraggedBarMo
                             .save(QString(KESTRANE_ARTIFACT_DIR) + "/pane-splitter.png"));
         }
     }
+}
+
+// The bar dragged when a menu opens stays where the drag had it: the moves after the menu, with the button
+// still held, move it no more.
+TEST_F(PaneSplitterOnScreen, ADragOfTheBarEndsWhereItGotWhenAMenuTakesTheMouse)
+{
+    Open(psHorizontal, 0.4f);
+    QWidget *widget = splitter->GetWidget();
+    const TRect bar = splitter->GetBarRect();
+    const QPoint middle((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2);
+    QTest::mousePress(widget, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(widget, middle + QPoint(0, 30));
+    QTest::mouseMove(widget, middle + QPoint(0, 60));
+    const TRect reached = Place(first);
+    EXPECT_EQ(reached, TRect(0, 0, 400, 180));
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), splitter->GetHandle());
+    }
+    QTest::mouseMove(widget, middle + QPoint(0, 100));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, middle + QPoint(0, 100));
+    EXPECT_EQ(Place(first), reached);
 }
 
 TEST_F(PaneSplitterOnScreen, AResizeKeepsTheShare)

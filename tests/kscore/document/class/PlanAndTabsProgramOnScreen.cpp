@@ -3,8 +3,10 @@
 // (tests/data/plan/stray-entity.dxf), after Zoom All, and a show with an empty plan zoomed out seven times,
 // still open the File menu within a bounded wait: a frame of the plan costs what the view shows, not what
 // the drawing spans. Window, Tabbed View's frame at the size it opens with shows every link of its "New tab"
-// page, and a click on the eighth, Fixture Library, opens the library in the frame. Pictures are left in
-// build/artifacts/.
+// page, and a click on the eighth, Fixture Library, opens the library in the frame. A rubber band opened on
+// the plan with the pointer then held over the menu bar scrolls the plan until a menu opens, and no further
+// under it; a line whose ends lie 10^300 m out shows where it crosses the plan; a plan 10^12 m wide is not
+// printed, the user told how many pages it would take. Pictures are left in build/artifacts/.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
@@ -12,13 +14,16 @@
 #include "kscore/plan/model/CLayeredDrawing.h"
 #include "kscore/plan/model/DrawingGeometry.h"
 #include "kscore/plan/model/DxfImport.h"
+#include "kscore/plan/model/LineItems.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plan_and_tabs {
@@ -50,7 +55,8 @@ protected:
     {
         const std::string path = shows.file("plan.ksshow");
         writeShow(path, fill);
-        start({path});
+        // No printing system answers: a print goes to a PDF file in the home folder.
+        start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
         ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
         ASSERT_TRUE(click(kPlanTabX, kTabStripY));
         ASSERT_TRUE(settle());
@@ -213,6 +219,135 @@ TEST_F(PlanAndTabsProgramOnScreen, TheTabbedViewOffersEveryLinkAtItsFirstSizeAnd
     picture("plan-and-tabs-fixture-library");
     EXPECT_TRUE(opened) << "the library's type row did not show";
     EXPECT_EQ(windowRect(".*: Tabbed View$"), frame) << "the frame kept its first size";
+}
+
+namespace {
+// A region of the plan's pane about its middle (main window client coordinates).
+constexpr int kPaneLeft = 400;
+constexpr int kPaneTop = 250;
+constexpr int kPaneWidth = 400;
+constexpr int kPaneHeight = 350;
+// One in its lower left part, which neither a menu dropped from the menu bar's left part nor a message box
+// in the middle of the frame covers.
+const QRect kLowerLeft(150, 620, 400, 150);
+
+// A few lines about the plan's origin, so that the pane's picture changes as it scrolls.
+void AddLines(KestraneDocument &show)
+{
+    for (const auto &[from, to] : std::vector<std::pair<Point, Point>>{
+             {{-3.0, -2.0}, {2.0, 1.5}}, {{-1.0, 2.0}, {3.0, -2.5}}, {{-4.0, 0.5}, {4.0, 0.7}}})
+    {
+        COMPtr<DrawingItem> line(new Line(from, to));
+        show.Drawing()->AddItem(line.get(), false);
+    }
+}
+} // namespace
+
+// One click on the empty plan opens the selection tool's rubber band; the pointer then held over the menu
+// bar scrolls the plan towards it. Once a menu or box opens (the plan's own menu from the right button
+// there, or Print from the keyboard, which prints the plan and says so in a box) the plan stays where it is
+// under it: the band ends with it.
+TEST_F(PlanAndTabsProgramOnScreen, AMenuOpenedWhileARubberBandRunsStopsThePlanScrolling)
+{
+    struct Case
+    {
+        const char *name;
+        // The keys that open the window; none: the right button where the pointer is.
+        const char *keys;
+    };
+    const Case cases[] = {
+        {"the plan's menu from the right button", nullptr},
+        {"Print from the keyboard", "ctrl+p"},
+    };
+    for (const Case &c : cases)
+    {
+        openPlan(AddLines);
+        if (HasFatalFailure())
+            return;
+        const QRect pane = kLowerLeft.translated(geometry["X"], geometry["Y"]);
+        // A click away from the lines: the band opens and the pane holds the pointer.
+        ASSERT_TRUE(click(kPlanX + 250, kPlanY + 150)) << c.name;
+        const QImage still = screen().copy(pane);
+        ASSERT_TRUE(run("xdotool mousemove " + std::to_string(geometry["X"] + kFileTitle + 60) + " " +
+                        std::to_string(geometry["Y"] + 10))
+                        .ok);
+        ASSERT_TRUE(within(10s, [&] { return screen().copy(pane) != still; }))
+            << c.name << ": the plan did not scroll towards the pointer";
+        windowsBeforeMenu = visibleWindows();
+        if (c.keys)
+            ASSERT_TRUE(key(c.keys)) << c.name;
+        else
+            ASSERT_TRUE(run("xdotool click 3").ok) << c.name;
+        ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; }))
+            << c.name << ": nothing opened";
+        settle();
+        const QImage shown = screen().copy(pane);
+        // The auto-scroll moves the plan 20 pixels every 40 ms: in a second and a half it would have moved
+        // it far.
+        EXPECT_FALSE(within(1500ms, [&] { return screen().copy(pane) != shown; }))
+            << c.name << ": the plan scrolled under the open menu";
+        picture(std::string("plan-menu-over-band-") + (c.keys ? "print" : "plan-menu"));
+        if (!c.keys)
+            EXPECT_TRUE(closeMenus()) << c.name;
+        program->Signal(SIGKILL);
+        program->Wait();
+        program.reset();
+    }
+}
+
+// A line through the plan's origin whose ends lie 10^300 m out shows on the pane where it crosses it.
+TEST_F(PlanAndTabsProgramOnScreen, ALineWhoseEndsLieFarOutShowsWhereItCrossesThePlan)
+{
+    openPlan([](KestraneDocument &show) {
+        COMPtr<DrawingItem> line(new Line(Point{-1e300, -1e300}, Point{1e300, 1e300}));
+        show.Drawing()->AddItem(line.get(), false);
+    });
+    if (HasFatalFailure())
+        return;
+    picture("plan-far-ends-line");
+    // The pane opens on the origin: a line at 45 degrees up to the right through it, in the layer's red on
+    // the pale ground, across the region (the axes through the origin run level and upright).
+    const QRect pane(geometry["X"] + kPaneLeft, geometry["Y"] + kPaneTop, kPaneWidth, kPaneHeight);
+    const QImage shot = screen().copy(pane);
+    const auto red = [&shot](int x, int y) {
+        const QColor colour(shot.pixel(x, y));
+        return colour.red() - colour.green() > 60;
+    };
+    int diagonal = 0;
+    for (int y = 2; y < shot.height(); ++y)
+        for (int x = 0; x + 2 < shot.width(); ++x)
+            if (red(x, y) && (red(x + 1, y - 1) || red(x + 2, y - 2)))
+                ++diagonal;
+    EXPECT_GT(diagonal, 100) << "no line at 45 degrees on the plan";
+}
+
+// A plan 10^12 m wide at its plot scale of 1:50, without a printing system: File, Print (Ctrl+P) refuses it
+// with a box titled "Print" and writes no file, neither print.pdf nor another.
+TEST_F(PlanAndTabsProgramOnScreen, APlanTooWideToPrintAtItsScaleIsRefusedAndNothingIsWritten)
+{
+    const std::string path = shows.file("wide.ksshow");
+    writeShow(path, [](KestraneDocument &show) {
+        show.Drawing()->SetScale(DrawingScale::OfKind(7));
+        COMPtr<DrawingItem> line(new Line(Point{0.0, 0.5}, Point{1e12, 0.5}));
+        show.Drawing()->AddItem(line.get(), false);
+    });
+    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
+    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
+    ASSERT_TRUE(click(kPlanTabX, kTabStripY));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(key("ctrl+p"));
+    ASSERT_TRUE(within(20s, [] { return visibleNamed("Print") == 1; })) << ReadFile(bootLog());
+    picture("plan-print-refused");
+    EXPECT_EQ(visibleNamed("Printed"), 0);
+    ASSERT_TRUE(keysUntilGone("Print", "Return"));
+    const auto written = [&] {
+        for (const auto &entry : std::filesystem::directory_iterator(runtime.path()))
+            if (entry.path().extension() == ".pdf")
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(within(3s, written)) << "a file was printed";
+    EXPECT_EQ(visibleNamed("Printed"), 0) << "a print was reported";
 }
 
 } // namespace plan_and_tabs

@@ -1,9 +1,11 @@
-// A container list follows its container and drags the item under the mouse as its data object.
+// A container list follows its container and drags the item under the mouse as its data object (not after a
+// menu took the mouse from the press).
 
 #include "kscore/lib/windows/ContainerList.h"
 #include "platform/com/ComObject.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/common/RealFramework.h"
 #include "zaf/client/FrameworkServices.h"
 
@@ -222,6 +224,26 @@ TEST_F(ContainerListTest, DraggingAnItemFartherThanTenPixelsDragsItsDataObject)
     EXPECT_EQ(script.DraggedData()[0].get(), spot.get());
     // The list changes only through its container.
     EXPECT_EQ(list->Lines(), (std::vector<std::string>{"Wash", "Spot"}));
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// A press whose mouse goes to a menu that opens drags nothing when the mouse then moves far.
+TEST_F(ContainerListTest, APressThatLosesTheMouseToAMenuDragsNothing)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    script.ChooseMenuItem(0);
+    auto *list = new NamesList(&owner, 11, 0, 0, 100, 100, container.get());
+    list->SetDropSource(COMPtr<QuietSource>(new QuietSource).get());
+    ASSERT_TRUE(list->Create());
+    list->SetSelIndex(1);
+    list->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+    TPopupMenu menu;
+    menu.AppendMenu(MF_STRING, 1, "Entry");
+    menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), list->GetHandle());
+    list->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 20));
+    EXPECT_TRUE(script.DraggedData().empty());
+    EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(script.Surprises().empty());
 }
 

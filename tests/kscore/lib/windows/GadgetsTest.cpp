@@ -1,13 +1,15 @@
 // Tool-bar gadgets: what activating each kind of button does, the repeat of a held repeat-command
-// button, and where a text button puts its caption.
+// button (and a held button let go by a menu that takes the mouse), and where a text button puts its caption.
 
 #include "kscore/lib/windows/Gadgets.h"
 #include "platform/Resources.h"
+#include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TColor.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TModule.h"
+#include "platform/owl/TPopupMenu.h"
 #include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -130,6 +132,37 @@ TEST_F(GadgetsTest, AHeldRepeatButtonRepeatsOnlyWhileTheMouseIsOnIt)
     Mouse(WM_LBUTTONDOWN, Centre(*other));
     EXPECT_FALSE(other->IsRepeating());
     Mouse(WM_LBUTTONUP, Centre(*other));
+}
+
+// A repeat button held when a menu opens stops repeating and comes up: the release after the menu posts
+// nothing, and a press on a command button that lost the mouse the same way posts nothing either.
+TEST_F(GadgetsTest, AHeldButtonComesUpWithoutItsCommandWhenAMenuTakesTheMouse)
+{
+    auto *repeat = new SizableButtonGadget(7, TButtonGadget::RepeatCmd);
+    auto *other = new SizableButtonGadget(8);
+    bar->Insert(*repeat);
+    bar->Insert(*other);
+    ASSERT_TRUE(bar->Create());
+    const auto openAMenu = [this] {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.ChooseMenuItem(0);
+        TPopupMenu menu;
+        menu.AppendMenu(MF_STRING, 1, "Entry");
+        menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(10, 10), bar->GetHandle());
+    };
+    for (SizableButtonGadget *held : {repeat, other})
+    {
+        parent.commands.clear();
+        Mouse(WM_LBUTTONDOWN, Centre(*held));
+        ASSERT_TRUE(held->IsPressed());
+        openAMenu();
+        EXPECT_FALSE(held->IsPressed());
+        EXPECT_FALSE(held->IsRepeating());
+        bar->SendMessage(WM_TIMER, held->GetId());
+        Mouse(WM_LBUTTONUP, Centre(*held));
+        EXPECT_EQ(Commands(), std::vector<UINT>{}) << held->GetId();
+    }
 }
 
 TEST_F(GadgetsTest, TextButtonsSizeFromTheirTextOrTheirWidthInCharacters)
