@@ -12,14 +12,17 @@
 #include "kscore/lib/util/PrecisionTimer.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/util/UserSettingsKey.h"
+#include "kscore/lib/windows/DialogProgress.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/AtomicFile.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
 #include "zaf/interfaces/IDocManager.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@ constexpr std::pair<DWORD, LONG> kRecordDefaults[] = {
 // The maker's contact address: a user setting, empty (no Contact command) unless set.
 constexpr const char *kAboutKey = "SOFTWARE\\Kestrane\\About";
 constexpr const char *kContactValue = "ContactAddress";
+// How long saving the fixture library may hold the window before a progress box shows it.
+constexpr std::chrono::milliseconds kLibrarySaveShownAfter{100};
 
 DWORD kestraneId(WORD index)
 {
@@ -389,7 +394,14 @@ void KestraneDocumentClass::OnFixtureLibrary()
 
 HRESULT KestraneDocumentClass::SaveFixtureLibrary()
 {
-    return mSettingsDocument ? mSettingsDocument->SaveChanges() : S_FALSE;
+    if (!mSettingsDocument)
+        return S_FALSE;
+    // Taking a library of tens of thousands of types from its types holds the window a moment: longer than a
+    // tenth of a second, and a progress box shows it. Its file is written by the library's own thread.
+    DialogProgress progress(GetWindowPtr(MainWindow()), ORX::String("Fixture Library"),
+                            kLibrarySaveShownAfter);
+    progress.Stage("Saving the fixture library");
+    return mSettingsDocument->SaveChanges(&progress);
 }
 
 bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)

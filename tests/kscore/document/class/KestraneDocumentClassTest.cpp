@@ -475,6 +475,8 @@ TEST_F(KestraneDocumentClassTest, EveryChangeToTheLibraryIsKeptInItsFileAndAnUnc
         if (c.savedAtOnce)
         {
             EXPECT_EQ(shows->SaveFixtureLibrary(), c.written ? S_OK : S_FALSE) << c.what;
+            // The library's writer thread writes the file.
+            EXPECT_EQ(shows->GetSettingsDocument()->WaitForWrites(), S_OK) << c.what;
             EXPECT_EQ(typesInFile(libraryPath(), &IFixtureClass::GetManufacturer), c.manufacturers) << c.what;
         }
         shutdown();
