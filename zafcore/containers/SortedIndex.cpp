@@ -1,6 +1,7 @@
 #include "zafcore/containers/SortedIndex.h"
 
 #include <algorithm>
+#include <iterator>
 
 SortedIndex::SortedIndex(Index &master) : Index(master.Store()), mMaster(master)
 {
@@ -109,8 +110,9 @@ LONG SortedIndex::Compare(IUnknown *a, IUnknown *b) const
     return result;
 }
 
-DWORD SortedIndex::InsertPosition(IUnknown *object, const std::vector<ObjectHandle> &order) const
+DWORD SortedIndex::InsertPosition(IUnknown *object) const
 {
+    const std::vector<ObjectHandle> &order = Order();
     if (order.empty())
         return 0;
     auto objectAt = [&](DWORD position) { return Store().Get(order[position]); };
@@ -138,11 +140,26 @@ void SortedIndex::Fill()
     std::vector<ObjectHandle> order;
     order.reserve(mMaster.Count());
     for (DWORD position = 0; position < mMaster.Count(); ++position)
+        order.push_back(mMaster.HandleAt(position));
+    if (mComparer)
     {
-        const ObjectHandle handle = mMaster.HandleAt(position);
-        const DWORD at =
-            mComparer ? InsertPosition(Store().Get(handle), order) : static_cast<DWORD>(order.size());
-        order.insert(order.begin() + at, handle);
+        // One sort gives the order of putting the master's objects in one by one, without the moves that
+        // cost the square of their count. Put in one by one, each goes after every object that sorts before
+        // it and in front of the last one equal to it: a run of equal objects stands in the master's order
+        // but for its first, which ends the run.
+        const auto compare = [this](ObjectHandle a, ObjectHandle b) {
+            return Compare(Store().Get(a), Store().Get(b));
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](ObjectHandle a, ObjectHandle b) { return compare(a, b) < 0; });
+        for (auto run = order.begin(); run != order.end();)
+        {
+            auto end = std::next(run);
+            while (end != order.end() && compare(*run, *end) == 0)
+                ++end;
+            std::rotate(run, std::next(run), end);
+            run = end;
+        }
     }
     SetOrder(std::move(order));
 }

@@ -44,10 +44,9 @@ private:
 
     // The comparer's answer for a and b (0 when it fails).
     LONG Compare(IUnknown *a, IUnknown *b) const;
-    // Where the object goes among the objects of the order: after every object that sorts before it, in
+    // Where the object goes among the objects of the view: after every object that sorts before it, in
     // front of the last object equal to it.
-    DWORD InsertPosition(IUnknown *object, const std::vector<ObjectHandle> &order) const;
-    DWORD InsertPosition(IUnknown *object) const { return InsertPosition(object, Order()); }
+    DWORD InsertPosition(IUnknown *object) const;
     // The view's order made again from the master's; one reset.
     void Rebuild();
     void Fill();

@@ -62,6 +62,19 @@ TEST(COMSortedIndex, AViewSortsByItsComparerAndPutsANewEqualObjectInFront)
     EXPECT_EQ(v.observer->log, (Names{"inserted 1 b"}));
 }
 
+// A view made over a filled master stands as if the master's objects had been put in one by one: each run
+// of equal objects in the master's order but for its first, which ends the run.
+TEST(COMSortedIndex, AViewOfAFilledMasterStandsAsItsObjectsPutInOneByOne)
+{
+    Viewed v({"b", "a", "b", "c", "b", "a", "b"});
+    EXPECT_EQ(NamesIn(v.view.get()), (Names{"a", "a", "b", "b", "b", "b", "c"}));
+    EXPECT_EQ(ValuesIn(v.view.get()), (std::vector<DWORD>{5, 1, 2, 4, 6, 0, 3}));
+    Viewed one({"b"});
+    for (const char *name : {"a", "b", "c", "b", "a", "b"})
+        one.append(name);
+    EXPECT_EQ(ValuesIn(one.view.get()), ValuesIn(v.view.get()));
+}
+
 TEST(COMSortedIndex, AViewFollowsItsMaster)
 {
     struct Case
