@@ -2,6 +2,9 @@
 // A view of a master index that shows the master's objects in the order of a comparer and follows
 // every change of the master. It shares the master's store but keeps an order of its own.
 //
+// A view made over a filled master sorts it once, by the comparer's texts when it offers them (a comparer
+// of texts takes each object's text once rather than being asked about each pair).
+//
 // Through the view: Append appends to the master; RemoveAt removes the object from the master (and so
 // from the view); Replace, Swap, InsertAt and Reorder are refused; SetCount does nothing; Clear empties
 // the view alone until the master's next reset. Without a comparer the view keeps the master's order.
@@ -50,6 +53,9 @@ private:
     // The view's order made again from the master's; one reset.
     void Rebuild();
     void Fill();
+    // Sorts the master's order by the texts of a comparer that offers them (IContainerSortKeys), each
+    // object's taken once; false, the order as it was, when it offers none.
+    bool SortByKeys(std::vector<ObjectHandle> &order) const;
 
     Index &mMaster;
     COMPtr<IContainerCompare> mComparer;
