@@ -130,6 +130,28 @@ HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result
     return S_OK;
 }
 
+HRESULT LightLibCompare::GetSortKey(IUnknown *object, IAutoORXString *key)
+{
+    if (!key)
+        return E_POINTER;
+    if (mKey != LightLibraryGrid::kFixture && mKey != LightLibraryGrid::kManufacturer &&
+        mKey != LightLibraryGrid::kCategory)
+        return E_NOTIMPL;
+    if (const ORX::String *text = KeyText(object, mKey))
+    {
+        *key = *text;
+        return S_OK;
+    }
+    // As Compare reads an item of another kind: through its adjuster, none sorting after every text.
+    COMPtr<IAdjuster> adjuster;
+    if (const COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(object))
+        site->GetAdjuster(mKey, adjuster.put());
+    if (!adjuster)
+        return S_FALSE;
+    adjuster->GetText(key);
+    return S_OK;
+}
+
 LightLibraryGrid::LightLibraryGrid(TWindow *parent, TModule *module, IKestraneDocument *show)
     : Latticor(parent, module, NKGrid::GridInsertLine | NKGrid::GridRowReplace), mShow(show)
 {

@@ -406,7 +406,8 @@ TEST_F(FixtureViewsOnScreenTest, TheComparerOrdersPositionsByNameThenUnitAndLeav
 }
 
 // The Fixture Library view orders types by the texts of their name, manufacturer and category adjusters,
-// read where each type keeps them: every pair in either direction as the adjusters' texts compare.
+// read where each type keeps them: every pair in either direction as the adjusters' texts compare, and as
+// the texts it gives the sorted view compare.
 TEST_F(FixtureViewsOnScreenTest, TheLibrarysComparerOrdersTypesAsTheirAdjustersTextsCompare)
 {
     std::vector<COMPtr<FixtureClass>> types;
@@ -433,6 +434,12 @@ TEST_F(FixtureViewsOnScreenTest, TheLibrarysComparerOrdersTypesAsTheirAdjustersT
                     EXPECT_EQ(result, ascending ? expected : -expected)
                         << std::hex << key << " " << first->Name().Value().narrow() << " "
                         << second->Name().Value().narrow();
+                    // The texts the sorted view takes order the types alike.
+                    ORX::String textA;
+                    ORX::String textB;
+                    ASSERT_EQ(compare->GetSortKey(a, &textA), S_OK);
+                    ASSERT_EQ(compare->GetSortKey(b, &textB), S_OK);
+                    EXPECT_EQ(textA.Compare(textB), expected);
                 }
         }
 }
