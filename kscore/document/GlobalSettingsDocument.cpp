@@ -55,10 +55,7 @@ HRESULT GlobalSettingsDocument::SaveChanges(WorkProgress *progress)
 
 HRESULT GlobalSettingsDocument::WaitForWrites()
 {
-    const HRESULT written = mWriter.Wait();
-    if (mWriter.TakeFailure())
-        mLibrary.ForgetKept();
-    return written;
+    return mWriter.Wait();
 }
 
 HRESULT GlobalSettingsDocument::Save()
