@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -78,6 +79,9 @@ std::vector<std::string> TypeNames(IContainer *types)
     }
     return names;
 }
+
+// Where a death test's child finds the file of the test that started it.
+constexpr const char *kParentsLibrary = "KESTRANE_TEST_PARENTS_LIBRARY";
 
 class GlobalSettingsDocumentTest : public testing::Test
 {
@@ -139,8 +143,12 @@ protected:
         return found;
     }
 
-    TempDir dir{"librarydocument"};
-    std::string path = dir.file("FixtureLibrary.ksflib");
+    // The child a death test starts works on its parent's file (see AWriteKilledMidway...) and makes no
+    // folder of its own, which its kill would leave behind.
+    const char *parentsLibrary = std::getenv(kParentsLibrary);
+    std::optional<TempDir> dir =
+        parentsLibrary ? std::optional<TempDir>() : std::make_optional<TempDir>("librarydocument");
+    std::string path = parentsLibrary ? std::string(parentsLibrary) : dir->file("FixtureLibrary.ksflib");
     COMPtr<ZafCoreDocManager> manager;
     COMPtr<GlobalSettingsDocumentClass> libraryClass;
     COMPtr<IKestraneSettingsDocument> settings;
@@ -345,13 +353,9 @@ TEST_F(GlobalSettingsDocumentTest, ClosingWaitsForTheWriteOnItsWay)
 // process killed is a child the death test starts, which works on this test's file.
 TEST_F(GlobalSettingsDocumentTest, AWriteKilledMidwayLeavesThePreviousLibraryWhole)
 {
-    constexpr const char *kParentsLibrary = "KESTRANE_TEST_PARENTS_LIBRARY";
-    const char *parents = std::getenv(kParentsLibrary);
-    if (parents)
-        path = parents;
     FixtureLibrary *library = open();
     ASSERT_TRUE(library);
-    if (!parents)
+    if (!parentsLibrary)
     {
         library->AddFixtureClass(MovingLight("Kept").get());
         ASSERT_EQ(settings->SaveChanges(), S_OK);
