@@ -22,7 +22,6 @@
 #include "zaf/client/ZAFFileDesriptor.h"
 #include "zaf/interfaces/IDocManager.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,6 @@ constexpr std::pair<DWORD, LONG> kRecordDefaults[] = {
 // The maker's contact address: a user setting, empty (no Contact command) unless set.
 constexpr const char *kAboutKey = "SOFTWARE\\Kestrane\\About";
 constexpr const char *kContactValue = "ContactAddress";
-// How long saving the fixture library may hold the window before a progress box shows it.
-constexpr std::chrono::milliseconds kLibrarySaveShownAfter{100};
 
 DWORD kestraneId(WORD index)
 {
@@ -396,10 +393,10 @@ HRESULT KestraneDocumentClass::SaveFixtureLibrary()
 {
     if (!mSettingsDocument)
         return S_FALSE;
-    // Taking a library of tens of thousands of types from its types holds the window a moment: longer than a
-    // tenth of a second, and a progress box shows it. Its file is written by the library's own thread.
+    // Taking a library of tens of thousands of types from its types holds the window a moment: longer than
+    // the delay, and a progress box shows it. Its file is written by the library's own thread.
     DialogProgress progress(GetWindowPtr(MainWindow()), ORX::String("Fixture Library"),
-                            kLibrarySaveShownAfter);
+                            mSetup.libraryProgressDelay);
     progress.Stage("Saving the fixture library");
     return mSettingsDocument->SaveChanges(&progress);
 }
