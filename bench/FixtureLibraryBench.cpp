@@ -1,19 +1,23 @@
-// The user's fixture library at the sizes users keep (2,500, 10,000 and 40,000 types, a hundred
-// manufacturers, eight categories, in manufacturer order as a library read from its file), each with its
-// growth fitted: BM_LibraryWriteAfterChange: one type renamed, then the library kept as the program keeps it:
-// the time until
-//   its file is on disk, the file's size (MB), and how long the window's thread was held (window_ms).
-// BM_TextImportOneType, BM_StrandImportOneType: a file of one new type imported into the library and the
-//   library kept: the time until it is on disk, and how long the window's thread was held (window_ms).
-// BM_LibraryDialogOpen, BM_PaletteOpen: the "Fixture Library" dialog and the "Fixture Pallete" made and
-// shown. BM_LibraryDialogRegroup: the dialog's grouping changed from category to manufacturer.
+// The user's fixture library at the sizes users keep (2,500, 10,000 and 40,000 types of a dozen attributes, a
+// hundred manufacturers, eight categories, in manufacturer order as a library read from its file), each
+// measure with its growth fitted to the count of types:
+//
+// BM_LibraryWriteAfterChange: one type renamed, then the library kept as the program keeps it: the time until
+//   its file is on disk, the file's size (MB) and how long the window's thread was held (window_ms).
+// BM_TextImportOneType, BM_StrandImportOneType: a file of one new type imported into the library (library
+//   text, Strand) and the library kept: the time until it is on disk, and how long the window was held
+//   (the import and the taking of the types, window_ms).
+// BM_LibraryDialogOpen, BM_PaletteOpen: the "Fixture Library" dialog and the "Fixture Pallete" made, shown
+//   and painted.
+// BM_LibraryDialogRegroup: the dialog's grouping changed from category to manufacturer.
 // BM_LibraryDialogGroupClick: a category clicked in the dialog, its types (an eighth of the library) listed.
 // BM_LibraryTabOpen: the Fixture Library tab of a show made and shown.
-// BM_PlanLibraryOpen: the lighting plan with its Library pane made and shown; BM_PlanLibraryRegroup: the
+// BM_PlanLibraryOpen, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and shown; the
 //   pane's grouping changed.
-// At 40,000 types a change is on disk within 5 s and holds the window about a tenth of a second (the program
-// shows a progress box when it holds it longer); each window opens and regroups within half a second; every
-// one grows no worse than n log n:
+//
+// What a Release build must hold at 40,000 types: a change on disk within 5 s; each window opened and
+// regrouped within half a second; no measure growing worse than n log n. The window's thread is held longer
+// than a tenth of a second only under the progress box the program shows then:
 //     bin/FixtureLibraryBench --benchmark_counters_tabular=true
 
 #include "kscore/dialogs/FixtureLibraryDlg.h"
