@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/CompoundFile.h"
 #include "platform/OrxString.h"
+#include "platform/StorageDocument.h"
 #include "platform/StorageObject.h"
 #include "platform/StorageStream.h"
 
@@ -153,5 +154,42 @@ HRESULT CreateStreamOnMemory(IStream **out)
         auto document = std::make_shared<StorageDocument>(StorageNode::MakeStorage());
         *out = new StorageStream(std::move(document), StorageNode::MakeStream({}), STGM_READWRITE);
         return S_OK;
+    });
+}
+
+HRESULT StgWriteStreamOfFile(const char16_t *path, const char16_t *name, std::vector<BYTE> bytes)
+{
+    std::string file;
+    if (HRESULT hr = PathFromName(path, file); FAILED(hr))
+        return hr;
+    if (HRESULT hr = CheckElementName(name); FAILED(hr))
+        return hr;
+    if (bytes.size() > kMaxStreamSize)
+        return STG_E_MEDIUMFULL;
+    return GuardAllocation([&] {
+        std::shared_ptr<StorageNode> root;
+        int fd = -1;
+        std::uint64_t size = 0;
+        HRESULT hr = OpenFileForReading(file, fd, size, CompoundFileSignature());
+        if (hr == STG_E_FILENOTFOUND)
+            root = StorageNode::MakeStorage();
+        else if (FAILED(hr))
+            return hr;
+        else
+        {
+            const FileDescriptor held(fd);
+            hr = ReadCompoundFile(fd, root);
+            if (FAILED(hr))
+                return hr;
+        }
+        auto stream = StorageNode::MakeStream(name);
+        stream->data = std::move(bytes);
+        // The stream takes the place of the element of its name, whatever that was.
+        const std::size_t at = root->IndexOf(stream->name);
+        if (at < root->children.size())
+            root->children[at] = std::move(stream);
+        else
+            root->children.push_back(std::move(stream));
+        return StorageDocument::Save(*root, file);
     });
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using ULARGE_INTEGER = std::uint64_t;
 using LARGE_INTEGER = std::int64_t;
@@ -134,3 +135,11 @@ HRESULT StgOpenStorage(const char16_t *path, IStorage *priority, DWORD mode, cha
 // A storage kept in memory only, and a stream over memory.
 HRESULT StgCreateMemoryStorage(IStorage **out);
 HRESULT CreateStreamOnMemory(IStream **out);
+
+// Makes the compound file at path hold a stream of that name with exactly the bytes, and keeps every other
+// element of the file as it is; a missing file becomes a compound file of the one stream. The file is
+// replaced as a commit replaces it (a new file beside it, on disk before it is renamed over the old one), so
+// a failure, or a kill of the process midway, leaves the file as it was. A file that is no compound file,
+// or whose structure is damaged, is refused and left alone. Touches nothing but the file, so a writer that
+// is not the GUI thread may call it.
+HRESULT StgWriteStreamOfFile(const char16_t *path, const char16_t *name, std::vector<BYTE> bytes);

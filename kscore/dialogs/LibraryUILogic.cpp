@@ -5,6 +5,9 @@
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The drop source's answer: the system's cursors show the drag.
@@ -117,11 +120,34 @@ void LibraryUILogic::BuildIndex()
     DWORD count = 0;
     if (!mLibrary || FAILED(mLibrary->GetCount(&count)))
         return;
+    // Each group's types are gathered, then sorted by name once: filing them one by one, each after the
+    // names before it, costs the square of a group's size, and libraries hold groups of thousands. A stable
+    // sort leaves equal names in library order, as filing them one by one does.
+    struct Filed
+    {
+        std::u16string name;
+        COMPtr<IFixtureClass> type;
+    };
+    std::map<std::u16string, std::vector<Filed>> groups;
     for (DWORD i = 0; i < count; ++i)
     {
         COMPtr<IFixtureClass> type;
-        if (SUCCEEDED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
-            AddToIndex(type.get());
+        if (FAILED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type)
+            continue;
+        ORX::String name;
+        type->GetName(&name);
+        groups[keyOf(type.get()).utf16()].push_back({name.utf16(), std::move(type)});
+    }
+    for (auto &[key, filed] : groups)
+    {
+        std::stable_sort(filed.begin(), filed.end(),
+                         [](const Filed &a, const Filed &b) { return a.name < b.name; });
+        COMPtr<IContainer> &group = mGroups[key];
+        CreateContainer(group.put());
+        if (!group)
+            continue;
+        for (const Filed &type : filed)
+            group->Append(type.type.get());
     }
 }
 

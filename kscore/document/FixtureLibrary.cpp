@@ -1,7 +1,6 @@
 #include "kscore/document/FixtureLibrary.h"
 
-#include "kscore/document/ContainerStreams.h"
-
+#include "kscore/model/FixtureClass.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -9,10 +8,72 @@
 #include "zaf/interfaces/IBinStream.h"
 
 #include <algorithm>
-#include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
+// The version word of a framework container's stored form, which the library's stream holds.
+constexpr DWORD kContainerFormVersion = 1;
+// Room for a stream to grow beyond the one before it without being moved.
+constexpr std::size_t kStreamSlack = 64 * 1024;
+
+// A type written in its compact form under its own class id: how the library's file keeps its types.
+class CompactType final : public ComObject<IPersistObject>
+{
+public:
+    explicit CompactType(FixtureClass *type) : mType(type) {}
+    HRESULT Load(IBinInStream *) override { return E_NOTIMPL; }
+    HRESULT Save(IBinOutStream *stream) override { return mType->SaveCompact(stream); }
+    HRESULT GetClassId(ClassId *id) override { return mType->GetClassId(id); }
+
+private:
+    COMPtr<FixtureClass> mType;
+};
+
+// Raises the flag while it lives.
+class RaisedFlag
+{
+public:
+    explicit RaisedFlag(bool &flag) : mFlag(flag) { mFlag = true; }
+    ~RaisedFlag() { mFlag = false; }
+    RaisedFlag(const RaisedFlag &) = delete;
+    RaisedFlag &operator=(const RaisedFlag &) = delete;
+
+private:
+    bool &mFlag;
+};
+
+// Types are told to the progress this many at a time.
+constexpr DWORD kTypesBetweenProgress = 256;
+
+// The container's stored form (its version, the count and the count negated, then each item as a shared
+// object), each fixture type in its compact form. The items are taken first: the progress may serve the
+// window system on the way, and what is written must be the items of one moment.
+HRESULT WriteTypes(IContainer *types, IBinOutStream *stream, WorkProgress *progress)
+{
+    DWORD count = 0;
+    HRESULT hr = types->GetCount(&count);
+    std::vector<COMPtr<IUnknown>> items(SUCCEEDED(hr) ? count : 0);
+    for (DWORD i = 0; SUCCEEDED(hr) && i < count; ++i)
+        hr = types->GetItem(i, items[i].put());
+    for (DWORD word : {kContainerFormVersion, count, 0u - count})
+        if (SUCCEEDED(hr))
+            hr = stream->WriteUInt32(word);
+    for (DWORD i = 0; SUCCEEDED(hr) && i < count; ++i)
+    {
+        // Whether the user asked to stop is not heard: a library is kept whole or not at all.
+        if (i % kTypesBetweenProgress == 0)
+            ProgressAdvance(progress, i, count);
+        const COMPtr<IFixtureClass> face = QueryAs<IFixtureClass>(items[i].get());
+        if (auto *type = dynamic_cast<FixtureClass *>(face.get()))
+            hr = stream->WriteSharedPersistObject(COMPtr<IPersistObject>(new CompactType(type)).get());
+        else
+            hr = stream->WriteSharedObject(items[i].get());
+    }
+    return SUCCEEDED(hr) ? stream->GetStatus() : hr;
+}
+
 ORX::String TextOf(HRESULT (IFixtureClass::*get)(ORX::String *), IFixtureClass *type)
 {
     ORX::String text;
@@ -21,12 +82,11 @@ ORX::String TextOf(HRESULT (IFixtureClass::*get)(ORX::String *), IFixtureClass *
     return text;
 }
 
-bool SameId(IFixtureClass *a, IFixtureClass *b)
+// The type's id; null for none.
+const GUID *IdOf(IFixtureClass *type)
 {
-    const GUID *first = nullptr;
-    const GUID *second = nullptr;
-    return SUCCEEDED(a->GetIdPtr(&first)) && SUCCEEDED(b->GetIdPtr(&second)) && first && second &&
-           std::memcmp(first, second, sizeof(GUID)) == 0;
+    const GUID *id = nullptr;
+    return type && SUCCEEDED(type->GetIdPtr(&id)) ? id : nullptr;
 }
 
 COMPtr<IFixtureClass> TypeAt(IContainer *container, DWORD index)
@@ -49,7 +109,7 @@ DWORD CountOf(IContainer *container)
 FixtureLibrary::FixtureLibrary()
 {
     CreateContainer(mTypes.put());
-    mKept = StoredForm(mTypes.get());
+    MarkKept();
 }
 
 IFixtureClass *FixtureLibrary::FindFixtureClass(const ORX::String &name) const
@@ -74,18 +134,28 @@ HRESULT FixtureLibrary::AddFixtureClass(IFixtureClass *type)
 
 DWORD FixtureLibrary::MergeFixtureClasses(IContainer *types)
 {
+    if (!mTypes)
+        return 0;
+    // The library's ids once: each type is looked up at once rather than along the library.
+    std::set<GUID> known;
+    for (DWORD k = 0; k < CountOf(mTypes.get()); ++k)
+        if (const GUID *id = IdOf(TypeAt(mTypes.get(), k).get()))
+            known.insert(*id);
     DWORD added = 0;
-    for (DWORD i = 0; mTypes && i < CountOf(types); ++i)
+    for (DWORD i = 0; i < CountOf(types); ++i)
     {
         COMPtr<IFixtureClass> type = TypeAt(types, i);
         if (!type)
             continue;
-        bool known = false;
-        for (DWORD k = 0; k < CountOf(mTypes.get()) && !known; ++k)
-            if (COMPtr<IFixtureClass> own = TypeAt(mTypes.get(), k))
-                known = SameId(own.get(), type.get());
-        if (!known && SUCCEEDED(mTypes->Append(type.get())))
+        const GUID *id = IdOf(type.get());
+        if (id && known.count(*id))
+            continue;
+        if (SUCCEEDED(mTypes->Append(type.get())))
+        {
             ++added;
+            if (id)
+                known.insert(*id);
+        }
     }
     return added;
 }
@@ -154,7 +224,7 @@ bool FixtureLibrary::Read(IStorage *storage)
     });
     for (const COMPtr<IFixtureClass> &type : types)
         mTypes->Append(type.get());
-    mKept = StoredForm(mTypes.get());
+    MarkKept();
     return true;
 }
 
@@ -162,25 +232,82 @@ bool FixtureLibrary::Write(IStorage *storage)
 {
     if (mReadFailed || !storage || !mTypes)
         return false;
-    COMPtr<IBinOutStream> stream;
-    if (IBinOutStreamClass *streams = GetBinOutStreamClass())
-        streams->CreateOnStorage(storage, kStreamName, stream.put());
-    COMPtr<IPersistObject> persist = QueryAs<IPersistObject>(mTypes.get());
-    if (!stream || !persist)
+    const std::vector<BYTE> bytes = StreamBytes();
+    COMPtr<IStream> stream;
+    if (bytes.empty() ||
+        FAILED(storage->CreateStream(kStreamName, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                     stream.put())))
         return false;
-    const HRESULT hr = persist->Save(stream.get());
-    return SUCCEEDED(hr) && SUCCEEDED(stream->GetStatus());
+    ULONG written = 0;
+    return SUCCEEDED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written)) &&
+           written == bytes.size();
+}
+
+std::vector<BYTE> FixtureLibrary::StreamBytes() const
+{
+    return makeStream(nullptr) ? mMade : std::vector<BYTE>();
+}
+
+bool FixtureLibrary::makeStream(WorkProgress *progress) const
+{
+    // The progress may serve the window system, which may ask for the stream again: that waits for this.
+    if (mMaking)
+        return false;
+    const RaisedFlag making(mMaking);
+    mMade.clear();
+    IBinOutStreamClass *streams = GetBinOutStreamClass();
+    if (!mTypes || !streams || (!mScratch && FAILED(CreateStreamOnMemory(mScratch.put()))) || !mScratch)
+        return false;
+    // The stream is made about as long as the last one at once: grown a few hundred bytes at a time, a
+    // stream of tens of megabytes costs more in moving its bytes than in writing them.
+    const std::size_t expected = mKept ? mKept->size() + mKept->size() / 8 + kStreamSlack : 0;
+    if (FAILED(mScratch->SetSize(expected)) || FAILED(mScratch->Seek(0, STREAM_SEEK_SET, nullptr)))
+        return false;
+    {
+        COMPtr<IBinOutStream> stream;
+        if (FAILED(streams->CreateOnIStream(mScratch.get(), stream.put())) || !stream ||
+            FAILED(WriteTypes(mTypes.get(), stream.get(), progress)))
+            return false;
+        // Letting the stream go completes it: its tables follow the data, its header points at them, and
+        // it ends where they end.
+    }
+    ULARGE_INTEGER end = 0;
+    if (FAILED(mScratch->Seek(0, STREAM_SEEK_CUR, &end)) || FAILED(mScratch->SetSize(end)) ||
+        FAILED(mScratch->Seek(0, STREAM_SEEK_SET, nullptr)))
+        return false;
+    mMade.resize(static_cast<std::size_t>(end));
+    ULONG read = 0;
+    if (FAILED(mScratch->Read(mMade.data(), static_cast<ULONG>(mMade.size()), &read)) || read != mMade.size())
+    {
+        mMade.clear();
+        return false;
+    }
+    return true;
 }
 
 bool FixtureLibrary::Changed() const
 {
-    return !mReadFailed && mTypes && StoredForm(mTypes.get()) != mKept;
+    return !mReadFailed && makeStream(nullptr) && (!mKept || mMade != *mKept);
 }
 
 void FixtureLibrary::MarkKept()
 {
-    if (mTypes)
-        mKept = StoredForm(mTypes.get());
+    if (makeStream(nullptr))
+        mKept = std::make_shared<std::vector<BYTE>>(mMade);
+}
+
+std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress *progress)
+{
+    if (mReadFailed || !makeStream(progress) || (mKept && mMade == *mKept))
+        return nullptr;
+    // The stream made becomes the one kept, shared with the writer that takes it to the file. The one kept
+    // before lends its memory to the next stream made, once nobody else holds it.
+    std::shared_ptr<std::vector<BYTE>> previous =
+        std::exchange(mKept, std::make_shared<std::vector<BYTE>>(std::move(mMade)));
+    mMade.clear();
+    if (previous && previous.use_count() == 1)
+        mMade = std::move(*previous);
+    return mKept;
 }
 
 void FixtureLibrary::report(const ORX::String &text)

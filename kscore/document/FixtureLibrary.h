@@ -1,25 +1,30 @@
 #pragma once
 // The fixture library that every show shares: the fixture types in library order, kept in the compound
 // file "FixtureLibrary.ksflib" as one stream, "LightLibrary", holding the library container in its stored
-// form (no version word in front, unlike the show file's copy).
+// form (no version word in front, unlike the show file's copy), each type in its compact form (a few hundred
+// bytes where the full form takes more than 6 kB: users keep tens of thousands of types). Files whose types
+// are in the full form read as well.
 //
 // Read takes the stream's types in manufacturer order (the order within one manufacturer is not kept) and
 // appends them; a file without the stream leaves the library as it is. A stream that does not read is
 // reported, leaves the library as it is and makes the library unsaveable: Write refuses, so the file that
 // could not be read is never replaced by the empty library the program went on with.
 //
-// The library remembers the stored form of its types as last read or kept in the file: Changed tells whether
-// anything about them (a type added, removed, or any of its fields edited, from whatever window) differs from
-// it, so a change is written however it was made, and an unchanged library is never written again.
+// The library remembers its stream as last read or kept in the file: Changed tells whether anything about its
+// types (a type added, removed, or any of its fields edited, from whatever window) differs from it, so a
+// change is written however it was made, and an unchanged library is never written again. Making the stream
+// costs time linear in the library, little enough to do on every change.
 //
 // GUI thread.
 
+#include "kscore/lib/util/WorkProgress.h"
 #include "kscore/model/IFixtureClass.h"
 #include "platform/Storage.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IContainer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FixtureLibrary
@@ -50,18 +55,35 @@ public:
     // False, writing nothing, after a read that failed.
     bool Write(IStorage *storage);
     bool ReadFailed() const { return mReadFailed; }
-    // Whether the types' stored form differs from the one last read or kept (for a new library, from an
-    // empty one's). Never after a read that failed: that library is not written.
+    // The bytes of the stream "LightLibrary" as Write writes them; empty when they cannot be made.
+    std::vector<BYTE> StreamBytes() const;
+    // Whether the stream differs from the one last read or kept (for a new library, from an empty one's).
+    // Never after a read that failed: that library is not written.
     bool Changed() const;
     // The types as they stand are in the file now: a Write whose file was committed.
     void MarkKept();
+    // The stream's bytes when they differ from those last read or kept, and from now on taken as kept: the
+    // change is on its way to the file. Null when unchanged, and always after a read that failed. The bytes
+    // are shared with the library (which holds them as kept) and never change. The progress hears how far
+    // the types are written; it may serve the window system meanwhile.
+    std::shared_ptr<const std::vector<BYTE>> TakeChange(WorkProgress *progress = nullptr);
+    // What was taken did not reach the file: the library counts as changed until it is kept again.
+    void ForgetKept() { mKept.reset(); }
 
 private:
     void report(const ORX::String &text);
+    // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
+    // already (a call from within the progress).
+    bool makeStream(WorkProgress *progress) const;
 
     COMPtr<IContainer> mTypes;
-    // The stored form of the types as last read or kept.
-    std::vector<char> mKept;
+    // The stream as last read or kept; null when that is not known to be in the file.
+    std::shared_ptr<std::vector<BYTE>> mKept;
+    // The stream as last made, and the memory it is made in: kept from one making to the next, since tens
+    // of megabytes taken afresh each time cost more in page faults than in writing them.
+    mutable std::vector<BYTE> mMade;
+    mutable COMPtr<IStream> mScratch;
+    mutable bool mMaking = false;
     std::function<void(const ORX::String &text)> mReporter;
     bool mReadFailed = false;
 };

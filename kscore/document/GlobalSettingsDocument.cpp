@@ -1,9 +1,10 @@
 #include "kscore/document/GlobalSettingsDocument.h"
 
 #include "kscore/document/GlobalSettingsDocumentClass.h"
-#include "zaf/client/Diagnostics.h"
 
-#include <ios>
+#include <memory>
+#include <utility>
+#include <vector>
 
 GlobalSettingsDocument::GlobalSettingsDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root)
     : ComObjectMore(site, documentClass, root)
@@ -27,21 +28,52 @@ bool GlobalSettingsDocument::ReadStorage(IStorage *storage)
     return true;
 }
 
-HRESULT GlobalSettingsDocument::SaveChanges()
+HRESULT GlobalSettingsDocument::SaveChanges(WorkProgress *progress)
 {
-    if (!mLibrary.Changed())
-        return S_FALSE;
-    const HRESULT saved = Save();
-    if (SUCCEEDED(saved))
-        mLibrary.MarkKept();
-    else
-        WriteDiagnosticLine("The fixture library was not saved (0x", std::hex, static_cast<unsigned>(saved),
-                            std::dec, ")");
+    if (mSaving)
+    {
+        mSaveAgain = true;
+        return S_OK;
+    }
+    mSaving = true;
+    HRESULT saved = S_FALSE;
+    do
+    {
+        mSaveAgain = false;
+        // A write that failed since left its change out of the file: it counts as a change again.
+        if (mWriter.TakeFailure())
+            mLibrary.ForgetKept();
+        if (std::shared_ptr<const std::vector<BYTE>> change = mLibrary.TakeChange(progress))
+        {
+            mWriter.Write(GetPath().utf16(), FixtureLibrary::kStreamName, std::move(change));
+            saved = S_OK;
+        }
+    } while (mSaveAgain);
+    mSaving = false;
     return saved;
+}
+
+HRESULT GlobalSettingsDocument::WaitForWrites()
+{
+    return mWriter.Wait();
+}
+
+HRESULT GlobalSettingsDocument::Save()
+{
+    if (mLibrary.ReadFailed())
+        return E_FAIL;
+    mLibrary.ForgetKept();
+    if (SaveChanges() != S_OK)
+        return E_FAIL;
+    const HRESULT written = WaitForWrites();
+    if (SUCCEEDED(written))
+        SetModified(false);
+    return written;
 }
 
 HRESULT GlobalSettingsDocument::Close()
 {
     SaveChanges();
+    WaitForWrites();
     return ComObjectMore::Close();
 }

@@ -10,10 +10,12 @@
 //
 // Every change to the library is the user's and is kept: the windows that change it have it saved at once
 // (SaveChanges), and whatever changed it otherwise (a show's types joining it when the show is read) reaches
-// the file when the document closes, at the latest as the program ends.
+// the file when the document closes, at the latest as the program ends. The file is written by the
+// document's writer thread (LibraryFileWriter); closing waits for it.
 
 #include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/IKestraneSettingsDocument.h"
+#include "kscore/document/LibraryFileWriter.h"
 #include "zaf/client/ZAFFileStorageDocument.h"
 
 class GlobalSettingsDocument final : public ComObjectMore<ZAFFileStorageDocument, IKestraneSettingsDocument>
@@ -22,8 +24,13 @@ public:
     GlobalSettingsDocument(IDocumentSite *site, ICustomDocClass *documentClass, BYTE root);
 
     FixtureLibrary *GetFixtureLibrary() override { return &mLibrary; }
-    HRESULT SaveChanges() override;
-    // A library closing with changes not yet in its file (the program ending) writes them first.
+    // A save asked for while one takes the types (the progress serves the window system) runs after it.
+    HRESULT SaveChanges(WorkProgress *progress = nullptr) override;
+    HRESULT WaitForWrites() override;
+    // The file face's save: the library written through the writer thread, whether changed or not, and
+    // waited for, so that it never crosses a write still on its way.
+    HRESULT Save() override;
+    // A library closing with changes not yet in its file (the program ending) writes them first and waits.
     HRESULT Close() override;
 
 protected:
@@ -35,4 +42,8 @@ private:
     ~GlobalSettingsDocument() override = default;
 
     FixtureLibrary mLibrary;
+    bool mSaving = false;
+    bool mSaveAgain = false;
+    // Declared after the library: it goes first, once the writes it holds are done.
+    LibraryFileWriter mWriter;
 };

@@ -12,7 +12,6 @@
 // answers false; the file-document base then discards the show.
 
 #include "kscore/document/ContainerStreams.h"
-#include "kscore/document/IsLightClass.h"
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/keys/SettingsKey.h"
@@ -28,7 +27,7 @@
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 
-#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -211,6 +210,20 @@ COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
     DWORD count = 0;
     if (fixtures)
         fixtures->GetCount(&count);
+    // The ids of the library's types, and of those already found missing, taken once: a show's lights
+    // looked up along a library of tens of thousands of types would cost every save their product.
+    std::set<GUID> known;
+    DWORD held = 0;
+    if (count)
+        library->GetCount(&held);
+    for (DWORD i = 0; i < held; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (SUCCEEDED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+            SUCCEEDED(type->GetIdPtr(&id)) && id)
+            known.insert(*id);
+    }
     for (DWORD i = 0; i < count; ++i)
     {
         COMPtr<IFixture> fixture;
@@ -221,18 +234,8 @@ COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
         const GUID *id = nullptr;
         if (!type || (own && own->IsPlaceholder()) || FAILED(type->GetIdPtr(&id)) || !id)
             continue;
-        const auto sameId = [&](const COMPtr<IFixtureClass> &held) {
-            const GUID *heldId = nullptr;
-            return SUCCEEDED(held->GetIdPtr(&heldId)) && heldId && *heldId == *id;
-        };
-        if (std::any_of(missing.begin(), missing.end(), sameId))
-            continue;
-        COMPtr<IsLightClass> test(new IsLightClass(*id));
-        DWORD position = 0;
-        COMPtr<IFixtureClass> known;
-        if (library->FindFirstAs(test.get(), IFixtureClass::iid, &position, known.putVoid()) == S_OK && known)
-            continue;
-        missing.emplace_back(type);
+        if (known.insert(*id).second)
+            missing.emplace_back(type);
     }
     if (missing.empty())
         return library;
@@ -240,7 +243,7 @@ COMPtr<IContainer> KestraneDocument::storedFixtureTypes()
     CreateContainer(stored.put());
     if (!stored)
         return {};
-    DWORD held = 0;
+    held = 0;
     library->GetCount(&held);
     for (DWORD i = 0; i < held; ++i)
     {
@@ -389,21 +392,32 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
     IContainer *library = GetFixtureLibraryTypes();
     if (!library)
         return loaded;
+    // The library's ids once: a show carries a copy of the whole library, and looking each of its types up
+    // along the library would cost the product of the two.
+    const auto idOf = [](IContainer *types, DWORD i, COMPtr<IFixtureClass> &type) -> const GUID * {
+        const GUID *id = nullptr;
+        if (FAILED(types->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type ||
+            FAILED(type->GetIdPtr(&id)))
+            return nullptr;
+        return id;
+    };
+    std::set<GUID> known;
     DWORD count = 0;
+    library->GetCount(&count);
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        if (const GUID *id = idOf(library, i, type))
+            known.insert(*id);
+    }
+    count = 0;
     loaded->GetCount(&count);
     for (DWORD i = 0; i < count; ++i)
     {
         COMPtr<IFixtureClass> type;
-        const GUID *id = nullptr;
-        if (FAILED(loaded->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type ||
-            FAILED(type->GetIdPtr(&id)) || !id)
-            continue;
-        COMPtr<IsLightClass> test(new IsLightClass(*id));
-        DWORD position = 0;
-        COMPtr<IFixtureClass> known;
+        const GUID *id = idOf(loaded.get(), i, type);
         // The library's own definition of a type wins over the show's copy.
-        if (library->FindFirstAs(test.get(), IFixtureClass::iid, &position, known.putVoid()) != S_OK ||
-            !known)
+        if (id && known.insert(*id).second)
             library->Append(type.get());
     }
     return loaded;

@@ -4,10 +4,11 @@ FixtureAttributes::FixtureAttributes()
 {
     mSlots[kAttributeIntensity].byteOffset = 0;
     mSlots[kAttributeIntensity].impl = kImpl8;
+    mUsed.set(kAttributeIntensity);
 }
 
 FixtureAttributes::FixtureAttributes(const FixtureAttributes &other)
-    : mSlots(other.mSlots), mNamedValues(other.mNamedValues)
+    : mSlots(other.mSlots), mNamedValues(other.mNamedValues), mUsed(other.mUsed)
 {
     for (DWORD type = 0; type < kAttributeTypeCount; ++type)
         if (other.mControls[type])
@@ -20,6 +21,7 @@ FixtureAttributes &FixtureAttributes::operator=(const FixtureAttributes &other)
         return *this;
     mSlots = other.mSlots;
     mNamedValues = other.mNamedValues;
+    mUsed = other.mUsed;
     for (DWORD type = 0; type < kAttributeTypeCount; ++type)
         mControls[type] =
             other.mControls[type] ? std::make_unique<ControlEntry>(*other.mControls[type]) : nullptr;
@@ -29,6 +31,14 @@ FixtureAttributes &FixtureAttributes::operator=(const FixtureAttributes &other)
 void FixtureAttributes::Empty()
 {
     mSlots.fill(AttributeSlot{});
+    ForgetUnusedTypes();
+}
+
+void FixtureAttributes::ForgetUnusedTypes()
+{
+    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+        if (mUsed.test(type) && mSlots[type] == AttributeSlot{} && !mNamedValues[type] && !mControls[type])
+            mUsed.reset(type);
 }
 
 DWORD FixtureAttributes::ValueBytes() const
@@ -65,26 +75,21 @@ DWORD FixtureAttributes::CountImplemented() const
     return count;
 }
 
-ADJ::DiscreteData *FixtureAttributes::GetNamedValues(DWORD type) const
-{
-    return type < kAttributeTypeCount ? mNamedValues[type].get() : nullptr;
-}
-
 void FixtureAttributes::SetNamedValues(DWORD type, ADJ::DiscreteData *values)
 {
-    if (type < kAttributeTypeCount)
-        mNamedValues[type] = UTIL::RefPtr<ADJ::DiscreteData>(values);
+    if (type >= kAttributeTypeCount)
+        return;
+    mNamedValues[type] = UTIL::RefPtr<ADJ::DiscreteData>(values);
+    if (values)
+        mUsed.set(type);
 }
 
 void FixtureAttributes::SetControlEntry(DWORD type, const ORX::String &kind, const ORX::String &parameters)
 {
-    if (type < kAttributeTypeCount)
-        mControls[type] = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
-}
-
-const FixtureAttributes::ControlEntry *FixtureAttributes::GetControlEntry(DWORD type) const
-{
-    return type < kAttributeTypeCount ? mControls[type].get() : nullptr;
+    if (type >= kAttributeTypeCount)
+        return;
+    mControls[type] = std::make_unique<ControlEntry>(ControlEntry{kind, parameters});
+    mUsed.set(type);
 }
 
 ORX::String FixtureAttributes::AttributeName(DWORD type) const

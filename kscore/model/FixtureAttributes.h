@@ -9,6 +9,7 @@
 #include "platform/OrxString.h"
 
 #include <array>
+#include <bitset>
 #include <memory>
 
 struct AttributeSlot
@@ -43,8 +44,15 @@ public:
     // Every slot empty, type 1 included.
     void Empty();
 
-    // The slot of a type; types outside 0..255 have none (null).
-    AttributeSlot *Slot(DWORD type) { return type < kAttributeTypeCount ? &mSlots[type] : nullptr; }
+    // The slot of a type; types outside 0..255 have none (null). The type counts as used from then on (see
+    // UsedTypes), whatever the caller does with the slot.
+    AttributeSlot *Slot(DWORD type)
+    {
+        if (type >= kAttributeTypeCount)
+            return nullptr;
+        mUsed.set(type);
+        return &mSlots[type];
+    }
     const AttributeSlot *Slot(DWORD type) const
     {
         return type < kAttributeTypeCount ? &mSlots[type] : nullptr;
@@ -68,18 +76,31 @@ public:
     DWORD AssignByteOffsets();
     // Present slots among 0..255.
     DWORD CountImplemented() const;
+    // The types that may hold something: a slot that may differ from an empty one (every slot handed out
+    // for writing counts), named values or a control entry. Every other type has an empty slot and neither,
+    // so a writer of tens of thousands of tables looks at these alone rather than at all 256 of each.
+    const std::bitset<kAttributeTypeCount> &UsedTypes() const { return mUsed; }
+    // Counts as used only the types that hold something: after a read, which hands out every slot.
+    void ForgetUnusedTypes();
     bool HasAttribute(DWORD type) const { return Impl(type) != kImplNone; }
     // The type's own name for an attribute it has: the name its text form gives it (the table name, or
     // "Attr" and the type number above the table); empty for one it lacks.
     ORX::String AttributeName(DWORD type) const;
 
-    // Null when the type has none (no reference added).
-    ADJ::DiscreteData *GetNamedValues(DWORD type) const;
+    // Null when the type has none (no reference added). Inline, as the control entries', so a writer that
+    // walks every type of tens of thousands of tables costs no call for each.
+    ADJ::DiscreteData *GetNamedValues(DWORD type) const
+    {
+        return type < kAttributeTypeCount ? mNamedValues[type].get() : nullptr;
+    }
     // The slot keeps a reference on the list and lets the old one go; ignored outside the table.
     void SetNamedValues(DWORD type, ADJ::DiscreteData *values);
     // Replaces the type's entry; ignored outside the table.
     void SetControlEntry(DWORD type, const ORX::String &kind, const ORX::String &parameters);
-    const ControlEntry *GetControlEntry(DWORD type) const;
+    const ControlEntry *GetControlEntry(DWORD type) const
+    {
+        return type < kAttributeTypeCount ? mControls[type].get() : nullptr;
+    }
     // The entry's kind, else "ComboBox" for a type with named values, else "HorzontalSlider".
     ORX::String GetControlKind(DWORD type) const;
     // The entry's parameters, else empty.
@@ -89,4 +110,5 @@ private:
     std::array<AttributeSlot, kAttributeTypeCount> mSlots;
     std::array<UTIL::RefPtr<ADJ::DiscreteData>, kAttributeTypeCount> mNamedValues;
     std::array<std::unique_ptr<ControlEntry>, kAttributeTypeCount> mControls;
+    std::bitset<kAttributeTypeCount> mUsed;
 };

@@ -57,9 +57,13 @@ public:
         kBeamAdjustable = 1,
         kBeamAsymmetric = 2,
     };
-    // The newest binary form and attribute-table form.
+    // The binary form that Save writes (shows, exchange files, the clipboard) and its attribute-table form.
     static constexpr DWORD kVersion = 12;
     static constexpr DWORD kTableVersion = 2;
+    // The compact form, which SaveCompact writes for the fixture library's file: the fields of kVersion, but
+    // of the 256 attribute slots only those that are not empty (a type uses a few), so a type takes a few
+    // hundred bytes instead of more than 6 kB. The newest form Load knows; a newer one is read as this one.
+    static constexpr DWORD kCompactVersion = 13;
     // Most compartments one fixture can have: each is patched to a channel of its own.
     static constexpr DWORD kMaxCompartments = 512;
 
@@ -118,6 +122,8 @@ public:
     // fails with STG_E_DOCFILECORRUPT (or the stream's failure) and changes nothing.
     HRESULT Load(IBinInStream *stream) override;
     HRESULT Save(IBinOutStream *stream) override;
+    // The same type in the compact form (kCompactVersion); Load reads both.
+    HRESULT SaveCompact(IBinOutStream *stream);
     HRESULT GetClassId(ClassId *id) override;
 
     // IAdjusterSite: the beam angles that the beam kind does not use, and the pan and tilt ranges of a
@@ -172,6 +178,7 @@ private:
     ~FixtureClass() override;
     void setUpAdjusters();
     void enrol();
+    HRESULT save(IBinOutStream *stream, bool compact);
 
     FixtureAttributes mAttributes;
     ADJ::StringAdjuster mName{Adjuster::StaticLifetime, kNameId, 0x8200003D};

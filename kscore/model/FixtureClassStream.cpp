@@ -1,5 +1,6 @@
 // The binary form of a fixture type (version 12; older versions read with the values of a fresh type
-// for what they lack) and its persistent class object.
+// for what they lack), its compact form (version 13: the attribute slots that are not empty, each with
+// its type number, in place of all 256) and its persistent class object.
 
 #include "kscore/model/FixtureClass.h"
 #include "kscore/model/FixtureClassObject.h"
@@ -8,9 +9,12 @@
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <array>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +31,9 @@ constexpr DWORD kBeamSince = 7;
 constexpr DWORD kSymbolSince = 8;
 constexpr DWORD kNoDrawingSince = 11;
 constexpr DWORD kSymbolKeptSince = 12;
+constexpr DWORD kCompactSlotsSince = FixtureClass::kCompactVersion;
+// A compact slot: its type number and its six words.
+constexpr DWORD kCompactSlotBytes = (1 + kSlotWords) * 4;
 
 bool IsImplCode(DWORD impl)
 {
@@ -123,26 +130,82 @@ struct BinaryFields
     double angles[8] = {};
 };
 
-void ReadTable(FieldReader &in, FixtureAttributes &table)
+DWORD WordAt(const BYTE *at)
+{
+    return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
+}
+
+void PutWord(BYTE *at, DWORD word)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<BYTE>(word >> (8 * i));
+}
+
+// The six words of a slot from where they are stored.
+void ReadSlotWords(const BYTE *at, AttributeSlot &slot)
+{
+    slot.byteOffset = WordAt(at);
+    slot.impl = WordAt(at + 4);
+    for (DWORD i = 0; i < 4; ++i)
+        slot.dmx[i] = WordAt(at + 8 + 4 * i);
+}
+
+void PutSlotWords(BYTE *at, const AttributeSlot &slot)
+{
+    PutWord(at, slot.byteOffset);
+    PutWord(at + 4, slot.impl);
+    for (DWORD i = 0; i < 4; ++i)
+        PutWord(at + 8 + 4 * i, slot.dmx[i]);
+}
+
+// The slots of the full form: all 256 in type order.
+void ReadAllSlots(FieldReader &in, FixtureAttributes &table)
+{
+    std::vector<BYTE> bytes(kSlotBytes);
+    in.Bytes(bytes.data(), kSlotBytes);
+    for (DWORD type = 0; in.Ok() && type < kAttributeTypeCount; ++type)
+        ReadSlotWords(&bytes[type * kSlotWords * 4], *table.Slot(type));
+}
+
+// The slots of the compact form: a count, then that many slots that are not empty, each its type number
+// and its words, in rising type order; the others stay empty.
+void ReadCompactSlots(FieldReader &in, FixtureAttributes &table)
+{
+    const DWORD count = in.U32();
+    if (in.Ok() && count > kAttributeTypeCount)
+        in.Fail(kDamaged);
+    if (!in.Ok())
+        return;
+    std::vector<BYTE> bytes(count * kCompactSlotBytes);
+    in.Bytes(bytes.data(), static_cast<DWORD>(bytes.size()));
+    DWORD next = 0;
+    for (DWORD i = 0; in.Ok() && i < count; ++i)
+    {
+        const BYTE *at = &bytes[i * kCompactSlotBytes];
+        const DWORD type = WordAt(at);
+        // Each type once, in order: anything else is no form this program writes.
+        if (type < next || type >= kAttributeTypeCount)
+            in.Fail(kDamaged);
+        else
+            ReadSlotWords(at + 4, *table.Slot(type));
+        next = type + 1;
+    }
+}
+
+void ReadTable(FieldReader &in, FixtureAttributes &table, DWORD version)
 {
     const DWORD tableVersion = in.U32();
     if (in.Ok() && (tableVersion < 1 || tableVersion > FixtureClass::kTableVersion))
         in.Fail(kDamaged);
-    std::vector<BYTE> bytes(kSlotBytes);
-    in.Bytes(bytes.data(), kSlotBytes);
+    if (version >= kCompactSlotsSince)
+        ReadCompactSlots(in, table);
+    else
+        ReadAllSlots(in, table);
     if (!in.Ok())
         return;
-    auto word = [&](DWORD type, DWORD field) {
-        const BYTE *at = &bytes[(type * kSlotWords + field) * 4];
-        return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
-    };
     for (DWORD type = 0; type < kAttributeTypeCount; ++type)
     {
-        AttributeSlot &slot = *table.Slot(type);
-        slot.byteOffset = word(type, 0);
-        slot.impl = word(type, 1);
-        for (DWORD i = 0; i < 4; ++i)
-            slot.dmx[i] = word(type, 2 + i);
+        const AttributeSlot &slot = *table.Slot(type);
         // Type 0 is never an attribute.
         if (!IsImplCode(slot.impl) || (type == 0 && slot.impl != kImplNone))
             in.Fail(kDamaged);
@@ -201,8 +264,8 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
     BinaryFields f;
     DWORD version = in.U32();
     // A newer form is read as the newest this program knows.
-    if (version > kVersion)
-        version = kVersion;
+    if (version > kCompactVersion)
+        version = kCompactVersion;
     f.name = in.Text();
     f.manufacturer = in.Text();
     f.power = in.U32();
@@ -227,7 +290,9 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
     {
         f.table.emplace();
         f.table->Empty();
-        ReadTable(in, *f.table);
+        ReadTable(in, *f.table, version);
+        // Reading handed out every slot; only those that hold something are of use to a writer.
+        f.table->ForgetUnusedTypes();
     }
     if (version >= kWeightSince)
         f.weight = in.F64();
@@ -281,10 +346,20 @@ HRESULT FixtureClass::Load(IBinInStream *stream)
 
 HRESULT FixtureClass::Save(IBinOutStream *stream)
 {
+    return save(stream, false);
+}
+
+HRESULT FixtureClass::SaveCompact(IBinOutStream *stream)
+{
+    return save(stream, true);
+}
+
+HRESULT FixtureClass::save(IBinOutStream *stream, bool compact)
+{
     if (!stream)
         return E_POINTER;
     COMPtr<IBinOutStream> out(stream);
-    out->WriteUInt32(kVersion);
+    out->WriteUInt32(compact ? kCompactVersion : kVersion);
     ORX::String text = mName.Value();
     out->WriteString(&text);
     text = mManufacturer.Value();
@@ -302,18 +377,38 @@ HRESULT FixtureClass::Save(IBinOutStream *stream)
     out->WriteUInt32(mKind);
 
     out->WriteUInt32(kTableVersion);
-    std::vector<BYTE> slots;
-    slots.reserve(kSlotBytes);
-    for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+    // Only the types the table uses can hold anything.
+    const std::bitset<kAttributeTypeCount> &used = mAttributes.UsedTypes();
+    if (compact)
     {
-        const AttributeSlot &slot = *mAttributes.Slot(type);
-        for (DWORD word : {slot.byteOffset, slot.impl, slot.dmx[0], slot.dmx[1], slot.dmx[2], slot.dmx[3]})
-            for (int shift = 0; shift < 32; shift += 8)
-                slots.push_back(static_cast<BYTE>(word >> shift));
+        // The count first, then the slots; only what is written is handed on.
+        std::array<BYTE, 4 + kAttributeTypeCount * kCompactSlotBytes> slots;
+        DWORD count = 0;
+        for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+        {
+            if (!used.test(type))
+                continue;
+            const AttributeSlot &slot = *std::as_const(mAttributes).Slot(type);
+            if (slot == AttributeSlot{})
+                continue;
+            BYTE *at = &slots[4 + count * kCompactSlotBytes];
+            PutWord(at, type);
+            PutSlotWords(at + 4, slot);
+            ++count;
+        }
+        PutWord(slots.data(), count);
+        out->WriteBytes(slots.data(), 4 + count * kCompactSlotBytes);
     }
-    out->WriteBytes(slots.data(), kSlotBytes);
+    else
+    {
+        std::array<BYTE, kSlotBytes> slots;
+        for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+            PutSlotWords(&slots[type * kSlotWords * 4], *std::as_const(mAttributes).Slot(type));
+        out->WriteBytes(slots.data(), kSlotBytes);
+    }
     for (DWORD type = 1; type < kAttributeTypeCount; ++type)
-        if (const FixtureAttributes::ControlEntry *entry = mAttributes.GetControlEntry(type))
+        if (const FixtureAttributes::ControlEntry *entry =
+                used.test(type) ? mAttributes.GetControlEntry(type) : nullptr)
         {
             out->WriteUInt32(type);
             text = entry->kind;
@@ -324,7 +419,7 @@ HRESULT FixtureClass::Save(IBinOutStream *stream)
     out->WriteUInt32(0);
     for (DWORD type = 1; type < kAttributeTypeCount; ++type)
     {
-        const ADJ::DiscreteData *values = mAttributes.GetNamedValues(type);
+        const ADJ::DiscreteData *values = used.test(type) ? mAttributes.GetNamedValues(type) : nullptr;
         if (!values || values->Count() == 0)
             continue;
         out->WriteUInt32(type);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,7 @@ HRESULT FixtureClass::WriteText(std::ostream &out)
     // intensity reads back with the fresh 8-bit one.
     for (DWORD type = 1; type < kAttributeTypeCount; ++type)
     {
-        const AttributeSlot &slot = *mAttributes.Slot(type);
+        const AttributeSlot &slot = *std::as_const(mAttributes).Slot(type);
         const std::string prefix = "Attributes." + AttributeTypeName(type).narrow() + ".";
         if (slot.impl == kImplNone && type == kAttributeIntensity)
             line(prefix + "Impl", "0");

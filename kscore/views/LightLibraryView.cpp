@@ -84,6 +84,21 @@ public:
     HRESULT GiveFeedback(DWORD) override { return S_OK; }
 };
 
+// The text of a name, manufacturer or category key as the type's adjuster gives it (empty while it is not
+// valid), read where the type keeps it: the grid sorts tens of thousands of types, and finding each adjuster
+// by its id for every comparison cost most of the sort. Null for an item that is not the model's own type.
+const ORX::String *KeyText(IUnknown *item, DWORD key)
+{
+    static const ORX::String kNoText;
+    auto *type = dynamic_cast<FixtureClass *>(item);
+    if (!type)
+        return nullptr;
+    const ADJ::StringAdjuster &adjuster = key == LightLibraryGrid::kFixture        ? type->Name()
+                                          : key == LightLibraryGrid::kManufacturer ? type->Manufacturer()
+                                                                                   : type->Category();
+    return adjuster.IsValid() ? &adjuster.Value() : &kNoText;
+}
+
 } // namespace
 
 HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result)
@@ -95,7 +110,10 @@ HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result
     case LightLibraryGrid::kFixture:
     case LightLibraryGrid::kManufacturer:
     case LightLibraryGrid::kCategory:
-        *result = CompareSitesByAdjusterText(first, second, mKey);
+        if (const ORX::String *a = KeyText(first, mKey), *b = KeyText(second, mKey); a && b)
+            *result = a->Compare(*b);
+        else
+            *result = CompareSitesByAdjusterText(first, second, mKey);
         break;
     case LightLibraryGrid::kBeamMax:
     case LightLibraryGrid::kBeamMin:
@@ -109,6 +127,28 @@ HRESULT LightLibCompare::Compare(IUnknown *first, IUnknown *second, LONG *result
     }
     if (!mAscending)
         *result = -*result;
+    return S_OK;
+}
+
+HRESULT LightLibCompare::GetSortKey(IUnknown *object, IAutoORXString *key)
+{
+    if (!key)
+        return E_POINTER;
+    if (mKey != LightLibraryGrid::kFixture && mKey != LightLibraryGrid::kManufacturer &&
+        mKey != LightLibraryGrid::kCategory)
+        return E_NOTIMPL;
+    if (const ORX::String *text = KeyText(object, mKey))
+    {
+        *key = *text;
+        return S_OK;
+    }
+    // As Compare reads an item of another kind: through its adjuster, none sorting after every text.
+    COMPtr<IAdjuster> adjuster;
+    if (const COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(object))
+        site->GetAdjuster(mKey, adjuster.put());
+    if (!adjuster)
+        return S_FALSE;
+    adjuster->GetText(key);
     return S_OK;
 }
 

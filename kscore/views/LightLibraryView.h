@@ -14,16 +14,21 @@
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "zaf/client/ViewBase.h"
+#include "zaf/interfaces/IContainerSortKeys.h"
 
 struct IKestraneDocument;
 
 // The library's order: by the text of a name, manufacturer or category key, by the number of a beam or
-// field angle key; reversed when not ascending; equal for any other key.
-class LightLibCompare final : public ComObject<IContainerCompare>
+// field angle key; reversed when not ascending; equal for any other key. The texts are offered to the sorted
+// view, which takes each type's once when it is made.
+class LightLibCompare final : public ComObject<IContainerCompare, IContainerSortKeys>
 {
 public:
     LightLibCompare(DWORD key, bool ascending) : mKey(key), mAscending(ascending) {}
     HRESULT Compare(IUnknown *first, IUnknown *second, LONG *result) override;
+    // The type's text of a text key, S_FALSE for an item without that adjuster; E_NOTIMPL for the other keys.
+    HRESULT GetSortKey(IUnknown *object, IAutoORXString *key) override;
+    BOOL IsDescending() override { return !mAscending; }
 
 private:
     DWORD mKey;

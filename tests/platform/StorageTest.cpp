@@ -422,4 +422,78 @@ TEST(Storage, AFileNameThatIsNotUtf8OpensByItsBytes)
     EXPECT_EQ(MainOf(path), "cue 1");
     EXPECT_EQ(OthersIn(dir.path(), path), std::vector<std::string>{});
 }
+// One stream of a file written without opening the file as a document: the other elements stay as they
+// are, a missing file is made, and anything that is no compound file is refused and left alone.
+TEST(Storage, WritingOneStreamOfAFileKeepsItsOtherElements)
+{
+    TempDir dir;
+    const std::string show = dir.file("show.ksshow");
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(U16(show).c_str(), kSaveAs, 0, root.out()), S_OK);
+        WriteSample(root.get());
+        Ref<IStream> stream;
+        ASSERT_EQ(root->CreateStream(u"Extra", kCreate, 0, 0, stream.out()), S_OK);
+        WriteAll(stream.get(), Bytes("the previous extra"));
+        ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    }
+    const ino_t before = InodeOf(show);
+    const std::vector<BYTE> extra = Pattern(300000, 5);
+    // Names are compared without case, as compound files compare them.
+    ASSERT_EQ(StgWriteStreamOfFile(U16(show).c_str(), u"EXTRA", extra), S_OK);
+    // A new file renamed over the old one.
+    EXPECT_NE(InodeOf(show), before);
+    EXPECT_TRUE(OthersIn(dir.path(), show).empty());
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(U16(show).c_str(), nullptr, kSave, nullptr, 0, root.out()), S_OK);
+    Ref<IStream> stream;
+    ASSERT_EQ(root->OpenStream(u"Extra", nullptr, kRead, 0, stream.out()), S_OK);
+    EXPECT_TRUE(ReadRest(stream.get()) == extra);
+    stream.reset();
+    ASSERT_EQ(root->DestroyElement(u"Extra"), S_OK);
+    ExpectSample(root.get());
+    ASSERT_EQ(root->Revert(), S_OK);
+    root.reset();
+
+    const std::string fresh = dir.file("fresh.ksflib");
+    ASSERT_EQ(StgWriteStreamOfFile(U16(fresh).c_str(), u"LightLibrary", Bytes("types")), S_OK);
+    ASSERT_EQ(StgOpenStorage(U16(fresh).c_str(), nullptr, kOpenForReading, nullptr, 0, root.out()), S_OK);
+    EXPECT_EQ(CountElements(root.get()), 1u);
+    ASSERT_EQ(root->OpenStream(u"LightLibrary", nullptr, kRead, 0, stream.out()), S_OK);
+    EXPECT_EQ(ReadRest(stream.get()), Bytes("types"));
+
+    const std::string text = dir.file("text.ksflib");
+    WriteFile(text, "not a compound file");
+    EXPECT_EQ(StgWriteStreamOfFile(U16(text).c_str(), u"LightLibrary", Bytes("types")), STG_E_INVALIDHEADER);
+    EXPECT_EQ(ReadFile(text), "not a compound file");
+    EXPECT_EQ(StgWriteStreamOfFile(U16(dir.file("no folder/x.ksflib")).c_str(), u"LightLibrary", Bytes("x")),
+              STG_E_PATHNOTFOUND);
+    EXPECT_EQ(StgWriteStreamOfFile(U16(text).c_str(), u"bad/name", Bytes("x")), STG_E_INVALIDNAME);
+}
+
+// A write of the stream that fails at any file operation leaves the previous file byte for byte.
+TEST(Storage, AFailedWriteOfOneStreamLeavesThePreviousFile)
+{
+    TempDir dir;
+    const std::string show = dir.file("show.ksshow");
+    MakeShowFile(show, "the previous show");
+    const std::string before = ReadFile(show);
+    const std::vector<BYTE> main = Pattern(1000000, 6);
+    unsigned failures = 0;
+    for (unsigned step = 0;; ++step)
+    {
+        ASSERT_LT(step, 1000u) << "the write never got through";
+        InjectReplaceFileFailure(step, EIO);
+        const HRESULT hr = StgWriteStreamOfFile(U16(show).c_str(), u"Main", main);
+        if (SUCCEEDED(hr))
+            break;
+        ++failures;
+        EXPECT_EQ(hr, STG_E_WRITEFAULT) << "step " << step;
+        ASSERT_EQ(ReadFile(show), before) << "step " << step;
+        EXPECT_TRUE(OthersIn(dir.path(), show).empty()) << "step " << step;
+    }
+    EXPECT_GT(failures, 5u);
+    EXPECT_EQ(MainOf(show), std::string(main.begin(), main.end()));
+}
+
 } // namespace

@@ -1,6 +1,29 @@
 #include "zafcore/containers/SortedIndex.h"
 
+#include "zaf/interfaces/IContainerSortKeys.h"
+
 #include <algorithm>
+#include <iterator>
+
+namespace {
+// Sorts the items by the comparison (negative: a before b) into the order that putting them into a view one
+// by one gives, without the moves that cost the square of their count: each goes after every item that
+// sorts before it and in front of the last one equal to it, so a run of equal items stands in their first
+// order but for its first, which ends the run.
+template <class Item, class Comparison> void InsertedOneByOne(std::vector<Item> &items, Comparison compare)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Item &a, const Item &b) { return compare(a, b) < 0; });
+    for (auto run = items.begin(); run != items.end();)
+    {
+        auto end = std::next(run);
+        while (end != items.end() && compare(*run, *end) == 0)
+            ++end;
+        std::rotate(run, std::next(run), end);
+        run = end;
+    }
+}
+} // namespace
 
 SortedIndex::SortedIndex(Index &master) : Index(master.Store()), mMaster(master)
 {
@@ -109,8 +132,9 @@ LONG SortedIndex::Compare(IUnknown *a, IUnknown *b) const
     return result;
 }
 
-DWORD SortedIndex::InsertPosition(IUnknown *object, const std::vector<ObjectHandle> &order) const
+DWORD SortedIndex::InsertPosition(IUnknown *object) const
 {
+    const std::vector<ObjectHandle> &order = Order();
     if (order.empty())
         return 0;
     auto objectAt = [&](DWORD position) { return Store().Get(order[position]); };
@@ -138,11 +162,42 @@ void SortedIndex::Fill()
     std::vector<ObjectHandle> order;
     order.reserve(mMaster.Count());
     for (DWORD position = 0; position < mMaster.Count(); ++position)
-    {
-        const ObjectHandle handle = mMaster.HandleAt(position);
-        const DWORD at =
-            mComparer ? InsertPosition(Store().Get(handle), order) : static_cast<DWORD>(order.size());
-        order.insert(order.begin() + at, handle);
-    }
+        order.push_back(mMaster.HandleAt(position));
+    if (mComparer && !SortByKeys(order))
+        InsertedOneByOne(order, [this](ObjectHandle a, ObjectHandle b) {
+            return Compare(Store().Get(a), Store().Get(b));
+        });
     SetOrder(std::move(order));
+}
+
+bool SortedIndex::SortByKeys(std::vector<ObjectHandle> &order) const
+{
+    const COMPtr<IContainerSortKeys> keys = QueryAs<IContainerSortKeys>(mComparer.get());
+    if (!keys)
+        return false;
+    struct Keyed
+    {
+        ObjectHandle handle;
+        bool hasKey;
+        ORX::String key;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(order.size());
+    for (ObjectHandle handle : order)
+    {
+        ORX::String key;
+        const HRESULT hr = keys->GetSortKey(Store().Get(handle), &key);
+        if (FAILED(hr))
+            return false;
+        keyed.push_back({handle, hr == S_OK, std::move(key)});
+    }
+    const LONG direction = keys->IsDescending() ? -1 : 1;
+    InsertedOneByOne(keyed, [direction](const Keyed &a, const Keyed &b) -> LONG {
+        if (a.hasKey != b.hasKey)
+            return (a.hasKey ? -1 : 1) * direction;
+        return a.hasKey ? a.key.Compare(b.key) * direction : 0;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].handle;
+    return true;
 }

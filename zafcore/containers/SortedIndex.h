@@ -2,6 +2,9 @@
 // A view of a master index that shows the master's objects in the order of a comparer and follows
 // every change of the master. It shares the master's store but keeps an order of its own.
 //
+// A view made over a filled master sorts it once, by the comparer's texts when it offers them (a comparer
+// of texts takes each object's text once rather than being asked about each pair).
+//
 // Through the view: Append appends to the master; RemoveAt removes the object from the master (and so
 // from the view); Replace, Swap, InsertAt and Reorder are refused; SetCount does nothing; Clear empties
 // the view alone until the master's next reset. Without a comparer the view keeps the master's order.
@@ -44,13 +47,15 @@ private:
 
     // The comparer's answer for a and b (0 when it fails).
     LONG Compare(IUnknown *a, IUnknown *b) const;
-    // Where the object goes among the objects of the order: after every object that sorts before it, in
+    // Where the object goes among the objects of the view: after every object that sorts before it, in
     // front of the last object equal to it.
-    DWORD InsertPosition(IUnknown *object, const std::vector<ObjectHandle> &order) const;
-    DWORD InsertPosition(IUnknown *object) const { return InsertPosition(object, Order()); }
+    DWORD InsertPosition(IUnknown *object) const;
     // The view's order made again from the master's; one reset.
     void Rebuild();
     void Fill();
+    // Sorts the master's order by the texts of a comparer that offers them (IContainerSortKeys), each
+    // object's taken once; false, the order as it was, when it offers none.
+    bool SortByKeys(std::vector<ObjectHandle> &order) const;
 
     Index &mMaster;
     COMPtr<IContainerCompare> mComparer;

@@ -2,6 +2,7 @@
 
 #include "zafcore/stream/StreamFormat.h"
 
+#include <bit>
 #include <cstring>
 
 using namespace StreamFormat;
@@ -342,14 +343,22 @@ HRESULT BinOutStreamImpl::WriteString(IAutoORXString *text)
     if (!text)
         return E_POINTER;
     const std::u16string &units = text->u16();
-    std::string bytes(units.size() * 2, '\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
+    if (!WriteU32(static_cast<DWORD>(units.size())))
+        return result();
+    // The code units go out little-endian: as they lie in memory here, so without a copy (a library of tens
+    // of thousands of types writes hundreds of thousands of texts).
+    if constexpr (std::endian::native == std::endian::little)
+        WriteRaw(units.data(), units.size() * 2);
+    else
     {
-        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
-    }
-    if (WriteU32(static_cast<DWORD>(units.size())))
+        std::string bytes(units.size() * 2, '\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+        {
+            bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+            bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
+        }
         WriteRaw(bytes.data(), bytes.size());
+    }
     return result();
 }
 

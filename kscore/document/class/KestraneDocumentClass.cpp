@@ -12,9 +12,11 @@
 #include "kscore/lib/util/PrecisionTimer.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/util/UserSettingsKey.h"
+#include "kscore/lib/windows/DialogProgress.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/AtomicFile.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/client/ZAFFileDesriptor.h"
@@ -389,7 +391,14 @@ void KestraneDocumentClass::OnFixtureLibrary()
 
 HRESULT KestraneDocumentClass::SaveFixtureLibrary()
 {
-    return mSettingsDocument ? mSettingsDocument->SaveChanges() : S_FALSE;
+    if (!mSettingsDocument)
+        return S_FALSE;
+    // Taking a library of tens of thousands of types from its types holds the window a moment: longer than
+    // the delay, and a progress box shows it. Its file is written by the library's own thread.
+    DialogProgress progress(GetWindowPtr(MainWindow()), ORX::String("Fixture Library"),
+                            mSetup.libraryProgressDelay);
+    progress.Stage("Saving the fixture library");
+    return mSettingsDocument->SaveChanges(&progress);
 }
 
 bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)

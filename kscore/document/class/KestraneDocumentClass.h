@@ -34,6 +34,7 @@
 #include "kscore/lib/windows/WindowsTimer.h"
 #include "zaf/client/ZAFDocumentClass.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,6 +107,9 @@ public:
         // The sockets of server discovery (the beacon and the map of announced servers), made when a show's
         // network server first starts; the process's own on the settings unless given.
         std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
+        // How long saving the fixture library may hold the window before a progress box shows it: taking a
+        // library of tens of thousands of types from its types holds it longer than a tenth of a second.
+        std::chrono::milliseconds libraryProgressDelay{100};
         Windows windows;
     };
 

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 // Named apart: the folder's sources are compiled together in unity files.
 namespace strand_library {
@@ -119,31 +120,31 @@ bool ReadStrandLibrary(std::istream &in, std::vector<StrandFixture> &fixtures, s
 
 void ApplyStrandFixtures(const std::vector<StrandFixture> &fixtures, IContainer *library)
 {
+    // The library's types by name, made once: each name is found at once rather than along the library, so
+    // the import costs the library's size plus the file's, never their product.
+    std::unordered_map<std::u16string, COMPtr<IFixtureClass>> byName;
     // Duplicate names go first: the first type of each name stays.
+    std::vector<DWORD> duplicates;
     DWORD count = 0;
     library->GetCount(&count);
     for (DWORD i = 0; i < count; ++i)
     {
-        COMPtr<IFixtureClass> first;
+        COMPtr<IFixtureClass> type;
         ORX::String name;
-        if (FAILED(library->GetItemAs(i, IFixtureClass::iid, first.putVoid())) || !first ||
-            FAILED(first->GetName(&name)))
+        if (FAILED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type ||
+            FAILED(type->GetName(&name)))
             continue;
-        for (DWORD j = i + 1; j < count;)
-        {
-            COMPtr<IFixtureClass> other;
-            ORX::String otherName;
-            if (SUCCEEDED(library->GetItemAs(j, IFixtureClass::iid, other.putVoid())) && other &&
-                SUCCEEDED(other->GetName(&otherName)) && otherName == name && SUCCEEDED(library->Delete(j)))
-                --count;
-            else
-                ++j;
-        }
+        if (!byName.emplace(name.utf16(), type).second)
+            duplicates.push_back(i);
     }
+    // From the last, so the positions of the others stay as found.
+    for (auto at = duplicates.rbegin(); at != duplicates.rend(); ++at)
+        library->Delete(*at);
     for (const StrandFixture &fixture : fixtures)
     {
         const ORX::String name(fixture.name.c_str());
-        COMPtr<IFixtureClass> existing = FindLibraryType(library, name);
+        const auto known = byName.find(name.utf16());
+        COMPtr<IFixtureClass> existing = known == byName.end() ? COMPtr<IFixtureClass>() : known->second;
         FixtureClass *type = existing ? AsFixtureClass(existing.get()) : nullptr;
         if (existing && !type)
             continue;
@@ -179,8 +180,8 @@ void ApplyStrandFixtures(const std::vector<StrandFixture> &fixtures, IContainer 
             }
         }
         table.AssignByteOffsets();
-        if (made)
-            library->Append(static_cast<IFixtureClass *>(made.get()));
+        if (made && SUCCEEDED(library->Append(static_cast<IFixtureClass *>(made.get()))))
+            byName.emplace(name.utf16(), static_cast<IFixtureClass *>(made.get()));
     }
 }
 

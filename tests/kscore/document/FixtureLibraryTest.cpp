@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,34 @@ TEST_F(FixtureLibraryTest, ALibraryHasChangedWhenItsTypesDifferFromTheFileUntilT
         EXPECT_FALSE(library.Changed()) << c.name << ": kept";
     }
     EXPECT_FALSE(FixtureLibrary().Changed()) << "a new library";
+}
+
+// What goes to the file after a change is taken once, as it would be written into a storage; a change whose
+// write failed is forgotten as kept and taken again.
+TEST_F(FixtureLibraryTest, AChangeIsTakenOnceAndAgainWhenItsWriteFailed)
+{
+    Save({Type("Par 64", "", 1), Type("Fresnel", "Acme", 2)});
+    FixtureLibrary library;
+    ASSERT_TRUE(library.Read(storage.get()));
+    EXPECT_FALSE(library.TakeChange()) << "as read";
+    library.AddFixtureClass(Type("Spot", "Acme", 3).get());
+    const std::shared_ptr<const std::vector<BYTE>> change = library.TakeChange();
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(library.Changed());
+    EXPECT_FALSE(library.TakeChange()) << "taken";
+    library.ForgetKept();
+    EXPECT_TRUE(library.Changed());
+    const std::shared_ptr<const std::vector<BYTE>> again = library.TakeChange();
+    ASSERT_TRUE(again) << "forgotten";
+    EXPECT_EQ(*again, *change);
+
+    COMPtr<IStorage> written;
+    ASSERT_EQ(StgCreateMemoryStorage(written.put()), S_OK);
+    ASSERT_TRUE(library.Write(written.get()));
+    EXPECT_EQ(RawStream(written.get()), *change);
+    FixtureLibrary reread;
+    ASSERT_TRUE(reread.Read(written.get()));
+    EXPECT_EQ(Names(reread), Names(library));
 }
 
 } // namespace

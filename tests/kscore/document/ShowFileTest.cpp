@@ -6,7 +6,6 @@
 
 #include "kscore/document/BackupFolder.h"
 #include "kscore/document/ContainerStreams.h"
-#include "kscore/document/IsLightClass.h"
 #include "kscore/document/ShowItemRefStreamer.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
@@ -927,10 +926,18 @@ TEST_F(RemovedTypeShowFileTest, AShowCarryingItsTypeOpensWithItWhileStandInsOfTh
     EXPECT_EQ(read->GetChannelMap()->GetAttributeCount(), 8u);
     EXPECT_EQ(FirstCueLevel(*read), 200);
 
-    COMPtr<IsLightClass> test(new IsLightClass(spotId));
-    DWORD position = 0;
     COMPtr<IFixtureClass> joined;
-    ASSERT_EQ(library->FindFirstAs(test.get(), IFixtureClass::iid, &position, joined.putVoid()), S_OK);
+    DWORD types = 0;
+    library->GetCount(&types);
+    for (DWORD i = 0; i < types && !joined; ++i)
+    {
+        COMPtr<IFixtureClass> type;
+        const GUID *id = nullptr;
+        if (SUCCEEDED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+            SUCCEEDED(type->GetIdPtr(&id)) && id && *id == spotId)
+            joined = type;
+    }
+    ASSERT_TRUE(joined);
     ASSERT_EQ(library->Remove(joined.get()), S_OK);
     joined.reset();
     const std::string again = folder.file("again.ksshow");

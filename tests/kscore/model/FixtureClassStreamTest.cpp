@@ -60,6 +60,15 @@ Bytes Slots(std::initializer_list<SlotValues> present)
     return b;
 }
 
+// The compact form's slots: their count, then each listed slot as its type and six words, in the order given.
+Bytes CompactSlots(std::initializer_list<SlotValues> present)
+{
+    Bytes b = U32(static_cast<DWORD>(present.size()));
+    for (const SlotValues &s : present)
+        b = b + U32(s.type) + U32(s.offset) + U32(s.impl) + U32(s.dmx0) + U32(s.dmx1) + U32(0) + U32(0);
+    return b;
+}
+
 class FixtureClassStreamTest : public ModelTest
 {
 protected:
@@ -101,6 +110,12 @@ protected:
         EXPECT_EQ(type.Save(out.get()), S_OK);
         return DataBytes(out.get());
     }
+    static Bytes CompactOf(FixtureClass &type)
+    {
+        COMPtr<IBinOutStream> out = NewMemoryStream();
+        EXPECT_EQ(type.SaveCompact(out.get()), S_OK);
+        return DataBytes(out.get());
+    }
 
     // A type read from the data of a stream; null when the read failed (hr tells why).
     static COMPtr<FixtureClass> ReadOf(const Bytes &data, HRESULT *hr = nullptr)
@@ -122,22 +137,65 @@ Bytes SpotHead(DWORD version)
            Hex("04 03 02 01 06 05 08 07 09 0A 0B 0C 0D 0E 0F 10");
 }
 
+// The spot's table: its slots in the form given, then its control entry and its choices.
+Bytes SpotTable(const Bytes &slots)
+{
+    return U32(2) + slots + U32(3) + Str(u"Spinner") + Str(u"0,540") + U32(0) + U32(8) + U32(2) + U32(0) +
+           Str(u"Open") + U32(10) + Str(u"Dots") + U32(0);
+}
+
 Bytes SpotTable()
 {
-    return U32(2) + Slots({{1, 0, 3, 0, 0}, {3, 1, 2, 1, 2}, {8, 3, 3, 3, 0}}) + U32(3) + Str(u"Spinner") +
-           Str(u"0,540") + U32(0) + U32(8) + U32(2) + U32(0) + Str(u"Open") + U32(10) + Str(u"Dots") + U32(0);
+    return SpotTable(Slots({{1, 0, 3, 0, 0}, {3, 1, 2, 1, 2}, {8, 3, 3, 3, 0}}));
+}
+
+// The spot's form of the version from its flags on: the fields after the table.
+Bytes SpotForm(DWORD version, const Bytes &table)
+{
+    return SpotHead(version) + Hex("01 01 00") + Hex("96 00 64 00") + Str(u"Moving") + U32(2) + U32(1) +
+           table + Hex("00 00 00 00 00 40 8F 40") + Str(u"spot.png") + Hex("01 00") +
+           Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") +
+           Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") +
+           Hex("00 00 00 00 00 80 76 40") + Hex("00 00 00 00 00 80 76 40") + Str(u"spot.kssym");
 }
 
 TEST_F(FixtureClassStreamTest, TheCurrentFormMatchesItsBytes)
 {
     COMPtr<FixtureClass> type = Spot();
-    const Bytes expected =
-        SpotHead(12) + Hex("01 01 00") + Hex("96 00 64 00") + Str(u"Moving") + U32(2) + U32(1) + SpotTable() +
-        Hex("00 00 00 00 00 40 8F 40") + Str(u"spot.png") + Hex("01 00") + Hex("00 00 00 00 00 00 24 40") +
-        Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") +
-        Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 00 24 40") + Hex("00 00 00 00 00 80 76 40") +
-        Hex("00 00 00 00 00 80 76 40") + Str(u"spot.kssym");
-    EXPECT_BYTES(SaveOf(*type.get()), expected);
+    EXPECT_BYTES(SaveOf(*type.get()), SpotForm(12, SpotTable()));
+}
+
+// The compact form is the same form with only the slots that are not empty, each with its type: the spot's
+// three slots take 88 bytes where all 256 take 6144.
+TEST_F(FixtureClassStreamTest, TheCompactFormMatchesItsBytes)
+{
+    COMPtr<FixtureClass> type = Spot();
+    EXPECT_BYTES(CompactOf(*type.get()),
+                 SpotForm(13, SpotTable(CompactSlots({{1, 0, 3, 0, 0}, {3, 1, 2, 1, 2}, {8, 3, 3, 3, 0}}))));
+    EXPECT_EQ(SaveOf(*type.get()).size() - CompactOf(*type.get()).size(), 6144u - 88u);
+}
+
+// Both forms store the same: a type read from either writes both as the type they were made of does. A slot
+// that is absent but keeps words of its own (left by an edit) is kept too.
+TEST_F(FixtureClassStreamTest, TheCompactFormReadsBackAsTheFullFormDoes)
+{
+    COMPtr<FixtureClass> type = Spot();
+    type->SetBeamKind(FixtureClass::kBeamAdjustable);
+    type->Weight().SetDouble(7300, true);
+    *type->Attributes().Slot(20) = AttributeSlot{AttributeSlot::kNoOffset, kImplNone, {0, 4, 0, 0}};
+    *type->Attributes().Slot(255) = AttributeSlot{0, kImpl8, {9, 0, 0, 0}};
+    type->Attributes().AssignByteOffsets();
+    const Bytes full = SaveOf(*type.get());
+    const Bytes compact = CompactOf(*type.get());
+    for (const Bytes &written : {full, compact})
+    {
+        COMPtr<FixtureClass> read = ReadOf(written);
+        ASSERT_TRUE(read);
+        for (DWORD t = 0; t < kAttributeTypeCount; ++t)
+            ASSERT_EQ(*read->Attributes().Slot(t), *type->Attributes().Slot(t)) << t;
+        EXPECT_EQ(SaveOf(*read.get()), full);
+        EXPECT_EQ(CompactOf(*read.get()), compact);
+    }
 }
 
 TEST_F(FixtureClassStreamTest, WhatIsWrittenReadsBackTheSame)
@@ -221,9 +279,11 @@ public:
             }
             if (version >= 4)
             {
-                // Table version 1: slots only, with offsets the layout does not give.
+                // Table version 1: slots only, with offsets the layout does not give; from version 13 on the
+                // compact slots.
                 out->WriteUInt32(1);
-                Bytes slots = Slots({{1, 7, 3, 5, 0}, {3, 99, 2, 6, 7}});
+                const std::initializer_list<SlotValues> present = {{1, 7, 3, 5, 0}, {3, 99, 2, 6, 7}};
+                Bytes slots = version >= 13 ? CompactSlots(present) : Slots(present);
                 out->WriteBytes(slots.data(), static_cast<DWORD>(slots.size()));
             }
             if (version >= 5)
@@ -289,6 +349,8 @@ TEST_F(FixtureClassStreamTest, OlderFormsReadWithTheDefaultsOfAFreshType)
         {11, true, true, true, true, ""},
         {12, true, true, true, true, "fresnel.kssym"},
         {13, true, true, true, true, "fresnel.kssym"},
+        // A newer form is read as the newest this program knows.
+        {14, true, true, true, true, "fresnel.kssym"},
     };
     for (const VersionCase &c : cases)
     {
@@ -355,6 +417,11 @@ Bytes V12Until(const Bytes &table)
     return SpotHead(12) + Hex("01 01 00") + U32(0) + Str(u"Moving") + U32(2) + U32(1) + table;
 }
 
+Bytes V13Until(const Bytes &table)
+{
+    return SpotHead(13) + Hex("01 01 00") + U32(0) + Str(u"Moving") + U32(2) + U32(1) + table;
+}
+
 Bytes Tail()
 {
     Bytes b = F64(1000) + Str(u"x.png") + U16(1);
@@ -366,8 +433,20 @@ Bytes Tail()
 TEST_F(FixtureClassStreamTest, ADamagedFormIsRefusedAndGivesNoType)
 {
     const Bytes goodSlots = Slots({{1, 0, 3, 0, 0}});
+    const Bytes goodCompact = CompactSlots({{1, 0, 3, 0, 0}});
     const DamageCase cases[] = {
         {"table version 3", V12Until(U32(3) + goodSlots + U32(0) + U32(0)) + Tail()},
+        {"257 compact slots", V13Until(U32(2) + U32(257) + Bytes(257 * 28, 0) + U32(0) + U32(0)) + Tail()},
+        {"compact slots out of order",
+         V13Until(U32(2) + CompactSlots({{3, 0, 3, 0, 0}, {1, 1, 3, 1, 0}}) + U32(0) + U32(0)) + Tail()},
+        {"a compact slot twice",
+         V13Until(U32(2) + CompactSlots({{1, 0, 3, 0, 0}, {1, 1, 3, 1, 0}}) + U32(0) + U32(0)) + Tail()},
+        {"a compact slot of type 256",
+         V13Until(U32(2) + CompactSlots({{1, 0, 3, 0, 0}, {256, 1, 3, 1, 0}}) + U32(0) + U32(0)) + Tail()},
+        {"a compact slot of Impl code 7", V13Until(U32(2) + CompactSlots({{1, 0, 7, 0, 0}})) + Tail()},
+        {"cut in the compact slots", V13Until(U32(2) + U32(2) + Bytes(30, 0))},
+        {"the full slots read as compact ones", V13Until(U32(2) + goodSlots + U32(0) + U32(0)) + Tail()},
+        {"the compact slots read as full ones", V12Until(U32(2) + goodCompact + U32(0) + U32(0)) + Tail()},
         {"table version 0", V12Until(U32(0) + goodSlots) + Tail()},
         {"Impl code 7", V12Until(U32(1) + Slots({{1, 0, 7, 0, 0}})) + Tail()},
         {"an Impl code for type 0", V12Until(U32(1) + Slots({{0, 0, 3, 0, 0}})) + Tail()},

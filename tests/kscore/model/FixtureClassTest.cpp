@@ -4,6 +4,7 @@
 #include "kscore/model/SymbolCache.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +83,37 @@ TEST_F(FixtureClassTest, ByteOffsetsRunInTypeOrderBySize)
     EXPECT_FALSE(table.IsLaidOut(81));
     EXPECT_TRUE(table.IsLaidOut(82));
     EXPECT_EQ(table.CountImplemented(), 9u);
+}
+
+// The types a table uses, which its writers look at alone: every slot handed out for writing, named values
+// and control entries, as a table is copied; after a read only those that hold something.
+TEST_F(FixtureClassTest, ATableUsesTheTypesItHandedOutOrGaveChoicesOrAControl)
+{
+    const auto usedOf = [](const FixtureAttributes &table) {
+        std::vector<DWORD> used;
+        for (DWORD type = 0; type < kAttributeTypeCount; ++type)
+            if (table.UsedTypes().test(type))
+                used.push_back(type);
+        return used;
+    };
+    FixtureAttributes table;
+    EXPECT_EQ(usedOf(table), std::vector<DWORD>{1}) << "the fresh intensity";
+    table.Slot(3)->impl = kImpl16;
+    table.Slot(9);
+    UTIL::RefPtr<ADJ::DiscreteData> choices(new ADJ::DiscreteData);
+    choices->AddItem("Open", 0);
+    table.SetNamedValues(20, choices.get());
+    table.SetControlEntry(30, "Spinner", "0,540");
+    std::as_const(table).Slot(40);
+    EXPECT_EQ(usedOf(table), (std::vector<DWORD>{1, 3, 9, 20, 30}));
+    EXPECT_EQ(usedOf(FixtureAttributes(table)), usedOf(table)) << "copied";
+    FixtureAttributes assigned;
+    assigned = table;
+    EXPECT_EQ(usedOf(assigned), usedOf(table)) << "assigned";
+    table.ForgetUnusedTypes();
+    EXPECT_EQ(usedOf(table), (std::vector<DWORD>{1, 3, 20, 30})) << "the slot handed out and left empty";
+    table.Empty();
+    EXPECT_EQ(usedOf(table), (std::vector<DWORD>{20, 30})) << "emptied slots, the choices and control kept";
 }
 
 TEST_F(FixtureClassTest, ControlKindsFollowTheEntryThenTheNamedValues)

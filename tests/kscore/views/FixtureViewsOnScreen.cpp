@@ -405,6 +405,45 @@ TEST_F(FixtureViewsOnScreenTest, TheComparerOrdersPositionsByNameThenUnitAndLeav
     }
 }
 
+// The Fixture Library view orders types by the texts of their name, manufacturer and category adjusters,
+// read where each type keeps them: every pair in either direction as the adjusters' texts compare, and as
+// the texts it gives the sorted view compare.
+TEST_F(FixtureViewsOnScreenTest, TheLibrarysComparerOrdersTypesAsTheirAdjustersTextsCompare)
+{
+    std::vector<COMPtr<FixtureClass>> types;
+    for (const char *text : {"Spot", "", "spot", "Wash", "Spot"})
+    {
+        types.push_back(TypeWith({}));
+        types.back()->Name().SetText(ORX::String(text), DWORD{0});
+        types.back()->Manufacturer().SetText(ORX::String(std::string(text) + "m"), DWORD{0});
+        types.back()->Category().SetText(ORX::String(text), DWORD{0});
+    }
+    for (DWORD key :
+         {LightLibraryGrid::kFixture, LightLibraryGrid::kManufacturer, LightLibraryGrid::kCategory})
+        for (bool ascending : {true, false})
+        {
+            COMPtr<LightLibCompare> compare(new LightLibCompare(key, ascending));
+            for (const COMPtr<FixtureClass> &first : types)
+                for (const COMPtr<FixtureClass> &second : types)
+                {
+                    IUnknown *a = static_cast<IFixtureClass *>(first.get());
+                    IUnknown *b = static_cast<IFixtureClass *>(second.get());
+                    LONG result = 7;
+                    EXPECT_EQ(compare->Compare(a, b, &result), S_OK);
+                    const LONG expected = CompareSitesByAdjusterText(a, b, key);
+                    EXPECT_EQ(result, ascending ? expected : -expected)
+                        << std::hex << key << " " << first->Name().Value().narrow() << " "
+                        << second->Name().Value().narrow();
+                    // The texts the sorted view takes order the types alike.
+                    ORX::String textA;
+                    ORX::String textB;
+                    ASSERT_EQ(compare->GetSortKey(a, &textA), S_OK);
+                    ASSERT_EQ(compare->GetSortKey(b, &textB), S_OK);
+                    EXPECT_EQ(textA.Compare(textB), expected);
+                }
+        }
+}
+
 TEST_F(FixtureViewsOnScreenTest, TheRowMenuOffersInsertWhenSortedByChannelAndAddOtherwise)
 {
     Add(dimmer.get(), 3);

@@ -3,6 +3,7 @@
 #include "tests/zafcore/ZafTestObjects.h"
 #include "tests/zafcore/containers/ContainerTestObjects.h"
 
+#include "zaf/interfaces/IContainerSortKeys.h"
 #include "zafcore/containers/COMSortedIndex.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,79 @@ TEST(COMSortedIndex, AViewSortsByItsComparerAndPutsANewEqualObjectInFront)
     EXPECT_EQ(NamesIn(v.view.get()), (Names{"a", "b", "b", "c"}));
     EXPECT_EQ(ValuesIn(v.view.get()), (std::vector<DWORD>{1, 3, 0, 2}));
     EXPECT_EQ(v.observer->log, (Names{"inserted 1 b"}));
+}
+
+// A view made over a filled master stands as if the master's objects had been put in one by one: each run
+// of equal objects in the master's order but for its first, which ends the run.
+TEST(COMSortedIndex, AViewOfAFilledMasterStandsAsItsObjectsPutInOneByOne)
+{
+    Viewed v({"b", "a", "b", "c", "b", "a", "b"});
+    EXPECT_EQ(NamesIn(v.view.get()), (Names{"a", "a", "b", "b", "b", "b", "c"}));
+    EXPECT_EQ(ValuesIn(v.view.get()), (std::vector<DWORD>{5, 1, 2, 4, 6, 0, 3}));
+    Viewed one({"b"});
+    for (const char *name : {"a", "b", "c", "b", "a", "b"})
+        one.append(name);
+    EXPECT_EQ(ValuesIn(one.view.get()), ValuesIn(v.view.get()));
+}
+
+std::string TextOfItem(IUnknown *item)
+{
+    COMPtr<INameableObject> nameable = QueryAs<INameableObject>(item);
+    return nameable ? nameable->GetName()->narrow() : std::string();
+}
+
+// Orders items by name, an empty name after every other; the other way round when descending. With keys it
+// offers the names to the view as well.
+class KeyedNames final : public ComObject<IContainerCompare, IContainerSortKeys>
+{
+public:
+    KeyedNames(bool descending, bool offersKeys) : mDescending(descending), mOffersKeys(offersKeys) {}
+    HRESULT Compare(IUnknown *a, IUnknown *b, LONG *result) override
+    {
+        ++compared;
+        const std::string first = TextOfItem(a);
+        const std::string second = TextOfItem(b);
+        const int order = first.empty() != second.empty() ? (first.empty() ? 1 : -1) : first.compare(second);
+        *result = (order > 0) - (order < 0);
+        if (mDescending)
+            *result = -*result;
+        return S_OK;
+    }
+    HRESULT GetSortKey(IUnknown *object, IAutoORXString *key) override
+    {
+        if (!mOffersKeys)
+            return E_NOTIMPL;
+        *key = ORX::String(TextOfItem(object));
+        return key->empty() ? S_FALSE : S_OK;
+    }
+    BOOL IsDescending() override { return mDescending; }
+    int compared = 0;
+
+private:
+    bool mDescending;
+    bool mOffersKeys;
+};
+
+// A comparer that offers its texts is not asked about pairs when the view is made, and the view stands as
+// one made by asking about pairs, texts or none, either way round.
+TEST(COMSortedIndex, AViewMadeByTheComparersTextsStandsAsOneMadeByItsPairs)
+{
+    for (bool descending : {false, true})
+    {
+        std::vector<std::vector<DWORD>> values;
+        for (bool offersKeys : {false, true})
+        {
+            Viewed v({"b", "", "a", "b", "", "a", "c"}, false);
+            COMPtr<KeyedNames> comparer(new KeyedNames(descending, offersKeys));
+            ASSERT_EQ(v.view->SetComparer(comparer.get()), S_OK);
+            EXPECT_EQ(comparer->compared == 0, offersKeys) << descending;
+            values.push_back(ValuesIn(v.view.get()));
+        }
+        EXPECT_EQ(values[1], values[0]) << descending;
+        EXPECT_EQ(values[0], descending ? (std::vector<DWORD>{4, 1, 6, 3, 0, 5, 2})
+                                        : (std::vector<DWORD>{5, 2, 3, 0, 6, 4, 1}))
+            << descending;
+    }
 }
 
 TEST(COMSortedIndex, AViewFollowsItsMaster)

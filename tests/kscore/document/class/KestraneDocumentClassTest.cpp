@@ -31,12 +31,18 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +137,8 @@ protected:
         setup.serialWing = [] { return std::make_unique<SerialButtonDriver>(0); };
         setup.remote = remoteSettings;
         setup.remoteSockets = remoteSockets;
+        if (libraryProgressDelay)
+            setup.libraryProgressDelay = *libraryProgressDelay;
         setup.windows.interfaceChooser = [this](HWND) -> std::unique_ptr<IInterfaceChooser> {
             ++interfaceQuestions;
             return std::make_unique<ScriptedChooser>(chooser);
@@ -254,6 +262,8 @@ protected:
     std::vector<std::string> notices;
     std::optional<RemoteSettings> remoteSettings;
     std::function<RemoteSockets(const RemoteSettings &)> remoteSockets;
+    // The class's delay before saving the library shows its progress box; the program's own unless set.
+    std::optional<std::chrono::milliseconds> libraryProgressDelay;
 };
 
 TEST_F(KestraneDocumentClassTest, OpenOffersOnlyTheShowFileAndSaveAsOffersThreeTypes)
@@ -477,12 +487,85 @@ TEST_F(KestraneDocumentClassTest, EveryChangeToTheLibraryIsKeptInItsFileAndAnUnc
         if (c.savedAtOnce)
         {
             EXPECT_EQ(shows->SaveFixtureLibrary(), c.written ? S_OK : S_FALSE) << c.what;
+            // The library's writer thread writes the file.
+            EXPECT_EQ(shows->GetSettingsDocument()->WaitForWrites(), S_OK) << c.what;
             EXPECT_EQ(typesInFile(libraryPath(), &IFixtureClass::GetManufacturer), c.manufacturers) << c.what;
         }
         shutdown();
         EXPECT_EQ(typesInFile(libraryPath()), c.names) << c.what;
         EXPECT_EQ(typesInFile(libraryPath(), &IFixtureClass::GetManufacturer), c.manufacturers) << c.what;
         EXPECT_EQ(fileIdentity(libraryPath()) != before, c.written) << c.what;
+        EXPECT_TRUE(notices.empty()) << c.what;
+        manager = tstdoc::NewManager();
+    }
+}
+
+// Saving a library the window holds longer than the delay shows a progress box over the program while its
+// types are taken (a box that serves the window system meanwhile); a save within the delay shows none. Either
+// way every type reaches the file.
+TEST_F(KestraneDocumentClassTest, SavingALargeLibraryShowsItsProgressBoxAndKeepsEveryType)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char *what;
+        int added;
+        std::chrono::milliseconds delay;
+        bool boxShown;
+    };
+    // 20,000 types take longer to be taken than the box's first refresh in any build.
+    const Case cases[] = {
+        {"20,000 types added, the box shown past no delay", 20000, 0ms, true},
+        {"one type added, within a delay of a minute", 1, 60s, false},
+    };
+    for (const Case &c : cases)
+    {
+        std::filesystem::remove_all(data.file("Kestrane"));
+        writeLibrary("Par 64");
+        libraryProgressDelay = c.delay;
+        KestraneDocumentClass *shows = start();
+        ASSERT_TRUE(shows->GetSettingsDocument()) << c.what;
+        IContainer *types = shows->GetSettingsDocument()->GetFixtureLibrary()->GetFixtureClasses();
+        types->SuspendNotifications(0);
+        for (int i = 0; i < c.added; ++i)
+        {
+            COMPtr<FixtureClass> type(new FixtureClass);
+            type->Name().SetText(ORX::String("Spot " + std::to_string(i)), true);
+            types->Append(static_cast<IFixtureClass *>(type.get()));
+        }
+        types->SuspendNotifications(1);
+
+        // The box is looked for while the window system is served, as a user would see it.
+        std::string caption;
+        std::string line;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window->windowTitle() == "Fixture Library" && caption.empty())
+                {
+                    caption = window->windowTitle().toStdString();
+                    const auto *text = window->findChild<QLabel *>();
+                    line = text ? text->text().toStdString() : std::string();
+                }
+        });
+        watch.start(0);
+        EXPECT_EQ(shows->SaveFixtureLibrary(), S_OK) << c.what;
+        watch.stop();
+        EXPECT_EQ(!caption.empty(), c.boxShown) << c.what;
+        EXPECT_EQ(line, c.boxShown ? "Saving the fixture library" : "") << c.what;
+        // The box goes with the save's hold on the window.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible() && window->windowTitle() == "Fixture Library") << c.what;
+
+        EXPECT_EQ(shows->GetSettingsDocument()->WaitForWrites(), S_OK) << c.what;
+        shutdown();
+        // The file keeps the order within a manufacturer as it likes: the names are compared as a set.
+        std::set<std::string> expected{"Par 64"};
+        for (int i = 0; i < c.added; ++i)
+            expected.insert("Spot " + std::to_string(i));
+        const std::vector<std::string> names = typesInFile(libraryPath());
+        EXPECT_EQ(names.size(), expected.size()) << c.what;
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << c.what;
         EXPECT_TRUE(notices.empty()) << c.what;
         manager = tstdoc::NewManager();
     }

@@ -1,0 +1,468 @@
+// The user's fixture library at the sizes users keep (2,500, 10,000 and 40,000 types of a dozen attributes, a
+// hundred manufacturers, eight categories, in manufacturer order as a library read from its file), each
+// measure with its growth fitted to the count of types:
+//
+// BM_LibraryWriteAfterChange: one type renamed, then the library kept as the program keeps it: the time until
+//   its file is on disk, the file's size (MB) and how long the window's thread was held (window_ms).
+// BM_TextImportOneType, BM_StrandImportOneType: a file of one new type imported into the library (library
+//   text, Strand) and the library kept: the time until it is on disk, and how long the window was held
+//   (the import and the taking of the types, window_ms).
+// BM_LibraryDialogOpen, BM_PaletteOpen: the "Fixture Library" dialog and the "Fixture Pallete" made, shown
+//   and painted.
+// BM_LibraryDialogRegroup: the dialog's grouping changed from category to manufacturer.
+// BM_LibraryDialogGroupClick: a category clicked in the dialog, its types (an eighth of the library) listed.
+// BM_LibraryTabOpen: the Fixture Library tab of a show made and shown.
+// BM_PlanLibraryOpen, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and shown; the
+//   pane's grouping changed.
+//
+// What a Release build must hold at 40,000 types: a change on disk within 5 s; each window opened and
+// regrouped within half a second; no measure growing worse than n log n. The window's thread is held longer
+// than a tenth of a second only under the progress box the program shows then:
+//     bin/FixtureLibraryBench --benchmark_counters_tabular=true
+
+#include "kscore/dialogs/FixtureLibraryDlg.h"
+#include "kscore/document/GlobalSettingsDocumentClass.h"
+#include "kscore/engine/EngineClassObjects.h"
+#include "kscore/model/FixtureClass.h"
+#include "kscore/plan/FixtureLibraryPane.h"
+#include "kscore/plan/LightingPlanView.h"
+#include "kscore/reports/exchange/FixtureLibraryText.h"
+#include "kscore/reports/exchange/StrandLibrary.h"
+#include "kscore/views/LightLibraryView.h"
+#include "platform/owl/TApplication.h"
+#include "platform/owl/TComboBox.h"
+#include "tests/common/TestSupport.h"
+#include "tests/kscore/document/ShowTestSupport.h"
+#include "tests/zaf/client/TstDocument.h"
+#include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/FrameworkServices.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+TempDir &Folder()
+{
+    static TempDir *const folder = new TempDir("library-bench");
+    return *folder;
+}
+
+// A type as a library holds them: a moving light of a dozen attributes, of one of a hundred manufacturers
+// and of one of eight categories.
+COMPtr<FixtureClass> LibraryType(long i)
+{
+    static const char *const kCategories[] = {
+        "Intelligent Lights", "Profiles", "Fresnels", "PCs", "Floods", "Dimmers", "LED", "Effects"};
+    COMPtr<FixtureClass> type(new FixtureClass(1, 1));
+    type->Name().SetText(ORX::String("Type " + std::to_string(i)), true);
+    type->Manufacturer().SetText(ORX::String("Maker " + std::to_string(i % 100)), true);
+    type->Category().SetText(ORX::String(kCategories[i % 8]), true);
+    FixtureAttributes &table = type->Attributes();
+    DWORD offset = 0;
+    for (DWORD attribute : {1u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u})
+        if (AttributeSlot *slot = table.Slot(attribute))
+        {
+            slot->impl = attribute == 3 || attribute == 4 ? kImpl16 : kImpl8;
+            slot->dmx[0] = offset++;
+            if (slot->impl == kImpl16)
+                slot->dmx[1] = offset++;
+        }
+    table.AssignByteOffsets();
+    return type;
+}
+
+// The types in manufacturer order, as a library read from its file holds them.
+void FillLibrary(IContainer *library, long n)
+{
+    library->SuspendNotifications(0);
+    for (long maker = 0; maker < 100; ++maker)
+        for (long i = maker; i < n; i += 100)
+            library->Append(static_cast<IFixtureClass *>(LibraryType(i).get()));
+    library->SuspendNotifications(1);
+}
+
+// A container of n library types, made once for each n.
+IContainer *Types(long n)
+{
+    static std::map<long, COMPtr<IContainer>> made;
+    COMPtr<IContainer> &types = made[n];
+    if (!types)
+    {
+        TestFramework();
+        RegisterEngineClassObjects();
+        CreateContainer(types.put());
+        FillLibrary(types.get(), n);
+    }
+    return types.get();
+}
+
+// The library document of n types, opened from its file through a document manager as the program opens
+// it, its file written once.
+struct LibraryOnDisk
+{
+    explicit LibraryOnDisk(long n)
+    {
+        manager = tstdoc::NewManager();
+        RegisterEngineClassObjects();
+        libraryClass = COMPtr<GlobalSettingsDocumentClass>(new GlobalSettingsDocumentClass());
+        manager->RegisterDocumentClass(libraryClass->GetFrameworkDocClass());
+        path = Folder().file("library-" + std::to_string(n) + ".ksflib");
+        std::filesystem::remove(path);
+        COMPtr<IDocument> document;
+        manager->OpenDocument(ORX::String(path), 0, OpenFlag::CreateMissing, document.put());
+        settings = document ? QueryAs<IKestraneSettingsDocument>(document.get())
+                            : COMPtr<IKestraneSettingsDocument>();
+        if (!settings)
+            return;
+        library = settings->GetFixtureLibrary();
+        FillLibrary(library->GetFixtureClasses(), n);
+        double held = 0;
+        Keep(held);
+    }
+    ~LibraryOnDisk()
+    {
+        settings.reset();
+        if (manager)
+            manager->Shutdown();
+        tstdoc::Application().manager.reset();
+        std::filesystem::remove(path);
+    }
+    FixtureClass *TypeAt(DWORD index) const
+    {
+        COMPtr<IFixtureClass> type;
+        library->GetFixtureClasses()->GetItemAs(index, IFixtureClass::iid, type.putVoid());
+        return dynamic_cast<FixtureClass *>(type.get());
+    }
+    DWORD Count() const
+    {
+        DWORD count = 0;
+        library->GetFixtureClasses()->GetCount(&count);
+        return count;
+    }
+    // The library kept in its file as the program keeps it after a change: handed to the writer by the
+    // window's thread (the seconds it held the window are added to held), then waited for until it is on
+    // disk.
+    bool Keep(double &held)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const HRESULT handed = settings->SaveChanges();
+        held += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return handed == S_OK && settings->WaitForWrites() == S_OK;
+    }
+
+    COMPtr<ZafCoreDocManager> manager;
+    COMPtr<GlobalSettingsDocumentClass> libraryClass;
+    COMPtr<IKestraneSettingsDocument> settings;
+    FixtureLibrary *library = nullptr;
+    std::string path;
+};
+
+// The three sizes, each run for two seconds at least (so the largest runs more than once), with the growth
+// fitted to them.
+void Sizes(benchmark::internal::Benchmark *timed)
+{
+    for (long n : {2500L, 10000L, 40000L})
+        timed->Arg(n);
+    timed->Complexity()->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+void BM_LibraryWriteAfterChange(benchmark::State &state)
+{
+    const long n = state.range(0);
+    LibraryOnDisk disk(n);
+    if (!disk.library)
+    {
+        state.SkipWithError("the library did not open");
+        return;
+    }
+    long round = 0;
+    double held = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        disk.TypeAt(static_cast<DWORD>(round % n))
+            ->Name()
+            .SetText(ORX::String("Renamed " + std::to_string(round)), true);
+        ++round;
+        state.ResumeTiming();
+        if (!disk.Keep(held))
+            state.SkipWithError("the library was not written");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(disk.path)) / 1e6;
+    state.counters["window_ms"] = 1000.0 * held / static_cast<double>(std::max(round, 1L));
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LibraryWriteAfterChange)->Apply(Sizes);
+
+// A file of one type of a name of its own, in the text form and in the Strand form.
+std::string OneTypeFile(long round, bool strand)
+{
+    const std::string name = "Imported " + std::to_string(round);
+    const std::string path = Folder().file(name + (strand ? ".lib" : ".txt"));
+    if (strand)
+        WriteFile(path, "[1][" + name + "]\r\n1,0,0,0,0,0\r\n3,0,0,0,0,0\r\nx3,0,0,0,0,0\r\n\r\n");
+    else
+    {
+        COMPtr<FixtureClass> type(new FixtureClass(0, 1));
+        type->Name().SetText(ORX::String(name), true);
+        std::ostringstream block;
+        type->WriteText(block);
+        WriteFile(path, block.str() + "\r\n\r\n");
+    }
+    return path;
+}
+
+void ImportOneType(benchmark::State &state, bool strand)
+{
+    const long n = state.range(0);
+    LibraryOnDisk disk(n);
+    if (!disk.library)
+    {
+        state.SkipWithError("the library did not open");
+        return;
+    }
+    long round = 0;
+    double held = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::string path = OneTypeFile(round++, strand);
+        const DWORD before = disk.Count();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        std::string message;
+        const HRESULT hr =
+            strand ? ImportStrandLibrary(path, disk.library->GetFixtureClasses(), &message)
+                   : ImportFixtureLibraryText(path, disk.library->GetFixtureClasses(), nullptr, &message);
+        held += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (FAILED(hr) || !disk.Keep(held))
+            state.SkipWithError("the type was not imported and kept");
+        state.PauseTiming();
+        if (disk.Count() != before + 1)
+            state.SkipWithError("the library did not grow by the type");
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+    state.counters["window_ms"] = 1000.0 * held / static_cast<double>(std::max(round, 1L));
+    state.SetComplexityN(n);
+}
+
+void BM_TextImportOneType(benchmark::State &state)
+{
+    ImportOneType(state, false);
+}
+BENCHMARK(BM_TextImportOneType)->Apply(Sizes);
+
+void BM_StrandImportOneType(benchmark::State &state)
+{
+    ImportOneType(state, true);
+}
+BENCHMARK(BM_StrandImportOneType)->Apply(Sizes);
+
+// A dialog over the library made, shown and painted.
+template <class Dialog> std::unique_ptr<Dialog> OpenDialog(std::unique_ptr<Dialog> dialog)
+{
+    if (!dialog->Create())
+        return {};
+    dialog->Show(SW_SHOW);
+    QApplication::processEvents();
+    return dialog;
+}
+
+void BM_LibraryDialogOpen(benchmark::State &state)
+{
+    IContainer *types = Types(state.range(0));
+    for (auto _ : state)
+    {
+        auto dialog = OpenDialog(std::make_unique<FixtureLibraryDlg>(nullptr, types));
+        if (!dialog)
+            state.SkipWithError("the dialog was not made");
+        state.PauseTiming();
+        dialog.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LibraryDialogOpen)->Apply(Sizes);
+
+void BM_PaletteOpen(benchmark::State &state)
+{
+    IContainer *types = Types(state.range(0));
+    for (auto _ : state)
+    {
+        auto dialog = OpenDialog(std::make_unique<FixturePalleteDlg>(
+            nullptr, types, nullptr, ORX::String("Add"), -1, FixtureLibBase::kAddEnabled));
+        if (!dialog)
+            state.SkipWithError("the palette was not made");
+        state.PauseTiming();
+        dialog.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PaletteOpen)->Apply(Sizes);
+
+void BM_LibraryDialogRegroup(benchmark::State &state)
+{
+    auto dialog = OpenDialog(std::make_unique<FixtureLibraryDlg>(nullptr, Types(state.range(0))));
+    if (!dialog)
+    {
+        state.SkipWithError("the dialog was not made");
+        return;
+    }
+    const auto regroup = [&](int choice) {
+        SendMessage(dialog->GetDlgItem(FixtureLibId::Grouping), CB_SETCURSEL, static_cast<WPARAM>(choice), 0);
+        dialog->CmGrouping();
+        QApplication::processEvents();
+    };
+    for (auto _ : state)
+    {
+        regroup(1);
+        state.PauseTiming();
+        if (!dialog->Logic().IsGroupedByManufacturer() || dialog->Logic().GroupKeys().size() != 100)
+            state.SkipWithError("the dialog did not regroup");
+        regroup(0);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LibraryDialogRegroup)->Apply(Sizes);
+
+// A click on a group of the dialog: its types (an eighth of the library, one category) fill the type list.
+void BM_LibraryDialogGroupClick(benchmark::State &state)
+{
+    auto dialog = OpenDialog(std::make_unique<FixtureLibraryDlg>(nullptr, Types(state.range(0))));
+    if (!dialog)
+    {
+        state.SkipWithError("the dialog was not made");
+        return;
+    }
+    int group = 0;
+    for (auto _ : state)
+    {
+        group = 1 - group;
+        dialog->Groups().SetSel(group, true);
+        dialog->Logic().OnSelectionChanged();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (dialog->Types().GetCount() != static_cast<int>(state.range(0) / 8))
+            state.SkipWithError("the group's types were not listed");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LibraryDialogGroupClick)->Apply(Sizes);
+
+// A show whose class hands it the library of n types, and a window for its views.
+struct ShowOfLibrary
+{
+    explicit ShowOfLibrary(long n)
+    {
+        show = world.NewShow();
+        world.showClass->libraryTypes = Types(n);
+        host = std::make_unique<TWindow>(nullptr, "Show");
+        host->Attr.W = 1100;
+        host->Attr.H = 640;
+    }
+    ~ShowOfLibrary()
+    {
+        host.reset();
+        world.Shutdown();
+    }
+    ShowWorld world;
+    KestraneDocument *show = nullptr;
+    std::unique_ptr<TWindow> host;
+};
+
+template <class View> View *OpenView(ShowOfLibrary &open)
+{
+    auto *view = new View(open.host.get(), open.world.documents.back().get(), nullptr);
+    if (!open.host->Create())
+        return nullptr;
+    open.host->Show(SW_SHOW);
+    view->MoveWindow(0, 0, 1100, 640, true);
+    QApplication::processEvents();
+    return view;
+}
+
+void BM_LibraryTabOpen(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto open = std::make_unique<ShowOfLibrary>(state.range(0));
+        state.ResumeTiming();
+        if (!open->show || !OpenView<LightLibraryView>(*open))
+            state.SkipWithError("the view was not made");
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LibraryTabOpen)->Apply(Sizes);
+
+void BM_PlanLibraryOpen(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto open = std::make_unique<ShowOfLibrary>(state.range(0));
+        state.ResumeTiming();
+        if (!open->show || !OpenView<LightingPlanView>(*open))
+            state.SkipWithError("the view was not made");
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlanLibraryOpen)->Apply(Sizes);
+
+void BM_PlanLibraryRegroup(benchmark::State &state)
+{
+    ShowOfLibrary open(state.range(0));
+    LightingPlanView *view = open.show ? OpenView<LightingPlanView>(open) : nullptr;
+    if (!view || !view->Library())
+    {
+        state.SkipWithError("the view was not made");
+        return;
+    }
+    view->ShowSidePage(LightingPlanView::kLibraryPage);
+    for (auto _ : state)
+    {
+        view->Library()->SetGrouping(FixtureLibraryPane::kByManufacturer);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (view->Library()->GroupNames().size() != 100)
+            state.SkipWithError("the pane did not regroup");
+        view->Library()->SetGrouping(FixtureLibraryPane::kByCategory);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlanLibraryRegroup)->Apply(Sizes);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application("fixturelibrarybench");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
