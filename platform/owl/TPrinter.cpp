@@ -175,6 +175,13 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         first = std::max(mData.FromPage, minPage);
         last = std::min(mData.ToPage, maxPage);
     }
+    // A printout without a page (an empty selection, a range past its end) is refused before the job begins:
+    // a job begun writes at least one page, and a blank one said to be printed would only mislead.
+    if (first > last || !printout.HasPage(first))
+    {
+        reportPrintError(parent, printout, "There is nothing to print");
+        return false;
+    }
     if (!dc.StartDoc(printout.GetTitle()))
     {
         reportPrintError(parent, printout, "The print job cannot begin");

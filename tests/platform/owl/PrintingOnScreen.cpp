@@ -1,8 +1,8 @@
 // Printing on the X server as a user meets it. Qt's print dialog run by the layer: a print dialog's accept
 // button reads "Print", a setup dialog's, which prints nothing, "OK", and either, clicked with the pointer,
 // takes the dialog's choice. A printout's progress box is gone once the job is done, before the box that
-// names the file written shows. Pictures: build/artifacts/print-setup-dialog.png, print-dialog.png,
-// printed-box.png.
+// names the file written shows; a printout without a page to print is refused and writes nothing. Pictures:
+// build/artifacts/print-setup-dialog.png, print-dialog.png, printed-box.png, nothing-to-print-box.png.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPrinter.h"
@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,66 @@ TEST_F(PrintingOnScreenTest, TheProgressBoxIsGoneOnceTheJobIsDoneBeforeTheBoxTha
     EXPECT_EQ(told, "Printed");
     EXPECT_EQ(progressShown, 0u) << "the progress box still stood behind the box that names the file";
     EXPECT_EQ(ReadFile(file).substr(0, 4), "%PDF");
+}
+
+// A printout without a page to print is refused before the job begins: a box titled "Print Error" says there
+// is nothing to print, no progress shows, and no file is written (a job begun would write a blank page and
+// call it printed).
+TEST_F(PrintingOnScreenTest, APrintoutWithoutAPageToPrintIsRefusedAndWritesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        int pages;
+        int from;
+        int to;
+    };
+    const Case cases[] = {
+        {"a printout of no page", 0, 0, 0},
+        {"a range past the printout's last page", 2, 3, 4},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        const std::string file = folder.file(std::string(c.name) + ".pdf");
+        printer.SetOutputFile(ORX::String(file));
+        printer.GetSetup().OutputChosen = true;
+        if (c.from != 0)
+        {
+            printer.GetSetup().Flags |= PD_PAGENUMS;
+            printer.GetSetup().FromPage = c.from;
+            printer.GetSetup().ToPage = c.to;
+        }
+        bool answered = false;
+        std::string told;
+        std::string text;
+        std::size_t progressShown = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QMessageBox *box = ShownModal<QMessageBox>();
+            if (answered || !box)
+                return;
+            answered = true;
+            poll.stop();
+            told = box->windowTitle().toStdString();
+            text = box->text().toStdString();
+            SyncWithWindowSystem();
+            progressShown = VisibleTitled(QStringLiteral("Printing")).size();
+            if (c.pages == 0)
+                SavePrintingPicture(owner.GetWidget()->frameGeometry().united(box->frameGeometry()),
+                                    "nothing-to-print-box.png");
+            EXPECT_TRUE(PressThroughServer("Return"));
+        });
+        poll.start(20);
+        HangGuard guard(30000);
+        BlankPages printout(c.pages);
+        EXPECT_FALSE(printer.Print(&owner, printout, false)) << c.name;
+        EXPECT_TRUE(answered) << c.name;
+        EXPECT_EQ(told, "Print Error") << c.name;
+        EXPECT_EQ(text, "'Rig' not printed. There is nothing to print.") << c.name;
+        EXPECT_EQ(progressShown, 0u) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    }
 }
 
 } // namespace
