@@ -4,9 +4,11 @@
 #include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -170,6 +172,12 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
         dialog.setMinMax(mWork.MinPage, mWork.MaxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(mWork.Flags & PD_NOPAGENUMS));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !(mWork.Flags & PD_NOSELECTION));
+    // Qt's dialog names its accept button for printing; a setup dialog prints nothing, it only chooses the
+    // printer (or file) and its paper, so its button says that it takes the choice.
+    if (mWork.Flags & PD_PRINTSETUP)
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *accept = buttons->button(QDialogButtonBox::Ok))
+                accept->setText(QStringLiteral("OK"));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     mWork.ReadPrinter(printer, false);

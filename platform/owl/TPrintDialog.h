@@ -100,7 +100,8 @@ public:
     };
 
     // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. An empty title
-    // is "Print" or "Print Setup".
+    // is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a setup
+    // dialog, which prints nothing, "OK".
     TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
 
     // What the dialog shows, as the user changes it; the caller's data gets it on OK.

@@ -175,6 +175,13 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         first = std::max(mData.FromPage, minPage);
         last = std::min(mData.ToPage, maxPage);
     }
+    // A printout without a page (an empty selection, a range past its end) is refused before the job begins:
+    // a job begun writes at least one page, and a blank one said to be printed would only mislead.
+    if (first > last || !printout.HasPage(first))
+    {
+        reportPrintError(parent, printout, "There is nothing to print");
+        return false;
+    }
     if (!dc.StartDoc(printout.GetTitle()))
     {
         reportPrintError(parent, printout, "The print job cannot begin");
@@ -190,6 +197,7 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
     printout.BeginPrinting();
     printout.BeginDocument(first, last, pfBoth);
     bool printed = true;
+    const char *failure = nullptr;
     for (int page = first; page <= last && printout.HasPage(page); ++page)
     {
         if (progress)
@@ -201,8 +209,8 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         }
         if (!dc.StartPage())
         {
-            reportPrintError(parent, printout, "A page cannot be started");
             printed = false;
+            failure = "A page cannot be started";
             break;
         }
         TRect rect(TPoint(0, 0), dc.GetPageSize());
@@ -215,6 +223,11 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         dc.EndDoc();
     else
         dc.AbortDoc();
+    // The job is over: its progress goes before any box that tells how it went, which would otherwise stand
+    // in front of a progress that no longer moves until the user answered it.
+    progress.reset();
+    if (failure)
+        reportPrintError(parent, printout, failure);
     // The user is told the file a printout went into: the printer's own file with the reason it was taken,
     // a file chosen in a print dialog by its name alone.
     if (printed && (intoFallback || (intoFile && mData.OutputChosen)))

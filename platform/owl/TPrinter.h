@@ -33,7 +33,7 @@ public:
     // begin, also when the data carries an error. A job into the home folder's print.pdf taken for want
     // of a queue, and chosen by nobody, goes to its first free name; a box titled "Printed" tells the user
     // that file, or the file chosen in a print dialog that a job went into. False, with the user told, for
-    // a file an open document keeps.
+    // a file an open document keeps, and for a printout without a page to print, which writes nothing.
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on, the program's choice (written as named, nothing told).
     void SetOutputFile(const ORX::String &path);

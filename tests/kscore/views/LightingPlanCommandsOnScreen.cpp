@@ -5,8 +5,8 @@
 // move commands take the point dialog's typed values, align, zoom, redraw and renumber act on the pane and
 // the selection, Patch and Unpatch channels hand over only the selected channel tags, Print and Print
 // Preview print the whole plan (or the selection) in page tiles and refuse a plan of more pages than a
-// printout may have with the count, and asking whether Print is offered takes the printer's page setup into
-// the plan. The side panel is 40 average characters
+// printout may have with the count, or none (nothing selected), saying so, and asking whether Print is offered
+// takes the printer's page setup into the plan. The side panel is 40 average characters
 // of the library's font wide; the palette's grid button opens the grid setup on the view's two spacings.
 // Pictures land in build/artifacts/ (lighting-plan-command-*.png).
 
@@ -64,6 +64,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -718,6 +719,30 @@ TEST_F(LightingPlanCommandsTest, APlanTooLargeToPrintAtItsScaleIsRefusedNamingTh
         if (c.wide)
             Plan().RemoveItem(far.get(), true);
     }
+}
+
+// File, Print Selection with nothing selected has no page to print: the user is told so in a box titled
+// "Print", and no file is written (no blank page said to be printed).
+TEST_F(LightingPlanCommandsTest, PrintSelectionWithNothingSelectedSaysThereIsNothingToPrintAndWritesNothing)
+{
+    Plan().SetScale(DrawingScale::OfKind(kOneToFifty));
+    COMPtr<DrawingItem> circle(new Circle(Point{2.0, 2.0}, 2.0));
+    Plan().AddItem(circle.get(), true);
+    Plan().DeselectAll();
+    std::remove(Pdf().c_str());
+    ScriptedModalResponder script;
+    script.AnswerMessageBox(IDOK);
+    {
+        ScopedModalResponder scoped(script);
+        Run(u"File|Print Selection");
+    }
+    ASSERT_EQ(script.MessageBoxes().size(), 1u);
+    EXPECT_EQ(script.MessageBoxes().front().caption.narrow(), "Print");
+    EXPECT_NE(script.MessageBoxes().front().text.narrow().find("There is nothing to print."),
+              std::string::npos)
+        << script.MessageBoxes().front().text.narrow();
+    EXPECT_TRUE(script.Surprises().empty());
+    EXPECT_FALSE(std::filesystem::exists(Pdf()));
 }
 
 TEST_F(LightingPlanCommandsTest, AskingForPrintTakesThePrintersPageLessItsMarginsAsThePlansPageSize)

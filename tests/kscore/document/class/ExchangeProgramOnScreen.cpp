@@ -455,7 +455,8 @@ TEST_F(ExchangeProgramOnScreen, TheFirstPrintWithoutAPrintQueueGoesToThePdfFileI
 
 // Without a print queue a print never replaces a file: with a print.pdf of the user's in the home folder,
 // File, Print Fixtures twice writes print-2.pdf and then print-3.pdf, each time telling the user in a box
-// titled "Printed" (its picture is left in the artifacts), and the user's file keeps every byte.
+// titled "Printed" (its picture is left in the artifacts) once the "Printing" progress box has gone, and the
+// user's file keeps every byte.
 TEST_F(ExchangeProgramOnScreen, PrintsWithoutAPrintQueueTakeTheFirstFreeNameAndSayWhichAndReplaceNoFile)
 {
     const std::string path = shows.file("two-prints.ksshow");
@@ -483,6 +484,8 @@ TEST_F(ExchangeProgramOnScreen, PrintsWithoutAPrintQueueTakeTheFirstFreeNameAndS
                               }))
             << name;
         ASSERT_TRUE(within(30s, [] { return visibleNamed("Printed") == 1; })) << name << ReadFile(bootLog());
+        // The job is done: its progress box went before the box that tells where it went.
+        EXPECT_EQ(visibleNamed("Printing"), 0) << name;
         picture(std::string("exchange-program-printed-") + name);
         Ran text;
         EXPECT_TRUE(within(30s, [&] {
@@ -530,7 +533,7 @@ TEST_F(ExchangeProgramOnScreen, APdfFileChosenInPrintSetupAndAgreedToBeReplacedI
     };
     const std::vector<std::string> dialog = named();
     ASSERT_EQ(dialog.size(), 1u);
-    // Its Print button (Return) asks whether to replace the file, in a box of the dialog's name; Y is Yes.
+    // Its OK button (Return) asks whether to replace the file, in a box of the dialog's name; Y is Yes.
     ASSERT_TRUE(sendUntil([] { return visibleNamed("Print Setup") == 2; },
                           [&] {
                               run("xdotool windowfocus --sync " + dialog.front());

@@ -1,14 +1,16 @@
 // A macro's message steps in the running program, as a user records and plays them: Tools, Macros, Message...
-// with a text typed into its field and its OK clicked, the recording stopped and named Show|Messages, the
-// macro played from the Show menu. The box of the first step shows its text as it was typed: the tags and
-// entities as written and its two lines as two lines, measured on the screen against the font Qt resolves for
-// a message box's text. The box of a message of eighty lines keeps to the screen and its OK, clicked with the
-// pointer where a message box has it, answers it; its text scrolls under the wheel. Pictures:
-// build/artifacts/macro-message-tagged.png, macro-message-eighty-lines.png.
+// with a text typed into its field (which then holds it, Ctrl+A and Ctrl+C copying it whole) and its OK
+// clicked, the recording stopped and named Show|Messages, the macro played from the Show menu. The box of the
+// first step shows its text as it was typed: the tags and entities as written and its two lines as two lines,
+// measured on the screen against the font Qt resolves for a message box's text. The box of a message of
+// eighty lines keeps to the screen and its OK, clicked with the pointer where a message box has it, answers
+// it; its text scrolls under the wheel. Pictures: build/artifacts/macro-message-tagged.png,
+// macro-message-eighty-lines.png.
 
 #include "tests/kscore/document/class/ProgramDriver.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -134,8 +136,11 @@ protected:
     {
         if (!macroCommand(1) || !windowShows("Macro Message", 300))
             return false;
+        // The field holds the text as typed, each Return a line break (Ctrl+A and Ctrl+C in the field put it
+        // on the clipboard).
         if (!typeLines(text))
             return false;
+        EXPECT_TRUE(fieldHolds(text)) << QGuiApplication::clipboard()->text().toStdString();
         const QRect dialog = windowRect("Macro Message");
         const QPoint ok(dialog.x() + dialog.width() * kMessageOk.x() / kMessageDialog.width(),
                         dialog.y() + dialog.height() * kMessageOk.y() / kMessageDialog.height());
