@@ -5,10 +5,10 @@
 // move commands take the point dialog's typed values, align, zoom, redraw and renumber act on the pane and
 // the selection, Patch and Unpatch channels hand over only the selected channel tags, Print and Print
 // Preview print the whole plan (or the selection) in page tiles and refuse a plan of more pages than a
-// printout may have with the count, or none (nothing selected), saying so, and asking whether Print is offered
-// takes the printer's page setup into the plan. The side panel is 40 average characters
-// of the library's font wide; the palette's grid button opens the grid setup on the view's two spacings.
-// Pictures land in build/artifacts/ (lighting-plan-command-*.png).
+// printout may have with the count, or none (nothing selected), saying so, and asking whether Print is
+// offered takes the printer's page setup into the plan. The side panel is 40 average characters of the
+// library's font wide; the palette's grid button opens the grid setup on the view's two spacings. Pictures
+// land in build/artifacts/ (lighting-plan-command-*.png).
 
 #include "host/contexts/CommandsInEffect.h"
 #include "host/contexts/ZAFContextClass.h"
