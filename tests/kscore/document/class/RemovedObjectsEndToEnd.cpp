@@ -174,6 +174,9 @@ TEST_F(RemovedObjectsEndToEnd, TheExplorersPaneLeavesACueWhoseRecordingIsUndoneA
     // Q3: every dimmer at 70 %.
     ASSERT_TRUE(selectChannels(1, kDimmers, kDimmers));
     ASSERT_TRUE(key("7"));
+    // A level typed fades in over a second, and Record takes the stage: it is taken once the stage is there.
+    const std::vector<BYTE> seventy(kDimmers, 179);
+    ASSERT_EQ(awaitDmx(output, seventy, 20s), seventy) << ReadFile(bootLog());
     ASSERT_TRUE(record("", "removed-objects-record"));
 
     // Q3 shown in the Explorer tab's pane, its recording undone from the Edit menu and done again with
