@@ -97,7 +97,11 @@ FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show,
         mNextChannel->SetAdjuster(next);
 }
 
-FixtureLibraryPane::~FixtureLibraryPane() = default;
+FixtureLibraryPane::~FixtureLibraryPane()
+{
+    // The preview, a child window, goes after this pane's members: it lets go of the symbol they hold first.
+    mPreview->SetDrawing(nullptr);
+}
 
 void FixtureLibraryPane::SetupWindow()
 {
