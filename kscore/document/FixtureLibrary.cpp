@@ -1,6 +1,7 @@
 #include "kscore/document/FixtureLibrary.h"
 
 #include "kscore/document/ContainerStreams.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
 
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
@@ -49,6 +50,8 @@ DWORD CountOf(IContainer *container)
 FixtureLibrary::FixtureLibrary()
 {
     CreateContainer(mTypes.put());
+    // The windows that list the library follow a type edited in any other window.
+    RelayItemChanges(mTypes.get());
     mKept = StoredForm(mTypes.get());
 }
 

@@ -1,12 +1,17 @@
 // The fixture library and palette dialogs over a library of five types: grouping by category and by
 // manufacturer, the group and type lists clicked as the user clicks them, copying with the type list's
-// menu, dragging a type out with the mouse, removing and making types, and adding fixtures to a show from
-// the palette's channel field.
+// menu, dragging a type out with the mouse, removing and making types, adding fixtures to a show from
+// the palette's channel field, and both dialogs following changes of the library made in other windows.
 
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/dialogs/NewFixtureDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
+#include "kscore/model/SymbolCache.h"
+#include "kscore/plan/model/BoxItems.h"
+#include "kscore/plan/model/CDrawing.h"
 #include "platform/owl/DragDrop.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
@@ -135,7 +140,7 @@ TEST_F(FixtureLibraryDlgTest, GroupsByCategoryOrManufacturerAndListsAClickedGrou
     EXPECT_TRUE(SavePicture(dialog, "fixture-library.png"));
 }
 
-TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryAndTheGroup)
+TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryFiledInTheGroup)
 {
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
@@ -152,10 +157,10 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
     const Case cases[] = {
         {"the menu dismissed", 2, 0, {"Alpha", "Alpha", "Charlie"}},
         {"a copy of Charlie", 2, LightListBox::kCreateCopy, {"Alpha", "Alpha", "Charlie", "Charlie"}},
-        {"a copy of the first Alpha, at the end",
+        {"a copy of the first Alpha, filed by its name",
          0,
          LightListBox::kCreateCopy,
-         {"Alpha", "Alpha", "Charlie", "Charlie", "Alpha"}},
+         {"Alpha", "Alpha", "Alpha", "Charlie", "Charlie"}},
     };
     std::size_t libraryCount = 5;
     for (const Case &c : cases)
@@ -179,7 +184,8 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
             continue;
         IFixtureClass *copy = all.back();
         EXPECT_NE(copy, original) << c.name;
-        EXPECT_EQ(LibraryItems(dialog.Types().GetContainer()).back(), copy) << c.name;
+        const std::vector<IFixtureClass *> shown = LibraryItems(dialog.Types().GetContainer());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), copy), shown.end()) << c.name;
         ORX::String name;
         copy->GetName(&name);
         ORX::String originalName;
@@ -240,15 +246,14 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(ShowAndActivate(dialog));
-    // Removing the only type of a group leaves the group listed until the index is built again.
+    // Removing the only type of a group takes the group out of the list with it.
     ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 0));
     ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 1; }));
     ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 0));
     ClickButton(dialog, LibraryId::Remove);
     EXPECT_EQ(LibraryItems(library.get()),
               (std::vector<IFixtureClass *>{face(charlie), face(alpha1), face(alpha2), face(delta)}));
-    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups),
-              (std::vector<std::string>{"<No Category>", "Moving", "Wash"}));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups), (std::vector<std::string>{"Moving", "Wash"}));
     EXPECT_TRUE(LineTexts(dialog, LibraryId::Types).empty());
 
     struct Case
@@ -270,7 +275,7 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
          "Scroller",
          1,
          1,
-         {"<No Category>", "Moving", "Scroller", "Wash"}},
+         {"Moving", "Scroller", "Wash"}},
         {"three compartments",
          NewFixtureId::Multi,
          "3",
@@ -278,7 +283,7 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
          "Cyc",
          0,
          3,
-         {"<No Category>", "Cyc", "Moving", "Scroller", "Wash"}},
+         {"Cyc", "Moving", "Scroller", "Wash"}},
         {"a plain light",
          NewFixtureId::Plain,
          nullptr,
@@ -600,6 +605,148 @@ TEST_F(FixturePalleteDlgTest, TheModelessPalleteIsOneWindowThatStartsAfterTheLas
     }
     ClickButton(*previous, IDCANCEL);
     EXPECT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; }));
+}
+
+// What another window changes in the library (an import adds types, the Fixture Library view renames one or
+// changes its category, the library dialog removes one, a symbol is chosen for a type) shows at once in an
+// open library dialog and palette: the groups and the shown group's types as they are now, the type chosen
+// there still chosen while the group has it, and the palette's symbol preview on the chosen type's symbol.
+// The lists kept what they had built when they opened until their grouping was chosen again.
+TEST_F(FixtureLibraryDlgTest, TheLibraryAndThePalleteFollowEveryChangeOfTheLibraryMadeElsewhere)
+{
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    COMPtr<CDrawing> symbol(new CDrawing);
+    symbol->AddItem(COMPtr<DrawingItem>(new RectangleItem({-0.1, 0.1}, {0.1, -0.1})).get(), false);
+    ASSERT_TRUE(SymbolCache::Store(ORX::String("wide.kssym"), static_cast<IDrawing *>(symbol.get())));
+    const COMPtr<FixtureClass> echo = NamedType("Echo", "Moving", "Bolt");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> groups;
+        std::vector<std::string> types; // of the group "Moving", shown from the start
+        const char *chosen;             // the type chosen in it, null for none
+    };
+    const Case cases[] = {
+        {"nothing changed yet",
+         [] {},
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Alpha", "Charlie"},
+         "Charlie"},
+        {"a type imported",
+         [&] { library->Append(face(echo)); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Alpha", "Charlie", "Echo"},
+         "Charlie"},
+        {"a type renamed",
+         [&] { alpha1->Name().SetText(ORX::String("Zulu"), true); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"a symbol chosen for the chosen type",
+         [&] { charlie->SetSymbolName(ORX::String("wide.kssym")); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"a type given a new category",
+         [&] { bravo->Category().SetText(ORX::String("Moving"), true); },
+         {"Moving", "Wash"},
+         {"Alpha", "Bravo", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"the chosen type removed",
+         [&] { library->Remove(face(charlie)); },
+         {"Moving", "Wash"},
+         {"Alpha", "Bravo", "Echo", "Zulu"},
+         nullptr},
+        {"the last type of a group removed",
+         [&] { library->Remove(face(delta)); },
+         {"Moving"},
+         {"Alpha", "Bravo", "Echo", "Zulu"},
+         nullptr},
+    };
+    for (const bool palette : {false, true})
+    {
+        const std::string which = palette ? "palette: " : "library: ";
+        DialogShow show;
+        std::unique_ptr<FixtureLibBase> dialog;
+        if (palette)
+            dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                         ORX::String("Add"), -1, FixtureLibBase::kAddEnabled);
+        else
+            dialog = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        ASSERT_TRUE(dialog->Create()) << which;
+        ASSERT_TRUE(ShowAndActivate(*dialog)) << which;
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Groups, 1)) << which;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(*dialog, LibraryId::Types).size() == 3; })) << which;
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Types, 2)) << which;
+        for (const Case &c : cases)
+        {
+            const std::string name = which + c.name;
+            c.change();
+            // The palette's preview shows the chosen type's symbol (none without a chosen type).
+            const auto previewFollows = [&] {
+                if (!palette)
+                    return true;
+                const COMPtr<IFixtureClass> chosen = dialog->Types().GetSelectedType();
+                COMPtr<IDrawing> expected;
+                if (chosen)
+                    chosen->GetSymbol(expected.put());
+                return static_cast<FixturePalleteDlg &>(*dialog).GetSymbolPreview().GetShownDrawing() ==
+                       expected.get();
+            };
+            EXPECT_TRUE(RunUntil([&] {
+                return LineTexts(*dialog, LibraryId::Groups) == c.groups &&
+                       LineTexts(*dialog, LibraryId::Types) == c.types && previewFollows();
+            })) << name
+                << ": groups " << ::testing::PrintToString(LineTexts(*dialog, LibraryId::Groups))
+                << ", types " << ::testing::PrintToString(LineTexts(*dialog, LibraryId::Types));
+            const COMPtr<IFixtureClass> chosen = dialog->Types().GetSelectedType();
+            ORX::String chosenName;
+            if (chosen)
+                chosen->GetName(&chosenName);
+            EXPECT_EQ(chosenName.narrow(), c.chosen ? c.chosen : "") << name;
+            if (!palette)
+                continue;
+            auto &preview = static_cast<FixturePalleteDlg &>(*dialog).GetSymbolPreview();
+            if (std::string(c.name) == "a symbol chosen for the chosen type")
+            {
+                EXPECT_EQ(preview.GetShownDrawing(), static_cast<IDrawing *>(symbol.get())) << name;
+                EXPECT_TRUE(SavePicture(*dialog, "fixture-pallete-followed.png"));
+            }
+        }
+        dialog->Destroy(IDCANCEL);
+        // The library as it was for the other dialog.
+        library->Clear();
+        for (FixtureClass *type : {charlie.get(), alpha1.get(), bravo.get(), alpha2.get(), delta.get()})
+            library->Append(static_cast<IFixtureClass *>(type));
+        alpha1->Name().SetText(ORX::String("Alpha"), true);
+        bravo->Category().SetText(ORX::String(""), true);
+        charlie->SetSymbolName(ORX::String());
+    }
+    SymbolCache::Clear();
+}
+
+// A change of grouping rebuilds the lists while the type list keeps the group of the grouping before; that
+// group too shows its types as they are after a later change of the library.
+TEST_F(FixtureLibraryDlgTest, TheGroupShownBeforeTheGroupingChangedFollowsTheLibraryToo)
+{
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
+    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; }));
+    ASSERT_TRUE(FocusItem(dialog, LibraryId::Grouping));
+    ASSERT_TRUE(Strike({Press(Qt::Key_Down)}));
+    ASSERT_TRUE(dialog.Logic().IsGroupedByManufacturer());
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Types), (std::vector<std::string>{"Alpha", "Alpha", "Charlie"}));
+    alpha2->Name().SetText(ORX::String("Yankee"), true);
+    EXPECT_TRUE(RunUntil([&] {
+        return LineTexts(dialog, LibraryId::Types) == std::vector<std::string>{"Alpha", "Charlie", "Yankee"};
+    })) << ::testing::PrintToString(LineTexts(dialog, LibraryId::Types));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups),
+              (std::vector<std::string>{"<No Manufacturer>", "Acme", "Bolt"}));
 }
 
 } // namespace
