@@ -1,7 +1,8 @@
 // The fixture library and palette dialogs over a library of five types: grouping by category and by
 // manufacturer, the group and type lists clicked as the user clicks them, copying with the type list's
 // menu, dragging a type out with the mouse, removing and making types, adding fixtures to a show from
-// the palette's channel field, and both dialogs following changes of the library made in other windows.
+// the palette's channel field, the "Edit Light" sheet's OK and Cancel clicked however the sheet was opened,
+// and both dialogs following changes of the library made in other windows.
 
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/FixtureTypeSheet.h"
@@ -19,8 +20,10 @@
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -605,6 +608,108 @@ TEST_F(FixturePalleteDlgTest, TheModelessPalleteIsOneWindowThatStartsAfterTheLas
     }
     ClickButton(*previous, IDCANCEL);
     EXPECT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; }));
+}
+
+// The "Edit Light" sheet's OK and Cancel clicked through the X server, as a user clicks them, in a sheet
+// opened by a double click on a type in the library dialog or in the palette, and in one opened by New...;
+// each dialog runs its own modal loop, as in the program, and the double click's press and release come while
+// the library's loop runs. The click ends the sheet each way: OK keeps the name typed, Cancel leaves the type
+// as it was.
+TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWasOpened)
+{
+    enum Opened
+    {
+        kLibraryDoubleClick,
+        kPalleteDoubleClick,
+        kLibraryNew,
+    };
+    struct Case
+    {
+        const char *name;
+        Opened opened;
+        int button;
+    };
+    const Case cases[] = {
+        {"a double click in the library, OK", kLibraryDoubleClick, IDOK},
+        {"a double click in the library, Cancel", kLibraryDoubleClick, IDCANCEL},
+        {"a double click in the palette, OK", kPalleteDoubleClick, IDOK},
+        {"a double click in the palette, Cancel", kPalleteDoubleClick, IDCANCEL},
+        {"New... in the library, OK", kLibraryNew, IDOK},
+        {"New... in the library, Cancel", kLibraryNew, IDCANCEL},
+    };
+    // The dialog's own modal loop, as the program runs it, with the work done from inside it; a dialog the
+    // work left open is closed after a while, so that the test goes on.
+    const auto runModal = [](TDialog &dialog, const std::function<void()> &work) {
+        QTimer::singleShot(0, [&] {
+            if (ShowAndActivate(dialog))
+                work();
+        });
+        HangGuard guard(60000);
+        static_cast<QDialog *>(dialog.GetWidget())->exec();
+    };
+    for (const Case &c : cases)
+    {
+        DialogShow show;
+        std::unique_ptr<FixtureLibBase> dialog;
+        if (c.opened == kPalleteDoubleClick)
+            dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                         ORX::String("Add"), -1, FixtureLibBase::kCloseOnAdd);
+        else
+            dialog = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        const std::size_t before = LibraryItems(library.get()).size();
+        bool sheetEnded = false;
+        script.WorkDialog([&](TDialog &library) {
+            runModal(library, [&] {
+                if (c.opened == kLibraryNew)
+                    EXPECT_TRUE(ClickThroughServer(library.GetDlgItemWidget(LibraryId::New))) << c.name;
+                else
+                {
+                    // Charlie, the third line of the group "Moving", double-clicked.
+                    ASSERT_TRUE(ClickLine(library, LibraryId::Groups, 1)) << c.name;
+                    ASSERT_TRUE(RunUntil([&] { return LineTexts(library, LibraryId::Types).size() == 3; }))
+                        << c.name;
+                    QWidget *types = library.GetDlgItemWidget(LibraryId::Types);
+                    EXPECT_TRUE(ClickThroughServer(types, LineCentre(library, LibraryId::Types, 2), 1, 2))
+                        << c.name;
+                }
+                EXPECT_TRUE(RunUntil([&] { return script.Finished(); }, 60000)) << c.name;
+                library.EndDialog(IDCANCEL);
+            });
+        });
+        if (c.opened == kLibraryNew)
+            script.WorkDialog([&c, &runModal](TDialog &kind) {
+                runModal(kind, [&] {
+                    TickBox(kind, NewFixtureId::Plain);
+                    ASSERT_TRUE(ClickThroughServer(kind.GetDlgItemWidget(IDOK))) << c.name;
+                    EXPECT_TRUE(RunUntil([&] { return kind.IsModalEnded(); })) << c.name << ": the kind's OK";
+                });
+            });
+        script.WorkDialog([&](TDialog &sheet) {
+            runModal(sheet, [&] {
+                ASSERT_TRUE(TypeInto(PageOf(sheet, 0), FixtureTypeId::Name, "Renamed")) << c.name;
+                if (c.button == IDOK)
+                    EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor-clicked.png"));
+                ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(c.button))) << c.name;
+                sheetEnded = RunUntil([&] { return sheet.IsModalEnded(); }, 20000);
+            });
+        });
+        dialog->Execute();
+        ASSERT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(sheetEnded) << c.name << ": the sheet stays after the click";
+        const std::vector<IFixtureClass *> all = LibraryItems(library.get());
+        ASSERT_EQ(all.size(), before + (c.opened == kLibraryNew ? 1 : 0)) << c.name;
+        IFixtureClass *edited = c.opened == kLibraryNew ? all.back() : face(charlie);
+        ORX::String name;
+        edited->GetName(&name);
+        const char *expected =
+            c.button == IDOK ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
+        EXPECT_EQ(name.narrow(), expected) << c.name;
+        // Back as it was for the next case.
+        charlie->Name().SetText(ORX::String("Charlie"), true);
+        if (c.opened == kLibraryNew)
+            library->Remove(edited);
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
 // What another window changes in the library (an import adds types, the Fixture Library view renames one or
