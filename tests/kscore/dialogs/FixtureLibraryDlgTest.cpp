@@ -22,6 +22,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -830,6 +831,43 @@ TEST_F(FixtureLibraryDlgTest, TheLibraryAndThePalleteFollowEveryChangeOfTheLibra
         charlie->SetSymbolName(ORX::String());
     }
     SymbolCache::Clear();
+}
+
+// The palette closed while its symbol preview shows a symbol that the preview alone still holds: the chosen
+// type was given another symbol and the symbols read were let go, and the palette closes before it follows.
+// The preview must let go of the drawing before its own hold on it goes; the other order reads and writes
+// freed memory as the preview goes, which the program built with AddressSanitizer reports.
+TEST_F(FixtureLibraryDlgTest, ThePalleteClosesWhileItsPreviewHoldsTheLastOfTheShownSymbol)
+{
+    DialogShow show;
+    auto dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                      ORX::String("Add"), -1, FixtureLibBase::kAddEnabled);
+    IDrawing *shown = nullptr;
+    {
+        COMPtr<CDrawing> own(new CDrawing);
+        own->AddItem(COMPtr<DrawingItem>(new RectangleItem({-0.1, 0.1}, {0.1, -0.1})).get(), false);
+        ASSERT_TRUE(SymbolCache::Store(ORX::String("own.kssym"), static_cast<IDrawing *>(own.get())));
+        charlie->SetSymbolName(ORX::String("own.kssym"));
+        ASSERT_TRUE(dialog->Create());
+        ASSERT_TRUE(ShowAndActivate(*dialog));
+        // Charlie, the third line of the group "Moving".
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Groups, 1));
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(*dialog, LibraryId::Types).size() == 3; }));
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Types, 2));
+        shown = dialog->GetSymbolPreview().GetShownDrawing();
+        ASSERT_EQ(shown, static_cast<IDrawing *>(own.get()));
+    }
+    EXPECT_TRUE(SavePicture(*dialog, "fixture-pallete-own-symbol.png"));
+    charlie->SetSymbolName(ORX::String());
+    SymbolCache::Clear();
+    COMPtr<IDrawing> symbol;
+    charlie->GetSymbol(symbol.put());
+    EXPECT_NE(symbol.get(), shown) << "the type still holds the symbol shown";
+    symbol.reset();
+    const QPointer<QWidget> window(dialog->GetWidget());
+    dialog->Destroy(IDCANCEL);
+    dialog.reset();
+    EXPECT_TRUE(window.isNull()) << "the palette stays after it closed";
 }
 
 // A change of grouping rebuilds the lists while the type list keeps the group of the grouping before; that

@@ -70,6 +70,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -1024,6 +1025,35 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPaneFollowsEveryChangeOfTheLibraryMad
         }
     }
     SymbolCache::Clear();
+}
+
+// The plan closed while its Library pane's preview shows a symbol that the pane alone still holds: the chosen
+// type was given another symbol and the symbols read were let go, and the plan closes before the pane
+// follows. The preview must let go of the drawing before the pane's hold on it goes; the other order reads
+// and writes freed memory as the preview goes, which the program built with AddressSanitizer reports.
+TEST_F(LightingPlanOnScreenTest, ThePlanClosesWhileItsLibraryPaneHoldsTheLastOfTheShownSymbol)
+{
+    Drawing *shown = nullptr;
+    {
+        COMPtr<CDrawing> own(new CDrawing);
+        own->AddItem(Item<Line>(Point{-0.2, 0.2}, Point{0.2, -0.2}).get(), false);
+        ASSERT_TRUE(SymbolCache::Store(ORX::String("Own spot.kssym"), static_cast<IDrawing *>(own.get())));
+        triple->SetSymbolName(ORX::String("Own spot.kssym"));
+        ChooseType(1);
+        shown = view->Library()->GetPreview()->GetDrawing();
+        ASSERT_EQ(shown, static_cast<Drawing *>(own.get()));
+    }
+    EXPECT_TRUE(SavePicture(view->Library()->GetWidget(), "lighting-plan-library-own-symbol"));
+    triple->SetSymbolName(ORX::String());
+    SymbolCache::Clear();
+    COMPtr<IDrawing> symbol;
+    triple->GetSymbol(symbol.put());
+    EXPECT_NE(dynamic_cast<Drawing *>(symbol.get()), shown) << "the type still holds the symbol shown";
+    symbol.reset();
+    const QPointer<QWidget> pane(view->Library()->GetWidget());
+    host.reset();
+    view = nullptr;
+    EXPECT_TRUE(pane.isNull()) << "the Library pane stays after its plan closed";
 }
 
 TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesTheInsertTool)
