@@ -102,20 +102,23 @@ constexpr const char *kFixturesPassTheEnd = "The show has not enough channels fo
 DEFINE_RESPONSE_TABLE1(FixtureLibBase, TDialog)
 EV_BN_CLICKED(LibId::New, CmNew), EV_BN_CLICKED(LibId::Remove, CmRemove), EV_BN_CLICKED(LibId::Add, CmAdd),
     EV_NM_CLICK(LibId::Groups, EvGroupClick), EV_LBN_DBLCLK(LibId::Types, CmEdit),
-    EV_CBN_SELENDOK(LibId::Grouping, CmGrouping),
-    EV_LBN_SELCHANGE(LibId::Types, CmTypeChanged), END_RESPONSE_TABLE;
+    EV_CBN_SELENDOK(LibId::Grouping, CmGrouping), EV_LBN_SELCHANGE(LibId::Types, CmTypeChanged),
+    EV_MESSAGE(FixtureLibBase::kLibraryChanged, EvLibraryChanged), END_RESPONSE_TABLE;
 
 FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
                                IKestraneDocument *show, const ORX::String &caption, LONG startChannel,
                                DWORD options, bool insertWithChannel, TModule *module)
-    : TDialog(parent, resource, module), mModule(module), mLogic(library), mShow(show), mCaptionText(caption),
-      mStartChannel(startChannel), mOptions(options), mInsertWithChannel(insertWithChannel),
-      mGrouping(new TComboBox(this, LibId::Grouping)), mGroups(new TListWindow(this, LibId::Groups)),
-      mTypes(new LightListBox(this, LibId::Types, library)), mName(new TEdit(this, LibId::Name)),
-      mNumber(new TEdit(this, LibId::Number)), mChannel(new TEdit(this, LibId::Channel)),
-      mAdd(new TButton(this, LibId::Add)), mPatch(new TCheckBox(this, LibId::Patch))
+    : TDialog(parent, resource, module), mModule(module), mLogic(library),
+      mLibraryFollower(*this, kLibraryChanged, [this] { mLogic.Follow(); }), mShow(show),
+      mCaptionText(caption), mStartChannel(startChannel), mOptions(options),
+      mInsertWithChannel(insertWithChannel), mGrouping(new TComboBox(this, LibId::Grouping)),
+      mGroups(new TListWindow(this, LibId::Groups)), mTypes(new LightListBox(this, LibId::Types, library)),
+      mName(new TEdit(this, LibId::Name)), mNumber(new TEdit(this, LibId::Number)),
+      mChannel(new TEdit(this, LibId::Channel)), mAdd(new TButton(this, LibId::Add)),
+      mPatch(new TCheckBox(this, LibId::Patch))
 {
     mLogic.SetControls(mGrouping, mGroups, mTypes);
+    mLibraryFollower.SetContainer(library);
 }
 
 void FixtureLibBase::hideItem(int id)
@@ -126,6 +129,7 @@ void FixtureLibBase::hideItem(int id)
 
 void FixtureLibBase::releaseShow()
 {
+    mLibraryFollower.SetContainer(nullptr);
     mShow.reset();
     mSelected.reset();
     mLogic.Release();
@@ -162,8 +166,7 @@ void FixtureLibBase::CmNew()
     RunEditFixtureTypeSheet(this, type.get(), mLogic.GetLibrary(), mModule);
     if (IContainer *library = mLogic.GetLibrary())
         library->Append(type.get());
-    mLogic.AddToIndex(type.get());
-    mLogic.FillList();
+    mLibraryFollower.FollowNow();
     KeepFixtureLibrary(mShow.get());
 }
 
@@ -177,10 +180,10 @@ void FixtureLibBase::CmRemove()
     if (FAILED(group->GetItem(static_cast<DWORD>(selected), type.put())) || !type ||
         !mayRemove(COMPtr<IFixtureClass>(QueryAs<IFixtureClass>(type.get())).get()))
         return;
+    // The lists follow the library: the type leaves its group, and a group left empty leaves the group list.
     if (IContainer *library = mLogic.GetLibrary())
         library->Remove(type.get());
-    group->Delete(static_cast<DWORD>(selected));
-    mLogic.FillList();
+    mLibraryFollower.FollowNow();
     KeepFixtureLibrary(mShow.get());
 }
 
@@ -243,9 +246,8 @@ void FixtureLibBase::CmEdit()
     if (!type)
         return;
     RunEditFixtureTypeSheet(this, type.get(), mLogic.GetLibrary(), mModule);
-    mLogic.BuildIndex();
-    mLogic.FillList();
-    // The type list showed the group as it was built before the edit, with the names it had then.
+    mLibraryFollower.FollowNow();
+    // The edited type is shown where it is filed now.
     mLogic.ShowGroupOf(type.get());
     KeepFixtureLibrary(mShow.get());
 }
@@ -263,6 +265,12 @@ void FixtureLibBase::CmGrouping()
 void FixtureLibBase::CmTypeChanged()
 {
     mLogic.ShowFixtureType();
+}
+
+LRESULT FixtureLibBase::EvLibraryChanged(WPARAM, LPARAM)
+{
+    mLibraryFollower.OnMessage();
+    return 0;
 }
 
 FixtureLibraryDlg::FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module,

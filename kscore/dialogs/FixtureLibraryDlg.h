@@ -3,10 +3,12 @@
 // types, edit (double click) and remove them, copy them (the type list's menu). "Fixture Pallete" is the
 // same browser with a name pattern, channel and number, previews of the chosen type's symbol and picture,
 // and an Add button that adds fixtures of the chosen type to the show, or closes and hands the type to its
-// caller. Types are dragged out of the type list onto the show's windows. GUI thread only.
+// caller. Types are dragged out of the type list onto the show's windows. Both follow every change of the
+// library, made in them or in any other window. GUI thread only.
 
 #include "kscore/dialogs/LibraryUILogic.h"
 #include "kscore/document/ShowWindows.h"
+#include "kscore/lib/windows/ContainerFollower.h"
 #include "platform/owl/TButton.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TEdit.h"
@@ -47,6 +49,8 @@ public:
     };
     static constexpr LONG kMaxChannel = 1024;
     static constexpr LONG kMaxNumber = 1024;
+    // Posted to the dialog once the library changed.
+    static constexpr UINT kLibraryChanged = WM_USER + 0x61;
 
     // startChannel is 0-based; -1 shows 0 and adds after the show's last used channel.
     FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
@@ -68,6 +72,7 @@ public:
     void EvGroupClick(NMHDR &header);
     void CmGrouping();
     void CmTypeChanged();
+    LRESULT EvLibraryChanged(WPARAM, LPARAM);
 
     DECLARE_RESPONSE_TABLE(FixtureLibBase);
 
@@ -88,6 +93,7 @@ private:
     bool addToShow(bool patch);
 
     LibraryUILogic mLogic;
+    ContainerFollower mLibraryFollower;
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IFixtureClass> mSelected;
     ORX::String mCaptionText;

@@ -175,7 +175,7 @@ void WriteEditedType(FixtureClass &type, FixtureClass &edited)
     DWORD gelSize = 0;
     edited.GetGelSize(&gelSize);
     type.SetGelSize(gelSize);
-    type.AccessoryFlags() = edited.AccessoryFlags();
+    type.SetAccessoryFlags(edited.AccessoryFlags());
     DWORD beamKind = 0;
     edited.GetBeamKind(&beamKind);
     type.SetBeamKind(beamKind);

@@ -67,8 +67,6 @@ void LightListBox::EvContextMenu(HWND, const TPoint &point)
         return;
     if (mLibrary)
         mLibrary->Append(copy.get());
-    if (IContainer *shown = GetContainer(); shown && shown != mLibrary.get())
-        shown->Append(copy.get());
 }
 
 LibraryUILogic::LibraryUILogic(IContainer *library) : mLibrary(library) {}
@@ -79,6 +77,7 @@ void LibraryUILogic::Release()
 {
     mGroups.clear();
     mCurrentGroup.reset();
+    mCurrentKey.clear();
     mLibrary.reset();
 }
 
@@ -212,13 +211,31 @@ void LibraryUILogic::OnSelectionChanged()
     const int selected = mGroupList->GetSelIndex();
     if (selected < 0)
         return;
-    COMPtr<IContainer> &group = mGroups[mGroupList->GetItemText(selected, 0).utf16()];
+    const ORX::String key = mGroupList->GetItemText(selected, 0);
+    COMPtr<IContainer> &group = mGroups[key.utf16()];
     if (!group)
         CreateContainer(group.put());
-    mCurrentGroup = group;
+    showGroup(key, mByManufacturer, group.get());
+    ShowFixtureType();
+}
+
+void LibraryUILogic::showGroup(const ORX::String &key, bool byManufacturer, IContainer *group)
+{
+    mCurrentKey = key;
+    mCurrentByManufacturer = byManufacturer;
+    mCurrentGroup = COMPtr<IContainer>(group);
     if (mTypes)
         mTypes->SetContainer(mCurrentGroup.get());
-    ShowFixtureType();
+}
+
+void LibraryUILogic::selectGroupLine(const ORX::String &key)
+{
+    for (int i = 0; mGroupList && i < mGroupList->GetItemCount(); ++i)
+        if (mGroupList->GetItemText(i, 0) == key)
+        {
+            mGroupList->SetSel(i, true);
+            break;
+        }
 }
 
 void LibraryUILogic::ShowGroupOf(IFixtureClass *type)
@@ -226,16 +243,10 @@ void LibraryUILogic::ShowGroupOf(IFixtureClass *type)
     if (!mGroupList || !type)
         return;
     const ORX::String key = keyOf(type);
-    for (int i = 0; i < mGroupList->GetItemCount(); ++i)
-        if (mGroupList->GetItemText(i, 0) == key)
-        {
-            mGroupList->SetSel(i, true);
-            break;
-        }
-    mCurrentGroup = GetGroup(key);
+    selectGroupLine(key);
+    showGroup(key, mByManufacturer, GetGroup(key));
     if (!mTypes || !mCurrentGroup)
         return;
-    mTypes->SetContainer(mCurrentGroup.get());
     LONG line = -1;
     if (SUCCEEDED(mCurrentGroup->IndexOf(type, &line)) && line >= 0)
         mTypes->SetSelIndex(static_cast<int>(line));
@@ -252,6 +263,36 @@ void LibraryUILogic::OnGroupingChanged()
     mByManufacturer = selected != 0;
     BuildIndex();
     FillList();
+}
+
+void LibraryUILogic::Follow()
+{
+    const COMPtr<IFixtureClass> chosen = mTypes ? mTypes->GetSelectedType() : COMPtr<IFixtureClass>();
+    const bool shown = static_cast<bool>(mCurrentGroup);
+    const bool earlierGrouping = shown && mCurrentByManufacturer != mByManufacturer;
+    COMPtr<IContainer> group;
+    if (earlierGrouping)
+    {
+        // The type list shows a group of the grouping chosen before the last change: that group as it is now.
+        mByManufacturer = mCurrentByManufacturer;
+        BuildIndex();
+        group = COMPtr<IContainer>(GetGroup(mCurrentKey));
+        mByManufacturer = !mCurrentByManufacturer;
+    }
+    BuildIndex();
+    FillList();
+    if (!shown)
+        return;
+    if (!earlierGrouping)
+    {
+        group = COMPtr<IContainer>(GetGroup(mCurrentKey));
+        selectGroupLine(mCurrentKey);
+    }
+    showGroup(mCurrentKey, mCurrentByManufacturer, group.get());
+    LONG line = -1;
+    if (mTypes && chosen && group && SUCCEEDED(group->IndexOf(chosen.get(), &line)) && line >= 0)
+        mTypes->SetSelIndex(static_cast<int>(line));
+    ShowFixtureType();
 }
 
 void LibraryUILogic::ShowFixtureType()

@@ -3,9 +3,8 @@
 // list, the list of the chosen group's types and, where the window has them, the previews of the chosen
 // type's plan symbol and picture. The library dialogs embed one each. GUI thread only.
 //
-// The index is rebuilt only on a change of grouping or after an edit, which shows the edited type in its
-// group as it is now: a type removed from the shown group, or a copy appended to it, shows at once, but the
-// group list and the order are those of the last build.
+// The window follows every change of the library, made in it or anywhere else (Follow): the index is built
+// again, and the group shown and the type chosen stay shown and chosen while the library has them.
 
 #include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/ContainerList.h"
@@ -22,7 +21,8 @@
 class PictureControl;
 
 // The list of a group's fixture types, by name, with a "Create Copy" menu: the copy goes to the end of the
-// library and of the shown group. Dragging a type out carries the type itself.
+// library, and the window files it with the others as it follows the library. Dragging a type out carries
+// the type itself.
 class LightListBox : public TypedContainerList<IFixtureClass>
 {
 public:
@@ -72,6 +72,10 @@ public:
     void ShowGroupOf(IFixtureClass *type);
     // The grouping choice was made: the index is rebuilt and the groups listed again.
     void OnGroupingChanged();
+    // The library changed: the index is built again and the groups listed again; the group the type list
+    // showed shows again (as its types are now, under the grouping it was chosen in) with the type chosen
+    // there while they are still there, and the previews follow.
+    void Follow();
     // The type list's selection moved: the previews follow it.
     void ShowFixtureType();
 
@@ -87,10 +91,16 @@ public:
 
 private:
     ORX::String keyOf(IFixtureClass *type) const;
+    // The type list shows the group (none: nothing), of that text in that grouping.
+    void showGroup(const ORX::String &key, bool byManufacturer, IContainer *group);
+    void selectGroupLine(const ORX::String &key);
 
     COMPtr<IContainer> mLibrary;
     std::map<std::u16string, COMPtr<IContainer>> mGroups;
     COMPtr<IContainer> mCurrentGroup;
+    // The text of the group the type list shows and the grouping it was chosen in.
+    ORX::String mCurrentKey;
+    bool mCurrentByManufacturer = false;
     bool mByManufacturer = false;
     TComboBox *mGrouping = nullptr;
     TListWindow *mGroupList = nullptr;

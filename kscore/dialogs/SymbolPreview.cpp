@@ -14,6 +14,11 @@ SymbolPreview::SymbolPreview(TWindow *parent, unsigned flags, IExecutor *executo
     GetPane()->SetGridSettings(grid);
 }
 
+SymbolPreview::~SymbolPreview()
+{
+    SetDrawing(nullptr);
+}
+
 void SymbolPreview::ShowDrawing(IDrawing *drawing)
 {
     mShown = COMPtr<IDrawing>(drawing);

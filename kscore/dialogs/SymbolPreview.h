@@ -15,6 +15,8 @@ public:
 
     // A bare pane unless flags ask for more; the tools' edits go to the executor.
     explicit SymbolPreview(TWindow *parent, unsigned flags = kPaneOnly, IExecutor *executor = nullptr);
+    // The pane lets go of the shown drawing before the preview's hold on it goes.
+    ~SymbolPreview() override;
 
     // Shows the drawing (held while shown); none clears the preview.
     void ShowDrawing(IDrawing *drawing);

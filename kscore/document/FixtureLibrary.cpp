@@ -1,6 +1,8 @@
 #include "kscore/document/FixtureLibrary.h"
 
+#include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/model/FixtureClass.h"
+
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
@@ -109,6 +111,8 @@ DWORD CountOf(IContainer *container)
 FixtureLibrary::FixtureLibrary()
 {
     CreateContainer(mTypes.put());
+    // The windows that list the library follow a type edited in any other window.
+    RelayItemChanges(mTypes.get());
     MarkKept();
 }
 

@@ -42,9 +42,6 @@ FixtureClass::FixtureClass(const FixtureClass &source)
       mImage(source.mImage), mSymbol(source.mSymbol), mAccessories(source.mAccessories),
       mHomeTilt(source.mHomeTilt), mHomePan(source.mHomePan)
 {
-    // The ranges are on no site (as in a fresh type), not on the source's.
-    mPanRange.SetSite(nullptr);
-    mTiltRange.SetSite(nullptr);
     enrol();
 }
 
@@ -99,6 +96,40 @@ void FixtureClass::enrol()
                                                                 &mFieldMin, &mBeamVertical, &mFieldVertical,
                                                                 &mName, &mManufacturer, &mCategory})
         AddAdjuster(adjuster);
+    // The ranges are offered only to a type with pan or tilt and are not listed among the site's adjusters,
+    // but they are this type's (not a copied source's): their changes reach the type as the others' do.
+    mPanRange.SetSite(this);
+    mTiltRange.SetSite(this);
+}
+
+void FixtureClass::OnAdjusterChanged(IAdjuster *, bool)
+{
+    NotifySiteObservers();
+}
+
+void FixtureClass::SetPower(DWORD watts)
+{
+    if (watts == mPower)
+        return;
+    mPower = watts;
+    NotifySiteObservers();
+}
+
+void FixtureClass::SetGelSize(DWORD packed)
+{
+    if (packed == mGelSize)
+        return;
+    mGelSize = packed;
+    NotifySiteObservers();
+}
+
+void FixtureClass::SetAccessoryFlags(const Accessories &flags)
+{
+    if (flags.hasBarnDoors == mAccessories.hasBarnDoors &&
+        flags.gelFrameHolder == mAccessories.gelFrameHolder && flags.goboHolder == mAccessories.goboHolder)
+        return;
+    mAccessories = flags;
+    NotifySiteObservers();
 }
 
 HRESULT FixtureClass::Clone(IFixtureClass **out)
@@ -144,8 +175,9 @@ HRESULT FixtureClass::GetSymbol(IDrawing **out)
 {
     if (!out)
         return E_POINTER;
+    // Looked up on first use: the type's symbol is what it was, nothing of the type changes.
     if (!mSymbolDrawing)
-        RefreshSymbol();
+        mSymbolDrawing = SymbolCache::Lookup(mSymbol);
     COMPtr<IDrawing> symbol = mSymbolDrawing ? mSymbolDrawing : SymbolCache::DefaultSymbol();
     *out = symbol.detach();
     return *out ? S_OK : E_FAIL;
@@ -211,13 +243,20 @@ HRESULT FixtureClass::SetImage(const ORX::String &image)
 {
     if (!image.empty() && !IsBareFileName(image))
         return E_INVALIDARG;
+    if (image == mImage)
+        return S_OK;
     mImage = image;
+    NotifySiteObservers();
     return S_OK;
 }
 
 HRESULT FixtureClass::RefreshSymbol()
 {
-    mSymbolDrawing = SymbolCache::Lookup(mSymbol);
+    COMPtr<IDrawing> symbol = SymbolCache::Lookup(mSymbol);
+    if (symbol.get() == mSymbolDrawing.get())
+        return S_OK;
+    mSymbolDrawing = std::move(symbol);
+    NotifySiteObservers();
     return S_OK;
 }
 
@@ -225,16 +264,21 @@ HRESULT FixtureClass::SetSymbolName(const ORX::String &name)
 {
     if (!name.empty() && !IsBareFileName(name))
         return E_INVALIDARG;
-    const bool changed = name != mSymbol;
+    if (name == mSymbol)
+        return S_OK;
     mSymbol = name;
-    if (changed && mSymbolDrawing)
+    if (mSymbolDrawing)
         mSymbolDrawing = SymbolCache::Lookup(mSymbol);
+    NotifySiteObservers();
     return S_OK;
 }
 
 HRESULT FixtureClass::SetBeamKind(DWORD kind)
 {
+    if (kind == mBeamKind)
+        return S_OK;
     mBeamKind = kind;
+    NotifySiteObservers();
     return S_OK;
 }
 
@@ -271,8 +315,11 @@ HRESULT FixtureClass::GetHomePanTilt(DWORD *pan, DWORD *tilt)
 
 HRESULT FixtureClass::SetHomePanTilt(DWORD pan, DWORD tilt)
 {
+    if (pan == mHomePan && tilt == mHomeTilt)
+        return S_OK;
     mHomePan = pan;
     mHomeTilt = tilt;
+    NotifySiteObservers();
     return S_OK;
 }
 

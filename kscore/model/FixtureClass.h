@@ -129,6 +129,9 @@ public:
     // IAdjusterSite: the beam angles that the beam kind does not use, and the pan and tilt ranges of a
     // type without pan or tilt, are not offered; image and symbol are offered as new text adjusters.
     HRESULT GetAdjuster(DWORD id, IAdjuster **out) override;
+    // Any field of the type that changes (through an adjuster, its undo or redo, or a setter below) tells
+    // the site's observers, so that a list of types follows an edit made in any window.
+    void OnAdjusterChanged(IAdjuster *adjuster, bool final) override;
 
     // The text form: one bracketed block, lines ended by "\r\n". A value with a line break is refused
     // (E_INVALIDARG, nothing written); quotes and backslashes in choice texts are escaped with a
@@ -156,8 +159,8 @@ public:
     AngleAdjuster &BeamAngle(DWORD adjusterId);
     TiltPanAngleAdjuster &PanRange() { return mPanRange; }
     TiltPanAngleAdjuster &TiltRange() { return mTiltRange; }
-    void SetPower(DWORD watts) { mPower = watts; }
-    void SetGelSize(DWORD packed) { mGelSize = packed; }
+    void SetPower(DWORD watts);
+    void SetGelSize(DWORD packed);
     DWORD Compartments() const { return mCompartments; }
     void SetCompartments(DWORD count) { mCompartments = count; }
     DWORD Kind() const { return mKind; }
@@ -173,6 +176,8 @@ public:
         bool goboHolder = true;
     };
     Accessories &AccessoryFlags() { return mAccessories; }
+    // As the reference above, telling the site's observers of a change.
+    void SetAccessoryFlags(const Accessories &flags);
 
 private:
     ~FixtureClass() override;

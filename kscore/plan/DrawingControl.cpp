@@ -101,9 +101,14 @@ DrawingControl::DrawingControl(IExecutor *executor, Drawing *drawing, TWindow *p
 
 DrawingControl::~DrawingControl()
 {
-    // The palette goes before the child windows: the pane must not keep one of its tools.
+    // The palette goes before the child windows: the pane must not keep one of its tools. The pane lets go of
+    // its drawing here too, while the outline made for an empty symbol lives: the child windows are deleted
+    // after this control's members.
     if (mPane)
+    {
         mPane->SetActiveTool(nullptr);
+        mPane->SetDrawing(nullptr);
+    }
 }
 
 DrawingView *DrawingControl::GetView() const

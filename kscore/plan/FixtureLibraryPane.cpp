@@ -24,6 +24,7 @@ DEFINE_RESPONSE_TABLE1(FixtureLibraryPane, TWindow)
     EV_LBN_SELCHANGE(FixtureLibraryPaneId::GroupList, GroupChosen),
     EV_LBN_SELCHANGE(FixtureLibraryPaneId::FixtureList, TypeChosen),
     EV_LBN_DBLCLK(FixtureLibraryPaneId::FixtureList, TypeDoubleClicked),
+    EV_MESSAGE(FixtureLibraryPane::kLibraryChanged, EvLibraryChanged),
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -85,6 +86,7 @@ ORX::String PlanTypeList::TypedItemText(IFixtureClass *type)
 FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control)
     : TWindow(parent, ORX::String("Library")), mShow(show), mControl(control),
       mLibrary(show ? show->GetFixtureLibraryTypes() : nullptr),
+      mLibraryFollower(*this, kLibraryChanged, [this] { followLibrary(); }),
       mGroupingCombo(new TComboBox(this, FixtureLibraryPaneId::Grouping, 0, 0, 0, 0, CBS_DROPDOWNLIST)),
       mGroups(new TListBox(this, FixtureLibraryPaneId::GroupList, 0, 0, 0, 0)),
       mFixtures(new PlanTypeList(this, FixtureLibraryPaneId::FixtureList)),
@@ -95,9 +97,14 @@ FixtureLibraryPane::FixtureLibraryPane(TWindow *parent, IKestraneDocument *show,
     mFixtures->SetDropSource(COMPtr<IDropSource>(new LibraryDropSource).get());
     if (ADJ::Int *next = control.GetNextChannelAdjuster())
         mNextChannel->SetAdjuster(next);
+    mLibraryFollower.SetContainer(mLibrary.get());
 }
 
-FixtureLibraryPane::~FixtureLibraryPane() = default;
+FixtureLibraryPane::~FixtureLibraryPane()
+{
+    // The preview, a child window, goes after this pane's members: it lets go of the symbol they hold first.
+    mPreview->SetDrawing(nullptr);
+}
 
 void FixtureLibraryPane::SetupWindow()
 {
@@ -158,8 +165,41 @@ void FixtureLibraryPane::SetGrouping(Grouping grouping)
 void FixtureLibraryPane::ShowGroup(const ORX::String &name)
 {
     const auto group = mGroupTypes.find(std::u16string(name.utf16()));
-    if (group != mGroupTypes.end())
-        mFixtures->SetContainer(group->second.get());
+    if (group == mGroupTypes.end())
+        return;
+    mShownGroup = name;
+    mFixtures->SetContainer(group->second.get());
+}
+
+void FixtureLibraryPane::followLibrary()
+{
+    COMPtr<IUnknown> chosen;
+    if (!mFixtures->GetSelectedItem(chosen.put()))
+        chosen.reset();
+    const bool shown = mFixtures->GetContainer() != nullptr;
+    fillGroups();
+    if (!shown)
+        return;
+    const std::vector<ORX::String> names = GroupNames();
+    const auto line = std::find(names.begin(), names.end(), mShownGroup);
+    if (line != names.end())
+    {
+        mGroups->SetSelIndex(static_cast<int>(line - names.begin()));
+        ShowGroup(mShownGroup);
+        LONG position = -1;
+        if (chosen && SUCCEEDED(mFixtures->GetContainer()->IndexOf(chosen.get(), &position)) && position >= 0)
+            mFixtures->SetSelIndex(static_cast<int>(position));
+    }
+    // The preview shows the chosen type as it is now; a type the group no longer has is neither shown nor
+    // placed by the insert tool any more.
+    if (chosen)
+        ChooseSelectedType();
+}
+
+LRESULT FixtureLibraryPane::EvLibraryChanged(WPARAM, LPARAM)
+{
+    mLibraryFollower.OnMessage();
+    return 0;
 }
 
 void FixtureLibraryPane::ChooseSelectedType()

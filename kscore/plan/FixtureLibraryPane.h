@@ -3,8 +3,11 @@
 // by manufacturer, the types of the chosen group, the chosen type's symbol (a metre across, as a light of
 // the type draws it) and picture, and the number of the channel the next inserted fixture takes. Choosing
 // a type makes it the type the insert-fixture tool places; a double click also makes that tool the active
-// one; dragging a type onto the plan inserts one there.
+// one; dragging a type onto the plan inserts one there. The pane follows every change of the library made
+// anywhere (a type imported, made, removed or edited, and the undo of an edit): the groups are made again,
+// and the group shown and the type chosen stay while the library has them.
 
+#include "kscore/lib/windows/ContainerFollower.h"
 #include "kscore/lib/windows/ContainerList.h"
 #include "kscore/model/IDrawing.h"
 #include "kscore/model/IFixtureClass.h"
@@ -43,6 +46,8 @@ public:
         kByCategory = 0,
         kByManufacturer = 1,
     };
+    // Posted to the pane once the library changed.
+    static constexpr UINT kLibraryChanged = WM_USER + 0x62;
 
     FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control);
     ~FixtureLibraryPane() override;
@@ -76,14 +81,19 @@ private:
     void GroupChosen();
     void TypeChosen();
     void TypeDoubleClicked();
+    LRESULT EvLibraryChanged(WPARAM, LPARAM);
     void Layout();
     void fillGroups();
+    void followLibrary();
 
     IKestraneDocument *mShow;
     LightingPlanControl &mControl;
     COMPtr<IContainer> mLibrary;
     Grouping mGrouping = kByCategory;
     std::map<std::u16string, COMPtr<IContainer>> mGroupTypes;
+    // The group whose types the fixture list shows.
+    ORX::String mShownGroup;
+    ContainerFollower mLibraryFollower;
     TComboBox *mGroupingCombo;
     TListBox *mGroups;
     PlanTypeList *mFixtures;

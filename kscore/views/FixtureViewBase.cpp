@@ -89,6 +89,7 @@ DEFINE_RESPONSE_TABLE1(FixtureViewBase, TWindow)
     EV_COMMAND(FixtureViewBase::kCmOwnChannels, CmOwnChannels),
     EV_COMMAND(FixtureViewBase::kCmPatchOneToOne, CmPatchOneToOne),
     EV_COMMAND(FixtureViewBase::kCmUnpatchDimmers, CmUnpatchDimmers),
+    EV_MESSAGE(FixtureViewBase::kLibraryChanged, EvLibraryChanged),
 END_RESPONSE_TABLE;
 
 EventTableEntry FixtureViewBase::sEventTable[] = {
@@ -141,7 +142,8 @@ void MyFixtureGrid::OnRowSelectionChanged()
 FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD viewId, const GUID &category,
                                  TModule *module)
     : TWindow(parent, ORX::String(), module), ViewBase(document), mShow(QueryAs<IKestraneDocument>(document)),
-      mViewId(viewId), mCategory(category)
+      mViewId(viewId), mCategory(category),
+      mLibraryFollower(*this, kLibraryChanged, [this] { mGrid->Refresh(); })
 {
     mGrid = new MyFixtureGrid(this, mShow.get());
     if (const OperatorWindowOpeners *openers = OpenersOf(mShow.get()); openers && openers->fixturePalette)
@@ -167,6 +169,7 @@ FixtureViewBase::FixtureViewBase(TWindow *parent, IDocument *document, DWORD vie
     mToolBar->Insert(*new TGadget);
     mToolBar->Insert(*new TextButtonGadget(kCmPatchOneToOne, TextButtonGadget::Centre, 4, "1:1"));
     mToolBar->Insert(*new TextButtonGadget(kCmUnpatchDimmers, TextButtonGadget::Centre, 11, "Unpatch"));
+    mLibraryFollower.SetContainer(mShow ? mShow->GetFixtureLibraryTypes() : nullptr);
 }
 
 FixtureViewBase::~FixtureViewBase() = default;
@@ -195,6 +198,12 @@ void FixtureViewBase::SaveLayout()
     ORX::String layout = mGrid->GetSettings();
     if (SettingsKey key(mViewId, 0, &mCategory); key)
         settings->SetString(key.Get(), &layout);
+}
+
+LRESULT FixtureViewBase::EvLibraryChanged(WPARAM, LPARAM)
+{
+    mLibraryFollower.OnMessage();
+    return 0;
 }
 
 void FixtureViewBase::onHistoryChanged()

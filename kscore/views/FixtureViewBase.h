@@ -3,8 +3,10 @@
 // the show's lights, sorted by channel from the start. The grid's menu adds, inserts, deletes, retypes,
 // positions and opens fixtures; every change goes through the show document, which makes it one undoable
 // step and refuses it while the show's protection forbids it. The rows in view are painted again after every
-// step the show's history runs, undoes or redoes. GUI thread only.
+// step the show's history runs, undoes or redoes, and after every change of the fixture library (a light
+// shows its type's name). GUI thread only.
 
+#include "kscore/lib/windows/ContainerFollower.h"
 #include "kscore/windows/FixtureGrid.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TPopupMenu.h"
@@ -50,6 +52,8 @@ public:
         kMenuMultipleProperties = 6,
         kMenuPosition = 1000,
     };
+    // Posted to the view once the fixture library changed.
+    static constexpr UINT kLibraryChanged = WM_USER + 0x63;
 
     // The view id names the grid's layout in the show's settings; the category is the one the id was made
     // from, so the layout is found again in a later run, where the id differs.
@@ -81,6 +85,7 @@ public:
     void CmOwnChannels();
     void CmPatchOneToOne();
     void CmUnpatchDimmers();
+    LRESULT EvLibraryChanged(WPARAM, LPARAM);
 
     DECLARE_RESPONSE_TABLE(FixtureViewBase);
     ZAF_DECLARE_EVENT_TABLE(ViewBase)
@@ -101,4 +106,6 @@ private:
     GUID mCategory;
     MyFixtureGrid *mGrid;
     FixedGadgetWindow *mToolBar;
+    // A type renamed in the library renames the lights of the type.
+    ContainerFollower mLibraryFollower;
 };

@@ -1,12 +1,18 @@
 // The fixture library and palette dialogs over a library of five types: grouping by category and by
 // manufacturer, the group and type lists clicked as the user clicks them, copying with the type list's
-// menu, dragging a type out with the mouse, removing and making types, and adding fixtures to a show from
-// the palette's channel field.
+// menu, dragging a type out with the mouse, removing and making types, adding fixtures to a show from
+// the palette's channel field, the "Edit Light" sheet's OK and Cancel clicked however the sheet was opened,
+// and both dialogs following changes of the library made in other windows.
 
 #include "kscore/dialogs/FixtureLibraryDlg.h"
 #include "kscore/dialogs/FixtureTypeSheet.h"
 #include "kscore/dialogs/NewFixtureDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
+#include "kscore/dialogs/SymbolPreview.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
+#include "kscore/model/SymbolCache.h"
+#include "kscore/plan/model/BoxItems.h"
+#include "kscore/plan/model/CDrawing.h"
 #include "platform/owl/DragDrop.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
@@ -14,8 +20,11 @@
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -135,7 +144,7 @@ TEST_F(FixtureLibraryDlgTest, GroupsByCategoryOrManufacturerAndListsAClickedGrou
     EXPECT_TRUE(SavePicture(dialog, "fixture-library.png"));
 }
 
-TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryAndTheGroup)
+TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryFiledInTheGroup)
 {
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
@@ -152,10 +161,10 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
     const Case cases[] = {
         {"the menu dismissed", 2, 0, {"Alpha", "Alpha", "Charlie"}},
         {"a copy of Charlie", 2, LightListBox::kCreateCopy, {"Alpha", "Alpha", "Charlie", "Charlie"}},
-        {"a copy of the first Alpha, at the end",
+        {"a copy of the first Alpha, filed by its name",
          0,
          LightListBox::kCreateCopy,
-         {"Alpha", "Alpha", "Charlie", "Charlie", "Alpha"}},
+         {"Alpha", "Alpha", "Alpha", "Charlie", "Charlie"}},
     };
     std::size_t libraryCount = 5;
     for (const Case &c : cases)
@@ -179,7 +188,8 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
             continue;
         IFixtureClass *copy = all.back();
         EXPECT_NE(copy, original) << c.name;
-        EXPECT_EQ(LibraryItems(dialog.Types().GetContainer()).back(), copy) << c.name;
+        const std::vector<IFixtureClass *> shown = LibraryItems(dialog.Types().GetContainer());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), copy), shown.end()) << c.name;
         ORX::String name;
         copy->GetName(&name);
         ORX::String originalName;
@@ -240,15 +250,14 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(ShowAndActivate(dialog));
-    // Removing the only type of a group leaves the group listed until the index is built again.
+    // Removing the only type of a group takes the group out of the list with it.
     ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 0));
     ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 1; }));
     ASSERT_TRUE(ClickLine(dialog, LibraryId::Types, 0));
     ClickButton(dialog, LibraryId::Remove);
     EXPECT_EQ(LibraryItems(library.get()),
               (std::vector<IFixtureClass *>{face(charlie), face(alpha1), face(alpha2), face(delta)}));
-    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups),
-              (std::vector<std::string>{"<No Category>", "Moving", "Wash"}));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups), (std::vector<std::string>{"Moving", "Wash"}));
     EXPECT_TRUE(LineTexts(dialog, LibraryId::Types).empty());
 
     struct Case
@@ -270,7 +279,7 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
          "Scroller",
          1,
          1,
-         {"<No Category>", "Moving", "Scroller", "Wash"}},
+         {"Moving", "Scroller", "Wash"}},
         {"three compartments",
          NewFixtureId::Multi,
          "3",
@@ -278,7 +287,7 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
          "Cyc",
          0,
          3,
-         {"<No Category>", "Cyc", "Moving", "Scroller", "Wash"}},
+         {"Cyc", "Moving", "Scroller", "Wash"}},
         {"a plain light",
          NewFixtureId::Plain,
          nullptr,
@@ -600,6 +609,287 @@ TEST_F(FixturePalleteDlgTest, TheModelessPalleteIsOneWindowThatStartsAfterTheLas
     }
     ClickButton(*previous, IDCANCEL);
     EXPECT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; }));
+}
+
+// The "Edit Light" sheet's OK and Cancel clicked through the X server, as a user clicks them, in a sheet
+// opened by a double click on a type in the library dialog or in the palette, and in one opened by New...;
+// each dialog runs its own modal loop, as in the program, and the double click's press and release come while
+// the library's loop runs. The click ends the sheet each way: OK keeps the name typed, Cancel leaves the type
+// as it was.
+TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWasOpened)
+{
+    enum Opened
+    {
+        kLibraryDoubleClick,
+        kPalleteDoubleClick,
+        kLibraryNew,
+    };
+    struct Case
+    {
+        const char *name;
+        Opened opened;
+        int button;
+    };
+    const Case cases[] = {
+        {"a double click in the library, OK", kLibraryDoubleClick, IDOK},
+        {"a double click in the library, Cancel", kLibraryDoubleClick, IDCANCEL},
+        {"a double click in the palette, OK", kPalleteDoubleClick, IDOK},
+        {"a double click in the palette, Cancel", kPalleteDoubleClick, IDCANCEL},
+        {"New... in the library, OK", kLibraryNew, IDOK},
+        {"New... in the library, Cancel", kLibraryNew, IDCANCEL},
+    };
+    // The dialog's own modal loop, as the program runs it, with the work done from inside it; a dialog the
+    // work left open is closed after a while, so that the test goes on.
+    const auto runModal = [](TDialog &dialog, const std::function<void()> &work) {
+        QTimer::singleShot(0, [&] {
+            if (ShowAndActivate(dialog))
+                work();
+        });
+        HangGuard guard(60000);
+        static_cast<QDialog *>(dialog.GetWidget())->exec();
+    };
+    for (const Case &c : cases)
+    {
+        DialogShow show;
+        std::unique_ptr<FixtureLibBase> dialog;
+        if (c.opened == kPalleteDoubleClick)
+            dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                         ORX::String("Add"), -1, FixtureLibBase::kCloseOnAdd);
+        else
+            dialog = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        const std::size_t before = LibraryItems(library.get()).size();
+        bool sheetEnded = false;
+        script.WorkDialog([&](TDialog &library) {
+            runModal(library, [&] {
+                if (c.opened == kLibraryNew)
+                    EXPECT_TRUE(ClickThroughServer(library.GetDlgItemWidget(LibraryId::New))) << c.name;
+                else
+                {
+                    // Charlie, the third line of the group "Moving", double-clicked.
+                    ASSERT_TRUE(ClickLine(library, LibraryId::Groups, 1)) << c.name;
+                    ASSERT_TRUE(RunUntil([&] { return LineTexts(library, LibraryId::Types).size() == 3; }))
+                        << c.name;
+                    QWidget *types = library.GetDlgItemWidget(LibraryId::Types);
+                    EXPECT_TRUE(ClickThroughServer(types, LineCentre(library, LibraryId::Types, 2), 1, 2))
+                        << c.name;
+                }
+                EXPECT_TRUE(RunUntil([&] { return script.Finished(); }, 60000)) << c.name;
+                library.EndDialog(IDCANCEL);
+            });
+        });
+        if (c.opened == kLibraryNew)
+            script.WorkDialog([&c, &runModal](TDialog &kind) {
+                runModal(kind, [&] {
+                    TickBox(kind, NewFixtureId::Plain);
+                    ASSERT_TRUE(ClickThroughServer(kind.GetDlgItemWidget(IDOK))) << c.name;
+                    EXPECT_TRUE(RunUntil([&] { return kind.IsModalEnded(); })) << c.name << ": the kind's OK";
+                });
+            });
+        script.WorkDialog([&](TDialog &sheet) {
+            runModal(sheet, [&] {
+                ASSERT_TRUE(TypeInto(PageOf(sheet, 0), FixtureTypeId::Name, "Renamed")) << c.name;
+                if (c.button == IDOK)
+                    EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor-clicked.png"));
+                ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(c.button))) << c.name;
+                sheetEnded = RunUntil([&] { return sheet.IsModalEnded(); }, 20000);
+            });
+        });
+        dialog->Execute();
+        ASSERT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(sheetEnded) << c.name << ": the sheet stays after the click";
+        const std::vector<IFixtureClass *> all = LibraryItems(library.get());
+        ASSERT_EQ(all.size(), before + (c.opened == kLibraryNew ? 1 : 0)) << c.name;
+        IFixtureClass *edited = c.opened == kLibraryNew ? all.back() : face(charlie);
+        ORX::String name;
+        edited->GetName(&name);
+        const char *expected =
+            c.button == IDOK ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
+        EXPECT_EQ(name.narrow(), expected) << c.name;
+        // Back as it was for the next case.
+        charlie->Name().SetText(ORX::String("Charlie"), true);
+        if (c.opened == kLibraryNew)
+            library->Remove(edited);
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+}
+
+// What another window changes in the library (an import adds types, the Fixture Library view renames one or
+// changes its category, the library dialog removes one, a symbol is chosen for a type) shows at once in an
+// open library dialog and palette: the groups and the shown group's types as they are now, the type chosen
+// there still chosen while the group has it, and the palette's symbol preview on the chosen type's symbol.
+// The lists kept what they had built when they opened until their grouping was chosen again.
+TEST_F(FixtureLibraryDlgTest, TheLibraryAndThePalleteFollowEveryChangeOfTheLibraryMadeElsewhere)
+{
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    COMPtr<CDrawing> symbol(new CDrawing);
+    symbol->AddItem(COMPtr<DrawingItem>(new RectangleItem({-0.1, 0.1}, {0.1, -0.1})).get(), false);
+    ASSERT_TRUE(SymbolCache::Store(ORX::String("wide.kssym"), static_cast<IDrawing *>(symbol.get())));
+    const COMPtr<FixtureClass> echo = NamedType("Echo", "Moving", "Bolt");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> groups;
+        std::vector<std::string> types; // of the group "Moving", shown from the start
+        const char *chosen;             // the type chosen in it, null for none
+    };
+    const Case cases[] = {
+        {"nothing changed yet",
+         [] {},
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Alpha", "Charlie"},
+         "Charlie"},
+        {"a type imported",
+         [&] { library->Append(face(echo)); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Alpha", "Charlie", "Echo"},
+         "Charlie"},
+        {"a type renamed",
+         [&] { alpha1->Name().SetText(ORX::String("Zulu"), true); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"a symbol chosen for the chosen type",
+         [&] { charlie->SetSymbolName(ORX::String("wide.kssym")); },
+         {"<No Category>", "Moving", "Wash"},
+         {"Alpha", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"a type given a new category",
+         [&] { bravo->Category().SetText(ORX::String("Moving"), true); },
+         {"Moving", "Wash"},
+         {"Alpha", "Bravo", "Charlie", "Echo", "Zulu"},
+         "Charlie"},
+        {"the chosen type removed",
+         [&] { library->Remove(face(charlie)); },
+         {"Moving", "Wash"},
+         {"Alpha", "Bravo", "Echo", "Zulu"},
+         nullptr},
+        {"the last type of a group removed",
+         [&] { library->Remove(face(delta)); },
+         {"Moving"},
+         {"Alpha", "Bravo", "Echo", "Zulu"},
+         nullptr},
+    };
+    for (const bool palette : {false, true})
+    {
+        const std::string which = palette ? "palette: " : "library: ";
+        DialogShow show;
+        std::unique_ptr<FixtureLibBase> dialog;
+        if (palette)
+            dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                         ORX::String("Add"), -1, FixtureLibBase::kAddEnabled);
+        else
+            dialog = std::make_unique<FixtureLibraryDlg>(&owner, library.get());
+        ASSERT_TRUE(dialog->Create()) << which;
+        ASSERT_TRUE(ShowAndActivate(*dialog)) << which;
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Groups, 1)) << which;
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(*dialog, LibraryId::Types).size() == 3; })) << which;
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Types, 2)) << which;
+        for (const Case &c : cases)
+        {
+            const std::string name = which + c.name;
+            c.change();
+            // The palette's preview shows the chosen type's symbol (none without a chosen type).
+            const auto previewFollows = [&] {
+                if (!palette)
+                    return true;
+                const COMPtr<IFixtureClass> chosen = dialog->Types().GetSelectedType();
+                COMPtr<IDrawing> expected;
+                if (chosen)
+                    chosen->GetSymbol(expected.put());
+                return static_cast<FixturePalleteDlg &>(*dialog).GetSymbolPreview().GetShownDrawing() ==
+                       expected.get();
+            };
+            EXPECT_TRUE(RunUntil([&] {
+                return LineTexts(*dialog, LibraryId::Groups) == c.groups &&
+                       LineTexts(*dialog, LibraryId::Types) == c.types && previewFollows();
+            })) << name
+                << ": groups " << ::testing::PrintToString(LineTexts(*dialog, LibraryId::Groups))
+                << ", types " << ::testing::PrintToString(LineTexts(*dialog, LibraryId::Types));
+            const COMPtr<IFixtureClass> chosen = dialog->Types().GetSelectedType();
+            ORX::String chosenName;
+            if (chosen)
+                chosen->GetName(&chosenName);
+            EXPECT_EQ(chosenName.narrow(), c.chosen ? c.chosen : "") << name;
+            if (!palette)
+                continue;
+            auto &preview = static_cast<FixturePalleteDlg &>(*dialog).GetSymbolPreview();
+            if (std::string(c.name) == "a symbol chosen for the chosen type")
+            {
+                EXPECT_EQ(preview.GetShownDrawing(), static_cast<IDrawing *>(symbol.get())) << name;
+                EXPECT_TRUE(SavePicture(*dialog, "fixture-pallete-followed.png"));
+            }
+        }
+        dialog->Destroy(IDCANCEL);
+        // The library as it was for the other dialog.
+        library->Clear();
+        for (FixtureClass *type : {charlie.get(), alpha1.get(), bravo.get(), alpha2.get(), delta.get()})
+            library->Append(static_cast<IFixtureClass *>(type));
+        alpha1->Name().SetText(ORX::String("Alpha"), true);
+        bravo->Category().SetText(ORX::String(""), true);
+        charlie->SetSymbolName(ORX::String());
+    }
+    SymbolCache::Clear();
+}
+
+// The palette closed while its symbol preview shows a symbol that the preview alone still holds: the chosen
+// type was given another symbol and the symbols read were let go, and the palette closes before it follows.
+// The preview must let go of the drawing before its own hold on it goes; the other order reads and writes
+// freed memory as the preview goes, which the program built with AddressSanitizer reports.
+TEST_F(FixtureLibraryDlgTest, ThePalleteClosesWhileItsPreviewHoldsTheLastOfTheShownSymbol)
+{
+    DialogShow show;
+    auto dialog = std::make_unique<FixturePalleteDlg>(&owner, library.get(), show.show.get(),
+                                                      ORX::String("Add"), -1, FixtureLibBase::kAddEnabled);
+    IDrawing *shown = nullptr;
+    {
+        COMPtr<CDrawing> own(new CDrawing);
+        own->AddItem(COMPtr<DrawingItem>(new RectangleItem({-0.1, 0.1}, {0.1, -0.1})).get(), false);
+        ASSERT_TRUE(SymbolCache::Store(ORX::String("own.kssym"), static_cast<IDrawing *>(own.get())));
+        charlie->SetSymbolName(ORX::String("own.kssym"));
+        ASSERT_TRUE(dialog->Create());
+        ASSERT_TRUE(ShowAndActivate(*dialog));
+        // Charlie, the third line of the group "Moving".
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Groups, 1));
+        ASSERT_TRUE(RunUntil([&] { return LineTexts(*dialog, LibraryId::Types).size() == 3; }));
+        ASSERT_TRUE(ClickLine(*dialog, LibraryId::Types, 2));
+        shown = dialog->GetSymbolPreview().GetShownDrawing();
+        ASSERT_EQ(shown, static_cast<IDrawing *>(own.get()));
+    }
+    EXPECT_TRUE(SavePicture(*dialog, "fixture-pallete-own-symbol.png"));
+    charlie->SetSymbolName(ORX::String());
+    SymbolCache::Clear();
+    COMPtr<IDrawing> symbol;
+    charlie->GetSymbol(symbol.put());
+    EXPECT_NE(symbol.get(), shown) << "the type still holds the symbol shown";
+    symbol.reset();
+    const QPointer<QWidget> window(dialog->GetWidget());
+    dialog->Destroy(IDCANCEL);
+    dialog.reset();
+    EXPECT_TRUE(window.isNull()) << "the palette stays after it closed";
+}
+
+// A change of grouping rebuilds the lists while the type list keeps the group of the grouping before; that
+// group too shows its types as they are after a later change of the library.
+TEST_F(FixtureLibraryDlgTest, TheGroupShownBeforeTheGroupingChangedFollowsTheLibraryToo)
+{
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    FixtureLibraryDlg dialog(&owner, library.get());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(ShowAndActivate(dialog));
+    ASSERT_TRUE(ClickLine(dialog, LibraryId::Groups, 1));
+    ASSERT_TRUE(RunUntil([&] { return LineTexts(dialog, LibraryId::Types).size() == 3; }));
+    ASSERT_TRUE(FocusItem(dialog, LibraryId::Grouping));
+    ASSERT_TRUE(Strike({Press(Qt::Key_Down)}));
+    ASSERT_TRUE(dialog.Logic().IsGroupedByManufacturer());
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Types), (std::vector<std::string>{"Alpha", "Alpha", "Charlie"}));
+    alpha2->Name().SetText(ORX::String("Yankee"), true);
+    EXPECT_TRUE(RunUntil([&] {
+        return LineTexts(dialog, LibraryId::Types) == std::vector<std::string>{"Alpha", "Charlie", "Yankee"};
+    })) << ::testing::PrintToString(LineTexts(dialog, LibraryId::Types));
+    EXPECT_EQ(LineTexts(dialog, LibraryId::Groups),
+              (std::vector<std::string>{"<No Manufacturer>", "Acme", "Bolt"}));
 }
 
 } // namespace

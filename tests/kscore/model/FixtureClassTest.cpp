@@ -4,6 +4,7 @@
 #include "kscore/model/SymbolCache.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -216,6 +217,78 @@ TEST_F(FixtureClassTest, ImageAndSymbolAreOfferedAsCopies)
     ORX::String kept;
     type->GetImage(&kept);
     EXPECT_EQ(kept, "spot.png");
+}
+
+// Counts the site's reports that it must be read again.
+class ChangeCounter final : public ComObject<ISimpleObserver>
+{
+public:
+    HRESULT OnChanged() override
+    {
+        ++count;
+        return S_OK;
+    }
+    int count = 0;
+};
+
+// Every field a window shows of a type tells the type's observers when it changes (the fixture library's
+// windows hear of it through the library), once a change, and not when it is given the value it has.
+TEST_F(FixtureClassTest, EveryChangeOfAFieldTellsTheTypesObserversOnce)
+{
+    COMPtr<FixtureClass> type = NewType(1, 1);
+    type->Attributes().Slot(kAttributePan)->impl = kImpl8;
+    const COMPtr<ChangeCounter> counter(new ChangeCounter);
+    ASSERT_EQ(type->GetObservers()->Add(counter.get()), S_OK);
+    COMPtr<IAdjuster> panRange;
+    ASSERT_EQ(type->GetAdjuster(FixtureClass::kPanRangeId, panRange.put()), S_OK);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        int told;
+    };
+    const Case cases[] = {
+        {"the name", [&] { type->Name().SetText("Spot", true); }, 1},
+        {"the category", [&] { type->SetCategory("Profiles"); }, 1},
+        {"the manufacturer", [&] { type->Manufacturer().SetText("Acme", true); }, 1},
+        {"the weight", [&] { type->Weight().SetDouble(2000.0, true); }, 1},
+        {"a beam angle", [&] { type->BeamAngle(FixtureClass::kBeamMaxId).SetDouble(30.0, true); }, 1},
+        {"the pan range, through the adjuster the site offers", [&] { panRange->SetText("360", 0); }, 1},
+        {"the power", [&] { type->SetPower(575); }, 1},
+        {"the same power", [&] { type->SetPower(575); }, 0},
+        {"the gel size", [&] { type->SetGelSize((150u << 16) | 150u); }, 1},
+        {"the accessories",
+         [&] {
+             type->SetAccessoryFlags({false, true, true});
+         },
+         1},
+        {"the same accessories",
+         [&] {
+             type->SetAccessoryFlags({false, true, true});
+         },
+         0},
+        {"the beam kind", [&] { type->SetBeamKind(FixtureClass::kBeamAsymmetric); }, 1},
+        {"the same beam kind", [&] { type->SetBeamKind(FixtureClass::kBeamAsymmetric); }, 0},
+        {"the picture", [&] { type->SetImage("spot.png"); }, 1},
+        {"the same picture", [&] { type->SetImage("spot.png"); }, 0},
+        {"a picture refused", [&] { type->SetImage("../spot.png"); }, 0},
+        {"the symbol", [&] { type->SetSymbolName("spot.kssym"); }, 1},
+        {"the same symbol", [&] { type->SetSymbolName("spot.kssym"); }, 0},
+        {"the home position", [&] { type->SetHomePanTilt(10, 20); }, 1},
+        {"the symbol looked up on first use",
+         [&] {
+             COMPtr<IDrawing> symbol;
+             type->GetSymbol(symbol.put());
+         },
+         0},
+    };
+    for (const Case &c : cases)
+    {
+        counter->count = 0;
+        c.change();
+        EXPECT_EQ(counter->count, c.told) << c.name;
+    }
+    type->GetObservers()->Remove(counter.get());
 }
 
 TEST_F(FixtureClassTest, NamesThatLeaveTheirFolderAreRefused)

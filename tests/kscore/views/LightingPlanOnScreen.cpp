@@ -17,6 +17,7 @@
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/IKestraneDocument.h"
 #include "kscore/engine/IChannelMimic.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/lib/windows/PictureControl.h"
@@ -69,6 +70,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -938,6 +940,122 @@ TEST_F(LightingPlanOnScreenTest, ThePropertiesPaneShowsTheRowsOfTheFirstSelected
     EXPECT_TRUE(LightOf(0)->IsLocked());
 }
 
+// The pane listed the library as it was when the plan was shown, until it was grouped again: a type imported,
+// renamed, given another category or removed in another window, and a symbol chosen for the chosen type, show
+// at once. The group shown stays, with its type chosen while the library has it (the type the insert tool
+// places, whose symbol the preview shows); a type removed is placed no more.
+TEST_F(LightingPlanOnScreenTest, TheLibraryPaneFollowsEveryChangeOfTheLibraryMadeElsewhere)
+{
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(showClass->libraryTypes.get()));
+    COMPtr<CDrawing> wide(new CDrawing);
+    wide->AddItem(Item<Line>(Point{-0.3, 0.0}, Point{0.3, 0.0}).get(), false);
+    ASSERT_TRUE(SymbolCache::Store(ORX::String("Wide batten.kssym"), static_cast<IDrawing *>(wide.get())));
+    ChooseType(1);
+    QListWidget *groups = ListOf(view->Library()->GetGroupList());
+    QListWidget *types = ListOf(view->Library()->GetFixtureList());
+    const auto texts = [](QListWidget *list) {
+        std::vector<std::string> lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines.push_back(list->item(row)->text().toStdString());
+        return lines;
+    };
+    const COMPtr<FixtureClass> cyc = PlanType("Cyc", 4);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> groups;
+        std::vector<std::string> types;
+        IFixtureClass *chosen;
+    };
+    const Case cases[] = {
+        {"a type imported",
+         [&] { showClass->libraryTypes->Append(static_cast<IFixtureClass *>(cyc.get())); },
+         {"Conventional"},
+         {"Profile", "Batten", "Cyc"},
+         triple.get()},
+        {"a type renamed",
+         [&] { single->Name().SetText(ORX::String("Spot"), true); },
+         {"Conventional"},
+         {"Spot", "Batten", "Cyc"},
+         triple.get()},
+        {"a symbol chosen for the chosen type",
+         [&] { triple->SetSymbolName(ORX::String("Wide batten.kssym")); },
+         {"Conventional"},
+         {"Spot", "Batten", "Cyc"},
+         triple.get()},
+        {"a type given another category",
+         [&] { cyc->SetCategory(ORX::String("Floods")); },
+         {"Conventional", "Floods"},
+         {"Spot", "Batten"},
+         triple.get()},
+        {"the chosen type removed",
+         [&] { showClass->libraryTypes->Remove(static_cast<IFixtureClass *>(triple.get())); },
+         {"Conventional", "Floods"},
+         {"Spot"},
+         nullptr},
+    };
+    // The preview shows the chosen type's symbol (the outline of a type without one), nothing without a type.
+    const auto previewFollows = [&](IFixtureClass *chosen) {
+        Drawing *shown = view->Library()->GetPreview()->GetDrawing();
+        if (!chosen || !shown)
+            return !chosen && !shown;
+        COMPtr<IDrawing> symbol;
+        chosen->GetSymbol(symbol.put());
+        auto *own = dynamic_cast<Drawing *>(symbol.get());
+        return !own || own->Items().empty() || shown == own;
+    };
+    for (const Case &c : cases)
+    {
+        c.change();
+        EXPECT_TRUE(RunUntil([&] {
+            return texts(groups) == c.groups && texts(types) == c.types &&
+                   Control().GetTypeToInsert() == c.chosen && previewFollows(c.chosen);
+        })) << c.name
+            << ": " << ::testing::PrintToString(texts(groups)) << " "
+            << ::testing::PrintToString(texts(types));
+        if (std::string(c.name) == "a symbol chosen for the chosen type")
+        {
+            EXPECT_EQ(dynamic_cast<IDrawing *>(view->Library()->GetPreview()->GetDrawing()),
+                      static_cast<IDrawing *>(wide.get()))
+                << c.name;
+            EXPECT_TRUE(SavePicture(view->Library()->GetWidget(), "lighting-plan-library-followed"))
+                << c.name;
+        }
+    }
+    SymbolCache::Clear();
+}
+
+// The plan closed while its Library pane's preview shows a symbol that the pane alone still holds: the chosen
+// type was given another symbol and the symbols read were let go, and the plan closes before the pane
+// follows. The preview must let go of the drawing before the pane's hold on it goes; the other order reads
+// and writes freed memory as the preview goes, which the program built with AddressSanitizer reports.
+TEST_F(LightingPlanOnScreenTest, ThePlanClosesWhileItsLibraryPaneHoldsTheLastOfTheShownSymbol)
+{
+    Drawing *shown = nullptr;
+    {
+        COMPtr<CDrawing> own(new CDrawing);
+        own->AddItem(Item<Line>(Point{-0.2, 0.2}, Point{0.2, -0.2}).get(), false);
+        ASSERT_TRUE(SymbolCache::Store(ORX::String("Own spot.kssym"), static_cast<IDrawing *>(own.get())));
+        triple->SetSymbolName(ORX::String("Own spot.kssym"));
+        ChooseType(1);
+        shown = view->Library()->GetPreview()->GetDrawing();
+        ASSERT_EQ(shown, static_cast<Drawing *>(own.get()));
+    }
+    EXPECT_TRUE(SavePicture(view->Library()->GetWidget(), "lighting-plan-library-own-symbol"));
+    triple->SetSymbolName(ORX::String());
+    SymbolCache::Clear();
+    COMPtr<IDrawing> symbol;
+    triple->GetSymbol(symbol.put());
+    EXPECT_NE(dynamic_cast<Drawing *>(symbol.get()), shown) << "the type still holds the symbol shown";
+    symbol.reset();
+    const QPointer<QWidget> pane(view->Library()->GetWidget());
+    host.reset();
+    view = nullptr;
+    EXPECT_TRUE(pane.isNull()) << "the Library pane stays after its plan closed";
+}
+
 TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesTheInsertTool)
 {
     ChooseType(0);
@@ -999,8 +1117,6 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPreviewShowsTheChosenTypesSymbolAMetr
     group->SetSymbolName(ORX::String("Grouped spot.kssym"));
     showClass->libraryTypes->Append(static_cast<IFixtureClass *>(fromDxf.get()));
     showClass->libraryTypes->Append(static_cast<IFixtureClass *>(group.get()));
-    // The pane groups the library when it is set up: grouped again, it files the two types just added.
-    view->Library()->SetGrouping(FixtureLibraryPane::kByCategory);
 
     ClickTab(LightingPlanView::kLibraryPage);
     QListWidget *groups = ListOf(view->Library()->GetGroupList());

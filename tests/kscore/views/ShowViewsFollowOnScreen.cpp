@@ -4,8 +4,9 @@
 // (typed cells, a fill down, a patch from the tool bar), a deleted fixture comes back in its place in the
 // grid's order, a position assigned on the plan (picked or typed) shows in the Fixtures view and the
 // chooser's OK with no position named changes nothing, the design view's layout and the preview's are
-// written by the show's real save and come back from the file, and the captions of the Fixtures and Patch
-// tool bars show whole. Pictures land in build/artifacts/.
+// written by the show's real save and come back from the file, the captions of the Fixtures and Patch
+// tool bars show whole, and the Fixture Library and Fixtures views follow a change of the fixture library
+// made in another window. Pictures land in build/artifacts/.
 
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
@@ -13,6 +14,7 @@
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/objects/Position.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureClass.h"
@@ -416,6 +418,69 @@ TEST_F(ShowViewsFollowTest, EachGridShowsAtOnceWhatUndoAndRedoOfAnEditMadeInItLe
         EXPECT_EQ(Cell(*grid, c.column, c.row), edited) << c.name << ", redone";
         EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-redone"));
     }
+}
+
+// A type renamed in another window (the Fixture Library dialog's "Edit Light" sheet, the tab of another open
+// show, the undo of an edit made there), imported or removed: the Fixture Library tab showed the old name, in
+// the old order, until it was shown again, and the Fixtures view the old name of the type's lights. Both show
+// the library as it is now at once, on the screen as a repaint would show it.
+TEST_F(ShowViewsFollowTest, TheLibraryTabAndTheFixturesViewFollowTheLibraryChangedInAnotherWindow)
+{
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    library->Append(static_cast<IFixtureClass *>(dimmer.get()));
+    COMPtr<IFixtureClass> zoom;
+    ASSERT_EQ(library->GetItemAs(0, IFixtureClass::iid, zoom.putVoid()), S_OK);
+    auto &renamed = static_cast<FixtureClass &>(*zoom.get());
+    const COMPtr<FixtureClass> imported = TypeNamed("Beam 7");
+    constexpr int kNameColumn = static_cast<int>(LightLibraryGrid::kFixture);
+    Open();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> names; // the library tab's rows
+    };
+    const Case cases[] = {
+        {"library-renamed",
+         [&] { renamed.Name().SetText(ORX::String("Aardvark"), true); },
+         {"Aardvark", "Dimmer", "Fresnel 1k", "Par 64"}},
+        {"library-imported",
+         [&] { library->Append(static_cast<IFixtureClass *>(imported.get())); },
+         {"Aardvark", "Beam 7", "Dimmer", "Fresnel 1k", "Par 64"}},
+        {"library-renamed-back",
+         [&] { renamed.Name().SetText(ORX::String("Zoom 15"), true); },
+         {"Beam 7", "Dimmer", "Fresnel 1k", "Par 64", "Zoom 15"}},
+        {"library-removed",
+         [&] { library->Remove(static_cast<IFixtureClass *>(imported.get())); },
+         {"Dimmer", "Fresnel 1k", "Par 64", "Zoom 15"}},
+    };
+    LightLibraryView *tab = ShowLibraryTab();
+    ASSERT_NE(tab, nullptr);
+    NKGrid::Latticor &libraryGrid = tab->Grid();
+    ASSERT_TRUE(RunUntil([&] { return libraryGrid.GetPane()->GetVisibleRows() > 5; }, 20000));
+    for (const Case &c : cases)
+    {
+        c.change();
+        EXPECT_TRUE(RunUntil([&] { return Column(libraryGrid, kNameColumn) == c.names; }))
+            << c.name << ": " << ::testing::PrintToString(Column(libraryGrid, kNameColumn));
+        EXPECT_TRUE(ShowsWhatItHolds(*libraryGrid.GetPane(), c.name));
+    }
+    EXPECT_TRUE(SavePicture(libraryGrid, "library-tab-followed"));
+
+    FixturesView *fixtures = ShowTab<FixturesView>("Fixtures");
+    ASSERT_NE(fixtures, nullptr);
+    NKGrid::Latticor &lights = fixtures->Grid();
+    ASSERT_TRUE(RunUntil([&] { return lights.GetPane()->GetVisibleRows() > 3; }, 20000));
+    const QImage before = OnScreen(*lights.GetPane());
+    dimmer->Name().SetText(ORX::String("Dimmer 2k"), true);
+    const std::vector<std::string> named(4, "Dimmer 2k: 1");
+    EXPECT_EQ(Column(lights, FixtureGridDataSource::kTypeColumn), named);
+    // The grid reads its cells as it paints them: the screen must come to show the new name by itself.
+    EXPECT_TRUE(RunUntil([&] { return OnScreen(*lights.GetPane()) != before; }))
+        << "the Fixtures view keeps the type's old name";
+    EXPECT_TRUE(ShowsWhatItHolds(*lights.GetPane(), "fixtures-type-renamed"));
+    EXPECT_TRUE(SavePicture(lights, "fixtures-type-renamed"));
 }
 
 TEST_F(ShowViewsFollowTest, ADeletedFixtureComesBackInItsPlaceInTheGridsOrderWhenUndone)

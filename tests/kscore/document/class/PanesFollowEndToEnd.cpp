@@ -1,6 +1,7 @@
 // Windows that show what changed at once, in the running program on the X server of the test run, driven
-// with xdotool as a user drives it: the Fixture Library dialog lists a type under the name its "Edit Light"
-// sheet gave it as soon as the sheet closes. Pictures are left in build/artifacts/ under panes-follow-*.png.
+// with xdotool as a user drives it: the Fixture Library dialog, and the Fixture Library view beside it, list
+// a type under the name its "Edit Light" sheet gave it as soon as a click on the sheet's OK closes it.
+// Pictures are left in build/artifacts/ under panes-follow-*.png.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
@@ -29,9 +30,11 @@ protected:
     static constexpr QPoint kPropsButton{542, 75};
     static constexpr QPoint kLightSymbol{505, 469};
     static constexpr QPoint kPaneX{1110, 192};
-    // The X field and OK of the Fixture Properties sheet, from its top left corner.
-    static constexpr QPoint kSheetX{160, 60};
-    static constexpr QPoint kSheetOk{237, 317};
+    // The X field and OK of the Fixture Properties sheet, from its top left corner. Named apart from the Edit
+    // Light sheet's OK (LibraryOnScreen's kSheetOk): under that name this sheet's OK hid the other's, and a
+    // click meant for the Edit Light sheet's OK landed beside it.
+    static constexpr QPoint kPropertiesSheetX{160, 60};
+    static constexpr QPoint kPropertiesSheetOk{237, 317};
 
     // How far a line's text reaches, in pixels from the line's left: the rightmost column with a pixel of the
     // text's middle rows unlike its row's far right end (the list's background, or its selection bar, whose
@@ -47,10 +50,16 @@ protected:
     }
 };
 
-TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGaveIt)
+// The sheet opened by a double click on the type in Setup, Fixture Library... never heard a click on its OK,
+// and the Fixture Library view kept the type's old name until it was shown again.
+TEST_F(PanesFollowEndToEnd, TheFixtureLibraryAndTheLibraryViewListATypeUnderTheNameEditLightGaveIt)
 {
     writeLibrary({"Dim"});
     start();
+    ASSERT_TRUE(enlargeShow());
+    // The Fixture Library view in a Tabbed View beside the main frame: its first row shows the type.
+    ASSERT_TRUE(openLibraryBeside("Untitled 1", "panes-follow-view")) << ReadFile(bootLog());
+    const int viewShortReach = textReach(screen(), typeCell());
     const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
     ASSERT_TRUE(groupListsAType(library, 0));
@@ -63,6 +72,8 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     picture("panes-follow-library-before");
     ASSERT_GT(shortReach, 0) << "the type list shows no type";
     ASSERT_LT(shortReach, kLongReach / 2);
+    ASSERT_GT(viewShortReach, 0) << "the library view shows no type";
+    ASSERT_LT(viewShortReach, kLongReach / 2);
 
     // A double click on the type opens its "Edit Light" sheet; a longer name is typed and OK closes it. The
     // double click is sent once: a second one sent while a loaded program is still making the first one's
@@ -75,11 +86,8 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     focusWindow("Edit Light");
     ASSERT_TRUE(clickAt(sheet, kSheetName));
     ASSERT_TRUE(typeChecked("Wide Flood Light Two Thousand"));
-    // OK is reached from the name field with the keyboard: a click on it goes unheard in this sheet when a
-    // double click opened it (while a click on its tabs is heard), which is left to be mended on its own.
-    ASSERT_TRUE(focusedKey("shift+Tab shift+Tab"));
-    picture("panes-follow-library-ok-focused");
-    ASSERT_TRUE(focusedKey("space"));
+    picture("panes-follow-library-renamed-in-sheet");
+    ASSERT_TRUE(clickAt(sheet, kSheetOk));
     const bool closed = gone("Edit Light");
     if (!closed)
         picture("panes-follow-library-sheet-stays");
@@ -90,6 +98,11 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryListsATypeUnderTheNameEditLightGave
     picture("panes-follow-library-after-edit");
     EXPECT_TRUE(shown) << "the type list keeps the old name: its line's text reaches "
                        << textReach(screen(), typeLine) << " pixels";
+    // The view beside shows it too, without being shown again.
+    const bool followed = within(10s, [&] { return textReach(screen(), typeCell()) > kLongReach; });
+    picture("panes-follow-view-after-edit");
+    EXPECT_TRUE(followed) << "the library view keeps the old name: its row's text reaches "
+                          << textReach(screen(), typeCell()) << " pixels";
     ASSERT_TRUE(clickAt(library, kLibraryClose));
     ASSERT_TRUE(gone("Fixture Library"));
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
@@ -157,10 +170,10 @@ TEST_F(PanesFollowEndToEnd, ThePlansPropertiesPaneShowsWhereTheFixtureProperties
     focusWindow("Fixture Properties");
     const QRect sheet = settled("Fixture Properties");
     picture("panes-follow-plan-sheet-shown");
-    ASSERT_TRUE(clickAt(sheet, kSheetX));
+    ASSERT_TRUE(clickAt(sheet, kPropertiesSheetX));
     ASSERT_TRUE(typeChecked("2.5"));
     picture("panes-follow-plan-sheet");
-    ASSERT_TRUE(clickAt(sheet, kSheetOk));
+    ASSERT_TRUE(clickAt(sheet, kPropertiesSheetOk));
     ASSERT_TRUE(gone("Fixture Properties"));
     settle();
     picture("panes-follow-plan-moved");

@@ -32,6 +32,8 @@ using namespace program_driver;
 
 // The colour of the "New tab" page's links.
 constexpr QRgb kLinkColour = 0xFF9696FF;
+// The ground of the plan's pane.
+constexpr QRgb kPlanGround = 0xFFFFFFE6;
 
 class PlanAndTabsProgramOnScreen : public ProgramOnScreen
 {
@@ -50,7 +52,11 @@ protected:
     // Whether the program has made its first show, as its log tells.
     bool showMade() const { return logCount("KestraneDocument::InitNew") > 0; }
 
-    // The show written, the program started on it, the show filling the frame, the Lighting Plan tab shown.
+    // The show written, the program started on it, the show filling the frame, the Lighting Plan tab shown:
+    // its pane's ground fills most of the square about the plan's point. The pane draws the plan anew on
+    // every turn of its frame timer (40 ms), and a frame of the venue costs more than that in a program built
+    // with the sanitizers, whose GUI thread then never rests: the step waits for the plan on the screen, not
+    // for the program to rest.
     void openPlan(const std::function<void(KestraneDocument &)> &fill)
     {
         const std::string path = shows.file("plan.ksshow");
@@ -59,7 +65,13 @@ protected:
         start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
         ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
         ASSERT_TRUE(click(kPlanTabX, kTabStripY));
-        ASSERT_TRUE(settle());
+        const QRect around(geometry["X"] + kPlanX - 50, geometry["Y"] + kPlanY - 50, 100, 100);
+        const auto planShown = [&] {
+            return countPixels(screen(), around, [](QRgb p) { return p == kPlanGround; }) > 100 * 100 / 2;
+        };
+        const bool shown = within(60s, planShown);
+        picture("plan-far-out-opened");
+        ASSERT_TRUE(shown) << "the Lighting Plan tab does not show the plan";
     }
 
     // The pane's menu at the plan's point, the keys that choose its entry; once the program has rested.
