@@ -164,6 +164,19 @@ protected:
             }
         return {};
     }
+    // The box once it stands where it stays: a box too tall for the screen is laid out again and centred
+    // over its owner after it first shows, which a slow program (a sanitized one) shows as two places.
+    QRect steadyBox() const
+    {
+        QRect box;
+        within(30s, [&] {
+            const QRect first = messageBox();
+            std::this_thread::sleep_for(300ms);
+            box = messageBox();
+            return !box.isEmpty() && box == first;
+        });
+        return box;
+    }
     // The pointer's click where the box has its OK; whether the box went. A click that came before the
     // program took it is given again (a loaded machine).
     bool clickOk(const QRect &box, const BoxParts &parts)
@@ -208,7 +221,7 @@ TEST_F(MacroMessageEndToEnd, AMessageStepShowsItsTextAsTypedInABoxThatKeepsToThe
     ASSERT_TRUE(clickMenu(kShowTitle));
     ASSERT_TRUE(key("Down Return"));
     QRect box;
-    ASSERT_TRUE(within(30s, [&] { return !(box = messageBox()).isEmpty(); })) << ReadFile(bootLog());
+    ASSERT_FALSE((box = steadyBox()).isEmpty()) << ReadFile(bootLog());
     settle();
     QImage shot = screen();
     picture("macro-message-tagged");
@@ -229,7 +242,7 @@ TEST_F(MacroMessageEndToEnd, AMessageStepShowsItsTextAsTypedInABoxThatKeepsToThe
     ASSERT_TRUE(clickOk(box, parts)) << "the first box's OK";
 
     // The second box, of eighty lines, stands on the screen, OK and all.
-    ASSERT_TRUE(within(30s, [&] { return !(box = messageBox()).isEmpty(); })) << ReadFile(bootLog());
+    ASSERT_FALSE((box = steadyBox()).isEmpty()) << ReadFile(bootLog());
     settle();
     picture("macro-message-eighty-lines");
     const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
