@@ -120,15 +120,27 @@ protected:
             keys += " Down";
         return key(keys + " Return");
     }
-    // The text typed into the field that has the keyboard, each line break a Return, as a user types it
-    // (xdotool types a carriage return as Return, and nothing for a line feed). What arrived is read from the
-    // box that shows it.
+    // The text typed into the field that has the keyboard, each line break the Return key, as a user types
+    // it. Each line is typed and Return pressed on its own: xdotool types a line break character by binding
+    // it to a spare key for the moment, and a program that reads that key before it has heard of the binding
+    // takes nothing (the first line break of a text went missing that way). What arrived is read from the box
+    // that shows it.
     bool typeLines(const std::string &text)
     {
-        std::string keys = text;
-        std::replace(keys.begin(), keys.end(), '\n', '\r');
         releaseModifiers();
-        return type(keys);
+        for (std::size_t from = 0;;)
+        {
+            const std::size_t end = text.find('\n', from);
+            const std::string line =
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            if (!line.empty() && !type(line))
+                return false;
+            if (end == std::string::npos)
+                return true;
+            if (!focusedKey("Return"))
+                return false;
+            from = end + 1;
+        }
     }
     // Tools, Macros, Message...: the text typed into the dialog's field, and its OK clicked (the field takes
     // Return as a line break, as a user types one).

@@ -337,16 +337,13 @@ TEST_F(PlanAndTabsProgramOnScreen, ALineWhoseEndsLieFarOutShowsWhereItCrossesThe
 // with a box titled "Print" and writes no file, neither print.pdf nor another.
 TEST_F(PlanAndTabsProgramOnScreen, APlanTooWideToPrintAtItsScaleIsRefusedAndNothingIsWritten)
 {
-    const std::string path = shows.file("wide.ksshow");
-    writeShow(path, [](KestraneDocument &show) {
+    openPlan([](KestraneDocument &show) {
         show.Drawing()->SetScale(DrawingScale::OfKind(7));
         COMPtr<DrawingItem> line(new Line(Point{0.0, 0.5}, Point{1e12, 0.5}));
         show.Drawing()->AddItem(line.get(), false);
     });
-    start({path}, {"CUPS_SERVER=" + runtime.file("no-printing-system")});
-    ASSERT_TRUE(enlargeShow()) << ReadFile(bootLog());
-    ASSERT_TRUE(click(kPlanTabX, kTabStripY));
-    ASSERT_TRUE(settle());
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(key("ctrl+p"));
     ASSERT_TRUE(within(20s, [] { return visibleNamed("Print") == 1; })) << ReadFile(bootLog());
     picture("plan-print-refused");
