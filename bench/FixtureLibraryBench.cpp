@@ -11,8 +11,9 @@
 //   and painted.
 // BM_LibraryDialogRegroup: the dialog's grouping changed from category to manufacturer.
 // BM_LibraryDialogGroupClick: a category clicked in the dialog, its types (an eighth of the library) listed.
-// BM_LibraryTabOpen: the Fixture Library tab of a show made and shown.
-// BM_PlanLibraryOpen, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and shown; the
+// BM_ViewOpen<LightLibraryView>: the Fixture Library tab of a show made and shown.
+// BM_ViewOpen<LightingPlanView>, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and
+// shown; the
 //   pane's grouping changed.
 //
 // What a Release build must hold at 40,000 types: a change on disk within 5 s; each window opened and
@@ -396,14 +397,16 @@ template <class View> View *OpenView(ShowOfLibrary &open)
     return view;
 }
 
-void BM_LibraryTabOpen(benchmark::State &state)
+// A view of the show opened over the library: the Fixture Library tab, the lighting plan with its Library
+// pane.
+template <class View> void BM_ViewOpen(benchmark::State &state)
 {
     for (auto _ : state)
     {
         state.PauseTiming();
         auto open = std::make_unique<ShowOfLibrary>(state.range(0));
         state.ResumeTiming();
-        if (!open->show || !OpenView<LightLibraryView>(*open))
+        if (!open->show || !OpenView<View>(*open))
             state.SkipWithError("the view was not made");
         state.PauseTiming();
         open.reset();
@@ -411,24 +414,8 @@ void BM_LibraryTabOpen(benchmark::State &state)
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LibraryTabOpen)->Apply(Sizes);
-
-void BM_PlanLibraryOpen(benchmark::State &state)
-{
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        auto open = std::make_unique<ShowOfLibrary>(state.range(0));
-        state.ResumeTiming();
-        if (!open->show || !OpenView<LightingPlanView>(*open))
-            state.SkipWithError("the view was not made");
-        state.PauseTiming();
-        open.reset();
-        state.ResumeTiming();
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_PlanLibraryOpen)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_ViewOpen, LightLibraryView)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_ViewOpen, LightingPlanView)->Apply(Sizes);
 
 void BM_PlanLibraryRegroup(benchmark::State &state)
 {
