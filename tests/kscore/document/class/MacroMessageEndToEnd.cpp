@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,26 +122,37 @@ protected:
         return key(keys + " Return");
     }
     // The text typed into the field that has the keyboard, each line break the Return key, as a user types
-    // it. Each line is typed and Return pressed on its own: xdotool types a line break character by binding
-    // it to a spare key for the moment, and a program that reads that key before it has heard of the binding
-    // takes nothing (the first line break of a text went missing that way). What arrived is read from the box
-    // that shows it.
+    // it, and read back from the field (Ctrl+A and Ctrl+C put it on the clipboard). Each line is typed and
+    // Return pressed on its own: xdotool types a line break character by binding it to a spare key for the
+    // moment, which a program may read before it has heard of the binding. On a loaded machine with no
+    // window manager a key can still go astray (a Return went missing so on two cores), so the whole text
+    // is typed again over what the field holds (3 attempts), and what arrived before is told.
     bool typeLines(const std::string &text)
     {
-        releaseModifiers();
-        for (std::size_t from = 0;;)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const std::size_t end = text.find('\n', from);
-            const std::string line =
-                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-            if (!line.empty() && !type(line))
+            releaseModifiers();
+            if (attempt > 0 && !focusedKey("ctrl+a"))
                 return false;
-            if (end == std::string::npos)
+            for (std::size_t from = 0;;)
+            {
+                const std::size_t end = text.find('\n', from);
+                const std::string line =
+                    text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+                if (!line.empty() && !type(line))
+                    return false;
+                if (end == std::string::npos)
+                    break;
+                if (!focusedKey("Return"))
+                    return false;
+                from = end + 1;
+            }
+            if (fieldHolds(text))
                 return true;
-            if (!focusedKey("Return"))
-                return false;
-            from = end + 1;
+            std::cerr << "typed again over: " << QGuiApplication::clipboard()->text().left(80).toStdString()
+                      << "\n";
         }
+        return false;
     }
     // Tools, Macros, Message...: the text typed into the dialog's field, and its OK clicked (the field takes
     // Return as a line break, as a user types one).
@@ -148,11 +160,8 @@ protected:
     {
         if (!macroCommand(1) || !windowShows("Macro Message", 300))
             return false;
-        // The field holds the text as typed, each Return a line break (Ctrl+A and Ctrl+C in the field put it
-        // on the clipboard).
-        if (!typeLines(text))
-            return false;
-        EXPECT_TRUE(fieldHolds(text)) << QGuiApplication::clipboard()->text().toStdString();
+        // The field holds the text as typed, each Return a line break.
+        EXPECT_TRUE(typeLines(text)) << QGuiApplication::clipboard()->text().toStdString();
         const QRect dialog = windowRect("Macro Message");
         const QPoint ok(dialog.x() + dialog.width() * kMessageOk.x() / kMessageDialog.width(),
                         dialog.y() + dialog.height() * kMessageOk.y() / kMessageDialog.height());
