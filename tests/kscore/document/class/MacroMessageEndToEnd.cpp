@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,37 +121,23 @@ protected:
         return key(keys + " Return");
     }
     // The text typed into the field that has the keyboard, each line break the Return key, as a user types
-    // it, and read back from the field (Ctrl+A and Ctrl+C put it on the clipboard). Each line is typed and
-    // Return pressed on its own: xdotool types a line break character by binding it to a spare key for the
-    // moment, which a program may read before it has heard of the binding. On a loaded machine with no
-    // window manager a key can still go astray (a Return went missing so on two cores), so the whole text
-    // is typed again over what the field holds (3 attempts), and what arrived before is told.
+    // it: each line typed and Return pressed on its own. What arrived is read from the box that shows it.
     bool typeLines(const std::string &text)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
+        releaseModifiers();
+        for (std::size_t from = 0;;)
         {
-            releaseModifiers();
-            if (attempt > 0 && !focusedKey("ctrl+a"))
+            const std::size_t end = text.find('\n', from);
+            const std::string line =
+                text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            if (!line.empty() && !type(line))
                 return false;
-            for (std::size_t from = 0;;)
-            {
-                const std::size_t end = text.find('\n', from);
-                const std::string line =
-                    text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-                if (!line.empty() && !type(line))
-                    return false;
-                if (end == std::string::npos)
-                    break;
-                if (!focusedKey("Return"))
-                    return false;
-                from = end + 1;
-            }
-            if (fieldHolds(text))
+            if (end == std::string::npos)
                 return true;
-            std::cerr << "typed again over: " << QGuiApplication::clipboard()->text().left(80).toStdString()
-                      << "\n";
+            if (!focusedKey("Return"))
+                return false;
+            from = end + 1;
         }
-        return false;
     }
     // Tools, Macros, Message...: the text typed into the dialog's field, and its OK clicked (the field takes
     // Return as a line break, as a user types one).
@@ -160,8 +145,11 @@ protected:
     {
         if (!macroCommand(1) || !windowShows("Macro Message", 300))
             return false;
-        // The field holds the text as typed, each Return a line break.
-        EXPECT_TRUE(typeLines(text)) << QGuiApplication::clipboard()->text().toStdString();
+        // The field holds the text as typed, each Return a line break (Ctrl+A and Ctrl+C in the field put it
+        // on the clipboard).
+        if (!typeLines(text))
+            return false;
+        EXPECT_TRUE(fieldHolds(text)) << QGuiApplication::clipboard()->text().toStdString();
         const QRect dialog = windowRect("Macro Message");
         const QPoint ok(dialog.x() + dialog.width() * kMessageOk.x() / kMessageDialog.width(),
                         dialog.y() + dialog.height() * kMessageOk.y() / kMessageDialog.height());

@@ -198,6 +198,12 @@ bool ProgramOnScreen::settle(std::chrono::milliseconds limit) const
 bool ProgramOnScreen::key(const std::string &keys)
 {
     const bool ok = run("xdotool key --window " + window + " --clearmodifiers " + keys).ok;
+    // xdotool goes through the X server only while the window it was given has the focus. A key whose press
+    // opened a dialog, which took the focus, has its release sent past the server, straight to the main
+    // window: the server still holds the key down and swallows its next press (the first Return typed in
+    // the dialog). Each key is released through the server once more; a release of a key not down is
+    // dropped there.
+    run("xdotool keyup " + keys);
     settle();
     return ok;
 }
