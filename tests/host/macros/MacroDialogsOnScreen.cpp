@@ -564,7 +564,9 @@ TEST_F(MacroDialogsOnScreen, MessageStepIconIsChosenByClicksAndArrowKeysThroughT
             for (int id : c.clicks)
                 ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(id))) << c.name;
             if (*c.keys)
+            {
                 ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            }
             EXPECT_TRUE(RunUntil([&] { return dialog.IsDlgButtonChecked(c.checked) == BST_CHECKED; }))
                 << c.name;
             for (int radio : {WarningRadio, InformationRadio, StopRadio})

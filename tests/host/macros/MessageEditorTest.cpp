@@ -212,7 +212,9 @@ TEST_F(MessageEditorTest, StandardMessagesDescribeThemselvesThroughTheRegistered
     if (FAILED(factory->GetClassObject(ZafClass::MessageEditor, IStandardMsgEditor::iid,
                                        registered.putVoid())) ||
         !registered)
+    {
         ASSERT_EQ(RegisterMessageEditor(factory, registered.put()), S_OK);
+    }
     COMPtr<IStandardMsgEditor> second;
     EXPECT_EQ(RegisterMessageEditor(factory, second.put()), E_FAIL);
     EXPECT_EQ(second.get(), nullptr);

@@ -401,10 +401,14 @@ TEST_F(ChannelPropertiesTest, StepButtonsMoveOneStepOrSixteenWithShift)
     for (const Case &c : cases)
     {
         if (c.shift)
+        {
             ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "shift"}), 0) << c.name;
+        }
         ClickButton(page, c.button);
         if (c.shift)
+        {
             ASSERT_EQ(QProcess::execute("xdotool", {"keyup", "shift"}), 0) << c.name;
+        }
         EXPECT_EQ(static_cast<LONG>(page.Pad().Horizontal()->Raw()), c.pan) << c.name;
         EXPECT_EQ(static_cast<LONG>(page.Pad().Vertical()->Raw()), c.tilt) << c.name;
         EXPECT_EQ(page.GetDlgItemText(PositionPageId::PanEdit).narrow(), std::to_string(c.pan)) << c.name;
@@ -863,7 +867,9 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
         const Seen seen = onStage();
         // Undone, a recall leaves the light where it stood before it.
         if (std::string(c.name).find("Undo of") == std::string::npos)
+        {
             ASSERT_FALSE(seen == before) << c.name << ": the light did not move";
+        }
         if (c.tick)
         {
             Tick();
@@ -897,7 +903,9 @@ TEST_F(ChannelPropertiesTest, EveryPageFollowsAChangeMadeElsewhereAndStepsOnFrom
         const Seen after = onStage();
         const auto expectStepped = [&](DWORD now, DWORD wanted, bool moved, const char *what) {
             if (moved || !c.playing)
+            {
                 EXPECT_EQ(now, wanted) << c.name << ": " << what << " after the step";
+            }
         };
         expectStepped(after.intensity, stepped.intensity, stepped.intensity != seen.intensity, "intensity");
         expectStepped(after.pan, stepped.pan, stepped.pan != seen.pan, "pan");

@@ -135,7 +135,9 @@ TEST_F(ChannelTestDialogTest, MovesBringEachChannelUpAloneAtTheTestLevel)
             }
             EXPECT_EQ(dialog.GetDlgItemText(ChannelTestId::Channel).narrow(), c.shown) << c.name;
             if (c.steps.size() == 1 && c.steps[0].button == ChannelTestId::Next)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "ChannelTestDialog.png"));
+            }
             ClickButton(dialog, IDCANCEL);
         });
         RunChannelTestDialog(&owner, show);

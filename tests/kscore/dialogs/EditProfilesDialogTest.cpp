@@ -171,7 +171,9 @@ TEST_F(EditProfilesTest, ClicksSetPointsDragsClampAndCancelLeavesTheShowAsItWas)
             EXPECT_FALSE(script.PopupMenus()[1].GetItems().at(0).IsEnabled()) << "the first point stays";
             EXPECT_EQ(script.PopupMenus()[1].GetItems().at(0).text.narrow(), "Remove");
             if (closeWith == IDOK)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "EditProfilesDialog.png"));
+            }
             ClickButton(dialog, closeWith);
         });
         RunCommand();

@@ -304,7 +304,9 @@ TEST_F(FixtureLibraryDlgTest, RemoveTakesTheSelectedTypeOutAndNewAddsATypeOfTheC
             EXPECT_EQ(kind.GetWidget()->windowTitle().toStdString(), "New Fixture Type");
             TickBox(kind, c.kind);
             if (c.compartments)
+            {
                 ASSERT_TRUE(TypeInto(kind, NewFixtureId::Compartments, c.compartments));
+            }
             ClickButton(kind, IDOK);
         });
         script.WorkDialog([&c](TDialog &sheet) {
@@ -363,7 +365,9 @@ TEST_F(FixtureLibraryDlgTest, RemovingATypeLightsUseAsksFirstAndNoKeepsIt)
         EXPECT_EQ(LibraryItems(library.get()), c.left) << c.what;
         ASSERT_EQ(script.MessageBoxes().size(), asked + (c.answer ? 1 : 0)) << c.what;
         if (c.answer == IDNO)
+        {
             EXPECT_TRUE(SavePicture(dialog, "fixture-library-used-type-kept.png"));
+        }
         if (!c.answer)
             continue;
         EXPECT_EQ(script.MessageBoxes().back().caption.narrow(), "Kestrane") << c.what;
@@ -432,7 +436,9 @@ TEST_F(FixturePalleteDlgTest, AddPutsTheFixturesOnTheChannelAndMovesTheChannelOn
         EXPECT_EQ(dialog.GetSelected(), face(charlie)) << c.name;
         EXPECT_EQ(dialog.IsDlgButtonChecked(LibraryId::Patch), BST_UNCHECKED) << c.name;
         if (!c.patch)
+        {
             EXPECT_TRUE(SavePicture(dialog, "fixture-pallete.png"));
+        }
     }
 }
 
@@ -549,7 +555,9 @@ TEST_F(FixturePalleteDlgTest, TheModalPalleteAnswersTheTypeChosenWhenAddClosesIt
             EXPECT_EQ(palette.GetDlgItemText(LibraryId::Add).narrow(), "Change") << c.name;
             ASSERT_TRUE(ClickLine(palette, LibraryId::Groups, 2)) << c.name;
             if (c.line >= 0)
+            {
                 ASSERT_TRUE(ClickLine(palette, LibraryId::Types, c.line)) << c.name;
+            }
             ClickButton(palette, c.add ? LibraryId::Add : IDCANCEL);
         });
         const COMPtr<IFixtureClass> chosen = RunFixturePalleteDlg(&owner, ORX::String("Change"), false,
@@ -689,7 +697,9 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
             runModal(sheet, [&] {
                 ASSERT_TRUE(TypeInto(PageOf(sheet, 0), FixtureTypeId::Name, "Renamed")) << c.name;
                 if (c.button == IDOK)
+                {
                     EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor-clicked.png"));
+                }
                 ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(c.button))) << c.name;
                 sheetEnded = RunUntil([&] { return sheet.IsModalEnded(); }, 20000);
             });

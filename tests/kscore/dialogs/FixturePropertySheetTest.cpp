@@ -118,7 +118,9 @@ TEST_F(FixturePropertySheetTest, OneLightsSheetWritesOnOkWithoutAnUndoStepAndRea
             EXPECT_EQ(details.GetDlgItemText(LightId::LightName).narrow(), "Par 1") << c.name;
             ASSERT_TRUE(TypeInto(details, LightId::LightName, "Spot")) << c.name;
             if (c.dimmer)
+            {
                 ASSERT_TRUE(TypeInto(details, LightId::Dimmer, c.dimmer)) << c.name;
+            }
             if (c.invertPan)
             {
                 ASSERT_TRUE(ClickSheetTab(sheet, 1)) << c.name;
@@ -127,7 +129,9 @@ TEST_F(FixturePropertySheetTest, OneLightsSheetWritesOnOkWithoutAnUndoStepAndRea
             if (c.refused)
                 script.AnswerMessageBox(IDOK);
             if (c.invertPan && c.button == IDOK && !c.refused)
+            {
                 EXPECT_TRUE(SavePicture(sheet, "fixture-properties.png"));
+            }
             ClickButton(sheet, c.button);
             if (c.refused)
             {

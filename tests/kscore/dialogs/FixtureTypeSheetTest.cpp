@@ -186,7 +186,9 @@ TEST_F(FixtureTypeSheetTest, OkWritesWhatWasTypedAndCancelLeavesTheTypeAsItWas)
             ASSERT_TRUE(TypeInto(details, TypeId::Beam2, "33")) << c.name;
             ASSERT_TRUE(LeaveField()) << c.name;
             if (c.button == IDOK)
+            {
                 EXPECT_TRUE(SavePicture(sheet, "fixture-type-editor.png"));
+            }
             ClickButton(sheet, c.button);
         });
         RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
@@ -337,7 +339,9 @@ TEST_F(FixtureTypeSheetTest, AChosenSymbolOrPictureKeepsOnlyABareFileName)
                 script.AnswerMessageBox(IDOK);
             ClickButton(page, c.button);
             if (!c.refused)
+            {
                 EXPECT_NE(ShownText(page, TypeId::SymbolName).find(c.file), std::string::npos) << c.name;
+            }
             ClickButton(sheet, IDOK);
         });
         RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
@@ -893,7 +897,9 @@ TEST_F(FixtureTypeSheetTest, AnEditedSymbolIsASymbolFileThatTheNextStartFindsAga
     EXPECT_EQ(written, std::vector<std::string>{"Kestrane/LX Symbols/spot.kssym"});
     const std::string file = symbols + "spot.kssym";
     if (HaveGsf())
+    {
         EXPECT_EQ(GsfList(file), (std::map<std::string, char>{{"drawing", 'f'}}));
+    }
 
     // The library as the program saves it, read at the next start with the cache empty.
     TempDir saved("symbol-library");

@@ -154,7 +154,9 @@ protected:
             EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty())
                 << "the show's own macro waits for OK";
             if (button == IDOK)
+            {
                 EXPECT_TRUE(SavePicture(sheet, "preferences-keys.png"));
+            }
             ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(button)));
             ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
         });

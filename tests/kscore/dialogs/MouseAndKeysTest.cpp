@@ -118,7 +118,9 @@ TEST_F(MouseAndKeysTest, NewFixtureTypeMakesTheKindCheckedByClicksOrArrowKeys)
             ASSERT_TRUE(RunUntil([&] { return dialog.IsDlgButtonChecked(c.clicks.back()) == BST_CHECKED; }))
                 << c.name;
             if (*c.keys)
+            {
                 ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            }
             EXPECT_TRUE(RunUntil([&] { return dialog.IsDlgButtonChecked(c.checked) == BST_CHECKED; }))
                 << c.name;
             for (int id : {Plain, Multi, Intelligent})
@@ -258,7 +260,9 @@ TEST_F(FixturePropertiesEscapeTest, EscapeInEitherPageLeavesTheLightNamedAndPatc
         script.WorkDialog([&](TDialog &sheet) {
             ASSERT_TRUE(ShowAndActivate(sheet));
             if (c.page > 0)
+            {
                 ASSERT_TRUE(ClickTab(sheet, c.page)) << c.name;
+            }
             TPropertyPage &page = PageOf(sheet, c.page);
             if (c.page == 0)
                 ASSERT_TRUE(ClickInto(page, c.control)) << c.name;

@@ -243,7 +243,9 @@ TEST_F(MoverCalibrationTest, CornersGiveZeroAndFullAndOneUndoRestoresEveryLight)
                 ClickButton(dialog, step.button);
             }
             if (&c == &cases[0])
+            {
                 EXPECT_TRUE(SavePicture(dialog, "CalibrateMover.png"));
+            }
             ClickButton(dialog, c.lightOk ? IDOK : IDCANCEL);
         });
         OpenFromCommand();

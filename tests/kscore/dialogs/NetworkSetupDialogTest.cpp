@@ -212,11 +212,17 @@ TEST_F(NetworkSetupTest, TheServerRunsWhereTheDialogSaysAndTheBeaconAnnouncesIt)
             if (c.clickBox)
                 ClickBox(dialog, NetworkSetupId::Available);
             if (c.typedPort)
+            {
                 ASSERT_TRUE(TypeInto(dialog, NetworkSetupId::Port, c.typedPort->c_str())) << c.name;
+            }
             if (c.typedName)
+            {
                 ASSERT_TRUE(TypeInto(dialog, NetworkSetupId::Name, c.typedName)) << c.name;
+            }
             if (c.button == IDOK && c.typedPort)
+            {
                 EXPECT_TRUE(SavePicture(dialog, "NetworkSetupDialog.png"));
+            }
             ClickButton(dialog, c.button);
         });
         RunCommand();

@@ -682,7 +682,9 @@ TEST_F(ShowCommandsTest, TheSetProfileMessageGivesTheSelectedChannelsTheLastChos
         history->GetUndoName(&undoName);
         EXPECT_EQ(history->CanUndo() == S_OK, step.newUndoStep) << step.name;
         if (step.newUndoStep)
+        {
             EXPECT_EQ(undoName.narrow(), "Change Channel/Attribute profiles") << step.name;
+        }
     }
 }
 

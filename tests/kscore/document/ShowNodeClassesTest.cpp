@@ -208,10 +208,14 @@ TEST_F(ShowNodeClassesTest, EveryObjectIsANodeOfItsClassWithItsTextAndTheViewTha
         EXPECT_EQ(textOf(node.get()), c.text);
         EXPECT_EQ(viewOf(node.get()), c.view) << c.text;
         if (c.children)
+        {
             EXPECT_EQ(node->GetChildCount(), c.children) << c.text;
+        }
         // An empty submaster stands for no object.
         if (c.classId != 0x80130009)
+        {
             EXPECT_TRUE(node->GetObject()) << c.text;
+        }
     }
 }
 
@@ -319,7 +323,9 @@ TEST_F(ShowNodeClassesTest, MenuEntriesAddAndCopyTheShowsObjects)
             name = text.narrow();
         }
         if (!c.name.empty())
+        {
             EXPECT_EQ(name, c.name) << c.entry;
+        }
         if (c.undoable)
         {
             history->Undo();

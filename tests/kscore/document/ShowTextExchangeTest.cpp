@@ -226,7 +226,9 @@ TEST_F(ShowTextExchangeTest, TheReaderTakesTheFormatsOfNumbersAndTimes)
         std::vector<VardelleCue> cues;
         EXPECT_EQ(ReadVardelleText(in, cues), c.result) << c.name;
         if (c.result == VardelleReadResult::Read)
+        {
             EXPECT_EQ(cues, c.cues) << c.name;
+        }
     }
 }
 

@@ -373,7 +373,9 @@ TEST_F(AutoFadeTest, TheLowestFreeSlotIsTakenWhateverOrderSlotsWereFreedIn)
         // Back to 0 to 3000 taken for the next case.
         for (DWORD i : taken)
             if (i > 3000)
+            {
                 ASSERT_EQ(pool->Free(i, 0), S_OK);
+            }
     }
 }
 

@@ -227,11 +227,17 @@ TEST_F(PeriodicStepSourceRecordTest, ThePeriodIsStoredAsADoubleAndReadWithinItsL
         COMPtr<PeriodicStepSource> read =
             PeriodicStepSource::Create(ORX::String("Periodic 4"), nullptr, 1500, 0x80000003);
         if (c.result == S_FALSE)
+        {
             EXPECT_THROW(LoadInto(*read.get(), c.data), NeedAppUpdate) << c.name;
+        }
         else if (c.result == S_OK)
+        {
             EXPECT_EQ(LoadInto(*read.get(), c.data), S_OK) << c.name;
+        }
         else
+        {
             EXPECT_TRUE(FAILED(LoadInto(*read.get(), c.data))) << c.name;
+        }
         EXPECT_EQ(read->PeriodMs(), c.period) << c.name;
         EXPECT_EQ(read->Execute(), c.period) << c.name << ": the next execution waits the period read";
         read->ReleaseReferences();

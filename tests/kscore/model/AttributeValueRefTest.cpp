@@ -164,7 +164,9 @@ TEST(AttributeValueRef, LevelAndRawTextsOfEveryWidth)
         BYTE bytes[4] = {0x4D, 0x4D, 0x4D, 0x4D};
         AttributeValueRef value(c.width, bytes);
         if (IsWidthCode(c.width))
+        {
             ASSERT_EQ(value.SetRaw(c.stored), c.stored) << "width " << c.width << " value " << c.stored;
+        }
         EXPECT_EQ(value.GetRaw(), IsWidthCode(c.width) ? c.stored : 0u)
             << "width " << c.width << " value " << c.stored;
         EXPECT_EQ(value.LevelText().narrow(), c.level) << "width " << c.width << " value " << c.stored;
@@ -203,7 +205,9 @@ TEST(AttributeValueRef, EveryEightAndSixteenBitValueReadsItsRoundedPercentage)
                 << "width " << c.width << " value " << v;
             ASSERT_EQ(value.RawText().narrow(), std::to_string(v)) << "width " << c.width << " value " << v;
             if (c.width == kImpl8)
+            {
                 ASSERT_STREQ(LevelText(static_cast<BYTE>(v)), text.c_str()) << "level " << v;
+            }
             changes += text != before;
             before = text;
         }

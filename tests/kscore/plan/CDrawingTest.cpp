@@ -72,7 +72,9 @@ TEST(CDrawingTest, ThroughTheInterfaceASymbolCopiesAndThePlanRefusesWithoutClaim
         EXPECT_NE(clone.get(), c.drawing) << c.name;
         EXPECT_EQ(static_cast<bool>(clone), SUCCEEDED(c.clone)) << c.name << ": a pointer with the answer";
         if (auto *drawing = dynamic_cast<Drawing *>(clone.get()))
+        {
             EXPECT_EQ(drawing->Items().size(), c.cloneItems) << c.name;
+        }
         EXPECT_EQ(c.drawing->Clone(nullptr), E_POINTER) << c.name;
         EXPECT_EQ(c.drawing->CopyFrom(static_cast<IDrawing *>(symbol.get())), c.copyFromSymbol) << c.name;
         EXPECT_EQ(dynamic_cast<Drawing *>(c.drawing)->Items().size(), c.itemsAfterCopy) << c.name;

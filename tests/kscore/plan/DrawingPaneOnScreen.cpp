@@ -357,7 +357,9 @@ TEST_F(DrawingPaneTest, DensePageBoundariesAreThinnedAndALineToAFarPointKeepsIts
         for (std::size_t i = 1; i < columns.size(); ++i)
             EXPECT_GE(columns[i] - columns[i - 1], 10) << c.name << " at " << columns[i];
         if (c.cellPixels >= 10.0)
+        {
             EXPECT_NEAR(columns[1] - columns[0], c.cellPixels, 1.0) << c.name;
+        }
         SavePicture(shown, "plan-pane-thinned-pages");
     }
 

@@ -133,7 +133,9 @@ TEST(DrawingPrintoutTiling, AnAreaOfMorePagesThanAPrintoutMayHaveHasNoneAndSaysH
         else
             EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.name << ": " << refusal;
         if (c.pages == 0 && std::string(c.name) != "an empty plan")
+        {
             EXPECT_NE(refusal.find("At 1:50"), std::string::npos) << c.name << ": " << refusal;
+        }
     }
 }
 

@@ -240,7 +240,9 @@ TEST_F(PlanToolsTest, ALineTakesTwoClicksAsOneStepAndShiftSnapsItsDirection)
         Move(Where(c.second), c.keys);
         pane->RepaintNow();
         if (c.keys == Qt::NoModifier)
+        {
             EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-tool-line-placing"));
+        }
         QTest::mouseClick(Widget(), Qt::LeftButton, c.keys, Where(c.second));
         ASSERT_EQ(plan.Items().size(), items + 1) << c.name;
         EXPECT_EQ(history->done.size(), steps + 1) << c.name;
@@ -302,7 +304,9 @@ TEST_F(PlanToolsTest, TheSelectionToolDragsFromThreePixelsAsOneMoveStep)
         Drag(grip, grip + c.by);
         ASSERT_EQ(history->done.size(), steps + c.steps) << c.name;
         if (c.steps)
+        {
             EXPECT_EQ(history->Names().back(), "Move items") << c.name;
+        }
         EXPECT_NEAR(first->Position().x - firstAt.x, c.firstMoved.x, 1e-9) << c.name;
         EXPECT_NEAR(first->Position().y - firstAt.y, c.firstMoved.y, 1e-9) << c.name;
         EXPECT_NEAR(second->Position().x - secondAt.x, c.secondMoved.x, 1e-9) << c.name;
@@ -1196,11 +1200,13 @@ TEST_F(PlanToolsByUserTest, AScaffoldPipeIsPickedByALeftClickOnItsLineOrByARubbe
             ASSERT_TRUE(MoveThroughServer(widget, at)) << c.name;
             ASSERT_TRUE(ClickThroughServer(widget, at)) << c.name;
             if (i + 1 < c.clicks.size())
+            {
                 ASSERT_TRUE(RunUntil([&] {
                     return static_cast<SelectionTool *>(pane->GetActiveTool())->GetState() ==
                            SelectionTool::kBand;
                 })) << c.name
                     << ": the band opened";
+            }
         }
         EXPECT_TRUE(RunUntil([&] { return c.picked->IsSelected(); })) << c.name;
         EXPECT_EQ(plan.CountSelected(), 1u) << c.name;
@@ -1306,7 +1312,9 @@ TEST_F(PlanToolsByUserTest, AMenuThatOpensEndsEachToolsInteractionAndItsScrollin
         ASSERT_TRUE(MoveThroughServer(widget, Where(c.press))) << c.name;
         ASSERT_TRUE(PressButtonThroughServer(1)) << c.name;
         if (!c.hold)
+        {
             ASSERT_TRUE(ReleaseButtonThroughServer(1)) << c.name;
+        }
         ASSERT_TRUE(RunUntil([&] { return pane->IsToolEngaged(); })) << c.name;
         // Held above the pane, the pointer scrolls it: the interaction runs.
         const QPoint start = position();
@@ -1324,7 +1332,9 @@ TEST_F(PlanToolsByUserTest, AMenuThatOpensEndsEachToolsInteractionAndItsScrollin
             << c.name;
         timer.stop();
         if (c.hold)
+        {
             ASSERT_TRUE(ReleaseButtonThroughServer(1)) << c.name;
+        }
         EXPECT_EQ(watch.last, watch.first) << c.name << ": the plan scrolled under the open menu";
         EXPECT_FALSE(watch.engaged) << c.name;
         EXPECT_FALSE(watch.captured) << c.name;
@@ -1334,11 +1344,17 @@ TEST_F(PlanToolsByUserTest, AMenuThatOpensEndsEachToolsInteractionAndItsScrollin
         EXPECT_EQ(drawn->Point2(), (Point{1.0, 1.0})) << c.name;
         EXPECT_EQ(canvas->GetScale(), scale) << c.name;
         if (auto *selection = dynamic_cast<SelectionTool *>(pane->GetActiveTool()))
+        {
             EXPECT_EQ(selection->GetState(), SelectionTool::kIdle) << c.name;
+        }
         if (auto *placing = dynamic_cast<SimpleItemTool *>(pane->GetActiveTool()))
+        {
             EXPECT_EQ(placing->PendingItem(), nullptr) << c.name;
+        }
         if (auto *band = dynamic_cast<XORRectangleTool *>(pane->GetActiveTool()))
+        {
             EXPECT_FALSE(band->IsStarted()) << c.name;
+        }
         ASSERT_TRUE(MoveThroughServer(widget, widget->rect().center())) << c.name;
         control->GoTo({0.0, 0.0});
     }

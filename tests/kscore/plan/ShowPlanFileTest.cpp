@@ -123,7 +123,9 @@ TEST_F(ShowPlanFileTest, AnImportedDrawingSavesAndOpensAndItsUndoAndRedoSaveAsTh
     {
         SCOPED_TRACE(c.name);
         if (c.step)
+        {
             ASSERT_EQ((history.get()->*c.step)(), S_OK);
+        }
         ASSERT_EQ(plan->Items().size(), c.items);
         EXPECT_BYTES(PlanBytes(show), *c.bytes);
         ASSERT_EQ(show->SaveAs(ORX::String(showPath.c_str()), KestraneDocument::kShowFileType, 0, 0), S_OK);

@@ -1496,7 +1496,9 @@ TEST_F(FixturesMenuTest, EachViewsLayoutTextIsWrittenWhenTheShowIsSavedAndKeptIn
         const SettingsKey other = LayoutKey(c.patch ? FixturesView::ViewId() : PatchView::ViewId());
         ORX::String otherText;
         if (!c.patch)
+        {
             EXPECT_TRUE(FAILED(settings->GetString(other.Get(), &otherText))) << c.name;
+        }
 
         // Opened again from the file, the show holds the text where the view reads it.
         host.reset();

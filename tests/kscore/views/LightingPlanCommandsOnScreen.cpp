@@ -341,7 +341,9 @@ TEST_F(LightingPlanCommandsTest, TheMenuShowsThePlansCommandsInOrderWithSendAndA
         EXPECT_EQ(GetZAFCommandClass()->UpdateCommand(entry->CommandId(), enabler.get()), S_OK) << name;
         EXPECT_EQ(enabler->enables, std::vector<SHORT>{static_cast<SHORT>(c.enabled)}) << name;
         if (c.key)
+        {
             EXPECT_TRUE(entry->UsesAccelerator(c.modifiers, c.key)) << name;
+        }
     }
     // Without the plan's view in the context there is no plan menu.
     CommandsInEffect none = Effect(nullptr);
@@ -697,7 +699,9 @@ TEST_F(LightingPlanCommandsTest, APlanTooLargeToPrintAtItsScaleIsRefusedNamingTh
                 caption = box->windowTitle().toStdString();
                 text = box->text().toStdString();
                 if (&c == &cases[0])
+                {
                     EXPECT_TRUE(SavePicture(box, "lighting-plan-print-refused"));
+                }
             }
             // Given the keyboard first, as the user's click would; again while a Return went astray.
             if (ActivateWindow(box))
@@ -851,7 +855,9 @@ TEST_F(LightingPlanCommandsTest, TheGridButtonOpensTheGridSetupAndOkChangesBothS
             ASSERT_TRUE(TypeInto(dialog, SetupGridId::SpacingX, c.grid));
             ASSERT_TRUE(TypeInto(dialog, SetupGridId::SpacingY, c.snap));
             if (c.close == IDOK)
+            {
                 EXPECT_TRUE(::SavePicture(dialog, "lighting-plan-command-grid-setup.png"));
+            }
             ClickButton(dialog, c.close);
         });
         {

@@ -480,7 +480,9 @@ TEST_F(ShowListViewsOnScreenTest, PropertiesOnARowOpensTheTypeEditorOverTheShows
                 ASSERT_TRUE(TypeInto(details, FixtureTypeId::Name, c.typed)) << c.name;
                 ASSERT_TRUE(LeaveField()) << c.name;
                 if (c.button == IDOK)
+                {
                     EXPECT_TRUE(::SavePicture(sheet, "library-view-type-editor.png"));
+                }
                 ClickButton(sheet, c.button);
             });
             RightClick(grid, category, c.row);

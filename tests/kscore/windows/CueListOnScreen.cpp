@@ -1265,7 +1265,9 @@ TEST_F(CueListOnScreenTest, CueToolsRunsMinimiseMovesOverTheSelectedRowsEachTime
                     EXPECT_FALSE(dialog.IsModalEnded()) << c.name << ": the dialog stays open";
                 }
                 if (c.presses == 2)
+                {
                     EXPECT_TRUE(SavePicture(dialog, "cue-tools.png"));
+                }
                 ClickButton(dialog, IDOK);
             });
             for (std::size_t i = 0; i < c.selected.size(); ++i)

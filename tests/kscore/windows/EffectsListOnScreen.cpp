@@ -53,7 +53,9 @@ void RegisterEffectKinds()
         QueryAs<IZAFClassObject>(kind.get())->GetClassId(&id);
         COMPtr<IUnknown> present;
         if (FAILED(factory->GetClassObject(id, IID_IUnknown, present.putVoid())) || !present)
+        {
             ASSERT_EQ(factory->RegisterClassObject(kind.get()), S_OK);
+        }
     }
 }
 

@@ -852,15 +852,19 @@ TEST_F(ExplorerOnScreenTest, ARightClickOnANodeOfEachClassShowsItsMenuAndRunsThe
             ASSERT_EQ(hand.dialogs.size(), 1u) << c.name;
             EXPECT_EQ(hand.dialogs[0], c.dialog) << c.name;
             if (c.prompt)
+            {
                 EXPECT_NE(
                     std::find(hand.dialogTexts[0].begin(), hand.dialogTexts[0].end(), std::string(c.prompt)),
                     hand.dialogTexts[0].end())
                     << c.name;
+            }
         }
         else
             EXPECT_TRUE(hand.dialogs.empty()) << c.name;
         if (c.done)
+        {
             EXPECT_TRUE(RunUntil(c.done)) << c.name;
+        }
     }
 }
 

@@ -115,8 +115,10 @@ private:
         mAnswers.erase(mAnswers.begin());
         std::string shown;
         if (field)
+        {
             EXPECT_TRUE(TypeOverThroughServer(field, answer, &shown))
                 << answer << ": the field shows " << shown;
+        }
         EXPECT_TRUE(ReturnUntilGone(&dialog)) << dialog.windowTitle().toStdString();
     }
     static bool SaveScreenPicture(QWidget &dialog, const std::string &name)

@@ -168,7 +168,9 @@ TEST_F(MimicWindowOnScreenTest, TheFlagsChooseThePartsAndTheLayoutPlacesThem)
         const TRect panes = RectOf(window->GetPanes());
         EXPECT_EQ(panes.left, left) << c.name;
         if (!c.sideTabs)
+        {
             EXPECT_EQ(panes.right, kMimicWidth) << c.name << ": the panes take the width right of the column";
+        }
         else
         {
             const TRect side = RectOf(window->GetSideTabs());

@@ -257,7 +257,9 @@ TEST_F(PaletteListsOnScreenTest, TheMenusDeleteThePaletteCueAtOnceAndAGroupAsOne
         EXPECT_EQ(Captions(c.list), c.names) << c.name << ": the buttons follow";
         EXPECT_EQ(UndoSteps(), c.undoSteps) << c.name;
         if (c.list == groups && c.command == NamedButtonList::kDelete)
+        {
             EXPECT_EQ(UndoName(), "Delete Plot Group") << c.name;
+        }
         while (history->CanUndo() == S_OK)
             history->Undo();
         EXPECT_EQ(Names(c.list), c.undone) << c.name << ", undone";
@@ -506,7 +508,9 @@ TEST_F(PaletteListsOnScreenTest,
         QApplication::processEvents();
         EXPECT_EQ(Modified(), c.marks) << c.name;
         if (c.groups)
+        {
             EXPECT_TRUE(SavePicture(frame->GetWidget(), "plot-groups-resized"));
+        }
     }
 }
 

@@ -604,9 +604,13 @@ TEST_F(PalletesOnScreenTest, TheMoversPageFollowsTheShowsFixtures)
     for (const Case &c : cases)
     {
         if (c.added.empty())
+        {
             ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        }
         else
+        {
             ASSERT_TRUE(AddFixtures(c.added)) << c.name;
+        }
         ASSERT_EQ(movers.Rows().size(), c.rows) << c.name;
         std::vector<std::string> labels;
         std::vector<std::size_t> buttons;

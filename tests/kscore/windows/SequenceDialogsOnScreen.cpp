@@ -292,7 +292,9 @@ TEST_F(SequenceDialogsOnScreenTest, ThePeriodDialogSetsThePeriodAtOnceAndCancelK
                 ASSERT_TRUE(TypeInto(dialog, PeriodicStepSourceDialog::kPeriodEdit, c.typed));
                 ASSERT_TRUE(LeaveField());
                 if (c.close == IDOK)
+                {
                     EXPECT_TRUE(::SavePicture(dialog, "step-source-properties.png"));
+                }
                 ClickButton(dialog, c.close);
             });
             EXPECT_EQ(RunPeriodicStepSourceDialog(frame.get(), own.get()), S_OK) << c.name;

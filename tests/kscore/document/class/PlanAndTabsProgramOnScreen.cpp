@@ -300,7 +300,9 @@ TEST_F(PlanAndTabsProgramOnScreen, AMenuOpenedWhileARubberBandRunsStopsThePlanSc
             << c.name << ": the plan scrolled under the open menu";
         picture(std::string("plan-menu-over-band-") + (c.keys ? "print" : "plan-menu"));
         if (!c.keys)
+        {
             EXPECT_TRUE(closeMenus()) << c.name;
+        }
         program->Signal(SIGKILL);
         program->Wait();
         program.reset();

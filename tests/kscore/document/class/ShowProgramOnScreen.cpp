@@ -334,7 +334,9 @@ TEST_F(ShowProgramOnScreen, TheDesignViewTabsPropertiesOpenTheMimicPageWhichHide
         ASSERT_TRUE(focusedKey("Down Down Down Return"));
         shown = windowShows("Properties", 100);
         if (!shown)
+        {
             ASSERT_TRUE(closeMenus());
+        }
     }
     ASSERT_TRUE(shown) << ReadFile(bootLog());
     picture("show-program-design-properties");

@@ -337,7 +337,9 @@ TEST_F(FixtureDatabaseTest, AGuidHeldAnyNumberOfTimesIsSkippedAndAMissingOneInse
         const std::vector<Row> rows = RowsOf(c.guid);
         EXPECT_EQ(static_cast<int>(rows.size()), c.rowsAfter) << c.name;
         if (c.rowsBefore == 0 && !rows.empty())
+        {
             EXPECT_EQ(rows.back().name, c.name);
+        }
     }
 }
 
@@ -425,14 +427,18 @@ TEST_F(FixtureDatabaseTest, EveryFailureIsCountedAndToldWithoutThePassword)
     {
         ASSERT_TRUE(server().Start()) << c.name << server().Log();
         if (*c.before)
+        {
             ASSERT_TRUE(server().Sql(c.before)) << c.name << server().Log();
+        }
         if (c.stop)
             server().Stop();
         std::string summary;
         const FixtureDatabaseUploader::Result result = Upload(library.get(), c.password, &summary);
         ASSERT_TRUE(server().Start()) << c.name << server().Log();
         if (*c.after)
+        {
             ASSERT_TRUE(server().Sql(c.after)) << c.name << server().Log();
+        }
         EXPECT_EQ(result.inserted + result.present, 0u) << c.name << ": " << summary;
         EXPECT_EQ(result.failed, c.failed) << c.name << ": " << summary;
         EXPECT_NE(summary.find("; failed: " + std::to_string(c.failed) + "."), std::string::npos)
