@@ -13,8 +13,7 @@
 // BM_LibraryDialogGroupClick: a category clicked in the dialog, its types (an eighth of the library) listed.
 // BM_ViewOpen<LightLibraryView>: the Fixture Library tab of a show made and shown.
 // BM_ViewOpen<LightingPlanView>, BM_PlanLibraryRegroup: the lighting plan with its Library pane made and
-// shown; the
-//   pane's grouping changed.
+//   shown; the pane's grouping changed.
 //
 // What a Release build must hold at 40,000 types: a change on disk within 5 s; each window opened and
 // regrouped within half a second; no measure growing worse than n log n. The window's thread is held longer
