@@ -13,6 +13,18 @@ int portField(const ORX::String &parameters)
 {
     return LeadingInt(GetCommaField(parameters, 0).narrow());
 }
+
+// A read answers as soon as bytes have come, or after a second with none; a write gives up after the time
+// given, with what the widget took.
+COMMTIMEOUTS widgetTimeouts(DWORD writeMillis)
+{
+    COMMTIMEOUTS timeouts;
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = DMXKingDriver::kReadWaitMillis;
+    timeouts.WriteTotalTimeoutConstant = writeMillis;
+    return timeouts;
+}
 } // namespace
 
 std::unique_ptr<ISerialPort> DMXKingDriver::OpenWidgetPort(int portNumber)
@@ -32,17 +44,11 @@ SerialSettings DMXKingDriver::WidgetSettings()
 
 bool DMXKingDriver::configure(ISerialPort &port)
 {
-    // A read answers as soon as bytes have come, or after a second with none.
-    COMMTIMEOUTS timeouts;
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = kReadWaitMillis;
-    timeouts.WriteTotalTimeoutConstant = kReadWaitMillis;
-    return port.ApplySettings(WidgetSettings()) && port.SetTimeouts(timeouts);
+    return port.ApplySettings(WidgetSettings()) && port.SetTimeouts(widgetTimeouts(kReadWaitMillis));
 }
 
-DMXKingDriver::DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log)
-    : mPortNumber(portNumber), mOpener(std::move(opener)), mLog(std::move(log))
+DMXKingDriver::DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log, const IClock &clock)
+    : mPortNumber(portNumber), mOpener(std::move(opener)), mLog(std::move(log)), mClock(clock)
 {
 }
 
@@ -84,6 +90,12 @@ void DMXKingDriver::Transmit()
     Wake();
 }
 
+void DMXKingDriver::Stop()
+{
+    mStopAskedMicros = mClock.NowMicros();
+    Shutdown();
+}
+
 void DMXKingDriver::GetSpecString(ORX::String &spec) const
 {
     spec = TypeKey() + " ," + ORX::String(std::to_string(mPortNumber));
@@ -102,25 +114,68 @@ bool DMXKingDriver::Send(ISerialPort &port, const std::vector<std::uint8_t> &mes
     return writeUnsent(port);
 }
 
+bool DMXKingDriver::SendRest(ISerialPort &port)
+{
+    return mUnsent.empty() || writeUnsent(port);
+}
+
 bool DMXKingDriver::writeUnsent(ISerialPort &port)
 {
     DWORD done = 0;
     if (!port.Write(mUnsent.data(), static_cast<DWORD>(mUnsent.size()), done))
         return false;
     mUnsent.erase(mUnsent.begin(), mUnsent.begin() + std::min<std::size_t>(done, mUnsent.size()));
-    const bool stalled = !mUnsent.empty();
-    if (stalled && !mStalled)
-        say("the widget does not take data (a write timed out); frames are dropped until it does");
-    else if (!stalled && mStalled)
-        say("the widget takes data again");
-    mStalled = stalled;
+    noteTaken(mUnsent.empty());
     return true;
+}
+
+void DMXKingDriver::noteTaken(bool whole)
+{
+    if (!whole)
+    {
+        if (!mStalled)
+            say("the widget does not take data (a write timed out); frames are dropped until it does");
+        mStalled = true;
+        mSteadySince = -1;
+        return;
+    }
+    if (!mStalled)
+        return;
+    // A widget that drains in bursts takes a few messages after each stall: only taking them steadily ends
+    // it.
+    const std::int64_t now = mClock.NowMicros();
+    if (mSteadySince < 0)
+        mSteadySince = now;
+    else if (now - mSteadySince >= kSteadyMicros)
+    {
+        say("the widget takes data again");
+        mStalled = false;
+    }
+}
+
+void DMXKingDriver::finishLastMessage()
+{
+    if (!mPort || mUnsent.empty())
+        return;
+    const std::int64_t left = mStopAskedMicros + kStopWaitMicros - mClock.NowMicros();
+    if (left > 0 && mPort->SetTimeouts(widgetTimeouts(static_cast<DWORD>((left + 999) / 1000))) &&
+        !writeUnsent(*mPort))
+        mUnsent.clear(); // the widget has gone: no line is left to keep clean
+    if (mUnsent.empty())
+        return;
+    mPort->DiscardOutput();
+    mUnsent.clear();
+    say("the driver ended before the widget took the whole of a message; the port dropped what it held");
 }
 
 bool DMXKingDriver::RunOnce()
 {
     if (!mPort)
     {
+        // A new line: nothing of it is unsent yet, and the widget's first request (Opened) may already stall.
+        mUnsent.clear();
+        mStalled = false;
+        mSteadySince = -1;
         std::unique_ptr<ISerialPort> port = mOpener(mPortNumber);
         if (!port || !configure(*port) || !Opened(*port))
         {
@@ -131,8 +186,6 @@ bool DMXKingDriver::RunOnce()
         }
         mPort = std::move(port);
         mPortOpen = true;
-        mUnsent.clear();
-        mStalled = false;
         if (mAway)
             say("the port is open now");
         mAway = false;
@@ -154,11 +207,13 @@ unsigned DMXKingDriver::Run()
         if (!RunOnce() && WaitOutUnlessStopped(kReopenWaitMicros))
             break;
     }
+    finishLastMessage();
     return 0;
 }
 
-DMXKingDriverOutNode::DMXKingDriverOutNode(int portNumber, PortOpener opener, RemoteLog log)
-    : DMXKingDriver(portNumber, std::move(opener), std::move(log))
+DMXKingDriverOutNode::DMXKingDriverOutNode(int portNumber, PortOpener opener, RemoteLog log,
+                                           const IClock &clock)
+    : DMXKingDriver(portNumber, std::move(opener), std::move(log), clock)
 {
 }
 
@@ -171,17 +226,21 @@ bool DMXKingDriverOutNode::Step(ISerialPort &port)
 {
     if (!mTransmitAsked.exchange(false))
     {
-        WaitForStop(kTransmitWaitMicros);
-        if (!mTransmitAsked.exchange(false))
+        // No message is begun once Stop is asked; without a Transmit (the engine no longer feeds the
+        // driver) the widget still gets the rest of the one it took in part.
+        if (WaitForStop(kTransmitWaitMicros))
             return true;
+        if (!mTransmitAsked.exchange(false))
+            return SendRest(port);
     }
     std::array<std::uint8_t, kDMXUniverseSize + 1> data{};
     std::copy(mOutput.begin(), mOutput.end(), data.begin() + 1);
     return Send(port, MakeEnttecMessage(kEnttecSendDmx, data.data(), data.size()));
 }
 
-DMXKingDriverInNode::DMXKingDriverInNode(int portNumber, PortOpener opener, RemoteLog log)
-    : DMXKingDriver(portNumber, std::move(opener), std::move(log)),
+DMXKingDriverInNode::DMXKingDriverInNode(int portNumber, PortOpener opener, RemoteLog log,
+                                         const IClock &clock)
+    : DMXKingDriver(portNumber, std::move(opener), std::move(log), clock),
       mReceiver([this](std::uint8_t label, const std::vector<std::uint8_t> &data) { received(label, data); })
 {
 }
@@ -200,6 +259,8 @@ bool DMXKingDriverInNode::Opened(ISerialPort &port)
 
 bool DMXKingDriverInNode::Step(ISerialPort &port)
 {
+    if (!SendRest(port))
+        return false;
     std::uint8_t bytes[kWidgetReadSize];
     DWORD done = 0;
     if (!port.Read(bytes, sizeof bytes, done))

@@ -9,11 +9,17 @@
 // or has closed, and once that it is open again; the tries between are quiet.
 //
 // A widget that stays connected but does not take data (a write times out) keeps its port: what it did not
-// take of a message goes first once it reads again, so it never sees a message cut short, and the messages
-// that come meanwhile are dropped. The log says once that it stopped taking data and once that it takes
-// data again.
+// take of a message goes first once it reads again (with or without a new Transmit), so it never sees a
+// message cut short, and the messages that come meanwhile are dropped. The log says once that it stopped
+// taking data, and that it takes data again only once it has taken every message for kSteadyMicros: a widget
+// that drains in bursts slower than the frames come gives one line each way, not a pair per burst.
 //
-// The port is reached through an opener, so tests hand it a FakeSerialPort or a pseudo-terminal.
+// When the driver ends (Stop, or its destruction), the thread completes the message the widget took in part
+// within the second Stop allows; where the widget does not take it in that time, the port drops what it holds
+// for it, so nothing of a message cut short stays in the line before the next user's frames.
+//
+// The port is reached through an opener and time through an IClock, so tests hand it a FakeSerialPort or a
+// pseudo-terminal and step a FakeClock.
 
 #include "kscore/devices/DMXDriver.h"
 #include "kscore/devices/DMXInputFrame.h"
@@ -22,6 +28,7 @@
 #include "kscore/devices/RemoteLog.h"
 #include "kscore/devices/WorkerThread.h"
 #include "kscore/lib/util/ISerialPort.h"
+#include "platform/Clock.h"
 
 #include <array>
 #include <atomic>
@@ -36,6 +43,11 @@ public:
     static constexpr std::int64_t kReopenWaitMicros = 500'000;
     static constexpr std::int64_t kTransmitWaitMicros = 1'000'000;
     static constexpr DWORD kReadWaitMillis = 1000;
+    // What Stop allows the thread to finish the message it began.
+    static constexpr std::int64_t kStopWaitMicros = 1'000'000;
+    // How long a widget that stopped taking data must take every message before the log says it takes data
+    // again.
+    static constexpr std::int64_t kSteadyMicros = 3'000'000;
 
     // Opens COM port n; null when it does not open. The driver applies the widget's settings (115200
     // baud, 8N1) and time-outs to it.
@@ -57,7 +69,8 @@ public:
     void Start() override { WorkerThread::Start(); }
     // The key, " ," and the port number: the pool reads it as the key, ", " and the number.
     void GetSpecString(ORX::String &spec) const override;
-    void Stop() override { Shutdown(); }
+    // Ends the thread, which first completes (or drops) the message the widget took in part.
+    void Stop() override;
     virtual ORX::String TypeKey() const = 0;
 
     int PortNumber() const { return mPortNumber; }
@@ -68,7 +81,7 @@ public:
     unsigned Run() override;
 
 protected:
-    DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log);
+    DMXKingDriver(int portNumber, PortOpener opener, RemoteLog log, const IClock &clock);
     // The step of the node on an open port; false on a transfer error, which closes the port.
     virtual bool Step(ISerialPort &port) = 0;
     // Right after the port opened; false on a transfer error.
@@ -76,6 +89,8 @@ protected:
     // Writes a message to the widget, after the rest of one it did not take whole; false on a transfer
     // error only (a full widget is no error).
     bool Send(ISerialPort &port, const std::vector<std::uint8_t> &message);
+    // Writes what the widget has not taken yet of the last message, if anything; false on a transfer error.
+    bool SendRest(ISerialPort &port);
 
     std::array<std::uint8_t, kDMXUniverseSize> mOutput{};
     // The input universe as the driver's thread receives it, slots of a short message over the last
@@ -87,20 +102,27 @@ protected:
 private:
     bool configure(ISerialPort &port);
     bool writeUnsent(ISerialPort &port);
+    void noteTaken(bool whole);
+    void finishLastMessage();
     void say(const std::string &what) const;
 
     const int mPortNumber;
     const PortOpener mOpener;
     const RemoteLog mLog;
+    const IClock &mClock;
+    // When Stop was asked, on mClock.
+    std::atomic<std::int64_t> mStopAskedMicros{0};
     // The port has failed to open or has closed, and the log has said so: quiet until it opens.
     bool mAway = false;
     // Used by the driver's thread only.
     std::unique_ptr<ISerialPort> mPort;
     std::atomic<bool> mPortOpen{false};
-    // What the widget has not taken yet of the last message, and whether the log has said it stopped taking
-    // data. Used by the driver's thread only.
+    // What the widget has not taken yet of the last message, whether the log has said it stopped taking
+    // data, and since when it has taken every message after that (negative: not since its last stall). Used
+    // by the driver's thread only.
     std::vector<std::uint8_t> mUnsent;
     bool mStalled = false;
+    std::int64_t mSteadySince = -1;
 };
 
 class DMXKingDriverOutNode : public DMXKingDriver
@@ -113,14 +135,16 @@ public:
     static constexpr unsigned kClassOutputs = kDMXUniverseSize;
 
     explicit DMXKingDriverOutNode(int portNumber, PortOpener opener = OpenWidgetPort,
-                                  RemoteLog log = DiagnosticsLog());
-    ~DMXKingDriverOutNode() override { Shutdown(); }
+                                  RemoteLog log = DiagnosticsLog(),
+                                  const IClock &clock = MonotonicClock::Instance());
+    ~DMXKingDriverOutNode() override { Stop(); }
     // The port number is the first comma field.
     static std::unique_ptr<DMXKingDriverOutNode> FromParameters(const ORX::String &parameters);
     ORX::String TypeKey() const override { return kTypeKey; }
 
 protected:
-    // Waits up to a second for a Transmit, then writes one label-6 message of the universe.
+    // Waits up to a second for a Transmit, then writes one label-6 message of the universe; without one,
+    // the rest of a message the widget took in part.
     bool Step(ISerialPort &port) override;
 };
 
@@ -134,15 +158,17 @@ public:
     static constexpr unsigned kClassOutputs = 0;
 
     explicit DMXKingDriverInNode(int portNumber, PortOpener opener = OpenWidgetPort,
-                                 RemoteLog log = DiagnosticsLog());
-    ~DMXKingDriverInNode() override { Shutdown(); }
+                                 RemoteLog log = DiagnosticsLog(),
+                                 const IClock &clock = MonotonicClock::Instance());
+    ~DMXKingDriverInNode() override { Stop(); }
     static std::unique_ptr<DMXKingDriverInNode> FromParameters(const ORX::String &parameters);
     ORX::String TypeKey() const override { return kTypeKey; }
 
 protected:
     // Asks for every received universe.
     bool Opened(ISerialPort &port) override;
-    // Reads what has come within a second and takes in the messages it completes.
+    // Writes the rest of a request the widget took in part, then reads what has come within a second and
+    // takes in the messages it completes.
     bool Step(ISerialPort &port) override;
 
 private:

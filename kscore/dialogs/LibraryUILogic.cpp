@@ -5,9 +5,6 @@
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/client/FrameworkServices.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
 
 // The drop source's answer: the system's cursors show the drag.
@@ -75,7 +72,7 @@ LibraryUILogic::~LibraryUILogic() = default;
 
 void LibraryUILogic::Release()
 {
-    mGroups.clear();
+    mIndex.Clear();
     mCurrentGroup.reset();
     mCurrentKey.clear();
     mLibrary.reset();
@@ -103,81 +100,17 @@ void LibraryUILogic::SetupList()
 
 ORX::String LibraryUILogic::keyOf(IFixtureClass *type) const
 {
-    ORX::String key;
-    if (mByManufacturer)
-        type->GetManufacturer(&key);
-    else
-        type->GetCategory(&key);
-    if (key.empty())
-        key = ORX::String(mByManufacturer ? kNoManufacturer : kNoCategory);
-    return key;
+    return FixtureTypeIndex::KeyOf(type, mByManufacturer);
 }
 
 void LibraryUILogic::BuildIndex()
 {
-    mGroups.clear();
-    DWORD count = 0;
-    if (!mLibrary || FAILED(mLibrary->GetCount(&count)))
-        return;
-    // Each group's types are gathered, then sorted by name once: filing them one by one, each after the
-    // names before it, costs the square of a group's size, and libraries hold groups of thousands. A stable
-    // sort leaves equal names in library order, as filing them one by one does.
-    struct Filed
-    {
-        std::u16string name;
-        COMPtr<IFixtureClass> type;
-    };
-    std::map<std::u16string, std::vector<Filed>> groups;
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IFixtureClass> type;
-        if (FAILED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type)
-            continue;
-        ORX::String name;
-        type->GetName(&name);
-        groups[keyOf(type.get()).utf16()].push_back({name.utf16(), std::move(type)});
-    }
-    for (auto &[key, filed] : groups)
-    {
-        std::stable_sort(filed.begin(), filed.end(),
-                         [](const Filed &a, const Filed &b) { return a.name < b.name; });
-        COMPtr<IContainer> &group = mGroups[key];
-        CreateContainer(group.put());
-        if (!group)
-            continue;
-        for (const Filed &type : filed)
-            group->Append(type.type.get());
-    }
+    mIndex.Build(mLibrary.get(), mByManufacturer);
 }
 
 void LibraryUILogic::AddToIndex(IFixtureClass *type)
 {
-    if (!type)
-        return;
-    COMPtr<IContainer> &group = mGroups[keyOf(type).utf16()];
-    if (!group)
-        CreateContainer(group.put());
-    if (!group)
-        return;
-    ORX::String name;
-    type->GetName(&name);
-    DWORD count = 0;
-    group->GetCount(&count);
-    // Before the first type whose name sorts after the new one's: equal names keep the order filed.
-    DWORD position = count;
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IFixtureClass> other;
-        ORX::String otherName;
-        if (SUCCEEDED(group->GetItemAs(i, IFixtureClass::iid, other.putVoid())) && other)
-            other->GetName(&otherName);
-        if (otherName.Compare(name) > 0)
-        {
-            position = i;
-            break;
-        }
-    }
-    group->InsertAt(static_cast<LONG>(position), type);
+    mIndex.Add(type, mByManufacturer);
 }
 
 void LibraryUILogic::FillList()
@@ -186,22 +119,18 @@ void LibraryUILogic::FillList()
         return;
     mGroupList->DeleteAllItems();
     int index = 0;
-    for (const auto &[key, group] : mGroups)
-        mGroupList->InsertItem(index++, ORX::String(key));
+    for (const ORX::String &key : mIndex.Keys())
+        mGroupList->InsertItem(index++, key);
 }
 
 IContainer *LibraryUILogic::GetGroup(const ORX::String &key) const
 {
-    const auto found = mGroups.find(key.utf16());
-    return found == mGroups.end() ? nullptr : found->second.get();
+    return mIndex.GetGroup(key);
 }
 
 std::vector<ORX::String> LibraryUILogic::GroupKeys() const
 {
-    std::vector<ORX::String> keys;
-    for (const auto &[key, group] : mGroups)
-        keys.emplace_back(key);
-    return keys;
+    return mIndex.Keys();
 }
 
 void LibraryUILogic::OnSelectionChanged()
@@ -212,10 +141,7 @@ void LibraryUILogic::OnSelectionChanged()
     if (selected < 0)
         return;
     const ORX::String key = mGroupList->GetItemText(selected, 0);
-    COMPtr<IContainer> &group = mGroups[key.utf16()];
-    if (!group)
-        CreateContainer(group.put());
-    showGroup(key, mByManufacturer, group.get());
+    showGroup(key, mByManufacturer, mIndex.GroupOrEmpty(key));
     ShowFixtureType();
 }
 

@@ -8,6 +8,7 @@
 
 #include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/ContainerList.h"
+#include "kscore/model/FixtureTypeIndex.h"
 #include "kscore/model/IFixtureClass.h"
 #include "platform/com/COMPtr.h"
 #include "platform/owl/TComboBox.h"
@@ -15,7 +16,6 @@
 #include "zaf/interfaces/IContainer.h"
 
 #include <functional>
-#include <map>
 #include <string>
 
 class PictureControl;
@@ -96,7 +96,7 @@ private:
     void selectGroupLine(const ORX::String &key);
 
     COMPtr<IContainer> mLibrary;
-    std::map<std::u16string, COMPtr<IContainer>> mGroups;
+    FixtureTypeIndex mIndex;
     COMPtr<IContainer> mCurrentGroup;
     // The text of the group the type list shows and the grouping it was chosen in.
     ORX::String mCurrentKey;

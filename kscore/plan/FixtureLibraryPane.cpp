@@ -1,7 +1,6 @@
 #include "kscore/plan/FixtureLibraryPane.h"
 
 #include "kscore/document/IKestraneDocument.h"
-#include "kscore/lib/naming/FixtureGroupNames.h"
 #include "kscore/lib/windows/AdjusterEdit.h"
 #include "kscore/lib/windows/PictureControl.h"
 #include "kscore/lib/windows/StandardFonts.h"
@@ -51,23 +50,6 @@ public:
     HRESULT GiveFeedback(DWORD) override { return kUseDefaultCursors; }
 };
 
-// A type without a category (or manufacturer) is filed under a name that says so, as the fixture library
-// files it: an empty line in the list would name nothing.
-ORX::String GroupOf(IFixtureClass *type, FixtureLibraryPane::Grouping grouping)
-{
-    const bool byCategory = grouping == FixtureLibraryPane::kByCategory;
-    ORX::String text;
-    if (type)
-    {
-        if (byCategory)
-            type->GetCategory(&text);
-        else
-            type->GetManufacturer(&text);
-    }
-    if (text.empty())
-        text = ORX::String(byCategory ? kNoCategoryGroup : kNoManufacturerGroup);
-    return text;
-}
 } // namespace
 
 PlanTypeList::PlanTypeList(TWindow *parent, int id)
@@ -123,29 +105,12 @@ void FixtureLibraryPane::SetupWindow()
 
 std::vector<ORX::String> FixtureLibraryPane::GroupNames() const
 {
-    std::vector<ORX::String> names;
-    for (const auto &[name, types] : mGroupTypes)
-        names.push_back(ORX::String(name));
-    return names;
+    return mIndex.Keys();
 }
 
 void FixtureLibraryPane::fillGroups()
 {
-    mGroupTypes.clear();
-    DWORD count = 0;
-    if (mLibrary)
-        mLibrary->GetCount(&count);
-    for (DWORD i = 0; i < count; ++i)
-    {
-        COMPtr<IFixtureClass> type;
-        if (FAILED(mLibrary->GetItemAs(i, IFixtureClass::iid, type.putVoid())) || !type)
-            continue;
-        COMPtr<IContainer> &group = mGroupTypes[std::u16string(GroupOf(type.get(), mGrouping).utf16())];
-        if (!group)
-            CreateContainer(group.put());
-        if (group)
-            group->Append(type.get());
-    }
+    mIndex.Build(mLibrary.get(), mGrouping == kByManufacturer);
     if (!mGroups->IsCreated())
         return;
     mGroups->ClearList();
@@ -164,11 +129,11 @@ void FixtureLibraryPane::SetGrouping(Grouping grouping)
 
 void FixtureLibraryPane::ShowGroup(const ORX::String &name)
 {
-    const auto group = mGroupTypes.find(std::u16string(name.utf16()));
-    if (group == mGroupTypes.end())
+    IContainer *group = mIndex.GetGroup(name);
+    if (!group)
         return;
     mShownGroup = name;
-    mFixtures->SetContainer(group->second.get());
+    mFixtures->SetContainer(group);
 }
 
 void FixtureLibraryPane::followLibrary()

@@ -9,11 +9,11 @@
 
 #include "kscore/lib/windows/ContainerFollower.h"
 #include "kscore/lib/windows/ContainerList.h"
+#include "kscore/model/FixtureTypeIndex.h"
 #include "kscore/model/IDrawing.h"
 #include "kscore/model/IFixtureClass.h"
 #include "platform/owl/TWindow.h"
 
-#include <map>
 #include <vector>
 
 class ADJEdit;
@@ -52,7 +52,7 @@ public:
     FixtureLibraryPane(TWindow *parent, IKestraneDocument *show, LightingPlanControl &control);
     ~FixtureLibraryPane() override;
 
-    // The groups of the library by the grouping, sorted by name; the types of each in library order.
+    // The groups of the library by the grouping, filed as the library dialogs file them.
     void SetGrouping(Grouping grouping);
     Grouping GetGrouping() const { return mGrouping; }
     std::vector<ORX::String> GroupNames() const;
@@ -90,7 +90,7 @@ private:
     LightingPlanControl &mControl;
     COMPtr<IContainer> mLibrary;
     Grouping mGrouping = kByCategory;
-    std::map<std::u16string, COMPtr<IContainer>> mGroupTypes;
+    FixtureTypeIndex mIndex;
     // The group whose types the fixture list shows.
     ORX::String mShownGroup;
     ContainerFollower mLibraryFollower;

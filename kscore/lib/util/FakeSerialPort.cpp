@@ -109,6 +109,18 @@ void FakeSerialPort::DiscardInput(DWORD byteCount)
     mInput.erase(mInput.begin(), mInput.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
+void FakeSerialPort::DiscardOutput()
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    ++mOutputDiscards;
+}
+
+int FakeSerialPort::OutputDiscards() const
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    return mOutputDiscards;
+}
+
 void FakeSerialPort::Feed(const std::vector<std::uint8_t> &bytes)
 {
     std::lock_guard<std::mutex> lock(mLock);

@@ -25,6 +25,8 @@ public:
     bool Write(const void *bytes, DWORD count, DWORD &done) override;
     bool Read(void *bytes, DWORD count, DWORD &done) override;
     void DiscardInput(DWORD byteCount) override;
+    // Counted only: what a write took has reached the device here, so nothing is queued to drop.
+    void DiscardOutput() override;
 
     // Bytes from the other end, for the next reads.
     void Feed(const std::vector<std::uint8_t> &bytes);
@@ -37,6 +39,7 @@ public:
     SerialSettings Settings() const;
     int FlowMode() const;
     COMMTIMEOUTS Timeouts() const;
+    int OutputDiscards() const;
 
 private:
     mutable std::mutex mLock;
@@ -47,4 +50,5 @@ private:
     SerialSettings mSettings;
     int mFlowMode = 0;
     COMMTIMEOUTS mTimeouts;
+    int mOutputDiscards = 0;
 };

@@ -32,4 +32,6 @@ public:
     virtual bool Read(void *bytes, DWORD count, DWORD &done) = 0;
     // Reads and drops up to byteCount bytes that are waiting.
     virtual void DiscardInput(DWORD byteCount) = 0;
+    // Drops what was written and the device has not taken yet.
+    virtual void DiscardOutput() = 0;
 };

@@ -200,6 +200,12 @@ void SerialPort::DiscardInput(DWORD byteCount)
     }
 }
 
+void SerialPort::DiscardOutput()
+{
+    if (IsOpen())
+        PurgeComm(handle, PURGE_TXABORT | PURGE_TXCLEAR);
+}
+
 HANDLE SerialPort::OpenPortHandle(int number)
 {
     return CreateFileA(PortName(number).c_str(), kReadWrite, 0, nullptr, OPEN_EXISTING, 0, nullptr);

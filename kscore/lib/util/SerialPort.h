@@ -56,6 +56,7 @@ public:
     // Waits 500 ms, then reads and drops up to byteCount bytes, 256 at a time, stopping at the first
     // short read. With zero time-outs a read waits for its bytes: set time-outs first.
     void DiscardInput(DWORD byteCount) override;
+    void DiscardOutput() override;
 
     // Opens the port for reading and writing, exclusively, without applying settings.
     static HANDLE OpenPortHandle(int portNumber);

@@ -7,6 +7,7 @@
 #include "kscore/devices/DMXDriverPool.h"
 #include "kscore/lib/util/FakeSerialPort.h"
 #include "platform/Comm.h"
+#include "platform/FakeClock.h"
 #include "tests/kscore/devices/HexBytes.h"
 #include "tests/kscore/devices/RelinkedPty.h"
 #include "tests/kscore/devices/RemoteTestSupport.h"
@@ -14,11 +15,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
-// A driver over one fake port, which the test keeps a pointer to; the thread is not started, so the test
-// runs its passes.
+// A driver over one fake port, which the test keeps a pointer to, on a clock the test steps; the thread is
+// not started unless the test starts it, so the test runs its passes.
 template <class Node> struct FakeNode
 {
     FakeNode()
@@ -29,18 +37,34 @@ template <class Node> struct FakeNode
                   if (!present)
                       return nullptr;
                   auto owned = std::make_unique<FakeSerialPort>();
+                  if (room)
+                      owned->SetWriteRoom(*room);
                   port = owned.get();
                   return owned;
               },
-              log.Log())
+              log.Log(), clock)
     {
     }
     std::vector<int> opened;
     bool present = true;
+    // The room a new port's device has; none: unlimited.
+    std::optional<std::size_t> room;
     FakeSerialPort *port = nullptr;
     RecordingLog log;
+    FakeClock clock;
     Node node;
 };
+
+// Whole label-6 messages, one after another, and nothing else.
+::testing::AssertionResult WholeFrames(const std::vector<std::uint8_t> &bytes)
+{
+    if (bytes.size() % 518 != 0)
+        return ::testing::AssertionFailure() << bytes.size() << " bytes are no whole number of messages";
+    for (std::size_t at = 0; at < bytes.size(); at += 518)
+        if (ToHex(bytes.data() + at, 5) != "7e 06 01 02 00" || bytes[at + 517] != 0xE7)
+            return ::testing::AssertionFailure() << "no whole message at byte " << at;
+    return ::testing::AssertionSuccess();
+}
 
 std::string frameHead(const std::vector<std::uint8_t> &bytes)
 {
@@ -111,7 +135,8 @@ TEST(DMXKingDriver, AWriteErrorClosesThePortWhichOpensAgain)
 
 // A widget that is connected but full (it takes part of a message, then nothing) keeps its port: the
 // messages that come meanwhile are dropped, the rest of the one it took in part goes first once it reads
-// again, so the bytes it receives are whole messages only, and the log tells the stall and its end once.
+// again, so the bytes it receives are whole messages only, and the log tells the stall once, and its end
+// once the widget has taken every message for kSteadyMicros.
 TEST(DMXKingDriver, AFullWidgetKeepsItsPortAndDropsFramesUntilItReadsAgain)
 {
     FakeNode<DMXKingDriverOutNode> fake;
@@ -143,6 +168,10 @@ TEST(DMXKingDriver, AFullWidgetKeepsItsPortAndDropsFramesUntilItReadsAgain)
     EXPECT_EQ(frameHead(next), "7e 06 01 02 00");
     EXPECT_EQ(next[5], 7);
     EXPECT_EQ(next[517], 0xE7);
+    EXPECT_EQ(fake.log.Count("takes data again"), 0u) << "not before it has taken data steadily";
+    fake.clock.Advance(DMXKingDriver::kSteadyMicros);
+    ASSERT_TRUE(transmit(8));
+    EXPECT_EQ(fake.port->TakeWritten().size(), 518u);
 
     EXPECT_EQ(fake.opened.size(), 1u) << "the port was never closed";
     const std::vector<std::string> said = {
@@ -151,6 +180,125 @@ TEST(DMXKingDriver, AFullWidgetKeepsItsPortAndDropsFramesUntilItReadsAgain)
         "ENTEC-OUT on COM3: the widget takes data again",
     };
     EXPECT_EQ(fake.log.Lines(), said);
+}
+
+// A widget that drains in bursts (10 kB/s through an 8 kB buffer) while frames come at 40 a second (20 kB/s)
+// takes a few after each burst and then stalls again: the log says once that it does not take data, and
+// that it takes data again only after it has taken every frame for kSteadyMicros, not once per burst.
+TEST(DMXKingDriver, ABurstyWidgetGivesOneStallLineEachWay)
+{
+    FakeNode<DMXKingDriverOutNode> fake;
+    ASSERT_TRUE(fake.node.RunOnce());
+    constexpr std::int64_t kPass = 25'000;
+    constexpr std::int64_t kBurst = 800'000;
+    std::vector<std::uint8_t> received;
+    for (std::int64_t at = 0; at < 30'000'000; at += kPass)
+    {
+        if (at % kBurst == 0)
+        {
+            const std::vector<std::uint8_t> burst = fake.port->TakeWritten();
+            received.insert(received.end(), burst.begin(), burst.end());
+            fake.port->SetWriteRoom(8192);
+        }
+        fake.node.SetOutput(0, static_cast<std::uint8_t>(at / kPass));
+        fake.node.Transmit();
+        ASSERT_TRUE(fake.node.RunOnce());
+        fake.clock.Advance(kPass);
+    }
+    EXPECT_EQ(fake.log.Count("does not take data"), 1u);
+    EXPECT_EQ(fake.log.Count("takes data again"), 0u) << "the widget never kept up";
+
+    // It keeps up from now: the line comes once it has taken every frame for kSteadyMicros, and not before.
+    fake.port->SetWriteRoomUnlimited();
+    for (std::int64_t steady = 0; steady <= DMXKingDriver::kSteadyMicros; steady += kPass)
+    {
+        EXPECT_EQ(fake.log.Count("takes data again"), 0u) << steady;
+        fake.node.Transmit();
+        ASSERT_TRUE(fake.node.RunOnce());
+        fake.clock.Advance(kPass);
+    }
+    EXPECT_EQ(fake.log.Count("takes data again"), 1u);
+    EXPECT_EQ(fake.log.Lines().size(), 2u);
+    const std::vector<std::uint8_t> rest = fake.port->TakeWritten();
+    received.insert(received.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(WholeFrames(received));
+}
+
+// The driver ends while the widget holds part of a message: the thread (Run, after Stop) writes the rest
+// within the second Stop allows, or, where the widget does not take it all in that time, has the port drop
+// what it holds, and says so once.
+TEST(DMXKingDriver, TheEndOfTheDriverCompletesTheMessageBegunOrDropsWhatThePortHolds)
+{
+    struct Case
+    {
+        const char *name;
+        // Microseconds between Stop and the thread's turn to finish, and the room the widget then has.
+        std::int64_t late;
+        std::optional<std::size_t> room;
+        std::size_t written;
+        DWORD writeMillis;
+        int discards;
+    };
+    const Case cases[] = {
+        {"the widget takes the rest", 400'000, std::nullopt, 2 * 518u, 600, 0},
+        {"the widget takes part of the rest", 0, 50, 518u + 150, 1000, 1},
+        {"the second is over", 1'000'000, std::nullopt, 518u + 100, 1000, 1},
+    };
+    for (const Case &c : cases)
+    {
+        FakeNode<DMXKingDriverOutNode> fake;
+        ASSERT_TRUE(fake.node.RunOnce()) << c.name;
+        fake.node.Transmit();
+        ASSERT_TRUE(fake.node.RunOnce()) << c.name;
+        fake.port->SetWriteRoom(100);
+        fake.node.SetOutput(0, 2);
+        fake.node.Transmit();
+        ASSERT_TRUE(fake.node.RunOnce()) << c.name;
+        ASSERT_EQ(fake.port->Written().size(), 518u + 100) << c.name;
+
+        fake.node.Stop();
+        fake.clock.Advance(c.late);
+        if (c.room)
+            fake.port->SetWriteRoom(*c.room);
+        else
+            fake.port->SetWriteRoomUnlimited();
+        fake.node.Run();
+        const std::vector<std::uint8_t> written = fake.port->Written();
+        EXPECT_EQ(written.size(), c.written) << c.name;
+        if (c.discards == 0)
+        {
+            EXPECT_TRUE(WholeFrames(written)) << c.name;
+        }
+        EXPECT_EQ(fake.port->Timeouts().WriteTotalTimeoutConstant, c.writeMillis) << c.name;
+        EXPECT_EQ(fake.port->OutputDiscards(), c.discards) << c.name;
+        EXPECT_EQ(fake.log.Count("the port dropped what it held"), static_cast<std::size_t>(c.discards))
+            << c.name;
+    }
+}
+
+// A widget that reads again after the engine stopped feeding the driver (its interface removed from the
+// show) gets the rest of the message it took in part, with no Transmit to carry it; the input node's request
+// likewise.
+TEST(DMXKingDriver, TheRestOfAMessageGoesOnceTheWidgetReadsAgainWithoutATransmit)
+{
+    FakeNode<DMXKingDriverOutNode> out;
+    out.room = 100;
+    out.node.Start();
+    ASSERT_TRUE(Eventually([&] { return out.node.IsPortOpen(); }));
+    out.node.Transmit();
+    ASSERT_TRUE(Eventually([&] { return out.port->Written().size() == 100; }));
+    out.port->SetWriteRoomUnlimited();
+    EXPECT_TRUE(Eventually([&] { return out.port->Written().size() == 518; }));
+    out.node.Stop();
+    EXPECT_TRUE(WholeFrames(out.port->Written()));
+
+    FakeNode<DMXKingDriverInNode> in;
+    in.room = 3;
+    ASSERT_TRUE(in.node.RunOnce());
+    EXPECT_EQ(ToHex(in.port->Written()), "7e 08 01");
+    in.port->SetWriteRoomUnlimited();
+    ASSERT_TRUE(in.node.RunOnce());
+    EXPECT_EQ(ToHex(in.port->Written()), "7e 08 01 00 00 e7");
 }
 
 TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
@@ -403,6 +551,122 @@ TEST_F(EnttecOverPty, TheInputNodeTakesLevelsAgainAfterTheWidgetComesBack)
     }
     EXPECT_EQ(log.Count("port is open now"), 1u);
     node.Stop();
+}
+
+// A pseudo-terminal of the test's own behind COM12: the node writes to its terminal side and the test is the
+// widget on the other. What the other side's line discipline holds (FIONREAD) the widget has taken, as a
+// widget's own receive buffer; the rest the port still holds. The node's end while the widget is full, by
+// Stop (as the program's exit ends every driver) or by its destruction: when the widget reads again within
+// the second the message begun arrives whole; when it does not, the port drops what it held, so after what
+// the widget had taken come the next program's frames (a new node on the same port), whole, and nothing else.
+TEST(EnttecEndingOnPty, TheNextFramesFollowWholeMessagesOnly)
+{
+    constexpr int kPort = 12;
+    const int widget = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(widget, 0);
+    ASSERT_EQ(grantpt(widget), 0);
+    ASSERT_EQ(unlockpt(widget), 0);
+    ASSERT_TRUE(SetSerialDevicePath(kPort, ptsname(widget)));
+    // Everything the widget reads while it reads, on a thread of its own.
+    struct Reader
+    {
+        explicit Reader(int fd)
+            : thread([this, fd] {
+                  for (bool last = false; !last;)
+                  {
+                      last = done;
+                      pollfd p{fd, POLLIN, 0};
+                      if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
+                          continue;
+                      char buffer[4096];
+                      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                      if (n > 0)
+                      {
+                          std::lock_guard<std::mutex> guard(lock);
+                          bytes.insert(bytes.end(), buffer, buffer + n);
+                          last = false;
+                      }
+                  }
+              })
+        {
+        }
+        // Stops once nothing more is waiting.
+        std::vector<std::uint8_t> Finish()
+        {
+            done = true;
+            thread.join();
+            return bytes;
+        }
+        std::size_t Size()
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            return bytes.size();
+        }
+        std::atomic<bool> done{false};
+        std::mutex lock;
+        std::vector<std::uint8_t> bytes;
+        std::thread thread;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(std::unique_ptr<DMXKingDriverOutNode> &)> end;
+        bool widgetReadsAgain;
+    };
+    const Case cases[] = {
+        {"Stop, the widget reads again", [](auto &node) { node->Stop(); }, true},
+        {"Stop, the widget does not read", [](auto &node) { node->Stop(); }, false},
+        {"destroyed, the widget does not read", [](auto &node) { node.reset(); }, false},
+    };
+    for (const Case &c : cases)
+    {
+        RecordingLog log;
+        auto node = std::make_unique<DMXKingDriverOutNode>(kPort, DMXKingDriver::OpenWidgetPort, log.Log());
+        node->SetOutput(0, 0x31);
+        node->Start();
+        ASSERT_TRUE(Eventually(
+            [&] {
+                node->Transmit();
+                return log.Count("does not take data") == 1;
+            },
+            std::chrono::seconds(60)))
+            << c.name << ": the widget fills";
+        int taken = 0;
+        ASSERT_EQ(ioctl(widget, FIONREAD, &taken), 0) << c.name;
+        std::unique_ptr<Reader> reader;
+        if (c.widgetReadsAgain)
+            reader = std::make_unique<Reader>(widget);
+        c.end(node);
+        // Stopped or not, the program lets go of the driver, and with it the port, before it ends.
+        node.reset();
+        if (!reader)
+            reader = std::make_unique<Reader>(widget);
+        EXPECT_EQ(log.Count("the port dropped what it held"), c.widgetReadsAgain ? 0u : 1u) << c.name;
+
+        // The next program on the same port.
+        DMXKingDriverOutNode next(kPort, DMXKingDriver::OpenWidgetPort, log.Log());
+        next.SetOutput(0, 0x32);
+        next.Start();
+        const std::size_t before = reader->Size();
+        EXPECT_TRUE(Eventually([&] {
+            next.Transmit();
+            return reader->Size() >= before + 3 * 518;
+        })) << c.name;
+        next.Stop();
+        const std::vector<std::uint8_t> stream = reader->Finish();
+        const std::size_t kept = c.widgetReadsAgain ? 0 : static_cast<std::size_t>(taken);
+        ASSERT_GE(stream.size(), kept + 518) << c.name;
+        const std::vector<std::uint8_t> after(stream.begin() + static_cast<std::ptrdiff_t>(kept),
+                                              stream.end());
+        EXPECT_TRUE(WholeFrames(after)) << c.name;
+        EXPECT_EQ(after[after.size() - 518 + 5], 0x32) << c.name << ": the next program's frames";
+        if (!c.widgetReadsAgain)
+        {
+            EXPECT_EQ(after[5], 0x32) << c.name << ": nothing of what the port held before";
+        }
+    }
+    SetSerialDevicePath(kPort, "");
+    close(widget);
 }
 
 } // namespace

@@ -179,6 +179,12 @@ protected:
     {
         return list->visualItemRect(list->item(row)).center();
     }
+    // The row that shows the text; -1 without one.
+    static int RowOf(QListWidget *list, const char *text)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+        return found.isEmpty() ? -1 : list->row(found.front());
+    }
     // The palette's button of the tool with the name clicked.
     void ChooseTool(const char *name)
     {
@@ -200,8 +206,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Control().GetStatusText(1).narrow() == name; })) << name;
     }
     void ChooseInsertTool() { ChooseTool("Insert Fixture tool"); }
-    // The library page, the "Conventional" group chosen, the type's row of the fixture list clicked.
-    void ChooseType(int row)
+    // The library page, the "Conventional" group chosen, the row of the type of that name clicked.
+    void ChooseType(const char *name)
     {
         ClickTab(LightingPlanView::kLibraryPage);
         QListWidget *groups = ListOf(view->Library()->GetGroupList());
@@ -210,6 +216,8 @@ protected:
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, RowCentre(groups, 0));
         QListWidget *types = ListOf(view->Library()->GetFixtureList());
         ASSERT_TRUE(RunUntil([&] { return types->count() == 2; }));
+        const int row = RowOf(types, name);
+        ASSERT_GE(row, 0) << name;
         QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, RowCentre(types, row));
         ASSERT_TRUE(RunUntil([&] { return Control().GetTypeToInsert() != nullptr; }));
     }
@@ -310,7 +318,7 @@ TEST_F(LightingPlanOnScreenTest, ATypeWithoutCategoryOrManufacturerIsListedUnder
         std::vector<std::string> types;
     };
     const Case cases[] = {
-        {"Down Return", {"<No Manufacturer>"}, {"Profile", "Batten", "Floor can"}},
+        {"Down Return", {"<No Manufacturer>"}, {"Batten", "Floor can", "Profile"}},
         {"Up Return", {"<No Category>", "Conventional"}, {"Floor can"}},
     };
     for (const Case &c : cases)
@@ -333,9 +341,103 @@ TEST_F(LightingPlanOnScreenTest, ATypeWithoutCategoryOrManufacturerIsListedUnder
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/lighting-plan-library-no-category.png"));
 }
 
+// A group lists its types by name, as the Fixture Library dialog and the Fixture Pallete file them, under
+// either grouping: when the plan is shown, after a type is renamed in another window (it moves to its new
+// place) and after a type is imported; types added in the order "Dimmer, Spot, Flood" list as "Dimmer, Flood,
+// Spot". The grouping is chosen and the groups clicked through the X server.
+TEST_F(LightingPlanOnScreenTest, EachGroupListsItsTypesByNameAsTheLibraryDialogsDo)
+{
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(showClass->libraryTypes.get()));
+    const auto add = [&](const char *name) {
+        COMPtr<FixtureClass> type = PlanType(name, 1);
+        type->Manufacturer().SetText(ORX::String("Lumen"), true);
+        showClass->libraryTypes->Append(static_cast<IFixtureClass *>(type.get()));
+        return type;
+    };
+    add("Dimmer");
+    const COMPtr<FixtureClass> spot = add("Spot");
+    add("Flood");
+    ClickTab(LightingPlanView::kLibraryPage);
+    QListWidget *groups = ListOf(view->Library()->GetGroupList());
+    QListWidget *types = ListOf(view->Library()->GetFixtureList());
+    ASSERT_TRUE(groups && types);
+    QWidget *grouping = view->Library()->GetGroupingCombo()->GetWidget();
+    const auto texts = [](QListWidget *list) {
+        std::vector<std::string> lines;
+        for (int row = 0; row < list->count(); ++row)
+            lines.push_back(list->item(row)->text().toStdString());
+        return lines;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        // The keys that choose the grouping in the combo's list; none keeps it.
+        const char *keys;
+        std::vector<std::string> groups;
+        // The group clicked; none keeps the group shown.
+        const char *group;
+        std::vector<std::string> types;
+    };
+    const Case cases[] = {
+        {"shown",
+         nullptr,
+         nullptr,
+         {"Conventional"},
+         "Conventional",
+         {"Batten", "Dimmer", "Flood", "Profile", "Spot"}},
+        {"by manufacturer",
+         nullptr,
+         "Down Return",
+         {"<No Manufacturer>", "Lumen"},
+         "Lumen",
+         {"Dimmer", "Flood", "Spot"}},
+        {"renamed elsewhere",
+         [&] { spot->Name().SetText(ORX::String("Beam"), true); },
+         nullptr,
+         {"<No Manufacturer>", "Lumen"},
+         nullptr,
+         {"Beam", "Dimmer", "Flood"}},
+        {"imported",
+         [&] { add("Cyc"); },
+         nullptr,
+         {"<No Manufacturer>", "Lumen"},
+         nullptr,
+         {"Beam", "Cyc", "Dimmer", "Flood"}},
+        {"by category",
+         nullptr,
+         "Up Return",
+         {"Conventional"},
+         "Conventional",
+         {"Batten", "Beam", "Cyc", "Dimmer", "Flood", "Profile"}},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.change)
+            c.change();
+        if (c.keys)
+        {
+            ASSERT_TRUE(ClickThroughServer(grouping)) << c.name;
+            ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() != nullptr; })) << c.name;
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return texts(groups) == c.groups; }))
+            << c.name << ": " << ::testing::PrintToString(texts(groups));
+        if (c.group)
+        {
+            const int row = RowOf(groups, c.group);
+            ASSERT_GE(row, 0) << c.name;
+            ASSERT_TRUE(ClickThroughServer(groups->viewport(), RowCentre(groups, row))) << c.name;
+        }
+        EXPECT_TRUE(RunUntil([&] { return texts(types) == c.types; }))
+            << c.name << ": " << ::testing::PrintToString(texts(types));
+    }
+}
+
 TEST_F(LightingPlanOnScreenTest, AThreeCellTypePlacedFromChannelTenTakesTenToTwelveAndTheNextIsThirteen)
 {
-    ChooseType(1);
+    ChooseType("Batten");
     EXPECT_EQ(Control().GetTypeToInsert(), static_cast<IFixtureClass *>(triple.get()));
     ChooseInsertTool();
     TypeNextChannel("10");
@@ -359,7 +461,7 @@ TEST_F(LightingPlanOnScreenTest, AChannelInUseAsksWhereTheFixtureGoes)
     // Channels 10, 11 and 20 in use.
     ASSERT_EQ(show->AddFixtures(9, false, 2, single.get(), {{5, 5}, {6, 5}}, ORX::String("Used"), 0), S_OK);
     ASSERT_EQ(show->AddFixtures(19, false, 1, single.get(), {{7, 5}}, ORX::String("Used"), 0), S_OK);
-    ChooseType(0);
+    ChooseType("Profile");
     ChooseInsertTool();
     struct Case
     {
@@ -522,9 +624,9 @@ TEST_F(LightingPlanOnScreenTest, ALockedLayerKeepsItsFixturesFromDeleteWithABeep
 
 TEST_F(LightingPlanOnScreenTest, ATypeDraggedFromTheLibraryIsInsertedAtTheSnappedPointAndEscapeCancels)
 {
-    ChooseType(0);
+    ChooseType("Profile");
     QListWidget *types = ListOf(view->Library()->GetFixtureList());
-    const QPoint press = types->viewport()->mapToGlobal(RowCentre(types, 0));
+    const QPoint press = types->viewport()->mapToGlobal(RowCentre(types, RowOf(types, "Profile")));
     const auto moveTo = [](QPoint p) {
         return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())};
     };
@@ -942,8 +1044,8 @@ TEST_F(LightingPlanOnScreenTest, ThePropertiesPaneShowsTheRowsOfTheFirstSelected
 
 // The pane listed the library as it was when the plan was shown, until it was grouped again: a type imported,
 // renamed, given another category or removed in another window, and a symbol chosen for the chosen type, show
-// at once. The group shown stays, with its type chosen while the library has it (the type the insert tool
-// places, whose symbol the preview shows); a type removed is placed no more.
+// at once, each type in its place by name. The group shown stays, with its type chosen while the library has
+// it (the type the insert tool places, whose symbol the preview shows); a type removed is placed no more.
 TEST_F(LightingPlanOnScreenTest, TheLibraryPaneFollowsEveryChangeOfTheLibraryMadeElsewhere)
 {
     // As the program's library: a change of a type reaches the library's watchers.
@@ -951,7 +1053,7 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPaneFollowsEveryChangeOfTheLibraryMad
     COMPtr<CDrawing> wide(new CDrawing);
     wide->AddItem(Item<Line>(Point{-0.3, 0.0}, Point{0.3, 0.0}).get(), false);
     ASSERT_TRUE(SymbolCache::Store(ORX::String("Wide batten.kssym"), static_cast<IDrawing *>(wide.get())));
-    ChooseType(1);
+    ChooseType("Batten");
     QListWidget *groups = ListOf(view->Library()->GetGroupList());
     QListWidget *types = ListOf(view->Library()->GetFixtureList());
     const auto texts = [](QListWidget *list) {
@@ -973,27 +1075,27 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPaneFollowsEveryChangeOfTheLibraryMad
         {"a type imported",
          [&] { showClass->libraryTypes->Append(static_cast<IFixtureClass *>(cyc.get())); },
          {"Conventional"},
-         {"Profile", "Batten", "Cyc"},
+         {"Batten", "Cyc", "Profile"},
          triple.get()},
         {"a type renamed",
-         [&] { single->Name().SetText(ORX::String("Spot"), true); },
+         [&] { single->Name().SetText(ORX::String("Acl"), true); },
          {"Conventional"},
-         {"Spot", "Batten", "Cyc"},
+         {"Acl", "Batten", "Cyc"},
          triple.get()},
         {"a symbol chosen for the chosen type",
          [&] { triple->SetSymbolName(ORX::String("Wide batten.kssym")); },
          {"Conventional"},
-         {"Spot", "Batten", "Cyc"},
+         {"Acl", "Batten", "Cyc"},
          triple.get()},
         {"a type given another category",
          [&] { cyc->SetCategory(ORX::String("Floods")); },
          {"Conventional", "Floods"},
-         {"Spot", "Batten"},
+         {"Acl", "Batten"},
          triple.get()},
         {"the chosen type removed",
          [&] { showClass->libraryTypes->Remove(static_cast<IFixtureClass *>(triple.get())); },
          {"Conventional", "Floods"},
-         {"Spot"},
+         {"Acl"},
          nullptr},
     };
     // The preview shows the chosen type's symbol (the outline of a type without one), nothing without a type.
@@ -1039,7 +1141,7 @@ TEST_F(LightingPlanOnScreenTest, ThePlanClosesWhileItsLibraryPaneHoldsTheLastOfT
         own->AddItem(Item<Line>(Point{-0.2, 0.2}, Point{0.2, -0.2}).get(), false);
         ASSERT_TRUE(SymbolCache::Store(ORX::String("Own spot.kssym"), static_cast<IDrawing *>(own.get())));
         triple->SetSymbolName(ORX::String("Own spot.kssym"));
-        ChooseType(1);
+        ChooseType("Batten");
         shown = view->Library()->GetPreview()->GetDrawing();
         ASSERT_EQ(shown, static_cast<Drawing *>(own.get()));
     }
@@ -1058,10 +1160,10 @@ TEST_F(LightingPlanOnScreenTest, ThePlanClosesWhileItsLibraryPaneHoldsTheLastOfT
 
 TEST_F(LightingPlanOnScreenTest, ARealDoubleClickOnATypeChoosesItAndActivatesTheInsertTool)
 {
-    ChooseType(0);
+    ChooseType("Profile");
     ASSERT_EQ(Control().GetStatusText(1).narrow(), "Selection tool");
     QListWidget *types = ListOf(view->Library()->GetFixtureList());
-    const QPoint row = types->viewport()->mapToGlobal(RowCentre(types, 1));
+    const QPoint row = types->viewport()->mapToGlobal(RowCentre(types, RowOf(types, "Batten")));
     const auto inserting = [&] { return Control().GetStatusText(1).narrow() == "Insert Fixture tool"; };
     PointerScript script({
         {{"mousemove", QString::number(row.x()), QString::number(row.y())},
@@ -1128,7 +1230,7 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPreviewShowsTheChosenTypesSymbolAMetr
     struct Case
     {
         const char *name;
-        int row;
+        const char *type;
         // Points of the preview (in metres from its middle) that the symbol inks, and that it leaves.
         std::vector<Point> inked;
         std::vector<Point> clear;
@@ -1136,13 +1238,17 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPreviewShowsTheChosenTypesSymbolAMetr
     };
     const Case cases[] = {
         {"a symbol made by Import Symbols",
-         2,
+         "Imported spot",
          {{0.25, 0.0}, {-0.25, 0.0}, {0.0, 0.25}, {0.0, -0.25}, {0.1, 0.0}},
          {{0.1, 0.1}, {0.4, 0.0}},
          true},
-        {"a grouped symbol", 3, {{0.25, 0.0}, {-0.25, 0.0}, {0.0, 0.25}, {0.0, -0.25}}, {{0.1, 0.1}}, false},
+        {"a grouped symbol",
+         "Grouped spot",
+         {{0.25, 0.0}, {-0.25, 0.0}, {0.0, 0.25}, {0.0, -0.25}},
+         {{0.1, 0.1}},
+         false},
         {"a type without a symbol",
-         0,
+         "Profile",
          {{0.2, 0.0}, {-0.2, 0.1}, {0.0, 0.2}, {0.1, -0.2}},
          {{0.1, 0.1}},
          false},
@@ -1150,8 +1256,10 @@ TEST_F(LightingPlanOnScreenTest, TheLibraryPreviewShowsTheChosenTypesSymbolAMetr
     const QColor black(Qt::black);
     for (const Case &c : cases)
     {
-        ASSERT_TRUE(ClickThroughServer(types->viewport(), RowCentre(types, c.row))) << c.name;
-        ASSERT_TRUE(RunUntil([&] { return types->currentRow() == c.row; })) << c.name;
+        const int row = RowOf(types, c.type);
+        ASSERT_GE(row, 0) << c.name;
+        ASSERT_TRUE(ClickThroughServer(types->viewport(), RowCentre(types, row))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return types->currentRow() == row; })) << c.name;
         // A metre fills the preview's width.
         EXPECT_NEAR(pane.GetCanvas()->WorldToDeviceLengthX(1.0), pane.GetClientRect().Width(), 1.0) << c.name;
         const unsigned frames = pane.FrameCount();
