@@ -15,8 +15,8 @@
 
 bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path)
 {
-    // Asked here, as the file is made, and not only when the user named it: a show can be opened from the file
-    // while an editor or an import runs in between.
+    // Asked here, as the file is made, and not only when the user named it: a show can be opened from the
+    // file while an editor or an import runs in between.
     if (IsOpenDocumentFile(path.narrow()))
         return false;
     IBinOutStreamClass *streams = GetBinOutStreamClass();

@@ -973,7 +973,8 @@ TEST_F(FixtureTypeSheetTest, ASymbolWhoseFileBecameAnOpenDocumentsWhileTheEditor
                 ChooseSymbolTool(control, "Set reference");
                 ClickOnDrawing(pane, QPoint(pane->width() / 2, pane->height() / 2));
                 if (c.opened)
-                    SetOpenDocumentFileQuestion([&](const std::string &path) { return SameFile(path, show); });
+                    SetOpenDocumentFileQuestion(
+                        [&](const std::string &path) { return SameFile(path, show); });
                 ClickButton(editor, IDOK);
             });
             if (c.opened)

@@ -175,10 +175,10 @@ TEST(SymbolFile, ADrawingThatCannotBecomeASymbolIsNamedWithItsReason)
         EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
 }
 
-// Every write of a symbol file asks, as it writes, whether the file is an open document's: a symbol saved (what
-// Edit Symbol writes through the symbol cache) and a DXF drawing made a symbol, each given an open show's file
-// under its own name, a symbolic and a hard link, write nothing and keep every byte of the show; the import
-// gives the refusal's words as its reason. The same writes onto another file write it.
+// Every write of a symbol file asks, as it writes, whether the file is an open document's: a symbol saved
+// (what Edit Symbol writes through the symbol cache) and a DXF drawing made a symbol, each given an open
+// show's file under its own name, a symbolic and a hard link, write nothing and keep every byte of the show;
+// the import gives the refusal's words as its reason. The same writes onto another file write it.
 TEST(SymbolFile, NoSymbolIsWrittenOverTheFileOfAnOpenDocument)
 {
     RegisterModelTestClasses();
