@@ -431,14 +431,20 @@ HRESULT ApplicationUI::SaveDocumentAs(IDocument *document)
     // refused as File, Open refuses it: two documents on one file would each save over the other's work.
     // The document's own file takes the document again, but no export: the document would go on naming a
     // file that no longer holds it.
-    if (COMPtr<IDocument> owner = FindDocumentOfFile(mDocManager.get(), path);
-        owner && (!sameDocument(owner.get(), document) || !(typeFlags & FileTypeFlag::Open)))
-    {
+    const auto refused = [&] {
+        COMPtr<IDocument> owner = FindDocumentOfFile(mDocManager.get(), path);
+        if (!owner || (sameDocument(owner.get(), document) && (typeFlags & FileTypeFlag::Open)))
+            return false;
         showMessage(path + "\n" + ApplicationUIText::AlreadyOpenSaveAs, MB_ICONSTOP);
+        return true;
+    };
+    if (refused())
         return S_FALSE;
-    }
     if (fileExists(path) && showMessage(path + ApplicationUIText::ReplaceQuestion,
                                         MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
+        return S_FALSE;
+    // Asked again at the write: while the question was up a later start may have opened a show from the file.
+    if (refused())
         return S_FALSE;
     SHORT modified = 0;
     document->IsModified(&modified);

@@ -445,10 +445,13 @@ void FixtureDrawingPage::CmEditSymbol()
     EditFixtureImageDlg editor(this, copy.get(), mModule);
     if (editor.Execute() != IDOK)
         return;
+    // While the editor was up a show may have been opened from the file (a later start hands one over): the
+    // write itself refuses it then, and the user is told why as before the editor opened.
     if (!SymbolCache::Store(name, static_cast<IDrawing *>(copy.get())))
     {
-        MessageBox(ORX::String("The symbol ") + name + ORX::String(" could not be saved"), "Kestrane",
-                   MB_OK | MB_ICONEXCLAMATION);
+        if (!RefuseOpenDocumentFile(GetHandle(), SymbolCache::FileOf(name), ORX::String("Kestrane")))
+            MessageBox(ORX::String("The symbol ") + name + ORX::String(" could not be saved"), "Kestrane",
+                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     mName = name;

@@ -33,7 +33,8 @@ COMPtr<IDrawing> Lookup(const ORX::String &name);
 // The symbol file of the name: the name in the symbols folder; empty for a name that is not bare or without
 // a symbols folder.
 ORX::String FileOf(const ORX::String &name);
-// Saves the drawing as the symbol file and caches it; false for a refused name or a failed save.
+// Saves the drawing as the symbol file and caches it; false for a refused name or a failed save (the
+// installed writer refuses the file of an open document).
 bool Store(const ORX::String &name, IDrawing *drawing);
 // The process-wide default symbol, made once.
 COMPtr<IDrawing> DefaultSymbol();

@@ -64,6 +64,11 @@ int TPrintDC::GetDeviceCaps(int index) const
     }
 }
 
+bool TPrintDC::PrintsCopies() const
+{
+    return mPrinter && mPrinter->supportsMultipleCopies();
+}
+
 bool TPrintDC::StartDoc(const ORX::String &documentName)
 {
     if (!mPrinter || !mReady || mInDoc)

@@ -35,6 +35,9 @@ public:
     virtual TPrintDC *GetPrinterDC() { return this; }
 
     bool IsReady() const { return mReady; }
+    // Whether the printer makes the copies the data asks for by itself (a print queue does); a PDF file holds
+    // each page printed into it once, and the copies are then the job's to print.
+    bool PrintsCopies() const;
     // Printable width and height in millimetres (HORZSIZE, VERTSIZE) and printer pixels (HORZRES,
     // VERTRES); dots per inch (LOGPIXELSX, LOGPIXELSY); the paper in pixels and the printable area's
     // offset on it (PHYSICAL...). 0 for other indexes.

@@ -108,6 +108,8 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
     if (!paper.isEmpty())
         printer.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (mHasDevMode)
+        printer.setColorMode(mDevMode.dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
     if (PageSetupFlags & PSD_MARGINS)
     {
         QMarginsF margins(
@@ -116,6 +118,7 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
         printer.setPageMargins(margins, QPageLayout::Millimeter);
     }
     printer.setCopyCount(std::max(Copies, 1));
+    printer.setCollateCopies((Flags & PD_COLLATE) != 0);
     printer.setPrintRange(rangeOf(Flags));
     if (Flags & PD_PAGENUMS)
         printer.setFromTo(std::max(FromPage, 1), std::max(ToPage, std::max(FromPage, 1)));
@@ -138,8 +141,10 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
     devMode.dmPaperWidth = static_cast<SHORT>(std::lround(portrait.width() * 10));
     devMode.dmPaperLength = static_cast<SHORT>(std::lround(portrait.height() * 10));
     devMode.dmCopies = static_cast<SHORT>(printer.copyCount());
+    devMode.dmColor = printer.colorMode() == QPrinter::GrayScale ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
     SetDevMode(devMode);
     Copies = printer.copyCount();
+    Flags = printer.collateCopies() ? (Flags | PD_COLLATE) : (Flags & ~PD_COLLATE);
     QMarginsF minimum = layout.minimumMargins();
     MinMargin = TRect(toUnits(minimum.left(), PageSetupFlags), toUnits(minimum.top(), PageSetupFlags),
                       toUnits(minimum.right(), PageSetupFlags), toUnits(minimum.bottom(), PageSetupFlags));
@@ -172,6 +177,10 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
         dialog.setMinMax(mWork.MinPage, mWork.MaxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(mWork.Flags & PD_NOPAGENUMS));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !(mWork.Flags & PD_NOSELECTION));
+    // Qt's dialog offers a page order that the print-dialog data does not carry to the job, which would drop
+    // it without a word: it is not offered.
+    if (auto *reverse = dialog.findChild<QWidget *>(QStringLiteral("reverse")))
+        reverse->hide();
     // Qt's dialog names its accept button for printing; a setup dialog prints nothing, it only chooses the
     // printer (or file) and its paper, so its button says that it takes the choice.
     if (mWork.Flags & PD_PRINTSETUP)

@@ -5,9 +5,9 @@
 // flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths of an
 // inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
 // lies, so a landscape paper is wider than high), the printer's names (driver, device, output) and its
-// device mode (the paper in portrait in tenths of a millimetre, and the orientation). On this system a
-// printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file (driver and
-// device "PDF", output the file's path).
+// device mode (the paper in portrait in tenths of a millimetre, the orientation and the colour mode). On this
+// system a printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file (driver
+// and device "PDF", output the file's path).
 
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TCommonDialog.h"
@@ -33,6 +33,8 @@ constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
 constexpr DWORD PSD_DISABLEORIENTATION = 0x00000100;
 constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
 
+constexpr SHORT DMCOLOR_MONOCHROME = 1;
+constexpr SHORT DMCOLOR_COLOR = 2;
 constexpr SHORT DMORIENT_PORTRAIT = 1;
 constexpr SHORT DMORIENT_LANDSCAPE = 2;
 constexpr SHORT DMPAPER_LETTER = 1;
@@ -51,6 +53,8 @@ struct DEVMODE
     SHORT dmPaperLength = 0;
     SHORT dmPaperWidth = 0;
     SHORT dmCopies = 1;
+    // Colour or grey only (DMCOLOR_xxx).
+    SHORT dmColor = DMCOLOR_COLOR;
 };
 
 class TPrintDialog : public TCommonDialog
@@ -84,11 +88,12 @@ public:
         void SetDevMode(const DEVMODE &devMode);
 
         // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
-        // (the page setup's paper size, else the device mode's), the margins when PSD_MARGINS is set,
-        // copies and page range. False, and the printer untouched, when the data carries an error.
+        // (the page setup's paper size, else the device mode's), the device mode's colour mode, the margins
+        // when PSD_MARGINS is set, copies, their collation and page range. False, and the printer untouched,
+        // when the data carries an error.
         bool ConfigurePrinter(QPrinter &printer) const;
-        // Takes the names, device mode, copies and minimum margins from the printer and, with
-        // withPageSetup, its paper size and margins in the page setup's unit.
+        // Takes the names, device mode, copies and their collation and minimum margins from the printer and,
+        // with withPageSetup, its paper size and margins in the page setup's unit.
         void ReadPrinter(const QPrinter &printer, bool withPageSetup);
 
     private:

@@ -194,30 +194,38 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         if (progress->Create())
             progress->Show(SW_SHOWNORMAL);
     }
-    printout.BeginPrinting();
-    printout.BeginDocument(first, last, pfBoth);
+    // A print queue makes the copies itself. Into a file the job prints them: collated, the whole range once
+    // per copy, each copy a document of the printout's; else each page that many times before the next.
+    const int copies = dc.PrintsCopies() ? 1 : std::max(mData.Copies, 1);
+    const bool collated = (mData.Flags & PD_COLLATE) != 0;
+    const int documents = collated ? copies : 1;
+    const int sheetsOfAPage = collated ? 1 : copies;
     bool printed = true;
     const char *failure = nullptr;
-    for (int page = first; page <= last && printout.HasPage(page); ++page)
-    {
+    const auto printSheet = [&](int page) {
         if (progress)
             progress->ShowPage(page, last);
         if (progress && progress->IsCancelled())
-        {
-            printed = false;
-            break;
-        }
+            return false;
         if (!dc.StartPage())
         {
-            printed = false;
             failure = "A page cannot be started";
-            break;
+            return false;
         }
         TRect rect(TPoint(0, 0), dc.GetPageSize());
         printout.PrintPage(page, rect, pfBoth);
         dc.EndPage();
+        return true;
+    };
+    printout.BeginPrinting();
+    for (int document = 0; document < documents && printed; ++document)
+    {
+        printout.BeginDocument(first, last, pfBoth);
+        for (int page = first; page <= last && printed && printout.HasPage(page); ++page)
+            for (int sheet = 0; sheet < sheetsOfAPage && printed; ++sheet)
+                printed = printSheet(page);
+        printout.EndDocument();
     }
-    printout.EndDocument();
     printout.EndPrinting();
     if (printed)
         dc.EndDoc();

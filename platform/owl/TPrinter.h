@@ -29,11 +29,13 @@ public:
     virtual int Setup(TWindow *parent);
     // Prints the printout on this printer: with prompt the print dialog runs first (false when it is
     // cancelled); then the printout is laid out for the printer, and every page of the range the data
-    // asks for (all when it asks for none) that the printout has is printed. False when the job could not
-    // begin, also when the data carries an error. A job into the home folder's print.pdf taken for want
-    // of a queue, and chosen by nobody, goes to its first free name; a box titled "Printed" tells the user
-    // that file, or the file chosen in a print dialog that a job went into. False, with the user told, for
-    // a file an open document keeps, and for a printout without a page to print, which writes nothing.
+    // asks for (all when it asks for none) that the printout has is printed, in the copies the data asks
+    // for, collated or not (PD_COLLATE; a print queue makes them, into a file the job prints each one). False
+    // when the job could not begin, also when the data carries an error. A job into the home folder's
+    // print.pdf taken for want of a queue, and chosen by nobody, goes to its first free name; a box titled
+    // "Printed" tells the user that file, or the file chosen in a print dialog that a job went into. False,
+    // with the user told, for a file an open document keeps, and for a printout without a page to print,
+    // which writes nothing.
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on, the program's choice (written as named, nothing told).
     void SetOutputFile(const ORX::String &path);

@@ -4,6 +4,7 @@
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/DrawingGeometry.h"
 #include "kscore/plan/model/DxfImport.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/Storage.h"
 #include "zaf/client/BinInStreamReader.h"
 #include "zaf/client/BinOutStreamPtr.h"
@@ -14,6 +15,10 @@
 
 bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path)
 {
+    // Asked here, as the file is made, and not only when the user named it: a show can be opened from the
+    // file while an editor or an import runs in between.
+    if (IsOpenDocumentFile(path.narrow()))
+        return false;
     IBinOutStreamClass *streams = GetBinOutStreamClass();
     COMPtr<IStorage> storage;
     if (!drawing || !streams ||
@@ -92,7 +97,8 @@ bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath
         why = "The drawing holds no lines, circles, arcs or polylines.";
     else if (SUCCEEDED(hr) &&
              !SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(symbolPath)))
-        why = "The symbol file " + symbolPath + " could not be written.";
+        why = IsOpenDocumentFile(symbolPath) ? symbolPath + "\n" + kOpenDocumentFileRefusal
+                                             : "The symbol file " + symbolPath + " could not be written.";
     else if (hr == E_ABORT)
         why = "Stopped.";
     if (reason)

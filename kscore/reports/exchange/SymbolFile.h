@@ -16,7 +16,8 @@ inline constexpr const char16_t *kSymbolStreamName = u"drawing";
 inline constexpr unsigned kSymbolFileVersion = 1;
 
 // Writes the drawing (any persistent object) as the symbol file at the path, replacing a file of that
-// name; false, and the old file left as it was, when the file or its stream cannot be made or written.
+// name; false, and the old file left as it was, when the file or its stream cannot be made or written, and
+// when the file is an open document's at that moment (platform/OpenDocumentFiles.h).
 bool SaveSymbolFile(IUnknown *drawing, const ORX::String &path);
 // The drawing of a symbol file; null for a file that is missing, damaged (its stream's tables too) or
 // without the stream.
@@ -25,7 +26,8 @@ COMPtr<IDrawing> LoadSymbolFile(const ORX::String &path);
 // " (n)" for the smallest n from 1 that is free.
 std::string SymbolFileNameFor(const std::string &dxfPath, const std::string &folder);
 // A symbol file made from the DXF file (its drawing in metres); false, with the reason for the user, when
-// the DXF is refused or does not read, holds nothing to draw, or the symbol cannot be written.
+// the DXF is refused or does not read, holds nothing to draw, or the symbol cannot be written (the file an
+// open document's: its path, then the words Save As refuses such a file with).
 bool MakeSymbolFromDxf(const std::string &dxfPath, const std::string &symbolPath,
                        std::string *reason = nullptr, WorkProgress *progress = nullptr);
 // Hands the symbol cache this reader and writer of symbol files: fixture types find their symbols in the

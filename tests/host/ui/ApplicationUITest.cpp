@@ -15,7 +15,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <utility>
 
 using namespace uitest;
 
@@ -433,6 +435,59 @@ TEST_F(ApplicationUITest, SaveAsOntoTheFileOfAnOpenDocumentIsRefusedUnderAnyOfIt
     ORX::String path;
     QueryAs<IFileDocument>(otherDocument.get())->GetFileName(&path);
     EXPECT_EQ(path, other);
+}
+
+// Save As asks again as it writes: a document opened from the file while the question whether to replace it
+// was up (a later start of the program hands one over) makes the Yes a refusal with Save As's words, and the
+// file keeps every byte.
+TEST_F(ApplicationUITest, AFileOpenedWhileSaveAsAskedToReplaceItIsRefusedAtTheWrite)
+{
+    // The scripted answers, with the later start's work done while the first box is up.
+    class LaterStartResponder final : public ScriptedModalResponder
+    {
+    public:
+        using ScriptedModalResponder::AnswerMessageBox;
+        std::function<void()> whileAsked;
+        int AnswerMessageBox(const MessageBoxRequest &request) override
+        {
+            if (whileAsked)
+                std::exchange(whileAsked, {})();
+            return ScriptedModalResponder::AnswerMessageBox(request);
+        }
+    };
+    COMPtr<UiDocumentClass> documents =
+        RegisterClass("Show", &kUiDocGuid, kUiDocClassId, DocClassFlag::DefaultClass);
+    const std::string other = folder.file("other.uit");
+    {
+        COMPtr<IDocument> written = NewDocument(kUiDocGuid);
+        AnswerDialog(other);
+        ASSERT_EQ(ui->SaveDocument(written.get()), S_OK);
+        written->Close();
+    }
+    const std::string otherBytes = ReadFile(other);
+    COMPtr<IDocument> document = NewDocument(kUiDocGuid);
+    ASSERT_TRUE(SUCCEEDED(ClientOf(document.get())->AddNumber(5)));
+    COMPtr<IDocument> opened;
+    LaterStartResponder asking;
+    asking.whileAsked = [&] {
+        EXPECT_EQ(World().documents->OpenDocument(ORX::String(other), 0, 0, opened.put()), S_OK);
+    };
+    ScopedModalResponder scopedAsking{asking};
+    AnswerDialog(other);
+    asking.AnswerMessageBox(IDYES);
+    asking.AnswerMessageBox(IDOK);
+    EXPECT_EQ(ui->SaveDocumentAs(document.get()), S_FALSE);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(asking.MessageBoxes().size(), 2u);
+    EXPECT_EQ(asking.MessageBoxes()[0].text, other + ApplicationUIText::ReplaceQuestion);
+    EXPECT_EQ(asking.MessageBoxes()[1].text, other + "\n" + ApplicationUIText::AlreadyOpenSaveAs);
+    EXPECT_EQ(asking.MessageBoxes()[1].flags & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(asking.Surprises().empty());
+    EXPECT_EQ(ReadFile(other), otherBytes);
+    EXPECT_TRUE(CanUndo(document.get()));
+    ORX::String path;
+    QueryAs<IFileDocument>(document.get())->GetFileName(&path);
+    EXPECT_TRUE(path.empty()) << path.narrow();
 }
 
 TEST_F(ApplicationUITest, AFailedSaveIsReportedAndKeepsTheUndoHistory)

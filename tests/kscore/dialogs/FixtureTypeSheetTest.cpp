@@ -16,6 +16,7 @@
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/CircleItems.h"
 #include "kscore/plan/model/PlanItemClasses.h"
+#include "kscore/reports/exchange/SymbolFile.h"
 #include "platform/Files.h"
 #include "platform/OpenDocumentFiles.h"
 #include "platform/Storage.h"
@@ -933,6 +934,71 @@ TEST_F(FixtureTypeSheetTest, AnEditedSymbolIsASymbolFileThatTheNextStartFindsAga
     EXPECT_EQ(read->Items()[0]->Points(), drawn);
     EXPECT_EQ(read->ReferencePoint().x, edited->ReferencePoint().x);
     EXPECT_EQ(read->ReferencePoint().y, edited->ReferencePoint().y);
+}
+
+// A show opened from the symbol's file while the editor is up (a later start hands one over): the symbol's
+// write itself refuses the file, the user is told with the same box, and the show's file keeps every byte.
+// An ordinary symbol file under the same road is written.
+TEST_F(FixtureTypeSheetTest, ASymbolWhoseFileBecameAnOpenDocumentsWhileTheEditorWasUpIsRefusedAtTheWrite)
+{
+    const std::string symbols = GetSymbolsFolder().narrow();
+    ASSERT_FALSE(symbols.empty());
+    const std::string show = data.Other("show.ksshow");
+    WriteFile(show, "the show's own bytes");
+    std::filesystem::create_directories(symbols);
+    std::filesystem::create_symlink(show, symbols + "linked.kssym");
+    // The symbol files written as the program writes them.
+    RegisterReadBackClasses();
+    InstallShowExchanges();
+    struct Case
+    {
+        const char *name;
+        bool opened;
+    };
+    const Case cases[] = {{"linked.kssym", true}, {"own.kssym", false}};
+    for (const Case &c : cases)
+    {
+        spot->SetSymbolName(ORX::String(c.name));
+        SetOpenDocumentFileQuestion({});
+        script.WorkDialog([&](TDialog &sheet) {
+            ASSERT_TRUE(ShowAndActivate(sheet));
+            ASSERT_TRUE(ClickSheetTab(sheet, 1)) << c.name;
+            TPropertyPage &page = PageOf(sheet, 1);
+            script.WorkDialog([&](TDialog &dialog) {
+                auto &editor = static_cast<EditFixtureImageDlg &>(dialog);
+                ASSERT_TRUE(ShowAndActivate(editor));
+                // One click with the Set reference tool, which OK asks for.
+                SymbolPreview &control = editor.GetDrawingControl();
+                QWidget *pane = control.GetPane()->GetWidget();
+                ChooseSymbolTool(control, "Set reference");
+                ClickOnDrawing(pane, QPoint(pane->width() / 2, pane->height() / 2));
+                if (c.opened)
+                    SetOpenDocumentFileQuestion(
+                        [&](const std::string &path) { return SameFile(path, show); });
+                ClickButton(editor, IDOK);
+            });
+            if (c.opened)
+                script.AnswerMessageBox(IDOK);
+            ClickButton(page, TypeId::EditSymbol);
+            ClickButton(sheet, IDOK);
+        });
+        RunEditFixtureTypeSheet(&owner, static_cast<IFixtureClass *>(spot.get()), library.get());
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_EQ(ReadFile(show), "the show's own bytes") << c.name;
+        EXPECT_EQ(spot->SymbolName().narrow(), c.name);
+        if (c.opened)
+        {
+            ASSERT_FALSE(script.MessageBoxes().empty()) << c.name;
+            EXPECT_EQ(script.MessageBoxes().back().text.narrow(),
+                      symbols + c.name + "\n" + kOpenDocumentFileRefusal);
+            EXPECT_EQ(script.MessageBoxes().back().flags & MB_ICONMASK, MB_ICONSTOP) << c.name;
+            EXPECT_TRUE(std::filesystem::is_symlink(symbols + c.name));
+        }
+        else
+            EXPECT_TRUE(LoadSymbolFile(ORX::String(symbols + c.name))) << c.name;
+    }
+    SetOpenDocumentFileQuestion({});
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
 }
 
 } // namespace

@@ -13,17 +13,27 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -249,6 +259,196 @@ TEST_F(PrintingOnScreenTest, APrintoutWithoutAPageToPrintIsRefusedAndWritesNothi
         EXPECT_EQ(text, "'Rig' not printed. There is nothing to print.") << c.name;
         EXPECT_EQ(progressShown, 0u) << c.name;
         EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+    }
+}
+
+// Pages that each say which they are, "Page 1", "Page 2" ..., as a reader of the file reads them; the
+// documents the job began and ended around them are counted.
+class SelfNamingPages final : public TPrintout
+{
+public:
+    explicit SelfNamingPages(int count) : TPrintout("Rig"), mCount(count) {}
+    void GetDialogInfo(int &minPage, int &maxPage, int &from, int &to) override
+    {
+        minPage = from = 1;
+        maxPage = to = mCount;
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= mCount; }
+    void BeginDocument(int, int, unsigned) override { ++begun; }
+    // A red block over the page's top left quarter, and the page's name on it.
+    void PrintPage(int page, TRect &rect, unsigned) override
+    {
+        GetDC()->FillRect(TRect(0, 0, rect.right / 2, rect.bottom / 2), TBrush(TColor(255, 0, 0)));
+        GetDC()->TextOut(200, 200, ORX::String("Page " + std::to_string(page)));
+    }
+    void EndDocument() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+
+private:
+    int mCount;
+};
+
+// What a reader of a PDF file finds on each of its pages: the page's text, trimmed; empty when the file does
+// not read.
+std::vector<std::string> PdfPageTexts(const std::string &file)
+{
+    std::string info;
+    if (RunCommand("pdfinfo '" + file + "' 2>&1", info) != 0)
+        return {};
+    const std::size_t at = info.find("Pages:");
+    const int pages = at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+    std::vector<std::string> texts;
+    for (int page = 1; page <= pages; ++page)
+    {
+        std::string text;
+        RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + file +
+                       "' - 2>&1",
+                   text);
+        const auto first = text.find_first_not_of(" \n\f");
+        const auto last = text.find_last_not_of(" \n\f");
+        texts.push_back(first == std::string::npos ? std::string() : text.substr(first, last - first + 1));
+    }
+    return texts;
+}
+
+// The colour of the first page of a PDF file in the middle of its top left quarter, as a reader shows the
+// page; invalid when the file does not read.
+QColor PdfQuarterColour(const std::string &file)
+{
+    std::string output;
+    if (RunCommand("pdftoppm -singlefile -r 20 -f 1 -l 1 '" + file + "' '" + file + "' 2>&1", output) != 0)
+        return {};
+    const QImage page(QString::fromStdString(file + ".ppm"));
+    return page.isNull() ? QColor() : page.pixelColor(page.width() / 4, page.height() / 4);
+}
+
+// Copies typed into the copies field of File, Print Setup... and of a print dialog, collated or not as the
+// Collate box is clicked, with the pointer and keys through the X server: the PDF file holds them all, whole
+// sets one after the other when collated (the printout told of each set as one document), each page that many
+// times before the next when not. Grayscale chosen on the dialog's Options page is kept: the page's red
+// prints grey. The dialog offers no choice that the job would drop: no page order (Reverse).
+TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot)
+{
+    struct Case
+    {
+        const char *name;
+        // A setup dialog before the job, else the job's own print dialog.
+        bool setup;
+        bool collate;
+        bool grayscale;
+        std::vector<std::string> pages;
+        int documents;
+    };
+    const std::vector<std::string> collated = {"Page 1", "Page 2", "Page 1", "Page 2", "Page 1", "Page 2"};
+    const std::vector<std::string> uncollated = {"Page 1", "Page 1", "Page 1", "Page 2", "Page 2", "Page 2"};
+    const Case cases[] = {
+        {"File, Print Setup..., collated", true, true, false, collated, 3},
+        {"File, Print Setup..., not collated, in grey", true, false, true, uncollated, 1},
+        {"the print dialog, collated, in grey", false, true, true, collated, 3},
+        {"the print dialog, not collated", false, false, false, uncollated, 1},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        const std::string file = folder.file(std::string(c.name) + ".pdf");
+        printer.SetOutputFile(ORX::String(file));
+        printer.GetSetup().Flags = c.setup ? PD_PRINTSETUP : 0;
+        bool chosen = false;
+        bool told = false;
+        std::vector<std::string> offered;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QMessageBox *box = ShownModal<QMessageBox>(); box && !told)
+            {
+                told = true;
+                EXPECT_EQ(box->windowTitle().toStdString(), "Printed") << c.name;
+                EXPECT_TRUE(PressThroughServer("Return")) << c.name;
+                return;
+            }
+            QPrintDialog *dialog = ShownModal<QPrintDialog>();
+            if (chosen || !dialog)
+                return;
+            chosen = true;
+            auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+            auto *collate = dialog->findChild<QCheckBox *>(QStringLiteral("collate"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            ASSERT_TRUE(copies && collate && accept) << c.name;
+            // The copies stand among the options, which the dialog may show folded away.
+            if (!copies->isVisible())
+            {
+                for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                {
+                    if (button->text().contains(QStringLiteral("Options")))
+                    {
+                        EXPECT_TRUE(ClickThroughServer(button)) << c.name;
+                    }
+                }
+            }
+            ASSERT_TRUE(RunUntil([&] { return copies->isVisible(); })) << c.name;
+            // What each page of the options offers: the choices shown there that take a click.
+            if (auto *tabs = dialog->findChild<QTabWidget *>())
+                for (int index = 0; index < tabs->count(); ++index)
+                    for (QAbstractButton *option : tabs->widget(index)->findChildren<QAbstractButton *>())
+                        if (option->isCheckable() && option->isEnabled() &&
+                            option->isVisibleTo(tabs->widget(index)))
+                            offered.push_back(ShownText(*option));
+            auto *copiesField = copies->findChild<QLineEdit *>();
+            ASSERT_TRUE(copiesField) << c.name;
+            EXPECT_TRUE(ClickThroughServer(copiesField)) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return copiesField->hasFocus(); })) << c.name;
+            EXPECT_TRUE(TypeOverThroughServer(copiesField, "3")) << c.name;
+            if (collate->isChecked() != c.collate)
+            {
+                EXPECT_TRUE(ClickThroughServer(collate)) << c.name;
+            }
+            EXPECT_TRUE(RunUntil([&] { return collate->isChecked() == c.collate; })) << c.name;
+            if (c.grayscale)
+            {
+                auto *tabs = dialog->findChild<QTabWidget *>();
+                auto *grayscale = dialog->findChild<QRadioButton *>(QStringLiteral("grayscale"));
+                ASSERT_TRUE(tabs && grayscale) << c.name;
+                QTabBar *bar = tabs->tabBar();
+                EXPECT_TRUE(ClickThroughServer(bar, bar->tabRect(1).center())) << c.name;
+                EXPECT_TRUE(RunUntil([&] { return grayscale->isVisible(); })) << c.name;
+                EXPECT_TRUE(ClickThroughServer(grayscale)) << c.name;
+                EXPECT_TRUE(RunUntil([&] { return grayscale->isChecked(); })) << c.name;
+            }
+            if (c.setup && c.collate)
+                SavePrintingPicture(dialog->frameGeometry(), "print-setup-copies.png");
+            EXPECT_TRUE(ClickThroughServer(accept)) << c.name;
+        });
+        poll.start(20);
+        HangGuard guard(60000);
+        SelfNamingPages printout(2);
+        if (c.setup)
+        {
+            EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK) << c.name;
+            printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+        }
+        EXPECT_TRUE(printer.Print(&owner, printout, !c.setup)) << c.name;
+        poll.stop();
+        EXPECT_TRUE(chosen) << c.name;
+        EXPECT_TRUE(told) << c.name;
+        EXPECT_EQ(PdfPageTexts(file), c.pages) << c.name;
+        const QColor colour = PdfQuarterColour(file);
+        ASSERT_TRUE(colour.isValid()) << c.name;
+        if (c.grayscale)
+        {
+            EXPECT_LT(std::abs(colour.red() - colour.green()), 10)
+                << c.name << ": " << colour.name().toStdString();
+        }
+        else
+        {
+            EXPECT_GT(colour.red() - colour.green(), 150) << c.name << ": " << colour.name().toStdString();
+        }
+        EXPECT_EQ(printout.begun, c.documents) << c.name;
+        EXPECT_EQ(printout.ended, c.documents) << c.name;
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Color", "Grayscale", "Off", "Pages from",
+                                                     "Print all", "Selection"}))
+            << c.name;
     }
 }
 

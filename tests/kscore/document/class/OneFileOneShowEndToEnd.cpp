@@ -6,8 +6,9 @@
 // already open; a later start's show past the limit of open shows is refused with that reason. A show saved
 // under a new name is listed under it in the Window menu at once. File, Export, Fixture Library... and
 // RadarAvivez Fixture Library... onto the file of an open show or of the fixture library, under any of its
-// names, are refused as Save As is and write nothing. What each box says is read as a user copies it
-// (Ctrl+C); pictures of each step are left in build/artifacts/ under one-file-*.png.
+// names, are refused as Save As is and write nothing, and so is a symbol Edit Light's editor would write onto
+// a show opened while the editor was up. What each box says is read as a user copies it (Ctrl+C); pictures of
+// each step are left in build/artifacts/ under one-file-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -295,6 +296,74 @@ TEST_F(OneFileOneShowEndToEnd, TheWindowMenuListsAShowUnderItsNewNameAtOnceAfter
     picture("one-file-window-menu-renamed");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A symbol that is a link to a show not open: Edit Light's Edit Symbol opens the editor; while it is up a
+// later start opens that show, as a file manager's double click does; one click with the Set reference tool
+// and OK. The symbol's write asks again and is refused with the words Save As uses (a box, and the program's
+// log): the show's file keeps every byte and reads back whole once the program has ended.
+TEST_F(OneFileOneShowEndToEnd, ASymbolIsNotWrittenOverAShowOpenedWhileItsEditorWasUp)
+{
+    // Places in the "Edit Light" sheet and the "Edit Symbol" editor, from their top left corners: the Image
+    // tab, the symbol's "..." and Edit Symbol; the Set reference tool (the ninth of the tools' first column),
+    // a point of the drawing and OK.
+    constexpr QPoint kImageTab{99, 19};
+    constexpr QPoint kChooseSymbol{359, 262};
+    constexpr QPoint kEditSymbol{441, 55};
+    constexpr QPoint kReferenceTool{21, 214};
+    constexpr QPoint kDrawing{259, 162};
+    constexpr QPoint kEditorOk{407, 304};
+    const std::string symbol = runtime.file(".local/share/Kestrane/LX Symbols/linked.kssym");
+    fs::create_directories(fs::path(symbol).parent_path());
+    fs::create_symlink(show("b"), symbol);
+    const std::string bBefore = ReadFile(show("b"));
+    writeLibrary({"Dim"});
+    start({show("a")});
+    ASSERT_TRUE(within(60s, [&] { return showsRead() >= 1; })) << ReadFile(bootLog());
+
+    // Setup, Fixture Library..., a double click on the type: its "Edit Light" sheet, the Image tab, the
+    // linked symbol chosen in the symbols folder.
+    const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
+    ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
+    ASSERT_TRUE(groupListsAType(library, 0));
+    const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
+    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(typeLine.left() + 10) + " " +
+                    std::to_string(typeLine.center().y()) + " click --repeat 2 --delay 80 1")
+                    .ok);
+    const QRect sheet = settled("Edit Light");
+    ASSERT_FALSE(sheet.isEmpty()) << ReadFile(bootLog());
+    focusWindow("Edit Light");
+    ASSERT_TRUE(clickAt(sheet, kImageTab));
+    fileDialogPicture = "one-file-symbol-dialog";
+    ASSERT_TRUE(fileDialogOpenedBy([&] { return clickAt(sheet, kChooseSymbol); }, {symbol}))
+        << ReadFile(bootLog());
+    picture("one-file-symbol-chosen");
+
+    // Edit Symbol: b is not open, so the editor opens.
+    ASSERT_TRUE(clickAt(sheet, kEditSymbol));
+    const QRect editor = settled("Edit Symbol");
+    ASSERT_FALSE(editor.isEmpty()) << ReadFile(bootLog());
+    {
+        program_runner::Program later(folder.path(), runtime.path(), {show("b")}, runtime.file("later.err"),
+                                      std::getenv("DISPLAY"));
+        EXPECT_TRUE(within(60s, [&] { return showsRead() >= 2; })) << ReadFile(bootLog());
+        EXPECT_EQ(later.Wait(60s), 0) << ReadFile(runtime.file("later.err"));
+    }
+    focusWindow("Edit Symbol");
+    ASSERT_TRUE(clickAt(editor, kReferenceTool));
+    ASSERT_TRUE(clickAt(editor, kDrawing));
+    picture("one-file-symbol-editor");
+    const std::vector<std::string> before = namedKestrane();
+    const int earlier = logCount(refusal(symbol));
+    ASSERT_TRUE(clickAt(editor, kEditorOk));
+    EXPECT_TRUE(refusedInBox(before, symbol, earlier, "one-file-symbol-refused")) << ReadFile(bootLog());
+    EXPECT_TRUE(gone("Edit Symbol"));
+    EXPECT_TRUE(ReadFile(show("b")) == bBefore) << "the show's file was written over";
+    EXPECT_TRUE(fs::is_symlink(symbol));
+    EXPECT_TRUE(keysUntilGone("Edit Light", "Escape"));
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_TRUE(ReadFile(show("b")) == bBefore) << "the show's file was written over";
+    EXPECT_EQ(countsIn(show("b")), std::make_pair(0, 1));
 }
 
 } // namespace one_file

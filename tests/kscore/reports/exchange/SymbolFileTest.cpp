@@ -6,10 +6,13 @@
 #include "kscore/model/SymbolCache.h"
 #include "kscore/plan/model/CDrawing.h"
 #include "kscore/plan/model/LineItems.h"
+#include "platform/Files.h"
+#include "platform/OpenDocumentFiles.h"
 #include "platform/Storage.h"
 #include "tests/kscore/reports/exchange/ExchangeTestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +173,62 @@ TEST(SymbolFile, ADrawingThatCannotBecomeASymbolIsNamedWithItsReason)
                   "The drawing holds no lines, circles, arcs or polylines.", "The file is empty."}));
     for (const char *name : {"walls.kssym", "words.kssym", "empty.kssym"})
         EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << name;
+}
+
+// Every write of a symbol file asks, as it writes, whether the file is an open document's: a symbol saved
+// (what Edit Symbol writes through the symbol cache) and a DXF drawing made a symbol, each given an open
+// show's file under its own name, a symbolic and a hard link, write nothing and keep every byte of the show;
+// the import gives the refusal's words as its reason. The same writes onto another file write it.
+TEST(SymbolFile, NoSymbolIsWrittenOverTheFileOfAnOpenDocument)
+{
+    RegisterModelTestClasses();
+    TempDir dir("symbols");
+    const std::string show = dir.file("show.ksshow");
+    WriteFile(show, "the show's own bytes");
+    std::filesystem::create_symlink(show, dir.file("linked.kssym"));
+    std::filesystem::create_hard_link(show, dir.file("hard.kssym"));
+    WriteFile(dir.file("rig.dxf"), TwoLineDxf());
+    SetOpenDocumentFileQuestion([&](const std::string &path) { return SameFile(path, show); });
+    COMPtr<CDrawing> drawing(new CDrawing);
+    drawing->AddItem(COMPtr<DrawingItem>(new Line(Point{0, 0}, Point{1, 0})).get(), false);
+    struct Write
+    {
+        const char *name;
+        std::function<bool(const std::string &path, std::string &reason)> write;
+        // Whether the write names its reason for the user.
+        bool givesReason;
+    };
+    const Write writes[] = {
+        {"a symbol saved",
+         [&](const std::string &path, std::string &) {
+             return SaveSymbolFile(static_cast<IDrawing *>(drawing.get()), ORX::String(path));
+         },
+         false},
+        {"a DXF drawing made a symbol",
+         [&](const std::string &path, std::string &reason) {
+             return MakeSymbolFromDxf(dir.file("rig.dxf"), path, &reason);
+         },
+         true},
+    };
+    for (const Write &w : writes)
+    {
+        for (const std::string &target : {show, dir.file("linked.kssym"), dir.file("hard.kssym")})
+        {
+            std::string reason;
+            EXPECT_FALSE(w.write(target, reason)) << w.name << " onto " << target;
+            EXPECT_EQ(ReadFile(show), "the show's own bytes") << w.name << " onto " << target;
+            if (w.givesReason)
+            {
+                EXPECT_EQ(reason, target + "\n" + kOpenDocumentFileRefusal) << w.name;
+            }
+        }
+        const std::string other = dir.file(std::string(w.name) + ".kssym");
+        std::string reason;
+        EXPECT_TRUE(w.write(other, reason)) << w.name << ": " << reason;
+        EXPECT_TRUE(LoadSymbolFile(ORX::String(other))) << w.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("linked.kssym")));
+    SetOpenDocumentFileQuestion({});
 }
 
 // Installed, the symbol cache stores a fixture type's symbol as a file in the symbols folder and reads it
