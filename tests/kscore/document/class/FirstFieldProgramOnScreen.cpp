@@ -1,16 +1,22 @@
 // The field a dialog of the running program gives the keyboard as it opens, worked on the X server of the
 // test run as a user works it: what the user types at once replaces the text the field shows. A table of
 // the dialogs whose first field holds a text: the Rename Position prompt of Setup, Positions..., Add; the
-// number of channels to insert that Setup, Organize, Channels..., Insert... asks; Channel Test's channel.
-// Each value is read back where the program keeps it: the show file it saves, or the DMX it sends.
+// number of channels to insert that Setup, Organize, Channels..., Insert... asks; Channel Test's channel;
+// the plan's point dialog (Lighting Plan, Move, Absolute) and its grid spacing (Grid Setup of the plan's
+// tool bar). Each value is read back where the program keeps it: the show file it saves, the DMX it sends,
+// or the dialog opened again.
 // Pictures: build/artifacts/first-field-*.png.
 
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/model/IKSModel.h"
+#include "kscore/plan/model/CLayeredDrawing.h"
 #include "tests/kscore/document/class/ProgramDriver.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +30,18 @@ using namespace program_driver;
 class FirstFieldProgramOnScreen : public ProgramOnScreen
 {
 protected:
+    // In the 1280 x 900 frame: the main view's Lighting Plan tab, the menu bar's Lighting Plan title that
+    // the plan brings, the Grid Setup button of the plan's tool bar, and a point of the plan's pane, whose
+    // ground is pale yellow.
+    static constexpr int kTabStripY = 54;
+    static constexpr int kPlanTabX = 245;
+    static constexpr int kPlanTitle = 251;
+    static constexpr int kGridSetupX = 16;
+    static constexpr int kGridSetupY = 440;
+    static constexpr int kPlanX = 500;
+    static constexpr int kPlanY = 400;
+    static constexpr QRgb kPlanGround = 0xFFFFFFE6;
+
     // One more window of that caption shown than before, given the keyboard as a window manager gives it to
     // a window that opens (the newest of that caption: a prompt captioned as the main window is).
     static bool awaitDialog(const std::string &caption, std::ptrdiff_t before = 0)
@@ -50,6 +68,15 @@ protected:
     bool mainKey(const std::string &keys)
     {
         return run("xdotool windowfocus --sync " + window).ok && focusedKey(keys);
+    }
+    // The Lighting Plan tab shown, its pane's ground filling most of the square about the plan's point.
+    bool showPlan()
+    {
+        const QRect around(geometry["X"] + kPlanX - 50, geometry["Y"] + kPlanY - 50, 100, 100);
+        return click(kPlanTabX, kTabStripY) && within(60s, [&] {
+                   return countPixels(screen(), around, [](QRgb p) { return p == kPlanGround; }) >
+                          100 * 100 / 2;
+               });
     }
     // File, Save (Ctrl+S) of the show, done once the file is written anew.
     bool save(const std::string &path)
@@ -84,6 +111,30 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
             count = std::to_string(show.GetChannelMap()->GetChannelCount());
         });
         return count;
+    };
+    // Where the show's plan holds its first item (its dimmers all stand together), "3, 4".
+    const auto placed = [&] {
+        std::string at;
+        readShow(path, [&](KestraneDocument &show) {
+            const auto &items = show.Drawing()->Items();
+            if (items.empty())
+                return;
+            char text[64];
+            std::snprintf(text, sizeof text, "%g, %g", items.front()->Position().x,
+                          items.front()->Position().y);
+            at = text;
+        });
+        return at;
+    };
+    // The grid spacing that Grid Setup shows when opened again, copied from its field.
+    std::string spacing;
+    const auto shownAgain = [&] {
+        spacing.clear();
+        if (within(10s, [] { return visibleNamed("Grid Setup") == 0; }) && click(kGridSetupX, kGridSetupY) &&
+            awaitDialog("Grid Setup") && focusedKey("ctrl+a ctrl+c") &&
+            within(3s, [] { return !QGuiApplication::clipboard()->text().isEmpty(); }))
+            spacing = QGuiApplication::clipboard()->text().toStdString();
+        return keysUntilGone("Grid Setup", "Escape");
     };
     // The channels the program's output lights, "3" or "3 13".
     const auto lit = [&] {
@@ -134,6 +185,17 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
          "Kestrane", "3", "Return",
          [&] { return keysUntilGone("Channel Organizer", "Tab Tab space") && save(path); }, channels, "19",
          nullptr},
+        // Every item of the plan selected (Edit, Select All), then moved to the point typed: X, and Y after
+        // a Tab. The submenu's entry is reached before Return chooses it: keys sent together with the
+        // submenu still opening chose nothing.
+        {"Lighting Plan, Move, Absolute",
+         [&] {
+             return showPlan() && clickMenu(kEditTitle) && chooseUntilMenusGone("Down Return") &&
+                    clickMenu(kPlanTitle) && key("Down Down Right Down") && key("Return");
+         },
+         "Point", "3", "Tab 4 Return", [&] { return save(path); }, placed, "3, 4", nullptr},
+        {"the plan's Grid Setup", [&] { return click(kGridSetupX, kGridSetupY); }, "Grid Setup", "2",
+         "Return", shownAgain, [&] { return spacing; }, "2", nullptr},
     };
     writeShow(path, 16, true, {});
     start({path});
