@@ -11,7 +11,6 @@
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
