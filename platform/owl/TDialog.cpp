@@ -11,11 +11,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 const char *const kControlIdProperty = "owlControlId";
@@ -38,10 +43,14 @@ QFont dialogFont(const DialogResource &resource)
 }
 
 // The dialog's widget: Escape (reject) is the Cancel command, and the modal loop ends by EndDialog only.
+// The first time it shows as a window it hears firstShown, before Qt hands the focus on.
 class DialogWidget : public TWindowWidget<QDialog>
 {
 public:
-    using TWindowWidget<QDialog>::TWindowWidget;
+    DialogWidget(TWindow *owner, std::function<void()> firstShown, QWidget *parent, Qt::WindowFlags flags)
+        : TWindowWidget<QDialog>(owner, parent, flags), mFirstShown(std::move(firstShown))
+    {
+    }
 
     void reject() override
     {
@@ -59,7 +68,43 @@ public:
         owl_detail::EventScope scope;
         mOwner->HandleMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        TWindowWidget<QDialog>::showEvent(event);
+        if (isWindow() && !event->spontaneous() && mFirstShown)
+            std::exchange(mFirstShown, nullptr)();
+    }
+
+private:
+    std::function<void()> mFirstShown;
 };
+
+// The first control inside the area that Tab stops at, in the window's Tab order; null when none.
+QWidget *firstTabStop(QWidget *area)
+{
+    QWidget *window = area->window();
+    for (QWidget *next = window->nextInFocusChain(); next != window; next = next->nextInFocusChain())
+    {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(window) &&
+            area->isAncestorOf(next))
+            return next;
+    }
+    return nullptr;
+}
+
+// The whole text of an edit (or of a combo box's edit) selected, unless part of it already is.
+void selectWholeText(QWidget *control)
+{
+    auto *line = qobject_cast<QLineEdit *>(control);
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        line = combo->lineEdit();
+    if (line && !line->hasSelectedText())
+        line->selectAll();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(control); text && !text->textCursor().hasSelection())
+        text->selectAll();
+}
 } // namespace
 
 // clang-format off
@@ -109,8 +154,9 @@ bool TDialog::Create()
 QWidget *TDialog::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
     // A topmost dialog (WS_EX_TOPMOST) stays above the program's other windows.
-    auto *dialog = new DialogWidget(this, parent ? parent : WidgetFromHandle(mOwner),
-                                    Qt::Dialog | (flags & Qt::WindowStaysOnTopHint));
+    auto *dialog = new DialogWidget(
+        this, [this] { GiveFirstFocus(); }, parent ? parent : WidgetFromHandle(mOwner),
+        Qt::Dialog | (flags & Qt::WindowStaysOnTopHint));
     dialog->setFont(dialogFont(mResource));
     TRect client = MapDialogRect({0, 0, mResource.cx, mResource.cy});
     Attr.W = client.Width();
@@ -207,6 +253,28 @@ HWND TDialog::GetNextDlgTabItem(HWND control, bool previous) const
     std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
     index = (index + (previous ? count - 1 : 1)) % count;
     return HandleFromWidget(stops[static_cast<std::size_t>(index)]);
+}
+
+QWidget *TDialog::GetFirstFocusArea() const
+{
+    return GetWidget();
+}
+
+void TDialog::GiveFirstFocus()
+{
+    QWidget *dialog = GetWidget();
+    // A dialog that gave the focus to a control of its choosing as it was set up keeps it, and the
+    // selection it made there.
+    if (!dialog || (dialog->focusWidget() && dialog->isAncestorOf(dialog->focusWidget())))
+        return;
+    QWidget *area = GetFirstFocusArea();
+    QWidget *first = area ? firstTabStop(area) : nullptr;
+    if (!first)
+        return;
+    // As on Tab, the edit that takes the focus as the dialog opens holds its text selected, so what the
+    // user types first replaces it; a click in it later places the caret as usual.
+    first->setFocus(Qt::TabFocusReason);
+    selectWholeText(first);
 }
 
 void TDialog::GotoDlgItem(int id)

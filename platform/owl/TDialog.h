@@ -3,7 +3,8 @@
 // resource's dialog units scaled by the dialog font's base units and found by their ids. A control's
 // notifications reach the dialog as WM_COMMAND with the control's id, the notification code and the
 // control's handle; IDOK and IDCANCEL end the dialog. Execute runs it modally through the modal-loop
-// service; Create makes it modeless.
+// service; Create makes it modeless. When it first shows, a dialog that gave no control the focus as it was
+// set up gives it to its first Tab stop, an edit's text all selected, as Tab leaves it.
 
 #include "platform/owl/DialogResource.h"
 #include "platform/owl/TWindow.h"
@@ -76,9 +77,14 @@ protected:
     void SetupWindow() override;
     // WM_CLOSE cancels the dialog, as its Cancel button does.
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Where the focus goes when the dialog first shows and none of its controls has it yet: to the first
+    // control inside this widget that Tab stops at (the dialog's own widget by default).
+    virtual QWidget *GetFirstFocusArea() const;
 
 private:
     void BuildControls(QWidget *dialog);
+    // The focus given as the dialog first shows: to the first control Tab stops at, its text selected.
+    void GiveFirstFocus();
     LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam, QWidget *dialog);
 
     const DialogResource &mResource;

@@ -92,6 +92,12 @@ int TPropertySheet::GetCurrentPage() const
     return mTabs ? mTabs->currentIndex() : -1;
 }
 
+QWidget *TPropertySheet::GetFirstFocusArea() const
+{
+    QWidget *page = mTabs ? mTabs->currentWidget() : nullptr;
+    return page ? page : TDialog::GetFirstFocusArea();
+}
+
 bool TPropertySheet::SelectPage(int index)
 {
     if (!mTabs || index < 0 || index >= mTabs->count())

@@ -66,6 +66,8 @@ public:
 
 protected:
     void SetupWindow() override;
+    // The sheet opens with the focus on the shown page's first control, as a user starts on that page.
+    QWidget *GetFirstFocusArea() const override;
 
 private:
     friend class TPropertyPage;
