@@ -10,6 +10,7 @@
 #include "zaf/interfaces/IBinStream.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -258,6 +259,11 @@ bool FixtureLibrary::makeStream(WorkProgress *progress) const
     if (mMaking)
         return false;
     const RaisedFlag making(mMaking);
+    if (mMade.capacity() == 0)
+    {
+        const std::lock_guard lock(mSpare->mutex);
+        mMade.swap(mSpare->memory);
+    }
     mMade.clear();
     IBinOutStreamClass *streams = GetBinOutStreamClass();
     if (!mTypes || !streams || (!mScratch && FAILED(CreateStreamOnMemory(mScratch.put()))) || !mScratch)
@@ -297,7 +303,19 @@ bool FixtureLibrary::Changed() const
 void FixtureLibrary::MarkKept()
 {
     if (makeStream(nullptr))
-        mKept = std::make_shared<std::vector<BYTE>>(mMade);
+        mKept = keep(mMade);
+}
+
+std::shared_ptr<std::vector<BYTE>> FixtureLibrary::keep(std::vector<BYTE> bytes) const
+{
+    return std::shared_ptr<std::vector<BYTE>>(new std::vector<BYTE>(std::move(bytes)),
+                                              [spare = mSpare](std::vector<BYTE> *kept) {
+                                                  {
+                                                      const std::lock_guard lock(spare->mutex);
+                                                      spare->memory = std::move(*kept);
+                                                  }
+                                                  delete kept;
+                                              });
 }
 
 std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress *progress)
@@ -305,12 +323,9 @@ std::shared_ptr<const std::vector<BYTE>> FixtureLibrary::TakeChange(WorkProgress
     if (mReadFailed || !makeStream(progress) || (mKept && mMade == *mKept))
         return nullptr;
     // The stream made becomes the one kept, shared with the writer that takes it to the file. The one kept
-    // before lends its memory to the next stream made, once nobody else holds it.
-    std::shared_ptr<std::vector<BYTE>> previous =
-        std::exchange(mKept, std::make_shared<std::vector<BYTE>>(std::move(mMade)));
+    // before lends its memory to a later stream made, once nobody holds it any longer.
+    mKept = keep(std::move(mMade));
     mMade.clear();
-    if (previous && previous.use_count() == 1)
-        mMade = std::move(*previous);
     return mKept;
 }
 

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class FixtureLibrary
@@ -75,6 +76,8 @@ private:
     // Makes the stream's bytes in mMade; false, mMade empty, when they cannot be made or are being made
     // already (a call from within the progress).
     bool makeStream(WorkProgress *progress) const;
+    // The bytes as the stream kept, their memory handed back to mSpare when the last holder lets them go.
+    std::shared_ptr<std::vector<BYTE>> keep(std::vector<BYTE> bytes) const;
 
     COMPtr<IContainer> mTypes;
     // The stream as last read or kept; null when that is not known to be in the file.
@@ -82,6 +85,15 @@ private:
     // The stream as last made, and the memory it is made in: kept from one making to the next, since tens
     // of megabytes taken afresh each time cost more in page faults than in writing them.
     mutable std::vector<BYTE> mMade;
+    // The memory of a stream kept before, for mMade to take once nobody holds that stream any longer. The
+    // writer's thread may be the last to let it go, so it comes back under the lock: only then has that
+    // thread's reading of it surely ended.
+    struct Spare
+    {
+        std::mutex mutex;
+        std::vector<BYTE> memory;
+    };
+    std::shared_ptr<Spare> mSpare = std::make_shared<Spare>();
     mutable COMPtr<IStream> mScratch;
     mutable bool mMaking = false;
     std::function<void(const ORX::String &text)> mReporter;

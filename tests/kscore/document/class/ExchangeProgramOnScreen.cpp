@@ -279,7 +279,7 @@ TEST_F(ExchangeProgramOnScreen, ThePasswordShowsAsDotsCancelUploadsNothingAndOkT
                             std::to_string(dialog.top() + c.button.y()) + " click 1")
                             .ok);
         // A told failure is a message box named as the main window; Cancel tells nothing once the dialog
-        // has gone and the program rests.
+        // has gone and the program has read the click.
         bool told = false;
         if (c.told)
             told = within(30s, [] { return visibleNamed("Kestrane") >= 2; });

@@ -223,8 +223,8 @@ protected:
             picture("live-show-interfaces-unadded");
             return false;
         }
-        // Keys sent before a dialog has the keyboard are lost: each is given it and the program let rest
-        // first, and the type's keys are sent again while its dialog stays.
+        // Keys sent before a dialog has the keyboard are lost: each is given it once the program has read
+        // what came before, and the type's keys are sent again while its dialog stays.
         if (!keysUntilGone("Choose DMX Interface", "End Return") ||
             !windowShows("Art Net Output Settings", 100))
         {

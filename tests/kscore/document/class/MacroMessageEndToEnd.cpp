@@ -231,14 +231,15 @@ TEST_F(MacroMessageEndToEnd, AMessageStepShowsItsTextAsTypedInABoxThatKeepsToThe
     ASSERT_TRUE(key("Down Return"));
     QRect box;
     ASSERT_FALSE((box = steadyBox()).isEmpty()) << ReadFile(bootLog());
-    settle();
-    QImage shot = screen();
-    picture("macro-message-tagged");
     // Its text, right of the icon and above the buttons: two lines, as wide as the typed lines in the font
-    // of a message box's text (tags and entities shown as typed).
-    const std::vector<TextLine> lines =
-        TextLinesIn(shot, QRect(box.left() + parts.textLeft, box.top(), box.width() - parts.textLeft,
-                                box.height() - parts.buttonsTop));
+    // of a message box's text (tags and entities shown as typed), once the box has painted them.
+    std::vector<TextLine> lines;
+    within(10s, [&] {
+        lines = TextLinesIn(screen(), QRect(box.left() + parts.textLeft, box.top(),
+                                            box.width() - parts.textLeft, box.height() - parts.buttonsTop));
+        return lines.size() == 2;
+    });
+    picture("macro-message-tagged");
     EXPECT_EQ(lines.size(), 2u) << "the typed text's lines on the screen";
     const QFontMetrics metrics(parts.textFont);
     const int typed[] = {metrics.horizontalAdvance("Tagged <i>first</i> line"),

@@ -294,9 +294,13 @@ TEST_F(MacroViewPreviewEndToEnd, AShowSavedWithItsMacroViewOpenShowsItsMacroTher
     fs::remove(bootLog());
     start({saved});
     ASSERT_TRUE(within(30s, [&] { return showsRead() > 0; })) << ReadFile(bootLog());
-    settle();
-    QImage shot = screen();
-    const QRect caption = activeChildCaption(shot);
+    QImage shot;
+    QRect caption;
+    within(20s, [&] {
+        shot = screen();
+        caption = activeChildCaption(shot);
+        return !caption.isEmpty();
+    });
     ASSERT_FALSE(caption.isEmpty()) << "no active window in the frame";
     const QRect firstRow(caption.left() + 2, caption.bottom() + 2, kStepTextWidth, kStepTextHeight);
     const auto ink = [](QRgb pixel) { return QColor(pixel).lightness() < 100; };

@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,7 +76,7 @@ protected:
         ASSERT_TRUE(shown) << "the Lighting Plan tab does not show the plan";
     }
 
-    // The pane's menu at the plan's point, the keys that choose its entry; once the program has rested.
+    // The pane's menu at the plan's point, the keys that choose its entry.
     bool planMenu(const std::string &keys)
     {
         windowsBeforeMenu = visibleWindows();
@@ -292,8 +294,14 @@ TEST_F(PlanAndTabsProgramOnScreen, AMenuOpenedWhileARubberBandRunsStopsThePlanSc
             ASSERT_TRUE(run("xdotool click 3").ok) << c.name;
         ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; }))
             << c.name << ": nothing opened";
-        settle();
-        const QImage shown = screen().copy(pane);
+        // The last step of the scroll may still be on its way to the screen as the menu shows: the pane is
+        // taken once it has held still over a few of the plan's frames (40 ms each).
+        QImage shown = screen().copy(pane);
+        within(10s, [&] {
+            std::this_thread::sleep_for(200ms);
+            const QImage now = screen().copy(pane);
+            return std::exchange(shown, now) == now;
+        });
         // The auto-scroll moves the plan 20 pixels every 40 ms: in a second and a half it would have moved
         // it far.
         EXPECT_FALSE(within(1500ms, [&] { return screen().copy(pane) != shown; }))
@@ -307,6 +315,20 @@ TEST_F(PlanAndTabsProgramOnScreen, AMenuOpenedWhileARubberBandRunsStopsThePlanSc
         program->Wait();
         program.reset();
     }
+}
+
+// With the plan shown, drawing a frame every 40 ms, the wait after each step still ends, once the program
+// has read what was sent; while the program is stopped and reads nothing, it holds to its bound.
+TEST_F(PlanAndTabsProgramOnScreen, TheWaitAfterAStepEndsWhileThePlanDrawsItsFrames)
+{
+    openPlan(AddLines);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(settle()) << "the program reads its input";
+    program->Signal(SIGSTOP);
+    EXPECT_FALSE(settle(2s)) << "a stopped program reads nothing";
+    program->Signal(SIGCONT);
+    EXPECT_TRUE(settle()) << "the program, going on, reads its input again";
 }
 
 // A line through the plan's origin whose ends lie 10^300 m out shows on the pane where it crosses it.

@@ -23,10 +23,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace program_driver {
 namespace fs = std::filesystem;
@@ -86,6 +89,71 @@ std::vector<BYTE> firstSlots(const Datagram &datagram, std::size_t count)
     if (channels.size() > count)
         channels.resize(count);
     return channels;
+}
+
+// An atom of the X server by name; none when the server did not answer.
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Pings the window as a window manager does (_NET_WM_PING) and waits for the answer. The X server queues
+// the ping behind every event it sent the window's program before, and the program's GUI thread answers it
+// once it has read them all: the input sent so far has reached the program, however busy it keeps itself
+// (a shown plan draws a frame every 40 ms). False when no answer came in time: a window gone, a program
+// that did not get to its events.
+bool answersPing(xcb_window_t window, std::chrono::steady_clock::time_point deadline)
+{
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> connection(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+    const xcb_atom_t protocols = internAtom(connection.get(), "WM_PROTOCOLS");
+    const xcb_atom_t ping = internAtom(connection.get(), "_NET_WM_PING");
+    // The answer goes to the root window, to the clients that listen there for its structure's news.
+    const uint32_t listen = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection.get(), root, XCB_CW_EVENT_MASK, &listen);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = ping;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = window;
+    // No event mask: the message goes to the program that made the window.
+    xcb_generic_error_t *error = xcb_request_check(
+        connection.get(), xcb_send_event_checked(connection.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                 reinterpret_cast<const char *>(&message)));
+    if (error)
+    {
+        std::free(error);
+        return false;
+    }
+    pollfd readable{xcb_get_file_descriptor(connection.get()), POLLIN, 0};
+    for (;;)
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection.get()))
+        {
+            const auto *answer = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            const bool answered = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                                  answer->window == root && answer->type == protocols &&
+                                  answer->data.data32[0] == ping && answer->data.data32[2] == window;
+            std::free(event);
+            if (answered)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (xcb_connection_has_error(connection.get()) || left.count() <= 0 ||
+            poll(&readable, 1, static_cast<int>(left.count())) < 0)
+            return false;
+    }
 }
 } // namespace
 
@@ -172,27 +240,14 @@ void ProgramOnScreen::start(const std::vector<std::string> &files, const std::ve
 
 bool ProgramOnScreen::settle(std::chrono::milliseconds limit) const
 {
-    if (!program || !program->Started())
+    if (!program || !program->Started() || window.empty())
         return false;
-    // Rested: asleep at five looks in a row, 20 ms apart, with no CPU time spent between them. Input reaches
-    // the GUI thread through Qt's reader thread within that, and the show's 200 ms tick leaves such gaps.
-    constexpr int kRestingLooks = 5;
-    int resting = 0;
-    unsigned long long lastTicks = 0;
+    // Qt reads the X events of one pass first and hands the input among them to its widgets after: the
+    // answer to a ping may leave before the keys read with it are handled. A second ping, sent after that
+    // answer, is read in a later pass.
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        char state = '?';
-        unsigned long long ticks = 0;
-        if (!ThreadTimes(program->Pid(), static_cast<DWORD>(program->Pid()), state, ticks))
-            return false;
-        resting = (state == 'S' && (resting == 0 || ticks == lastTicks)) ? resting + 1 : 0;
-        lastTicks = ticks;
-        if (resting >= kRestingLooks)
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    const auto id = static_cast<xcb_window_t>(std::stoul(window));
+    return answersPing(id, deadline) && answersPing(id, deadline);
 }
 
 bool ProgramOnScreen::key(const std::string &keys)

@@ -6,9 +6,10 @@
 // written beforehand through the show document as the program writes them, and the DMX levels read from the
 // program's ArtDmx datagrams.
 //
-// After each key, text and click the driver waits until the program has handled it: until the program's GUI
-// thread rests (asleep, spending no time) for a while, within a bound. On a busy machine that takes as long
-// as the program needs; a condition the step must bring about is waited for besides.
+// After each key, text and click the driver waits, within a bound, until the program has read it: the
+// program's GUI thread answers a ping (_NET_WM_PING) that the X server queues behind the input. The driver
+// never waits for the program to rest, which it never does while a plan is shown (a frame every 40 ms); what
+// the step must bring about (a window, pixels, a log line) is waited for besides.
 
 #include "platform/OrxString.h"
 #include "platform/Types.h"
@@ -115,8 +116,9 @@ protected:
     bool typeChecked(const std::string &text);
     // Whether the field that has the keyboard holds exactly the text, read as typeChecked reads it.
     bool fieldHolds(const std::string &text);
-    // Waits until the program's GUI thread has rested a while: the input sent so far is handled, and what
-    // it showed is painted. False when it did not rest within the time (a program busy throughout).
+    // Waits until the program's GUI thread has read the input sent so far and handed it to its windows.
+    // What that input brings about on the screen is waited for as pixels. False when the program did not
+    // answer within the time (its main window gone, a program held throughout).
     bool settle(std::chrono::milliseconds limit = 20s) const;
     // The menus open closed (Escape until no more windows show than before the menu's title was clicked).
     bool closeMenus();
@@ -128,7 +130,7 @@ protected:
     bool keysUntilGone(const std::string &title, const std::string &keys);
     // The keys that choose the open menu's entry, until the menus have gone (no more windows show than
     // before the menu's title was clicked): a Return a loaded X server lost leaves the menu up, and it is
-    // sent again after the program has rested (3 attempts). False when the menu stays.
+    // sent again once the program has read the keys before (3 attempts). False when the menu stays.
     bool chooseUntilMenusGone(const std::string &keys);
     // Sends (send) until done holds, waiting for it after each (3 attempts); false when a send fails or
     // done never holds. The shared loop of the two above.

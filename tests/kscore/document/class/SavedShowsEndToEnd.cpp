@@ -257,8 +257,8 @@ TEST_F(SavedShowsEndToEnd, ATypeRemovedFromTheLibraryWhileLightsUseItIsAskedForA
     }
     picture("saved-shows-remove-used-type-question");
     ASSERT_TRUE(asked) << ReadFile(bootLog());
-    // Yes, the default button, given to the box once the program rests; a Return a loaded server lost, or
-    // that came before the box took the keyboard, leaves it up and is sent again.
+    // Yes, the default button, given to the box once the program has read what came before; a Return a
+    // loaded server lost, or that came before the box took the keyboard, leaves it up and is sent again.
     const std::string box = messageBox();
     ASSERT_FALSE(box.empty());
     ASSERT_TRUE(

@@ -144,7 +144,7 @@ TEST_F(ShowProgramOnScreen, FileNewMakesAShowAndSaveAsWritesAShowFileThatGsfRead
             picture("show-program-close-question");
         ASSERT_TRUE(key("Return"));
         // The show closes and the frame rebuilds its menu bar; the next File menu waits for the question to
-        // go and the program to rest.
+        // go and the program to have read the Return.
         ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") < 2; }));
         settle();
     }
