@@ -443,12 +443,13 @@ TEST_F(GridOnScreenTest, InsertAndDeleteReachTheGridsOwnerOnlyWhileNoEditorIsOpe
         Pane().AbortCellEdit();
         grid->keys.clear();
         const TRect cell = Pane().CellRect(Index(c.column), c.row);
-        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), QPoint((cell.left + cell.right) / 2,
-                                                                  (cell.top + cell.bottom) / 2)))
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(),
+                                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)))
             << c.name;
         if (c.column == kCueId)
         {
-            ASSERT_TRUE(RunUntil([&] { return grid->GetSelectedRows() == std::vector<int>{c.row}; })) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return grid->GetSelectedRows() == std::vector<int>{c.row}; }))
+                << c.name;
             ASSERT_TRUE(PressThroughServer("Insert Delete")) << c.name;
             EXPECT_TRUE(RunUntil([&] { return grid->keys == c.ownerHears; })) << c.name;
             continue;

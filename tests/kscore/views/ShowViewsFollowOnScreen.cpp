@@ -522,7 +522,8 @@ TEST_F(ShowViewsFollowTest, InsertAndDeleteInAnOpenCellEditorOfACueListStayWithT
         {
             ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
         }
-        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000))
+            << c.name;
         // A drop-down cell's list opens with the click that starts its edit.
         if (c.column == CueDataSource::kFadeTypeColumn)
         {

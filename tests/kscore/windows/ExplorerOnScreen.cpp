@@ -14,10 +14,10 @@
 #include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/module/ShowViewClasses.h"
 
+#include "kscore/document/cues/grid/SceneDataSource.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/ISequence.h"
-#include "kscore/document/cues/grid/SceneDataSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/explorer/ShowNodeClasses.h"
 #include "kscore/model/ISceneCue.h"

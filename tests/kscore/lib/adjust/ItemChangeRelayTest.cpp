@@ -2,8 +2,8 @@
 // place, for the sites it holds now and later, never for one it let go, and without keeping a site alive past
 // the container.
 
-#include "kscore/lib/adjust/AdjusterSite.h"
 #include "kscore/lib/adjust/ItemChangeRelay.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
 #include "platform/com/ComObject.h"
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
