@@ -56,8 +56,10 @@ void GridEditBase::SetupWindow()
 
 void GridEditBase::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (!AliasKeyDown(key))
-        DefaultProcessing();
+    if (AliasKeyDown(key))
+        return;
+    KeepEvent();
+    DefaultProcessing();
 }
 
 void GridEditBase::EvChar(UINT character, UINT, UINT)
@@ -173,8 +175,10 @@ void CheckBoxControl::EvCaptureChanged(HWND next)
 
 void CheckBoxControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (!AliasKeyDown(key))
-        DefaultProcessing();
+    if (AliasKeyDown(key))
+        return;
+    KeepEvent();
+    DefaultProcessing();
 }
 
 void CheckBoxControl::EvKillFocus(HWND next)
@@ -209,8 +213,10 @@ void GridButtonControl::TransferData(bool store)
 
 void GridButtonControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (!AliasKeyDown(key))
-        DefaultProcessing();
+    if (AliasKeyDown(key))
+        return;
+    KeepEvent();
+    DefaultProcessing();
 }
 
 void GridButtonControl::EvKillFocus(HWND next)
@@ -255,8 +261,10 @@ void StringComboBox::TransferData(bool store)
 
 void StringComboBox::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (!AliasKeyDown(key))
-        DefaultProcessing();
+    if (AliasKeyDown(key))
+        return;
+    KeepEvent();
+    DefaultProcessing();
 }
 
 void StringComboBox::EvKillFocus(HWND next)

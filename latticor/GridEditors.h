@@ -18,7 +18,9 @@ class CellData;
 
 // The in-place editors. Each is a child of the cell pane with control id kEditorId and no size (the pane
 // places it), keeps the cell value it was made for (the pane holds the reference) and is deleted by the
-// pane when the edit ends.
+// pane when the edit ends. A key the pane's alias does not take is the editor's, also one the control has
+// no use for (Insert, Delete in a drop-down list, Page Down): it never goes on to the pane, whose keys act
+// on the grid's rows.
 constexpr int kEditorId = 100;
 // Texts taken from an editor are cut at this many characters.
 constexpr int kEditorTextLimit = 512;

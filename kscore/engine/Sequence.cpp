@@ -2,6 +2,7 @@
 
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/lib/naming/ReNameAction.h"
 #include "kscore/lib/naming/StreamShorthands.h"
 #include "zaf/client/Diagnostics.h"
@@ -87,6 +88,8 @@ Sequence::Sequence(IChannelMap *map, const ORX::String &name)
     mStepsWatch = COMPtr<SequenceStepsWatch>(new SequenceStepsWatch(this));
     if (mSteps)
         mSteps->AddObserver(mStepsWatch.get());
+    // The lists of the steps (the steps grid, the explorer's step nodes) follow a step renamed anywhere.
+    RelayItemChanges(mSteps.get());
     mSink = COMPtr<SequenceSink>::adopt(new SequenceSink(this));
     COMPtr<PeriodicStepSource> own = PeriodicStepSource::Create(
         ORX::String(), map ? map->GetSchedular() : nullptr, kDefaultPeriodMs, kDefaultSourceIdentity);

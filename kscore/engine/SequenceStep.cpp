@@ -51,8 +51,10 @@ ORX::String SequenceStep::GetName()
 
 void SequenceStep::SetName(const ORX::String &name)
 {
-    if (mNamed)
-        mNamed->SetName(name);
+    if (!mNamed)
+        return;
+    mNamed->SetName(name);
+    mObservers->NotifyAll();
 }
 
 HRESULT SequenceStep::CanCopy(IUnknown *document)

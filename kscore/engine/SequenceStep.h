@@ -3,6 +3,10 @@
 // A step made by a sequence follows the sequence's times where it was given the same values (see
 // InheritableValue); a step read from a show keeps the values it read.
 //
+// The step tells its observers (ISimpleObservers) after every rename, its undo and redo included, so the
+// lists of its sequence's steps (the steps grid, the explorer's step nodes) follow through the steps
+// container's relay (ItemChangeRelay.h).
+//
 // A step without a look (one made to be read, before it is read) has no name: asking its name answers
 // E_UNEXPECTED with an empty name, renaming it E_UNEXPECTED (and no rename action), copying it E_NOINTERFACE.
 //
@@ -17,6 +21,7 @@
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/IShowClipboard.h"
 #include "kscore/engine/InheritableValue.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
 #include "platform/com/COMPtr.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPart.h"
@@ -27,7 +32,7 @@
 #include <array>
 
 class SequenceStep final : public ComObject<ISequenceStep, IPersistObject, INamedScene, ICopyClipboard,
-                                            Mixin<NamedObjectDiags<"SequenceStep">>>
+                                            ISimpleObservers, Mixin<NamedObjectDiags<"SequenceStep">>>
 {
 public:
     static constexpr DWORD kVersion = 1;
@@ -51,9 +56,14 @@ public:
     HRESULT GetTiming(DWORD *first, DWORD *up, DWORD *down) override;
     HRESULT GetName(ORX::String *out) override;
 
-    // INamedScene: the look's name.
+    // INamedScene: the look's name. A rename tells the step's observers.
     ORX::String GetName() override;
     void SetName(const ORX::String &name) override;
+
+    // ISimpleObservers: the step's observers, told after each rename.
+    HRESULT Add(ISimpleObserver *observer) override { return mObservers->Add(observer); }
+    HRESULT Remove(ISimpleObserver *observer) override { return mObservers->Remove(observer); }
+    HRESULT NotifyAll() override { return mObservers->NotifyAll(); }
 
     // ICopyClipboard: the look's.
     HRESULT CanCopy(IUnknown *document) override;
@@ -97,4 +107,5 @@ private:
                                                                      std::make_shared<InheritableValue>(),
                                                                      std::make_shared<InheritableValue>()};
     NameFace mNameFace{*this};
+    COMPtr<SimpleObservers> mObservers{new SimpleObservers};
 };

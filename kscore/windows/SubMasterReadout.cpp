@@ -145,10 +145,11 @@ void SubMasterReadout::EvChar(UINT key, UINT, UINT)
 
 void SubMasterReadout::EvMouseWheel(UINT, int delta, const TPoint &)
 {
+    // The wheel is the readout's alone, as the mimic's panes keep theirs: passed on, it would reach the
+    // design view, which steps the mimic's selected channels with it (with no cell selected, those alone).
     SetFocus();
     const int step = IsKeyDown(VK_LSHIFT) ? kReadoutShiftStep : 1;
     AdjustSelectedLevels(step * (delta / kReadoutWheelNotch));
-    DefaultProcessing();
 }
 
 void SubMasterReadout::EvKillFocus(HWND)

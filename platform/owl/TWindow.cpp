@@ -251,6 +251,8 @@ struct TWindow::QtEventRun
     // handling to theirs.
     bool charactersFollow = false;
     bool ran = false;
+    // A handler kept the event with the window (KeepEvent), whatever Qt's handling answered.
+    bool kept = false;
     QtEventRun *outer = nullptr;
 };
 
@@ -961,6 +963,12 @@ LRESULT TWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void TWindow::KeepEvent()
+{
+    if (IsQtDispatch())
+        mQtEvent->kept = true;
+}
+
 bool TWindow::IsQtDispatch() const
 {
     return mDispatch && mDispatch->fromQt && mQtEvent;
@@ -1035,9 +1043,9 @@ bool TWindow::ReceiveQtEvent(QEvent &event, const QtHandling &qtHandling)
     if (alive.expired())
         return true;
     mQtEvent = run.outer;
-    // Qt's answer stands where Qt's handling ran, and a close event keeps its own: accepted only by Qt's
-    // handling, which never runs for it.
-    if (handled && !run.ran && event.type() != QEvent::Close)
+    // Qt's answer stands where Qt's handling ran, unless a handler kept the event, and a close event keeps
+    // its own: accepted only by Qt's handling, which never runs for it.
+    if (handled && (!run.ran || run.kept) && event.type() != QEvent::Close)
         event.accept();
     return handled;
 }

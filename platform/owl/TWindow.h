@@ -172,6 +172,11 @@ public:
     // handling of the event, run there and then, so a handler sees its effect (the typed character in
     // the text) when DefaultProcessing returns.
     LRESULT DefaultProcessing();
+    // Inside a handler of a message that came from a Qt event: the event ends with this window, also where
+    // the widget's own handling (DefaultProcessing) had no use for it. Qt passes a key or wheel the widget
+    // ignored on to the parent window; a control that owns the keyboard while it is open (a cell editor over
+    // a grid) keeps its keys with this.
+    void KeepEvent();
 
     // WM_COMMAND: the command's or the control notification's handler in this window's table.
     virtual LRESULT EvCommand(UINT id, HWND hWndCtl, UINT notifyCode);

@@ -10,6 +10,7 @@
 #include "latticor/GridPane.h"
 #include "latticor/Latticor.h"
 #include "latticor/StandardCells.h"
+#include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
@@ -150,7 +151,10 @@ public:
     std::vector<std::pair<int, int>> buttonClicks;
     // The rows selected each time the grid told of a change of its selection.
     std::vector<std::vector<int>> selections;
+    // The keys the grid handed its owner.
+    std::vector<unsigned> keys;
     void OnRowSelectionChanged() override { selections.push_back(GetSelectedRows()); }
+    void OnKeyDown(unsigned key, unsigned, unsigned) override { keys.push_back(key); }
     void OnControlNotify(int code, int column, int row) override
     {
         if (code == BN_CLICKED)
@@ -410,6 +414,61 @@ TEST_F(GridOnScreenTest, AClickOnACheckBoxOrButtonCellActsAtOnce)
     // The button cell stays in edit with the focus; the space bar presses it again.
     ASSERT_TRUE(Strike({Press(Qt::Key_Space)}));
     EXPECT_EQ(grid->buttonClicks, (std::vector<std::pair<int, int>>{{kCueGo, 3}, {kCueGo, 3}}));
+}
+
+// The user clicks a cell with the X server's pointer and presses Insert and Delete on its keyboard: with an
+// editor open, of whatever kind, the keys are the editor's and the grid's owner hears neither; with none
+// open (a read-only cell) they are the grid's. Escape, pressed last, ends the edit once the keys before it
+// were handled.
+TEST_F(GridOnScreenTest, InsertAndDeleteReachTheGridsOwnerOnlyWhileNoEditorIsOpen)
+{
+    struct Case
+    {
+        const char *name;
+        ShowColumn column;
+        int row;
+        std::vector<unsigned> ownerHears;
+    };
+    const Case cases[] = {
+        {"text", kCueName, 1, {}},
+        {"integer", kCueCount, 2, {}},
+        {"floating-point number", kCueLevel, 3, {}},
+        {"check box", kCueOn, 4, {}},
+        {"button", kCueGo, 5, {}},
+        {"drop-down list, closed", kCueColour, 6, {}},
+        {"read-only cell: no editor", kCueId, 2, {VK_INSERT, VK_DELETE}},
+    };
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        grid->keys.clear();
+        const TRect cell = Pane().CellRect(Index(c.column), c.row);
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(),
+                                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)))
+            << c.name;
+        if (c.column == kCueId)
+        {
+            ASSERT_TRUE(RunUntil([&] { return grid->GetSelectedRows() == std::vector<int>{c.row}; }))
+                << c.name;
+            ASSERT_TRUE(PressThroughServer("Insert Delete")) << c.name;
+            EXPECT_TRUE(RunUntil([&] { return grid->keys == c.ownerHears; })) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return Pane().IsEditing(); })) << c.name;
+        // The first click opens the list of a drop-down cell; Escape closes it and leaves the edit open.
+        if (c.column == kCueColour)
+        {
+            ASSERT_TRUE(RunUntil([this] { return OpenList() != nullptr; })) << c.name;
+            ASSERT_TRUE(PressThroughServer("Escape")) << c.name;
+            ASSERT_TRUE(RunUntil([this] { return OpenList() == nullptr; })) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
+        })) << c.name;
+        ASSERT_TRUE(PressThroughServer("Insert Delete Escape")) << c.name;
+        ASSERT_TRUE(RunUntil([this] { return !Pane().IsEditing(); })) << c.name;
+        EXPECT_EQ(grid->keys, c.ownerHears) << c.name;
+    }
 }
 
 TEST_F(GridOnScreenTest, AGridOfEveryCellKindIsPicturedWithTypedValues)

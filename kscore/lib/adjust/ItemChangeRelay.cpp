@@ -11,7 +11,7 @@ namespace {
 
 class Relay;
 
-// The observer the relay puts on one site: tells the relay which object changed, while the relay lives.
+// The observer the relay puts on one object: tells the relay which object changed, while the relay lives.
 class SiteWatch final : public ComObject<ISimpleObserver>
 {
 public:
@@ -64,7 +64,9 @@ private:
 
     struct Watched
     {
-        COMPtr<IAdjusterSite> site;
+        COMPtr<IUnknown> object;
+        // The site's list, or the object's own.
+        COMPtr<ISimpleObservers> observers;
         COMPtr<SiteWatch> watch;
         // How many places of the container hold the object.
         int places = 0;
@@ -85,20 +87,29 @@ HRESULT SiteWatch::OnChanged()
     return S_OK;
 }
 
+// The observer list an object tells of its changes: a site's, or the object's own; null for an object that
+// tells nobody.
+COMPtr<ISimpleObservers> ObserversOf(IUnknown *item)
+{
+    if (const COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(item))
+        return COMPtr<ISimpleObservers>(site->GetObservers());
+    return QueryAs<ISimpleObservers>(item);
+}
+
 void Relay::watch(IUnknown *item)
 {
-    // Only sites tell of their changes; anything else the container holds is left alone.
-    COMPtr<IAdjusterSite> site = QueryAs<IAdjusterSite>(item);
+    // Only objects that tell of their changes are watched; anything else the container holds is left alone.
+    COMPtr<ISimpleObservers> observers = ObserversOf(item);
     const COMPtr<IUnknown> identity = COMPtr<IUnknown>(item, IID_IUnknown);
-    if (!site || !identity)
+    if (!observers || !identity)
         return;
     Watched &watched = mWatched[identity.get()];
     if (watched.places++ > 0)
         return;
-    watched.site = std::move(site);
+    watched.object = identity;
+    watched.observers = std::move(observers);
     watched.watch = COMPtr<SiteWatch>(new SiteWatch(this, identity.get()));
-    if (ISimpleObservers *observers = watched.site->GetObservers())
-        observers->Add(watched.watch.get());
+    watched.observers->Add(watched.watch.get());
 }
 
 void Relay::unwatch(IUnknown *item)
@@ -109,8 +120,7 @@ void Relay::unwatch(IUnknown *item)
         return;
     Watched &watched = found->second;
     watched.watch->Forget();
-    if (ISimpleObservers *observers = watched.site->GetObservers())
-        observers->Remove(watched.watch.get());
+    watched.observers->Remove(watched.watch.get());
     mWatched.erase(found);
 }
 
@@ -119,8 +129,7 @@ void Relay::unwatchAll()
     for (auto &[identity, watched] : mWatched)
     {
         watched.watch->Forget();
-        if (ISimpleObservers *observers = watched.site->GetObservers())
-            observers->Remove(watched.watch.get());
+        watched.observers->Remove(watched.watch.get());
     }
     mWatched.clear();
 }

@@ -20,12 +20,14 @@
 #include "kscore/document/cues/grid/CueDataSource.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
+#include "kscore/lib/naming/ShowNotify.h"
 #include "kscore/lib/windows/ButtonWindow.h"
 #include "kscore/model/FixtureClass.h"
 #include "kscore/windows/ButtonBarWindow.h"
 #include "kscore/windows/MimicPane.h"
 #include "kscore/windows/MimicWindow.h"
 #include "kscore/windows/MimicWindowPage.h"
+#include "kscore/windows/SubMasterReadout.h"
 #include "kscore/windows/SubMasterWindow.h"
 #include "kscore/windows/TabbedPanes.h"
 #include "latticor/CellData.h"
@@ -42,6 +44,7 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/client/ZAFMessageSender.h"
 #include "zaf/client/ZAFProxyEventHandler.h"
 
 #include <QAbstractButton>
@@ -50,6 +53,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -758,4 +762,118 @@ TEST_F(DesignViewOnScreenTest, RenumberedCuesShowTheirNewNumbersAfterUndoAndRedo
     ASSERT_EQ(history->Redo(), S_OK);
     ASSERT_EQ(numbers(), after);
     EXPECT_TRUE(ListIsCurrent("redone"));
+}
+
+// Submaster 1 plays a cue of channel 1 at 200; channel 3 is selected in the mimic at 40 %. The submaster's
+// fader is moved by the X server's wheel over its readout cell, by a digit typed there and by the show's
+// message as a macro or the command port sends it: on the next tick of the show the cell under the
+// submaster's number shows the fader's level, on the screen as a repaint of the readout shows it, and its
+// light carries the submaster's share of the recorded level on the wire. The wheel over the readout is the
+// readout's alone: the mimic's selected channel stays where it was, also when no cell is selected and the
+// wheel moves nothing.
+TEST_F(DesignViewOnScreenTest, TheSubmasterReadoutFollowsItsFaderOnEveryRoad)
+{
+    LightingEngine &engine = *show->GetLightingEngine();
+    // No DMX input drives the faders here: its routing sets them on every pass.
+    DMXInputRouting routing = engine.Pass().GetDMXInSettings();
+    routing.dmxInEnabled = false;
+    engine.Pass().SetDMXInSettings(routing);
+    ASSERT_EQ(show->CreateSubmasterPage(ORX::String("Act")), S_OK);
+    COMPtr<ICue> made;
+    ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+    COMPtr<IScene> scene;
+    static_cast<SceneCue *>(made.get())->GetScene(scene.put());
+    constexpr BYTE kRecorded = 200;
+    scene->SetLevelByIndex(0, kRecorded);
+    const LONG page = engine.Pages().FindSubmasterPage(ORX::String("Act"));
+    COMPtr<IAction> record =
+        engine.Pages().CreateRecordSubMasterAction(0, page, QueryAs<ISceneCue>(made.get()).get());
+    ASSERT_TRUE(record);
+    ASSERT_EQ(show->ExecuteAction(record.get()), S_OK);
+    ASSERT_TRUE(engine.Face().LoadSubmasterPage(ORX::String("Act")));
+    IChannelMimic *mimic = show->GetChannelMimic();
+    mimic->SelectRange(2, 3, 0, 0xFFFFFFFF, true);
+    std::vector<DWORD> selected;
+    ASSERT_EQ(mimic->GetSelectedChannels(&selected), S_OK);
+    ASSERT_EQ(selected, std::vector<DWORD>{2});
+    mimic->SetToValue(40, false);
+    Passes(120);
+    const auto mimicLevels = [&] {
+        std::vector<BYTE> levels;
+        show->GetMimicLevels(&levels);
+        return levels;
+    };
+    const std::vector<BYTE> mimicBefore = mimicLevels();
+    ASSERT_GE(mimicBefore.size(), 3u);
+    ASSERT_EQ((100u * mimicBefore[2] + 128) / 255, 40u);
+    Open();
+    SubMasterWindow *strip = view->GetMimicWindow()->GetSubmasterWindow();
+    ASSERT_NE(strip, nullptr);
+    SubMasterReadout *readout = strip->GetReadout();
+    ASSERT_TRUE(RunUntil([&] { return readout->IsWindowVisible() && readout->GetCellWidth() > 0; }, 20000));
+    QWidget *cells = readout->GetWidget();
+    const QPoint firstCell(readout->GetCellWidth() / 2, readout->GetCellHeight() / 2);
+    const auto fader = [&] {
+        BYTE levels[SubMasterWindow::kLevelCount] = {};
+        engine.Face().GetSubmasterFaderLevels(levels, SubMasterWindow::kLevelCount);
+        return levels[0];
+    };
+    // The readout as the screen shows it is what a repaint of it shows: no cell kept a stale level.
+    const auto showsWhatItHolds = [&] {
+        const auto onScreen = [&] {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+            SyncWithWindowSystem();
+            const QPoint at = cells->mapTo(cells->window(), QPoint(0, 0));
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(cells->window()->winId(), at.x(), at.y(), cells->width(), cells->height())
+                .toImage();
+        };
+        const QImage shown = onScreen();
+        readout->Invalidate();
+        UpdateWindow(*readout);
+        return shown == onScreen();
+    };
+    const auto sendLevel = [&](DWORD level) {
+        COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(show));
+        BinStruct words(BinStruct::UInt32 | BinStruct::UInt32 << 4);
+        words.SetUInt32(0, 0);
+        words.SetUInt32(1, level);
+        ZAFMessageSender sender(handler.get(), true);
+        return handler && sender.SendData(handler.get(), 0x80110037, words, 0) == S_OK;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> move;
+        BYTE level;
+    };
+    const Case cases[] = {
+        {"a wheel notch up over the cell", [&] { return ClickThroughServer(cells, firstCell, 4); }, 3},
+        {"the digit 5 typed", [&] { return TypeThroughServer("5"); }, 128},
+        {"two wheel notches down", [&] { return ClickThroughServer(cells, firstCell, 5, 2); }, 122},
+        {"the show's message: DMX level 150", [&] { return sendLevel(150); }, 150},
+    };
+    // A wheel notch over the readout with no cell selected moves nothing, the mimic's channel neither.
+    ASSERT_TRUE(ClickThroughServer(cells, firstCell, 4));
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == cells; }, 20000));
+    Passes(120);
+    EXPECT_EQ(fader(), 0);
+    EXPECT_EQ(mimicLevels()[2], mimicBefore[2]) << "the mimic's channel moved";
+    // The cell selected with a click, as the user picks the submaster the wheel and the digits move.
+    ASSERT_TRUE(ClickThroughServer(cells, firstCell));
+    ASSERT_TRUE(RunUntil([&] { return readout->IsCellSelected(0); }, 20000));
+    for (const Case &c : cases)
+    {
+        ASSERT_TRUE(c.move()) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return fader() == c.level; }, 20000)) << c.name << ": " << int(fader());
+        ASSERT_EQ(showClass->NotifyObservers(ShowNotifyId(12), nullptr), S_OK) << c.name;
+        EXPECT_EQ(readout->GetPaintedLevels()[0], c.level) << c.name;
+        EXPECT_TRUE(showsWhatItHolds()) << c.name << ": the readout shows a stale level";
+        Passes(120);
+        std::vector<BYTE> output(4096);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        EXPECT_NEAR(output[40], kRecorded * c.level / 255.0, 1.0) << c.name;
+        EXPECT_EQ(mimicLevels()[2], mimicBefore[2]) << c.name << ": the mimic's channel moved";
+    }
 }

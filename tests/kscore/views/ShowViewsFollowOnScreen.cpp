@@ -13,6 +13,7 @@
 #include "kscore/document/KestraneDocument.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
+#include "kscore/document/cues/grid/CueDataSource.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/lib/adjust/ItemChangeRelay.h"
 #include "kscore/lib/keys/SettingsKey.h"
@@ -49,6 +50,8 @@
 #include "zaf/client/ZAFFileStorageDocument.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
@@ -418,6 +421,146 @@ TEST_F(ShowViewsFollowTest, EachGridShowsAtOnceWhatUndoAndRedoOfAnEditMadeInItLe
         EXPECT_EQ(Cell(*grid, c.column, c.row), edited) << c.name << ", redone";
         EXPECT_TRUE(ShowsWhatItHolds(*grid->GetPane(), std::string(c.name) + "-redone"));
     }
+}
+
+// In the Design View's cue list and the Preview tab's, the user clicks a cue's cell with the X server's
+// pointer, types a name (or picks Manual Fade from the Fade Type list) and presses Insert and Delete before
+// ending the edit: the keys are the open editor's, so no cue comes or goes and the edit lands on the cue
+// clicked; the show file saved and opened again keeps each edit.
+TEST_F(ShowViewsFollowTest, InsertAndDeleteInAnOpenCellEditorOfACueListStayWithTheEditor)
+{
+    using Grid = std::function<CueWindow *(ShowViewsFollowTest &)>;
+    const Grid designCues = [](ShowViewsFollowTest &t) -> CueWindow * {
+        DesignView *shown = t.ShowTab<DesignView>("Design View");
+        return shown ? shown->GetPanel()->GetCueWindow() : nullptr;
+    };
+    const Grid previewCues = [](ShowViewsFollowTest &t) -> CueWindow * {
+        PreviewView *shown = t.ShowTab<PreviewView>("Preview");
+        return shown ? shown->Panel().GetCueWindow() : nullptr;
+    };
+    COMPtr<IContainer> cues;
+    ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
+    const auto cueStates = [&cues] {
+        std::vector<std::pair<std::string, bool>> states;
+        DWORD count = 0;
+        cues->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<ICueInformation> information;
+            COMPtr<ISceneCue> scene;
+            ORX::String name;
+            bool manual = false;
+            if (SUCCEEDED(cues->GetItemAs(i, ICueInformation::iid, information.putVoid())) && information)
+                information->GetName(&name);
+            if (SUCCEEDED(cues->GetItemAs(i, ISceneCue::iid, scene.putVoid())) && scene)
+                scene->IsManualFade(&manual);
+            states.emplace_back(name.narrow(), manual);
+        }
+        return states;
+    };
+    for (DWORD i = 0; i < 3; ++i)
+    {
+        COMPtr<ISceneCue> scene;
+        ASSERT_EQ(cues->GetItemAs(i, ISceneCue::iid, scene.putVoid()), S_OK);
+        scene->SetManualFade(false);
+    }
+    using States = std::vector<std::pair<std::string, bool>>;
+    struct Case
+    {
+        const char *name;
+        Grid grid;
+        int column;
+        int row;
+        // Typed once the editor is open, then the keys, the last of which ends the edit.
+        const char *typed;
+        const char *keys;
+        States after;
+    };
+    const Case cases[] = {
+        {"design view: Q3's name",
+         designCues,
+         CueDataSource::kNameColumn,
+         2,
+         "Finale",
+         "Insert Delete Return",
+         {{"", false}, {"", false}, {"Finale", false}}},
+        {"design view: Q2's fade type",
+         designCues,
+         CueDataSource::kFadeTypeColumn,
+         1,
+         "",
+         "Down Return Insert Delete Escape",
+         {{"", false}, {"", true}, {"Finale", false}}},
+        {"preview: Q1's name",
+         previewCues,
+         CueDataSource::kNameColumn,
+         0,
+         "Opening",
+         "Insert Delete Return",
+         {{"Opening", false}, {"", true}, {"Finale", false}}},
+        {"preview: Q3's fade type",
+         previewCues,
+         CueDataSource::kFadeTypeColumn,
+         2,
+         "",
+         "Down Return Insert Delete Escape",
+         {{"Opening", false}, {"", true}, {"Finale", true}}},
+    };
+    Open();
+    for (const Case &c : cases)
+    {
+        CueWindow *list = c.grid(*this);
+        ASSERT_NE(list, nullptr) << c.name;
+        NKGrid::GridPane &pane = *list->GetPane();
+        ASSERT_TRUE(RunUntil([&] { return pane.GetVisibleRows() > 3; }, 20000)) << c.name;
+        pane.AbortCellEdit();
+        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(c.column), c.row);
+        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
+        // The first click on a row that was not selected may only select it; the second edits.
+        if (!RunUntil([&] { return pane.IsEditing(); }, 2000))
+        {
+            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000))
+            << c.name;
+        // A drop-down cell's list opens with the click that starts its edit.
+        if (c.column == CueDataSource::kFadeTypeColumn)
+        {
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    auto *combo = qobject_cast<QComboBox *>(pane.GetEditor()->GetWidget());
+                    return combo && combo->view()->isVisible();
+                },
+                20000))
+                << c.name;
+        }
+        if (*c.typed)
+        {
+            ASSERT_TRUE(PressThroughServer("ctrl+a")) << c.name;
+            ASSERT_TRUE(TypeThroughServer(c.typed)) << c.name;
+        }
+        ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return cueStates() == c.after; }, 20000)) << c.name;
+        pane.AbortCellEdit();
+    }
+
+    TempDir folder("editorkeys");
+    const std::string path = folder.file("editor-keys.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    host.reset();
+    view = nullptr;
+    CloseShow(show);
+    {
+        ScriptedModalResponder quiet;
+        ScopedModalResponder scope(quiet);
+        show = OpenShow(path);
+    }
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
+    EXPECT_EQ(cueStates(), cases[3].after);
 }
 
 // A type renamed in another window (the Fixture Library dialog's "Edit Light" sheet, the tab of another open

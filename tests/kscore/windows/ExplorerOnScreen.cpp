@@ -14,6 +14,7 @@
 #include "kscore/explorer/ExplorerDocument.h"
 #include "kscore/module/ShowViewClasses.h"
 
+#include "kscore/document/cues/grid/SceneDataSource.h"
 #include "kscore/document/objects/Position.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/ISequence.h"
@@ -22,8 +23,12 @@
 #include "kscore/model/ISceneCue.h"
 #include "kscore/model/ISubMasterPage.h"
 #include "kscore/module/ShowClassWindows.h"
+#include "kscore/views/SequenceView.h"
+#include "latticor/GridPane.h"
+#include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/SplitterDrag.h"
@@ -35,6 +40,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -278,6 +284,110 @@ TEST_F(ExplorerOnScreenTest, FoldersFillWhenOpenedAndFollowTheirContainersOneIte
     QueryAs<ICueInformation>(first.get())->SetNumber(450);
     cueList->NotifyChanged(2, 0);
     EXPECT_EQ(Texts(cues), (std::vector<std::string>{"Q2", "Q3", "Q4.5"}));
+}
+
+// Whether the window's pixels on the screen are those a repaint of the whole window gives: nothing stale.
+bool ShowsWhatItHolds(TWindow &window)
+{
+    const auto onScreen = [&window] {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        SyncWithWindowSystem();
+        QWidget *widget = window.GetWidget();
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage();
+    };
+    const QImage shown = onScreen();
+    window.Invalidate();
+    UpdateWindow(window);
+    return shown == onScreen();
+}
+
+// A step renamed by typing into the steps grid of the sequence's view (through the X server), the rename
+// undone and redone: the grid on the screen and the explorer's node of the step show the step's name each
+// time, and the show file saved and opened again has the name typed.
+TEST_F(ExplorerOnScreenTest, AStepRenamedInTheStepsGridAndItsUndoAndRedoShowInTheGridAndTheTree)
+{
+    Open("Effects");
+    HTREEITEM chase = Tree().GetChild(Find(nullptr, "Effects"));
+    ASSERT_TRUE(chase);
+    Open(Tree().GetItemText(chase).narrow());
+    ASSERT_TRUE(RunUntil([&] { return Texts(chase).size() == 3; }));
+    const auto stepName = [&](DWORD position) {
+        COMPtr<ISequenceStep> step;
+        ORX::String name;
+        if (Steps()->GetItemAs(position, ISequenceStep::iid, step.putVoid()) == S_OK && step)
+            step->GetName(&name);
+        return name.narrow();
+    };
+    const std::string before = stepName(1);
+    ASSERT_EQ(Texts(chase)[1], "Step 2: " + before);
+
+    TWindow stepsFrame(nullptr, "Steps");
+    stepsFrame.Attr.W = 480;
+    stepsFrame.Attr.H = 300;
+    auto *sequenceView = new SequenceView(&stepsFrame, show->GetDocument(), nullptr);
+    sequenceView->Attr.W = 480;
+    sequenceView->Attr.H = 300;
+    ASSERT_TRUE(stepsFrame.Create());
+    stepsFrame.Show(SW_SHOW);
+    ASSERT_EQ(sequenceView->SetObject(show->GetLightingEngine()->Containers().GetSequence(0)), S_OK);
+    ASSERT_TRUE(ActivateWindow(stepsFrame.GetWidget()));
+    NKGrid::GridPane &pane = *sequenceView->Steps().GetGrid()->GetPane();
+    ASSERT_TRUE(RunUntil([&] { return pane.GetVisibleRows() > 3; }, 20000));
+
+    COMPtr<IUndoHistory> history;
+    show->GetUndoHistory(history.put());
+    history->Clear();
+    const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(SceneDataSource::kNameColumn), 1);
+    ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 6, (cell.top + cell.bottom) / 2)));
+    ASSERT_TRUE(RunUntil([&] { return pane.IsEditing(); }, 20000));
+    ASSERT_TRUE(PressThroughServer("ctrl+a"));
+    ASSERT_TRUE(TypeThroughServer("Mid"));
+    ASSERT_TRUE(PressThroughServer("Return"));
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }, 20000));
+    // The editor gone on to the next row is left with a click on the first row's number.
+    NKGrid::Latticor &grid = *sequenceView->Steps().GetGrid();
+    ASSERT_TRUE(ClickThroughServer(grid.GetRowPane()->GetWidget(),
+                                   QPoint(5, pane.RowToClientY(0) + pane.GetRowHeight() / 2)));
+    ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing() && grid.IsRowSelected(0); }, 20000));
+
+    struct Case
+    {
+        const char *name;
+        std::function<HRESULT()> act;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"typed", nullptr, "Mid"},
+        {"undone", [&] { return history->Undo(); }, before},
+        {"redone", [&] { return history->Redo(); }, "Mid"},
+    };
+    for (const Case &c : cases)
+    {
+        if (c.act)
+        {
+            ASSERT_EQ(c.act(), S_OK) << c.name;
+        }
+        EXPECT_EQ(stepName(1), c.shown) << c.name;
+        const std::vector<std::string> nodes = Texts(chase);
+        ASSERT_EQ(nodes.size(), 3u) << c.name;
+        EXPECT_EQ(nodes[1], "Step 2: " + c.shown) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(pane)) << c.name << ": the steps grid shows a stale name";
+    }
+
+    stepsFrame.Destroy();
+    frame.reset();
+    const TempDir folder("step-rename");
+    const std::string path = folder.file("steps.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(show);
+    HRESULT opened = S_OK;
+    show = OpenShow(path, &opened);
+    ASSERT_TRUE(show) << std::hex << opened;
+    EXPECT_EQ(stepName(1), "Mid");
 }
 
 TEST_F(ExplorerOnScreenTest, SelectingCuesShowsThemInOneSceneViewAndRenamesAreCheckedAndUndoable)

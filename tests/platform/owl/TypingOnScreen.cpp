@@ -1,12 +1,14 @@
 // Typing into the edits of the window layer as a user does, on the X server: key clicks into the focused
 // widget. An edit whose own response table hears every key, character and focus loss and passes each on
-// to default processing ends with the text a plain edit of the same dialog ends with.
+// to default processing ends with the text a plain edit of the same dialog ends with. A key from the X
+// server that an edit has no use for goes on to the window under it unless the edit's handler kept it.
 
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/VirtualKeys.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 
 #include <QApplication>
@@ -207,5 +209,95 @@ TEST_F(TypingOnScreenTest, LeftAndRightShiftAndCtrlAreToldApart)
         EXPECT_TRUE(RunUntil([&] { return !isDown(c.down.front()); })) << c.key;
         for (UINT key : asked)
             EXPECT_FALSE(isDown(key)) << c.key << " up, asking 0x" << std::hex << key;
+    }
+}
+
+namespace {
+// A window that notes the keys that reach it.
+class KeyNotingWindow : public TWindow
+{
+public:
+    using TWindow::TWindow;
+    std::vector<UINT> keys;
+    void EvKeyDown(UINT key, UINT, UINT) { keys.push_back(key); }
+    DECLARE_RESPONSE_TABLE(KeyNotingWindow);
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(KeyNotingWindow, TWindow)
+    EV_WM_KEYDOWN,
+END_RESPONSE_TABLE;
+// clang-format on
+
+// An edit made in code whose table passes every key on to default processing and, when asked, keeps the
+// event with the edit.
+class KeepingEdit : public TEdit
+{
+public:
+    KeepingEdit(TWindow *parent, bool keep) : TEdit(parent, kPassingId, {}, 10, 10, 150, 24), mKeep(keep) {}
+    void EvKeyDown(UINT, UINT, UINT)
+    {
+        if (mKeep)
+            KeepEvent();
+        DefaultProcessing();
+    }
+    DECLARE_RESPONSE_TABLE(KeepingEdit);
+
+protected:
+    void SetupWindow() override
+    {
+        TEdit::SetupWindow();
+        mInput = std::make_unique<InputForwarding>(*this);
+    }
+
+private:
+    bool mKeep;
+    std::unique_ptr<InputForwarding> mInput;
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE1(KeepingEdit, TEdit)
+    EV_WM_KEYDOWN,
+END_RESPONSE_TABLE;
+// clang-format on
+
+class KeptKeysOnScreenTest : public OwlTest
+{
+};
+} // namespace
+
+// Keys pressed on the X server into an edit over a window: one the edit has no use for (Insert) goes on to
+// the window, as Qt passes what a widget ignores, unless the edit's handler kept it; the keys the edit uses
+// type as before either way.
+TEST_F(KeptKeysOnScreenTest, AKeyAnEditHasNoUseForGoesOnToItsParentUnlessTheHandlerKeptIt)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    struct Case
+    {
+        const char *name;
+        bool keep;
+        std::vector<UINT> parentHears;
+    };
+    const Case cases[] = {
+        {"passed on", false, {VK_INSERT}},
+        {"kept", true, {}},
+    };
+    for (const Case &c : cases)
+    {
+        KeyNotingWindow parent(nullptr, "Keys");
+        parent.Attr.W = 200;
+        parent.Attr.H = 60;
+        auto *edit = new KeepingEdit(&parent, c.keep);
+        ASSERT_TRUE(parent.Create()) << c.name;
+        parent.Show(SW_SHOW);
+        parent.GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([&] { return parent.GetWidget()->isActiveWindow(); }, 20000)) << c.name;
+        edit->SetFocus();
+        ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == edit->GetWidget(); })) << c.name;
+        ASSERT_TRUE(PressThroughServer("Insert")) << c.name;
+        // The typed text shows once the X server's keys before it were handled.
+        ASSERT_TRUE(TypeThroughServer("ab")) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return edit->GetText().narrow() == "ab"; })) << c.name;
+        EXPECT_EQ(parent.keys, c.parentHears) << c.name;
     }
 }

@@ -3,6 +3,7 @@
 // the container.
 
 #include "kscore/lib/adjust/ItemChangeRelay.h"
+#include "kscore/lib/adjust/AdjusterSite.h"
 #include "platform/com/ComObject.h"
 #include "tests/kscore/lib/adjust/AdjustTestSupport.h"
 #include "zaf/client/FrameworkServices.h"
@@ -82,6 +83,59 @@ TEST_F(ItemChangeRelayTest, AChangeOfAHeldSiteReachesTheContainersObserversAtIts
         c.before();
         recorder->changed.clear();
         c.changed->NotifySiteObservers();
+        EXPECT_EQ(recorder->changed, c.told) << c.name;
+    }
+    container->RemoveObserver(recorder.get());
+}
+
+// An object that is no site but keeps an observer list of its own (as a sequence's step does) is relayed
+// as a site is, among sites and objects that tell nobody, for as long as the container holds it.
+TEST_F(ItemChangeRelayTest, AnObjectWithAnObserverListOfItsOwnIsRelayedAsASiteIs)
+{
+    class OwnObservers final : public ComObject<ISimpleObservers>
+    {
+    public:
+        HRESULT Add(ISimpleObserver *observer) override { return mList->Add(observer); }
+        HRESULT Remove(ISimpleObserver *observer) override { return mList->Remove(observer); }
+        HRESULT NotifyAll() override { return mList->NotifyAll(); }
+
+    private:
+        COMPtr<SimpleObservers> mList{new SimpleObservers};
+    };
+    COMPtr<IContainer> container;
+    ASSERT_TRUE(CreateContainer(container.put()) && container);
+    const COMPtr<RecordingSite> site = NewSite();
+    const COMPtr<OwnObservers> first(new OwnObservers), second(new OwnObservers);
+    const COMPtr<ChangeRecorder> silent(new ChangeRecorder);
+    ASSERT_EQ(container->Append(face(site)), S_OK);
+    ASSERT_EQ(container->Append(static_cast<IContainerObserver *>(silent.get())), S_OK);
+    ASSERT_EQ(container->Append(static_cast<ISimpleObservers *>(first.get())), S_OK);
+    ASSERT_TRUE(RelayItemChanges(container.get()));
+    ASSERT_EQ(container->Append(static_cast<ISimpleObservers *>(second.get())), S_OK);
+    const COMPtr<ChangeRecorder> recorder(new ChangeRecorder);
+    ASSERT_EQ(container->AddObserver(recorder.get()), S_OK);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::function<void()> change;
+        std::vector<DWORD> told;
+    };
+    const Case cases[] = {
+        {"the object held before the relay tells", [] {}, [&] { first->NotifyAll(); }, {2}},
+        {"the object put in later tells", [] {}, [&] { second->NotifyAll(); }, {3}},
+        {"the site tells", [] {}, [&] { site->NotifySiteObservers(); }, {0}},
+        {"the first object, taken out, tells",
+         [&] { container->Remove(static_cast<ISimpleObservers *>(first.get())); },
+         [&] { first->NotifyAll(); },
+         {}},
+        {"the later object, moved up, tells", [] {}, [&] { second->NotifyAll(); }, {2}},
+    };
+    for (const Case &c : cases)
+    {
+        c.before();
+        recorder->changed.clear();
+        c.change();
         EXPECT_EQ(recorder->changed, c.told) << c.name;
     }
     container->RemoveObserver(recorder.get());
