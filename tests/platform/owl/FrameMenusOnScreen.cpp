@@ -104,20 +104,32 @@ protected:
 
 TEST_F(FrameMenusOnScreen, AMenuGivenWhileAMenuIsOpenWaitsUntilTheMenusClose)
 {
+    TMenu tools;
+    tools.AppendEntry(kFirstEntry + 1, "Macros");
+    TMenu twoPopups = OnePopup("&File", "Open");
+    twoPopups.AppendPopup(tools, kFilePopup + 1, "&Tools");
+    frame.SetMenu(twoPopups);
     QPointer<QMenu> open = OpenFirstMenu();
     ASSERT_TRUE(open);
+    QPointer<QMenu> next = Bar().actions().value(1)->menu();
     frame.SetMenu(OnePopup("&Edit", "Copy"));
     frame.SetMenu(OnePopup("&View", "Zoom"));
 
     // The open menu is the bar's as it was, and stays open for the user.
     EXPECT_TRUE(frame.IsMenuPending());
-    EXPECT_EQ(TitlesOf(Bar()), "&File;");
+    EXPECT_EQ(TitlesOf(Bar()), "&File;&Tools;");
     ASSERT_TRUE(open);
     EXPECT_TRUE(open->isVisible());
 
-    // Once it has closed, the bar shows the last menu given, and the one that was open goes.
+    // The user goes on to the next title: its menu opens as the first closes, and the bar still waits.
+    ASSERT_TRUE(PressThroughServer("Right"));
+    ASSERT_TRUE(RunUntil([&] { return next && next->isVisible(); }, 20000));
+    EXPECT_TRUE(frame.IsMenuPending());
+    EXPECT_EQ(TitlesOf(Bar()), "&File;&Tools;");
+
+    // Once the menus have closed, the bar shows the last menu given, and the ones it showed go.
     ASSERT_TRUE(PressThroughServer("Escape"));
-    ASSERT_TRUE(RunUntil([&] { return open.isNull(); }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return open.isNull() && next.isNull(); }, 20000));
     EXPECT_EQ(TitlesOf(Bar()), "&View;");
     EXPECT_FALSE(frame.IsMenuPending());
 }
