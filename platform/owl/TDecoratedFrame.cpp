@@ -232,9 +232,7 @@ void TDecoratedFrame::ShowPendingMenu()
     ShowMenu(*bar, *menu);
 }
 
-void TDecoratedFrame::MenuBarPressed()
-{
-}
+void TDecoratedFrame::MenuBarPressed() {}
 
 void TDecoratedFrame::MenuEntryChosen(QAction *action)
 {

@@ -114,7 +114,8 @@ TEST_F(MediaProgramOnScreen, AfterSaveAsTheMediaOutputWindowIsNamedAfterTheShows
     run("xdotool search --onlyvisible --name 'Media Output$' windowmove --sync " + std::to_string(aside.x()) +
         " " + std::to_string(aside.y()) + " windowsize --sync " + std::to_string(aside.width()) + " " +
         std::to_string(aside.height()));
-    ASSERT_TRUE(within(10s, [&] { return windowRect("Untitled 1: Media Output").topLeft() == aside.topLeft(); }));
+    ASSERT_TRUE(
+        within(10s, [&] { return windowRect("Untitled 1: Media Output").topLeft() == aside.topLeft(); }));
     const auto lastEntryReach = [&] {
         int reach = -1;
         const std::vector<std::string> before = visibleIds();
@@ -142,7 +143,8 @@ TEST_F(MediaProgramOnScreen, AfterSaveAsTheMediaOutputWindowIsNamedAfterTheShows
 
     const std::string saved = runtime.file("saved media show.ksshow");
     ASSERT_TRUE(fileDialog(7, saved));
-    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved) && fs::file_size(saved) > 0; })) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved) && fs::file_size(saved) > 0; }))
+        << ReadFile(bootLog());
     EXPECT_TRUE(windowShows(saved + ": Media Output", 100)) << "the window's title keeps the old name";
     const QFontMetrics metrics(QApplication::font("QMenu"));
     const int longer = metrics.horizontalAdvance(QString::fromStdString(saved)) -

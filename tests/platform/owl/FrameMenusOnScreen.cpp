@@ -1,8 +1,8 @@
 // A frame's menu bar given a new menu while one of its menus is open, on the X server of the test run with
 // the user's clicks and keys coming through it: the open menu stays as it is until it closes, then the bar
 // shows the new one; a press on the bar of a frame that is not in front reaches the frame before the menu
-// under it asks which of its entries are enabled; and a window's popup menu that is open while its window goes
-// chooses nothing and leaves the program running.
+// under it asks which of its entries are enabled; and a window's popup menu that is open while its window
+// goes chooses nothing and leaves the program running.
 
 #include "platform/owl/TCommandEnabler.h"
 #include "platform/owl/TDecoratedFrame.h"

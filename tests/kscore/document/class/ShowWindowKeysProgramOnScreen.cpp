@@ -71,6 +71,15 @@ protected:
         picture(pictureName + "-tab");
         return title;
     }
+
+    // A click in the middle of the frame, which has the keyboard then; false when it did not take it.
+    bool clickInFrame(const QRect &frame)
+    {
+        return pointer(frame.center().x(), frame.center().y(), "click 1") && within(10s, [] {
+                   return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") !=
+                          std::string::npos;
+               });
+    }
 };
 
 TEST_F(ShowWindowKeysProgramOnScreen, KeysTypedInAShowsTabbedViewOnItsDesignViewActOnThatShow)
@@ -110,23 +119,23 @@ TEST_F(ShowWindowKeysProgramOnScreen, AShowsTabbedViewChosenFromTheWindowMenuCom
 }
 
 // The main window's menu opened and closed again, by a second click on its title and by Escape, right after
-// a click in the frame had given the frame the keyboard: the main window comes in front meanwhile and its menu
-// bar is rebuilt for the show in front there. Round after round the program runs on, and then ends as asked.
-TEST_F(ShowWindowKeysProgramOnScreen, TheMainWindowsMenuOpenedRightAfterAShowsFrameHadTheKeyboardLeavesTheProgramRunning)
+// a click in the frame had given the frame the keyboard: the main window comes in front meanwhile and its
+// menu bar is rebuilt for the show in front there. Round after round the program runs on, and then ends as
+// asked.
+TEST_F(ShowWindowKeysProgramOnScreen,
+       TheMainWindowsMenuOpenedRightAfterAShowsFrameHadTheKeyboardLeavesTheProgramRunning)
 {
     constexpr int kRounds = 6;
-    const std::string title = startWithTheOthersWindow(
-        [&] { return openTabbedView(kDesignViewLink, "show-window-keys-rounds"); }, "show-window-keys-rounds");
+    const std::string title =
+        startWithTheOthersWindow([&] { return openTabbedView(kDesignViewLink, "show-window-keys-rounds"); },
+                                 "show-window-keys-rounds");
     ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
     const QRect frame = windowRect(title);
     const std::string editTitle = "xdotool mousemove " + std::to_string(geometry["X"] + kEditTitle) + " " +
                                   std::to_string(geometry["Y"] + 10) + " click 1";
     for (int round = 0; round < kRounds; ++round)
     {
-        ASSERT_TRUE(pointer(frame.center().x(), frame.center().y(), "click 1"));
-        ASSERT_TRUE(within(10s, [&] {
-            return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") != std::string::npos;
-        })) << "round " << round << ": the frame did not take the keyboard";
+        ASSERT_TRUE(clickInFrame(frame)) << "round " << round << ": the frame did not take the keyboard";
         ASSERT_TRUE(run(editTitle).ok && run(editTitle).ok && focusedKey("Escape"));
         ASSERT_EQ(program->Wait(10ms), -1) << "round " << round << "\n" << ReadFile(runtime.file("err"));
     }
@@ -147,11 +156,7 @@ TEST_F(ShowWindowKeysProgramOnScreen, UndoChosenFromTheMainWindowsMenuActsOnTheS
     ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
     ASSERT_TRUE(recordCue("show-window-keys-undo-live-record"));
     ASSERT_TRUE(recordIn(title, "show-window-keys-undo"));
-    const QRect frame = windowRect(title);
-    ASSERT_TRUE(pointer(frame.center().x(), frame.center().y(), "click 1"));
-    ASSERT_TRUE(within(10s, [&] {
-        return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") != std::string::npos;
-    })) << "the frame did not take the keyboard";
+    ASSERT_TRUE(clickInFrame(windowRect(title))) << "the frame did not take the keyboard";
 
     const OpenMenu edit = openMenu(kEditTitle);
     ASSERT_FALSE(edit.id.empty());
@@ -162,7 +167,8 @@ TEST_F(ShowWindowKeysProgramOnScreen, UndoChosenFromTheMainWindowsMenuActsOnTheS
     // and the one recorded in the frame.
     EXPECT_EQ(savedCues(live(), "show-window-keys-undo-live-saved"), 3);
     ASSERT_TRUE(keysIn(title, "ctrl+s"));
-    EXPECT_TRUE(within(20s, [&] { return cuesIn(other()) == 2; })) << "the frame's show holds " << cuesIn(other());
+    EXPECT_TRUE(within(20s, [&] { return cuesIn(other()) == 2; }))
+        << "the frame's show holds " << cuesIn(other());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
