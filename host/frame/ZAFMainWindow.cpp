@@ -207,6 +207,11 @@ void ZAFMainWindow::EvActivate(UINT state, bool, HWND)
         ViewSite::FrontToMainFrame(GetHandle());
 }
 
+void ZAFMainWindow::MenuBarPressed()
+{
+    ViewSite::FrontToMainFrame(GetHandle());
+}
+
 LRESULT ZAFMainWindow::EvPowerBroadcast(WPARAM wParam, LPARAM)
 {
     return wParam == PBT_APMQUERYSUSPEND || wParam == PBT_APMSUSPEND ? BROADCAST_QUERY_DENY : 1;

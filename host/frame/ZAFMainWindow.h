@@ -57,6 +57,10 @@ public:
 
     // The context whose commands the menu bar shows, or null.
     IUnknown *CurrentContextObject() const;
+    // The user turned to the frame's menus: they act on the frame's active child, also while a view site in a
+    // frame of its own had been in front, so that child's view site is the active one again before the menu
+    // opens and asks its entries.
+    void MenuBarPressed() override;
 
     DECLARE_RESPONSE_TABLE(ZAFMainWindow);
 

@@ -91,6 +91,9 @@ ViewSite::ViewSite(IZAFApplication *application, IUnknown *owner, IClientWindowS
         mClassSubject = subject.get();
     if (COMPtr<IDocView> docView{view, IDocView::iid})
         docView->GetDocument(mDocument.put());
+    // The caption names the root document: a child document's site hears the root's title change as well.
+    if (COMPtr<IDocument> root = RootDocument(); root && root.get() != mDocument.get())
+        mTitleDocument = root;
     if (mApplication)
         mApplication->GetDocManager(mDocManager.put());
     RefreshCaption();
@@ -169,11 +172,13 @@ void ViewSite::Unregister()
 {
     if (IClientWindowSiteServerClientNotify *notify = std::exchange(mNotify, nullptr))
         notify->OnSiteClosed(this);
-    if (mDocument)
+    for (COMPtr<IDocument> *document : {&mDocument, &mTitleDocument})
     {
-        if (COMPtr<ISubject> subject{mDocument.get(), ISubject::iid})
+        if (!*document)
+            continue;
+        if (COMPtr<ISubject> subject{document->get(), ISubject::iid})
             subject->Detach(static_cast<IObserver *>(this));
-        mDocument.reset();
+        document->reset();
     }
 }
 
@@ -184,9 +189,9 @@ void ViewSite::Register()
         COMPtr<IMessageHandler> chain(mApplication.get(), IMessageHandler::iid);
         SetTarget(chain.get(), true);
     }
-    if (mDocument)
+    for (IDocument *document : {mDocument.get(), mTitleDocument.get()})
     {
-        if (COMPtr<ISubject> subject{mDocument.get(), ISubject::iid})
+        if (COMPtr<ISubject> subject{document, ISubject::iid})
             subject->Attach(static_cast<IObserver *>(this));
     }
     RebuildWindowMenu();

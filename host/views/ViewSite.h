@@ -119,6 +119,8 @@ private:
     ViewSite *mNext = nullptr;
     COMPtr<IZAFApplication> mApplication;
     COMPtr<IDocument> mDocument;
+    // The root document of a view of a child document, whose title the caption shows; null otherwise.
+    COMPtr<IDocument> mTitleDocument;
     COMPtr<IUnknown> mView;
     COMPtr<IDocManager> mDocManager;
     ZAFCommand mCommand;

@@ -72,6 +72,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Before the bar handles the press, which opens the menu under it.
+        if (event->type() == QEvent::MouseButtonPress && qobject_cast<QMenuBar *>(watched))
+            mFrame.MenuBarPressed();
         if (event->type() == QEvent::ActionAdded)
             Hook(static_cast<QActionEvent *>(event)->action()->menu());
         return QObject::eventFilter(watched, event);
@@ -152,7 +155,10 @@ TDecoratedFrame::TDecoratedFrame(TWindow *parent, const ORX::String &title, TWin
 {
 }
 
-TDecoratedFrame::~TDecoratedFrame() = default;
+TDecoratedFrame::~TDecoratedFrame()
+{
+    *mSelf = nullptr;
+}
 
 QWidget *TDecoratedFrame::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
@@ -176,18 +182,57 @@ void TDecoratedFrame::SetMenu(const TMenu &menu)
     QMenuBar *bar = GetMenuBar();
     if (!bar)
         return;
-    for (QAction *action : bar->actions())
+    // A menu of the bar that is open is never taken from under the user or Qt, which goes on reading it
+    // while it closes and while the window it opened over becomes active: the bar shows the new menu once
+    // its menus have closed.
+    if (MenuOpen(*bar))
     {
-        bar->removeAction(action);
-        if (QMenu *popup = action->menu(); popup && popup->parent() == bar)
-            delete popup;
-        else if (action->parent() == bar)
-            delete action;
+        mPendingMenu = std::make_unique<TMenu>(menu);
+        return;
     }
-    renderItems(menu, *bar);
+    mPendingMenu.reset();
+    ShowMenu(*bar, menu);
+}
+
+bool TDecoratedFrame::IsMenuPending() const
+{
+    return mPendingMenu != nullptr;
+}
+
+bool TDecoratedFrame::MenuOpen(const QMenuBar &bar)
+{
+    // Submenus are children of the popup they open from.
+    const QList<QMenu *> menus = bar.findChildren<QMenu *>();
+    return std::any_of(menus.begin(), menus.end(), [](const QMenu *menu) { return menu->isVisible(); });
+}
+
+void TDecoratedFrame::ShowMenu(QMenuBar &bar, const TMenu &menu)
+{
+    // What the bar showed leaves it at once and is deleted once control is back in the event loop: Qt may
+    // be walking the bar's children, or hold the action under the mouse, while the bar is rebuilt.
+    for (QAction *action : bar.actions())
+    {
+        bar.removeAction(action);
+        if (QMenu *popup = action->menu(); popup && popup->parent() == &bar)
+            popup->deleteLater();
+        else if (action->parent() == &bar)
+            action->deleteLater();
+    }
+    renderItems(menu, bar);
     // The bar's height follows its items (an empty bar has none).
     LayoutDecorations();
 }
+
+void TDecoratedFrame::ShowPendingMenu()
+{
+    QMenuBar *bar = GetMenuBar();
+    if (!bar || !mPendingMenu || MenuOpen(*bar))
+        return;
+    const std::unique_ptr<TMenu> menu = std::move(mPendingMenu);
+    ShowMenu(*bar, *menu);
+}
+
+void TDecoratedFrame::MenuBarPressed() {}
 
 void TDecoratedFrame::MenuEntryChosen(QAction *action)
 {
@@ -360,4 +405,15 @@ void TDecoratedFrame::MenusClosed()
 {
     if (TStatusBar *bar = GetStatusBar(); bar && mTrackMenuSelection)
         bar->ClearHintText();
+    // The menu is still open while it says it closes, and the user may go on to the next title of the bar:
+    // a menu that waited is shown once the event loop has seen the menus close.
+    // The bar may outlive the frame until control is back in the event loop.
+    if (QMenuBar *menuBar = GetMenuBar(); menuBar && mPendingMenu)
+        QMetaObject::invokeMethod(
+            menuBar,
+            [self = mSelf] {
+                if (*self)
+                    (*self)->ShowPendingMenu();
+            },
+            Qt::QueuedConnection);
 }

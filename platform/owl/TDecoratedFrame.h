@@ -11,6 +11,7 @@
 
 #include "platform/owl/TFrameWindow.h"
 
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -48,10 +49,14 @@ public:
     // The first status bar inserted, or null.
     TStatusBar *GetStatusBar() const;
 
-    // Replaces what the menu bar shows with the menu's items: the popups and entries shown before are
-    // destroyed, and the decorations and the client window make room for the bar's new height. Nothing
-    // while the frame's window does not exist.
+    // Replaces what the menu bar shows with the menu's items: the popups and entries shown before leave
+    // the bar and are destroyed once control is back in the event loop, and the decorations and the client
+    // window make room for the bar's new height. While a menu of the bar is open the bar keeps what it
+    // shows and takes the last menu given once its menus have closed. Nothing while the frame's window does
+    // not exist.
     void SetMenu(const TMenu &menu);
+    // Whether a menu given while a menu of the bar was open still waits for the menus to close.
+    bool IsMenuPending() const;
     // The menu bar, while the frame's window exists (null before and after).
     QMenuBar *GetMenuBar() const;
     bool IsTrackingMenuSelection() const { return mTrackMenuSelection; }
@@ -72,6 +77,10 @@ public:
     void MenuEntryChosen(QAction *action);
     void MenuEntryHovered(QAction *action);
     void MenusClosed();
+    // The user pressed on the menu bar, which then opens the menu under the press: nothing here. A frame
+    // whose menus act on what is in front in it brings that in front here, before the menu asks which of its
+    // entries are enabled.
+    virtual void MenuBarPressed();
 
 protected:
     QWidget *CreateWidget(QWidget *parent, Qt::WindowFlags flags) override;
@@ -90,7 +99,14 @@ private:
 
     std::vector<Decoration> LiveDecorations() const;
     void LayoutDecorations();
+    static bool MenuOpen(const QMenuBar &bar);
+    void ShowMenu(QMenuBar &bar, const TMenu &menu);
+    void ShowPendingMenu();
 
     bool mTrackMenuSelection;
     std::vector<Decoration> mDecorations;
+    // The menu given while a menu of the bar was open.
+    std::unique_ptr<TMenu> mPendingMenu;
+    // This frame while it lives, null after: what the bar does later asks it.
+    std::shared_ptr<TDecoratedFrame *> mSelf = std::make_shared<TDecoratedFrame *>(this);
 };

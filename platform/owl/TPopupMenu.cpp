@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 using owl_detail::toQString;
@@ -42,10 +43,16 @@ void fill(QMenu &target, const TPopupMenu &menu)
 UINT showMenu(const PopupMenuRequest &request)
 {
     QWidget *owner = WidgetFromHandle(request.owner);
-    QMenu menu(owner);
-    fill(menu, *request.menu);
-    QAction *chosen = menu.exec(QPoint(request.point.x, request.point.y));
-    return chosen ? chosen->data().toUInt() : 0;
+    // The menu is its owner's child, and the owner may go while the menu is open (its window closed by
+    // something else meanwhile), taking the menu with it: then nothing was chosen. Once closed, the menu goes
+    // when control is back in the event loop, as Qt may still deliver its last events to it.
+    QPointer<QMenu> menu = new QMenu(owner);
+    fill(*menu, *request.menu);
+    QAction *chosen = menu->exec(QPoint(request.point.x, request.point.y));
+    const UINT id = menu && chosen ? chosen->data().toUInt() : 0;
+    if (menu)
+        menu->deleteLater();
+    return id;
 }
 } // namespace
 

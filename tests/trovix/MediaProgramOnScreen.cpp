@@ -10,7 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -83,6 +90,68 @@ TEST_F(MediaProgramOnScreen, TheExtensionLoadsAndTheWindowMenuOpensAMediaOutputV
     EXPECT_EQ(program->Wait(500ms), -1) << "the program runs on\n"
                                         << ReadFile(runtime.file("err")) << ReadFile(bootLog());
     EXPECT_FALSE(windowRect("Kestrane").isEmpty()) << "its main window shows";
+}
+
+// The new show saved under a name with its Media Output window open: the window's title and its entry in the
+// Window menu follow the show's new name, as the show's own window's do. The entry is read from the screen:
+// the menu's last line reaches as far right as the text with the new name does in the menu's font.
+TEST_F(MediaProgramOnScreen, AfterSaveAsTheMediaOutputWindowIsNamedAfterTheShowsNewName)
+{
+    start();
+    within(60s,
+           [&] { return ReadFile(bootLog()).find("MediaDocument::MediaDocument\r\n") != std::string::npos; });
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        ASSERT_TRUE(windowCommandFromFoot(6));
+        shown = windowShows("Untitled 1: Media Output", 100);
+        if (!shown)
+            key("Escape");
+    }
+    ASSERT_TRUE(shown) << "the output view's frame";
+    // The window stands at the screen's right edge, off the main window's menu bar.
+    const QRect aside(1280, 0, 320, 400);
+    run("xdotool search --onlyvisible --name 'Media Output$' windowmove --sync " + std::to_string(aside.x()) +
+        " " + std::to_string(aside.y()) + " windowsize --sync " + std::to_string(aside.width()) + " " +
+        std::to_string(aside.height()));
+    ASSERT_TRUE(
+        within(10s, [&] { return windowRect("Untitled 1: Media Output").topLeft() == aside.topLeft(); }));
+    const auto lastEntryReach = [&] {
+        int reach = -1;
+        const std::vector<std::string> before = visibleIds();
+        if (!clickMenu(kWindowTitle))
+            return reach;
+        std::map<std::string, int> menu;
+        for (const std::string &id : visibleIds())
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                menu = geometryOf(id);
+        picture("media-program-saved-window-menu");
+        if (menu.empty())
+            return reach;
+        // The last entry's line, left of the menu's right edge.
+        const QImage shot = screen();
+        const QRect line(menu.at("X"), menu.at("Y") + menu.at("HEIGHT") - 20, menu.at("WIDTH") - 4, 18);
+        for (int x = line.left(); x <= line.right(); ++x)
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                if (qGray(shot.pixel(x, y)) < 100)
+                    reach = x - line.left();
+        closeMenus();
+        return reach;
+    };
+    const int untitledReach = lastEntryReach();
+    ASSERT_GT(untitledReach, 0);
+
+    const std::string saved = runtime.file("saved media show.ksshow");
+    ASSERT_TRUE(fileDialog(7, saved));
+    ASSERT_TRUE(within(20s, [&] { return fs::exists(saved) && fs::file_size(saved) > 0; }))
+        << ReadFile(bootLog());
+    EXPECT_TRUE(windowShows(saved + ": Media Output", 100)) << "the window's title keeps the old name";
+    const QFontMetrics metrics(QApplication::font("QMenu"));
+    const int longer = metrics.horizontalAdvance(QString::fromStdString(saved)) -
+                       metrics.horizontalAdvance(QStringLiteral("Untitled 1"));
+    EXPECT_GE(lastEntryReach(), untitledReach + longer / 2) << "the Window menu's entry keeps the old name";
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
 
 class MediaOutputKeysOnScreen : public ShowWindowKeysOnScreen

@@ -133,8 +133,8 @@ TEST_F(MenuBarTest, AnotherMenuReplacesWhatTheBarShowed)
     next.AppendPopup(edit, kFilePopup, "&Edit");
     frame.SetMenu(next);
     EXPECT_EQ(Outline(*bar), "&Edit @16384\n  &Copy #4080\n");
-    EXPECT_TRUE(oldFile.isNull());
-    EXPECT_TRUE(oldEntry.isNull());
+    // What the bar showed goes once control is back in the event loop.
+    EXPECT_TRUE(RunUntil([&] { return oldFile.isNull() && oldEntry.isNull(); }));
     int popups = 0;
     for (const QMenu *popup : bar->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
         popups += !popup->title().isEmpty();

@@ -71,6 +71,15 @@ protected:
         picture(pictureName + "-tab");
         return title;
     }
+
+    // A click in the middle of the frame, which has the keyboard then; false when it did not take it.
+    bool clickInFrame(const QRect &frame)
+    {
+        return pointer(frame.center().x(), frame.center().y(), "click 1") && within(10s, [] {
+                   return run("xdotool getwindowfocus getwindowname").out.find(": Tabbed View") !=
+                          std::string::npos;
+               });
+    }
 };
 
 TEST_F(ShowWindowKeysProgramOnScreen, KeysTypedInAShowsTabbedViewOnItsDesignViewActOnThatShow)
@@ -105,6 +114,61 @@ TEST_F(ShowWindowKeysProgramOnScreen, AShowsTabbedViewChosenFromTheWindowMenuCom
     EXPECT_EQ(awaitDmxLevel(output, kOtherFirst, 10s), kOtherFirst)
         << "the keys played no cue of the frame's show";
     picture("show-window-keys-menu-chosen");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// The main window's menu opened and closed again, by a second click on its title and by Escape, right after
+// a click in the frame had given the frame the keyboard: the main window comes in front meanwhile and its
+// menu bar is rebuilt for the show in front there. Round after round the program runs on, and then ends as
+// asked.
+TEST_F(ShowWindowKeysProgramOnScreen,
+       TheMainWindowsMenuOpenedRightAfterAShowsFrameHadTheKeyboardLeavesTheProgramRunning)
+{
+    constexpr int kRounds = 6;
+    const std::string title =
+        startWithTheOthersWindow([&] { return openTabbedView(kDesignViewLink, "show-window-keys-rounds"); },
+                                 "show-window-keys-rounds");
+    ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
+    const QRect frame = windowRect(title);
+    const std::string editTitle = "xdotool mousemove " + std::to_string(geometry["X"] + kEditTitle) + " " +
+                                  std::to_string(geometry["Y"] + 10) + " click 1";
+    for (int round = 0; round < kRounds; ++round)
+    {
+        ASSERT_TRUE(clickInFrame(frame)) << "round " << round << ": the frame did not take the keyboard";
+        ASSERT_TRUE(run(editTitle).ok && run(editTitle).ok && focusedKey("Escape"));
+        ASSERT_EQ(program->Wait(10ms), -1) << "round " << round << "\n" << ReadFile(runtime.file("err"));
+    }
+    picture("show-window-keys-rounds-done");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+
+// A step recorded in each show, the other show's in its frame last, and the frame clicked last: Edit, Undo
+// chosen from the main window's menu undoes the step of the show in front there, and the frame's show keeps
+// its step, as their files read back tell.
+TEST_F(ShowWindowKeysProgramOnScreen, UndoChosenFromTheMainWindowsMenuActsOnTheShowInFrontThere)
+{
+    // Undo is the Edit menu's first entry.
+    constexpr int kUndoFromTop = 11;
+    const std::string title = startWithTheOthersWindow(
+        [&] { return openTabbedView(kDesignViewLink, "show-window-keys-undo"); }, "show-window-keys-undo");
+    ASSERT_FALSE(title.empty()) << ReadFile(bootLog());
+    ASSERT_TRUE(recordCue("show-window-keys-undo-live-record"));
+    ASSERT_TRUE(recordIn(title, "show-window-keys-undo"));
+    ASSERT_TRUE(clickInFrame(windowRect(title))) << "the frame did not take the keyboard";
+
+    const OpenMenu edit = openMenu(kEditTitle);
+    ASSERT_FALSE(edit.id.empty());
+    picture("show-window-keys-undo-edit-menu");
+    ASSERT_TRUE(chooseAt(edit, kUndoFromTop));
+
+    // The live show, in front in the main window, is back to its three cues; the frame's show keeps its first
+    // and the one recorded in the frame.
+    EXPECT_EQ(savedCues(live(), "show-window-keys-undo-live-saved"), 3);
+    ASSERT_TRUE(keysIn(title, "ctrl+s"));
+    EXPECT_TRUE(within(20s, [&] { return cuesIn(other()) == 2; }))
+        << "the frame's show holds " << cuesIn(other());
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
 }
