@@ -823,6 +823,13 @@ void Latticor::InvalidateSeletedRows()
 
 void Latticor::FillDown(int id, int startRow, const ORX::String &text)
 {
+    // Every cell is taken before the first is written: writing one may move its item to another row of a
+    // sorted source, after which a row number taken from the selection names another item.
+    struct ReleaseCell
+    {
+        void operator()(CellData *value) const { value->Release(); }
+    };
+    std::vector<std::unique_ptr<CellData, ReleaseCell>> cells;
     for (int row : GetSelectedRows())
     {
         if (row < startRow)
@@ -831,11 +838,14 @@ void Latticor::FillDown(int id, int startRow, const ORX::String &text)
         if (!value)
             continue;
         value->AddRef();
-        value->SetString(text);
-        value->Release();
-        // The data behind a cell need not tell the grid it changed: the cell is repainted here.
-        mPane->RefreshCell(mPane->GetColumnIndexFromId(id), row);
+        cells.emplace_back(value);
     }
+    for (const auto &value : cells)
+        value->SetString(text);
+    // The data behind a cell need not tell the grid it changed, and the filled items may stand in other rows
+    // now: the column is repainted here.
+    if (!cells.empty())
+        mPane->RefreshColumn(mPane->GetColumnIndexFromId(id));
 }
 
 void Latticor::InformRowAdd(int row)

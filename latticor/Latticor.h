@@ -177,8 +177,8 @@ public:
     // edited.
     bool IsHighlighted() const;
     void InvalidateSeletedRows();
-    // Writes the text into the column's cells of the selected rows from the start row on, and repaints
-    // those cells.
+    // Writes the text into the column's cells of the selected rows from the start row on, every cell taken
+    // before the first is written, and repaints the column.
     void FillDown(int id, int startRow, const ORX::String &text);
     void InformRowAdd(int row);
     void InformRowDelete(int row);
