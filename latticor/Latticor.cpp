@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 
 namespace NKGrid {
 
@@ -151,6 +152,7 @@ void Latticor::OnDSInsertItem(int row)
     mPane->InformRowAdd(row);
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
 }
 
 void Latticor::OnDSDeleteItem(int row)
@@ -160,6 +162,7 @@ void Latticor::OnDSDeleteItem(int row)
     const bool selectedGone = mSelection.RemoveRow(row, mPane->GetNumRows());
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
     if (selectedGone)
         OnRowSelectionChanged();
 }
@@ -319,6 +322,8 @@ void Latticor::SetRenderer(GridRenderer *renderer)
 {
     mRenderer = renderer ? renderer : this;
     mPane->SetRenderer(mRenderer);
+    ForgetLabelWidths();
+    FitRowPaneToLabels();
 }
 
 // Rows and scrolling.
@@ -332,6 +337,7 @@ void Latticor::SetNumRows(int rows)
         GotoRow(std::max(0, first - visible));
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
 }
 
 bool Latticor::fitsWhole() const
@@ -608,6 +614,8 @@ void Latticor::SetGridFont(const TFont &font, bool repaintNow)
 {
     mGridFont = std::make_unique<TFont>(font);
     UpdateRowHeight();
+    ForgetLabelWidths();
+    FitRowPaneToLabels();
     if (!IsCreated())
         return;
     Layout();
@@ -646,6 +654,7 @@ void Latticor::SetShowRowNumbers(bool show)
 
 void Latticor::SetRowPaneWidth(int width)
 {
+    mRowPaneWidthSet = true;
     mRowPaneWidth = width;
     if (!IsCreated())
         return;
@@ -665,8 +674,64 @@ void Latticor::SetTitleHeight(int height)
 void Latticor::SetDrawRowNumbers(bool draw)
 {
     mDrawRowLabels = draw;
+    FitRowPaneToLabels();
     if (mShowRowNumbers && mRowPane->IsCreated())
         mRowPane->Invalidate();
+}
+
+void Latticor::ForgetLabelWidths()
+{
+    mLabelsMeasured = 0;
+    mWidestLabel = 0;
+    mWidestLabelRow = -1;
+}
+
+void Latticor::FitRowPaneToLabels()
+{
+    if (mRowPaneWidthSet)
+        return;
+    int width = kDefaultRowPaneWidth;
+    if (mDrawRowLabels)
+    {
+        // Labels go on below the last row, down the pane's height.
+        const int labels = mPane->GetNumRows() + mPane->GetVisibleRows() + 1;
+        // Fewer labels than were measured keep the widest while its row is still among them; the others
+        // are measured again. More are measured from the first not measured yet, so that rows coming one by
+        // one cost one label each.
+        if (labels < mLabelsMeasured)
+        {
+            if (mWidestLabelRow >= labels)
+                ForgetLabelWidths();
+            else
+                mLabelsMeasured = labels;
+        }
+        if (labels > mLabelsMeasured)
+        {
+            TBitmap bitmap(1, 1);
+            TMemoryDC dc(bitmap);
+            dc.SelectObject(*mGridFont);
+            for (int row = mLabelsMeasured; row < labels; ++row)
+            {
+                std::ostringstream label;
+                mRenderer->GetRowLabel(row, label);
+                const int labelWidth = dc.GetTextExtent(ORX::String(label.str())).cx;
+                if (labelWidth > mWidestLabel)
+                {
+                    mWidestLabel = labelWidth;
+                    mWidestLabelRow = row;
+                }
+            }
+            mLabelsMeasured = labels;
+        }
+        width = std::max(width, mWidestLabel + 2 * RowNumbersPane::kLabelInset);
+    }
+    if (width == mRowPaneWidth)
+        return;
+    mRowPaneWidth = width;
+    if (!IsCreated())
+        return;
+    Layout();
+    Invalidate();
 }
 
 void Latticor::SetDrawGridLines(bool draw)
@@ -851,11 +916,13 @@ void Latticor::FillDown(int id, int startRow, const ORX::String &text)
 void Latticor::InformRowAdd(int row)
 {
     mPane->InformRowAdd(row);
+    FitRowPaneToLabels();
 }
 
 void Latticor::InformRowDelete(int row)
 {
     mPane->InformRowDelete(row);
+    FitRowPaneToLabels();
 }
 
 void Latticor::InformRowReorder(unsigned long count, const unsigned long *rows, unsigned long insertPos)
@@ -940,6 +1007,8 @@ void Latticor::EvSize(UINT, const TSize &size)
     mWidth = size.cx;
     mHeight = size.cy;
     Layout();
+    // A taller pane shows labels further below the last row.
+    FitRowPaneToLabels();
     const int r = mShowRowNumbers ? mRowPaneWidth : 0;
     const int v = mVScrollShown ? mVScrollWidth : 0;
     const int h = mHScrollShown ? mHScrollHeight : 0;

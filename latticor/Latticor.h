@@ -144,7 +144,11 @@ public:
     const TFont &GetTitleFont() const { return *mTitleFont; }
     void SetShowColumnTitles(bool show);
     void SetShowRowNumbers(bool show);
+    // The row-number pane's width, kept as set from then on. Until a client sets one the pane is
+    // kDefaultRowPaneWidth wide while every label it may show fits in it in the grid's font, and as wide as
+    // the widest label when one does not.
     void SetRowPaneWidth(int width);
+    int GetRowPaneWidth() const { return mRowPaneWidth; }
     void SetTitleHeight(int height);
     void SetDrawRowNumbers(bool draw);
     bool GetDrawRowNumbers() const { return mDrawRowLabels; }
@@ -229,6 +233,11 @@ private:
     // Every row fits in the pane at once (false before the grid has a size).
     bool fitsWhole() const;
     int TextWidth(const ORX::String &text, const TFont &font) const;
+    // The row-number pane's width fitted to the labels it may show (those of the rows and of the places
+    // below the last one), unless a client set it; laid out again when it changed.
+    void FitRowPaneToLabels();
+    // The labels measured so far are measured again (another font, another renderer).
+    void ForgetLabelWidths();
 
     GridPane *mPane;
     GridTitleBar *mTitleBar;
@@ -245,6 +254,12 @@ private:
     int mVScrollWidth;
     int mHScrollHeight;
     int mRowPaneWidth = kDefaultRowPaneWidth;
+    bool mRowPaneWidthSet = false;
+    // The labels of rows 0 to mLabelsMeasured - 1 were measured: the widest is mWidestLabel pixels, that
+    // of row mWidestLabelRow (-1 for none).
+    int mLabelsMeasured = 0;
+    int mWidestLabel = 0;
+    int mWidestLabelRow = -1;
     int mWidth = -1;
     int mHeight = -1;
     int mLastBegunRow = -1;
