@@ -187,6 +187,15 @@ void Latticor::OnDSRevert()
         OnRowSelectionChanged();
 }
 
+// A re-sort keeps the selection, and an open editor, on the items the user chose: a command on the
+// selection acts on what was chosen, not on whatever the re-sort put in those rows.
+void Latticor::OnDSRevertMoved(const std::vector<int> &rowOfOld)
+{
+    mSelection.Move(rowOfOld);
+    mPane->FollowEditedItem(rowOfOld);
+    OnDSRevert();
+}
+
 // Hooks.
 
 CellState Latticor::GetCellState(int column, int)

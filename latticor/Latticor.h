@@ -62,6 +62,7 @@ public:
     void OnDSDeleteItem(int row) override;
     void OnDSItemInvalid(int row, int column) override;
     void OnDSRevert() override;
+    void OnDSRevertMoved(const std::vector<int> &rowOfOld) override;
     virtual CellState GetCellState(int column, int row);
     virtual TColor GetBackgroundColor(TColor colour, int column, int row, bool selected, bool highlighted);
     virtual void ReorderRows(int insertPos);

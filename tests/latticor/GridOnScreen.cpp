@@ -13,6 +13,7 @@
 #include "latticor/StandardCells.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TScrollBar.h"
+#include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
@@ -625,4 +626,99 @@ TEST_F(GridOnScreenTest, TheSelectionFollowsTheChosenCueAsRowsComeAndGo)
         EXPECT_LE(selected.size(), 1u) << c.name;
         EXPECT_EQ(grid->selections, c.told) << c.name;
     }
+}
+
+// Rows chosen through the X server (Ctrl held for the second and later), or a cue's name opened for
+// typing with a click, then the rows sorted anew under them: the same cues stay selected, the anchor with
+// its cue, a cue gone leaves the selection, the grid tells its client, and an open editor stands over its
+// cue's new row.
+TEST_F(GridOnScreenTest, AReSortKeepsTheChosenCuesSelectedAndTheOpenEditorOverItsCue)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> chosen;
+        // The last chosen row chosen by a click on its name, which opens it for typing.
+        bool edit;
+        // The cues' rows before the sort, in their order after it; a row left out is a cue gone.
+        std::vector<int> order;
+        std::vector<std::string> selected;
+        std::string anchor;
+    };
+    const Case cases[] = {
+        {"reversed", {1, 4, 6}, false, {7, 6, 5, 4, 3, 2, 1, 0}, {"Cue 6", "Cue 4", "Cue 1"}, "Cue 6"},
+        {"rotated, a chosen cue gone", {2, 5}, false, {3, 4, 5, 6, 7, 0, 1}, {"Cue 5"}, "Cue 5"},
+        {"the anchor's cue gone", {0, 3}, false, {4, 5, 6, 7, 0, 1, 2}, {"Cue 0"}, "Cue 0"},
+        {"reversed under an open editor", {5}, true, {7, 6, 5, 4, 3, 2, 1, 0}, {"Cue 5"}, "Cue 5"},
+    };
+    const auto ctrl = [](const char *action) {
+        return std::system((std::string("xdotool ") + action + " Control_L >/dev/null 2>&1").c_str()) == 0;
+    };
+    QWidget *numbers = grid->GetRowPane()->GetWidget();
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        rows.cues.clear();
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0, false, 0});
+        rows.NotifyRevert();
+        grid->ClearSelection(true);
+        UpdateWindow(*grid);
+        for (std::size_t i = 0; i < c.chosen.size(); ++i)
+        {
+            const int row = c.chosen[i];
+            if (i == 1)
+            {
+                ASSERT_TRUE(ctrl("keydown")) << c.name;
+                ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) < 0; })) << c.name;
+            }
+            const TRect cell = Pane().CellRect(Index(kCueName), row);
+            const bool clicked = c.edit
+                                     ? ClickThroughServer(Pane().GetWidget(),
+                                                          QPoint(cell.left + 5, (cell.top + cell.bottom) / 2))
+                                     : ClickThroughServer(numbers, QPoint(5, (cell.top + cell.bottom) / 2));
+            ASSERT_TRUE(clicked) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return grid->IsRowSelected(row); })) << c.name;
+        }
+        if (c.chosen.size() > 1)
+        {
+            ASSERT_TRUE(ctrl("keyup")) << c.name;
+            ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; })) << c.name;
+        }
+        if (c.edit)
+        {
+            ASSERT_TRUE(RunUntil([&] { return Pane().IsEditing(); }, 20000)) << c.name;
+        }
+        ASSERT_EQ(grid->GetSelectedRows().size(), c.chosen.size()) << c.name;
+        grid->selections.clear();
+
+        std::vector<CueRows::Cue> sorted;
+        std::vector<int> rowOfOld(rows.cues.size(), -1);
+        for (int old : c.order)
+        {
+            rowOfOld[static_cast<std::size_t>(old)] = static_cast<int>(sorted.size());
+            sorted.push_back(rows.cues[static_cast<std::size_t>(old)]);
+        }
+        rows.cues = sorted;
+        rows.NotifyRevert(rowOfOld);
+
+        std::vector<std::string> selected;
+        for (int row : grid->GetSelectedRows())
+            selected.push_back(rows.cues[static_cast<std::size_t>(row)].name);
+        EXPECT_EQ(selected, c.selected) << c.name;
+        const int anchor = grid->GetSelectedRow();
+        EXPECT_EQ(anchor < 0 ? std::string() : rows.cues[static_cast<std::size_t>(anchor)].name, c.anchor)
+            << c.name;
+        EXPECT_EQ(grid->selections, std::vector<std::vector<int>>{grid->GetSelectedRows()}) << c.name;
+        if (!c.edit)
+            continue;
+        ASSERT_TRUE(Pane().IsEditing()) << c.name;
+        const int edited = Pane().GetEditRow();
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(edited)].name, c.selected.front()) << c.name;
+        const TRect cell = Pane().CellRect(Index(kCueName), edited);
+        EXPECT_TRUE(RunUntil([&] { return Pane().GetEditor()->GetWidget()->geometry().top() == cell.top; }))
+            << c.name << ": the editor stands at " << Pane().GetEditor()->GetWidget()->geometry().top()
+            << ", its cue's cell at " << cell.top;
+    }
+    Pane().AbortCellEdit();
 }
