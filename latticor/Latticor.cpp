@@ -191,9 +191,12 @@ void Latticor::OnDSRevert()
 // selection acts on what was chosen, not on whatever the re-sort put in those rows.
 void Latticor::OnDSRevertMoved(const std::vector<int> &rowOfOld)
 {
+    // The row-number pane is repainted where the selection was and where it is now: its labels show it.
+    RefreshSelection(false);
     mSelection.Move(rowOfOld);
     mPane->FollowEditedItem(rowOfOld);
     OnDSRevert();
+    RefreshSelection(false);
 }
 
 // Hooks.

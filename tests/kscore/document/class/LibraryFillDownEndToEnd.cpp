@@ -29,6 +29,7 @@ protected:
     static constexpr int kRowNumbersX = kWideSideX + 12;
     static constexpr int kFixtureX = kWideSideX + 80;
     static constexpr int kManufacturerX = kWideSideX + 430;
+    static constexpr int kCategoryX = kWideSideX + 540;
     static constexpr int kRowHeight = 19;
 
     // The Tabbed View's frame beside the main frame made wide enough to show the Manuf. column.
@@ -48,6 +49,22 @@ protected:
     {
         return DarkPixels(screen(), QRect(kWideSideX + 4, libraryRowY(row) - 4, 16, 8)) > 100;
     }
+    // Whether the library row shows as selected, whichever window has the focus: its number's button filled
+    // (black or grey) and its empty Category cell not white.
+    static bool libraryShownSelected(int row)
+    {
+        const QImage shown = screen();
+        const auto count = [&shown](const QRect &area, int below) {
+            int pixels = 0;
+            const QRect inside = area & shown.rect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    pixels += qGray(shown.pixel(x, y)) < below;
+            return pixels;
+        };
+        return count(QRect(kWideSideX + 4, libraryRowY(row) - 4, 16, 8), 160) > 64 &&
+               count(QRect(kCategoryX, libraryRowY(row) - 4, 40, 8), 235) > 300;
+    }
     // The library file's types as name and manufacturer, in sorted order.
     std::vector<std::pair<std::string, std::string>> libraryTypes() const
     {
@@ -64,7 +81,8 @@ protected:
 // Six types Fa to Ff made by M1 to M6; the rows from the first to the last given selected (the first
 // clicked, the last with Shift), Fill down chosen on a cell of the clicked row, the text typed: the types of
 // the selected rows from the clicked one down take the text, whichever place in the order it moves them to,
-// and no other type changes. The library's file holds it while the program runs and after it ends.
+// no other type changes, and the chosen types stay selected in their new places. The library's file holds it
+// while the program runs and after it ends.
 TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesChosenAndOnlyThose)
 {
     using Types = std::vector<std::pair<std::string, std::string>>;
@@ -77,6 +95,8 @@ TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesCh
         int x;
         const char *text;
         Types after;
+        // The rows selected afterwards: those the chosen types stand in now.
+        std::vector<int> selectedAfter;
     };
     const Types start6 = {{"Fa", "M1"}, {"Fb", "M2"}, {"Fc", "M3"}, {"Fd", "M4"}, {"Fe", "M5"}, {"Ff", "M6"}};
     const auto with = [&](std::vector<std::pair<int, std::pair<std::string, std::string>>> changes) {
@@ -87,15 +107,46 @@ TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesCh
         return types;
     };
     const Case cases[] = {
-        {"a name sorting before the chosen types", 0, 1, 0, kFixtureX, "Aa",
-         with({{0, {"Aa", "M1"}}, {1, {"Aa", "M2"}}})},
-        {"a name sorting between the chosen types", 0, 1, 0, kFixtureX, "Fab",
-         with({{0, {"Fab", "M1"}}, {1, {"Fab", "M2"}}})},
-        {"a name sorting after the chosen types", 0, 1, 0, kFixtureX, "Zz",
-         with({{0, {"Zz", "M1"}}, {1, {"Zz", "M2"}}})},
-        {"a name sorting after them, from the second of three rows", 0, 2, 1, kFixtureX, "Zz",
-         with({{1, {"Zz", "M2"}}, {2, {"Zz", "M3"}}})},
-        {"a manufacturer", 0, 1, 0, kManufacturerX, "Zz", with({{0, {"Fa", "Zz"}}, {1, {"Fb", "Zz"}}})},
+        {"a name sorting before the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Aa",
+         with({{0, {"Aa", "M1"}}, {1, {"Aa", "M2"}}}),
+         {0, 1}},
+        {"a name sorting between the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Fab",
+         with({{0, {"Fab", "M1"}}, {1, {"Fab", "M2"}}}),
+         {0, 1}},
+        {"a name sorting after the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Zz",
+         with({{0, {"Zz", "M1"}}, {1, {"Zz", "M2"}}}),
+         {4, 5}},
+        {"a name sorting after them, from the second of three rows",
+         0,
+         2,
+         1,
+         kFixtureX,
+         "Zz",
+         with({{1, {"Zz", "M2"}}, {2, {"Zz", "M3"}}}),
+         {0, 4, 5}},
+        {"a manufacturer",
+         0,
+         1,
+         0,
+         kManufacturerX,
+         "Zz",
+         with({{0, {"Fa", "Zz"}}, {1, {"Fb", "Zz"}}}),
+         {0, 1}},
     };
     for (const Case &c : cases)
     {
@@ -134,6 +185,23 @@ TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesCh
 
         EXPECT_TRUE(within(20s, [&] { return libraryTypes() == c.after; }))
             << "the library's file does not hold the fill down while the program runs";
+        // The selection stays with the types chosen, wherever the text sorted them.
+        EXPECT_TRUE(within(10s,
+                           [&] {
+                               for (int row = 0; row < 6; ++row)
+                                   if (libraryShownSelected(row) !=
+                                       (std::find(c.selectedAfter.begin(), c.selectedAfter.end(), row) !=
+                                        c.selectedAfter.end()))
+                                       return false;
+                               return true;
+                           }))
+            << "the selection did not stay with the types chosen: rows shown selected " << [] {
+                   std::string rows;
+                   for (int row = 0; row < 6; ++row)
+                       if (libraryShownSelected(row))
+                           rows += std::to_string(row) + " ";
+                   return rows;
+               }();
         EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
         EXPECT_EQ(libraryTypes(), c.after);
     }
