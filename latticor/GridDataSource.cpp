@@ -2,6 +2,11 @@
 
 namespace NKGrid {
 
+void GridDataSourceObserver::OnDSRevertMoved(const std::vector<int> &)
+{
+    OnDSRevert();
+}
+
 GridDataSource::~GridDataSource() = default;
 
 void GridDataSource::AttachObserver(GridDataSourceObserver *observer)
@@ -43,6 +48,12 @@ void GridDataSource::NotifyRevert()
 {
     if (mObserver)
         mObserver->OnDSRevert();
+}
+
+void GridDataSource::NotifyRevert(const std::vector<int> &rowOfOld)
+{
+    if (mObserver)
+        mObserver->OnDSRevertMoved(rowOfOld);
 }
 
 } // namespace NKGrid

@@ -3,6 +3,7 @@
 #include "latticor/LatticorExport.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace NKGrid {
 
@@ -16,6 +17,10 @@ public:
     virtual void OnDSDeleteItem(int row) = 0;
     virtual void OnDSItemInvalid(int row, int column) = 0;
     virtual void OnDSRevert() = 0;
+    // The rows were read anew and the source knows where its items went: the item that stood in row r
+    // stands now in rowOfOld[r], -1 when it is gone (a row past the list is gone too). Without more to do
+    // with the items, the rows are read anew as after any other revert.
+    virtual void OnDSRevertMoved(const std::vector<int> &rowOfOld);
 
 protected:
     ~GridDataSourceObserver() = default;
@@ -58,6 +63,8 @@ protected:
     void NotifyDeleteItem(int row);
     void NotifyItemInvalid(int row, int column);
     void NotifyRevert();
+    // A revert after which the source can tell where each item went (a re-sort): see OnDSRevertMoved.
+    void NotifyRevert(const std::vector<int> &rowOfOld);
 
 private:
     GridDataSourceObserver *mObserver = nullptr;

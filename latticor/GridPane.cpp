@@ -630,6 +630,15 @@ void GridPane::AbortCellEdit()
     mCellButton->Show(SW_HIDE);
 }
 
+void GridPane::FollowEditedItem(const std::vector<int> &rowOfOld)
+{
+    if (!IsEditing() || mEditRow < 0 || mEditRow >= static_cast<int>(rowOfOld.size()) ||
+        rowOfOld[mEditRow] < 0)
+        return;
+    mEditRow = rowOfOld[mEditRow];
+    PlaceEditor();
+}
+
 void GridPane::EndEdit()
 {
     // The edit is over before the editor goes, so the focus it loses on the way accepts nothing.

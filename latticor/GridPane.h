@@ -6,6 +6,8 @@
 #include "latticor/RowCursor.h"
 #include "platform/owl/TWindow.h"
 
+#include <vector>
+
 class TButton;
 
 namespace NKGrid {
@@ -109,6 +111,10 @@ public:
     void AcceptChanges();
     // Ends the edit without storing.
     void AbortCellEdit();
+    // The rows were read anew and the item of row r stands now in rowOfOld[r]: an open editor goes with
+    // the item it edits. One whose item is gone stays where it is, as after any other revert (it may be
+    // storing its text at this moment, so it is not ended here).
+    void FollowEditedItem(const std::vector<int> &rowOfOld);
     bool IsEditing() const { return mEditor != nullptr; }
     TWindow *GetEditor() const { return mEditor; }
     int GetEditIndex() const { return mEditIndex; }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 
 namespace NKGrid {
 
@@ -151,6 +152,7 @@ void Latticor::OnDSInsertItem(int row)
     mPane->InformRowAdd(row);
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
 }
 
 void Latticor::OnDSDeleteItem(int row)
@@ -160,6 +162,7 @@ void Latticor::OnDSDeleteItem(int row)
     const bool selectedGone = mSelection.RemoveRow(row, mPane->GetNumRows());
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
     if (selectedGone)
         OnRowSelectionChanged();
 }
@@ -182,6 +185,18 @@ void Latticor::OnDSRevert()
     mPane->Refresh();
     if (hadSelection)
         OnRowSelectionChanged();
+}
+
+// A re-sort keeps the selection, and an open editor, on the items the user chose: a command on the
+// selection acts on what was chosen, not on whatever the re-sort put in those rows.
+void Latticor::OnDSRevertMoved(const std::vector<int> &rowOfOld)
+{
+    // The row-number pane is repainted where the selection was and where it is now: its labels show it.
+    RefreshSelection(false);
+    mSelection.Move(rowOfOld);
+    mPane->FollowEditedItem(rowOfOld);
+    OnDSRevert();
+    RefreshSelection(false);
 }
 
 // Hooks.
@@ -319,6 +334,8 @@ void Latticor::SetRenderer(GridRenderer *renderer)
 {
     mRenderer = renderer ? renderer : this;
     mPane->SetRenderer(mRenderer);
+    ForgetLabelWidths();
+    FitRowPaneToLabels();
 }
 
 // Rows and scrolling.
@@ -332,6 +349,7 @@ void Latticor::SetNumRows(int rows)
         GotoRow(std::max(0, first - visible));
     SetupVScroll();
     ReevaluateScrollBars(true);
+    FitRowPaneToLabels();
 }
 
 bool Latticor::fitsWhole() const
@@ -608,6 +626,8 @@ void Latticor::SetGridFont(const TFont &font, bool repaintNow)
 {
     mGridFont = std::make_unique<TFont>(font);
     UpdateRowHeight();
+    ForgetLabelWidths();
+    FitRowPaneToLabels();
     if (!IsCreated())
         return;
     Layout();
@@ -646,6 +666,7 @@ void Latticor::SetShowRowNumbers(bool show)
 
 void Latticor::SetRowPaneWidth(int width)
 {
+    mRowPaneWidthSet = true;
     mRowPaneWidth = width;
     if (!IsCreated())
         return;
@@ -665,8 +686,64 @@ void Latticor::SetTitleHeight(int height)
 void Latticor::SetDrawRowNumbers(bool draw)
 {
     mDrawRowLabels = draw;
+    FitRowPaneToLabels();
     if (mShowRowNumbers && mRowPane->IsCreated())
         mRowPane->Invalidate();
+}
+
+void Latticor::ForgetLabelWidths()
+{
+    mLabelsMeasured = 0;
+    mWidestLabel = 0;
+    mWidestLabelRow = -1;
+}
+
+void Latticor::FitRowPaneToLabels()
+{
+    if (mRowPaneWidthSet)
+        return;
+    int width = kDefaultRowPaneWidth;
+    if (mDrawRowLabels)
+    {
+        // Labels go on below the last row, down the pane's height.
+        const int labels = mPane->GetNumRows() + mPane->GetVisibleRows() + 1;
+        // Fewer labels than were measured keep the widest while its row is still among them; the others
+        // are measured again. More are measured from the first not measured yet, so that rows coming one by
+        // one cost one label each.
+        if (labels < mLabelsMeasured)
+        {
+            if (mWidestLabelRow >= labels)
+                ForgetLabelWidths();
+            else
+                mLabelsMeasured = labels;
+        }
+        if (labels > mLabelsMeasured)
+        {
+            TBitmap bitmap(1, 1);
+            TMemoryDC dc(bitmap);
+            dc.SelectObject(*mGridFont);
+            for (int row = mLabelsMeasured; row < labels; ++row)
+            {
+                std::ostringstream label;
+                mRenderer->GetRowLabel(row, label);
+                const int labelWidth = dc.GetTextExtent(ORX::String(label.str())).cx;
+                if (labelWidth > mWidestLabel)
+                {
+                    mWidestLabel = labelWidth;
+                    mWidestLabelRow = row;
+                }
+            }
+            mLabelsMeasured = labels;
+        }
+        width = std::max(width, mWidestLabel + 2 * RowNumbersPane::kLabelInset);
+    }
+    if (width == mRowPaneWidth)
+        return;
+    mRowPaneWidth = width;
+    if (!IsCreated())
+        return;
+    Layout();
+    Invalidate();
 }
 
 void Latticor::SetDrawGridLines(bool draw)
@@ -823,6 +900,13 @@ void Latticor::InvalidateSeletedRows()
 
 void Latticor::FillDown(int id, int startRow, const ORX::String &text)
 {
+    // Every cell is taken before the first is written: writing one may move its item to another row of a
+    // sorted source, after which a row number taken from the selection names another item.
+    struct ReleaseCell
+    {
+        void operator()(CellData *value) const { value->Release(); }
+    };
+    std::vector<std::unique_ptr<CellData, ReleaseCell>> cells;
     for (int row : GetSelectedRows())
     {
         if (row < startRow)
@@ -831,21 +915,26 @@ void Latticor::FillDown(int id, int startRow, const ORX::String &text)
         if (!value)
             continue;
         value->AddRef();
-        value->SetString(text);
-        value->Release();
-        // The data behind a cell need not tell the grid it changed: the cell is repainted here.
-        mPane->RefreshCell(mPane->GetColumnIndexFromId(id), row);
+        cells.emplace_back(value);
     }
+    for (const auto &value : cells)
+        value->SetString(text);
+    // The data behind a cell need not tell the grid it changed, and the filled items may stand in other rows
+    // now: the column is repainted here.
+    if (!cells.empty())
+        mPane->RefreshColumn(mPane->GetColumnIndexFromId(id));
 }
 
 void Latticor::InformRowAdd(int row)
 {
     mPane->InformRowAdd(row);
+    FitRowPaneToLabels();
 }
 
 void Latticor::InformRowDelete(int row)
 {
     mPane->InformRowDelete(row);
+    FitRowPaneToLabels();
 }
 
 void Latticor::InformRowReorder(unsigned long count, const unsigned long *rows, unsigned long insertPos)
@@ -930,6 +1019,8 @@ void Latticor::EvSize(UINT, const TSize &size)
     mWidth = size.cx;
     mHeight = size.cy;
     Layout();
+    // A taller pane shows labels further below the last row.
+    FitRowPaneToLabels();
     const int r = mShowRowNumbers ? mRowPaneWidth : 0;
     const int v = mVScrollShown ? mVScrollWidth : 0;
     const int h = mHScrollShown ? mHScrollHeight : 0;

@@ -62,6 +62,7 @@ public:
     void OnDSDeleteItem(int row) override;
     void OnDSItemInvalid(int row, int column) override;
     void OnDSRevert() override;
+    void OnDSRevertMoved(const std::vector<int> &rowOfOld) override;
     virtual CellState GetCellState(int column, int row);
     virtual TColor GetBackgroundColor(TColor colour, int column, int row, bool selected, bool highlighted);
     virtual void ReorderRows(int insertPos);
@@ -144,7 +145,11 @@ public:
     const TFont &GetTitleFont() const { return *mTitleFont; }
     void SetShowColumnTitles(bool show);
     void SetShowRowNumbers(bool show);
+    // The row-number pane's width, kept as set from then on. Until a client sets one the pane is
+    // kDefaultRowPaneWidth wide while every label it may show fits in it in the grid's font, and as wide as
+    // the widest label when one does not.
     void SetRowPaneWidth(int width);
+    int GetRowPaneWidth() const { return mRowPaneWidth; }
     void SetTitleHeight(int height);
     void SetDrawRowNumbers(bool draw);
     bool GetDrawRowNumbers() const { return mDrawRowLabels; }
@@ -177,8 +182,8 @@ public:
     // edited.
     bool IsHighlighted() const;
     void InvalidateSeletedRows();
-    // Writes the text into the column's cells of the selected rows from the start row on, and repaints
-    // those cells.
+    // Writes the text into the column's cells of the selected rows from the start row on, every cell taken
+    // before the first is written, and repaints the column.
     void FillDown(int id, int startRow, const ORX::String &text);
     void InformRowAdd(int row);
     void InformRowDelete(int row);
@@ -229,6 +234,11 @@ private:
     // Every row fits in the pane at once (false before the grid has a size).
     bool fitsWhole() const;
     int TextWidth(const ORX::String &text, const TFont &font) const;
+    // The row-number pane's width fitted to the labels it may show (those of the rows and of the places
+    // below the last one), unless a client set it; laid out again when it changed.
+    void FitRowPaneToLabels();
+    // The labels measured so far are measured again (another font, another renderer).
+    void ForgetLabelWidths();
 
     GridPane *mPane;
     GridTitleBar *mTitleBar;
@@ -245,6 +255,12 @@ private:
     int mVScrollWidth;
     int mHScrollHeight;
     int mRowPaneWidth = kDefaultRowPaneWidth;
+    bool mRowPaneWidthSet = false;
+    // The labels of rows 0 to mLabelsMeasured - 1 were measured: the widest is mWidestLabel pixels, that
+    // of row mWidestLabelRow (-1 for none).
+    int mLabelsMeasured = 0;
+    int mWidestLabel = 0;
+    int mWidestLabelRow = -1;
     int mWidth = -1;
     int mHeight = -1;
     int mLastBegunRow = -1;

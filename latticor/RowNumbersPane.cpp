@@ -113,7 +113,7 @@ void RowNumbersPane::EvPaint()
             continue;
         std::ostringstream label;
         mPane->GetRenderer()->GetRowLabel(row, label);
-        TRect textRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+        TRect textRect(rect.left + kLabelInset, rect.top + 1, rect.right - kLabelInset, rect.bottom - 1);
         dc.DrawText(label.str().c_str(), textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }

@@ -17,6 +17,8 @@ class LATTICOR_EXPORT RowNumbersPane : public TWindow
 {
 public:
     static constexpr int kDesiredWidth = 32;
+    // The room between a row's label and each side of its button.
+    static constexpr int kLabelInset = 1;
     // A press must move this far vertically before it drags rows.
     static constexpr int kDragThreshold = 5;
     static constexpr UINT_PTR kAutoScrollTimer = 1;

@@ -123,6 +123,23 @@ bool RowSelection::RemoveRow(int row, int rowCount)
     return selected;
 }
 
+void RowSelection::Move(const std::vector<int> &rowOfOld)
+{
+    const auto movedTo = [&rowOfOld](int row) {
+        return row >= 0 && row < static_cast<int>(rowOfOld.size()) ? rowOfOld[row] : -1;
+    };
+    std::vector<bool> old;
+    old.swap(mBits);
+    for (int row = 0; row < static_cast<int>(old.size()); ++row)
+        if (old[row])
+            set(movedTo(row), true);
+    if (mAnchor >= 0)
+    {
+        const int anchor = movedTo(mAnchor);
+        mAnchor = anchor >= 0 ? anchor : First();
+    }
+}
+
 void RowSelection::Limit(int rowCount)
 {
     if (static_cast<int>(mBits.size()) > std::max(rowCount, 0))

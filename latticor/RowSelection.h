@@ -41,6 +41,11 @@ public:
     // place is not selected now, passes to the first row still selected (none without one).
     bool RemoveRow(int row, int rowCount);
 
+    // The rows were read anew and the item of row r stands now in rowOfOld[r] (-1: gone, as is a row past
+    // the list): the selection and its anchor go with their items; the anchor, when its item is gone, passes
+    // to the first row still selected (none without one).
+    void Move(const std::vector<int> &rowOfOld);
+
     // Only rows below the count stay selected; the anchor, when past them, passes to the first row still
     // selected.
     void Limit(int rowCount);

@@ -9,7 +9,10 @@
 #include "latticor/GridEditors.h"
 #include "latticor/GridPane.h"
 #include "latticor/Latticor.h"
+#include "latticor/RowNumbersPane.h"
 #include "latticor/StandardCells.h"
+#include "platform/owl/TDC.h"
+#include "platform/owl/TScrollBar.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/platform/owl/OwlTestSupport.h"
@@ -22,13 +25,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -501,6 +511,117 @@ TEST_F(GridOnScreenTest, AGridOfEveryCellKindIsPicturedWithTypedValues)
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/grid-every-cell-kind.png"));
 }
 
+// The columns of the picture that hold text ink (pixels nearly black), from the first to the last; -1, -1
+// for none.
+std::pair<int, int> InkColumns(const QImage &picture)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 80)
+            {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The row-number pane keeps its 32 pixels while every label it may show fits in the font the grid's font
+// resolved to, and grows to the widest label when one does not, so that the last row's number, scrolled to
+// through the X server with the scroll bar's thumb, shows whole: as wide as that font draws it. A width
+// the client set stays as set.
+TEST_F(GridOnScreenTest, TheRowNumbersFitTheirPaneWhichKeepsItsDefaultOrTheClientsWidth)
+{
+    struct Case
+    {
+        const char *name;
+        int rows;
+        // The width the client sets, 0 for none.
+        int clientWidth;
+    };
+    const Case cases[] = {
+        {"fifty rows", 50, 0},
+        {"forty thousand rows", 40000, 0},
+        {"forty thousand rows, the client's width", 40000, 44},
+    };
+    const QFontMetrics metrics(owl_detail::toQFont(grid->GetGridFont(), nullptr));
+    const int inset = RowNumbersPane::kLabelInset;
+    for (const Case &c : cases)
+    {
+        if (c.clientWidth)
+            grid->SetRowPaneWidth(c.clientWidth);
+        rows.cues.assign(static_cast<std::size_t>(c.rows), {"Cue", 0, 0, false, 0});
+        rows.NotifyRevert();
+        UpdateWindow(*grid);
+        // Every label the pane may show: the rows' and those below the last row, down the pane.
+        int widest = 0;
+        for (int row = 0; row <= c.rows + Pane().GetVisibleRows(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(row + 1)));
+        const int expected = c.clientWidth ? c.clientWidth : std::max(32, widest + 2 * inset);
+        QWidget *numbers = grid->GetRowPane()->GetWidget();
+        EXPECT_TRUE(RunUntil([&] { return numbers->width() == expected; }))
+            << c.name << ": " << numbers->width() << " wide, " << expected << " looked for";
+        if (c.rows < 100)
+        {
+            EXPECT_LE(widest + 2 * inset, 32) << c.name << ": the labels do not fit the default width here";
+        }
+        if (c.rows < 100 || c.clientWidth)
+            continue;
+        // The scroll bar's thumb dragged to its foot: the last rows come into view.
+        auto *bar = qobject_cast<QScrollBar *>(grid->GetVScrollBar()->GetWidget());
+        ASSERT_NE(bar, nullptr) << c.name;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect thumb =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        ASSERT_TRUE(MoveThroughServer(bar, thumb.center())) << c.name;
+        ASSERT_TRUE(PressButtonThroughServer()) << c.name;
+        ASSERT_TRUE(MoveThroughServer(bar, QPoint(thumb.center().x(), bar->height() / 2))) << c.name;
+        ASSERT_TRUE(MoveThroughServer(bar, QPoint(thumb.center().x(), bar->height() + 40))) << c.name;
+        ASSERT_TRUE(ReleaseButtonThroughServer()) << c.name;
+        const int last = c.rows - 1;
+        ASSERT_TRUE(RunUntil([&] { return Pane().GetFirstRow() + Pane().GetVisibleRows() > last; }, 20000))
+            << c.name << ": the last row is not in view";
+        UpdateWindow(*grid);
+        // The last row's label as the screen shows it, inside its button's frame, and the same text drawn
+        // whole in the resolved font.
+        const int top = Pane().RowToClientY(last);
+        const int height = Pane().GetRowHeight();
+        const QPoint corner = numbers->mapToGlobal(QPoint(0, top));
+        const QString label = QString::number(last + 1);
+        QImage drawn(metrics.horizontalAdvance(label) + 20, height, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            painter.setFont(owl_detail::toQFont(grid->GetGridFont(), nullptr));
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(10, metrics.ascent()), label);
+        }
+        const std::pair<int, int> whole = InkColumns(drawn);
+        ASSERT_GE(whole.first, 0) << c.name;
+        const auto shown = [&] {
+            const QImage screen = numbers->screen()->grabWindow(0, corner.x() + 2, corner.y() + 2,
+                                                                 numbers->width() - 4, height - 4)
+                                      .toImage();
+            const std::pair<int, int> ink = InkColumns(screen);
+            return ink.first < 0 ? -1 : ink.second - ink.first;
+        };
+        // Drawn at another place the glyphs' edges may round a pixel apart; a cut label lacks a digit.
+        EXPECT_TRUE(RunUntil([&] { return std::abs(shown() - (whole.second - whole.first)) <= 1; }, 20000))
+            << c.name << ": the label " << label.toStdString() << " shows " << shown()
+            << " pixels of ink across, drawn whole " << whole.second - whole.first;
+    }
+}
+
 // A row chosen with a click through the X server, then rows of the source coming and going: the selection
 // stays with the cue chosen; when the chosen cue goes, the cue after it takes its place (none after the
 // last), and only then does the grid tell its client, which reads what is selected now.
@@ -563,4 +684,99 @@ TEST_F(GridOnScreenTest, TheSelectionFollowsTheChosenCueAsRowsComeAndGo)
         EXPECT_LE(selected.size(), 1u) << c.name;
         EXPECT_EQ(grid->selections, c.told) << c.name;
     }
+}
+
+// Rows chosen through the X server (Ctrl held for the second and later), or a cue's name opened for
+// typing with a click, then the rows sorted anew under them: the same cues stay selected, the anchor with
+// its cue, a cue gone leaves the selection, the grid tells its client, and an open editor stands over its
+// cue's new row.
+TEST_F(GridOnScreenTest, AReSortKeepsTheChosenCuesSelectedAndTheOpenEditorOverItsCue)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> chosen;
+        // The last chosen row chosen by a click on its name, which opens it for typing.
+        bool edit;
+        // The cues' rows before the sort, in their order after it; a row left out is a cue gone.
+        std::vector<int> order;
+        std::vector<std::string> selected;
+        std::string anchor;
+    };
+    const Case cases[] = {
+        {"reversed", {1, 4, 6}, false, {7, 6, 5, 4, 3, 2, 1, 0}, {"Cue 6", "Cue 4", "Cue 1"}, "Cue 6"},
+        {"rotated, a chosen cue gone", {2, 5}, false, {3, 4, 5, 6, 7, 0, 1}, {"Cue 5"}, "Cue 5"},
+        {"the anchor's cue gone", {0, 3}, false, {4, 5, 6, 7, 0, 1, 2}, {"Cue 0"}, "Cue 0"},
+        {"reversed under an open editor", {5}, true, {7, 6, 5, 4, 3, 2, 1, 0}, {"Cue 5"}, "Cue 5"},
+    };
+    const auto ctrl = [](const char *action) {
+        return std::system((std::string("xdotool ") + action + " Control_L >/dev/null 2>&1").c_str()) == 0;
+    };
+    QWidget *numbers = grid->GetRowPane()->GetWidget();
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        rows.cues.clear();
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0, false, 0});
+        rows.NotifyRevert();
+        grid->ClearSelection(true);
+        UpdateWindow(*grid);
+        for (std::size_t i = 0; i < c.chosen.size(); ++i)
+        {
+            const int row = c.chosen[i];
+            if (i == 1)
+            {
+                ASSERT_TRUE(ctrl("keydown")) << c.name;
+                ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) < 0; })) << c.name;
+            }
+            const TRect cell = Pane().CellRect(Index(kCueName), row);
+            const bool clicked = c.edit
+                                     ? ClickThroughServer(Pane().GetWidget(),
+                                                          QPoint(cell.left + 5, (cell.top + cell.bottom) / 2))
+                                     : ClickThroughServer(numbers, QPoint(5, (cell.top + cell.bottom) / 2));
+            ASSERT_TRUE(clicked) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return grid->IsRowSelected(row); })) << c.name;
+        }
+        if (c.chosen.size() > 1)
+        {
+            ASSERT_TRUE(ctrl("keyup")) << c.name;
+            ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; })) << c.name;
+        }
+        if (c.edit)
+        {
+            ASSERT_TRUE(RunUntil([&] { return Pane().IsEditing(); }, 20000)) << c.name;
+        }
+        ASSERT_EQ(grid->GetSelectedRows().size(), c.chosen.size()) << c.name;
+        grid->selections.clear();
+
+        std::vector<CueRows::Cue> sorted;
+        std::vector<int> rowOfOld(rows.cues.size(), -1);
+        for (int old : c.order)
+        {
+            rowOfOld[static_cast<std::size_t>(old)] = static_cast<int>(sorted.size());
+            sorted.push_back(rows.cues[static_cast<std::size_t>(old)]);
+        }
+        rows.cues = sorted;
+        rows.NotifyRevert(rowOfOld);
+
+        std::vector<std::string> selected;
+        for (int row : grid->GetSelectedRows())
+            selected.push_back(rows.cues[static_cast<std::size_t>(row)].name);
+        EXPECT_EQ(selected, c.selected) << c.name;
+        const int anchor = grid->GetSelectedRow();
+        EXPECT_EQ(anchor < 0 ? std::string() : rows.cues[static_cast<std::size_t>(anchor)].name, c.anchor)
+            << c.name;
+        EXPECT_EQ(grid->selections, std::vector<std::vector<int>>{grid->GetSelectedRows()}) << c.name;
+        if (!c.edit)
+            continue;
+        ASSERT_TRUE(Pane().IsEditing()) << c.name;
+        const int edited = Pane().GetEditRow();
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(edited)].name, c.selected.front()) << c.name;
+        const TRect cell = Pane().CellRect(Index(kCueName), edited);
+        EXPECT_TRUE(RunUntil([&] { return Pane().GetEditor()->GetWidget()->geometry().top() == cell.top; }))
+            << c.name << ": the editor stands at " << Pane().GetEditor()->GetWidget()->geometry().top()
+            << ", its cue's cell at " << cell.top;
+    }
+    Pane().AbortCellEdit();
 }

@@ -167,6 +167,36 @@ TEST(RowSelection, TheSelectionFollowsItsItemsAsRowsComeAndGo)
     }
 }
 
+TEST(RowSelection, AReSortTakesTheSelectionAndItsAnchorWithTheirItems)
+{
+    struct MoveCase
+    {
+        const char *name;
+        // Selected in this order: the anchor is the last.
+        std::vector<int> selectedBefore;
+        std::vector<int> rowOfOld;
+        std::vector<int> selected;
+        int anchor;
+    };
+    const MoveCase cases[] = {
+        {"reversed", {1, 3}, {4, 3, 2, 1, 0}, {1, 3}, 1},
+        {"moved apart", {0, 1}, {0, 4, 1, 2, 3}, {0, 4}, 4},
+        {"the anchor's item gone", {0, 2}, {3, 0, -1, 1, 2}, {3}, 3},
+        {"every item gone", {2}, {-1, -1, -1}, {}, -1},
+        {"a row past the list", {1, 6}, {2, 0, 1}, {0}, 0},
+        {"nothing selected", {}, {1, 0}, {}, -1},
+    };
+    for (const MoveCase &c : cases)
+    {
+        RowSelection selection;
+        for (int row : c.selectedBefore)
+            selection.Press(row, kRows, true, false);
+        selection.Move(c.rowOfOld);
+        EXPECT_EQ(selection.GetSelectedRows(kRows), c.selected) << c.name;
+        EXPECT_EQ(selection.GetAnchor(), c.anchor) << c.name;
+    }
+}
+
 TEST(RowSelection, RowsPastAnewCountLeaveTheSelection)
 {
     RowSelection selection;

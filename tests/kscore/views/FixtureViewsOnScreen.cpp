@@ -26,6 +26,7 @@
 #include "platform/owl/TFrameWindow.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TextMetrics.h"
+#include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -1522,6 +1523,109 @@ TEST_F(FixturesMenuTest, EachViewsLayoutTextIsWrittenWhenTheShowIsSavedAndKeptIn
         EXPECT_TRUE(
             SavePicture(view->GetWidget(), c.patch ? "patch-view-reopened" : "fixtures-view-reopened"));
     }
+}
+
+// Share on the lights of channels 4 and 7, then Split on the same two rows, the rows chosen and the tool
+// bar clicked through the X server: Share puts both on channel 4 and the view sorts them together at once,
+// the selection going with them; Split then moves one of the two to a channel of its own and leaves the
+// other on channel 4, every other light where it was. The show file saved and opened again holds that.
+TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemAnew)
+{
+    Add(dimmer.get(), 8);
+    Open<FixturesView>();
+    const auto channels = [this] {
+        std::map<std::string, std::string> of;
+        const std::vector<std::string> names = ColumnTexts(FixtureGridDataSource::kNameColumn);
+        const std::vector<std::string> shown = ColumnTexts(FixtureGridDataSource::kChannelColumn);
+        for (std::size_t row = 0; row < names.size(); ++row)
+            of[names[row]] = shown[row];
+        return of;
+    };
+    const auto selectedNames = [this] {
+        std::vector<std::string> names;
+        for (int row : Grid().GetSelectedRows())
+            names.push_back(Cell(FixtureGridDataSource::kNameColumn, row));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto clickTool = [this](int id) {
+        const TRect bounds = view->ToolBar().GadgetWithId(id)->GetBounds();
+        return ClickThroughServer(view->ToolBar().GetWidget(),
+                                  QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    };
+    const auto ctrl = [](const char *action) {
+        return std::system((std::string("xdotool ") + action + " Control_L >/dev/null 2>&1").c_str()) == 0;
+    };
+    ASSERT_EQ(ColumnTexts(FixtureGridDataSource::kChannelColumn),
+              (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    const std::vector<std::string> chosen = {Cell(FixtureGridDataSource::kNameColumn, 3),
+                                             Cell(FixtureGridDataSource::kNameColumn, 6)};
+    std::map<std::string, std::string> before = channels();
+
+    // Rows 4 and 7 as the user picks them: a click, then a click with Ctrl held.
+    QWidget *numbers = Grid().GetRowPane()->GetWidget();
+    ASSERT_TRUE(ClickThroughServer(numbers, QPoint(5, RowY(3))));
+    ASSERT_TRUE(RunUntil([&] { return Grid().GetSelectedRows() == std::vector<int>{3}; }));
+    ASSERT_TRUE(ctrl("keydown"));
+    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) < 0; }));
+    const bool added = ClickThroughServer(numbers, QPoint(5, RowY(6)));
+    ASSERT_TRUE(ctrl("keyup"));
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(RunUntil([&] { return Grid().GetSelectedRows() == std::vector<int>{3, 6}; }));
+    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; }));
+
+    history->Clear();
+    ASSERT_TRUE(clickTool(FixtureViewBase::kCmShareChannel));
+    std::map<std::string, std::string> shared = before;
+    shared[chosen[1]] = "4";
+    ASSERT_TRUE(RunUntil([&] { return channels() == shared; }, 20000))
+        << "Share did not put both on channel 4";
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(selectedNames(), chosen) << "the selection left the lights chosen when Share sorted them anew";
+
+    history->Clear();
+    ASSERT_TRUE(clickTool(FixtureViewBase::kCmOwnChannels));
+    ASSERT_TRUE(RunUntil([&] { return channels() != shared; }, 20000)) << "Split changed nothing";
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "fixtures-view-share-then-split"));
+
+    // The lights chosen: one on channel 4, the other on a channel no other light has; the rest as before.
+    const auto holds = [&](const std::map<std::string, std::string> &split, const char *when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(split.size(), before.size());
+        const std::string &first = split.at(chosen[0]);
+        const std::string &second = split.at(chosen[1]);
+        EXPECT_TRUE((first == "4") != (second == "4"))
+            << chosen[0] << " on " << first << ", " << chosen[1] << " on " << second;
+        const std::string &own = first == "4" ? second : first;
+        for (const auto &[name, channel] : split)
+        {
+            if (name == chosen[0] || name == chosen[1])
+                continue;
+            EXPECT_EQ(channel, before.at(name)) << name;
+            EXPECT_NE(channel, own) << name << " shares the channel Split gave";
+        }
+    };
+    const std::map<std::string, std::string> split = channels();
+    holds(split, "in the view");
+
+    const std::string path = folder.file("share-split.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    host.reset();
+    view = nullptr;
+    CloseShow(show);
+    {
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        show = OpenShow(path);
+    }
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    Open<FixturesView>();
+    EXPECT_EQ(channels(), split) << "the show file read back";
+    holds(channels(), "read back");
 }
 
 } // namespace fixtureviewstest

@@ -4,10 +4,13 @@
 #include "platform/com/COMPtr.h"
 #include "zaf/interfaces/IContainer.h"
 
+#include <vector>
+
 // The rows of a grid over a container: one row per item, in the container's order. The source follows
-// the container's insertions, removals, changes and resets and passes them on to the grid; the cells are
-// the derived class's. Rows are not moved or deleted through the grid: the container is edited where it
-// lives. Reference counted; GUI thread only.
+// the container's insertions, removals, changes and resets and passes them on to the grid, a reset with
+// where each row's item went (a sorted container resets when an item's place in its order changes); the
+// cells are the derived class's. Rows are not moved or deleted through the grid: the container is edited
+// where it lives. Reference counted; GUI thread only.
 class IndexGridDataSource : public NKGrid::GridDataSource
 {
 public:
@@ -41,8 +44,18 @@ protected:
 private:
     class Watcher;
 
+    // The item of the row, null for an empty place.
+    COMPtr<IUnknown> ItemAt(int row) const;
+    std::vector<COMPtr<IUnknown>> ReadItems() const;
+    // A reset of the container: the grid hears where the items of its rows went.
+    void TellReset();
+
     int mRefs = 0;
     COMPtr<IContainer> mContainer;
     // The face the container's observer list holds; it points back here only while this source lives.
     COMPtr<Watcher> mWatcher;
+    // The items of the rows as the grid was last told them, to be found again after a reset. Each is held,
+    // so that an item the container let go while it told nothing (its notifications suspended) cannot lend
+    // its address to a new item and so pass the selection on to it.
+    std::vector<COMPtr<IUnknown>> mRowItems;
 };

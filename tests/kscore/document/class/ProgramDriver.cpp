@@ -869,18 +869,21 @@ void ProgramOnScreen::readShow(const std::string &path, const std::function<void
     });
 }
 
-void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames)
+void ProgramOnScreen::writeLibrary(const std::vector<std::string> &dimmerNames,
+                                   const std::vector<std::string> &manufacturers)
 {
     // The library's container and the types' streams come from the framework, as in the program.
     COMPtr<ZafCoreDocManager> manager = tstdoc::NewManager();
     KSCoreDllMain(nullptr, DLL_PROCESS_ATTACH, nullptr);
     {
         FixtureLibrary library;
-        for (const std::string &name : dimmerNames)
+        for (std::size_t k = 0; k < dimmerNames.size(); ++k)
         {
             COMPtr<FixtureClass> type(new FixtureClass(0, 1));
-            type->Name().SetText(ORX::String(name), DWORD{0});
-            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK) << name;
+            type->Name().SetText(ORX::String(dimmerNames[k]), DWORD{0});
+            if (k < manufacturers.size())
+                type->Manufacturer().SetText(ORX::String(manufacturers[k]), DWORD{0});
+            ASSERT_EQ(library.AddFixtureClass(type.get()), S_OK) << dimmerNames[k];
         }
         COMPtr<IStorage> file;
         ASSERT_EQ(StgCreateDocfile(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),

@@ -237,8 +237,10 @@ protected:
 
     // The fixture library lying beside the program's copy (the starting copy an installation brings, which
     // the program copies to the user's data folder on the first start), written before it starts as the
-    // program keeps it: one dimmer type (one plain compartment) of each name.
-    void writeLibrary(const std::vector<std::string> &dimmerNames);
+    // program keeps it: one dimmer type (one plain compartment) of each name, made by the manufacturer of the
+    // same place when one is given.
+    void writeLibrary(const std::vector<std::string> &dimmerNames,
+                      const std::vector<std::string> &manufacturers = {});
     // The names of the types of a library file in order; empty when it does not read.
     static std::vector<std::string> readLibrary(const std::string &path);
     // The same types' manufacturers.

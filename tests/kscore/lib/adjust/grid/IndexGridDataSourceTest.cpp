@@ -29,6 +29,14 @@ public:
         mLog.push_back("invalid " + std::to_string(row) + " " + std::to_string(column));
     }
     void OnDSRevert() override { mLog.push_back("revert"); }
+    // Where the item of each row went.
+    void OnDSRevertMoved(const std::vector<int> &rowOfOld) override
+    {
+        std::string entry = "revert to";
+        for (int row : rowOfOld)
+            entry += " " + std::to_string(row);
+        mLog.push_back(entry);
+    }
 
 private:
     Log &mLog;
@@ -137,12 +145,27 @@ TEST_F(IndexGridDataSourceTest, EveryChangeOfTheContainerReachesTheGridAfterTheC
          [](IContainer &c) { c.NotifyChanged(1, 5); },
          {"forget 1", "invalid 1 -1"},
          3},
-        {"a reset reads everything again",
+        {"a reset reads everything again, each item where it was",
          {"a", "b"},
          [](IContainer &c) { c.NotifyReset(); },
-         {"forget -1", "revert"},
+         {"forget -1", "revert to 0 1"},
          2},
-        {"a cleared container", {"a", "b"}, [](IContainer &c) { c.Clear(); }, {"forget -1", "revert"}, 0},
+        {"a cleared container",
+         {"a", "b"},
+         [](IContainer &c) { c.Clear(); },
+         {"forget -1", "revert to -1 -1"},
+         0},
+        {"changes told while notifications were suspended, then one reset",
+         {"a", "b", "c", "d"},
+         [](IContainer &c) {
+             c.SuspendNotifications(0);
+             c.Delete(0);
+             c.Swap(0, 2);
+             c.InsertAt(1, NewItem("x").get());
+             c.SuspendNotifications(1);
+         },
+         {"forget -1", "revert to -1 3 2 0"},
+         4},
     };
     for (const Case &c : cases)
     {

@@ -1,0 +1,210 @@
+// Fill down over several rows of the Fixture Library view (Window, Tabbed View, its page's Fixture Library
+// link), whose rows are sorted by name, in the running program on the X server of the test run, driven with
+// xdotool: the text lands on the types the user chose and only on those, though the first change moves its
+// row, and the user's library file holds it at once and after the program ends. Pictures are left in
+// build/artifacts/.
+
+#include "tests/kscore/document/class/LibraryOnScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+class LibraryFillDownEndToEnd : public LibraryOnScreen
+{
+protected:
+    // The Tabbed View's frame made wide enough to show the library's Manuf. column (as the first start's test
+    // makes it); the row-number pane at its left, the Fixture and Manuf. cells; the rows' height.
+    static constexpr int kWideSideX = 600;
+    static constexpr int kWideSideWidth = 680;
+    static constexpr int kRowNumbersX = kWideSideX + 12;
+    static constexpr int kFixtureX = kWideSideX + 80;
+    static constexpr int kManufacturerX = kWideSideX + 430;
+    static constexpr int kCategoryX = kWideSideX + 540;
+    static constexpr int kRowHeight = 19;
+
+    // The Tabbed View's frame beside the main frame made wide enough to show the Manuf. column.
+    bool widenLibrary(const std::string &show)
+    {
+        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " +
+            std::to_string(kWideSideX) + " 0 windowsize --sync " + std::to_string(kWideSideWidth) + " " +
+            std::to_string(kSideHeight));
+        return within(10s, [&] {
+            return windowRect(show + ": Tabbed View") == QRect(kWideSideX, 0, kWideSideWidth, kSideHeight);
+        });
+    }
+    // The middle of a library row (0 the first) on the screen.
+    static int libraryRowY(int row) { return kTypeRowY + row * kRowHeight; }
+    // Whether the library row's number shows as selected: its button filled dark.
+    static bool librarySelected(int row)
+    {
+        return DarkPixels(screen(), QRect(kWideSideX + 4, libraryRowY(row) - 4, 16, 8)) > 100;
+    }
+    // Whether the library row shows as selected, whichever window has the focus: its number's button filled
+    // (black or grey) and its empty Category cell not white.
+    static bool libraryShownSelected(int row)
+    {
+        const QImage shown = screen();
+        const auto count = [&shown](const QRect &area, int below) {
+            int pixels = 0;
+            const QRect inside = area & shown.rect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    pixels += qGray(shown.pixel(x, y)) < below;
+            return pixels;
+        };
+        return count(QRect(kWideSideX + 4, libraryRowY(row) - 4, 16, 8), 160) > 64 &&
+               count(QRect(kCategoryX, libraryRowY(row) - 4, 40, 8), 235) > 300;
+    }
+    // The library file's types as name and manufacturer, in sorted order.
+    std::vector<std::pair<std::string, std::string>> libraryTypes() const
+    {
+        const std::vector<std::string> names = readLibrary(userLibrary());
+        const std::vector<std::string> makers = readLibraryManufacturers(userLibrary());
+        std::vector<std::pair<std::string, std::string>> types;
+        for (std::size_t k = 0; k < names.size() && k < makers.size(); ++k)
+            types.emplace_back(names[k], makers[k]);
+        std::sort(types.begin(), types.end());
+        return types;
+    }
+};
+
+// Six types Fa to Ff made by M1 to M6; the rows from the first to the last given selected (the first
+// clicked, the last with Shift), Fill down chosen on a cell of the clicked row, the text typed: the types of
+// the selected rows from the clicked one down take the text, whichever place in the order it moves them to,
+// no other type changes, and the chosen types stay selected in their new places. The library's file holds it
+// while the program runs and after it ends.
+TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesChosenAndOnlyThose)
+{
+    using Types = std::vector<std::pair<std::string, std::string>>;
+    struct Case
+    {
+        const char *name;
+        int first;
+        int last;
+        int clicked;
+        int x;
+        const char *text;
+        Types after;
+        // The rows selected afterwards: those the chosen types stand in now.
+        std::vector<int> selectedAfter;
+    };
+    const Types start6 = {{"Fa", "M1"}, {"Fb", "M2"}, {"Fc", "M3"}, {"Fd", "M4"}, {"Fe", "M5"}, {"Ff", "M6"}};
+    const auto with = [&](std::vector<std::pair<int, std::pair<std::string, std::string>>> changes) {
+        Types types = start6;
+        for (const auto &change : changes)
+            types[static_cast<std::size_t>(change.first)] = change.second;
+        std::sort(types.begin(), types.end());
+        return types;
+    };
+    const Case cases[] = {
+        {"a name sorting before the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Aa",
+         with({{0, {"Aa", "M1"}}, {1, {"Aa", "M2"}}}),
+         {0, 1}},
+        {"a name sorting between the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Fab",
+         with({{0, {"Fab", "M1"}}, {1, {"Fab", "M2"}}}),
+         {0, 1}},
+        {"a name sorting after the chosen types",
+         0,
+         1,
+         0,
+         kFixtureX,
+         "Zz",
+         with({{0, {"Zz", "M1"}}, {1, {"Zz", "M2"}}}),
+         {4, 5}},
+        {"a name sorting after them, from the second of three rows",
+         0,
+         2,
+         1,
+         kFixtureX,
+         "Zz",
+         with({{1, {"Zz", "M2"}}, {2, {"Zz", "M3"}}}),
+         {0, 4, 5}},
+        {"a manufacturer",
+         0,
+         1,
+         0,
+         kManufacturerX,
+         "Zz",
+         with({{0, {"Fa", "Zz"}}, {1, {"Fb", "Zz"}}}),
+         {0, 1}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(userLibrary());
+        writeLibrary({"Fa", "Fb", "Fc", "Fd", "Fe", "Ff"}, {"M1", "M2", "M3", "M4", "M5", "M6"});
+        start();
+        ASSERT_TRUE(within(10s, [&] { return libraryTypes() == start6; })) << ReadFile(bootLog());
+        ASSERT_TRUE(enlargeShow());
+        ASSERT_TRUE(openLibraryBeside("Untitled 1", "library-fill-down")) << ReadFile(bootLog());
+        ASSERT_TRUE(widenLibrary("Untitled 1"));
+
+        // The rows chosen by their numbers.
+        ASSERT_TRUE(pointer(kRowNumbersX, libraryRowY(c.first), "click 1"));
+        ASSERT_TRUE(run("xdotool keydown Shift_L").ok);
+        const bool shifted = pointer(kRowNumbersX, libraryRowY(c.last), "click 1");
+        ASSERT_TRUE(run("xdotool keyup Shift_L").ok);
+        ASSERT_TRUE(shifted);
+        ASSERT_TRUE(within(10s, [&] {
+            for (int row = c.first; row <= c.last; ++row)
+                if (!librarySelected(row))
+                    return false;
+            return true;
+        })) << "the rows do not show as selected";
+
+        // Fill down, the first entry of the cell's menu, and the text typed into its prompt.
+        windowsBeforeMenu = visibleWindows();
+        ASSERT_TRUE(pointer(c.x, libraryRowY(c.clicked), "click 3"));
+        ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; })) << "no menu";
+        ASSERT_TRUE(key("Down Return"));
+        ASSERT_TRUE(windowShows("Fill Down", 100)) << "no prompt";
+        focusWindow("Fill Down");
+        ASSERT_TRUE(typeChecked(c.text));
+        ASSERT_TRUE(keysUntilGone("Fill Down", "Return"));
+        picture("library-fill-down-" + std::to_string(&c - cases));
+
+        EXPECT_TRUE(within(20s, [&] { return libraryTypes() == c.after; }))
+            << "the library's file does not hold the fill down while the program runs";
+        // The selection stays with the types chosen, wherever the text sorted them.
+        EXPECT_TRUE(within(10s,
+                           [&] {
+                               for (int row = 0; row < 6; ++row)
+                                   if (libraryShownSelected(row) !=
+                                       (std::find(c.selectedAfter.begin(), c.selectedAfter.end(), row) !=
+                                        c.selectedAfter.end()))
+                                       return false;
+                               return true;
+                           }))
+            << "the selection did not stay with the types chosen: rows shown selected " << [] {
+                   std::string rows;
+                   for (int row = 0; row < 6; ++row)
+                       if (libraryShownSelected(row))
+                           rows += std::to_string(row) + " ";
+                   return rows;
+               }();
+        EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+        EXPECT_EQ(libraryTypes(), c.after);
+    }
+}
+
+} // namespace
