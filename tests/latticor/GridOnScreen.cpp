@@ -38,8 +38,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -609,9 +609,10 @@ TEST_F(GridOnScreenTest, TheRowNumbersFitTheirPaneWhichKeepsItsDefaultOrTheClien
         const std::pair<int, int> whole = InkColumns(drawn);
         ASSERT_GE(whole.first, 0) << c.name;
         const auto shown = [&] {
-            const QImage screen = numbers->screen()->grabWindow(0, corner.x() + 2, corner.y() + 2,
-                                                                 numbers->width() - 4, height - 4)
-                                      .toImage();
+            const QImage screen =
+                numbers->screen()
+                    ->grabWindow(0, corner.x() + 2, corner.y() + 2, numbers->width() - 4, height - 4)
+                    .toImage();
             const std::pair<int, int> ink = InkColumns(screen);
             return ink.first < 0 ? -1 : ink.second - ink.first;
         };
