@@ -137,6 +137,22 @@ public:
     }
 
     IDocument *Document() { return documents.back().get(); }
+    // The show saved as File, Save As saves it, its window and the show closed, and the show opened again
+    // from the file; the boxes the opening showed are left in quiet.
+    void SaveCloseAndReopen(const std::string &path, ScriptedModalResponder &quiet)
+    {
+        ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK);
+        host.reset();
+        view = nullptr;
+        CloseShow(show);
+        {
+            ScopedModalResponder scope(quiet);
+            show = OpenShow(path);
+        }
+        ASSERT_NE(show, nullptr);
+    }
     // The show's main view in a window of its own, the active one, as the program opens a show.
     void Open()
     {
@@ -547,18 +563,8 @@ TEST_F(ShowViewsFollowTest, InsertAndDeleteInAnOpenCellEditorOfACueListStayWithT
 
     TempDir folder("editorkeys");
     const std::string path = folder.file("editor-keys.ksshow");
-    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
-                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
-              S_OK);
-    host.reset();
-    view = nullptr;
-    CloseShow(show);
-    {
-        ScriptedModalResponder quiet;
-        ScopedModalResponder scope(quiet);
-        show = OpenShow(path);
-    }
-    ASSERT_NE(show, nullptr);
+    ScriptedModalResponder quiet;
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(path, quiet));
     ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
     EXPECT_EQ(cueStates(), cases[3].after);
 }
@@ -816,18 +822,8 @@ TEST_F(ShowViewsFollowTest, TheDesignViewsAndThePreviewsLayoutsAreSavedWithTheSh
     // Saved as File Save As saves it, closed and opened again from the file.
     TempDir folder("showviewsfollow");
     const std::string path = folder.file("layout.ksshow");
-    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
-                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
-              S_OK);
-    host.reset();
-    view = nullptr;
-    CloseShow(show);
     ScriptedModalResponder quiet;
-    {
-        ScopedModalResponder scope(quiet);
-        show = OpenShow(path);
-    }
-    ASSERT_NE(show, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(path, quiet));
     EXPECT_TRUE(quiet.MessageBoxes().empty());
     Open();
     design = dynamic_cast<DesignView *>(view->GetTabWindow(TabNamed("Design View")));
