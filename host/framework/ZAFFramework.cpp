@@ -365,15 +365,19 @@ void TakeDevicePaperSize(TPrintDialog::TData &setup)
     const DEVMODE *device = setup.GetDevMode();
     if (setup.PaperSize.x != 0 || setup.PaperSize.y != 0 || !device)
         return;
+    // The page setup's paper lies as the device turns it.
+    const bool landscape = device->dmOrientation == DMORIENT_LANDSCAPE;
+    const SHORT across = landscape ? device->dmPaperLength : device->dmPaperWidth;
+    const SHORT down = landscape ? device->dmPaperWidth : device->dmPaperLength;
     if (setup.PageSetupFlags & PSD_INTHOUSANDTHSOFINCHES)
     {
-        setup.PaperSize.x = static_cast<int>(device->dmPaperWidth * 100 / 25.4);
-        setup.PaperSize.y = static_cast<int>(device->dmPaperLength * 100 / 25.4);
+        setup.PaperSize.x = static_cast<int>(across * 100 / 25.4);
+        setup.PaperSize.y = static_cast<int>(down * 100 / 25.4);
     }
     else
     {
-        setup.PaperSize.x = device->dmPaperWidth * 10;
-        setup.PaperSize.y = device->dmPaperLength * 10;
+        setup.PaperSize.x = across * 10;
+        setup.PaperSize.y = down * 10;
     }
 }
 

@@ -39,7 +39,8 @@ protected:
 };
 
 // A page setup without a paper size takes the device's paper (tenths of a millimetre) in the page
-// setup's unit: thousandths of an inch or hundredths of a millimetre.
+// setup's unit, thousandths of an inch or hundredths of a millimetre, lying as the device's orientation has
+// it.
 void TakeDevicePaperSize(TPrintDialog::TData &setup);
 
 class ZAFFramework : public AppFrameWorkApplication, public OwlApp, public TApplication

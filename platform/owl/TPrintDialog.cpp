@@ -4,11 +4,15 @@
 #include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -18,6 +22,10 @@ using owl_detail::toQString;
 namespace {
 const char16_t *const kPdf = u"PDF";
 const char16_t *const kCups = u"CUPS";
+
+// The print engine's property under which a CUPS queue's engine keeps the job's options, name and value one
+// after the other; the print and page-setup dialogs put their queue settings there.
+const auto kCupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // Page-setup units in a millimetre.
 double unitsPerMillimetre(DWORD pageSetupFlags)
@@ -52,6 +60,46 @@ SHORT paperCodeOf(QPageSize::PageSizeId id)
     default:
         return DMPAPER_USER;
     }
+}
+
+QPrinter::DuplexMode duplexOf(SHORT duplex)
+{
+    switch (duplex)
+    {
+    case DMDUP_VERTICAL:
+        return QPrinter::DuplexLongSide;
+    case DMDUP_HORIZONTAL:
+        return QPrinter::DuplexShortSide;
+    default:
+        return QPrinter::DuplexNone;
+    }
+}
+
+SHORT duplexCodeOf(QPrinter::DuplexMode duplex)
+{
+    switch (duplex)
+    {
+    case QPrinter::DuplexLongSide:
+        return DMDUP_VERTICAL;
+    case QPrinter::DuplexShortSide:
+        return DMDUP_HORIZONTAL;
+    default:
+        return DMDUP_SIMPLEX;
+    }
+}
+
+// The paper as it lies and its margins, in the page setup's unit.
+TPoint laidPaperOf(const QPageLayout &layout, DWORD pageSetupFlags)
+{
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    return TPoint(toUnits(full.width(), pageSetupFlags), toUnits(full.height(), pageSetupFlags));
+}
+
+TRect marginsOf(const QPageLayout &layout, DWORD pageSetupFlags)
+{
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    return TRect(toUnits(margins.left(), pageSetupFlags), toUnits(margins.top(), pageSetupFlags),
+                 toUnits(margins.right(), pageSetupFlags), toUnits(margins.bottom(), pageSetupFlags));
 }
 
 QPrinter::PrintRange rangeOf(DWORD flags)
@@ -110,6 +158,18 @@ bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (mHasDevMode)
         printer.setColorMode(mDevMode.dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+    {
+        if (mHasDevMode)
+            printer.setDuplex(duplexOf(mDevMode.dmDuplex));
+        if (!mJobOptions.empty())
+        {
+            QStringList options;
+            for (const auto &[name, value] : mJobOptions)
+                options << toQString(name) << toQString(value);
+            printer.printEngine()->setProperty(kCupsJobOptions, options);
+        }
+    }
     if (PageSetupFlags & PSD_MARGINS)
     {
         QMarginsF margins(
@@ -142,7 +202,15 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
     devMode.dmPaperLength = static_cast<SHORT>(std::lround(portrait.height() * 10));
     devMode.dmCopies = static_cast<SHORT>(printer.copyCount());
     devMode.dmColor = printer.colorMode() == QPrinter::GrayScale ? DMCOLOR_MONOCHROME : DMCOLOR_COLOR;
+    devMode.dmDuplex = duplexCodeOf(printer.duplex());
     SetDevMode(devMode);
+    mJobOptions.clear();
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+    {
+        const QStringList options = printer.printEngine()->property(kCupsJobOptions).toStringList();
+        for (qsizetype at = 0; at + 1 < options.size(); at += 2)
+            mJobOptions.emplace_back(fromQString(options[at]), fromQString(options[at + 1]));
+    }
     Copies = printer.copyCount();
     Flags = printer.collateCopies() ? (Flags | PD_COLLATE) : (Flags & ~PD_COLLATE);
     QMarginsF minimum = layout.minimumMargins();
@@ -150,11 +218,8 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
                       toUnits(minimum.right(), PageSetupFlags), toUnits(minimum.bottom(), PageSetupFlags));
     if (!withPageSetup)
         return;
-    QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    PaperSize = TPoint(toUnits(full.width(), PageSetupFlags), toUnits(full.height(), PageSetupFlags));
-    QMarginsF margins = layout.margins();
-    Margin = TRect(toUnits(margins.left(), PageSetupFlags), toUnits(margins.top(), PageSetupFlags),
-                   toUnits(margins.right(), PageSetupFlags), toUnits(margins.bottom(), PageSetupFlags));
+    PaperSize = laidPaperOf(layout, PageSetupFlags);
+    Margin = marginsOf(layout, PageSetupFlags);
 }
 
 TPrintDialog::TPrintDialog(TWindow *parent, TData &data, const ORX::String &title, TModule *module)
@@ -171,16 +236,34 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
 {
     QPrinter printer;
     mWork.ConfigurePrinter(printer);
+    const QPageLayout offered = printer.pageLayout();
+    // Taken before the dialog is made, which moves its printer to the default queue.
+    const bool intoFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString file = printer.outputFileName();
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(toQString(GetTitle()));
     if (mWork.MinPage > 0 && mWork.MaxPage >= mWork.MinPage)
         dialog.setMinMax(mWork.MinPage, mWork.MaxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(mWork.Flags & PD_NOPAGENUMS));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, !(mWork.Flags & PD_NOSELECTION));
-    // Qt's dialog offers a page order that the print-dialog data does not carry to the job, which would drop
-    // it without a word: it is not offered.
-    if (auto *reverse = dialog.findChild<QWidget *>(QStringLiteral("reverse")))
-        reverse->hide();
+    // Qt's dialog offers a page order and, for a print queue, a list of pages ("1,3-5") that the print-dialog
+    // data does not carry to the job, which would drop them without a word: they are not offered.
+    for (const char *name : {"reverse", "pagesRadioButton", "pagesLineEdit"})
+        if (auto *choice = dialog.findChild<QWidget *>(QLatin1String(name)))
+            choice->hide();
+    // Qt's dialog opens on the default queue when its printer prints into a file; the file the data holds is
+    // the printer chosen, so the dialog shows it. Its file entry, the last of its printers, is there once the
+    // dialog is shown.
+    if (intoFile)
+        QTimer::singleShot(0, &dialog, [&dialog, file] {
+            auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!printers || !name || printers->count() < 2 ||
+                printers->currentIndex() == printers->count() - 1)
+                return;
+            printers->setCurrentIndex(printers->count() - 1);
+            name->setText(file);
+        });
     // Qt's dialog names its accept button for printing; a setup dialog prints nothing, it only chooses the
     // printer (or file) and its paper, so its button says that it takes the choice.
     if (mWork.Flags & PD_PRINTSETUP)
@@ -190,6 +273,18 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     mWork.ReadPrinter(printer, false);
+    // The paper, its orientation and the margins chosen in the printer's properties are the page setup's
+    // from now on: the job is laid out on them.
+    const QPageLayout chosen = printer.pageLayout();
+    if (!chosen.pageSize().isEquivalentTo(offered.pageSize()) ||
+        chosen.orientation() != offered.orientation())
+        mWork.PaperSize = laidPaperOf(chosen, mWork.PageSetupFlags);
+    const TRect margins = marginsOf(chosen, mWork.PageSetupFlags);
+    if (margins != marginsOf(offered, mWork.PageSetupFlags))
+    {
+        mWork.Margin = margins;
+        mWork.PageSetupFlags |= PSD_MARGINS;
+    }
     mWork.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
     if (printer.printRange() == QPrinter::PageRange)
     {

@@ -5,12 +5,16 @@
 // flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths of an
 // inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
 // lies, so a landscape paper is wider than high), the printer's names (driver, device, output) and its
-// device mode (the paper in portrait in tenths of a millimetre, the orientation and the colour mode). On this
-// system a printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file (driver
-// and device "PDF", output the file's path).
+// device mode (the paper in portrait in tenths of a millimetre, the orientation, the colour mode and
+// two-sided printing) and, for a print queue, the queue's own job options. On this system a printer is a CUPS
+// queue (driver "CUPS", device and output the queue's name) or a PDF file (driver and device "PDF", output
+// the file's path).
 
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TCommonDialog.h"
+
+#include <utility>
+#include <vector>
 
 class QPrinter;
 
@@ -43,6 +47,11 @@ constexpr SHORT DMPAPER_A3 = 8;
 constexpr SHORT DMPAPER_A4 = 9;
 constexpr SHORT DMPAPER_A5 = 11;
 constexpr SHORT DMPAPER_USER = 256;
+constexpr SHORT DMDUP_SIMPLEX = 1;
+// Both sides, turned over on the long edge of a portrait page.
+constexpr SHORT DMDUP_VERTICAL = 2;
+// Both sides, turned over on the short edge.
+constexpr SHORT DMDUP_HORIZONTAL = 3;
 
 // The part of a printer's device mode that the program reads.
 struct DEVMODE
@@ -55,7 +64,13 @@ struct DEVMODE
     SHORT dmCopies = 1;
     // Colour or grey only (DMCOLOR_xxx).
     SHORT dmColor = DMCOLOR_COLOR;
+    // One side or both (DMDUP_xxx).
+    SHORT dmDuplex = DMDUP_SIMPLEX;
 };
+
+// A print queue's option for a job as the queue names it ("number-up", "page-set", "job-priority", or one
+// of its driver's options) and the value chosen.
+using PrintJobOption = std::pair<ORX::String, ORX::String>;
 
 class TPrintDialog : public TCommonDialog
 {
@@ -86,14 +101,19 @@ public:
         // Null while no printer has been read.
         const DEVMODE *GetDevMode() const { return mHasDevMode ? &mDevMode : nullptr; }
         void SetDevMode(const DEVMODE &devMode);
+        // What a print queue's own settings in the print and page-setup dialogs chose for the job: the pages
+        // on a sheet and their layout, the pages of the set, banner pages, priority, billing, the driver's
+        // options. A file takes none of them.
+        const std::vector<PrintJobOption> &GetJobOptions() const { return mJobOptions; }
+        void SetJobOptions(std::vector<PrintJobOption> options) { mJobOptions = std::move(options); }
 
         // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
-        // (the page setup's paper size, else the device mode's), the device mode's colour mode, the margins
-        // when PSD_MARGINS is set, copies, their collation and page range. False, and the printer untouched,
-        // when the data carries an error.
+        // (the page setup's paper size, else the device mode's), the device mode's colour mode and, for a
+        // queue, its two-sided printing and the job options, the margins when PSD_MARGINS is set, copies,
+        // their collation and page range. False, and the printer untouched, when the data carries an error.
         bool ConfigurePrinter(QPrinter &printer) const;
-        // Takes the names, device mode, copies and their collation and minimum margins from the printer and,
-        // with withPageSetup, its paper size and margins in the page setup's unit.
+        // Takes the names, device mode, job options, copies and their collation and minimum margins from the
+        // printer and, with withPageSetup, its paper size and margins in the page setup's unit.
         void ReadPrinter(const QPrinter &printer, bool withPageSetup);
 
     private:
@@ -102,6 +122,7 @@ public:
         ORX::String mOutput;
         DEVMODE mDevMode;
         bool mHasDevMode = false;
+        std::vector<PrintJobOption> mJobOptions;
     };
 
     // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. An empty title

@@ -464,14 +464,15 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase{"kestrane x.show -- -un", true, 0, true, true},
                     OptionsCase{"kestrane -un -- x.show", false, 0, false, true}));
 
-// The page setup's paper size in its unit from a device's paper in tenths of a millimetre, only while
-// the page setup has none.
+// The page setup's paper size in its unit from a device's paper in tenths of a millimetre, turned as the
+// device turns it, only while the page setup has none.
 struct PaperCase
 {
     DWORD pageSetupFlags;
     std::optional<std::pair<SHORT, SHORT>> devicePaper;
     std::pair<int, int> paperBefore;
     std::pair<int, int> paperAfter;
+    SHORT orientation = DMORIENT_PORTRAIT;
 };
 
 TEST(TakeDevicePaperSize, FillsAMissingPaperSizeInThePageSetupsUnit)
@@ -487,6 +488,16 @@ TEST(TakeDevicePaperSize, FillsAMissingPaperSizeInThePageSetupsUnit)
         {PSD_DEFAULTMINMARGINS, std::pair<SHORT, SHORT>{2100, 2970}, {14800, 0}, {14800, 0}},
         {PSD_DEFAULTMINMARGINS, std::pair<SHORT, SHORT>{2100, 2970}, {0, 21000}, {0, 21000}},
         {PSD_DEFAULTMINMARGINS, std::nullopt, {0, 0}, {0, 0}},
+        {PSD_DEFAULTMINMARGINS,
+         std::pair<SHORT, SHORT>{2100, 2970},
+         {0, 0},
+         {29700, 21000},
+         DMORIENT_LANDSCAPE},
+        {PSD_INTHOUSANDTHSOFINCHES,
+         std::pair<SHORT, SHORT>{2159, 2794},
+         {0, 0},
+         {11000, 8500},
+         DMORIENT_LANDSCAPE},
     };
     for (const PaperCase &c : cases)
     {
@@ -498,6 +509,7 @@ TEST(TakeDevicePaperSize, FillsAMissingPaperSizeInThePageSetupsUnit)
             DEVMODE device;
             device.dmPaperWidth = c.devicePaper->first;
             device.dmPaperLength = c.devicePaper->second;
+            device.dmOrientation = c.orientation;
             setup.SetDevMode(device);
         }
         TakeDevicePaperSize(setup);

@@ -1,0 +1,424 @@
+// Printing to a print queue as a user meets it on the X server, the queue a CUPS scheduler of the test's own
+// that keeps its jobs: what the print dialog, its printer's properties and the page setup offer for the queue
+// reaches the job (two-sided printing, the pages of the set, pages per sheet, the paper's orientation and
+// margins, copies), the dialog offers no choice the job would drop, and a file chosen in Print Setup is what
+// the next print dialog shows and writes, though the machine has a queue. Picture:
+// build/artifacts/print-queue-dialog.png.
+
+#include "platform/owl/ModalService.h"
+#include "platform/owl/TPrintDC.h"
+#include "platform/owl/TPrinter.h"
+#include "platform/owl/TPrintout.h"
+#include "platform/owl/TWindow.h"
+#include "tests/common/PrintQueue.h"
+#include "tests/common/TestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+// The modal window of that type once it stands on the screen, active; null until then.
+template <class Window> Window *ShownModal()
+{
+    auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
+    if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed() ||
+        QApplication::activeWindow() != window)
+        return nullptr;
+    return window;
+}
+
+std::string ShownText(const QAbstractButton &button)
+{
+    QString text = button.text();
+    text.remove(QLatin1Char('&'));
+    return text.toStdString();
+}
+
+// What a user does in the dialogs, one step after the other: each step acts once the screen shows what it
+// needs (its window up, the widget it works on shown), polled while the dialogs run.
+class UserSteps
+{
+public:
+    struct Step
+    {
+        const char *what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit UserSteps(std::vector<Step> steps) : mSteps(std::move(steps))
+    {
+        QObject::connect(&mPoll, &QTimer::timeout, [this] {
+            if (mDone < mSteps.size() && mSteps[mDone].ready())
+                mSteps[mDone++].act();
+        });
+        mPoll.start(20);
+    }
+    // The first step that never came to act, or empty when every one did.
+    std::string Missed() const { return mDone < mSteps.size() ? mSteps[mDone].what : ""; }
+
+private:
+    std::vector<Step> mSteps;
+    std::size_t mDone = 0;
+    QTimer mPoll;
+};
+
+// Pages of nothing but a name: the job is what the queue receives.
+class NamedPages final : public TPrintout
+{
+public:
+    explicit NamedPages(int count) : TPrintout("Rig"), mCount(count) {}
+    void GetDialogInfo(int &minPage, int &maxPage, int &from, int &to) override
+    {
+        minPage = from = 1;
+        maxPage = to = mCount;
+    }
+    bool HasPage(int page) override { return page >= 1 && page <= mCount; }
+    void BeginDocument(int, int, unsigned) override { ++begun; }
+    void PrintPage(int page, TRect &, unsigned) override
+    {
+        GetDC()->TextOut(200, 200, ORX::String("Page " + std::to_string(page)));
+    }
+    int begun = 0;
+
+private:
+    int mCount;
+};
+
+// A PDF file's page count and the size of its first page in points, as pdfinfo reads them.
+struct PdfShape
+{
+    int pages = 0;
+    double width = 0;
+    double height = 0;
+};
+PdfShape ShapeOf(const std::string &file)
+{
+    std::string info;
+    PdfShape shape;
+    if (RunCommand("pdfinfo '" + file + "' 2>&1", info) != 0)
+        return shape;
+    if (const auto at = info.find("Pages:"); at != std::string::npos)
+        shape.pages = std::atoi(info.c_str() + at + 6);
+    if (const auto at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at + 10, "%lf x %lf", &shape.width, &shape.height);
+    return shape;
+}
+
+QPushButton *AcceptButton(QWidget *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+template <class Widget> Widget *Child(QWidget *parent, const char *name)
+{
+    return parent ? parent->findChild<Widget *>(QLatin1String(name)) : nullptr;
+}
+
+// A radio button clicked on its mark, where it takes a click however wide the button is laid out.
+bool ClickRadioThroughServer(QRadioButton *button)
+{
+    return ClickThroughServer(button, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+}
+
+bool Shown(QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled();
+}
+
+// The item of the combo box chosen as a user does: the box clicked open, the item reached with the arrow keys
+// from the one shown and taken with Return.
+void ChooseThroughServer(QComboBox *box, int index)
+{
+    EXPECT_TRUE(ClickThroughServer(box));
+    EXPECT_TRUE(RunUntil([&] { return box->view() && box->view()->isVisible(); }));
+    std::string keys;
+    for (int at = box->currentIndex(); at < index; ++at)
+        keys += "Down ";
+    for (int at = box->currentIndex(); at > index; --at)
+        keys += "Up ";
+    EXPECT_TRUE(PressThroughServer(keys + "Return"));
+    EXPECT_TRUE(RunUntil([&] { return box->currentIndex() == index && !box->view()->isVisible(); }))
+        << box->objectName().toStdString() << " shows " << box->currentText().toStdString();
+}
+
+// The choices shown on the pages of the print dialog's options that take a click.
+std::vector<std::string> OfferedChoices(QPrintDialog *dialog)
+{
+    std::vector<std::string> offered;
+    if (auto *tabs = dialog->findChild<QTabWidget *>())
+        for (int index = 0; index < tabs->count(); ++index)
+            for (QAbstractButton *option : tabs->widget(index)->findChildren<QAbstractButton *>())
+                if (option->isCheckable() && option->isEnabled() && option->isVisibleTo(tabs->widget(index)))
+                    offered.push_back(ShownText(*option));
+    std::sort(offered.begin(), offered.end());
+    return offered;
+}
+
+class PrintQueueOnScreenTest : public OwlTest
+{
+protected:
+    // One scheduler for the program, started before Qt first asks for printers.
+    static void SetUpTestSuite()
+    {
+        if (!HaveCupsScheduler())
+            return;
+        sQueue = new PrintQueue;
+        setenv("CUPS_SERVER", sQueue->Server().c_str(), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        delete sQueue;
+        sQueue = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(HaveCupsScheduler()) << "the CUPS scheduler (cups-daemon) is not installed";
+        ASSERT_TRUE(sQueue && sQueue->Ready()) << (sQueue ? sQueue->Log() : std::string());
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        owner.Attr.X = 300;
+        owner.Attr.Y = 200;
+        owner.Attr.W = 500;
+        owner.Attr.H = 340;
+        ASSERT_TRUE(owner.Create());
+        owner.Show(SW_SHOW);
+        ASSERT_TRUE(ActivateWindow(owner.GetWidget()));
+        jobsBefore = sQueue->Jobs().size();
+    }
+
+    static PrintQueue &Queue() { return *sQueue; }
+
+    TempDir folder{"printqueue-screen"};
+    TWindow owner;
+    std::size_t jobsBefore = 0;
+
+private:
+    static PrintQueue *sQueue;
+};
+
+PrintQueue *PrintQueueOnScreenTest::sQueue = nullptr;
+
+// File, Print on the queue: 2 copies, two-sided on the long edge and odd pages on the dialog's pages; in the
+// printer's properties landscape and a left margin of 30 mm. The queued job carries every one of them, its
+// document is the printout's three pages once (the queue makes the copies) laid landscape, and the printer
+// keeps the choice for the next job. The dialog offers no page order and no list of pages.
+TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQueueReachesTheJob)
+{
+    TPrinter printer;
+    ASSERT_EQ(printer.GetSetup().GetDeviceName().narrow(), PrintQueue::kQueueName);
+    QPrintDialog *dialog = nullptr;
+    QDialog *properties = nullptr;
+    QTabWidget *tabs = nullptr;
+    std::vector<std::string> offered;
+    std::string unit;
+    UserSteps steps({
+        {"the print dialog on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
+         },
+         [&] {
+             tabs = dialog->findChild<QTabWidget *>();
+             if (tabs && !tabs->isVisible())
+             {
+                 for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                 {
+                     if (button->text().contains(QStringLiteral("Options")))
+                     {
+                         EXPECT_TRUE(ClickThroughServer(button));
+                     }
+                 }
+             }
+         }},
+        {"the copies", [&] { return Shown(Child<QSpinBox>(dialog, "copies")); },
+         [&] {
+             auto *field = Child<QSpinBox>(dialog, "copies")->findChild<QLineEdit *>();
+             EXPECT_TRUE(ClickThroughServer(field));
+             EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+             EXPECT_TRUE(TypeOverThroughServer(field, "2"));
+             ChooseThroughServer(Child<QComboBox>(dialog, "pageSetCombo"), 1);
+             QTabBar *bar = tabs->tabBar();
+             EXPECT_TRUE(ClickThroughServer(bar, bar->tabRect(1).center()));
+         }},
+        {"two-sided printing", [&] { return Shown(Child<QRadioButton>(dialog, "duplexLong")); },
+         [&] {
+             EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(dialog, "duplexLong")));
+             EXPECT_TRUE(RunUntil([&] { return Child<QRadioButton>(dialog, "duplexLong")->isChecked(); }));
+             offered = OfferedChoices(dialog);
+             EXPECT_TRUE(ClickThroughServer(Child<QPushButton>(dialog, "properties")));
+         }},
+        {"the printer's properties",
+         [&] {
+             properties = ShownModal<QDialog>();
+             return properties && properties != dialog && Shown(Child<QRadioButton>(properties, "landscape"));
+         },
+         [&] {
+             EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(properties, "landscape")));
+             EXPECT_TRUE(RunUntil([&] { return Child<QRadioButton>(properties, "landscape")->isChecked(); }));
+             unit = Child<QComboBox>(properties, "unitCombo")->currentText().toStdString();
+             auto *left = Child<QDoubleSpinBox>(properties, "leftMargin")->findChild<QLineEdit *>();
+             EXPECT_TRUE(ClickThroughServer(left));
+             EXPECT_TRUE(RunUntil([&] { return left->hasFocus(); }));
+             EXPECT_TRUE(TypeOverThroughServer(left, "30mm"));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"the print dialog again", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
+                 0, dialog->frameGeometry().x(), dialog->frameGeometry().y(), dialog->frameGeometry().width(),
+                 dialog->frameGeometry().height());
+             QDir().mkpath(KESTRANE_ARTIFACT_DIR);
+             picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/print-queue-dialog.png");
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    NamedPages printout(3);
+    EXPECT_TRUE(printer.Print(&owner, printout, true));
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Long side binding", "Off", "Pages from",
+                                                 "Print all", "Selection", "Short side binding"}));
+
+    ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
+    const PrintQueue::Job job = Queue().Jobs().back();
+    const auto attribute = [&job](const char *name) {
+        const auto found = job.attributes.find(name);
+        return found == job.attributes.end() ? std::string("(none)") : found->second;
+    };
+    EXPECT_EQ(attribute("copies"), "2");
+    EXPECT_EQ(attribute("sides"), "two-sided-long-edge");
+    EXPECT_EQ(attribute("page-set"), "odd");
+    const PdfShape shape = ShapeOf(job.document);
+    EXPECT_EQ(shape.pages, 3);
+    EXPECT_GT(shape.width, shape.height) << "the page is not laid landscape";
+    EXPECT_EQ(printout.begun, 1);
+
+    // Kept for the next job.
+    const TPrintDialog::TData &setup = printer.GetSetup();
+    ASSERT_NE(setup.GetDevMode(), nullptr);
+    EXPECT_EQ(setup.GetDevMode()->dmDuplex, DMDUP_VERTICAL);
+    EXPECT_GT(setup.PaperSize.x, setup.PaperSize.y);
+    ASSERT_NE(unit.find("mm"), std::string::npos) << unit;
+    EXPECT_TRUE(setup.PageSetupFlags & PSD_MARGINS);
+    EXPECT_EQ(setup.Margin.left, (setup.PageSetupFlags & PSD_INTHOUSANDTHSOFINCHES) ? 1181 : 3000);
+}
+
+// File, Page Setup... on the queue: two pages per sheet (which the print dialog will not take beside a page
+// set) reach the job printed without a dialog.
+TEST_F(PrintQueueOnScreenTest, PagesPerSheetChosenInPageSetupReachTheJob)
+{
+    TPrinter printer;
+    QPageSetupDialog *dialog = nullptr;
+    UserSteps steps({
+        {"the page setup",
+         [&] {
+             dialog = ShownModal<QPageSetupDialog>();
+             return Shown(Child<QComboBox>(dialog, "pagesPerSheetCombo"));
+         },
+         [&] {
+             ChooseThroughServer(Child<QComboBox>(dialog, "pagesPerSheetCombo"), 1);
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(60000);
+    EXPECT_EQ(printer.Setup(&owner), IDOK);
+    EXPECT_EQ(steps.Missed(), "");
+    NamedPages printout(2);
+    EXPECT_TRUE(printer.Print(&owner, printout, false));
+    ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
+    const PrintQueue::Job job = Queue().Jobs().back();
+    EXPECT_EQ(job.attributes.count("number-up") ? job.attributes.at("number-up") : "(none)", "2");
+    EXPECT_EQ(ShapeOf(job.document).pages, 2);
+}
+
+// File, Print Setup... chooses Print to File (PDF) and names a file though the machine has a queue; the print
+// dialog that follows shows that file, not the queue, and the job writes it, sending nothing to the queue.
+TEST_F(PrintQueueOnScreenTest, AFileChosenInPrintSetupIsWhatTheNextPrintDialogShowsAndWrites)
+{
+    TPrinter printer;
+    const std::string file = folder.file("rig.pdf");
+    QPrintDialog *dialog = nullptr;
+    std::string shownPrinter;
+    std::string shownFile;
+    bool told = false;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return Shown(Child<QComboBox>(dialog, "printers"));
+         },
+         [&] {
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             ChooseThroughServer(printers, printers->count() - 1);
+             auto *name = Child<QLineEdit>(dialog, "filename");
+             EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
+             EXPECT_TRUE(ClickThroughServer(name));
+             EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
+             EXPECT_TRUE(TypeOverThroughServer(name, file));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+        {"the print dialog",
+         [&] {
+             auto *shown = ShownModal<QPrintDialog>();
+             return shown && shown != dialog && (dialog = shown);
+         },
+         [&] {
+             shownPrinter = Child<QComboBox>(dialog, "printers")->currentText().toStdString();
+             shownFile = Child<QLineEdit>(dialog, "filename")->text().toStdString();
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+        {"the box that names the file", [&] { return ShownModal<QMessageBox>() != nullptr; },
+         [&] {
+             told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
+             EXPECT_TRUE(PressThroughServer("Return"));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    EXPECT_EQ(printer.GetSetup().GetOutputName().narrow(), file);
+    NamedPages printout(2);
+    EXPECT_TRUE(printer.Print(&owner, printout, true));
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_NE(shownPrinter, PrintQueue::kQueueName);
+    EXPECT_EQ(shownFile, file);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(ShapeOf(file).pages, 2);
+    EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
+}
+
+} // namespace
