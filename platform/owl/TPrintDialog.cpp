@@ -236,11 +236,12 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
 {
     QPrinter printer;
     mWork.ConfigurePrinter(printer);
-    const QPageLayout offered = printer.pageLayout();
     // Taken before the dialog is made, which moves its printer to the default queue.
     const bool intoFile = printer.outputFormat() == QPrinter::PdfFormat;
     const QString file = printer.outputFileName();
     QPrintDialog dialog(&printer, parent);
+    // The layout the dialog offers, the queue's smallest margins applied: what the user changes of it counts.
+    const QPageLayout offered = printer.pageLayout();
     dialog.setWindowTitle(toQString(GetTitle()));
     if (mWork.MinPage > 0 && mWork.MaxPage >= mWork.MinPage)
         dialog.setMinMax(mWork.MinPage, mWork.MaxPage);
