@@ -13,6 +13,7 @@
 #include "tests/common/PrintQueue.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/PrintDialogHand.h"
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QAbstractButton>
@@ -47,23 +48,6 @@
 #include <vector>
 
 namespace {
-// The modal window of that type once it stands on the screen, active; null until then.
-template <class Window> Window *ShownModal()
-{
-    auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed() ||
-        QApplication::activeWindow() != window)
-        return nullptr;
-    return window;
-}
-
-std::string ShownText(const QAbstractButton &button)
-{
-    QString text = button.text();
-    text.remove(QLatin1Char('&'));
-    return text.toStdString();
-}
-
 // What a user does in the dialogs, one step after the other: each step acts once the screen shows what it
 // needs (its window up, the widget it works on shown), polled while the dialogs run.
 class UserSteps
@@ -172,19 +156,6 @@ void ChooseThroughServer(QComboBox *box, int index)
         << box->objectName().toStdString() << " shows " << box->currentText().toStdString();
 }
 
-// The choices shown on the pages of the print dialog's options that take a click.
-std::vector<std::string> OfferedChoices(QPrintDialog *dialog)
-{
-    std::vector<std::string> offered;
-    if (auto *tabs = dialog->findChild<QTabWidget *>())
-        for (int index = 0; index < tabs->count(); ++index)
-            for (QAbstractButton *option : tabs->widget(index)->findChildren<QAbstractButton *>())
-                if (option->isCheckable() && option->isEnabled() && option->isVisibleTo(tabs->widget(index)))
-                    offered.push_back(ShownText(*option));
-    std::sort(offered.begin(), offered.end());
-    return offered;
-}
-
 class PrintQueueOnScreenTest : public OwlTest
 {
 protected:
@@ -251,16 +222,7 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
          },
          [&] {
              tabs = dialog->findChild<QTabWidget *>();
-             if (tabs && !tabs->isVisible())
-             {
-                 for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                 {
-                     if (button->text().contains(QStringLiteral("Options")))
-                     {
-                         EXPECT_TRUE(ClickThroughServer(button));
-                     }
-                 }
-             }
+             UnfoldOptions(dialog);
          }},
         {"the copies", [&] { return Shown(Child<QSpinBox>(dialog, "copies")); },
          [&] {

@@ -9,6 +9,7 @@
 #include "platform/owl/TPrintout.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/PrintDialogHand.h"
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,24 +46,6 @@ void SavePrintingPicture(const QRect &area, const std::string &name)
         QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     QDir().mkpath(KESTRANE_ARTIFACT_DIR);
     EXPECT_TRUE(picture.save(QString(KESTRANE_ARTIFACT_DIR) + "/" + QString::fromStdString(name)));
-}
-
-// The modal window of that type once it stands on the screen, active; null until then.
-template <class Window> Window *ShownModal()
-{
-    auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
-    if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed() ||
-        QApplication::activeWindow() != window)
-        return nullptr;
-    return window;
-}
-
-// A button's text as it reads, without the mark of its mnemonic.
-std::string ShownText(const QAbstractButton &button)
-{
-    QString text = button.text();
-    text.remove(QLatin1Char('&'));
-    return text.toStdString();
 }
 
 class PrintingOnScreenTest : public OwlTest
@@ -376,24 +358,10 @@ TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot
             QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
             ASSERT_TRUE(copies && collate && accept) << c.name;
             // The copies stand among the options, which the dialog may show folded away.
-            if (!copies->isVisible())
-            {
-                for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                {
-                    if (button->text().contains(QStringLiteral("Options")))
-                    {
-                        EXPECT_TRUE(ClickThroughServer(button)) << c.name;
-                    }
-                }
-            }
+            UnfoldOptions(dialog);
             ASSERT_TRUE(RunUntil([&] { return copies->isVisible(); })) << c.name;
             // What each page of the options offers: the choices shown there that take a click.
-            if (auto *tabs = dialog->findChild<QTabWidget *>())
-                for (int index = 0; index < tabs->count(); ++index)
-                    for (QAbstractButton *option : tabs->widget(index)->findChildren<QAbstractButton *>())
-                        if (option->isCheckable() && option->isEnabled() &&
-                            option->isVisibleTo(tabs->widget(index)))
-                            offered.push_back(ShownText(*option));
+            offered = OfferedChoices(dialog);
             auto *copiesField = copies->findChild<QLineEdit *>();
             ASSERT_TRUE(copiesField) << c.name;
             EXPECT_TRUE(ClickThroughServer(copiesField)) << c.name;
@@ -445,7 +413,6 @@ TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot
         }
         EXPECT_EQ(printout.begun, c.documents) << c.name;
         EXPECT_EQ(printout.ended, c.documents) << c.name;
-        std::sort(offered.begin(), offered.end());
         EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Color", "Grayscale", "Off", "Pages from",
                                                      "Print all", "Selection"}))
             << c.name;
