@@ -130,9 +130,12 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
     std::string spacing;
     const auto shownAgain = [&] {
         spacing.clear();
+        // The clipboard emptied first, so what it holds next is the field's copy, which reaches this process
+        // through the X server, late on a loaded machine.
+        QGuiApplication::clipboard()->clear();
         if (within(10s, [] { return visibleNamed("Grid Setup") == 0; }) && click(kGridSetupX, kGridSetupY) &&
             awaitDialog("Grid Setup") && focusedKey("ctrl+a ctrl+c") &&
-            within(3s, [] { return !QGuiApplication::clipboard()->text().isEmpty(); }))
+            within(20s, [] { return !QGuiApplication::clipboard()->text().isEmpty(); }))
             spacing = QGuiApplication::clipboard()->text().toStdString();
         return keysUntilGone("Grid Setup", "Escape");
     };
