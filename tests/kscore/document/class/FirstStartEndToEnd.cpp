@@ -24,22 +24,6 @@ using namespace program_driver;
 class FirstStartEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The Fixture Library view's first row: its Manuf. cell, right of the 40 characters of the Fixture
-    // column, in the Tabbed View's frame made wide enough for it.
-    static constexpr int kWideSideX = 600;
-    static constexpr int kWideSideWidth = 680;
-    static constexpr int kManufacturerX = kWideSideX + 430;
-
-    // The Tabbed View's frame beside the main frame made wide enough to show the Manuf. column.
-    bool widenLibrary(const std::string &show)
-    {
-        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " +
-            std::to_string(kWideSideX) + " 0 windowsize --sync " + std::to_string(kWideSideWidth) + " " +
-            std::to_string(kSideHeight));
-        return within(10s, [&] {
-            return windowRect(show + ": Tabbed View") == QRect(kWideSideX, 0, kWideSideWidth, kSideHeight);
-        });
-    }
     // The first row's Manuf. cell on the screen.
     static QRect manufacturerCell() { return QRect(kManufacturerX - 60, kTypeRowY - 8, 120, 16); }
 };

@@ -22,26 +22,13 @@ using namespace program_driver;
 class LibraryFillDownEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The Tabbed View's frame made wide enough to show the library's Manuf. column (as the first start's test
-    // makes it); the row-number pane at its left, the Fixture and Manuf. cells; the rows' height.
-    static constexpr int kWideSideX = 600;
-    static constexpr int kWideSideWidth = 680;
+    // In the widened library frame: the row-number pane at its left, the Fixture and Category cells; the
+    // rows' height.
     static constexpr int kRowNumbersX = kWideSideX + 12;
     static constexpr int kFixtureX = kWideSideX + 80;
-    static constexpr int kManufacturerX = kWideSideX + 430;
     static constexpr int kCategoryX = kWideSideX + 540;
     static constexpr int kRowHeight = 19;
 
-    // The Tabbed View's frame beside the main frame made wide enough to show the Manuf. column.
-    bool widenLibrary(const std::string &show)
-    {
-        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " +
-            std::to_string(kWideSideX) + " 0 windowsize --sync " + std::to_string(kWideSideWidth) + " " +
-            std::to_string(kSideHeight));
-        return within(10s, [&] {
-            return windowRect(show + ": Tabbed View") == QRect(kWideSideX, 0, kWideSideWidth, kSideHeight);
-        });
-    }
     // The middle of a library row (0 the first) on the screen.
     static int libraryRowY(int row) { return kTypeRowY + row * kRowHeight; }
     // Whether the library row's number shows as selected: its button filled dark.

@@ -60,6 +60,22 @@ protected:
     // The library grid's first row in that frame, under the tab strip and the column titles.
     static constexpr int kTypeRowX = 60;
     static constexpr int kTypeRowY = 51;
+    // The Tabbed View's frame made wide enough to show the library's Manuf. column, right of the 40
+    // characters of the Fixture column, and that column's cells.
+    static constexpr int kWideSideX = 600;
+    static constexpr int kWideSideWidth = 680;
+    static constexpr int kManufacturerX = kWideSideX + 430;
+
+    // The show's Tabbed View frame beside the main frame made that wide.
+    static bool widenLibrary(const std::string &show)
+    {
+        run("xdotool search --onlyvisible --name 'Tabbed View$' windowmove --sync " +
+            std::to_string(kWideSideX) + " 0 windowsize --sync " + std::to_string(kWideSideWidth) + " " +
+            std::to_string(kSideHeight));
+        return within(10s, [&] {
+            return windowRect(show + ": Tabbed View") == QRect(kWideSideX, 0, kWideSideWidth, kSideHeight);
+        });
+    }
 
     // Where the window of that title stands once it has come to rest (a dialog shows, then comes to stand
     // centred over its owner); empty when it does not show within the time.

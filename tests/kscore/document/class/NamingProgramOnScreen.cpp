@@ -310,9 +310,7 @@ TEST_F(NamingProgramOnScreen, SetupPositionsAddsAPositionNamedInItsPromptAndRena
     ASSERT_TRUE(openPositions());
     const QRect list = windowRect("Positions");
     ASSERT_FALSE(list.isEmpty());
-    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(list.left() + 60) + " " +
-                    std::to_string(list.top() + 20) + " click --repeat 2 --delay 80 1")
-                    .ok);
+    ASSERT_TRUE(doubleClickAt(list.left() + 60, list.top() + 20));
     ASSERT_TRUE(awaitPrompt("Rename Position"));
     ASSERT_TRUE(typeChecked("Balcony Rail"));
     ASSERT_TRUE(endPrompt("Rename Position", "Return"));
@@ -323,9 +321,7 @@ TEST_F(NamingProgramOnScreen, SetupPositionsAddsAPositionNamedInItsPromptAndRena
 
     // The prompt takes a position's name of at most 32 characters: of 42 typed, the first 32 stay.
     ASSERT_TRUE(openPositions());
-    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(list.left() + 60) + " " +
-                    std::to_string(list.top() + 20) + " click --repeat 2 --delay 80 1")
-                    .ok);
+    ASSERT_TRUE(doubleClickAt(list.left() + 60, list.top() + 20));
     ASSERT_TRUE(awaitPrompt("Rename Position"));
     const std::string typed = "Upstage Electric Number Two Over The Apron";
     ASSERT_EQ(typed.size(), 42u);

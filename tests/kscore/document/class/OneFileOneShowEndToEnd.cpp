@@ -327,9 +327,7 @@ TEST_F(OneFileOneShowEndToEnd, ASymbolIsNotWrittenOverAShowOpenedWhileItsEditorW
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
     ASSERT_TRUE(groupListsAType(library, 0));
     const QRect typeLine = kLibraryTypeLine.translated(library.topLeft());
-    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(typeLine.left() + 10) + " " +
-                    std::to_string(typeLine.center().y()) + " click --repeat 2 --delay 80 1")
-                    .ok);
+    ASSERT_TRUE(doubleClickAt(typeLine.left() + 10, typeLine.center().y()));
     const QRect sheet = settled("Edit Light");
     ASSERT_FALSE(sheet.isEmpty()) << ReadFile(bootLog());
     focusWindow("Edit Light");

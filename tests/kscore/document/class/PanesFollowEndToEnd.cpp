@@ -78,9 +78,7 @@ TEST_F(PanesFollowEndToEnd, TheFixtureLibraryAndTheLibraryViewListATypeUnderTheN
     // A double click on the type opens its "Edit Light" sheet; a longer name is typed and OK closes it. The
     // double click is sent once: a second one sent while a loaded program is still making the first one's
     // sheet would open another sheet after the first closes.
-    ASSERT_TRUE(run("xdotool mousemove --sync " + std::to_string(typeLine.left() + 10) + " " +
-                    std::to_string(typeLine.center().y()) + " click --repeat 2 --delay 80 1")
-                    .ok);
+    ASSERT_TRUE(doubleClickAt(typeLine.left() + 10, typeLine.center().y()));
     const QRect sheet = settled("Edit Light");
     ASSERT_FALSE(sheet.isEmpty()) << ReadFile(bootLog());
     focusWindow("Edit Light");

@@ -310,6 +310,13 @@ bool ProgramOnScreen::rightClick(int x, int y)
     return clickWith(3, x, y, {});
 }
 
+bool ProgramOnScreen::doubleClickAt(int x, int y)
+{
+    return run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) +
+               " click --repeat 2 --delay 80 1")
+        .ok;
+}
+
 bool ProgramOnScreen::clickWith(int button, int x, int y, const std::string &modifiers)
 {
     const std::string at =
@@ -642,8 +649,7 @@ bool ProgramOnScreen::enlargeShow()
     {
         if (captionReachesRight())
             return true;
-        run("xdotool mousemove " + std::to_string(geometry["X"] + 60) + " " +
-            std::to_string(geometry["Y"] + kCaptionY) + " click --repeat 2 --delay 80 1");
+        doubleClickAt(geometry["X"] + 60, geometry["Y"] + kCaptionY);
         if (within(10s, captionReachesRight))
             return true;
     }

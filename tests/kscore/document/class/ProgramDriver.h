@@ -147,6 +147,9 @@ protected:
     bool click(int x, int y, const std::string &modifiers = {});
     // The same with the right button.
     bool rightClick(int x, int y);
+    // A double click of the left button at a point of the screen, sent once: a second one sent while a loaded
+    // program is still answering the first would reach whatever window the first opened.
+    static bool doubleClickAt(int x, int y);
     // How many windows the X server shows; an open menu is one more.
     static std::ptrdiff_t visibleWindows();
     // How many visible windows carry exactly that name.
