@@ -152,11 +152,23 @@ AddToCuePallete::~AddToCuePallete() = default;
 
 bool AddToCuePallete::DoIt()
 {
-    return mPalette && mCue && mPalette->Append(mCue.get()) == S_OK;
+    if (!mPalette || !mCue)
+        return false;
+    if (mDoneOnce)
+    {
+        // A redo: only a cue this action's undo took out comes back.
+        if (!mTakenOut)
+            return false;
+        mTakenOut = false;
+        return mPalette->InsertAt(PositionFor(mPalette.get(), mPlace), mCue.get()) == S_OK;
+    }
+    mDoneOnce = mPalette->Append(mCue.get()) == S_OK;
+    return mDoneOnce;
 }
 
 void AddToCuePallete::UndoIt()
 {
+    mTakenOut = false;
     // The latest place of the cue: the one this action appended, when an earlier action added it too.
     DWORD count = 0;
     mPalette->GetCount(&count);
@@ -165,7 +177,12 @@ void AddToCuePallete::UndoIt()
         COMPtr<IUnknown> item;
         if (mPalette->GetItem(i, item.put()) == S_OK && IdentityOf(item.get()).get() == mCue.get())
         {
-            mPalette->Delete(i);
+            const ContainerPlace place = PlaceOf(mPalette.get(), i);
+            COMPtr<IUnknown> taken;
+            if (mPalette->Detach(i, taken.put()) != S_OK)
+                return;
+            mPlace = place;
+            mTakenOut = true;
             return;
         }
     }

@@ -12,6 +12,7 @@
 #include "kscore/model/SceneData.h"
 #include "platform/com/COMPtr.h"
 #include "zaf/client/ActionBase.h"
+#include "zaf/client/ContainerPlace.h"
 #include "zaf/interfaces/IContainer.h"
 
 #include <vector>
@@ -78,7 +79,8 @@ private:
 };
 
 // "Add cue to cue pallete": the cue joins the end of the palette; undo takes out that cue, wherever the
-// palette's later edits have left it.
+// palette's later edits (a Delete in the palette's window among them) have left it, and nothing when it has
+// gone; redo puts it back where it stood when it was undone, and nothing when the undo found it gone.
 class AddToCuePallete final : public ActionBase
 {
 public:
@@ -92,6 +94,9 @@ protected:
 private:
     COMPtr<IContainer> mPalette;
     COMPtr<IUnknown> mCue;
+    bool mDoneOnce = false;
+    bool mTakenOut = false;
+    ContainerPlace mPlace;
 };
 
 // "Change fixture type": the fixture takes the new type; undo gives it the type it had when the action

@@ -26,29 +26,37 @@ EngineContainerAddItemAction::~EngineContainerAddItemAction() = default;
 
 bool EngineContainerAddItemAction::DoIt()
 {
-    mAdded = mContainer && mItem && SUCCEEDED(mContainer->Append(mItem.get()));
+    if (!mContainer || !mItem)
+        return false;
+    if (mDoneOnce)
+    {
+        // A redo: only an item this action's undo took out comes back, and only once.
+        if (!mTakenOut || PositionOfObject(mContainer.get(), mItem.get()) >= 0)
+            return false;
+        mTakenOut = false;
+        mAdded = SUCCEEDED(mContainer->InsertAt(PositionFor(mContainer.get(), mPlace), mItem.get()));
+        return mAdded;
+    }
+    mAdded = SUCCEEDED(mContainer->Append(mItem.get()));
+    mDoneOnce = mAdded;
     return mAdded;
 }
 
 void EngineContainerAddItemAction::UndoIt()
 {
+    mTakenOut = false;
     if (!mAdded)
         return;
     mAdded = false;
-    DWORD count = 0;
-    if (FAILED(mContainer->GetCount(&count)) || count == 0)
+    const LONG position = PositionOfObject(mContainer.get(), mItem.get());
+    if (position < 0)
         return;
-    COMPtr<IUnknown> last;
-    DWORD position = count - 1;
-    if (FAILED(mContainer->GetItem(position, last.put())) || last.get() != mItem.get())
-    {
-        LONG found = -1;
-        if (FAILED(mContainer->IndexOf(mItem.get(), &found)) || found < 0)
-            return;
-        position = static_cast<DWORD>(found);
-    }
+    const ContainerPlace place = PlaceOf(mContainer.get(), static_cast<DWORD>(position));
     COMPtr<IUnknown> taken;
-    mContainer->Detach(position, taken.put());
+    if (FAILED(mContainer->Detach(static_cast<DWORD>(position), taken.put())))
+        return;
+    mPlace = place;
+    mTakenOut = true;
 }
 
 // ---- Removing ----
@@ -64,24 +72,37 @@ EngineContainerRemoveItemAction::~EngineContainerRemoveItemAction() = default;
 
 bool EngineContainerRemoveItemAction::DoIt()
 {
-    mRemoved.reset();
+    if (!mContainer || mTakenOut)
+        return false;
+    DWORD position = mPosition;
+    if (mRemoved)
+    {
+        // A redo takes out the object the first do took, wherever it stands now.
+        const LONG found = PositionOfObject(mContainer.get(), mRemoved.get());
+        if (found < 0)
+            return false;
+        position = static_cast<DWORD>(found);
+    }
     // An empty position holds nothing to remove or put back: it stays.
     COMPtr<IUnknown> there;
-    if (!mContainer || FAILED(mContainer->GetItem(mPosition, there.put())) || !there)
+    if (FAILED(mContainer->GetItem(position, there.put())) || !there)
         return false;
+    const ContainerPlace place = PlaceOf(mContainer.get(), position);
     // One call takes out and hands over, so a refused removal leaves nothing kept.
-    if (FAILED(mContainer->Detach(mPosition, mRemoved.put())))
-    {
-        mRemoved.reset();
+    COMPtr<IUnknown> taken;
+    if (FAILED(mContainer->Detach(position, taken.put())) || !taken)
         return false;
-    }
+    if (!mRemoved)
+        mRemoved = taken;
+    mTakenOut = true;
+    mPlace = place;
     return true;
 }
 
 void EngineContainerRemoveItemAction::UndoIt()
 {
-    if (!mRemoved)
+    if (!mTakenOut)
         return;
-    if (SUCCEEDED(mContainer->InsertAt(static_cast<LONG>(mPosition), mRemoved.get())))
-        mRemoved.reset();
+    if (SUCCEEDED(mContainer->InsertAt(PositionFor(mContainer.get(), mPlace), mRemoved.get())))
+        mTakenOut = false;
 }

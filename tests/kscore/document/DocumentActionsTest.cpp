@@ -71,8 +71,18 @@ TEST_F(DocumentActionsTest, UndoOfAPaletteAddTakesOutItsOwnCueWhereverItStands)
     EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, laterCue}));
 
     ASSERT_EQ(Do(add.get()), S_OK) << "redo";
-    EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, laterCue, addedCue}));
+    EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, addedCue, laterCue}))
+        << "back where it stood when undone";
     Undo(add.get());
+    EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, laterCue}));
+
+    // Deleted at once from the palette's window after a redo: the undo finds it gone and takes out no
+    // other entry, and the redo does not bring back what the user deleted.
+    ASSERT_EQ(Do(add.get()), S_OK) << "redo";
+    ASSERT_EQ(palette->Delete(1), S_OK);
+    Undo(add.get());
+    EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, laterCue}));
+    EXPECT_EQ(Do(add.get()), S_FALSE) << "redo";
     EXPECT_EQ(ItemsOf(palette.get()), (std::vector<IUnknown *>{keptCue, laterCue}));
 }
 

@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -263,6 +265,89 @@ TEST_F(EngineContainerActionsTest, AFailingContainerCallIsReportedAndItsUndoChan
         EXPECT_EQ(Count(c.container), before);
         EXPECT_EQ(At(c.container, 0).get(), first.get());
         EXPECT_EQ(At(c.container, before - 1).get(), last.get());
+    }
+}
+
+// The container changed directly between doing, undoing and redoing (a profile deleted or appended
+// without the history): the add and the remove find their own object again, never take another in its
+// place, put it back among the neighbours it had, and leave an object gone by another road gone. Each case
+// starts from the profiles p0, p1, p2; "x" is the added profile; a step is "undo", "redo", or a direct
+// change: "delete N", "append y".
+TEST_F(EngineContainerActionsTest, DirectChangesBetweenDoUndoAndRedoLeaveOtherObjectsAlone)
+{
+    using Names = std::vector<std::string>;
+    struct Case
+    {
+        const char *name;
+        bool add; // else the remove of position 1
+        Names done;
+        std::vector<std::pair<std::string, Names>> steps;
+    };
+    const Case cases[] = {
+        {"add, the added profile deleted directly",
+         true,
+         {"p0", "p1", "p2", "x"},
+         {{"delete 3", {"p0", "p1", "p2"}}, {"undo", {"p0", "p1", "p2"}}, {"redo", {"p0", "p1", "p2"}}}},
+        {"add, another appended and the first deleted",
+         true,
+         {"p0", "p1", "p2", "x"},
+         {{"append y", {"p0", "p1", "p2", "x", "y"}},
+          {"delete 0", {"p1", "p2", "x", "y"}},
+          {"undo", {"p1", "p2", "y"}},
+          {"redo", {"p1", "p2", "x", "y"}}}},
+        {"remove, the profile before it deleted directly",
+         false,
+         {"p0", "p2"},
+         {{"delete 0", {"p2"}}, {"undo", {"p1", "p2"}}, {"redo", {"p2"}}, {"undo", {"p1", "p2"}}}},
+        {"remove, the profile deleted directly once back",
+         false,
+         {"p0", "p2"},
+         {{"undo", {"p0", "p1", "p2"}},
+          {"delete 1", {"p0", "p2"}},
+          {"redo", {"p0", "p2"}},
+          {"undo", {"p0", "p2"}}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IContainer *profiles = Of(EngineContainers::kProfiles);
+        ASSERT_EQ(profiles->Clear(), S_OK);
+        std::vector<std::pair<COMPtr<IUnknown>, std::string>> named;
+        for (const char *name : {"p0", "p1", "p2", "x", "y"})
+            named.emplace_back(kProfile(engine), name);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(profiles->Append(named[i].first.get()), S_OK);
+        const auto names = [&] {
+            Names found;
+            for (DWORD i = 0; i < Count(EngineContainers::kProfiles); ++i)
+            {
+                const COMPtr<IUnknown> item = At(EngineContainers::kProfiles, i);
+                std::string label = "?";
+                for (const auto &[object, name] : named)
+                    if (object.get() == item.get())
+                        label = name;
+                found.push_back(label);
+            }
+            return found;
+        };
+        COMPtr<IAction> action(c.add
+                                   ? static_cast<IAction *>(new EngineContainerAddItemAction(
+                                         ORX::String("Add"), profiles, named[3].first.get()))
+                                   : new EngineContainerRemoveItemAction(ORX::String("Delete"), profiles, 1));
+        ASSERT_EQ(Do(action.get()), S_OK);
+        ASSERT_EQ(names(), c.done);
+        for (const auto &[change, after] : c.steps)
+        {
+            if (change == "undo")
+                Undo(action.get());
+            else if (change == "redo")
+                Do(action.get());
+            else if (change == "append y")
+                profiles->Append(named[4].first.get());
+            else if (change.rfind("delete ", 0) == 0)
+                profiles->Delete(static_cast<DWORD>(std::stoul(change.substr(7))));
+            EXPECT_EQ(names(), after) << "after " << change;
+        }
     }
 }
 

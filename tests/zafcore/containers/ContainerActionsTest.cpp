@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 using namespace containers_test;
 using Names = std::vector<std::string>;
@@ -139,4 +144,134 @@ TEST_F(ContainerActionsTest, ActionsCarryTheirNamesAndKeepTheirContainer)
         EXPECT_EQ(sub, nullptr) << c.name;
     }
     EXPECT_EQ(CountOf(container.get()), 4u) << "each action holds the container";
+}
+
+// The container changed directly (not through the history) between doing, undoing and redoing: each
+// action finds its object again wherever it stands, never takes another in its place, puts its object back
+// among the neighbours it had, and leaves an object that has gone by another road gone. Each case starts
+// from a, b, c; a step is "undo", "redo", or a direct change: "delete N", "swap N M", "insert y N".
+TEST_F(ContainerActionsTest, DirectChangesBetweenDoUndoAndRedoLeaveOtherObjectsAlone)
+{
+    struct Step
+    {
+        std::string change;
+        Names after;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<IAction *(IContainer *, IUnknown *x)> make;
+        Names done;
+        std::vector<Step> steps;
+    };
+    ORX::String name("Edit");
+    const auto insertAt = [&](LONG position) {
+        return [&name, position](IContainer *c, IUnknown *x) {
+            return c->CreateInsertAction(&name, position, x);
+        };
+    };
+    const auto removeAt = [&](DWORD position) {
+        return
+            [&name, position](IContainer *c, IUnknown *) { return c->CreateRemoveAction(&name, position); };
+    };
+    const auto reverse = [&](IContainer *c, IUnknown *) {
+        std::vector<COMPtr<IUnknown>> shown(3);
+        for (DWORD i = 0; i < 3; ++i)
+            c->GetItem(2 - i, shown[i].put());
+        IUnknown *order[] = {shown[0].get(), shown[1].get(), shown[2].get()};
+        return c->CreateOrganizeAction(&name, 3, order);
+    };
+    const Case cases[] = {
+        {"insert, the new object deleted directly",
+         insertAt(1),
+         {"a", "x", "b", "c"},
+         {{"delete 1", {"a", "b", "c"}}, {"undo", {"a", "b", "c"}}, {"redo", {"a", "b", "c"}}}},
+        {"insert, an object before it deleted directly",
+         insertAt(1),
+         {"a", "x", "b", "c"},
+         {{"delete 0", {"x", "b", "c"}}, {"undo", {"b", "c"}}, {"redo", {"x", "b", "c"}}}},
+        {"insert, moved down directly, an object deleted while undone",
+         insertAt(1),
+         {"a", "x", "b", "c"},
+         {{"swap 1 2", {"a", "b", "x", "c"}},
+          {"undo", {"a", "b", "c"}},
+          {"delete 0", {"b", "c"}},
+          {"redo", {"b", "x", "c"}}}},
+        {"insert at the end, an object inserted before it directly",
+         insertAt(-1),
+         {"a", "b", "c", "x"},
+         {{"insert y 0", {"y", "a", "b", "c", "x"}},
+          {"undo", {"y", "a", "b", "c"}},
+          {"redo", {"y", "a", "b", "c", "x"}}}},
+        {"insert, undone twice over a direct delete",
+         insertAt(2),
+         {"a", "b", "x", "c"},
+         {{"undo", {"a", "b", "c"}},
+          {"redo", {"a", "b", "x", "c"}},
+          {"delete 2", {"a", "b", "c"}},
+          {"undo", {"a", "b", "c"}},
+          {"redo", {"a", "b", "c"}}}},
+        {"remove, an object before it deleted directly",
+         removeAt(1),
+         {"a", "c"},
+         {{"delete 0", {"c"}}, {"undo", {"b", "c"}}, {"redo", {"c"}}}},
+        {"remove, an object inserted before it and moves while undone",
+         removeAt(1),
+         {"a", "c"},
+         {{"insert y 0", {"y", "a", "c"}},
+          {"undo", {"y", "a", "b", "c"}},
+          {"swap 0 3", {"c", "a", "b", "y"}},
+          {"redo", {"c", "a", "y"}},
+          {"undo", {"c", "a", "b", "y"}}}},
+        {"remove, the object deleted directly once back",
+         removeAt(1),
+         {"a", "c"},
+         {{"undo", {"a", "b", "c"}}, {"delete 1", {"a", "c"}}, {"redo", {"a", "c"}}, {"undo", {"a", "c"}}}},
+        {"reorder, an object deleted directly",
+         reverse,
+         {"c", "b", "a"},
+         {{"delete 1", {"c", "a"}}, {"undo", {"a", "c"}}, {"redo", {"c", "a"}}}},
+        {"reorder, an object inserted directly",
+         reverse,
+         {"c", "b", "a"},
+         {{"insert y 1", {"c", "y", "b", "a"}},
+          {"undo", {"a", "y", "b", "c"}},
+          {"redo", {"c", "y", "b", "a"}}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        COMPtr<IContainer> fresh = NewMasterContainer();
+        std::vector<COMPtr<NamedItem>> kept;
+        for (const char *item : {"a", "b", "c"})
+        {
+            kept.push_back(MakeItem(item));
+            fresh->Append(Identity(kept.back().get()));
+        }
+        const COMPtr<NamedItem> x = MakeItem("x"), y = MakeItem("y");
+        COMPtr<IUndoHistory> edits(new ZAFExecutor);
+        edits->Execute(c.make(fresh.get(), Identity(x.get())));
+        ASSERT_EQ(edits->CanUndo(), S_OK) << "done and recorded";
+        ASSERT_EQ(NamesIn(fresh.get()), c.done);
+        for (const Step &step : c.steps)
+        {
+            std::istringstream words(step.change);
+            std::string verb;
+            words >> verb;
+            DWORD first = 0, second = 0;
+            if (verb == "undo")
+                edits->Undo();
+            else if (verb == "redo")
+                edits->Redo();
+            else if (verb == "delete" && words >> first)
+                fresh->Delete(first);
+            else if (verb == "swap" && words >> first >> second)
+                fresh->Swap(first, second);
+            else if (std::string object; verb == "insert" && words >> object >> first)
+                fresh->InsertAt(static_cast<LONG>(first), Identity(y.get()));
+            else
+                FAIL() << "no such step: " << step.change;
+            EXPECT_EQ(NamesIn(fresh.get()), step.after) << "after " << step.change;
+        }
+    }
 }

@@ -3,8 +3,10 @@
 // list's row menu): the pane shows what the tree selects in its place, so a level typed there reaches that
 // cue and never the one gone, and Redo still brings the cue back whole; the Preview tab's preview follows its
 // cue list the same way. A sequence whose adding Ctrl+Z undoes takes its Sequence Properties window along,
-// and the window is out of sight while another show is in front. What each step leaves is read from the show
-// file that File, Save writes. Pictures: build/artifacts/removed-objects-*.png.
+// and the window is out of sight while another show is in front. The undo of a sequence step's adding takes
+// out that step, not the one at its old place, after Delete Step or the Up button changed the steps at once.
+// What each step leaves is read from the show file that File, Save writes. Pictures:
+// build/artifacts/removed-objects-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -13,10 +15,12 @@
 #include "kscore/engine/ICueInformation.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/ISequence.h"
+#include "kscore/engine/LightingEngine.h"
 #include "kscore/model/ISceneCue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -48,6 +52,10 @@ protected:
     static constexpr QPoint kPreviewTile{143, 359};
     static constexpr QPoint kFirstCueRow{130, 94};
     static constexpr int kCueRowStep = 19;
+    // The sequence view's Up button and its steps grid: the first step's row label, and the rows' step.
+    static constexpr QPoint kUpButton{274, 75};
+    static constexpr QPoint kFirstStepRow{300, 117};
+    static constexpr int kStepRowStep = 19;
     // From one channel's tile to the next one's.
     static constexpr int kTileStep = 40;
     // The explorer's folders from the top.
@@ -134,6 +142,72 @@ protected:
             }
         });
         return names;
+    }
+
+    // A show whose only effect is the sequence "Chase" of the steps (each with a look of its own: the
+    // dimmer of its place at the level).
+    void writeSequence(const std::string &path, const std::vector<std::pair<std::string, BYTE>> &steps)
+    {
+        writeShow(path, kDimmers, true, {}, [&](KestraneDocument &show) {
+            LightingEngine &engine = *show.GetLightingEngine();
+            COMPtr<ISequence> chase = engine.Containers().NewSequence(ORX::String("Chase"));
+            ASSERT_TRUE(chase);
+            for (DWORD k = 0; k < steps.size(); ++k)
+            {
+                COMPtr<IScene> look = engine.Edits().NewScene();
+                look->SetLevelByIndex(k, steps[k].second);
+                ASSERT_EQ(chase->AddStep(-1, ORX::String(steps[k].first.c_str()), 100, 500, 500,
+                                         QueryAs<ILightSource>(look.get()).get()),
+                          S_OK);
+            }
+            engine.Containers().Append(EngineContainers::kEffects, chase.get());
+        });
+    }
+    // The steps of the show file's first effect: each step's name and the highest level of its look.
+    std::vector<std::pair<std::string, int>> stepsIn(const std::string &path)
+    {
+        std::vector<std::pair<std::string, int>> found;
+        readShow(path, [&](KestraneDocument &show) {
+            COMPtr<ISequence> sequence;
+            show.GetEffects()->GetItemAs(0, ISequence::iid, sequence.putVoid());
+            COMPtr<IContainer> steps;
+            if (!sequence || FAILED(sequence->GetSteps(steps.put())) || !steps)
+                return;
+            DWORD count = 0;
+            steps->GetCount(&count);
+            for (DWORD i = 0; i < count; ++i)
+            {
+                COMPtr<ISequenceStep> step;
+                steps->GetItemAs(i, ISequenceStep::iid, step.putVoid());
+                ORX::String name;
+                if (step)
+                    step->GetName(&name);
+                COMPtr<IScene> look = QueryAs<IScene>(step ? step->GetLightSource() : nullptr);
+                int highest = 0;
+                for (DWORD k = 0; look && k < kDimmers; ++k)
+                {
+                    BYTE level = 0;
+                    look->GetLevelByIndex(k, &level);
+                    highest = std::max<int>(highest, level);
+                }
+                found.emplace_back(name.narrow(), highest);
+            }
+        });
+        return found;
+    }
+    // File, Save (Ctrl+S) and the steps the file then holds; none when the file was not written.
+    std::vector<std::pair<std::string, int>> stepsFrom(const std::string &path)
+    {
+        return saveFront(path) ? stepsIn(path) : std::vector<std::pair<std::string, int>>{};
+    }
+    // The steps grid's row (from 0) chosen in its row menu by its key: "i" Insert Step, "d" Delete Step.
+    bool stepMenu(int row, const std::string &entry)
+    {
+        const QPoint place = kFirstStepRow + QPoint(70, row * kStepRowStep);
+        windowsBeforeMenu = visibleWindows();
+        return rightClick(place.x(), place.y()) &&
+               within(10s, [&] { return visibleWindows() > windowsBeforeMenu; }) &&
+               chooseUntilMenusGone(entry);
     }
 
     // The Explorer tab shown, its tree given the keyboard.
@@ -284,5 +358,43 @@ TEST_F(RemovedObjectsEndToEnd, ASequenceWhoseAddingIsUndoneTakesItsPropertiesWin
     EXPECT_FALSE(windowShows("Sequence Properties", 1));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+}
+// A sequence's steps Untitled, Mid, Untitled in the Explorer tab's pane. Insert Step on step 2 puts a new
+// step before Mid, Delete Step on that new step takes it out at once, and Edit, Undo of "Add Sequence Step"
+// then finds its step gone and leaves Mid, its look and the others alone. A new step inserted before the
+// last and moved up once with the Up button is the one its undo takes out, and Redo puts it back there.
+TEST_F(RemovedObjectsEndToEnd, UndoingAStepsAddingAfterDirectChangesTakesOutThatStepOnly)
+{
+    using Steps = std::vector<std::pair<std::string, int>>;
+    const std::string path = shows.file("steps.ksshow");
+    writeSequence(path, {{"Untitled", 51}, {"Mid", 153}, {"Untitled", 204}});
+    const Steps original{{"Untitled", 51}, {"Mid", 153}, {"Untitled", 204}};
+    ASSERT_EQ(stepsIn(path), original);
+    start({path});
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(openExplorer());
+    ASSERT_TRUE(selectNode(kEffectsFolder, 0));
+    picture("removed-objects-steps");
+
+    ASSERT_TRUE(stepMenu(1, "i"));
+    ASSERT_TRUE(stepMenu(1, "d"));
+    picture("removed-objects-step-deleted");
+    ASSERT_TRUE(clickMenu(kEditTitle));
+    ASSERT_TRUE(chooseUntilMenusGone("u"));
+    picture("removed-objects-step-undone");
+    EXPECT_EQ(stepsFrom(path), original) << "the undo took out a step it had not added";
+
+    // A new step before the last (row 3), its row selected and moved up once: Untitled, Mid, new, Untitled
+    // becomes Untitled, new, Mid, Untitled. Undo takes out the new step; Redo puts it back where it stood.
+    ASSERT_TRUE(stepMenu(2, "i"));
+    const QPoint newRow = kFirstStepRow + QPoint(0, 2 * kStepRowStep);
+    ASSERT_TRUE(click(newRow.x(), newRow.y()));
+    ASSERT_TRUE(click(kUpButton.x(), kUpButton.y()));
+    picture("removed-objects-step-moved");
+    ASSERT_TRUE(frameKey("ctrl+z"));
+    ASSERT_TRUE(frameKey("ctrl+shift+z"));
+    EXPECT_EQ(stepsFrom(path), (Steps{{"Untitled", 51}, {"Untitled", 0}, {"Mid", 153}, {"Untitled", 204}}))
+        << "Undo and Redo did not act on the step added";
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
 }
 } // namespace removed_objects
