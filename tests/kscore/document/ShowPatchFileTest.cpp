@@ -284,6 +284,21 @@ TEST_F(ShowPatchFileTest, EveryPatchShapeOpensAgainAsItWasSavedAndSavesTheSameSt
              Share(show, {3, 2});
          },
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a channel shared by lights of two types, as a show of an earlier version may hold",
+         [&](KestraneDocument &show) {
+             Add(show, mover.get(), 1);
+             Add(show, dimmer.get(), 1);
+             SoftPatch(show, {0, 9});
+             // The show's Share now refuses such a channel; it is made by hand, as the earlier version did.
+             const std::vector<COMPtr<IFixtureComp>> lights = Lights(show);
+             LightingEngine *engine = show.GetLightingEngine();
+             ChannelMap &map = engine->Channels();
+             const DWORD target = map.GetCompartmentChannelId(lights[0].get());
+             map.Unpatch(lights[1].get(), true);
+             ASSERT_TRUE(map.PatchToChannel(lights[1].get(), target));
+             engine->Edits().RebuildChannelLayout();
+         },
+         {0, 9}},
         {"a share split again",
          [&](KestraneDocument &show) {
              Add(show, dimmer.get(), 3);
