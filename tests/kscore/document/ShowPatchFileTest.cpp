@@ -2,8 +2,9 @@
 // two and five lights sharing a channel (as the Patch view's "Share", the plan's "Patch Channels" and the
 // fixture palette make them), a light of several compartments over several channels, lights without
 // dimmers, dimmers patched across the channels, a profile on a shared channel, movers sharing a channel and
-// a share split again. The reopened show has the same lights, channels, dimmers and profiles, puts the same
-// bytes out, and saves the very same streams again.
+// a share split again; and a channel shared by lights of two types, which no user can make any more but an
+// earlier show file may hold. The reopened show has the same lights, channels, dimmers and profiles, puts the
+// same bytes out, and saves the very same streams again.
 
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
