@@ -9,6 +9,7 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/NamePattern.h"
 #include "kscore/model/CompartmentList.h"
+#include "kscore/model/CompartmentPatchActions.h"
 #include "kscore/model/FixtureEditActions.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
@@ -120,6 +121,13 @@ HRESULT KestraneDocument::runPatchEdit(ProtectedEdit edit, IContainer *compartme
         switch (edit)
         {
         case ProtectedEdit::PatchFixtures:
+            // The action refuses a share of lights of more than one type; the user is told why here, where
+            // every window, menu and command that shares a channel comes through.
+            if (const ORX::String why = PatchFixturesAction::Refusal(list); !why.empty())
+            {
+                showNotice(why);
+                return S_FALSE;
+            }
             action = edits.CreatePatchFixturesAction(list);
             break;
         case ProtectedEdit::UnpatchFixtures:

@@ -1,5 +1,7 @@
 #include "kscore/model/CompartmentPatchActions.h"
 
+#include "kscore/model/IFixtureClass.h"
+
 // ---- Patch rows ----
 
 CompartmentPatchRecord CompartmentPatchRecord::ReadFrom(IFixtureComp *compartment)
@@ -75,9 +77,35 @@ PatchFixturesAction::PatchFixturesAction(IEditEngine *engine,
 
 PatchFixturesAction::~PatchFixturesAction() = default;
 
+ORX::String PatchFixturesAction::Refusal(const InterfaceArray<IFixtureComp> &compartments)
+{
+    if (compartments.GetSize() == 0)
+        return {};
+    const auto typeOf = [](IFixtureComp *compartment) {
+        COMPtr<IFixtureClass> type;
+        if (compartment)
+            compartment->GetFixtureClass(type.put());
+        return type;
+    };
+    const COMPtr<IFixtureClass> leading = typeOf(compartments[0]);
+    for (DWORD i = 1; i < compartments.GetSize(); ++i)
+    {
+        if (typeOf(compartments[i]).get() == leading.get())
+            continue;
+        ORX::String name;
+        if (leading)
+            leading->GetName(&name);
+        return "These lights cannot share a channel: a channel controls lights of one fixture type only, and "
+               "not "
+               "every light chosen is a \"" +
+               name + "\" like the first.";
+    }
+    return {};
+}
+
 bool PatchFixturesAction::DoIt()
 {
-    if (mCompartments.GetSize() == 0)
+    if (mCompartments.GetSize() == 0 || !Refusal(mCompartments).empty())
         return false;
     RefreshLockGuard refresh(mEngine);
     ChannelMap *map = mEngine->GetChannelMap();

@@ -48,11 +48,17 @@ private:
 };
 
 // "Patch Fixtures": puts every listed compartment on the channel of the first (the leader), so they are
-// controlled together. False, nothing done, for an empty list.
+// controlled together. False, nothing done, for an empty list, and for a list whose compartments are not all
+// of the leader's fixture type: a channel lays out its values by the leader's type, so a light of another
+// type on it would be sent the leader's attributes at its own addresses (and its own could not be set).
 class PatchFixturesAction final : public ActionBase
 {
 public:
     PatchFixturesAction(IEditEngine *engine, const InterfaceArray<IFixtureComp> &compartments);
+
+    // Why these compartments cannot share a channel, for the user; empty when they can (or when the list is
+    // empty, which the action refuses without a word).
+    static ORX::String Refusal(const InterfaceArray<IFixtureComp> &compartments);
 
 protected:
     ~PatchFixturesAction() override;

@@ -4,12 +4,14 @@
 #include "kscore/document/KeepFixtureLibrary.h"
 #include "kscore/engine/OperatorWindows.h"
 #include "kscore/lib/adjust/AdjusterSite.h"
+#include "kscore/lib/naming/NameRules.h"
 #include "kscore/lib/util/ProductFolders.h"
 #include "kscore/model/FixtureClass.h"
 #include "latticor/CellData.h"
 #include "latticor/GridCellClasses.h"
 #include "latticor/GridPane.h"
 #include "platform/owl/DragDrop.h"
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/client/EventTable.h"
@@ -266,6 +268,13 @@ void LightLibraryGrid::RunCommand(UINT command, int column, int row)
     if (openers->textPrompt(GetHandle(), ORX::String("Fill Down"), ORX::String("Text:"), text, 30, 30) !=
         IDOK)
         return;
+    // A type's name follows one rule whichever window gives it, the type editor's: a name that shows nothing
+    // could not be told from no name in the library, the patch and the plan's lists.
+    if (column == asColumn(kFixture) && !HasVisibleCharacter(text))
+    {
+        ::MessageBox(GetHandle(), ORX::String(kNameWithoutVisibleCharacters), ORX::String("Kestrane"), MB_OK);
+        return;
+    }
     FillDown(column, row, text);
     KeepFixtureLibrary(mShow.get());
 }

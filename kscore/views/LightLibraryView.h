@@ -2,11 +2,11 @@
 // The "Fixture Library" view: the fixture types of the show's library, one row per type sorted by name,
 // one column per property. Manufacturer, category, weight and the pan and tilt ranges are edited in place;
 // the picture and the plan symbol are chosen with a file dialog from the cell's button; a text can be
-// filled down the selected rows; a type is dragged out of its row (onto the Fixtures view's grid). Every
-// change in the grid goes through the type's adjusters as one undoable step of the show, and the rows in
-// view are painted again after every step the show's history runs, undoes or redoes. A type added, removed or
-// changed in any other window shows at once, in its place in the order: the library's container tells its
-// sorted view of it. The row's menu opens the
+// filled down the selected rows (never a name that shows nothing: the type editor's rule and words); a type
+// is dragged out of its row (onto the Fixtures view's grid). Every change in the grid goes through the type's
+// adjusters as one undoable step of the show, and the rows in view are painted again after every step the
+// show's history runs, undoes or redoes. A type added, removed or changed in any other window shows at once,
+// in its place in the order: the library's container tells its sorted view of it. The row's menu opens the
 // fixture-type editor on the row's type, through the show's openers. The types are the user's library: every
 // change made here (an edit, its undo or redo, a picture or symbol chosen, the editor's) is written to the
 // library's file at once. GUI thread only.

@@ -592,6 +592,65 @@ TEST_F(RiggedShowTest, EachEditIsOneStepWhoseUndoPutsTheShowBackAsItWas)
     }
 }
 
+// A channel is shared only by lights of one type: the show's PatchFixtures, which every Share road calls,
+// refuses a list of two types with a box that says so (whichever type leads) and changes nothing, keeping no
+// step; the two compartments of one Bar, of one type, still share.
+TEST_F(RiggedShowTest, ASharedChannelOfLightsOfTwoTypesIsRefusedWithAMessageAndNothingChanges)
+{
+    single->Name().SetText(ORX::String("Spot"), DWORD{0});
+    twin->Name().SetText(ORX::String("Bar"), DWORD{0});
+    struct Case
+    {
+        const char *name;
+        std::vector<DWORD> list;
+        const char *leader; // null: the share is taken
+    };
+    const Case cases[] = {
+        {"a Spot leading a Bar's compartment", {0, 3}, "Spot"},
+        {"a Bar's compartment leading two Spots", {4, 0, 1}, "Bar"},
+        {"two Spots and a Bar's compartment last", {2, 1, 3}, "Spot"},
+        {"the two compartments of the Bar", {3, 4}, nullptr},
+    };
+    const std::string rigged = State();
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        COMPtr<IContainer> list;
+        CreateContainer(list.put());
+        for (DWORD k : c.list)
+            list->Append(compartments[k].get());
+        ScriptedModalResponder responder;
+        if (c.leader)
+            responder.AnswerMessageBox(IDOK);
+        HRESULT result = E_FAIL;
+        {
+            ScopedModalResponder scoped(responder);
+            result = show->PatchFixtures(list.get());
+        }
+        EXPECT_TRUE(responder.Finished());
+        if (!c.leader)
+        {
+            EXPECT_EQ(result, S_OK);
+            EXPECT_TRUE(responder.MessageBoxes().empty());
+            EXPECT_EQ(ChannelOf(4), ChannelOf(3));
+            EXPECT_EQ(history->CanUndo(), S_OK);
+            ASSERT_EQ(history->Undo(), S_OK);
+            history->Clear();
+            EXPECT_EQ(State(), rigged) << "undone";
+            continue;
+        }
+        EXPECT_EQ(result, S_FALSE);
+        ASSERT_EQ(responder.MessageBoxes().size(), 1u);
+        EXPECT_EQ(responder.MessageBoxes()[0].text.narrow(),
+                  std::string("These lights cannot share a channel: a channel controls lights of one fixture "
+                              "type only, and not every light chosen is a \"") +
+                      c.leader + "\" like the first.");
+        EXPECT_EQ(responder.MessageBoxes()[0].caption.narrow(), "Kestrane");
+        EXPECT_EQ(State(), rigged) << "nothing changed";
+        EXPECT_EQ(history->CanUndo(), S_FALSE) << "a step was kept";
+    }
+}
+
 TEST_F(RiggedShowTest, RenumberingFollowsThePlanInTheDirectionAsked)
 {
     // The plan: Spot 1 at (3, 0.5), Spot 2 at (1, 2), Spot 3 at (2, 1).

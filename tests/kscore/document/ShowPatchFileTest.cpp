@@ -2,8 +2,9 @@
 // two and five lights sharing a channel (as the Patch view's "Share", the plan's "Patch Channels" and the
 // fixture palette make them), a light of several compartments over several channels, lights without
 // dimmers, dimmers patched across the channels, a profile on a shared channel, movers sharing a channel and
-// a share split again. The reopened show has the same lights, channels, dimmers and profiles, puts the same
-// bytes out, and saves the very same streams again.
+// a share split again; and a channel shared by lights of two types, which no user can make any more but an
+// earlier show file may hold. The reopened show has the same lights, channels, dimmers and profiles, puts the
+// same bytes out, and saves the very same streams again.
 
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
@@ -284,6 +285,21 @@ TEST_F(ShowPatchFileTest, EveryPatchShapeOpensAgainAsItWasSavedAndSavesTheSameSt
              Share(show, {3, 2});
          },
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a channel shared by lights of two types, as a show of an earlier version may hold",
+         [&](KestraneDocument &show) {
+             Add(show, mover.get(), 1);
+             Add(show, dimmer.get(), 1);
+             SoftPatch(show, {0, 9});
+             // The show's Share now refuses such a channel; it is made by hand, as the earlier version did.
+             const std::vector<COMPtr<IFixtureComp>> lights = Lights(show);
+             LightingEngine *engine = show.GetLightingEngine();
+             ChannelMap &map = engine->Channels();
+             const DWORD target = map.GetCompartmentChannelId(lights[0].get());
+             map.Unpatch(lights[1].get(), true);
+             ASSERT_TRUE(map.PatchToChannel(lights[1].get(), target));
+             engine->Edits().RebuildChannelLayout();
+         },
+         {0, 9}},
         {"a share split again",
          [&](KestraneDocument &show) {
              Add(show, dimmer.get(), 3);

@@ -4,6 +4,7 @@
 #include "kscore/model/CompartmentPatchActions.h"
 
 #include "kscore/model/CompartmentList.h"
+#include "kscore/model/FixtureClass.h"
 #include "kscore/model/PatchDimmersAction.h"
 #include "tests/kscore/model/FakeEditEngine.h"
 #include "tests/kscore/model/ModelTestSupport.h"
@@ -15,13 +16,15 @@ namespace {
 class CompartmentPatchActionsTest : public ModelTest
 {
 protected:
-    // Single-compartment fixtures placed on the channel indices, their compartments in order.
-    std::vector<IFixtureComp *> PlaceOn(const std::vector<DWORD> &indices)
+    // Single-compartment fixtures of the type (the test's one dimmer type when none is given) placed on the
+    // channel indices, their compartments in order.
+    std::vector<IFixtureComp *> PlaceOn(const std::vector<DWORD> &indices, FixtureClass *type = nullptr)
     {
         std::vector<IFixtureComp *> placed;
         for (DWORD index : indices)
         {
-            made.push_back(engine.NewFixture(1));
+            made.emplace_back();
+            (type ? type : dimmer.get())->CreateFixture(nullptr, made.back().put());
             engine.Place(made.back().get(), index);
             placed.push_back(CompartmentsOf(made.back().get())[0].get());
         }
@@ -49,6 +52,7 @@ protected:
     }
 
     FakeEditEngine engine;
+    COMPtr<FixtureClass> dimmer{new FixtureClass(0, 1)};
     std::vector<COMPtr<IFixture>> made;
 };
 
@@ -71,6 +75,59 @@ TEST_F(CompartmentPatchActionsTest, PatchingPutsEveryCompartmentOnTheLeadersChan
 
     COMPtr<IAction> none(new PatchFixturesAction(&engine, InterfaceArray<IFixtureComp>()));
     EXPECT_EQ(Do(none.get()), S_FALSE);
+}
+
+// A channel lays out its values by its first light's type: lights of another type are never put on it. The
+// refused share changes no channel and is not kept (the history keeps an action only when it did something);
+// lights of the leader's type beside them still share.
+TEST_F(CompartmentPatchActionsTest, PatchingRefusesCompartmentsNotOfTheLeadersTypeAndChangesNothing)
+{
+    COMPtr<FixtureClass> wash(new FixtureClass(1, 1));
+    wash->Name().SetText(ORX::String("Wash"), DWORD{0});
+    dimmer->Name().SetText(ORX::String("Dim"), DWORD{0});
+    const std::vector<IFixtureComp *> dims = PlaceOn({0, 5});
+    const std::vector<IFixtureComp *> washes = PlaceOn({2, 3}, wash.get());
+    const std::vector<IFixtureComp *> all = {dims[0], dims[1], washes[0], washes[1]};
+    const std::vector<DWORD> before = IndicesOf(all);
+    struct Case
+    {
+        const char *name;
+        std::vector<IFixtureComp *> list;
+        const char *leader; // null: the share is taken
+        std::vector<DWORD> shared;
+    };
+    const Case cases[] = {
+        {"a Wash leading a Dim", {washes[0], dims[0]}, "Wash", {}},
+        {"a Dim leading a Wash", {dims[0], washes[1]}, "Dim", {}},
+        {"two Dims and a Wash last", {dims[1], dims[0], washes[0]}, "Dim", {}},
+        {"two Washes", {washes[1], washes[0]}, nullptr, {0, 5, 3, 3}},
+        {"two Dims", {dims[0], dims[1]}, nullptr, {0, 0, 2, 3}},
+    };
+    for (const Case &c : cases)
+    {
+        InterfaceArray<IFixtureComp> list;
+        for (IFixtureComp *compartment : c.list)
+            list.Add(compartment);
+        const std::string why = PatchFixturesAction::Refusal(list).narrow();
+        COMPtr<IAction> action(new PatchFixturesAction(&engine, list));
+        if (c.leader)
+        {
+            EXPECT_EQ(why,
+                      std::string("These lights cannot share a channel: a channel controls lights of one "
+                                  "fixture type only, and not every light chosen is a \"") +
+                          c.leader + "\" like the first.")
+                << c.name;
+            EXPECT_EQ(Do(action.get()), S_FALSE) << c.name;
+            EXPECT_EQ(IndicesOf(all), before) << c.name;
+            continue;
+        }
+        EXPECT_EQ(why, "") << c.name;
+        ASSERT_EQ(Do(action.get()), S_OK) << c.name;
+        EXPECT_EQ(IndicesOf(all), c.shared) << c.name;
+        Undo(action.get());
+        EXPECT_EQ(IndicesOf(all), before) << c.name;
+    }
+    EXPECT_EQ(engine.UnlockedEvents(), 0);
 }
 
 TEST_F(CompartmentPatchActionsTest, UnpatchingGivesSharingCompartmentsNewChannelsAboveTheHighest)

@@ -390,6 +390,69 @@ TEST_F(LightDrawingItemTest, ThePlanPatchesTheCompartmentsOfTheSelectedChannelTa
     EXPECT_NE(channelOf(secondLight), channelOf(firstLight));
 }
 
+// The plan's "Patch Channels" on the tags of lights of two types is refused as the show refuses it: the
+// user is told, no light changes channel and the history keeps no step; the tags of two lights of one type
+// beside them still share a channel.
+TEST_F(LightDrawingItemTest, ThePlanRefusesToPatchTheChannelsOfLightsOfTwoTypes)
+{
+    ILightingPlan *plan = show->GetLightingPlan();
+    ASSERT_TRUE(plan);
+    std::vector<std::string> told;
+    showClass->windowOpeners.notice = [&told](HWND, const ORX::String &text) {
+        told.push_back(text.narrow());
+    };
+    COMPtr<FixtureClass> spot = TypeOf(1);
+    COMPtr<FixtureClass> wash = TypeOf(1);
+    wash->Attributes().Slot(kAttributeRed)->impl = kImpl8;
+    wash->Attributes().AssignByteOffsets();
+    spot->Name().SetText(ORX::String("Spot"), DWORD{0});
+    wash->Name().SetText(ORX::String("Wash"), DWORD{0});
+    LightDrawingItem *lights[] = {LightOf(AddFixture(spot.get(), 0, {0, 0})),
+                                  LightOf(AddFixture(wash.get(), 1, {2, 0})),
+                                  LightOf(AddFixture(wash.get(), 2, {4, 0}))};
+    IFixtureComp *compartments[3] = {};
+    for (int k = 0; k < 3; ++k)
+    {
+        ASSERT_TRUE(lights[k]);
+        compartments[k] = dynamic_cast<ChannelTag *>(lights[k]->Attached()[0].get())->Compartment();
+    }
+    const auto channels = [&] {
+        std::vector<DWORD> of;
+        for (IFixtureComp *light : compartments)
+        {
+            DWORD channel = kNoIndex;
+            light->GetChannelNumber(&channel);
+            of.push_back(channel);
+        }
+        return of;
+    };
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    history->Clear();
+    const auto choose = [&](std::vector<int> tags) {
+        show->Drawing()->DeselectAll();
+        for (int k : tags)
+            lights[k]->Attached()[0]->SetSelected(true);
+    };
+
+    // The tags are taken in the plan's order: the Spot leads.
+    choose({1, 0});
+    EXPECT_EQ(plan->PatchSelected(), S_FALSE);
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"These lights cannot share a channel: a channel controls lights of "
+                                        "one fixture type only, and not every light chosen is a \"Spot\" "
+                                        "like the first."}));
+    EXPECT_EQ(channels(), (std::vector<DWORD>{0, 1, 2}));
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+
+    told.clear();
+    choose({1, 2});
+    EXPECT_EQ(plan->PatchSelected(), S_OK);
+    EXPECT_EQ(told, std::vector<std::string>{});
+    EXPECT_EQ(channels(), (std::vector<DWORD>{0, 1, 1}));
+    EXPECT_EQ(history->CanUndo(), S_OK);
+}
+
 // The references an object holds now (one taken and given back to read it).
 ULONG References(IUnknown *object)
 {

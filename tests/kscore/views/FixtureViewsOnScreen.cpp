@@ -1291,6 +1291,50 @@ protected:
         data.Margin = TRect(1000, 1000, 1000, 1000);
         tstdoc::Application().printer = COMPtr<IZAFPrinter>(new ZAFPrinter(&Application(), printer));
     }
+    // Each light's channel as the grid shows it, by the light's name.
+    std::map<std::string, std::string> ChannelsByName()
+    {
+        std::map<std::string, std::string> of;
+        const std::vector<std::string> names = ColumnTexts(FixtureGridDataSource::kNameColumn);
+        const std::vector<std::string> shown = ColumnTexts(FixtureGridDataSource::kChannelColumn);
+        for (std::size_t row = 0; row < names.size(); ++row)
+            of[names[row]] = shown[row];
+        return of;
+    }
+    // The rows chosen as the user picks them on the X server: the first row's number clicked, each other
+    // one's with Ctrl held. True once the grid has exactly those rows selected.
+    bool ChooseRowsThroughServer(const std::vector<int> &rows)
+    {
+        const auto ctrl = [](const char *action) {
+            return std::system((std::string("xdotool ") + action + " Control_L >/dev/null 2>&1").c_str()) ==
+                   0;
+        };
+        QWidget *numbers = Grid().GetRowPane()->GetWidget();
+        if (rows.empty() || !ClickThroughServer(numbers, QPoint(5, RowY(rows[0]))) ||
+            !RunUntil([&] { return Grid().GetSelectedRows() == std::vector<int>{rows[0]}; }))
+            return false;
+        if (rows.size() > 1)
+        {
+            if (!ctrl("keydown"))
+                return false;
+            bool added = RunUntil([] { return GetKeyState(VK_CONTROL) < 0; });
+            for (std::size_t k = 1; added && k < rows.size(); ++k)
+                added = ClickThroughServer(numbers, QPoint(5, RowY(rows[k])));
+            const bool released = ctrl("keyup");
+            if (!added || !released || !RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; }))
+                return false;
+        }
+        std::vector<int> sorted = rows;
+        std::sort(sorted.begin(), sorted.end());
+        return RunUntil([&] { return Grid().GetSelectedRows() == sorted; });
+    }
+    // The tool bar's button clicked on the X server.
+    bool ClickToolThroughServer(int id)
+    {
+        const TRect bounds = view->ToolBar().GadgetWithId(id)->GetBounds();
+        return ClickThroughServer(view->ToolBar().GetWidget(),
+                                  QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    }
     HRESULT Run(DWORD command) { return view->Proxy()->ExecuteCommand(command); }
     bool Offered(DWORD command)
     {
@@ -1533,14 +1577,7 @@ TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemA
 {
     Add(dimmer.get(), 8);
     Open<FixturesView>();
-    const auto channels = [this] {
-        std::map<std::string, std::string> of;
-        const std::vector<std::string> names = ColumnTexts(FixtureGridDataSource::kNameColumn);
-        const std::vector<std::string> shown = ColumnTexts(FixtureGridDataSource::kChannelColumn);
-        for (std::size_t row = 0; row < names.size(); ++row)
-            of[names[row]] = shown[row];
-        return of;
-    };
+    const auto channels = [this] { return ChannelsByName(); };
     const auto selectedNames = [this] {
         std::vector<std::string> names;
         for (int row : Grid().GetSelectedRows())
@@ -1548,14 +1585,7 @@ TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemA
         std::sort(names.begin(), names.end());
         return names;
     };
-    const auto clickTool = [this](int id) {
-        const TRect bounds = view->ToolBar().GadgetWithId(id)->GetBounds();
-        return ClickThroughServer(view->ToolBar().GetWidget(),
-                                  QPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-    };
-    const auto ctrl = [](const char *action) {
-        return std::system((std::string("xdotool ") + action + " Control_L >/dev/null 2>&1").c_str()) == 0;
-    };
+    const auto clickTool = [this](int id) { return ClickToolThroughServer(id); };
     ASSERT_EQ(ColumnTexts(FixtureGridDataSource::kChannelColumn),
               (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
     const std::vector<std::string> chosen = {Cell(FixtureGridDataSource::kNameColumn, 3),
@@ -1563,16 +1593,7 @@ TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemA
     std::map<std::string, std::string> before = channels();
 
     // Rows 4 and 7 as the user picks them: a click, then a click with Ctrl held.
-    QWidget *numbers = Grid().GetRowPane()->GetWidget();
-    ASSERT_TRUE(ClickThroughServer(numbers, QPoint(5, RowY(3))));
-    ASSERT_TRUE(RunUntil([&] { return Grid().GetSelectedRows() == std::vector<int>{3}; }));
-    ASSERT_TRUE(ctrl("keydown"));
-    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) < 0; }));
-    const bool added = ClickThroughServer(numbers, QPoint(5, RowY(6)));
-    ASSERT_TRUE(ctrl("keyup"));
-    ASSERT_TRUE(added);
-    ASSERT_TRUE(RunUntil([&] { return Grid().GetSelectedRows() == std::vector<int>{3, 6}; }));
-    ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_CONTROL) >= 0; }));
+    ASSERT_TRUE(ChooseRowsThroughServer({3, 6}));
 
     history->Clear();
     ASSERT_TRUE(clickTool(FixtureViewBase::kCmShareChannel));
@@ -1626,6 +1647,107 @@ TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemA
     Open<FixturesView>();
     EXPECT_EQ(channels(), split) << "the show file read back";
     holds(channels(), "read back");
+}
+
+// A channel lays out its values by its first light's type, so only lights of one type share it. In a show of
+// two Dims and two Washes (Dim 1, Wash 1, Wash 2, Dim 2 on channels 1 to 4), rows chosen through the X server
+// and the Fixtures or Patch view's "Share" clicked: a choice of both types is refused with a box that says
+// so, whichever type leads, and no light moves and the history keeps no step; a choice of one type still
+// shares. A refused share leaves the show file as it was: saved and opened again, every light is on its own
+// channel.
+TEST_F(FixturesMenuTest, ShareRefusesLightsOfMoreThanOneTypeAndChangesNothing)
+{
+    COMPtr<FixtureClass> wash = TypeWith({kAttributeRed, kAttributeGreen, kAttributeBlue});
+    wash->Name().SetText(ORX::String("Wash"), DWORD{0});
+    dimmer->Name().SetText(ORX::String("Dim"), DWORD{0});
+    Add(dimmer.get(), 1, "Dim $(1..9)");
+    Add(wash.get(), 2, "Wash $(1..9)");
+    Add(dimmer.get(), 1, "Dim $(2..9)");
+    const std::map<std::string, std::string> before = {
+        {"Dim 1", "1"}, {"Wash 1", "2"}, {"Wash 2", "3"}, {"Dim 2", "4"}};
+    const auto refusal = [](const char *leader) {
+        return std::string(
+                   "These lights cannot share a channel: a channel controls lights of one fixture type "
+                   "only, and not every light chosen is a \"") +
+               leader + "\" like the first.|Kestrane";
+    };
+    struct Case
+    {
+        const char *name;
+        bool patchView;
+        std::vector<int> rows;
+        const char *leader; // null: the share is taken
+        std::map<std::string, std::string> shared;
+    };
+    const Case cases[] = {
+        {"a Dim leading a Wash", false, {0, 1}, "Dim", {}},
+        {"a Wash leading a Dim", false, {2, 3}, "Wash", {}},
+        {"two Dims and a Wash", false, {0, 2, 3}, "Dim", {}},
+        {"a Dim leading a Wash in the Patch view", true, {0, 1}, "Dim", {}},
+        {"two Washes",
+         false,
+         {1, 2},
+         nullptr,
+         {{"Dim 1", "1"}, {"Wash 1", "2"}, {"Wash 2", "2"}, {"Dim 2", "4"}}},
+        {"two Dims in the Patch view",
+         true,
+         {0, 3},
+         nullptr,
+         {{"Dim 1", "1"}, {"Wash 1", "2"}, {"Wash 2", "3"}, {"Dim 2", "1"}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.patchView)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        ASSERT_EQ(ChannelsByName(), before);
+        history->Clear();
+        ASSERT_TRUE(ChooseRowsThroughServer(c.rows));
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            if (c.leader)
+                script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(ClickToolThroughServer(FixtureViewBase::kCmShareChannel));
+            if (c.leader)
+                ASSERT_TRUE(RunUntil([&] { return !script.MessageBoxes().empty(); }, 20000)) << "no box";
+            else
+                ASSERT_TRUE(RunUntil([&] { return ChannelsByName() == c.shared; }, 20000)) << "not shared";
+        }
+        EXPECT_TRUE(script.Surprises().empty()) << (script.Surprises().empty() ? "" : script.Surprises()[0]);
+        if (!c.leader)
+        {
+            EXPECT_EQ(MessageTexts(script), std::vector<std::string>{});
+            EXPECT_EQ(Steps(), 1);
+            ASSERT_EQ(history->Undo(), S_OK);
+            EXPECT_EQ(ChannelsByName(), before) << "undone";
+            continue;
+        }
+        EXPECT_EQ(MessageTexts(script), std::vector<std::string>{refusal(c.leader)});
+        EXPECT_EQ(ChannelsByName(), before) << "a light moved";
+        EXPECT_EQ(Steps(), 0) << "the refused share is in the undo history";
+    }
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view-share-refused"));
+
+    const std::string path = folder.file("share-refused.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    host.reset();
+    view = nullptr;
+    CloseShow(show);
+    ScriptedModalResponder script;
+    {
+        ScopedModalResponder scope(script);
+        show = OpenShow(path);
+    }
+    EXPECT_EQ(MessageTexts(script), std::vector<std::string>{}) << "read without a word";
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    Open<FixturesView>();
+    EXPECT_EQ(ChannelsByName(), before) << "the show file read back";
 }
 
 } // namespace fixtureviewstest

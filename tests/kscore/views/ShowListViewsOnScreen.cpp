@@ -22,6 +22,7 @@
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TOpenSaveDialog.h"
+#include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/FixtureDialogDriving.h"
@@ -39,6 +40,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -424,6 +426,96 @@ TEST_F(ShowListViewsOnScreenTest, TheLibraryListsTypesByNameFillsDownAndTakesFil
         EXPECT_EQ(Cell(grid, c.column, 1), c.shown) << c.name;
     }
     EXPECT_TRUE(SavePicture(view->GetWidget(), "library-view"));
+}
+
+// A type's name follows the type editor's rule whichever window gives it: Fill down of a text that shows
+// nothing in the Fixture column (rows chosen and the cell's menu opened through the X server) is refused with
+// the editor's own words, and no type changes nor any step is kept; the same text fills any other column, and
+// a name with a visible character fills the Fixture column.
+TEST_F(ShowListViewsOnScreenTest, FillDownOfANameThatShowsNothingIsRefusedWithTheTypeEditorsWords)
+{
+    COMPtr<IContainer> library;
+    CreateContainer(library.put());
+    for (const char *name : {"Fa", "Fb", "Fc"})
+        library->Append(static_cast<IFixtureClass *>(TypeWith({}, name).get()));
+    showClass->libraryTypes = library;
+    std::string answer;
+    showClass->windowOpeners.textPrompt = [&](HWND, const ORX::String &, const ORX::String &,
+                                              ORX::String &text, DWORD, DWORD) {
+        text = ORX::String(answer);
+        return 1;
+    };
+    LightLibraryView *view = Open<LightLibraryView>(1560, 300);
+    LightLibraryGrid &grid = view->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 2; }, 20000));
+    const int fixture = static_cast<int>(LightLibraryGrid::kFixture);
+    const int maker = static_cast<int>(LightLibraryGrid::kManufacturer);
+    const auto column = [&](int id) {
+        return std::vector<std::string>{Cell(grid, id, 0), Cell(grid, id, 1), Cell(grid, id, 2)};
+    };
+    struct Case
+    {
+        const char *name;
+        int column;
+        std::string text;
+        bool refused;
+        std::vector<std::string> names;
+        std::vector<std::string> makers;
+    };
+    const Case cases[] = {
+        {"blanks as a name", fixture, "   ", true, {"Fa", "Fb", "Fc"}, {"", "", ""}},
+        {"an empty name", fixture, "", true, {"Fa", "Fb", "Fc"}, {"", "", ""}},
+        {"a tab as a name", fixture, "\t", true, {"Fa", "Fb", "Fc"}, {"", "", ""}},
+        {"blanks as a manufacturer", maker, "   ", false, {"Fa", "Fb", "Fc"}, {"", "   ", "   "}},
+        {"a name with letters amid blanks",
+         fixture,
+         " Zz ",
+         false,
+         {"Fa", " Zz ", " Zz "},
+         {"", "   ", "   "}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        history->Clear();
+        answer = c.text;
+        // The rows of Fb and Fc chosen, the menu of Fb's cell opened, as the user does.
+        QWidget *numbers = grid.GetRowPane()->GetWidget();
+        ASSERT_TRUE(ClickThroughServer(numbers, QPoint(5, RowY(grid, 1))));
+        ASSERT_TRUE(RunUntil([&] { return grid.GetSelectedRows() == std::vector<int>{1}; }));
+        const auto shift = [](const char *action) {
+            return std::system((std::string("xdotool ") + action + " Shift_L >/dev/null 2>&1").c_str()) == 0;
+        };
+        ASSERT_TRUE(shift("keydown"));
+        const bool added = RunUntil([] { return GetKeyState(VK_SHIFT) < 0; }) &&
+                           ClickThroughServer(numbers, QPoint(5, RowY(grid, 2)));
+        ASSERT_TRUE(shift("keyup"));
+        ASSERT_TRUE(added);
+        ASSERT_TRUE(RunUntil([&] { return grid.GetSelectedRows() == (std::vector<int>{1, 2}); }));
+        ASSERT_TRUE(RunUntil([] { return GetKeyState(VK_SHIFT) >= 0; }));
+        ScriptedModalResponder fill;
+        {
+            ScopedModalResponder scope(fill);
+            fill.ChooseMenuItem(LightLibraryGrid::kFillDown);
+            if (c.refused)
+                fill.AnswerMessageBox(IDOK);
+            NKGrid::GridPane &pane = *grid.GetPane();
+            const int x = pane.GetColumnById(c.column)->GetVXStart() - pane.GetVirtualX() + 8;
+            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(x, RowY(grid, 1)), 3));
+            ASSERT_TRUE(RunUntil([&] { return fill.Finished(); }, 20000)) << "no menu or no box";
+        }
+        EXPECT_TRUE(fill.Surprises().empty()) << (fill.Surprises().empty() ? "" : fill.Surprises()[0]);
+        ASSERT_EQ(fill.MessageBoxes().size(), c.refused ? 1u : 0u);
+        if (c.refused)
+        {
+            EXPECT_EQ(fill.MessageBoxes()[0].text.narrow(),
+                      "This name cannot be used because it does not contain any visible characters");
+            EXPECT_EQ(fill.MessageBoxes()[0].caption.narrow(), "Kestrane");
+        }
+        EXPECT_EQ(column(fixture), c.names);
+        EXPECT_EQ(column(maker), c.makers);
+        EXPECT_EQ(Steps(), c.refused ? 0 : 2);
+    }
 }
 
 TEST_F(ShowListViewsOnScreenTest, PropertiesOnARowOpensTheTypeEditorOverTheShowsLibrary)

@@ -63,6 +63,37 @@ protected:
         std::sort(types.begin(), types.end());
         return types;
     }
+    // The library rows from the first to the last chosen by their numbers (the first clicked, the last with
+    // Shift), Fill down taken from the menu of the cell at x on the first, and the text typed into its prompt
+    // (nothing typed for an empty text), the prompt ended with Return.
+    bool fillDown(int first, int last, int x, const std::string &text)
+    {
+        const auto failed = [this](const char *why) {
+            picture("library-fill-down-failed");
+            ADD_FAILURE() << why;
+            return false;
+        };
+        if (!pointer(kRowNumbersX, libraryRowY(first), "click 1") || !run("xdotool keydown Shift_L").ok)
+            return failed("the first row not clicked");
+        const bool shifted = pointer(kRowNumbersX, libraryRowY(last), "click 1");
+        if (!run("xdotool keyup Shift_L").ok || !shifted || !within(10s, [&] {
+                for (int row = first; row <= last; ++row)
+                    if (!librarySelected(row))
+                        return false;
+                return true;
+            }))
+            return failed("the rows do not show as selected");
+        windowsBeforeMenu = visibleWindows();
+        if (!pointer(x, libraryRowY(first), "click 3") ||
+            !within(10s, [&] { return visibleWindows() > windowsBeforeMenu; }))
+            return failed("no menu");
+        if (!key("Down Return") || !windowShows("Fill Down", 100))
+            return failed("no prompt");
+        focusWindow("Fill Down");
+        if (!text.empty() && !typeChecked(text))
+            return failed("the text not typed");
+        return keysUntilGone("Fill Down", "Return") || failed("the prompt stays");
+    }
 };
 
 // Six types Fa to Ff made by M1 to M6; the rows from the first to the last given selected (the first
@@ -192,6 +223,53 @@ TEST_F(LibraryFillDownEndToEnd, FillDownInTheFixtureLibraryViewChangesTheTypesCh
         EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
         EXPECT_EQ(libraryTypes(), c.after);
     }
+}
+
+// A type's name follows the type editor's rule whichever window gives it: Fill down of an empty text or of
+// blanks in the Fixture column is refused with the editor's words, no type changes and nothing is written to
+// the library's file; Fill down in another column still fills, and the file holds it after the program ends.
+TEST_F(LibraryFillDownEndToEnd, AFillDownOfANameThatShowsNothingIsRefusedAndAnotherColumnStillFills)
+{
+    using Types = std::vector<std::pair<std::string, std::string>>;
+    const Types start3 = {{"Fa", "M1"}, {"Fb", "M2"}, {"Fc", "M3"}};
+    fs::remove(userLibrary());
+    writeLibrary({"Fa", "Fb", "Fc"}, {"M1", "M2", "M3"});
+    start();
+    ASSERT_TRUE(within(10s, [&] { return libraryTypes() == start3; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(openLibraryBeside("Untitled 1", "library-fill-down-blank"));
+    ASSERT_TRUE(widenLibrary("Untitled 1"));
+    const std::string stored = ReadFile(userLibrary());
+    const auto written = fs::last_write_time(userLibrary());
+
+    for (const std::string text : {"   ", ""})
+    {
+        SCOPED_TRACE("\"" + text + "\"");
+        ASSERT_TRUE(fillDown(0, 1, kFixtureX, text));
+        ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no box";
+        picture("library-fill-down-blank-refused");
+        // The box's words are the in-process tests' (the window layer shows the text it is given). Its OK by
+        // the keyboard, the box given it as a click would (a key a loaded server lost is sent again).
+        bool gone = false;
+        for (int attempt = 0; attempt < 3 && !gone; ++attempt)
+        {
+            run("xdotool search --onlyvisible --name '^Kestrane$' | grep -v '^" + window +
+                "$' | tail -1 | xargs -I{} xdotool windowfocus --sync {}");
+            focusedKey("Return");
+            gone = within(10s, [] { return visibleNamed("Kestrane") == 1; });
+        }
+        ASSERT_TRUE(gone) << "the box stays";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(ReadFile(userLibrary()), stored) << "the library's file was written";
+        EXPECT_EQ(fs::last_write_time(userLibrary()), written) << "the library's file was written";
+    }
+
+    ASSERT_TRUE(fillDown(0, 1, kManufacturerX, "Zz"));
+    const Types filled = {{"Fa", "Zz"}, {"Fb", "Zz"}, {"Fc", "M3"}};
+    EXPECT_TRUE(within(20s, [&] { return libraryTypes() == filled; }))
+        << "the other column's fill down did not reach the library's file";
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+    EXPECT_EQ(libraryTypes(), filled);
 }
 
 } // namespace
