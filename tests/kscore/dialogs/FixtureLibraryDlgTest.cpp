@@ -146,6 +146,8 @@ TEST_F(FixtureLibraryDlgTest, GroupsByCategoryOrManufacturerAndListsAClickedGrou
 
 TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryFiledInTheGroup)
 {
+    charlie->SetPower(6);
+    alpha1->SetPower(575);
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(ShowAndActivate(dialog));
@@ -195,6 +197,20 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
         ORX::String originalName;
         original->GetName(&originalName);
         EXPECT_EQ(name, originalName) << c.name;
+        EXPECT_EQ(copy->GetPower(), original->GetPower()) << c.name;
+        // A type of its own: the lights of the copy and of its source, saved and read again, each find their
+        // own type by its id.
+        GUID copyId{};
+        GUID originalId{};
+        copy->GetGuid(&copyId);
+        original->GetGuid(&originalId);
+        EXPECT_NE(copyId, originalId) << c.name;
+        for (IFixtureClass *other : LibraryItems(library.get()))
+        {
+            GUID otherId{};
+            other->GetGuid(&otherId);
+            EXPECT_TRUE(other == copy || otherId != copyId) << c.name;
+        }
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
