@@ -27,20 +27,23 @@ using namespace program_driver;
 class FixtureCopyEndToEnd : public LibraryOnScreen
 {
 protected:
-    // The "Edit Light" sheet's power field, from its top left corner, two lines under the category's.
-    static constexpr QPoint kSheetPower{219, 133};
-    // File, Save As... (the entry that many steps down the File menu).
+    // The "Edit Light" sheet's power field, from its top left corner, under the manufacturer's.
+    static constexpr QPoint kSheetPower{150, 130};
+    // File, Save As...: the entry that many steps down the File menu, one step less for a show opened from
+    // its file and not changed since (its Save is greyed, and the keys pass over it).
     static constexpr int kSaveAsEntry = 7;
 
-    // A show read whole: its engine and cues read, as the log tells.
-    bool showRead(int times) const
+    // A show read whole (its engine and cues read, as the log tells), and its window filling the frame: the
+    // show's window is then the active one, which File, Save As... saves.
+    bool showRead(int times)
     {
-        return within(30s, [&] { return logCount("KestraneDocument::Read, CueManager read") >= times; });
+        return within(30s, [&] { return logCount("KestraneDocument::Read, CueManager read") >= times; }) &&
+               enlargeShow();
     }
     // File, Save As... to the path, until the file is there.
-    bool saveAs(const std::string &path)
+    bool saveAs(const std::string &path, bool unchangedFromItsFile = false)
     {
-        return fileDialog(kSaveAsEntry, path) &&
+        return fileDialog(unchangedFromItsFile ? kSaveAsEntry - 1 : kSaveAsEntry, path) &&
                within(20s, [&] { return fs::exists(path) && fs::file_size(path) > 0; });
     }
     // The type of each light of the show file, by name and power, in the show's order.
@@ -152,7 +155,7 @@ TEST_F(FixtureCopyEndToEnd, ACopyMadeWithCreateCopyKeepsItsLightsInTheShowSavedA
     EXPECT_EQ(logCount("had the id"), 0) << ReadFile(bootLog());
     picture("fixture-copy-reopened");
     const std::string again = shows.file("copy-again.ksshow");
-    ASSERT_TRUE(saveAs(again)) << ReadFile(bootLog());
+    ASSERT_TRUE(saveAs(again, true)) << ReadFile(bootLog());
     ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
     EXPECT_EQ(lightTypes(again), own) << "the show as the program opened it again";
 }
@@ -193,7 +196,7 @@ TEST_F(FixtureCopyEndToEnd, TheLibraryDialogAndThePalleteOpenWhereEitherWasLastM
 
     // The show keeps the place in its file: a new start that opens it opens the library there.
     const std::string saved = shows.file("placed-again.ksshow");
-    ASSERT_TRUE(saveAs(saved)) << ReadFile(bootLog());
+    ASSERT_TRUE(saveAs(saved, true)) << ReadFile(bootLog());
     ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
     start({saved});
     ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
