@@ -13,6 +13,7 @@
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/owl/CommonControls.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/WindowPlacement.h"
 #include "platform/owl/WindowPos.h"
 #include "zaf/client/FrameworkServices.h"
@@ -133,7 +134,7 @@ FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, 
     if (const DWORD key = PlacementKey(); key && placedWith)
     {
         mPlacement.emplace(placedWith, key, 0);
-        mPlacement->TakeStored(*this);
+        mPlacedAtCreation = mPlacement->TakeStored(*this);
     }
 }
 
@@ -156,8 +157,16 @@ void FixtureLibBase::releaseShow()
 void FixtureLibBase::SetupWindow()
 {
     TDialog::SetupWindow();
-    if (mPlacement)
-        mPlacement->Keep(*this);
+    // A place kept on a larger screen, or on a screen no longer there, is brought onto this one: a dialog out
+    // of sight would hold the program with no way to reach it.
+    if (mPlacement && (mPlacement->Keep(*this) || mPlacedAtCreation))
+    {
+        const TRect kept = GetWindowRect();
+        TRect seen = kept;
+        KeepRectInArea(seen, GetWorkArea());
+        if (!(seen == kept))
+            MoveWindow(seen.left, seen.top, seen.Width(), seen.Height(), true);
+    }
     mAdd->SetText(mCaptionText);
     mName->LimitText(255);
     mNumber->SetText("1");

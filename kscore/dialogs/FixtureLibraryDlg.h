@@ -104,6 +104,7 @@ private:
     // Held while the dialog lives: its window reports its moves to it.
     COMPtr<IUnknown> mPlacedWith;
     std::optional<WindowPlacementKeeper> mPlacement;
+    bool mPlacedAtCreation = false;
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IFixtureClass> mSelected;
     ORX::String mCaptionText;

@@ -60,15 +60,15 @@ WindowPlacementKeeper::WindowPlacementKeeper(IUnknown *document, DWORD key, DWOR
     mIdentity.index = index;
 }
 
-void WindowPlacementKeeper::TakeStored(TWindow &window) const
+bool WindowPlacementKeeper::TakeStored(TWindow &window) const
 {
     IWindowManager *manager = PersistentWnd::WindowManager();
     WindowPlacement stored = NoPlacement();
     if (!manager || FAILED(manager->GetWindowPlacement(ContextOf(mIdentity), &stored)))
-        return;
+        return false;
     const auto left = static_cast<LONG>(stored.rect[0]);
     if (left <= 0)
-        return;
+        return false;
     const auto top = static_cast<LONG>(stored.rect[1]);
     window.Attr.X = left;
     window.Attr.Y = top;
@@ -79,15 +79,17 @@ void WindowPlacementKeeper::TakeStored(TWindow &window) const
         window.Attr.Style |= WS_MINIMIZE;
     else if (state == kMaximised)
         window.Attr.Style |= WS_MAXIMIZE;
+    return true;
 }
 
-void WindowPlacementKeeper::Keep(TWindow &window) const
+bool WindowPlacementKeeper::Keep(TWindow &window) const
 {
     if (IWindowManager *manager = PersistentWnd::WindowManager())
         manager->TrackWindow(window.GetHandle(), ContextOf(mIdentity));
     COMPtr<IWindowPositions> positions = PositionsOf(mIdentity.document);
     if (!positions)
-        return;
+        return false;
+    bool placed = false;
     WindowPlacement stored = NoPlacement();
     if (positions->GetPosition(mIdentity.key, mIdentity.index, &stored) == S_OK)
     {
@@ -95,13 +97,15 @@ void WindowPlacementKeeper::Keep(TWindow &window) const
         const auto top = static_cast<LONG>(stored.rect[1]);
         const TRect now = window.GetWindowRect();
         // Screen coordinates, as the kind word says; the size stays.
-        if (left > 0 && (now.left != left || now.top != top))
+        placed = left > 0;
+        if (placed && (now.left != left || now.top != top))
             window.MoveWindow(left, top, now.Width(), now.Height(), true);
     }
     else
         stored = NoPlacement();
     stored.flags |= WindowPositionEntry::kOpen;
     positions->SetPosition(mIdentity.key, mIdentity.index, &stored);
+    return placed;
 }
 
 PersistentWnd::PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent)

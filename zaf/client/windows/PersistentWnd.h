@@ -39,11 +39,11 @@ public:
 
     const WindowIdentity &Identity() const { return mIdentity; }
     // The stored placement (position, size, minimised or maximised) into the window's creation attributes;
-    // nothing when none is stored or its left edge is not positive.
-    void TakeStored(TWindow &window) const;
+    // nothing when none is stored or its left edge is not positive. Whether it was taken.
+    bool TakeStored(TWindow &window) const;
     // The window tracked by the window manager, moved to the stored corner (its size kept), and marked open
-    // in its document's window positions.
-    void Keep(TWindow &window) const;
+    // in its document's window positions. Whether the window stands at a stored corner.
+    bool Keep(TWindow &window) const;
 
 private:
     WindowIdentity mIdentity;

@@ -68,6 +68,9 @@ protected:
         });
         return types;
     }
+    // The top left corner of a window's place, as the test's messages show it.
+    static std::pair<int, int> corner(const QRect &place) { return {place.left(), place.top()}; }
+    static std::pair<int, int> corner(QPoint point) { return {point.x(), point.y()}; }
     // The window of that title moved by the X server, as a user drags it, to the point; where it stands then.
     static QRect moveWindow(const std::string &title, QPoint to)
     {
@@ -173,9 +176,9 @@ TEST_F(FixtureCopyEndToEnd, TheLibraryDialogAndThePalleteOpenWhereEitherWasLastM
 
     const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
     ASSERT_FALSE(library.isEmpty()) << ReadFile(bootLog());
-    ASSERT_NE(library.topLeft(), libraryMovedTo);
+    ASSERT_NE(corner(library), corner(libraryMovedTo));
     const QRect moved = moveWindow("Fixture Library", libraryMovedTo);
-    ASSERT_EQ(moved.topLeft(), libraryMovedTo);
+    ASSERT_EQ(corner(moved), corner(libraryMovedTo));
     ASSERT_TRUE(settle());
     picture("fixture-copy-library-moved");
     ASSERT_TRUE(clickAt(moved, kLibraryClose) && gone("Fixture Library"));
@@ -184,14 +187,14 @@ TEST_F(FixtureCopyEndToEnd, TheLibraryDialogAndThePalleteOpenWhereEitherWasLastM
     const QRect palette = setupCommand(kFixturePalletteEntry, "Fixture Pallete");
     ASSERT_FALSE(palette.isEmpty()) << ReadFile(bootLog());
     picture("fixture-copy-pallete-opened");
-    EXPECT_EQ(palette.topLeft(), libraryMovedTo) << "the palette opened elsewhere";
+    EXPECT_EQ(corner(palette), corner(libraryMovedTo)) << "the palette opened elsewhere";
     const QRect palleteMoved = moveWindow("Fixture Pallete", palleteMovedTo);
-    ASSERT_EQ(palleteMoved.topLeft(), palleteMovedTo);
+    ASSERT_EQ(corner(palleteMoved), corner(palleteMovedTo));
     ASSERT_TRUE(settle());
     ASSERT_TRUE(clickAt(palleteMoved, kPaletteClose) && gone("Fixture Pallete"));
     const QRect libraryAgain = setupCommand(kFixtureLibraryEntry, "Fixture Library");
     ASSERT_FALSE(libraryAgain.isEmpty()) << ReadFile(bootLog());
-    EXPECT_EQ(libraryAgain.topLeft(), palleteMovedTo) << "the library opened elsewhere";
+    EXPECT_EQ(corner(libraryAgain), corner(palleteMovedTo)) << "the library opened elsewhere";
     ASSERT_TRUE(clickAt(libraryAgain, kLibraryClose) && gone("Fixture Library"));
 
     // The show keeps the place in its file: a new start that opens it opens the library there.
@@ -203,7 +206,8 @@ TEST_F(FixtureCopyEndToEnd, TheLibraryDialogAndThePalleteOpenWhereEitherWasLastM
     const QRect reopened = setupCommand(kFixtureLibraryEntry, "Fixture Library");
     ASSERT_FALSE(reopened.isEmpty()) << ReadFile(bootLog());
     picture("fixture-copy-library-reopened");
-    EXPECT_EQ(reopened.topLeft(), palleteMovedTo) << "the library opened elsewhere in the show opened again";
+    EXPECT_EQ(corner(reopened), corner(palleteMovedTo))
+        << "the library opened elsewhere in the show opened again";
     ASSERT_TRUE(clickAt(reopened, kLibraryClose) && gone("Fixture Library"));
     EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
 }
