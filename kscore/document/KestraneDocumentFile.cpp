@@ -390,8 +390,8 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
     CreateContainer(loaded.put());
     Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
     // Two of the show's types of one id (a copy made so before copies had ids of their own) stay two types:
-    // the later one is given an id of its own, the same one the library gave it when it read them. The
-    // lights of the show name the first.
+    // the later one is given an id of its own, made as the library makes it when it reads the two, so that
+    // opening the show again adds no type. The lights of the show name the first.
     {
         std::vector<FixtureClass *> types;
         DWORD held = 0;

@@ -38,9 +38,10 @@ GUID DerivedTypeId(const GUID &id, const std::u16string &name, DWORD occurrence)
             made[half * 8 + i] = static_cast<BYTE>(hash >> (8 * i));
     }
     // A well-formed id of the kind made by a rule of one's own (version 8, RFC 4122 variant).
-    made[6] = static_cast<BYTE>((made[6] & 0x0F) | 0x80);
-    made[8] = static_cast<BYTE>((made[8] & 0x3F) | 0x80);
-    return GuidFromBytes(made.data());
+    GUID derived = GuidFromBytes(made.data());
+    derived.Data3 = static_cast<decltype(derived.Data3)>((derived.Data3 & 0x0FFF) | 0x8000);
+    derived.Data4[0] = static_cast<BYTE>((derived.Data4[0] & 0x3F) | 0x80);
+    return derived;
 }
 
 // A text adjuster handed out with one reference, holding a copy of a text.
