@@ -13,8 +13,10 @@
 #include "kscore/model/ChannelLayout.h"
 #include "kscore/model/IKSModel.h"
 #include "platform/owl/CommonControls.h"
+#include "platform/owl/Screen.h"
 #include "platform/owl/WindowPlacement.h"
 #include "platform/owl/WindowPos.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <algorithm>
 #include <string>
@@ -97,7 +99,17 @@ bool ReadLibNumber(const std::string &text, LONG &number)
 }
 
 constexpr const char *kFixturesPassTheEnd = "The show has not enough channels for these fixtures";
+
+// The family of the dialogs' placement key.
+constexpr GUID kLibraryPlacementFamily = MakeGuid("{69F74B64-C0E0-4058-9E6A-3CBD49B47417}");
 } // namespace
+
+DWORD FixtureLibBase::PlacementKey()
+{
+    DWORD key = 0;
+    MakeDynamicId(&key, kLibraryPlacementFamily, 0);
+    return (key >> 16) != 0 ? key : 0;
+}
 
 DEFINE_RESPONSE_TABLE1(FixtureLibBase, TDialog)
 EV_BN_CLICKED(LibId::New, CmNew), EV_BN_CLICKED(LibId::Remove, CmRemove), EV_BN_CLICKED(LibId::Add, CmAdd),
@@ -107,10 +119,10 @@ EV_BN_CLICKED(LibId::New, CmNew), EV_BN_CLICKED(LibId::Remove, CmRemove), EV_BN_
 
 FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
                                IKestraneDocument *show, const ORX::String &caption, LONG startChannel,
-                               DWORD options, bool insertWithChannel, TModule *module)
+                               DWORD options, bool insertWithChannel, TModule *module, IUnknown *placedWith)
     : TDialog(parent, resource, module), mModule(module), mLogic(library),
-      mLibraryFollower(*this, kLibraryChanged, [this] { mLogic.Follow(); }), mShow(show),
-      mCaptionText(caption), mStartChannel(startChannel), mOptions(options),
+      mLibraryFollower(*this, kLibraryChanged, [this] { mLogic.Follow(); }), mPlacedWith(placedWith),
+      mShow(show), mCaptionText(caption), mStartChannel(startChannel), mOptions(options),
       mInsertWithChannel(insertWithChannel), mGrouping(new TComboBox(this, LibId::Grouping)),
       mGroups(new TListWindow(this, LibId::Groups)), mTypes(new LightListBox(this, LibId::Types, library)),
       mName(new TEdit(this, LibId::Name)), mNumber(new TEdit(this, LibId::Number)),
@@ -119,6 +131,11 @@ FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, 
 {
     mLogic.SetControls(mGrouping, mGroups, mTypes);
     mLibraryFollower.SetContainer(library);
+    if (const DWORD key = PlacementKey(); key && placedWith)
+    {
+        mPlacement.emplace(placedWith, key, 0);
+        mPlacedAtCreation = mPlacement->TakeStored(*this);
+    }
 }
 
 void FixtureLibBase::hideItem(int id)
@@ -130,6 +147,8 @@ void FixtureLibBase::hideItem(int id)
 void FixtureLibBase::releaseShow()
 {
     mLibraryFollower.SetContainer(nullptr);
+    mPlacement.reset();
+    mPlacedWith.reset();
     mShow.reset();
     mSelected.reset();
     mLogic.Release();
@@ -138,6 +157,16 @@ void FixtureLibBase::releaseShow()
 void FixtureLibBase::SetupWindow()
 {
     TDialog::SetupWindow();
+    // A place kept on a larger screen, or on a screen no longer there, is brought onto this one: a dialog out
+    // of sight would hold the program with no way to reach it.
+    if (mPlacement && (mPlacement->Keep(*this) || mPlacedAtCreation))
+    {
+        const TRect kept = GetWindowRect();
+        TRect seen = kept;
+        KeepRectInArea(seen, GetWorkArea());
+        if (!(seen == kept))
+            MoveWindow(seen.left, seen.top, seen.Width(), seen.Height(), true);
+    }
     mAdd->SetText(mCaptionText);
     mName->LimitText(255);
     mNumber->SetText("1");
@@ -274,9 +303,9 @@ LRESULT FixtureLibBase::EvLibraryChanged(WPARAM, LPARAM)
 }
 
 FixtureLibraryDlg::FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module,
-                                     FixtureTypeInUse inUse)
+                                     FixtureTypeInUse inUse, IUnknown *show)
     : FixtureLibBase(parent, kLibLibraryDialog, library, nullptr, ORX::String("Add"), -1, kCloseOnAdd, false,
-                     module),
+                     module, show),
       mInUse(std::move(inUse))
 {
 }
@@ -305,7 +334,8 @@ void FixtureLibraryDlg::SetupWindow()
 FixturePalleteDlg::FixturePalleteDlg(TWindow *parent, IContainer *library, IKestraneDocument *show,
                                      const ORX::String &caption, LONG startChannel, DWORD options,
                                      TModule *module)
-    : FixtureLibBase(parent, kLibPalleteDialog, library, show, caption, startChannel, options, true, module),
+    : FixtureLibBase(parent, kLibPalleteDialog, library, show, caption, startChannel, options, true, module,
+                     show),
       mSymbol(new SymbolPreview(this)), mPicture(new PictureControl(this))
 {
     Logic().SetPicturePreview(mPicture);
@@ -391,9 +421,10 @@ LONG NextFreeChannel(IKestraneDocument &show)
     return next;
 }
 
-void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module, FixtureTypeInUse inUse)
+void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module, FixtureTypeInUse inUse,
+                          IUnknown *show)
 {
-    FixtureLibraryDlg dialog(parent, library, module, std::move(inUse));
+    FixtureLibraryDlg dialog(parent, library, module, std::move(inUse), show);
     dialog.Execute();
 }
 

@@ -12,9 +12,11 @@
 #include "platform/owl/TButton.h"
 #include "platform/owl/TDialog.h"
 #include "platform/owl/TEdit.h"
+#include "zaf/client/windows/PersistentWnd.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct IKestraneDocument;
 class PictureControl;
@@ -52,10 +54,15 @@ public:
     // Posted to the dialog once the library changed.
     static constexpr UINT kLibraryChanged = WM_USER + 0x61;
 
-    // startChannel is 0-based; -1 shows 0 and adds after the show's last used channel.
+    // startChannel is 0-based; -1 shows 0 and adds after the show's last used channel. The placement is
+    // kept in the window positions of placedWith (a show, saved with it); none keeps no placement.
     FixtureLibBase(TWindow *parent, const DialogResource &resource, IContainer *library,
                    IKestraneDocument *show, const ORX::String &caption, LONG startChannel, DWORD options,
-                   bool insertWithChannel, TModule *module);
+                   bool insertWithChannel, TModule *module, IUnknown *placedWith);
+
+    // The key under which both dialogs keep their placement in a show's window positions (index 0), so
+    // that moving one moves where the other opens next; 0 while the framework gives no ids.
+    static DWORD PlacementKey();
 
     LibraryUILogic &Logic() { return mLogic; }
     LightListBox &Types() { return *mTypes; }
@@ -94,6 +101,10 @@ private:
 
     LibraryUILogic mLogic;
     ContainerFollower mLibraryFollower;
+    // Held while the dialog lives: its window reports its moves to it.
+    COMPtr<IUnknown> mPlacedWith;
+    std::optional<WindowPlacementKeeper> mPlacement;
+    bool mPlacedAtCreation = false;
     COMPtr<IKestraneDocument> mShow;
     COMPtr<IFixtureClass> mSelected;
     ORX::String mCaptionText;
@@ -117,9 +128,9 @@ class FixtureLibraryDlg final : public FixtureLibBase
 {
 public:
     // inUse, when given, is asked before a type is removed: a type lights use is removed only after the
-    // user agreed.
+    // user agreed. The show in front, when given, keeps where the dialog stood.
     FixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr,
-                      FixtureTypeInUse inUse = {});
+                      FixtureTypeInUse inUse = {}, IUnknown *show = nullptr);
 
 protected:
     void SetupWindow() override;
@@ -167,9 +178,9 @@ FixturePalleteDlg *ShowFixturePalleteDlg(TWindow *parent, IKestraneDocument *sho
                                          TModule *module = nullptr);
 // The channel (0-based) after the last one the show's lights use; 0 for a show without lights.
 LONG NextFreeChannel(IKestraneDocument &show);
-// The library manager over the library's types, run modally; inUse as for the dialog.
+// The library manager over the library's types, run modally; inUse and show as for the dialog.
 void RunFixtureLibraryDlg(TWindow *parent, IContainer *library, TModule *module = nullptr,
-                          FixtureTypeInUse inUse = {});
+                          FixtureTypeInUse inUse = {}, IUnknown *show = nullptr);
 // The palette run modally for the show (its class's library): the type chosen when Add closed it, else
 // null. With addEnabled Add also adds fixtures of the type from the start channel (0-based, -1 after the
 // last used one); hideNameAndNumber hides the name pattern and the number.

@@ -1,6 +1,7 @@
 #include "kscore/dialogs/LibraryUILogic.h"
 
 #include "kscore/lib/windows/PictureControl.h"
+#include "kscore/model/FixtureClass.h"
 #include "platform/owl/DragDrop.h"
 #include "platform/owl/TPopupMenu.h"
 #include "zaf/client/FrameworkServices.h"
@@ -59,11 +60,12 @@ void LightListBox::EvContextMenu(HWND, const TPoint &point)
     if (chosen != kCreateCopy)
         return;
     const COMPtr<IFixtureClass> type = GetSelectedType();
-    COMPtr<IFixtureClass> copy;
-    if (!type || FAILED(type->Clone(copy.put())) || !copy)
-        return;
-    if (mLibrary)
-        mLibrary->Append(copy.get());
+    // The copy is a type of its own: with its source's id the lights of both, saved and read again, would
+    // take one of the two types.
+    auto *source = dynamic_cast<FixtureClass *>(type.get());
+    const COMPtr<FixtureClass> copy = source ? source->CopyAsNewType() : COMPtr<FixtureClass>();
+    if (copy && mLibrary)
+        mLibrary->Append(static_cast<IFixtureClass *>(copy.get()));
 }
 
 LibraryUILogic::LibraryUILogic(IContainer *library) : mLibrary(library) {}

@@ -223,6 +223,14 @@ bool FixtureLibrary::Read(IStorage *storage)
     for (DWORD i = 0; i < CountOf(loaded.get()); ++i)
         if (COMPtr<IFixtureClass> type = TypeAt(loaded.get(), i))
             types.push_back(std::move(type));
+    // A type that has the id of one before it (a copy made so before copies had ids of their own) stays,
+    // as a type of its own: joined to the first, one of the two would be lost with every save.
+    std::vector<FixtureClass *> own;
+    own.reserve(types.size());
+    for (const COMPtr<IFixtureClass> &type : types)
+        own.push_back(dynamic_cast<FixtureClass *>(type.get()));
+    std::set<GUID> known;
+    const DWORD separated = SeparateSharedFixtureTypeIds(own, known, "the fixture library");
     std::sort(types.begin(), types.end(), [](const COMPtr<IFixtureClass> &a, const COMPtr<IFixtureClass> &b) {
         return TextOf(&IFixtureClass::GetManufacturer, a.get()) <
                TextOf(&IFixtureClass::GetManufacturer, b.get());
@@ -230,6 +238,9 @@ bool FixtureLibrary::Read(IStorage *storage)
     for (const COMPtr<IFixtureClass> &type : types)
         mTypes->Append(type.get());
     MarkKept();
+    // The ids given reach the file, so that the shows saved from now on name the same ids as the library.
+    if (separated)
+        ForgetKept();
     return true;
 }
 

@@ -389,6 +389,23 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
     COMPtr<IContainer> loaded;
     CreateContainer(loaded.put());
     Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
+    // Two of the show's types of one id (a copy made so before copies had ids of their own) stay two types:
+    // the later one is given an id of its own, made as the library makes it when it reads the two, so that
+    // opening the show again adds no type. The lights of the show name the first.
+    {
+        std::vector<FixtureClass *> types;
+        DWORD held = 0;
+        loaded->GetCount(&held);
+        for (DWORD i = 0; i < held; ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            if (SUCCEEDED(loaded->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
+                types.push_back(dynamic_cast<FixtureClass *>(type.get()));
+        }
+        std::set<GUID> ids;
+        const std::string path = GetPath().narrow();
+        SeparateSharedFixtureTypeIds(types, ids, path.empty() ? std::string("the show") : "the show " + path);
+    }
     IContainer *library = GetFixtureLibraryTypes();
     if (!library)
         return loaded;

@@ -4,9 +4,45 @@
 #include "kscore/model/FixtureClassRegistry.h"
 #include "kscore/model/SymbolCache.h"
 #include "zaf/client/BinInStreamReader.h"
+#include "zaf/client/Diagnostics.h"
+
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace {
 FixtureTypeEditor gEditor = nullptr;
+
+// FNV-1a over the bytes, from the hash given.
+std::uint64_t MixBytes(std::uint64_t hash, const void *data, std::size_t size)
+{
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+    return hash;
+}
+
+// The id a type of that id, name and place among the types of both gets of its own: the same for the same
+// three, so that a file read twice gives its type the same id each time.
+GUID DerivedTypeId(const GUID &id, const std::u16string &name, DWORD occurrence)
+{
+    const std::array<BYTE, 16> bytes = GuidToBytes(id);
+    std::array<BYTE, 16> made{};
+    for (std::size_t half = 0; half < 2; ++half)
+    {
+        std::uint64_t hash = half == 0 ? 0xCBF29CE484222325ull : 0x84222325CBF29CE4ull;
+        hash = MixBytes(hash, bytes.data(), bytes.size());
+        hash = MixBytes(hash, name.data(), name.size() * sizeof(char16_t));
+        hash = MixBytes(hash, &occurrence, sizeof occurrence);
+        for (std::size_t i = 0; i < 8; ++i)
+            made[half * 8 + i] = static_cast<BYTE>(hash >> (8 * i));
+    }
+    // A well-formed id of the kind made by a rule of one's own (version 8, RFC 4122 variant).
+    GUID derived = GuidFromBytes(made.data());
+    derived.Data3 = static_cast<decltype(derived.Data3)>((derived.Data3 & 0x0FFF) | 0x8000);
+    derived.Data4[0] = static_cast<BYTE>((derived.Data4[0] & 0x3F) | 0x80);
+    return derived;
+}
 
 // A text adjuster handed out with one reference, holding a copy of a text.
 IAdjuster *NewTextAdjuster(DWORD id, const ORX::String &text)
@@ -130,6 +166,41 @@ void FixtureClass::SetAccessoryFlags(const Accessories &flags)
         return;
     mAccessories = flags;
     NotifySiteObservers();
+}
+
+COMPtr<FixtureClass> FixtureClass::CopyAsNewType() const
+{
+    COMPtr<FixtureClass> copy(new FixtureClass(*this));
+    GUID id;
+    CoCreateGuid(&id);
+    copy->SetGuid(id);
+    return copy;
+}
+
+DWORD SeparateSharedFixtureTypeIds(const std::vector<FixtureClass *> &types, std::set<GUID> &known,
+                                   const std::string &where)
+{
+    // Every id of the types joins known first, so that no id given is one a later type has.
+    std::vector<FixtureClass *> sharing;
+    for (FixtureClass *type : types)
+        if (type && !known.insert(type->Guid()).second)
+            sharing.push_back(type);
+    std::map<std::tuple<GUID, std::u16string>, DWORD> met;
+    for (FixtureClass *type : sharing)
+    {
+        const GUID id = type->Guid();
+        const std::u16string name(type->Name().Value().utf16());
+        DWORD &occurrence = met[{id, name}];
+        GUID own = DerivedTypeId(id, name, occurrence++);
+        while (known.count(own))
+            own = DerivedTypeId(id, name, occurrence++);
+        type->SetGuid(own);
+        known.insert(own);
+        WriteDiagnosticLine("Fixture type \"", type->Name().Value().narrow(), "\" of ", where, " had the id ",
+                            GuidToString(id), " of a type before it: it is kept as a type of its own, id ",
+                            GuidToString(own));
+    }
+    return static_cast<DWORD>(sharing.size());
 }
 
 HRESULT FixtureClass::Clone(IFixtureClass **out)

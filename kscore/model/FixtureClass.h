@@ -20,6 +20,9 @@
 
 #include <array>
 #include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 // What one text block gives a fixture type: its general keys and, for each attribute type, the keys of
 // that type's lines and the choices of its "Values.Add" lines.
@@ -71,7 +74,8 @@ public:
     FixtureClass(DWORD kind, DWORD compartments);
     // A plain light of one compartment.
     FixtureClass() : FixtureClass(0, 1) {}
-    // A copy with the source's GUID; named-value lists shared, control entries copied.
+    // A copy with the source's GUID (the same type: the editor's working copy, a flattened copy to write);
+    // named-value lists shared, control entries copied.
     FixtureClass(const FixtureClass &source);
     // A fresh type, then Read; a damaged stream leaves it fresh (see ReadResult).
     explicit FixtureClass(IBinInStream *stream);
@@ -81,6 +85,9 @@ public:
 
     // The answer of the reading constructors' read.
     HRESULT ReadResult() const { return mReadResult; }
+    // A type of its own made from this one ("Create Copy"): every field copied, and a new GUID, so that the
+    // copy is saved, found by the lights of it and uploaded apart from its source.
+    COMPtr<FixtureClass> CopyAsNewType() const;
 
     // IFixtureClass
     HRESULT Clone(IFixtureClass **out) override;
@@ -218,3 +225,11 @@ private:
 // E_NOTIMPL.
 using FixtureTypeEditor = HRESULT (*)(HWND parent, IFixtureClass *type, DWORD argument);
 void SetFixtureTypeEditor(FixtureTypeEditor editor);
+
+// Types read together (a library's file, a show's types, an imported file) of which a later one has the id of
+// an earlier one or of a type in known: each such later type is given an id of its own, made from the id it
+// had, its name and how many types of that id and name came before it, so that the same file read again
+// gives it the same id. Every id given is told in the diagnostics log with where (the file read). The ids of
+// the types join known. The number of types given an id.
+DWORD SeparateSharedFixtureTypeIds(const std::vector<FixtureClass *> &types, std::set<GUID> &known,
+                                   const std::string &where);

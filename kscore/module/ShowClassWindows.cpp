@@ -29,9 +29,9 @@ KestraneDocumentClass::Windows ShowClassWindows()
         return std::make_unique<DialogInterfaceChooser>(GetWindowPtr(parent));
     };
     windows.about = [](HWND parent) { ShowAboutDialog(GetWindowPtr(parent), nullptr, nullptr); };
-    windows.fixtureLibrary = [](HWND parent, IContainer *library,
+    windows.fixtureLibrary = [](HWND parent, IContainer *library, IUnknown *show,
                                 const std::function<bool(IFixtureClass *)> &inUse) {
-        RunFixtureLibraryDlg(GetWindowPtr(parent), library, nullptr, inUse);
+        RunFixtureLibraryDlg(GetWindowPtr(parent), library, nullptr, inUse, show);
     };
     windows.fixturePalette = &ShowFixturePalleteForShow;
     windows.importSymbols = &ImportSymbolFiles;

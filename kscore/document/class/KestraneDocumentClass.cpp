@@ -383,7 +383,8 @@ void KestraneDocumentClass::OnFixtureLibrary()
 {
     if (!mSetup.windows.fixtureLibrary)
         return;
-    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes(),
+    const COMPtr<IKestraneDocument> show = ShowInFront();
+    mSetup.windows.fixtureLibrary(MainWindow(), GetFixtureLibraryTypes(), show.get(),
                                   [this](IFixtureClass *type) { return FixtureTypeInUse(type); });
     // Every change made in the dialog reaches the library's file at once.
     SaveFixtureLibrary();
@@ -432,13 +433,12 @@ bool KestraneDocumentClass::FixtureTypeInUse(IFixtureClass *type)
     return false;
 }
 
-void KestraneDocumentClass::OnFixturePalette()
+COMPtr<IKestraneDocument> KestraneDocumentClass::ShowInFront()
 {
     IDocManager *manager = GetOwnerItem();
-    if (!mSetup.windows.fixturePalette || !manager)
-        return;
-    // The show of the active view; without one (no view has been active yet), the show opened last.
     COMPtr<IKestraneDocument> show;
+    if (!manager)
+        return show;
     COMPtr<IDocument> active;
     if (manager->GetActiveDocument(active.put()) == S_OK && active)
         show = QueryAs<IKestraneDocument>(active.get());
@@ -454,7 +454,14 @@ void KestraneDocumentClass::OnFixturePalette()
                 show = kestrane;
         }
     }
-    if (show)
+    return show;
+}
+
+void KestraneDocumentClass::OnFixturePalette()
+{
+    if (!mSetup.windows.fixturePalette)
+        return;
+    if (const COMPtr<IKestraneDocument> show = ShowInFront())
         mSetup.windows.fixturePalette(MainWindow(), show.get());
 }
 

@@ -71,8 +71,9 @@ public:
         // The questions of choosing the default interface, over the main window.
         std::function<std::unique_ptr<IInterfaceChooser>(HWND parent)> interfaceChooser;
         // The fixture library dialog over the library's types, run modally over the main window; inUse
-        // tells whether lights of an open show use a type.
-        std::function<void(HWND parent, IContainer *library,
+        // tells whether lights of an open show use a type. The show in front (null when none is open)
+        // keeps where the dialog stood.
+        std::function<void(HWND parent, IContainer *library, IUnknown *show,
                            const std::function<bool(IFixtureClass *)> &inUse)>
             fixtureLibrary;
         // The modeless fixture palette for a show over the main window, made or brought to the top.
@@ -168,9 +169,13 @@ public:
     // Whether lights of a show open in the class use the type (the type itself or one of its id).
     bool FixtureTypeInUse(IFixtureClass *type);
 
+    // The show of the active view; without one (no view has been active yet), the show opened last; null
+    // when no show is open.
+    COMPtr<IKestraneDocument> ShowInFront();
+
     // The class's own commands.
     void OnFixtureLibrary();
-    // The palette for the active show; nothing without one.
+    // The palette for the show in front; nothing without one.
     void OnFixturePalette();
     void OnAbout();
     void OnContact();

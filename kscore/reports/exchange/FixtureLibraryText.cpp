@@ -9,6 +9,7 @@ constexpr std::size_t kProgressEvery = 256;
 } // namespace
 
 #include <locale>
+#include <set>
 #include <sstream>
 #include <unordered_set>
 
@@ -96,11 +97,15 @@ HRESULT ImportFixtureLibraryText(const std::string &path, IContainer *library, D
     // The library's names once, so that each type read is looked up at once rather than along the library.
     ProgressStage(progress, "Adding the fixture types to the library");
     std::unordered_set<std::u16string> names;
+    std::set<GUID> ids;
     for (const COMPtr<IFixtureClass> &type : LibraryTypes(library))
     {
         ORX::String name;
         if (SUCCEEDED(type->GetName(&name)))
             names.insert(name.utf16());
+        const GUID *id = nullptr;
+        if (SUCCEEDED(type->GetIdPtr(&id)) && id)
+            ids.insert(*id);
     }
     std::vector<FixtureClass *> fresh;
     std::size_t nameless = 0;
@@ -115,6 +120,9 @@ HRESULT ImportFixtureLibraryText(const std::string &path, IContainer *library, D
         else if (names.insert(name.utf16()).second)
             fresh.push_back(type.get());
     }
+    // A type of a new name whose id the library (or an earlier type of the file) has already is a type of its
+    // own: with one id, the lights of both would take one of them when their show is read again.
+    SeparateSharedFixtureTypeIds(fresh, ids, "the file " + path);
     // The library's watchers hear of the new types once, not once a type.
     const bool many = fresh.size() > 1;
     if (many)

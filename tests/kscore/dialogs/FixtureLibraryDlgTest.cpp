@@ -14,11 +14,13 @@
 #include "kscore/plan/model/BoxItems.h"
 #include "kscore/plan/model/CDrawing.h"
 #include "platform/owl/DragDrop.h"
+#include "platform/owl/Screen.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/DialogShow.h"
 #include "tests/kscore/dialogs/FixtureDialogDriving.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/FrameworkServices.h"
+#include "zaf/interfaces/IRootDocument.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -146,6 +148,8 @@ TEST_F(FixtureLibraryDlgTest, GroupsByCategoryOrManufacturerAndListsAClickedGrou
 
 TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLibraryFiledInTheGroup)
 {
+    charlie->SetPower(6);
+    alpha1->SetPower(575);
     FixtureLibraryDlg dialog(&owner, library.get());
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(ShowAndActivate(dialog));
@@ -195,6 +199,20 @@ TEST_F(FixtureLibraryDlgTest, CreateCopyFromTheTypeListsMenuAppendsACopyToTheLib
         ORX::String originalName;
         original->GetName(&originalName);
         EXPECT_EQ(name, originalName) << c.name;
+        EXPECT_EQ(copy->GetPower(), original->GetPower()) << c.name;
+        // A type of its own: the lights of the copy and of its source, saved and read again, each find their
+        // own type by its id.
+        GUID copyId{};
+        GUID originalId{};
+        copy->GetGuid(&copyId);
+        original->GetGuid(&originalId);
+        EXPECT_NE(copyId, originalId) << c.name;
+        for (IFixtureClass *other : LibraryItems(library.get()))
+        {
+            GUID otherId{};
+            other->GetGuid(&otherId);
+            EXPECT_TRUE(other == copy || otherId != copyId) << c.name;
+        }
     }
     EXPECT_TRUE(script.Surprises().empty());
 }
@@ -382,6 +400,70 @@ TEST_F(FixtureLibraryDlgTest, RemovingATypeLightsUseAsksFirstAndNoKeepsIt)
 class FixturePalleteDlgTest : public FixtureLibraryDlgTest
 {
 };
+
+// Both dialogs open where their show keeps their one placement; a place past the screen (kept on a larger
+// one) is brought onto it. Opened, each marks the placement open in the show's window positions.
+TEST_F(FixturePalleteDlgTest, BothDialogsOpenWhereTheShowKeepsTheirOnePlacementOnTheScreen)
+{
+    const TRect area = GetWorkArea();
+    struct Case
+    {
+        const char *name;
+        bool palette;
+        LONG left;
+        LONG top;
+        bool onScreen;
+    };
+    const Case cases[] = {
+        {"the library at the place kept", false, area.left + 120, area.top + 90, true},
+        {"the palette at the same place", true, area.left + 120, area.top + 90, true},
+        {"the library at a place past the screen", false, area.right + 300, area.bottom + 200, false},
+        {"the palette at a place past the screen", true, area.right + 300, area.bottom + 200, false},
+    };
+    for (const Case &c : cases)
+    {
+        DialogShow show;
+        const COMPtr<IWindowPositions> positions =
+            QueryAs<IWindowPositions>(show.document->GetRootDocument());
+        ASSERT_TRUE(positions) << c.name;
+        const DWORD key = FixtureLibBase::PlacementKey();
+        ASSERT_NE(key, 0u) << c.name;
+        WindowPositionEntry kept;
+        for (const auto &[word, value] : {std::pair{0, c.left}, std::pair{1, c.top},
+                                          std::pair{2, c.left + 400}, std::pair{3, c.top + 300}})
+            kept.rect[word] = static_cast<DWORD>(value);
+        ASSERT_EQ(positions->SetPosition(key, 0, &kept), S_OK) << c.name;
+        const auto look = [&](FixtureLibBase &dialog) {
+            ASSERT_TRUE(dialog.Create()) << c.name;
+            ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+            const TRect at = dialog.GetWindowRect();
+            if (c.onScreen)
+            {
+                EXPECT_EQ(at.left, c.left) << c.name;
+                EXPECT_EQ(at.top, c.top) << c.name;
+            }
+            else
+                EXPECT_TRUE(at.left >= area.left && at.top >= area.top && at.right <= area.right &&
+                            at.bottom <= area.bottom)
+                    << c.name << ": " << at.left << ", " << at.top << " to " << at.right << ", " << at.bottom;
+            WindowPositionEntry now;
+            ASSERT_EQ(positions->GetPosition(key, 0, &now), S_OK) << c.name;
+            EXPECT_NE(now.flags & WindowPositionEntry::kOpen, 0u) << c.name;
+            dialog.Destroy();
+        };
+        if (c.palette)
+        {
+            FixturePalleteDlg dialog(&owner, library.get(), show.show.get(), ORX::String("Add"), -1,
+                                     FixtureLibBase::kAddEnabled);
+            look(dialog);
+        }
+        else
+        {
+            FixtureLibraryDlg dialog(&owner, library.get(), nullptr, {}, show.show.get());
+            look(dialog);
+        }
+    }
+}
 
 TEST_F(FixturePalleteDlgTest, AddPutsTheFixturesOnTheChannelAndMovesTheChannelOn)
 {

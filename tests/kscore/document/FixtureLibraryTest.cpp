@@ -7,13 +7,16 @@
 
 #include "kscore/engine/EngineClassObjects.h"
 #include "kscore/model/FixtureClass.h"
+#include "tests/common/PublishedBootLog.h"
 #include "tests/zafcore/messages/MessageTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,67 @@ TEST_F(FixtureLibraryTest, AShowsTypeOfAKnownIdKeepsTheLibrarysOwn)
     fromShow->Append(static_cast<IFixtureClass *>(Type("Show Spot", "Acme", 2).get()));
     EXPECT_EQ(library.MergeFixtureClasses(fromShow.get()), 1u);
     EXPECT_EQ(Names(library), (std::vector<std::string>{"Library Par", "Show Spot"}));
+}
+
+// A library file holding types of one id (copies made with Create Copy kept their source's id): each stays a
+// type of its own. The first keeps the id; a later one gets an id made from its id and name, the same at
+// every read, told in the log; the library counts as changed, so that the ids reach the file.
+TEST_F(FixtureLibraryTest, TypesOfOneIdInTheFileStayTypesOfTheirOwnWithIdsOfTheirOwn)
+{
+    Save({Type("Alpha", "Acme", 1), Type("Copy777", "Acme", 1), Type("Beta", "Bolt", 2),
+          Type("Alpha", "Bolt", 1)});
+    const auto idsByName = [](const FixtureLibrary &library) {
+        std::vector<std::pair<std::string, GUID>> ids;
+        IContainer *types = library.GetFixtureClasses();
+        DWORD count = 0;
+        types->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            types->GetItemAs(i, IFixtureClass::iid, type.putVoid());
+            ORX::String name;
+            ORX::String manufacturer;
+            GUID id{};
+            type->GetName(&name);
+            type->GetManufacturer(&manufacturer);
+            type->GetGuid(&id);
+            ids.emplace_back(manufacturer.narrow() + " " + name.narrow(), id);
+        }
+        std::sort(ids.begin(), ids.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        return ids;
+    };
+
+    PublishedBootLog log;
+    FixtureLibrary library;
+    ASSERT_TRUE(library.Read(storage.get()));
+    const std::vector<std::pair<std::string, GUID>> read = idsByName(library);
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0].first, "Acme Alpha");
+    EXPECT_EQ(read[0].second, Id(1)) << "the first of the id keeps it";
+    EXPECT_EQ(read[3].first, "Bolt Beta");
+    EXPECT_EQ(read[3].second, Id(2));
+    std::set<GUID> distinct;
+    for (const auto &[name, id] : read)
+        distinct.insert(id);
+    EXPECT_EQ(distinct.size(), 4u) << "two types share an id";
+    EXPECT_TRUE(library.Changed()) << "the ids given would not reach the file";
+    std::size_t told = 0;
+    for (const std::string &line : log.Lines())
+        if (line.find("of the fixture library had the id") != std::string::npos)
+            ++told;
+    EXPECT_EQ(told, 2u);
+
+    // Read again, the file gives the same ids; written, the ids read back as they are.
+    FixtureLibrary again;
+    ASSERT_TRUE(again.Read(storage.get()));
+    EXPECT_EQ(idsByName(again), read);
+    COMPtr<IStorage> written;
+    ASSERT_EQ(StgCreateMemoryStorage(written.put()), S_OK);
+    ASSERT_TRUE(library.Write(written.get()));
+    FixtureLibrary reread;
+    ASSERT_TRUE(reread.Read(written.get()));
+    EXPECT_EQ(idsByName(reread), read);
+    EXPECT_FALSE(reread.Changed());
 }
 
 // A library read from its file has not changed; any change to its types (a field of one, a type added or

@@ -47,6 +47,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -841,6 +842,68 @@ TEST_F(RemovedTypeShowFileTest, ATypeRemovedFromTheLibraryWhileLightsUseItIsSave
     ASSERT_EQ(Save(read, second), S_OK);
     for (const char *stream : {"Main", "LightLibrary"})
         EXPECT_BYTES(GsfCat(second, stream), GsfCat(first, stream));
+}
+
+// A show saved while its type and a copy of it had one id (Create Copy kept the source's id): read, both
+// join the library as types of their own, the copy with an id of its own, the same at every read, so that
+// opening the show again adds nothing. Its lights, which name the one id, take the first type, as before.
+TEST_F(RemovedTypeShowFileTest, TwoTypesOfOneIdInAShowFileJoinTheLibraryAsTypesOfTheirOwn)
+{
+    {
+        COMPtr<IFixture> light;
+        ASSERT_EQ(source->GetFixtures()->GetItemAs(0, IFixture::iid, light.putVoid()), S_OK);
+        COMPtr<FixtureClass> spot(dynamic_cast<FixtureClass *>(light->GetFixtureClass()));
+        ASSERT_TRUE(spot);
+        COMPtr<FixtureClass> copy(new FixtureClass(*spot.get()));
+        copy->Name().SetText(ORX::String("Copy777"), true);
+        copy->SetPower(777);
+        library->Append(static_cast<IFixtureClass *>(spot.get()));
+        library->Append(static_cast<IFixtureClass *>(copy.get()));
+    }
+    const std::string path = folder.file("one-id.ksshow");
+    ASSERT_EQ(Save(source, path), S_OK);
+    library->Clear();
+    CloseSource();
+
+    const auto libraryTypes = [&] {
+        std::vector<std::tuple<std::string, DWORD, GUID>> types;
+        DWORD count = 0;
+        library->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            library->GetItemAs(i, IFixtureClass::iid, type.putVoid());
+            ORX::String name;
+            GUID id{};
+            type->GetName(&name);
+            type->GetGuid(&id);
+            types.emplace_back(name.narrow(), type->GetPower(), id);
+        }
+        return types;
+    };
+    PublishedBootLog log;
+    KestraneDocument *read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    const auto joined = libraryTypes();
+    ASSERT_EQ(joined.size(), 2u) << "a type of the show was lost";
+    EXPECT_EQ(std::get<0>(joined[0]), "Spot");
+    EXPECT_EQ(std::get<2>(joined[0]), spotId);
+    EXPECT_EQ(std::get<0>(joined[1]), "Copy777");
+    EXPECT_EQ(std::get<1>(joined[1]), 777u);
+    EXPECT_NE(std::get<2>(joined[1]), spotId);
+    EXPECT_EQ(LightTypes(*read), (std::vector<std::pair<std::string, DWORD>>(2, {"Spot", 4})));
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const std::string &line) {
+                                return line.find("\"Copy777\" of the show") != std::string::npos &&
+                                       line.find("had the id") != std::string::npos;
+                            }),
+              1);
+    CloseShow(read);
+
+    read = OpenShow(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(libraryTypes(), joined) << "opened again, the show added its types once more";
 }
 
 // A show opened where there is no fixture library to join (the program goes on without one when it has no

@@ -53,50 +53,69 @@ IWindowManager *PersistentWnd::WindowManager()
     return manager.get();
 }
 
-PersistentWnd::PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent) : TWindow(parent)
+WindowPlacementKeeper::WindowPlacementKeeper(IUnknown *document, DWORD key, DWORD index)
 {
     mIdentity.document = document;
     mIdentity.key = key;
     mIdentity.index = index;
-    IWindowManager *manager = WindowManager();
-    WindowPlacement stored = NoPlacement();
-    if (!manager || FAILED(manager->GetWindowPlacement(ContextOf(mIdentity), &stored)))
-        return;
-    const auto left = static_cast<LONG>(stored.rect[0]);
-    if (left <= 0)
-        return;
-    const auto top = static_cast<LONG>(stored.rect[1]);
-    Attr.X = left;
-    Attr.Y = top;
-    Attr.W = static_cast<LONG>(stored.rect[2]) - left;
-    Attr.H = static_cast<LONG>(stored.rect[3]) - top;
-    const DWORD state = stored.flags & 0xFF;
-    if (state == kMinimised)
-        Attr.Style |= WS_MINIMIZE;
-    else if (state == kMaximised)
-        Attr.Style |= WS_MAXIMIZE;
 }
 
-void PersistentWnd::SetupWindow()
+bool WindowPlacementKeeper::TakeStored(TWindow &window) const
 {
-    TWindow::SetupWindow();
-    if (IWindowManager *manager = WindowManager())
-        manager->TrackWindow(GetHandle(), ContextOf(mIdentity));
+    IWindowManager *manager = PersistentWnd::WindowManager();
+    WindowPlacement stored = NoPlacement();
+    if (!manager || FAILED(manager->GetWindowPlacement(ContextOf(mIdentity), &stored)))
+        return false;
+    const auto left = static_cast<LONG>(stored.rect[0]);
+    if (left <= 0)
+        return false;
+    const auto top = static_cast<LONG>(stored.rect[1]);
+    window.Attr.X = left;
+    window.Attr.Y = top;
+    window.Attr.W = static_cast<LONG>(stored.rect[2]) - left;
+    window.Attr.H = static_cast<LONG>(stored.rect[3]) - top;
+    const DWORD state = stored.flags & 0xFF;
+    if (state == kMinimised)
+        window.Attr.Style |= WS_MINIMIZE;
+    else if (state == kMaximised)
+        window.Attr.Style |= WS_MAXIMIZE;
+    return true;
+}
+
+bool WindowPlacementKeeper::Keep(TWindow &window) const
+{
+    if (IWindowManager *manager = PersistentWnd::WindowManager())
+        manager->TrackWindow(window.GetHandle(), ContextOf(mIdentity));
     COMPtr<IWindowPositions> positions = PositionsOf(mIdentity.document);
     if (!positions)
-        return;
+        return false;
+    bool placed = false;
     WindowPlacement stored = NoPlacement();
     if (positions->GetPosition(mIdentity.key, mIdentity.index, &stored) == S_OK)
     {
         const auto left = static_cast<LONG>(stored.rect[0]);
         const auto top = static_cast<LONG>(stored.rect[1]);
-        const TRect now = GetWindowRect();
+        const TRect now = window.GetWindowRect();
         // Screen coordinates, as the kind word says; the size stays.
-        if (left > 0 && (now.left != left || now.top != top))
-            MoveWindow(left, top, now.Width(), now.Height(), true);
+        placed = left > 0;
+        if (placed && (now.left != left || now.top != top))
+            window.MoveWindow(left, top, now.Width(), now.Height(), true);
     }
     else
         stored = NoPlacement();
     stored.flags |= WindowPositionEntry::kOpen;
     positions->SetPosition(mIdentity.key, mIdentity.index, &stored);
+    return placed;
+}
+
+PersistentWnd::PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent)
+    : TWindow(parent), mPlacement(document, key, index)
+{
+    mPlacement.TakeStored(*this);
+}
+
+void PersistentWnd::SetupWindow()
+{
+    TWindow::SetupWindow();
+    mPlacement.Keep(*this);
 }

@@ -28,6 +28,27 @@ static_assert(sizeof(WindowIdentity) == sizeof(tagWindowContext), "a window iden
 // Where a window stood, as the window positions keep it; no rectangle is -1 on every edge.
 using WindowPlacement = WindowPositionEntry;
 
+// What a persistent window does for its placement, for a window that holds it beside its window base: a
+// dialog of the window layer, whose TWindow base is not virtual. The window hands its creation attributes
+// to TakeStored from its constructor and itself to Keep once its window exists (after the window layer's
+// setup).
+class WindowPlacementKeeper
+{
+public:
+    WindowPlacementKeeper(IUnknown *document, DWORD key, DWORD index);
+
+    const WindowIdentity &Identity() const { return mIdentity; }
+    // The stored placement (position, size, minimised or maximised) into the window's creation attributes;
+    // nothing when none is stored or its left edge is not positive. Whether it was taken.
+    bool TakeStored(TWindow &window) const;
+    // The window tracked by the window manager, moved to the stored corner (its size kept), and marked open
+    // in its document's window positions. Whether the window stands at a stored corner.
+    bool Keep(TWindow &window) const;
+
+private:
+    WindowIdentity mIdentity;
+};
+
 class PersistentWnd : public virtual TWindow
 {
 public:
@@ -36,7 +57,7 @@ public:
     PersistentWnd(IUnknown *document, DWORD key, DWORD index, TWindow *parent = nullptr);
     ~PersistentWnd() override = default;
 
-    const WindowIdentity &Identity() const { return mIdentity; }
+    const WindowIdentity &Identity() const { return mPlacement.Identity(); }
 
     // The module's window manager, fetched on first use and kept; null while none is published.
     static IWindowManager *WindowManager();
@@ -46,5 +67,5 @@ protected:
     void SetupWindow() override;
 
 private:
-    WindowIdentity mIdentity;
+    WindowPlacementKeeper mPlacement;
 };

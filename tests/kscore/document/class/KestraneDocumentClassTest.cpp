@@ -147,7 +147,7 @@ protected:
         setup.windows.fixturePalette = [this](HWND, IUnknown *show) {
             palettes.push_back(QueryAs<IKestraneDocument>(show).get());
         };
-        setup.windows.fixtureLibrary = [this](HWND, IContainer *,
+        setup.windows.fixtureLibrary = [this](HWND, IContainer *, IUnknown *,
                                               const std::function<bool(IFixtureClass *)> &inUse) {
             ++libraryDialogs;
             libraryInUse = inUse;

@@ -300,6 +300,31 @@ TEST_F(FixtureDatabaseTest, MissingGuidsAreInsertedAndPresentOnesAreNot)
     EXPECT_EQ(FixtureGuidText(types[0]->Guid()).size(), 38u);
 }
 
+// A type copied with the library dialogs' Create Copy after its source went to the database goes there as a
+// type of its own at the next upload, not counted as present under its source's GUID.
+TEST_F(FixtureDatabaseTest, ACopyOfAnUploadedTypeIsUploadedAsATypeOfItsOwn)
+{
+    COMPtr<IContainer> library = NewLibrary();
+    COMPtr<FixtureClass> alpha = NamedType("Alpha");
+    alpha->SetPower(6);
+    AddType(library.get(), alpha.get());
+    std::string summary;
+    FixtureDatabaseUploader::Result result = Upload(library.get(), kPassword, &summary);
+    ASSERT_EQ(result.inserted, 1u) << summary;
+
+    COMPtr<FixtureClass> copy = alpha->CopyAsNewType();
+    copy->Name().SetText(ORX::String("Copy777"), true);
+    copy->SetPower(777);
+    AddType(library.get(), copy.get());
+    result = Upload(library.get(), kPassword, &summary);
+    EXPECT_EQ(result.inserted, 1u) << summary;
+    EXPECT_EQ(result.present, 1u) << summary;
+    const std::vector<Row> rows = RowsOf(FixtureGuidText(copy->Guid()));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.back().name, "Copy777");
+    EXPECT_EQ(rows.back().text, TextForm(copy.get()));
+}
+
 TEST_F(FixtureDatabaseTest, AGuidHeldAnyNumberOfTimesIsSkippedAndAMissingOneInserted)
 {
     struct Case

@@ -78,6 +78,51 @@ TEST(FixtureLibraryText, ExportThenImportAddsNothingAndANewLibraryGetsEveryNameO
     }
 }
 
+// A type of a new name whose id the library has (a type renamed since the file was written) or an earlier
+// type of the file has (a copy that kept its source's id) is added as a type of its own, with an id of its
+// own.
+TEST(FixtureLibraryText, ATypeOfANewNameAndAKnownIdIsAddedWithAnIdOfItsOwn)
+{
+    TempDir dir("fixture-text");
+    std::string message;
+    COMPtr<FixtureClass> alpha = NamedType("Alpha");
+    const GUID alphaId = alpha->Guid();
+    COMPtr<IContainer> exported = NewLibrary();
+    AddType(exported.get(), alpha.get());
+    ASSERT_TRUE(WriteFixtureLibraryText(dir.file("alpha.txt"), exported.get(), &message)) << message;
+    COMPtr<FixtureClass> copy(new FixtureClass(*alpha.get()));
+    copy->Name().SetText(ORX::String("Copy777"), true);
+    AddType(exported.get(), copy.get());
+    ASSERT_TRUE(WriteFixtureLibraryText(dir.file("one-id.txt"), exported.get(), &message)) << message;
+    alpha->Name().SetText(ORX::String("Alpha Mk2"), true);
+
+    struct Case
+    {
+        const char *name;
+        COMPtr<IContainer> into;
+        const char *file;
+        std::vector<std::string> names;
+    };
+    COMPtr<IContainer> renamed = NewLibrary();
+    AddType(renamed.get(), alpha.get());
+    const Case cases[] = {
+        {"a type renamed in the library since", renamed, "alpha.txt", {"Alpha Mk2", "Alpha"}},
+        {"two names of one id in the file", NewLibrary(), "one-id.txt", {"Alpha", "Copy777"}},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(ImportFixtureLibraryText(dir.file(c.file), c.into.get(), nullptr, &message), S_OK)
+            << c.name;
+        ASSERT_EQ(TypeNames(c.into.get()), c.names) << c.name;
+        GUID first{};
+        GUID second{};
+        TypeAt(c.into.get(), 0)->GetGuid(&first);
+        TypeAt(c.into.get(), 1)->GetGuid(&second);
+        EXPECT_EQ(first, alphaId) << c.name;
+        EXPECT_NE(second, alphaId) << c.name;
+    }
+}
+
 TEST(FixtureLibraryText, AFileThatFailsAnywhereAddsNone)
 {
     TempDir dir("fixture-text");
