@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using owl_detail::fromQString;
@@ -26,6 +27,7 @@ const char16_t *const kCups = u"CUPS";
 // The print engine's property under which a CUPS queue's engine keeps the job's options, name and value one
 // after the other; the print and page-setup dialogs put their queue settings there.
 const auto kCupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QLatin1String kPageSetOption("page-set");
 
 // Page-setup units in a millimetre.
 double unitsPerMillimetre(DWORD pageSetupFlags)
@@ -126,6 +128,21 @@ void TPrintDialog::TData::SetDevMode(const DEVMODE &devMode)
     mHasDevMode = true;
 }
 
+bool TPrintDialog::TData::PrintsPage(int page) const
+{
+    if ((Flags & PD_PAGENUMS) && (page < FromPage || page > ToPage))
+        return false;
+    switch (PageSet)
+    {
+    case TPageSet::Odd:
+        return page % 2 == 1;
+    case TPageSet::Even:
+        return page % 2 == 0;
+    default:
+        return true;
+    }
+}
+
 bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
 {
     if (Error != 0)
@@ -208,8 +225,11 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
     if (printer.outputFormat() == QPrinter::NativeFormat)
     {
         const QStringList options = printer.printEngine()->property(kCupsJobOptions).toStringList();
+        // The page set is the job's to print, not the queue's: a queue given one too would take the odd or
+        // even pages of what it was sent, not of the printout.
         for (qsizetype at = 0; at + 1 < options.size(); at += 2)
-            mJobOptions.emplace_back(fromQString(options[at]), fromQString(options[at + 1]));
+            if (options[at] != kPageSetOption)
+                mJobOptions.emplace_back(fromQString(options[at]), fromQString(options[at + 1]));
     }
     Copies = printer.copyCount();
     Flags = printer.collateCopies() ? (Flags | PD_COLLATE) : (Flags & ~PD_COLLATE);
@@ -252,6 +272,10 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     for (const char *name : {"reverse", "pagesRadioButton", "pagesLineEdit"})
         if (auto *choice = dialog.findChild<QWidget *>(QLatin1String(name)))
             choice->hide();
+    // The page set chosen before is shown again for a queue; Qt's dialog would start it at all pages.
+    auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    if (pageSet && pageSet->count() == 3 && !intoFile)
+        pageSet->setCurrentIndex(static_cast<int>(mWork.PageSet));
     // Qt's dialog opens on the default queue when its printer prints into a file; the file the data holds is
     // the printer chosen, so the dialog shows it. Its file entry, the last of its printers, is there once the
     // dialog is shown.
@@ -295,6 +319,11 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     }
     else if (printer.printRange() == QPrinter::Selection)
         mWork.Flags |= PD_SELECTION;
+    // Its items are all pages, the odd ones and the even ones; Qt greys it for a file and a selection.
+    mWork.PageSet = TPageSet::All;
+    if (pageSet && pageSet->count() == 3 && pageSet->isEnabled() && !(mWork.Flags & PD_SELECTION) &&
+        printer.outputFormat() == QPrinter::NativeFormat)
+        mWork.PageSet = static_cast<TPageSet>(std::clamp(pageSet->currentIndex(), 0, 2));
     return IDOK;
 }
 

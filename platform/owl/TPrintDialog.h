@@ -68,6 +68,15 @@ struct DEVMODE
     SHORT dmDuplex = DMDUP_SIMPLEX;
 };
 
+// Which pages of the range a job prints: all of them, the odd-numbered or the even-numbered ones (the
+// printout's own page numbers). The job prints only those itself, so its document holds what the user gets.
+enum class TPageSet
+{
+    All,
+    Odd,
+    Even,
+};
+
 // A print queue's option for a job as the queue names it ("number-up", "page-set", "job-priority", or one
 // of its driver's options) and the value chosen.
 using PrintJobOption = std::pair<ORX::String, ORX::String>;
@@ -89,6 +98,8 @@ public:
         TPoint PaperSize;
         TRect MinMargin;
         TRect Margin;
+        // The pages of the range printed (a queue's Page Set).
+        TPageSet PageSet = TPageSet::All;
         // Whether the user chose the output in a print dialog (and, for a file that was there, agreed in the
         // dialog to replace it): a file so chosen is the file written. False while the output is the
         // printer's own choice or the program's.
@@ -102,10 +113,14 @@ public:
         const DEVMODE *GetDevMode() const { return mHasDevMode ? &mDevMode : nullptr; }
         void SetDevMode(const DEVMODE &devMode);
         // What a print queue's own settings in the print and page-setup dialogs chose for the job: the pages
-        // on a sheet and their layout, the pages of the set, banner pages, priority, billing, the driver's
-        // options. A file takes none of them.
+        // on a sheet and their layout, banner pages, priority, billing, the driver's options. Never the page
+        // set, which the job prints itself. A file takes none of them.
         const std::vector<PrintJobOption> &GetJobOptions() const { return mJobOptions; }
         void SetJobOptions(std::vector<PrintJobOption> options) { mJobOptions = std::move(options); }
+
+        // Whether a job prints the printout's page of that number: inside the range asked for (PD_PAGENUMS,
+        // else any) and of the page set.
+        bool PrintsPage(int page) const;
 
         // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
         // (the page setup's paper size, else the device mode's), the device mode's colour mode and, for a

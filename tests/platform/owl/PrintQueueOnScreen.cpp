@@ -6,6 +6,7 @@
 // build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/TPreviewWin.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TPrintout.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -45,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,8 +205,8 @@ PrintQueue *PrintQueueOnScreenTest::sQueue = nullptr;
 
 // File, Print on the queue: 2 copies, two-sided on the long edge and odd pages on the dialog's pages; in the
 // printer's properties landscape and a left margin of 30 mm. The queued job carries every one of them, its
-// document is the printout's three pages once (the queue makes the copies) laid landscape, and the printer
-// keeps the choice for the next job. The dialog offers no page order and no list of pages.
+// document is the printout's odd pages once (the queue makes the copies) laid landscape, and the printer
+// keeps the choice for the next job. The dialog offers no page order, no list of pages and no selection.
 TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQueueReachesTheJob)
 {
     TPrinter printer;
@@ -272,7 +275,7 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
     EXPECT_TRUE(printer.Print(&owner, printout, true));
     EXPECT_EQ(steps.Missed(), "");
     EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Long side binding", "Off", "Pages from",
-                                                 "Print all", "Selection", "Short side binding"}));
+                                                 "Print all", "Short side binding"}));
 
     ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
     const PrintQueue::Job job = Queue().Jobs().back();
@@ -282,9 +285,11 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
     };
     EXPECT_EQ(attribute("copies"), "2");
     EXPECT_EQ(attribute("sides"), "two-sided-long-edge");
-    EXPECT_EQ(attribute("page-set"), "odd");
+    // The odd pages are the job's to print; the queue is given no page set to take a second time.
+    EXPECT_EQ(attribute("page-set"), "(none)");
     const PdfShape shape = ShapeOf(job.document);
-    EXPECT_EQ(shape.pages, 3);
+    EXPECT_EQ(shape.pages, 2);
+    EXPECT_EQ(PdfPageTexts(job.document), (std::vector<std::string>{"Page 1", "Page 3"}));
     EXPECT_GT(shape.width, shape.height) << "the page is not laid landscape";
     EXPECT_EQ(printout.begun, 1);
 
@@ -381,6 +386,207 @@ TEST_F(PrintQueueOnScreenTest, AFileChosenInPrintSetupIsWhatTheNextPrintDialogSh
     EXPECT_TRUE(told);
     EXPECT_EQ(ShapeOf(file).pages, 2);
     EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
+}
+
+// A printer's Print Setup, through the X server on the queue: the range from..to (0: all pages) and the page
+// set (its item: 0 all, 1 odd, 2 even) chosen, OK. What it shows as it opens is kept in shown.
+struct SetupShown
+{
+    bool range = false;
+    int from = 0;
+    int to = 0;
+    int set = -1;
+};
+void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to, int set,
+                             SetupShown *shown = nullptr)
+{
+    QPrintDialog *dialog = nullptr;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
+         },
+         [&] { UnfoldOptions(dialog); }},
+        {"its page range", [&] { return Shown(Child<QComboBox>(dialog, "pageSetCombo")); },
+         [&] {
+             if (shown)
+             {
+                 shown->range = Child<QRadioButton>(dialog, "printRange")->isChecked();
+                 shown->from = Child<QSpinBox>(dialog, "from")->value();
+                 shown->to = Child<QSpinBox>(dialog, "to")->value();
+                 shown->set = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
+             }
+             if (from > 0)
+             {
+                 EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(dialog, "printRange")));
+                 EXPECT_TRUE(
+                     RunUntil([&] { return Child<QRadioButton>(dialog, "printRange")->isChecked(); }));
+                 for (const auto &[name, value] : {std::pair{"to", to}, std::pair{"from", from}})
+                 {
+                     auto *field = Child<QSpinBox>(dialog, name)->findChild<QLineEdit *>();
+                     EXPECT_TRUE(ClickThroughServer(field));
+                     EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+                     EXPECT_TRUE(TypeOverThroughServer(field, std::to_string(value)));
+                 }
+             }
+             else if (!Child<QRadioButton>(dialog, "printAll")->isChecked())
+             {
+                 EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(dialog, "printAll")));
+                 EXPECT_TRUE(RunUntil([&] { return Child<QRadioButton>(dialog, "printAll")->isChecked(); }));
+             }
+             auto *pageSet = Child<QComboBox>(dialog, "pageSetCombo");
+             if (pageSet->currentIndex() != set)
+                 ChooseThroughServer(pageSet, set);
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    EXPECT_EQ(steps.Missed(), "");
+}
+
+// The pages Print Preview shows one after the other, its Next button clicked through the X server until it
+// shows no other, and the text it shows for two pages side by side from its first.
+struct PreviewShown
+{
+    std::vector<int> pages;
+    std::string twoPages;
+};
+PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
+{
+    PreviewShown shown;
+    auto preview = std::make_unique<TPreviewWin>(nullptr, printer, printout, "Preview");
+    preview->Attr.X = 100;
+    preview->Attr.Y = 100;
+    preview->Attr.W = 900;
+    preview->Attr.H = 600;
+    EXPECT_TRUE(preview->Create());
+    preview->Show(SW_SHOW);
+    QWidget *frame = preview->GetWidget();
+    EXPECT_TRUE(
+        RunUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }, 20000));
+    const auto button = [frame](const char *text) -> QPushButton * {
+        for (QPushButton *push : frame->findChildren<QPushButton *>())
+            if (push->text() == text)
+                return push;
+        return nullptr;
+    };
+    shown.pages.push_back(preview->GetFirstPage());
+    // Next clicked until it shows no other page; bounded by the printout's six pages.
+    for (int step = 0; step < 6; ++step)
+    {
+        const int before = preview->GetFirstPage();
+        EXPECT_TRUE(ClickThroughServer(button("Next")));
+        if (!RunUntil([&] { return preview->GetFirstPage() != before; }, 1500))
+            break;
+        shown.pages.push_back(preview->GetFirstPage());
+    }
+    while (preview->GetFirstPage() != shown.pages.front())
+    {
+        const int before = preview->GetFirstPage();
+        EXPECT_TRUE(ClickThroughServer(button("Previous")));
+        if (!RunUntil([&] { return preview->GetFirstPage() != before; }))
+            break;
+    }
+    EXPECT_TRUE(ClickThroughServer(button("Two Pages")));
+    EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; }));
+    shown.twoPages = preview->GetPageText().narrow();
+    preview->Destroy();
+    return shown;
+}
+
+// A job's attribute as text, "(none)" when the job does not carry it.
+std::string AttributeOf(const PrintQueue::Job &job, const char *name)
+{
+    const auto found = job.attributes.find(name);
+    return found == job.attributes.end() ? std::string("(none)") : found->second;
+}
+
+// File, Print Setup... on the queue: a range of pages and the odd or even ones of it; then a printout of six
+// pages printed without a dialog, as every printout of the program is (reports, the fixture list, the plan,
+// a macro's print). The job's document holds the pages of the set within the range and no other, and the job
+// carries no page set, which the queue would apply to what it was sent; Print Preview shows the same pages.
+TEST_F(PrintQueueOnScreenTest, TheOddOrEvenPagesOfTheRangeAreWhatTheJobHoldsAndThePreviewShows)
+{
+    struct Case
+    {
+        const char *name;
+        int from; // 0: all pages
+        int to;
+        int set; // the Page Set item: 1 odd, 2 even
+        std::vector<std::string> printed;
+        std::vector<int> previewed;
+        const char *twoPages;
+    };
+    const Case cases[] = {
+        {"even pages of 2 to 5", 2, 5, 2, {"Page 2", "Page 4"}, {2, 4}, "Pages 2 and 4"},
+        {"odd pages of 2 to 5", 2, 5, 1, {"Page 3", "Page 5"}, {3, 5}, "Pages 3 and 5"},
+        {"odd pages of all", 0, 0, 1, {"Page 1", "Page 3", "Page 5"}, {1, 3, 5}, "Pages 1 and 3"},
+        {"even pages of 3 to 4", 3, 4, 2, {"Page 4"}, {4}, "Page 4"},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        PrintSetupThroughServer(owner, printer, c.from, c.to, c.set);
+        NamedPages printout(6);
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false)) << c.name;
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << c.name << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "page-set"), "(none)") << c.name;
+        EXPECT_EQ(AttributeOf(job, "page-ranges"), "(none)") << c.name;
+        EXPECT_EQ(PdfPageTexts(job.document), c.printed) << c.name;
+
+        const PreviewShown shown = PreviewThroughServer(printer, printout);
+        EXPECT_EQ(shown.pages, c.previewed) << c.name;
+        EXPECT_EQ(shown.twoPages, c.twoPages) << c.name;
+    }
+}
+
+// A page set chosen in Print Setup is what the next Print Setup shows, and it stays until the user changes
+// it: Print Setup opened again and left with OK after ticking Collate alone keeps printing the even pages.
+TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUntilChanged)
+{
+    TPrinter printer;
+    PrintSetupThroughServer(owner, printer, 2, 5, 2);
+    QPrintDialog *dialog = nullptr;
+    int shownSet = -1;
+    UserSteps steps({
+        {"Print Setup again",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return dialog != nullptr;
+         },
+         [&] { UnfoldOptions(dialog); }},
+        {"its collate box", [&] { return Shown(Child<QCheckBox>(dialog, "collate")); },
+         [&] {
+             shownSet = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
+             auto *collate = Child<QCheckBox>(dialog, "collate");
+             const bool was = collate->isChecked();
+             EXPECT_TRUE(ClickThroughServer(collate, QPoint(8, collate->height() / 2)));
+             EXPECT_TRUE(RunUntil([&] { return collate->isChecked() != was; }));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_EQ(shownSet, 2) << "the reopened Print Setup does not show Even Pages";
+    NamedPages printout(6);
+    for (int job = 1; job <= 2; ++job)
+    {
+        EXPECT_TRUE(printer.Print(&owner, printout, false));
+        ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + job)) << Queue().Log();
+        EXPECT_EQ(PdfPageTexts(Queue().Jobs().back().document),
+                  (std::vector<std::string>{"Page 2", "Page 4"}))
+            << "job " << job;
+    }
 }
 
 } // namespace
