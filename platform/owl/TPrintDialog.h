@@ -77,9 +77,12 @@ enum class TPageSet
     Even,
 };
 
-// A print queue's option for a job as the queue names it ("number-up", "page-set", "job-priority", or one
-// of its driver's options) and the value chosen.
+// A print queue's option for a job as the queue names it ("number-up", "job-priority", or one of its
+// driver's options) and the value chosen.
 using PrintJobOption = std::pair<ORX::String, ORX::String>;
+// A choice of a queue driver's own options as the printer's Properties show it: the option's name and the
+// choice, as they read there ("Media Source", "Lower Tray").
+using PrintDriverChoice = std::pair<ORX::String, ORX::String>;
 
 class TPrintDialog : public TCommonDialog
 {
@@ -117,6 +120,10 @@ public:
         // set, which the job prints itself. A file takes none of them.
         const std::vector<PrintJobOption> &GetJobOptions() const { return mJobOptions; }
         void SetJobOptions(std::vector<PrintJobOption> options) { mJobOptions = std::move(options); }
+        // The driver's options among them as the printer's Properties show them, for the Properties to show
+        // them again; empty while the Properties of the data's queue were not left with OK.
+        const std::vector<PrintDriverChoice> &GetDriverChoices() const { return mDriverChoices; }
+        void SetDriverChoices(std::vector<PrintDriverChoice> choices) { mDriverChoices = std::move(choices); }
 
         // Whether a job prints the printout's page of that number: inside the range asked for (PD_PAGENUMS,
         // else any) and of the page set.
@@ -138,11 +145,15 @@ public:
         DEVMODE mDevMode;
         bool mHasDevMode = false;
         std::vector<PrintJobOption> mJobOptions;
+        std::vector<PrintDriverChoice> mDriverChoices;
     };
 
-    // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. An empty title
-    // is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a setup
-    // dialog, which prints nothing, "OK".
+    // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. For the data's queue it
+    // shows what was chosen before and is kept until the user changes it: the page set, and in the printer's
+    // Properties the pages per sheet and their order, the job's hold, billing, priority and banner pages and
+    // the driver's options; Qt's dialog would start them afresh. Another queue, or a file, starts afresh. An
+    // empty title is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a
+    // setup dialog, which prints nothing, "OK".
     TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
 
     // What the dialog shows, as the user changes it; the caller's data gets it on OK.
@@ -159,7 +170,8 @@ private:
     TData mWork;
 };
 
-// The page-setup dialog: paper, orientation and margins. On OK margins below the minimum margins are
+// The page-setup dialog: paper, orientation and margins, and for a queue the pages per sheet and their order,
+// shown as kept. On OK margins below the minimum margins are
 // raised to them when PSD_MINMARGINS is set.
 class TPageSetupDialog : public TCommonDialog
 {

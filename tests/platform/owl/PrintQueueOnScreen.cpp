@@ -589,4 +589,175 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUnti
     }
 }
 
+// The printer's Properties as Print Setup shows them: the pages per sheet, the job's billing and priority and
+// the tray, each read as a user reads it.
+struct PropertiesShown
+{
+    std::string pagesPerSheet;
+    std::string billing;
+    int priority = -1;
+    std::string tray;
+};
+
+// The box of the Properties' driver option that offers the choice.
+QComboBox *DriverBoxOffering(QDialog *properties, const char *choice)
+{
+    auto *page = Child<QWidget>(properties, "cupsPropertiesPage");
+    for (QComboBox *box : page ? page->findChildren<QComboBox *>() : QList<QComboBox *>())
+        if (box->findText(QString::fromLatin1(choice)) >= 0)
+            return box;
+    return nullptr;
+}
+
+// The page of the Properties' tabs that holds the widget shown, its tab clicked through the X server.
+void ShowTabOf(QDialog *properties, QWidget *widget)
+{
+    auto *tabs = Child<QTabWidget>(properties, "tabs");
+    for (int index = 0; index < tabs->count(); ++index)
+        if (tabs->widget(index)->isAncestorOf(widget) && tabs->currentIndex() != index)
+        {
+            EXPECT_TRUE(ClickThroughServer(tabs->tabBar(), tabs->tabBar()->tabRect(index).center()));
+            EXPECT_TRUE(RunUntil([&] { return tabs->currentIndex() == index && widget->isVisible(); }));
+        }
+}
+
+PropertiesShown ReadProperties(QDialog *properties)
+{
+    PropertiesShown shown;
+    // Its items read "2 (2x1)" and the like.
+    shown.pagesPerSheet =
+        Child<QComboBox>(properties, "pagesPerSheetCombo")->currentText().section(' ', 0, 0).toStdString();
+    shown.billing = Child<QLineEdit>(properties, "jobBillingLineEdit")->text().toStdString();
+    shown.priority = Child<QSpinBox>(properties, "jobPrioritySpinBox")->value();
+    if (QComboBox *tray = DriverBoxOffering(properties, "Lower Tray"))
+        shown.tray = tray->currentText().toStdString();
+    return shown;
+}
+
+void TypeIntoThroughServer(QDialog *properties, QLineEdit *field, const std::string &text)
+{
+    ShowTabOf(properties, field);
+    EXPECT_TRUE(ClickThroughServer(field));
+    EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+    EXPECT_TRUE(TypeOverThroughServer(field, text));
+}
+
+// File, Print Setup..., Properties: two pages per sheet, the lower tray, a billing and a priority; OK, OK:
+// the next job carries them. Print Setup opened again and left with OK after ticking Collate alone keeps them
+// for the next jobs. Opened again, its Properties show them, also after a Cancel there, and they stay until
+// the user changes one: the priority changed, the others go on as they were.
+TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAgainAndKeptUntilChanged)
+{
+    TPrinter printer;
+    QPrintDialog *dialog = nullptr;
+    QDialog *properties = nullptr;
+    const auto printDialogShown = [&] {
+        dialog = ShownModal<QPrintDialog>();
+        auto *printers = Child<QComboBox>(dialog, "printers");
+        return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
+    };
+    const auto propertiesShown = [&] {
+        properties = ShownModal<QDialog>();
+        return properties && properties != dialog &&
+               Shown(Child<QComboBox>(properties, "pagesPerSheetCombo"));
+    };
+    const auto openProperties = [&] {
+        EXPECT_TRUE(ClickThroughServer(Child<QPushButton>(dialog, "properties")));
+    };
+    const auto printSetup = [&](std::vector<UserSteps::Step> steps) {
+        UserSteps user(std::move(steps));
+        HangGuard guard(90000);
+        printer.GetSetup().Flags |= PD_PRINTSETUP;
+        EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+        printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+        EXPECT_EQ(user.Missed(), "");
+    };
+    NamedPages printout(4);
+    const auto jobCarries = [&](const char *what, const char *priority) {
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false)) << what;
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << what << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "number-up"), "2") << what;
+        EXPECT_EQ(AttributeOf(job, "InputSlot"), "Lower") << what;
+        EXPECT_EQ(AttributeOf(job, "job-billing"), "Act 2") << what;
+        EXPECT_EQ(AttributeOf(job, "job-priority"), priority) << what;
+    };
+
+    printSetup({
+        {"Print Setup on the queue", printDialogShown, openProperties},
+        {"its printer's Properties", propertiesShown,
+         [&] {
+             ChooseThroughServer(Child<QComboBox>(properties, "pagesPerSheetCombo"), 1);
+             QComboBox *tray = DriverBoxOffering(properties, "Lower Tray");
+             ASSERT_NE(tray, nullptr) << "the Properties offer no tray";
+             ShowTabOf(properties, tray);
+             ChooseThroughServer(tray, tray->findText(QStringLiteral("Lower Tray")));
+             TypeIntoThroughServer(properties, Child<QLineEdit>(properties, "jobBillingLineEdit"), "Act 2");
+             TypeIntoThroughServer(
+                 properties, Child<QSpinBox>(properties, "jobPrioritySpinBox")->findChild<QLineEdit *>(),
+                 "80");
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"Print Setup again", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    jobCarries("after the Properties", "80");
+
+    printSetup({
+        {"Print Setup reopened", printDialogShown, [&] { UnfoldOptions(dialog); }},
+        {"its collate box", [&] { return Shown(Child<QCheckBox>(dialog, "collate")); },
+         [&] {
+             auto *collate = Child<QCheckBox>(dialog, "collate");
+             const bool was = collate->isChecked();
+             EXPECT_TRUE(ClickThroughServer(collate, QPoint(8, collate->height() / 2)));
+             EXPECT_TRUE(RunUntil([&] { return collate->isChecked() != was; }));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    jobCarries("after Collate alone, the first job", "80");
+    jobCarries("after Collate alone, the next job", "80");
+
+    PropertiesShown first;
+    PropertiesShown afterCancel;
+    printSetup({
+        {"Print Setup reopened", printDialogShown, openProperties},
+        {"its printer's Properties", propertiesShown,
+         [&] {
+             first = ReadProperties(properties);
+             auto *buttons = properties->findChild<QDialogButtonBox *>();
+             EXPECT_TRUE(ClickThroughServer(buttons->button(QDialogButtonBox::Cancel)));
+         }},
+        {"Print Setup after the Cancel", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             openProperties();
+         }},
+        {"the Properties again", propertiesShown,
+         [&] {
+             afterCancel = ReadProperties(properties);
+             TypeIntoThroughServer(
+                 properties, Child<QSpinBox>(properties, "jobPrioritySpinBox")->findChild<QLineEdit *>(),
+                 "30");
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"Print Setup at last", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    for (const PropertiesShown &shown : {first, afterCancel})
+    {
+        EXPECT_EQ(shown.pagesPerSheet, "2");
+        EXPECT_EQ(shown.billing, "Act 2");
+        EXPECT_EQ(shown.priority, 80);
+        EXPECT_EQ(shown.tray, "Lower Tray");
+    }
+    jobCarries("after the priority changed", "30");
+}
+
 } // namespace
