@@ -312,7 +312,8 @@ TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot
         TPrinter printer;
         const std::string file = folder.file(std::string(c.name) + ".pdf");
         printer.SetOutputFile(ORX::String(file));
-        printer.GetSetup().Flags = c.setup ? PD_PRINTSETUP : 0;
+        if (c.setup)
+            printer.GetSetup().Flags |= PD_PRINTSETUP;
         bool chosen = false;
         bool told = false;
         std::vector<std::string> offered;
