@@ -4,6 +4,7 @@
 #include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -470,10 +471,19 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     for (const char *name : {"reverse", "pagesRadioButton", "pagesLineEdit"})
         if (auto *choice = dialog.findChild<QWidget *>(QLatin1String(name)))
             choice->hide();
-    // The page set chosen before is shown again for a queue; Qt's dialog would start it at all pages.
+    // The page set chosen before is shown again; Qt's dialog would start it at all pages. The job prints the
+    // pages of the set itself, so a file takes it as a queue does, though Qt's dialog greys it for a file
+    // (where it leaves the pages to the queue).
     auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
-    if (pageSet && pageSet->count() == 3 && !intoFile)
+    auto *selection = dialog.findChild<QAbstractButton *>(QStringLiteral("printSelection"));
+    if (pageSet && pageSet->count() == 3)
+    {
         pageSet->setCurrentIndex(static_cast<int>(mWork.PageSet));
+        if (auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
+            QObject::connect(printers, &QComboBox::currentIndexChanged, pageSet, [pageSet, selection] {
+                pageSet->setEnabled(!selection || !selection->isChecked());
+            });
+    }
     // Qt's dialog opens on the default queue when its printer prints into a file; the file the data holds is
     // the printer chosen, so the dialog shows it. Its file entry, the last of its printers, is there once the
     // dialog is shown.
@@ -529,10 +539,9 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     }
     else if (printer.printRange() == QPrinter::Selection)
         mWork.Flags |= PD_SELECTION;
-    // Its items are all pages, the odd ones and the even ones; Qt greys it for a file and a selection.
+    // Its items are all pages, the odd ones and the even ones; it is greyed for a selection.
     mWork.PageSet = TPageSet::All;
-    if (pageSet && pageSet->count() == 3 && pageSet->isEnabled() && !(mWork.Flags & PD_SELECTION) &&
-        printer.outputFormat() == QPrinter::NativeFormat)
+    if (pageSet && pageSet->count() == 3 && pageSet->isEnabled() && !(mWork.Flags & PD_SELECTION))
         mWork.PageSet = static_cast<TPageSet>(std::clamp(pageSet->currentIndex(), 0, 2));
     return IDOK;
 }

@@ -1,9 +1,10 @@
 // Printing to a print queue as a user meets it on the X server, the queue a CUPS scheduler of the test's own
 // that keeps its jobs: what the print dialog, its printer's properties and the page setup offer for the queue
-// reaches the job (two-sided printing, the pages of the set, pages per sheet, the paper's orientation and
-// margins, copies), the dialog offers no choice the job would drop, and a file chosen in Print Setup is what
-// the next print dialog shows and writes, though the machine has a queue. Picture:
-// build/artifacts/print-queue-dialog.png.
+// reaches the job (two-sided printing, pages per sheet, the paper's orientation and margins, copies), the job
+// prints the odd or even pages of the range itself (also into a file) and Print Preview shows them, the
+// dialog offers no choice the job would drop, what Print Setup chose stays and shows there again until the
+// user changes it, and a file chosen in Print Setup is what the next print dialog shows and writes, though
+// the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPreviewWin.h"
@@ -119,6 +120,13 @@ PdfShape ShapeOf(const std::string &file)
     if (const auto at = info.find("Page size:"); at != std::string::npos)
         std::sscanf(info.c_str() + at + 10, "%lf x %lf", &shape.width, &shape.height);
     return shape;
+}
+
+// A job's attribute as text, "(none)" when the job does not carry it.
+std::string AttributeOf(const PrintQueue::Job &job, const char *name)
+{
+    const auto found = job.attributes.find(name);
+    return found == job.attributes.end() ? std::string("(none)") : found->second;
 }
 
 QPushButton *AcceptButton(QWidget *dialog)
@@ -304,31 +312,42 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
 }
 
 // File, Page Setup... on the queue: two pages per sheet (which the print dialog will not take beside a page
-// set) reach the job printed without a dialog.
+// set) reach the job printed without a dialog. Page Setup opened again shows them, and left with OK keeps
+// them.
 TEST_F(PrintQueueOnScreenTest, PagesPerSheetChosenInPageSetupReachTheJob)
 {
     TPrinter printer;
-    QPageSetupDialog *dialog = nullptr;
-    UserSteps steps({
-        {"the page setup",
-         [&] {
-             dialog = ShownModal<QPageSetupDialog>();
-             return Shown(Child<QComboBox>(dialog, "pagesPerSheetCombo"));
-         },
-         [&] {
-             ChooseThroughServer(Child<QComboBox>(dialog, "pagesPerSheetCombo"), 1);
-             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
-         }},
-    });
-    HangGuard guard(60000);
-    EXPECT_EQ(printer.Setup(&owner), IDOK);
-    EXPECT_EQ(steps.Missed(), "");
     NamedPages printout(2);
-    EXPECT_TRUE(printer.Print(&owner, printout, false));
-    ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
-    const PrintQueue::Job job = Queue().Jobs().back();
-    EXPECT_EQ(job.attributes.count("number-up") ? job.attributes.at("number-up") : "(none)", "2");
-    EXPECT_EQ(ShapeOf(job.document).pages, 2);
+    std::string shown;
+    for (const bool again : {false, true})
+    {
+        QPageSetupDialog *dialog = nullptr;
+        UserSteps steps({
+            {"the page setup",
+             [&] {
+                 dialog = ShownModal<QPageSetupDialog>();
+                 return Shown(Child<QComboBox>(dialog, "pagesPerSheetCombo"));
+             },
+             [&] {
+                 auto *sheet = Child<QComboBox>(dialog, "pagesPerSheetCombo");
+                 if (again)
+                     shown = sheet->currentText().section(' ', 0, 0).toStdString();
+                 else
+                     ChooseThroughServer(sheet, 1);
+                 EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+             }},
+        });
+        HangGuard guard(60000);
+        EXPECT_EQ(printer.Setup(&owner), IDOK);
+        EXPECT_EQ(steps.Missed(), "");
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false));
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "number-up"), "2") << (again ? "Page Setup again" : "Page Setup");
+        EXPECT_EQ(ShapeOf(job.document).pages, 2);
+    }
+    EXPECT_EQ(shown, "2");
 }
 
 // File, Print Setup... chooses Print to File (PDF) and names a file though the machine has a queue; the print
@@ -409,7 +428,10 @@ void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to
              return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
          },
          [&] { UnfoldOptions(dialog); }},
-        {"its page range", [&] { return Shown(Child<QComboBox>(dialog, "pageSetCombo")); },
+        {"its page range",
+         [&] {
+             return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QComboBox>(dialog, "pageSetCombo"));
+         },
          [&] {
              if (shown)
              {
@@ -499,13 +521,6 @@ PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
     return shown;
 }
 
-// A job's attribute as text, "(none)" when the job does not carry it.
-std::string AttributeOf(const PrintQueue::Job &job, const char *name)
-{
-    const auto found = job.attributes.find(name);
-    return found == job.attributes.end() ? std::string("(none)") : found->second;
-}
-
 // File, Print Setup... on the queue: a range of pages and the odd or even ones of it; then a printout of six
 // pages printed without a dialog, as every printout of the program is (reports, the fixture list, the plan,
 // a macro's print). The job's document holds the pages of the set within the range and no other, and the job
@@ -562,7 +577,8 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUnti
              return dialog != nullptr;
          },
          [&] { UnfoldOptions(dialog); }},
-        {"its collate box", [&] { return Shown(Child<QCheckBox>(dialog, "collate")); },
+        {"its collate box",
+         [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
          [&] {
              shownSet = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
              auto *collate = Child<QCheckBox>(dialog, "collate");
@@ -709,7 +725,8 @@ TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAg
 
     printSetup({
         {"Print Setup reopened", printDialogShown, [&] { UnfoldOptions(dialog); }},
-        {"its collate box", [&] { return Shown(Child<QCheckBox>(dialog, "collate")); },
+        {"its collate box",
+         [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
          [&] {
              auto *collate = Child<QCheckBox>(dialog, "collate");
              const bool was = collate->isChecked();
@@ -758,6 +775,56 @@ TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAg
         EXPECT_EQ(shown.tray, "Lower Tray");
     }
     jobCarries("after the priority changed", "30");
+}
+
+// File, Print Setup... chooses a PDF file, though the machine has a queue, and the even pages: the file holds
+// the even pages, as a queue's job would, and the queue gets nothing.
+TEST_F(PrintQueueOnScreenTest, APageSetChosenWithAFileInPrintSetupIsWhatTheFileHolds)
+{
+    TPrinter printer;
+    const std::string file = folder.file("even.pdf");
+    QPrintDialog *dialog = nullptr;
+    bool told = false;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return Shown(Child<QComboBox>(dialog, "printers"));
+         },
+         [&] {
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             ChooseThroughServer(printers, printers->count() - 1);
+             auto *name = Child<QLineEdit>(dialog, "filename");
+             EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
+             EXPECT_TRUE(ClickThroughServer(name));
+             EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
+             EXPECT_TRUE(TypeOverThroughServer(name, file));
+             UnfoldOptions(dialog);
+         }},
+        {"its page set for the file",
+         [&] {
+             return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QComboBox>(dialog, "pageSetCombo"));
+         },
+         [&] {
+             ChooseThroughServer(Child<QComboBox>(dialog, "pageSetCombo"), 2);
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+        {"the box that names the file", [&] { return ShownModal<QMessageBox>() != nullptr; },
+         [&] {
+             told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
+             EXPECT_TRUE(PressThroughServer("Return"));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    NamedPages printout(6);
+    EXPECT_TRUE(printer.Print(&owner, printout, false));
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(PdfPageTexts(file), (std::vector<std::string>{"Page 2", "Page 4", "Page 6"}));
+    EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
 }
 
 } // namespace
