@@ -146,6 +146,20 @@ bool ClickRadioThroughServer(QRadioButton *button)
     return ClickThroughServer(button, QPoint(std::min(8, button->width() / 2), button->height() / 2));
 }
 
+// A check box ticked or cleared by a click on its mark; the click is sent again (three times at most) while
+// the dialog that holds it still settles the layout of options it has just unfolded, where a click can miss.
+bool ToggleThroughServer(QCheckBox *box)
+{
+    const bool was = box->isChecked();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        EXPECT_TRUE(ClickThroughServer(box, QPoint(8, box->height() / 2)));
+        if (RunUntil([&] { return box->isChecked() != was; }, 2000))
+            return true;
+    }
+    return false;
+}
+
 bool Shown(QWidget *widget)
 {
     return widget && widget->isVisible() && widget->isEnabled();
@@ -581,10 +595,7 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUnti
          [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
          [&] {
              shownSet = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
-             auto *collate = Child<QCheckBox>(dialog, "collate");
-             const bool was = collate->isChecked();
-             EXPECT_TRUE(ClickThroughServer(collate, QPoint(8, collate->height() / 2)));
-             EXPECT_TRUE(RunUntil([&] { return collate->isChecked() != was; }));
+             EXPECT_TRUE(ToggleThroughServer(Child<QCheckBox>(dialog, "collate")));
              EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
          }},
     });
@@ -728,10 +739,7 @@ TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAg
         {"its collate box",
          [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
          [&] {
-             auto *collate = Child<QCheckBox>(dialog, "collate");
-             const bool was = collate->isChecked();
-             EXPECT_TRUE(ClickThroughServer(collate, QPoint(8, collate->height() / 2)));
-             EXPECT_TRUE(RunUntil([&] { return collate->isChecked() != was; }));
+             EXPECT_TRUE(ToggleThroughServer(Child<QCheckBox>(dialog, "collate")));
              EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
          }},
     });
