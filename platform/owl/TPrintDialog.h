@@ -1,14 +1,14 @@
 #pragma once
 // The print-dialog data that a printer keeps, and the print and page-setup dialogs that work on it.
 //
-// The data: the print flags (PD_xxx), an error code (0: none), the page range and copies, the page-setup
-// flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths of an
-// inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
+// The data: the print flags (PD_xxx), an error code (0: none), the page range, its page set and copies, the
+// page-setup flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths
+// of an inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
 // lies, so a landscape paper is wider than high), the printer's names (driver, device, output) and its
 // device mode (the paper in portrait in tenths of a millimetre, the orientation, the colour mode and
-// two-sided printing) and, for a print queue, the queue's own job options. On this system a printer is a CUPS
-// queue (driver "CUPS", device and output the queue's name) or a PDF file (driver and device "PDF", output
-// the file's path).
+// two-sided printing) and, for a print queue, the queue's own job options and its driver's choices as shown.
+// On this system a printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file
+// (driver and device "PDF", output the file's path).
 
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TCommonDialog.h"
