@@ -86,5 +86,5 @@ void ZorbelPreviewWin::EvSize(UINT sizeType, const TSize &size)
 
 void ZorbelPreviewWin::CeTwoPage(TCommandEnabler &enabler)
 {
-    enabler.Enable(GetPrinter().GetSetup().MaxPage > 1);
+    enabler.Enable(GetPageCount() > 1);
 }

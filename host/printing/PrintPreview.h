@@ -25,7 +25,7 @@ public:
 
     // Ends the preview: the parent (the main window) stops redrawing and its modal loop ends with IDCANCEL.
     void CmDone() override;
-    // Two pages make sense only when the printout has more than one.
+    // Two pages make sense only when more than one is shown.
     void CeTwoPage(TCommandEnabler &enabler) override;
 
     DECLARE_RESPONSE_TABLE(ZorbelPreviewWin);

@@ -122,7 +122,8 @@ void TPreviewPage::EvPaint()
     TPaintDC dc(*this);
     TRect client = GetClientRect();
     dc.FillRect(client, TBrush(TColor::White));
-    DrawPrintoutPage(dc, client, mPrintout, mPrinter, mPage);
+    if (mPage > 0)
+        DrawPrintoutPage(dc, client, mPrintout, mPrinter, mPage);
 }
 
 // clang-format off
@@ -147,9 +148,17 @@ TPreviewWin::TPreviewWin(TWindow *parent, TPrinter &printer, TPrintout &printout
 
 ORX::String TPreviewWin::GetPageText() const
 {
-    if (mPagesShown == 2 && mFirstPage + 1 <= mMaxPage)
-        return ORX::String("Pages " + std::to_string(mFirstPage) + " - " + std::to_string(mFirstPage + 1));
-    return ORX::String("Page " + std::to_string(mFirstPage));
+    if (mShown.empty())
+        return ORX::String("No page to print");
+    const int first = GetFirstPage();
+    if (mPagesShown == 2 && mAt + 1 < mShown.size())
+    {
+        // Pages of a set are not neighbours: "Pages 2 and 4", not a range that holds page 3.
+        const int second = mShown[mAt + 1];
+        return ORX::String("Pages " + std::to_string(first) + (second == first + 1 ? " - " : " and ") +
+                           std::to_string(second));
+    }
+    return ORX::String("Page " + std::to_string(first));
 }
 
 void TPreviewWin::ShowPageText()
@@ -175,18 +184,23 @@ void TPreviewWin::SetupWindow()
     mPrintout.SetPrintParams(mPrinterDC.get(), mPageSize);
     int minPage = 1, maxPage = 1, from = 1, to = 1;
     mPrintout.GetDialogInfo(minPage, maxPage, from, to);
-    mMaxPage = maxPage;
-    mMinPage = minPage;
-    mFirstPage = minPage;
+    // The pages a print would print, no others.
+    mShown = PagesToPrint(mPrinter.GetSetup(), mPrintout);
+    mAt = 0;
     mPrinter.GetSetup().MinPage = minPage;
     mPrinter.GetSetup().MaxPage = maxPage;
     for (int i = 0; i < 2; ++i)
-        mPages[i] = new TPreviewPage(mLayout, mPrintout, *mPrinterDC, mFirstPage + i);
+        mPages[i] = new TPreviewPage(mLayout, mPrintout, *mPrinterDC, PageAt(mAt + i));
     TDecoratedFrame::SetupWindow();
     mPages[1]->Show(SW_HIDE);
     LayoutPages();
     mLayout->Layout();
     ShowPageText();
+}
+
+int TPreviewWin::PageAt(std::size_t at) const
+{
+    return at < mShown.size() ? mShown[at] : 0;
 }
 
 void TPreviewWin::LayoutPages()
@@ -206,8 +220,8 @@ void TPreviewWin::LayoutPages()
 
 void TPreviewWin::ShowPages()
 {
-    mPages[0]->SetPageNumber(mFirstPage);
-    mPages[1]->SetPageNumber(mFirstPage + 1);
+    mPages[0]->SetPageNumber(PageAt(mAt));
+    mPages[1]->SetPageNumber(PageAt(mAt + 1));
     if (mPagesShown == 2)
         mPages[1]->Show(SW_SHOWNORMAL);
     else
@@ -223,18 +237,18 @@ void TPreviewWin::ShowPages()
 
 void TPreviewWin::CmPrevious()
 {
-    if (mFirstPage > 1)
+    if (mAt > 0)
     {
-        --mFirstPage;
+        --mAt;
         ShowPages();
     }
 }
 
 void TPreviewWin::CmNext()
 {
-    if (mFirstPage + mPagesShown - 1 < mMaxPage)
+    if (mAt + mPagesShown < mShown.size())
     {
-        ++mFirstPage;
+        ++mAt;
         ShowPages();
     }
 }
@@ -249,8 +263,8 @@ void TPreviewWin::CmTwoPage()
 {
     mPagesShown = 2;
     // On the last page the pair is that page and the one before it, not a page past the end.
-    if (mFirstPage + 1 > mMaxPage)
-        mFirstPage = std::max(mMinPage, mMaxPage - 1);
+    if (mAt + 1 >= mShown.size() && mAt > 0)
+        mAt = mShown.size() - 2;
     ShowPages();
 }
 
@@ -261,15 +275,15 @@ void TPreviewWin::CmDone()
 
 void TPreviewWin::CePrevious(TCommandEnabler &enabler)
 {
-    enabler.Enable(mFirstPage > 1);
+    enabler.Enable(mAt > 0);
 }
 
 void TPreviewWin::CeNext(TCommandEnabler &enabler)
 {
-    enabler.Enable(mFirstPage + mPagesShown - 1 < mMaxPage);
+    enabler.Enable(mAt + mPagesShown < mShown.size());
 }
 
 void TPreviewWin::CeTwoPage(TCommandEnabler &enabler)
 {
-    enabler.Enable(mMaxPage > 1);
+    enabler.Enable(mShown.size() > 1);
 }

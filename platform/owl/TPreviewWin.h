@@ -2,13 +2,16 @@
 // The print preview: a frame with a tool bar (previous and next page, one or two pages, done, each with
 // its tip, and the text of the pages shown) over a layout window that shows one or two page windows.
 // Each page window draws its page of the printout as the printer would print it, scaled into the window.
+// The preview shows the pages a print would print: those of the range and of the page set asked for.
 // The printout is laid out for the printer's context when the preview is set up.
 
 #include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TLayoutWindow.h"
 #include "platform/owl/TPrintout.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class TPrintDC;
 class TPrinter;
@@ -62,9 +65,13 @@ public:
     TSize GetPrinterPageSize() const { return mPageSize; }
     TPreviewPage *GetPage(int index) const { return mPages[index]; }
     int GetPagesShown() const { return mPagesShown; }
-    // "Page n", or "Pages n - n+1" while two are shown: the tool bar's text CM_PREVIEWPAGE.
+    // "Page n", or while two are shown "Pages n - n+1" ("Pages n and m" for pages that are not neighbours);
+    // "No page to print" when there is none: the tool bar's text CM_PREVIEWPAGE.
     ORX::String GetPageText() const;
-    int GetFirstPage() const { return mFirstPage; }
+    // The printout's page shown first; 0 when there is none.
+    int GetFirstPage() const { return PageAt(mAt); }
+    // How many pages the preview shows one after the other: those a print would print (PagesToPrint).
+    int GetPageCount() const { return static_cast<int>(mShown.size()); }
 
     void CmPrevious();
     void CmNext();
@@ -87,6 +94,8 @@ protected:
 
 private:
     void ShowPageText();
+    // The page at that place among those shown; 0 past their end.
+    int PageAt(std::size_t at) const;
 
     TPrinter &mPrinter;
     TPrintout &mPrintout;
@@ -96,7 +105,7 @@ private:
     TPreviewPage *mPages[2] = {nullptr, nullptr};
     TSize mPageSize;
     int mPagesShown = 1;
-    int mFirstPage = 1;
-    int mMinPage = 1;
-    int mMaxPage = 1;
+    // The pages shown, and where the first one shown stands among them.
+    std::vector<int> mShown;
+    std::size_t mAt = 0;
 };

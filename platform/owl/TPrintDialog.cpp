@@ -4,17 +4,27 @@
 #include "platform/owl/QtText.h"
 #include "platform/owl/TWindow.h"
 
+#include <QAbstractButton>
+#include <QChildEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using owl_detail::fromQString;
 using owl_detail::toQString;
@@ -26,6 +36,7 @@ const char16_t *const kCups = u"CUPS";
 // The print engine's property under which a CUPS queue's engine keeps the job's options, name and value one
 // after the other; the print and page-setup dialogs put their queue settings there.
 const auto kCupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QLatin1String kPageSetOption("page-set");
 
 // Page-setup units in a millimetre.
 double unitsPerMillimetre(DWORD pageSetupFlags)
@@ -102,6 +113,192 @@ TRect marginsOf(const QPageLayout &layout, DWORD pageSetupFlags)
                  toUnits(margins.right(), pageSetupFlags), toUnits(margins.bottom(), pageSetupFlags));
 }
 
+// The value of the queue's option of that name; null when the options do not hold it.
+QString optionValue(const std::vector<PrintJobOption> &options, const char *name)
+{
+    for (const auto &[option, value] : options)
+        if (option == ORX::String(name))
+            return toQString(value);
+    return {};
+}
+
+// Chooses the box's item at the value's place among the values, which Qt's box lists in that order; false for
+// a value that is none of them.
+bool chooseByValue(QComboBox *box, const QString &value, std::initializer_list<const char *> values)
+{
+    if (!box || value.isEmpty())
+        return false;
+    int at = 0;
+    for (const char *candidate : values)
+    {
+        if (value == QLatin1String(candidate))
+        {
+            if (at >= box->count())
+                return false;
+            box->setCurrentIndex(at);
+            return true;
+        }
+        ++at;
+    }
+    return false;
+}
+
+// The pages per sheet and their order, on a page setup's page (the page setup dialog's, or the Page of a
+// printer's Properties).
+void showKeptPagesPerSheet(QWidget *holder, const std::vector<PrintJobOption> &options)
+{
+    chooseByValue(holder->findChild<QComboBox *>(QStringLiteral("pagesPerSheetCombo")),
+                  optionValue(options, "number-up"), {"1", "2", "4", "6", "9", "16"});
+    chooseByValue(holder->findChild<QComboBox *>(QStringLiteral("pagesPerSheetLayoutCombo")),
+                  optionValue(options, "number-up-layout"),
+                  {"lrtb", "lrbt", "rlbt", "rltb", "btlr", "btrl", "tblr", "tbrl"});
+}
+
+// The Job Options of a printer's Properties: when the job is held, its billing, priority and banner pages.
+void showKeptJobOptions(QWidget *properties, const std::vector<PrintJobOption> &options)
+{
+    const QString priority = optionValue(options, "job-priority");
+    if (auto *box = properties->findChild<QSpinBox *>(QStringLiteral("jobPrioritySpinBox"));
+        box && !priority.isNull())
+        box->setValue(priority.toInt());
+    const QString billing = optionValue(options, "job-billing");
+    if (auto *field = properties->findChild<QLineEdit *>(QStringLiteral("jobBillingLineEdit"));
+        field && !billing.isNull())
+        field->setText(billing);
+    const QStringList banners = optionValue(options, "job-sheets").split(QLatin1Char(','));
+    if (banners.size() == 2)
+    {
+        const auto kinds = {"none",       "standard", "unclassified", "confidential",
+                            "classified", "secret",   "topsecret"};
+        chooseByValue(properties->findChild<QComboBox *>(QStringLiteral("startBannerPageCombo")), banners[0],
+                      kinds);
+        chooseByValue(properties->findChild<QComboBox *>(QStringLiteral("endBannerPageCombo")), banners[1],
+                      kinds);
+    }
+    auto *hold = properties->findChild<QComboBox *>(QStringLiteral("jobHoldComboBox"));
+    const QString until = optionValue(options, "job-hold-until");
+    // Printing at once is no value of the option: its item comes first, then the named times, then a time of
+    // day.
+    if (!hold || hold->count() != 8 ||
+        chooseByValue(hold, until,
+                      {"", "indefinite", "day-time", "night", "second-shift", "third-shift", "weekend"}))
+        return;
+    const QTime utc = QTime::fromString(until, QStringLiteral("HH:mm"));
+    if (utc.isValid())
+    {
+        // The queue keeps the time in UTC, the box shows it as the local time.
+        QDateTime at = QDateTime::currentDateTimeUtc();
+        at.setTime(utc);
+        hold->setCurrentIndex(7);
+        if (auto *time = properties->findChild<QTimeEdit *>(QStringLiteral("jobHoldTimeEdit")))
+            time->setTime(at.toLocalTime().time());
+    }
+    else if (until.isNull() && !priority.isNull())
+        hold->setCurrentIndex(0);
+}
+
+// The boxes of the driver's options on a printer's Properties (their Advanced page), each with the name of
+// the option it is shown beside.
+std::vector<std::pair<QString, QComboBox *>> driverOptionBoxes(QWidget *properties)
+{
+    std::vector<std::pair<QString, QComboBox *>> boxes;
+    auto *page = properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage"));
+    if (!page)
+        return boxes;
+    for (QComboBox *box : page->findChildren<QComboBox *>())
+    {
+        QWidget *row = box->parentWidget();
+        QWidget *group = row ? row->parentWidget() : nullptr;
+        auto *form = group ? qobject_cast<QFormLayout *>(group->layout()) : nullptr;
+        if (auto *label = form ? qobject_cast<QLabel *>(form->labelForField(row)) : nullptr)
+            boxes.emplace_back(label->text(), box);
+    }
+    return boxes;
+}
+
+void showKeptDriverChoices(QWidget *properties, const std::vector<PrintDriverChoice> &choices)
+{
+    for (const auto &[name, box] : driverOptionBoxes(properties))
+        for (const auto &[option, choice] : choices)
+            if (toQString(option) == name)
+                if (const int at = box->findText(toQString(choice)); at >= 0)
+                    box->setCurrentIndex(at);
+}
+
+std::vector<PrintDriverChoice> driverChoicesOf(QWidget *properties)
+{
+    std::vector<PrintDriverChoice> choices;
+    for (const auto &[name, box] : driverOptionBoxes(properties))
+        choices.emplace_back(fromQString(name), fromQString(box->currentText()));
+    return choices;
+}
+
+const char *const kPropertiesShown = "kestraneShown";
+const char *const kPropertiesTaken = "kestraneTaken";
+
+// A print dialog's printer Properties, made by the dialog when first asked for and again for each queue
+// chosen, start the queue's options afresh. For the queue the data holds they show what it kept: as they
+// first show, and again after a Cancel that took them back to that fresh start before the user ever left them
+// with OK.
+class KeptProperties final : public QObject
+{
+public:
+    KeptProperties(QPrintDialog &dialog, const TPrintDialog::TData &kept) : mDialog(dialog), mKept(kept)
+    {
+        dialog.installEventFilter(this);
+    }
+
+    // The Properties the dialog holds now, when the user has seen them; null when it made them without
+    // showing them (on OK, as they are), or has none.
+    QDialog *ShownProperties() const
+    {
+        for (QDialog *child : mDialog.findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
+            if (child->property(kPropertiesShown).toBool())
+                return child;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &mDialog && event->type() == QEvent::ChildAdded)
+        {
+            // A child being made: what it is can be told once it shows.
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+            return false;
+        }
+        auto *properties = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
+        if (!properties || properties->property(kPropertiesShown).toBool() ||
+            !properties->findChild<QWidget *>(QStringLiteral("cupsPropertiesPage")))
+            return false;
+        properties->setProperty(kPropertiesShown, true);
+        auto *printers = mDialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        if (!printers || printers->currentText() != toQString(mKept.GetDeviceName()))
+            return false;
+        Show(properties);
+        connect(properties, &QDialog::finished, this, [this, properties](int result) {
+            if (result == QDialog::Accepted)
+                properties->setProperty(kPropertiesTaken, true);
+            else if (!properties->property(kPropertiesTaken).toBool())
+                Show(properties);
+        });
+        return false;
+    }
+
+private:
+    void Show(QDialog *properties) const
+    {
+        showKeptPagesPerSheet(properties, mKept.GetJobOptions());
+        showKeptJobOptions(properties, mKept.GetJobOptions());
+        showKeptDriverChoices(properties, mKept.GetDriverChoices());
+    }
+
+    QPrintDialog &mDialog;
+    const TPrintDialog::TData &mKept;
+};
+
 QPrinter::PrintRange rangeOf(DWORD flags)
 {
     if (flags & PD_PAGENUMS)
@@ -124,6 +321,21 @@ void TPrintDialog::TData::SetDevMode(const DEVMODE &devMode)
 {
     mDevMode = devMode;
     mHasDevMode = true;
+}
+
+bool TPrintDialog::TData::PrintsPage(int page) const
+{
+    if ((Flags & PD_PAGENUMS) && (page < FromPage || page > ToPage))
+        return false;
+    switch (PageSet)
+    {
+    case TPageSet::Odd:
+        return page % 2 == 1;
+    case TPageSet::Even:
+        return page % 2 == 0;
+    default:
+        return true;
+    }
 }
 
 bool TPrintDialog::TData::ConfigurePrinter(QPrinter &printer) const
@@ -208,8 +420,11 @@ void TPrintDialog::TData::ReadPrinter(const QPrinter &printer, bool withPageSetu
     if (printer.outputFormat() == QPrinter::NativeFormat)
     {
         const QStringList options = printer.printEngine()->property(kCupsJobOptions).toStringList();
+        // The page set is the job's to print, not the queue's: a queue given one too would take the odd or
+        // even pages of what it was sent, not of the printout.
         for (qsizetype at = 0; at + 1 < options.size(); at += 2)
-            mJobOptions.emplace_back(fromQString(options[at]), fromQString(options[at + 1]));
+            if (options[at] != kPageSetOption)
+                mJobOptions.emplace_back(fromQString(options[at]), fromQString(options[at + 1]));
     }
     Copies = printer.copyCount();
     Flags = printer.collateCopies() ? (Flags | PD_COLLATE) : (Flags & ~PD_COLLATE);
@@ -240,6 +455,10 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     const bool intoFile = printer.outputFormat() == QPrinter::PdfFormat;
     const QString file = printer.outputFileName();
     QPrintDialog dialog(&printer, parent);
+    // What the data keeps for its queue, shown again in the printer's Properties.
+    const TData kept = mWork;
+    const bool onQueue = !intoFile && !kept.GetDeviceName().empty();
+    KeptProperties properties(dialog, kept);
     // The layout the dialog offers, the queue's smallest margins applied: what the user changes of it counts.
     const QPageLayout offered = printer.pageLayout();
     dialog.setWindowTitle(toQString(GetTitle()));
@@ -252,6 +471,19 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     for (const char *name : {"reverse", "pagesRadioButton", "pagesLineEdit"})
         if (auto *choice = dialog.findChild<QWidget *>(QLatin1String(name)))
             choice->hide();
+    // The page set chosen before is shown again; Qt's dialog would start it at all pages. The job prints the
+    // pages of the set itself, so a file takes it as a queue does, though Qt's dialog greys it for a file
+    // (where it leaves the pages to the queue).
+    auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    auto *selection = dialog.findChild<QAbstractButton *>(QStringLiteral("printSelection"));
+    if (pageSet && pageSet->count() == 3)
+    {
+        pageSet->setCurrentIndex(static_cast<int>(mWork.PageSet));
+        if (auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
+            QObject::connect(printers, &QComboBox::currentIndexChanged, pageSet, [pageSet, selection] {
+                pageSet->setEnabled(!selection || !selection->isChecked());
+            });
+    }
     // Qt's dialog opens on the default queue when its printer prints into a file; the file the data holds is
     // the printer chosen, so the dialog shows it. Its file entry, the last of its printers, is there once the
     // dialog is shown.
@@ -274,6 +506,18 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     mWork.ReadPrinter(printer, false);
+    // Properties the user saw are what the job takes. Unseen, the dialog made them afresh on OK; for the
+    // queue the data kept its choices for, those stay.
+    if (QDialog *shown = properties.ShownProperties())
+        mWork.SetDriverChoices(driverChoicesOf(shown));
+    else if (onQueue && printer.outputFormat() == QPrinter::NativeFormat &&
+             printer.printerName() == toQString(kept.GetDeviceName()))
+    {
+        mWork.SetJobOptions(kept.GetJobOptions());
+        mWork.SetDriverChoices(kept.GetDriverChoices());
+    }
+    else
+        mWork.SetDriverChoices({});
     // The paper, its orientation and the margins chosen in the printer's properties are the page setup's
     // from now on: the job is laid out on them.
     const QPageLayout chosen = printer.pageLayout();
@@ -295,6 +539,10 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     }
     else if (printer.printRange() == QPrinter::Selection)
         mWork.Flags |= PD_SELECTION;
+    // Its items are all pages, the odd ones and the even ones; it is greyed for a selection.
+    mWork.PageSet = TPageSet::All;
+    if (pageSet && pageSet->count() == 3 && pageSet->isEnabled() && !(mWork.Flags & PD_SELECTION))
+        mWork.PageSet = static_cast<TPageSet>(std::clamp(pageSet->currentIndex(), 0, 2));
     return IDOK;
 }
 
@@ -335,6 +583,9 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
     mWork.ConfigurePrinter(printer);
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(toQString(GetTitle()));
+    // Qt's dialog starts the pages per sheet at one; the kept ones are shown.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        showKeptPagesPerSheet(&dialog, mWork.GetJobOptions());
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     mWork.ReadPrinter(printer, true);

@@ -1,14 +1,14 @@
 #pragma once
 // The print-dialog data that a printer keeps, and the print and page-setup dialogs that work on it.
 //
-// The data: the print flags (PD_xxx), an error code (0: none), the page range and copies, the page-setup
-// flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths of an
-// inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
+// The data: the print flags (PD_xxx), an error code (0: none), the page range, its page set and copies, the
+// page-setup flags (PSD_xxx), the paper size, minimum margins and margins of the page setup (in thousandths
+// of an inch with PSD_INTHOUSANDTHSOFINCHES, else in hundredths of a millimetre; the paper size as the paper
 // lies, so a landscape paper is wider than high), the printer's names (driver, device, output) and its
 // device mode (the paper in portrait in tenths of a millimetre, the orientation, the colour mode and
-// two-sided printing) and, for a print queue, the queue's own job options. On this system a printer is a CUPS
-// queue (driver "CUPS", device and output the queue's name) or a PDF file (driver and device "PDF", output
-// the file's path).
+// two-sided printing) and, for a print queue, the queue's own job options and its driver's choices as shown.
+// On this system a printer is a CUPS queue (driver "CUPS", device and output the queue's name) or a PDF file
+// (driver and device "PDF", output the file's path).
 
 #include "platform/owl/Geometry.h"
 #include "platform/owl/TCommonDialog.h"
@@ -68,9 +68,21 @@ struct DEVMODE
     SHORT dmDuplex = DMDUP_SIMPLEX;
 };
 
-// A print queue's option for a job as the queue names it ("number-up", "page-set", "job-priority", or one
-// of its driver's options) and the value chosen.
+// Which pages of the range a job prints: all of them, the odd-numbered or the even-numbered ones (the
+// printout's own page numbers). The job prints only those itself, so its document holds what the user gets.
+enum class TPageSet
+{
+    All,
+    Odd,
+    Even,
+};
+
+// A print queue's option for a job as the queue names it ("number-up", "job-priority", or one of its
+// driver's options) and the value chosen.
 using PrintJobOption = std::pair<ORX::String, ORX::String>;
+// A choice of a queue driver's own options as the printer's Properties show it: the option's name and the
+// choice, as they read there ("Media Source", "Lower Tray").
+using PrintDriverChoice = std::pair<ORX::String, ORX::String>;
 
 class TPrintDialog : public TCommonDialog
 {
@@ -89,6 +101,8 @@ public:
         TPoint PaperSize;
         TRect MinMargin;
         TRect Margin;
+        // The pages of the range printed (a queue's Page Set).
+        TPageSet PageSet = TPageSet::All;
         // Whether the user chose the output in a print dialog (and, for a file that was there, agreed in the
         // dialog to replace it): a file so chosen is the file written. False while the output is the
         // printer's own choice or the program's.
@@ -102,10 +116,18 @@ public:
         const DEVMODE *GetDevMode() const { return mHasDevMode ? &mDevMode : nullptr; }
         void SetDevMode(const DEVMODE &devMode);
         // What a print queue's own settings in the print and page-setup dialogs chose for the job: the pages
-        // on a sheet and their layout, the pages of the set, banner pages, priority, billing, the driver's
-        // options. A file takes none of them.
+        // on a sheet and their layout, banner pages, priority, billing, the driver's options. Never the page
+        // set, which the job prints itself. A file takes none of them.
         const std::vector<PrintJobOption> &GetJobOptions() const { return mJobOptions; }
         void SetJobOptions(std::vector<PrintJobOption> options) { mJobOptions = std::move(options); }
+        // The driver's options among them as the printer's Properties show them, for the Properties to show
+        // them again; empty while the Properties of the data's queue were not left with OK.
+        const std::vector<PrintDriverChoice> &GetDriverChoices() const { return mDriverChoices; }
+        void SetDriverChoices(std::vector<PrintDriverChoice> choices) { mDriverChoices = std::move(choices); }
+
+        // Whether a job prints the printout's page of that number: inside the range asked for (PD_PAGENUMS,
+        // else any) and of the page set.
+        bool PrintsPage(int page) const;
 
         // Sets the printer up as the data says: the queue or the PDF file, the paper and orientation
         // (the page setup's paper size, else the device mode's), the device mode's colour mode and, for a
@@ -123,11 +145,15 @@ public:
         DEVMODE mDevMode;
         bool mHasDevMode = false;
         std::vector<PrintJobOption> mJobOptions;
+        std::vector<PrintDriverChoice> mDriverChoices;
     };
 
-    // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. An empty title
-    // is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a setup
-    // dialog, which prints nothing, "OK".
+    // A print dialog, or with PD_PRINTSETUP in the data's flags a print-setup dialog. For the data's queue it
+    // shows what was chosen before and is kept until the user changes it: the page set, and in the printer's
+    // Properties the pages per sheet and their order, the job's hold, billing, priority and banner pages and
+    // the driver's options; Qt's dialog would start them afresh. Another queue, or a file, starts afresh. An
+    // empty title is "Print" or "Print Setup". The accept button of a print dialog reads "Print", that of a
+    // setup dialog, which prints nothing, "OK".
     TPrintDialog(TWindow *parent, TData &data, const ORX::String &title = {}, TModule *module = nullptr);
 
     // What the dialog shows, as the user changes it; the caller's data gets it on OK.
@@ -144,7 +170,8 @@ private:
     TData mWork;
 };
 
-// The page-setup dialog: paper, orientation and margins. On OK margins below the minimum margins are
+// The page-setup dialog: paper, orientation and margins, and for a queue the pages per sheet and their order,
+// shown as kept. On OK margins below the minimum margins are
 // raised to them when PSD_MINMARGINS is set.
 class TPageSetupDialog : public TCommonDialog
 {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 constexpr int kPrintingDocumentText = 101;
@@ -85,8 +86,29 @@ TPrinter::TPrinter(TApplication *application) : mApplication(application)
         printer.setOutputFileName(QDir(QDir::homePath()).filePath(QStringLiteral("print.pdf")));
     }
     mData.ReadPrinter(printer, false);
+    mData.Flags |= PD_NOSELECTION;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         mFallbackFile = mData.GetOutputName();
+}
+
+std::vector<int> PagesToPrint(const TPrintDialog::TData &data, TPrintout &printout)
+{
+    std::vector<int> pages;
+    if (data.Flags & PD_SELECTION)
+        return pages;
+    int minPage = 1, maxPage = 1, fromPage = 1, toPage = 1;
+    printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
+    int first = minPage;
+    int last = maxPage;
+    if (data.Flags & PD_PAGENUMS)
+    {
+        first = std::max(data.FromPage, minPage);
+        last = std::min(data.ToPage, maxPage);
+    }
+    for (int page = first; page <= last && printout.HasPage(page); ++page)
+        if (data.PrintsPage(page))
+            pages.push_back(page);
+    return pages;
 }
 
 ORX::String FirstFreeFileName(const ORX::String &path)
@@ -167,21 +189,24 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         return false;
     }
     printout.SetPrintParams(&dc, dc.GetPageSize());
-    printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
-    int first = minPage;
-    int last = maxPage;
-    if (mData.Flags & PD_PAGENUMS)
+    // No printout here has a selection of its own to print (the plan prints its selection with a command of
+    // its own): printing all its pages instead would drop the choice without a word.
+    if (mData.Flags & PD_SELECTION)
     {
-        first = std::max(mData.FromPage, minPage);
-        last = std::min(mData.ToPage, maxPage);
+        reportPrintError(parent, printout, "It has no selection to print");
+        return false;
     }
-    // A printout without a page (an empty selection, a range past its end) is refused before the job begins:
-    // a job begun writes at least one page, and a blank one said to be printed would only mislead.
-    if (first > last || !printout.HasPage(first))
+    const std::vector<int> pages = PagesToPrint(mData, printout);
+    // A printout without a page (an empty selection, a range past its end or without a page of the set) is
+    // refused before the job begins: a job begun writes at least one page, and a blank one said to be printed
+    // would only mislead.
+    if (pages.empty())
     {
         reportPrintError(parent, printout, "There is nothing to print");
         return false;
     }
+    const int first = pages.front();
+    const int last = pages.back();
     if (!dc.StartDoc(printout.GetTitle()))
     {
         reportPrintError(parent, printout, "The print job cannot begin");
@@ -221,9 +246,9 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
     for (int document = 0; document < documents && printed; ++document)
     {
         printout.BeginDocument(first, last, pfBoth);
-        for (int page = first; page <= last && printed && printout.HasPage(page); ++page)
+        for (auto page = pages.begin(); page != pages.end() && printed; ++page)
             for (int sheet = 0; sheet < sheetsOfAPage && printed; ++sheet)
-                printed = printSheet(page);
+                printed = printSheet(*page);
         printout.EndDocument();
     }
     printout.EndPrinting();

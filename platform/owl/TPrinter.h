@@ -11,6 +11,8 @@
 
 #include "platform/owl/TPrintDialog.h"
 
+#include <vector>
+
 class TApplication;
 class TPrintout;
 
@@ -28,14 +30,14 @@ public:
     // The printer's page setup dialog over the data; IDOK or IDCANCEL.
     virtual int Setup(TWindow *parent);
     // Prints the printout on this printer: with prompt the print dialog runs first (false when it is
-    // cancelled); then the printout is laid out for the printer, and every page of the range the data
-    // asks for (all when it asks for none) that the printout has is printed, in the copies the data asks
-    // for, collated or not (PD_COLLATE; a print queue makes them, into a file the job prints each one). False
-    // when the job could not begin, also when the data carries an error. A job into the home folder's
-    // print.pdf taken for want of a queue, and chosen by nobody, goes to its first free name; a box titled
-    // "Printed" tells the user that file, or the file chosen in a print dialog that a job went into. False,
-    // with the user told, for a file an open document keeps, and for a printout without a page to print,
-    // which writes nothing.
+    // cancelled); then the printout is laid out for the printer, and the pages PagesToPrint names (those of
+    // the range, of the page set) are printed, in the copies the data asks for, collated or not (PD_COLLATE;
+    // a print queue makes them, into a file the job prints each one). False when the job could not begin,
+    // also when the data carries an error. A job into the home folder's print.pdf taken for want of a queue,
+    // and chosen by nobody, goes to its first free name; a box titled "Printed" tells the user that file, or
+    // the file chosen in a print dialog that a job went into. False, with the user told, for a file an open
+    // document keeps, for a printout without a page to print, which writes nothing, and for a selection asked
+    // for (no printout has one). The data offers no selection to a print dialog (PD_NOSELECTION).
     virtual bool Print(TWindow *parent, TPrintout &printout, bool prompt);
     // Prints into a PDF file from now on, the program's choice (written as named, nothing told).
     void SetOutputFile(const ORX::String &path);
@@ -50,6 +52,11 @@ private:
     // The PDF file chosen where the system has no print queue; empty where it has one.
     ORX::String mFallbackFile;
 };
+
+// The pages of the printout, laid out for its printer, that a job on the data prints, in order: those of the
+// range asked for (all when none is) that the printout has and that are of the page set; none when the data
+// asks for a selection.
+std::vector<int> PagesToPrint(const TPrintDialog::TData &data, TPrintout &printout);
 
 // The path itself when no file (nor a link, even a broken one) has it, else the first of <stem>-2<ext>,
 // <stem>-3<ext>, ... beside it that none has; empty when the first 9999 are all taken.

@@ -20,8 +20,8 @@ extern char **environ;
 namespace {
 constexpr const char *kScheduler = "/usr/sbin/cupsd";
 
-// A PostScript printer that prints on both sides and takes PDF as it comes (no filter runs: the printer
-// stays stopped).
+// A PostScript printer that prints on both sides, feeds paper from an upper or a lower tray and takes PDF as
+// it comes (no filter runs: the printer stays stopped).
 constexpr const char *kPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -67,6 +67,12 @@ constexpr const char *kPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
 *Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
 *CloseUI: *Duplex
+*OpenUI *InputSlot/Media Source: PickOne
+*OrderDependency: 20 AnySetup *InputSlot
+*DefaultInputSlot: Upper
+*InputSlot Upper/Upper Tray: "<</MediaPosition 0>>setpagedevice"
+*InputSlot Lower/Lower Tray: "<</MediaPosition 1>>setpagedevice"
+*CloseUI: *InputSlot
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
 )ppd";

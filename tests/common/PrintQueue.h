@@ -1,8 +1,8 @@
 #pragma once
 // A CUPS scheduler of the test's own, in a temporary folder, answering on a local socket only, with one queue
-// (kQueueName, the default) on a two-sided PostScript printer that is stopped: a job sent to it stays queued,
-// where the test reads the options it carries and its document. Programs reach it through CUPS_SERVER set to
-// Server(). The scheduler stops (and is waited for) when the queue goes.
+// (kQueueName, the default) on a two-sided PostScript printer with two trays that is stopped: a job sent to
+// it stays queued, where the test reads the options it carries and its document. Programs reach it through
+// CUPS_SERVER set to Server(). The scheduler stops (and is waited for) when the queue goes.
 
 #include "tests/common/TestSupport.h"
 

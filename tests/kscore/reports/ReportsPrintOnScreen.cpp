@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Output(const std::string &command)
@@ -122,6 +124,42 @@ TEST_F(ReportsPrintOnScreen, TheSixReportsPrintAndReadBack)
             Output("pdftoppm -r 60 -f 2 -l 2 -singlefile -png '" + pdf + "' '" + KESTRANE_ARTIFACT_DIR +
                    "/report-positions-page-2' 2>&1");
         }
+    }
+}
+
+// Pages 2 to 5 asked for in Print Setup, and only the even or only the odd ones: the Positions report's three
+// pages print as its page 2 (the page of FOH) or its page 3 (that of Truss 2) alone, into the file as a queue
+// would print them.
+TEST_F(ReportsPrintOnScreen, TheOddOrEvenPagesOfTheRangeAskedForAreTheReportPagesPrinted)
+{
+    struct Case
+    {
+        TPageSet set;
+        const char *found;
+        const char *absent;
+    };
+    const Case cases[] = {{TPageSet::Even, "Total weight for FOH", "Total weight for Truss 2"},
+                          {TPageSet::Odd, "Total weight for Truss 2", "Total weight for FOH"}};
+    const std::vector<std::unique_ptr<Report>> reports = MakeShowReports(show.get());
+    const auto positions = std::find_if(reports.begin(), reports.end(), [](const auto &report) {
+        return report->Title().narrow() == "Positions";
+    });
+    ASSERT_NE(positions, reports.end());
+    ReportLayout layout;
+    (*positions)->Build(layout);
+    TPrintDialog::TData &data = printer.GetSetup();
+    data.Flags |= PD_PAGENUMS;
+    data.FromPage = 2;
+    data.ToPage = 5;
+    for (const Case &c : cases)
+    {
+        data.PageSet = c.set;
+        const std::string pdf = folder.file(std::string("positions-") + c.found + ".pdf");
+        EXPECT_EQ(Print(layout, pdf), 3) << c.found;
+        EXPECT_EQ(PdfPages(pdf), 1) << c.found;
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find(c.found), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
     }
 }
 

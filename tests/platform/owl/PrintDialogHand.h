@@ -1,5 +1,6 @@
 #pragma once
-// What the printing tests see of Qt's print dialogs on the X server and do in them as a user does.
+// What the printing tests see of Qt's print dialogs on the X server and do in them as a user does, and what
+// they read of a printout written as a PDF file.
 
 #include <QApplication>
 #include <QWidget>
@@ -28,3 +29,6 @@ std::string ShownText(const QAbstractButton &button);
 void UnfoldOptions(QPrintDialog *dialog);
 // The choices shown on the pages of the dialog's options that take a click, in alphabetical order.
 std::vector<std::string> OfferedChoices(QPrintDialog *dialog);
+// What a reader of a PDF file finds on each of its pages: the page's text, trimmed; empty when the file does
+// not read.
+std::vector<std::string> PdfPageTexts(const std::string &file);

@@ -1,11 +1,13 @@
 // Printing to a print queue as a user meets it on the X server, the queue a CUPS scheduler of the test's own
 // that keeps its jobs: what the print dialog, its printer's properties and the page setup offer for the queue
-// reaches the job (two-sided printing, the pages of the set, pages per sheet, the paper's orientation and
-// margins, copies), the dialog offers no choice the job would drop, and a file chosen in Print Setup is what
-// the next print dialog shows and writes, though the machine has a queue. Picture:
-// build/artifacts/print-queue-dialog.png.
+// reaches the job (two-sided printing, pages per sheet, the paper's orientation and margins, copies), the job
+// prints the odd or even pages of the range itself (also into a file) and Print Preview shows them, the
+// dialog offers no choice the job would drop, what Print Setup chose stays and shows there again until the
+// user changes it, and a file chosen in Print Setup is what the next print dialog shows and writes, though
+// the machine has a queue. Picture: build/artifacts/print-queue-dialog.png.
 
 #include "platform/owl/ModalService.h"
+#include "platform/owl/TPreviewWin.h"
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TPrintout.h"
@@ -19,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -45,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +122,13 @@ PdfShape ShapeOf(const std::string &file)
     return shape;
 }
 
+// A job's attribute as text, "(none)" when the job does not carry it.
+std::string AttributeOf(const PrintQueue::Job &job, const char *name)
+{
+    const auto found = job.attributes.find(name);
+    return found == job.attributes.end() ? std::string("(none)") : found->second;
+}
+
 QPushButton *AcceptButton(QWidget *dialog)
 {
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
@@ -133,6 +144,20 @@ template <class Widget> Widget *Child(QWidget *parent, const char *name)
 bool ClickRadioThroughServer(QRadioButton *button)
 {
     return ClickThroughServer(button, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+}
+
+// A check box ticked or cleared by a click on its mark; the click is sent again (three times at most) while
+// the dialog that holds it still settles the layout of options it has just unfolded, where a click can miss.
+bool ToggleThroughServer(QCheckBox *box)
+{
+    const bool was = box->isChecked();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        EXPECT_TRUE(ClickThroughServer(box, QPoint(8, box->height() / 2)));
+        if (RunUntil([&] { return box->isChecked() != was; }, 2000))
+            return true;
+    }
+    return false;
 }
 
 bool Shown(QWidget *widget)
@@ -202,8 +227,8 @@ PrintQueue *PrintQueueOnScreenTest::sQueue = nullptr;
 
 // File, Print on the queue: 2 copies, two-sided on the long edge and odd pages on the dialog's pages; in the
 // printer's properties landscape and a left margin of 30 mm. The queued job carries every one of them, its
-// document is the printout's three pages once (the queue makes the copies) laid landscape, and the printer
-// keeps the choice for the next job. The dialog offers no page order and no list of pages.
+// document is the printout's odd pages once (the queue makes the copies) laid landscape, and the printer
+// keeps the choice for the next job. The dialog offers no page order, no list of pages and no selection.
 TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQueueReachesTheJob)
 {
     TPrinter printer;
@@ -272,7 +297,7 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
     EXPECT_TRUE(printer.Print(&owner, printout, true));
     EXPECT_EQ(steps.Missed(), "");
     EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Long side binding", "Off", "Pages from",
-                                                 "Print all", "Selection", "Short side binding"}));
+                                                 "Print all", "Short side binding"}));
 
     ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
     const PrintQueue::Job job = Queue().Jobs().back();
@@ -282,9 +307,11 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
     };
     EXPECT_EQ(attribute("copies"), "2");
     EXPECT_EQ(attribute("sides"), "two-sided-long-edge");
-    EXPECT_EQ(attribute("page-set"), "odd");
+    // The odd pages are the job's to print; the queue is given no page set to take a second time.
+    EXPECT_EQ(attribute("page-set"), "(none)");
     const PdfShape shape = ShapeOf(job.document);
-    EXPECT_EQ(shape.pages, 3);
+    EXPECT_EQ(shape.pages, 2);
+    EXPECT_EQ(PdfPageTexts(job.document), (std::vector<std::string>{"Page 1", "Page 3"}));
     EXPECT_GT(shape.width, shape.height) << "the page is not laid landscape";
     EXPECT_EQ(printout.begun, 1);
 
@@ -299,31 +326,42 @@ TEST_F(PrintQueueOnScreenTest, WhatThePrintDialogAndItsPropertiesChooseForTheQue
 }
 
 // File, Page Setup... on the queue: two pages per sheet (which the print dialog will not take beside a page
-// set) reach the job printed without a dialog.
+// set) reach the job printed without a dialog. Page Setup opened again shows them, and left with OK keeps
+// them.
 TEST_F(PrintQueueOnScreenTest, PagesPerSheetChosenInPageSetupReachTheJob)
 {
     TPrinter printer;
-    QPageSetupDialog *dialog = nullptr;
-    UserSteps steps({
-        {"the page setup",
-         [&] {
-             dialog = ShownModal<QPageSetupDialog>();
-             return Shown(Child<QComboBox>(dialog, "pagesPerSheetCombo"));
-         },
-         [&] {
-             ChooseThroughServer(Child<QComboBox>(dialog, "pagesPerSheetCombo"), 1);
-             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
-         }},
-    });
-    HangGuard guard(60000);
-    EXPECT_EQ(printer.Setup(&owner), IDOK);
-    EXPECT_EQ(steps.Missed(), "");
     NamedPages printout(2);
-    EXPECT_TRUE(printer.Print(&owner, printout, false));
-    ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + 1)) << Queue().Log();
-    const PrintQueue::Job job = Queue().Jobs().back();
-    EXPECT_EQ(job.attributes.count("number-up") ? job.attributes.at("number-up") : "(none)", "2");
-    EXPECT_EQ(ShapeOf(job.document).pages, 2);
+    std::string shown;
+    for (const bool again : {false, true})
+    {
+        QPageSetupDialog *dialog = nullptr;
+        UserSteps steps({
+            {"the page setup",
+             [&] {
+                 dialog = ShownModal<QPageSetupDialog>();
+                 return Shown(Child<QComboBox>(dialog, "pagesPerSheetCombo"));
+             },
+             [&] {
+                 auto *sheet = Child<QComboBox>(dialog, "pagesPerSheetCombo");
+                 if (again)
+                     shown = sheet->currentText().section(' ', 0, 0).toStdString();
+                 else
+                     ChooseThroughServer(sheet, 1);
+                 EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+             }},
+        });
+        HangGuard guard(60000);
+        EXPECT_EQ(printer.Setup(&owner), IDOK);
+        EXPECT_EQ(steps.Missed(), "");
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false));
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "number-up"), "2") << (again ? "Page Setup again" : "Page Setup");
+        EXPECT_EQ(ShapeOf(job.document).pages, 2);
+    }
+    EXPECT_EQ(shown, "2");
 }
 
 // File, Print Setup... chooses Print to File (PDF) and names a file though the machine has a queue; the print
@@ -380,6 +418,420 @@ TEST_F(PrintQueueOnScreenTest, AFileChosenInPrintSetupIsWhatTheNextPrintDialogSh
     EXPECT_EQ(shownFile, file);
     EXPECT_TRUE(told);
     EXPECT_EQ(ShapeOf(file).pages, 2);
+    EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
+}
+
+// A printer's Print Setup, through the X server on the queue: the range from..to (0: all pages) and the page
+// set (its item: 0 all, 1 odd, 2 even) chosen, OK. What it shows as it opens is kept in shown.
+struct SetupShown
+{
+    bool range = false;
+    int from = 0;
+    int to = 0;
+    int set = -1;
+};
+void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to, int set,
+                             SetupShown *shown = nullptr)
+{
+    QPrintDialog *dialog = nullptr;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
+         },
+         [&] { UnfoldOptions(dialog); }},
+        {"its page range",
+         [&] {
+             return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QComboBox>(dialog, "pageSetCombo"));
+         },
+         [&] {
+             if (shown)
+             {
+                 shown->range = Child<QRadioButton>(dialog, "printRange")->isChecked();
+                 shown->from = Child<QSpinBox>(dialog, "from")->value();
+                 shown->to = Child<QSpinBox>(dialog, "to")->value();
+                 shown->set = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
+             }
+             if (from > 0)
+             {
+                 EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(dialog, "printRange")));
+                 EXPECT_TRUE(
+                     RunUntil([&] { return Child<QRadioButton>(dialog, "printRange")->isChecked(); }));
+                 for (const auto &[name, value] : {std::pair{"to", to}, std::pair{"from", from}})
+                 {
+                     auto *field = Child<QSpinBox>(dialog, name)->findChild<QLineEdit *>();
+                     EXPECT_TRUE(ClickThroughServer(field));
+                     EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+                     EXPECT_TRUE(TypeOverThroughServer(field, std::to_string(value)));
+                 }
+             }
+             else if (!Child<QRadioButton>(dialog, "printAll")->isChecked())
+             {
+                 EXPECT_TRUE(ClickRadioThroughServer(Child<QRadioButton>(dialog, "printAll")));
+                 EXPECT_TRUE(RunUntil([&] { return Child<QRadioButton>(dialog, "printAll")->isChecked(); }));
+             }
+             auto *pageSet = Child<QComboBox>(dialog, "pageSetCombo");
+             if (pageSet->currentIndex() != set)
+                 ChooseThroughServer(pageSet, set);
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    EXPECT_EQ(steps.Missed(), "");
+}
+
+// The pages Print Preview shows one after the other, its Next button clicked through the X server until it
+// shows no other, and the text it shows for two pages side by side from its first.
+struct PreviewShown
+{
+    std::vector<int> pages;
+    std::string twoPages;
+};
+PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
+{
+    PreviewShown shown;
+    auto preview = std::make_unique<TPreviewWin>(nullptr, printer, printout, "Preview");
+    preview->Attr.X = 100;
+    preview->Attr.Y = 100;
+    preview->Attr.W = 900;
+    preview->Attr.H = 600;
+    EXPECT_TRUE(preview->Create());
+    preview->Show(SW_SHOW);
+    QWidget *frame = preview->GetWidget();
+    EXPECT_TRUE(
+        RunUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }, 20000));
+    const auto button = [frame](const char *text) -> QPushButton * {
+        for (QPushButton *push : frame->findChildren<QPushButton *>())
+            if (push->text() == text)
+                return push;
+        return nullptr;
+    };
+    shown.pages.push_back(preview->GetFirstPage());
+    // Next clicked until it shows no other page; bounded by the printout's six pages.
+    for (int step = 0; step < 6; ++step)
+    {
+        const int before = preview->GetFirstPage();
+        EXPECT_TRUE(ClickThroughServer(button("Next")));
+        if (!RunUntil([&] { return preview->GetFirstPage() != before; }, 1500))
+            break;
+        shown.pages.push_back(preview->GetFirstPage());
+    }
+    while (preview->GetFirstPage() != shown.pages.front())
+    {
+        const int before = preview->GetFirstPage();
+        EXPECT_TRUE(ClickThroughServer(button("Previous")));
+        if (!RunUntil([&] { return preview->GetFirstPage() != before; }))
+            break;
+    }
+    EXPECT_TRUE(ClickThroughServer(button("Two Pages")));
+    EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; }));
+    shown.twoPages = preview->GetPageText().narrow();
+    preview->Destroy();
+    return shown;
+}
+
+// File, Print Setup... on the queue: a range of pages and the odd or even ones of it; then a printout of six
+// pages printed without a dialog, as every printout of the program is (reports, the fixture list, the plan,
+// a macro's print). The job's document holds the pages of the set within the range and no other, and the job
+// carries no page set, which the queue would apply to what it was sent; Print Preview shows the same pages.
+TEST_F(PrintQueueOnScreenTest, TheOddOrEvenPagesOfTheRangeAreWhatTheJobHoldsAndThePreviewShows)
+{
+    struct Case
+    {
+        const char *name;
+        int from; // 0: all pages
+        int to;
+        int set; // the Page Set item: 1 odd, 2 even
+        std::vector<std::string> printed;
+        std::vector<int> previewed;
+        const char *twoPages;
+    };
+    const Case cases[] = {
+        {"even pages of 2 to 5", 2, 5, 2, {"Page 2", "Page 4"}, {2, 4}, "Pages 2 and 4"},
+        {"odd pages of 2 to 5", 2, 5, 1, {"Page 3", "Page 5"}, {3, 5}, "Pages 3 and 5"},
+        {"odd pages of all", 0, 0, 1, {"Page 1", "Page 3", "Page 5"}, {1, 3, 5}, "Pages 1 and 3"},
+        {"even pages of 3 to 4", 3, 4, 2, {"Page 4"}, {4}, "Page 4"},
+    };
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        PrintSetupThroughServer(owner, printer, c.from, c.to, c.set);
+        NamedPages printout(6);
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false)) << c.name;
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << c.name << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "page-set"), "(none)") << c.name;
+        EXPECT_EQ(AttributeOf(job, "page-ranges"), "(none)") << c.name;
+        EXPECT_EQ(PdfPageTexts(job.document), c.printed) << c.name;
+
+        const PreviewShown shown = PreviewThroughServer(printer, printout);
+        EXPECT_EQ(shown.pages, c.previewed) << c.name;
+        EXPECT_EQ(shown.twoPages, c.twoPages) << c.name;
+    }
+}
+
+// A page set chosen in Print Setup is what the next Print Setup shows, and it stays until the user changes
+// it: Print Setup opened again and left with OK after ticking Collate alone keeps printing the even pages.
+TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUntilChanged)
+{
+    TPrinter printer;
+    PrintSetupThroughServer(owner, printer, 2, 5, 2);
+    QPrintDialog *dialog = nullptr;
+    int shownSet = -1;
+    UserSteps steps({
+        {"Print Setup again",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return dialog != nullptr;
+         },
+         [&] { UnfoldOptions(dialog); }},
+        {"its collate box",
+         [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
+         [&] {
+             shownSet = Child<QComboBox>(dialog, "pageSetCombo")->currentIndex();
+             EXPECT_TRUE(ToggleThroughServer(Child<QCheckBox>(dialog, "collate")));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_EQ(shownSet, 2) << "the reopened Print Setup does not show Even Pages";
+    NamedPages printout(6);
+    for (int job = 1; job <= 2; ++job)
+    {
+        EXPECT_TRUE(printer.Print(&owner, printout, false));
+        ASSERT_TRUE(Queue().WaitForJobs(jobsBefore + job)) << Queue().Log();
+        EXPECT_EQ(PdfPageTexts(Queue().Jobs().back().document),
+                  (std::vector<std::string>{"Page 2", "Page 4"}))
+            << "job " << job;
+    }
+}
+
+// The printer's Properties as Print Setup shows them: the pages per sheet, the job's billing and priority and
+// the tray, each read as a user reads it.
+struct PropertiesShown
+{
+    std::string pagesPerSheet;
+    std::string billing;
+    int priority = -1;
+    std::string tray;
+};
+
+// The box of the Properties' driver option that offers the choice.
+QComboBox *DriverBoxOffering(QDialog *properties, const char *choice)
+{
+    auto *page = Child<QWidget>(properties, "cupsPropertiesPage");
+    for (QComboBox *box : page ? page->findChildren<QComboBox *>() : QList<QComboBox *>())
+        if (box->findText(QString::fromLatin1(choice)) >= 0)
+            return box;
+    return nullptr;
+}
+
+// The page of the Properties' tabs that holds the widget shown, its tab clicked through the X server.
+void ShowTabOf(QDialog *properties, QWidget *widget)
+{
+    auto *tabs = Child<QTabWidget>(properties, "tabs");
+    for (int index = 0; index < tabs->count(); ++index)
+        if (tabs->widget(index)->isAncestorOf(widget) && tabs->currentIndex() != index)
+        {
+            EXPECT_TRUE(ClickThroughServer(tabs->tabBar(), tabs->tabBar()->tabRect(index).center()));
+            EXPECT_TRUE(RunUntil([&] { return tabs->currentIndex() == index && widget->isVisible(); }));
+        }
+}
+
+PropertiesShown ReadProperties(QDialog *properties)
+{
+    PropertiesShown shown;
+    // Its items read "2 (2x1)" and the like.
+    shown.pagesPerSheet =
+        Child<QComboBox>(properties, "pagesPerSheetCombo")->currentText().section(' ', 0, 0).toStdString();
+    shown.billing = Child<QLineEdit>(properties, "jobBillingLineEdit")->text().toStdString();
+    shown.priority = Child<QSpinBox>(properties, "jobPrioritySpinBox")->value();
+    if (QComboBox *tray = DriverBoxOffering(properties, "Lower Tray"))
+        shown.tray = tray->currentText().toStdString();
+    return shown;
+}
+
+void TypeIntoThroughServer(QDialog *properties, QLineEdit *field, const std::string &text)
+{
+    ShowTabOf(properties, field);
+    EXPECT_TRUE(ClickThroughServer(field));
+    EXPECT_TRUE(RunUntil([&] { return field->hasFocus(); }));
+    EXPECT_TRUE(TypeOverThroughServer(field, text));
+}
+
+// File, Print Setup..., Properties: two pages per sheet, the lower tray, a billing and a priority; OK, OK:
+// the next job carries them. Print Setup opened again and left with OK after ticking Collate alone keeps them
+// for the next jobs. Opened again, its Properties show them, also after a Cancel there, and they stay until
+// the user changes one: the priority changed, the others go on as they were.
+TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAgainAndKeptUntilChanged)
+{
+    TPrinter printer;
+    QPrintDialog *dialog = nullptr;
+    QDialog *properties = nullptr;
+    const auto printDialogShown = [&] {
+        dialog = ShownModal<QPrintDialog>();
+        auto *printers = Child<QComboBox>(dialog, "printers");
+        return printers && printers->currentText().toStdString() == PrintQueue::kQueueName;
+    };
+    const auto propertiesShown = [&] {
+        properties = ShownModal<QDialog>();
+        return properties && properties != dialog &&
+               Shown(Child<QComboBox>(properties, "pagesPerSheetCombo"));
+    };
+    const auto openProperties = [&] {
+        EXPECT_TRUE(ClickThroughServer(Child<QPushButton>(dialog, "properties")));
+    };
+    const auto printSetup = [&](std::vector<UserSteps::Step> steps) {
+        UserSteps user(std::move(steps));
+        HangGuard guard(90000);
+        printer.GetSetup().Flags |= PD_PRINTSETUP;
+        EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+        printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+        EXPECT_EQ(user.Missed(), "");
+    };
+    NamedPages printout(4);
+    const auto jobCarries = [&](const char *what, const char *priority) {
+        const std::size_t before = Queue().Jobs().size();
+        EXPECT_TRUE(printer.Print(&owner, printout, false)) << what;
+        ASSERT_TRUE(Queue().WaitForJobs(before + 1)) << what << Queue().Log();
+        const PrintQueue::Job job = Queue().Jobs().back();
+        EXPECT_EQ(AttributeOf(job, "number-up"), "2") << what;
+        EXPECT_EQ(AttributeOf(job, "InputSlot"), "Lower") << what;
+        EXPECT_EQ(AttributeOf(job, "job-billing"), "Act 2") << what;
+        EXPECT_EQ(AttributeOf(job, "job-priority"), priority) << what;
+    };
+
+    printSetup({
+        {"Print Setup on the queue", printDialogShown, openProperties},
+        {"its printer's Properties", propertiesShown,
+         [&] {
+             ChooseThroughServer(Child<QComboBox>(properties, "pagesPerSheetCombo"), 1);
+             QComboBox *tray = DriverBoxOffering(properties, "Lower Tray");
+             ASSERT_NE(tray, nullptr) << "the Properties offer no tray";
+             ShowTabOf(properties, tray);
+             ChooseThroughServer(tray, tray->findText(QStringLiteral("Lower Tray")));
+             TypeIntoThroughServer(properties, Child<QLineEdit>(properties, "jobBillingLineEdit"), "Act 2");
+             TypeIntoThroughServer(
+                 properties, Child<QSpinBox>(properties, "jobPrioritySpinBox")->findChild<QLineEdit *>(),
+                 "80");
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"Print Setup again", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    jobCarries("after the Properties", "80");
+
+    printSetup({
+        {"Print Setup reopened", printDialogShown, [&] { UnfoldOptions(dialog); }},
+        {"its collate box",
+         [&] { return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QCheckBox>(dialog, "collate")); },
+         [&] {
+             EXPECT_TRUE(ToggleThroughServer(Child<QCheckBox>(dialog, "collate")));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    jobCarries("after Collate alone, the first job", "80");
+    jobCarries("after Collate alone, the next job", "80");
+
+    PropertiesShown first;
+    PropertiesShown afterCancel;
+    printSetup({
+        {"Print Setup reopened", printDialogShown, openProperties},
+        {"its printer's Properties", propertiesShown,
+         [&] {
+             first = ReadProperties(properties);
+             auto *buttons = properties->findChild<QDialogButtonBox *>();
+             EXPECT_TRUE(ClickThroughServer(buttons->button(QDialogButtonBox::Cancel)));
+         }},
+        {"Print Setup after the Cancel", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             openProperties();
+         }},
+        {"the Properties again", propertiesShown,
+         [&] {
+             afterCancel = ReadProperties(properties);
+             TypeIntoThroughServer(
+                 properties, Child<QSpinBox>(properties, "jobPrioritySpinBox")->findChild<QLineEdit *>(),
+                 "30");
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(properties)));
+         }},
+        {"Print Setup at last", [&] { return !properties->isVisible() && dialog->isVisible(); },
+         [&] {
+             EXPECT_TRUE(ActivateWindow(dialog));
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+    });
+    for (const PropertiesShown &shown : {first, afterCancel})
+    {
+        EXPECT_EQ(shown.pagesPerSheet, "2");
+        EXPECT_EQ(shown.billing, "Act 2");
+        EXPECT_EQ(shown.priority, 80);
+        EXPECT_EQ(shown.tray, "Lower Tray");
+    }
+    jobCarries("after the priority changed", "30");
+}
+
+// File, Print Setup... chooses a PDF file, though the machine has a queue, and the even pages: the file holds
+// the even pages, as a queue's job would, and the queue gets nothing.
+TEST_F(PrintQueueOnScreenTest, APageSetChosenWithAFileInPrintSetupIsWhatTheFileHolds)
+{
+    TPrinter printer;
+    const std::string file = folder.file("even.pdf");
+    QPrintDialog *dialog = nullptr;
+    bool told = false;
+    UserSteps steps({
+        {"Print Setup on the queue",
+         [&] {
+             dialog = ShownModal<QPrintDialog>();
+             return Shown(Child<QComboBox>(dialog, "printers"));
+         },
+         [&] {
+             auto *printers = Child<QComboBox>(dialog, "printers");
+             ChooseThroughServer(printers, printers->count() - 1);
+             auto *name = Child<QLineEdit>(dialog, "filename");
+             EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
+             EXPECT_TRUE(ClickThroughServer(name));
+             EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
+             EXPECT_TRUE(TypeOverThroughServer(name, file));
+             UnfoldOptions(dialog);
+         }},
+        {"its page set for the file",
+         [&] {
+             return (dialog = ShownModal<QPrintDialog>()) && Shown(Child<QComboBox>(dialog, "pageSetCombo"));
+         },
+         [&] {
+             ChooseThroughServer(Child<QComboBox>(dialog, "pageSetCombo"), 2);
+             EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
+         }},
+        {"the box that names the file", [&] { return ShownModal<QMessageBox>() != nullptr; },
+         [&] {
+             told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
+             EXPECT_TRUE(PressThroughServer("Return"));
+         }},
+    });
+    HangGuard guard(90000);
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    NamedPages printout(6);
+    EXPECT_TRUE(printer.Print(&owner, printout, false));
+    EXPECT_EQ(steps.Missed(), "");
+    EXPECT_TRUE(told);
+    EXPECT_EQ(PdfPageTexts(file), (std::vector<std::string>{"Page 2", "Page 4", "Page 6"}));
     EXPECT_EQ(Queue().Jobs().size(), jobsBefore);
 }
 

@@ -268,6 +268,73 @@ TEST_F(PrinterTest, APrintJobThatCannotBeginIsReportedAndPrintsNothing)
     EXPECT_TRUE(mResponder.Surprises().empty());
 }
 
+// Into a PDF file as into a queue the job prints the pages of the set within the range itself, in every copy;
+// a range without a page of the set, and a selection (no printout has one), are refused with a box and write
+// nothing.
+TEST_F(PrinterTest, AJobPrintsThePagesOfTheSetWithinTheRangeAndRefusesWhatItCannotPrint)
+{
+    TWindow owner;
+    ASSERT_TRUE(owner.Create());
+    struct Case
+    {
+        const char *name;
+        DWORD flags;
+        int from;
+        int to;
+        TPageSet set;
+        int copies;
+        std::vector<int> printed; // empty: refused
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"odd pages", PD_ALLPAGES, 0, 0, TPageSet::Odd, 1, {1, 3}, ""},
+        {"even pages", PD_ALLPAGES, 0, 0, TPageSet::Even, 1, {2}, ""},
+        {"even pages of 2 to 3", PD_PAGENUMS, 2, 3, TPageSet::Even, 1, {2}, ""},
+        {"odd pages of 2 to 3", PD_PAGENUMS, 2, 3, TPageSet::Odd, 1, {3}, ""},
+        {"odd pages, 2 copies collated", PD_COLLATE, 0, 0, TPageSet::Odd, 2, {1, 3, 1, 3}, ""},
+        {"odd pages, 2 copies", PD_ALLPAGES, 0, 0, TPageSet::Odd, 2, {1, 1, 3, 3}, ""},
+        {"odd pages of 2 to 2", PD_PAGENUMS, 2, 2, TPageSet::Odd, 1, {}, "There is nothing to print"},
+        {"a selection", PD_SELECTION, 0, 0, TPageSet::All, 1, {}, "It has no selection to print"},
+    };
+    int number = 0;
+    for (const Case &c : cases)
+    {
+        TPrinter printer;
+        EXPECT_TRUE(printer.GetSetup().Flags & PD_NOSELECTION) << "a print dialog would offer a selection";
+        const std::string file = mFolder.file("set-" + std::to_string(++number) + ".pdf");
+        printer.SetOutputFile(ORX::String(file));
+        TPrintDialog::TData &setup = printer.GetSetup();
+        setup.Flags = (setup.Flags & ~(PD_PAGENUMS | PD_SELECTION | PD_COLLATE)) | c.flags;
+        setup.FromPage = c.from;
+        setup.ToPage = c.to;
+        setup.PageSet = c.set;
+        setup.Copies = c.copies;
+        ThreePages printout;
+        const std::size_t boxes = mResponder.MessageBoxes().size();
+        if (c.printed.empty())
+            mResponder.AnswerMessageBox(IDOK);
+        EXPECT_EQ(printer.Print(&owner, printout, false), !c.printed.empty()) << c.name;
+        EXPECT_EQ(printout.printed, c.printed) << c.name;
+        if (c.printed.empty())
+        {
+            ASSERT_EQ(mResponder.MessageBoxes().size(), boxes + 1) << c.name;
+            EXPECT_EQ(mResponder.MessageBoxes().back().text.narrow(),
+                      std::string("'Rig' not printed. ") + c.refusal + ".")
+                << c.name;
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(mResponder.MessageBoxes().size(), boxes) << c.name;
+            std::string info;
+            ASSERT_EQ(RunCommand("pdfinfo '" + file + "' 2>&1", info), 0) << c.name << info;
+            EXPECT_NE(info.find("Pages:           " + std::to_string(c.printed.size()) + "\n"),
+                      std::string::npos)
+                << c.name << info;
+        }
+    }
+}
+
 TEST_F(PrinterTest, TheProgressDialogShowsEachPageAndItsCancelStopsTheJob)
 {
     TWindow owner;

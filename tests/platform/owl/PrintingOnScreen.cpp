@@ -271,29 +271,6 @@ private:
     int mCount;
 };
 
-// What a reader of a PDF file finds on each of its pages: the page's text, trimmed; empty when the file does
-// not read.
-std::vector<std::string> PdfPageTexts(const std::string &file)
-{
-    std::string info;
-    if (RunCommand("pdfinfo '" + file + "' 2>&1", info) != 0)
-        return {};
-    const std::size_t at = info.find("Pages:");
-    const int pages = at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-    std::vector<std::string> texts;
-    for (int page = 1; page <= pages; ++page)
-    {
-        std::string text;
-        RunCommand("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + file +
-                       "' - 2>&1",
-                   text);
-        const auto first = text.find_first_not_of(" \n\f");
-        const auto last = text.find_last_not_of(" \n\f");
-        texts.push_back(first == std::string::npos ? std::string() : text.substr(first, last - first + 1));
-    }
-    return texts;
-}
-
 // The colour of the first page of a PDF file in the middle of its top left quarter, as a reader shows the
 // page; invalid when the file does not read.
 QColor PdfQuarterColour(const std::string &file)
@@ -335,7 +312,8 @@ TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot
         TPrinter printer;
         const std::string file = folder.file(std::string(c.name) + ".pdf");
         printer.SetOutputFile(ORX::String(file));
-        printer.GetSetup().Flags = c.setup ? PD_PRINTSETUP : 0;
+        if (c.setup)
+            printer.GetSetup().Flags |= PD_PRINTSETUP;
         bool chosen = false;
         bool told = false;
         std::vector<std::string> offered;
@@ -414,7 +392,7 @@ TEST_F(PrintingOnScreenTest, TheCopiesChosenInTheDialogAreInTheFileCollatedOrNot
         EXPECT_EQ(printout.begun, c.documents) << c.name;
         EXPECT_EQ(printout.ended, c.documents) << c.name;
         EXPECT_EQ(offered, (std::vector<std::string>{"Collate", "Color", "Grayscale", "Off", "Pages from",
-                                                     "Print all", "Selection"}))
+                                                     "Print all"}))
             << c.name;
     }
 }
