@@ -379,11 +379,6 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
         {"Escape closes the list and changes nothing", 1, {Press(Qt::Key_Escape)}, -1, 1},
         {"Down and Enter choose the next colour", 1, {Press(Qt::Key_Down), Press(Qt::Key_Return)}, -1, 2},
         {"a click on an item chooses it", 2, {}, 3, 3},
-        {"once the list is closed a typed letter chooses by it",
-         0,
-         {Press(Qt::Key_Escape), Type("a")},
-         -1,
-         3},
     };
     for (const Case &c : cases)
     {
@@ -411,6 +406,83 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
         ASSERT_TRUE(Strike({Press(Qt::Key_Escape)})) << c.name;
         EXPECT_FALSE(Pane().IsEditing()) << c.name;
         EXPECT_EQ(rows.cues[c.row].colour, c.stored) << c.name;
+    }
+}
+
+// The user opens a drop-down cell with a click, closes its list with Escape and steps the closed box with
+// keys (or a wheel notch) through the X server: the editor shows the step, the cell's value stays until the
+// edit is accepted (Return, Tab, Down, a click elsewhere), and Escape throws the step away.
+TEST_F(GridOnScreenTest, AKeyOnTheClosedDropDownIsStoredOnlyWhenTheEditIsAccepted)
+{
+    struct Case
+    {
+        const char *name;
+        // Consecutive cases edit rows apart, so that no two clicks make a double click.
+        int row;
+        std::uint32_t from;
+        // Keys as xdotool names them, or else a wheel notch down (4 up) over the box.
+        const char *keys;
+        int wheel;
+        std::uint32_t shown;
+        // The key that ends the edit, or "click" for a click on a read-only cell of another row.
+        const char *end;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {"Page Down, Escape", 0, 1, "Next", 0, 2, "Escape", 1},
+        {"End, Escape", 2, 1, "End", 0, 3, "Escape", 1},
+        {"Home, Escape", 4, 2, "Home", 0, 0, "Escape", 2},
+        {"Page Up, Escape", 6, 2, "Prior", 0, 1, "Escape", 2},
+        {"a letter, Escape", 1, 0, "a", 0, 3, "Escape", 0},
+        {"a wheel notch, Escape", 3, 1, nullptr, 5, 2, "Escape", 1},
+        {"Page Down, Return", 5, 1, "Next", 0, 2, "Return", 2},
+        {"End, Tab", 7, 1, "End", 0, 3, "Tab", 3},
+        {"Home, Down", 0, 3, "Home", 0, 0, "Down", 0},
+        {"Page Up, a click elsewhere", 2, 2, "Prior", 0, 1, "click", 1},
+    };
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        rows.cues[static_cast<std::size_t>(c.row)].colour = c.from;
+        const TRect cell = Pane().CellRect(Index(kCueColour), c.row);
+        const QPoint middle((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), middle)) << c.name;
+        ASSERT_TRUE(RunUntil([this] { return OpenList() != nullptr; }, 20000)) << c.name;
+        ASSERT_TRUE(PressThroughServer("Escape")) << c.name;
+        ASSERT_TRUE(RunUntil([this] { return OpenList() == nullptr; }, 20000)) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
+        })) << c.name;
+        auto *box = qobject_cast<QComboBox *>(Pane().GetEditor()->GetWidget());
+        ASSERT_NE(box, nullptr) << c.name;
+        if (c.keys)
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        else
+            ASSERT_TRUE(ClickThroughServer(box, box->rect().center(), c.wheel)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return box->currentIndex() == static_cast<int>(c.shown); }, 20000))
+            << c.name << ": the box shows " << box->currentIndex();
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(c.row)].colour, c.from)
+            << c.name << ": stored before the edit was accepted";
+        EXPECT_TRUE(Pane().IsEditing()) << c.name;
+        if (std::string(c.end) == "click")
+        {
+            // Rows apart from the edited one, so that the click makes no double click with the first.
+            const TRect other = Pane().CellRect(Index(kCueId), (c.row + 4) % 8);
+            ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(),
+                                           QPoint(other.left + 5, (other.top + other.bottom) / 2)))
+                << c.name;
+            ASSERT_TRUE(RunUntil([this] { return !Pane().IsEditing(); }, 20000)) << c.name;
+        }
+        else
+        {
+            const int editRow = Pane().GetEditRow();
+            const int editIndex = Pane().GetEditIndex();
+            ASSERT_TRUE(PressThroughServer(c.end)) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] { return Pane().GetEditRow() != editRow || Pane().GetEditIndex() != editIndex; }, 20000))
+                << c.name;
+        }
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(c.row)].colour, c.stored) << c.name;
     }
 }
 
