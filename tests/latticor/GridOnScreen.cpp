@@ -240,6 +240,36 @@ protected:
         return combo && combo->view()->isVisible() ? combo->view() : nullptr;
     }
 
+    // The visible rows whose labels the screen shows as selected: filled dark (black with the focus, grey
+    // without), where a label not selected is the light button face.
+    std::vector<int> RowsLabelledSelected()
+    {
+        SyncWithWindowSystem();
+        QWidget *numbers = grid->GetRowPane()->GetWidget();
+        const QImage screen =
+            numbers->screen()
+                ->grabWindow(0, numbers->mapToGlobal(QPoint()).x(), numbers->mapToGlobal(QPoint()).y(),
+                             numbers->width(), numbers->height())
+                .toImage();
+        std::vector<int> dark;
+        for (int row = Pane().GetFirstRow(); row < Pane().GetFirstRow() + Pane().GetVisibleRows(); ++row)
+        {
+            const int y = Pane().RowToClientY(row) + Pane().GetRowHeight() / 2;
+            if (y < screen.height() && qGray(screen.pixel(3, y)) < 160)
+                dark.push_back(row);
+        }
+        return dark;
+    }
+    // The visible rows the grid has selected.
+    std::vector<int> VisibleSelectedRows()
+    {
+        std::vector<int> visible;
+        for (int row = Pane().GetFirstRow(); row < Pane().GetFirstRow() + Pane().GetVisibleRows(); ++row)
+            if (grid->IsRowSelected(row))
+                visible.push_back(row);
+        return visible;
+    }
+
     CueRows rows;
     std::unique_ptr<TWindow> host;
     NotingGrid *grid = nullptr;
@@ -756,6 +786,68 @@ TEST_F(GridOnScreenTest, TheSelectionFollowsTheChosenCueAsRowsComeAndGo)
             << c.name;
         EXPECT_LE(selected.size(), 1u) << c.name;
         EXPECT_EQ(grid->selections, c.told) << c.name;
+    }
+}
+
+// A row chosen with a click on its label through the X server, then rows of the source inserted, removed
+// or read anew: the label of each row in view shows on the screen whether the grid has the row selected,
+// the selection having moved with its cue (or gone with it), a label below the last row as well.
+TEST_F(GridOnScreenTest, TheRowLabelsShowTheSelectionAfterRowsComeAndGo)
+{
+    struct Case
+    {
+        const char *name;
+        int chosen;
+        std::function<void()> change;
+        std::vector<int> selected;
+    };
+    const auto remove = [this](int row) {
+        rows.cues.erase(rows.cues.begin() + row);
+        rows.NotifyDeleteItem(row);
+    };
+    const auto insert = [this](int row) {
+        rows.cues.insert(rows.cues.begin() + row, {"New", 0, 0, false, 0});
+        rows.NotifyInsertItem(row);
+    };
+    const Case cases[] = {
+        {"a row inserted above the chosen one", 2, [&] { insert(1); }, {3}},
+        {"a row inserted at the chosen one", 4, [&] { insert(4); }, {5}},
+        {"a row removed above the chosen one", 2, [&] { remove(0); }, {1}},
+        {"two rows removed above the chosen one",
+         5,
+         [&] {
+             remove(1);
+             remove(1);
+         },
+         {3}},
+        {"the chosen last row removed", 7, [&] { remove(7); }, {}},
+        {"the rows read anew, fewer",
+         6,
+         [&] {
+             rows.cues.resize(4);
+             rows.NotifyRevert();
+         },
+         {}},
+    };
+    QWidget *numbers = grid->GetRowPane()->GetWidget();
+    // Cases one after the other choose other rows: two clicks on one row would make a double click.
+    for (const Case &c : cases)
+    {
+        rows.cues.clear();
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0, false, 0});
+        rows.NotifyRevert();
+        grid->ClearSelection(true);
+        UpdateWindow(*grid);
+        const int y = Pane().RowToClientY(c.chosen) + Pane().GetRowHeight() / 2;
+        ASSERT_TRUE(ClickThroughServer(numbers, QPoint(5, y))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return RowsLabelledSelected() == std::vector<int>{c.chosen}; }, 20000))
+            << c.name << ": the chosen row's label never showed it";
+        c.change();
+        ASSERT_EQ(VisibleSelectedRows(), c.selected) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return RowsLabelledSelected() == c.selected; }, 5000))
+            << c.name << ": the labels show " << ::testing::PrintToString(RowsLabelledSelected())
+            << " selected, the grid " << ::testing::PrintToString(c.selected);
     }
 }
 
