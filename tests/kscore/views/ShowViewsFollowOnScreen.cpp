@@ -749,51 +749,71 @@ TEST_F(ShowViewsFollowTest, TheLibraryTabAndTheFixturesViewFollowTheLibraryChang
     EXPECT_TRUE(SavePicture(lights, "fixtures-type-renamed"));
 }
 
-// The Fixture Library tab with a type chosen with a click on its row's label; File, Import, Fixtures... then
-// brings in types that sort before and after it, from a file chosen in the file dialog: the chosen type
-// stays selected in its new row, and the labels show it there.
+// The Fixture Library tab with two types chosen with clicks on their rows' labels; File, Import, Fixtures...
+// then brings in from a file chosen in the file dialog one new type (the library hears of it as one
+// insertion), then two (heard of as the library read anew), sorting before and after them: the chosen types
+// stay selected in their new rows, and the labels show them there.
 TEST_F(ShowViewsFollowTest, AnImportKeepsTheLibraryTabsSelectionOnTheTypesChosen)
 {
     constexpr int kNameColumn = static_cast<int>(LightLibraryGrid::kFixture);
     // As the program's library: a change of a type reaches the library's watchers.
     ASSERT_TRUE(RelayItemChanges(library.get()));
     TempDir folder("importkeeps");
-    const std::string path = folder.file("types.txt");
+    struct Case
     {
-        COMPtr<IContainer> imported;
-        CreateContainer(imported.put());
-        for (const char *name : {"Beam 7", "Wash 3", "Par 64"})
-            imported->Append(static_cast<IFixtureClass *>(TypeNamed(name).get()));
-        std::string message;
-        ASSERT_TRUE(WriteFixtureLibraryText(path, imported.get(), &message)) << message;
-    }
+        const char *name;
+        // The types of the file; one the library has already is not imported again.
+        std::vector<const char *> types;
+        std::vector<std::string> names;
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {
+        {"library-import-one",
+         {"Beam 7", "Par 64"},
+         {"Beam 7", "Fresnel 1k", "Par 64", "Zoom 15"},
+         {"Par 64", "Zoom 15"}},
+        {"library-import-two",
+         {"Aura 1", "Wash 3"},
+         {"Aura 1", "Beam 7", "Fresnel 1k", "Par 64", "Wash 3", "Zoom 15"},
+         {"Par 64", "Zoom 15"}},
+    };
     Open();
     LightLibraryView *tab = ShowLibraryTab();
     ASSERT_NE(tab, nullptr);
     NKGrid::Latticor &grid = tab->Grid();
-    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 5; }, 20000));
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 6; }, 20000));
     ASSERT_EQ(Column(grid, kNameColumn), (std::vector<std::string>{"Fresnel 1k", "Par 64", "Zoom 15"}));
     ASSERT_TRUE(ClickRow(grid, 1));
     ASSERT_TRUE(ShiftClickThroughServer(grid.GetRowPane()->GetWidget(), QPoint(5, RowY(grid, 2))));
     ASSERT_TRUE(RunUntil([&] { return grid.GetSelectedRows() == std::vector<int>{1, 2}; }, 20000));
+    for (const Case &c : cases)
     {
+        const std::string path = folder.file(std::string(c.name) + ".txt");
+        {
+            COMPtr<IContainer> imported;
+            CreateContainer(imported.put());
+            for (const char *name : c.types)
+                imported->Append(static_cast<IFixtureClass *>(TypeNamed(name).get()));
+            std::string message;
+            ASSERT_TRUE(WriteFixtureLibraryText(path, imported.get(), &message)) << message;
+        }
         ScriptedModalResponder script;
         ScopedModalResponder scope(script);
         script.WorkCommonDialog([path](TCommonDialog &dialog) {
             dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(path));
             return IDOK;
         });
-        ASSERT_EQ(RunShowExchangeCommand(host->GetHandle(), show, ShowCommand::ImportFixtures), S_OK);
-        EXPECT_TRUE(script.Finished());
-        EXPECT_TRUE(script.Surprises().empty());
+        ASSERT_EQ(RunShowExchangeCommand(host->GetHandle(), show, ShowCommand::ImportFixtures), S_OK)
+            << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        ASSERT_EQ(Column(grid, kNameColumn), c.names) << c.name;
+        std::vector<std::string> selected;
+        for (int row : grid.GetSelectedRows())
+            selected.push_back(Cell(grid, kNameColumn, row));
+        EXPECT_EQ(selected, c.selected) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(*grid.GetRowPane(), c.name));
     }
-    ASSERT_EQ(Column(grid, kNameColumn),
-              (std::vector<std::string>{"Beam 7", "Fresnel 1k", "Par 64", "Wash 3", "Zoom 15"}));
-    std::vector<std::string> selected;
-    for (int row : grid.GetSelectedRows())
-        selected.push_back(Cell(grid, kNameColumn, row));
-    EXPECT_EQ(selected, (std::vector<std::string>{"Par 64", "Zoom 15"}));
-    EXPECT_TRUE(ShowsWhatItHolds(*grid.GetRowPane(), "library-import-labels"));
 }
 
 // Rows chosen with clicks on their labels (Shift for the second), then a command of the row menu that
