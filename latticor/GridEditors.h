@@ -117,7 +117,9 @@ private:
     DECLARE_RESPONSE_TABLE(GridButtonControl);
 };
 
-// A drop-down list of the cell class's texts; the value is the selected index.
+// A drop-down list of the cell class's texts; the value is the selected index. A choice from its open list
+// is stored at once; a key on the closed box (Page Down, End, a letter) or the wheel only changes what it
+// shows until the edit is accepted.
 class LATTICOR_EXPORT StringComboBox : public TComboBox, public GridItemControl
 {
 public:

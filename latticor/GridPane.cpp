@@ -9,6 +9,7 @@
 #include "latticor/LatticorClass.h"
 #include "platform/owl/TBitmap.h"
 #include "platform/owl/TButton.h"
+#include "platform/owl/TComboBox.h"
 #include "platform/owl/TEdit.h"
 #include "platform/owl/TMemoryDC.h"
 #include "platform/owl/TPaintDC.h"
@@ -510,8 +511,10 @@ LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
 {
     if (IsEditing() && id == static_cast<UINT>(kEditorId))
     {
-        // A choice from a drop-down list is stored as it is made; the editor stays for the next key.
-        if (notifyCode == CBN_SELENDOK && mEditItem)
+        // A choice from the open list of a drop-down is stored as it is made; the editor stays for the next
+        // key. A key on the closed box only steps what the editor shows: it is stored when the edit is
+        // accepted and thrown away by Escape, as a typed text is.
+        if (notifyCode == CBN_SELENDOK && mEditItem && ChoiceFromOpenList())
             mEditItem->TransferData(true);
         if (IsEditing())
             mGrid->OnControlNotify(static_cast<int>(notifyCode), mColumns.IdFromIndex(mEditIndex), mEditRow);
@@ -531,6 +534,12 @@ LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
         return 0;
     }
     return TWindow::EvCommand(id, control, notifyCode);
+}
+
+bool GridPane::ChoiceFromOpenList() const
+{
+    const auto *box = dynamic_cast<const TComboBox *>(mEditor);
+    return box && box->GetDroppedState();
 }
 
 bool GridPane::EditCell(int index, int row, bool selectAll)

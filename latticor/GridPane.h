@@ -148,6 +148,8 @@ private:
     }
     TRect ColumnLineRect(int x) const { return {x - 1, 0, x + 2, ClientHeight()}; }
     bool BeginEdit(int index, int row, bool selectAll);
+    // The drop-down editor reports a choice made in its open list, not a key on its closed box.
+    bool ChoiceFromOpenList() const;
     // Sends a mouse message to the editor, the point moved from this pane to the edited cell.
     void PassMouseOn(UINT message, UINT keys, const TPoint &point);
     void EndEdit();

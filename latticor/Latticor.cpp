@@ -150,6 +150,8 @@ void Latticor::OnDSInsertItem(int row)
     mLastBegunRow = -1;
     mSelection.InsertRow(row);
     mPane->InformRowAdd(row);
+    // Every row from the new one down holds another item now, so its label may show another selection.
+    InvalidateRowRange(row, mPane->GetNumRows() - 1);
     SetupVScroll();
     ReevaluateScrollBars(true);
     FitRowPaneToLabels();
@@ -158,6 +160,8 @@ void Latticor::OnDSInsertItem(int row)
 void Latticor::OnDSDeleteItem(int row)
 {
     mLastBegunRow = -1;
+    // The labels from the removed row down to the old last row (which shows no row now) are painted again.
+    InvalidateRowRange(row, std::max(mPane->GetNumRows() - 1, row));
     mPane->InformRowDelete(row);
     const bool selectedGone = mSelection.RemoveRow(row, mPane->GetNumRows());
     SetupVScroll();
@@ -183,6 +187,8 @@ void Latticor::OnDSRevert()
     mSelection.Limit(rows);
     SetNumRows(rows);
     mPane->Refresh();
+    if (mShowRowNumbers && mRowPane->IsCreated())
+        mRowPane->Invalidate();
     if (hadSelection)
         OnRowSelectionChanged();
 }

@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStyle>
 #include <QTextOption>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -353,6 +354,9 @@ QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify notif
 
 // Combo boxes: the program's own selections are silent; the user's choice reports CBN_SELCHANGE and then
 // CBN_SELENDOK; opening and closing the list report CBN_DROPDOWN and CBN_CLOSEUP; typing CBN_EDITCHANGE.
+// CB_GETDROPPEDSTATE answers TRUE while the list is open and while a choice made in it is reported (Qt closes
+// the list before it tells of the choice; Windows tells first), FALSE while a key or the wheel on the closed
+// box is reported: a handler can tell a choice from the list from a key that only steps the box.
 class ComboBoxWidget : public QComboBox, public ControlWidget
 {
 public:
@@ -367,18 +371,27 @@ public:
         }
         setInsertPolicy(QComboBox::NoInsert);
         connect(this, &QComboBox::activated, this, [this] {
+            // The list is closed by now when the choice was made in it: it was still open at the last close.
+            const bool fromList = std::exchange(mListJustClosed, false) && mBoxInput == 0;
+            const bool wasReporting = std::exchange(mReportingListChoice, fromList);
+            QPointer<QComboBox> self(this);
             mNotify(CBN_SELCHANGE);
-            mNotify(CBN_SELENDOK);
+            if (self)
+                mNotify(CBN_SELENDOK);
+            if (self)
+                mReportingListChoice = wasReporting;
         });
     }
 
     void showPopup() override
     {
+        mListJustClosed = false;
         mNotify(CBN_DROPDOWN);
         QComboBox::showPopup();
     }
     void hidePopup() override
     {
+        mListJustClosed = view()->isVisible();
         QComboBox::hidePopup();
         mNotify(CBN_CLOSEUP);
     }
@@ -427,6 +440,9 @@ public:
             return true;
         case CB_GETCOUNT:
             result = count();
+            return true;
+        case CB_GETDROPPEDSTATE:
+            result = view()->isVisible() || mReportingListChoice ? TRUE : FALSE;
             return true;
         case CB_GETCURSEL:
             result = currentIndex();
@@ -500,8 +516,47 @@ private:
         return CB_ERR;
     }
 
+protected:
+    // A key or the wheel on the box steps its selection itself, the list closed.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        BoxInput input(*this);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent *event) override
+    {
+        BoxInput input(*this);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    class BoxInput
+    {
+    public:
+        explicit BoxInput(ComboBoxWidget &box) : mBox(&box)
+        {
+            ++box.mBoxInput;
+            box.mListJustClosed = false;
+        }
+        ~BoxInput()
+        {
+            if (mBox)
+                --mBox->mBoxInput;
+        }
+        BoxInput(const BoxInput &) = delete;
+        BoxInput &operator=(const BoxInput &) = delete;
+
+    private:
+        QPointer<ComboBoxWidget> mBox;
+    };
+
     ControlNotify mNotify;
     bool mSorted;
+    // Keys and wheel turns on the box being handled now.
+    int mBoxInput = 0;
+    // The list was open when it last closed, and nothing stepped the box since.
+    bool mListJustClosed = false;
+    bool mReportingListChoice = false;
 };
 
 QWidget *makeComboBox(const DialogItem &item, QWidget *parent, ControlNotify notify)

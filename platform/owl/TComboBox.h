@@ -25,6 +25,9 @@ public:
     void ClearList() { Send(CB_RESETCONTENT); }
     int GetCount() const { return static_cast<int>(Send(CB_GETCOUNT)); }
     int GetSelIndex() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+    // Whether the list is open; also while a choice made in it is reported, not while a key or the wheel on
+    // the closed box is.
+    bool GetDroppedState() const { return Send(CB_GETDROPPEDSTATE) != FALSE; }
     // Selects without notifying; -1 clears the selection.
     int SetSelIndex(int index) { return static_cast<int>(Send(CB_SETCURSEL, static_cast<WPARAM>(index))); }
     ORX::String GetString(int index) const { return ItemText(CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }

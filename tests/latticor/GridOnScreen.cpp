@@ -240,6 +240,36 @@ protected:
         return combo && combo->view()->isVisible() ? combo->view() : nullptr;
     }
 
+    // The visible rows whose labels the screen shows as selected: filled dark (black with the focus, grey
+    // without), where a label not selected is the light button face.
+    std::vector<int> RowsLabelledSelected()
+    {
+        SyncWithWindowSystem();
+        QWidget *numbers = grid->GetRowPane()->GetWidget();
+        const QImage screen =
+            numbers->screen()
+                ->grabWindow(0, numbers->mapToGlobal(QPoint()).x(), numbers->mapToGlobal(QPoint()).y(),
+                             numbers->width(), numbers->height())
+                .toImage();
+        std::vector<int> dark;
+        for (int row = Pane().GetFirstRow(); row < Pane().GetFirstRow() + Pane().GetVisibleRows(); ++row)
+        {
+            const int y = Pane().RowToClientY(row) + Pane().GetRowHeight() / 2;
+            if (y < screen.height() && qGray(screen.pixel(3, y)) < 160)
+                dark.push_back(row);
+        }
+        return dark;
+    }
+    // The visible rows the grid has selected.
+    std::vector<int> VisibleSelectedRows()
+    {
+        std::vector<int> visible;
+        for (int row = Pane().GetFirstRow(); row < Pane().GetFirstRow() + Pane().GetVisibleRows(); ++row)
+            if (grid->IsRowSelected(row))
+                visible.push_back(row);
+        return visible;
+    }
+
     CueRows rows;
     std::unique_ptr<TWindow> host;
     NotingGrid *grid = nullptr;
@@ -379,11 +409,6 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
         {"Escape closes the list and changes nothing", 1, {Press(Qt::Key_Escape)}, -1, 1},
         {"Down and Enter choose the next colour", 1, {Press(Qt::Key_Down), Press(Qt::Key_Return)}, -1, 2},
         {"a click on an item chooses it", 2, {}, 3, 3},
-        {"once the list is closed a typed letter chooses by it",
-         0,
-         {Press(Qt::Key_Escape), Type("a")},
-         -1,
-         3},
     };
     for (const Case &c : cases)
     {
@@ -411,6 +436,83 @@ TEST_F(GridOnScreenTest, TheOpenListClosesOnEscapeAndCommitsOnEnterOrAPick)
         ASSERT_TRUE(Strike({Press(Qt::Key_Escape)})) << c.name;
         EXPECT_FALSE(Pane().IsEditing()) << c.name;
         EXPECT_EQ(rows.cues[c.row].colour, c.stored) << c.name;
+    }
+}
+
+// The user opens a drop-down cell with a click, closes its list with Escape and steps the closed box with
+// keys (or a wheel notch) through the X server: the editor shows the step, the cell's value stays until the
+// edit is accepted (Return, Tab, Down, a click elsewhere), and Escape throws the step away.
+TEST_F(GridOnScreenTest, AKeyOnTheClosedDropDownIsStoredOnlyWhenTheEditIsAccepted)
+{
+    struct Case
+    {
+        const char *name;
+        // Consecutive cases edit rows apart, so that no two clicks make a double click.
+        int row;
+        std::uint32_t from;
+        // Keys as xdotool names them, or else a wheel notch down (4 up) over the box.
+        const char *keys;
+        int wheel;
+        std::uint32_t shown;
+        // The key that ends the edit, or "click" for a click on a read-only cell of another row.
+        const char *end;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {
+        {"Page Down, Escape", 0, 1, "Next", 0, 2, "Escape", 1},
+        {"End, Escape", 2, 1, "End", 0, 3, "Escape", 1},
+        {"Home, Escape", 4, 2, "Home", 0, 0, "Escape", 2},
+        {"Page Up, Escape", 6, 2, "Prior", 0, 1, "Escape", 2},
+        {"a letter, Escape", 1, 0, "a", 0, 3, "Escape", 0},
+        {"a wheel notch, Escape", 3, 1, nullptr, 5, 2, "Escape", 1},
+        {"Page Down, Return", 5, 1, "Next", 0, 2, "Return", 2},
+        {"End, Tab", 7, 1, "End", 0, 3, "Tab", 3},
+        {"Home, Down", 0, 3, "Home", 0, 0, "Down", 0},
+        {"Page Up, a click elsewhere", 2, 2, "Prior", 0, 1, "click", 1},
+    };
+    for (const Case &c : cases)
+    {
+        Pane().AbortCellEdit();
+        rows.cues[static_cast<std::size_t>(c.row)].colour = c.from;
+        const TRect cell = Pane().CellRect(Index(kCueColour), c.row);
+        const QPoint middle((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), middle)) << c.name;
+        ASSERT_TRUE(RunUntil([this] { return OpenList() != nullptr; }, 20000)) << c.name;
+        ASSERT_TRUE(PressThroughServer("Escape")) << c.name;
+        ASSERT_TRUE(RunUntil([this] { return OpenList() == nullptr; }, 20000)) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
+        })) << c.name;
+        auto *box = qobject_cast<QComboBox *>(Pane().GetEditor()->GetWidget());
+        ASSERT_NE(box, nullptr) << c.name;
+        if (c.keys)
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        else
+            ASSERT_TRUE(ClickThroughServer(box, box->rect().center(), c.wheel)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return box->currentIndex() == static_cast<int>(c.shown); }, 20000))
+            << c.name << ": the box shows " << box->currentIndex();
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(c.row)].colour, c.from)
+            << c.name << ": stored before the edit was accepted";
+        EXPECT_TRUE(Pane().IsEditing()) << c.name;
+        if (std::string(c.end) == "click")
+        {
+            // Rows apart from the edited one, so that the click makes no double click with the first.
+            const TRect other = Pane().CellRect(Index(kCueId), (c.row + 4) % 8);
+            ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(),
+                                           QPoint(other.left + 5, (other.top + other.bottom) / 2)))
+                << c.name;
+            ASSERT_TRUE(RunUntil([this] { return !Pane().IsEditing(); }, 20000)) << c.name;
+        }
+        else
+        {
+            const int editRow = Pane().GetEditRow();
+            const int editIndex = Pane().GetEditIndex();
+            ASSERT_TRUE(PressThroughServer(c.end)) << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] { return Pane().GetEditRow() != editRow || Pane().GetEditIndex() != editIndex; }, 20000))
+                << c.name;
+        }
+        EXPECT_EQ(rows.cues[static_cast<std::size_t>(c.row)].colour, c.stored) << c.name;
     }
 }
 
@@ -684,6 +786,68 @@ TEST_F(GridOnScreenTest, TheSelectionFollowsTheChosenCueAsRowsComeAndGo)
             << c.name;
         EXPECT_LE(selected.size(), 1u) << c.name;
         EXPECT_EQ(grid->selections, c.told) << c.name;
+    }
+}
+
+// A row chosen with a click on its label through the X server, then rows of the source inserted, removed
+// or read anew: the label of each row in view shows on the screen whether the grid has the row selected,
+// the selection having moved with its cue (or gone with it), a label below the last row as well.
+TEST_F(GridOnScreenTest, TheRowLabelsShowTheSelectionAfterRowsComeAndGo)
+{
+    struct Case
+    {
+        const char *name;
+        int chosen;
+        std::function<void()> change;
+        std::vector<int> selected;
+    };
+    const auto remove = [this](int row) {
+        rows.cues.erase(rows.cues.begin() + row);
+        rows.NotifyDeleteItem(row);
+    };
+    const auto insert = [this](int row) {
+        rows.cues.insert(rows.cues.begin() + row, {"New", 0, 0, false, 0});
+        rows.NotifyInsertItem(row);
+    };
+    const Case cases[] = {
+        {"a row inserted above the chosen one", 2, [&] { insert(1); }, {3}},
+        {"a row inserted at the chosen one", 4, [&] { insert(4); }, {5}},
+        {"a row removed above the chosen one", 2, [&] { remove(0); }, {1}},
+        {"two rows removed above the chosen one",
+         5,
+         [&] {
+             remove(1);
+             remove(1);
+         },
+         {3}},
+        {"the chosen last row removed", 7, [&] { remove(7); }, {}},
+        {"the rows read anew, fewer",
+         6,
+         [&] {
+             rows.cues.resize(4);
+             rows.NotifyRevert();
+         },
+         {}},
+    };
+    QWidget *numbers = grid->GetRowPane()->GetWidget();
+    // Cases one after the other choose other rows: two clicks on one row would make a double click.
+    for (const Case &c : cases)
+    {
+        rows.cues.clear();
+        for (int i = 0; i < 8; ++i)
+            rows.cues.push_back({"Cue " + std::to_string(i), 0, 0, false, 0});
+        rows.NotifyRevert();
+        grid->ClearSelection(true);
+        UpdateWindow(*grid);
+        const int y = Pane().RowToClientY(c.chosen) + Pane().GetRowHeight() / 2;
+        ASSERT_TRUE(ClickThroughServer(numbers, QPoint(5, y))) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return RowsLabelledSelected() == std::vector<int>{c.chosen}; }, 20000))
+            << c.name << ": the chosen row's label never showed it";
+        c.change();
+        ASSERT_EQ(VisibleSelectedRows(), c.selected) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return RowsLabelledSelected() == c.selected; }, 5000))
+            << c.name << ": the labels show " << ::testing::PrintToString(RowsLabelledSelected())
+            << " selected, the grid " << ::testing::PrintToString(c.selected);
     }
 }
 

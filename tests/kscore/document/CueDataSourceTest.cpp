@@ -287,8 +287,9 @@ TEST_F(CueDataSourceTest, TypingChangesNamePromptNotesFadeTypeAndTimesButNeverTh
         {"name", 5, 0, "Blackout", "Blackout", 0},
         {"prompt", 6, 0, "Go on the bang", "Go on the bang", 0},
         {"notes", 7, 1, "Projector 2", "Projector 2", 0},
-        {"fade type by hand", 4, 0, "1", "1", 0},
-        {"fade type automatic", 4, 2, "0", "0", 0},
+        {"fade type by hand", 4, 0, "1", "1", 1},
+        {"fade type automatic", 4, 2, "0", "0", 1},
+        {"fade type as it was", 4, 0, "0", "0", 0},
         {"number", 1, 0, "7", "Q1", 0},
         {"number of another kind of cue", 1, 1, "Q9", "Q2", 0},
         {"power", 8, 0, "5", nullptr, 0},
@@ -323,8 +324,9 @@ TEST_F(CueDataSourceTest, TypingChangesNamePromptNotesFadeTypeAndTimesButNeverTh
     ORX::String name;
     first->Information()->GetName(&name);
     EXPECT_EQ(name, "Blackout");
-    EXPECT_TRUE(first->IsManualFade());
-    EXPECT_FALSE(third->IsManualFade());
+    // The fade types were undone.
+    EXPECT_FALSE(first->IsManualFade());
+    EXPECT_TRUE(third->IsManualFade());
     EXPECT_EQ(first->Information()->GetNumber(), 100);
 }
 

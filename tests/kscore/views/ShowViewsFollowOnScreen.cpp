@@ -11,6 +11,7 @@
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/ShowCommandWindows.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/cues/grid/CueDataSource.h"
@@ -19,11 +20,13 @@
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureClass.h"
+#include "kscore/module/ShowExchangeCommands.h"
 #include "kscore/plan/DrawingCanvess.h"
 #include "kscore/plan/DrawingPane.h"
 #include "kscore/plan/LightingPlanControl.h"
 #include "kscore/plan/LightingPlanView.h"
 #include "kscore/plan/model/DrawingItem.h"
+#include "kscore/reports/exchange/FixtureLibraryText.h"
 #include "kscore/views/DesignView.h"
 #include "kscore/views/FixtureViews.h"
 #include "kscore/views/LightLibraryView.h"
@@ -37,6 +40,7 @@
 #include "latticor/GridPane.h"
 #include "latticor/RowNumbersPane.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPropertySheet.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -51,6 +55,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -569,6 +574,118 @@ TEST_F(ShowViewsFollowTest, InsertAndDeleteInAnOpenCellEditorOfACueListStayWithT
     EXPECT_EQ(cueStates(), cases[3].after);
 }
 
+// The design view's cue list: a Fade Type cell opened with a click, its list closed with Escape, the closed
+// box stepped with Page Down, End, Home or Page Up through the X server. The box shows the step; the cue
+// keeps its fade type until the edit is accepted (Return, Tab, Down), which stores it as one undo step,
+// and Escape throws the step away, leaving the cue and the show's history as they were. What was accepted
+// comes back from the saved show file.
+TEST_F(ShowViewsFollowTest, AKeyOnTheClosedFadeTypeBoxIsStoredOnlyWhenTheEditIsAcceptedAsOneUndoStep)
+{
+    COMPtr<IContainer> cues;
+    ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
+    for (DWORD i = 0; i < 3; ++i)
+    {
+        COMPtr<ISceneCue> scene;
+        ASSERT_EQ(cues->GetItemAs(i, ISceneCue::iid, scene.putVoid()), S_OK);
+        scene->SetManualFade(false);
+    }
+    const auto manualFades = [&cues] {
+        std::vector<bool> manual;
+        DWORD count = 0;
+        cues->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<ISceneCue> scene;
+            bool isManual = false;
+            if (SUCCEEDED(cues->GetItemAs(i, ISceneCue::iid, scene.putVoid())) && scene)
+                scene->IsManualFade(&isManual);
+            manual.push_back(isManual);
+        }
+        return manual;
+    };
+    struct Case
+    {
+        const char *name;
+        // Consecutive cases edit other rows, so that no two clicks make a double click.
+        int row;
+        // The keys on the closed box, then the key that ends the edit.
+        const char *keys;
+        const char *end;
+        const char *shown;
+        std::vector<bool> after;
+    };
+    const Case cases[] = {
+        {"Q2: Page Down, Escape", 1, "Next", "Escape", "Manual Fade", {false, false, false}},
+        {"Q3: End, Escape", 2, "End", "Escape", "Manual Fade", {false, false, false}},
+        {"Q1: Page Down, Return", 0, "Next", "Return", "Manual Fade", {true, false, false}},
+        {"Q2: End, Tab", 1, "End", "Tab", "Manual Fade", {true, true, false}},
+        {"Q1: Home, Escape", 0, "Home", "Escape", "Auto Fade", {true, true, false}},
+        {"Q3: Page Down, Down", 2, "Next", "Down", "Manual Fade", {true, true, true}},
+        {"Q1: Page Up, Return", 0, "Prior", "Return", "Auto Fade", {false, true, true}},
+    };
+    Open();
+    DesignView *design = ShowTab<DesignView>("Design View");
+    ASSERT_NE(design, nullptr);
+    CueWindow *list = design->GetPanel()->GetCueWindow();
+    NKGrid::GridPane &pane = *list->GetPane();
+    ASSERT_TRUE(RunUntil([&] { return pane.GetVisibleRows() > 3; }, 20000));
+    const int column = pane.GetColumnIndexFromId(CueDataSource::kFadeTypeColumn);
+    std::vector<bool> before = manualFades();
+    for (const Case &c : cases)
+    {
+        pane.AbortCellEdit();
+        history->Clear();
+        const TRect cell = pane.CellRect(column, c.row);
+        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
+        // The first click on a row that was not selected may only select it; the second edits.
+        if (!RunUntil([&] { return pane.IsEditing(); }, 2000))
+        {
+            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000))
+            << c.name;
+        auto *box = qobject_cast<QComboBox *>(pane.GetEditor()->GetWidget());
+        ASSERT_NE(box, nullptr) << c.name;
+        // The click that starts the edit opens the list; Escape closes it and the edit goes on.
+        ASSERT_TRUE(RunUntil([&] { return box->view()->isVisible(); }, 20000)) << c.name;
+        ASSERT_TRUE(PressThroughServer("Escape")) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return !box->view()->isVisible(); }, 20000)) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == box; }, 20000)) << c.name;
+        ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return box->currentText().toStdString() == c.shown; }, 20000))
+            << c.name << ": the box shows " << box->currentText().toStdString();
+        EXPECT_EQ(manualFades(), before) << c.name << ": stored before the edit was accepted";
+        EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": a step before the edit was accepted";
+        ASSERT_TRUE(PressThroughServer(c.end)) << c.name;
+        ASSERT_TRUE(RunUntil(
+            [&] { return !pane.IsEditing() || pane.GetEditRow() != c.row || pane.GetEditIndex() != column; },
+            20000))
+            << c.name;
+        EXPECT_EQ(manualFades(), c.after) << c.name;
+        if (c.after == before)
+        {
+            EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": Escape left a step";
+            continue;
+        }
+        // One step, which undoes and redoes the change alone.
+        ASSERT_EQ(history->Undo(), S_OK) << c.name;
+        EXPECT_EQ(manualFades(), before) << c.name << ": undone";
+        EXPECT_NE(history->CanUndo(), S_OK) << c.name << ": more than one step";
+        ASSERT_EQ(history->Redo(), S_OK) << c.name;
+        EXPECT_EQ(manualFades(), c.after) << c.name << ": redone";
+        before = c.after;
+    }
+    pane.AbortCellEdit();
+
+    TempDir folder("fadetypekeys");
+    const std::string path = folder.file("fade-type-keys.ksshow");
+    ScriptedModalResponder quiet;
+    ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen(path, quiet));
+    ASSERT_EQ(show->GetCueManager()->GetCues(cues.put()), S_OK);
+    EXPECT_EQ(manualFades(), cases[std::size(cases) - 1].after);
+}
+
 // A type renamed in another window (the Fixture Library dialog's "Edit Light" sheet, the tab of another open
 // show, the undo of an edit made there), imported or removed: the Fixture Library tab showed the old name, in
 // the old order, until it was shown again, and the Fixtures view the old name of the type's lights. Both show
@@ -630,6 +747,142 @@ TEST_F(ShowViewsFollowTest, TheLibraryTabAndTheFixturesViewFollowTheLibraryChang
         << "the Fixtures view keeps the type's old name";
     EXPECT_TRUE(ShowsWhatItHolds(*lights.GetPane(), "fixtures-type-renamed"));
     EXPECT_TRUE(SavePicture(lights, "fixtures-type-renamed"));
+}
+
+// The Fixture Library tab with two types chosen with clicks on their rows' labels; File, Import, Fixtures...
+// then brings in from a file chosen in the file dialog one new type (the library hears of it as one
+// insertion), then two (heard of as the library read anew), sorting before and after them: the chosen types
+// stay selected in their new rows, and the labels show them there.
+TEST_F(ShowViewsFollowTest, AnImportKeepsTheLibraryTabsSelectionOnTheTypesChosen)
+{
+    constexpr int kNameColumn = static_cast<int>(LightLibraryGrid::kFixture);
+    // As the program's library: a change of a type reaches the library's watchers.
+    ASSERT_TRUE(RelayItemChanges(library.get()));
+    TempDir folder("importkeeps");
+    struct Case
+    {
+        const char *name;
+        // The types of the file; one the library has already is not imported again.
+        std::vector<const char *> types;
+        std::vector<std::string> names;
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {
+        {"library-import-one",
+         {"Beam 7", "Par 64"},
+         {"Beam 7", "Fresnel 1k", "Par 64", "Zoom 15"},
+         {"Par 64", "Zoom 15"}},
+        {"library-import-two",
+         {"Aura 1", "Wash 3"},
+         {"Aura 1", "Beam 7", "Fresnel 1k", "Par 64", "Wash 3", "Zoom 15"},
+         {"Par 64", "Zoom 15"}},
+    };
+    Open();
+    LightLibraryView *tab = ShowLibraryTab();
+    ASSERT_NE(tab, nullptr);
+    NKGrid::Latticor &grid = tab->Grid();
+    ASSERT_TRUE(RunUntil([&] { return grid.GetPane()->GetVisibleRows() > 6; }, 20000));
+    ASSERT_EQ(Column(grid, kNameColumn), (std::vector<std::string>{"Fresnel 1k", "Par 64", "Zoom 15"}));
+    ASSERT_TRUE(ClickRow(grid, 1));
+    ASSERT_TRUE(ShiftClickThroughServer(grid.GetRowPane()->GetWidget(), QPoint(5, RowY(grid, 2))));
+    ASSERT_TRUE(RunUntil([&] { return grid.GetSelectedRows() == std::vector<int>{1, 2}; }, 20000));
+    for (const Case &c : cases)
+    {
+        const std::string path = folder.file(std::string(c.name) + ".txt");
+        {
+            COMPtr<IContainer> imported;
+            CreateContainer(imported.put());
+            for (const char *name : c.types)
+                imported->Append(static_cast<IFixtureClass *>(TypeNamed(name).get()));
+            std::string message;
+            ASSERT_TRUE(WriteFixtureLibraryText(path, imported.get(), &message)) << message;
+        }
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.WorkCommonDialog([path](TCommonDialog &dialog) {
+            dynamic_cast<TOpenSaveDialog &>(dialog).SetFileNameText(ORX::String(path));
+            return IDOK;
+        });
+        ASSERT_EQ(RunShowExchangeCommand(host->GetHandle(), show, ShowCommand::ImportFixtures), S_OK)
+            << c.name;
+        EXPECT_TRUE(script.Finished()) << c.name;
+        EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        ASSERT_EQ(Column(grid, kNameColumn), c.names) << c.name;
+        std::vector<std::string> selected;
+        for (int row : grid.GetSelectedRows())
+            selected.push_back(Cell(grid, kNameColumn, row));
+        EXPECT_EQ(selected, c.selected) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(*grid.GetRowPane(), c.name));
+    }
+}
+
+// Rows chosen with clicks on their labels (Shift for the second), then a command of the row menu that
+// inserts or removes rows before or at them: the selection moves with its items, and the row labels on the
+// screen show it where it is now, as a repaint of the pane shows it.
+TEST_F(ShowViewsFollowTest, TheRowLabelsShowTheSelectionAfterAMenuCommandInsertsOrRemovesRows)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<NKGrid::Latticor *(ShowViewsFollowTest &)> grid;
+        std::vector<int> chosen;
+        UINT command;
+        int rowsAfter;
+        std::vector<int> selectedAfter;
+    };
+    const Case cases[] = {
+        {"cue-list-insert-scene-cue",
+         [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+             DesignView *shown = t.ShowTab<DesignView>("Design View");
+             return shown ? shown->GetPanel()->GetCueWindow() : nullptr;
+         },
+         {1},
+         CueWindow::kInsertClass,
+         4,
+         {2}},
+        {"fixtures-delete-two",
+         [](ShowViewsFollowTest &t) -> NKGrid::Latticor * {
+             FixturesView *shown = t.ShowTab<FixturesView>("Fixtures");
+             return shown ? &shown->Grid() : nullptr;
+         },
+         {1, 2},
+         FixtureViewBase::kMenuDelete,
+         2,
+         {}},
+    };
+    Open();
+    for (const Case &c : cases)
+    {
+        NKGrid::Latticor *grid = c.grid(*this);
+        ASSERT_NE(grid, nullptr) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return grid->GetPane()->GetVisibleRows() > 5; }, 20000)) << c.name;
+        ASSERT_TRUE(ClickRow(*grid, c.chosen.front())) << c.name;
+        if (c.chosen.size() > 1)
+        {
+            ASSERT_TRUE(ShiftClickThroughServer(grid->GetRowPane()->GetWidget(),
+                                                QPoint(5, RowY(*grid, c.chosen.back()))))
+                << c.name;
+        }
+        ASSERT_TRUE(RunUntil([&] { return grid->GetSelectedRows() == c.chosen; }, 20000)) << c.name;
+        {
+            ScriptedModalResponder script;
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(c.command);
+            NKGrid::GridPane &pane = *grid->GetPane();
+            const TRect cell = pane.CellRect(pane.GetFirstCol(), c.chosen.front());
+            ASSERT_TRUE(
+                ClickThroughServer(pane.GetWidget(), QPoint(cell.left + 5, RowY(*grid, c.chosen.front())), 3))
+                << c.name;
+            ASSERT_TRUE(RunUntil(
+                [&] { return script.Finished() && grid->GetDataSource()->GetNumRows() == c.rowsAfter; },
+                20000))
+                << c.name;
+            EXPECT_TRUE(script.Surprises().empty()) << c.name;
+        }
+        EXPECT_EQ(grid->GetSelectedRows(), c.selectedAfter) << c.name;
+        EXPECT_TRUE(ShowsWhatItHolds(*grid->GetRowPane(), c.name));
+        EXPECT_TRUE(SavePicture(*grid, std::string("row-labels-") + c.name));
+    }
 }
 
 TEST_F(ShowViewsFollowTest, ADeletedFixtureComesBackInItsPlaceInTheGridsOrderWhenUndone)

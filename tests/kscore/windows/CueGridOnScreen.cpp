@@ -251,6 +251,8 @@ TEST_F(CueGridOnScreenTest, ATimeTypedIsOneUndoStepAndAFadeTypeIsChosenFromItsLi
     EXPECT_FALSE(cues[0]->IsManualFade());
 
     ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_FALSE(cues[2]->IsManualFade()) << "the chosen fade type undone";
+    ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(cues[1]->GetTime(SceneCue::kUpTime), 5000) << "the typed time undone";
 }
 

@@ -8,6 +8,7 @@
 #include "kscore/engine/ISceneCue.h"
 #include "kscore/lib/adjust/grid/AdjusterCellData.h"
 #include "latticor/StandardCells.h"
+#include "zaf/client/ActionBase.h"
 #include "zaf/interfaces/IAdjusterSite.h"
 #include "zaf/interfaces/ICustomDocument.h"
 
@@ -117,21 +118,70 @@ private:
     COMPtr<ISceneCue> mCue;
 };
 
+// A scene cue's fade type set from the cue list, as one undoable step. Done and undone, the cue's row (found
+// by the cue, wherever it stands by then) is painted again.
+class SetFadeTypeAction final : public ActionBase
+{
+public:
+    SetFadeTypeAction(COMPtr<ISceneCue> cue, COMPtr<IContainer> cues, DWORD before, DWORD after)
+        : ActionBase(ORX::String("Set fade type")), mCue(std::move(cue)), mCues(std::move(cues)),
+          mBefore(before), mAfter(after)
+    {
+    }
+
+protected:
+    bool DoIt() override
+    {
+        Apply(mAfter);
+        return true;
+    }
+    void UndoIt() override { Apply(mBefore); }
+
+private:
+    ~SetFadeTypeAction() override = default;
+    void Apply(DWORD type)
+    {
+        mCue->SetFadeType(type);
+        LONG row = -1;
+        if (mCues && mCues->IndexOf(mCue.get(), &row) == S_OK && row >= 0)
+            mCues->NotifyChanged(static_cast<DWORD>(row), 0x80000000);
+    }
+
+    COMPtr<ISceneCue> mCue;
+    COMPtr<IContainer> mCues;
+    DWORD mBefore;
+    DWORD mAfter;
+};
+
 // 0 for a cue that fades by itself, 1 for one faded by hand: the places of "Auto Fade" and "Manual Fade" in
-// the column's list.
+// the column's list. A change is one step of the show's history.
 class GetSceneFadeTypeAdp final : public NKGrid::RefCounted<NKGrid::CellUint32Data>
 {
 public:
-    explicit GetSceneFadeTypeAdp(COMPtr<ISceneCue> cue) : mCue(std::move(cue)) {}
+    GetSceneFadeTypeAdp(COMPtr<ISceneCue> cue, COMPtr<IContainer> cues, IExecutor *executor)
+        : mCue(std::move(cue)), mCues(std::move(cues)), mExecutor(executor)
+    {
+    }
     std::uint32_t GetValue() override { return mCue ? mCue->GetFadeType() : 0; }
     void SetValue(std::uint32_t value) override
     {
-        if (mCue)
-            mCue->SetFadeType(value);
+        const DWORD type = value == 0 ? 0 : 1;
+        if (!mCue || type == mCue->GetFadeType())
+            return;
+        COMPtr<IAction> action(new SetFadeTypeAction(mCue, mCues, mCue->GetFadeType(), type));
+        if (mExecutor)
+            mExecutor->Execute(action.get());
+        else
+        {
+            SHORT flags = 0;
+            action->Execute(&flags);
+        }
     }
 
 private:
     COMPtr<ISceneCue> mCue;
+    COMPtr<IContainer> mCues;
+    COMPtr<IExecutor> mExecutor;
 };
 
 } // namespace
@@ -174,7 +224,7 @@ NKGrid::CellData *CueDataSource::GetCellData(int columnId, int row)
     }
     case kFadeTypeColumn: {
         COMPtr<ISceneCue> cue = ItemAs<ISceneCue>(row);
-        return cue ? new GetSceneFadeTypeAdp(std::move(cue)) : nullptr;
+        return cue ? new GetSceneFadeTypeAdp(std::move(cue), cues, mHistory) : nullptr;
     }
     case kNameColumn:
         return new GetCueNameAdp(cues, row);

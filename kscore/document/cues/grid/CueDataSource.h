@@ -11,9 +11,10 @@ struct IKestraneDocument;
 // The show's cue list as a grid, one row per cue in the list's order. Column 0 marks the loaded cue with
 // ">" (looked at when the cell is asked for); 1 the cue's number text, 3 its type name, 5 to 7 its name,
 // prompt and notes (typed texts stored at once, as the cue information stores them); for a scene cue 4 its
-// fade type (0 automatic, 1 by hand) and 8 its scene's power in kW with two decimals in the user's number
-// form. Every other column id is the id of an adjuster of the row's cue, shown and typed into through one
-// undoable step of the show's history ("Ind." and the times). The number and the power are read-only.
+// fade type (0 automatic, 1 by hand; a change is one undoable step of the show's history) and 8 its scene's
+// power in kW with two decimals in the user's number form. Every other column id is the id of an adjuster of
+// the row's cue, shown and typed into through one undoable step of the show's history ("Ind." and the times).
+// The number and the power are read-only.
 class CueDataSource final : public IndexGridDataSource
 {
 public:

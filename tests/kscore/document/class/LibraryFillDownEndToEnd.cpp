@@ -272,4 +272,62 @@ TEST_F(LibraryFillDownEndToEnd, AFillDownOfANameThatShowsNothingIsRefusedAndAnot
     EXPECT_EQ(libraryTypes(), filled);
 }
 
+// Types Fa to Ff, two of them (Fc and Fd) chosen in the Fixture Library view by their numbers; File, Import,
+// Fixtures... then brings types from a text file: one that sorts before them all (Aa), then two more (Ab
+// and Zz) at once. The chosen types stay selected in the rows they stand in after each import, and no
+// other row shows as selected.
+TEST_F(LibraryFillDownEndToEnd, AnImportKeepsTheChosenTypesSelectedInTheLibraryView)
+{
+    const std::string one = shows.file("one.txt");
+    const std::string two = shows.file("two.txt");
+    WriteFile(one, "[\r\nName = Aa\r\nCat = Profiles\r\n]\r\n");
+    WriteFile(two, "[\r\nName = Ab\r\nCat = Profiles\r\n]\r\n[\r\nName = Zz\r\nCat = Profiles\r\n]\r\n");
+    writeLibrary({"Fa", "Fb", "Fc", "Fd", "Fe", "Ff"}, {"M1", "M2", "M3", "M4", "M5", "M6"});
+    start();
+    ASSERT_TRUE(within(10s, [&] { return readLibrary(userLibrary()).size() == 6; })) << ReadFile(bootLog());
+    ASSERT_TRUE(enlargeShow());
+    ASSERT_TRUE(openLibraryBeside("Untitled 1", "library-import")) << ReadFile(bootLog());
+    ASSERT_TRUE(widenLibrary("Untitled 1"));
+    ASSERT_TRUE(pointer(kRowNumbersX, libraryRowY(2), "click 1"));
+    ASSERT_TRUE(run("xdotool keydown Shift_L").ok);
+    const bool shifted = pointer(kRowNumbersX, libraryRowY(3), "click 1");
+    ASSERT_TRUE(run("xdotool keyup Shift_L").ok);
+    ASSERT_TRUE(shifted);
+    ASSERT_TRUE(within(10s, [&] { return librarySelected(2) && librarySelected(3); }))
+        << "the rows do not show as selected";
+    const auto shownSelected = [] {
+        std::vector<int> rows;
+        for (int row = 0; row < 9; ++row)
+            if (libraryShownSelected(row))
+                rows.push_back(row);
+        return rows;
+    };
+    struct Case
+    {
+        const char *name;
+        std::string file;
+        std::size_t types;
+        std::vector<int> selected;
+    };
+    const Case cases[] = {
+        {"one type, sorting first", one, 7, {3, 4}},
+        {"two types, one before and one after", two, 9, {4, 5}},
+    };
+    // File, Import, Fixtures...: the File menu's fourth entry opens Import, whose second entry it is.
+    const std::string importFixtures = "Down Down Down Right Down";
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fileDialogPicture = std::string("library-import-") + std::to_string(&c - cases);
+        ASSERT_TRUE(fileDialog(importFixtures, {c.file})) << ReadFile(bootLog());
+        ASSERT_TRUE(within(20s, [&] { return readLibrary(userLibrary()).size() == c.types; }))
+            << "the import did not reach the library";
+        std::vector<int> shown;
+        EXPECT_TRUE(within(10s, [&] { return (shown = shownSelected()) == c.selected; }))
+            << "rows shown selected: " << testing::PrintToString(shown);
+        picture(std::string("library-import-selection-") + std::to_string(&c - cases));
+    }
+    EXPECT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+}
+
 } // namespace
