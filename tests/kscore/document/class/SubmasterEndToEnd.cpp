@@ -12,6 +12,8 @@
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/model/FixtureClass.h"
 
+#include <QImage>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,10 +70,13 @@ TEST_F(SubmasterEndToEnd, SubmasterOneRaisedFromItsReadoutWithoutDMXInputReaches
     ASSERT_EQ(currentDmxLevel(output, 10s), 0) << ReadFile(bootLog()) << ReadFile(runtime.file("err"));
     picture("submaster-strip-opened");
 
-    // The page chooser offers "Main": chosen, its submaster 1 holds the look.
-    ASSERT_TRUE(click(kPageChooserX, kPageChooserY));
-    ASSERT_TRUE(focusedKey("Down Return"));
-    settle();
+    // The page chooser offers "Main": chosen, its submaster 1 holds the look. The chooser shows no page
+    // until one is loaded; keys a loaded machine lost leave it so, and are sent again.
+    const QRect chooser(geometry["X"] + kPageChooserX - 55, geometry["Y"] + kPageChooserY - 8, 100, 16);
+    const QImage unloaded = screen().copy(chooser);
+    ASSERT_TRUE(sendUntil([&] { return screen().copy(chooser) != unloaded; },
+                          [&] { return click(kPageChooserX, kPageChooserY) && focusedKey("Down Return"); }))
+        << "no page loaded";
     picture("submaster-strip-page-loaded");
     // Submaster 1's cell chosen on the readout, and "F": full.
     ASSERT_TRUE(click(kFirstCellX, kFirstCellY));
