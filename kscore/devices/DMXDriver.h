@@ -33,7 +33,7 @@ public:
     // through SetOutput.
     virtual void GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
     // The newest whole input frame, the engine thread's own until its next call; two nulls for a driver
-    // without input.
+    // without input and for one whose interface has not delivered a frame yet.
     virtual void GetInputBuffer(std::uint8_t **begin, std::uint8_t **end) = 0;
     // Drivers that send from the engine thread send now; the others do nothing.
     virtual void Flush() = 0;

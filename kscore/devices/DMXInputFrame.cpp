@@ -10,9 +10,12 @@ void DMXInputFrame::Publish(const std::uint8_t *levels)
     mWriting = mBetween.exchange(mWriting | kFresh, std::memory_order_acq_rel) & kIndexMask;
 }
 
-DMXInputFrame::Levels &DMXInputFrame::Take()
+DMXInputFrame::Levels *DMXInputFrame::Take()
 {
     if (mBetween.load(std::memory_order_relaxed) & kFresh)
+    {
         mReading = mBetween.exchange(mReading, std::memory_order_acq_rel) & kIndexMask;
-    return mBuffers[mReading];
+        mTaken = true;
+    }
+    return mTaken ? &mBuffers[mReading] : nullptr;
 }

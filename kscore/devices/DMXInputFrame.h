@@ -3,7 +3,8 @@
 // and the engine takes the newest one; neither waits for the other, neither allocates, and the engine never
 // sees a frame half written. Three buffers change hands through one atomic word: the one the driver
 // writes, the one the engine reads, and the one between them, with a flag saying that the one between
-// holds a frame the engine has not taken yet.
+// holds a frame the engine has not taken yet. Until the driver has published its first frame the engine
+// takes none: an interface that has received nothing has no levels to give.
 
 #include "kscore/devices/DMXDriver.h"
 
@@ -18,9 +19,9 @@ public:
 
     // The driver's thread only: the frame of kDMXUniverseSize levels becomes the newest.
     void Publish(const std::uint8_t *levels);
-    // The engine thread only: the newest frame published (every level 0 before the first), the engine's
-    // own until its next call.
-    Levels &Take();
+    // The engine thread only: the newest frame published, the engine's own until its next call; null
+    // before the first.
+    Levels *Take();
 
 private:
     static constexpr unsigned kIndexMask = 3;
@@ -32,4 +33,6 @@ private:
     // Each thread's own buffer.
     unsigned mWriting = 0;
     unsigned mReading = 2;
+    // The engine thread's own: whether it has taken a published frame yet.
+    bool mTaken = false;
 };

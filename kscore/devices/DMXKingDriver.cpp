@@ -79,9 +79,9 @@ void DMXKingDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void DMXKingDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    DMXInputFrame::Levels &frame = mInputFrame.Take();
-    *begin = frame.data();
-    *end = frame.data() + frame.size();
+    DMXInputFrame::Levels *frame = mInputFrame.Take();
+    *begin = frame ? frame->data() : nullptr;
+    *end = frame ? frame->data() + frame->size() : nullptr;
 }
 
 void DMXKingDriver::Transmit()

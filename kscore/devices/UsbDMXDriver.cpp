@@ -110,9 +110,9 @@ void UsbDMXDriver::GetOutputBuffer(std::uint8_t **begin, std::uint8_t **end)
 
 void UsbDMXDriver::GetInputBuffer(std::uint8_t **begin, std::uint8_t **end)
 {
-    DMXInputFrame::Levels &frame = mInputFrame.Take();
-    *begin = frame.data();
-    *end = frame.data() + frame.size();
+    DMXInputFrame::Levels *frame = mInputFrame.Take();
+    *begin = frame ? frame->data() : nullptr;
+    *end = frame ? frame->data() + frame->size() : nullptr;
 }
 
 void UsbDMXDriver::GetSpecString(ORX::String &spec) const

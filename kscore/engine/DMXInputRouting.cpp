@@ -18,15 +18,17 @@ void SetFader(const InterfaceArray<IFader> &faders, DWORD index, BYTE level)
 
 } // namespace
 
-void DMXInputRouting::ReadInput(const DriverList &drivers, BYTE *block)
+bool DMXInputRouting::ReadInput(const DriverList &drivers, BYTE *block)
 {
     if (drivers.empty() || !drivers.front() || !drivers.front()->driver)
-        return;
+        return false;
     std::uint8_t *begin = nullptr;
     std::uint8_t *end = nullptr;
     drivers.front()->driver->GetInputBuffer(&begin, &end);
-    if (begin && end && end - begin == static_cast<std::ptrdiff_t>(kInputChannels))
-        std::copy(begin, end, block);
+    if (!begin || !end || end - begin != static_cast<std::ptrdiff_t>(kInputChannels))
+        return false;
+    std::copy(begin, end, block);
+    return true;
 }
 
 void DMXInputRouting::Feed(const BYTE *block, const InterfaceArray<IFader> &faders, Mimic &mimic) const

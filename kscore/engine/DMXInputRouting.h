@@ -40,8 +40,9 @@ struct DMXInputRouting
     HRESULT Read(const BinInStreamReader &reader);
 
     // Copies the first driver's input frame into the block (kInputChannels bytes) when the frame is
-    // exactly one universe long; otherwise, and with no driver, the block keeps its last frame.
-    static void ReadInput(const DriverList &drivers, BYTE *block);
+    // exactly one universe long, and answers whether it did; otherwise, and with no driver or before its
+    // interface has delivered a frame, the block keeps its last frame.
+    static bool ReadInput(const DriverList &drivers, BYTE *block);
     // The pair, the run and the copy from the block, in this order, each when enabled. A pair whose
     // second channel lies past the frame feeds input fader 0 alone.
     void Feed(const BYTE *block, const InterfaceArray<IFader> &faders, Mimic &mimic) const;

@@ -38,6 +38,7 @@ void EnginePass::Stop()
     StopAndJoin();
     CritSecLock refresh(mRefreshLock);
     mDrivers.clear();
+    mDMXInDelivered = false;
 }
 
 unsigned EnginePass::Run()
@@ -87,8 +88,10 @@ void EnginePass::RunPass()
         mOutput.fill(0);
         if (mRouting.dmxInEnabled)
         {
-            DMXInputRouting::ReadInput(mDrivers, mDMXIn.data());
-            mRouting.Feed(mDMXIn.data(), mFaders, mMimic);
+            if (DMXInputRouting::ReadInput(mDrivers, mDMXIn.data()))
+                mDMXInDelivered = true;
+            if (mDMXInDelivered)
+                mRouting.Feed(mDMXIn.data(), mFaders, mMimic);
         }
         if (IAutoFadeAllocator *autoFades = mMap->GetAutoFadeAllocator())
             autoFades->Tick();
@@ -142,6 +145,7 @@ void EnginePass::SetDrivers(DriverList drivers, bool claim)
 {
     CritSecLock refresh(mRefreshLock);
     mDrivers.swap(drivers);
+    mDMXInDelivered = false;
     if (claim)
         UniverseWriter::ClaimDrivers(mDrivers);
     // A driver that only an old entry had claimed is nobody's now.
@@ -160,6 +164,7 @@ void EnginePass::SetDMXInSettings(const DMXInputRouting &routing)
 {
     CritSecLock refresh(mRefreshLock);
     mRouting = routing;
+    mDMXInDelivered = false;
 }
 
 DMXInputRouting EnginePass::GetDMXInSettings()

@@ -5,12 +5,13 @@
 // every 10 ms.
 //
 // A pass, under the refresh lock: clear the output, feed the DMX input to the input faders and the mimic's
-// floor, tick the automatic fades and the scheduler that the channel map hands out, render the tree through
-// the mimic and the cross-patch, tick the timed fades and merge them by highest value, hand each universe
-// to its driver, and publish the output and the DMX-in frame for the windows, which read them on the GUI
-// thread while the next pass writes its own. The thread sleeps to the next 10 ms deadline of the clock, so
-// the rate stays at 100 passes a second however long the work takes, and it reads time only through the
-// clock.
+// floor (once the first driver's interface has delivered a whole frame: before that the faders and the
+// floor stay as the user, macros and remote lines set them), tick the automatic fades and the scheduler that
+// the channel map hands out, render the tree through the mimic and the cross-patch, tick the timed fades and
+// merge them by highest value, hand each universe to its driver, and publish the output and the DMX-in frame
+// for the windows, which read them on the GUI thread while the next pass writes its own. The thread sleeps to
+// the next 10 ms deadline of the clock, so the rate stays at 100 passes a second however long the work takes,
+// and it reads time only through the clock.
 //
 // Whoever changes what a pass reads (the channel layout, the driver list, the DMX-in routing) holds the
 // refresh lock; the cross-patch and the fades have locks of their own. Stop signals the thread and joins it.
@@ -91,7 +92,8 @@ public:
     void SetDrivers(DriverList drivers, bool claim = true);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).
     void ClaimDrivers();
-    // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record.
+    // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record. Replacing
+    // the routing or the driver list feeds nothing more until the first driver delivers a frame again.
     void SetDMXInSettings(const DMXInputRouting &routing);
     DMXInputRouting GetDMXInSettings();
     void SetDMXInEnabled(bool enabled);
@@ -119,6 +121,10 @@ private:
     // Changed and read under the refresh lock.
     DriverList mDrivers;
     DMXInputRouting mRouting;
+    // Whether the first driver has delivered an input frame since the driver list or the routing was
+    // last replaced: until it has, the DMX-in block (all 0 in a new show, or a frame of another
+    // interface) feeds nothing, so a desk without DMX input does not hold its faders at 0.
+    bool mDMXInDelivered = false;
     // Written by the pass under the refresh lock, and published at its end for the readers on other threads.
     std::array<BYTE, kOutputBytes> mOutput{};
     std::array<BYTE, kDMXInBytes> mDMXIn{};

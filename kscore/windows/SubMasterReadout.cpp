@@ -157,9 +157,11 @@ void SubMasterReadout::EvKillFocus(HWND)
     ClearSelection();
 }
 
-// The mimic grid's click rule selects, which the level pane's own rule leaves out.
+// The mimic grid's click rule selects, which the level pane's own rule leaves out. The click gives the
+// readout the keyboard, so that the digits and "F" typed next set what it selected (the wheel takes it too).
 void SubMasterReadout::EvLButtonDown(UINT keys, const TPoint &point)
 {
+    SetFocus();
     MimicGrid::EvLButtonDown(keys, point);
 }
 

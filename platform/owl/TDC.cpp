@@ -543,6 +543,28 @@ bool TDC::LineTo(int x, int y)
             }
         }
     };
+    if (DrawsShapes())
+    {
+        // A printer, a PDF file and a preview's page picture keep every mark they are given, so a mark for
+        // each pixel would make a page of a few lines megabytes that take seconds to write and to show.
+        // The line is one line from the rule's first pixel to its last (the end point left out): its square
+        // ends, half a pixel past each, cover those two pixels as the pixels' own marks did.
+        TPoint last = from;
+        bool any = false;
+        walk([&](int px, int py) {
+            last = TPoint(px, py);
+            any = true;
+        });
+        if (!any)
+            return true;
+        PrepareShape(true);
+        if (last == from)
+            mPainter->drawPoint(from.x, from.y);
+        else
+            mPainter->drawLine(from.x, from.y, last.x, last.y);
+        EndShape();
+        return true;
+    }
     const QColor colour = ropColour(mState.rop2, pen.GetColor());
     QRect bounds;
     if (QImage *image = DirectPixels(colour, bounds))
@@ -577,6 +599,15 @@ bool TDC::LineTo(int x, int y)
     mPainter->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
     EndShape();
     return true;
+}
+
+bool TDC::DrawsShapes() const
+{
+    const QPaintDevice *device = mPainter->device();
+    if (!device)
+        return false;
+    const int type = device->devType();
+    return type == QInternal::Printer || type == QInternal::Picture;
 }
 
 QImage *TDC::DirectPixels(const QColor &colour, QRect &bounds) const
@@ -688,6 +719,17 @@ bool TDC::Ellipse(int left, int top, int right, int bottom)
     }
     if (device.IsEmpty())
     {
+        EndShape();
+        return true;
+    }
+    if (DrawsShapes())
+    {
+        // One shape for a printer or a preview's picture, where spans a row each would be kept one by one:
+        // a one-pixel outline through the outer pixels' centres, or the fill out to their edges.
+        if (pen.GetStyle() == PS_NULL)
+            mPainter->drawEllipse(QRectF(device.left, device.top, device.Width(), device.Height()));
+        else
+            mPainter->drawEllipse(QRect(device.left, device.top, device.Width() - 1, device.Height() - 1));
         EndShape();
         return true;
     }

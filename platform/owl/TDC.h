@@ -8,7 +8,9 @@
 // device's top-left pixel); a rectangle covers the pixels from its left and top edges up to, not
 // including, its right and bottom edges, and an empty or inverted rectangle covers none. A one-pixel
 // line covers its start point and not its end point. Shapes are drawn without antialiasing, so these
-// pixels are exact; text is antialiased.
+// pixels are exact; text is antialiased. On a printer, a PDF file or a picture (a preview's page), which keep
+// shapes rather than pixels, a one-pixel line or ellipse is one shape on the same pixels, not a mark for
+// each.
 //
 // Coordinates are logical: the mapping mode, the window and viewport origins and extents map them to the
 // device's pixels (MM_TEXT: one to one). Shapes are mapped first and then drawn by the pixel rules, so a
@@ -269,6 +271,10 @@ private:
     // opaque colour and at most one clip rectangle. Then bounds holds the pixels that may be written. Null
     // otherwise.
     QImage *DirectPixels(const QColor &colour, QRect &bounds) const;
+    // Whether the device keeps the shapes it is given rather than pixels (a printer, a PDF file, a picture
+    // such as a preview's page): one-pixel lines and ellipses are then drawn as one shape each, where on
+    // pixels they are drawn pixel by pixel.
+    bool DrawsShapes() const;
     bool Curve(int kind, const TRect &rect, const TPoint &start, const TPoint &end);
     bool Blit(const TRect &dest, const QImage *source, const TRect &sourceRect, DWORD rop);
     int ClipKind() const;

@@ -21,11 +21,17 @@ DMXInputFrame::Levels Numbered(std::uint32_t n)
     return frame;
 }
 
-// The number of the frame, or -1 when its slots are not one numbered frame.
-long long NumberOf(const DMXInputFrame::Levels &frame)
+// No frame taken.
+constexpr long long kNone = -2;
+
+// The number of the frame, -1 when its slots are not one numbered frame, kNone for none.
+long long NumberOf(const DMXInputFrame::Levels *frame)
 {
-    const std::uint32_t n = frame[0] | frame[1] << 8 | frame[2] << 16 | std::uint32_t(frame[3]) << 24;
-    return frame == Numbered(n) ? n : -1;
+    if (!frame)
+        return kNone;
+    const DMXInputFrame::Levels &levels = *frame;
+    const std::uint32_t n = levels[0] | levels[1] << 8 | levels[2] << 16 | std::uint32_t(levels[3]) << 24;
+    return levels == Numbered(n) ? n : -1;
 }
 } // namespace
 
@@ -39,7 +45,8 @@ TEST(DMXInputFrame, TheEngineTakesTheNewestFrameAndKeepsItUntilANewerOne)
         long long taken;
     };
     const Case cases[] = {
-        {"nothing published yet", {}, 0},
+        {"nothing published yet: no frame, not one of zeros", {}, kNone},
+        {"still nothing", {}, kNone},
         {"one frame", {10}, 10},
         {"nothing new: the same frame again", {}, 10},
         {"three frames between two looks: the last", {20, 30, 40}, 40},
@@ -79,6 +86,8 @@ TEST(DMXInputFrame, FramesWrittenOnAnotherThreadArriveWholeAndInOrder)
     {
         last = done.load();
         const long long n = NumberOf(frame.Take());
+        if (n == kNone)
+            continue;
         if (n < 0)
             ++torn;
         else if (n < previous)

@@ -307,7 +307,8 @@ TEST(DMXKingDriver, TheInputNodeAsksForEveryUniverseAndTakesGoodFrames)
     std::uint8_t *input = nullptr;
     std::uint8_t *end = nullptr;
     fake.node.GetInputBuffer(&input, &end);
-    ASSERT_EQ(end - input, 512);
+    EXPECT_EQ(input, nullptr) << "no frame before the interface delivers one";
+    EXPECT_EQ(end, nullptr);
     ASSERT_TRUE(fake.node.RunOnce());
     EXPECT_EQ(ToHex(fake.port->TakeWritten()), "7e 08 01 00 00 e7");
 
@@ -540,7 +541,7 @@ TEST_F(EnttecOverPty, TheInputNodeTakesLevelsAgainAfterTheWidgetComesBack)
             ASSERT_TRUE(far.write(std::string(frame.begin(), frame.end())));
             EXPECT_TRUE(Eventually([&] {
                 node.GetInputBuffer(&input, &end);
-                return input[0] == level && input[1] == 0x22;
+                return input && input[0] == level && input[1] == 0x22;
             })) << "round "
                 << int(round);
             EXPECT_EQ(std::count(input + 2, end, 0), 510) << "round " << int(round);

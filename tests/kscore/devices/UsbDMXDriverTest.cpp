@@ -215,6 +215,14 @@ TEST_F(UsbDMX, AReceivedPacketFillsTheInputUniverseWhenItsOffsetFits)
         std::uint8_t *input = nullptr;
         std::uint8_t *end = nullptr;
         driver.GetInputBuffer(&input, &end);
+        if (c.filled == 0)
+        {
+            // Nothing stored: the interface has delivered no frame, and the driver offers none.
+            EXPECT_EQ(input, nullptr) << c.name;
+            EXPECT_EQ(end, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_EQ(end - input, 512) << c.name;
         for (std::size_t slot = 0; slot < 512; ++slot)
         {
             const bool filled = slot >= c.firstFilled && slot < c.firstFilled + c.filled;

@@ -151,12 +151,12 @@ TEST_F(DMXInputRoutingTest, OnlyAFrameOfOneUniverseFromTheFirstDriverIsTaken)
     for (const Case &c : cases)
     {
         first.input.assign(c.length, 77);
-        DMXInputRouting::ReadInput(drivers, block.data());
+        EXPECT_EQ(DMXInputRouting::ReadInput(drivers, block.data()), c.expected == 77) << c.name;
         EXPECT_EQ(block[0], c.expected) << c.name;
         EXPECT_EQ(block[511], c.expected) << c.name;
     }
     block.fill(5);
-    DMXInputRouting::ReadInput(DriverList{}, block.data());
+    EXPECT_FALSE(DMXInputRouting::ReadInput(DriverList{}, block.data()));
     EXPECT_EQ(block[0], 5) << "no driver reads nothing";
 }
 

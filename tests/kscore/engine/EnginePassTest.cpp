@@ -123,7 +123,7 @@ TEST_F(EnginePassTest, AnInputFaderDrivesItsSubmasterThroughThePass)
     engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 0) << "a submaster at 0 adds nothing";
 
-    // With DMX-in on, the run sets fader 5 from the DMX-in block at every pass, read or not.
+    // With DMX-in off, nothing is fed, whatever the interface delivers.
     engine.Face().SetDMXInEnabled(0);
     engine.Tree().Faders()[5]->SetLevel(128);
     engine.Pass().RunPass();
@@ -161,6 +161,142 @@ TEST_F(EnginePassTest, AnInputFaderDrivesItsSubmasterThroughThePass)
     engine.Pass().RunPass();
     EXPECT_EQ(driver.Level(10), 100) << "the copy lifts channel 0's floor";
     EXPECT_EQ(engine.Tree().GetInputFaderLevel(5), 0) << "the run is off";
+}
+
+// Levels set by hand on the scene fader's manual faders (input faders 0 and 1) and submasters 1 to 8
+// (input faders 2 to 9), each one of its own.
+BYTE HandLevel(DWORD fader)
+{
+    return static_cast<BYTE>(100 + 10 * fader);
+}
+
+void SetByHand(LightingEngine &engine)
+{
+    for (DWORD fader = 0; fader < 10; ++fader)
+        engine.Tree().Faders()[fader]->SetLevel(HandLevel(fader));
+}
+
+// The faders 0 to 9 that do not hold their hand level, as "fader: level".
+std::string MovedFromHand(LightingEngine &engine)
+{
+    std::string moved;
+    for (DWORD fader = 0; fader < 10; ++fader)
+        if (engine.Tree().GetInputFaderLevel(fader) != HandLevel(fader))
+            moved +=
+                std::to_string(fader) + ": " + std::to_string(engine.Tree().GetInputFaderLevel(fader)) + " ";
+    return moved;
+}
+
+void RunPasses(LightingEngine &engine, FakeClock &clock, int passes)
+{
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        clock.Advance(EnginePass::kPassPeriodMicros);
+        engine.Pass().RunPass();
+    }
+}
+
+TEST_F(EnginePassTest, WithoutADeliveredInputFrameTheDefaultRoutingLeavesTheFadersAsTheUserSetsThem)
+{
+    // Submaster 1 (input fader 2) holds a look of the dimmer at full; its fader brings it to the stage.
+    Light(DimmerLight(), 10, 0);
+    engine.Edits().RebuildChannelLayout();
+    COMPtr<Scene> look(CreateScene(engine.Edits().GetChannelMap()));
+    look->SetLevelByIndex(0, 255);
+    COMPtr<TestSceneCue> cue(new TestSceneCue(look.get()));
+    engine.Tree().GetSubmaster(0)->SetScene(cue.get());
+    // An output-only interface, and one whose input has delivered nothing yet: both answer no frame.
+    MemoryDriver outputOnly;
+    struct Case
+    {
+        const char *name;
+        DMXDriver *driver;
+    };
+    const Case cases[] = {{"no driver", nullptr}, {"a driver without input", &outputOnly}};
+    for (const Case &c : cases)
+    {
+        DriverList drivers;
+        if (c.driver)
+            drivers.push_back(MakeDriverEntry(c.driver, 0));
+        engine.Pass().SetDrivers(std::move(drivers));
+        ASSERT_TRUE(engine.Pass().IsDMXInEnabled()) << c.name;
+        SetByHand(engine);
+        RunPasses(engine, clock, 200);
+        EXPECT_EQ(MovedFromHand(engine), "") << c.name << ": the routing pinned them";
+        // Submaster 1 at 120 of 255: 47 % of the dimmer.
+        EXPECT_EQ(engine.Pass().GetOutputLevel(10), 120) << c.name;
+        if (c.driver)
+        {
+            EXPECT_EQ(outputOnly.Level(10), 120) << c.name << ": on the wire";
+        }
+    }
+}
+
+TEST_F(EnginePassTest, OnceTheInterfaceDeliversAFrameTheRoutingFeedsTheFadersOnEveryPass)
+{
+    Drive(&driver, 0);
+    SetByHand(engine);
+    RunPasses(engine, clock, 20);
+    ASSERT_EQ(MovedFromHand(engine), "") << "no frame yet";
+
+    // Channel c of the frame holds 3 c + 1: the pair takes channels 0 and 1, the run 2 to 9.
+    driver.input.resize(DMXInputRouting::kInputChannels);
+    for (DWORD c = 0; c < DMXInputRouting::kInputChannels; ++c)
+        driver.input[c] = static_cast<BYTE>(3 * c + 1);
+    for (int pass = 0; pass < 50; ++pass)
+    {
+        SetByHand(engine);
+        RunPasses(engine, clock, 1);
+        for (DWORD fader = 0; fader < 10; ++fader)
+            ASSERT_EQ(engine.Tree().GetInputFaderLevel(fader), 3 * fader + 1)
+                << "fader " << fader << ", pass " << pass;
+    }
+
+    // The frame stays delivered while the same interface keeps it, also after the routing is handed over
+    // again; a driver list without input forgets it, and a new show's routing of a driver that stopped
+    // delivering feeds nothing.
+    engine.Pass().SetDMXInSettings(DMXInputRouting{});
+    SetByHand(engine);
+    RunPasses(engine, clock, 1);
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(2), 7) << "the same interface, its frame again";
+
+    MemoryDriver outputOnly;
+    Drive(&outputOnly, 0);
+    SetByHand(engine);
+    RunPasses(engine, clock, 100);
+    EXPECT_EQ(MovedFromHand(engine), "") << "the driver list was replaced";
+
+    Drive(&driver, 0);
+    RunPasses(engine, clock, 1);
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(2), 7) << "back on the interface with input";
+    driver.input.clear();
+    engine.Pass().SetDMXInSettings(DMXInputRouting{});
+    SetByHand(engine);
+    RunPasses(engine, clock, 100);
+    EXPECT_EQ(MovedFromHand(engine), "") << "the routing was replaced and no frame came since";
+}
+
+TEST_F(EnginePassTest, EachShowsEngineFeedsFromItsOwnInputOnly)
+{
+    driver.input.assign(DMXInputRouting::kInputChannels, 33);
+    Drive(&driver, 0);
+    LightingEngine second(clock, false);
+    MemoryDriver outputOnly;
+    DriverList drivers;
+    drivers.push_back(MakeDriverEntry(&outputOnly, 1));
+    second.Pass().SetDrivers(std::move(drivers));
+    SetByHand(engine);
+    SetByHand(second);
+    for (int pass = 0; pass < 100; ++pass)
+    {
+        clock.Advance(EnginePass::kPassPeriodMicros);
+        engine.Pass().RunPass();
+        second.Pass().RunPass();
+    }
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(0), 33);
+    EXPECT_EQ(engine.Tree().GetInputFaderLevel(9), 33);
+    EXPECT_EQ(MovedFromHand(second), "") << "the other show has no input";
+    second.Shutdown();
 }
 
 TEST_F(EnginePassTest, EachEngineHasARefreshLockOfItsOwnName)

@@ -2,7 +2,10 @@
 #include "platform/OpenDocumentFiles.h"
 #include "platform/owl/DialogControls.h"
 #include "platform/owl/ScriptedModalResponder.h"
+#include "platform/owl/TDC.h"
 #include "platform/owl/TDialog.h"
+#include "platform/owl/TPrintDC.h"
+#include "platform/owl/TPrintPreviewDC.h"
 #include "platform/owl/TPrinter.h"
 #include "platform/owl/TPrintout.h"
 #include "tests/common/TestSupport.h"
@@ -11,10 +14,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -526,3 +532,201 @@ TEST_F(PrinterTest, AJobIntoTheFileOfAnOpenDocumentIsRefusedUnderEveryName)
     EXPECT_TRUE(mResponder.Surprises().empty());
 }
 } // namespace
+
+namespace lines {
+// A page 30 mm square, no margins: a printer context draws on it in the printer's own pixels.
+void SmallPage(TPrinter &printer, const std::string &path)
+{
+    printer.SetOutputFile(ORX::String(path));
+    TPrintDialog::TData &data = printer.GetSetup();
+    data.PageSetupFlags = PSD_MARGINS;
+    data.PaperSize = TPoint(3000, 3000);
+    data.MinMargin = TRect(0, 0, 0, 0);
+    data.Margin = TRect(0, 0, 0, 0);
+}
+
+using Segment = std::pair<TPoint, TPoint>;
+
+// The pixels the context covers with one-pixel lines on an image, as the screen shows them.
+QImage LinesOnScreen(const TSize &size, const std::vector<Segment> &segments)
+{
+    QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TDC dc(image);
+    for (const auto &[from, to] : segments)
+    {
+        dc.MoveTo(from);
+        dc.LineTo(to);
+    }
+    return image;
+}
+
+// The page rendered back from the PDF at the printer's resolution without smoothing, as 1 for each dark
+// pixel.
+std::vector<std::vector<char>> Rendered(const std::string &pdf, int dpi, const std::string &stem)
+{
+    std::string out;
+    EXPECT_EQ(RunCommand("pdftoppm -r " + std::to_string(dpi) + " -aa no -aaVector no -gray -singlefile '" +
+                             pdf + "' '" + stem + "' 2>&1",
+                         out),
+              0)
+        << out;
+    QImage page(QString::fromStdString(stem + ".pgm"));
+    std::vector<std::vector<char>> dark(static_cast<std::size_t>(page.height()),
+                                        std::vector<char>(static_cast<std::size_t>(page.width()), 0));
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = qGray(page.pixel(x, y)) < 128;
+    return dark;
+}
+
+// The dark pixels of a that lie further than reach from every dark pixel of b.
+int Apart(const std::vector<std::vector<char>> &a, const std::vector<std::vector<char>> &b, int reach)
+{
+    int apart = 0;
+    const int height = static_cast<int>(std::min(a.size(), b.size()));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < static_cast<int>(a[static_cast<std::size_t>(y)].size()); ++x)
+        {
+            if (!a[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])
+                continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                {
+                    const int ny = y + dy;
+                    const int nx = x + dx;
+                    near = ny >= 0 && ny < height && nx >= 0 &&
+                           nx < static_cast<int>(b[static_cast<std::size_t>(ny)].size()) &&
+                           b[static_cast<std::size_t>(ny)][static_cast<std::size_t>(nx)];
+                }
+            apart += near ? 0 : 1;
+        }
+    return apart;
+}
+
+int Count(const std::vector<std::vector<char>> &dark)
+{
+    int count = 0;
+    for (const std::vector<char> &row : dark)
+        count += static_cast<int>(std::count(row.begin(), row.end(), 1));
+    return count;
+}
+} // namespace lines
+
+// One-pixel lines printed into a PDF file: each is one line in the page's drawing, not a mark for each of its
+// pixels, and rendered back at the printer's resolution it covers the pixels a mark for each pixel of the
+// line rule covered (the rule's pixels taken from the screen's drawing): the same pixels exactly for lines
+// along an axis (the end point's pixel left out), within a pixel for slanted ones.
+TEST_F(PrinterTest, OnePixelLinesPrintAsOneLineEachOnThePixelsOfTheLineRule)
+{
+    using lines::Segment;
+    struct Case
+    {
+        const char *name;
+        std::vector<Segment> segments;
+        int reach;
+    };
+    const Case cases[] = {
+        {"along the axes",
+         {{{50, 60}, {800, 60}},
+          {{800, 120}, {50, 120}},
+          {{100, 150}, {100, 900}},
+          {{140, 900}, {140, 150}},
+          {{1000, 50}, {1001, 50}},
+          {{1000, 80}, {1000, 80}},
+          {{600, 300}, {601, 301}}},
+         0},
+        {"slanted",
+         {{{200, 200}, {700, 450}},
+          {{300, 300}, {350, 1000}},
+          {{400, 500}, {900, 1000}},
+          {{1200, 100}, {150, 1300}}},
+         1},
+    };
+    for (const Case &c : cases)
+    {
+        const std::string drawn = mFolder.file(std::string(c.name) + "-lines.pdf");
+        const std::string marked = mFolder.file(std::string(c.name) + "-marks.pdf");
+        TPrinter printer;
+        lines::SmallPage(printer, drawn);
+        int dpi = 0;
+        TSize page;
+        {
+            TPrintDC dc(printer.GetSetup());
+            ASSERT_TRUE(dc.IsReady()) << c.name;
+            dpi = dc.GetDeviceCaps(LOGPIXELSX);
+            page = dc.GetPageSize();
+            ASSERT_TRUE(dc.StartDoc(ORX::String("lines")));
+            for (const auto &[from, to] : c.segments)
+            {
+                dc.MoveTo(from);
+                dc.LineTo(to);
+            }
+            dc.EndDoc();
+        }
+        ASSERT_GT(dpi, 300) << c.name;
+        // The same page with a one-pixel mark for every pixel the screen's drawing covers.
+        const QImage screen = lines::LinesOnScreen(page, c.segments);
+        printer.SetOutputFile(ORX::String(marked));
+        {
+            TPrintDC dc(printer.GetSetup());
+            ASSERT_TRUE(dc.StartDoc(ORX::String("marks")));
+            QPainter &painter = dc.GetPainter();
+            painter.setPen(QPen(Qt::black, 1));
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x)
+                    if (screen.pixel(x, y) != QColor(Qt::white).rgb())
+                        painter.drawPoint(x, y);
+            dc.EndDoc();
+        }
+        const auto lineDark = lines::Rendered(drawn, dpi, mFolder.file(std::string(c.name) + "-lines"));
+        const auto markDark = lines::Rendered(marked, dpi, mFolder.file(std::string(c.name) + "-marks"));
+        ASSERT_GT(lines::Count(markDark), 1000) << c.name;
+        EXPECT_EQ(lines::Apart(lineDark, markDark, c.reach), 0) << c.name << ": drawn where no mark was";
+        EXPECT_EQ(lines::Apart(markDark, lineDark, c.reach), 0) << c.name << ": a mark not drawn";
+        if (c.reach == 0)
+            EXPECT_EQ(lines::Count(lineDark), lines::Count(markDark)) << c.name;
+        // One line each: the page holds a small part of what a mark for each pixel takes.
+        EXPECT_LT(std::filesystem::file_size(drawn) * 4, std::filesystem::file_size(marked)) << c.name;
+    }
+}
+
+// The preview's page picture: a one-pixel line is one line in it, and the page drawn from the picture at the
+// printer's size shows the pixels the screen's drawing shows.
+TEST_F(PrinterTest, OnePixelLinesOfAPreviewPageAreOneLineEachOnTheScreensPixels)
+{
+    using lines::Segment;
+    const std::vector<Segment> segments = {{{50, 60}, {800, 60}},    {{800, 120}, {50, 120}},
+                                           {{100, 150}, {100, 900}}, {{140, 900}, {140, 150}},
+                                           {{1000, 50}, {1001, 50}}, {{1000, 80}, {1000, 80}}};
+    TPrinter printer;
+    lines::SmallPage(printer, mFolder.file("preview.pdf"));
+    TPrintDC printerDC(printer.GetSetup());
+    ASSERT_TRUE(printerDC.IsReady());
+    const TSize page = printerDC.GetPageSize();
+    QPicture picture;
+    {
+        TPrintPreviewDC preview(printerDC, picture);
+        for (const auto &[from, to] : segments)
+        {
+            preview.MoveTo(from);
+            preview.LineTo(to);
+        }
+    }
+    // A point a pixel would take some twenty bytes of the picture.
+    EXPECT_LT(picture.size(), 2000u);
+    QImage shown(page.cx, page.cy, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        painter.drawPicture(0, 0, picture);
+    }
+    const QImage screen = lines::LinesOnScreen(page, segments);
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differing += (screen.pixel(x, y) == QColor(Qt::white).rgb()) !=
+                         (shown.pixel(x, y) == QColor(Qt::white).rgb());
+    EXPECT_EQ(differing, 0);
+}
