@@ -108,7 +108,11 @@ bool ShowChannelTagMenu(ChannelTag &tag, HWND owner, const TPoint &screen, Drawi
     menu.AppendMenu(MF_STRING, Unpatch, "Unpatch Channel");
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, RemDim, "Rem. Dim");
+    // Nothing chosen, also when the plan was closed from elsewhere while the menu was open: its drawing
+    // may have gone with it.
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, screen, owner));
+    if (chosen == 0)
+        return true;
     if (show)
     {
         ILightingPlan *plan = show->GetLightingPlan();

@@ -107,7 +107,11 @@ void ShowChannelContextMenu(IKestraneDocument *show, DWORD channel, TWindow *par
     menu.AppendMenu(recordEnabled ? MF_STRING | MF_CHECKED : MF_STRING, RecordEnabled, "Record Enabled");
     menu.AppendMenu(MF_STRING, SimpleChase, "Create Simple Chase...");
 
+    // Nothing chosen, also when the window was closed from elsewhere while the menu was open: the show may
+    // have gone with it.
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, TPoint(x, y), HandleOf(parent)));
+    if (chosen == 0)
+        return;
 
     if (chosen != AddFixtures && mimic && channel < mimic->GetChannelCount())
         mimic->SelectRange(channel, channel + 1, kAttributeIntensity, kAttributeIntensity + 1, true);
