@@ -210,7 +210,7 @@ void ColourPage::EvContextMenu(HWND window, const TPoint &screenPoint)
     // The page may be closed (and deleted) from elsewhere while the menu is open.
     const TWindowGuard alive(*this);
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kMenuFlags, screenPoint, GetHandle()));
-    if (chosen == 0 || !alive)
+    if (!alive)
         return;
     COMPtr<IAction> change;
     if (chosen == FavouriteMenuId::Rename)

@@ -11,6 +11,7 @@
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TWindow.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/ZAFMessageSender.h"
 
@@ -107,10 +108,10 @@ void ShowChannelContextMenu(IKestraneDocument *show, DWORD channel, TWindow *par
     menu.AppendMenu(recordEnabled ? MF_STRING | MF_CHECKED : MF_STRING, RecordEnabled, "Record Enabled");
     menu.AppendMenu(MF_STRING, SimpleChase, "Create Simple Chase...");
 
-    // Nothing chosen, also when the window was closed from elsewhere while the menu was open: the show may
-    // have gone with it.
-    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, TPoint(x, y), HandleOf(parent)));
-    if (chosen == 0)
+    const HWND owner = HandleOf(parent);
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, TPoint(x, y), owner));
+    // The window may have been closed from elsewhere while the menu was open, and the show with it.
+    if (owner && !IsWindow(owner))
         return;
 
     if (chosen != AddFixtures && mimic && channel < mimic->GetChannelCount())
