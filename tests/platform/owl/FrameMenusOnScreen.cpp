@@ -113,10 +113,12 @@ protected:
     // A click through the server on the open menu's entry of that text.
     bool ChooseThroughServer(QMenu &menu, const QString &text)
     {
+        // The menu goes once it has closed, when the bar shows a menu that waited.
+        const QPointer<QMenu> open = &menu;
         for (QAction *action : menu.actions())
             if (action->text() == text)
                 return ClickThroughServer(&menu, menu.actionGeometry(action).center()) &&
-                       RunUntil([&] { return !menu.isVisible(); }, 20000);
+                       RunUntil([&] { return !open || !open->isVisible(); }, 20000);
         return false;
     }
     // The commands the frame heard once what the choice posted has been delivered: a marker posted after
