@@ -4,6 +4,7 @@
 // under it asks which of its entries are enabled; and a window's popup menu that is open while its window
 // goes chooses nothing and leaves the program running.
 
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TCommandEnabler.h"
 #include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TFrameWindow.h"
@@ -12,6 +13,7 @@
 #include "platform/owl/TMDIFrame.h"
 #include "platform/owl/TMenu.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/TWindowGuard.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
@@ -287,5 +289,46 @@ TEST_F(FrameMenusOnScreen, AnMdiFrameClosedFromElsewhereWithItsMenuOpenLetsItsCh
             return std::all_of(children.begin(), children.end(), [](const auto &w) { return w.isNull(); });
         },
         20000));
+}
+
+// A modal loop needs no guard: the close another client asks of a window that a message box blocks is held
+// back, and the handler waiting for the box finds its window there when the box returns. Once the box has
+// gone, the same close closes the window.
+TEST_F(FrameMenusOnScreen, AWindowBlockedByAMessageBoxIsNotClosedFromElsewhere)
+{
+    TWindow owner(nullptr, "Owner");
+    owner.Attr.X = 480;
+    owner.Attr.Y = 300;
+    owner.Attr.W = 200;
+    owner.Attr.H = 100;
+    owner.Attr.Style |= WS_VISIBLE;
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(ActivateWindow(owner.GetWidget()));
+    const TWindowGuard alive(owner);
+    bool sent = false;
+    bool dismissed = false;
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (dismissed || !box || !box->isVisible() || !ActivateWindow(box))
+            return;
+        if (!sent)
+        {
+            sent = CloseThroughServer(owner.GetWidget());
+            SyncWithWindowSystem();
+            return;
+        }
+        dismissed = PressThroughServer("Escape");
+    });
+    closing.start(20);
+    HangGuard guard(20000);
+    ::MessageBox(owner.GetHandle(), "Record the cue?", "Kestrane", MB_OKCANCEL);
+    closing.stop();
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(alive.Alive());
+    EXPECT_TRUE(owner.IsCreated());
+
+    ASSERT_TRUE(CloseThroughServer(owner.GetWidget()));
+    EXPECT_TRUE(RunUntil([&] { return !alive; }, 20000));
 }
 } // namespace framemenusonscreen
