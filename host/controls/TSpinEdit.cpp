@@ -3,6 +3,7 @@
 #include "host/controls/TSpinner.h"
 #include "platform/owl/Screen.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/VirtualKeys.h"
 
 #include <algorithm>
@@ -136,9 +137,12 @@ int TSpinEdit::TrackMenu(const std::vector<ORX::String> &labels, int checked, co
     for (size_t i = 0; i < labels.size(); ++i)
         menu.AppendMenu(MF_STRING | (static_cast<int>(i) == checked ? MF_CHECKED : 0),
                         kMenuFirstId + static_cast<UINT>(i), labels[i]);
+    // The labels may be the control's own, and the control may be closed (and deleted) from elsewhere while
+    // the menu is open: nothing chosen is answered before they are read.
+    const TWindowGuard alive(*this);
     UINT chosen =
         static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, screenPoint, GetHandle()));
-    if (chosen < kMenuFirstId || chosen >= kMenuFirstId + labels.size())
+    if (chosen == 0 || !alive || chosen < kMenuFirstId || chosen >= kMenuFirstId + labels.size())
         return -1;
     return static_cast<int>(chosen - kMenuFirstId);
 }

@@ -12,6 +12,7 @@
 #include "platform/owl/CommonControls.h"
 #include "platform/owl/TChooseColorDialog.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/TWindowGuard.h"
 #include "zaf/client/CompositeAction.h"
 #include "zaf/interfaces/INameableObject.h"
 
@@ -206,7 +207,11 @@ void ColourPage::EvContextMenu(HWND window, const TPoint &screenPoint)
     TPopupMenu menu;
     menu.AppendMenu(MF_STRING, FavouriteMenuId::Rename, "&Rename");
     menu.AppendMenu(MF_STRING, FavouriteMenuId::Delete, "&Delete");
+    // The page may be closed (and deleted) from elsewhere while the menu is open.
+    const TWindowGuard alive(*this);
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kMenuFlags, screenPoint, GetHandle()));
+    if (!alive)
+        return;
     COMPtr<IAction> change;
     if (chosen == FavouriteMenuId::Rename)
     {

@@ -22,7 +22,9 @@ UINT ObjectMenu::Track(TWindow *parent, const TPoint &screen)
     menu.AppendMenu(MF_STRING, kDelete, "&Delete");
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
         TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screen, parent ? parent->GetHandle() : nullptr));
-    Run(parent, chosen);
+    // Nothing chosen, also when the parent was closed from elsewhere while the menu was open.
+    if (chosen != 0)
+        Run(parent, chosen);
     return chosen;
 }
 

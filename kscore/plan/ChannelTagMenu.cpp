@@ -9,6 +9,7 @@
 #include "kscore/plan/model/FixtureTags.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/ZAFMessageSender.h"
 #include "zaf/interfaces/IMessage.h"
@@ -109,6 +110,9 @@ bool ShowChannelTagMenu(ChannelTag &tag, HWND owner, const TPoint &screen, Drawi
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, RemDim, "Rem. Dim");
     const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, screen, owner));
+    // The plan may have been closed from elsewhere while the menu was open, and its drawing with it.
+    if (owner && !IsWindow(owner))
+        return true;
     if (show)
     {
         ILightingPlan *plan = show->GetLightingPlan();

@@ -18,6 +18,7 @@
 #include "platform/owl/MessageBeep.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/TWindowGuard.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IContainer.h"
 #include "zaf/interfaces/ICustomDocument.h"
@@ -261,7 +262,11 @@ bool LightingPlanControl::ShowIntensityTagMenu(IntensityTag &tag, const TPoint &
     if (!mShow || !gPlanDialogs.channelMenu || !tag.Compartment() ||
         FAILED(tag.Compartment()->GetChannelNumber(&channel)) || channel == kNoIndex)
         return false;
+    // The plan may be closed (and deleted) from elsewhere while the menu is open.
+    const TWindowGuard alive(*this);
     gPlanDialogs.channelMenu(this, mShow.get(), channel, screen);
+    if (!alive)
+        return true;
     // The menu may have selected the channel, which the tag shows.
     if (Drawing *drawing = GetDrawing())
         drawing->NotifyItemChanged(tag);

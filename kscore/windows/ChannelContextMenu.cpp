@@ -11,6 +11,7 @@
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
 #include "platform/owl/TWindow.h"
+#include "platform/owl/WindowHandles.h"
 #include "zaf/client/BinStruct.h"
 #include "zaf/client/ZAFMessageSender.h"
 
@@ -107,7 +108,11 @@ void ShowChannelContextMenu(IKestraneDocument *show, DWORD channel, TWindow *par
     menu.AppendMenu(recordEnabled ? MF_STRING | MF_CHECKED : MF_STRING, RecordEnabled, "Record Enabled");
     menu.AppendMenu(MF_STRING, SimpleChase, "Create Simple Chase...");
 
-    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, TPoint(x, y), HandleOf(parent)));
+    const HWND owner = HandleOf(parent);
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(kTrackFlags, TPoint(x, y), owner));
+    // The window may have been closed from elsewhere while the menu was open, and the show with it.
+    if (owner && !IsWindow(owner))
+        return;
 
     if (chosen != AddFixtures && mimic && channel < mimic->GetChannelCount())
         mimic->SelectRange(channel, channel + 1, kAttributeIntensity, kAttributeIntensity + 1, true);

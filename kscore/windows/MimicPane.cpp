@@ -455,8 +455,9 @@ void MimicPane::EvMouseWheel(UINT, int delta, const TPoint &)
 void MimicPane::EvContextMenu(HWND, const TPoint &screenPoint)
 {
     const int index = IndexFromPoint(ScreenToClient(GetHandle(), screenPoint));
-    if (index >= 0 && mChannelMenu)
-        mChannelMenu(static_cast<DWORD>(index), screenPoint);
+    // A copy runs: the menu may be open while the pane's window is closed from elsewhere, the pane with it.
+    if (const ChannelMenu menu = mChannelMenu; index >= 0 && menu)
+        menu(static_cast<DWORD>(index), screenPoint);
 }
 
 bool MimicPane::GetCellTooltip(int column, int row, ORX::String &text)

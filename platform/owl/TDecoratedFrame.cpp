@@ -22,6 +22,8 @@ namespace {
 constexpr const char *kHookedProperty = "ksOwlFrameMenu";
 // The object name of a frame's menu bar among the children of its widget.
 constexpr const char *kMenuBarName = "ksOwlFrameMenuBar";
+// The text an entry was given by its menu, which its enabling may change on the action.
+constexpr const char *kEntryTextProperty = "ksOwlEntryText";
 
 // The enabler of one menu entry: what the handler says shows on the entry's action.
 class TMenuItemEnabler : public TCommandEnabler
@@ -120,6 +122,7 @@ void renderItems(const TMenu &menu, QWidget &target)
         {
             auto *action = new QAction(toQString(item.text), &target);
             action->setData(item.id);
+            action->setProperty(kEntryTextProperty, toQString(item.text));
             target.addAction(action);
         }
         else
@@ -140,6 +143,19 @@ UINT commandIdOf(const QAction *action)
     bool ok = false;
     UINT id = action->data().toUInt(&ok);
     return ok ? id : 0;
+}
+
+// Whether the menu (or one of its popups) has an entry of the id with the text.
+bool offersEntry(const TMenu &menu, UINT id, const QString &text)
+{
+    for (const TMenu::Item &item : menu.GetItems())
+    {
+        if (item.kind == TMenu::Item::Entry && item.id == id && toQString(item.text) == text)
+            return true;
+        if (item.kind == TMenu::Item::Popup && item.popup && offersEntry(*item.popup, id, text))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -236,9 +252,25 @@ void TDecoratedFrame::MenuBarPressed() {}
 
 void TDecoratedFrame::MenuEntryChosen(QAction *action)
 {
+    const UINT id = commandIdOf(action);
+    if (id == 0)
+        return;
+    // The program gave the bar a new menu while this one was open (what its entries stand for changed: a
+    // window listed in it closed meanwhile, say), and the id of an entry may now be another command's. The
+    // entry counts only if the new menu still offers it, the same id with the same text.
+    if (mPendingMenu)
+    {
+        const QVariant given = action->property(kEntryTextProperty);
+        if (!offersEntry(*mPendingMenu, id, given.isValid() ? given.toString() : action->text()))
+            return;
+    }
+    // The entry showed the command's state as the menu opened; a command disabled since is not run.
+    TCommandStatus status(id, GetHandle());
+    HandleMessage(WM_COMMAND_ENABLE, 0, reinterpret_cast<LPARAM>(&status));
+    if (!status.GetHandled() || !status.IsEnabled())
+        return;
     // Posted: the command may close the frame, whose menu is still on the stack.
-    if (UINT id = commandIdOf(action))
-        PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
+    PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
 }
 
 void TDecoratedFrame::SetupWindow()

@@ -6,8 +6,10 @@
 //
 // Choosing a menu entry posts WM_COMMAND with the entry's id to the frame; opening a menu asks the
 // frame's command enabling (WM_COMMAND_ENABLE) for each of its entries, and an entry that nobody enables
-// is disabled. With menu-selection tracking on, the entry under the mouse shows its hint text
-// (GetHintText) in the frame's status bar until the menus close.
+// is disabled. A chosen entry is asked again, and posts nothing once its command is disabled, nor when the
+// menu was replaced while open and the new one no longer offers the entry (the same id and text). With
+// menu-selection tracking on, the entry under the mouse shows its hint text (GetHintText) in the frame's
+// status bar until the menus close.
 
 #include "platform/owl/TFrameWindow.h"
 

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWindowStateChangeEvent>
@@ -24,7 +25,12 @@ protected:
     {
         if (mOwner && CaptionEvent(*event))
             return true;
+        // The base's handling may delete the widget: the deferred delete of a child destroyed while an event
+        // was being handled (its frame closed from elsewhere with a menu open) comes through here.
+        const QPointer<MdiChildWidget> self(this);
         bool result = TWindowWidget<QMdiSubWindow>::event(event);
+        if (!self)
+            return result;
         if (mOwner && !mChangingState && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             !(windowState() & kSpecialStates))
             mChild->RememberNormalRect(geometry());

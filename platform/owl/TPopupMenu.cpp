@@ -88,8 +88,9 @@ int TPopupMenu::TrackPopupMenu(UINT flags, const TPoint &screenPoint, HWND owner
     CancelMode();
     ModalResponder *responder = CurrentModalResponder();
     UINT chosen = responder ? responder->ChoosePopupMenuItem(request) : showMenu(request);
-    // Only an entry the user could choose counts.
-    if (chosen != 0 && !HasEnabledCommand(chosen))
+    // Only an entry the user could choose counts, and only while its owner lives: the owner's window may
+    // have been closed from elsewhere while the menu was open, and its command would act on what is gone.
+    if (chosen != 0 && (!HasEnabledCommand(chosen) || (owner && !IsWindow(owner))))
         chosen = 0;
     if (flags & TPM_RETURNCMD)
         return static_cast<int>(chosen);

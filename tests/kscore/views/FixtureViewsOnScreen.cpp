@@ -25,6 +25,7 @@
 #include "platform/owl/TApplication.h"
 #include "platform/owl/TFrameWindow.h"
 #include "platform/owl/TPrinter.h"
+#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/TextMetrics.h"
 #include "platform/owl/VirtualKeys.h"
 #include "platform/owl/WindowUpdate.h"
@@ -134,9 +135,13 @@ protected:
                                     ORX::String(pattern), 0),
                   S_OK);
     }
-    template <class View> View *Open(int width = 1500, int height = 520)
+    // closing: the window goes with its object when it is closed, as a view's frame does.
+    template <class View> View *Open(int width = 1500, int height = 520, bool closing = false)
     {
-        host = std::make_unique<TWindow>(nullptr, "Fixtures");
+        if (closing)
+            host.reset(new ClosingWindow(host, "Fixtures"));
+        else
+            host = std::make_unique<TWindow>(nullptr, "Fixtures");
         host->Attr.W = width;
         host->Attr.H = height;
         auto *made = new View(host.get(), documents.back().get(), nullptr);
@@ -492,6 +497,24 @@ TEST_F(FixtureViewsOnScreenTest, TheRowMenuOffersInsertWhenSortedByChannelAndAdd
         EXPECT_EQ(assign.submenu->GetItems()[0].text.narrow(), "Truss 1") << c.name;
         EXPECT_EQ(assign.submenu->GetItems()[0].id, 1000u) << c.name;
     }
+}
+
+// The view closed by another client (a script, a session manager) while the grid's menu is open: the menu
+// goes with it, nothing is chosen, and the view touches nothing of the window that went.
+TEST_F(FixtureViewsOnScreenTest, AViewClosedFromElsewhereWhileTheGridMenuIsOpenLeavesTheShowAlone)
+{
+    Add(dimmer.get(), 3);
+    Open<FixturesView>(1500, 520, true);
+    const TWindowGuard window(*view);
+    SelectRows({1});
+    CloseWhenPopupShows closer(host->GetWidget());
+    HangGuard guard(20000, HangGuard::kPopup);
+    ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), QPoint(10, RowY(1)), 3));
+    ASSERT_TRUE(RunUntil([&] { return closer.Sent() && !host; }, 20000));
+    EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 20000));
+    EXPECT_FALSE(window.Alive());
+    EXPECT_EQ(Fixtures(), 3u);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
 
 TEST_F(FixtureViewsOnScreenTest, ADroppedFixtureTypeAddsOneFixtureAtTheChannelAfterTheRowAbove)

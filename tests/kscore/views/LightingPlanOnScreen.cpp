@@ -50,6 +50,7 @@
 #include "platform/owl/TGadgetWindow.h"
 #include "platform/owl/TListBox.h"
 #include "platform/owl/TTabControl.h"
+#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -107,7 +108,8 @@ protected:
         showClass->libraryTypes->Append(static_cast<IFixtureClass *>(single.get()));
         showClass->libraryTypes->Append(static_cast<IFixtureClass *>(triple.get()));
         ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
-        host = std::make_unique<TWindow>(nullptr, "Lighting plan");
+        // The window goes with its object when it is closed, as a view's frame does.
+        host.reset(new ClosingWindow(host, "Lighting plan"));
         host->Attr.W = 1100;
         host->Attr.H = 640;
         view = new LightingPlanView(host.get(), documents.back().get(), nullptr);
@@ -806,6 +808,28 @@ TEST_F(LightingPlanOnScreenTest, TheMimicToolOnAChannelTagLightsItAloneOrWithCtr
     ClickPlan({1.0, 3.0});
     Settle();
     EXPECT_EQ((std::vector<BYTE>{driver.Level(0), driver.Level(1), driver.Level(2)}), before);
+}
+
+// The plan closed by another client (a script, a session manager) while an intensity tag's channel menu is
+// open: the menu goes with it, nothing is chosen, and the plan touches nothing of the window that went.
+TEST_F(LightingPlanOnScreenTest, APlanClosedFromElsewhereWhileATagsChannelMenuIsOpenLeavesTheShowAlone)
+{
+    ASSERT_EQ(show->AddFixtures(0, false, 2, single.get(), {{1, 0}, {3, 0}}, ORX::String("Spot"), 0), S_OK);
+    Plan().SetItemClassShown(0, true);
+    InstallShowCommandWindows(showClass->windowOpeners);
+    ChooseTool("Selection tool");
+    IntensityTag *tag = TagOf<IntensityTag>(1, 0);
+    ASSERT_TRUE(tag);
+    history->Clear();
+    const TWindowGuard plan(*view);
+    CloseWhenPopupShows closer(host->GetWidget());
+    HangGuard guard(20000, HangGuard::kPopup);
+    ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), PaneAt(PlaceOf(*tag)), 3));
+    ASSERT_TRUE(RunUntil([&] { return closer.Sent() && !host; }, 20000));
+    EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 20000));
+    EXPECT_FALSE(plan.Alive());
+    view = nullptr;
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
 
 TEST_F(LightingPlanOnScreenTest, ARightClickOnAnIntensityTagOpensItsChannelsOperatorMenu)

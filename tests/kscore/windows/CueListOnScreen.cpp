@@ -26,6 +26,7 @@
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TCommandEnabler.h"
 #include "platform/owl/TStatic.h"
+#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/WindowUpdate.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
@@ -131,9 +132,13 @@ protected:
     }
 
 public:
-    void Open(int flags = CueControl::kRunningCues)
+    // closing: the window goes with its object when it is closed, as a view's frame does.
+    void Open(int flags = CueControl::kRunningCues, bool closing = false)
     {
-        host = std::make_unique<TWindow>(nullptr, "Playback");
+        if (closing)
+            host.reset(new ClosingWindow(host, "Playback"));
+        else
+            host = std::make_unique<TWindow>(nullptr, "Playback");
         host->Attr.W = 900;
         host->Attr.H = 360;
         panel = new CueControl(host.get(), static_cast<IKestraneDocument *>(show), nullptr, classes, flags);
@@ -1284,4 +1289,23 @@ TEST_F(CueListOnScreenTest, CueToolsRunsMinimiseMovesOverTheSelectedRowsEachTime
         EXPECT_EQ(steps, c.presses) << c.name << ": one step a press";
         EXPECT_EQ(history->CanUndo(), S_FALSE) << c.name;
     }
+}
+
+// The window closed by another client (a script, a session manager) while the row menu is open: the menu
+// goes with it, nothing is chosen, and the list touches nothing of the window that went.
+TEST_F(CueListOnScreenTest, AWindowClosedFromElsewhereWhileTheRowMenuIsOpenLeavesTheShowAlone)
+{
+    Open(CueControl::kRunningCues, true);
+    const TWindowGuard list(*List());
+    ClickRow(1);
+    const int y = Pane().RowToClientY(1) + Pane().GetRowHeight() / 2;
+    CloseWhenPopupShows closer(host->GetWidget());
+    HangGuard guard(20000, HangGuard::kPopup);
+    ASSERT_TRUE(
+        ClickThroughServer(Pane().GetWidget(), QPoint(CellPoint(CueDataSource::kNameColumn, 0).x(), y), 3));
+    ASSERT_TRUE(RunUntil([&] { return closer.Sent() && !host; }, 20000));
+    EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 20000));
+    EXPECT_FALSE(list.Alive());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Sunrise", "Storm"}));
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
 }

@@ -19,6 +19,7 @@
 #include "latticor/GridTitleBar.h"
 #include "platform/owl/ScriptedModalResponder.h"
 #include "platform/owl/TTabControl.h"
+#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/TextMetrics.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
@@ -665,6 +666,30 @@ TEST_F(EffectsListOnScreenTest, TheTicksFollowTheirEffectsAndAnEffectAttachedAlr
     history->GetUndoName(&added);
     EXPECT_EQ(history->CanUndo(), S_FALSE) << "a step was added: " << added.narrow();
     EXPECT_EQ(history->CanRedo(), S_OK);
+}
+
+// The list's window closed by another client (a script, a session manager) while its menu is open: the menu
+// goes with it, nothing is chosen, and the list touches nothing of the window that went.
+TEST_F(EffectsListOnScreenTest, AListClosedFromElsewhereWhileItsMenuIsOpenLeavesTheShowAlone)
+{
+    frame.reset(new ClosingWindow(frame, "Strip"));
+    Open();
+    const TWindowGuard window(*list);
+    DWORD before = 0;
+    ASSERT_EQ(effects->GetCount(&before), S_OK);
+    QWidget *pane = Pane().GetWidget();
+    CloseWhenPopupShows closer(frame->GetWidget());
+    HangGuard guard(20000, HangGuard::kPopup);
+    ASSERT_TRUE(ClickThroughServer(
+        pane, QPoint(CellPoint(SubSceneDataSource::kNameColumn, 0).x(), pane->height() - 4), 3));
+    ASSERT_TRUE(RunUntil([&] { return closer.Sent() && !frame; }, 20000));
+    EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }, 20000));
+    EXPECT_FALSE(window.Alive());
+    list = nullptr;
+    DWORD after = 0;
+    ASSERT_EQ(effects->GetCount(&after), S_OK);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
 
 } // namespace effectslisttest

@@ -4,16 +4,22 @@
 // under it asks which of its entries are enabled; and a window's popup menu that is open while its window
 // goes chooses nothing and leaves the program running.
 
+#include "platform/owl/ModalService.h"
 #include "platform/owl/TCommandEnabler.h"
 #include "platform/owl/TDecoratedFrame.h"
 #include "platform/owl/TFrameWindow.h"
+#include "platform/owl/TMDIChild.h"
+#include "platform/owl/TMDIClient.h"
+#include "platform/owl/TMDIFrame.h"
 #include "platform/owl/TMenu.h"
 #include "platform/owl/TPopupMenu.h"
+#include "platform/owl/TWindowGuard.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -63,11 +69,19 @@ public:
     void EvCommandEnable(TCommandEnabler &enabler) override
     {
         heard.push_back("enable");
-        enabler.Enable(true);
+        enabler.Enable(enabled);
     }
     void MenuBarPressed() override { heard.push_back("press"); }
+    LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override
+    {
+        if (!control)
+            commands.push_back(id);
+        return TDecoratedFrame::EvCommand(id, control, notifyCode);
+    }
 
     std::vector<std::string> heard;
+    std::vector<UINT> commands;
+    bool enabled = true;
 };
 
 class FrameMenusOnScreen : public OwlTest
@@ -97,6 +111,28 @@ protected:
             return nullptr;
         return FirstMenu();
     }
+
+    // A click through the server on the open menu's entry of that text.
+    bool ChooseThroughServer(QMenu &menu, const QString &text)
+    {
+        // The menu goes once it has closed, when the bar shows a menu that waited.
+        const QPointer<QMenu> open = &menu;
+        for (QAction *action : menu.actions())
+            if (action->text() == text)
+                return ClickThroughServer(&menu, menu.actionGeometry(action).center()) &&
+                       RunUntil([&] { return !open || !open->isVisible(); }, 20000);
+        return false;
+    }
+    // The commands the frame heard once what the choice posted has been delivered: a marker posted after
+    // it comes after it.
+    std::vector<UINT> CommandsHeard()
+    {
+        frame.PostMessage(WM_COMMAND, kMarker, 0);
+        if (!RunUntil([&] { return !frame.commands.empty() && frame.commands.back() == kMarker; }, 20000))
+            return {kMarker};
+        return {frame.commands.begin(), frame.commands.end() - 1};
+    }
+    static constexpr UINT kMarker = kFirstEntry + 400;
 
     MenuFrame frame;
     TFrameWindow other{nullptr, "Other"};
@@ -171,5 +207,128 @@ TEST_F(FrameMenusOnScreen, APopupMenuWhoseWindowGoesWhileItIsOpenChoosesNothing)
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, TPoint(500, 320), owner->GetHandle()), 0);
     EXPECT_FALSE(owner);
     EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// The program gives the bar a new menu while one is open when what its entries stand for changes: a window
+// listed in the Window menu closed meanwhile, its entry's command destroyed and its id given to the next
+// window's. The chosen entry counts only if the new menu still offers it, the same id with the same text.
+TEST_F(FrameMenusOnScreen, AnEntryOfAMenuReplacedWhileOpenRunsOnlyIfTheNewMenuStillOffersIt)
+{
+    struct Case
+    {
+        const char *name;
+        TMenu replacement;
+        std::vector<UINT> commands;
+    };
+    Case cases[] = {
+        {"the entry's id now another entry's", OnePopup("&File", "Save"), {}},
+        {"the entry gone", OnePopup("&Edit", "Copy"), {}},
+        {"the entry still offered", OnePopup("&Window", "Open"), {kFirstEntry}},
+    };
+    for (Case &test : cases)
+    {
+        frame.SetMenu(OnePopup("&File", "Open"));
+        frame.commands.clear();
+        QPointer<QMenu> open = OpenFirstMenu();
+        ASSERT_TRUE(open) << test.name;
+        frame.SetMenu(test.replacement);
+        ASSERT_TRUE(frame.IsMenuPending()) << test.name;
+        ASSERT_TRUE(ChooseThroughServer(*open, "Open")) << test.name;
+        EXPECT_EQ(CommandsHeard(), test.commands) << test.name;
+        ASSERT_TRUE(RunUntil([&] { return open.isNull(); }, 20000)) << test.name;
+    }
+}
+
+// The entry showed its command enabled as the menu opened; disabled since, it is not run.
+TEST_F(FrameMenusOnScreen, AnEntryWhoseCommandWasDisabledWhileItsMenuWasOpenRunsNothing)
+{
+    for (const bool enabled : {false, true})
+    {
+        frame.enabled = true;
+        frame.commands.clear();
+        QMenu *open = OpenFirstMenu();
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(open->actions().value(0)->isEnabled());
+        frame.enabled = enabled;
+        ASSERT_TRUE(ChooseThroughServer(*open, "Open"));
+        EXPECT_EQ(CommandsHeard(), enabled ? std::vector<UINT>{kFirstEntry} : std::vector<UINT>{}) << enabled;
+    }
+}
+
+// The main window asked to close by another client while one of its menus is open: its MDI children are
+// destroyed while the close is handled, and their sub windows, deleted once control is back in the event
+// loop, go without reading themselves after their delete.
+TEST_F(FrameMenusOnScreen, AnMdiFrameClosedFromElsewhereWithItsMenuOpenLetsItsChildrenGo)
+{
+    auto *client = new TMDIClient;
+    TDecoratedMDIFrame main("Main", 0, *client);
+    main.Attr.X = 40;
+    main.Attr.Y = 300;
+    main.Attr.W = 400;
+    main.Attr.H = 260;
+    main.Attr.Style |= WS_VISIBLE;
+    ASSERT_TRUE(main.Create());
+    main.SetMenu(OnePopup("&File", "Open"));
+    std::vector<QPointer<QWidget>> children;
+    for (const char *name : {"Show 1", "Show 2"})
+    {
+        auto *child = new TMDIChild(*client, name);
+        ASSERT_TRUE(child->Create());
+        children.emplace_back(child->GetWidget());
+    }
+    ASSERT_TRUE(ActivateWindow(main.GetWidget()));
+    QMenuBar &bar = *main.GetMenuBar();
+    QMenu *menu = bar.actions().value(0)->menu();
+    ASSERT_TRUE(ClickThroughServer(&bar, bar.actionGeometry(bar.actions().value(0)).center()));
+    ASSERT_TRUE(RunUntil([&] { return menu->isVisible(); }, 20000));
+
+    ASSERT_TRUE(CloseThroughServer(main.GetWidget()));
+    ASSERT_TRUE(RunUntil([&] { return !main.IsCreated(); }, 20000));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            return std::all_of(children.begin(), children.end(), [](const auto &w) { return w.isNull(); });
+        },
+        20000));
+}
+
+// A modal loop needs no guard: the close another client asks of a window that a message box blocks is held
+// back, and the handler waiting for the box finds its window there when the box returns. Once the box has
+// gone, the same close closes the window.
+TEST_F(FrameMenusOnScreen, AWindowBlockedByAMessageBoxIsNotClosedFromElsewhere)
+{
+    TWindow owner(nullptr, "Owner");
+    owner.Attr.X = 480;
+    owner.Attr.Y = 300;
+    owner.Attr.W = 200;
+    owner.Attr.H = 100;
+    owner.Attr.Style |= WS_VISIBLE;
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(ActivateWindow(owner.GetWidget()));
+    const TWindowGuard alive(owner);
+    bool sent = false;
+    bool dismissed = false;
+    QTimer closing;
+    QObject::connect(&closing, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (dismissed || !box || !box->isVisible() || !ActivateWindow(box))
+            return;
+        if (!sent)
+        {
+            sent = CloseThroughServer(owner.GetWidget());
+            SyncWithWindowSystem();
+            return;
+        }
+        dismissed = PressThroughServer("Escape");
+    });
+    closing.start(20);
+    HangGuard guard(20000);
+    ::MessageBox(owner.GetHandle(), "Record the cue?", "Kestrane", MB_OKCANCEL);
+    closing.stop();
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(alive.Alive());
+    EXPECT_TRUE(owner.IsCreated());
+
+    ASSERT_TRUE(CloseThroughServer(owner.GetWidget()));
+    EXPECT_TRUE(RunUntil([&] { return !alive; }, 20000));
 }
 } // namespace framemenusonscreen

@@ -2,6 +2,7 @@
 
 #include "tests/platform/owl/OwlTestSupport.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -9,7 +10,13 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 bool Xdotool(const QStringList &arguments, QString *output = nullptr)
@@ -138,3 +145,58 @@ bool PasteOverThroughServer(QLineEdit *field, const std::string &text)
     }
     return false;
 }
+
+bool CloseThroughServer(QWidget *window)
+{
+    if (!window)
+        return false;
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection))
+    {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const auto atom = [&](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->window()->winId());
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&message));
+    // A round trip: the message is with the server before the connection goes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const bool sent = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return sent;
+}
+
+struct CloseWhenPopupShows::Watch
+{
+    QPointer<QWidget> window;
+    QTimer timer;
+};
+
+CloseWhenPopupShows::CloseWhenPopupShows(QWidget *window) : mWatch(std::make_unique<Watch>())
+{
+    mWatch->window = window;
+    QObject::connect(&mWatch->timer, &QTimer::timeout, [this] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (mSent || !popup || !popup->isVisible() || !mWatch->window)
+            return;
+        mSent = CloseThroughServer(mWatch->window);
+        mWatch->timer.stop();
+    });
+    mWatch->timer.start(20);
+}
+
+CloseWhenPopupShows::~CloseWhenPopupShows() = default;

@@ -5,8 +5,11 @@
 // widget with the focus, so what lies on top, focus, activation and radio groups are the real ones. Each
 // call returns once xdotool has sent its events; the test then waits, bounded, for what they are to do.
 
+#include "platform/owl/TWindow.h"
+
 #include <QPoint>
 
+#include <memory>
 #include <string>
 
 class QLineEdit;
@@ -43,3 +46,46 @@ bool ReturnUntilGone(QWidget *window);
 // shows exactly that text. Characters no key of the keyboard gives (a no-break space) come in so. False after
 // three attempts.
 bool PasteOverThroughServer(QLineEdit *field, const std::string &text);
+// The top-level window asked to close as another client asks it (a session manager, a script):
+// WM_DELETE_WINDOW sent to it through a connection of its own. Returns once the X server has taken the
+// message; the program hears it when its event loop next reads the server, also from a menu's or a drag's own
+// loop. False when the server could not be reached.
+bool CloseThroughServer(QWidget *window);
+// Closes the window through the server (CloseThroughServer) as soon as a pop-up menu shows, from the
+// menu's own loop, once; whether it did is asked after the menu has gone.
+class CloseWhenPopupShows
+{
+public:
+    explicit CloseWhenPopupShows(QWidget *window);
+    ~CloseWhenPopupShows();
+    CloseWhenPopupShows(const CloseWhenPopupShows &) = delete;
+    CloseWhenPopupShows &operator=(const CloseWhenPopupShows &) = delete;
+    bool Sent() const { return mSent; }
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> mWatch;
+    bool mSent = false;
+};
+
+// A top-level window that goes with its object when it is closed, as a view's frame does: the slot that
+// holds it lets it go.
+class ClosingWindow : public TWindow
+{
+public:
+    ClosingWindow(std::unique_ptr<TWindow> &slot, const ORX::String &title)
+        : TWindow(nullptr, title), mSlot(slot)
+    {
+    }
+    void CloseWindow(int retVal) override
+    {
+        if (!CanClose())
+            return;
+        Destroy(retVal);
+        if (mSlot.get() == this)
+            mSlot.reset();
+    }
+
+private:
+    std::unique_ptr<TWindow> &mSlot;
+};
