@@ -1067,6 +1067,67 @@ TEST_F(PlanToolsByUserTest, ThePaneKeepsTheKeyboardThroughTab)
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+namespace {
+const DialogItem kHostItems[] = {
+    {"edit", 901, "", 7, 7, 80, 12, WS_TABSTOP | WS_BORDER},
+};
+const DialogResource kHostDialog{"Symbol host", 0, 0, 320, 240, WS_POPUP | WS_CAPTION, 8, kHostItems};
+} // namespace
+
+// A drawing control inside a dialog (as the symbol editor has it): the Tab its tool takes for the point
+// dialog, typed or cancelled, leaves the keyboard in the pane, where the dialog would move it to its field.
+TEST_F(PlanToolsByUserTest, InADialogTheTabAToolTakesLeavesTheKeyboardInThePane)
+{
+    TDialog host(nullptr, kHostDialog);
+    auto *symbol = new DrawingControl(history.get(), &plan, &host, 0);
+    ASSERT_TRUE(host.Create());
+    symbol->MoveWindow(0, 40, 460, 300, true);
+    host.Show(SW_SHOW);
+    host.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return host.GetWidget()->isActiveWindow(); }, 20000));
+    QWidget *widget = symbol->GetPane()->GetWidget();
+    ASSERT_TRUE(RunUntil([&] { return widget->width() > 200 && widget->height() > 100; }));
+    // The host made active again once the point dialog has gone, as a window manager does.
+    const auto paneHasTheKeys = [&host, widget] {
+        if (!host.GetWidget()->isActiveWindow())
+            host.GetWidget()->activateWindow();
+        return QApplication::focusWidget() == widget;
+    };
+    const auto [bar, at] = PaletteButton(*symbol, "Line tool");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ClickThroughServer(bar, at));
+    ASSERT_TRUE(RunUntil([&] { return symbol->GetStatusText(1).narrow() == "Line tool"; }));
+    ASSERT_TRUE(ClickThroughServer(widget, widget->rect().center()));
+    ASSERT_TRUE(RunUntil(paneHasTheKeys));
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    struct Case
+    {
+        const char *name;
+        const char *keys;
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {"the offset cancelled", "Escape", 0},
+        {"an offset typed", "1 Tab 0 Return", 1},
+    };
+    for (const Case &c : cases)
+    {
+        bool asked = false;
+        script.WorkDialog([&](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+            asked = true;
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            EXPECT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); })) << c.name;
+        });
+        ASSERT_TRUE(PressThroughServer("Tab")) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return asked; })) << c.name << ": no point dialog";
+        EXPECT_TRUE(RunUntil(paneHasTheKeys)) << c.name << ": the keyboard left the pane";
+        EXPECT_EQ(plan.Items().size(), c.items) << c.name;
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
 // A line drawn with two clicks is selected with a click; Undo takes its addition back: the properties pane
 // lets go of it and shows no rows, and the next selection's rows come back.
 TEST_F(PlanToolsByUserTest, ThePropertiesPaneLetsGoOfAnItemThatUndoTookOut)
