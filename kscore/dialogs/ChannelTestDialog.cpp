@@ -29,7 +29,7 @@ constexpr long kMaxPercent = 100;
 
 DEFINE_RESPONSE_TABLE1(ChannelTestDialog, TDialog)
 EV_BN_CLICKED(TestId::Prev, CmPrev), EV_BN_CLICKED(TestId::Next, CmNext),
-    EV_EN_KILLFOCUS(TestId::Channel, EvChannelLeft),
+    EV_EN_CHANGE(TestId::Channel, EvChannelChanged), EV_EN_KILLFOCUS(TestId::Channel, EvChannelLeft),
     EV_EN_KILLFOCUS(TestId::Level, EvLevelLeft), END_RESPONSE_TABLE;
 
 ChannelTestDialog::ChannelTestDialog(TWindow *parent, IKestraneDocument *document, TModule *module)
@@ -44,8 +44,21 @@ void ChannelTestDialog::SetupWindow()
 {
     TDialog::SetupWindow();
     mLevelEdit->SetValue(mLevel);
-    mChannel->SetValue(mCurrent + 1);
-    mShown = mChannel->GetText();
+    showChannel(mCurrent);
+}
+
+void ChannelTestDialog::showChannel(LONG channel)
+{
+    mWriting = true;
+    mChannel->SetValue(channel + 1);
+    mWriting = false;
+    mTyped = false;
+}
+
+void ChannelTestDialog::EvChannelChanged()
+{
+    if (!mWriting)
+        mTyped = true;
 }
 
 LONG ChannelTestDialog::channelCount() const
@@ -56,8 +69,7 @@ LONG ChannelTestDialog::channelCount() const
 void ChannelTestDialog::goTo(LONG channel)
 {
     mCurrent = channel;
-    mChannel->SetValue(channel + 1);
-    mShown = mChannel->GetText();
+    showChannel(channel);
     if (mMimic)
         mMimic->RemDim(static_cast<DWORD>(channel), PercentToLevel(mLevel), false);
 }
@@ -78,8 +90,10 @@ void ChannelTestDialog::CmPrev()
 
 void ChannelTestDialog::EvChannelLeft()
 {
-    // A show without channels has nowhere to go, and an untouched field asks for no move.
-    if (channelCount() == 0 || mChannel->GetText() == mShown)
+    // A show without channels has nowhere to go, and an untouched field asks for no move. A number typed
+    // is gone to even when it is the one shown: the level typed since may be new, or the channel was
+    // darkened elsewhere.
+    if (channelCount() == 0 || !mTyped)
         return;
     LONG channel = mChannel->GetValue() - 1;
     if (channel >= channelCount())

@@ -2,12 +2,12 @@
 // "Channel Test": steps through the show's channels one at a time and brings each up alone at the test
 // level through the show's mimic (every other channel at 0), so that every channel can be checked on
 // stage. "<< Prev" and "Next >>" go to the nearest channel number that has a channel, without wrapping
-// round; a typed channel number is gone to when the field is left (0 is the last channel, a number past
-// the last is the first). Leaving the field as it was shown moves nothing: the click on a button that
-// takes the focus from it would otherwise light the shown channel in the same instant as the button's
-// channel, before the engine has put the first on stage for the second to darken, and both would stay up.
-// A typed level is used from the next move on. Each move is one undo step of the show; the last channel
-// tested stays up when the dialog closes.
+// round; a channel number typed is gone to when the field is left (0 is the last channel, a number past
+// the last is the first), the number shown typed again too. Leaving the field untouched moves nothing: the
+// click on a button that takes the focus from it would otherwise light the shown channel in the same instant
+// as the button's channel, before the engine has put the first on stage for the second to darken, and both
+// would stay up. A typed level is used from the next move on. Each move is one undo step of the show; the
+// last channel tested stays up when the dialog closes.
 
 #include "platform/owl/TDialog.h"
 
@@ -32,6 +32,7 @@ public:
 
     void CmPrev();
     void CmNext();
+    void EvChannelChanged();
     void EvChannelLeft();
     void EvLevelLeft();
 
@@ -42,6 +43,8 @@ protected:
 
 private:
     void goTo(LONG channel);
+    // Writes the channel's number into the field, which then counts as untouched.
+    void showChannel(LONG channel);
     LONG channelCount() const;
 
     IChannelMimic *mMimic;
@@ -49,8 +52,9 @@ private:
     IntEdit *mChannel;
     IntEdit *mLevelEdit;
     LONG mCurrent = 0;
-    // The channel field's text as the dialog last wrote it.
-    ORX::String mShown;
+    // The user typed in the channel field since the dialog last wrote it.
+    bool mTyped = false;
+    bool mWriting = false;
     int mLevel = kStartLevel;
 };
 

@@ -29,6 +29,7 @@ DEFINE_RESPONSE_TABLE1(DrawingPane, TWindow)
     EV_WM_MOUSEMOVE,
     EV_WM_MOUSEWHEEL,
     EV_WM_KEYDOWN,
+    EV_WM_CHAR,
     EV_WM_CONTEXTMENU,
     EV_WM_SETCURSOR,
     EV_WM_SHOWWINDOW,
@@ -383,12 +384,14 @@ void DrawingPane::EvMouseWheel(UINT, int delta, const TPoint &)
 
 void DrawingPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
 {
+    mToolTookTab = false;
     if (mTool)
     {
         bool refresh = false;
         if (CallTool(
                 [&](MouseTool &tool) { return tool.OnKeyDown(*this, key, repeatCount, flags, refresh); }))
         {
+            mToolTookTab = key == VK_TAB;
             if (refresh)
                 EndInteraction();
             return;
@@ -412,6 +415,13 @@ void DrawingPane::EvKeyDown(UINT key, UINT repeatCount, UINT flags)
         TWindow::EvKeyDown(key, repeatCount, flags);
         break;
     }
+}
+
+void DrawingPane::EvChar(UINT character, UINT, UINT)
+{
+    if (character == '\t' && std::exchange(mToolTookTab, false))
+        return;
+    DefaultProcessing();
 }
 
 bool DrawingPane::EvSetCursor(HWND, UINT, UINT)

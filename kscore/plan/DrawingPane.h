@@ -96,6 +96,7 @@ private:
     void EvMouseMove(UINT modKeys, const TPoint &point);
     void EvMouseWheel(UINT modKeys, int delta, const TPoint &point);
     void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
+    void EvChar(UINT character, UINT repeatCount, UINT flags);
     void EvContextMenu(HWND window, const TPoint &screen);
     bool EvSetCursor(HWND window, UINT hitTest, UINT mouseMessage);
     void EvShowWindow(bool show, UINT status);
@@ -138,6 +139,9 @@ private:
     // Calls into the tool under way, and whether the capture went during one while the interaction goes on.
     int mToolCalls = 0;
     bool mCaptureLostInToolCall = false;
+    // The tool took the Tab key being pressed (for its point dialog): its character is handled with it, so
+    // a dialog round the pane does not move the keyboard on as well.
+    bool mToolTookTab = false;
 
     DECLARE_RESPONSE_TABLE(DrawingPane);
 };

@@ -90,8 +90,9 @@ bool SimpleItemTool::OnKeyDown(TWindow &pane, std::uint32_t key, std::uint32_t, 
         return false;
     const bool offset = !mPoints.empty();
     Point typed;
+    // Tab asked for a point: the key was used, whether a point was typed or the dialog cancelled.
     if (RunPointDialog(&pane, typed, offset ? PointDialogKind::Relative : PointDialogKind::Absolute) != IDOK)
-        return false;
+        return true;
     // From the last fixed point: the one before the point that follows the pointer.
     const Point target = offset ? mPoints[mPoints.size() >= 2 ? mPoints.size() - 2 : 0] + typed : typed;
     ToolMouseEvent event;

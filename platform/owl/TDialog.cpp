@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -70,6 +72,23 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        // Return in a dialog shown inside another (a property sheet's page) is the Return of the window it
+        // is shown in, which presses that window's default button (the sheet's OK), as Escape is its
+        // Cancel. A control that takes Return itself (a multi-line text, an open list, a focused push
+        // button of the page, a grid's cell editor) has used it before it comes here.
+        if (!isWindow() && isReturn(*event) && !hasOwnDefaultButton())
+        {
+            if (auto *outer = qobject_cast<QDialog *>(window()); outer && outer != this)
+            {
+                event->ignore();
+                return;
+            }
+        }
+        TWindowWidget<QDialog>::keyPressEvent(event);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         TWindowWidget<QDialog>::showEvent(event);
@@ -78,6 +97,23 @@ protected:
     }
 
 private:
+    // Return or Enter as QDialog presses its default button for them.
+    static bool isReturn(const QKeyEvent &event)
+    {
+        const int key = event.key();
+        return (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+               (event.modifiers() == Qt::NoModifier ||
+                (event.modifiers() == Qt::KeypadModifier && key == Qt::Key_Enter));
+    }
+    // A visible default push button of this dialog's own, which QDialog presses for Return.
+    bool hasOwnDefaultButton() const
+    {
+        const QList<QPushButton *> buttons = findChildren<QPushButton *>();
+        return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton *button) {
+            return button->isDefault() && button->isVisible();
+        });
+    }
+
     std::function<void()> mFirstShown;
 };
 

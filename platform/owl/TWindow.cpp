@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -321,9 +322,43 @@ TWindow *TWindow::ChildWithId(int id) const
     return nullptr;
 }
 
+namespace {
+// The widget of a plain window (a pane, a view, a frame). Windows' default processing of Tab in such a
+// window does nothing: only a dialog moves the keyboard on to its next control. So Tab and Shift+Tab that
+// the window left to its default processing end with it, keyboard and all, where Qt would hand the
+// keyboard to the next widget of the frame (a tool bar's field). Inside a dialog Tab still goes on to the
+// dialog's next control. A control inside the window moves on with Tab as before: its own handling does
+// that, not this widget's.
+class PlainWindowBase : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && isTab(static_cast<QKeyEvent &>(*event)) &&
+            !qobject_cast<QDialog *>(window()))
+        {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    // The keys with which Qt moves the keyboard to the next or previous widget.
+    static bool isTab(const QKeyEvent &key)
+    {
+        return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+};
+} // namespace
+
 QWidget *TWindow::CreateWidget(QWidget *parent, Qt::WindowFlags flags)
 {
-    return new TWindowWidget<QWidget>(this, parent, flags);
+    return new TWindowWidget<PlainWindowBase>(this, parent, flags);
 }
 
 bool TWindow::Create()

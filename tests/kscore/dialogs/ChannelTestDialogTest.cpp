@@ -9,10 +9,12 @@
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/MimicTestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,75 @@ TEST_F(ChannelTestDialogTest, MovesBringEachChannelUpAloneAtTheTestLevel)
         EXPECT_EQ(Levels(), c.levels) << c.name;
         EXPECT_EQ(UndoSteps("Rem Dim"), c.moves) << c.name;
         // Every case starts dark.
+        show->GetChannelMimic()->ReleaseAll();
+        QueryAs<IUndoHistory>(static_cast<IKestraneDocument *>(show))->Clear();
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// Through the X server: whenever the operator typed in the channel field, leaving it goes to the channel
+// typed, also the number it already showed (a new level, or the field shown as the dialog opens); leaving
+// it untouched moves nothing.
+TEST_F(ChannelTestDialogTest, LeavingTheChannelFieldTypedInGoesThereTheShownNumberToo)
+{
+    using Action = std::function<bool(TDialog &)>;
+    const Action typeChannel4 = [](TDialog &dialog) {
+        return TypeIntoThroughServer(dialog, ChannelTestId::Channel, "4");
+    };
+    const Action typeChannel1 = [](TDialog &dialog) {
+        return TypeIntoThroughServer(dialog, ChannelTestId::Channel, "1");
+    };
+    // Tab from the channel field, which hands the keyboard to the level.
+    const Action tab = [](TDialog &dialog) {
+        QWidget *level = dialog.GetDlgItemWidget(ChannelTestId::Level);
+        return PressThroughServer("Tab") &&
+               RunUntil([level] { return QApplication::focusWidget() == level; });
+    };
+    const Action level50 = [](TDialog &dialog) {
+        return TypeHereThroughServer(dialog, ChannelTestId::Level, "50");
+    };
+    // Back to the field, whose number Shift+Tab selects, and the same number typed over it.
+    const Action backAndType4 = [](TDialog &dialog) {
+        QWidget *field = dialog.GetDlgItemWidget(ChannelTestId::Channel);
+        return PressThroughServer("shift+Tab") &&
+               RunUntil([field] { return QApplication::focusWidget() == field; }) && TypeThroughServer("4") &&
+               RunUntil([&dialog] { return dialog.GetDlgItemText(ChannelTestId::Channel).narrow() == "4"; });
+    };
+    const Action clickChannel = [](TDialog &dialog) {
+        return ClickItemThroughServer(dialog, ChannelTestId::Channel);
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Action> actions;
+        std::vector<LONG> levels;
+        int moves;
+    };
+    const Case cases[] = {
+        {"4 typed and left, then 50 % and the same 4 typed again",
+         {typeChannel4, tab, level50, backAndType4, tab},
+         {0, 0, 0, 50, 0},
+         2},
+        {"the 1 shown as the dialog opens, typed", {typeChannel1, tab}, {80, 0, 0, 0, 0}, 1},
+        {"the field clicked into and left untouched", {clickChannel, tab}, {0, 0, 0, 0, 0}, 0},
+        {"left untouched after a move", {typeChannel4, tab, level50, clickChannel, tab}, {0, 0, 0, 80, 0}, 1},
+    };
+    for (const Case &c : cases)
+    {
+        script.WorkDialog([&c, this](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+            for (std::size_t at = 0; at < c.actions.size(); ++at)
+            {
+                ASSERT_TRUE(c.actions[at](dialog)) << c.name << ", step " << at;
+                // The engine renders between the operator's moves.
+                Levels();
+            }
+            ASSERT_TRUE(ClickThroughServer(dialog.GetDlgItemWidget(IDCANCEL))) << c.name;
+            ASSERT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); })) << c.name;
+        });
+        RunChannelTestDialog(&owner, show);
+        EXPECT_EQ(Levels(), c.levels) << c.name;
+        EXPECT_EQ(UndoSteps("Rem Dim"), c.moves) << c.name;
         show->GetChannelMimic()->ReleaseAll();
         QueryAs<IUndoHistory>(static_cast<IKestraneDocument *>(show))->Clear();
     }

@@ -1,6 +1,7 @@
 // The show's Preferences sheet as its user meets it: the tabs clicked, the protection level chosen, the
 // backup switches clicked and folders typed, the DMX input routing typed; what the show holds after OK and
-// after Cancel, and the one step of its undo history that takes the backup settings back.
+// after Cancel, and the one step of its undo history that takes the backup settings back; Return in a page's
+// field pressed through the X server is the sheet's OK.
 
 #include "kscore/dialogs/BackupOptions.h"
 #include "kscore/dialogs/DMXInSetup.h"
@@ -299,6 +300,25 @@ TEST_F(PreferencesTest, TheDMXInPageRoutesTheShowsEngine)
     EXPECT_TRUE(routing.copyEnabled);
     EXPECT_EQ(routing.copyStart, 499u);
     EXPECT_EQ(history->CanUndo(), S_FALSE) << "the routing is no undo step";
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+}
+
+// Return typed in a page's field through the X server is the sheet's OK, as in a plain dialog: the page's
+// field typed just before is applied.
+TEST_F(PreferencesTest, ReturnInAPagesFieldIsTheSheetsOk)
+{
+    script.WorkDialog([](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        TPropertyPage &page = Page(sheet, kDMXInTab);
+        ASSERT_TRUE(ClickTab(sheet, kDMXInTab));
+        ASSERT_TRUE(TypeIntoThroughServer(page, DMXInDialogId::ControlsStart, "500"));
+        ASSERT_TRUE(PressThroughServer("Return"));
+        EXPECT_TRUE(RunUntil([&sheet] { return sheet.IsModalEnded(); })) << "Return left the sheet open";
+        if (!sheet.IsModalEnded())
+            ClickButton(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(RunPreferences(&owner, Show()), IDOK);
+    EXPECT_EQ(show->engine.Pass().GetDMXInSettings().copyStart, 499u);
     EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 } // namespace

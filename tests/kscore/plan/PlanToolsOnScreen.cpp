@@ -6,6 +6,7 @@
 // "Import DXF" step; the menu's "Edit Text Size" sets the selection's text size as one step; the layer
 // bar's next channel is typed within 1 to 512; a drag held outside the pane scrolls it. With the user's own
 // pointer and keys on the X server: a tool chosen on the palette takes Tab and the page keys at once, the
+// pane keeps the keyboard through Tab (the point dialog's and the one no tool takes), the
 // properties pane lets go of an item Undo took out, the status fields show their whole texts, the tool bar
 // groups its buttons, a line dragged by its middle moves by the drag, and a menu, pop-up or dialog that
 // opens ends every tool's interaction and its scrolling. The pictures are left in build/artifacts/.
@@ -1005,6 +1006,124 @@ TEST_F(PlanToolsByUserTest, AToolChosenFromThePaletteTakesTheKeysWithoutAClickIn
         }
         EXPECT_FALSE(field->hasFocus()) << c.name;
         canvas->SetScale(kToolScale, {0.0, 0.0});
+    }
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+// Tab that a tool takes for its point dialog, and Tab that no tool takes, leave the keyboard in the pane: a
+// Tab after the first asks for the next point, Delete after Tab deletes the selection. The keys come
+// through the X server, the point typed into the dialog too.
+TEST_F(PlanToolsByUserTest, ThePaneKeepsTheKeyboardThroughTab)
+{
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    QWidget *widget = Widget();
+    // The frame made active again, as a window manager does once the dialog it owned has gone: the keys go
+    // where the frame last had them.
+    const auto paneHasTheKeys = [this, widget] {
+        if (!frame->GetWidget()->isActiveWindow())
+            frame->GetWidget()->activateWindow();
+        return QApplication::focusWidget() == widget;
+    };
+    std::vector<std::string> asked;
+    // The point dialog as the user works it: its label noted, the keys pressed into it, and gone.
+    const auto typeInto = [&asked](const char *keys) {
+        return [&asked, keys](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            auto *label = dynamic_cast<TStatic *>(dialog.ChildWithId(PointDialogId::FirstLabel));
+            ASSERT_NE(label, nullptr);
+            asked.push_back(label->GetText().narrow());
+            ASSERT_TRUE(PressThroughServer(keys));
+            EXPECT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); })) << keys;
+        };
+    };
+    ASSERT_TRUE(ChooseByPointer("Line tool"));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({-3.0, -1.0})));
+    ASSERT_TRUE(RunUntil(paneHasTheKeys));
+    // One click, Tab, 1 Tab 0 Return: a line of 1 m.
+    script.WorkDialog(typeInto("1 Tab 0 Return"));
+    ASSERT_TRUE(PressThroughServer("Tab"));
+    ASSERT_TRUE(RunUntil([&] { return plan.Items().size() == 1; })) << "no line";
+    auto *line = dynamic_cast<Line *>(plan.Items().front().get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->Point2().x - line->Point1().x, 1.0, 1e-9);
+    EXPECT_NEAR(line->Point2().y - line->Point1().y, 0.0, 1e-9);
+    // The next Tab asks for the next line's first point; that one is left with Escape.
+    ASSERT_TRUE(RunUntil(paneHasTheKeys)) << "the keyboard left the pane after the point dialog";
+    script.WorkDialog(typeInto("Escape"));
+    ASSERT_TRUE(PressThroughServer("Tab"));
+    ASSERT_TRUE(RunUntil([&] { return asked.size() == 2; })) << "the second Tab asked for no point";
+    EXPECT_EQ(asked, (std::vector<std::string>{"dX:", "X:"}));
+    ASSERT_TRUE(RunUntil(paneHasTheKeys));
+    // With the selection tool no dialog: Tab, then Delete deletes the line selected.
+    ASSERT_TRUE(ChooseByPointer("Selection tool"));
+    ASSERT_TRUE(ClickThroughServer(widget, Where({-2.5, -1.0})));
+    ASSERT_TRUE(RunUntil([&] { return plan.CountSelected() == 1; }));
+    ASSERT_TRUE(PressThroughServer("Tab"));
+    ASSERT_TRUE(PressThroughServer("Delete"));
+    EXPECT_TRUE(RunUntil([&] { return plan.Items().empty(); })) << "Delete after Tab deleted nothing";
+    EXPECT_EQ(history->Names(), (std::vector<std::string>{"Add drawing item", "Remove drawing item"}));
+    EXPECT_TRUE(paneHasTheKeys());
+    EXPECT_TRUE(script.Surprises().empty());
+}
+
+namespace {
+const DialogItem kHostItems[] = {
+    {"edit", 901, "", 7, 7, 80, 12, WS_TABSTOP | WS_BORDER},
+};
+const DialogResource kHostDialog{"Symbol host", 0, 0, 320, 240, WS_POPUP | WS_CAPTION, 8, kHostItems};
+} // namespace
+
+// A drawing control inside a dialog (as the symbol editor has it): the Tab its tool takes for the point
+// dialog, typed or cancelled, leaves the keyboard in the pane, where the dialog would move it to its field.
+TEST_F(PlanToolsByUserTest, InADialogTheTabAToolTakesLeavesTheKeyboardInThePane)
+{
+    TDialog host(nullptr, kHostDialog);
+    auto *symbol = new DrawingControl(history.get(), &plan, &host, 0);
+    ASSERT_TRUE(host.Create());
+    symbol->MoveWindow(0, 40, 460, 300, true);
+    host.Show(SW_SHOW);
+    host.GetWidget()->activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return host.GetWidget()->isActiveWindow(); }, 20000));
+    QWidget *widget = symbol->GetPane()->GetWidget();
+    ASSERT_TRUE(RunUntil([&] { return widget->width() > 200 && widget->height() > 100; }));
+    // The host made active again once the point dialog has gone, as a window manager does.
+    const auto paneHasTheKeys = [&host, widget] {
+        if (!host.GetWidget()->isActiveWindow())
+            host.GetWidget()->activateWindow();
+        return QApplication::focusWidget() == widget;
+    };
+    const auto [bar, at] = PaletteButton(*symbol, "Line tool");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(ClickThroughServer(bar, at));
+    ASSERT_TRUE(RunUntil([&] { return symbol->GetStatusText(1).narrow() == "Line tool"; }));
+    ASSERT_TRUE(ClickThroughServer(widget, widget->rect().center()));
+    ASSERT_TRUE(RunUntil(paneHasTheKeys));
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    struct Case
+    {
+        const char *name;
+        const char *keys;
+        std::size_t items;
+    };
+    const Case cases[] = {
+        {"the offset cancelled", "Escape", 0},
+        {"an offset typed", "1 Tab 0 Return", 1},
+    };
+    for (const Case &c : cases)
+    {
+        bool asked = false;
+        script.WorkDialog([&](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog)) << c.name;
+            asked = true;
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            EXPECT_TRUE(RunUntil([&dialog] { return dialog.IsModalEnded(); })) << c.name;
+        });
+        ASSERT_TRUE(PressThroughServer("Tab")) << c.name;
+        ASSERT_TRUE(RunUntil([&] { return asked; })) << c.name << ": no point dialog";
+        EXPECT_TRUE(RunUntil(paneHasTheKeys)) << c.name << ": the keyboard left the pane";
+        EXPECT_EQ(plan.Items().size(), c.items) << c.name;
     }
     EXPECT_TRUE(script.Surprises().empty());
 }

@@ -484,7 +484,7 @@ TEST_F(CueListOnScreenTest, InsertAndDeleteKeysEditThroughTheShowAsOneUndoStepAn
 
 // The user clicks a row's number or one of its cells with the real pointer, which gives the keyboard focus
 // to the list as the window system moves it, and presses Insert or Delete on the real keyboard: the keys
-// reach the list, whichever pane of it the click left the focus in.
+// reach the list, whichever pane of it the click left the focus in, also after a Tab.
 TEST_F(CueListOnScreenTest, AClickOnARowOrACellLeavesInsertAndDeleteToTheList)
 {
     Open();
@@ -516,6 +516,19 @@ TEST_F(CueListOnScreenTest, AClickOnARowOrACellLeavesInsertAndDeleteToTheList)
          CueDataSource::kTypeColumn,
          1,
          "Delete",
+         {"Preset", "Storm"},
+         "Delete Cues"},
+        // Tab leaves the keyboard with the list, as with any pane outside a dialog.
+        {"Tab then Delete after a click on the row's number",
+         -1,
+         2,
+         "Tab Delete",
+         {"Preset", "Sunrise"},
+         "Delete Cues"},
+        {"Tab then Delete after a click on the type cell",
+         CueDataSource::kTypeColumn,
+         1,
+         "Tab Delete",
          {"Preset", "Storm"},
          "Delete Cues"},
     };

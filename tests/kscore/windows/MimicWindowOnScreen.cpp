@@ -759,7 +759,8 @@ TEST_F(MimicWindowOnScreenTest, ADoubleClickOnATileBorderFitsTheChannelsAndKeeps
 
 // A tile's number turns blue the moment its channel is controlled (a level typed, the selection taken by a
 // step) and black again the moment it is let go (Rel All, Rel Sel), with no tick of the show and no engine
-// pass in between: the mimic tells its window of every change of what it controls.
+// pass in between: the mimic tells its window of every change of what it controls. A Tab before the level
+// leaves the keyboard with the tiles.
 TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlledAtOnce)
 {
     ASSERT_TRUE(MakeShow(12));
@@ -794,6 +795,8 @@ TEST_F(MimicWindowOnScreenTest, ATilesNumberFollowsWhetherItsChannelIsControlled
         {"Rel All", 2, nullptr, MimicWindow::CmReleaseAll, false},
         {"a step up with +", 4, nullptr, MimicWindow::CmPlus, true},
         {"Rel Sel", 4, nullptr, MimicWindow::CmReleaseSelected, false},
+        // The pane keeps the keyboard through Tab: the level typed after it is the tile's.
+        {"Tab, then a level typed", 6, "Tab 5", 0, true},
     };
     for (const Case &c : cases)
     {

@@ -1,9 +1,9 @@
 // Dialogs of the window layer worked through the X server as their user works them (xdotool's pointer and
 // keyboard): radio groups that run across the controls between their buttons, with clicks and arrow keys;
 // group boxes that let clicks through to what they frame; property sheets whose Escape is the sheet's
-// Cancel wherever the focus is; dialogs that size themselves as they are set up and still open centred over
-// their owner; the print preview's two pages at the end of a printout.
-// Pictures: build/artifacts/radio-groups.png, two-page-preview.png.
+// Cancel wherever the focus is and whose Return is its OK unless the control with the focus takes it; dialogs
+// that size themselves as they are set up and still open centred over their owner; the print preview's two
+// pages at the end of a printout. Pictures: build/artifacts/radio-groups.png, two-page-preview.png.
 
 #include "platform/owl/DialogControls.h"
 #include "platform/owl/GdiObjects.h"
@@ -297,6 +297,140 @@ TEST_F(DialogInputOnScreenTest, EscapeAnywhereInASheetIsTheSheetsCancelAndApplie
         EXPECT_EQ(sheet.Execute(), IDCANCEL) << c.where;
         EXPECT_TRUE(pagesThere) << c.where << ": a page closed by itself";
         EXPECT_TRUE(applied.empty()) << c.where << ": " << applied.front();
+        EXPECT_TRUE(script.Surprises().empty()) << c.where;
+    }
+}
+
+// A page of every kind of control that meets Return: a field, a closed drop-down, a multi-line text and a
+// push button of the page's own, which counts its presses.
+constexpr int kKind = 310;
+constexpr int kNotes = 311;
+constexpr int kPick = 312;
+// clang-format off
+const DialogItem kMixedPageItems[] = {
+    {"edit", kField, "", 7, 7, 100, 12, WS_TABSTOP | WS_BORDER},
+    {"combobox", kKind, "", 7, 24, 100, 60, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+    {"edit", kNotes, "", 7, 41, 100, 30, WS_TABSTOP | WS_BORDER | ES_MULTILINE | WS_VSCROLL},
+    {"button", kPick, "Pick", 115, 7, 50, 14, WS_TABSTOP | BS_PUSHBUTTON},
+};
+// clang-format on
+const DialogResource kMixedPage{"Mixed", 0, 0, 180, 80, WS_CHILD, 8, kMixedPageItems};
+
+class MixedPage : public TPropertyPage
+{
+public:
+    MixedPage(TPropertySheet *sheet, std::vector<std::string> &applied)
+        : TPropertyPage(sheet, kMixedPage, "Mixed"), mApplied(applied)
+    {
+    }
+    int Apply() override
+    {
+        mApplied.push_back("Mixed=" + GetDlgItemText(kField).narrow());
+        return PSNRET_NOERROR;
+    }
+    int picks = 0;
+
+protected:
+    void SetupWindow() override
+    {
+        TPropertyPage::SetupWindow();
+        SetDlgItemText(kField, "Mixed");
+        for (const char *kind : {"Spot", "Wash"})
+            SendDlgItemMessage(kKind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ORX::String(kind).c_str()));
+        SendDlgItemMessage(kKind, CB_SETCURSEL, 0);
+    }
+    LRESULT EvCommand(UINT id, HWND control, UINT notifyCode) override
+    {
+        if (id == static_cast<UINT>(kPick) && notifyCode == BN_CLICKED)
+            ++picks;
+        return TPropertyPage::EvCommand(id, control, notifyCode);
+    }
+
+private:
+    std::vector<std::string> &mApplied;
+};
+
+// Return anywhere in a sheet presses its default button, OK, as it presses a plain dialog's; a control that
+// takes Return itself keeps it: the multi-line text starts a line, the open list chooses, the page's own
+// focused button is pressed.
+TEST_F(DialogInputOnScreenTest, ReturnInASheetIsTheSheetsOkUnlessTheControlTakesIt)
+{
+    enum class Focus
+    {
+        Click,
+        Tab
+    };
+    struct Case
+    {
+        const char *where;
+        int control;
+        Focus how; // a click opens the drop-down; the focus given as Tab gives it leaves it closed
+        bool ends;
+        int picks;
+    };
+    const Case cases[] = {
+        {"the page's field", kField, Focus::Click, true, 0},
+        {"a closed drop-down", kKind, Focus::Tab, true, 0},
+        {"the multi-line text", kNotes, Focus::Click, false, 0},
+        {"an open drop-down", kKind, Focus::Click, false, 0},
+        {"the page's own button", kPick, Focus::Tab, false, 1},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<std::string> applied;
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        std::string notes;
+        int picks = -1;
+        script.WorkDialog([&](TDialog &shown) {
+            auto &sheet = static_cast<TPropertySheet &>(shown);
+            ASSERT_TRUE(Present(sheet));
+            auto &page = static_cast<MixedPage &>(*sheet.GetPages()[0]);
+            QWidget *control = page.GetDlgItemWidget(c.control);
+            if (c.how == Focus::Click)
+                ASSERT_TRUE(ClickThroughServer(control)) << c.where;
+            else
+                control->setFocus(Qt::TabFocusReason);
+            // The open list has the keys; the field stays the dialog's focus.
+            if (c.control == kKind && c.how == Focus::Click)
+                ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() != nullptr; })) << c.where;
+            else
+                ASSERT_TRUE(Focused(page, c.control)) << c.where;
+            ASSERT_TRUE(PressThroughServer("Return"));
+            if (c.ends)
+            {
+                EXPECT_TRUE(RunUntil([&] { return sheet.IsModalEnded(); }))
+                    << c.where << ": the sheet stays open";
+                return;
+            }
+            // What the control did with the key shows first; the sheet is still open after it.
+            if (c.control == kNotes)
+                EXPECT_TRUE(RunUntil([&] {
+                    return page.GetDlgItemText(kNotes).narrow().find('\n') != std::string::npos;
+                })) << c.where
+                    << ": no new line";
+            if (c.control == kKind)
+                EXPECT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }))
+                    << c.where << ": the list stays open";
+            if (c.control == kPick)
+                EXPECT_TRUE(RunUntil([&] { return page.picks == c.picks; })) << c.where;
+            SyncWithWindowSystem();
+            QApplication::processEvents();
+            EXPECT_FALSE(sheet.IsModalEnded()) << c.where << ": the control's Return also ended the sheet";
+            picks = page.picks;
+            notes = page.GetDlgItemText(kNotes).narrow();
+            ASSERT_TRUE(PressThroughServer("Escape"));
+            EXPECT_TRUE(RunUntil([&] { return sheet.IsModalEnded(); })) << c.where;
+        });
+        TPropertySheet sheet(&owner, "Sheet");
+        new MixedPage(&sheet, applied);
+        new FieldPage(&sheet, "Two", applied);
+        EXPECT_EQ(sheet.Execute(), c.ends ? IDOK : IDCANCEL) << c.where;
+        const std::vector<std::string> expected =
+            c.ends ? std::vector<std::string>{"Mixed=Mixed", "Two=Two"} : std::vector<std::string>{};
+        EXPECT_EQ(applied, expected) << c.where;
+        if (!c.ends)
+            EXPECT_EQ(picks, c.picks) << c.where;
         EXPECT_TRUE(script.Surprises().empty()) << c.where;
     }
 }

@@ -1,7 +1,8 @@
 // Typing into the edits of the window layer as a user does, on the X server: key clicks into the focused
 // widget. An edit whose own response table hears every key, character and focus loss and passes each on
 // to default processing ends with the text a plain edit of the same dialog ends with. A key from the X
-// server that an edit has no use for goes on to the window under it unless the edit's handler kept it.
+// server that an edit has no use for goes on to the window under it unless the edit's handler kept it. A
+// plain window keeps the keyboard through Tab outside a dialog; inside one Tab moves on to the next control.
 
 #include "platform/owl/InputForwarding.h"
 #include "platform/owl/TDialog.h"
@@ -299,5 +300,74 @@ TEST_F(KeptKeysOnScreenTest, AKeyAnEditHasNoUseForGoesOnToItsParentUnlessTheHand
         ASSERT_TRUE(TypeThroughServer("ab")) << c.name;
         ASSERT_TRUE(RunUntil([&] { return edit->GetText().narrow() == "ab"; })) << c.name;
         EXPECT_EQ(parent.keys, c.parentHears) << c.name;
+    }
+}
+
+namespace {
+const DialogItem kFieldItems[] = {
+    {"edit", kPlainId, "", 7, 7, 120, 12, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+};
+const DialogResource kFieldDialog{"Field and pane", 0, 0, 200, 80, WS_POPUP | WS_CAPTION, 8, kFieldItems};
+
+class TabOnScreenTest : public OwlTest
+{
+};
+} // namespace
+
+// Tab and Shift+Tab pressed on the X server into a plain window (a pane) that hears the key and leaves its
+// character to default processing: outside a dialog the pane keeps the keyboard, as a window's default
+// processing does nothing with Tab, and hears the next key too; inside a dialog Tab goes on to the dialog's
+// field, as the dialog manager moves it.
+TEST_F(TabOnScreenTest, APlainWindowKeepsTheKeyboardThroughTabOutsideADialog)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    struct Case
+    {
+        const char *name;
+        bool inDialog;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"Tab in a frame", false, "Tab"},
+        {"Shift+Tab in a frame", false, "shift+Tab"},
+        {"Tab in a dialog", true, "Tab"},
+    };
+    for (const Case &c : cases)
+    {
+        TWindow frame(nullptr, "Pane and field");
+        frame.Attr.W = 300;
+        frame.Attr.H = 120;
+        TDialog dialog(nullptr, kFieldDialog);
+        TWindow &holder = c.inDialog ? static_cast<TWindow &>(dialog) : frame;
+        auto *pane = new KeyNotingWindow(&holder, "Pane");
+        pane->Attr.X = 10;
+        pane->Attr.Y = 40;
+        pane->Attr.W = 150;
+        pane->Attr.H = 40;
+        if (!c.inDialog)
+            new TEdit(&frame, kPlainId, {}, 10, 10, 150, 24);
+        ASSERT_TRUE(holder.Create()) << c.name;
+        holder.Show(SW_SHOW);
+        holder.GetWidget()->activateWindow();
+        ASSERT_TRUE(RunUntil([&] { return holder.GetWidget()->isActiveWindow(); }, 20000)) << c.name;
+        pane->SetFocus();
+        ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == pane->GetWidget(); })) << c.name;
+        ASSERT_TRUE(PressThroughServer(c.key)) << c.name;
+        // Shift comes as a key of its own.
+        const auto heard = [&pane](UINT key) {
+            return std::find(pane->keys.begin(), pane->keys.end(), key) != pane->keys.end();
+        };
+        ASSERT_TRUE(RunUntil([&] { return heard(VK_TAB); })) << c.name << ": the pane heard no Tab";
+        if (c.inDialog)
+        {
+            QWidget *field = dialog.GetDlgItemWidget(kPlainId);
+            EXPECT_TRUE(RunUntil([&] { return QApplication::focusWidget() == field; }))
+                << c.name << ": Tab stayed in the pane";
+            continue;
+        }
+        // The key after Tab comes to the pane too.
+        ASSERT_TRUE(PressThroughServer("Insert")) << c.name;
+        EXPECT_TRUE(RunUntil([&] { return heard(VK_INSERT); })) << c.name << ": the keyboard left the pane";
+        EXPECT_EQ(QApplication::focusWidget(), pane->GetWidget()) << c.name;
     }
 }
