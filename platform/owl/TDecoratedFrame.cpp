@@ -145,14 +145,15 @@ UINT commandIdOf(const QAction *action)
     return ok ? id : 0;
 }
 
-// Whether the menu (or one of its popups) has an entry of the id with the text.
-bool offersEntry(const TMenu &menu, UINT id, const QString &text)
+// Whether the menu (or one of its popups) gives the id to an entry of another text: the id has gone to
+// another command since the entry was made.
+bool givesIdToAnother(const TMenu &menu, UINT id, const QString &text)
 {
     for (const TMenu::Item &item : menu.GetItems())
     {
-        if (item.kind == TMenu::Item::Entry && item.id == id && toQString(item.text) == text)
+        if (item.kind == TMenu::Item::Entry && item.id == id && toQString(item.text) != text)
             return true;
-        if (item.kind == TMenu::Item::Popup && item.popup && offersEntry(*item.popup, id, text))
+        if (item.kind == TMenu::Item::Popup && item.popup && givesIdToAnother(*item.popup, id, text))
             return true;
     }
     return false;
@@ -255,13 +256,15 @@ void TDecoratedFrame::MenuEntryChosen(QAction *action)
     const UINT id = commandIdOf(action);
     if (id == 0)
         return;
-    // The program gave the bar a new menu while this one was open (what its entries stand for changed: a
-    // window listed in it closed meanwhile, say), and the id of an entry may now be another command's. The
-    // entry counts only if the new menu still offers it, the same id with the same text.
+    // The program gave the bar a new menu while this one was open (a window listed in it closed meanwhile,
+    // say, and the Window commands were made again). Where the new menu gives the entry's id to an entry of
+    // another text, the id is another command's now and the entry runs nothing. A new menu may also lack
+    // the id altogether (the commands in effect changed with the window in front): the command's own
+    // enabling below then says whether it still stands.
     if (mPendingMenu)
     {
         const QVariant given = action->property(kEntryTextProperty);
-        if (!offersEntry(*mPendingMenu, id, given.isValid() ? given.toString() : action->text()))
+        if (givesIdToAnother(*mPendingMenu, id, given.isValid() ? given.toString() : action->text()))
             return;
     }
     // The entry showed the command's state as the menu opened; a command disabled since is not run.

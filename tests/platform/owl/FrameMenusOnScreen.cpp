@@ -211,8 +211,10 @@ TEST_F(FrameMenusOnScreen, APopupMenuWhoseWindowGoesWhileItIsOpenChoosesNothing)
 
 // The program gives the bar a new menu while one is open when what its entries stand for changes: a window
 // listed in the Window menu closed meanwhile, its entry's command destroyed and its id given to the next
-// window's. The chosen entry counts only if the new menu still offers it, the same id with the same text.
-TEST_F(FrameMenusOnScreen, AnEntryOfAMenuReplacedWhileOpenRunsOnlyIfTheNewMenuStillOffersIt)
+// window's. The chosen entry runs nothing where the new menu gives its id to an entry of another text. A new
+// menu without the id (the commands in effect changed with the window in front) leaves it to the command's
+// enabling, which this frame answers for every id.
+TEST_F(FrameMenusOnScreen, AnEntryOfAMenuReplacedWhileOpenRunsNothingOnceItsIdIsAnotherEntrys)
 {
     struct Case
     {
@@ -222,7 +224,7 @@ TEST_F(FrameMenusOnScreen, AnEntryOfAMenuReplacedWhileOpenRunsOnlyIfTheNewMenuSt
     };
     Case cases[] = {
         {"the entry's id now another entry's", OnePopup("&File", "Save"), {}},
-        {"the entry gone", OnePopup("&Edit", "Copy"), {}},
+        {"the id gone from the menu", TMenu(), {kFirstEntry}},
         {"the entry still offered", OnePopup("&Window", "Open"), {kFirstEntry}},
     };
     for (Case &test : cases)
