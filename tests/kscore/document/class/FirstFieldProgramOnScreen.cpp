@@ -133,8 +133,15 @@ TEST_F(FirstFieldProgramOnScreen, WhatIsTypedAsADialogOpensReplacesTheTextOfItsF
         // The clipboard emptied first, so what it holds next is the field's copy, which reaches this process
         // through the X server, late on a loaded machine.
         QGuiApplication::clipboard()->clear();
-        if (within(10s, [] { return visibleNamed("Grid Setup") == 0; }) && click(kGridSetupX, kGridSetupY) &&
-            awaitDialog("Grid Setup") && focusedKey("ctrl+a ctrl+c") &&
+        // The first click on the tool bar right after the dialog closed can be lost on the test's X server,
+        // which has no window manager to hand the frame back: the button is clicked again, a few times at
+        // most.
+        bool opened = false;
+        if (within(10s, [] { return visibleNamed("Grid Setup") == 0; }))
+            for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+                opened = click(kGridSetupX, kGridSetupY) &&
+                         within(5s, [] { return visibleNamed("Grid Setup") == 1; });
+        if (opened && awaitDialog("Grid Setup") && focusedKey("ctrl+a ctrl+c") &&
             within(20s, [] { return !QGuiApplication::clipboard()->text().isEmpty(); }))
             spacing = QGuiApplication::clipboard()->text().toStdString();
         return keysUntilGone("Grid Setup", "Escape");
