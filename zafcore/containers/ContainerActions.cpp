@@ -2,8 +2,8 @@
 
 #include "zafcore/containers/ContainerImpl.h"
 
-#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 bool ReorderTo(Index &index, const std::vector<COMPtr<IUnknown>> &order)
