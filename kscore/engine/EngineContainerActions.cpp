@@ -51,12 +51,8 @@ void EngineContainerAddItemAction::UndoIt()
     const LONG position = PositionOfObject(mContainer.get(), mItem.get());
     if (position < 0)
         return;
-    const ContainerPlace place = PlaceOf(mContainer.get(), static_cast<DWORD>(position));
     COMPtr<IUnknown> taken;
-    if (FAILED(mContainer->Detach(static_cast<DWORD>(position), taken.put())))
-        return;
-    mPlace = place;
-    mTakenOut = true;
+    mTakenOut = DetachKeepingPlace(mContainer.get(), static_cast<DWORD>(position), mPlace, taken);
 }
 
 // ---- Removing ----
@@ -87,15 +83,13 @@ bool EngineContainerRemoveItemAction::DoIt()
     COMPtr<IUnknown> there;
     if (FAILED(mContainer->GetItem(position, there.put())) || !there)
         return false;
-    const ContainerPlace place = PlaceOf(mContainer.get(), position);
     // One call takes out and hands over, so a refused removal leaves nothing kept.
     COMPtr<IUnknown> taken;
-    if (FAILED(mContainer->Detach(position, taken.put())) || !taken)
+    if (!DetachKeepingPlace(mContainer.get(), position, mPlace, taken) || !taken)
         return false;
     if (!mRemoved)
         mRemoved = taken;
     mTakenOut = true;
-    mPlace = place;
     return true;
 }
 

@@ -38,7 +38,6 @@ void EnginePass::Stop()
     StopAndJoin();
     CritSecLock refresh(mRefreshLock);
     mDrivers.clear();
-    mDMXInDelivered = false;
 }
 
 unsigned EnginePass::Run()
@@ -88,9 +87,9 @@ void EnginePass::RunPass()
         mOutput.fill(0);
         if (mRouting.dmxInEnabled)
         {
+            // An interface answers a frame on every pass once it has received one, and none before: a desk
+            // without DMX input leaves the faders and the floor as the user sets them.
             if (DMXInputRouting::ReadInput(mDrivers, mDMXIn.data()))
-                mDMXInDelivered = true;
-            if (mDMXInDelivered)
                 mRouting.Feed(mDMXIn.data(), mFaders, mMimic);
         }
         if (IAutoFadeAllocator *autoFades = mMap->GetAutoFadeAllocator())
@@ -145,7 +144,6 @@ void EnginePass::SetDrivers(DriverList drivers, bool claim)
 {
     CritSecLock refresh(mRefreshLock);
     mDrivers.swap(drivers);
-    mDMXInDelivered = false;
     if (claim)
         UniverseWriter::ClaimDrivers(mDrivers);
     // A driver that only an old entry had claimed is nobody's now.
@@ -164,7 +162,6 @@ void EnginePass::SetDMXInSettings(const DMXInputRouting &routing)
 {
     CritSecLock refresh(mRefreshLock);
     mRouting = routing;
-    mDMXInDelivered = false;
 }
 
 DMXInputRouting EnginePass::GetDMXInSettings()

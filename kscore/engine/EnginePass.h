@@ -92,8 +92,7 @@ public:
     void SetDrivers(DriverList drivers, bool claim = true);
     // Every entry in list order claims its driver (a later entry naming the same driver wins).
     void ClaimDrivers();
-    // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record. Replacing
-    // the routing or the driver list feeds nothing more until the first driver delivers a frame again.
+    // Replaces the DMX-in routing under the refresh lock, so a pass never sees half a record.
     void SetDMXInSettings(const DMXInputRouting &routing);
     DMXInputRouting GetDMXInSettings();
     void SetDMXInEnabled(bool enabled);
@@ -121,10 +120,6 @@ private:
     // Changed and read under the refresh lock.
     DriverList mDrivers;
     DMXInputRouting mRouting;
-    // Whether the first driver has delivered an input frame since the driver list or the routing was
-    // last replaced: until it has, the DMX-in block (all 0 in a new show, or a frame of another
-    // interface) feeds nothing, so a desk without DMX input does not hold its faders at 0.
-    bool mDMXInDelivered = false;
     // Written by the pass under the refresh lock, and published at its end for the readers on other threads.
     std::array<BYTE, kOutputBytes> mOutput{};
     std::array<BYTE, kDMXInBytes> mDMXIn{};

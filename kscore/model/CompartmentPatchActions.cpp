@@ -96,8 +96,7 @@ ORX::String PatchFixturesAction::Refusal(const InterfaceArray<IFixtureComp> &com
         if (leading)
             leading->GetName(&name);
         return "These lights cannot share a channel: a channel controls lights of one fixture type only, and "
-               "not "
-               "every light chosen is a \"" +
+               "not every light chosen is a \"" +
                name + "\" like the first.";
     }
     return {};

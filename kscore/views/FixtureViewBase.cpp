@@ -12,7 +12,6 @@
 #include "latticor/GridCellClasses.h"
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TPopupMenu.h"
-#include "platform/owl/TWindowGuard.h"
 #include "zaf/client/EventTable.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IDocument.h"
@@ -344,11 +343,11 @@ TPopupMenu FixtureViewBase::BuildGridMenu() const
 void FixtureViewBase::OnGridContextMenu(int, int row, const TPoint &point)
 {
     const TPopupMenu menu = BuildGridMenu();
-    // The window may be closed (and deleted) from elsewhere while the menu is open.
-    const TWindowGuard alive(*this);
+    // The window may be closed (and deleted) from elsewhere while the menu is open: the menu then answers
+    // that nothing was chosen.
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
-    if (command == 0 || !alive)
+    if (command == 0)
         return;
     RunGridCommand(command, row);
 }

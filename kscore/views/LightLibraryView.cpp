@@ -14,7 +14,6 @@
 #include "platform/owl/ModalService.h"
 #include "platform/owl/TOpenSaveDialog.h"
 #include "platform/owl/TPopupMenu.h"
-#include "platform/owl/TWindowGuard.h"
 #include "zaf/client/EventTable.h"
 #include "zaf/interfaces/ICustomDocument.h"
 
@@ -226,11 +225,11 @@ void LightLibraryGrid::OnContextMenu(int column, int row, const TPoint &point)
     menu.AppendMenu(MF_STRING, kFillDown, "Fill down");
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, kProperties, "Properties");
-    // The window may be closed (and deleted) from elsewhere while the menu is open.
-    const TWindowGuard alive(*this);
+    // The window may be closed (and deleted) from elsewhere while the menu is open: the menu then answers
+    // that nothing was chosen.
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point, GetHandle()));
-    if (command == 0 || !alive)
+    if (command == 0)
         return;
     RunCommand(command, column, row);
 }

@@ -14,7 +14,6 @@
 #include "latticor/GridPane.h"
 #include "platform/owl/TDC.h"
 #include "platform/owl/TMemoryDC.h"
-#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/VirtualKeys.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IDocument.h"
@@ -349,11 +348,11 @@ TPopupMenu CueWindow::BuildCueMenu(int row)
 void CueWindow::OnContextMenu(int, int row, const TPoint &point)
 {
     const TPopupMenu menu = BuildCueMenu(row);
-    // The window may be closed (and deleted) from elsewhere while the menu is open.
-    const TWindowGuard alive(*this);
+    // The window may be closed (and deleted) from elsewhere while the menu is open: the menu then answers
+    // that nothing was chosen.
     const UINT command = static_cast<UINT>(
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point, GetHandle()));
-    if (command == 0 || !alive)
+    if (command == 0)
         return;
     RunCueCommand(command, row);
 }

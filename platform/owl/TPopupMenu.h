@@ -52,8 +52,9 @@ public:
     // Shows the menu at the screen point until an entry is chosen or the menu is dismissed. With
     // TPM_RETURNCMD answers the chosen command id, 0 when dismissed; without, the choice is posted to the
     // owner as WM_COMMAND and the answer is nonzero when an entry was chosen. Other windows' events run
-    // while the menu is open, and one of them may close the owner: then nothing was chosen, and the caller,
-    // whose own window may be deleted by then, checks it with a TWindowGuard taken before.
+    // while the menu is open, and one of them may close the owner: then nothing was chosen. A caller that
+    // acts only on a choice needs nothing more; one that touches its window after the menu also when nothing
+    // was chosen checks it with a TWindowGuard taken before, as the window may be deleted by then.
     int TrackPopupMenu(UINT flags, const TPoint &screenPoint, HWND owner) const;
 
 private:

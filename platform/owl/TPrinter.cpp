@@ -148,10 +148,10 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
 {
     if (mData.Error != 0)
         return false;
-    int minPage = 1, maxPage = 1, fromPage = 1, toPage = 1;
     if (prompt)
     {
         // Before it is laid out the printout can only guess its pages.
+        int minPage = 1, maxPage = 1, fromPage = 1, toPage = 1;
         printout.GetDialogInfo(minPage, maxPage, fromPage, toPage);
         mData.MinPage = minPage;
         mData.MaxPage = maxPage;
@@ -197,9 +197,8 @@ bool TPrinter::Print(TWindow *parent, TPrintout &printout, bool prompt)
         return false;
     }
     const std::vector<int> pages = PagesToPrint(mData, printout);
-    // A printout without a page (an empty selection, a range past its end or without a page of the set) is
-    // refused before the job begins: a job begun writes at least one page, and a blank one said to be printed
-    // would only mislead.
+    // A printout without a page (a range past its end or without a page of the set) is refused before the job
+    // begins: a job begun writes at least one page, and a blank one said to be printed would only mislead.
     if (pages.empty())
     {
         reportPrintError(parent, printout, "There is nothing to print");

@@ -1,6 +1,7 @@
 #include "zaf/client/ContainerPlace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 COMPtr<IUnknown> ItemAt(IContainer *container, DWORD position)
@@ -22,6 +23,18 @@ ContainerPlace PlaceOf(IContainer *container, DWORD position)
         place.before = ItemAt(container, position - 1);
     place.after = ItemAt(container, position + 1);
     return place;
+}
+
+bool DetachKeepingPlace(IContainer *container, DWORD position, ContainerPlace &place, COMPtr<IUnknown> &taken)
+{
+    if (!container)
+        return false;
+    ContainerPlace at = PlaceOf(container, position);
+    taken.reset();
+    if (FAILED(container->Detach(position, taken.put())))
+        return false;
+    place = std::move(at);
+    return true;
 }
 
 LONG PositionOfObject(IContainer *container, IUnknown *object)

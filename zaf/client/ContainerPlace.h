@@ -18,6 +18,11 @@ struct ContainerPlace
 // The place of the object standing at the position, taken while it still stands there.
 ContainerPlace PlaceOf(IContainer *container, DWORD position);
 
+// Takes the object at the position out of the container (into taken) and keeps where it stood in place;
+// false, place unchanged, when the container refuses.
+bool DetachKeepingPlace(IContainer *container, DWORD position, ContainerPlace &place,
+                        COMPtr<IUnknown> &taken);
+
 // The position at which to put the object back now: before the object that followed it, else after the
 // one that went before it, else its old position (at most the end).
 LONG PositionFor(IContainer *container, const ContainerPlace &place);

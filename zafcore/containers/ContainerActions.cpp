@@ -2,8 +2,8 @@
 
 #include "zafcore/containers/ContainerImpl.h"
 
-#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 bool ReorderTo(Index &index, const std::vector<COMPtr<IUnknown>> &order)
@@ -89,12 +89,8 @@ void ContainerInsertItemAction::UndoIt()
     const LONG position = PositionOfObject(mContainer.get(), mObject.get());
     if (position < 0)
         return;
-    const ContainerPlace place = PlaceOf(mContainer.get(), static_cast<DWORD>(position));
     COMPtr<IUnknown> taken;
-    if (mContainer->Detach(static_cast<DWORD>(position), taken.put()) != S_OK)
-        return;
-    mPlace = place;
-    mTakenOut = true;
+    mTakenOut = DetachKeepingPlace(mContainer.get(), static_cast<DWORD>(position), mPlace, taken);
 }
 
 ContainerRemoveItemAction::ContainerRemoveItemAction(const ORX::String &name, IContainer *container,
@@ -115,15 +111,13 @@ bool ContainerRemoveItemAction::DoIt()
             return false;
         position = static_cast<DWORD>(found);
     }
-    const ContainerPlace place = PlaceOf(mContainer.get(), position);
     COMPtr<IUnknown> taken;
-    if (mContainer->Detach(position, taken.put()) != S_OK)
+    if (!DetachKeepingPlace(mContainer.get(), position, mPlace, taken))
         return false;
     if (!mDoneOnce)
         mRemoved = taken;
     mDoneOnce = true;
     mTakenOut = true;
-    mPlace = place;
     return true;
 }
 

@@ -240,6 +240,18 @@ public:
         return xdotool.waitForFinished(20000) && xdotool.exitStatus() == QProcess::NormalExit &&
                xdotool.exitCode() == 0;
     }
+    // The cell's edit started with a click in its middle through the X server, and a second click where the
+    // first only selected the row: whether the pane then edits the row.
+    static bool EditCellThroughServer(NKGrid::GridPane &pane, int columnIndex, int row)
+    {
+        const TRect cell = pane.CellRect(columnIndex, row);
+        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        if (!ClickThroughServer(pane.GetWidget(), at))
+            return false;
+        if (!RunUntil([&] { return pane.IsEditing(); }, 2000) && !ClickThroughServer(pane.GetWidget(), at))
+            return false;
+        return RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == row; }, 20000);
+    }
     // The cell clicked, its text replaced by the typed text and Return pressed; the editor that goes on to
     // the next row is left with a click on the edited row's number. Whether the edit made a step of the
     // show's history.
@@ -535,16 +547,7 @@ TEST_F(ShowViewsFollowTest, InsertAndDeleteInAnOpenCellEditorOfACueListStayWithT
         NKGrid::GridPane &pane = *list->GetPane();
         ASSERT_TRUE(RunUntil([&] { return pane.GetVisibleRows() > 3; }, 20000)) << c.name;
         pane.AbortCellEdit();
-        const TRect cell = pane.CellRect(pane.GetColumnIndexFromId(c.column), c.row);
-        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
-        // The first click on a row that was not selected may only select it; the second edits.
-        if (!RunUntil([&] { return pane.IsEditing(); }, 2000))
-        {
-            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
-        }
-        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000))
-            << c.name;
+        ASSERT_TRUE(EditCellThroughServer(pane, pane.GetColumnIndexFromId(c.column), c.row)) << c.name;
         // A drop-down cell's list opens with the click that starts its edit.
         if (c.column == CueDataSource::kFadeTypeColumn)
         {
@@ -635,16 +638,7 @@ TEST_F(ShowViewsFollowTest, AKeyOnTheClosedFadeTypeBoxIsStoredOnlyWhenTheEditIsA
     {
         pane.AbortCellEdit();
         history->Clear();
-        const TRect cell = pane.CellRect(column, c.row);
-        const QPoint at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
-        // The first click on a row that was not selected may only select it; the second edits.
-        if (!RunUntil([&] { return pane.IsEditing(); }, 2000))
-        {
-            ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), at)) << c.name;
-        }
-        ASSERT_TRUE(RunUntil([&] { return pane.IsEditing() && pane.GetEditRow() == c.row; }, 20000))
-            << c.name;
+        ASSERT_TRUE(EditCellThroughServer(pane, column, c.row)) << c.name;
         auto *box = qobject_cast<QComboBox *>(pane.GetEditor()->GetWidget());
         ASSERT_NE(box, nullptr) << c.name;
         // The click that starts the edit opens the list; Escape closes it and the edit goes on.

@@ -181,6 +181,38 @@ void ChooseThroughServer(QComboBox *box, int index)
         << box->objectName().toStdString() << " shows " << box->currentText().toStdString();
 }
 
+// Print Setup on the printer over the owner, as File, Print Setup... runs it, left with OK by the steps.
+void RunPrintSetup(TWindow &owner, TPrinter &printer)
+{
+    printer.GetSetup().Flags |= PD_PRINTSETUP;
+    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
+    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+}
+
+// In the print dialog, the file printer (the last of the list) chosen and the file named, through the X
+// server.
+void ChooseFileThroughServer(QPrintDialog *dialog, const std::string &file)
+{
+    auto *printers = Child<QComboBox>(dialog, "printers");
+    ChooseThroughServer(printers, printers->count() - 1);
+    auto *name = Child<QLineEdit>(dialog, "filename");
+    EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
+    EXPECT_TRUE(ClickThroughServer(name));
+    EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
+    EXPECT_TRUE(TypeOverThroughServer(name, file));
+}
+
+// The step that answers the box naming the file printed; told is whether the box was the one titled
+// "Printed".
+UserSteps::Step FileNamedStep(bool &told)
+{
+    return {"the box that names the file", [] { return ShownModal<QMessageBox>() != nullptr; },
+            [&told] {
+                told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
+                EXPECT_TRUE(PressThroughServer("Return"));
+            }};
+}
+
 class PrintQueueOnScreenTest : public OwlTest
 {
 protected:
@@ -381,13 +413,7 @@ TEST_F(PrintQueueOnScreenTest, AFileChosenInPrintSetupIsWhatTheNextPrintDialogSh
              return Shown(Child<QComboBox>(dialog, "printers"));
          },
          [&] {
-             auto *printers = Child<QComboBox>(dialog, "printers");
-             ChooseThroughServer(printers, printers->count() - 1);
-             auto *name = Child<QLineEdit>(dialog, "filename");
-             EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
-             EXPECT_TRUE(ClickThroughServer(name));
-             EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
-             EXPECT_TRUE(TypeOverThroughServer(name, file));
+             ChooseFileThroughServer(dialog, file);
              EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
          }},
         {"the print dialog",
@@ -400,16 +426,10 @@ TEST_F(PrintQueueOnScreenTest, AFileChosenInPrintSetupIsWhatTheNextPrintDialogSh
              shownFile = Child<QLineEdit>(dialog, "filename")->text().toStdString();
              EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
          }},
-        {"the box that names the file", [&] { return ShownModal<QMessageBox>() != nullptr; },
-         [&] {
-             told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
-             EXPECT_TRUE(PressThroughServer("Return"));
-         }},
+        FileNamedStep(told),
     });
     HangGuard guard(90000);
-    printer.GetSetup().Flags |= PD_PRINTSETUP;
-    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
-    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    RunPrintSetup(owner, printer);
     EXPECT_EQ(printer.GetSetup().GetOutputName().narrow(), file);
     NamedPages printout(2);
     EXPECT_TRUE(printer.Print(&owner, printout, true));
@@ -479,9 +499,7 @@ void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to
          }},
     });
     HangGuard guard(90000);
-    printer.GetSetup().Flags |= PD_PRINTSETUP;
-    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
-    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    RunPrintSetup(owner, printer);
     EXPECT_EQ(steps.Missed(), "");
 }
 
@@ -600,9 +618,7 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenInPrintSetupIsShownAgainAndKeptUnti
          }},
     });
     HangGuard guard(90000);
-    printer.GetSetup().Flags |= PD_PRINTSETUP;
-    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
-    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    RunPrintSetup(owner, printer);
     EXPECT_EQ(steps.Missed(), "");
     EXPECT_EQ(shownSet, 2) << "the reopened Print Setup does not show Even Pages";
     NamedPages printout(6);
@@ -694,9 +710,7 @@ TEST_F(PrintQueueOnScreenTest, ThePrintersPropertiesChosenInPrintSetupAreShownAg
     const auto printSetup = [&](std::vector<UserSteps::Step> steps) {
         UserSteps user(std::move(steps));
         HangGuard guard(90000);
-        printer.GetSetup().Flags |= PD_PRINTSETUP;
-        EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
-        printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+        RunPrintSetup(owner, printer);
         EXPECT_EQ(user.Missed(), "");
     };
     NamedPages printout(4);
@@ -800,13 +814,7 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenWithAFileInPrintSetupIsWhatTheFileH
              return Shown(Child<QComboBox>(dialog, "printers"));
          },
          [&] {
-             auto *printers = Child<QComboBox>(dialog, "printers");
-             ChooseThroughServer(printers, printers->count() - 1);
-             auto *name = Child<QLineEdit>(dialog, "filename");
-             EXPECT_TRUE(RunUntil([&] { return Shown(name); }));
-             EXPECT_TRUE(ClickThroughServer(name));
-             EXPECT_TRUE(RunUntil([&] { return name->hasFocus(); }));
-             EXPECT_TRUE(TypeOverThroughServer(name, file));
+             ChooseFileThroughServer(dialog, file);
              UnfoldOptions(dialog);
          }},
         {"its page set for the file",
@@ -817,16 +825,10 @@ TEST_F(PrintQueueOnScreenTest, APageSetChosenWithAFileInPrintSetupIsWhatTheFileH
              ChooseThroughServer(Child<QComboBox>(dialog, "pageSetCombo"), 2);
              EXPECT_TRUE(ClickThroughServer(AcceptButton(dialog)));
          }},
-        {"the box that names the file", [&] { return ShownModal<QMessageBox>() != nullptr; },
-         [&] {
-             told = ShownModal<QMessageBox>()->windowTitle() == QStringLiteral("Printed");
-             EXPECT_TRUE(PressThroughServer("Return"));
-         }},
+        FileNamedStep(told),
     });
     HangGuard guard(90000);
-    printer.GetSetup().Flags |= PD_PRINTSETUP;
-    EXPECT_EQ(TPrintDialog(&owner, printer.GetSetup()).Execute(), IDOK);
-    printer.GetSetup().Flags &= ~PD_PRINTSETUP;
+    RunPrintSetup(owner, printer);
     NamedPages printout(6);
     EXPECT_TRUE(printer.Print(&owner, printout, false));
     EXPECT_EQ(steps.Missed(), "");

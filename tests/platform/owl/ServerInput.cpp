@@ -148,8 +148,11 @@ bool PasteOverThroughServer(QLineEdit *field, const std::string &text)
 
 bool CloseThroughServer(QWidget *window)
 {
-    if (!window)
-        return false;
+    return window && CloseThroughServer(static_cast<std::uint32_t>(window->window()->winId()));
+}
+
+bool CloseThroughServer(std::uint32_t windowId)
+{
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection))
     {
@@ -167,7 +170,7 @@ bool CloseThroughServer(QWidget *window)
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window->window()->winId());
+    message.window = static_cast<xcb_window_t>(windowId);
     message.type = atom("WM_PROTOCOLS");
     message.data.data32[0] = atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;

@@ -9,6 +9,7 @@
 
 #include <QPoint>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ bool PasteOverThroughServer(QLineEdit *field, const std::string &text);
 // message; the program hears it when its event loop next reads the server, also from a menu's or a drag's own
 // loop. False when the server could not be reached.
 bool CloseThroughServer(QWidget *window);
+// The same for the X server's window of that id (as xdotool search names it), a window of any client.
+bool CloseThroughServer(std::uint32_t windowId);
 // Closes the window through the server (CloseThroughServer) as soon as a pop-up menu shows, from the
 // menu's own loop, once; whether it did is asked after the menu has gone.
 class CloseWhenPopupShows

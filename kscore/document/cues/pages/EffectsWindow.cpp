@@ -10,7 +10,6 @@
 #include "kscore/engine/Sequence.h"
 #include "latticor/GridCellClasses.h"
 #include "platform/owl/TPopupMenu.h"
-#include "platform/owl/TWindowGuard.h"
 #include "platform/owl/TextMetrics.h"
 #include "zaf/interfaces/IAction.h"
 #include "zaf/interfaces/IDocument.h"
@@ -112,11 +111,11 @@ void EffectsWindow::OnContextMenu(int, int row, const TPoint &point)
     menu.AppendMenu(MF_STRING, kRename, ORX::String("&Rename"));
     menu.AppendMenu(MF_SEPARATOR);
     menu.AppendMenu(MF_STRING, kProperties, ORX::String("&Properties"));
-    // The window may be closed (and deleted) from elsewhere while the menu is open.
-    const TWindowGuard alive(*this);
+    // The window may be closed (and deleted) from elsewhere while the menu is open: the menu then answers
+    // that nothing was chosen.
     const int chosen =
         menu.TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point, GetHandle());
-    if (chosen == 0 || !alive)
+    if (chosen == 0)
         return;
     RunCommand(static_cast<UINT>(chosen), row);
 }

@@ -7,6 +7,7 @@
 // layout as it was left. Pictures are left in build/artifacts/ under show-layout-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
+#include "tests/platform/owl/ServerInput.h"
 
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/lib/keys/SettingsKey.h"
@@ -19,10 +20,8 @@
 #include "zaf/interfaces/ZafIds.h"
 
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -131,43 +130,13 @@ protected:
             std::string id;
             bool asked = false;
             while (ids >> id)
-                asked = askWindowToClose(static_cast<xcb_window_t>(std::stoul(id))) || asked;
+                asked = CloseThroughServer(static_cast<std::uint32_t>(std::stoul(id))) || asked;
             if (!asked)
                 return visibleNamed(".*: Tabbed View") == 0 && attempt > 0;
             if (within(20s, [] { return visibleNamed(".*: Tabbed View") == 0; }))
                 return true;
         }
         return false;
-    }
-    // WM_DELETE_WINDOW sent to the window as a window manager sends it when its close box is clicked.
-    static bool askWindowToClose(xcb_window_t window)
-    {
-        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection))
-        {
-            xcb_disconnect(connection);
-            return false;
-        }
-        const auto atom = [&](const char *name) {
-            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                nullptr);
-            const xcb_atom_t value = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-            std::free(reply);
-            return value;
-        };
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("WM_DELETE_WINDOW");
-        message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char *>(&message));
-        xcb_flush(connection);
-        xcb_disconnect(connection);
-        return true;
     }
     // A new start of the program with the show, once it is read whole (the last start's log goes first: the
     // new start's is the one waited on).
