@@ -69,14 +69,24 @@ protected:
         return qobject_cast<QLineEdit *>(item)->text().toStdString();
     }
     static bool Enabled(TDialog &dialog, int id) { return dialog.GetDlgItemWidget(id)->isEnabled(); }
-    static void Choose(TDialog &dialog, int id, int index)
+    // The list stepped to the index with Down or Up through the X server, then the finishing key: Return or
+    // Tab accepts what the list shows, Escape puts back what it showed before.
+    static void Choose(TDialog &dialog, int id, int index, const std::string &finish = "Return")
     {
         auto *combo = qobject_cast<QComboBox *>(dialog.GetDlgItemWidget(id));
         ASSERT_TRUE(FocusItem(dialog, id));
-        while (combo->currentIndex() < index)
-            ASSERT_TRUE(Strike({Press(Qt::Key_Down)}));
-        while (combo->currentIndex() > index)
-            ASSERT_TRUE(Strike({Press(Qt::Key_Up)}));
+        const int before = combo->currentIndex();
+        std::string keys;
+        for (int step = before; step != index; step += index > before ? 1 : -1)
+            keys += index > before ? "Down " : "Up ";
+        ASSERT_TRUE(PressThroughServer(keys + finish));
+        // xdotool has handed the keys to the X server: one round trip brings them in.
+        SyncWithWindowSystem();
+        const int shown = finish == "Escape" ? before : index;
+        ASSERT_TRUE(RunUntil([&] {
+            return combo->currentIndex() == shown && (finish != "Tab" || !combo->hasFocus());
+        })) << "the list shows "
+            << combo->currentIndex();
     }
     static void Click(TDialog &dialog, int id)
     {
@@ -239,7 +249,21 @@ TEST_F(SequenceDialogsOnScreenTest, ModeDivisorDirectionAndRepeatReachTheSequenc
              return divisor == 7;
          },
          false},
-        {"Backwards", [&] { Choose(dialog, Id::Direction, 1); },
+        {"divisor 3 stepped to, Escape: 8 stays", [&] { Choose(dialog, Id::Divisor, 2, "Escape"); },
+         [&] {
+             DWORD divisor = 0;
+             sequence->GetDivisor(&divisor);
+             return divisor == 7 && Text(dialog, Id::Divisor) == "8";
+         },
+         false},
+        {"Random stepped to, Escape: Forwards stays", [&] { Choose(dialog, Id::Direction, 2, "Escape"); },
+         [&] {
+             DWORD direction = 0;
+             sequence->GetDirection(&direction);
+             return direction == ISequence::kForwards;
+         },
+         false},
+        {"Backwards, the focus leaving", [&] { Choose(dialog, Id::Direction, 1, "Tab"); },
          [&] {
              DWORD direction = 0;
              sequence->GetDirection(&direction);
