@@ -8,6 +8,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/windows/PeriodicStepSourceDialog.h"
 #include "kscore/windows/SequencePropertiesDialog.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
 
@@ -123,6 +124,46 @@ TEST_F(SequenceDialogsOnScreenTest, TypedTimesBecomeTheTimingWithTheFirstStepTim
     }
     EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{5, 800, 900})) << "the other sequence";
     EXPECT_TRUE(::SavePicture(dialog, "sequence-properties.png"));
+}
+
+// A show's sequence: a direction stepped to with a key and thrown away with Escape, another accepted with
+// Return; saved and reopened, the show holds the accepted one.
+TEST_F(SequenceDialogsOnScreenTest, OnlyAnAcceptedChoiceIsSavedWithTheShow)
+{
+    // A show as the program makes it, whose file reads back.
+    KestraneDocument *saved = NewShow();
+    ASSERT_TRUE(saved);
+    EngineContainers &containers = saved->GetLightingEngine()->Containers();
+    ASSERT_EQ(saved->ExecuteAction(containers.CreateSequencesAction({ORX::String("Saved")}).get()), S_OK);
+    ISequence *sequence = containers.GetSequence(0);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->SetDirection(ISequence::kForwards), S_OK);
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    const auto direction = [](ISequence *of) {
+        DWORD held = 0;
+        of->GetDirection(&held);
+        return held;
+    };
+    Choose(*dialog, Id::Direction, 2, "Escape");
+    EXPECT_EQ(direction(sequence), ISequence::kForwards) << "Random stepped to and thrown away";
+    Choose(*dialog, Id::Direction, 1, "Return");
+    EXPECT_EQ(direction(sequence), ISequence::kBackwards) << "Backwards accepted";
+
+    delete dialog;
+    const TempDir folder("sequence-lists");
+    const std::string path = folder.file("sequence.ksshow");
+    ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(saved);
+    HRESULT opened = S_OK;
+    KestraneDocument *reopened = OpenShow(path, &opened);
+    ASSERT_TRUE(reopened) << std::hex << opened;
+    ISequence *again = reopened->GetLightingEngine()->Containers().GetSequence(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(direction(again), ISequence::kBackwards);
+    CloseShow(reopened);
 }
 
 TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothingIsWrittenIntoIt)
