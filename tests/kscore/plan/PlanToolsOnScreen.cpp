@@ -44,7 +44,9 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -674,6 +676,17 @@ TEST_F(PlanToolsTest, TheLayerBarChoosesTheActiveLayerAndTheLayerMode)
         EXPECT_TRUE(RunUntil([&] { return c.value() == c.expected; })) << c.name << ": " << c.value();
         EXPECT_EQ(c.list->GetSelIndex(), static_cast<int>(c.expected)) << c.name << ": what the list shows";
     }
+    // A choice clicked in the list opened is taken at once, the list keeping the keyboard.
+    auto *modes = qobject_cast<QComboBox *>(bar->GetModeList()->GetWidget());
+    ASSERT_NE(modes, nullptr);
+    modes->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(RunUntil([modes] { return modes->hasFocus(); }));
+    ASSERT_TRUE(PressThroughServer("alt+Down"));
+    QAbstractItemView *view = modes->view();
+    ASSERT_TRUE(RunUntil([view] { return view->isVisible(); }, 10000));
+    ASSERT_TRUE(ClickThroughServer(view->viewport(), view->visualRect(modes->model()->index(2, 0)).center()));
+    EXPECT_TRUE(RunUntil([&] { return mode() == 2; })) << mode();
+    EXPECT_TRUE(modes->hasFocus());
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-layer-bar"));
 }
