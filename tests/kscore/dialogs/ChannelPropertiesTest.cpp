@@ -1250,6 +1250,17 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
         }
         EXPECT_EQ(Steps(), c.steps) << c.name;
     }
+    // A wheel notch over the closed list is as a key: shown only, and Escape puts the choice back.
+    ASSERT_TRUE(ClickThroughServer(combo, combo->rect().center(), 5));
+    SyncWithWindowSystem();
+    ASSERT_TRUE(RunUntil([combo] { return combo->currentText() == "Dots"; }))
+        << "the list shows " << combo->currentText().toStdString();
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "a wheel notch is no step";
+    intoList("Escape");
+    EXPECT_EQ(combo->currentText().toStdString(), "Open");
+    EXPECT_EQ(Output(6, kGobo), 0u);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+
     // Undone, the list shows the choice of the value the show gives back: the one from before the keys, also
     // when the step comes while the light still fades to the value the step before gave it (here: at once
     // after a Redo).
