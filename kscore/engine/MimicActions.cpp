@@ -82,7 +82,7 @@ void SelectMimicChannels::UndoIt()
 }
 
 AdjustMimicAction::AdjustMimicAction(Mimic &mimic, const SceneData &after, DWORD fadeMs, bool resetGroup)
-    : ActionBase("Adjust Mimic"), mMimic(mimic), mBefore(MimicSnapshot::ShownValues(mimic)),
+    : ActionBase("Adjust Mimic"), mMimic(mimic), mBefore(MimicSnapshot::ShownValues(mimic, true)),
       mAfter(SceneData::CreateCopy(after)), mFadeMs(fadeMs), mResetGroup(resetGroup)
 {
     SetDiagnosticName("AdjustMimicAction");

@@ -57,9 +57,11 @@ private:
 };
 
 // "Adjust Mimic": the mimic takes the new values, fading over the time; undo returns the values shown when
-// the action was made at once. Attributes it took stay controlled after an undo, and the selection stays.
-// Doing it with resetGroup makes the mimic's next group step take new bases; a group step itself keeps
-// them. An undo always does: the values it brings back are not where the group's offsets left them.
+// the action was made at once, an attribute still fading there at the value it was going to (the value the
+// step before set, which its own undo takes back), not at a point of its way. Attributes it took stay
+// controlled after an undo, and the selection stays. Doing it with resetGroup makes the mimic's next group
+// step take new bases; a group step itself keeps them. An undo always does: the values it brings back are not
+// where the group's offsets left them.
 class AdjustMimicAction final : public ActionBase
 {
 public:

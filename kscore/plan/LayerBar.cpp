@@ -39,6 +39,10 @@ LayerBar::~LayerBar()
 void LayerBar::SetupWindow()
 {
     TWindow::SetupWindow();
+    // The active layer and the layer mode are the drawing's, saved with the show: a key on a closed list
+    // waits for Return or the focus leaving (a click into the plan included), and Escape takes it back.
+    mLayers->ReportKeysOnAccept();
+    mModes->ReportKeysOnAccept();
     Refill();
 }
 

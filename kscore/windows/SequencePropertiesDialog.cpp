@@ -254,6 +254,10 @@ void SequencePropertiesDialog::SetupWindow()
     mUpEdit->SetAdjuster(&mUpTime);
     mDownSlider->SetAdjuster(&mDownTime);
     mDownEdit->SetAdjuster(&mDownTime);
+    // The lists store into the sequence as a choice is reported: a key on a closed list waits for Return or
+    // the focus leaving, and Escape takes it back.
+    for (TComboBox *list : {mStepSourceCombo, mDivisorCombo, mDirectionCombo})
+        list->ReportKeysOnAccept();
     for (int divisor = 1; divisor <= kDivisors; ++divisor)
         mDivisorCombo->AddString(ORX::String(std::to_string(divisor)));
     for (const char *direction : {"Forwards", "Backwards", "Random"})

@@ -356,7 +356,9 @@ QWidget *makeStatic(const DialogItem &item, QWidget *parent, ControlNotify notif
 // CBN_SELENDOK; opening and closing the list report CBN_DROPDOWN and CBN_CLOSEUP; typing CBN_EDITCHANGE.
 // CB_GETDROPPEDSTATE answers TRUE while the list is open and while a choice made in it is reported (Qt closes
 // the list before it tells of the choice; Windows tells first), FALSE while a key or the wheel on the closed
-// box is reported: a handler can tell a choice from the list from a key that only steps the box.
+// box is reported: a handler can tell a choice from the list from a key that only steps the box. A box told
+// CB_SETKEYSONACCEPT holds such a key back until it is accepted (Return, the focus leaving) and puts the
+// choice before it back on Escape; the program's own selection drops a key held back.
 class ComboBoxWidget : public QComboBox, public ControlWidget
 {
 public:
@@ -373,13 +375,14 @@ public:
         connect(this, &QComboBox::activated, this, [this] {
             // The list is closed by now when the choice was made in it: it was still open at the last close.
             const bool fromList = std::exchange(mListJustClosed, false) && mBoxInput == 0;
-            const bool wasReporting = std::exchange(mReportingListChoice, fromList);
-            QPointer<QComboBox> self(this);
-            mNotify(CBN_SELCHANGE);
-            if (self)
-                mNotify(CBN_SELENDOK);
-            if (self)
-                mReportingListChoice = wasReporting;
+            if (mKeysOnAccept && mBoxInput > 0)
+            {
+                // Held until accepted; a key that steps back to the choice held from is no change.
+                mPending = currentIndex() != mHeldFrom;
+                return;
+            }
+            mPending = false;
+            report(fromList);
         });
     }
 
@@ -412,6 +415,7 @@ public:
                     ++at;
             }
             insertItem(at, text);
+            itemInserted(at);
             result = at;
             return true;
         }
@@ -423,6 +427,7 @@ public:
             }
             index = index < 0 ? count() : index;
             insertItem(index, fromUtf8(lParam));
+            itemInserted(index);
             result = index;
             return true;
         case CB_DELETESTRING:
@@ -432,14 +437,21 @@ public:
                 return true;
             }
             removeItem(index);
+            itemRemoved(index);
             result = count();
             return true;
         case CB_RESETCONTENT:
+            mPending = false;
             clear();
             result = 0;
             return true;
         case CB_GETCOUNT:
             result = count();
+            return true;
+        case CB_SETKEYSONACCEPT:
+            mKeysOnAccept = wParam != FALSE;
+            mPending = mPending && mKeysOnAccept;
+            result = 0;
             return true;
         case CB_GETDROPPEDSTATE:
             result = view()->isVisible() || mReportingListChoice ? TRUE : FALSE;
@@ -448,6 +460,7 @@ public:
             result = currentIndex();
             return true;
         case CB_SETCURSEL:
+            mPending = false;
             setCurrentIndex(index >= 0 && index < count() ? index : -1);
             result = index >= 0 && index < count() ? index : CB_ERR;
             return true;
@@ -472,7 +485,10 @@ public:
         case CB_SELECTSTRING: {
             int found = Find(index, fromUtf8(lParam), message == CB_FINDSTRINGEXACT);
             if (message == CB_SELECTSTRING && found >= 0)
+            {
+                mPending = false;
                 setCurrentIndex(found);
+            }
             result = found;
             return true;
         }
@@ -516,12 +532,72 @@ private:
         return CB_ERR;
     }
 
+    // Reports the choice shown; false when the box went meanwhile.
+    bool report(bool fromList)
+    {
+        const bool wasReporting = std::exchange(mReportingListChoice, fromList);
+        QPointer<QComboBox> self(this);
+        mNotify(CBN_SELCHANGE);
+        if (self)
+            mNotify(CBN_SELENDOK);
+        if (self)
+            mReportingListChoice = wasReporting;
+        return self;
+    }
+    // Reports a choice held back; false when the box went meanwhile.
+    bool acceptHeld() { return !std::exchange(mPending, false) || report(false); }
+    void itemInserted(int at)
+    {
+        if (mPending && at <= mHeldFrom)
+            ++mHeldFrom;
+    }
+    void itemRemoved(int at)
+    {
+        if (mPending && at < mHeldFrom)
+            --mHeldFrom;
+        else if (mPending && at == mHeldFrom)
+            mHeldFrom = -1;
+    }
+
 protected:
-    // A key or the wheel on the box steps its selection itself, the list closed.
+    // A key or the wheel on the box steps its selection itself, the list closed. Holding keys back, Return
+    // accepts the choice shown (and goes on to the dialog's default button) and Escape puts the choice held
+    // from back, going no further.
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (mPending && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !acceptHeld())
+            return;
+        if (mPending && event->key() == Qt::Key_Escape)
+        {
+            mPending = false;
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(mHeldFrom);
+            event->accept();
+            return;
+        }
         BoxInput input(*this);
         QComboBox::keyPressEvent(event);
+    }
+    // Return and Escape reach the box, not a shortcut of its window, while a choice is held back.
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && mPending)
+        {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            {
+                event->accept();
+                return true;
+            }
+        }
+        return QComboBox::event(event);
+    }
+    // The focus leaving the box accepts a choice held back; the box's own list taking it does not.
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (event->reason() != Qt::PopupFocusReason && !acceptHeld())
+            return;
+        QComboBox::focusOutEvent(event);
     }
     void wheelEvent(QWheelEvent *event) override
     {
@@ -537,6 +613,8 @@ private:
         {
             ++box.mBoxInput;
             box.mListJustClosed = false;
+            if (!box.mPending)
+                box.mHeldFrom = box.currentIndex();
         }
         ~BoxInput()
         {
@@ -557,6 +635,11 @@ private:
     // The list was open when it last closed, and nothing stepped the box since.
     bool mListJustClosed = false;
     bool mReportingListChoice = false;
+    // Keys and wheel notches on the closed box are held back until accepted (CB_SETKEYSONACCEPT).
+    bool mKeysOnAccept = false;
+    // A choice stepped to by a key is held back; mHeldFrom is the choice shown before the first key.
+    bool mPending = false;
+    int mHeldFrom = -1;
 };
 
 QWidget *makeComboBox(const DialogItem &item, QWidget *parent, ControlNotify notify)

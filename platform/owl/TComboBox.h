@@ -28,6 +28,11 @@ public:
     // Whether the list is open; also while a choice made in it is reported, not while a key or the wheel on
     // the closed box is.
     bool GetDroppedState() const { return Send(CB_GETDROPPEDSTATE) != FALSE; }
+    // From now on a key or wheel notch on the closed box only changes what the box shows: the choice is
+    // reported (CBN_SELCHANGE, CBN_SELENDOK) when it is accepted, by Return or the focus leaving the box, and
+    // Escape puts back the choice shown before the first key (and is not passed on then). A choice from the
+    // open list is reported at once. For a box whose choice is stored as it is reported; on a created box.
+    void ReportKeysOnAccept() { Send(CB_SETKEYSONACCEPT, TRUE); }
     // Selects without notifying; -1 clears the selection.
     int SetSelIndex(int index) { return static_cast<int>(Send(CB_SETCURSEL, static_cast<WPARAM>(index))); }
     ORX::String GetString(int index) const { return ItemText(CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }

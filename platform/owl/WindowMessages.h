@@ -65,6 +65,9 @@ constexpr UINT WM_SCROLL_TRACKPOS = 0x7F01;
 // BST_CHECKED or BST_UNCHECKED, LB_ERR for an item that is not there.
 constexpr UINT LB_SETITEMCHECK = 0x7F02;
 constexpr UINT LB_GETITEMCHECK = 0x7F03;
+// The layer's own message that makes a combo box hold back a key or wheel notch on its closed box (wParam
+// TRUE) until it is accepted (see TComboBox::ReportKeysOnAccept).
+constexpr UINT CB_SETKEYSONACCEPT = 0x7F04;
 // Registered window messages take ids from here up (RegisterWindowMessage).
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 constexpr UINT kLastRegisteredMessage = 0xFFFF;

@@ -32,6 +32,9 @@ AdjusterComboBox::AdjusterComboBox(TWindow *parent, int resourceId, TModule *)
 void AdjusterComboBox::SetupWindow()
 {
     TComboBox::SetupWindow();
+    // A choice is the adjuster's step: a key on the closed box waits for Return or the focus leaving, and
+    // Escape takes it back, so stepping through the choices makes no step of each.
+    ReportKeysOnAccept();
     ShowRange();
     ShowValue();
     HookParent();

@@ -1,6 +1,8 @@
 #pragma once
 // A drop-down list of an adjuster's choices, in the adjuster's order, showing its selection; the user's
-// choice becomes the adjuster's select-data action.
+// choice becomes the adjuster's select-data action: a choice from the open list at once, a key or wheel notch
+// on the closed box when it is accepted (Return, the focus leaving the box); Escape puts the adjuster's
+// choice back.
 
 #include "kscore/lib/windows/AdjusterControl.h"
 #include "platform/owl/TComboBox.h"

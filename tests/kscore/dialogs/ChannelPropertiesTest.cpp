@@ -1195,7 +1195,8 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
     EXPECT_EQ(labels, (std::vector<std::string>{"Intensity", "Gobo", "Attr100"}));
     EXPECT_EQ(show->GetChannelMap()->GetAttributeTypeName(kHigh).narrow(), "Attr101");
 
-    auto *combo = qobject_cast<QComboBox *>(RowWidget(dialog, kGobo));
+    // Followed: an Escape that reached the sheet would close it.
+    QPointer<QComboBox> combo = qobject_cast<QComboBox *>(RowWidget(dialog, kGobo));
     ASSERT_NE(combo, nullptr) << "the named values are a list";
     EXPECT_EQ(qobject_cast<QComboBox *>(RowWidget(dialog, kHigh)), nullptr) << "no names, no list";
     std::vector<std::string> offered;
@@ -1204,73 +1205,101 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
     EXPECT_EQ(offered, (std::vector<std::string>{"Open", "Dots", "Star"}));
     EXPECT_EQ(combo->currentText().toStdString(), "Open");
 
+    // Keys through the X server into the list, which has the keyboard. A key on the closed list only
+    // changes what it shows: the choice is one step when accepted (Tab leaving the list, Return) and Escape
+    // puts the choice before back; a choice from the opened list is a step at once.
+    const auto intoList = [&](const char *keys) {
+        ASSERT_TRUE(combo) << "the sheet has closed";
+        combo->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([combo] { return combo->hasFocus(); }));
+        ASSERT_TRUE(PressThroughServer(keys));
+        // xdotool has handed the keys to the X server: one round trip brings them in.
+        SyncWithWindowSystem();
+    };
     struct Case
     {
         const char *name;
-        std::function<void()> act;
-        DWORD gobo;
+        const char *keys;
+        // What the list shows once the keys are in.
         const char *shown;
+        DWORD gobo;
         std::vector<std::string> steps;
     };
-    auto key = [&](Qt::Key pressed) { return [&, pressed] { PressInRow(dialog, kGobo, pressed); }; };
     const Case cases[] = {
-        {"End: the last choice on both", key(Qt::Key_End), 128, "Star", {"Gobo"}},
-        {"Up: the one before", key(Qt::Key_Up), 64, "Dots", {"Gobo"}},
-        {"the list opened, Home and Enter: the first",
-         [&] {
-             PressInRow(dialog, kGobo, Qt::Key_Down);
-             ASSERT_TRUE(RunUntil([combo] { return combo->currentIndex() == 2; }));
-             combo->showPopup();
-             QWidget *list = combo->view();
-             ASSERT_TRUE(RunUntil([list] { return list->isVisible(); }));
-             QTest::keyClick(list, Qt::Key_Home);
-             QTest::keyClick(list, Qt::Key_Return);
-             ASSERT_TRUE(RunUntil([list] { return !list->isVisible(); }));
-         },
-         0,
-         "Open",
-         {"Gobo", "Gobo"}},
+        {"Down, Down, Escape: nothing", "Down Down Escape", "Open", 0, {}},
+        {"End, Home, End, Tab: the last choice, one step", "End Home End Tab", "Star", 128, {"Gobo"}},
+        {"Up, Up, Down, Tab: the one before", "Up Up Down Tab", "Dots", 64, {"Gobo"}},
+        {"Up, then back Down, Tab: no change", "Up Down Tab", "Dots", 64, {}},
+        {"the list opened, Home and Enter: the first at once", "alt+Down Home Return", "Open", 0, {"Gobo"}},
     };
     for (const Case &c : cases)
     {
-        c.act();
+        intoList(c.keys);
+        ASSERT_TRUE(combo) << c.name << ": the sheet has closed";
+        ASSERT_TRUE(RunUntil([&] {
+            return combo->currentText().toStdString() == c.shown && !combo->view()->isVisible();
+        })) << c.name
+            << ": shows " << combo->currentText().toStdString();
+        if (!c.steps.empty())
+            EXPECT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; })) << c.name;
         EXPECT_EQ(Output(6, kGobo), c.gobo) << c.name;
         EXPECT_EQ(Output(7, kGobo), c.gobo) << c.name;
-        EXPECT_EQ(combo->currentText().toStdString(), c.shown) << c.name;
         if (c.gobo == 64)
         {
             EXPECT_TRUE(SavePicture(dialog, "ChannelAttributesChoices.png"));
         }
         EXPECT_EQ(Steps(), c.steps) << c.name;
     }
-    // Undone, the list shows the choice of the value the show gives back.
-    PressInRow(dialog, kGobo, Qt::Key_Down);
-    ASSERT_EQ(Output(6, kGobo), 64u);
+    // A wheel notch over the closed list is as a key: shown only, and Escape puts the choice back.
+    ASSERT_TRUE(ClickThroughServer(combo, combo->rect().center(), 5));
+    SyncWithWindowSystem();
+    ASSERT_TRUE(RunUntil([combo] { return combo->currentText() == "Dots"; }))
+        << "the list shows " << combo->currentText().toStdString();
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "a wheel notch is no step";
+    intoList("Escape");
+    EXPECT_EQ(combo->currentText().toStdString(), "Open");
+    EXPECT_EQ(Output(6, kGobo), 0u);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+
+    // Undone, the list shows the choice of the value the show gives back: the one from before the keys, also
+    // when the step comes while the light still fades to the value the step before gave it (here: at once
+    // after a Redo).
+    intoList("Down Down Tab");
+    ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
+    ASSERT_EQ(Output(6, kGobo), 128u);
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(Output(6, kGobo), 0u);
     EXPECT_EQ(Output(7, kGobo), 0u);
     EXPECT_EQ(combo->currentText().toStdString(), "Open");
     ASSERT_EQ(history->Redo(), S_OK);
-    EXPECT_EQ(Output(7, kGobo), 64u);
-    EXPECT_EQ(combo->currentText().toStdString(), "Dots");
+    EXPECT_EQ(Output(7, kGobo), 128u);
+    EXPECT_EQ(combo->currentText().toStdString(), "Star");
+    history->Clear();
 
-    // The gobo set to Star by another road (the mimic's Properties pane), and Up pressed in the list, through
-    // the X server, before the show's levels tick: the choice before Star, not the one before Dots.
+    // The gobo set to Dots by another road (the mimic's Properties pane), and Up pressed in the list before
+    // the show's levels tick, then Return: the choice before Dots, not the one before Star, one step that
+    // undoes to Dots.
     const COMPtr<ChannelValuesAdjusterSite> site =
         ChannelValuesAdjusterSite::Create(Mimic(), show->GetChannelMap());
     ASSERT_TRUE(site);
     Adjuster *gobo = site->FindAdjuster(AttributeValues::kAttributeAdjusterIdBase + kGobo);
     ASSERT_NE(gobo, nullptr);
-    ASSERT_EQ(show->ExecuteAction(COMPtr<IAction>(gobo->MakeSetTextAction(ORX::String("128"), 1)).get()),
+    ASSERT_EQ(show->ExecuteAction(COMPtr<IAction>(gobo->MakeSetTextAction(ORX::String("64"), 1)).get()),
               S_OK);
-    ASSERT_EQ(Output(6, kGobo), 128u);
+    ASSERT_EQ(Output(6, kGobo), 64u);
     history->Clear();
-    combo->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(RunUntil([combo] { return combo->hasFocus(); }));
-    ASSERT_TRUE(PressThroughServer("Up"));
+    intoList("Up");
+    ASSERT_TRUE(RunUntil([combo] { return combo->currentText() == "Open"; }));
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "a key on the closed list is no step";
+    EXPECT_EQ(Output(6, kGobo), 64u) << "nor does it move the light";
+    ASSERT_TRUE(PressThroughServer("Return"));
     ASSERT_TRUE(RunUntil([&] { return history->CanUndo() == S_OK; }));
-    EXPECT_EQ(Output(6, kGobo), 64u);
+    EXPECT_EQ(Output(6, kGobo), 0u);
+    EXPECT_EQ(Output(7, kGobo), 0u);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(Output(6, kGobo), 64u) << "the step undoes to the value from before the key";
     EXPECT_EQ(Output(7, kGobo), 64u);
+    EXPECT_EQ(history->CanUndo(), S_FALSE) << "one step";
 }
 
 TEST_F(ChannelPropertiesTest, ChooseSetsTheMixToTheColourTypedIntoTheChooser)

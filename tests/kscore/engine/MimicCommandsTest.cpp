@@ -612,6 +612,36 @@ TEST(MimicCommandsTest, AnAdjustFadesOverOneSecondAndItsUndoReturnsAtOnce)
     EXPECT_EQ(w.ShownByte(2), 40) << "the undo holds what was shown";
 }
 
+// A second adjust made while the first still fades is undone to the value the first set, not to the point
+// of its fade where the second came: the first's own undo takes its value back.
+TEST(MimicCommandsTest, AnAdjustUndoneWhileTheOneBeforeFadesReturnsToThatOnesValue)
+{
+    struct Case
+    {
+        const char *name;
+        // Microseconds between the two adjusts.
+        long long between;
+    };
+    for (const Case &c : {Case{"at once", 0}, Case{"half way", 500'000}})
+    {
+        SCOPED_TRACE(c.name);
+        MimicWorld w;
+        w.Tree(2, 40);
+        w.Select({2});
+        w.Render();
+        SHORT flags = 0;
+        const COMPtr<IAction> first = w.commands.SetToValue(240, true);
+        ASSERT_EQ(first->Execute(&flags), S_OK);
+        w.clock.Advance(c.between);
+        const COMPtr<IAction> second = w.commands.SetToValue(100, true);
+        ASSERT_EQ(second->Execute(&flags), S_OK);
+        second->Undo(&flags);
+        EXPECT_EQ(w.ShownByte(2), 240);
+        first->Undo(&flags);
+        EXPECT_EQ(w.ShownByte(2), 40);
+    }
+}
+
 TEST(MimicCommandsTest, CommandsWithNothingToActOnMakeNoAction)
 {
     struct Case

@@ -45,7 +45,9 @@
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -628,37 +630,64 @@ TEST_F(PlanToolsTest, ALongImportShowsItsProgressAndItsCancelStopsIt)
     EXPECT_TRUE(script.Surprises().empty());
 }
 
+// Keys through the X server into the layer bar's lists: a key on a closed list only changes what it shows;
+// the active layer or the mode (the drawing's, saved with the show) changes when the choice is accepted by
+// Return, Tab or a click into the plan, and Escape shows the drawing's own again.
 TEST_F(PlanToolsTest, TheLayerBarChoosesTheActiveLayerAndTheLayerMode)
 {
     plan.AddLayer("Rig", 0xFF0000FF);
     LayerBar *bar = control->GetLayerBar();
     ASSERT_NE(bar, nullptr);
     bar->Refill();
+    const auto layer = [this] { return plan.ActiveLayerListIndex(); };
+    const auto mode = [this] { return plan.GetLayerMode(); };
     struct Case
     {
         const char *name;
         TComboBox *list;
-        int downs;
+        const char *keys;
+        // After the keys: a click into the plan.
+        bool clickPlan;
         std::function<DWORD()> value;
         DWORD expected;
     };
     const Case cases[] = {
-        {"the second layer", bar->GetLayerList(), 1, [this] { return plan.ActiveLayerListIndex(); }, 1},
-        {"back to the first", bar->GetLayerList(), -1, [this] { return plan.ActiveLayerListIndex(); }, 0},
-        {"Gray Others from the default mode", bar->GetModeList(), -3, [this] { return plan.GetLayerMode(); },
-         1},
-        {"Active Only", bar->GetModeList(), -1, [this] { return plan.GetLayerMode(); }, 0},
+        {"the second layer stepped to, Escape: the first stays", bar->GetLayerList(), "Down Escape", false,
+         layer, 0},
+        {"the second layer, Return", bar->GetLayerList(), "Down Return", false, layer, 1},
+        {"back to the first, a click into the plan", bar->GetLayerList(), "Up", true, layer, 0},
+        {"Gray Others stepped to, Escape: the default mode stays", bar->GetModeList(), "Up Up Up Escape",
+         false, mode, 4},
+        {"Gray Others from the default mode, Tab", bar->GetModeList(), "Up Up Up Tab", false, mode, 1},
+        {"Active Only, Return", bar->GetModeList(), "Up Return", false, mode, 0},
     };
     EXPECT_EQ(bar->GetModeList()->GetString(bar->GetModeList()->GetSelIndex()).narrow(),
               "Show/Snap/Modify Others");
     for (const Case &c : cases)
     {
         QWidget *list = c.list->GetWidget();
-        list->setFocus();
-        for (int i = 0; i < std::abs(c.downs); ++i)
-            QTest::keyClick(list, c.downs > 0 ? Qt::Key_Down : Qt::Key_Up);
-        EXPECT_EQ(c.value(), c.expected) << c.name;
+        list->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(RunUntil([list] { return list->hasFocus(); })) << c.name;
+        ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+        if (c.clickPlan)
+            ASSERT_TRUE(
+                ClickThroughServer(Widget(), QPoint(Widget()->width() - 40, Widget()->height() - 40)));
+        // xdotool has handed the input to the X server: one round trip brings it in.
+        SyncWithWindowSystem();
+        EXPECT_TRUE(RunUntil([&] { return c.value() == c.expected; })) << c.name << ": " << c.value();
+        EXPECT_EQ(c.list->GetSelIndex(), static_cast<int>(c.expected)) << c.name << ": what the list shows";
     }
+    // A choice clicked in the list opened is taken at once, the list keeping the keyboard.
+    auto *modes = qobject_cast<QComboBox *>(bar->GetModeList()->GetWidget());
+    ASSERT_NE(modes, nullptr);
+    modes->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(RunUntil([modes] { return modes->hasFocus(); }));
+    ASSERT_TRUE(PressThroughServer("alt+Down"));
+    QAbstractItemView *view = modes->view();
+    ASSERT_TRUE(RunUntil([view] { return view->isVisible(); }, 10000));
+    ASSERT_TRUE(ClickThroughServer(view->viewport(), view->visualRect(modes->model()->index(2, 0)).center()));
+    EXPECT_TRUE(RunUntil([&] { return mode() == 2; })) << mode();
+    EXPECT_TRUE(modes->hasFocus());
     pane->RepaintNow();
     EXPECT_TRUE(SavePicture(control->GetWidget(), "plan-layer-bar"));
 }

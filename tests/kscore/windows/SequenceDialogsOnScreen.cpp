@@ -8,6 +8,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/windows/PeriodicStepSourceDialog.h"
 #include "kscore/windows/SequencePropertiesDialog.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
 
@@ -69,14 +70,24 @@ protected:
         return qobject_cast<QLineEdit *>(item)->text().toStdString();
     }
     static bool Enabled(TDialog &dialog, int id) { return dialog.GetDlgItemWidget(id)->isEnabled(); }
-    static void Choose(TDialog &dialog, int id, int index)
+    // The list stepped to the index with Down or Up through the X server, then the finishing key: Return or
+    // Tab accepts what the list shows, Escape puts back what it showed before.
+    static void Choose(TDialog &dialog, int id, int index, const std::string &finish = "Return")
     {
         auto *combo = qobject_cast<QComboBox *>(dialog.GetDlgItemWidget(id));
         ASSERT_TRUE(FocusItem(dialog, id));
-        while (combo->currentIndex() < index)
-            ASSERT_TRUE(Strike({Press(Qt::Key_Down)}));
-        while (combo->currentIndex() > index)
-            ASSERT_TRUE(Strike({Press(Qt::Key_Up)}));
+        const int before = combo->currentIndex();
+        std::string keys;
+        for (int step = before; step != index; step += index > before ? 1 : -1)
+            keys += index > before ? "Down " : "Up ";
+        ASSERT_TRUE(PressThroughServer(keys + finish));
+        // xdotool has handed the keys to the X server: one round trip brings them in.
+        SyncWithWindowSystem();
+        const int shown = finish == "Escape" ? before : index;
+        ASSERT_TRUE(RunUntil([&] {
+            return combo->currentIndex() == shown && (finish != "Tab" || !combo->hasFocus());
+        })) << "the list shows "
+            << combo->currentIndex();
     }
     static void Click(TDialog &dialog, int id)
     {
@@ -113,6 +124,46 @@ TEST_F(SequenceDialogsOnScreenTest, TypedTimesBecomeTheTimingWithTheFirstStepTim
     }
     EXPECT_EQ(Timing(sequences[1].get()), (std::array<DWORD, 3>{5, 800, 900})) << "the other sequence";
     EXPECT_TRUE(::SavePicture(dialog, "sequence-properties.png"));
+}
+
+// A show's sequence: a direction stepped to with a key and thrown away with Escape, another accepted with
+// Return; saved and reopened, the show holds the accepted one.
+TEST_F(SequenceDialogsOnScreenTest, OnlyAnAcceptedChoiceIsSavedWithTheShow)
+{
+    // A show as the program makes it, whose file reads back.
+    KestraneDocument *saved = NewShow();
+    ASSERT_TRUE(saved);
+    EngineContainers &containers = saved->GetLightingEngine()->Containers();
+    ASSERT_EQ(saved->ExecuteAction(containers.CreateSequencesAction({ORX::String("Saved")}).get()), S_OK);
+    ISequence *sequence = containers.GetSequence(0);
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->SetDirection(ISequence::kForwards), S_OK);
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    const auto direction = [](ISequence *of) {
+        DWORD held = 0;
+        of->GetDirection(&held);
+        return held;
+    };
+    Choose(*dialog, Id::Direction, 2, "Escape");
+    EXPECT_EQ(direction(sequence), ISequence::kForwards) << "Random stepped to and thrown away";
+    Choose(*dialog, Id::Direction, 1, "Return");
+    EXPECT_EQ(direction(sequence), ISequence::kBackwards) << "Backwards accepted";
+
+    delete dialog;
+    const TempDir folder("sequence-lists");
+    const std::string path = folder.file("sequence.ksshow");
+    ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(saved);
+    HRESULT opened = S_OK;
+    KestraneDocument *reopened = OpenShow(path, &opened);
+    ASSERT_TRUE(reopened) << std::hex << opened;
+    ISequence *again = reopened->GetLightingEngine()->Containers().GetSequence(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(direction(again), ISequence::kBackwards);
+    CloseShow(reopened);
 }
 
 TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothingIsWrittenIntoIt)
@@ -239,7 +290,21 @@ TEST_F(SequenceDialogsOnScreenTest, ModeDivisorDirectionAndRepeatReachTheSequenc
              return divisor == 7;
          },
          false},
-        {"Backwards", [&] { Choose(dialog, Id::Direction, 1); },
+        {"divisor 3 stepped to, Escape: 8 stays", [&] { Choose(dialog, Id::Divisor, 2, "Escape"); },
+         [&] {
+             DWORD divisor = 0;
+             sequence->GetDivisor(&divisor);
+             return divisor == 7 && Text(dialog, Id::Divisor) == "8";
+         },
+         false},
+        {"Random stepped to, Escape: Forwards stays", [&] { Choose(dialog, Id::Direction, 2, "Escape"); },
+         [&] {
+             DWORD direction = 0;
+             sequence->GetDirection(&direction);
+             return direction == ISequence::kForwards;
+         },
+         false},
+        {"Backwards, the focus leaving", [&] { Choose(dialog, Id::Direction, 1, "Tab"); },
          [&] {
              DWORD direction = 0;
              sequence->GetDirection(&direction);

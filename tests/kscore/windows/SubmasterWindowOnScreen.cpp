@@ -123,30 +123,40 @@ TEST_F(SubmasterWindowOnScreenTest, TheLabelsAreTheLoadedPagesSceneNamesOrTheNum
     EXPECT_EQ(readout->GetRows(), 1);
     auto *chooser = qobject_cast<QComboBox *>(window->GetPageChooser()->GetWidget());
     ASSERT_NE(chooser, nullptr);
+    // Keys through the X server into the chooser, which has the keyboard: a key on the closed list only
+    // changes what it shows, the page is loaded when it is accepted (Return) and Escape shows the loaded one
+    // again.
     struct Case
     {
         const char *name;
-        Qt::Key key;
+        const char *keys;
         std::string page;
         std::vector<std::string> labels;
     };
     const Case cases[] = {
-        {"Act 1 as loaded", Qt::Key_unknown, "Act 1", {"Wash", "2", "Spot", "4"}},
-        {"Act 2 chosen", Qt::Key_Down, "Act 2", {"1", "Blue", "3", "4"}},
-        {"Act 1 chosen again", Qt::Key_Up, "Act 1", {"Wash", "2", "Spot", "4"}},
+        {"Act 1 as loaded", "", "Act 1", {"Wash", "2", "Spot", "4"}},
+        {"Act 2 stepped to, Escape: Act 1 stays", "Down Escape", "Act 1", {"Wash", "2", "Spot", "4"}},
+        {"Act 2 chosen with Return", "Down Return", "Act 2", {"1", "Blue", "3", "4"}},
+        {"Act 1 chosen again", "Up Return", "Act 1", {"Wash", "2", "Spot", "4"}},
     };
     for (const Case &c : cases)
     {
-        if (c.key != Qt::Key_unknown)
+        if (*c.keys)
         {
-            chooser->setFocus();
-            QTest::keyClick(chooser, c.key);
-            QApplication::processEvents();
+            chooser->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(RunUntil([chooser] { return chooser->hasFocus(); }));
+            ASSERT_TRUE(PressThroughServer(c.keys));
+            // xdotool has handed the keys to the X server: one round trip brings them in.
+            SyncWithWindowSystem();
+            ASSERT_TRUE(RunUntil([&] { return chooser->currentText().toStdString() == c.page; }))
+                << c.name << ": the chooser shows " << chooser->currentText().toStdString();
         }
         ORX::String loaded;
-        engine->Face().GetCurrentSubmasterPageName(&loaded);
-        EXPECT_EQ(loaded.narrow(), c.page) << c.name;
-        EXPECT_EQ(chooser->currentText().toStdString(), c.page) << c.name;
+        EXPECT_TRUE(RunUntil([&] {
+            engine->Face().GetCurrentSubmasterPageName(&loaded);
+            return loaded.narrow() == c.page;
+        })) << c.name
+            << ": " << loaded.narrow() << " loaded";
         EXPECT_EQ(Labels(4), c.labels) << c.name;
     }
     Click(0);

@@ -239,9 +239,33 @@ TEST_F(AdjusterControlsTest, AComboBoxTakesTheUsersChoiceAsOneStep)
     EXPECT_EQ(combo->GetString(2), "Blue");
     EXPECT_EQ(combo->GetSelIndex(), 0);
     ASSERT_TRUE(Focus(*combo));
-    QTest::keyClick(combo->GetWidget(), Qt::Key_Down);
-    EXPECT_EQ(lamp->colour.SelectedIndex(), 1);
-    EXPECT_EQ(UndoSteps(), 1);
+    // A key on the closed list only changes what it shows: Return takes it as one step, Escape puts the
+    // adjuster's choice back.
+    struct Case
+    {
+        const char *name;
+        std::vector<Qt::Key> keys;
+        int shown;
+        LONG held;
+        int steps;
+    };
+    const Case cases[] = {
+        {"Down: shown only", {Qt::Key_Down}, 1, 0, 0},
+        {"then Escape: the choice put back", {Qt::Key_Escape}, 0, 0, 0},
+        {"Down, Down, Up, Down, Return: one step",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Return},
+         2,
+         2,
+         1},
+    };
+    for (const Case &c : cases)
+    {
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(combo->GetWidget(), key);
+        EXPECT_EQ(combo->GetSelIndex(), c.shown) << c.name;
+        EXPECT_EQ(lamp->colour.SelectedIndex(), c.held) << c.name;
+        EXPECT_EQ(UndoSteps(), c.steps) << c.name;
+    }
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_EQ(combo->GetSelIndex(), 0) << "the list follows the undone choice";
 
