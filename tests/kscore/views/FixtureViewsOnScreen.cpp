@@ -1869,14 +1869,17 @@ TEST_F(FixturesMenuTest, ChangeTypeNeverLeavesAChannelOfTwoTypesAndRetypesAWhole
                                c.refused && !c.patchView ? "change-type-refused" : "");
         HangGuard guard(60000);
         ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), QPoint(10, RowY(rows.back())), 3));
+        // Done once the menu was worked and nothing is open any more, with a box seen or the types changed.
         ASSERT_TRUE(RunUntil(
             [&] {
-                return hand.Finished() && hand.menus.size() == 1 &&
-                       (c.refused ? hand.dialogs.size() == 1 : types() != before);
+                return hand.menus.size() == 1 && !QApplication::activePopupWidget() &&
+                       !QApplication::activeModalWidget() && (!hand.dialogs.empty() || types() != before);
             },
             60000));
         if (c.refused)
         {
+            EXPECT_TRUE(hand.Finished());
+            ASSERT_EQ(hand.dialogs.size(), 1u);
             EXPECT_EQ(hand.dialogs[0].title, "Kestrane");
             EXPECT_NE(std::find(hand.dialogs[0].texts.begin(), hand.dialogs[0].texts.end(), refusal),
                       hand.dialogs[0].texts.end())
