@@ -1,6 +1,7 @@
 #include "kscore/document/DocumentActions.h"
 
 #include "kscore/engine/CompositeLightSource.h"
+#include "kscore/model/CompartmentPatchActions.h"
 
 #include <algorithm>
 
@@ -189,25 +190,120 @@ void AddToCuePallete::UndoIt()
 }
 
 ChangeFixture::ChangeFixture(IFixture *fixture, IFixtureClass *type)
-    : ActionBase("Change fixture type"), mFixture(fixture),
-      mOldType(fixture ? fixture->GetFixtureClass() : nullptr), mNewType(type)
+    : ChangeFixture(nullptr, {COMPtr<IFixture>(fixture)}, type)
+{
+}
+
+ChangeFixture::ChangeFixture(IEditEngine *engine, const std::vector<COMPtr<IFixture>> &fixtures,
+                             IFixtureClass *type)
+    : ActionBase("Change fixture type"), mEngine(engine), mNewType(type)
 {
     SetDiagnosticName("ChangeFixture");
+    for (const COMPtr<IFixture> &fixture : fixtures)
+        if (fixture)
+        {
+            mFixtures.push_back(fixture);
+            mOldTypes.emplace_back(fixture->GetFixtureClass());
+        }
 }
 
 ChangeFixture::~ChangeFixture() = default;
 
+ORX::String ChangeFixture::Refusal(IEditEngine *engine, const std::vector<COMPtr<IFixture>> &fixtures,
+                                   IFixtureClass *type)
+{
+    ChannelMap *map = engine ? engine->GetChannelMap() : nullptr;
+    IContainer *all = engine ? engine->GetCompartmentContainer() : nullptr;
+    if (!map || !all || !type)
+        return {};
+    const auto chosen = [&](IFixtureComp *compartment) {
+        COMPtr<IFixture> fixture;
+        if (!compartment || FAILED(compartment->GetFixture(fixture.put())) || !fixture)
+            return false;
+        return std::any_of(fixtures.begin(), fixtures.end(),
+                           [&](const COMPtr<IFixture> &f) { return f.get() == fixture.get(); });
+    };
+    // Each light's type once the change is made.
+    const auto typeAfter = [&](IFixtureComp *compartment) {
+        return chosen(compartment) ? COMPtr<IFixtureClass>(type) : TypeOfCompartment(compartment);
+    };
+    // The lights of every channel a chosen light is on, in the show's order.
+    std::vector<DWORD> channels;
+    std::vector<std::vector<IFixtureComp *>> lights;
+    DWORD count = 0;
+    all->GetCount(&count);
+    std::vector<COMPtr<IFixtureComp>> compartments;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        COMPtr<IFixtureComp> compartment;
+        if (SUCCEEDED(all->GetItemAs(i, IFixtureComp::iid, compartment.putVoid())) && compartment)
+            compartments.push_back(compartment);
+    }
+    for (const COMPtr<IFixtureComp> &compartment : compartments)
+    {
+        const DWORD id = map->GetCompartmentChannelId(compartment.get());
+        if (id != kNoIndex && chosen(compartment.get()) &&
+            std::find(channels.begin(), channels.end(), id) == channels.end())
+            channels.push_back(id);
+    }
+    lights.resize(channels.size());
+    for (const COMPtr<IFixtureComp> &compartment : compartments)
+    {
+        const auto at =
+            std::find(channels.begin(), channels.end(), map->GetCompartmentChannelId(compartment.get()));
+        if (at != channels.end())
+            lights[static_cast<std::size_t>(at - channels.begin())].push_back(compartment.get());
+    }
+    for (std::size_t c = 0; c < channels.size(); ++c)
+    {
+        IFixtureComp *other = FirstOfAnotherType(lights[c], typeAfter);
+        if (!other)
+            continue;
+        // Of the two types met, the one that is not the new type is a light's that is not chosen.
+        COMPtr<IFixtureClass> kept = typeAfter(lights[c].front());
+        if (kept.get() == type)
+            kept = typeAfter(other);
+        ORX::String newName;
+        ORX::String keptName;
+        type->GetName(&newName);
+        if (kept)
+            kept->GetName(&keptName);
+        return "These lights cannot be changed to a \"" + newName + "\": " + OneTypePerChannel() +
+               ", and channel " + ORX::String(std::to_string(map->ChannelIdToIndex(channels[c]) + 1)) +
+               " also holds a \"" + keptName + "\" that is not chosen.";
+    }
+    return {};
+}
+
 bool ChangeFixture::DoIt()
 {
-    if (!mFixture || !mNewType)
+    if (mFixtures.empty() || !mNewType || !Refusal(mEngine, mFixtures, mNewType.get()).empty())
         return false;
-    mFixture->SetFixtureClass(mNewType.get());
+    RefreshLockGuard refresh(mEngine);
+    for (const COMPtr<IFixture> &fixture : mFixtures)
+        fixture->SetFixtureClass(mNewType.get());
+    relayOut();
     return true;
 }
 
 void ChangeFixture::UndoIt()
 {
-    mFixture->SetFixtureClass(mOldType.get());
+    RefreshLockGuard refresh(mEngine);
+    for (std::size_t i = 0; i < mFixtures.size(); ++i)
+        mFixtures[i]->SetFixtureClass(mOldTypes[i].get());
+    relayOut();
+}
+
+void ChangeFixture::relayOut()
+{
+    if (!mEngine)
+        return;
+    // A channel takes its type's table at a layout: without one now, the lights would keep the old type's
+    // attributes and addresses until some later edit or the next opening of the show laid them out again.
+    mEngine->RebuildChannelLayout();
+    mEngine->OnFixturesChanged();
+    if (IContainer *compartments = mEngine->GetCompartmentContainer())
+        compartments->NotifyReset();
 }
 
 RenumberUnitsAction::RenumberUnitsAction(const std::vector<COMPtr<IFixture>> &fixtures,

@@ -7,6 +7,7 @@
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/engine/IScene.h"
 #include "kscore/engine/IShowClipboard.h"
+#include "kscore/model/IEditEngine.h"
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/IKSModel.h"
 #include "kscore/model/SceneData.h"
@@ -99,12 +100,21 @@ private:
     ContainerPlace mPlace;
 };
 
-// "Change fixture type": the fixture takes the new type; undo gives it the type it had when the action
-// was made.
+// "Change fixture type": the fixtures take the new type together; undo gives each the type it had when the
+// action was made. On an engine (the show's), the action refuses (false, nothing done) a change that would
+// leave a channel holding lights of more than one type (Refusal says why), and lays the channel map out again
+// after the change and its undo, so the lights' channels are driven by their type from then on. Without an
+// engine it only sets the types.
 class ChangeFixture final : public ActionBase
 {
 public:
     ChangeFixture(IFixture *fixture, IFixtureClass *type);
+    ChangeFixture(IEditEngine *engine, const std::vector<COMPtr<IFixture>> &fixtures, IFixtureClass *type);
+
+    // Why the fixtures cannot all take the type, for the user: a channel of one of their compartments also
+    // holds a light that is not theirs and of another type. Empty when they can.
+    static ORX::String Refusal(IEditEngine *engine, const std::vector<COMPtr<IFixture>> &fixtures,
+                               IFixtureClass *type);
 
 protected:
     ~ChangeFixture() override;
@@ -112,8 +122,11 @@ protected:
     void UndoIt() override;
 
 private:
-    COMPtr<IFixture> mFixture;
-    COMPtr<IFixtureClass> mOldType;
+    void relayOut();
+
+    IEditEngine *mEngine = nullptr;
+    std::vector<COMPtr<IFixture>> mFixtures;
+    std::vector<COMPtr<IFixtureClass>> mOldTypes;
     COMPtr<IFixtureClass> mNewType;
 };
 

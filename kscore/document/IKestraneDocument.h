@@ -181,4 +181,10 @@ struct IKestraneDocument : IUnknown
     virtual ILightingPlan *GetLightingPlan() = 0;
     virtual HRESULT NewEffectFromSelection(HWND parent) = 0;
     virtual HRESULT ShowChannelProperties(HWND parent, DWORD flag) = 0;
+
+    // Every fixture of the container (each once) takes the type, in one undoable "Change fixture type"
+    // step; ChangeFixtureType is the same for one fixture. Refused, with a message and nothing changed, when
+    // a channel would hold lights of more than one type: a channel shared with lights that are not listed
+    // changes only with them. 1 refused (also silently while the show is protected) or nothing listed.
+    virtual HRESULT ChangeFixtureTypes(IContainer *fixtures, IFixtureClass *type) = 0;
 };

@@ -230,6 +230,7 @@ public:
     HRESULT PatchDimmersOneToOne(IContainer *compartments) override;
     HRESULT UnpatchDimmers(IContainer *compartments) override;
     HRESULT ChangeFixtureType(IFixture *fixture, IFixtureClass *type) override;
+    HRESULT ChangeFixtureTypes(IContainer *fixtures, IFixtureClass *type) override;
     HRESULT DeleteDrawingItems(IContainer *items) override;
     HRESULT SoftPatchFixtures(DWORD count, const DWORD *dimmers) override;
     HRESULT RemoveFixtures(const std::vector<IFixture *> &fixtures) override;
@@ -392,6 +393,7 @@ private:
     HRESULT runComposite(const ORX::String &name, const std::vector<COMPtr<IAction>> &actions);
     HRESULT removeFixtures(const InterfaceArray<IFixture> &fixtures);
     HRESULT runPatchEdit(ProtectedEdit edit, IContainer *compartments);
+    HRESULT changeFixtureTypes(const std::vector<COMPtr<IFixture>> &fixtures, IFixtureClass *type);
     // What the show looks like to the backup: the actions run and where the undo history stands.
     struct BackupMark
     {

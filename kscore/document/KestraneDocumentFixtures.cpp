@@ -297,10 +297,38 @@ HRESULT KestraneDocument::PositionFixtures(IContainer *fixtures, IUnknown *posit
 
 HRESULT KestraneDocument::ChangeFixtureType(IFixture *fixture, IFixtureClass *type)
 {
-    return mProtection.Guard(ProtectedEdit::ChangeFixtureType, [&] {
-        if (!fixture || !type)
-            return E_POINTER;
-        ExecuteAction(COMPtr<IAction>(new ChangeFixture(fixture, type)).get());
+    if (!fixture || !type)
+        return mProtection.Guard(ProtectedEdit::ChangeFixtureType, [] { return E_POINTER; });
+    return changeFixtureTypes({COMPtr<IFixture>(fixture)}, type);
+}
+
+HRESULT KestraneDocument::ChangeFixtureTypes(IContainer *fixtures, IFixtureClass *type)
+{
+    std::vector<COMPtr<IFixture>> list;
+    for (const COMPtr<IFixture> &fixture : ItemsOf<IFixture>(fixtures))
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const COMPtr<IFixture> &f) { return f.get() == fixture.get(); }))
+            list.push_back(fixture);
+    if (!type)
+        return mProtection.Guard(ProtectedEdit::ChangeFixtureType, [] { return E_POINTER; });
+    return changeFixtureTypes(list, type);
+}
+
+HRESULT KestraneDocument::changeFixtureTypes(const std::vector<COMPtr<IFixture>> &fixtures,
+                                             IFixtureClass *type)
+{
+    return mProtection.Guard(ProtectedEdit::ChangeFixtureType, [&]() -> HRESULT {
+        if (fixtures.empty())
+            return S_FALSE;
+        IEditEngine *engine = mEngine ? &mEngine->Edits() : nullptr;
+        // The action refuses a change that would leave a channel of two types; the user is told why here,
+        // where every road that changes a light's type comes through.
+        if (const ORX::String why = ChangeFixture::Refusal(engine, fixtures, type); !why.empty())
+        {
+            showNotice(why);
+            return S_FALSE;
+        }
+        ExecuteAction(COMPtr<IAction>(new ChangeFixture(engine, fixtures, type)).get());
         SetModified(true);
         return S_OK;
     });

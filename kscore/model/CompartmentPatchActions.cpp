@@ -77,29 +77,43 @@ PatchFixturesAction::PatchFixturesAction(IEditEngine *engine,
 
 PatchFixturesAction::~PatchFixturesAction() = default;
 
+ORX::String OneTypePerChannel()
+{
+    return "a channel controls lights of one fixture type only";
+}
+
+COMPtr<IFixtureClass> TypeOfCompartment(IFixtureComp *compartment)
+{
+    COMPtr<IFixtureClass> type;
+    if (compartment)
+        compartment->GetFixtureClass(type.put());
+    return type;
+}
+
+IFixtureComp *FirstOfAnotherType(const std::vector<IFixtureComp *> &compartments,
+                                 const std::function<COMPtr<IFixtureClass>(IFixtureComp *)> &typeOf)
+{
+    if (compartments.empty())
+        return nullptr;
+    const COMPtr<IFixtureClass> leading = typeOf(compartments.front());
+    for (std::size_t i = 1; i < compartments.size(); ++i)
+        if (typeOf(compartments[i]).get() != leading.get())
+            return compartments[i];
+    return nullptr;
+}
+
 ORX::String PatchFixturesAction::Refusal(const InterfaceArray<IFixtureComp> &compartments)
 {
-    if (compartments.GetSize() == 0)
+    std::vector<IFixtureComp *> list;
+    for (DWORD i = 0; i < compartments.GetSize(); ++i)
+        list.push_back(compartments[i]);
+    if (!FirstOfAnotherType(list, TypeOfCompartment))
         return {};
-    const auto typeOf = [](IFixtureComp *compartment) {
-        COMPtr<IFixtureClass> type;
-        if (compartment)
-            compartment->GetFixtureClass(type.put());
-        return type;
-    };
-    const COMPtr<IFixtureClass> leading = typeOf(compartments[0]);
-    for (DWORD i = 1; i < compartments.GetSize(); ++i)
-    {
-        if (typeOf(compartments[i]).get() == leading.get())
-            continue;
-        ORX::String name;
-        if (leading)
-            leading->GetName(&name);
-        return "These lights cannot share a channel: a channel controls lights of one fixture type only, and "
-               "not every light chosen is a \"" +
-               name + "\" like the first.";
-    }
-    return {};
+    ORX::String name;
+    if (const COMPtr<IFixtureClass> leading = TypeOfCompartment(list.front()))
+        leading->GetName(&name);
+    return "These lights cannot share a channel: " + OneTypePerChannel() +
+           ", and not every light chosen is a \"" + name + "\" like the first.";
 }
 
 bool PatchFixturesAction::DoIt()

@@ -9,7 +9,20 @@
 #include "zaf/client/InterfaceArray.h"
 
 #include <array>
+#include <functional>
 #include <vector>
+
+// A channel lays out its values by its first light's fixture type, so a light of another type on it would be
+// sent that type's attributes at its own addresses (and its own could not be set): a channel holds lights of
+// one type only. Every edit that would put a second type on a channel (a share, a change of type) is refused
+// with words that say so (OneTypePerChannel) and changes nothing.
+ORX::String OneTypePerChannel();
+// The compartment's fixture type now (null for none).
+COMPtr<IFixtureClass> TypeOfCompartment(IFixtureComp *compartment);
+// The first of the compartments whose type (as typeOf answers it) is not the first one's; null when they are
+// all of one type, or there are none.
+IFixtureComp *FirstOfAnotherType(const std::vector<IFixtureComp *> &compartments,
+                                 const std::function<COMPtr<IFixtureClass>(IFixtureComp *)> &typeOf);
 
 // One row of the patch dialog: what the patch shows and edits of a compartment.
 struct CompartmentPatchRecord

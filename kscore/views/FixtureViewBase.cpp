@@ -458,8 +458,15 @@ void FixtureViewBase::changeType()
         mGrid->GetFixturePalette()(GetHandle(), ORX::String("Change"), false, true, -1);
     if (!type)
         return;
+    // One step for them all: a channel they share changes type whole, and so does its undo. The show refuses
+    // a change that would leave a channel holding lights of two types, and says why.
+    COMPtr<IContainer> chosen;
+    CreateContainer(chosen.put());
+    if (!chosen)
+        return;
     for (const COMPtr<IFixture> &fixture : fixtures)
-        mShow->ChangeFixtureType(fixture.get(), type.get());
+        chosen->Append(fixture.get());
+    mShow->ChangeFixtureTypes(chosen.get(), type.get());
 }
 
 LONG FixtureViewBase::onSelectAll()

@@ -354,4 +354,115 @@ TEST_F(ShowPatchFileTest, EveryPatchShapeOpensAgainAsItWasSavedAndSavesTheSameSt
     }
 }
 
+// A channel holds lights of one fixture type: a change of type that would leave a light of another type on a
+// channel is refused with a message, whichever light of the share is chosen, and changes nothing, keeping no
+// step; the lights of a share changed together, and a light alone on its channel, take the new type in one
+// step each. The new type's values are sent at its own addresses at once (a dimmer whose intensity is its
+// second slot), as they are after the show is saved and opened again; Undo puts the old ones back.
+TEST_F(ShowPatchFileTest, AChangeOfTypeNeverLeavesAChannelOfTwoTypesAndDrivesTheNewTypeAsItOpensAgain)
+{
+    COMPtr<FixtureClass> shifted(new FixtureClass(0, 1));
+    shifted->Name().SetText(ORX::String("Shifted dimmer"), false);
+    shifted->Attributes().Slot(kAttributeIntensity)->dmx[0] = 1;
+    KestraneDocument *show = NewShow();
+    ASSERT_TRUE(show);
+    std::vector<std::string> notices;
+    showClass->windowOpeners.notice = [&notices](HWND, const ORX::String &text) {
+        notices.push_back(text.narrow());
+    };
+    // Dimmers on channels 1 to 4 at 1:1, 1:5, 1:9 and 1:13; the second and third share channel 2.
+    Add(*show, dimmer.get(), 4);
+    SoftPatch(*show, {0, 4, 8, 12});
+    Share(*show, {1, 2});
+    COMPtr<IUndoHistory> history;
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    const std::vector<COMPtr<IFixture>> fixtures = ItemsOf<IFixture>(show->GetFixtures());
+    ASSERT_EQ(fixtures.size(), 4u);
+    const auto holding = [&](const std::vector<DWORD> &which) {
+        COMPtr<IContainer> container;
+        CreateContainer(container.put());
+        for (DWORD k : which)
+            container->Append(fixtures[k].get());
+        return container;
+    };
+    // The slots lit once every channel is set (which the history keeps as steps of its own).
+    const auto lit = [&](KestraneDocument &on) {
+        std::vector<unsigned> litSlots;
+        const std::vector<BYTE> output = OutputOf(on);
+        for (unsigned slot = 0; slot < output.size(); ++slot)
+            if (output[slot] != 0)
+                litSlots.push_back(slot);
+        return litSlots;
+    };
+    ASSERT_EQ(lit(*show), (std::vector<unsigned>{0, 4, 8, 12}));
+    const std::string before = PatchOf(*show);
+    history->Clear();
+    const std::string refusal = "These lights cannot be changed to a \"Shifted dimmer\": a channel controls "
+                                "lights of one fixture type "
+                                "only, and channel 2 also holds a \"Dimmer\" that is not chosen.";
+    struct Refused
+    {
+        const char *name;
+        std::function<HRESULT()> change;
+    };
+    const Refused refused[] = {
+        {"the first light of the share alone",
+         [&] { return show->ChangeFixtureType(fixtures[1].get(), shifted.get()); }},
+        {"the second light of the share alone",
+         [&] { return show->ChangeFixtureTypes(holding({2}).get(), shifted.get()); }},
+        {"a share's light with a light of a channel of its own",
+         [&] {
+             return show->ChangeFixtureTypes(holding({3, 2}).get(), shifted.get());
+         }},
+    };
+    for (const Refused &c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        EXPECT_EQ(c.change(), S_FALSE);
+        EXPECT_EQ(notices, std::vector<std::string>{refusal});
+        EXPECT_EQ(PatchOf(*show), before) << "nothing changed";
+        EXPECT_EQ(history->CanUndo(), S_FALSE) << "a step was kept";
+    }
+
+    const auto change = [&] {
+        notices.clear();
+        EXPECT_EQ(show->ChangeFixtureTypes(holding({1, 2}).get(), shifted.get()), S_OK) << "the whole share";
+        EXPECT_EQ(show->ChangeFixtureType(fixtures[3].get(), shifted.get()), S_OK) << "a light alone";
+        EXPECT_TRUE(notices.empty());
+        for (DWORD k : {1u, 2u, 3u})
+            EXPECT_EQ(fixtures[k]->GetFixtureClass(), static_cast<IFixtureClass *>(shifted.get())) << k;
+    };
+    change();
+    const std::string changed = PatchOf(*show);
+    // Each change is one step, and undone the lights are driven as the old type again.
+    ASSERT_EQ(history->Undo(), S_OK);
+    ASSERT_EQ(history->Undo(), S_OK);
+    EXPECT_EQ(history->CanUndo(), S_FALSE);
+    EXPECT_EQ(PatchOf(*show), before) << "undone";
+    EXPECT_EQ(lit(*show), (std::vector<unsigned>{0, 4, 8, 12})) << "the old type's addresses";
+    history->Clear();
+    change();
+    ASSERT_EQ(history->Undo(), S_OK);
+    ASSERT_EQ(history->Undo(), S_OK);
+    ASSERT_EQ(history->Redo(), S_OK);
+    ASSERT_EQ(history->Redo(), S_OK);
+    EXPECT_EQ(PatchOf(*show), changed) << "redone";
+    EXPECT_EQ(lit(*show), (std::vector<unsigned>{0, 5, 9, 13})) << "the new type's addresses";
+    const std::vector<BYTE> output = OutputOf(*show);
+
+    const std::string path = folder.file("changed.ksshow");
+    ASSERT_EQ(Save(show, path), S_OK);
+    CloseShow(show);
+    HRESULT opened = E_FAIL;
+    KestraneDocument *read = OpenShow(path, &opened);
+    ASSERT_TRUE(read) << std::hex << opened;
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    EXPECT_EQ(PatchOf(*read), changed);
+    EXPECT_EQ(OutputOf(*read), output);
+    EXPECT_EQ(lit(*read), (std::vector<unsigned>{0, 5, 9, 13}));
+    CloseShow(read);
+    showClass->windowOpeners.notice = nullptr;
+}
+
 } // namespace patch_file

@@ -35,6 +35,7 @@
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/kscore/views/PointerScript.h"
+#include "tests/kscore/windows/MenuAndDialogHand.h"
 #include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 #include "tests/zaf/client/TstDocument.h"
@@ -889,7 +890,7 @@ TEST_F(FixtureViewsOnScreenTest, DeletingTwoCompartmentsOfOneFixtureDeletesItOnc
     EXPECT_TRUE(SelectAllOffered());
 }
 
-TEST_F(FixtureViewsOnScreenTest, ChangeTypeRefusesIntelligentAndMixedFixturesAndRetypesTheRestOneStepEach)
+TEST_F(FixtureViewsOnScreenTest, ChangeTypeRefusesIntelligentAndMixedFixturesAndRetypesTheRestInOneStep)
 {
     COMPtr<FixtureClass> mover = TypeWith({kPan, kTilt});
     COMPtr<FixtureClass> checked = TypeWith({kAttributeCheckSum});
@@ -923,7 +924,7 @@ TEST_F(FixtureViewsOnScreenTest, ChangeTypeRefusesIntelligentAndMixedFixturesAnd
         {"a mover", {2}, "Unable to change type of intelligent fixture", 0},
         {"a dimmer and the twin", {1, 3}, mixed, 0},
         {"a dimmer with a checksum counts as plain", {5}, "", 1},
-        {"two dimmers", {0, 1}, "", 2},
+        {"two dimmers, in one step", {0, 1}, "", 1},
     };
     for (const Case &c : cases)
     {
@@ -1771,6 +1772,146 @@ TEST_F(FixturesMenuTest, ShareRefusesLightsOfMoreThanOneTypeAndChangesNothing)
     ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
     Open<FixturesView>();
     EXPECT_EQ(ChannelsByName(), before) << "the show file read back";
+}
+
+// A channel lays out its values by its first light's type, so a change of type may not leave lights of two
+// types on one channel. In a show of four Dims on channels 1 to 4 whose second and third share channel 2,
+// rows chosen through the X server, the grid's menu opened with a right click and "Change Type..." clicked in
+// it (the pallete's choice, a Spot, stood in for): a choice of one of the share's lights without the other is
+// refused with a box that says so, in the Fixtures and the Patch view, and no light changes and the history
+// keeps no step; the share's two lights chosen together, and the light alone on channel 4, take the Spot in
+// one step each. Saved and opened again, the show holds the Spots on the same channels.
+TEST_F(FixturesMenuTest, ChangeTypeNeverLeavesAChannelOfTwoTypesAndRetypesAWholeShareInOneStep)
+{
+    COMPtr<FixtureClass> spot = TypeWith({});
+    spot->Name().SetText(ORX::String("Spot"), DWORD{0});
+    dimmer->Name().SetText(ORX::String("Dim"), DWORD{0});
+    Add(dimmer.get(), 4, "Dim $(1..9)");
+    {
+        COMPtr<IContainer> share;
+        CreateContainer(share.put());
+        for (DWORD k : {1u, 2u})
+        {
+            COMPtr<IUnknown> light;
+            show->GetCompartments()->GetItem(k, light.put());
+            share->Append(light.get());
+        }
+        ASSERT_EQ(show->PatchFixtures(share.get()), S_OK);
+    }
+    const std::map<std::string, std::string> channels = {
+        {"Dim 1", "1"}, {"Dim 2", "2"}, {"Dim 3", "2"}, {"Dim 4", "4"}};
+    // Each light's type, by the light's name.
+    const auto types = [this] {
+        std::map<std::string, std::string> of;
+        for (int row = 0; row < Grid().GetDataSource()->GetNumRows(); ++row)
+        {
+            COMPtr<IFixture> fixture;
+            ORX::String type;
+            if (IFixtureComp *light = Grid().GetLightAt(row);
+                light && SUCCEEDED(light->GetFixture(fixture.put())) && fixture && fixture->GetFixtureClass())
+                fixture->GetFixtureClass()->GetName(&type);
+            of[Cell(FixtureGridDataSource::kNameColumn, row)] = type.narrow();
+        }
+        return of;
+    };
+    const auto rowOf = [this](const std::string &name) {
+        const std::vector<std::string> names = ColumnTexts(FixtureGridDataSource::kNameColumn);
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    const std::string refusal =
+        "These lights cannot be changed to a \"Spot\": a channel controls lights of one "
+        "fixture type only, and channel 2 also holds a \"Dim\" that is not chosen.";
+    struct Case
+    {
+        const char *name;
+        bool patchView;
+        std::vector<std::string> chosen;
+        bool refused;
+        std::map<std::string, std::string> after;
+    };
+    const std::map<std::string, std::string> dims = {
+        {"Dim 1", "Dim"}, {"Dim 2", "Dim"}, {"Dim 3", "Dim"}, {"Dim 4", "Dim"}};
+    const Case cases[] = {
+        {"the share's first light alone", false, {"Dim 2"}, true, dims},
+        {"the share's second light with the light alone on channel 4", false, {"Dim 4", "Dim 3"}, true, dims},
+        {"the share's second light alone in the Patch view", true, {"Dim 3"}, true, dims},
+        {"the share's two lights",
+         false,
+         {"Dim 2", "Dim 3"},
+         false,
+         {{"Dim 1", "Dim"}, {"Dim 2", "Spot"}, {"Dim 3", "Spot"}, {"Dim 4", "Dim"}}},
+        {"the light alone on its channel in the Patch view",
+         true,
+         {"Dim 4"},
+         false,
+         {{"Dim 1", "Dim"}, {"Dim 2", "Spot"}, {"Dim 3", "Spot"}, {"Dim 4", "Spot"}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.patchView)
+            Open<PatchView>();
+        else
+            Open<FixturesView>();
+        Grid().SetFixturePalette([&](HWND, const ORX::String &caption, bool, bool, LONG) {
+            EXPECT_EQ(caption.narrow(), "Change");
+            return COMPtr<IFixtureClass>(spot.get());
+        });
+        const std::map<std::string, std::string> before = types();
+        ASSERT_EQ(ChannelsByName(), channels);
+        history->Clear();
+        std::vector<int> rows;
+        for (const std::string &name : c.chosen)
+            rows.push_back(rowOf(name));
+        ASSERT_TRUE(ChooseRowsThroughServer(rows));
+        MenuAndDialogHand hand("Change Type...",
+                               c.refused ? std::vector<std::string>{""} : std::vector<std::string>{},
+                               c.refused && !c.patchView ? "change-type-refused" : "");
+        HangGuard guard(60000);
+        ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(), QPoint(10, RowY(rows.back())), 3));
+        // Done once the menu was worked and nothing is open any more, with a box seen or the types changed.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return hand.menus.size() == 1 && !QApplication::activePopupWidget() &&
+                       !QApplication::activeModalWidget() && (!hand.dialogs.empty() || types() != before);
+            },
+            60000));
+        if (c.refused)
+        {
+            EXPECT_TRUE(hand.Finished());
+            ASSERT_EQ(hand.dialogs.size(), 1u);
+            EXPECT_EQ(hand.dialogs[0].title, "Kestrane");
+            EXPECT_NE(std::find(hand.dialogs[0].texts.begin(), hand.dialogs[0].texts.end(), refusal),
+                      hand.dialogs[0].texts.end())
+                << (hand.dialogs[0].texts.empty() ? "" : hand.dialogs[0].texts.back());
+        }
+        else
+        {
+            EXPECT_TRUE(hand.dialogs.empty()) << hand.dialogs[0].texts.front();
+        }
+        EXPECT_EQ(types(), c.after);
+        EXPECT_EQ(ChannelsByName(), channels) << "a light moved";
+        EXPECT_EQ(Steps(), c.refused ? 0 : 1);
+    }
+
+    const std::string path = folder.file("retyped.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    host.reset();
+    view = nullptr;
+    CloseShow(show);
+    ScriptedModalResponder script;
+    {
+        ScopedModalResponder scope(script);
+        show = OpenShow(path);
+    }
+    EXPECT_EQ(MessageTexts(script), std::vector<std::string>{}) << "read without a word";
+    ASSERT_NE(show, nullptr);
+    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+    Open<FixturesView>();
+    EXPECT_EQ(types(), cases[std::size(cases) - 1].after) << "the show file read back";
+    EXPECT_EQ(ChannelsByName(), channels) << "the show file read back";
 }
 
 } // namespace fixtureviewstest
