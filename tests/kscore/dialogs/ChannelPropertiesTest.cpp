@@ -1224,17 +1224,28 @@ TEST_F(ChannelPropertiesTest, NamedValuesAreChosenFromAListEachChoiceOneStep)
         const char *shown;
         DWORD gobo;
         std::vector<std::string> steps;
+        bool opened = false;
     };
     const Case cases[] = {
         {"Down, Down, Escape: nothing", "Down Down Escape", "Open", 0, {}},
         {"End, Home, End, Tab: the last choice, one step", "End Home End Tab", "Star", 128, {"Gobo"}},
         {"Up, Up, Down, Tab: the one before", "Up Up Down Tab", "Dots", 64, {"Gobo"}},
         {"Up, then back Down, Tab: no change", "Up Down Tab", "Dots", 64, {}},
-        {"the list opened, Home and Enter: the first at once", "alt+Down Home Return", "Open", 0, {"Gobo"}},
+        {"the list opened, Home and Enter: the first at once", "Home Return", "Open", 0, {"Gobo"}, true},
     };
     for (const Case &c : cases)
     {
-        intoList(c.keys);
+        // The list opened first, and the keys sent once it shows: sent before, they reach the closed box,
+        // whose Return is the sheet's OK.
+        if (c.opened)
+        {
+            intoList("alt+Down");
+            ASSERT_TRUE(RunUntil([&] { return combo && combo->view()->isVisible(); })) << c.name;
+            ASSERT_TRUE(PressThroughServer(c.keys)) << c.name;
+            SyncWithWindowSystem();
+        }
+        else
+            intoList(c.keys);
         ASSERT_TRUE(combo) << c.name << ": the sheet has closed";
         ASSERT_TRUE(RunUntil([&] {
             return combo->currentText().toStdString() == c.shown && !combo->view()->isVisible();
