@@ -230,6 +230,8 @@ TEST_F(EnginePassTest, WithoutADeliveredInputFrameTheDefaultRoutingLeavesTheFade
             EXPECT_EQ(outputOnly.Level(10), 120) << c.name << ": on the wire";
         }
     }
+    // The engine outlives this test's driver: it lets it go first.
+    engine.Pass().SetDrivers({});
 }
 
 TEST_F(EnginePassTest, OnceTheInterfaceDeliversAFrameTheRoutingFeedsTheFadersOnEveryPass)
