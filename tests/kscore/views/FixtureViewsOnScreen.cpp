@@ -1262,6 +1262,27 @@ protected:
         tstdoc::Application().printer.reset();
         FixtureViewsOnScreenTest::TearDown();
     }
+    // Saves the show as the named file of the test's folder, closes it and opens the file again in the
+    // Fixtures view; answers the texts of the boxes the reading showed. A failure leaves no show.
+    std::vector<std::string> SaveCloseAndReopen(const std::string &name)
+    {
+        const std::string path = folder.file(name);
+        EXPECT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                               ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK);
+        host.reset();
+        view = nullptr;
+        CloseShow(show);
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            show = OpenShow(path);
+        }
+        if (!show || show->GetUndoHistory(history.put()) != S_OK)
+            return {"the show file was not read"};
+        Open<FixturesView>();
+        return MessageTexts(script);
+    }
     // Four lights whose names, groups, colours, dimmers and positions each put them in another order.
     void AddSortableLights()
     {
@@ -1654,21 +1675,7 @@ TEST_F(FixturesMenuTest, ShareThenSplitActOnTheChosenLightsThoughShareSortsThemA
     const std::map<std::string, std::string> split = channels();
     holds(split, "in the view");
 
-    const std::string path = folder.file("share-split.ksshow");
-    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
-                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
-              S_OK);
-    host.reset();
-    view = nullptr;
-    CloseShow(show);
-    {
-        ScriptedModalResponder script;
-        ScopedModalResponder scope(script);
-        show = OpenShow(path);
-    }
-    ASSERT_NE(show, nullptr);
-    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
-    Open<FixturesView>();
+    ASSERT_EQ(SaveCloseAndReopen("share-split.ksshow"), std::vector<std::string>{});
     EXPECT_EQ(channels(), split) << "the show file read back";
     holds(channels(), "read back");
 }
@@ -1755,22 +1762,8 @@ TEST_F(FixturesMenuTest, ShareRefusesLightsOfMoreThanOneTypeAndChangesNothing)
     }
     EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view-share-refused"));
 
-    const std::string path = folder.file("share-refused.ksshow");
-    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
-                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
-              S_OK);
-    host.reset();
-    view = nullptr;
-    CloseShow(show);
-    ScriptedModalResponder script;
-    {
-        ScopedModalResponder scope(script);
-        show = OpenShow(path);
-    }
-    EXPECT_EQ(MessageTexts(script), std::vector<std::string>{}) << "read without a word";
-    ASSERT_NE(show, nullptr);
-    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
-    Open<FixturesView>();
+    ASSERT_EQ(SaveCloseAndReopen("share-refused.ksshow"), std::vector<std::string>{})
+        << "read without a word";
     EXPECT_EQ(ChannelsByName(), before) << "the show file read back";
 }
 
@@ -1894,22 +1887,7 @@ TEST_F(FixturesMenuTest, ChangeTypeNeverLeavesAChannelOfTwoTypesAndRetypesAWhole
         EXPECT_EQ(Steps(), c.refused ? 0 : 1);
     }
 
-    const std::string path = folder.file("retyped.ksshow");
-    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
-                           ZAFFileStorageDocument::kSaveAsTakePath, 0),
-              S_OK);
-    host.reset();
-    view = nullptr;
-    CloseShow(show);
-    ScriptedModalResponder script;
-    {
-        ScopedModalResponder scope(script);
-        show = OpenShow(path);
-    }
-    EXPECT_EQ(MessageTexts(script), std::vector<std::string>{}) << "read without a word";
-    ASSERT_NE(show, nullptr);
-    ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
-    Open<FixturesView>();
+    ASSERT_EQ(SaveCloseAndReopen("retyped.ksshow"), std::vector<std::string>{}) << "read without a word";
     EXPECT_EQ(types(), cases[std::size(cases) - 1].after) << "the show file read back";
     EXPECT_EQ(ChannelsByName(), channels) << "the show file read back";
 }
