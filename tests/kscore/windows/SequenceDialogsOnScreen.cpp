@@ -13,6 +13,7 @@
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,6 +91,12 @@ protected:
             return combo->currentIndex() == shown && (finish != "Tab" || !combo->hasFocus());
         })) << "the list shows "
             << combo->currentIndex();
+    }
+    // A click on the box or button of a check box or radio button, through the X server.
+    static bool ClickBoxThroughServer(TDialog &dialog, int id)
+    {
+        QWidget *box = dialog.GetDlgItemWidget(id);
+        return box && ClickThroughServer(box, QPoint(6, box->height() / 2));
     }
     static void Click(TDialog &dialog, int id)
     {
@@ -183,11 +190,18 @@ TEST_F(SequenceDialogsOnScreenTest, ADivisorChosenWithReturnIsSavedWithTheShowAn
         COMPtr<Scene> look(CreateScene(saved->GetChannelMap()));
         ASSERT_EQ(sequence->AppendStep(static_cast<ILightSource *>(look.get())), S_OK);
     }
+    // Saved first: what the dialog changes is what makes the show changed again.
+    const TempDir folder("sequence-divisor");
+    const std::string path = folder.file("divisor.ksshow");
+    ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                            ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    ASSERT_FALSE(saved->IsModified());
     ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
     SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(ShowAndActivate(*dialog));
-    ASSERT_TRUE(ClickItemThroughServer(*dialog, Id::Common));
+    ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Common));
     ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::Divisor); }));
     Choose(*dialog, Id::StepSource, 2);
     Choose(*dialog, Id::Divisor, 2);
@@ -208,11 +222,10 @@ TEST_F(SequenceDialogsOnScreenTest, ADivisorChosenWithReturnIsSavedWithTheShowAn
         return std::to_string(divisor) + " " + std::to_string(direction) + " " + name.narrow();
     };
     ASSERT_EQ(settings(sequence), "2 0 Periodic 3") << "the divisor shown as 3 skips two source steps";
+    EXPECT_TRUE(saved->IsModified()) << "closing would not ask to save the divisor";
     delete dialog;
 
-    const TempDir folder("sequence-divisor");
-    const std::string path = folder.file("divisor.ksshow");
-    ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    ASSERT_EQ(saved->Save(), S_OK);
     CloseShow(saved);
     HRESULT opened = S_OK;
     KestraneDocument *reopened = OpenShow(path, &opened);
@@ -243,6 +256,84 @@ TEST_F(SequenceDialogsOnScreenTest, ADivisorChosenWithReturnIsSavedWithTheShowAn
     }
     EXPECT_EQ(indices, (std::vector<LONG>{1, 1, 1, 2, 2, 2, 0}));
     CloseShow(reopened);
+}
+
+// Each setting of the window goes to the sequence at once and marks its show changed, so that Save is offered
+// and closing asks to save it; a choice of what the sequence already has marks nothing.
+TEST_F(SequenceDialogsOnScreenTest, EverySettingTheWindowChangesMarksTheShowChanged)
+{
+    KestraneDocument *saved = NewShow();
+    ASSERT_TRUE(saved);
+    EngineContainers &containers = saved->GetLightingEngine()->Containers();
+    ASSERT_EQ(saved->ExecuteAction(containers.CreateSequencesAction({ORX::String("Marked")}).get()), S_OK);
+    ISequence *sequence = containers.GetSequence(0);
+    ASSERT_NE(sequence, nullptr);
+    const TempDir folder("sequence-marks");
+    const std::string path = folder.file("marks.ksshow");
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"up time",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::UpEdit, "2"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+        {"down time",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::DownEdit, "3"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+        {"Repeat",
+         [&] {
+             const bool before = sequence->GetLoop();
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Repeat));
+             ASSERT_TRUE(RunUntil([&] { return sequence->GetLoop() != before; }));
+         },
+         true},
+        {"Common",
+         [&] {
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Common));
+             ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::Divisor); }));
+         },
+         true},
+        {"another source", [&] { Choose(*dialog, Id::StepSource, 1); }, true},
+        {"divisor", [&] { Choose(*dialog, Id::Divisor, 3); }, true},
+        {"the same divisor", [&] { Choose(*dialog, Id::Divisor, 3); }, false},
+        {"direction", [&] { Choose(*dialog, Id::Direction, 1); }, true},
+        {"Rate",
+         [&] {
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Rate));
+             ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::RateEdit); }));
+         },
+         true},
+        {"period",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::RateEdit, "2"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                                ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK)
+            << c.name;
+        ASSERT_FALSE(saved->IsModified()) << c.name;
+        c.act();
+        EXPECT_EQ(saved->IsModified(), c.marks) << c.name;
+    }
+    delete dialog;
 }
 
 TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothingIsWrittenIntoIt)
