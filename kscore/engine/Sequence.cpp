@@ -601,10 +601,12 @@ HRESULT Sequence::Save(IBinOutStream *stream)
     stream->WriteObjectVersion(mSource.get() == mDefaultSource.get() ? nullptr : mSource.get());
     WriteString(stream, mName);
     DWORD direction = 0;
+    DWORD divisor = 0;
     bool loop = true;
     {
         CritSecLock lock(mLock);
         direction = mDirection;
+        divisor = mDivisor;
         loop = mLoop;
     }
     stream->WriteUInt8(loop ? 1 : 0);
@@ -614,6 +616,8 @@ HRESULT Sequence::Save(IBinOutStream *stream)
         return E_UNEXPECTED;
     if (FAILED(hr = own->Save(stream)))
         return hr;
+    // The countdown, the pause count and the current index are running state and are not kept.
+    WriteUInt32(stream, divisor);
     return stream->GetStatus();
 }
 
@@ -694,6 +698,14 @@ HRESULT Sequence::Load(IBinInStream *stream)
             return E_UNEXPECTED;
         if (FAILED(hr = own->Load(stream)))
             return hr;
+    }
+    // Older records kept no divisor: the sequence steps on every step of its source, as it did then.
+    if (version >= 7)
+    {
+        const DWORD divisor = ReadUInt32(reader);
+        if (FAILED(hr = stream->GetStatus()))
+            return hr;
+        SetDivisor(divisor);
     }
     MarkChanged();
     return S_OK;

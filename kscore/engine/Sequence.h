@@ -49,7 +49,8 @@ class Sequence final
 {
 public:
     static constexpr LONG kObjectType = 2;
-    static constexpr DWORD kVersion = 6;
+    // Version 7 adds the divisor, which a user sets in the properties window and expects back.
+    static constexpr DWORD kVersion = 7;
     static constexpr WORD kClassIndex = 1;
     // The view class of sequences in the show's id category.
     static constexpr WORD kViewClassIndex = 14;

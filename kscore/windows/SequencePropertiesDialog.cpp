@@ -11,6 +11,7 @@
 #include "platform/owl/TComboBox.h"
 #include "platform/owl/TStatic.h"
 #include "zaf/interfaces/IContainer.h"
+#include "zaf/interfaces/IDocument.h"
 #include "zaf/interfaces/IZAFEventMap.h"
 
 #include <initializer_list>
@@ -78,6 +79,30 @@ public:
         if (eventId == kUpTimeMessage || eventId == kDownTimeMessage)
             mDialog.TimesChanged();
         return S_OK;
+    }
+
+private:
+    SequencePropertiesDialog &mDialog;
+};
+
+// The period of the sequence's own source is an adjuster of the source, changed at once and on no undo
+// history: its changes are carried out here, and the show is marked changed.
+class SequencePropertiesDialog::PeriodExecutor final : public UnownedComObject<IExecutor>
+{
+public:
+    explicit PeriodExecutor(SequencePropertiesDialog &dialog) : mDialog(dialog) {}
+    HRESULT Execute(IAction *action) override
+    {
+        if (!action)
+            return E_POINTER;
+        SHORT flags = 0;
+        const HRESULT hr = action->Execute(&flags);
+        // As the controls do when they carry out an action themselves: both show the value it left.
+        mDialog.mRateEdit->ShowValue();
+        mDialog.mRateSlider->ShowValue();
+        if (SUCCEEDED(hr))
+            mDialog.ShowChanged();
+        return hr;
     }
 
 private:
@@ -180,8 +205,11 @@ SequencePropertiesDialog::SequencePropertiesDialog(TWindow *parent, ISequence *s
       mDownEdit(new ADJEdit(this, DownEdit)), mRepeat(new TCheckBox(this, Repeat)),
       mRateButton(new TRadioButton(this, Rate)), mCommonButton(new TRadioButton(this, Common)),
       mStepSourceLabel(new TStatic(this, StepSourceLabel)), mDivisorLabel(new TStatic(this, DivisorLabel)),
-      mTimeListener(std::make_unique<TimeListener>(*this))
+      mTimeListener(std::make_unique<TimeListener>(*this)),
+      mPeriodExecutor(std::make_unique<PeriodExecutor>(*this))
 {
+    mRateSlider->SetExecutor(mPeriodExecutor.get());
+    mRateEdit->SetExecutor(mPeriodExecutor.get());
     sInstance = this;
     mUpTime.Attach(mTimeListener.get());
     mDownTime.Attach(mTimeListener.get());
@@ -234,6 +262,9 @@ SequencePropertiesDialog::~SequencePropertiesDialog()
         edit->SetAdjuster(static_cast<Adjuster *>(nullptr));
     for (AdjusterSlider *slider : {mRateSlider, mUpSlider, mDownSlider})
         slider->SetAdjuster(static_cast<Adjuster *>(nullptr));
+    // The controls outlive this object's members.
+    mRateSlider->SetExecutor(nullptr);
+    mRateEdit->SetExecutor(nullptr);
     mUpTime.Detach(mTimeListener.get());
     mDownTime.Detach(mTimeListener.get());
     if (mEffectsWatch)
@@ -328,8 +359,13 @@ void SequencePropertiesDialog::SetMode(bool rate)
 void SequencePropertiesDialog::CmRate()
 {
     SetMode(true);
-    if (mSequence)
-        mSequence->SetStepSource(nullptr);
+    if (!mSequence)
+        return;
+    COMPtr<IStepSource> before;
+    mSequence->GetStepSource(before.put());
+    mSequence->SetStepSource(nullptr);
+    if (before)
+        ShowChanged();
 }
 
 void SequencePropertiesDialog::CmCommon()
@@ -351,32 +387,67 @@ void SequencePropertiesDialog::ChooseStepSource()
     COMPtr<IStepSource> source;
     if (chosen >= 0 && mStepSources)
         mStepSources->GetItemAs(static_cast<DWORD>(chosen), IStepSource::iid, source.putVoid());
+    COMPtr<IStepSource> before;
+    mSequence->GetStepSource(before.put());
     mSequence->SetStepSource(source.get());
+    if (before.get() != source.get())
+        ShowChanged();
 }
 
 void SequencePropertiesDialog::CmDivisor()
 {
-    if (mSequence && mDivisorCombo->GetSelIndex() >= 0)
-        mSequence->SetDivisor(static_cast<DWORD>(mDivisorCombo->GetSelIndex()));
+    if (!mSequence || mDivisorCombo->GetSelIndex() < 0)
+        return;
+    const auto chosen = static_cast<DWORD>(mDivisorCombo->GetSelIndex());
+    DWORD before = 0;
+    mSequence->GetDivisor(&before);
+    mSequence->SetDivisor(chosen);
+    if (before != chosen)
+        ShowChanged();
 }
 
 void SequencePropertiesDialog::CmDirection()
 {
-    if (mSequence && mDirectionCombo->GetSelIndex() >= 0)
-        mSequence->SetDirection(static_cast<DWORD>(mDirectionCombo->GetSelIndex()));
+    if (!mSequence || mDirectionCombo->GetSelIndex() < 0)
+        return;
+    const auto chosen = static_cast<DWORD>(mDirectionCombo->GetSelIndex());
+    DWORD before = 0;
+    mSequence->GetDirection(&before);
+    mSequence->SetDirection(chosen);
+    if (before != chosen)
+        ShowChanged();
 }
 
 void SequencePropertiesDialog::CmRepeat()
 {
-    if (mSequence)
-        mSequence->SetLoop(mRepeat->GetCheck() == BST_CHECKED);
+    if (!mSequence)
+        return;
+    const bool loop = mRepeat->GetCheck() == BST_CHECKED;
+    const bool before = mSequence->GetLoop();
+    mSequence->SetLoop(loop);
+    if (before != loop)
+        ShowChanged();
 }
 
 void SequencePropertiesDialog::TimesChanged()
 {
     if (mLoading || !mSequence)
         return;
+    DWORD first = 0, up = 0, down = 0;
+    mSequence->GetTiming(&first, &up, &down);
     mSequence->SetTiming(1, Milliseconds(mUpTime.Value()), Milliseconds(mDownTime.Value()));
+    DWORD firstAfter = 0, upAfter = 0, downAfter = 0;
+    mSequence->GetTiming(&firstAfter, &upAfter, &downAfter);
+    if (first != firstAfter || up != upAfter || down != downAfter)
+        ShowChanged();
+}
+
+void SequencePropertiesDialog::ShowChanged()
+{
+    // The settings go to the sequence at once and on no undo history, which would have marked the show: the
+    // show is marked here, so Save is offered and closing asks to save them.
+    if (COMPtr<IDocument> document = QueryAs<IDocument>(mShow.get()))
+        document->SetModified(static_cast<SHORT>(0xFFFF));
 }
 
 HRESULT ShowSequencePropertiesWindow(TWindow *parent, IUnknown *sequence, IKestraneDocument *show,

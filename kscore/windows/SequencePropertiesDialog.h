@@ -74,6 +74,7 @@ protected:
 private:
     class TimeListener;
     class EffectsWatch;
+    class PeriodExecutor;
 
     SequencePropertiesDialog(TWindow *parent, ISequence *sequence, IKestraneDocument *show, TModule *module);
 
@@ -87,6 +88,8 @@ private:
     void ChooseStepSource();
     // An operator's change of a time: the sequence takes both.
     void TimesChanged();
+    // A setting of the sequence changed: the show has something new to save.
+    void ShowChanged();
     // The show's effects changed: the window goes when its sequence was among them and is no more.
     void EffectsChanged();
     // Watches the show's effects for the sequence, which is among them or not.
@@ -124,6 +127,8 @@ private:
     // The window that asked for this one last.
     TWindow *mOwner = nullptr;
     std::unique_ptr<TimeListener> mTimeListener;
+    // Carries out the period's changes from the rate field and slider, and marks the show changed.
+    std::unique_ptr<PeriodExecutor> mPeriodExecutor;
 };
 
 // The window for the sequence (anything that answers ISequence) of the show; E_INVALIDARG for another

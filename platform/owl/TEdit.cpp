@@ -1,5 +1,6 @@
 #include "platform/owl/TEdit.h"
 
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <utility>
@@ -16,6 +17,14 @@ void TEdit::SetupWindow()
     TStatic::SetupWindow();
     if (mValidator)
         AttachValidator(GetWidget(), mValidator.get());
+}
+
+bool TEdit::IsMultiLine() const
+{
+    // A control of a dialog's resource knows its style only through the widget it was made as.
+    if (const QWidget *widget = GetWidget())
+        return qobject_cast<const QPlainTextEdit *>(widget) != nullptr;
+    return (Attr.Style & ES_MULTILINE) != 0;
 }
 
 void TEdit::SetValidator(TValidator *validator)

@@ -49,6 +49,10 @@ public:
         Send(EM_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops));
     }
 
+    // Whether the edit holds several lines (made with ES_MULTILINE, in code or in its dialog's resource):
+    // Return there is a line break, not a command.
+    bool IsMultiLine() const;
+
     // The edit owns the validator from now on; null removes the one it had.
     void SetValidator(TValidator *validator);
     TValidator *GetValidator() const { return mValidator.get(); }

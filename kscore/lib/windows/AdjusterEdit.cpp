@@ -118,8 +118,11 @@ void ADJEdit::RefuseOutOfRange()
 
 void ADJEdit::EvKeyDown(UINT key, UINT, UINT)
 {
-    // Enter hands the text over before the dialog's default button hears it.
-    if (key == VK_RETURN)
+    // Enter hands the text of a one-line field over before the dialog's default button hears it. In a
+    // field of several lines it is a line break at the caret: handing the text over there would show the
+    // adjuster's text anew, caret at the start, before the break goes in. That field's text is handed over
+    // when the focus leaves it.
+    if (key == VK_RETURN && !IsMultiLine())
         Commit();
     DefaultProcessing();
 }

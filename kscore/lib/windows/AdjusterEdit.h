@@ -1,6 +1,7 @@
 #pragma once
 // Edit fields bound to an adjuster. ADJEdit shows the adjuster's text and hands what the user typed back
-// to it when it loses the keyboard focus or the user presses Enter: the text becomes the adjuster's
+// to it when it loses the keyboard focus or the user presses Enter (in a one-line field; in a field of
+// several lines Enter is a line break): the text becomes the adjuster's
 // set-text action, and text that the adjuster refuses or that changes nothing is replaced by the
 // adjuster's text again. A field whose text the user left as it was shown hands nothing over, so passing
 // through the empty field of objects that differ leaves them as they are. A field that refuses values out

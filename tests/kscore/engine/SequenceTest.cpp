@@ -8,6 +8,7 @@
 #include "kscore/engine/PeriodicStepSource.h"
 #include "kscore/engine/Scene.h"
 #include "kscore/engine/Schedular.h"
+#include "kscore/lib/naming/StreamShorthands.h"
 #include "kscore/model/ChannelMap.h"
 #include "platform/FakeClock.h"
 #include "tests/kscore/engine/EngineTestSupport.h"
@@ -463,6 +464,7 @@ protected:
         }
         sequence->SetLoop(false);
         sequence->SetDirection(ISequence::kRandom);
+        sequence->SetDivisor(2);
         COMPtr<IStepSource> own;
         sequence->GetDefaultStepSource(own.put());
         static_cast<PeriodicStepSource *>(own.get())->PeriodAdjuster().SetClampedTime(2500);
@@ -480,7 +482,81 @@ protected:
     std::vector<COMPtr<ISequence>> readSequences;
 };
 
-TEST_F(SequenceRecordTest, AVersion6SequenceReadsBackThroughItsClassByteForByte)
+// The record written field by field as a version-6 or version-7 record lays them out: version 7 is
+// version 6 with its own word and the divisor after the own source's form.
+Bytes RecordOf(Sequence &sequence, DWORD version)
+{
+    COMPtr<IContainer> steps;
+    sequence.GetSteps(steps.put());
+    COMPtr<IStepSource> own;
+    sequence.GetDefaultStepSource(own.put());
+    DWORD direction = 0, divisor = 0, first = 0, up = 0, down = 0;
+    sequence.GetDirection(&direction);
+    sequence.GetDivisor(&divisor);
+    sequence.GetTiming(&first, &up, &down);
+    return WrittenCompleteStream([&](IBinOutStream *stream) {
+        stream->WriteUInt32(version);
+        sequence.WriteModulators(stream);
+        stream->WriteObject(steps.get());
+        stream->WriteUInt32(up);
+        stream->WriteUInt32(down);
+        stream->WriteObjectVersion(nullptr);
+        WriteString(stream, sequence.GetName());
+        stream->WriteUInt8(sequence.GetLoop() ? 1 : 0);
+        stream->WriteUInt32(direction);
+        QueryAs<IPersistObject>(own.get())->Save(stream);
+        if (version >= 7)
+            stream->WriteUInt32(divisor);
+    });
+}
+
+TEST_F(SequenceRecordTest, TheRecordIsVersion7WithTheDivisorLastAndItsRunningStateIsNotKept)
+{
+    COMPtr<Sequence> stored = MakeStored();
+    const Bytes written = Complete(static_cast<ISequence *>(stored.get()));
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written, RecordOf(*stored.get(), 7));
+    // Only the divisor word tells two records apart whose sequences differ in their divisor alone.
+    stored->SetDivisor(0x01020304);
+    const Bytes other = Complete(static_cast<ISequence *>(stored.get()));
+    ASSERT_EQ(other.size(), written.size());
+    std::vector<std::size_t> differ;
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (written[i] != other[i])
+            differ.push_back(i);
+    ASSERT_FALSE(differ.empty());
+    const std::size_t at = differ.front();
+    ASSERT_LE(at + 4, written.size());
+    EXPECT_EQ(Bytes(written.begin() + at, written.begin() + at + 4), (Bytes{0x02, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(other.begin() + at, other.begin() + at + 4), (Bytes{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_LT(differ.back(), at + 4);
+    stored->SetDivisor(2);
+
+    // Stepped, counting down and paused: none of it is in the record.
+    stored->SetDirection(ISequence::kForwards);
+    stored->Step();
+    stored->Step();
+    stored->Pause();
+    ASSERT_EQ(stored->CurrentIndex(), 1);
+    EXPECT_EQ(Complete(static_cast<ISequence *>(stored.get())), RecordOf(*stored.get(), 7));
+    COMPtr<ISequence> read = Read(Complete(static_cast<ISequence *>(stored.get())));
+    ASSERT_TRUE(read);
+    WORD paused = 1;
+    read->IsPaused(&paused);
+    EXPECT_EQ(paused, 0) << "the pause count is not kept";
+    auto *readSequence = static_cast<Sequence *>(read.get());
+    EXPECT_EQ(readSequence->CurrentIndex(), 0) << "the current index is not kept";
+    // No countdown came with it: the first step of the source moves the sequence, then two are skipped.
+    std::vector<LONG> indices;
+    for (int k = 0; k < 4; ++k)
+    {
+        read->Step();
+        indices.push_back(readSequence->CurrentIndex());
+    }
+    EXPECT_EQ(indices, (std::vector<LONG>{1, 1, 1, 2}));
+}
+
+TEST_F(SequenceRecordTest, AVersion7SequenceReadsBackThroughItsClassByteForByte)
 {
     COMPtr<Sequence> stored = MakeStored();
     const Bytes first = Complete(static_cast<ISequence *>(stored.get()));
@@ -494,6 +570,8 @@ TEST_F(SequenceRecordTest, AVersion6SequenceReadsBackThroughItsClassByteForByte)
     DWORD value = 0, first0 = 0, up = 0, down = 0;
     read->GetDirection(&value);
     EXPECT_EQ(value, ISequence::kRandom);
+    read->GetDivisor(&value);
+    EXPECT_EQ(value, 2u);
     read->GetTiming(&first0, &up, &down);
     EXPECT_EQ(up, 700u);
     EXPECT_EQ(down, 800u);
@@ -581,8 +659,34 @@ TEST_F(SequenceRecordTest, OlderVersionsReadWithDefaultsAndNewerAreRefused)
     readSteps->GetCount(&count);
     EXPECT_EQ(count, 3u);
 
-    const Bytes version7 = WrittenCompleteStream([&](IBinOutStream *stream) { stream->WriteUInt32(7); });
-    MappedInput input(version7, ChannelMap::kObjectId, static_cast<IChannelMap *>(real.get()));
+    // Version 6: everything but the divisor, which reads as 0, so the sequence steps on every source step.
+    const Bytes version6 = RecordOf(*stored.get(), 6);
+    COMPtr<ISequence> read6 = Read(version6);
+    ASSERT_TRUE(read6);
+    DWORD divisor = 9;
+    read6->GetDivisor(&divisor);
+    EXPECT_EQ(divisor, 0u);
+    read6->GetDirection(&direction);
+    EXPECT_EQ(direction, ISequence::kRandom);
+    EXPECT_FALSE(read6->GetLoop());
+    EXPECT_EQ(read6->GetName(), ORX::String("Stored"));
+    read6->GetDefaultStepSource(own.put());
+    EXPECT_EQ(static_cast<PeriodicStepSource *>(own.get())->PeriodMs(), 2500u);
+    read6->SetDirection(ISequence::kForwards);
+    std::vector<LONG> indices;
+    for (int k = 0; k < 3; ++k)
+    {
+        read6->Step();
+        indices.push_back(static_cast<Sequence *>(read6.get())->CurrentIndex());
+    }
+    EXPECT_EQ(indices, (std::vector<LONG>{1, 2, 2})) << "every step moves it, up to the last (no loop)";
+    // Saved again, it is a version-7 record with divisor 0.
+    read6->SetDirection(ISequence::kRandom);
+    EXPECT_EQ(Complete(read6.get()), RecordOf(*static_cast<Sequence *>(read6.get()), 7));
+    EXPECT_NE(Complete(read6.get()), RecordOf(*static_cast<Sequence *>(read6.get()), 6));
+
+    const Bytes version8 = WrittenCompleteStream([&](IBinOutStream *stream) { stream->WriteUInt32(8); });
+    MappedInput input(version8, ChannelMap::kObjectId, static_cast<IChannelMap *>(real.get()));
     COMPtr<EffectClass> sequences(EffectClass::MakeSequenceClass());
     COMPtr<IPersistObject> none;
     EXPECT_THROW(sequences->CreateFromStream(Sequence::SequenceClassId(), input.reader.Stream(), none.put()),

@@ -12,9 +12,12 @@
 
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/document/RecordSettings.h"
+#include "kscore/document/cues/CuePropertySheet.h"
 #include "kscore/document/cues/SceneCue.h"
 #include "kscore/document/cues/SceneCueClass.h"
 #include "kscore/document/cues/grid/CueDataSource.h"
+#include "kscore/document/cues/pages/CuePropertiesPage.h"
+#include "kscore/document/cues/pages/CueSheet.h"
 #include "kscore/engine/CompositeLightSource.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/ShowNotify.h"
@@ -28,6 +31,7 @@
 #include "platform/owl/TStatic.h"
 #include "platform/owl/TWindowGuard.h"
 #include "platform/owl/WindowUpdate.h"
+#include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
@@ -46,6 +50,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -211,6 +217,66 @@ public:
         const QPoint at =
             widget->mapTo(widget->window(), QPoint(CellPoint(CueDataSource::kNameColumn, 0).x(), y));
         QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, {}, at);
+    }
+    // The test's show traded for a new one of three scene cues and no lights, as a show whose file reads
+    // back (the lights of the test's own fixture types would not).
+    void UseShowOfCuesAlone()
+    {
+        list.reset();
+        history.reset();
+        CloseShow(show);
+        show = NewShow();
+        ASSERT_TRUE(show);
+        ASSERT_EQ(show->GetCueManager()->GetCues(list.put()), S_OK);
+        for (LONG number : {100, 200, 300})
+        {
+            COMPtr<ICue> made;
+            ASSERT_EQ(sceneClass->CreateCue(static_cast<IKestraneDocument *>(show), made.put()), S_OK);
+            static_cast<SceneCue *>(made.get())->Information()->SetNumber(number);
+            ASSERT_EQ(list->Append(made.get()), S_OK);
+        }
+        ASSERT_EQ(show->GetUndoHistory(history.put()), S_OK);
+        history->Clear();
+    }
+    // Information of the cue of the row, of the cue list given or the test's show's.
+    static COMPtr<ICueInformation> InformationOf(IContainer *cues, int row)
+    {
+        COMPtr<ICue> cue;
+        cues->GetItemAs(static_cast<DWORD>(row), ICue::iid, cue.putVoid());
+        COMPtr<ICueInformation> information;
+        if (cue)
+            cue->GetCueInformation(information.put());
+        return information;
+    }
+    static std::string NotesOf(IContainer *cues, int row)
+    {
+        ORX::String notes;
+        if (COMPtr<ICueInformation> information = InformationOf(cues, row))
+            information->GetNotes(&notes);
+        return notes.narrow();
+    }
+    // The cue's sheet opened as a user opens it: the row clicked, then right-clicked, Properties chosen
+    // from its menu; the work runs on the Cue page while the sheet is shown.
+    void WorkCueSheet(int row, const std::function<void(TDialog &sheet, TDialog &cuePage)> &work)
+    {
+        ScriptedModalResponder script;
+        {
+            ScopedModalResponder scope(script);
+            script.ChooseMenuItem(CueWindow::kProperties);
+            script.WorkDialog([&work](TDialog &dialog) {
+                auto &sheet = dynamic_cast<TPropertySheet &>(dialog);
+                ASSERT_TRUE(ShowAndActivate(sheet));
+                ASSERT_FALSE(sheet.GetPages().empty());
+                work(sheet, *sheet.GetPages()[0]);
+            });
+            RowNumbersPane &rows = *List()->GetRowPane();
+            const int y = Pane().RowToClientY(row) + Pane().GetRowHeight() / 2;
+            ASSERT_TRUE(ClickThroughServer(rows.GetWidget(), QPoint(5, y)));
+            ASSERT_TRUE(ClickThroughServer(Pane().GetWidget(),
+                                           QPoint(CellPoint(CueDataSource::kNameColumn, 0).x(), y), 3));
+            ASSERT_TRUE(RunUntil([&script] { return script.Finished(); }, 20000)) << Said(script);
+        }
+        EXPECT_TRUE(script.Surprises().empty()) << Said(script);
     }
     QImage Picture()
     {
@@ -1322,3 +1388,130 @@ TEST_F(CueListOnScreenTest, AWindowClosedFromElsewhereWhileTheRowMenuIsOpenLeave
     EXPECT_EQ(Names(), (std::vector<std::string>{"Preset", "Sunrise", "Storm"}));
     EXPECT_EQ(history->CanUndo(), S_FALSE);
 }
+
+namespace {
+
+// The cue sheet's Notes as a user types them: lines typed with Return between them stay in the order typed,
+// each Return a line break where the caret is. Return neither closes the sheet nor hands the notes over
+// half typed; the click on OK does. The notes of every cue come back from the show file.
+TEST_F(CueListOnScreenTest, NotesTypedOverSeveralLinesKeepTheirOrderAndComeBackFromTheShowFile)
+{
+    UseShowOfCuesAlone();
+    InstallCuePropertySheet();
+    Open();
+    struct Case
+    {
+        const char *name;
+        int row;
+        const char *stored;
+        // Steps: text typed, or keys (xdotool's names) when the step starts with "+".
+        std::vector<std::string> steps;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"abc, Return, def", 0, "", {"abc", "+Return", "def"}, "abc\ndef"},
+        {"a line broken in its middle", 1, "", {"abcdef", "+Left Left Left Return"}, "abc\ndef"},
+        {"lines after the notes there",
+         2,
+         "Haze on\nfans low",
+         {"+ctrl+End Return", "check DMX", "+Return", "go"},
+         "Haze on\nfans low\ncheck DMX\ngo"},
+    };
+    for (const Case &c : cases)
+    {
+        InformationOf(list.get(), c.row)->SetNotes(ORX::String(c.stored));
+        WorkCueSheet(c.row, [&](TDialog &sheet, TDialog &page) {
+            auto *notes = qobject_cast<QPlainTextEdit *>(page.GetDlgItemWidget(CuePageId::Notes));
+            ASSERT_NE(notes, nullptr) << c.name;
+            ASSERT_EQ(notes->toPlainText().toStdString(), c.stored) << c.name;
+            ASSERT_TRUE(ClickItemThroughServer(page, CuePageId::Notes)) << c.name;
+            std::string typed;
+            for (const std::string &step : c.steps)
+            {
+                const QString before = notes->toPlainText();
+                ASSERT_TRUE(step[0] == '+' ? PressThroughServer(step.substr(1)) : TypeThroughServer(step))
+                    << c.name << ", " << step;
+                SyncWithWindowSystem();
+                if (step[0] != '+')
+                    ASSERT_TRUE(RunUntil([&] {
+                        return notes->toPlainText().size() == before.size() + static_cast<int>(step.size());
+                    })) << c.name
+                        << ", " << step << ": " << notes->toPlainText().toStdString();
+                else if (step.find("Return") != std::string::npos)
+                    ASSERT_TRUE(RunUntil([&] {
+                        return notes->toPlainText().count('\n') > before.count('\n');
+                    })) << c.name
+                        << ", " << step << ": " << notes->toPlainText().toStdString();
+                // The sheet is still there, and the cue holds its notes as they were until the field is left.
+                ASSERT_TRUE(sheet.GetWidget()->isVisible())
+                    << c.name << ", " << step << ": Return pressed OK";
+                EXPECT_EQ(NotesOf(list.get(), c.row), c.stored) << c.name << ", " << step;
+            }
+            EXPECT_EQ(notes->toPlainText().toStdString(), c.shown) << c.name;
+            if (c.row == 2)
+                EXPECT_TRUE(::SavePicture(sheet, "cue-notes-lines.png"));
+            QPointer<QWidget> window(sheet.GetWidget());
+            ASSERT_TRUE(ClickThroughServer(sheet.GetDlgItemWidget(IDOK))) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return window.isNull() || !window->isVisible(); })) << c.name;
+        });
+        EXPECT_EQ(NotesOf(list.get(), c.row), c.shown) << c.name;
+    }
+    SetCuePropertySheetOpener({});
+
+    // Saved, closed and opened again from the file: every cue's notes as typed.
+    host.reset();
+    panel = nullptr;
+    list.reset();
+    history.reset();
+    const TempDir folder("cue-notes");
+    const std::string path = folder.file("notes.ksshow");
+    ASSERT_EQ(show->SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    CloseShow(show);
+    show = nullptr;
+    HRESULT opened = S_OK;
+    KestraneDocument *reopened = OpenShow(path, &opened);
+    ASSERT_TRUE(reopened) << std::hex << opened;
+    COMPtr<IContainer> cues;
+    ASSERT_EQ(reopened->GetCueManager()->GetCues(cues.put()), S_OK);
+    for (const Case &c : cases)
+        EXPECT_EQ(NotesOf(cues.get(), c.row), c.shown) << c.name << ", opened again";
+    CloseShow(reopened);
+}
+
+// The cue sheet's one-line fields keep their Return: it hands the typed text over and presses the sheet's
+// OK, which stores it.
+TEST_F(CueListOnScreenTest, ReturnInAOneLineFieldOfTheCueSheetStoresItsTextAndPressesOk)
+{
+    InstallCuePropertySheet();
+    Open();
+    struct Case
+    {
+        const char *name;
+        int field;
+        std::string typed;
+        std::function<std::string()> stored;
+    };
+    const auto prompt = [this] {
+        ORX::String text;
+        InformationOf(list.get(), 0)->GetPrompt(&text);
+        return text.narrow();
+    };
+    const Case cases[] = {
+        {"name", CuePageId::Name, "Dawn", [this] { return Names()[0]; }},
+        {"prompt", CuePageId::Prompt, "Wait for the door", prompt},
+    };
+    for (const Case &c : cases)
+    {
+        WorkCueSheet(0, [&](TDialog &sheet, TDialog &page) {
+            ASSERT_TRUE(TypeIntoThroughServer(page, c.field, c.typed)) << c.name;
+            QPointer<QWidget> window(sheet.GetWidget());
+            ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+            ASSERT_TRUE(RunUntil([&] { return window.isNull() || !window->isVisible(); }))
+                << c.name << ": Return left the sheet open";
+        });
+        EXPECT_EQ(c.stored(), c.typed) << c.name;
+    }
+    SetCuePropertySheetOpener({});
+}
+
+} // namespace

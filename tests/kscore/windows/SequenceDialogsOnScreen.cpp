@@ -6,11 +6,14 @@
 
 #include "kscore/engine/ISequence.h"
 #include "kscore/engine/PeriodicStepSource.h"
+#include "kscore/engine/Scene.h"
+#include "kscore/engine/Sequence.h"
 #include "kscore/windows/PeriodicStepSourceDialog.h"
 #include "kscore/windows/SequencePropertiesDialog.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/windows/StripTestSupport.h"
+#include "zaf/client/ZAFFileStorageDocument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -89,6 +92,12 @@ protected:
         })) << "the list shows "
             << combo->currentIndex();
     }
+    // A click on the box or button of a check box or radio button, through the X server.
+    static bool ClickBoxThroughServer(TDialog &dialog, int id)
+    {
+        QWidget *box = dialog.GetDlgItemWidget(id);
+        return box && ClickThroughServer(box, QPoint(6, box->height() / 2));
+    }
     static void Click(TDialog &dialog, int id)
     {
         QWidget *button = dialog.GetDlgItemWidget(id);
@@ -164,6 +173,167 @@ TEST_F(SequenceDialogsOnScreenTest, OnlyAnAcceptedChoiceIsSavedWithTheShow)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(direction(again), ISequence::kBackwards);
     CloseShow(reopened);
+}
+
+// A divisor chosen as a user chooses it (Common, a show's source, the divisor, each taken with Return) is
+// kept in the show file: opened again, the sequence shows it and moves on every third step of its source.
+TEST_F(SequenceDialogsOnScreenTest, ADivisorChosenWithReturnIsSavedWithTheShowAndStepsTheSequenceOnEveryNth)
+{
+    KestraneDocument *saved = NewShow();
+    ASSERT_TRUE(saved);
+    EngineContainers &containers = saved->GetLightingEngine()->Containers();
+    ASSERT_EQ(saved->ExecuteAction(containers.CreateSequencesAction({ORX::String("Divided")}).get()), S_OK);
+    ISequence *sequence = containers.GetSequence(0);
+    ASSERT_NE(sequence, nullptr);
+    for (DWORD k = 0; k < 3; ++k)
+    {
+        COMPtr<Scene> look(CreateScene(saved->GetChannelMap()));
+        ASSERT_EQ(sequence->AppendStep(static_cast<ILightSource *>(look.get())), S_OK);
+    }
+    // Saved first: what the dialog changes is what makes the show changed again.
+    const TempDir folder("sequence-divisor");
+    const std::string path = folder.file("divisor.ksshow");
+    ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                            ZAFFileStorageDocument::kSaveAsTakePath, 0),
+              S_OK);
+    ASSERT_FALSE(saved->IsModified());
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Common));
+    ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::Divisor); }));
+    Choose(*dialog, Id::StepSource, 2);
+    Choose(*dialog, Id::Divisor, 2);
+    COMPtr<IStepSource> third;
+    ASSERT_EQ(saved->GetStepSources()->GetItemAs(2, IStepSource::iid, third.putVoid()), S_OK);
+    ORX::String sourceName;
+    third->GetName(&sourceName);
+    EXPECT_EQ(sourceName.narrow(), "Periodic 3");
+    const auto settings = [](ISequence *of) {
+        DWORD divisor = 99, direction = 99;
+        of->GetDivisor(&divisor);
+        of->GetDirection(&direction);
+        COMPtr<IStepSource> source;
+        of->GetStepSource(source.put());
+        ORX::String name;
+        if (source)
+            source->GetName(&name);
+        return std::to_string(divisor) + " " + std::to_string(direction) + " " + name.narrow();
+    };
+    ASSERT_EQ(settings(sequence), "2 0 Periodic 3") << "the divisor shown as 3 skips two source steps";
+    EXPECT_TRUE(saved->IsModified()) << "closing would not ask to save the divisor";
+    delete dialog;
+
+    ASSERT_EQ(saved->Save(), S_OK);
+    CloseShow(saved);
+    HRESULT opened = S_OK;
+    KestraneDocument *reopened = OpenShow(path, &opened);
+    ASSERT_TRUE(reopened) << std::hex << opened;
+    ISequence *again = reopened->GetLightingEngine()->Containers().GetSequence(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(settings(again), "2 0 Periodic 3");
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), again, reopened), S_OK);
+    SequencePropertiesDialog *shown = SequencePropertiesDialog::Instance();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*shown));
+    EXPECT_EQ(Text(*shown, Id::Divisor), "3");
+    delete shown;
+
+    // Its source's steps, given by hand with the source's timer stopped: the sequence moves on the first and
+    // then on every third.
+    COMPtr<IStepSource> source;
+    again->GetStepSource(source.put());
+    ASSERT_TRUE(source);
+    source->Stop();
+    auto *stepped = static_cast<Sequence *>(again);
+    ASSERT_EQ(stepped->CurrentIndex(), 0);
+    std::vector<LONG> indices;
+    for (int k = 0; k < 7; ++k)
+    {
+        source->Step();
+        indices.push_back(stepped->CurrentIndex());
+    }
+    EXPECT_EQ(indices, (std::vector<LONG>{1, 1, 1, 2, 2, 2, 0}));
+    CloseShow(reopened);
+}
+
+// Each setting of the window goes to the sequence at once and marks its show changed, so that Save is offered
+// and closing asks to save it; a choice of what the sequence already has marks nothing.
+TEST_F(SequenceDialogsOnScreenTest, EverySettingTheWindowChangesMarksTheShowChanged)
+{
+    KestraneDocument *saved = NewShow();
+    ASSERT_TRUE(saved);
+    EngineContainers &containers = saved->GetLightingEngine()->Containers();
+    ASSERT_EQ(saved->ExecuteAction(containers.CreateSequencesAction({ORX::String("Marked")}).get()), S_OK);
+    ISequence *sequence = containers.GetSequence(0);
+    ASSERT_NE(sequence, nullptr);
+    const TempDir folder("sequence-marks");
+    const std::string path = folder.file("marks.ksshow");
+    ASSERT_EQ(ShowSequencePropertiesWindow(frame.get(), sequence, saved), S_OK);
+    SequencePropertiesDialog *dialog = SequencePropertiesDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ShowAndActivate(*dialog));
+    struct Case
+    {
+        const char *name;
+        std::function<void()> act;
+        bool marks;
+    };
+    const Case cases[] = {
+        {"up time",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::UpEdit, "2"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+        {"down time",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::DownEdit, "3"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+        {"Repeat",
+         [&] {
+             const bool before = sequence->GetLoop();
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Repeat));
+             ASSERT_TRUE(RunUntil([&] { return sequence->GetLoop() != before; }));
+         },
+         true},
+        {"Common",
+         [&] {
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Common));
+             ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::Divisor); }));
+         },
+         true},
+        {"another source", [&] { Choose(*dialog, Id::StepSource, 1); }, true},
+        {"divisor", [&] { Choose(*dialog, Id::Divisor, 3); }, true},
+        {"the same divisor", [&] { Choose(*dialog, Id::Divisor, 3); }, false},
+        {"direction", [&] { Choose(*dialog, Id::Direction, 1); }, true},
+        {"Rate",
+         [&] {
+             ASSERT_TRUE(ClickBoxThroughServer(*dialog, Id::Rate));
+             ASSERT_TRUE(RunUntil([&] { return Enabled(*dialog, Id::RateEdit); }));
+         },
+         true},
+        {"period",
+         [&] {
+             ASSERT_TRUE(TypeInto(*dialog, Id::RateEdit, "2"));
+             ASSERT_TRUE(LeaveField());
+         },
+         true},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(saved->SaveAs(ORX::String(path), KestraneDocument::kShowFileType,
+                                ZAFFileStorageDocument::kSaveAsTakePath, 0),
+                  S_OK)
+            << c.name;
+        ASSERT_FALSE(saved->IsModified()) << c.name;
+        c.act();
+        EXPECT_EQ(saved->IsModified(), c.marks) << c.name;
+    }
+    delete dialog;
 }
 
 TEST_F(SequenceDialogsOnScreenTest, ASecondSequenceLoadsIntoTheOneWindowAndNothingIsWrittenIntoIt)

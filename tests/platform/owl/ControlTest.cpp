@@ -108,6 +108,38 @@ TEST_F(ControlTest, AnAliasWithoutItsControlIsNotCreated)
     EXPECT_FALSE(dialog.missing->IsCreated());
 }
 
+// Whether an edit holds several lines, before and after its widget is made, whether made in code or
+// aliasing its dialog's control.
+TEST_F(ControlTest, AnEditKnowsWhetherItHoldsSeveralLines)
+{
+    static constexpr DialogItem kItems[] = {
+        {"edit", 1, "", 0, 0, 40, 10, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
+        {"edit", 2, "", 0, 12, 40, 30, WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE},
+    };
+    static constexpr DialogResource kResource{"d", 0, 0, 80, 60, WS_POPUP, 8, kItems};
+    struct Dialog : TDialog
+    {
+        Dialog(TWindow *parent)
+            : TDialog(parent, kResource), line(new TEdit(this, 1)), lines(new TEdit(this, 2)),
+              madeLine(new TEdit(this, 3, {}, 90, 0, 60, 20)),
+              madeLines(new TEdit(this, 4, {}, 90, 30, 60, 40, 0, true))
+        {
+        }
+        TEdit *line;
+        TEdit *lines;
+        TEdit *madeLine;
+        TEdit *madeLines;
+    };
+    Dialog dialog(&owner);
+    EXPECT_FALSE(dialog.madeLine->IsMultiLine()) << "made in code, before its widget";
+    EXPECT_TRUE(dialog.madeLines->IsMultiLine()) << "made in code, before its widget";
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_FALSE(dialog.line->IsMultiLine());
+    EXPECT_TRUE(dialog.lines->IsMultiLine());
+    EXPECT_FALSE(dialog.madeLine->IsMultiLine());
+    EXPECT_TRUE(dialog.madeLines->IsMultiLine());
+}
+
 TEST_F(ControlTest, BoundValuesGoInAtSetupAndComeOutOnOk)
 {
     struct Values
