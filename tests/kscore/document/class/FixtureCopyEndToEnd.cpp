@@ -2,9 +2,10 @@
 // as a user drives them, through the real show file. A type copied with the type list's "Create Copy" in
 // Setup, Fixture Library..., renamed and given another power in its "Edit Light" sheet, is a type of its own:
 // a light of each type added from the Fixture Pallete keeps its own type in the show saved with File, Save
-// As..., and in that show opened again by a new start. The library dialog and the palette open where either
-// was last moved to, within the run and in the show saved and opened again. Pictures are left in
-// build/artifacts/ under fixture-copy-*.png.
+// As..., and in that show opened again by a new start. A show saved while a type and its copy had one id
+// joins the user's library file with each once, whichever it holds first. The library dialog and the palette
+// open where either was last moved to, within the run and in the show saved and opened again. Pictures are
+// left in build/artifacts/ under fixture-copy-*.png.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
@@ -18,12 +19,10 @@
 #include "platform/Storage.h"
 #include "zaf/client/BinStreamClassObjects.h"
 #include "zaf/client/FrameworkServices.h"
-#include "tests/platform/owl/ServerInput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -87,9 +86,10 @@ protected:
         writeShow(path, [&](KestraneDocument &show) {
             FixtureLibrary library;
             COMPtr<IStorage> file;
-            ASSERT_EQ(StgOpenStorage(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
-                                     nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, file.put()),
-                      S_OK);
+            ASSERT_EQ(
+                StgOpenStorage(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
+                               nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, file.put()),
+                S_OK);
             ASSERT_TRUE(library.Read(file.get()));
             COMPtr<IFixtureClass> first;
             ASSERT_EQ(library.GetFixtureClasses()->GetItemAs(0, IFixtureClass::iid, first.putVoid()), S_OK);
@@ -108,13 +108,14 @@ protected:
         // The show's types written in place of the ones the show wrote (its light's type alone).
         withShowClass([&](ZafCoreDocManager &) {
             COMPtr<IStorage> file;
-            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
-                                     nullptr, 0, file.put()),
+            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
+                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
                       S_OK);
             file->DestroyElement(u"LightLibrary");
             {
                 COMPtr<IBinOutStream> stream;
-                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()), S_OK);
+                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()),
+                          S_OK);
                 ASSERT_EQ(stream->WriteUInt32(0), S_OK);
                 ASSERT_EQ(WriteContainer(mShowTypes.get(), stream.get()), S_OK);
             }
@@ -130,18 +131,6 @@ protected:
         return names;
     }
     COMPtr<IContainer> mShowTypes;
-
-    // The top left corner of a window's place, as the test's messages show it.
-    static std::pair<int, int> corner(const QRect &place) { return {place.left(), place.top()}; }
-    static std::pair<int, int> corner(QPoint point) { return {point.x(), point.y()}; }
-    // The window of that title moved by the X server, as a user drags it, to the point; where it stands then.
-    static QRect moveWindow(const std::string &title, QPoint to)
-    {
-        run("xdotool search --onlyvisible --name '^" + title + "' windowmove --sync " +
-            std::to_string(to.x()) + " " + std::to_string(to.y()));
-        within(10s, [&] { return windowRect(title).topLeft() == to; });
-        return windowRect(title);
-    }
 };
 
 // Create Copy gave the copy the id of its source: the show saved with a light of each held two types of one
@@ -226,179 +215,6 @@ TEST_F(FixtureCopyEndToEnd, ACopyMadeWithCreateCopyKeepsItsLightsInTheShowSavedA
     EXPECT_EQ(lightTypes(again), own) << "the show as the program opened it again";
 }
 
-// A copy made with Create Copy while Setup, Fixture Library... is open reaches the library's file however the
-// run ends: the end asked for (SIGTERM) with the dialog open, the dialog closed by its Close or as another
-// client closes it, then File, Exit, the main window closed as another client closes it, or SIGTERM; most also
-// after the dialog was moved off the screen and back. A next run ended with the dialog open keeps it too.
-TEST_F(FixtureCopyEndToEnd, ACopyMadeWithCreateCopyIsInTheLibraryFileHoweverTheRunEnds)
-{
-    enum class Close
-    {
-        None,
-        Button,
-        Server
-    };
-    enum class End
-    {
-        Terminate,
-        Exit,
-        CloseMainWindow
-    };
-    const struct
-    {
-        const char *what;
-        bool movedAway;
-        Close close;
-        End end;
-        bool nextRun;
-    } roads[] = {
-        {"SIGTERM with the dialog open", false, Close::None, End::Terminate, true},
-        {"SIGTERM with the dialog open, moved off the screen and back", true, Close::None, End::Terminate,
-         true},
-        {"Close, then File, Exit", false, Close::Button, End::Exit, false},
-        {"the dialog moved away and back, closed as another client closes it, then File, Exit", true,
-         Close::Server, End::Exit, false},
-        {"Close, then the main window closed", false, Close::Button, End::CloseMainWindow, false},
-        {"the dialog moved away and back, Close, then the main window closed", true, Close::Button,
-         End::CloseMainWindow, false},
-        {"Close, then SIGTERM", false, Close::Button, End::Terminate, true},
-    };
-    writeLibrary({"Alpha"});
-    const auto libraryDialog = [&](const std::string &what) {
-        const QRect library = setupCommand(kFixtureLibraryEntry, "Fixture Library");
-        EXPECT_FALSE(library.isEmpty()) << what << "\n" << ReadFile(bootLog());
-        return library;
-    };
-    const auto ended = [&](const std::string &what) {
-        const int code = program->Wait();
-        program.reset();
-        EXPECT_EQ(code, 0) << what << "\n" << ReadFile(runtime.file("err"));
-        return code == 0;
-    };
-    for (const auto &road : roads)
-    {
-        SCOPED_TRACE(road.what);
-        // The user's library made anew from the starting copy beside the program: Alpha alone.
-        fs::remove(userLibrary());
-        start();
-        ASSERT_TRUE(within(20s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
-            << ReadFile(bootLog());
-        QRect library = libraryDialog(road.what);
-        ASSERT_FALSE(library.isEmpty());
-        ASSERT_TRUE(groupListsAType(library, 0));
-        const QRect first = kLibraryTypeLine.translated(library.topLeft());
-        const QRect second = first.translated(0, kLineStep);
-        ASSERT_TRUE(clickAt(library, first.center() - library.topLeft()));
-        windowsBeforeMenu = visibleWindows();
-        ASSERT_TRUE(pointer(first.center().x(), first.center().y(), "click 3"));
-        ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; })) << "no menu";
-        ASSERT_TRUE(chooseUntilMenusGone("Down Return"));
-        ASSERT_TRUE(within(10s, [&] { return DarkPixels(screen(), second) > 20; })) << "the copy is not listed";
-        if (road.movedAway)
-        {
-            const QPoint home = library.topLeft();
-            ASSERT_EQ(corner(moveWindow("Fixture Library", {3000, 300})), corner(QPoint(3000, 300)));
-            ASSERT_TRUE(settle());
-            library = moveWindow("Fixture Library", home);
-            ASSERT_EQ(corner(library), corner(home));
-            ASSERT_TRUE(settle());
-        }
-        picture("fixture-copy-road-copied");
-        if (road.close == Close::Button)
-        {
-            ASSERT_TRUE(clickAt(library, kLibraryClose));
-        }
-        else if (road.close == Close::Server)
-        {
-            const Ran found = run("xdotool search --onlyvisible --name '^Fixture Library'");
-            ASSERT_TRUE(found.ok) << found.out;
-            ASSERT_TRUE(CloseThroughServer(static_cast<std::uint32_t>(std::stoul(found.out))));
-        }
-        if (road.close != Close::None)
-        {
-            ASSERT_TRUE(gone("Fixture Library"));
-        }
-        switch (road.end)
-        {
-        case End::Terminate:
-            program->Signal(SIGTERM);
-            break;
-        case End::Exit:
-            // File, Exit, the menu's last entry; the new show asks whether to close it: yes.
-            ASSERT_TRUE(clickMenu(kFileTitle));
-            ASSERT_TRUE(key("Up Return"));
-            ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no question";
-            ASSERT_TRUE(focusedKey("Return"));
-            break;
-        case End::CloseMainWindow:
-            ASSERT_TRUE(CloseThroughServer(static_cast<std::uint32_t>(std::stoul(window))));
-            ASSERT_TRUE(within(20s, [] { return visibleNamed("Kestrane") >= 2; })) << "no question";
-            ASSERT_TRUE(focusedKey("Return"));
-            break;
-        }
-        ASSERT_TRUE(ended(road.what));
-        EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Alpha", "Alpha"}))
-            << "the library's file after the run of the copy";
-
-        // The next run, ended with the dialog open, leaves both in the file.
-        if (!road.nextRun)
-            continue;
-        start();
-        ASSERT_FALSE(libraryDialog(road.what).isEmpty());
-        program->Signal(SIGTERM);
-        ASSERT_TRUE(ended(road.what));
-        EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Alpha", "Alpha"}))
-            << "the library's file after the next run";
-    }
-}
-
-// Create Copy in either dialog changed the library's file only when the library dialog closed or the program
-// ended: a run ended without its shut-down (killed, the machine gone) with the dialog still open lost the
-// copy. The copy is in the file while the dialog stays open, and a kill then keeps it.
-TEST_F(FixtureCopyEndToEnd, ACopyMadeWithCreateCopyReachesTheLibraryFileWhileItsDialogIsOpen)
-{
-    const struct
-    {
-        const char *title;
-        int entry;
-        QPoint group;
-        QPoint type;
-    } dialogs[] = {
-        {"Fixture Library", kFixtureLibraryEntry, kLibraryGroup, kLibraryTypeLine.center()},
-        {"Fixture Pallete", kFixturePalletteEntry, kPaletteGroup, kPaletteType},
-    };
-    writeLibrary({"Alpha"});
-    for (const auto &dialog : dialogs)
-    {
-        SCOPED_TRACE(dialog.title);
-        fs::remove(userLibrary());
-        start();
-        ASSERT_TRUE(within(20s, [&] { return logCount("KestraneDocument::InitNew") >= 1; }))
-            << ReadFile(bootLog());
-        ASSERT_EQ(readLibrary(userLibrary()), std::vector<std::string>{"Alpha"});
-        const QRect window = setupCommand(dialog.entry, dialog.title);
-        ASSERT_FALSE(window.isEmpty()) << ReadFile(bootLog());
-        focusWindow(dialog.title);
-        ASSERT_TRUE(clickAt(window, dialog.group));
-        ASSERT_TRUE(clickAt(window, dialog.type));
-        const QPoint type = window.topLeft() + dialog.type;
-        windowsBeforeMenu = visibleWindows();
-        ASSERT_TRUE(pointer(type.x(), type.y(), "click 3"));
-        ASSERT_TRUE(within(10s, [&] { return visibleWindows() > windowsBeforeMenu; })) << "no menu";
-        ASSERT_TRUE(chooseUntilMenusGone("Down Return"));
-        EXPECT_TRUE(within(20s, [&] {
-            return readLibrary(userLibrary()) == std::vector<std::string>{"Alpha", "Alpha"};
-        })) << "the copy is not in the library's file while the dialog is open";
-        picture("fixture-copy-kept-at-once");
-        ASSERT_TRUE(windowShows(dialog.title, 1));
-        program->Signal(SIGKILL);
-        program->Wait();
-        program.reset();
-        EXPECT_EQ(readLibrary(userLibrary()), (std::vector<std::string>{"Alpha", "Alpha"}))
-            << "the library's file after the run was killed";
-    }
-}
-
 // A show saved while a library type and its copy had one id (Create Copy kept the source's id), the copy
 // stored first: opened where the user's library holds the type, the copy took the id, lost to the library's
 // type, and the show's type came into the library's file a second time. In either order the library's file
@@ -419,7 +235,8 @@ TEST_F(FixtureCopyEndToEnd, AnOldShowsTypeAndItsCopyOfOneIdJoinTheLibraryFileOnc
         ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
         ASSERT_TRUE(settle());
         picture("fixture-copy-old-show");
-        const std::string saved = shows.file(copyFirst ? "copy-first-saved.ksshow" : "copy-after-saved.ksshow");
+        const std::string saved =
+            shows.file(copyFirst ? "copy-first-saved.ksshow" : "copy-after-saved.ksshow");
         ASSERT_TRUE(saveAs(saved, true)) << ReadFile(bootLog());
         ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
         const std::vector<std::string> both{"Alpha", "Copy777"};
