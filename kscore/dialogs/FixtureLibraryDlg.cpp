@@ -131,6 +131,10 @@ FixtureLibBase::FixtureLibBase(TWindow *parent, const DialogResource &resource, 
 {
     mLogic.SetControls(mGrouping, mGroups, mTypes);
     mLibraryFollower.SetContainer(library);
+    mTypes->OnCopied([this] {
+        mLibraryFollower.FollowNow();
+        keepLibrary();
+    });
     if (const DWORD key = PlacementKey(); key && placedWith)
     {
         mPlacement.emplace(placedWith, key, 0);
@@ -187,6 +191,17 @@ LONG FixtureLibBase::GetChannel() const
     return LeadingLibNumber(mChannel->GetText().narrow());
 }
 
+void FixtureLibBase::keepLibrary()
+{
+    // Each change reaches the library's file as it is made, not only when the dialog closes: a run that ends
+    // without its shut-down (killed, the machine gone) keeps what was done before. The library dialog adds to
+    // no show; the show it keeps its place in leads to the library's owner all the same.
+    COMPtr<IKestraneDocument> show = mShow;
+    if (!show)
+        show = QueryAs<IKestraneDocument>(mPlacedWith.get());
+    KeepFixtureLibrary(show.get());
+}
+
 void FixtureLibBase::CmNew()
 {
     COMPtr<IFixtureClass> type;
@@ -196,7 +211,7 @@ void FixtureLibBase::CmNew()
     if (IContainer *library = mLogic.GetLibrary())
         library->Append(type.get());
     mLibraryFollower.FollowNow();
-    KeepFixtureLibrary(mShow.get());
+    keepLibrary();
 }
 
 void FixtureLibBase::CmRemove()
@@ -213,7 +228,7 @@ void FixtureLibBase::CmRemove()
     if (IContainer *library = mLogic.GetLibrary())
         library->Remove(type.get());
     mLibraryFollower.FollowNow();
-    KeepFixtureLibrary(mShow.get());
+    keepLibrary();
 }
 
 void FixtureLibBase::CmAdd()
@@ -278,7 +293,7 @@ void FixtureLibBase::CmEdit()
     mLibraryFollower.FollowNow();
     // The edited type is shown where it is filed now.
     mLogic.ShowGroupOf(type.get());
-    KeepFixtureLibrary(mShow.get());
+    keepLibrary();
 }
 
 void FixtureLibBase::EvGroupClick(NMHDR &)

@@ -90,6 +90,9 @@ protected:
     void hideItem(int id);
     // Lets go of the show, the library and the chosen type: a closed modeless palette holds none of them.
     void releaseShow();
+    // Writes the library's changes to its file, through the show's owner (the show added to, else the show
+    // the placement is kept in); with neither, the library is kept when the dialog closes.
+    void keepLibrary();
 
     TModule *mModule;
 

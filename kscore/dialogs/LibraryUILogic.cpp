@@ -64,8 +64,10 @@ void LightListBox::EvContextMenu(HWND, const TPoint &point)
     // take one of the two types.
     auto *source = dynamic_cast<FixtureClass *>(type.get());
     const COMPtr<FixtureClass> copy = source ? source->CopyAsNewType() : COMPtr<FixtureClass>();
-    if (copy && mLibrary)
-        mLibrary->Append(static_cast<IFixtureClass *>(copy.get()));
+    if (!copy || !mLibrary || FAILED(mLibrary->Append(static_cast<IFixtureClass *>(copy.get()))))
+        return;
+    if (mCopied)
+        mCopied();
 }
 
 LibraryUILogic::LibraryUILogic(IContainer *library) : mLibrary(library) {}

@@ -17,12 +17,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class PictureControl;
 
 // The list of a group's fixture types, by name, with a "Create Copy" menu: the copy goes to the end of the
-// library, and the window files it with the others as it follows the library. Dragging a type out carries
-// the type itself.
+// library, the owner is told (to keep the library), and the window files it with the others as it follows
+// the library. Dragging a type out carries the type itself.
 class LightListBox : public TypedContainerList<IFixtureClass>
 {
 public:
@@ -35,11 +36,14 @@ public:
     // The type of the selected line; null without one.
     COMPtr<IFixtureClass> GetSelectedType();
     void EvContextMenu(HWND window, const TPoint &point);
+    // Called once a copy has joined the library.
+    void OnCopied(std::function<void()> copied) { mCopied = std::move(copied); }
 
     DECLARE_RESPONSE_TABLE(LightListBox);
 
 private:
     COMPtr<IContainer> mLibrary;
+    std::function<void()> mCopied;
 };
 
 class LibraryUILogic

@@ -27,6 +27,7 @@
 #include "zaf/interfaces/IPersistObject.h"
 #include "zaf/interfaces/ISettingsRegistrar.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -389,24 +390,50 @@ COMPtr<IContainer> KestraneDocument::mergeLightLibrary(IStorage *storage)
     COMPtr<IContainer> loaded;
     CreateContainer(loaded.put());
     Check(loaded ? ReadContainer(loaded.get(), context.Stream()) : E_FAIL);
+    IContainer *library = GetFixtureLibraryTypes();
     // Two of the show's types of one id (a copy made so before copies had ids of their own) stay two types:
-    // the later one is given an id of its own, made as the library makes it when it reads the two, so that
-    // opening the show again adds no type. The lights of the show name the first.
+    // one is given an id of its own, made as the library makes it when it reads the two, so that opening the
+    // show again adds no type. The one that keeps the id is the one of the name of the library's type of
+    // that id, which the lights of the show take: kept by the other (the show may hold the copy first), the
+    // library's type would win over it, the copy would be lost and the library's type come in a second time
+    // under the id given. Without the library's type of the id, the first keeps it.
     {
         std::vector<FixtureClass *> types;
         DWORD held = 0;
         loaded->GetCount(&held);
+        std::set<GUID> seen;
+        std::set<GUID> repeated;
         for (DWORD i = 0; i < held; ++i)
         {
             COMPtr<IFixtureClass> type;
             if (SUCCEEDED(loaded->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type)
-                types.push_back(dynamic_cast<FixtureClass *>(type.get()));
+                if (auto *own = dynamic_cast<FixtureClass *>(type.get()))
+                {
+                    types.push_back(own);
+                    if (!seen.insert(own->Guid()).second)
+                        repeated.insert(own->Guid());
+                }
+        }
+        // The library's names of the ids the show holds more than once, found in one pass along it.
+        std::map<GUID, std::u16string> keepers;
+        DWORD count = 0;
+        if (library && !repeated.empty())
+            library->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            const GUID *id = nullptr;
+            ORX::String name;
+            if (SUCCEEDED(library->GetItemAs(i, IFixtureClass::iid, type.putVoid())) && type &&
+                SUCCEEDED(type->GetIdPtr(&id)) && id)
+                if (repeated.count(*id) && SUCCEEDED(type->GetName(&name)))
+                    keepers.try_emplace(*id, name.utf16());
         }
         std::set<GUID> ids;
         const std::string path = GetPath().narrow();
-        SeparateSharedFixtureTypeIds(types, ids, path.empty() ? std::string("the show") : "the show " + path);
+        SeparateSharedFixtureTypeIds(types, ids, path.empty() ? std::string("the show") : "the show " + path,
+                                     keepers);
     }
-    IContainer *library = GetFixtureLibraryTypes();
     if (!library)
         return loaded;
     // The library's ids once: a show carries a copy of the whole library, and looking each of its types up

@@ -178,12 +178,35 @@ COMPtr<FixtureClass> FixtureClass::CopyAsNewType() const
 }
 
 DWORD SeparateSharedFixtureTypeIds(const std::vector<FixtureClass *> &types, std::set<GUID> &known,
-                                   const std::string &where)
+                                   const std::string &where, const std::map<GUID, std::u16string> &keepers)
 {
-    // Every id of the types joins known first, so that no id given is one a later type has.
+    // The type that keeps each id; none for an id known before. Every id of the types joins known first, so
+    // that no id given is one a later type has.
+    std::map<GUID, FixtureClass *> keeper;
+    const auto named = [](FixtureClass *type, const std::u16string &name) {
+        return type->Name().Value().utf16() == name;
+    };
+    for (FixtureClass *type : types)
+    {
+        if (!type)
+            continue;
+        const GUID id = type->Guid();
+        const auto [held, first] = keeper.try_emplace(id, nullptr);
+        if (first)
+        {
+            if (known.insert(id).second)
+                held->second = type;
+            continue;
+        }
+        // A later type takes the id from the first when it, and not the first, has the name the id goes with.
+        const auto name = keepers.find(id);
+        if (held->second && name != keepers.end() && !named(held->second, name->second) &&
+            named(type, name->second))
+            held->second = type;
+    }
     std::vector<FixtureClass *> sharing;
     for (FixtureClass *type : types)
-        if (type && !known.insert(type->Guid()).second)
+        if (type && keeper[type->Guid()] != type)
             sharing.push_back(type);
     std::map<std::tuple<GUID, std::u16string>, DWORD> met;
     for (FixtureClass *type : sharing)
@@ -197,7 +220,7 @@ DWORD SeparateSharedFixtureTypeIds(const std::vector<FixtureClass *> &types, std
         type->SetGuid(own);
         known.insert(own);
         WriteDiagnosticLine("Fixture type \"", type->Name().Value().narrow(), "\" of ", where, " had the id ",
-                            GuidToString(id), " of a type before it: it is kept as a type of its own, id ",
+                            GuidToString(id), " of another type: it is kept as a type of its own, id ",
                             GuidToString(own));
     }
     return static_cast<DWORD>(sharing.size());

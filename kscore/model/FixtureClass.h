@@ -19,6 +19,7 @@
 #include "zaf/interfaces/IPersistObject.h"
 
 #include <array>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -226,10 +227,14 @@ private:
 using FixtureTypeEditor = HRESULT (*)(HWND parent, IFixtureClass *type, DWORD argument);
 void SetFixtureTypeEditor(FixtureTypeEditor editor);
 
-// Types read together (a library's file, a show's types, an imported file) of which a later one has the id of
-// an earlier one or of a type in known: each such later type is given an id of its own, made from the id it
-// had, its name and how many types of that id and name came before it, so that the same file read again
-// gives it the same id. Every id given is told in the diagnostics log with where (the file read). The ids of
-// the types join known. The number of types given an id.
+// Types read together (a library's file, a show's types, an imported file) of which several have one id, or
+// have the id of a type in known: one of the types of an id keeps it (none when known had it), the others are
+// each given an id of their own, made from the id they had, their name and how many types of that id and name
+// gave it up before them, so that the same file read again gives each the same id. The type that keeps an id
+// is the first of it, unless keepers names the id: then the first of the types of that name, when one has
+// it (the name of the library's type of that id, so that the library's type is found in the show by its
+// id whatever order the show holds them in). Every id given is told in the diagnostics log with where (the
+// file read). The ids of the types join known. The number of types given an id.
 DWORD SeparateSharedFixtureTypeIds(const std::vector<FixtureClass *> &types, std::set<GUID> &known,
-                                   const std::string &where);
+                                   const std::string &where,
+                                   const std::map<GUID, std::u16string> &keepers = {});

@@ -819,6 +819,25 @@ protected:
         return level;
     }
 
+    // The library's types, by name, power and id, in its order.
+    std::vector<std::tuple<std::string, DWORD, GUID>> LibraryTypes() const
+    {
+        std::vector<std::tuple<std::string, DWORD, GUID>> types;
+        DWORD count = 0;
+        library->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            COMPtr<IFixtureClass> type;
+            library->GetItemAs(i, IFixtureClass::iid, type.putVoid());
+            ORX::String name;
+            GUID id{};
+            type->GetName(&name);
+            type->GetGuid(&id);
+            types.emplace_back(name.narrow(), type->GetPower(), id);
+        }
+        return types;
+    }
+
     COMPtr<IContainer> library;
     GUID spotId{};
 };
@@ -865,27 +884,11 @@ TEST_F(RemovedTypeShowFileTest, TwoTypesOfOneIdInAShowFileJoinTheLibraryAsTypesO
     library->Clear();
     CloseSource();
 
-    const auto libraryTypes = [&] {
-        std::vector<std::tuple<std::string, DWORD, GUID>> types;
-        DWORD count = 0;
-        library->GetCount(&count);
-        for (DWORD i = 0; i < count; ++i)
-        {
-            COMPtr<IFixtureClass> type;
-            library->GetItemAs(i, IFixtureClass::iid, type.putVoid());
-            ORX::String name;
-            GUID id{};
-            type->GetName(&name);
-            type->GetGuid(&id);
-            types.emplace_back(name.narrow(), type->GetPower(), id);
-        }
-        return types;
-    };
     PublishedBootLog log;
     KestraneDocument *read = OpenShow(path);
     ASSERT_TRUE(read);
     EXPECT_TRUE(notices.empty()) << notices.front();
-    const auto joined = libraryTypes();
+    const auto joined = LibraryTypes();
     ASSERT_EQ(joined.size(), 2u) << "a type of the show was lost";
     EXPECT_EQ(std::get<0>(joined[0]), "Spot");
     EXPECT_EQ(std::get<2>(joined[0]), spotId);
@@ -903,7 +906,79 @@ TEST_F(RemovedTypeShowFileTest, TwoTypesOfOneIdInAShowFileJoinTheLibraryAsTypesO
 
     read = OpenShow(path);
     ASSERT_TRUE(read);
-    EXPECT_EQ(libraryTypes(), joined) << "opened again, the show added its types once more";
+    EXPECT_EQ(LibraryTypes(), joined) << "opened again, the show added its types once more";
+}
+
+// A show saved while a type and its copy had one id, opened where the user's library holds the type (as it
+// does where the copy was made and later removed, or on another machine): the show's copy stored before the
+// type (its maker or name sorting first) took the id, the library's type won over it by that id and the copy
+// was lost, and the show's type came into the library a second time under an id of its own. Whatever the
+// order, the type of the library's name keeps the id, the copy joins the library under an id of its own, the
+// lights take the library's type; the show saved again and opened again adds nothing more.
+TEST_F(RemovedTypeShowFileTest, AShowsTypeAndItsCopyOfOneIdJoinTheLibraryAsTwoTypesInEitherOrder)
+{
+    COMPtr<IFixture> light;
+    ASSERT_EQ(source->GetFixtures()->GetItemAs(0, IFixture::iid, light.putVoid()), S_OK);
+    COMPtr<FixtureClass> spot(dynamic_cast<FixtureClass *>(light->GetFixtureClass()));
+    ASSERT_TRUE(spot);
+    light.reset();
+    COMPtr<FixtureClass> copy(new FixtureClass(*spot.get()));
+    copy->Name().SetText(ORX::String("Copy777"), true);
+    copy->SetPower(777);
+    const struct
+    {
+        const char *what;
+        bool copyFirst;
+        std::string path;
+    } cases[] = {{"the copy stored first", true, folder.file("copy-first.ksshow")},
+                 {"the copy stored after its type", false, folder.file("copy-after.ksshow")}};
+    for (const auto &c : cases)
+    {
+        library->Clear();
+        library->Append(static_cast<IFixtureClass *>(c.copyFirst ? copy.get() : spot.get()));
+        library->Append(static_cast<IFixtureClass *>(c.copyFirst ? spot.get() : copy.get()));
+        ASSERT_EQ(Save(source, c.path), S_OK) << c.what;
+    }
+    library->Clear();
+    spot.reset();
+    copy.reset();
+    CloseSource();
+
+    for (const auto &c : cases)
+    {
+        // The user's library holds the type alone, as its file is read at the program's start.
+        library->Clear();
+        COMPtr<FixtureClass> own = SpotType();
+        own->SetGuid(spotId);
+        library->Append(static_cast<IFixtureClass *>(own.get()));
+        own.reset();
+
+        KestraneDocument *read = OpenShow(c.path);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_TRUE(notices.empty()) << c.what;
+        const auto joined = LibraryTypes();
+        ASSERT_EQ(joined.size(), 2u) << c.what;
+        EXPECT_EQ(std::get<0>(joined[0]), "Spot") << c.what;
+        EXPECT_EQ(std::get<2>(joined[0]), spotId) << c.what;
+        EXPECT_EQ(std::get<0>(joined[1]), "Copy777") << c.what << ": the show's copy was lost";
+        EXPECT_EQ(std::get<1>(joined[1]), 777u) << c.what;
+        EXPECT_NE(std::get<2>(joined[1]), spotId) << c.what;
+        EXPECT_EQ(LightTypes(*read), (std::vector<std::pair<std::string, DWORD>>(2, {"Spot", 4}))) << c.what;
+        const std::string again = c.path + ".again.ksshow";
+        ASSERT_EQ(Save(read, again), S_OK) << c.what;
+        CloseShow(read);
+
+        // Opened again from the show saved and from the old one, the library stays as it is.
+        for (const std::string &path : {again, c.path})
+        {
+            read = OpenShow(path);
+            ASSERT_TRUE(read) << c.what << " " << path;
+            EXPECT_EQ(LibraryTypes(), joined) << c.what << " " << path;
+            EXPECT_EQ(LightTypes(*read), (std::vector<std::pair<std::string, DWORD>>(2, {"Spot", 4})))
+                << c.what << " " << path;
+            CloseShow(read);
+        }
+    }
 }
 
 // A show opened where there is no fixture library to join (the program goes on without one when it has no

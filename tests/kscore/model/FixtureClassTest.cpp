@@ -5,6 +5,9 @@
 #include "tests/kscore/model/ModelTestSupport.h"
 
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -448,6 +451,77 @@ TEST_F(FixtureClassTest, AnswersItsFourFaces)
     EXPECT_FALSE(QueryAs<IDrawing>(unknown));
     COMPtr<IDataObject> data = QueryAs<IDataObject>(unknown);
     EXPECT_EQ(data->QueryGetData(nullptr), E_NOTIMPL);
+}
+
+// Types of one id read together: which of them keeps the id, and that the others each get an id of their own,
+// the same whatever order they came in.
+TEST_F(FixtureClassTest, OfTypesOfOneIdTheOneOfTheNameGivenKeepsItElseTheFirst)
+{
+    const GUID id = NewType()->Guid();
+    const GUID other = NewType()->Guid();
+    const struct
+    {
+        const char *what;
+        std::vector<const char *> names; // in the order read
+        std::map<GUID, std::u16string> keepers;
+        bool idKnown;
+        int keeper;               // the index of the type that keeps the id, -1 for none
+        const char *sameReversed; // for each type, y when it gets the same id read in the other order
+    } cases[] = {
+        {"no name given: the first", {"Copy", "Spot"}, {}, false, 0, "nn"},
+        {"the name given stands second", {"Copy", "Spot"}, {{id, u"Spot"}}, false, 1, "yy"},
+        {"the name given stands first", {"Spot", "Copy"}, {{id, u"Spot"}}, false, 0, "yy"},
+        {"the name given is none of theirs: the first", {"Copy", "Spot"}, {{id, u"Flood"}}, false, 0, "nn"},
+        {"a name given for another id only", {"Copy", "Spot"}, {{other, u"Spot"}}, false, 0, "nn"},
+        {"two of the name given: the first of them",
+         {"Copy", "Spot", "Spot"},
+         {{id, u"Spot"}},
+         false,
+         1,
+         "ynn"},
+        {"the id known before: none", {"Copy", "Spot"}, {{id, u"Spot"}}, true, -1, "yy"},
+    };
+    for (const auto &c : cases)
+    {
+        std::vector<COMPtr<FixtureClass>> held;
+        std::vector<FixtureClass *> types;
+        for (const char *name : c.names)
+        {
+            held.push_back(NewType());
+            held.back()->SetGuid(id);
+            held.back()->Name().SetText(ORX::String(name), true);
+            types.push_back(held.back().get());
+        }
+        std::set<GUID> known;
+        if (c.idKnown)
+            known.insert(id);
+        const DWORD given = SeparateSharedFixtureTypeIds(types, known, "the test", c.keepers);
+        EXPECT_EQ(given, c.names.size() - (c.keeper < 0 ? 0 : 1)) << c.what;
+        std::set<GUID> ids;
+        for (std::size_t i = 0; i < held.size(); ++i)
+        {
+            EXPECT_EQ(held[i]->Guid() == id, static_cast<int>(i) == c.keeper) << c.what << ", type " << i;
+            ids.insert(held[i]->Guid());
+        }
+        EXPECT_EQ(ids.size(), held.size()) << c.what << ": two types still share an id";
+
+        // The types read again in the other order: each gets the id it got before.
+        std::vector<FixtureClass *> reversed;
+        std::vector<GUID> before;
+        for (std::size_t i = held.size(); i-- > 0;)
+        {
+            before.push_back(held[i]->Guid());
+            held[i]->SetGuid(id);
+            reversed.push_back(held[i].get());
+        }
+        std::set<GUID> again;
+        if (c.idKnown)
+            again.insert(id);
+        SeparateSharedFixtureTypeIds(reversed, again, "the test", c.keepers);
+        for (std::size_t i = 0; i < held.size(); ++i)
+            EXPECT_EQ(held[i]->Guid() == before[held.size() - 1 - i], c.sameReversed[i] == 'y')
+                << c.what << ", reversed, type " << i;
+    }
 }
 
 } // namespace

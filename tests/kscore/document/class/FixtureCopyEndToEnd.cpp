@@ -2,14 +2,23 @@
 // as a user drives them, through the real show file. A type copied with the type list's "Create Copy" in
 // Setup, Fixture Library..., renamed and given another power in its "Edit Light" sheet, is a type of its own:
 // a light of each type added from the Fixture Pallete keeps its own type in the show saved with File, Save
-// As..., and in that show opened again by a new start. The library dialog and the palette open where either
-// was last moved to, within the run and in the show saved and opened again. Pictures are left in
-// build/artifacts/ under fixture-copy-*.png.
+// As..., and in that show opened again by a new start. A show saved while a type and its copy had one id
+// joins the user's library file with each once, whichever it holds first. The library dialog and the palette
+// open where either was last moved to, within the run and in the show saved and opened again. Pictures are
+// left in build/artifacts/ under fixture-copy-*.png.
 
 #include "tests/kscore/document/class/LibraryOnScreen.h"
 
+#include "kscore/document/ContainerStreams.h"
+#include "kscore/document/FixtureLibrary.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/document/class/KestraneDocumentClass.h"
+#include "kscore/model/ChannelLayout.h"
+#include "kscore/model/FixtureClass.h"
 #include "kscore/model/IKSModel.h"
+#include "platform/Storage.h"
+#include "zaf/client/BinStreamClassObjects.h"
+#include "zaf/client/FrameworkServices.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +77,60 @@ protected:
         });
         return types;
     }
-    // The top left corner of a window's place, as the test's messages show it.
-    static std::pair<int, int> corner(const QRect &place) { return {place.left(), place.top()}; }
-    static std::pair<int, int> corner(QPoint point) { return {point.x(), point.y()}; }
-    // The window of that title moved by the X server, as a user drags it, to the point; where it stands then.
-    static QRect moveWindow(const std::string &title, QPoint to)
+    // A show saved while a type and its copy had one id, as shows saved before copies had ids of their own
+    // are: a light of the library's first type (from the starting copy beside the program), and the show's
+    // types that type and a copy of it with the same id, "Copy777" of 777 W, the copy first or after it.
+    void writeShowOfTypeAndCopy(const std::string &path, bool copyFirst)
     {
-        run("xdotool search --onlyvisible --name '^" + title + "' windowmove --sync " +
-            std::to_string(to.x()) + " " + std::to_string(to.y()));
-        within(10s, [&] { return windowRect(title).topLeft() == to; });
-        return windowRect(title);
+        COMPtr<FixtureClass> original;
+        writeShow(path, [&](KestraneDocument &show) {
+            FixtureLibrary library;
+            COMPtr<IStorage> file;
+            ASSERT_EQ(
+                StgOpenStorage(ORX::String(folder.file(KestraneDocumentClass::kLibraryFileName)).utf16(),
+                               nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, file.put()),
+                S_OK);
+            ASSERT_TRUE(library.Read(file.get()));
+            COMPtr<IFixtureClass> first;
+            ASSERT_EQ(library.GetFixtureClasses()->GetItemAs(0, IFixtureClass::iid, first.putVoid()), S_OK);
+            original = COMPtr<FixtureClass>(new FixtureClass(*dynamic_cast<FixtureClass *>(first.get())));
+            ASSERT_EQ(show.AddFixtures(kNoIndex, false, 1, original.get(), {{0.0, 0.0}}, ORX::String("A"), 0),
+                      S_OK);
+            COMPtr<FixtureClass> copy(new FixtureClass(*original.get()));
+            copy->Name().SetText(ORX::String("Copy777"), DWORD{0});
+            copy->SetPower(777);
+            COMPtr<IContainer> types;
+            CreateContainer(types.put());
+            types->Append(static_cast<IFixtureClass *>(copyFirst ? copy.get() : original.get()));
+            types->Append(static_cast<IFixtureClass *>(copyFirst ? original.get() : copy.get()));
+            mShowTypes = types;
+        });
+        // The show's types written in place of the ones the show wrote (its light's type alone).
+        withShowClass([&](ZafCoreDocManager &) {
+            COMPtr<IStorage> file;
+            ASSERT_EQ(StgOpenStorage(ORX::String(path).utf16(), nullptr,
+                                     STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, file.put()),
+                      S_OK);
+            file->DestroyElement(u"LightLibrary");
+            {
+                COMPtr<IBinOutStream> stream;
+                ASSERT_EQ(GetBinOutStreamClass()->CreateOnStorage(file.get(), u"LightLibrary", stream.put()),
+                          S_OK);
+                ASSERT_EQ(stream->WriteUInt32(0), S_OK);
+                ASSERT_EQ(WriteContainer(mShowTypes.get(), stream.get()), S_OK);
+            }
+            ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
+            mShowTypes.reset();
+        });
     }
+    // The names of the library file's types, in name order.
+    std::vector<std::string> sortedLibrary()
+    {
+        std::vector<std::string> names = readLibrary(userLibrary());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    COMPtr<IContainer> mShowTypes;
 };
 
 // Create Copy gave the copy the id of its source: the show saved with a light of each held two types of one
@@ -161,6 +213,46 @@ TEST_F(FixtureCopyEndToEnd, ACopyMadeWithCreateCopyKeepsItsLightsInTheShowSavedA
     ASSERT_TRUE(saveAs(again, true)) << ReadFile(bootLog());
     ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
     EXPECT_EQ(lightTypes(again), own) << "the show as the program opened it again";
+}
+
+// A show saved while a library type and its copy had one id (Create Copy kept the source's id), the copy
+// stored first: opened where the user's library holds the type, the copy took the id, lost to the library's
+// type, and the show's type came into the library's file a second time. In either order the library's file
+// holds the type once and the copy, the light keeps its type, and a show saved and opened by a new start
+// changes the library no more.
+TEST_F(FixtureCopyEndToEnd, AnOldShowsTypeAndItsCopyOfOneIdJoinTheLibraryFileOnceEachInEitherOrder)
+{
+    writeLibrary({"Alpha"});
+    for (const bool copyFirst : {true, false})
+    {
+        SCOPED_TRACE(copyFirst ? "the copy stored first" : "the copy stored after its type");
+        fs::remove(userLibrary());
+        const std::string old = shows.file(copyFirst ? "copy-first.ksshow" : "copy-after.ksshow");
+        writeShowOfTypeAndCopy(old, copyFirst);
+        const std::vector<std::pair<std::string, DWORD>> light{{"Alpha", 0}};
+
+        start({old});
+        ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+        ASSERT_TRUE(settle());
+        picture("fixture-copy-old-show");
+        const std::string saved =
+            shows.file(copyFirst ? "copy-first-saved.ksshow" : "copy-after-saved.ksshow");
+        ASSERT_TRUE(saveAs(saved, true)) << ReadFile(bootLog());
+        ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+        const std::vector<std::string> both{"Alpha", "Copy777"};
+        EXPECT_EQ(sortedLibrary(), both) << "the library's file after the old show was opened";
+        EXPECT_EQ(lightTypes(saved), light);
+
+        // A new start opens the show saved, then the old one: nothing more joins the library.
+        start({saved});
+        ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+        ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+        EXPECT_EQ(sortedLibrary(), both) << "the library's file after the saved show was opened";
+        start({old});
+        ASSERT_TRUE(showRead(1)) << ReadFile(bootLog());
+        ASSERT_TRUE(endProgram()) << ReadFile(runtime.file("err"));
+        EXPECT_EQ(sortedLibrary(), both) << "the library's file after the old show was opened again";
+    }
 }
 
 // Both dialogs opened centred over the main window wherever one had been moved to.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace program_driver {
@@ -92,6 +93,17 @@ protected:
             return still;
         });
         return last;
+    }
+    // The top left corner of a window's place, as the test's messages show it.
+    static std::pair<int, int> corner(const QRect &place) { return {place.left(), place.top()}; }
+    static std::pair<int, int> corner(QPoint point) { return {point.x(), point.y()}; }
+    // The window of that title moved by the X server, as a user drags it, to the point; where it stands then.
+    static QRect moveWindow(const std::string &title, QPoint to)
+    {
+        run("xdotool search --onlyvisible --name '^" + title + "' windowmove --sync " +
+            std::to_string(to.x()) + " " + std::to_string(to.y()));
+        within(10s, [&] { return windowRect(title).topLeft() == to; });
+        return windowRect(title);
     }
     // A click at a point of a window that stands at the place given.
     bool clickAt(const QRect &window, QPoint at)

@@ -238,6 +238,9 @@ protected:
     // The show of the file, read through the show document as the program reads it, handed to the look.
     void readShow(const std::string &path, const std::function<void(KestraneDocument &)> &look);
 
+    // The show class registered with a document manager of its own, as the program's entry registers it,
+    // for the work; the manager is shut down after it.
+    void withShowClass(const std::function<void(ZafCoreDocManager &)> &work);
     // The fixture library lying beside the program's copy (the starting copy an installation brings, which
     // the program copies to the user's data folder on the first start), written before it starts as the
     // program keeps it: one dimmer type (one plain compartment) of each name, made by the manufacturer of the
@@ -291,9 +294,6 @@ private:
     // The text of each type of a library file, in order, as the type's getter hands it out.
     static std::vector<std::string> readLibraryTexts(const std::string &path,
                                                      HRESULT (IFixtureClass::*text)(ORX::String *));
-    // The show class registered with a document manager of its own, as the program's entry registers it,
-    // for the work; the manager is shut down after it.
-    void withShowClass(const std::function<void(ZafCoreDocManager &)> &work);
     // A click of that X button (1 left, 3 right) with the modifier keys held.
     bool clickWith(int button, int x, int y, const std::string &modifiers);
 };
