@@ -412,8 +412,8 @@ TEST_F(GridOnScreenTest, ARefusedTextKeepsTheEditorOnItsCellWithTheTextSelected)
         int nextRow;
     };
     const Case cases[] = {
-        {"Return", kCueName, 4},  {"Tab", kCueCount, 3},       {"Down", kCueName, 4},
-        {"Up", kCueName, 2},      {"shift+Tab", kCueName, -1},
+        {"Return", kCueName, 4}, {"Tab", kCueCount, 3},       {"Down", kCueName, 4},
+        {"Up", kCueName, 2},     {"shift+Tab", kCueName, -1},
     };
     for (const Case &c : cases)
     {
@@ -423,8 +423,7 @@ TEST_F(GridOnScreenTest, ARefusedTextKeepsTheEditorOnItsCellWithTheTextSelected)
         ClickCell(kCueName, 3, 0.9 - 0.1 * static_cast<double>(&c - cases));
         ASSERT_TRUE(RunUntil([&] {
             return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
-        }))
-            << c.key;
+        })) << c.key;
         ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.key;
         ASSERT_TRUE(TypeThroughServer("!no")) << c.key;
         const int refusals = rows.refusals;
@@ -442,7 +441,8 @@ TEST_F(GridOnScreenTest, ARefusedTextKeepsTheEditorOnItsCellWithTheTextSelected)
         // The mend replaces the selected text and goes where the key goes.
         ASSERT_TRUE(TypeThroughServer("Mended")) << c.key;
         ASSERT_TRUE(PressThroughServer(c.key)) << c.key;
-        ASSERT_TRUE(RunUntil([&] { return rows.cues[3].name == "Mended"; })) << c.key << ": " << rows.cues[3].name;
+        ASSERT_TRUE(RunUntil([&] { return rows.cues[3].name == "Mended"; }))
+            << c.key << ": " << rows.cues[3].name;
         EXPECT_EQ(Pane().GetEditIndex(), c.nextRow == -1 ? -1 : Index(c.nextColumn)) << c.key;
         EXPECT_EQ(Pane().GetEditRow(), c.nextRow) << c.key;
     }

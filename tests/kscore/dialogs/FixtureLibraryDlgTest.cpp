@@ -787,7 +787,8 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
                 {
                     // The sheet opens with the name's whole text selected, which the keys replace.
                     QWidget *name = PageOf(sheet, 0).GetDlgItemWidget(FixtureTypeId::Name);
-                    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == name; }, 20000)) << c.name;
+                    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == name; }, 20000))
+                        << c.name;
                     ASSERT_TRUE(TypeThroughServer("Renamed")) << c.name;
                     ASSERT_TRUE(RunUntil([&] { return static_cast<QLineEdit *>(name)->text() == "Renamed"; }))
                         << c.name;
@@ -812,7 +813,8 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
         IFixtureClass *edited = c.opened == kLibraryNew ? all.back() : face(charlie);
         ORX::String name;
         edited->GetName(&name);
-        const char *expected = c.button != IDCANCEL ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
+        const char *expected =
+            c.button != IDCANCEL ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
         EXPECT_EQ(name.narrow(), expected) << c.name;
         // Back as it was for the next case.
         charlie->Name().SetText(ORX::String("Charlie"), true);

@@ -6,9 +6,9 @@
 
 #include "host/printing/ZAFPrinter.h"
 #include "kscore/dialogs/FixturePropertySheet.h"
+#include "kscore/document/objects/Position.h"
 #include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
-#include "kscore/document/objects/Position.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"

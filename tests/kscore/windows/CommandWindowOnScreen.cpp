@@ -295,7 +295,8 @@ TEST_F(CommandWindowOnScreenTest, TheWindowManagersCloseDestroysTheWindowAndTheN
     EXPECT_TRUE(window && window->isVisible());
 
     ASSERT_TRUE(CloseThroughServer(window));
-    EXPECT_TRUE(RunUntil([] { return CommandDialog::Instance() == nullptr; }, 20000)) << "the close destroyed it";
+    EXPECT_TRUE(RunUntil([] { return CommandDialog::Instance() == nullptr; }, 20000))
+        << "the close destroyed it";
     EXPECT_TRUE(RunUntil([&] { return !window || !window->isVisible(); }, 20000));
     EXPECT_EQ(application->Notify(ContextActivatedEvent, nullptr), S_OK) << "the closed window hears nothing";
 

@@ -308,8 +308,7 @@ TEST_F(PatchDialogOnScreenTest, ARefusedDimmerKeepsTheEditorOnItsRowSoTheMendPat
                 << key;
             ASSERT_TRUE(RunUntil([&] {
                 return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
-            }))
-                << key;
+            })) << key;
             script.AnswerMessageBox(IDOK);
             ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << key;
             ASSERT_TRUE(TypeThroughServer("9:1")) << key;
@@ -323,8 +322,9 @@ TEST_F(PatchDialogOnScreenTest, ARefusedDimmerKeepsTheEditorOnItsRowSoTheMendPat
             EXPECT_EQ(edit->selectedText().toStdString(), "9:1") << key;
             ASSERT_TRUE(TypeThroughServer("1:48")) << key;
             ASSERT_TRUE(PressThroughServer("Return")) << key;
-            EXPECT_TRUE(RunUntil([&] { return Dimmers(patch) != std::vector<std::string>{"1:8", "1:9", "1:3"}; }))
-                << key;
+            EXPECT_TRUE(RunUntil([&] {
+                return Dimmers(patch) != std::vector<std::string>{"1:8", "1:9", "1:3"};
+            })) << key;
             EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"1:48", "1:9", "1:3"})) << key;
             Click(patch, IDOK);
         });
