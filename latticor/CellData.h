@@ -17,6 +17,20 @@ public:
     virtual void Release() = 0;
     virtual ORX::String GetString() = 0;
     virtual void SetString(const ORX::String &text);
+
+    // A value that will not take a text calls this from its store (after telling the user why), so the
+    // editor that stored it stays on the cell with the text for the user to mend instead of moving on.
+    void RefuseText() { mTextRefused = true; }
+    // Whether the last store was refused; asking forgets it.
+    bool TakeRefusal()
+    {
+        const bool refused = mTextRefused;
+        mTextRefused = false;
+        return refused;
+    }
+
+private:
+    bool mTextRefused = false;
 };
 
 class LATTICOR_EXPORT CellStringData : public CellData

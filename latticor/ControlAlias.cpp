@@ -7,31 +7,30 @@
 
 namespace NKGrid {
 
-bool ControlAlias::KeyDown(UINT key, bool shift)
+AliasKey ControlAlias::KeyDown(UINT key, bool shift)
 {
+    bool moved = true;
     switch (key)
     {
     case VK_ESCAPE:
         mPane.AbortCellEdit();
-        return true;
+        return AliasKey::EditorGone;
     case VK_TAB:
-        if (shift)
-            mPane.EditPrevCol();
-        else
-            mPane.EditNextCol();
-        return true;
+        moved = shift ? mPane.EditPrevCol() : mPane.EditNextCol();
+        break;
     case VK_RETURN:
-        mPane.EditNextRow(true);
-        return true;
+        moved = mPane.EditNextRow(true);
+        break;
     case VK_UP:
-        mPane.EditPrevRow();
-        return true;
+        moved = mPane.EditPrevRow();
+        break;
     case VK_DOWN:
-        mPane.EditNextRow(false);
-        return true;
+        moved = mPane.EditNextRow(false);
+        break;
     default:
-        return false;
+        return AliasKey::NotTaken;
     }
+    return moved ? AliasKey::EditorGone : AliasKey::EditorKept;
 }
 
 bool ControlAlias::SwallowsChar(UINT character)
@@ -43,12 +42,12 @@ void ControlAlias::FocusLost(HWND next)
 {
     if (next && mPane.GetCellButton() && next == mPane.GetCellButton()->GetHandle())
         return;
-    mPane.AcceptChanges();
+    mPane.AcceptOnFocusLoss();
 }
 
-bool GridItemControl::AliasKeyDown(UINT key)
+AliasKey GridItemControl::AliasKeyDown(UINT key)
 {
-    return mPaneAlias && mPaneAlias->KeyDown(key, GetKeyState(VK_SHIFT) < 0);
+    return mPaneAlias ? mPaneAlias->KeyDown(key, GetKeyState(VK_SHIFT) < 0) : AliasKey::NotTaken;
 }
 
 void GridItemControl::AliasFocusLost(HWND next)

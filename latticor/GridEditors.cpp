@@ -56,10 +56,12 @@ void GridEditBase::SetupWindow()
 
 void GridEditBase::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (AliasKeyDown(key))
+    const AliasKey taken = AliasKeyDown(key);
+    if (taken == AliasKey::EditorGone)
         return;
     KeepEvent();
-    DefaultProcessing();
+    if (taken == AliasKey::NotTaken)
+        DefaultProcessing();
 }
 
 void GridEditBase::EvChar(UINT character, UINT, UINT)
@@ -175,10 +177,12 @@ void CheckBoxControl::EvCaptureChanged(HWND next)
 
 void CheckBoxControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (AliasKeyDown(key))
+    const AliasKey taken = AliasKeyDown(key);
+    if (taken == AliasKey::EditorGone)
         return;
     KeepEvent();
-    DefaultProcessing();
+    if (taken == AliasKey::NotTaken)
+        DefaultProcessing();
 }
 
 void CheckBoxControl::EvKillFocus(HWND next)
@@ -213,10 +217,12 @@ void GridButtonControl::TransferData(bool store)
 
 void GridButtonControl::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (AliasKeyDown(key))
+    const AliasKey taken = AliasKeyDown(key);
+    if (taken == AliasKey::EditorGone)
         return;
     KeepEvent();
-    DefaultProcessing();
+    if (taken == AliasKey::NotTaken)
+        DefaultProcessing();
 }
 
 void GridButtonControl::EvKillFocus(HWND next)
@@ -261,10 +267,12 @@ void StringComboBox::TransferData(bool store)
 
 void StringComboBox::EvKeyDown(UINT key, UINT, UINT)
 {
-    if (AliasKeyDown(key))
+    const AliasKey taken = AliasKeyDown(key);
+    if (taken == AliasKey::EditorGone)
         return;
     KeepEvent();
-    DefaultProcessing();
+    if (taken == AliasKey::NotTaken)
+        DefaultProcessing();
 }
 
 void StringComboBox::EvKillFocus(HWND next)

@@ -515,7 +515,12 @@ LRESULT GridPane::EvCommand(UINT id, HWND control, UINT notifyCode)
         // key. A key on the closed box only steps what the editor shows: it is stored when the edit is
         // accepted and thrown away by Escape, as a typed text is.
         if (notifyCode == CBN_SELENDOK && mEditItem && ChoiceFromOpenList())
+        {
             mEditItem->TransferData(true);
+            // A choice from the list is the source's own text: a refusal of it is told and forgotten.
+            if (IsEditing())
+                mEditValue->TakeRefusal();
+        }
         if (IsEditing())
             mGrid->OnControlNotify(static_cast<int>(notifyCode), mColumns.IdFromIndex(mEditIndex), mEditRow);
         return 0;
@@ -544,7 +549,8 @@ bool GridPane::ChoiceFromOpenList() const
 
 bool GridPane::EditCell(int index, int row, bool selectAll)
 {
-    AcceptChanges();
+    if (!AcceptChanges())
+        return false;
     if (index < 0 || index >= mColumns.Count() || row < 0 || row >= mNumRows)
         return false;
     return BeginEdit(index, row, selectAll);
@@ -561,7 +567,11 @@ bool GridPane::BeginEdit(int index, int row, bool selectAll)
     LatticorClass *cellClass = mGrid->GetControl(id, row);
     CellData *value = mGrid->GetCellData(id, row);
     if (value)
+    {
         value->AddRef();
+        // A source that keeps its cells may hand out one refused before: this edit starts afresh.
+        value->TakeRefusal();
+    }
     const CellOptions options = mGrid->GetCellOptions(id, row);
     mCellButton->Show(SW_HIDE);
     mCellButtonShown = false;
@@ -615,19 +625,53 @@ void GridPane::PlaceEditor()
     mEditor->MoveWindow(cell);
 }
 
-void GridPane::AcceptChanges()
+bool GridPane::StoreRefused()
 {
-    if (!IsEditing())
-        return;
-    TWindow *editor = mEditor;
+    CellData *value = mEditValue;
+    value->AddRef();
     if (mEditItem)
     {
         // A value that refuses the text says so in a message box, which takes the focus from the editor:
         // that focus loss must store nothing (it would refuse a second time) and end nothing (the edit is
-        // ended here once the store returns).
+        // ended or kept here once the store returns).
         mEditItem->SetAlias(nullptr);
         mEditItem->TransferData(true);
     }
+    const bool refused = value->TakeRefusal();
+    value->Release();
+    return refused;
+}
+
+bool GridPane::AcceptChanges()
+{
+    if (!IsEditing())
+        return true;
+    TWindow *editor = mEditor;
+    const bool refused = StoreRefused();
+    // The store itself ended the edit (its source read its rows anew): there is no editor to keep.
+    if (mEditor != editor)
+        return true;
+    if (!refused)
+    {
+        EndEdit();
+        return true;
+    }
+    // The refused text stays in the editor, selected, so the next keys mend it on the cell it was typed into
+    // rather than land on the next one.
+    if (auto *edit = dynamic_cast<TEdit *>(mEditor))
+        edit->SetSelection(0, -1);
+    mEditor->SetFocus();
+    if (mEditItem)
+        mEditItem->SetAlias(mAlias.get());
+    return false;
+}
+
+void GridPane::AcceptOnFocusLoss()
+{
+    if (!IsEditing())
+        return;
+    TWindow *editor = mEditor;
+    StoreRefused();
     if (mEditor == editor)
         EndEdit();
 }
@@ -680,40 +724,48 @@ int GridPane::NextVisibleColumn(int index, int step) const
     return -1;
 }
 
-void GridPane::EditNextCol()
+bool GridPane::EditNextCol()
 {
     const int row = mEditRow;
     const int next = NextVisibleColumn(mEditIndex, 1);
-    AcceptChanges();
+    if (!AcceptChanges())
+        return false;
     if (next != -1)
         EditCell(next, row, true);
+    return true;
 }
 
-void GridPane::EditPrevCol()
+bool GridPane::EditPrevCol()
 {
     const int row = mEditRow;
     const int previous = NextVisibleColumn(mEditIndex, -1);
-    AcceptChanges();
+    if (!AcceptChanges())
+        return false;
     if (previous != -1)
         EditCell(previous, row, true);
+    return true;
 }
 
-void GridPane::EditNextRow(bool selectAll)
+bool GridPane::EditNextRow(bool selectAll)
 {
     const int index = mEditIndex;
     const int row = mEditRow;
-    AcceptChanges();
+    if (!AcceptChanges())
+        return false;
     if (row + 1 < mNumRows)
         EditCell(index, row + 1, selectAll);
+    return true;
 }
 
-void GridPane::EditPrevRow()
+bool GridPane::EditPrevRow()
 {
     const int index = mEditIndex;
     const int row = mEditRow;
-    AcceptChanges();
+    if (!AcceptChanges())
+        return false;
     if (row > 0)
         EditCell(index, row - 1, true);
+    return true;
 }
 
 void GridPane::EvContextMenu(HWND, const TPoint &point)

@@ -103,12 +103,18 @@ public:
     // In-place editing of one cell at a time. EditCell accepts a running edit first; an edit starts only
     // on a cell at least partly in view whose class makes an editor for its value.
     bool EditCell(int index, int row, bool selectAll);
-    void EditNextCol();
-    void EditPrevCol();
-    void EditNextRow(bool selectAll);
-    void EditPrevRow();
-    // Stores the editor's content into the value and ends the edit.
-    void AcceptChanges();
+    // Each accepts the edit and moves on; false when the value refused the text and the edit stayed.
+    bool EditNextCol();
+    bool EditPrevCol();
+    bool EditNextRow(bool selectAll);
+    bool EditPrevRow();
+    // Stores the editor's content into the value and ends the edit. A value that refuses the text (it says
+    // so through CellData::RefuseText) keeps the edit on its cell, the text selected for the user to mend:
+    // the answer is then false and the key that was to move on stays where it is.
+    bool AcceptChanges();
+    // The focus went elsewhere: stores as AcceptChanges does but ends the edit even when the text was
+    // refused, as the user has left the cell.
+    void AcceptOnFocusLoss();
     // Ends the edit without storing.
     void AbortCellEdit();
     // The rows were read anew and the item of row r stands now in rowOfOld[r]: an open editor goes with
@@ -153,6 +159,8 @@ private:
     // Sends a mouse message to the editor, the point moved from this pane to the edited cell.
     void PassMouseOn(UINT message, UINT keys, const TPoint &point);
     void EndEdit();
+    // Stores the editor's content; true when the value refused it.
+    bool StoreRefused();
     // Moves the editor and the cell button over the edited cell.
     void PlaceEditor();
     int NextVisibleColumn(int index, int step) const;

@@ -923,8 +923,12 @@ void Latticor::FillDown(int id, int startRow, const ORX::String &text)
         value->AddRef();
         cells.emplace_back(value);
     }
+    // A cell that refuses the text has told the user; the others still take it.
     for (const auto &value : cells)
+    {
         value->SetString(text);
+        value->TakeRefusal();
+    }
     // The data behind a cell need not tell the grid it changed, and the filled items may stand in other rows
     // now: the column is repainted here.
     if (!cells.empty())

@@ -82,9 +82,15 @@ public:
     std::uint32_t GetValue() override { return mRow.record.GetIndex() + 1; }
     void SetValue(std::uint32_t value) override
     {
-        mData.SetOutUniverse(mRow, ORX::String(std::to_string(value)));
+        if (!mData.SetOutUniverse(mRow, ORX::String(std::to_string(value))))
+            RefuseText();
     }
-    void SetString(const ORX::String &text) override { mData.SetOutUniverse(mRow, text); }
+    // A refused text keeps the editor on the cell, as the box that refused it asks for another.
+    void SetString(const ORX::String &text) override
+    {
+        if (!mData.SetOutUniverse(mRow, text))
+            RefuseText();
+    }
 
 private:
     InterfacesData &mData;

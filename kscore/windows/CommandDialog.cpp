@@ -100,6 +100,7 @@ private:
 // clang-format off
 DEFINE_RESPONSE_TABLE1(CommandDialog, TDialog)
     EV_LBN_DBLCLK(CommandDialog::kHistoryId, CmRunHistoryLine),
+    EV_WM_CLOSE,
 END_RESPONSE_TABLE;
 // clang-format on
 
@@ -156,6 +157,15 @@ void CommandDialog::FillHistory()
     COMPtr<IKestraneDocument> show = mActiveShow ? mActiveShow() : COMPtr<IKestraneDocument>();
     LightingEngine *engine = show ? show->GetLightingEngine() : nullptr;
     mHistory->SetContainer(engine ? engine->Face().GetCommandHistory() : nullptr);
+}
+
+void CommandDialog::EvClose()
+{
+    // The dialog's own answer to a close is its Cancel, which does nothing here: the window's close button
+    // (or the window manager's close) is the one way to close it, so it goes with its object, and the next
+    // Command Window makes a new one.
+    Destroy(IDCANCEL);
+    delete this;
 }
 
 void CommandDialog::RunTypedLine()

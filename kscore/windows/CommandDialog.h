@@ -4,7 +4,8 @@
 // in the edit, all selected, so that Enter runs it again; leaving the edit runs nothing. A double click on
 // a history line runs that line again without adding it to the history. The list follows the active show:
 // each time the application says another view became active, it shows that show's history. At most one
-// exists in the process.
+// exists in the process. Enter and Escape leave it open; closing it (the window manager's close) destroys it
+// with its object.
 
 #include "kscore/document/IKestraneDocument.h"
 #include "platform/com/COMPtr.h"
@@ -56,8 +57,10 @@ private:
 
     CommandDialog(TWindow *parent, ActiveShow activeShow, ISubject *application);
 
+    // Enter and Escape do nothing: the window stays for the next line.
     void CmOk() override {}
     void CmCancel() override {}
+    void EvClose();
     void CmRunHistoryLine();
     void RunTypedLine();
     void Run(const ORX::String &line, bool addToHistory);

@@ -52,7 +52,8 @@ public:
 };
 
 // The light's dimmer as universe:dimmer, "Unpatched" without one. A typed dimmer goes straight to the
-// light; a text that names no dimmer leaves the light as it was and is handed to the refusal.
+// light; a text that names no dimmer leaves the light as it was, is handed to the refusal and keeps the
+// editor on the cell.
 class GetDimmerNumberAdp final : public CompartmentAdp
 {
 public:
@@ -73,6 +74,7 @@ public:
         {
             if (mRefused)
                 mRefused(text);
+            RefuseText();
             return;
         }
         mLight->SetDimmer(static_cast<DWORD>(index));

@@ -36,6 +36,8 @@ public:
         {
             if (mRefused)
                 mRefused(text);
+            // The editor stays on this row for the mend the box asks for.
+            RefuseText();
             return;
         }
         if (mTyped)

@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -76,6 +77,8 @@ public:
         std::uint32_t colour;
     };
     std::vector<Cue> cues;
+    // Texts the name cells refused.
+    int refusals = 0;
 
     void AddRef() override {}
     void Release() override {}
@@ -103,7 +106,7 @@ public:
         switch (column)
         {
         case kCueName:
-            return new Text(cue.name, stored);
+            return new Text(cue.name, stored, refusals);
         case kCueCount:
             return new Number<CellUint32Data, std::uint32_t>(cue.count, stored);
         case kCueLevel:
@@ -125,10 +128,20 @@ private:
     class Text : public RefCounted<CellStringData>
     {
     public:
-        Text(std::string &field, std::function<void()> stored) : mField(field), mStored(std::move(stored)) {}
+        Text(std::string &field, std::function<void()> stored, int &refusals)
+            : mField(field), mStored(std::move(stored)), mRefusals(refusals)
+        {
+        }
         ORX::String GetString() override { return mField; }
+        // A name starting with '!' is refused, as a source refuses a text that names nothing.
         void SetString(const ORX::String &text) override
         {
+            if (text.narrow().rfind('!', 0) == 0)
+            {
+                ++mRefusals;
+                RefuseText();
+                return;
+            }
             mField = text.narrow();
             mStored();
         }
@@ -136,6 +149,7 @@ private:
     private:
         std::string &mField;
         std::function<void()> mStored;
+        int &mRefusals;
     };
     template <class Base, class T> class Number : public RefCounted<Base>
     {
@@ -382,6 +396,55 @@ TEST_F(GridOnScreenTest, TypingIntoCellsStoresWhatWasTypedAndMovesAsTheKeysSay)
         EXPECT_EQ(rows.Shown(c.column, c.row), c.shown) << said;
         EXPECT_EQ(Pane().GetEditIndex(), c.editedColumn == -1 ? -1 : Index(c.editedColumn)) << said;
         EXPECT_EQ(Pane().GetEditRow(), c.editedRow) << said;
+    }
+}
+
+// A text the cell's value refuses keeps the editor on that cell, whatever key was to move on, with the
+// refused text all selected; the mend typed over it is stored and the key then moves on. The keys go through
+// the X server.
+TEST_F(GridOnScreenTest, ARefusedTextKeepsTheEditorOnItsCellWithTheTextSelected)
+{
+    struct Case
+    {
+        const char *key;
+        // Where the key moves the editor once the text is taken (column -1: the edit ends).
+        ShowColumn nextColumn;
+        int nextRow;
+    };
+    const Case cases[] = {
+        {"Return", kCueName, 4}, {"Tab", kCueCount, 3},       {"Down", kCueName, 4},
+        {"Up", kCueName, 2},     {"shift+Tab", kCueName, -1},
+    };
+    for (const Case &c : cases)
+    {
+        rows.cues[3].name = "Cue 3";
+        Pane().AbortCellEdit();
+        // Each case clicks a little further along: a click where the last one was is a double click.
+        ClickCell(kCueName, 3, 0.9 - 0.1 * static_cast<double>(&c - cases));
+        ASSERT_TRUE(RunUntil([&] {
+            return Pane().IsEditing() && QApplication::focusWidget() == Pane().GetEditor()->GetWidget();
+        })) << c.key;
+        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.key;
+        ASSERT_TRUE(TypeThroughServer("!no")) << c.key;
+        const int refusals = rows.refusals;
+        ASSERT_TRUE(PressThroughServer(c.key)) << c.key;
+        ASSERT_TRUE(RunUntil([&] { return rows.refusals == refusals + 1; })) << c.key;
+        EXPECT_EQ(rows.cues[3].name, "Cue 3") << c.key << ": refused";
+        ASSERT_TRUE(Pane().IsEditing()) << c.key;
+        EXPECT_EQ(Pane().GetEditIndex(), Index(kCueName)) << c.key;
+        EXPECT_EQ(Pane().GetEditRow(), 3) << c.key;
+        EXPECT_EQ(QApplication::focusWidget(), Pane().GetEditor()->GetWidget()) << c.key;
+        auto *edit = qobject_cast<QLineEdit *>(Pane().GetEditor()->GetWidget());
+        ASSERT_NE(edit, nullptr) << c.key;
+        EXPECT_EQ(edit->text().toStdString(), "!no") << c.key;
+        EXPECT_EQ(edit->selectedText().toStdString(), "!no") << c.key << ": the refused text is selected";
+        // The mend replaces the selected text and goes where the key goes.
+        ASSERT_TRUE(TypeThroughServer("Mended")) << c.key;
+        ASSERT_TRUE(PressThroughServer(c.key)) << c.key;
+        ASSERT_TRUE(RunUntil([&] { return rows.cues[3].name == "Mended"; }))
+            << c.key << ": " << rows.cues[3].name;
+        EXPECT_EQ(Pane().GetEditIndex(), c.nextRow == -1 ? -1 : Index(c.nextColumn)) << c.key;
+        EXPECT_EQ(Pane().GetEditRow(), c.nextRow) << c.key;
     }
 }
 

@@ -701,11 +701,12 @@ TEST_F(FixturePalleteDlgTest, TheModelessPalleteIsOneWindowThatStartsAfterTheLas
     EXPECT_TRUE(RunUntil([] { return FixturePalleteDlg::Modeless() == nullptr; }));
 }
 
-// The "Edit Light" sheet's OK and Cancel clicked through the X server, as a user clicks them, in a sheet
+// The "Edit Light" sheet's OK and Cancel clicked through the X server, as a user clicks them, and Return
+// pressed in its Name field, in a sheet
 // opened by a double click on a type in the library dialog or in the palette, and in one opened by New...;
 // each dialog runs its own modal loop, as in the program, and the double click's press and release come while
 // the library's loop runs. The click ends the sheet each way: OK keeps the name typed, Cancel leaves the type
-// as it was.
+// as it was, and Return is OK.
 TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWasOpened)
 {
     enum Opened
@@ -714,6 +715,8 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
         kPalleteDoubleClick,
         kLibraryNew,
     };
+    // Return pressed in the Name field through the X server, as the sheet's OK.
+    constexpr int kReturnInName = 0;
     struct Case
     {
         const char *name;
@@ -727,6 +730,9 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
         {"a double click in the palette, Cancel", kPalleteDoubleClick, IDCANCEL},
         {"New... in the library, OK", kLibraryNew, IDOK},
         {"New... in the library, Cancel", kLibraryNew, IDCANCEL},
+        {"a double click in the library, Return in the name", kLibraryDoubleClick, kReturnInName},
+        {"a double click in the palette, Return in the name", kPalleteDoubleClick, kReturnInName},
+        {"New... in the library, Return in the name", kLibraryNew, kReturnInName},
     };
     // The dialog's own modal loop, as the program runs it, with the work done from inside it; a dialog the
     // work left open is closed after a while, so that the test goes on.
@@ -777,6 +783,19 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
             });
         script.WorkDialog([&](TDialog &sheet) {
             runModal(sheet, [&] {
+                if (c.button == kReturnInName)
+                {
+                    // The sheet opens with the name's whole text selected, which the keys replace.
+                    QWidget *name = PageOf(sheet, 0).GetDlgItemWidget(FixtureTypeId::Name);
+                    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == name; }, 20000))
+                        << c.name;
+                    ASSERT_TRUE(TypeThroughServer("Renamed")) << c.name;
+                    ASSERT_TRUE(RunUntil([&] { return static_cast<QLineEdit *>(name)->text() == "Renamed"; }))
+                        << c.name;
+                    ASSERT_TRUE(PressThroughServer("Return")) << c.name;
+                    sheetEnded = RunUntil([&] { return sheet.IsModalEnded(); }, 20000);
+                    return;
+                }
                 ASSERT_TRUE(TypeInto(PageOf(sheet, 0), FixtureTypeId::Name, "Renamed")) << c.name;
                 if (c.button == IDOK)
                 {
@@ -788,14 +807,14 @@ TEST_F(FixtureLibraryDlgTest, AClickOnOkOrCancelEndsTheEditLightSheetHoweverItWa
         });
         dialog->Execute();
         ASSERT_TRUE(script.Finished()) << c.name;
-        EXPECT_TRUE(sheetEnded) << c.name << ": the sheet stays after the click";
+        EXPECT_TRUE(sheetEnded) << c.name << ": the sheet stays";
         const std::vector<IFixtureClass *> all = LibraryItems(library.get());
         ASSERT_EQ(all.size(), before + (c.opened == kLibraryNew ? 1 : 0)) << c.name;
         IFixtureClass *edited = c.opened == kLibraryNew ? all.back() : face(charlie);
         ORX::String name;
         edited->GetName(&name);
         const char *expected =
-            c.button == IDOK ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
+            c.button != IDCANCEL ? "Renamed" : (c.opened == kLibraryNew ? "Un-named" : "Charlie");
         EXPECT_EQ(name.narrow(), expected) << c.name;
         // Back as it was for the next case.
         charlie->Name().SetText(ORX::String("Charlie"), true);

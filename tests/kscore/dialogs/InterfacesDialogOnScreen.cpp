@@ -12,6 +12,7 @@
 #include "tests/platform/owl/Typing.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,18 @@ TEST_F(InterfacesDialogOnScreen, AnOutUniverseThatIsNoNumberIsRefusedAndANegativ
             ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace"));
             ASSERT_TRUE(TypeThroughServer(c.typed));
             ASSERT_TRUE(PressThroughServer("Return"));
+            if (c.message)
+            {
+                // A refused text keeps the editor on its row with the text selected, for the mend the box
+                // asks for; Escape leaves it.
+                ASSERT_TRUE(RunUntil([&] { return script.MessageBoxes().size() == boxes + 1; })) << c.typed;
+                ASSERT_TRUE(pane.IsEditing()) << c.typed;
+                EXPECT_EQ(pane.GetEditRow(), 1) << c.typed;
+                auto *edit = qobject_cast<QLineEdit *>(pane.GetEditor()->GetWidget());
+                ASSERT_NE(edit, nullptr) << c.typed;
+                EXPECT_EQ(edit->selectedText().toStdString(), c.typed) << c.typed;
+                ASSERT_TRUE(PressThroughServer("Escape"));
+            }
             // Enter ends the row's edit (the editor goes on to the next row).
             ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing() || pane.GetEditRow() != 1; })) << c.typed;
             EXPECT_FALSE(dialog.IsModalEnded()) << c.typed;

@@ -7,6 +7,8 @@
 #include "host/printing/ZAFPrinter.h"
 #include "kscore/dialogs/FixturePropertySheet.h"
 #include "kscore/document/objects/Position.h"
+#include "kscore/engine/IChannelMimic.h"
+#include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/keys/SettingsKey.h"
 #include "kscore/lib/windows/Gadgets.h"
 #include "kscore/model/FixtureAttributes.h"
@@ -51,12 +53,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1232,7 +1236,14 @@ TEST_F(FixtureViewsOnScreenTest, ADimmerTypedIntoTheFixturesViewThroughTheServer
         ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << c.text;
         ASSERT_TRUE(TypeThroughServer(c.text)) << c.text;
         ASSERT_TRUE(PressThroughServer("Return")) << c.text;
-        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing(); }, 20000)) << c.text;
+        // A refused text keeps its editor on the cell; a taken one on the last row ends the edit.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return c.refused ? script.MessageBoxes().size() == boxes + 1 && pane.IsEditing()
+                                 : !pane.IsEditing();
+            },
+            20000))
+            << c.text;
         DWORD stored = 0;
         light->GetDimmer(&stored);
         EXPECT_EQ(static_cast<LONG>(stored), c.dimmer) << c.text;
@@ -1246,6 +1257,106 @@ TEST_F(FixtureViewsOnScreenTest, ADimmerTypedIntoTheFixturesViewThroughTheServer
     }
     EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
     EXPECT_TRUE(SavePicture(view->GetWidget(), "fixtures-view-typed-dimmer"));
+}
+
+// A dimmer text the Fixtures or Patch view refuses keeps the cell's editor on the light it was typed for,
+// whichever key was to move on (Return, Tab, Down), its text selected: the mend the box asks for, typed
+// next and ended with Return, patches that light, and no other. Read on the engine's output with every light
+// at full: light 8 on dimmer 48 and off its old 8, light 9 still on 9. The keys go through the X server.
+TEST_F(FixtureViewsOnScreenTest, ARefusedDimmerKeepsTheEditorOnItsLightSoTheMendPatchesThatLight)
+{
+    Add(dimmer.get(), 9);
+    std::vector<COMPtr<IFixtureComp>> lights(9);
+    for (DWORD i = 0; i < 9; ++i)
+        ASSERT_EQ(show->GetCompartments()->GetItemAs(i, IFixtureComp::iid, lights[i].putVoid()), S_OK);
+    const auto dimmerOf = [&](std::size_t light) {
+        DWORD stored = kNoIndex;
+        lights[light]->GetDimmer(&stored);
+        return static_cast<LONG>(stored);
+    };
+    LightingEngine &engine = *show->GetLightingEngine();
+    const auto output = [&] {
+        for (int i = 0; i < 120; ++i)
+        {
+            clock.Advance(10'000);
+            engine.Pass().RunPass();
+        }
+        std::vector<BYTE> levels(4096);
+        engine.Face().GetOutputLevels(levels.data(), 4096);
+        return levels;
+    };
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    mimic->SelectAll();
+    mimic->SetToValue(100, false);
+    ScriptedModalResponder script;
+    ScopedModalResponder scope(script);
+    struct Case
+    {
+        const char *view;
+        const char *key;
+    };
+    const Case cases[] = {{"Fixtures", "Return"}, {"Fixtures", "Tab"}, {"Fixtures", "Down"},
+                          {"Patch", "Return"},    {"Patch", "Tab"},    {"Patch", "Down"}};
+    for (const Case &c : cases)
+    {
+        const std::string name = std::string(c.view) + ", " + c.key;
+        // Light n on dimmer n, as the rig came.
+        for (std::size_t i = 0; i < lights.size(); ++i)
+            ASSERT_EQ(lights[i]->SetDimmer(static_cast<DWORD>(i)), S_OK) << name;
+        if (&c == cases || std::string(c.view) != (&c)[-1].view)
+        {
+            if (std::string(c.view) == "Fixtures")
+                Open<FixturesView>();
+            else
+                Open<PatchView>();
+        }
+        NKGrid::GridPane &pane = Pane();
+        pane.AbortCellEdit();
+        pane.Refresh();
+        const std::vector<std::string> dimmers = ColumnTexts(FixtureGridDataSource::kDimmerColumn);
+        const auto found = std::find(dimmers.begin(), dimmers.end(), "1:8");
+        ASSERT_NE(found, dimmers.end()) << name;
+        const int row = static_cast<int>(found - dimmers.begin());
+        const int column = pane.GetColumnIndexFromId(FixtureGridDataSource::kDimmerColumn);
+        const TRect cell = pane.CellRect(column, row);
+        // Each case clicks a little further left: a click where the last one was is a double click.
+        const int x = cell.right - 3 - 8 * static_cast<int>((&c - cases) % 3);
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), QPoint(x, (cell.top + cell.bottom) / 2))) << name;
+        ASSERT_TRUE(RunUntil(
+            [&] { return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget(); },
+            20000))
+            << name;
+        script.AnswerMessageBox(IDOK);
+        const std::size_t boxes = script.MessageBoxes().size();
+        ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << name;
+        ASSERT_TRUE(TypeThroughServer("9:1")) << name;
+        ASSERT_TRUE(PressThroughServer(c.key)) << name;
+        ASSERT_TRUE(RunUntil([&] { return script.MessageBoxes().size() == boxes + 1; }, 20000)) << name;
+        EXPECT_EQ(script.MessageBoxes().back().text.narrow().rfind("\"9:1\" is no dimmer.", 0), 0u)
+            << name << ": " << script.MessageBoxes().back().text.narrow();
+        // After OK the editor is on light 8's cell with the refused text selected.
+        ASSERT_TRUE(pane.IsEditing()) << name;
+        EXPECT_EQ(pane.GetEditIndex(), column) << name;
+        EXPECT_EQ(pane.GetEditRow(), row) << name;
+        auto *edit = qobject_cast<QLineEdit *>(pane.GetEditor()->GetWidget());
+        ASSERT_NE(edit, nullptr) << name;
+        EXPECT_EQ(edit->selectedText().toStdString(), "9:1") << name;
+        EXPECT_EQ(dimmerOf(7), 7) << name << ": light 8 keeps 1:8";
+        // The mend asked for, typed over the selection.
+        ASSERT_TRUE(TypeThroughServer("1:48")) << name;
+        ASSERT_TRUE(PressThroughServer("Return")) << name;
+        EXPECT_TRUE(RunUntil([&] { return dimmerOf(7) == 47 || dimmerOf(8) != 8; }, 20000)) << name;
+        EXPECT_EQ(dimmerOf(7), 47) << name << ": light 8 on 1:48";
+        EXPECT_EQ(dimmerOf(8), 8) << name << ": light 9 stays on 1:9";
+        pane.AbortCellEdit();
+        const std::vector<BYTE> levels = output();
+        EXPECT_EQ(levels[47], 255) << name << ": slot 48 lit for light 8";
+        EXPECT_EQ(levels[8], 255) << name << ": slot 9 still lit for light 9";
+        EXPECT_EQ(levels[7], 0) << name << ": slot 8 let go";
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << script.Surprises().front();
+    EXPECT_TRUE(SavePicture(view->GetWidget(), "patch-view-refused-dimmer"));
 }
 
 class FixturesMenuTest : public FixtureViewsOnScreenTest

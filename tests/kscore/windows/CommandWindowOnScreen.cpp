@@ -15,6 +15,7 @@
 #include "tests/kscore/engine/EngineTestSupport.h"
 #include "tests/kscore/model/ModelTestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 #include "tests/platform/owl/Typing.h"
 #include "zaf/client/ZAFSubject.h"
 #include "zaf/interfaces/IZAFContext.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -265,6 +267,46 @@ TEST_F(CommandWindowOnScreenTest,
 class CommandWindowApplication final : public ComObject<ZAFSubject>
 {
 };
+
+// Enter runs the line and Escape does nothing, the window staying for the next line; the window manager's
+// close (sent through the X server as the window manager sends it) destroys the window, which then hears the
+// application no more, and the Window menu's Command Window makes a new one. Keys go through the X server.
+TEST_F(CommandWindowOnScreenTest, TheWindowManagersCloseDestroysTheWindowAndTheNextCommandMakesANewOne)
+{
+    COMPtr<CommandWindowApplication> application(new CommandWindowApplication);
+    CommandDialog *dialog = Open(application.get());
+    ASSERT_TRUE(dialog);
+    QPointer<QWidget> window = dialog->GetWidget();
+    ASSERT_TRUE(TypeThroughServer("1/2*100"));
+    ASSERT_TRUE(PressThroughServer("Return Escape"));
+    ASSERT_TRUE(TypeThroughServer("3/4*100"));
+    ASSERT_TRUE(PressThroughServer("Return"));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Passes(1);
+            return HistoryLines(*dialog).size() == 2;
+        },
+        20000))
+        << "both lines ran, the second typed after Escape";
+    Passes(120);
+    EXPECT_EQ(HistoryLines(*dialog), (std::vector<std::string>{"1/2*100", "3/4*100"}));
+    EXPECT_EQ(Output(), Levels(1, 4, 255));
+    ASSERT_EQ(CommandDialog::Instance(), dialog) << "Enter and Escape leave the window";
+    EXPECT_TRUE(window && window->isVisible());
+
+    ASSERT_TRUE(CloseThroughServer(window));
+    EXPECT_TRUE(RunUntil([] { return CommandDialog::Instance() == nullptr; }, 20000))
+        << "the close destroyed it";
+    EXPECT_TRUE(RunUntil([&] { return !window || !window->isVisible(); }, 20000));
+    EXPECT_EQ(application->Notify(ContextActivatedEvent, nullptr), S_OK) << "the closed window hears nothing";
+
+    ASSERT_EQ(ShowCommandWindow(frame->GetHandle(), static_cast<IKestraneDocument *>(show)), S_OK);
+    CommandDialog *again = CommandDialog::Instance();
+    ASSERT_NE(again, nullptr) << "the Window menu's Command Window made a new one";
+    EXPECT_TRUE(RunUntil([&] { return again->GetWidget() && again->GetWidget()->isVisible(); }, 20000));
+    EXPECT_NE(again->GetWidget(), window.data());
+    EXPECT_EQ(again->Edit().GetText().narrow(), "") << "a new window, not the old one shown again";
+}
 
 TEST_F(CommandWindowOnScreenTest, TheListFollowsTheShowWhoseViewBecameActive)
 {

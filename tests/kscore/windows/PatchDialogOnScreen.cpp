@@ -5,6 +5,7 @@
 
 #include "kscore/windows/SetupPatchDialog.h"
 
+#include "kscore/engine/IChannelMimic.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/lib/naming/DimmerNumber.h"
 #include "kscore/model/AttributeTypes.h"
@@ -23,6 +24,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QWidget>
@@ -252,8 +254,11 @@ TEST_F(PatchDialogOnScreenTest, ATypedDimmerThatNamesNoDimmerIsRefusedAndTheLigh
         script.AnswerMessageBox(IDOK);
         ASSERT_TRUE(TypeThroughServer("2:5"));
         ASSERT_TRUE(PressThroughServer("Return"));
-        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing() || pane.GetEditRow() != 2; }));
+        ASSERT_TRUE(RunUntil([&] { return script.MessageBoxes().size() == 1; }));
+        EXPECT_TRUE(pane.IsEditing() && pane.GetEditRow() == 2) << "the editor stays on the refused row";
         EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"1:1", "1:2", "1:3"}));
+        ASSERT_TRUE(PressThroughServer("Escape"));
+        ASSERT_TRUE(RunUntil([&] { return !pane.IsEditing(); }));
         EXPECT_FALSE(patch.IsModalEnded()) << "the dialog stays";
         Click(patch, IDOK);
     });
@@ -268,6 +273,77 @@ TEST_F(PatchDialogOnScreenTest, ATypedDimmerThatNamesNoDimmerIsRefusedAndTheLigh
     EXPECT_EQ(DimmerOf(0), 2) << "channel 5's light keeps 1:3";
     EXPECT_EQ(DimmerOf(1), 0);
     EXPECT_EQ(DimmerOf(2), 1);
+}
+
+// A dimmer the dialog refuses keeps the row's editor on the light it was typed for, whichever key was to
+// move on (Return, Tab, Down), with its text selected: the mend typed next and ended with Return patches that
+// light, and OK leaves it so. Read on the engine's output with every light at full: channel 1's light on
+// dimmer 48 and off its old 8, channel 2's still on 9. The keys go through the X server.
+TEST_F(PatchDialogOnScreenTest, ARefusedDimmerKeepsTheEditorOnItsRowSoTheMendPatchesThatLight)
+{
+    IChannelMimic *mimic = show->GetChannelMimic();
+    ASSERT_NE(mimic, nullptr);
+    mimic->SelectAll();
+    mimic->SetToValue(100, false);
+    LightingEngine &engine = *show->GetLightingEngine();
+    for (const char *key : {"Return", "Tab", "Down"})
+    {
+        // Channel 1's light on 1:8, channel 2's on 1:9, channel 5's on 1:3.
+        ASSERT_EQ(lights[1]->SetDimmer(7), S_OK);
+        ASSERT_EQ(lights[2]->SetDimmer(8), S_OK);
+        ASSERT_EQ(lights[0]->SetDimmer(2), S_OK);
+        ScriptedModalResponder script;
+        ScopedModalResponder scope(script);
+        script.WorkDialog([&](TDialog &opened) {
+            auto &patch = static_cast<SetupPatchDialog &>(opened);
+            patch.Show(SW_SHOW);
+            ASSERT_TRUE(ActivateWindow(patch.GetWidget())) << key;
+            ASSERT_TRUE(RunUntil([&] { return patch.Grid().GetPane()->GetVisibleRows() > 0; }, 20000)) << key;
+            ASSERT_EQ(Dimmers(patch), (std::vector<std::string>{"1:8", "1:9", "1:3"})) << key;
+            NKGrid::GridPane &pane = *patch.Grid().GetPane();
+            const int column = pane.GetColumnIndexFromId(PatchDataSource::kDimmerColumn);
+            const TRect cell = pane.CellRect(column, 0);
+            ASSERT_TRUE(
+                ClickThroughServer(pane.GetWidget(), QPoint(cell.right - 3, (cell.top + cell.bottom) / 2)))
+                << key;
+            ASSERT_TRUE(RunUntil([&] {
+                return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+            })) << key;
+            script.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(PressThroughServer("ctrl+a BackSpace")) << key;
+            ASSERT_TRUE(TypeThroughServer("9:1")) << key;
+            ASSERT_TRUE(PressThroughServer(key)) << key;
+            ASSERT_TRUE(RunUntil([&] { return script.MessageBoxes().size() == 1; })) << key;
+            ASSERT_TRUE(pane.IsEditing()) << key;
+            EXPECT_EQ(pane.GetEditIndex(), column) << key;
+            EXPECT_EQ(pane.GetEditRow(), 0) << key;
+            auto *edit = qobject_cast<QLineEdit *>(pane.GetEditor()->GetWidget());
+            ASSERT_NE(edit, nullptr) << key;
+            EXPECT_EQ(edit->selectedText().toStdString(), "9:1") << key;
+            ASSERT_TRUE(TypeThroughServer("1:48")) << key;
+            ASSERT_TRUE(PressThroughServer("Return")) << key;
+            EXPECT_TRUE(RunUntil([&] {
+                return Dimmers(patch) != std::vector<std::string>{"1:8", "1:9", "1:3"};
+            })) << key;
+            EXPECT_EQ(Dimmers(patch), (std::vector<std::string>{"1:48", "1:9", "1:3"})) << key;
+            Click(patch, IDOK);
+        });
+        SetupPatchDialog patch(&owner, show);
+        EXPECT_EQ(patch.Execute(), IDOK) << key;
+        EXPECT_TRUE(script.Finished()) << key;
+        ASSERT_EQ(script.MessageBoxes().size(), 1u) << key;
+        EXPECT_EQ(script.MessageBoxes()[0].text.narrow().rfind("\"9:1\" is no dimmer.", 0), 0u)
+            << key << ": " << script.MessageBoxes()[0].text.narrow();
+        EXPECT_TRUE(script.Surprises().empty()) << key;
+        EXPECT_EQ(DimmerOf(1), 47) << key << ": channel 1's light on 1:48";
+        EXPECT_EQ(DimmerOf(2), 8) << key << ": channel 2's light stays on 1:9";
+        RunPasses(120);
+        std::vector<BYTE> output(4096);
+        engine.Face().GetOutputLevels(output.data(), 4096);
+        EXPECT_EQ(output[47], 255) << key << ": slot 48 lit for channel 1's light";
+        EXPECT_EQ(output[8], 255) << key << ": slot 9 still lit";
+        EXPECT_EQ(output[7], 0) << key << ": slot 8 let go";
+    }
 }
 
 TEST_F(PatchDialogOnScreenTest, NextAndPrevWrapRoundTheOutput)
