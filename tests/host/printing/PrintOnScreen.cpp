@@ -216,8 +216,9 @@ TEST_F(PrintOnScreenTest, PreviewOfTwoPagesIsPictured)
     EXPECT_TRUE(QFile::exists(QString(KESTRANE_ARTIFACT_DIR) + "/print-preview.png"));
 }
 
-// File, Print Preview of printouts of one page and of two, its Two Pages clicked through the X server: offered
-// for two pages, which it then shows side by side; greyed for one, where the click shows no blank second page.
+// File, Print Preview of printouts of one page and of two, its Two Pages clicked through the X server:
+// offered for two pages, which it then shows side by side; greyed for one, where the click shows no blank
+// second page.
 TEST_F(PrintOnScreenTest, TwoPagesIsOfferedOnlyForAPrintoutOfMoreThanOnePage)
 {
     struct Case
@@ -240,7 +241,8 @@ TEST_F(PrintOnScreenTest, TwoPagesIsOfferedOnlyForAPrintoutOfMoreThanOnePage)
                 {
                     QWidget *frame = preview->GetWidget();
                     ASSERT_TRUE(RunUntil(
-                        [frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }, 20000));
+                        [frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); },
+                        20000));
                     const auto button = [frame](const char *name) -> QPushButton * {
                         for (QPushButton *push : frame->findChildren<QPushButton *>())
                             if (push->text() == name)
@@ -251,7 +253,9 @@ TEST_F(PrintOnScreenTest, TwoPagesIsOfferedOnlyForAPrintoutOfMoreThanOnePage)
                     offered = button("Two Pages")->isEnabled();
                     EXPECT_TRUE(ClickThroughServer(button("Two Pages"))) << said;
                     if (offered)
+                    {
                         EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; })) << said;
+                    }
                     // Close, clicked after it, is heard after it: the preview gives the main window back.
                     EXPECT_TRUE(ClickThroughServer(button("Close"))) << said;
                     EXPECT_TRUE(RunUntil([&] { return !main.IsRedrawOn(); })) << said;

@@ -1,8 +1,8 @@
-// Printing on a queue whose paper is US Letter, as a user meets it on the X server, the queue a CUPS scheduler
-// of the test's own that keeps its jobs: the application's printer starts on the queue's own paper, so the
-// first job of a run is laid out on Letter and sent with it and Print Preview shows the Letter page, before
-// any visit to a dialog; Page Setup shows that paper, and its OK applies the paper it shows, one chosen there
-// included. Picture: build/artifacts/letter-queue-page-setup.png.
+// Printing on a queue whose paper is US Letter, as a user meets it on the X server, the queue a CUPS
+// scheduler of the test's own that keeps its jobs: the application's printer starts on the queue's own paper,
+// so the first job of a run is laid out on Letter and sent with it and Print Preview shows the Letter page,
+// before any visit to a dialog; Page Setup shows that paper, and its OK applies the paper it shows, one
+// chosen there included. Picture: build/artifacts/letter-queue-page-setup.png.
 
 #include "platform/owl/TPreviewWin.h"
 #include "platform/owl/TPrintDC.h"
@@ -168,9 +168,9 @@ TEST_F(LetterQueueOnScreenTest, TheFirstJobOfARunIsOnTheQueuesPaperAndThePreview
     ExpectOn(PrintJob(printer, 2), kLetter, "the next job");
 }
 
-// File, Page Setup... on a printer made as the program makes it: it shows the queue's Letter paper, and its OK
-// applies the paper it shows, Letter left as it is or A4 chosen there through the X server; the next job and
-// Print Preview are on it. Page Setup opened again shows that paper, and left with OK keeps it.
+// File, Page Setup... on a printer made as the program makes it: it shows the queue's Letter paper, and its
+// OK applies the paper it shows, Letter left as it is or A4 chosen there through the X server; the next job
+// and Print Preview are on it. Page Setup opened again shows that paper, and left with OK keeps it.
 TEST_F(LetterQueueOnScreenTest, PageSetupShowsTheQueuesPaperAndItsOkAppliesThePaperShown)
 {
     struct Case

@@ -1,7 +1,7 @@
-// Printing on a machine with no print queue, as a user meets it on the X server: CUPS_SERVER names a scheduler
-// that is not there, so the print dialogs offer the PDF file alone, the printer they open on. Their Page Set is
-// offered for it all the same, and the odd or even pages chosen there are what the file holds, from File, Print
-// Setup... and from a print's own dialog. Picture: build/artifacts/no-queue-page-set.png.
+// Printing on a machine with no print queue, as a user meets it on the X server: CUPS_SERVER names a
+// scheduler that is not there, so the print dialogs offer the PDF file alone, the printer they open on. Their
+// Page Set is offered for it all the same, and the odd or even pages chosen there are what the file holds,
+// from File, Print Setup... and from a print's own dialog. Picture: build/artifacts/no-queue-page-set.png.
 
 #include "platform/owl/TPrintDC.h"
 #include "platform/owl/TPrinter.h"
@@ -83,10 +83,10 @@ private:
 
 TempDir *NoPrintQueueOnScreenTest::sNowhere = nullptr;
 
-// File, Print Setup... and a print's own dialog on the printer made where there is no queue: the dialog offers
-// the file alone, and its Page Set, which the user opens and takes Odd Pages or Even Pages from through the X
-// server; OK (or Print). The job prints those pages of five into the file, and the box titled "Printed" says
-// so.
+// File, Print Setup... and a print's own dialog on the printer made where there is no queue: the dialog
+// offers the file alone, and its Page Set, which the user opens and takes Odd Pages or Even Pages from
+// through the X server; OK (or Print). The job prints those pages of five into the file, and the box titled
+// "Printed" says so.
 TEST_F(NoPrintQueueOnScreenTest, PageSetIsOfferedForTheFileAndTheFileHoldsThePagesOfTheSet)
 {
     struct Case

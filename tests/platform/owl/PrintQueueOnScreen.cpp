@@ -434,8 +434,8 @@ void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to
 }
 
 // The pages Print Preview shows one after the other, its Next button clicked through the X server until it
-// shows no other; whether its Two Pages is offered, and, clicked through the X server, how many pages it shows
-// then and their text.
+// shows no other; whether its Two Pages is offered, and, clicked through the X server, how many pages it
+// shows then and their text.
 struct PreviewShown
 {
     std::vector<int> pages;
@@ -483,7 +483,9 @@ PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
     shown.twoPagesOffered = twoPages->isEnabled();
     EXPECT_TRUE(ClickThroughServer(twoPages));
     if (shown.twoPagesOffered)
+    {
         EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; }));
+    }
     else
     {
         // The greyed button takes nothing: Close, clicked after it, is heard after it.

@@ -1,9 +1,10 @@
 // A show file with a damaged stream, opened in the running program on the X server of the test run on every
 // road that opens a show: the command line, File, Open..., a later start handing the file over, and the shows
 // reopened at start. Each time the user is told once, in one box with the exclamation icon that says the file
-// could not be read and why; no second box follows for the same failure, and the program runs on. What the box
-// says is read in the program's log, which keeps what each box tells as it is shown (Qt's message box copies
-// its text only on Windows); pictures of each box are left in build/artifacts/ under damaged-show-*.png.
+// could not be read and why; no second box follows for the same failure, and the program runs on. What the
+// box says is read in the program's log, which keeps what each box tells as it is shown (Qt's message box
+// copies its text only on Windows); pictures of each box are left in build/artifacts/ under
+// damaged-show-*.png.
 
 #include "tests/kscore/document/class/TwoShowsOnScreen.h"
 
@@ -11,7 +12,6 @@
 #include "host/documents/OpenDocumentsList.h"
 #include "platform/RegularFile.h"
 #include "platform/Storage.h"
-
 
 #include <gtest/gtest.h>
 
@@ -48,9 +48,9 @@ protected:
                   S_OK);
         file->DestroyElement(u"Main");
         COMPtr<IStream> stream;
-        ASSERT_EQ(
-            file->CreateStream(u"Main", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put()),
-            S_OK);
+        ASSERT_EQ(file->CreateStream(u"Main", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                     stream.put()),
+                  S_OK);
         ASSERT_EQ(stream->Write(main.data(), static_cast<ULONG>(main.size() / 2), nullptr), S_OK);
         stream.reset();
         ASSERT_EQ(file->Commit(STGC_DEFAULT), S_OK);
@@ -113,7 +113,9 @@ protected:
             EXPECT_TRUE(answer(before, "Return")) << pictureName;
             EXPECT_TRUE(settle()) << pictureName;
             if (done)
+            {
                 EXPECT_TRUE(within(60s, done)) << pictureName;
+            }
             EXPECT_TRUE(settle()) << pictureName;
         }
         return result;
