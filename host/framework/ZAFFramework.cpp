@@ -306,6 +306,12 @@ bool ZAFFramework::OpenNamedFile(const std::string &path)
 
 void ZAFFramework::ReportUnopenedFile(const std::string &path, HRESULT result)
 {
+    // The document told the user why its file does not open, in a box of its own: one failure, one box.
+    if (result == ZAF_E_OPENFAILURETOLD)
+    {
+        WriteDiagnosticLine("The document told the user ", PrintableFileName(path), " could not be opened");
+        return;
+    }
     ORX::String caption;
     if (mApplication)
         mApplication->GetName(&caption);

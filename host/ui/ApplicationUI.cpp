@@ -330,6 +330,9 @@ int ApplicationUI::showMessage(const ORX::String &text, UINT flags)
 
 void ApplicationUI::reportDocumentError(HRESULT hr, bool opening)
 {
+    // The document told the user why its file does not open: one failure, one box.
+    if (hr == ZAF_E_OPENFAILURETOLD)
+        return;
     if (hr == ZAF_E_TOOMANYDOCUMENTS || hr == ZAF_E_ALREADYOPEN || (opening && FAILED(hr)))
         showMessage(OpenFailureText(hr), MB_ICONSTOP);
 }

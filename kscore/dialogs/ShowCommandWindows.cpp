@@ -179,4 +179,8 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
         openers.notice = [](HWND parent, const ORX::String &text) {
             MessageBox(parent, text, kCaption, MB_OK);
         };
+    if (!openers.warning)
+        openers.warning = [](HWND parent, const ORX::String &text) {
+            MessageBox(parent, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        };
 }

@@ -16,6 +16,7 @@
 #include "kscore/model/IFixtureClass.h"
 #include "kscore/model/Profile.h"
 #include "kscore/plan/model/CLayeredDrawing.h"
+#include "platform/RegularFile.h"
 #include "zaf/client/Diagnostics.h"
 #include "zaf/client/FrameworkServices.h"
 #include "zaf/interfaces/IRootDocument.h"
@@ -581,6 +582,20 @@ void KestraneDocument::showNotice(const ORX::String &text)
     const OperatorWindowOpeners *openers = GetWindowOpeners();
     if (openers && openers->notice)
         openers->notice(parentWindow(), text);
+}
+
+bool KestraneDocument::showWarning(const ORX::String &text)
+{
+    // The log keeps what the user was told, as it keeps the framework's own boxes.
+    WriteDiagnosticLine("Telling the user: ", PrintableFileName(text.narrow()));
+    const OperatorWindowOpeners *openers = GetWindowOpeners();
+    if (openers && openers->warning)
+        openers->warning(parentWindow(), text);
+    else if (openers && openers->notice)
+        openers->notice(parentWindow(), text);
+    else
+        return false;
+    return true;
 }
 
 HRESULT KestraneDocument::GetReservedFlag(DWORD *out)

@@ -385,6 +385,9 @@ private:
     HRESULT reRecordCueAt(LONG position);
     // The text in a message box over the show's window, when the window layer offers one.
     void showNotice(const ORX::String &text);
+    // A failure told in a box with the exclamation icon (the notice where no such box is given); false when
+    // the show has no openers and nothing was told.
+    bool showWarning(const ORX::String &text);
     // The compartments patched on an allocated channel; null for another.
     COMPtr<IContainer> channelCompartments(DWORD channel);
     // The fixture edits' shared steps (KestraneDocumentFixtures.cpp): the actions made (null ones left

@@ -312,12 +312,15 @@ bool KestraneDocument::Read(IStorage *storage)
     }
     catch (const XORX &error)
     {
-        showNotice(ReadErrorText(CauseOf(error)));
+        // Told here, with the cause: the open's caller is told so and shows no box of its own.
+        if (showWarning(ReadErrorText(CauseOf(error))))
+            ReadFailureTold();
         return false;
     }
     catch (const NeedAppUpdate &)
     {
-        showNotice(ReadErrorText(CauseOf(XORX(kNewerStoredVersion, nullptr))));
+        if (showWarning(ReadErrorText(CauseOf(XORX(kNewerStoredVersion, nullptr)))))
+            ReadFailureTold();
         return false;
     }
     return true;

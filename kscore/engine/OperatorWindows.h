@@ -44,6 +44,8 @@ struct OperatorWindowOpeners
     // A message to the user in a box with one OK button, titled with the program's name, over the parent;
     // returns when the user has closed it.
     std::function<void(HWND parent, const ORX::String &text)> notice;
+    // A failure told to the user in the same box with the exclamation icon; without it, notice tells it.
+    std::function<void(HWND parent, const ORX::String &text)> warning;
     // A question in a box titled with the program's name, with the buttons and icon of the window layer's
     // message-box flags; answers the result of the button chosen (6 Yes, 7 No, ...).
     std::function<int(HWND parent, const ORX::String &text, UINT flags)> ask;

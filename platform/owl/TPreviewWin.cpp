@@ -165,6 +165,23 @@ void TPreviewWin::ShowPageText()
 {
     if (auto *text = dynamic_cast<TStatic *>(mToolbar->ChildWithId(static_cast<int>(CM_PREVIEWPAGE))))
         text->SetText(GetPageText());
+    EnableButtons();
+}
+
+bool TPreviewWin::IsCommandEnabled(UINT id)
+{
+    TCommandStatus status(id, GetHandle());
+    HandleMessage(WM_COMMAND_ENABLE, 0, reinterpret_cast<LPARAM>(&status));
+    return status.GetHandled() && status.IsEnabled();
+}
+
+void TPreviewWin::EnableButtons()
+{
+    // Nothing asks the tool bar's buttons at idle time: they follow the pages shown each time these change,
+    // as the frame's enablers (a derived frame's among them) answer.
+    for (const UINT id : {CM_PREVPAGE, CM_NEXTPAGE, CM_TWOPAGE})
+        if (TWindow *button = mToolbar->ChildWithId(static_cast<int>(id)); button && button->IsCreated())
+            button->EnableWindow(IsCommandEnabled(id));
 }
 
 void TPreviewWin::SetLayout(TLayoutWindow *layout)
@@ -261,6 +278,9 @@ void TPreviewWin::CmOnePage()
 
 void TPreviewWin::CmTwoPage()
 {
+    // A command sent past its greyed button: with fewer than two pages the second would stand blank.
+    if (!IsCommandEnabled(CM_TWOPAGE))
+        return;
     mPagesShown = 2;
     // On the last page the pair is that page and the one before it, not a page past the end.
     if (mAt + 1 >= mShown.size() && mAt > 0)

@@ -93,7 +93,11 @@ protected:
     void ShowPages();
 
 private:
+    // Shows the text of the pages shown and enables the tool bar's buttons as the frame's enablers answer.
     void ShowPageText();
+    void EnableButtons();
+    // Whether the frame's enabler for the command (a derived frame's, where it answers) enables it.
+    bool IsCommandEnabled(UINT id);
     // The page at that place among those shown; 0 past their end.
     int PageAt(std::size_t at) const;
 

@@ -476,13 +476,15 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
     // (where it leaves the pages to the queue).
     auto *pageSet = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
     auto *selection = dialog.findChild<QAbstractButton *>(QStringLiteral("printSelection"));
+    const auto offerPageSet = [pageSet, selection] {
+        if (pageSet && pageSet->count() == 3)
+            pageSet->setEnabled(!selection || !selection->isChecked());
+    };
     if (pageSet && pageSet->count() == 3)
     {
         pageSet->setCurrentIndex(static_cast<int>(mWork.PageSet));
         if (auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers")))
-            QObject::connect(printers, &QComboBox::currentIndexChanged, pageSet, [pageSet, selection] {
-                pageSet->setEnabled(!selection || !selection->isChecked());
-            });
+            QObject::connect(printers, &QComboBox::currentIndexChanged, pageSet, offerPageSet);
     }
     // Qt's dialog opens on the default queue when its printer prints into a file; the file the data holds is
     // the printer chosen, so the dialog shows it. Its file entry, the last of its printers, is there once the
@@ -497,6 +499,10 @@ int TPrintDialog::RunQtDialog(QWidget *parent)
             printers->setCurrentIndex(printers->count() - 1);
             name->setText(file);
         });
+    // The printer the dialog opens on is offered the page set too, not only a printer chosen in it: where the
+    // system has no queue the file entry is the only printer, never chosen, and Qt's dialog greys the set for
+    // it. Once the dialog shows, after it has settled on its printer.
+    QTimer::singleShot(0, &dialog, offerPageSet);
     // Qt's dialog names its accept button for printing; a setup dialog prints nothing, it only chooses the
     // printer (or file) and its paper, so its button says that it takes the choice.
     if (mWork.Flags & PD_PRINTSETUP)
@@ -583,11 +589,30 @@ int TPageSetupDialog::RunQtDialog(QWidget *parent)
     mWork.ConfigurePrinter(printer);
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(toQString(GetTitle()));
+    // Qt's dialog shows a queue's default paper whatever paper its printer holds, and its OK keeps the
+    // printer's: it is shown the printer's paper, and what it shows on OK is the paper taken.
+    auto *paperBox = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+    const auto paperShown = [paperBox](int at) {
+        const QVariant item = paperBox->itemData(at);
+        return item.canConvert<QPageSize>() ? item.value<QPageSize>() : QPageSize();
+    };
+    if (paperBox)
+        for (int at = 0; at < paperBox->count(); ++at)
+            if (paperShown(at).isValid() && paperShown(at).isEquivalentTo(printer.pageLayout().pageSize()))
+            {
+                if (at != paperBox->currentIndex())
+                    paperBox->setCurrentIndex(at);
+                break;
+            }
     // Qt's dialog starts the pages per sheet at one; the kept ones are shown.
     if (printer.outputFormat() == QPrinter::NativeFormat)
         showKeptPagesPerSheet(&dialog, mWork.GetJobOptions());
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
+    if (paperBox && paperBox->currentIndex() >= 0)
+        if (const QPageSize shown = paperShown(paperBox->currentIndex());
+            shown.isValid() && !shown.isEquivalentTo(printer.pageLayout().pageSize()))
+            printer.setPageSize(shown);
     mWork.ReadPrinter(printer, true);
     return IDOK;
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <filesystem>
@@ -84,6 +85,14 @@ TPrinter::TPrinter(TApplication *application) : mApplication(application)
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir(QDir::homePath()).filePath(QStringLiteral("print.pdf")));
+    }
+    else
+    {
+        // Qt's printer starts on its own paper (A4), not on the queue's: the queue's own paper, and the
+        // margins it can print within on it, are what the printer starts on, as Page Setup shows them.
+        const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
+        if (paper.isValid())
+            printer.setPageSize(paper);
     }
     mData.ReadPrinter(printer, false);
     mData.Flags |= PD_NOSELECTION;

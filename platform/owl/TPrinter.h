@@ -1,6 +1,7 @@
 #pragma once
 // A printer and its setup: the print-dialog data that the print and page-setup dialogs change, read at
-// first from the system's default printer (a CUPS queue), or where there is none the PDF file print.pdf in
+// first from the system's default printer (a CUPS queue, on the paper it holds by default), or where there is
+// none the PDF file print.pdf in
 // the home folder. That file is the printer's choice, not the user's: while nobody chooses it in a print
 // dialog, a job printed into it goes to the first name beside it that no file holds (print.pdf,
 // print-2.pdf, ...), so that neither a file of the user's nor an earlier printout is replaced, and the user

@@ -20,8 +20,9 @@ extern char **environ;
 namespace {
 constexpr const char *kScheduler = "/usr/sbin/cupsd";
 
-// A PostScript printer that prints on both sides, feeds paper from an upper or a lower tray and takes PDF as
-// it comes (no filter runs: the printer stays stopped).
+// A PostScript printer that prints on both sides, feeds paper from an upper or a lower tray, holds A4 and US
+// Letter (@PAPER@: the one it holds by default) and takes PDF as it comes (no filter runs: the printer stays
+// stopped).
 constexpr const char *kPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -44,20 +45,20 @@ constexpr const char *kPrinterDescription = R"ppd(*PPD-Adobe: "4.3"
 *cupsFilter: "application/pdf 0 -"
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A4
+*DefaultPageSize: @PAPER@
 *PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
 *PageSize Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: A4
+*DefaultPageRegion: @PAPER@
 *PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"
 *PageRegion Letter/US Letter: "<</PageSize[612 792]/ImagingBBox null>>setpagedevice"
 *CloseUI: *PageRegion
-*DefaultImageableArea: A4
+*DefaultImageableArea: @PAPER@
 *ImageableArea A4/A4: "18 36 577 806"
 *ImageableArea Letter/US Letter: "18 36 594 756"
-*DefaultPaperDimension: A4
+*DefaultPaperDimension: @PAPER@
 *PaperDimension A4/A4: "595 842"
 *PaperDimension Letter/US Letter: "612 792"
 *OpenUI *Duplex/2-Sided Printing: PickOne
@@ -143,7 +144,7 @@ bool HaveCupsScheduler()
     return access(kScheduler, X_OK) == 0;
 }
 
-PrintQueue::PrintQueue()
+PrintQueue::PrintQueue(const std::string &defaultPaper)
 {
     namespace fs = std::filesystem;
     for (const char *folder : {"conf", "conf/ppd", "spool", "cache", "state", "temp", "log"})
@@ -162,7 +163,10 @@ PrintQueue::PrintQueue()
                   "\nErrorLog " + mDir.file("log/error_log") + "\nAccessLog " + mDir.file("log/access_log") +
                   "\nPageLog " + mDir.file("log/page_log") + "\nPrintcap " + mDir.file("printcap") +
                   "\nFileDevice Yes\nSandboxing Relaxed\n" + account);
-    WriteFile(mDir.file(std::string("conf/ppd/") + kQueueName + ".ppd"), kPrinterDescription);
+    std::string description = kPrinterDescription;
+    for (auto at = description.find("@PAPER@"); at != std::string::npos; at = description.find("@PAPER@"))
+        description.replace(at, 7, defaultPaper);
+    WriteFile(mDir.file(std::string("conf/ppd/") + kQueueName + ".ppd"), description);
     WriteFile(mDir.file("conf/printers.conf"), std::string("<DefaultPrinter ") + kQueueName +
                                                    ">\nInfo Rehearsal\nDeviceURI file:///dev/null\n"
                                                    "State Stopped\nStateMessage Held for the test\n"

@@ -1,6 +1,7 @@
 #pragma once
 // A CUPS scheduler of the test's own, in a temporary folder, answering on a local socket only, with one queue
-// (kQueueName, the default) on a two-sided PostScript printer with two trays that is stopped: a job sent to
+// (kQueueName, the default) on a two-sided PostScript printer with two trays and A4 or US Letter paper (its
+// default paper chosen by the test) that is stopped: a job sent to
 // it stays queued, where the test reads the options it carries and its document. Programs reach it through
 // CUPS_SERVER set to Server(). The scheduler stops (and is waited for) when the queue goes.
 
@@ -16,7 +17,8 @@ class PrintQueue
 public:
     static constexpr const char *kQueueName = "Rehearsal";
 
-    PrintQueue();
+    // The default paper is the printer description's name of it: "A4" or "Letter".
+    explicit PrintQueue(const std::string &defaultPaper = "A4");
     ~PrintQueue();
     PrintQueue(const PrintQueue &) = delete;
     PrintQueue &operator=(const PrintQueue &) = delete;

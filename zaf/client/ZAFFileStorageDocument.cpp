@@ -22,8 +22,9 @@ HRESULT ZAFFileStorageDocument::Open(ORX::String path, IDocFileDescr *, DWORD fl
     if (FAILED(hr))
         return hr;
     SetFileName(path);
+    mReadFailureTold = false;
     if (!ReadStorage(storage.get()))
-        return E_FAIL;
+        return mReadFailureTold ? ZAF_E_OPENFAILURETOLD : E_FAIL;
     NotifyObservers(DocumentEvent::ReadFromFile, nullptr);
     return S_OK;
 }

@@ -17,7 +17,8 @@ class ZAFFileStorageDocument : public ZAFFileDocument
 public:
     // The file-type argument is not used. A missing file with OpenFlag::CreateMissing is made as an
     // empty compound file that the document takes without reading anything. A file that opens but
-    // does not read (ReadStorage fails) gives E_FAIL; the caller discards the document.
+    // does not read (ReadStorage fails) gives E_FAIL, or ZAF_E_OPENFAILURETOLD where the document told the
+    // user why (ReadFailureTold); the caller discards the document.
     HRESULT Open(ORX::String path, IDocFileDescr *fileType, DWORD flags) override;
     // Writes the document over its own file, which must exist and open for writing; a document
     // without a path answers the open's failure.
@@ -40,9 +41,14 @@ protected:
     // The document's contents into, and out of, the storage; false when that did not work.
     virtual bool WriteStorage(IStorage *storage) = 0;
     virtual bool ReadStorage(IStorage *storage) = 0;
+    // Called by ReadStorage once it has told the user why the file does not read: the open's caller then
+    // shows no box of its own for the same failure.
+    void ReadFailureTold() { mReadFailureTold = true; }
 
 private:
     // Writes the document into the staged storage (which may hold the file's earlier elements) and,
     // when that worked, replaces the file at the path with the staged contents.
     HRESULT WriteToFile(IStorage *staged, const ORX::String &path);
+
+    bool mReadFailureTold = false;
 };

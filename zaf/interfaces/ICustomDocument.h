@@ -69,6 +69,10 @@ inline constexpr DWORD DefaultView = 0x200;   // make the document's default vie
 inline constexpr DWORD RestoreViews = 0x400;  // restore the document's recorded views after opening
 } // namespace OpenFlag
 
+// A result of IFileDocument::Open, handed on by the document manager: the file did not open and the
+// document has told the user why itself, so whoever asked for the file tells nothing more.
+inline constexpr HRESULT ZAF_E_OPENFAILURETOLD = static_cast<HRESULT>(0x8004820C);
+
 // The file face of a document that lives in a file.
 struct IFileDocument : IUnknown
 {

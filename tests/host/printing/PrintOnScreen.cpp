@@ -1,6 +1,7 @@
 // The print preview with two pages and the page layout dialog on the X server, pictured as the screen
-// shows them (build/artifacts/print-preview.png and page-layout-dialog.png), and a printout's page with its
-// header, footer text, page number and the rule above the footer (build/artifacts/printout-footer.png).
+// shows them (build/artifacts/print-preview.png and page-layout-dialog.png), the preview's Two Pages offered
+// only for a printout of more than one page, and a printout's page with its header, footer text, page number
+// and the rule above the footer (build/artifacts/printout-footer.png).
 
 #include "host/printing/PageLayoutDialog.h"
 #include "host/printing/PrintPreview.h"
@@ -15,12 +16,14 @@
 #include "platform/owl/TPrinter.h"
 #include "tests/common/TestSupport.h"
 #include "tests/platform/owl/OwlTestSupport.h"
+#include "tests/platform/owl/ServerInput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +39,7 @@ namespace {
 class SheetPrintout final : public ComObject<IZAFPrintout>
 {
 public:
+    explicit SheetPrintout(int pages = 2) : mPages(pages) {}
     HRESULT GetFlags(DWORD *flags) override
     {
         *flags = kPrintoutPageNumbers;
@@ -53,12 +57,12 @@ public:
     }
     HRESULT GetPageCount(int *count) override
     {
-        *count = 2;
+        *count = mPages;
         return S_OK;
     }
     HRESULT BeginPrinting() override { return S_OK; }
     HRESULT BeginDocument(int, int) override { return S_OK; }
-    HRESULT IsPastEnd(int page) override { return page < 2 ? S_OK : S_FALSE; }
+    HRESULT IsPastEnd(int page) override { return page < mPages ? S_OK : S_FALSE; }
     HRESULT PrintPage(int page, const RECT *body) override
     {
         int line = (body->bottom - body->top) / 40;
@@ -74,6 +78,7 @@ public:
     HRESULT EndPrinting() override { return S_OK; }
 
 private:
+    int mPages;
     TDC *mDC = nullptr;
 };
 
@@ -209,6 +214,64 @@ TEST_F(PrintOnScreenTest, PreviewOfTwoPagesIsPictured)
     EXPECT_EQ(service->PrintPreview(printout.get()), S_OK);
     EXPECT_TRUE(script.Surprises().empty());
     EXPECT_TRUE(QFile::exists(QString(KESTRANE_ARTIFACT_DIR) + "/print-preview.png"));
+}
+
+// File, Print Preview of printouts of one page and of two, its Two Pages clicked through the X server:
+// offered for two pages, which it then shows side by side; greyed for one, where the click shows no blank
+// second page.
+TEST_F(PrintOnScreenTest, TwoPagesIsOfferedOnlyForAPrintoutOfMoreThanOnePage)
+{
+    struct Case
+    {
+        int pages;
+        bool offered;
+        int shown; // pages shown after the click
+        const char *text;
+    };
+    const Case cases[] = {{1, false, 1, "Page 1"}, {2, true, 2, "Pages 1 - 2"}};
+    for (const Case &c : cases)
+    {
+        const std::string said = std::to_string(c.pages) + " page(s)";
+        bool offered = !c.offered;
+        int shown = 0;
+        std::string text;
+        script.WorkModalWindow([&](TWindow &window) {
+            for (TWindow *child : window.GetChildren())
+                if (auto *preview = dynamic_cast<ZorbelPreviewWin *>(child))
+                {
+                    QWidget *frame = preview->GetWidget();
+                    ASSERT_TRUE(RunUntil(
+                        [frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); },
+                        20000));
+                    const auto button = [frame](const char *name) -> QPushButton * {
+                        for (QPushButton *push : frame->findChildren<QPushButton *>())
+                            if (push->text() == name)
+                                return push;
+                        return nullptr;
+                    };
+                    ASSERT_TRUE(button("Two Pages") && button("Close")) << said;
+                    offered = button("Two Pages")->isEnabled();
+                    EXPECT_TRUE(ClickThroughServer(button("Two Pages"))) << said;
+                    if (offered)
+                    {
+                        EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; })) << said;
+                    }
+                    // Close, clicked after it, is heard after it: the preview gives the main window back.
+                    EXPECT_TRUE(ClickThroughServer(button("Close"))) << said;
+                    EXPECT_TRUE(RunUntil([&] { return !main.IsRedrawOn(); })) << said;
+                    shown = preview->GetPagesShown();
+                    text = preview->GetPageText().narrow();
+                }
+        });
+        COMPtr<ZAFPrinter> service(new ZAFPrinter(&Application(), printer));
+        COMPtr<SheetPrintout> printout(new SheetPrintout(c.pages));
+        EXPECT_EQ(service->PrintPreview(printout.get()), S_OK) << said;
+        EXPECT_TRUE(script.Surprises().empty()) << said;
+        EXPECT_EQ(offered, c.offered) << said;
+        EXPECT_EQ(shown, c.shown) << said;
+        EXPECT_EQ(text, c.text) << said;
+        EXPECT_TRUE(RunUntil([&] { return main.IsRedrawOn(); })) << said;
+    }
 }
 
 TEST_F(PrintOnScreenTest, PageLayoutDialogIsPictured)

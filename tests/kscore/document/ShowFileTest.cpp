@@ -596,7 +596,8 @@ TEST_F(ShowFileTest, NewerVersionsShowTheReadingErrorAndOpenNoShow)
         HRESULT opened = S_OK;
         KestraneDocument *read = OpenShow(path, &opened);
         EXPECT_FALSE(read) << c.name;
-        EXPECT_TRUE(FAILED(opened)) << c.name;
+        // Told by the show itself: whoever opened the file tells nothing more.
+        EXPECT_EQ(opened, ZAF_E_OPENFAILURETOLD) << c.name;
         ASSERT_EQ(notices.size(), 1u) << c.name;
         EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << c.name << ": " << notices[0];
         EXPECT_NE(notices[0].find(c.cause), std::string::npos) << c.name << ": " << notices[0];
@@ -676,7 +677,8 @@ TEST_F(ShowFileTest, NewerRecordsInsideTheEnginePartShowTheReadingErrorAndOpenNo
         HRESULT opened = S_OK;
         KestraneDocument *read = OpenShow(path, &opened);
         EXPECT_FALSE(read) << c.name;
-        EXPECT_TRUE(FAILED(opened)) << c.name;
+        // Told by the show itself: whoever opened the file tells nothing more.
+        EXPECT_EQ(opened, ZAF_E_OPENFAILURETOLD) << c.name;
         ASSERT_EQ(notices.size(), 1u) << c.name;
         EXPECT_EQ(notices[0].rfind(kReadError, 0), 0u) << c.name << ": " << notices[0];
         EXPECT_NE(notices[0].find("newer version"), std::string::npos) << c.name << ": " << notices[0];

@@ -1,15 +1,21 @@
 #include "tests/platform/owl/PrintDialogHand.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/platform/owl/OwlTestSupport.h"
 #include "tests/platform/owl/ServerInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 std::string ShownText(const QAbstractButton &button)
 {
@@ -63,4 +69,37 @@ std::vector<std::string> PdfPageTexts(const std::string &file)
         texts.push_back(first == std::string::npos ? std::string() : text.substr(first, last - first + 1));
     }
     return texts;
+}
+
+PdfShape ShapeOf(const std::string &file)
+{
+    std::string info;
+    PdfShape shape;
+    if (RunCommand("pdfinfo '" + file + "' 2>&1", info) != 0)
+        return shape;
+    if (const auto at = info.find("Pages:"); at != std::string::npos)
+        shape.pages = std::atoi(info.c_str() + at + 6);
+    if (const auto at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at + 10, "%lf x %lf", &shape.width, &shape.height);
+    return shape;
+}
+
+QPushButton *AcceptButton(QWidget *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+void ChooseThroughServer(QComboBox *box, int index)
+{
+    EXPECT_TRUE(ClickThroughServer(box));
+    EXPECT_TRUE(RunUntil([&] { return box->view() && box->view()->isVisible(); }));
+    std::string keys;
+    for (int at = box->currentIndex(); at < index; ++at)
+        keys += "Down ";
+    for (int at = box->currentIndex(); at > index; --at)
+        keys += "Up ";
+    EXPECT_TRUE(PressThroughServer(keys + "Return"));
+    EXPECT_TRUE(RunUntil([&] { return box->currentIndex() == index && !box->view()->isVisible(); }))
+        << box->objectName().toStdString() << " shows " << box->currentText().toStdString();
 }

@@ -52,34 +52,6 @@
 #include <vector>
 
 namespace {
-// What a user does in the dialogs, one step after the other: each step acts once the screen shows what it
-// needs (its window up, the widget it works on shown), polled while the dialogs run.
-class UserSteps
-{
-public:
-    struct Step
-    {
-        const char *what;
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    explicit UserSteps(std::vector<Step> steps) : mSteps(std::move(steps))
-    {
-        QObject::connect(&mPoll, &QTimer::timeout, [this] {
-            if (mDone < mSteps.size() && mSteps[mDone].ready())
-                mSteps[mDone++].act();
-        });
-        mPoll.start(20);
-    }
-    // The first step that never came to act, or empty when every one did.
-    std::string Missed() const { return mDone < mSteps.size() ? mSteps[mDone].what : ""; }
-
-private:
-    std::vector<Step> mSteps;
-    std::size_t mDone = 0;
-    QTimer mPoll;
-};
-
 // Pages of nothing but a name: the job is what the queue receives.
 class NamedPages final : public TPrintout
 {
@@ -102,37 +74,11 @@ private:
     int mCount;
 };
 
-// A PDF file's page count and the size of its first page in points, as pdfinfo reads them.
-struct PdfShape
-{
-    int pages = 0;
-    double width = 0;
-    double height = 0;
-};
-PdfShape ShapeOf(const std::string &file)
-{
-    std::string info;
-    PdfShape shape;
-    if (RunCommand("pdfinfo '" + file + "' 2>&1", info) != 0)
-        return shape;
-    if (const auto at = info.find("Pages:"); at != std::string::npos)
-        shape.pages = std::atoi(info.c_str() + at + 6);
-    if (const auto at = info.find("Page size:"); at != std::string::npos)
-        std::sscanf(info.c_str() + at + 10, "%lf x %lf", &shape.width, &shape.height);
-    return shape;
-}
-
 // A job's attribute as text, "(none)" when the job does not carry it.
 std::string AttributeOf(const PrintQueue::Job &job, const char *name)
 {
     const auto found = job.attributes.find(name);
     return found == job.attributes.end() ? std::string("(none)") : found->second;
-}
-
-QPushButton *AcceptButton(QWidget *dialog)
-{
-    auto *buttons = dialog->findChild<QDialogButtonBox *>();
-    return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
 }
 
 template <class Widget> Widget *Child(QWidget *parent, const char *name)
@@ -163,22 +109,6 @@ bool ToggleThroughServer(QCheckBox *box)
 bool Shown(QWidget *widget)
 {
     return widget && widget->isVisible() && widget->isEnabled();
-}
-
-// The item of the combo box chosen as a user does: the box clicked open, the item reached with the arrow keys
-// from the one shown and taken with Return.
-void ChooseThroughServer(QComboBox *box, int index)
-{
-    EXPECT_TRUE(ClickThroughServer(box));
-    EXPECT_TRUE(RunUntil([&] { return box->view() && box->view()->isVisible(); }));
-    std::string keys;
-    for (int at = box->currentIndex(); at < index; ++at)
-        keys += "Down ";
-    for (int at = box->currentIndex(); at > index; --at)
-        keys += "Up ";
-    EXPECT_TRUE(PressThroughServer(keys + "Return"));
-    EXPECT_TRUE(RunUntil([&] { return box->currentIndex() == index && !box->view()->isVisible(); }))
-        << box->objectName().toStdString() << " shows " << box->currentText().toStdString();
 }
 
 // Print Setup on the printer over the owner, as File, Print Setup... runs it, left with OK by the steps.
@@ -504,10 +434,13 @@ void PrintSetupThroughServer(TWindow &owner, TPrinter &printer, int from, int to
 }
 
 // The pages Print Preview shows one after the other, its Next button clicked through the X server until it
-// shows no other, and the text it shows for two pages side by side from its first.
+// shows no other; whether its Two Pages is offered, and, clicked through the X server, how many pages it
+// shows then and their text.
 struct PreviewShown
 {
     std::vector<int> pages;
+    bool twoPagesOffered = false;
+    int pagesShown = 0;
     std::string twoPages;
 };
 PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
@@ -546,8 +479,20 @@ PreviewShown PreviewThroughServer(TPrinter &printer, TPrintout &printout)
         if (!RunUntil([&] { return preview->GetFirstPage() != before; }))
             break;
     }
-    EXPECT_TRUE(ClickThroughServer(button("Two Pages")));
-    EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; }));
+    QPushButton *twoPages = button("Two Pages");
+    shown.twoPagesOffered = twoPages->isEnabled();
+    EXPECT_TRUE(ClickThroughServer(twoPages));
+    if (shown.twoPagesOffered)
+    {
+        EXPECT_TRUE(RunUntil([&] { return preview->GetPagesShown() == 2; }));
+    }
+    else
+    {
+        // The greyed button takes nothing: Close, clicked after it, is heard after it.
+        EXPECT_TRUE(ClickThroughServer(button("Close")));
+        EXPECT_TRUE(RunUntil([&] { return !preview->IsCreated(); }));
+    }
+    shown.pagesShown = preview->GetPagesShown();
     shown.twoPages = preview->GetPageText().narrow();
     preview->Destroy();
     return shown;
@@ -567,13 +512,15 @@ TEST_F(PrintQueueOnScreenTest, TheOddOrEvenPagesOfTheRangeAreWhatTheJobHoldsAndT
         int set; // the Page Set item: 1 odd, 2 even
         std::vector<std::string> printed;
         std::vector<int> previewed;
+        int pagesShown; // after Two Pages was clicked, offered or not
         const char *twoPages;
     };
     const Case cases[] = {
-        {"even pages of 2 to 5", 2, 5, 2, {"Page 2", "Page 4"}, {2, 4}, "Pages 2 and 4"},
-        {"odd pages of 2 to 5", 2, 5, 1, {"Page 3", "Page 5"}, {3, 5}, "Pages 3 and 5"},
-        {"odd pages of all", 0, 0, 1, {"Page 1", "Page 3", "Page 5"}, {1, 3, 5}, "Pages 1 and 3"},
-        {"even pages of 3 to 4", 3, 4, 2, {"Page 4"}, {4}, "Page 4"},
+        {"even pages of 2 to 5", 2, 5, 2, {"Page 2", "Page 4"}, {2, 4}, 2, "Pages 2 and 4"},
+        {"odd pages of 2 to 5", 2, 5, 1, {"Page 3", "Page 5"}, {3, 5}, 2, "Pages 3 and 5"},
+        {"odd pages of all", 0, 0, 1, {"Page 1", "Page 3", "Page 5"}, {1, 3, 5}, 2, "Pages 1 and 3"},
+        // One page: Two Pages is greyed and shows no blank second page.
+        {"even pages of 3 to 4", 3, 4, 2, {"Page 4"}, {4}, 1, "Page 4"},
     };
     for (const Case &c : cases)
     {
@@ -590,6 +537,8 @@ TEST_F(PrintQueueOnScreenTest, TheOddOrEvenPagesOfTheRangeAreWhatTheJobHoldsAndT
 
         const PreviewShown shown = PreviewThroughServer(printer, printout);
         EXPECT_EQ(shown.pages, c.previewed) << c.name;
+        EXPECT_EQ(shown.twoPagesOffered, c.pagesShown == 2) << c.name;
+        EXPECT_EQ(shown.pagesShown, c.pagesShown) << c.name;
         EXPECT_EQ(shown.twoPages, c.twoPages) << c.name;
     }
 }
