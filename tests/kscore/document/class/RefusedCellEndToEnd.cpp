@@ -1,0 +1,204 @@
+// A dimmer text the Fixtures tab refuses, in the running program on the X server of the test run, driven with
+// xdotool as a user drives it and read on the Art-Net output the test receives on 127.0.0.1: the refusal box
+// answered with its OK leaves the editor on the light the text was typed for, whichever key was to move on
+// (Return, Tab), so the mend the box asks for, typed next, patches that light and no other. The show: ten
+// dimmers on DMX 1 to 10, lit from the mimic (light 8 at 40 %, the others at 70 %). Pictures:
+// build/artifacts/refused-cell-*.png.
+
+#include "tests/kscore/document/class/ProgramDriver.h"
+
+#include "kscore/document/KestraneDocument.h"
+#include "kscore/model/ChannelLayout.h"
+#include "kscore/model/IKSModel.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace refused_cell_end_to_end {
+using namespace std::chrono_literals;
+using namespace program_driver;
+
+constexpr int kLights = 10;
+// 70 % and 40 % of 255, rounded.
+constexpr BYTE kSeventy = 179;
+constexpr BYTE kForty = 102;
+
+class RefusedCellEndToEnd : public ProgramOnScreen
+{
+protected:
+    // The main view's tab strip and its tabs; the Fixtures view's grid once the show fills a 1280 x 900
+    // frame: the first row's top, the rows' height and the Dimmer column's right edge.
+    static constexpr int kTabStripY = 54;
+    static constexpr int kFixturesTabX = 325;
+    static constexpr int kFirstRowTop = 105;
+    static constexpr int kRowHeight = 19;
+    static constexpr int kDimmerRight = 1002;
+
+    // The refusal box that stands beside the main window (both are named "Kestrane"), where the X server
+    // shows it; empty while none shows.
+    QRect refusalBox() const
+    {
+        std::istringstream ids(run("xdotool search --onlyvisible --name '^Kestrane$'").out);
+        for (std::string id; ids >> id;)
+            if (id != window)
+            {
+                std::map<std::string, int> at = geometryOf(id);
+                return QRect(at["X"], at["Y"], at["WIDTH"], at["HEIGHT"]);
+            }
+        return {};
+    }
+    // Where a message box with a warning icon and its one OK has that button's centre, from its bottom right
+    // corner: read from a box of this process, which runs the same Qt with the same style and fonts on the
+    // same X server as the program, laid out but never shown (it would take the keyboard from the program).
+    static QPoint okFromCorner()
+    {
+        QMessageBox probe(QMessageBox::Warning, "Kestrane", "Probe", QMessageBox::Ok);
+        probe.setAttribute(Qt::WA_DontShowOnScreen);
+        probe.show();
+        const QAbstractButton *ok = probe.button(QMessageBox::Ok);
+        QPoint from;
+        if (ok)
+        {
+            const QPoint centre = ok->mapTo(&probe, ok->rect().center());
+            from = QPoint(probe.width() - centre.x(), probe.height() - centre.y());
+        }
+        probe.hide();
+        return from;
+    }
+    // The box once it stands where it stays (a slow program may lay it out twice), then a click where it has
+    // its OK, given again when it came before the program took it; whether the box went.
+    bool answerOk(const QPoint &fromCorner)
+    {
+        QRect box;
+        within(30s, [&] {
+            const QRect first = refusalBox();
+            std::this_thread::sleep_for(300ms);
+            box = refusalBox();
+            return !box.isEmpty() && box == first;
+        });
+        if (box.isEmpty())
+            return false;
+        const QPoint ok = box.bottomRight() + QPoint(1, 1) - fromCorner;
+        return sendUntil([&] { return refusalBox().isEmpty(); },
+                         [&] {
+                             settle();
+                             return run("xdotool mousemove " + std::to_string(ok.x()) + " " +
+                                        std::to_string(ok.y()) + " click 1")
+                                 .ok;
+                         });
+    }
+    // A click on light 8's Dimmer cell (row 7), that far left of its right edge, until its editor holds
+    // the light's dimmer text: the click opens the cell's editor.
+    bool editLightEight(int left, const std::string &holds)
+    {
+        const int y = kFirstRowTop + 7 * kRowHeight + kRowHeight / 2;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            releaseModifiers();
+            if (!click(kDimmerRight - left - 6 * attempt, y))
+                return false;
+            if (within(10s, [&] { return fieldHolds(holds); }))
+                return true;
+        }
+        return false;
+    }
+    // The first 48 slots: every light on its own dimmer at its level, light 8 on that one.
+    static std::vector<BYTE> wire(int lightEight)
+    {
+        std::vector<BYTE> levels(48, 0);
+        for (int light = 1; light <= kLights; ++light)
+            if (light != 8)
+                levels[static_cast<std::size_t>(light - 1)] = kSeventy;
+        levels[static_cast<std::size_t>(lightEight - 1)] = kForty;
+        return levels;
+    }
+    static std::string text(const std::vector<BYTE> &levels)
+    {
+        std::string out;
+        for (std::size_t slot = 0; slot < levels.size(); ++slot)
+            if (levels[slot] != 0)
+                out += std::to_string(slot + 1) + "=" + std::to_string(levels[slot]) + " ";
+        return out;
+    }
+};
+
+TEST_F(RefusedCellEndToEnd, TheMendTypedAfterTheRefusalBoxPatchesTheRefusedLightOnTheWire)
+{
+    const QPoint fromCorner = okFromCorner();
+    ASSERT_FALSE(fromCorner.isNull()) << "no OK read from a message box";
+    const std::string path = shows.file("refused-cell.ksshow");
+    writeShow(path, kLights, true, {});
+    start({path});
+    ASSERT_TRUE(enlargeShow()) << "the show's window does not fill the frame\n" << ReadFile(bootLog());
+
+    // The design view: every light at 70 %, then light 8 at 40 %; the live output follows the mimic.
+    ASSERT_TRUE(selectChannels(1, kLights, kLights));
+    ASSERT_TRUE(focusedKey("7"));
+    ASSERT_TRUE(selectChannels(8, 8, kLights));
+    ASSERT_TRUE(focusedKey("4"));
+    ASSERT_EQ(text(awaitDmx(output, wire(8), 20s)), text(wire(8))) << ReadFile(bootLog());
+
+    ASSERT_TRUE(click(kFixturesTabX, kTabStripY));
+    struct Case
+    {
+        const char *key;  // the key that ends the refused text
+        const char *mend; // the dimmer typed next, as the box asks
+        int slot;         // where light 8 then shows on the wire
+        const char *was;  // light 8's dimmer before
+    };
+    const Case cases[] = {{"Return", "1:48", 48, "1:8"}, {"Tab", "1:40", 40, "1:48"}};
+    for (const Case &c : cases)
+    {
+        // Each case clicks a little further left: a click where the last one was is a double click.
+        ASSERT_TRUE(editLightEight(10 + 12 * static_cast<int>(&c - cases), c.was)) << c.key;
+        ASSERT_TRUE(type("9:1")) << c.key;
+        ASSERT_TRUE(focusedKey(c.key)) << c.key;
+        ASSERT_TRUE(within(30s, [&] { return !refusalBox().isEmpty(); })) << c.key << "\n"
+                                                                          << ReadFile(bootLog());
+        picture(std::string("refused-cell-box-") + c.key);
+        ASSERT_TRUE(answerOk(fromCorner)) << c.key;
+        // The editor stays on light 8's cell with the refused text, all of it, for the mend to be typed over.
+        EXPECT_TRUE(fieldHolds("9:1")) << c.key << ": the editor left the refused cell";
+        picture(std::string("refused-cell-kept-") + c.key);
+        ASSERT_TRUE(type(c.mend)) << c.key;
+        ASSERT_TRUE(focusedKey("Return")) << c.key;
+        // Light 8 on its new dimmer and off its old one; light 9 still on 9.
+        EXPECT_EQ(text(awaitDmx(output, wire(c.slot), 20s)), text(wire(c.slot))) << c.key;
+        std::vector<BYTE> now = currentDmx(output, 2s);
+        now.resize(48);
+        EXPECT_EQ(text(now), text(wire(c.slot))) << c.key << ": still so";
+        // Return moved the editor on to light 9's cell: left without a store.
+        ASSERT_TRUE(focusedKey("Escape")) << c.key;
+    }
+    picture("refused-cell-mended");
+
+    // File, Save As...: the file written holds light 8 on DMX 40 and light 9 still on DMX 9.
+    const std::string saved = shows.file("refused-cell-saved.ksshow");
+    ASSERT_TRUE(fileDialog(7, saved)) << ReadFile(bootLog());
+    ASSERT_TRUE(within(20s, [&] { return std::filesystem::exists(saved); })) << ReadFile(bootLog());
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << ReadFile(runtime.file("err"));
+    readShow(saved, [](KestraneDocument &show) {
+        const auto dimmerOf = [&](DWORD light) {
+            COMPtr<IFixtureComp> comp;
+            EXPECT_EQ(show.GetCompartments()->GetItemAs(light, IFixtureComp::iid, comp.putVoid()), S_OK);
+            DWORD dimmer = kNoIndex;
+            if (comp)
+                comp->GetDimmer(&dimmer);
+            return static_cast<LONG>(dimmer);
+        };
+        EXPECT_EQ(dimmerOf(7), 39) << "light 8";
+        EXPECT_EQ(dimmerOf(8), 8) << "light 9";
+        EXPECT_EQ(dimmerOf(6), 6) << "light 7";
+    });
+}
+
+} // namespace refused_cell_end_to_end
