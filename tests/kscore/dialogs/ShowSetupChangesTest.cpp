@@ -16,6 +16,9 @@
 #include "kscore/document/KestraneDocumentIds.h"
 #include "kscore/engine/LightingEngine.h"
 #include "kscore/engine/OperatorWindows.h"
+#include "kscore/model/AttributeTypes.h"
+#include "kscore/model/AttributeValues.h"
+#include "kscore/windows/SetupPatchDialog.h"
 #include "latticor/GridPane.h"
 #include "tests/common/TestSupport.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -386,6 +389,63 @@ TEST_F(ShowSetupChangesTest, AProfileAddedWithOkMarksTheShowAndIsSavedWithIt)
             SaveAndReopen(c.name);
             EXPECT_EQ(count(), before + 1) << "as the file keeps it";
         }
+        Finish();
+    }
+}
+
+// OK in a setup dialog that changes nothing the show keeps makes no step and leaves the show unchanged:
+// closing only asks whether to close. The dialogs that keep their changes as undo steps made one all the
+// same, and the show asked to be saved.
+TEST_F(ShowSetupChangesTest, OkWithoutAChangeInASetupDialogLeavesTheShowUnchanged)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> open;
+    };
+    const auto command = [this](WORD which) { return [this, which] { Run(which); }; };
+    const Case cases[] = {
+        {"Organize Channels", command(ShowCommand::OrganizeChannels)},
+        {"Setup Movers", command(ShowCommand::SetupMovers)},
+        {"Patch", [this] { RunSetupPatchDialog(&owner, static_cast<IKestraneDocument *>(show)); }},
+        {"Interfaces", command(ShowCommand::Interfaces)},
+        {"Preferences", command(ShowCommand::Preferences)},
+        {"Profiles", command(ShowCommand::Profiles)},
+        {"Positions", command(ShowCommand::Positions)},
+        {"Modulators", command(ShowCommand::Modulators)},
+        {"Show Properties", command(ShowCommand::ShowProperties)},
+        {"the DMX In view's setup",
+         [this] {
+             EXPECT_EQ(OpenDMXInSetup(static_cast<IKestraneDocument *>(show), owner.GetHandle()), S_OK);
+         }},
+    };
+    static const DWORD dimmer =
+        RegisterPatchType("Show setup dimmer", {{kAttributeIntensity, kImpl8, {0, 0, 0, 0}}});
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Begin();
+        std::vector<COMPtr<IFixtureComp>> lights;
+        for (DWORD channel = 0; channel < 2; ++channel)
+        {
+            lights.emplace_back(new PatchedCompartment(dimmer, channel));
+            ASSERT_NE(Engine().Channels().PatchToNewChannel(lights.back().get(), channel), kNoIndex);
+        }
+        Engine().Edits().RebuildChannelLayout();
+        show->SetModified(false);
+        const std::size_t shown = script.Dialogs().size();
+        script.WorkDialog([](TDialog &dialog) {
+            ASSERT_TRUE(ShowAndActivate(dialog));
+            EndOnScreen(dialog, IDOK);
+        });
+        c.open();
+        EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(script.Dialogs().size(), shown + 1) << "the one dialog, ended with OK";
+        EXPECT_FALSE(show->IsModified());
+        const std::string question = CloseQuestion();
+        EXPECT_TRUE(AsksToClose(question)) << question;
+        lights.clear();
         Finish();
     }
 }
