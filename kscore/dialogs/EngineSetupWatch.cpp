@@ -18,7 +18,8 @@ EngineSetupWatch::Setup EngineSetupWatch::current() const
 
 bool EngineSetupWatch::MarkShowIfChanged()
 {
-    if (current() == mTaken)
+    // A show that lost its engine while the dialog was open (it closed) has nothing left to mark.
+    if (!mShow.GetLightingEngine() || current() == mTaken)
         return false;
     mShow.SetModified(true);
     return true;

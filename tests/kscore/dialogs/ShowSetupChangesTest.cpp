@@ -180,6 +180,7 @@ TEST_F(ShowSetupChangesTest, AnInterfaceListChangedWithOkMarksTheShowAndIsSavedW
         kAdd,
         kUp,
         kDown,
+        kUniverse,
         kAddCancelled,
         kNothing,
     };
@@ -195,6 +196,7 @@ TEST_F(ShowSetupChangesTest, AnInterfaceListChangedWithOkMarksTheShowAndIsSavedW
         {"an interface added", kAdd, IDOK, "[ENTEC-OUT, 3 @0][KESTRANE, 2 @1][KESTRANE, 1 @0]"},
         {"the second moved up", kUp, IDOK, "[KESTRANE, 2 @1][ENTEC-OUT, 3 @0]"},
         {"the first moved down", kDown, IDOK, "[KESTRANE, 2 @1][ENTEC-OUT, 3 @0]"},
+        {"the second sent to universe 5", kUniverse, IDOK, "[ENTEC-OUT, 3 @0][KESTRANE, 2 @4]"},
         {"an interface added and cancelled", kAddCancelled, IDCANCEL, ""},
         {"OK without a change", kNothing, IDOK, ""},
     };
@@ -224,6 +226,19 @@ TEST_F(ShowSetupChangesTest, AnInterfaceListChangedWithOkMarksTheShowAndIsSavedW
                 PressOnScreen(dialog, InterfacesDialogId::Down);
                 ASSERT_TRUE(RunUntil([&dialog] { return dialog.GetGrid().GetSelectedRow() == 1; }));
                 break;
+            case kUniverse: {
+                NKGrid::GridPane &pane = *dialog.GetGrid().GetPane();
+                const TRect cell = pane.CellRect(InterfacesData::kOutUniverse, 1);
+                ASSERT_TRUE(ClickOnScreen(
+                    pane.GetWidget(), QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)));
+                ASSERT_TRUE(RunUntil([&pane] {
+                    return pane.IsEditing() && QApplication::focusWidget() == pane.GetEditor()->GetWidget();
+                }));
+                ASSERT_TRUE(KeyOnScreen("ctrl+a Delete 5 Return"));
+                ASSERT_TRUE(
+                    RunUntil([&dialog] { return dialog.GetData().Rows()[1].record.GetIndex() == 4; }));
+                break;
+            }
             case kNothing:
                 break;
             }
