@@ -30,6 +30,9 @@ CalibrateMoversAction::CalibrateMoversAction(const std::vector<COMPtr<IFixtureCo
 
 bool CalibrateMoversAction::DoIt()
 {
+    // The dialog's OK without a new calibration changes nothing: no step, and the show stays unchanged.
+    if (mNew == mOld)
+        return false;
     for (std::size_t i = 0; i < mLights.size(); ++i)
         if (mLights[i])
             mLights[i]->SetCalibration(mNew[i].data());

@@ -46,6 +46,13 @@ bool holdsProfile(const std::vector<COMPtr<IProfile>> &profiles, IProfile *profi
     return std::any_of(profiles.begin(), profiles.end(),
                        [profile](const COMPtr<IProfile> &held) { return held.get() == profile; });
 }
+// Whether copying the edited copy back changes the show's profile: its name or its curve.
+bool differs(IProfile *showProfile, IProfile *copy)
+{
+    auto *kept = dynamic_cast<Profile *>(showProfile);
+    auto *edited = dynamic_cast<Profile *>(copy);
+    return !kept || !edited || !(kept->Name() == edited->Name()) || !(kept->Curve() == edited->Curve());
+}
 } // namespace
 
 // clang-format off
@@ -195,17 +202,24 @@ void EditProfilesDialog::CmOk()
     // The engine's passes read the profiles' tables: they wait until every profile is whole again.
     RefreshLockGuard refresh(engine ? &engine->Edits() : nullptr);
     for (const auto &[showProfile, clone] : mCloneOf)
+    {
+        if (!differs(showProfile, clone.get()))
+            continue;
         showProfile->CopyFrom(clone.get());
+        mChanged = true;
+    }
     for (const COMPtr<IProfile> &profile : mAdded)
-        if (!holdsProfile(mRemoved, profile.get()))
-            profiles->Append(profile.get());
+        if (!holdsProfile(mRemoved, profile.get()) && SUCCEEDED(profiles->Append(profile.get())))
+            mChanged = true;
     for (const COMPtr<IProfile> &profile : mRemoved)
-        if (const auto showProfile = mShowProfileOf.find(profile.get()); showProfile != mShowProfileOf.end())
-            profiles->Remove(showProfile->second);
+        if (const auto showProfile = mShowProfileOf.find(profile.get());
+            showProfile != mShowProfileOf.end() && profiles->Remove(showProfile->second) == S_OK)
+            mChanged = true;
 }
 
-void RunEditProfilesDialog(TWindow *parent, IKestraneDocument *document, TModule *module)
+bool RunEditProfilesDialog(TWindow *parent, IKestraneDocument *document, TModule *module)
 {
     EditProfilesDialog dialog(parent, document, module);
     dialog.Execute();
+    return dialog.Changed();
 }

@@ -36,6 +36,9 @@ public:
     ProfileControl &Curve() { return *mCurve; }
     IContainer *Working() const { return mWorking.get(); }
 
+    // Whether OK changed the show's profiles (a name, a curve, a profile added or removed).
+    bool Changed() const { return mChanged; }
+
     void CmOk() override;
     void CmAdd();
     void CmRemove();
@@ -58,6 +61,9 @@ private:
     std::map<IProfile *, IProfile *> mShowProfileOf;
     AdjusterItemList *mList;
     ProfileControl *mCurve;
+    bool mChanged = false;
 };
 
-void RunEditProfilesDialog(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);
+// Answers whether OK changed the show's profiles, which are the show's and no undo step: the caller marks
+// the show changed.
+bool RunEditProfilesDialog(TWindow *parent, IKestraneDocument *document, TModule *module = nullptr);

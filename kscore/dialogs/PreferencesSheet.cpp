@@ -2,6 +2,7 @@
 
 #include "kscore/dialogs/BackupOptions.h"
 #include "kscore/dialogs/DocumentProtectionPage.h"
+#include "kscore/dialogs/EngineSetupWatch.h"
 #include "kscore/dialogs/KeysPage.h"
 #include "kscore/dialogs/ShowDialogs.h"
 #include "kscore/document/KestraneDocument.h"
@@ -28,7 +29,10 @@ int RunPreferences(TWindow *parent, KestraneDocument &show, TModule *module)
     CreateDocumentProtectionPage(&sheet, &level, module);
     CreateBackupOptionsPage(&sheet, &show, module);
     CreateDMXInSetupPage(&sheet, static_cast<IKestraneDocument *>(&show), module);
+    // The DMX In page hands its routing straight to the engine, outside the undo history.
+    EngineSetupWatch setup(show);
     const int result = sheet.Execute();
+    setup.MarkShowIfChanged();
     // The level is kept in the show file: a new one is a change of the show, to be saved or asked about.
     if (result == IDOK && level != show.GetProtectionLevel())
     {

@@ -7,6 +7,7 @@
 #include "kscore/dialogs/ChooseObjectDialog.h"
 #include "kscore/dialogs/DMXInSetup.h"
 #include "kscore/dialogs/EditProfilesDialog.h"
+#include "kscore/dialogs/EngineSetupWatch.h"
 #include "kscore/dialogs/InterfacesDialog.h"
 #include "kscore/dialogs/NetworkSetupDialog.h"
 #include "kscore/dialogs/ObjectsDialog.h"
@@ -59,13 +60,9 @@ bool HasWindow(WORD command)
     }
 }
 
-HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
+HRESULT RunWindow(KestraneDocument &kestrane, IKestraneDocument *document, HWND parent, IUnknown *show,
+                  WORD command, TModule *module)
 {
-    COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
-    if (!document || !HasWindow(command))
-        return E_NOTIMPL;
-    // The show document is the one class that answers its main face.
-    KestraneDocument &kestrane = static_cast<KestraneDocument &>(*document.get());
     TWindow *owner = parent ? GetWindowPtr(parent) : nullptr;
     LightingEngine *engine = document->GetLightingEngine();
     switch (command)
@@ -92,19 +89,19 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
     case ShowCommand::LoadSubpage: {
         // The engine is handed the name the dialog left, also after Cancel (empty then).
         ORX::String name;
-        RunLoadSubPageDlg(owner, document.get(), &name, module);
+        RunLoadSubPageDlg(owner, document, &name, module);
         if (engine)
             engine->Pages().LoadSubmasterPage(name);
         break;
     }
     case ShowCommand::ShowProperties:
-        RunShowPropertiesDialog(owner, document.get(), module);
+        RunShowPropertiesDialog(owner, document, module);
         break;
     case ShowCommand::ChannelTest:
-        RunChannelTestDialog(owner, document.get(), module);
+        RunChannelTestDialog(owner, document, module);
         break;
     case ShowCommand::OrganizeChannels:
-        RunChannelOrganizerDialog(owner, document.get(), module);
+        RunChannelOrganizerDialog(owner, document, module);
         break;
     case ShowCommand::Network:
         // A show made without the process's list of servers has no server to set up.
@@ -113,19 +110,37 @@ HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
         RunNetworkSetupDialog(owner, kestrane.RemoteServer(), module);
         break;
     case ShowCommand::RunShow:
-        return ShowRunShowPanel(owner, document.get(), module);
+        return ShowRunShowPanel(owner, document, module);
     case ShowCommand::Profiles:
-        RunEditProfilesDialog(owner, document.get(), module);
+        // Nothing the profiles dialog changes goes on the undo history: the show is marked changed instead.
+        if (RunEditProfilesDialog(owner, document, module))
+            kestrane.SetModified(true);
         break;
     case ShowCommand::EventSources:
-        return ShowEventSources(owner, document.get(), module);
+        return ShowEventSources(owner, document, module);
     case ShowCommand::SetupMovers:
-        RunSetupMovers(owner, document.get(), module);
+        RunSetupMovers(owner, document, module);
         break;
     default:
         return E_NOTIMPL;
     }
     return S_OK;
+}
+
+HRESULT OpenWindow(HWND parent, IUnknown *show, WORD command, TModule *module)
+{
+    COMPtr<IKestraneDocument> document = QueryAs<IKestraneDocument>(show);
+    if (!document || !HasWindow(command))
+        return E_NOTIMPL;
+    // The show document is the one class that answers its main face.
+    KestraneDocument &kestrane = static_cast<KestraneDocument &>(*document.get());
+    // The interface list and the DMX-in routing are the show's, but their dialogs write them straight into
+    // the engine: whichever dialog ran, a change of either is a change of the show, to be saved or asked
+    // about on closing.
+    EngineSetupWatch setup(kestrane);
+    const HRESULT result = RunWindow(kestrane, document.get(), parent, show, command, module);
+    setup.MarkShowIfChanged();
+    return result;
 }
 
 } // namespace
@@ -168,7 +183,9 @@ void InstallShowCommandWindows(OperatorWindowOpeners &openers, TModule *module)
         LightingEngine *engine = document ? document->GetLightingEngine() : nullptr;
         if (!engine)
             return E_FAIL;
+        EngineSetupWatch setup(static_cast<KestraneDocument &>(*document.get()));
         RunDMXInSetupDialog(parent ? GetWindowPtr(parent) : nullptr, &engine->Face(), module);
+        setup.MarkShowIfChanged();
         return S_OK;
     };
     openers.channelProperties = [module](HWND parent, IUnknown *show, bool modal) {

@@ -57,7 +57,10 @@ OrganizeChannelsAction::~OrganizeChannelsAction() = default;
 bool OrganizeChannelsAction::DoIt()
 {
     apply(mOrder);
-    return true;
+    // The same numbering again (the organizer's OK without a move) is no step, and the show stays
+    // unchanged. The order may end early where the numbering has free places, so the numbering the order
+    // gave is compared.
+    return mEdits.GetChannelMap()->GetChannelNumbering() != mPrevious;
 }
 
 void OrganizeChannelsAction::UndoIt()

@@ -28,6 +28,8 @@ struct DMXInputRouting
     bool pairEnabled = true;
     bool copyEnabled = false;
 
+    bool operator==(const DMXInputRouting &) const = default;
+
     // The show file's record version.
     static constexpr DWORD kVersion = 1;
 

@@ -1,5 +1,7 @@
 #include "kscore/engine/EnginePass.h"
 
+#include "kscore/devices/DMXInterfaceEntry.h"
+
 #include <chrono>
 
 namespace {
@@ -138,6 +140,16 @@ void EnginePass::ReadDrivers(const std::function<void(const DriverList &)> &read
 {
     CritSecLock refresh(mRefreshLock);
     read(mDrivers);
+}
+
+std::vector<std::pair<ORX::String, DWORD>> EnginePass::StoredInterfaces()
+{
+    std::vector<std::pair<ORX::String, DWORD>> interfaces;
+    ReadDrivers([&interfaces](const DriverList &drivers) {
+        for (const std::unique_ptr<DriverEntry> &entry : drivers)
+            interfaces.emplace_back(GetDriverSpec(*entry), entry->universe);
+    });
+    return interfaces;
 }
 
 void EnginePass::SetDrivers(DriverList drivers, bool claim)

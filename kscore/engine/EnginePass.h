@@ -38,6 +38,8 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 class EnginePass final : private sys::Thread
 {
@@ -87,6 +89,8 @@ public:
 
     // Calls read with the driver list, under the refresh lock.
     void ReadDrivers(const std::function<void(const DriverList &)> &read);
+    // The interface list as the show file keeps it: each entry's driver spec and universe, in list order.
+    std::vector<std::pair<ORX::String, DWORD>> StoredInterfaces();
     // Replaces the driver list under the refresh lock, then, with claim, every entry claims its driver;
     // without, a driver another engine serves stays that engine's until this one claims it (ClaimDrivers).
     void SetDrivers(DriverList drivers, bool claim = true);

@@ -140,11 +140,7 @@ HRESULT LightingEngine::Write(IBinOutStream *stream)
         }
     stream->WriteUInt16(kDimmerProfilesEnd);
 
-    std::vector<std::pair<ORX::String, DWORD>> interfaces;
-    mPass.ReadDrivers([&](const DriverList &drivers) {
-        for (const std::unique_ptr<DriverEntry> &entry : drivers)
-            interfaces.emplace_back(GetDriverSpec(*entry), entry->universe);
-    });
+    const std::vector<std::pair<ORX::String, DWORD>> interfaces = mPass.StoredInterfaces();
     WriteUInt32(stream, static_cast<DWORD>(interfaces.size()));
     for (const auto &[spec, universe] : interfaces)
     {

@@ -46,6 +46,9 @@ void PatchFixtureAction::AddRow(const CompartmentPatchRecord &row)
 
 bool PatchFixtureAction::DoIt()
 {
+    // No row edited (the patch dialog's OK without a change): no step, and the show stays unchanged.
+    if (mEdited.empty())
+        return false;
     RefreshLockGuard refresh(mEngine);
     const bool first = mSaved.empty();
     for (const CompartmentPatchRecord &row : mEdited)

@@ -196,7 +196,9 @@ TEST_F(ChannelOrganizerTest, OkHandsTheEditedNumberingToTheShowAsOneUndoStep)
         while (!numbered.empty() && numbered.back() == kU)
             numbered.pop_back();
         EXPECT_EQ(numbered, expected) << c.name;
-        EXPECT_EQ(UndoCount(History().get(), "Organize channels"), 1) << c.name;
+        // OK that leaves the numbering as it was makes no step.
+        EXPECT_EQ(UndoCount(History().get(), "Organize channels"), expected == Ids({1, 2, 3, 4, 5}) ? 0 : 1)
+            << c.name;
         EXPECT_EQ(ShowOrder(), Ids({1, 2, 3, 4, 5})) << c.name << ": undone";
         History()->Clear();
     }
@@ -285,7 +287,7 @@ TEST_F(ChannelOrganizerTest, TheShowsOrganizeChannelsCommandOpensIt)
     QueryAs<IZAFCommandHandler>(static_cast<IKestraneDocument *>(show))
         ->ExecuteCommand(GetKestraneDocumentCommandId(ShowCommand::OrganizeChannels));
     EXPECT_EQ(caption, "Channel Organizer");
-    EXPECT_EQ(UndoCount(History().get(), "Organize channels"), 1);
+    EXPECT_EQ(UndoCount(History().get(), "Organize channels"), 0) << "OK without a move makes no step";
 }
 
 } // namespace

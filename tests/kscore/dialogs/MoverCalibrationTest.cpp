@@ -256,7 +256,8 @@ TEST_F(MoverCalibrationTest, CornersGiveZeroAndFullAndOneUndoRestoresEveryLight)
         EXPECT_EQ(Points(0), expected) << c.name;
         for (DWORD light = 1; light < all.size(); ++light)
             EXPECT_EQ(Points(light), before[light]) << c.name << ": light " << light;
-        if (c.listOk)
+        // OK in the list that leaves every light's points as they were makes no step.
+        if (c.listOk && expected != before[0])
         {
             EXPECT_EQ(UndoName(), CalibrateMoversAction::kName) << c.name;
             ASSERT_EQ(history->Undo(), S_OK) << c.name;

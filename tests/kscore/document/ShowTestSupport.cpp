@@ -19,6 +19,8 @@ std::unique_ptr<LightingEngine> TestShowClass::CreateLightingEngine()
     auto engine = std::make_unique<LightingEngine>(mClock, mRunThread);
     // A show file names the driver in memory by its spec; no other interface is made.
     engine->SetDriverSource([this](const ORX::String &spec) {
+        if (driverSource)
+            return driverSource(spec);
         if (!mDefaultDriver || spec != ORX::String("memory"))
             return DMXDriverRef();
         return AcquireDefaultDriver();

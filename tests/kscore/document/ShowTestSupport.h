@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 inline constexpr GUID kTestShowGuid = MakeGuid("{0F6A2B71-5C3D-4E8F-9A10-B2C3D4E5F607}");
 inline constexpr ClassId kTestShowClassId = 0x70200001;
 
@@ -80,6 +82,8 @@ public:
     LightingEngine *lastEngine = nullptr;
     // Where the class's shows get their timers, borrowed; none: the GUI thread's own.
     ShowTimers *timers = nullptr;
+    // Makes the drivers of the interfaces a show file names; none: only the default driver, under "memory".
+    std::function<DMXDriverRef(const ORX::String &spec)> driverSource;
 
 private:
     ~TestShowClass() override = default;

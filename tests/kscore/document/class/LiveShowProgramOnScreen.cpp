@@ -7,7 +7,7 @@
 // show's entry was chosen, and a hot key's step that plays a macro by name plays the live show's, as a
 // hot key's Button Down plays the live show's button's action into the live show. And the
 // Interfaces dialog's refusal of an Out Universe that is no number comes once, leaves the row its universe
-// and the dialog open, and what the dialog was given is saved with the show. Pictures:
+// and the dialog open, and what the dialog was given marks the show changed and is saved with it. Pictures:
 // build/artifacts/live-show-*.png.
 
 #include "kscore/devices/ArtNetPackets.h"
@@ -388,8 +388,8 @@ TEST_F(LiveShowProgramOnScreen, AButtonOfTheLiveShowPressedByItsHotKeyPlaysItsAc
 // Setup, Interfaces...: two Art-Net outputs added; "-3" typed after the "1" that the first row's Out
 // Universe editor starts with, and Return: "1-3" is no number, refused once with the range, the row keeps
 // its universe and the dialog stays (a second refusal came with the focus the first box took, and answering
-// it ended the program). Another row's universe typed then, OK and File, Save: the show opened again sends
-// each output's universe.
+// it ended the program). Another row's universe typed then, OK, and File, Close asks to save the changed
+// show: Yes saves it, and the show opened again sends each output's universe.
 TEST_F(LiveShowProgramOnScreen, AnOutUniverseThatIsNoNumberIsRefusedOnceAndTheDialogGoesOn)
 {
     const std::string path = shows.file("interfaces.ksshow");
@@ -424,9 +424,13 @@ TEST_F(LiveShowProgramOnScreen, AnOutUniverseThatIsNoNumberIsRefusedOnceAndTheDi
     ASSERT_TRUE(focusedKey("Return"));
     picture("live-show-interfaces-edited");
     ASSERT_TRUE(interfacesOk());
+    // The list is kept in the show, so the show is changed: File, Close asks whether to save it, and Yes,
+    // the question's default, writes the file (an unchanged show is only asked about closing, and Yes then
+    // drops the list).
     const auto before = fs::last_write_time(path);
-    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok && focusedKey("ctrl+s"));
-    ASSERT_TRUE(within(20s, [&] { return fs::last_write_time(path) != before; })) << "not saved";
+    ASSERT_TRUE(run("xdotool windowfocus --sync " + window).ok);
+    ASSERT_TRUE(closeShow());
+    ASSERT_TRUE(within(20s, [&] { return fs::last_write_time(path) != before; })) << "closing did not save";
 
     // The saved show opened by a new start: its cue played, each output sends the universe it was given,
     // the first and third the cue's (DMX 1 at full), the second the fourth universe (dark).
