@@ -17,17 +17,22 @@
 #include "kscore/dialogs/PreferencesSheet.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
+#include "kscore/engine/LightingEngine.h"
+#include "zaf/client/BinStruct.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
 #include "kscore/document/class/MacroCommandSet.h"
 #include "kscore/windows/HotKeyWindow.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
 #include "tests/kscore/dialogs/MacroWindowClasses.h"
+#include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
 #include "zaf/client/windows/ClientSite.h"
 #include "zaf/interfaces/IMessageContainer.h"
 #include "zaf/interfaces/ZafIds.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -40,6 +45,27 @@
 
 namespace {
 constexpr ZAFId kReleaseAll = 0x80110035;
+constexpr ZAFId kSetSubLevelDMX = 0x80110037;
+constexpr ZAFId kSetSubLevelPercent = 0x80110038;
+
+// The messages of a macro's list, in order.
+std::vector<COMPtr<IMessage>> MessagesOf(IUnknown *macro)
+{
+    std::vector<COMPtr<IMessage>> found;
+    COMPtr<IMessageContainer> list = QueryAs<IMessageContainer>(macro);
+    COMPtr<IEnumMessages> messages;
+    if (!list || FAILED(list->EnumMessages(messages.put())) || !messages)
+        return found;
+    for (;;)
+    {
+        COMPtr<IMessage> message;
+        ULONG fetched = 0;
+        if (messages->Next(1, message.put(), &fetched) != S_OK || fetched != 1 || !message)
+            break;
+        found.push_back(message);
+    }
+    return found;
+}
 
 // The ids of the messages of a macro's list, in order.
 std::vector<ZAFId> MessageIds(IUnknown *macro)
@@ -248,6 +274,196 @@ TEST_F(KeysPageTest, AMacroGivenToF3IsOneStepThatMarksTheShowChanged)
     ASSERT_EQ(history->Undo(), S_OK);
     EXPECT_TRUE(MessageIds(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 3)).empty());
     EXPECT_NE(history->CanUndo(), S_OK) << "the keys' step was the only one";
+}
+
+// A submaster number typed in a step's editor names that submaster, as the operator meets it: Preferences,
+// Keys, F5, Add Action "Set Sub. Level (%)", the new step double-clicked (Edit Action shows Submaster 1),
+// Submaster 8 and Level 60 typed through the X server, OK; the step reads "(8, 60)" and opens again on 8.
+// The record holds the engine's number, 7, also in the show saved and opened again, and F5 pressed through
+// the X server with a page loaded drives the eighth submaster (index 7) to 60 %, the ninth and the first
+// not at all.
+TEST_F(KeysPageTest, ASubmasterNumberTypedInTheStepsEditorNamesThatSubmaster)
+{
+    const int first = EditActionDialog::kFirstControlId;
+    bool reopened = false;
+    script.WorkDialog([this, first, &reopened](TDialog &sheet) {
+        ASSERT_TRUE(ShowAndActivate(sheet));
+        auto *keys = dynamic_cast<KeysPage *>(static_cast<TPropertySheet &>(sheet).GetPages().front());
+        ASSERT_NE(keys, nullptr);
+        ASSERT_TRUE(RunUntil([keys] { return keys->GetWidget()->isVisible(); }));
+        auto *list = qobject_cast<QListWidget *>(keys->GetDlgItemWidget(KeysPageId::Keys));
+        ASSERT_NE(list, nullptr);
+        auto view = [keys] { return dynamic_cast<MacroViewWindow *>(keys->Site()->HostedWindow()); };
+        ASSERT_TRUE(ClickOnScreen(list->viewport(), list->visualItemRect(list->item(4)).center()));
+        ASSERT_TRUE(RunUntil([&] { return view() && view()->GetMacro() == keys->Edited()[4].macro.get(); }))
+            << "F5's copy in the view";
+
+        script.ChooseMenuItem(MacroWindowCommand::Insert);
+        script.WorkDialog([](TDialog &steps) {
+            ASSERT_TRUE(ShowAndActivate(steps));
+            auto *tree = qobject_cast<QTreeWidget *>(steps.GetDlgItemWidget(NewMessageDialogId::Tree));
+            ASSERT_NE(tree, nullptr);
+            const QList<QTreeWidgetItem *> found =
+                tree->findItems("Set Sub. Level (%)", Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(found.isEmpty());
+            tree->scrollToItem(found.first());
+            ASSERT_TRUE(RunUntil([&] { return tree->visualItemRect(found.first()).isValid(); }));
+            ASSERT_TRUE(ClickOnScreen(tree->viewport(), tree->visualItemRect(found.first()).center()));
+            ASSERT_TRUE(RunUntil([&] { return tree->currentItem() == found.first(); }));
+            ASSERT_TRUE(ClickOnScreen(steps.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&steps] { return !steps.GetWidget()->isVisible(); }));
+        });
+        NKGrid::GridPane &pane = *view()->GetPane();
+        const QPoint row(20, pane.RowToClientY(0) + pane.GetRowHeight() / 2);
+        ASSERT_TRUE(ClickOnScreen(pane.GetWidget(), row, 3));
+        ASSERT_TRUE(RunUntil([&] { return view()->Rows().RowCount() == 1; }));
+        EXPECT_EQ(view()->Rows().RowText(0).narrow(), "Set Sub. Level (%) (1, 0)");
+
+        script.WorkDialog([first](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            EXPECT_EQ(edit.GetDlgItemText(first).narrow(), "1") << "a new step's submaster";
+            ASSERT_TRUE(TypeIntoThroughServer(edit, first, "8"));
+            ASSERT_TRUE(TypeIntoThroughServer(edit, first + 1, "60"));
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+        });
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), row, 1, 2));
+        EXPECT_TRUE(RunUntil([&] { return view()->Rows().RowText(0).narrow() == "Set Sub. Level (%) (8, 60)"; }))
+            << view()->Rows().RowText(0).narrow();
+
+        script.WorkDialog([first, &reopened](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            EXPECT_EQ(edit.GetDlgItemText(first).narrow(), "8") << "opened again";
+            EXPECT_EQ(edit.GetDlgItemText(first + 1).narrow(), "60");
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDCANCEL)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+            reopened = true;
+        });
+        ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), row, 1, 2));
+        ASSERT_TRUE(RunUntil([&] { return reopened; }));
+        EXPECT_EQ(view()->Rows().RowText(0).narrow(), "Set Sub. Level (%) (8, 60)");
+        ASSERT_TRUE(ClickOnScreen(sheet.GetDlgItemWidget(IDOK)));
+        ASSERT_TRUE(RunUntil([&sheet] { return !sheet.GetWidget()->isVisible(); }));
+    });
+    ASSERT_EQ(RunPreferences(&owner, Show()), IDOK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
+    EXPECT_TRUE(reopened);
+
+    // The step holds the engine's number of the eighth submaster, also in the show saved and opened again.
+    const auto stored = [this] {
+        const std::vector<COMPtr<IMessage>> steps =
+            MessagesOf(Show().HotKeys().MacroOf(HotKeyTable::kFunctionKey, 5));
+        void *record = nullptr;
+        if (steps.size() != 1 || steps[0]->GetData(&record) != S_OK || !record)
+            return std::vector<DWORD>{};
+        const BinStruct fields = BinStruct::CopyOf(record);
+        return std::vector<DWORD>{fields.GetUInt32(0), fields.GetUInt32(1)};
+    };
+    EXPECT_EQ(stored(), (std::vector<DWORD>{7, 60}));
+    RegisterSceneCueClass();
+    const TempDir folder("keys-submaster");
+    const std::string path = folder.file("keys.ksshow");
+    ASSERT_EQ(Show().SaveAs(ORX::String(path), KestraneDocument::kShowFileType, 0, 0), S_OK);
+    world->CloseShow(document);
+    document = world->OpenShow(path);
+    ASSERT_NE(document, nullptr);
+    Show().MakeLive();
+    EXPECT_EQ(stored(), (std::vector<DWORD>{7, 60})) << "opened again";
+
+    // F5 pressed with the page "Main" loaded: the key's messages go to the show's handlers, as the show's
+    // macro player hands them on.
+    LightingEngine &engine = *Show().GetLightingEngine();
+    ASSERT_TRUE(engine.Face().LoadSubmasterPage(ORX::String("Main")));
+    int played = 0;
+    Show().HotKeys().SetMacroPlayer([this, &played](IUnknown *messages) {
+        COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(document));
+        for (const COMPtr<IMessage> &message : MessagesOf(messages))
+            handler->HandleMessage(message.get());
+        ++played;
+    });
+    ASSERT_TRUE(Show().IsLive());
+    ASSERT_TRUE(KeyOnScreen("F5"));
+    ASSERT_TRUE(RunUntil([&] { return played == 1; }, 5000)) << "F5 played its macro";
+    std::vector<BYTE> levels(32);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        world->clock.Advance(10'000);
+        engine.Pass().RunPass();
+    }
+    ASSERT_EQ(engine.Face().GetSubmasterFaderLevels(levels.data(), 32), 32u);
+    EXPECT_EQ(levels[7], 153) << "the eighth submaster at 60 %";
+    EXPECT_EQ(levels[8], 0) << "the ninth";
+    EXPECT_EQ(levels[0], 0) << "the first";
+}
+
+// Every message whose parameter an n-based adjuster edits, through the step editor with the show's adjusters
+// and the Edit Action dialog typed into through the X server: what is shown is one above what is stored, both
+// ways; a number typed is stored one lower (1 the first submaster, 0 not taken), and a step stored before
+// keeps its number (stored 8 shows 9, and stays 8 when only another field changes).
+TEST_F(KeysPageTest, NBasedParametersCrossTheStepEditorOneBelowWhatItShows)
+{
+    COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
+    ASSERT_TRUE(editor);
+    COMPtr<IAdjusterFactory> adjusters;
+    ASSERT_EQ(static_cast<IKestraneDocument *>(document)->QueryInterface(IID_IAdjusterFactory, adjusters.putVoid()),
+              S_OK);
+    struct Case
+    {
+        const char *name;
+        ZAFId id;
+        DWORD stored;
+        const char *shown;
+        const char *typed; // into the submaster's field; null to type only into the level's
+        DWORD after;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"%: 8 typed", kSetSubLevelPercent, 0, "1", "8", 7, "Set Sub. Level (%) (8, 50)"},
+        {"%: 1 typed is the first", kSetSubLevelPercent, 5, "6", "1", 0, "Set Sub. Level (%) (1, 50)"},
+        {"%: 0 typed is not taken", kSetSubLevelPercent, 5, "6", "0", 0, "Set Sub. Level (%) (1, 50)"},
+        {"%: a stored 8 keeps its number", kSetSubLevelPercent, 8, "9", nullptr, 8, "Set Sub. Level (%) (9, 50)"},
+        {"DMX: 8 typed", kSetSubLevelDMX, 0, "1", "8", 7, "Set Sub. Level (DMX) (8, 50)"},
+        {"DMX: 32 typed", kSetSubLevelDMX, 0, "1", "32", 31, "Set Sub. Level (DMX) (32, 50)"},
+        {"DMX: a stored 3 keeps its number", kSetSubLevelDMX, 3, "4", nullptr, 3, "Set Sub. Level (DMX) (4, 50)"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BinStruct record(0x11);
+        record.SetUInt32(0, c.stored);
+        record.SetUInt32(1, 0);
+        script.WorkDialog([&c](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            const int first = EditActionDialog::kFirstControlId;
+            EXPECT_EQ(edit.GetDlgItemText(first).narrow(), c.shown);
+            if (c.typed)
+            {
+                ASSERT_TRUE(TypeIntoThroughServer(edit, first, c.typed, c.typed));
+            }
+            ASSERT_TRUE(TypeIntoThroughServer(edit, first + 1, "50"));
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+        });
+        ASSERT_EQ(editor->EditMessage(owner.GetHandle(), adjusters.get(), c.id, record.Data()), S_OK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(record.GetUInt32(0), c.after);
+        EXPECT_EQ(record.GetUInt32(1), 50u);
+        ORX::String text;
+        ASSERT_EQ(editor->GetMessageText(c.id, record.Data(), &text), S_OK);
+        EXPECT_EQ(text.narrow(), c.text);
+        // Opened again, it shows what it stores, one above.
+        const std::string shownAgain = std::to_string(c.after + 1);
+        script.WorkDialog([&shownAgain](TDialog &edit) {
+            ASSERT_TRUE(ShowAndActivate(edit));
+            EXPECT_EQ(edit.GetDlgItemText(EditActionDialog::kFirstControlId).narrow(), shownAgain);
+            ASSERT_TRUE(ClickOnScreen(edit.GetDlgItemWidget(IDOK)));
+            ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
+        });
+        ASSERT_EQ(editor->EditMessage(owner.GetHandle(), adjusters.get(), c.id, record.Data()), S_OK);
+        EXPECT_EQ(record.GetUInt32(0), c.after) << "OK without a change keeps the number";
+    }
+    EXPECT_TRUE(script.Surprises().empty()) << Said(script);
 }
 
 } // namespace
