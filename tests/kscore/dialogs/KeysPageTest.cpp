@@ -17,10 +17,8 @@
 #include "kscore/dialogs/PreferencesSheet.h"
 #include "kscore/document/HotKeyTable.h"
 #include "kscore/document/KestraneDocument.h"
-#include "kscore/engine/LightingEngine.h"
-#include "zaf/client/BinStruct.h"
-#include "zaf/interfaces/IAdjusterFactory.h"
 #include "kscore/document/class/MacroCommandSet.h"
+#include "kscore/engine/LightingEngine.h"
 #include "kscore/windows/HotKeyWindow.h"
 #include "latticor/GridPane.h"
 #include "tests/kscore/dialogs/DialogDriving.h"
@@ -28,7 +26,9 @@
 #include "tests/kscore/document/LargeShow.h"
 #include "tests/kscore/document/ShowTestSupport.h"
 #include "tests/zafcore/messages/ProcessFramework.h"
+#include "zaf/client/BinStruct.h"
 #include "zaf/client/windows/ClientSite.h"
+#include "zaf/interfaces/IAdjusterFactory.h"
 #include "zaf/interfaces/IMessageContainer.h"
 #include "zaf/interfaces/ZafIds.h"
 
@@ -328,8 +328,9 @@ TEST_F(KeysPageTest, ASubmasterNumberTypedInTheStepsEditorNamesThatSubmaster)
             ASSERT_TRUE(RunUntil([&edit] { return !edit.GetWidget()->isVisible(); }));
         });
         ASSERT_TRUE(ClickThroughServer(pane.GetWidget(), row, 1, 2));
-        EXPECT_TRUE(RunUntil([&] { return view()->Rows().RowText(0).narrow() == "Set Sub. Level (%) (8, 60)"; }))
-            << view()->Rows().RowText(0).narrow();
+        EXPECT_TRUE(RunUntil([&] {
+            return view()->Rows().RowText(0).narrow() == "Set Sub. Level (%) (8, 60)";
+        })) << view()->Rows().RowText(0).narrow();
 
         script.WorkDialog([first, &reopened](TDialog &edit) {
             ASSERT_TRUE(ShowAndActivate(edit));
@@ -377,7 +378,8 @@ TEST_F(KeysPageTest, ASubmasterNumberTypedInTheStepsEditorNamesThatSubmaster)
     ASSERT_TRUE(engine.Face().LoadSubmasterPage(ORX::String("Main")));
     int played = 0;
     Show().HotKeys().SetMacroPlayer([this, &played](IUnknown *messages) {
-        COMPtr<IMessageHandler> handler = QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(document));
+        COMPtr<IMessageHandler> handler =
+            QueryAs<IMessageHandler>(static_cast<IKestraneDocument *>(document));
         for (const COMPtr<IMessage> &message : MessagesOf(messages))
             handler->HandleMessage(message.get());
         ++played;
@@ -406,8 +408,9 @@ TEST_F(KeysPageTest, NBasedParametersCrossTheStepEditorOneBelowWhatItShows)
     COMPtr<IStandardMsgEditor> editor = ProcessMessageEditor();
     ASSERT_TRUE(editor);
     COMPtr<IAdjusterFactory> adjusters;
-    ASSERT_EQ(static_cast<IKestraneDocument *>(document)->QueryInterface(IID_IAdjusterFactory, adjusters.putVoid()),
-              S_OK);
+    ASSERT_EQ(
+        static_cast<IKestraneDocument *>(document)->QueryInterface(IID_IAdjusterFactory, adjusters.putVoid()),
+        S_OK);
     struct Case
     {
         const char *name;
@@ -422,10 +425,12 @@ TEST_F(KeysPageTest, NBasedParametersCrossTheStepEditorOneBelowWhatItShows)
         {"%: 8 typed", kSetSubLevelPercent, 0, "1", "8", 7, "Set Sub. Level (%) (8, 50)"},
         {"%: 1 typed is the first", kSetSubLevelPercent, 5, "6", "1", 0, "Set Sub. Level (%) (1, 50)"},
         {"%: 0 typed is not taken", kSetSubLevelPercent, 5, "6", "0", 0, "Set Sub. Level (%) (1, 50)"},
-        {"%: a stored 8 keeps its number", kSetSubLevelPercent, 8, "9", nullptr, 8, "Set Sub. Level (%) (9, 50)"},
+        {"%: a stored 8 keeps its number", kSetSubLevelPercent, 8, "9", nullptr, 8,
+         "Set Sub. Level (%) (9, 50)"},
         {"DMX: 8 typed", kSetSubLevelDMX, 0, "1", "8", 7, "Set Sub. Level (DMX) (8, 50)"},
         {"DMX: 32 typed", kSetSubLevelDMX, 0, "1", "32", 31, "Set Sub. Level (DMX) (32, 50)"},
-        {"DMX: a stored 3 keeps its number", kSetSubLevelDMX, 3, "4", nullptr, 3, "Set Sub. Level (DMX) (4, 50)"},
+        {"DMX: a stored 3 keeps its number", kSetSubLevelDMX, 3, "4", nullptr, 3,
+         "Set Sub. Level (DMX) (4, 50)"},
     };
     for (const Case &c : cases)
     {

@@ -394,7 +394,8 @@ TEST_F(PatchDialogOnScreenTest, RemDimDarkensTheDimmerStillFadingUp)
         std::vector<BYTE> going(4096);
         ASSERT_TRUE(RunUntil([&] {
             engine.Face().GetFadeTargets(going.data(), 4096);
-            return patch.Map().GetCurrentDimmer() == c.current && going[static_cast<std::size_t>(c.current)] == 255;
+            return patch.Map().GetCurrentDimmer() == c.current &&
+                   going[static_cast<std::size_t>(c.current)] == 255;
         })) << c.name;
         RunPasses(110);
         std::vector<BYTE> output(4096);

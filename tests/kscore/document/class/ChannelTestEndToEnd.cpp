@@ -42,7 +42,8 @@ protected:
             return false;
         const int px = place.left() + static_cast<int>(x / kWidth * place.width());
         const int py = place.top() + static_cast<int>(y / kHeight * place.height());
-        const bool ok = run("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1").ok;
+        const bool ok =
+            run("xdotool mousemove " + std::to_string(px) + " " + std::to_string(py) + " click 1").ok;
         return settle() && ok;
     }
     // The first 16 DMX slots with only that one (1 the first; 0 none) at the test level.
@@ -88,10 +89,10 @@ TEST_F(ChannelTestEndToEnd, EveryMoveLeavesTheNewChannelAloneLitOnTheWire)
     const Step steps[] = {
         {"3 typed, then Next clicked", [&] { return typeChannel("3") && clickDialog(kNextX, kButtonY); }, 4},
         {"6 typed, then Prev clicked", [&] { return typeChannel("6") && clickDialog(kPrevX, kButtonY); }, 5},
-        {"Next, then Next again", [&] { return clickDialog(kNextX, kButtonY) && clickDialog(kNextX, kButtonY); },
-         7},
-        {"10, a channel without a light, typed and left with Tab", [&] { return typeChannel("10") && focusedKey("Tab"); },
-         0},
+        {"Next, then Next again",
+         [&] { return clickDialog(kNextX, kButtonY) && clickDialog(kNextX, kButtonY); }, 7},
+        {"10, a channel without a light, typed and left with Tab",
+         [&] { return typeChannel("10") && focusedKey("Tab"); }, 0},
         {"2 typed and left with Tab", [&] { return typeChannel("2") && focusedKey("Tab"); }, 2},
         {"11, a channel without a light, typed, then Next clicked: 12, lit but not patched",
          [&] { return typeChannel("11") && clickDialog(kNextX, kButtonY); }, 0},
